@@ -1,0 +1,37 @@
+#include "app/kmo_fontinfo.h"
+
+#include <algorithm>
+
+#include "app/kmo_prefs.h"
+
+QString kmo_interface_font_family() { return QStringLiteral("DejaVu Sans"); }
+
+QFont kmo_interface_font(int pointSize, int weight) {
+  return QFont(kmo_interface_font_family(), std::max(pointSize, 1), weight);
+}
+
+kmo_fontinfo_t::kmo_fontinfo_t() : kmo_fontinfo_t(14, 14, 14, 18, 64) {}
+
+kmo_fontinfo_t::kmo_fontinfo_t(int bottomBar, int sideBar, int panel, int largePanel, int tone)
+    : bottomBarFontSize(bottomBar),
+      sideBarFontSize(sideBar),
+      panelFontSize(panel),
+      largePanelFontSize(largePanel),
+      backgroundTone(tone),
+      bottomBarMetrics(kmo_interface_font(bottomBar)),
+      panelMetrics(kmo_interface_font(panel)),
+      bottomBarBoldMetrics(kmo_interface_font(bottomBar, QFont::Bold)),
+      bottomBarSmallMetrics(kmo_interface_font(bottomBar - 1)),
+      sideBarMetrics(kmo_interface_font(sideBar)),
+      largePanelMetrics(kmo_interface_font(sideBar * 3 / 2)) {
+  bottomBarCharWidth = bottomBarMetrics.horizontalAdvance(QLatin1Char('M'));
+  bottomBarLineHeight = bottomBarMetrics.height();
+  sideBarCharWidth = sideBarMetrics.horizontalAdvance(QLatin1Char('M'));
+  sideBarLineHeight = sideBarMetrics.height();
+}
+
+kmo_fontinfo_t kmo_fontinfo_t::fromPrefs(const KMO_Prefs& prefs) {
+  const int side = prefs.sideBarFont();
+  const int tone = std::clamp(prefs.ints.value(QStringLiteral("BackgroundTone"), 0), 0, 999999);
+  return kmo_fontinfo_t(prefs.bottomBarFont(), side, side, side * 3 / 2, tone);
+}

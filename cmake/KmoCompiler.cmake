@@ -1,0 +1,29 @@
+# Compiler settings shared by every target.
+
+find_program(KMO_CCACHE ccache)
+if(KMO_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${KMO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${KMO_CCACHE})
+endif()
+
+add_compile_options(-Wall -Wextra)
+
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
+  # SSE3 is the floor the application refuses to start below; wider kernels
+  # are chosen at run time from the processor features.
+  add_compile_options(-msse3)
+endif()
+
+if(KMO_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+if(KMO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "KMO_FUZZ needs clang: configure with -DCMAKE_CXX_COMPILER=clang++-14 -DCMAKE_C_COMPILER=clang-14")
+  endif()
+  # Every library is instrumented for coverage; the fuzz programs add the driver.
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()

@@ -1,0 +1,21 @@
+# Outside libraries. Everything here comes from Debian 12 packages
+# (tools/install-deps.sh installs them).
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Svg OpenGL DBus)
+find_package(TBB REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(JPEG REQUIRED)
+find_package(PNG REQUIRED)
+find_package(TIFF REQUIRED)
+find_package(Threads REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+
+if(KMO_BUILD_TESTS OR KMO_FUZZ)
+  find_package(GTest REQUIRED)
+endif()
+if(KMO_BENCH)
+  find_package(benchmark REQUIRED)
+endif()
