@@ -1,0 +1,63 @@
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "app/feature_detector.h"
+#include "app/kmo_mainwindow.h"
+
+namespace {
+
+// Restores the process-wide record after a test changes it.
+class MainWindowCpu : public ::testing::Test {
+ protected:
+  void SetUp() override { saved_ = _features; }
+  void TearDown() override {
+    _features = saved_;
+    KMO_MainWindow::setAVX2Switch(1);
+  }
+  FeatureDetector::cpu_x86 saved_;
+};
+
+TEST_F(MainWindowCpu, Avx2NeedsSwitchHardwareAndOperatingSystem) {
+  _features.HW_AVX2 = true;
+  _features.OS_AVX = true;
+  KMO_MainWindow::setAVX2Switch(1);
+  EXPECT_TRUE(KMO_MainWindow::isAVX2());
+  KMO_MainWindow::setAVX2Switch(0);
+  EXPECT_FALSE(KMO_MainWindow::isAVX2());
+  KMO_MainWindow::setAVX2Switch(1);
+  _features.OS_AVX = false;
+  EXPECT_FALSE(KMO_MainWindow::isAVX2());
+  _features.HW_FC16 = true;
+  EXPECT_TRUE(KMO_MainWindow::isFC16());
+}
+
+TEST_F(MainWindowCpu, ProcessorWithoutSse3IsRefusedWithExitCodeOne) {
+  KMO_MainWindow window;
+  _features.HW_SSE3 = false;
+  int boxes = 0;
+  QString title;
+  QTimer closer;
+  QObject::connect(&closer, &QTimer::timeout, [&] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      ++boxes;
+      title = box->windowTitle();
+      box->accept();
+    }
+  });
+  closer.start(10);
+  QTimer::singleShot(0, &window, &KMO_MainWindow::checkCPU);
+  EXPECT_EQ(QApplication::exec(), 1);
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(title, "Unsupported CPU");
+}
+
+TEST_F(MainWindowCpu, ProcessorWithSse3PassesSilently) {
+  KMO_MainWindow window;
+  _features.HW_SSE3 = true;
+  window.checkCPU();
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
