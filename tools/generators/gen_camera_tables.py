@@ -1,0 +1,178 @@
+#!/usr/bin/env python3
+"""Writes the raw library's camera tables from a camera-description XML file.
+
+    gen_camera_tables.py CAMERAS_XML OUTPUT_CPP
+
+The XML lists cameras with canonical maker and model names, aliases and
+camera-to-XYZ colour matrices (x 10000). From it this script writes:
+
+- the colour-matrix rows (maker index, model prefix, black, white, 12
+  coefficients), ordered by maker name and, within a maker, so that a longer
+  model name comes before any shorter name it begins with (first match wins);
+- the sorted list of supported camera display names ("maker model").
+
+Black and white levels stay 0 in the rows made from the XML: its levels are
+given in the scale of another decoder's output, not in the raw values our
+loaders produce, so the file's own levels decide. The few rows the library
+fixes itself (FIXED_ROWS) replace or join the generated ones.
+"""
+import sys
+import xml.etree.ElementTree as ET
+
+# The library's maker table, in its order (index, name).
+MAKERS = [
+    (1, "AgfaPhoto"), (3, "Apple"), (7, "Broadcom"), (8, "Canon"), (9, "Casio"), (10, "CINE"),
+    (16, "Epson"), (18, "Fujifilm"), (36, "Mamiya"), (41, "Motorola"), (29, "Kodak"), (30, "Konica"),
+    (40, "Minolta"), (32, "Leica"), (43, "Nikon"), (44, "Nokia"), (45, "Olympus"), (78, "OM Digital"),
+    (56, "Ricoh"), (49, "Pentax"), (50, "Phase One"), (50, "PhaseOne"), (59, "Samsung"), (60, "Sigma"),
+    (61, "Sinar"), (63, "Sony"), (69, "YI"), (2, "Alcatel"), (4, "Aptina"), (5, "AVT"), (6, "Baumer"),
+    (11, "Clauss"), (12, "Contax"), (13, "Creative"), (14, "DJI"), (17, "Foculus"), (19, "Generic"),
+    (20, "Gione"), (21, "GITUP"), (24, "Hasselblad"), (25, "HTC"), (26, "I_Mobile"), (27, "Imacon"),
+    (73, "ISG"), (28, "JK Imaging"), (31, "Leaf"), (33, "Lenovo"), (34, "LG"), (35, "Logitech"),
+    (37, "Matrix"), (38, "Meizu"), (39, "Micron"), (42, "NGM"), (46, "OmniVison"), (47, "Panasonic"),
+    (52, "Photron"), (53, "Pixelink"), (54, "Polaroid"), (57, "Rollei"), (58, "RoverShot"), (62, "SMaL"),
+    (64, "ST Micro"), (65, "THL"), (67, "Xiaomi"), (68, "Xiayi"), (70, "Yuneec"), (15, "DxO"), (55, "Red"),
+    (51, "Photo Control"), (22, "Google"), (23, "GoPro"), (48, "Parrot"), (71, "Zeiss"), (72, "OnePlus"),
+    (74, "Vivo"), (75, "HMD Global"), (76, "Huawei"), (77, "RaspberryPi"),
+]
+# Makes the name search cannot place.
+MAKE_ALIASES = {"om system": 78, "eastman kodak company": 29, "lge": 34, "seiko epson corp.": 16,
+                "creo/leaf": 31, "konica minolta": 40}
+
+# Rows the library fixes itself: (maker index, prefix, black, white, first
+# coefficients or None to take the XML's). A row whose matrix the XML lacks
+# is left out, since a partial matrix would give wrong colours.
+FIXED_ROWS = [
+    (43, "COOLPIX P330", -200, 0, [10321, -3920, -931]),
+]
+
+
+def maker_index(make):
+    low = make.lower()
+    if low in MAKE_ALIASES:
+        return MAKE_ALIASES[low]
+    for index, name in MAKERS:
+        if name.lower() in low:
+            return index
+    return 0
+
+
+def maker_name(index):
+    for i, name in MAKERS:
+        if i == index:
+            return name
+    return None
+
+
+def strip_maker(model, make):
+    """The model without a leading maker name."""
+    for word in {make, make.split()[0]}:
+        if model.lower().startswith(word.lower() + " "):
+            return model[len(word) + 1:]
+    return model
+
+
+def matrix_of(cam):
+    rows = cam.findall("./ColorMatrices/ColorMatrix/ColorMatrixRow")
+    if not rows:
+        return None
+    rows.sort(key=lambda r: int(r.get("plane")))
+    coeffs = []
+    for r in rows[:4]:
+        values = [int(v) for v in r.text.split()]
+        if len(values) != 3:
+            return None
+        coeffs += values
+    return coeffs + [0] * (12 - len(coeffs))
+
+
+def identities(cam):
+    """(make, model, display) for the camera as files name it, under its
+    canonical name and under each alias; display marks the names shown in
+    the camera list."""
+    file_make = cam.get("make")
+    make = maker_name(maker_index(file_make)) or file_make
+    file_model = strip_maker(cam.get("model"), file_make)
+    ident = cam.find("ID")
+    names = []
+    if ident is not None and ident.get("make") and ident.get("model"):
+        make = ident.get("make")
+        names.append((make, ident.get("model"), True))
+        names.append((make, file_model, False))
+    else:
+        names.append((make, file_model, True))
+    for alias in cam.findall("./Aliases/Alias"):
+        alias_model = alias.get("id") or strip_maker((alias.text or "").strip(), make)
+        if alias_model:
+            names.append((make, alias_model, True))
+    return names
+
+
+def c_string(text):
+    return '"' + text.replace("\\", "\\\\").replace('"', '\\"') + '"'
+
+
+def build(root):
+    rows = {}
+    names = set()
+    for cam in root.findall("Camera"):
+        supported = cam.get("supported", "yes") != "no"
+        matrix = matrix_of(cam)
+        for make, model, display in identities(cam):
+            if supported and display:
+                names.add((make, model))
+            index = maker_index(make)
+            key = (index, model.lower())
+            if matrix and index and key not in rows:
+                rows[key] = [index, model, 0, 0, matrix]
+    for index, prefix, black, white, first in FIXED_ROWS:
+        row = rows.get((index, prefix.lower()))
+        if row is None or row[4][:len(first)] != first:
+            continue
+        row[2], row[3] = black, white
+    return rows, names
+
+
+def ordered(rows):
+    # Maker name order; within a maker, descending model order puts every
+    # longer name before a shorter one it begins with.
+    out = []
+    for maker in sorted({r[0] for r in rows.values()}, key=lambda i: maker_name(i).lower()):
+        group = [r for r in rows.values() if r[0] == maker]
+        group.sort(key=lambda r: r[1].lower(), reverse=True)
+        out += group
+    return out
+
+
+def write(out_path, rows, names):
+    lines = [
+        "// Generated by tools/generators/gen_camera_tables.py from the camera",
+        "// description file; do not edit by hand.",
+        '#include "rawlib/core/camera_tables.h"',
+        "",
+        "#include <iterator>",
+        "",
+        "const adobe_coeff_row_t _adobe_coeff_table[] = {",
+    ]
+    for index, model, black, white, m in rows:
+        lines.append("  {%d, %s, %d, %d, {%s}}," % (index, c_string(model), black, white,
+                                                   ", ".join(str(v) for v in m)))
+    lines += ["};", "const size_t _adobe_coeff_count = std::size(_adobe_coeff_table);", "",
+              "const char* const _camera_list[] = {", '  "Adobe Digital Negative (DNG)",']
+    for make, model in sorted(names, key=lambda n: (n[0].lower(), n[1].lower())):
+        lines.append("  %s," % c_string(make + " " + model))
+    lines += ["  nullptr,", "};", "const size_t _camera_list_count = std::size(_camera_list) - 1;", ""]
+    with open(out_path, "w", encoding="utf-8") as f:
+        f.write("\n".join(lines))
+
+
+def main():
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    rows, names = build(ET.parse(sys.argv[1]).getroot())
+    write(sys.argv[2], ordered(rows), names)
+    print("%d colour rows, %d camera names" % (len(rows), len(names) + 1))
+
+
+if __name__ == "__main__":
+    main()
