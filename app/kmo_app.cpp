@@ -1,0 +1,151 @@
+#include "app/kmo_app.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QFileOpenEvent>
+#include <QMetaObject>
+#include <QNetworkProxyFactory>
+#include <QOperatingSystemVersion>
+#include <QSysInfo>
+
+KMO_App* KMO_App::_instance = nullptr;
+
+namespace {
+
+bool isOption(const QString& arg) {
+  return arg.compare(QLatin1String("-newinstance"), Qt::CaseInsensitive) == 0 ||
+         arg.compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, qint64 startTime, int flags)
+    : QApplication(argc, argv, flags),
+      window_(argc < 2, graphicsMode, startupLogging, argc, argv, nullptr, Qt::WindowFlags()) {
+  _appleDropped = 0;
+  if (startupLogging) qDebug() << "STARTUP: starting KMO_App";
+  command_line_t paths = readCommandLine(argc, argv);
+  chooseStartupTarget(paths);
+  _instance = this;
+  connect(this, &QGuiApplication::applicationStateChanged, &window_, &KMO_MainWindow::aStateChanged);
+  connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalete);
+  if (startupLogging) qDebug() << "STARTUP: started KMO_App";
+  window_.show();
+  QNetworkProxyFactory::setUseSystemConfiguration(true);
+  if (startupLogging) qDebug() << "STARTUP: Main window opened, switching to programInit";
+  QMetaObject::invokeMethod(&window_, "programInit", Qt::QueuedConnection, Q_ARG(qint64, startTime));
+}
+
+KMO_App::~KMO_App() {
+  if (_instance == this) _instance = nullptr;
+}
+
+int KMO_App::exec() { return QApplication::exec(); }
+
+KMO_App::command_line_t KMO_App::readCommandLine(int argc, char** argv) {
+  command_line_t out;
+  for (int i = 1; i < argc && argv; ++i) {
+    const QString arg = QString::fromUtf8(argv[i]);
+    if (isOption(arg)) continue;
+    qDebug() << "Got ARGV[i]/utf8" << i << arg;
+    const QString path = QDir::fromNativeSeparators(arg);
+    const QFileInfo info(path);
+    if (info.isDir() && info.exists() && info.isReadable()) {
+      out.folders.append(path);
+      qDebug() << "Pushed to folder list:" << path;
+    } else if (info.isFile() && info.isReadable()) {
+      out.files.append(path);
+      qDebug() << "Pushed to files list:" << path;
+    } else {
+      qDebug() << "Not file/folder, or marked as unreadable:" << path;
+    }
+  }
+  return out;
+}
+
+void KMO_App::chooseStartupTarget(command_line_t& paths) {
+  if (!paths.folders.isEmpty()) {
+    hideSplash();
+    qDebug() << "Set startup folder to" << paths.folders.first();
+    window_.setStartupFile(paths.folders.takeFirst());
+  } else if (!paths.files.isEmpty()) {
+    hideSplash();
+    qDebug() << "Set startup file to" << paths.files.first();
+    window_.setStartupFile(paths.files.first());
+  } else {
+    window_.setWorkDir();
+    window_.runStartupOptions = true;
+  }
+}
+
+void KMO_App::hideSplash() {
+  if (window_.splash) window_.splash->hide();
+}
+
+bool KMO_App::event(QEvent* e) {
+  if (e->type() != QEvent::FileOpen) return QApplication::event(e);
+  openDocument(static_cast<QFileOpenEvent*>(e)->file(), QDateTime::currentMSecsSinceEpoch());
+  return true;
+}
+
+void KMO_App::openDocument(const QString& path, qint64 nowMs) {
+  hideSplash();
+  qDebug() << "Event FileOpen:" << path;
+  const QFileInfo info(path);
+  const QString canonical = info.canonicalFilePath();
+  const bool inited = window_.initialised > 0;
+  qDebug() << "Is inited" << (inited ? "true" : "false") << path << "canonized to" << canonical;
+  if (info.isDir()) {
+    if (nowMs > lastFolderEvent_ + openEventQuietMs) {
+      if (!inited) {
+        qDebug() << "MacEvent: set as startup folder" << canonical;
+        window_.setStartupFile(canonical);
+      } else {
+        qDebug() << "MacEvent: dropping folder" << path;
+        window_.openDroppedFolder(canonical, 21);
+      }
+    }
+    lastFolderEvent_ = nowMs;
+    lastFileEvent_ = nowMs;
+  } else {
+    if (nowMs > lastFileEvent_ + openEventQuietMs) {
+      if (!inited) {
+        qDebug() << "MacEvent: set as startup file" << path << canonical << _appleDropped.load();
+        window_.setStartupFile(canonical);
+      } else {
+        qDebug() << "MacEvent: dropping file" << canonical;
+        window_.openDroppedFile(canonical, 0, 167);
+      }
+    } else {
+      qDebug() << "MacEvent: Ignoring file" << path;
+    }
+    lastFileEvent_ = nowMs;
+  }
+  const qint32 was = _appleDropped.exchange(1);
+  Q_UNUSED(was);
+  qDebug() << "_appleDropped changed to" << _appleDropped.load();
+}
+
+QString KMO_App::osArch() { return QStringLiteral("x64"); }
+
+QVector<int> KMO_App::osVersionNumbers() {
+  const QOperatingSystemVersion v = QOperatingSystemVersion::current();
+  if (v.majorVersion() >= 0) return {v.majorVersion(), std::max(v.minorVersion(), 0), std::max(v.microVersion(), 0)};
+  // Elsewhere the kernel release carries the numbers ("6.1.0-18-amd64").
+  QVector<int> out{0, 0, 0};
+  const QStringList parts = QSysInfo::kernelVersion().split(QLatin1Char('.'));
+  for (int i = 0; i < 3 && i < parts.size(); ++i) {
+    int digits = 0;
+    while (digits < parts[i].size() && parts[i][digits].isDigit()) ++digits;
+    out[i] = parts[i].left(digits).toInt();
+  }
+  return out;
+}
+
+QString KMO_App::osVersion() {
+  const QVector<int> n = osVersionNumbers();
+  const QString numbers = QStringLiteral("%1.%2.%3").arg(n[0]).arg(n[1]).arg(n[2]);
+  return QStringLiteral("%1.%2").arg(numbers, osArch());
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The application object: holds the main window, turns the command line into
+// the start-up folder or file and receives the system's open-document events.
+#include <QApplication>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+
+#include "app/kmo_mainwindow.h"
+
+class KMO_App : public QApplication {
+  Q_OBJECT
+
+ public:
+  // Open-document events of one kind closer than this to the last are ignored.
+  static constexpr qint64 openEventQuietMs = 2000;
+
+  KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, qint64 startTime,
+          int flags = ApplicationFlags);
+  ~KMO_App() override;
+
+  static int exec();
+  bool event(QEvent* e) override;
+
+  // Handles one open-document event for `path` at `nowMs` (ms since epoch).
+  void openDocument(const QString& path, qint64 nowMs);
+
+  static QString osArch();
+  static QVector<int> osVersionNumbers();
+  static QString osVersion();
+
+  // The command line sorted into readable folders and files (options skipped).
+  struct command_line_t {
+    QStringList folders;
+    QStringList files;
+  };
+  static command_line_t readCommandLine(int argc, char** argv);
+
+  static KMO_App* _instance;
+
+  KMO_MainWindow& mainWindow() { return window_; }
+
+ private:
+  void chooseStartupTarget(command_line_t& paths);
+  void hideSplash();
+
+  qint64 lastFolderEvent_ = 0;
+  qint64 lastFileEvent_ = 0;
+  KMO_MainWindow window_;
+  std::atomic<qint32> _appleDropped{0};
+};

@@ -1,0 +1,37 @@
+#pragma once
+// The one process-wide source of the system's sleep and wake events. On
+// Linux they come from the login manager's PrepareForSleep signal on the
+// system bus; without a system bus the notifier stays silent.
+#include <QObject>
+#include <QUrl>
+
+class PowerNotifier : public QObject {
+  Q_OBJECT
+
+ public:
+  static PowerNotifier* getInstance();
+
+  explicit PowerNotifier(QObject* parent = nullptr);
+  ~PowerNotifier() override;
+
+  void OnSystemSleep();
+  void OnSystemWake();
+
+  // Whether the notifier listens to a running login manager.
+  bool isListening() const { return listening_; }
+
+ signals:
+  void SystemSleep();
+  void SystemWake();
+
+ private slots:
+  // The login manager's signal: true before sleeping, false after waking.
+  void prepareForSleep(bool start);
+
+ private:
+  bool listening_ = false;
+};
+
+// Rewrites a dropped file-reference URL into a plain file URL. Such URLs do
+// not occur on Linux, so every URL stays as it is.
+void macPatchUrl(QUrl& url);

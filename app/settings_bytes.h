@@ -1,0 +1,20 @@
+#pragma once
+// Encodings of interface-state values in the settings store: byte arrays as
+// Base64 text under "oxs_" + key (the raw bytes an older version stored
+// under the plain key are still read), and maps of rectangles.
+#include <QByteArray>
+#include <QMap>
+#include <QRect>
+#include <QSettings>
+#include <QString>
+
+// The settings key of the encoded form of `key`.
+QString settings_encoded_key(const QString& key);
+
+void writeSettingsBytes(QSettings& store, const QString& key, const QByteArray& bytes);
+QByteArray readSettingsBytes(QSettings& store, const QString& key);
+
+// Stores a text under "oxs_" + key as it stands, removing the plain key first.
+void writeSettingsPlainText(QSettings& store, const QString& key, const QString& text);
+
+void writeSettingsRectMap(QSettings& store, const QString& key, const QMap<QString, QRect>& map);

@@ -1,0 +1,3 @@
+#include "shortcuts/kmo_shortcuts.h"
+
+KMO_Shortcuts::KMO_Shortcuts() = default;

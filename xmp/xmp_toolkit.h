@@ -1,0 +1,14 @@
+#pragma once
+// The XMP toolkit is initialised once per process, with the application's own
+// namespace and the Lightroom namespace registered under their prefixes.
+
+// The application's own namespace (prefix "corvid").
+extern const char* const kmo_xmp_namespace_uri;
+extern const char* const kmo_xmp_namespace_prefix;
+// The published Lightroom namespace (prefix "lr").
+extern const char* const lr_xmp_namespace_uri;
+extern const char* const lr_xmp_namespace_prefix;
+
+// Initialises the toolkit and its file handlers and registers both
+// namespaces; false when any step fails.
+bool xmp_toolkit_init();
