@@ -1,0 +1,207 @@
+#pragma once
+// The raw-decoding library object Corvid. One class, with its
+// methods in files by format family: rawlib/core/ (streams, object, errors,
+// memory, byte order, decoder table, curves, custom cameras), rawlib/decoders/
+// (loaders) and rawlib/makernotes/ (maker-note parsers). Their declarations
+// are pulled into the class body from per-family .inc files.
+#include <atomic>
+#include <cstddef>
+#include <cstdio>
+
+#include "rawlib/core/corvid_const.h"
+#include "rawlib/core/corvid_types.h"
+#include "rawlib/core/datastream.h"
+
+struct corvid_decoder_scratch_t;  // rawlib/decoders/scratch.h
+struct fuji_compressed_params;    // Fujifilm compressed decoder
+struct jhead;                     // lossless JPEG header
+
+// Static twins of the byte-order readers: no object state, any
+// thread. order 0x4949 is little-endian, anything else big-endian.
+unsigned short corvid_sget2_static(short order, const unsigned char* s);
+unsigned corvid_sget4_static(short order, const unsigned char* s);
+double corvid_sgetreal_static(short order, int type, const unsigned char* s);
+float corvid_int_to_float(int i);
+
+class Corvid {
+ public:
+  corvid_data_t imgdata;
+
+  explicit Corvid(unsigned flags = 0);
+  virtual ~Corvid();
+  Corvid(const Corvid&) = delete;
+  Corvid& operator=(const Corvid&) = delete;
+
+  // ---- entry points (never throw; they return negative codes) ----
+  int open_file(const char* fname);
+  int open_buffer(const void* buffer, size_t size);
+  virtual int open_datastream(Corvid_abstract_datastream* stream);
+  virtual int open_bayer(const unsigned char* data, unsigned datalen, unsigned short _raw_width,
+                         unsigned short _raw_height, unsigned short _left_margin,
+                         unsigned short _top_margin, unsigned short _right_margin,
+                         unsigned short _bottom_margin, unsigned char procflags,
+                         unsigned char bayer_pattern, unsigned unused_bits, unsigned otherflags,
+                         unsigned black_level);
+  int corvid_openfile_tail(Corvid_abstract_datastream* stream);
+  int unpack();
+  int unpack_thumb();
+  int unpack_thumb_ex(int index);
+  virtual void* make_mem_image(int* errcode = nullptr);
+  virtual void* make_mem_thumb(int* errcode = nullptr);
+  int process_image();  // post-processing stub: -8
+
+  // ---- decoder information and curves ----
+  virtual int get_decoder_info(corvid_decoder_info_t* d_info);
+  const char* unpack_function_name();
+  void gamma_curve(double pwr, double ts, int mode, int imax);
+  void cubic_spline(const int* x_, const int* y_, const int len);
+  void linear_table(unsigned len);
+
+  // ---- cancellation ----
+  virtual void setCancelFlag();
+  virtual void clearCancelFlag();
+  void checkCancel();
+
+  // ---- colour and format queries ----
+  virtual int adobe_coeff(unsigned make_idx, const char* model, int internal_only = 0);
+  virtual int is_phaseone_compressed();
+  virtual int is_canon_600();
+  int is_curve_linear();
+  int flip_index(int row, int col);
+  static void corvid_swab(void* arr, size_t len);
+
+  // ---- post-processing slots kept as stubs by this build ----
+  virtual void copy_fuji_uncropped(unsigned short cblack[4], unsigned short* dmaxp);
+  virtual void copy_bayer(unsigned short cblack[4], unsigned short* dmaxp);
+  virtual void fuji_rotate();
+  virtual void convert_to_rgb_loop(float out_cam[3][4]);
+  virtual void lin_interpolate_loop(int* code, int size);
+  virtual void scale_colors_loop(float scale_mul[4]);
+  // ---- parallel decode loops ----
+  virtual void fuji_decode_loop(fuji_compressed_params* common_info, int count, long long* offsets,
+                                unsigned* sizes, unsigned char* q_bases);
+  virtual void crxLoadDecodeLoop(void* image, int nPlanes);
+  virtual void crxLoadFinalizeLoopE3(void* image, int row_count);
+  virtual void pana8_decode_loop(void* param);
+  void raw2image_start();
+  void write_ppm_tiff();
+  void jpeg_thumb_writer(FILE* tfp, char* thumb, int thumb_length);
+
+  // ---- per-file reset ----
+  void recycle();
+  void recycle_datastream();
+  void initdata();
+  void free_image();
+
+  // ---- version and texts ----
+  static const char* version();
+  static int versionNumber();
+  static unsigned capabilities();
+  static const char* strerror(int errorcode);
+  static const char* strprogress(enum Corvid_progress p);
+
+  // ---- callbacks ----
+  void set_dataerror_handler(corvid_data_callback_t func, void* data) {
+    callbacks.data_cb = func;
+    callbacks.datacb_data = data;
+  }
+  void set_progress_handler(corvid_progress_callback_t pcb, void* data) {
+    callbacks.progress_cb = pcb;
+    callbacks.progresscb_data = data;
+  }
+  void set_exifparser_handler(corvid_exif_parser_callback_t cb, void* data) {
+    callbacks.exif_cb = cb;
+    callbacks.exifparser_data = data;
+  }
+  void set_makernotes_handler(corvid_exif_parser_callback_t cb, void* data) {
+    callbacks.makernotes_cb = cb;
+    callbacks.makernotesparser_data = data;
+  }
+  void set_pre_identify_handler(corvid_pre_identify_callback_t cb) { callbacks.pre_identify_cb = cb; }
+  void set_post_identify_handler(corvid_post_identify_callback_t cb) {
+    callbacks.post_identify_cb = cb;
+  }
+  static void default_data_callback(void* data, const char* file, const long long offset);
+
+  // ---- tracked memory ----
+  enum { CORVID_MSIZE = 512, CORVID_EXTRA_BYTES = 1024 };
+  void* malloc(size_t size);
+  void* calloc(size_t count, size_t size);
+  void* realloc(void* ptr, size_t size);
+  void free(void* ptr);
+  void** malloc_omp_buffers(int count, size_t size);
+  void free_omp_buffers(void** buffers, int count);
+  // Number of live tracked allocations (for tests and diagnostics).
+  int tracked_allocation_count() const;
+
+  // ---- data errors ----
+  void derror();
+
+  // ---- byte-order readers and TIFF values ----
+  static const int tagtype_dataunit_bytes[20];
+  unsigned short get2();
+  unsigned get4();
+  unsigned getint(int type);
+  double getreal(int type);
+  void read_shorts(unsigned short* pixel, unsigned count);
+  unsigned short sget2(const unsigned char* s) const;
+  unsigned sget4(const unsigned char* s) const;
+  unsigned short sget2Rev(const unsigned char* s) const;
+  double sgetreal(int type, const unsigned char* s) const;
+  float int_to_float(int i) const;
+  void tiff_get(long long base, unsigned* tag, unsigned* type, unsigned* len, long long* save);
+  int tiff_sget(unsigned save, const unsigned char* buf, unsigned buf_len, long long* tag_offset,
+                unsigned* tag_id, unsigned* tag_type, long long* tag_dataoffset,
+                unsigned* tag_datalen, int* tag_dataunitlen);
+  int getwords(char* line, char* words[], int maxwords, int maxlen);
+  int stread(char* buf, size_t len, Corvid_abstract_datastream* fp);
+  int find_ifd_by_offset(long long o);
+  static size_t strnlen(const char* s, size_t n);
+  static char* strcasestr(char* haystack, const char* needle);
+  int fcol(int row, int col) const;
+
+  // ---- custom cameras ----
+  int parse_custom_cameras(unsigned limit, corvid_custom_camera_t table[], char** list);
+
+  // ---- members of later Parts, by family ----
+#include "rawlib/core/tiff.inc"
+#include "rawlib/decoders/loaders.inc"
+#include "rawlib/makernotes/makernotes.inc"
+
+  // ---- the loader chosen at identification ----
+  typedef void (Corvid::*loader_fn)();
+  loader_fn load_raw;
+  loader_fn shot_loader;  // component loader kept when the Pentax four-shot loader wraps it
+  void (Corvid::*write_fun)();
+  void (Corvid::*write_thumb)();
+
+  // ---- per-file internal state ----
+  corvid_decoder_scratch_t* decoder_scratch;
+  corvid_internal_data_t internal_data;
+  corvid_internal_output_params_t internal_output_params;
+  unpacker_data_t unpacker_data;
+  tiff_ifd_t tiff_ifd[10];
+
+  // ---- delegated decoders' handles (none built in this build) ----
+  void* _rawspeed_camerameta;
+  void* _rawspeed_decoder;
+  void* _rawspeed3_handle;
+  void* intopix_image;
+  void* dnghost;
+  void* dngnegative;
+  void* dngimage;
+  void* x3f_model;
+
+ protected:
+  // Converts an error kind caught at an entry point into its code, recycling
+  // the object first for the kinds that require it.
+  int handle_exception(int kind);
+  int handle_std_exception(bool bad_alloc);
+
+  void** mems;  // CORVID_MSIZE slots
+  unsigned extra_bytes;
+  void track(void* ptr);
+  void untrack(void* ptr);
+  corvid_callbacks_t callbacks;
+  std::atomic<long long> _exitflag;
+};

@@ -1,0 +1,78 @@
+#pragma once
+// Corvid input streams.
+#include <cstdio>
+#include <string>
+
+struct jpeg_decompress_struct;
+
+class Corvid_abstract_datastream {
+ public:
+  Corvid_abstract_datastream() = default;
+  virtual ~Corvid_abstract_datastream() {}
+  virtual int valid() = 0;
+  virtual int read(void* dest, size_t size, size_t nmemb) = 0;
+  virtual int seek(long long offset, int whence) = 0;
+  virtual long long tell() = 0;
+  virtual long long size() = 0;
+  virtual int get_char() = 0;
+  virtual char* gets(char* buf, int capacity) = 0;
+  virtual int scanf_one(const char* fmt, void* dest) = 0;
+  virtual int eof() = 0;
+  virtual int jpeg_src(void* jpegdata);  // a j_decompress_ptr
+  virtual void buffering_off() {}
+  virtual void buffering_on() {}
+  virtual int is_buffered() { return 0; }
+  virtual int lock() { return 1; }
+  virtual void unlock() {}
+  virtual const char* fname() { return nullptr; }
+
+  Corvid_abstract_datastream(const Corvid_abstract_datastream&) = delete;
+  Corvid_abstract_datastream& operator=(const Corvid_abstract_datastream&) = delete;
+};
+
+// Stream over a block of memory the caller owns.
+class Corvid_buffer_datastream : public Corvid_abstract_datastream {
+ public:
+  Corvid_buffer_datastream(const void* buffer, size_t bsize);
+  ~Corvid_buffer_datastream() override;
+  int valid() override;
+  int read(void* dest, size_t size, size_t nmemb) override;
+  int seek(long long offset, int whence) override;
+  long long tell() override;
+  long long size() override { return (long long)streamsize; }
+  int get_char() override {
+    if (streampos >= streamsize) return -1;
+    return buf[streampos++];
+  }
+  char* gets(char* s, int sz) override;
+  int scanf_one(const char* fmt, void* val) override;
+  int eof() override;
+  int jpeg_src(void* jpegdata) override;
+
+ protected:
+  const unsigned char* buf;
+  unsigned long long streampos;
+  unsigned long long streamsize;
+};
+
+// Stream over a file opened by path, 64-bit offsets, C standard I/O.
+class Corvid_bigfile_datastream : public Corvid_abstract_datastream {
+ public:
+  explicit Corvid_bigfile_datastream(const char* fname);
+  ~Corvid_bigfile_datastream() override;
+  int valid() override;
+  int read(void* dest, size_t size, size_t nmemb) override;
+  int seek(long long offset, int whence) override;
+  long long tell() override;
+  long long size() override { return _fsize; }
+  int get_char() override { return f ? getc_unlocked(f) : -1; }
+  char* gets(char* s, int sz) override;
+  int scanf_one(const char* fmt, void* val) override;
+  int eof() override;
+  const char* fname() override;
+
+ protected:
+  FILE* f;
+  std::string filename;
+  long long _fsize;
+};

@@ -1,0 +1,109 @@
+// Corvid tracked memory. Every buffer the parsers and loaders
+// keep goes through these so that recycle and the destructor free whatever an
+// exception left behind.
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+#include "rawlib/core/corvid_class.h"
+
+namespace {
+// size + extra without wrapping: the allocation arithmetic must not overflow
+//. An impossible size is an allocation failure (kind 1).
+size_t padded_size(size_t size, size_t extra) {
+  if (size > SIZE_MAX - extra) throw CORVID_EXC_OUT_OF_MEMORY;
+  return size + extra;
+}
+}  // namespace
+
+void Corvid::track(void* ptr) {
+  if (!ptr) return;
+  for (int i = 0; i < CORVID_MSIZE - 1; i += 1) {
+    if (!mems[i]) {
+      mems[i] = ptr;
+      return;
+    }
+  }
+  // Slots 0..510 all in use: park the pointer in the last slot so the final
+  // clean-up frees it, then report the overflow.
+  if (!mems[CORVID_MSIZE - 1]) mems[CORVID_MSIZE - 1] = ptr;
+  throw CORVID_EXC_POOL_FULL;
+}
+
+void Corvid::untrack(void* ptr) {
+  if (!ptr) return;
+  for (int i = 0; i < CORVID_MSIZE; i++) {
+    if (mems[i] == ptr) {
+      mems[i] = nullptr;
+      return;
+    }
+  }
+}
+
+int Corvid::tracked_allocation_count() const {
+  int n = 0;
+  for (int i = 0; i < CORVID_MSIZE; i++)
+    if (mems[i]) n++;
+  return n;
+}
+
+void* Corvid::malloc(size_t size) {
+  void* p = ::malloc(padded_size(size, extra_bytes));
+  if (!p) throw CORVID_EXC_OUT_OF_MEMORY;
+  track(p);
+  return p;
+}
+
+void* Corvid::calloc(size_t count, size_t size) {
+  size_t unit = size ? size : 1;
+  size_t extra_units = (extra_bytes + unit - 1) / unit;
+  if (count > SIZE_MAX - extra_units) throw CORVID_EXC_OUT_OF_MEMORY;
+  size_t total = count + extra_units;
+  if (size && total > SIZE_MAX / size) throw CORVID_EXC_OUT_OF_MEMORY;
+  void* p = ::calloc(total, size ? size : 1);
+  if (!p) throw CORVID_EXC_OUT_OF_MEMORY;
+  track(p);
+  return p;
+}
+
+void* Corvid::realloc(void* ptr, size_t size) {
+  size_t want = padded_size(size, extra_bytes);
+  untrack(ptr);  // its slot is free again; a failure puts it back
+  void* p = ::realloc(ptr, want);
+  if (!p) {
+    // The old block stays valid and stays tracked, so recycle still frees
+    // it instead of leaking it.
+    track(ptr);
+    throw CORVID_EXC_OUT_OF_MEMORY;
+  }
+  track(p);
+  return p;
+}
+
+void Corvid::free(void* ptr) {
+  untrack(ptr);
+  ::free(ptr);
+}
+
+void** Corvid::malloc_omp_buffers(int count, size_t size) {
+  if (count < 0) count = 0;
+  void** buffers = (void**)calloc((size_t)count, sizeof(void*));
+  for (int i = 0; i < count; i++) buffers[i] = malloc(size);
+  return buffers;
+}
+
+void Corvid::free_omp_buffers(void** buffers, int count) {
+  if (!buffers) return;
+  for (int i = 0; i < count; i++)
+    if (buffers[i]) free(buffers[i]);
+  free(buffers);
+}
+
+void Corvid::free_image() {
+  if (imgdata.image) {
+    free(imgdata.image);
+    imgdata.image = nullptr;
+    imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY |
+                             CORVID_PROGRESS_SIZE_ADJUST | CORVID_PROGRESS_LOAD_RAW;
+  }
+}

@@ -1,0 +1,159 @@
+// Unpacking: the order checks, the buffers for the library's
+// own loaders with the raw-memory limit, the loader call and the finish.
+// The DNG SDK and the two rawspeed generations are not part of this build.
+#include <algorithm>
+#include <cstring>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/core/entry.h"
+
+namespace {
+inline bool ieq(const char* a, const char* b) {
+  for (; *a && *b; a++, b++)
+    if ((*a | 32) != (*b | 32)) return false;
+  return *a == *b;
+}
+}  // namespace
+
+int Corvid::unpack() {
+  try {
+    const unsigned stage = imgdata.progress_flags & CORVID_PROGRESS_THUMB_MASK;
+    if (stage < CORVID_PROGRESS_IDENTIFY || stage >= CORVID_PROGRESS_LOAD_RAW)
+      return CORVID_OUT_OF_ORDER_CALL;
+    if (!internal_data.input) return CORVID_INPUT_CLOSED;
+    if (callbacks.progress_cb &&
+        (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 0, 2))
+      throw CORVID_EXC_CANCELLED;
+    if (imgdata.options.shot_select >= imgdata.identity.raw_count)
+      return CORVID_REQUEST_FOR_NONEXISTENT_IMAGE;
+    if (!load_raw) return CORVID_UNSPECIFIED_ERROR;
+
+    corvid_image_sizes_t& S = imgdata.sizes;
+    const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
+    const unsigned long long meta = unpacker_data.meta_length;
+    auto check_limit = [&](unsigned long long bytes) {
+      if (bytes + meta > limit) throw CORVID_EXC_TOO_BIG;
+    };
+
+    if (imgdata.image) {
+      free(imgdata.image);
+      imgdata.image = nullptr;
+    }
+    if (imgdata.raw.raw_alloc) {
+      free(imgdata.raw.raw_alloc);
+      imgdata.raw.raw_alloc = nullptr;
+    }
+    if (meta) {
+      if (meta > limit) throw CORVID_EXC_TOO_BIG;
+      if (internal_data.meta_data) free(internal_data.meta_data);
+      internal_data.meta_data = static_cast<char*>(malloc(meta));
+    }
+
+    corvid_decoder_info_t info;
+    get_decoder_info(&info);
+    const unsigned short save_iheight = S.image_height, save_iwidth = S.image_width,
+                         save_shrink = internal_output_params.shrink;
+
+    unsigned rwidth = S.raw_width, rheight = S.raw_height;
+    if (!internal_output_params.fuji_width) {
+      rwidth = std::max<unsigned>(S.raw_width, (unsigned)S.left_margin + S.width);
+      rheight = std::max<unsigned>(S.raw_height, (unsigned)S.top_margin + S.height);
+    }
+    if (rwidth > 65535 || rheight > 65535) throw CORVID_EXC_CORRUPT_DATA;
+
+    imgdata.raw.raw_image = nullptr;
+    imgdata.raw.color4_image = nullptr;
+    imgdata.raw.color3_image = nullptr;
+    imgdata.raw.float_image = nullptr;
+    imgdata.raw.float3_image = nullptr;
+
+    bool temp_raw = false;
+    const unsigned flags = info.decoder_flags;
+    const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+    const unsigned long long maxw = std::max<unsigned>(S.raw_width, S.width);
+    const unsigned long long maxh = std::max<unsigned>(S.raw_height, S.height);
+    if (!(flags & CORVID_DECODER_OWNALLOC)) {
+      if ((flags & CORVID_DECODER_3CHANNEL) && imgdata.options.shot_select) {
+        unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
+        check_limit(bytes);
+        imgdata.raw.raw_alloc = malloc((size_t)bytes);
+        imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
+        if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
+      } else if (flags & CORVID_DECODER_3CHANNEL) {
+        check_limit((unsigned long long)rwidth * (rheight + 8) * 8);
+        S.raw_pitch = S.raw_width * 8;
+        imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
+      } else if (!full_colour) {
+        unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
+        check_limit(bytes);
+        imgdata.raw.raw_alloc = malloc((size_t)bytes);
+        imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
+        if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
+      } else {
+        if (!(flags & CORVID_DECODER_ADOBECOPYPIXEL)) {
+          S.image_height = S.height;
+          S.image_width = S.width;
+          internal_output_params.shrink = 0;
+          if (!S.raw_pitch)
+            S.raw_pitch = 8u * ((flags & CORVID_DECODER_LEGACY_WITH_MARGINS) ? S.raw_width : S.width);
+        } else {
+          S.raw_pitch = S.raw_width * 8;
+        }
+        check_limit(maxw * (maxh + 8) * 8);
+        imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
+        if (!(flags & CORVID_DECODER_ADOBECOPYPIXEL)) {
+          imgdata.raw.raw_image = (unsigned short*)imgdata.image;
+          temp_raw = true;
+        }
+      }
+    }
+
+    internal_data.input->seek(unpacker_data.data_offset, SEEK_SET);
+    const bool keep_max = load_raw == &Corvid::unpacked_load_raw &&
+                          (ieq(imgdata.identity.make, "Nikon") ||
+                           ieq(imgdata.identity.make, "Hasselblad"));
+    const unsigned saved_max = imgdata.color.maximum;
+    if (keep_max) imgdata.color.maximum = 0xFFFF;
+    (this->*load_raw)();
+    if (keep_max) imgdata.color.maximum = saved_max;
+    if (temp_raw) imgdata.raw.raw_image = nullptr;
+
+    if (!(flags & CORVID_DECODER_OWNALLOC)) {
+      if (((flags & CORVID_DECODER_3CHANNEL) && !imgdata.options.shot_select) || full_colour) {
+        if (imgdata.image) {
+          imgdata.raw.raw_alloc = imgdata.image;
+          imgdata.raw.color4_image = imgdata.image;
+          imgdata.image = nullptr;
+        }
+        if (full_colour &&
+            !(flags & (CORVID_DECODER_ADOBECOPYPIXEL | CORVID_DECODER_LEGACY_WITH_MARGINS)) &&
+            !(unpacker_data.load_flags & 0x100)) {
+          S.raw_height = S.height;
+          S.raw_width = S.width;
+          S.top_margin = S.left_margin = 0;
+        }
+      }
+    }
+
+    if (imgdata.raw.raw_image) crop_masked_pixels();
+
+    S.image_height = save_iheight;
+    S.image_width = save_iwidth;
+    internal_output_params.shrink = save_shrink;
+    unsigned* bt = imgdata.color.black_table;
+    unsigned m = std::min(std::min(bt[0], bt[1]), std::min(bt[2], bt[3]));
+    for (int c = 0; c < 4; c++) bt[c] -= m;
+    imgdata.color.black += m;
+    memmove(&imgdata.raw.color, &imgdata.color, sizeof(imgdata.color));
+    memmove(&imgdata.raw.sizes, &imgdata.sizes, sizeof(imgdata.sizes));
+    memmove(&imgdata.raw.identity, &imgdata.identity, sizeof(imgdata.identity));
+    memmove(&imgdata.raw.output_internals, &internal_output_params,
+            sizeof(internal_output_params));
+    imgdata.progress_flags |= CORVID_PROGRESS_LOAD_RAW;
+    if (callbacks.progress_cb &&
+        (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 1, 2))
+      throw CORVID_EXC_CANCELLED;
+    return CORVID_SUCCESS;
+  }
+  CORVID_ENTRY_CATCH
+}

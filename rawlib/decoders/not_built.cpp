@@ -1,0 +1,107 @@
+// Loaders and decoder services whose Parts are not built yet.
+// Every loader here raises CORVID_EXC_NOT_IMPLEMENTED, which unpack turns
+// into -8 ("Decoder not implemented for this data format"). When a loader's
+// Part is built, its definition goes to rawlib/decoders/<family>.cpp and its
+// line here is deleted.
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/scratch.h"
+
+#define CORVID_LOADER_NOT_BUILT(name) \
+  void Corvid::name() { throw CORVID_EXC_NOT_IMPLEMENTED; }
+
+CORVID_LOADER_NOT_BUILT(eight_bit_load_raw)
+CORVID_LOADER_NOT_BUILT(packed_load_raw)
+CORVID_LOADER_NOT_BUILT(unpacked_load_raw)
+CORVID_LOADER_NOT_BUILT(unpacked_load_raw_reversed)
+CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
+CORVID_LOADER_NOT_BUILT(unpacked_load_raw_fuji_f700s20)
+CORVID_LOADER_NOT_BUILT(lossless_jpeg_load_raw)
+CORVID_LOADER_NOT_BUILT(packed_dng_load_raw)
+CORVID_LOADER_NOT_BUILT(lossless_dng_load_raw)
+CORVID_LOADER_NOT_BUILT(deflate_dng_load_raw)
+CORVID_LOADER_NOT_BUILT(uncompressed_fp_dng_load_raw)
+CORVID_LOADER_NOT_BUILT(lossy_dng_load_raw)
+CORVID_LOADER_NOT_BUILT(vc5_dng_load_raw_placeholder)
+CORVID_LOADER_NOT_BUILT(jxl_dng_load_raw_placeholder)
+CORVID_LOADER_NOT_BUILT(canon_load_raw)
+CORVID_LOADER_NOT_BUILT(canon_600_load_raw)
+CORVID_LOADER_NOT_BUILT(canon_sraw_load_raw)
+CORVID_LOADER_NOT_BUILT(crxLoadRaw)
+CORVID_LOADER_NOT_BUILT(nikon_load_raw)
+CORVID_LOADER_NOT_BUILT(nikon_load_sraw)
+CORVID_LOADER_NOT_BUILT(nikon_load_striped_packed_raw)
+CORVID_LOADER_NOT_BUILT(nikon_load_padded_packed_raw)
+CORVID_LOADER_NOT_BUILT(nikon_14bit_load_raw)
+CORVID_LOADER_NOT_BUILT(nikon_yuv_load_raw)
+CORVID_LOADER_NOT_BUILT(nikon_coolscan_load_raw)
+CORVID_LOADER_NOT_BUILT(nikon_he_load_raw)
+CORVID_LOADER_NOT_BUILT(panasonic_load_raw)
+CORVID_LOADER_NOT_BUILT(panasonicC6_load_raw)
+CORVID_LOADER_NOT_BUILT(panasonicC7_load_raw)
+CORVID_LOADER_NOT_BUILT(panasonicC8_load_raw)
+CORVID_LOADER_NOT_BUILT(fuji_compressed_load_raw)
+CORVID_LOADER_NOT_BUILT(fuji_14bit_load_raw)
+CORVID_LOADER_NOT_BUILT(sony_load_raw)
+CORVID_LOADER_NOT_BUILT(sony_arw_load_raw)
+CORVID_LOADER_NOT_BUILT(sony_arw2_load_raw)
+CORVID_LOADER_NOT_BUILT(sony_arq_load_raw)
+CORVID_LOADER_NOT_BUILT(sony_ljpeg_load_raw)
+CORVID_LOADER_NOT_BUILT(sony_ycbcr_load_raw)
+CORVID_LOADER_NOT_BUILT(samsung_load_raw)
+CORVID_LOADER_NOT_BUILT(samsung2_load_raw)
+CORVID_LOADER_NOT_BUILT(samsung3_load_raw)
+CORVID_LOADER_NOT_BUILT(olympus_load_raw)
+CORVID_LOADER_NOT_BUILT(olympus14_load_raw)
+CORVID_LOADER_NOT_BUILT(pentax_load_raw)
+CORVID_LOADER_NOT_BUILT(pentax_4shot_load_raw)
+CORVID_LOADER_NOT_BUILT(phase_one_load_raw)
+CORVID_LOADER_NOT_BUILT(phase_one_load_raw_c)
+CORVID_LOADER_NOT_BUILT(phase_one_load_raw_s)
+CORVID_LOADER_NOT_BUILT(hasselblad_load_raw)
+CORVID_LOADER_NOT_BUILT(hasselblad_full_load_raw)
+CORVID_LOADER_NOT_BUILT(imacon_full_load_raw)
+CORVID_LOADER_NOT_BUILT(leaf_hdr_load_raw)
+CORVID_LOADER_NOT_BUILT(sinar_4shot_load_raw)
+CORVID_LOADER_NOT_BUILT(rollei_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_radc_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_c330_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_c603_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_dc120_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_jpeg_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_262_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_65000_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_ycbcr_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_rgb_load_raw)
+CORVID_LOADER_NOT_BUILT(kodak_thumb_load_raw)
+CORVID_LOADER_NOT_BUILT(quicktake_100_load_raw)
+CORVID_LOADER_NOT_BUILT(minolta_rd175_load_raw)
+CORVID_LOADER_NOT_BUILT(nokia_load_raw)
+CORVID_LOADER_NOT_BUILT(android_loose_load_raw)
+CORVID_LOADER_NOT_BUILT(android_tight_load_raw)
+CORVID_LOADER_NOT_BUILT(smal_v6_load_raw)
+CORVID_LOADER_NOT_BUILT(smal_v9_load_raw)
+CORVID_LOADER_NOT_BUILT(rpi_load_raw8)
+CORVID_LOADER_NOT_BUILT(rpi_load_raw12)
+CORVID_LOADER_NOT_BUILT(rpi_load_raw14)
+CORVID_LOADER_NOT_BUILT(rpi_load_raw16)
+CORVID_LOADER_NOT_BUILT(broadcom_load_raw)
+CORVID_LOADER_NOT_BUILT(x3f_load_raw)
+
+// ---- services used while a file is opened: harmless no-ops until built ----
+void Corvid::nikon_read_curve() {}
+void Corvid::parse_fuji_compressed_header() {}
+void Corvid::parse_x3f() {}
+int Corvid::x3f_thumb_size() { return -1; }
+void Corvid::x3f_thumb_loader() {}
+void Corvid::x3f_clear() { x3f_model = nullptr; }
+void Corvid::clear_intopix_image() { intopix_image = nullptr; }
+int Corvid::ljpeg_start(struct jhead*, int) { return 0; }
+int Corvid::crxParseImageHeader(unsigned char*, int, int) { return -1; }
+void Corvid::convertFloatToInt(float, float, float) {}
+int Corvid::is_floating_point() { return 0; }
+
+// ---- the overridable loops (slots 18 to 21): no units until built ----
+void Corvid::fuji_decode_loop(fuji_compressed_params*, int, long long*, unsigned*, unsigned char*) {}
+void Corvid::crxLoadDecodeLoop(void*, int) {}
+void Corvid::crxLoadFinalizeLoopE3(void*, int) {}
+void Corvid::pana8_decode_loop(void*) {}

@@ -1,0 +1,26 @@
+#pragma once
+// The decoders' scratch record: bit-reader states and
+// work tables of the loaders, one per Corvid object. Created by the
+// constructor, reset by recycle, deleted by the destructor. The loader Parts
+// add their members here; reset() must return every member to its start.
+
+struct corvid_bitreader_state_t {
+  unsigned bitbuf;
+  int vbits;
+  int reset;
+};
+
+struct corvid_decoder_scratch_t {
+  corvid_bitreader_state_t getbits;   // the common Huffman bit reader
+  corvid_bitreader_state_t ph1_bits;  // Phase One bit reader
+  corvid_bitreader_state_t pana_bits; // Panasonic bit reader
+  int cbrt_computed;                  // 0: the cube-root table is not computed
+
+  corvid_decoder_scratch_t() { reset(); }
+  void reset() {
+    getbits = corvid_bitreader_state_t{0, 0, 0};
+    ph1_bits = corvid_bitreader_state_t{0, 0, 0};
+    pana_bits = corvid_bitreader_state_t{0, 0, 0};
+    cbrt_computed = 0;
+  }
+};
