@@ -84,6 +84,19 @@ void KMO_App::hideSplash() {
   if (window_.splash) window_.splash->hide();
 }
 
+bool KMO_App::open_event_times_t::admitFolder(qint64 nowMs) {
+  const bool handled = nowMs > lastFolder + openEventQuietMs;
+  lastFolder = nowMs;
+  lastFile = nowMs;
+  return handled;
+}
+
+bool KMO_App::open_event_times_t::admitFile(qint64 nowMs) {
+  const bool handled = nowMs > lastFile + openEventQuietMs;
+  lastFile = nowMs;
+  return handled;
+}
+
 bool KMO_App::event(QEvent* e) {
   if (e->type() != QEvent::FileOpen) return QApplication::event(e);
   openDocument(static_cast<QFileOpenEvent*>(e)->file(), QDateTime::currentMSecsSinceEpoch());
@@ -98,7 +111,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
   const bool inited = window_.initialised > 0;
   qDebug() << "Is inited" << (inited ? "true" : "false") << path << "canonized to" << canonical;
   if (info.isDir()) {
-    if (nowMs > lastFolderEvent_ + openEventQuietMs) {
+    if (eventTimes_.admitFolder(nowMs)) {
       if (!inited) {
         qDebug() << "MacEvent: set as startup folder" << canonical;
         window_.setStartupFile(canonical);
@@ -107,10 +120,8 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.openDroppedFolder(canonical, 21);
       }
     }
-    lastFolderEvent_ = nowMs;
-    lastFileEvent_ = nowMs;
   } else {
-    if (nowMs > lastFileEvent_ + openEventQuietMs) {
+    if (eventTimes_.admitFile(nowMs)) {
       if (!inited) {
         qDebug() << "MacEvent: set as startup file" << path << canonical << _appleDropped.load();
         window_.setStartupFile(canonical);
@@ -121,7 +132,6 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
     } else {
       qDebug() << "MacEvent: Ignoring file" << path;
     }
-    lastFileEvent_ = nowMs;
   }
   const qint32 was = _appleDropped.exchange(1);
   Q_UNUSED(was);

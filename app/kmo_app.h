@@ -37,6 +37,16 @@ class KMO_App : public QApplication {
   };
   static command_line_t readCommandLine(int argc, char** argv);
 
+  // The quiet periods of open-document events: a folder event is handled
+  // when more than openEventQuietMs passed since the last folder event and
+  // restarts both periods; a file event only looks at and restarts its own.
+  struct open_event_times_t {
+    qint64 lastFolder = 0;
+    qint64 lastFile = 0;
+    bool admitFolder(qint64 nowMs);
+    bool admitFile(qint64 nowMs);
+  };
+
   static KMO_App* _instance;
 
   KMO_MainWindow& mainWindow() { return window_; }
@@ -45,8 +55,7 @@ class KMO_App : public QApplication {
   void chooseStartupTarget(command_line_t& paths);
   void hideSplash();
 
-  qint64 lastFolderEvent_ = 0;
-  qint64 lastFileEvent_ = 0;
+  open_event_times_t eventTimes_;
   KMO_MainWindow window_;
   std::atomic<qint32> _appleDropped{0};
 };
