@@ -1,0 +1,110 @@
+#include "app/kmo_mainwindow.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/kmo_loggingthread.h"
+#include "app/kmo_settings.h"
+#include "app/run_statistics.h"
+
+namespace {
+
+QStringList fileLines(const QString& path) {
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly | QIODevice::Text)) return {};
+  QStringList lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  return lines;
+}
+
+// Closes a window with a debug log open under the given "DebugLogUseFile"
+// and returns the log's path.
+QString closeWithLog(const QTemporaryDir& dir, qint32 useFile) {
+  KMO_Logger::joinThread();
+  qInstallMessageHandler(&KMO_Logger::myloggerfunction);
+  logger_set_mode(1);
+  const QString path = dir.path() + QStringLiteral("/KMO_DebugLog.txt");
+  {
+    KMO_MainWindow window;
+    window.prefs.ints[QStringLiteral("DebugLogUseFile")] = useFile;
+    logger_open_file(path, false);
+    qDebug() << "a line of the run";
+    window.close();
+  }
+  KMO_Logger::joinThread();
+  qInstallMessageHandler(nullptr);
+  logger_set_mode(1);
+  return path;
+}
+
+}  // namespace
+
+TEST(KMO_MainWindow, ClosingEndsTheLogWithTheFinishedLine) {
+  QTemporaryDir dir;
+  const QStringList lines = fileLines(closeWithLog(dir, 2));
+  ASSERT_FALSE(lines.isEmpty());
+  EXPECT_TRUE(lines.last().endsWith(QStringLiteral("] === SESSION FINISHED ==")));
+  EXPECT_TRUE(lines.filter(QStringLiteral("a line of the run")).size() == 1);
+}
+
+TEST(KMO_MainWindow, ClosingWithLogFileModeOneDeletesTheLog) {
+  QTemporaryDir dir;
+  EXPECT_FALSE(QFile::exists(closeWithLog(dir, 1)));
+}
+
+TEST(KMO_MainWindow, ClosingRecordsARunAndTheNextWindowCountsIt) {
+  {
+    KMO_Settings store;
+    store.remove(QStringLiteral("RunStatHist"));
+    store.setValue(QStringLiteral("SuccessfulRunCount"), 41);
+  }
+  QTemporaryDir dir;
+  closeWithLog(dir, 0);
+  EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
+  KMO_MainWindow next;
+  EXPECT_EQ(next.runStats.value(QStringLiteral("t")), 42);
+  EXPECT_EQ(next.runStats.value(QStringLiteral("d")), 1);
+  EXPECT_EQ(next.runStats.value(QStringLiteral("m")), 1);
+}
+
+TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
+  KMO_MainWindow window;
+  EXPECT_TRUE(window.keyact.menus.isEmpty());
+  EXPECT_TRUE(window.keyact.action_map.isEmpty());
+  EXPECT_FALSE(window.slideshow.active);
+  EXPECT_EQ(window.slideshow.direction, 1);
+  EXPECT_EQ(window.slideshow.fileLimit, 0);
+  EXPECT_EQ(window.slideshow.delayMs, 1000);
+  EXPECT_EQ(window.slideshow.position, -1);
+  ASSERT_NE(window.slideshow.timeline, nullptr);
+  EXPECT_EQ(window.slideshow.timeline->parent(), &window);
+  EXPECT_EQ(window.slideshow.timeline->state(), QTimeLine::NotRunning);
+  EXPECT_EQ(window.slideshow.timeline->duration(), 20000);
+  EXPECT_EQ(window.slideshow.timeline->endFrame(), 399);
+  EXPECT_EQ(window.slideshow.timeline->loopCount(), 0);
+  EXPECT_EQ(window.initialised, 0);
+  EXPECT_TRUE(window.disableRawAllowed);
+}
+
+TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
+  struct Case {
+    const char* arg;
+    bool allowed;
+  } cases[] = {{"-enableraw", false}, {"-EnableRAW", false}, {"-enableraw2", true}, {"enableraw", true}};
+  for (const Case& c : cases) {
+    QByteArray program("kelmora"), arg(c.arg);
+    char* argv[] = {program.data(), arg.data()};
+    KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
+    EXPECT_EQ(window.disableRawAllowed, c.allowed) << c.arg;
+  }
+}
+
+TEST(KMO_MainWindow, StartupPathIgnoresEmptyText) {
+  KMO_MainWindow window;
+  window.setStartupFile(QStringLiteral("/photos/a"));
+  window.setStartupFile(QString());
+  EXPECT_EQ(window.startupPath, QStringLiteral("/photos/a"));
+}
