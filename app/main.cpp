@@ -83,6 +83,9 @@ int main(int argc, char* argv[]) {
     h265_library_init();
     if (!xmp_toolkit_init()) {
       qCritical() << "XMP toolkit could not be initialised";
+      // No window will start the writer: start it here so the queued lines
+      // still reach the log.
+      KMO_Logger::startThread();
       KMO_Logger::joinThread();
       return 1;
     }

@@ -2,6 +2,7 @@
 
 #include <QDebug>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -155,4 +156,38 @@ TEST_F(GlobalLoggerTest, JoiningTwiceAndWithoutAThreadIsHarmless) {
   KMO_Logger::joinThread();
   EXPECT_EQ(KMO_Logger::thread, nullptr);
   KMO_Logger::joinThread();
+}
+
+namespace {
+
+// The child of the death test: a log file with one fatal message.
+void logThenDie(const QString& path) {
+  qInstallMessageHandler(&KMO_Logger::myloggerfunction);
+  KMO_Logger::mode = 1;
+  KMO_Logger::startThread();
+  logger_open_file(path, false);
+  qDebug() << "before the end";
+  qFatal("cannot go on");
+}
+
+}  // namespace
+
+TEST(KMO_LoggerDeath, FatalMessageReachesTheFileBeforeTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  // The child runs this test again from the start: it finds the path here.
+  const char* const pathVariable = "KMO_TEST_FATAL_LOG";
+  if (qEnvironmentVariableIsEmpty(pathVariable)) {
+    QTemporaryDir dir;
+    dir.setAutoRemove(false);
+    qputenv(pathVariable, (dir.path() + QStringLiteral("/KMO_DebugLog.txt")).toUtf8());
+  }
+  const QString path = qEnvironmentVariable(pathVariable);
+  EXPECT_DEATH(logThenDie(path), "");
+  const QStringList lines = fileLines(path);
+  ASSERT_GE(lines.size(), 4);
+  EXPECT_TRUE(lines[lines.size() - 3].endsWith(QStringLiteral("] before the end")));
+  EXPECT_TRUE(lines[lines.size() - 2].startsWith(QStringLiteral("FATAL: [")));
+  EXPECT_TRUE(lines[lines.size() - 2].endsWith(QStringLiteral("] cannot go on")));
+  QDir(QFileInfo(path).path()).removeRecursively();
+  qunsetenv(pathVariable);
 }

@@ -1,0 +1,74 @@
+// Runs the built program with its own settings and data folders and reads the
+// debug log it writes at start.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+namespace {
+
+QString programPath() {
+  return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../../app/kelmora"));
+}
+
+class ProgramStartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!QFile::exists(programPath())) GTEST_SKIP() << "program not built: " << programPath().toStdString();
+    QDir().mkpath(root_.path() + QStringLiteral("/config/corvid-llc"));
+    QDir().mkpath(folder());
+  }
+  QString folder() const { return root_.path() + QStringLiteral("/photos"); }
+  QString missing() const { return root_.path() + QStringLiteral("/no-such-file.cr2"); }
+  QString logPath() const { return root_.path() + QStringLiteral("/data/corvid-llc/Kelmora/KMO_DebugLog.txt"); }
+
+  // Starts the program with these preferences and returns its log once the
+  // line `until` is in it (or the wait gave up).
+  QString runUntil(const QByteArray& prefs, const QString& until) {
+    QFile conf(root_.path() + QStringLiteral("/config/corvid-llc/Kelmora.conf"));
+    conf.open(QIODevice::WriteOnly);
+    conf.write("[Prefs]\nDebugLog=1\nDebugLogUseFile=2\nDebugLogFileSyncWrite=1\n" + prefs);
+    conf.close();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), root_.path() + QStringLiteral("/config"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), root_.path() + QStringLiteral("/data"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(programPath(), {folder(), missing()});
+    QString log;
+    QElapsedTimer waited;
+    waited.start();
+    while (!log.contains(until) && waited.elapsed() < 30000 && program.state() != QProcess::NotRunning) {
+      QThread::msleep(50);
+      QFile f(logPath());
+      if (f.open(QIODevice::ReadOnly)) log = QString::fromUtf8(f.readAll());
+    }
+    program.kill();
+    program.waitForFinished();
+    return log;
+  }
+
+  QTemporaryDir root_;
+};
+
+}  // namespace
+
+TEST_F(ProgramStartTest, LogsGraphicsModeAndCommandLine) {
+  const QString log = runUntil(QByteArray(), QStringLiteral("Not file/folder, or marked as unreadable:"));
+  EXPECT_TRUE(log.contains(QStringLiteral("] start/main: Legacy GL set to 1\n")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Pushed to folder list: \"%1\"").arg(folder())));
+  EXPECT_TRUE(log.contains(QStringLiteral("Not file/folder, or marked as unreadable: \"%1\"").arg(missing())));
+  EXPECT_TRUE(log.contains(QStringLiteral("Set startup folder to \"%1\"").arg(folder())));
+  EXPECT_TRUE(log.startsWith(QLatin1Char('\n')));
+  EXPECT_TRUE(log.section(QLatin1Char('\n'), 1, 1).endsWith(QStringLiteral(" === STARTED NEW SESSION ===")));
+}
+
+TEST_F(ProgramStartTest, CoreProfileWhenCompatibilityModeIsOff) {
+  const QString log = runUntil("GPUCompatibilityMode3=0\n", QStringLiteral("Not file/folder"));
+  EXPECT_TRUE(log.contains(QStringLiteral("] start/main: Legacy GL set to 0\n")));
+}
