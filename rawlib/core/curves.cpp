@@ -46,6 +46,10 @@ void Corvid::gamma_curve(double pwr, double ts, int mode, int imax) {
 
 void Corvid::cubic_spline(const int* x_, const int* y_, const int len) {
   if (len < 2 || !x_ || !y_ || len > 0x10000) return;
+  // The points must be strictly ascending; two points at one place give no
+  // spline (the system divides by their distance), so the curve stays.
+  for (int i = 1; i < len; i++)
+    if (x_[i] <= x_[i - 1]) return;
   const size_t n = (size_t)len;
   float* m;
   try {

@@ -26,7 +26,12 @@ void Corvid::track(void* ptr) {
   }
   // Slots 0..510 all in use: park the pointer in the last slot so the final
   // clean-up frees it, then report the overflow.
-  if (!mems[CORVID_MSIZE - 1]) mems[CORVID_MSIZE - 1] = ptr;
+  // When even that slot is taken the block cannot be tracked; free it now
+  // rather than leak it.
+  if (!mems[CORVID_MSIZE - 1])
+    mems[CORVID_MSIZE - 1] = ptr;
+  else
+    ::free(ptr);
   throw CORVID_EXC_POOL_FULL;
 }
 

@@ -1,0 +1,216 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <thread>
+
+namespace {
+
+TEST(CorvidObject, ConstructorSetsOptionAndOutputDefaults) {
+  Corvid c;
+  const corvid_options_t& o = c.imgdata.options;
+  EXPECT_EQ(o.rawspeed_flags, 1u);
+  EXPECT_EQ(o.dng_sdk_flags, 39u);
+  EXPECT_EQ(o.options, 2u);
+  EXPECT_EQ(o.shot_select, 0u);
+  EXPECT_EQ(o.max_raw_memory_mb, 2048u);
+  EXPECT_FLOAT_EQ(o.coolscan_nef_gamma, 1.0f);
+  EXPECT_EQ(o.custom_camera_strings, nullptr);
+  const corvid_output_params_t& p = c.imgdata.output;
+  EXPECT_EQ(p.cropbox[2], 0xFFFFFFFFu);
+  EXPECT_DOUBLE_EQ(p.aberration[0], 1.0);
+  EXPECT_DOUBLE_EQ(p.gamma[0], 0.45);
+  EXPECT_DOUBLE_EQ(p.gamma[1], 4.5);
+  EXPECT_EQ(p.user_black, -1);
+  EXPECT_EQ(p.user_cblack[3], -1000001);
+  EXPECT_FLOAT_EQ(p.adjust_maximum_thr, 0.75f);
+  EXPECT_EQ(p.use_camera_matrix, 1);
+  EXPECT_EQ(p.use_fuji_rotate, 1);
+  EXPECT_EQ(p.use_p1_correction, 1);
+  EXPECT_EQ(p.output_bps, 8);
+  EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.baseline_exposure, -999.f);
+  EXPECT_EQ(c.imgdata.parent, &c);
+}
+
+TEST(CorvidObject, RecycleResetsPerFileRecordsAndKeepsOptions) {
+  Corvid c;
+  c.imgdata.options.max_raw_memory_mb = 77;
+  c.imgdata.output.user_black = 12;
+  c.imgdata.process_warnings = 0x2000;
+  c.imgdata.identity.raw_count = 3;
+  c.imgdata.thumbnail.format = CORVID_THUMBNAIL_JPEG;
+  c.imgdata.progress_flags = 15;
+  c.imgdata.sizes.raw_width = 100;
+  c.load_raw = &Corvid::nikon_load_raw;
+  c.recycle();
+  EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
+  EXPECT_EQ(c.imgdata.thumbnail.format, 0);
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 0);
+  EXPECT_EQ(c.imgdata.sizes.raw_inset_crops[0].left, 0xFFFF);
+  EXPECT_EQ(c.imgdata.sizes.raw_inset_crops[1].top, 0xFFFF);
+  EXPECT_EQ(c.imgdata.options.max_raw_memory_mb, 77u);
+  EXPECT_EQ(c.imgdata.output.user_black, 12);
+  EXPECT_EQ(c.imgdata.process_warnings, 0x2000u);
+  EXPECT_EQ(c.imgdata.progress_flags, 0u);
+  EXPECT_EQ(c.load_raw, nullptr);
+  EXPECT_EQ(c.imgdata.color.profile, nullptr);
+  EXPECT_EQ(c.imgdata.color.profile_length, 0u);
+  // Not-set markers the parsers rely on.
+  EXPECT_EQ(c.imgdata.lens.makernotes.focal_units, 1);
+  EXPECT_EQ(c.imgdata.lens.makernotes.lens_id, ~0ULL);
+  EXPECT_EQ(c.imgdata.shooting.drive_mode, -1);
+  EXPECT_EQ(c.imgdata.shooting.image_stabilization, -1);
+  EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.baseline_exposure, -999.f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.linear_response_limit, 1.0f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.dng_levels.analog_balance[3], 1.0f);
+  EXPECT_EQ(c.imgdata.color.dng_color[1].illuminant, 0xFFFF);
+  EXPECT_EQ(c.imgdata.makernotes.canon.auto_lighting_optimizer, 3);
+  EXPECT_EQ(c.imgdata.makernotes.canon.sensor_areas[0].t, -1);
+  EXPECT_EQ(c.imgdata.makernotes.canon.sensor_areas[0].l, -1);
+  EXPECT_FLOAT_EQ(c.imgdata.makernotes.fuji.exposure_shift, -999.f);
+  EXPECT_EQ(c.imgdata.makernotes.fuji.tag_0x1402, 0xFFFF);
+  EXPECT_EQ(c.imgdata.makernotes.fuji.tag_0x140b, 0xFFFF);
+}
+
+TEST(CorvidObject, InitdataPreparesIdentification) {
+  Corvid c;
+  c.recycle();
+  c.imgdata.color.curve[5] = 0;
+  c.initdata();
+  EXPECT_EQ(c.imgdata.identity.filters, 0xFFFFFFFFu);
+  EXPECT_EQ(c.imgdata.sizes.flip, -1);
+  EXPECT_EQ(c.imgdata.identity.raw_count, 1u);
+  EXPECT_DOUBLE_EQ(c.imgdata.sizes.pixel_aspect, 1.0);
+  EXPECT_TRUE(c.is_curve_linear());
+  EXPECT_EQ(c.unpacker_data.thumb_format, 4);
+  EXPECT_EQ(c.tiff_ifd[9].dng_color[0].illuminant, 0xFFFF);
+  EXPECT_FLOAT_EQ(c.tiff_ifd[0].dng_levels.analog_balance[2], 1.0f);
+  c.imgdata.color.curve[65535] = 1;
+  EXPECT_FALSE(c.is_curve_linear());
+}
+
+TEST(CorvidObject, OneCancelRequestCancelsOneCheck) {
+  Corvid c;
+  c.setCancelFlag();
+  c.setCancelFlag();
+  EXPECT_THROW(c.checkCancel(), Corvid_exceptions);
+  EXPECT_NO_THROW(c.checkCancel());
+  c.setCancelFlag();
+  c.clearCancelFlag();
+  EXPECT_NO_THROW(c.checkCancel());
+  std::thread t([&] { c.setCancelFlag(); });
+  t.join();
+  try {
+    c.checkCancel();
+    FAIL();
+  } catch (Corvid_exceptions e) {
+    EXPECT_EQ(e, CORVID_EXC_CANCELLED);
+  }
+}
+
+struct Reports {
+  int calls = 0;
+  long long last = 0;
+  std::string file;
+};
+
+void recordReport(void* data, const char* file, const long long offset) {
+  auto* r = static_cast<Reports*>(data);
+  r->calls++;
+  r->last = offset;
+  r->file = file ? file : "(null)";
+}
+
+TEST(CorvidObject, DataErrorsReportOnceThenCount) {
+  Corvid c;
+  unsigned char bytes[8] = {};
+  Corvid_buffer_datastream s(bytes, sizeof bytes);
+  c.internal_data.input = &s;
+  Reports r;
+  c.set_dataerror_handler(recordReport, &r);
+  s.seek(3, SEEK_SET);
+  c.derror();
+  c.derror();
+  EXPECT_EQ(r.calls, 1);
+  EXPECT_EQ(r.last, 3);
+  EXPECT_EQ(r.file, "(null)");
+  EXPECT_EQ(c.unpacker_data.data_error_count, 2);
+
+  // The first error at the end of the stream is an unexpected end.
+  c.unpacker_data.data_error_count = 0;
+  s.seek(0, SEEK_END);
+  EXPECT_THROW(c.derror(), Corvid_exceptions);
+  EXPECT_EQ(r.calls, 2);
+  EXPECT_EQ(r.last, -1);
+  c.internal_data.input = nullptr;
+}
+
+TEST(CorvidObject, QuietConstructorFlagInstallsNoReporter) {
+  Corvid quiet(2);
+  unsigned char bytes[4] = {};
+  Corvid_buffer_datastream s(bytes, sizeof bytes);
+  quiet.internal_data.input = &s;
+  testing::internal::CaptureStderr();
+  quiet.derror();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  quiet.internal_data.input = nullptr;
+
+  Corvid loud;
+  loud.internal_data.input = &s;
+  s.seek(2, SEEK_SET);
+  testing::internal::CaptureStderr();
+  loud.derror();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "unknown file: data corrupted at 2\n");
+  loud.internal_data.input = nullptr;
+}
+
+TEST(CorvidObject, FlipIndexMirrorsAndTransposes) {
+  Corvid c;
+  c.imgdata.sizes.image_width = 4;
+  c.imgdata.sizes.image_height = 3;
+  const struct {
+    int flip, row, col, want;
+  } cases[] = {{0, 1, 2, 6}, {1, 1, 2, 5}, {2, 1, 2, 6}, {3, 0, 0, 11}, {4, 2, 1, 6}, {7, 0, 0, 11}};
+  for (const auto& k : cases) {
+    c.imgdata.sizes.flip = k.flip;
+    EXPECT_EQ(c.flip_index(k.row, k.col), k.want) << k.flip;
+  }
+}
+
+TEST(CorvidObject, FcolReadsBayerXtransAndLeafLayouts) {
+  Corvid c;
+  c.imgdata.identity.filters = 0x94949494;  // RGGB-like 2 x 2 cell
+  EXPECT_EQ(c.fcol(0, 0), 0);
+  EXPECT_EQ(c.fcol(0, 1), 1);
+  EXPECT_EQ(c.fcol(1, 0), 1);
+  EXPECT_EQ(c.fcol(1, 1), 2);
+  EXPECT_EQ(c.fcol(2, 0), 0);
+  c.imgdata.identity.filters = 9;
+  c.imgdata.identity.xtrans[2][3] = 2;
+  EXPECT_EQ(c.fcol(8, 9), 2);
+  c.imgdata.identity.filters = 1;
+  c.imgdata.sizes.top_margin = 1;
+  EXPECT_EQ(c.fcol(0, 0), 0);   // leaf row 1, column 0
+  EXPECT_EQ(c.fcol(15, 3), 3);  // leaf row 0, column 3
+}
+
+TEST(CorvidObject, SwabSwapsWordPairs) {
+  unsigned char b[5] = {1, 2, 3, 4, 5};
+  Corvid::corvid_swab(b, 5);
+  EXPECT_EQ(b[0], 2);
+  EXPECT_EQ(b[1], 1);
+  EXPECT_EQ(b[3], 3);
+  EXPECT_EQ(b[4], 5);
+}
+
+TEST(CorvidObject, PostProcessingIsNotPartOfThisLibrary) {
+  Corvid c;
+  int err = 1234;
+  EXPECT_EQ(c.process_image(), CORVID_NOT_IMPLEMENTED);
+  EXPECT_EQ(c.make_mem_image(&err), nullptr);
+  EXPECT_EQ(c.make_mem_thumb(&err), nullptr);
+  EXPECT_EQ(err, 1234);
+}
+
+}  // namespace

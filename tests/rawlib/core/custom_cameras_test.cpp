@@ -1,0 +1,69 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+namespace {
+
+TEST(CustomCameras, NoListOrAnEmptyListGivesNoRows) {
+  Corvid c(2);
+  corvid_custom_camera_t rows[4];
+  EXPECT_EQ(c.parse_custom_cameras(4, rows, nullptr), 0);
+  char* empty[1] = {nullptr};
+  EXPECT_EQ(c.parse_custom_cameras(4, rows, empty), 0);
+}
+
+TEST(CustomCameras, FullLineFillsEveryField) {
+  Corvid c(2);
+  corvid_custom_camera_t rows[4];
+  char line[] = "786432,1024,768,1,2,3,4,0x10,148,2,5, AVT,F-080C Custom Long Model Name,16";
+  char* list[] = {line, nullptr};
+  ASSERT_EQ(c.parse_custom_cameras(4, rows, list), 1);
+  const corvid_custom_camera_t& r = rows[0];
+  EXPECT_EQ(r.fsize, 786432u);
+  EXPECT_EQ(r.rw, 1024);
+  EXPECT_EQ(r.rh, 768);
+  EXPECT_EQ(r.lm, 1);
+  EXPECT_EQ(r.tm, 2);
+  EXPECT_EQ(r.rm, 3);
+  EXPECT_EQ(r.bm, 4);
+  EXPECT_EQ(r.lf, 0);  // "0x10": decimal digits up to the x
+  EXPECT_EQ(r.cf, 148);
+  EXPECT_EQ(r.max, 2);
+  EXPECT_EQ(r.flags, 5);
+  EXPECT_STREQ(r.t_make, "AVT");
+  EXPECT_STREQ(r.t_model, "F-080C Custom Long ");  // first 19 characters
+  EXPECT_EQ(r.offset, 16);
+}
+
+TEST(CustomCameras, ShortEmptyMakerAndTruncatedLines) {
+  Corvid c(2);
+  corvid_custom_camera_t rows[8];
+  char tiny[] = "1,2,3";                            // 5 characters: skipped
+  char nine[] = "123456789";                        // 9 characters: skipped
+  char no_maker[] = "1000,10,10,0,0,0,0,0,0,0,0,,Model,0";  // no maker: dropped
+  char twelve[] = "2000, 123,20,0,0,0,0,0,0,0,0,   Maker Name Long";
+  char wide[] = "3000,70000,10,0,0,0,0,0,0,0,0,Wide";
+  char zero[] = "4000,0,10,0,0,0,0,0,0,0,0,Zero";  // no size: dropped
+  char* list[] = {tiny, nine, no_maker, twelve, wide, zero, nullptr};
+  ASSERT_EQ(c.parse_custom_cameras(8, rows, list), 2);
+  EXPECT_EQ(rows[0].fsize, 2000u);
+  EXPECT_EQ(rows[0].rw, 123);  // leading blank skipped
+  EXPECT_STREQ(rows[0].t_make, "Maker Nam");  // first 9 characters
+  EXPECT_STREQ(rows[0].t_model, "");
+  EXPECT_EQ(rows[0].offset, 0);
+  EXPECT_EQ(rows[1].rw, 4464);  // 70000 truncated to 16 bits
+}
+
+TEST(CustomCameras, LimitStopsTheScan) {
+  Corvid c(2);
+  corvid_custom_camera_t rows[2];
+  char a[] = "1,1,1,0,0,0,0,0,0,0,0,A";
+  char b[] = "2,1,1,0,0,0,0,0,0,0,0,B";
+  char* list[] = {a, b, nullptr};
+  EXPECT_EQ(c.parse_custom_cameras(1, rows, list), 1);
+  EXPECT_EQ(c.tracked_allocation_count(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(BufferDatastream, ReadStopsAtEndAndCountsPartialItems) {
+  const unsigned char data[10] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  Corvid_buffer_datastream s(data, sizeof data);
+  unsigned char out[8] = {};
+  s.seek(8, SEEK_SET);
+  EXPECT_EQ(s.read(out, 1, 4), 2);
+  EXPECT_EQ(out[0], 8);
+  EXPECT_EQ(out[1], 9);
+  s.seek(8, SEEK_SET);
+  EXPECT_EQ(s.read(out, 4, 1), 1);
+  EXPECT_EQ(s.read(out, 1, 1), 0);
+  EXPECT_TRUE(s.eof());
+  EXPECT_EQ(s.get_char(), -1);
+}
+
+TEST(BufferDatastream, SeekClampsToTheData) {
+  const unsigned char data[10] = {};
+  Corvid_buffer_datastream s(data, sizeof data);
+  struct Case {
+    long long start, offset;
+    int whence;
+    long long want;
+  } cases[] = {{3, -5, SEEK_CUR, 0},  {0, 20, SEEK_SET, 10}, {0, -4, SEEK_END, 6},
+               {0, 1, SEEK_END, 10},  {5, -20, SEEK_END, 0}, {5, -1, SEEK_SET, 0},
+               {5, 7, SEEK_CUR, 10},  {5, 0, SEEK_CUR, 5},   {5, 3, 7, 5},
+               {0, (long long)(-9223372036854775807LL - 1), SEEK_CUR, 0}};
+  for (const Case& c : cases) {
+    s.seek(c.start, SEEK_SET);
+    EXPECT_EQ(s.seek(c.offset, c.whence), 0);
+    EXPECT_EQ(s.tell(), c.want) << c.start << " " << c.offset << " " << c.whence;
+  }
+}
+
+TEST(BufferDatastream, GetsReturnsLinesAndPiecesOfLongLines) {
+  const char text[] = "abcdefgh\n";
+  Corvid_buffer_datastream s(text, 9);
+  char buf[16];
+  ASSERT_NE(s.gets(buf, 5), nullptr);
+  EXPECT_STREQ(buf, "abcd");
+  ASSERT_NE(s.gets(buf, 5), nullptr);
+  EXPECT_STREQ(buf, "efgh");
+
+  const char lines[] = "ab\ncd";
+  Corvid_buffer_datastream t(lines, 5);
+  ASSERT_NE(t.gets(buf, 5), nullptr);
+  EXPECT_STREQ(buf, "ab\n");
+  ASSERT_NE(t.gets(buf, 5), nullptr);
+  EXPECT_STREQ(buf, "cd");
+  EXPECT_EQ(t.gets(buf, 5), nullptr);
+  EXPECT_EQ(t.gets(buf, 0), nullptr);
+}
+
+TEST(BufferDatastream, ScanfOneReadsWithinTheDataAndSkipsToTheSeparator) {
+  const char text[] = "1234 56";  // no terminating zero is passed
+  Corvid_buffer_datastream s(text, 7);
+  int v = 0;
+  EXPECT_EQ(s.scanf_one("%d", &v), 1);
+  EXPECT_EQ(v, 1234);
+  EXPECT_EQ(s.tell(), 4);
+  const char digits[] = "99999";
+  Corvid_buffer_datastream d(digits, 3);  // "999" only
+  EXPECT_EQ(d.scanf_one("%d", &v), 1);
+  EXPECT_EQ(v, 999);
+  d.seek(0, SEEK_END);
+  EXPECT_EQ(d.scanf_one("%d", &v), 0);
+}
+
+TEST(BufferDatastream, NullDataIsNotValid) {
+  Corvid_buffer_datastream s(nullptr, 0);
+  EXPECT_FALSE(s.valid());
+  EXPECT_EQ(s.fname(), nullptr);
+}
+
+TEST(BigfileDatastream, EmptyPathIsNotValidAndReadsRaiseInputError) {
+  Corvid_bigfile_datastream s("");
+  EXPECT_FALSE(s.valid());
+  EXPECT_EQ(s.fname(), nullptr);
+  char buf[4];
+  try {
+    s.read(buf, 1, 4);
+    FAIL() << "no error";
+  } catch (Corvid_exceptions e) {
+    EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
+  }
+  EXPECT_THROW(s.seek(0, SEEK_SET), Corvid_exceptions);
+  EXPECT_THROW(s.tell(), Corvid_exceptions);
+  EXPECT_THROW(s.eof(), Corvid_exceptions);
+  EXPECT_THROW(s.gets(buf, 4), Corvid_exceptions);
+  EXPECT_EQ(s.get_char(), -1);
+  EXPECT_EQ(s.size(), 0);
+}
+
+TEST(BigfileDatastream, ReadsAFileWithSizeAndName) {
+  std::string path = testing::TempDir() + "corvid_stream_test.bin";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fputs("line one\nline two\n", f);
+  fclose(f);
+  Corvid_bigfile_datastream s(path.c_str());
+  ASSERT_TRUE(s.valid());
+  EXPECT_EQ(s.size(), 18);
+  EXPECT_STREQ(s.fname(), path.c_str());
+  char buf[32];
+  ASSERT_NE(s.gets(buf, sizeof buf), nullptr);
+  EXPECT_STREQ(buf, "line one\n");
+  EXPECT_EQ(s.get_char(), 'l');
+  EXPECT_EQ(s.seek(-2, SEEK_END), 0);
+  EXPECT_EQ(s.tell(), 16);
+  EXPECT_EQ(s.read(buf, 1, 10), 2);
+  EXPECT_EQ(s.get_char(), -1);
+  EXPECT_TRUE(s.eof());
+  remove(path.c_str());
+}
+
+// libjpeg errors end in longjmp, as the library's own JPEG users do.
+struct JpegErr {
+  jpeg_error_mgr pub;
+  jmp_buf jump;
+  int last_code = 0;
+  int warnings = 0;
+};
+
+void jpegErrorExit(j_common_ptr cinfo) {
+  auto* e = reinterpret_cast<JpegErr*>(cinfo->err);
+  e->last_code = e->pub.msg_code;
+  longjmp(e->jump, 1);
+}
+
+void jpegEmit(j_common_ptr cinfo, int level) {
+  auto* e = reinterpret_cast<JpegErr*>(cinfo->err);
+  if (level < 0) {
+    e->warnings++;
+    e->last_code = e->pub.msg_code;
+  }
+}
+
+std::vector<unsigned char> tinyJpeg() {
+  jpeg_compress_struct c;
+  jpeg_error_mgr err;
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* mem = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &mem, &size);
+  c.image_width = 16;
+  c.image_height = 16;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  unsigned char row[16];
+  for (int y = 0; y < 16; y++) {
+    for (int x = 0; x < 16; x++) row[x] = (unsigned char)(x * 16);
+    JSAMPROW r = row;
+    jpeg_write_scanlines(&c, &r, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<unsigned char> out(mem, mem + size);
+  jpeg_destroy_compress(&c);
+  free(mem);
+  return out;
+}
+
+// Decodes through the default stream source (the one non-memory streams use).
+class ChunkStream : public Corvid_buffer_datastream {
+ public:
+  using Corvid_buffer_datastream::Corvid_buffer_datastream;
+  int jpeg_src(void* j) override { return Corvid_abstract_datastream::jpeg_src(j); }
+};
+
+int decodeThroughStream(Corvid_abstract_datastream& s, JpegErr& e) {
+  jpeg_decompress_struct d;
+  d.err = jpeg_std_error(&e.pub);
+  e.pub.error_exit = jpegErrorExit;
+  e.pub.emit_message = jpegEmit;
+  jpeg_create_decompress(&d);
+  if (setjmp(e.jump)) {
+    jpeg_destroy_decompress(&d);
+    return -1;
+  }
+  s.jpeg_src(&d);
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  std::vector<unsigned char> row(d.output_width * d.output_components);
+  int rows = 0;
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW r = row.data();
+    rows += jpeg_read_scanlines(&d, &r, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return rows;
+}
+
+TEST(StreamJpegSource, DecodesWholeAndTruncatedAndRefusesEmpty) {
+  std::vector<unsigned char> jpg = tinyJpeg();
+  {
+    ChunkStream s(jpg.data(), jpg.size());
+    JpegErr e;
+    EXPECT_EQ(decodeThroughStream(s, e), 16);
+  }
+  {
+    ChunkStream s(jpg.data(), jpg.size() - 2);  // end-of-image marker cut off
+    JpegErr e;
+    EXPECT_EQ(decodeThroughStream(s, e), 16);
+    EXPECT_GE(e.warnings, 1);
+    EXPECT_EQ(e.last_code, JWRN_JPEG_EOF);
+  }
+  {
+    ChunkStream s(jpg.data(), 0);
+    JpegErr e;
+    EXPECT_EQ(decodeThroughStream(s, e), -1);
+    EXPECT_EQ(e.last_code, JERR_INPUT_EMPTY);
+  }
+  {
+    Corvid_buffer_datastream s(jpg.data(), jpg.size());  // memory source
+    JpegErr e;
+    EXPECT_EQ(decodeThroughStream(s, e), 16);
+  }
+}
+
+}  // namespace

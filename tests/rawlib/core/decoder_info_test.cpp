@@ -1,0 +1,77 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DecoderInfo, NoLoaderIsAnOutOfOrderCall) {
+  Corvid c(2);
+  corvid_decoder_info_t info{"x", 7};
+  EXPECT_EQ(c.get_decoder_info(&info), CORVID_OUT_OF_ORDER_CALL);
+  EXPECT_EQ(info.decoder_name, nullptr);
+  EXPECT_EQ(info.decoder_flags, 0u);
+  EXPECT_EQ(c.get_decoder_info(nullptr), CORVID_UNSPECIFIED_ERROR);
+  EXPECT_EQ(c.unpack_function_name(), nullptr);
+}
+
+TEST(DecoderInfo, NamesAndFlagsOfTheLoaders) {
+  Corvid c(2);
+  const struct {
+    Corvid::loader_fn fn;
+    const char* name;
+    unsigned flags;
+  } table[] = {
+      {&Corvid::lossless_jpeg_load_raw, "lossless_jpeg_load_raw()", 0x10050},
+      {&Corvid::lossless_dng_load_raw, "lossless_dng_load_raw()", 0x10250},
+      {&Corvid::nikon_yuv_load_raw, "nikon_load_yuv_load_raw()", 0x110},
+      {&Corvid::kodak_c330_load_raw, "kodak_yrgb_load_raw()", 0x110},
+      {&Corvid::kodak_c603_load_raw, "kodak_yrgb_load_raw()", 0x110},
+      {&Corvid::sony_arw2_load_raw, "sony_arw2_load_raw()", 0x10070},
+      {&Corvid::sony_arq_load_raw, "sony_arq_load_raw()", 0x3400},
+      {&Corvid::x3f_load_raw, "x3f_load_raw()", 0x580},
+      {&Corvid::unpacked_load_raw, "unpacked_load_raw()", 0x1000},
+      {&Corvid::rpi_load_raw12, "rpi_load_raw12", 0},
+      {&Corvid::lossy_dng_load_raw, "lossy_dng_load_raw()", 0x50},
+      {&Corvid::pentax_4shot_load_raw, "pentax_4shot_load_raw()", 0x80},
+      {&Corvid::phase_one_load_raw_c, "phase_one_load_raw_c()", 0x10000},
+  };
+  for (const auto& row : table) {
+    c.load_raw = row.fn;
+    corvid_decoder_info_t info;
+    ASSERT_EQ(c.get_decoder_info(&info), 0) << row.name;
+    EXPECT_STREQ(info.decoder_name, row.name);
+    EXPECT_EQ(info.decoder_flags, row.flags) << row.name;
+    EXPECT_STREQ(c.unpack_function_name(), row.name);
+  }
+  c.load_raw = &Corvid::phase_one_load_raw_c;
+  c.imgdata.color.phase_one_data.format = 5;
+  corvid_decoder_info_t info;
+  c.get_decoder_info(&info);
+  EXPECT_EQ(info.decoder_flags, 0u);
+  c.load_raw = &Corvid::kodak_thumb_load_raw;  // not a raw loader of the table
+  c.get_decoder_info(&info);
+  EXPECT_STREQ(info.decoder_name, "Unknown unpack function");
+  EXPECT_EQ(info.decoder_flags, 0x8000u);
+}
+
+TEST(DecoderInfo, LoaderQueries) {
+  Corvid c(2);
+  c.load_raw = &Corvid::phase_one_load_raw_s;
+  EXPECT_TRUE(c.is_phaseone_compressed());
+  EXPECT_FALSE(c.is_canon_600());
+  c.load_raw = &Corvid::canon_600_load_raw;
+  EXPECT_TRUE(c.is_canon_600());
+  EXPECT_FALSE(c.is_phaseone_compressed());
+}
+
+TEST(DecoderInfo, LoadersNotBuiltYetSayNotImplemented) {
+  Corvid c(2);
+  try {
+    c.sony_arw2_load_raw();
+    FAIL();
+  } catch (Corvid_exceptions e) {
+    EXPECT_EQ(e, CORVID_EXC_NOT_IMPLEMENTED);
+  }
+}
+
+}  // namespace
