@@ -35,3 +35,7 @@ void writeSettingsRectMap(QSettings& store, const QString& key, const QMap<QStri
   for (auto it = map.cbegin(); it != map.cend(); ++it) values.insert(it.key(), QVariant(it.value()));
   store.setValue(key, values);
 }
+
+QStringList filterSettingsToStringList(const filterSettings& filter) { return filter.toStringList(); }
+
+QString filterSettingsIdsToString(const filterSettings& filter) { return filter.serializeCriteria(); }

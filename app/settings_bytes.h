@@ -7,6 +7,9 @@
 #include <QRect>
 #include <QSettings>
 #include <QString>
+#include <QStringList>
+
+#include "thumbnails/filter_settings.h"
 
 // The settings key of the encoded form of `key`.
 QString settings_encoded_key(const QString& key);
@@ -18,3 +21,8 @@ QByteArray readSettingsBytes(QSettings& store, const QString& key);
 void writeSettingsPlainText(QSettings& store, const QString& key, const QString& text);
 
 void writeSettingsRectMap(QSettings& store, const QString& key, const QMap<QString, QRect>& map);
+
+// The stored forms of a file filter: its four-text list, and its checked
+// category ids joined by ";".
+QStringList filterSettingsToStringList(const filterSettings& filter);
+QString filterSettingsIdsToString(const filterSettings& filter);

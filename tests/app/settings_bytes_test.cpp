@@ -58,3 +58,46 @@ TEST_F(SettingsBytesTest, PlainTextsAndRectangleMapsRoundTrip) {
   EXPECT_EQ(read.value(QStringLiteral("histogram")).toRect(), QRect(10, 20, 300, 200));
   EXPECT_EQ(read.value(QStringLiteral("exif")).toRect(), QRect(-5, 0, 1, 1));
 }
+
+TEST(FilterSettingsText, ListAndIdTextsOfAFilter) {
+  filterSettings f;
+  EXPECT_EQ(filterSettingsToStringList(f), (QStringList{"1", "", "", "0"}));
+  f.deserializeCriteria(QStringLiteral("513;;515;770;junk"));
+  EXPECT_EQ(f.criteria.value(2), (QSet<quint32>{0x201, 0x203}));
+  EXPECT_EQ(f.criteria.value(3), (QSet<quint32>{0x302}));
+  EXPECT_EQ(f.criteria.value(0), (QSet<quint32>{0}));  // a part that is no number reads as 0
+  f.pattern = QStringLiteral("img_*");
+  f.invert = true;
+  const QStringList list = filterSettingsToStringList(f);
+  ASSERT_EQ(list.size(), 4);
+  EXPECT_EQ(list[0], QStringLiteral("1"));
+  EXPECT_EQ(list[2], QStringLiteral("img_*"));
+  EXPECT_EQ(list[3], QStringLiteral("1"));
+  QStringList ids = filterSettingsIdsToString(f).split(QLatin1Char(';'));
+  ids.sort();
+  EXPECT_EQ(ids, (QStringList{"0", "513", "515", "770"}));
+  EXPECT_EQ(list[1], filterSettingsIdsToString(f));
+  filterSettings back;
+  back.deserializeCriteria(list[1]);
+  EXPECT_EQ(back.criteria, f.criteria);
+}
+
+TEST(FilterSettingsText, PatternsCompileByTheirForm) {
+  filterSettings f;
+  f.pattern = QStringLiteral("/^dsc\\d+");
+  filterSettings copy(f);
+  copy.compilePattern();
+  EXPECT_TRUE(copy.compiled.isValid());
+  EXPECT_EQ(copy.compiled.patternSyntax(), QRegExp::RegExp2);
+  EXPECT_TRUE(copy.compiled.indexIn(QStringLiteral("DSC0042.NEF")) == 0);
+  f.pattern = QStringLiteral("/");
+  f.compilePattern();
+  EXPECT_TRUE(f.compiled.isEmpty());
+  f.pattern = QStringLiteral("*.nef");
+  f.compilePattern();
+  EXPECT_EQ(f.compiled.patternSyntax(), QRegExp::Wildcard);
+  EXPECT_TRUE(f.compiled.exactMatch(QStringLiteral("A.NEF")));
+  f.pattern = QStringLiteral("plain");
+  f.compilePattern();
+  EXPECT_TRUE(f.compiled.isEmpty());
+}

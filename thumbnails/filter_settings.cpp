@@ -1,0 +1,41 @@
+#include "thumbnails/filter_settings.h"
+
+filterSettings::filterSettings(const filterSettings& other)
+    : criteria(other.criteria), pattern(other.pattern), invert(other.invert) {
+  compilePattern();
+}
+
+filterSettings& filterSettings::operator=(const filterSettings& other) {
+  criteria = other.criteria;
+  pattern = other.pattern;
+  invert = other.invert;
+  compilePattern();
+  return *this;
+}
+
+void filterSettings::compilePattern() {
+  compiled = QRegExp();
+  if (pattern.startsWith(QLatin1Char('/'))) {
+    if (pattern.size() > 1) compiled = QRegExp(pattern.mid(1), Qt::CaseInsensitive, QRegExp::RegExp2);
+  } else if (pattern.contains(QLatin1Char('*'))) {
+    compiled = QRegExp(pattern, Qt::CaseInsensitive, QRegExp::Wildcard);
+  }
+}
+
+QString filterSettings::serializeCriteria() const {
+  QStringList codes;
+  for (auto group = criteria.cbegin(); group != criteria.cend(); ++group)
+    for (quint32 code : group.value()) codes.append(QString::number(code));
+  return codes.join(QLatin1Char(';'));
+}
+
+QStringList filterSettings::toStringList() const {
+  return {QStringLiteral("1"), serializeCriteria(), pattern, QString::number(invert ? 1 : 0)};
+}
+
+void filterSettings::addCode(quint32 code) { criteria[(code >> 8) & 0xFF].insert(code); }
+
+void filterSettings::deserializeCriteria(const QString& text) {
+  criteria.clear();
+  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) addCode(part.toUInt());
+}
