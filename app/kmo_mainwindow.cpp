@@ -57,6 +57,12 @@ void KMO_MainWindow::programInit(qint64 startTime) {
 void KMO_MainWindow::setSplashPalete(const QPalette& palette) { Q_UNUSED(palette); }
 
 void KMO_MainWindow::closeEvent(QCloseEvent* event) {
+  // The sequence runs once: a second close request while or after it ran
+  // must not stop the log twice or count the run twice.
+  if (initialised < 0) {
+    event->accept();
+    return;
+  }
   initialised = -1;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
   const qint32 useFile = prefs.ints.value(QStringLiteral("DebugLogUseFile"));

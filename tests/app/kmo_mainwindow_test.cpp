@@ -70,6 +70,22 @@ TEST(KMO_MainWindow, ClosingRecordsARunAndTheNextWindowCountsIt) {
   EXPECT_EQ(next.runStats.value(QStringLiteral("m")), 1);
 }
 
+TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
+  {
+    KMO_Settings store;
+    store.setValue(QStringLiteral("SuccessfulRunCount"), 7);
+  }
+  {
+    KMO_MainWindow window;
+    window.close();
+    window.show();
+    window.close();
+  }
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
+  EXPECT_EQ(KMO_Settings().value(QStringLiteral("SuccessfulRunCount")).toInt(), 8);
+}
+
 TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   KMO_MainWindow window;
   EXPECT_TRUE(window.keyact.menus.isEmpty());

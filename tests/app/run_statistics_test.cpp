@@ -58,7 +58,6 @@ TEST(RunStatistics, RecordedClosesRoundTripThroughTheStore) {
   }
   {
     QSettings store(file, QSettings::IniFormat);
-    // A one-entry list comes back as text from the file.
     EXPECT_EQ(run_stats::storedList(store.value(QStringLiteral("RunStatHist"))).size(), 1);
     run_stats::recordClose(store, day);
   }
