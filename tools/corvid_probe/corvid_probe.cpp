@@ -1,0 +1,253 @@
+// corvid_probe: opens one file with the raw library and prints the return
+// code with its text and the data-block fields as dotted paths.
+//
+//   corvid_probe [options] FILE
+//   corvid_probe --strerror CODE | --version | --custom LINE... | --simplify MAKE MODEL
+//
+// Options: --json, --ident, --unpack, --dump-raw OUT, --thumb OUT,
+// --thumb-index N, --max-mem MB, --shot N, --option HEX, --custom LINE,
+// --ifds.
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "tools/corvid_probe/probe_fields.h"
+#include "tools/corvid_probe/probe_output.h"
+
+namespace {
+
+using corvid_probe::FieldList;
+using corvid_probe::jsonString;
+
+struct Args {
+  std::string file;
+  bool json = false, ident = false, unpack = false, ifds = false, version = false;
+  std::string dump_raw, thumb;
+  int thumb_index = -1;
+  long long max_mem = -1, shot = -1;
+  long long option = -1;
+  std::vector<std::string> custom;
+  bool has_strerror = false;
+  long long strerror_code = 0;
+  bool simplify = false;
+  std::string simplify_make, simplify_model;
+};
+
+void usage() {
+  fprintf(stderr,
+          "usage: corvid_probe [--json] [--ident] [--unpack] [--dump-raw OUT] [--thumb OUT]\n"
+          "                    [--thumb-index N] [--max-mem MB] [--shot N] [--option HEX]\n"
+          "                    [--custom LINE]... [--ifds] FILE\n"
+          "       corvid_probe --strerror CODE | --version | --custom LINE... |\n"
+          "                    --simplify MAKE MODEL\n");
+}
+
+bool parseNumber(const char* text, long long* out, int base = 10) {
+  char* end = nullptr;
+  errno = 0;
+  long long v = strtoll(text, &end, base);
+  if (errno || !end || *end || end == text) return false;
+  *out = v;
+  return true;
+}
+
+bool parseArgs(int argc, char** argv, Args& a) {
+  for (int i = 1; i < argc; i++) {
+    std::string arg = argv[i];
+    auto value = [&](const char* what) -> const char* {
+      if (i + 1 >= argc) {
+        fprintf(stderr, "corvid_probe: %s needs %s\n", arg.c_str(), what);
+        return nullptr;
+      }
+      return argv[++i];
+    };
+    const char* v = nullptr;
+    if (arg == "--json") a.json = true;
+    else if (arg == "--ident") a.ident = true;
+    else if (arg == "--unpack") a.unpack = true;
+    else if (arg == "--ifds") a.ifds = true;
+    else if (arg == "--version") a.version = true;
+    else if (arg == "--dump-raw") {
+      if (!(v = value("a file name"))) return false;
+      a.dump_raw = v;
+      a.unpack = true;
+    } else if (arg == "--thumb") {
+      if (!(v = value("a file name"))) return false;
+      a.thumb = v;
+    } else if (arg == "--thumb-index") {
+      long long n;
+      if (!(v = value("a number")) || !parseNumber(v, &n) || n < 0 || n > 255) return false;
+      a.thumb_index = (int)n;
+    } else if (arg == "--max-mem") {
+      if (!(v = value("megabytes")) || !parseNumber(v, &a.max_mem) || a.max_mem < 0 ||
+          a.max_mem > 0xFFFFFFFFLL)
+        return false;
+    } else if (arg == "--shot") {
+      if (!(v = value("a number")) || !parseNumber(v, &a.shot) || a.shot < 0 ||
+          a.shot > 0xFFFFFFFFLL)
+        return false;
+    } else if (arg == "--option") {
+      if (!(v = value("a hexadecimal word")) || !parseNumber(v, &a.option, 16) || a.option < 0 ||
+          a.option > 0xFFFFFFFFLL)
+        return false;
+    } else if (arg == "--custom") {
+      if (!(v = value("a camera line"))) return false;
+      a.custom.push_back(v);
+    } else if (arg == "--strerror") {
+      if (!(v = value("a code")) || !parseNumber(v, &a.strerror_code)) return false;
+      a.has_strerror = true;
+    } else if (arg == "--simplify") {
+      if (i + 2 >= argc) return false;
+      a.simplify = true;
+      a.simplify_make = argv[++i];
+      a.simplify_model = argv[++i];
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      fprintf(stderr, "corvid_probe: unknown option %s\n", arg.c_str());
+      return false;
+    } else if (a.file.empty()) {
+      a.file = arg;
+    } else {
+      fprintf(stderr, "corvid_probe: one file at a time\n");
+      return false;
+    }
+  }
+  return true;
+}
+
+// Output: "path = value" lines, or one JSON object whose groups are
+// objects of path -> value.
+class Printer {
+ public:
+  explicit Printer(bool json) : json_(json) {}
+  void field(const std::string& path, const std::string& value) {
+    if (json_) {
+      out_ += std::string(first_ ? "" : ",\n") + "  " + jsonString(path) + ": " + value;
+      first_ = false;
+    } else {
+      printf("%s = %s\n", path.c_str(), value.c_str());
+    }
+  }
+  void group(const std::string& name, const FieldList& fields) {
+    if (json_) {
+      std::string body;
+      bool first = true;
+      for (const auto& [k, v] : fields) {
+        body += std::string(first ? "" : ",\n") + "    " + jsonString(k) + ": " + v;
+        first = false;
+      }
+      out_ += std::string(first_ ? "" : ",\n") + "  " + jsonString(name) + ": {\n" + body + "\n  }";
+      first_ = false;
+    } else {
+      for (const auto& [k, v] : fields)
+        printf("%s%s = %s\n", name == "fields" ? "" : (name + ":").c_str(), k.c_str(), v.c_str());
+    }
+  }
+  void finish() {
+    if (json_) printf("{\n%s\n}\n", out_.c_str());
+  }
+
+ private:
+  bool json_;
+  bool first_ = true;
+  std::string out_;
+};
+
+void code(Printer& p, const char* name, int rc) {
+  p.field(std::string(name) + "_code", std::to_string(rc));
+  p.field(std::string(name) + "_text", jsonString(corvid_strerror(rc)));
+}
+
+FieldList g_ident;
+void takeIdentSnapshot(void* ctx) { g_ident = corvid_probe::dataBlockFields(*static_cast<Corvid*>(ctx)); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Args a;
+  if (!parseArgs(argc, argv, a)) {
+    usage();
+    return 2;
+  }
+  Printer p(a.json);
+  bool did = false;
+  if (a.has_strerror) {
+    p.field("code", std::to_string(a.strerror_code));
+    int c = (a.strerror_code < INT32_MIN || a.strerror_code > INT32_MAX) ? 1 : (int)a.strerror_code;
+    p.field("text", jsonString(a.strerror_code == c ? corvid_strerror(c) : "Unknown error code"));
+    did = true;
+  }
+  if (a.version) {
+    p.field("version", jsonString(Corvid::version()));
+    p.field("version_number", std::to_string(Corvid::versionNumber()));
+    did = true;
+  }
+  if (a.simplify) {
+    p.field("simplify", jsonString("not built yet"));
+    did = true;
+  }
+
+  std::vector<char*> custom_ptrs;
+  for (auto& line : a.custom) custom_ptrs.push_back(line.data());
+  custom_ptrs.push_back(nullptr);
+
+  if (!a.custom.empty() && a.file.empty()) {
+    auto parser = std::make_unique<Corvid>(2);
+    corvid_custom_camera_t rows[64];
+    int n = parser->parse_custom_cameras(64, rows, custom_ptrs.data());
+    p.field("custom.count", std::to_string(n));
+    for (int i = 0; i < n; i++) p.group("fields", corvid_probe::customCameraFields(rows[i], i));
+    did = true;
+  }
+
+  if (a.file.empty()) {
+    p.finish();
+    if (!did) {
+      usage();
+      return 2;
+    }
+    return 0;
+  }
+
+  auto c = std::make_unique<Corvid>(2);
+  if (a.max_mem >= 0) c->imgdata.options.max_raw_memory_mb = (unsigned)a.max_mem;
+  if (a.shot >= 0) c->imgdata.options.shot_select = (unsigned)a.shot;
+  if (a.option >= 0) c->imgdata.options.options = (unsigned)a.option;
+  if (!a.custom.empty()) c->imgdata.options.custom_camera_strings = custom_ptrs.data();
+  if (a.ident) c->set_post_identify_handler(takeIdentSnapshot);
+
+  const int rc = c->open_file(a.file.c_str());
+  code(p, "return", rc);
+  if (a.ident) p.group("ident", g_ident);
+  if (a.ifds) p.group("fields", corvid_probe::directoryFields(*c));
+  int exit_code = rc == CORVID_SUCCESS ? 0 : 1;
+  if (rc == CORVID_SUCCESS) {
+    if (a.unpack) {
+      const int urc = c->unpack();
+      code(p, "unpack", urc);
+      if (urc != CORVID_SUCCESS) exit_code = 1;
+      if (urc == CORVID_SUCCESS && !a.dump_raw.empty()) {
+        std::string err = corvid_probe::dumpRaw(*c, a.dump_raw);
+        p.field("dump_raw", jsonString(err.empty() ? "written" : err));
+        if (!err.empty()) exit_code = 1;
+      }
+    }
+    if (!a.thumb.empty() || a.thumb_index >= 0) {
+      const int trc = a.thumb_index >= 0 ? c->unpack_thumb_ex(a.thumb_index) : c->unpack_thumb();
+      code(p, "thumb", trc);
+      if (trc == CORVID_SUCCESS && !a.thumb.empty()) {
+        std::string err = corvid_probe::writeThumbnail(*c, a.thumb);
+        p.field("thumb_file", jsonString(err.empty() ? "written" : err));
+        if (!err.empty()) exit_code = 1;
+      }
+    }
+  }
+  p.group("fields", corvid_probe::dataBlockFields(*c));
+  p.finish();
+  return exit_code;
+}

@@ -1,0 +1,225 @@
+#include "tools/corvid_probe/probe_fields.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+#include <type_traits>
+
+namespace corvid_probe {
+
+std::string jsonString(const char* text, size_t max_len) {
+  size_t n = 0;
+  while (n < max_len && text[n]) n++;
+  return jsonString(std::string(text, n));
+}
+
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (unsigned char ch : text) {
+    switch (ch) {
+      case '"': out += "\\\""; break;
+      case '\\': out += "\\\\"; break;
+      case '\n': out += "\\n"; break;
+      case '\t': out += "\\t"; break;
+      case '\r': out += "\\r"; break;
+      default:
+        if (ch < 0x20 || ch >= 0x7F) {
+          char buf[8];
+          snprintf(buf, sizeof buf, "\\u%04x", ch);
+          out += buf;
+        } else {
+          out += char(ch);
+        }
+    }
+  }
+  return out + "\"";
+}
+
+namespace {
+
+std::string num(long long v) { return std::to_string(v); }
+std::string unum(unsigned long long v) { return std::to_string(v); }
+std::string real(double v) {
+  if (!std::isfinite(v)) return "null";
+  char buf[40];
+  snprintf(buf, sizeof buf, "%.9g", v);
+  return buf;
+}
+
+template <typename T>
+std::string array(const T* v, size_t n) {
+  std::string out = "[";
+  for (size_t i = 0; i < n; i++) {
+    if (i) out += ", ";
+    if constexpr (std::is_floating_point_v<T>)
+      out += real(v[i]);
+    else if constexpr (std::is_signed_v<T>)
+      out += num(v[i]);
+    else
+      out += unum(v[i]);
+  }
+  return out + "]";
+}
+
+struct Adder {
+  FieldList& list;
+  std::string prefix;
+  void operator()(const char* name, std::string value) const {
+    list.emplace_back(prefix + name, std::move(value));
+  }
+};
+
+#define TEXT(r, f) add(#f, jsonString(r.f, sizeof r.f))
+#define NUM(r, f) add(#f, num((long long)r.f))
+#define UNUM(r, f) add(#f, unum((unsigned long long)r.f))
+#define REAL(r, f) add(#f, real(r.f))
+#define ARR(r, f) add(#f, array(&r.f[0], sizeof r.f / sizeof r.f[0]))
+
+}  // namespace
+
+FieldList dataBlockFields(Corvid& c) {
+  FieldList list;
+  const corvid_data_t& d = c.imgdata;
+  {
+    Adder add{list, "identity."};
+    const corvid_identity_t& r = d.identity;
+    TEXT(r, make); TEXT(r, model); TEXT(r, software);
+    TEXT(r, normalized_make); TEXT(r, normalized_model);
+    UNUM(r, maker_index); UNUM(r, raw_count); UNUM(r, dng_version); UNUM(r, is_foveon);
+    NUM(r, colors); UNUM(r, filters);
+    add("xtrans", array(&r.xtrans[0][0], 36));
+    add("xtrans_absolute", array(&r.xtrans_absolute[0][0], 36));
+    TEXT(r, color_desc); UNUM(r, xmp_length);
+  }
+  {
+    Adder add{list, "sizes."};
+    const corvid_image_sizes_t& r = d.sizes;
+    UNUM(r, raw_height); UNUM(r, raw_width); UNUM(r, height); UNUM(r, width);
+    UNUM(r, top_margin); UNUM(r, left_margin); UNUM(r, image_height); UNUM(r, image_width);
+    UNUM(r, raw_pitch); REAL(r, pixel_aspect); NUM(r, flip);
+    add("masked_areas", array(&r.masked_areas[0][0], 32));
+    UNUM(r, raw_aspect);
+    for (int i = 0; i < 2; i++) {
+      const corvid_raw_inset_crop_t& k = r.raw_inset_crops[i];
+      const unsigned short v[4] = {k.left, k.top, k.width, k.height};
+      add(("raw_inset_crops[" + std::to_string(i) + "]").c_str(), array(v, 4));
+    }
+  }
+  {
+    Adder add{list, "exposure."};
+    const corvid_exposure_info_t& r = d.exposure;
+    REAL(r, iso_speed); REAL(r, shutter); REAL(r, aperture); REAL(r, focal_length);
+    NUM(r, timestamp); UNUM(r, shot_order); ARR(r, gps_words);
+    TEXT(r, description); TEXT(r, artist); ARR(r, analog_balance);
+    add("parsed_gps.latitude", array(r.parsed_gps.latitude, 3));
+    add("parsed_gps.longitude", array(r.parsed_gps.longitude, 3));
+    add("parsed_gps.altitude", real(r.parsed_gps.altitude));
+    add("parsed_gps.gpsparsed", num(r.parsed_gps.gpsparsed));
+  }
+  {
+    Adder add{list, "lens."};
+    const corvid_lens_info_t& r = d.lens;
+    REAL(r, min_focal); REAL(r, max_focal); REAL(r, max_ap_min_focal); REAL(r, max_ap_max_focal);
+    REAL(r, exif_max_ap); TEXT(r, lens_make); TEXT(r, lens); TEXT(r, lens_serial);
+    TEXT(r, internal_lens_serial); UNUM(r, focal_length_35mm);
+    add("makernotes.lens_id", unum(r.makernotes.lens_id));
+    add("makernotes.lens", jsonString(r.makernotes.lens, sizeof r.makernotes.lens));
+    add("makernotes.body", jsonString(r.makernotes.body, sizeof r.makernotes.body));
+    add("makernotes.lens_format", unum(r.makernotes.lens_format));
+    add("makernotes.lens_mount", unum(r.makernotes.lens_mount));
+    add("makernotes.cam_id", unum(r.makernotes.cam_id));
+    add("makernotes.focal_units", unum(r.makernotes.focal_units));
+  }
+  {
+    Adder add{list, "shooting."};
+    const corvid_shooting_info_t& r = d.shooting;
+    NUM(r, drive_mode); NUM(r, focus_mode); NUM(r, metering_mode); NUM(r, af_point);
+    NUM(r, exposure_mode); NUM(r, exposure_program); NUM(r, image_stabilization);
+    TEXT(r, body_serial); TEXT(r, internal_body_serial);
+  }
+  {
+    Adder add{list, "color."};
+    const corvid_colordata_t& r = d.color;
+    add("curve_is_linear", num(c.is_curve_linear()));
+    add("black_table", array(r.black_table, 6 + std::min<size_t>(r.black_table[4] * r.black_table[5], 36)));
+    UNUM(r, black); UNUM(r, data_maximum); UNUM(r, maximum); ARR(r, linear_maximum);
+    REAL(r, float_maximum); REAL(r, float_norm);
+    ARR(r, camera_multipliers); ARR(r, pre_multipliers);
+    add("camera_matrix", array(&r.camera_matrix[0][0], 12));
+    add("color_correction_matrix", array(&r.color_correction_matrix[0][0], 12));
+    add("rgb_from_camera", array(&r.rgb_from_camera[0][0], 12));
+    add("camera_from_xyz", array(&r.camera_from_xyz[0][0], 12));
+    REAL(r, flash_used); REAL(r, canon_ev);
+    TEXT(r, model_extra); TEXT(r, unique_camera_model); TEXT(r, localized_camera_model);
+    TEXT(r, original_raw_file_name); UNUM(r, profile_length);
+    NUM(r, as_shot_wb_applied); UNUM(r, raw_bits); NUM(r, exif_color_space);
+    add("dng_levels.baseline_exposure", real(r.dng_levels.baseline_exposure));
+    add("dng_levels.white", array(r.dng_levels.white, 4));
+    add("dng_color[0].illuminant", unum(r.dng_color[0].illuminant));
+    add("dng_color[1].illuminant", unum(r.dng_color[1].illuminant));
+    add("phase_one_data.format", num(r.phase_one_data.format));
+  }
+  {
+    Adder add{list, "thumbnail."};
+    const corvid_thumbnail_t& r = d.thumbnail;
+    NUM(r, format); UNUM(r, width); UNUM(r, height); UNUM(r, length); NUM(r, colors);
+  }
+  {
+    Adder add{list, "thumbnail_list."};
+    add("count", num(d.thumbnail_list.count));
+    for (int i = 0; i < d.thumbnail_list.count && i < 8; i++) {
+      const corvid_thumbnail_item_t& t = d.thumbnail_list.items[i];
+      const long long v[7] = {t.internal_format, t.width, t.height, t.flip,
+                              (long long)t.length, (long long)t.misc, t.offset};
+      add(("items[" + std::to_string(i) + "]").c_str(), array(v, 7));
+    }
+  }
+  {
+    Adder add{list, "makernotes.common."};
+    const corvid_metadata_common_t& r = d.makernotes.common;
+    REAL(r, real_iso); REAL(r, exposure_calibration_shift); TEXT(r, firmware);
+    UNUM(r, color_space); NUM(r, afcount);
+  }
+  {
+    Adder add{list, "options."};
+    const corvid_options_t& r = d.options;
+    UNUM(r, options); UNUM(r, shot_select); UNUM(r, max_raw_memory_mb);
+  }
+  {
+    Adder add{list, ""};
+    add("progress_flags", unum(d.progress_flags));
+    add("process_warnings", unum(d.process_warnings));
+    const char* name = c.unpack_function_name();
+    add("decoder", name ? jsonString(name) : "null");
+    add("data_errors", num(c.unpacker_data.data_error_count));
+  }
+  return list;
+}
+
+FieldList directoryFields(const Corvid& c) {
+  FieldList list;
+  int n = std::min(c.unpacker_data.ifd_count, 10);
+  list.emplace_back("ifds.count", num(n));
+  for (int i = 0; i < n; i++) {
+    const tiff_ifd_t& r = c.tiff_ifd[i];
+    Adder add{list, "ifds[" + std::to_string(i) + "]."};
+    NUM(r, width); NUM(r, height); NUM(r, bits); NUM(r, compression); NUM(r, photometric);
+    NUM(r, flip); NUM(r, samples); NUM(r, offset); NUM(r, bytes); NUM(r, tile_width);
+    NUM(r, tile_length); NUM(r, sample_format); NUM(r, predictor); NUM(r, rows_per_strip);
+    NUM(r, strip_offsets_count); NUM(r, strip_byte_counts_count); UNUM(r, filters);
+    NUM(r, new_subfile_type);
+  }
+  return list;
+}
+
+FieldList customCameraFields(const corvid_custom_camera_t& r, int index) {
+  FieldList list;
+  Adder add{list, "custom[" + std::to_string(index) + "]."};
+  UNUM(r, fsize); UNUM(r, rw); UNUM(r, rh); UNUM(r, lm); UNUM(r, tm); UNUM(r, rm); UNUM(r, bm);
+  UNUM(r, lf); UNUM(r, cf); UNUM(r, max); UNUM(r, flags); TEXT(r, t_make); TEXT(r, t_model);
+  UNUM(r, offset);
+  return list;
+}
+
+}  // namespace corvid_probe
