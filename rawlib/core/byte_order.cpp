@@ -216,7 +216,7 @@ int Corvid::find_ifd_by_offset(long long o) {
   int n = unpacker_data.ifd_count;
   if (n > 10) n = 10;
   for (int i = 0; i < n; i++)
-    if (tiff_ifd[i].offset == o) return i;
+    if (ifds[i].offset == o) return i;
   return -1;
 }
 

@@ -17,7 +17,7 @@ Corvid::Corvid(unsigned flags) {
   memset(&internal_data, 0, sizeof(internal_data));
   memset(&internal_output_params, 0, sizeof(internal_output_params));
   memset(&unpacker_data, 0, sizeof(unpacker_data));
-  memset(tiff_ifd, 0, sizeof(tiff_ifd));
+  memset(ifds, 0, sizeof(ifds));
   memset(&callbacks, 0, sizeof(callbacks));
   load_raw = nullptr;
   shot_loader = nullptr;
@@ -233,7 +233,7 @@ void Corvid::recycle() {
   release(imgdata.raw.phase_one_col_black);
   release(imgdata.raw.phase_one_row_black);
   release(imgdata.identity.xmp_data);
-  for (auto& ifd : tiff_ifd) {
+  for (auto& ifd : ifds) {
     release(ifd.strip_offsets);
     release(ifd.strip_byte_counts);
   }
@@ -242,7 +242,7 @@ void Corvid::recycle() {
   memset(&internal_data, 0, sizeof(internal_data));
   memset(&internal_output_params, 0, sizeof(internal_output_params));
   memset(&unpacker_data, 0, sizeof(unpacker_data));
-  memset(tiff_ifd, 0, sizeof(tiff_ifd));
+  memset(ifds, 0, sizeof(ifds));
   memset(&imgdata.identity, 0, sizeof(imgdata.identity));
   memset(&imgdata.lens, 0, sizeof(imgdata.lens));
   memset(&imgdata.makernotes, 0, sizeof(imgdata.makernotes));
@@ -282,7 +282,7 @@ void Corvid::recycle() {
 
 void Corvid::initdata() {
   // Strip tables of the directories are tracked; free them before clearing.
-  for (auto& ifd : tiff_ifd) {
+  for (auto& ifd : ifds) {
     if (ifd.strip_offsets) free(ifd.strip_offsets);
     if (ifd.strip_byte_counts) free(ifd.strip_byte_counts);
   }
@@ -300,8 +300,8 @@ void Corvid::initdata() {
   imgdata.exposure.iso_speed = imgdata.exposure.shutter = 0;
   imgdata.exposure.aperture = imgdata.exposure.focal_length = 0;
   memset(imgdata.exposure.gps_words, 0, sizeof(imgdata.exposure.gps_words));
-  memset(tiff_ifd, 0, sizeof(tiff_ifd));
-  for (auto& ifd : tiff_ifd) {
+  memset(ifds, 0, sizeof(ifds));
+  for (auto& ifd : ifds) {
     ifd.dng_color[0].illuminant = ifd.dng_color[1].illuminant = 0xFFFF;
     for (int c = 0; c < 4; c++) ifd.dng_levels.analog_balance[c] = 1.0f;
   }

@@ -160,6 +160,10 @@ class Corvid {
   static char* strcasestr(char* haystack, const char* needle);
   int fcol(int row, int col) const;
 
+  // ---- fixed colour conversions into camera_matrix ----
+  void aRGB_coeff(double aRGB_cam[3][3]);
+  void romm_coeff(float romm_cam[3][3]);
+
   // ---- custom cameras ----
   int parse_custom_cameras(unsigned limit, corvid_custom_camera_t table[], char** list);
 
@@ -180,7 +184,7 @@ class Corvid {
   corvid_internal_data_t internal_data;
   corvid_internal_output_params_t internal_output_params;
   unpacker_data_t unpacker_data;
-  tiff_ifd_t tiff_ifd[10];
+  tiff_ifd_t ifds[10];
 
   // ---- delegated decoders' handles (none built in this build) ----
   void* _rawspeed_camerameta;

@@ -206,6 +206,8 @@ Corvid_bigfile_datastream::Corvid_bigfile_datastream(const char* fname)
     struct stat st;
     if (!stat(filename.c_str(), &st)) _fsize = (long long)st.st_size;
     f = fopen(filename.c_str(), "rb");
+    // Decoders read byte by byte: a large buffer keeps get_char cheap.
+    if (f) setvbuf(f, nullptr, _IOFBF, 1 << 16);
   }
 }
 

@@ -202,7 +202,7 @@ FieldList directoryFields(const Corvid& c) {
   int n = std::min(c.unpacker_data.ifd_count, 10);
   list.emplace_back("ifds.count", num(n));
   for (int i = 0; i < n; i++) {
-    const tiff_ifd_t& r = c.tiff_ifd[i];
+    const tiff_ifd_t& r = c.ifds[i];
     Adder add{list, "ifds[" + std::to_string(i) + "]."};
     NUM(r, width); NUM(r, height); NUM(r, bits); NUM(r, compression); NUM(r, photometric);
     NUM(r, flip); NUM(r, samples); NUM(r, offset); NUM(r, bytes); NUM(r, tile_width);

@@ -213,9 +213,9 @@ TEST(ByteOrder, StreadTerminatesTheField) {
 TEST(ByteOrder, FindIfdByOffsetLooksAtParsedDirectoriesOnly) {
   Corvid c(2);
   c.unpacker_data.ifd_count = 3;
-  c.tiff_ifd[0].offset = 100;
-  c.tiff_ifd[2].offset = 300;
-  c.tiff_ifd[5].offset = 600;
+  c.ifds[0].offset = 100;
+  c.ifds[2].offset = 300;
+  c.ifds[5].offset = 600;
   EXPECT_EQ(c.find_ifd_by_offset(300), 2);
   EXPECT_EQ(c.find_ifd_by_offset(600), -1);
   c.unpacker_data.ifd_count = 40;  // never past the table

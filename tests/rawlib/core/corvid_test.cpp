@@ -84,8 +84,8 @@ TEST(CorvidObject, InitdataPreparesIdentification) {
   EXPECT_DOUBLE_EQ(c.imgdata.sizes.pixel_aspect, 1.0);
   EXPECT_TRUE(c.is_curve_linear());
   EXPECT_EQ(c.unpacker_data.thumb_format, 4);
-  EXPECT_EQ(c.tiff_ifd[9].dng_color[0].illuminant, 0xFFFF);
-  EXPECT_FLOAT_EQ(c.tiff_ifd[0].dng_levels.analog_balance[2], 1.0f);
+  EXPECT_EQ(c.ifds[9].dng_color[0].illuminant, 0xFFFF);
+  EXPECT_FLOAT_EQ(c.ifds[0].dng_levels.analog_balance[2], 1.0f);
   c.imgdata.color.curve[65535] = 1;
   EXPECT_FALSE(c.is_curve_linear());
 }

@@ -56,7 +56,7 @@ void walkDirectories(Corvid& c, Corvid_abstract_datastream& s) {
         for (unsigned i = 0; i < len && i < 8; i++) (void)c.getreal((int)type);
         s.seek(save, SEEK_SET);
       }
-      if (c.unpacker_data.ifd_count < 10) c.tiff_ifd[c.unpacker_data.ifd_count++].offset = next;
+      if (c.unpacker_data.ifd_count < 10) c.ifds[c.unpacker_data.ifd_count++].offset = next;
       c.find_ifd_by_offset(next);
     }
     unsigned short curve[64];
