@@ -1,11 +1,12 @@
 #pragma once
 // The XMP toolkit is initialised once per process, with the application's own
-// namespace and the Lightroom namespace registered under their prefixes.
+// namespace and the published "lr" namespace registered under their prefixes.
 
 // The application's own namespace (prefix "corvid").
 extern const char* const kmo_xmp_namespace_uri;
 extern const char* const kmo_xmp_namespace_prefix;
-// The published Lightroom namespace (prefix "lr").
+// The published namespace with the prefix "lr" that sidecars of other raw
+// converters carry.
 extern const char* const lr_xmp_namespace_uri;
 extern const char* const lr_xmp_namespace_prefix;
 
