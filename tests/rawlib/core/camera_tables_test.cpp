@@ -26,8 +26,9 @@ TEST(CameraTables, NoRowHidesALaterRowOfTheSameMaker) {
     for (size_t j = i + 1; j < _adobe_coeff_count; ++j) {
       const auto& a = _adobe_coeff_table[i];
       const auto& b = _adobe_coeff_table[j];
-      if (a.maker_index == b.maker_index)
+      if (a.maker_index == b.maker_index) {
         EXPECT_FALSE(startsWithNoCase(b.prefix, a.prefix)) << a.prefix << " hides " << b.prefix;
+      }
     }
 }
 
