@@ -164,8 +164,8 @@ void Corvid::tiff_get(long long base, unsigned* tag, unsigned* type, unsigned* l
 int Corvid::tiff_sget(unsigned save, const unsigned char* buf, unsigned buf_len,
                       long long* tag_offset, unsigned* tag_id, unsigned* tag_type,
                       long long* tag_dataoffset, unsigned* tag_datalen, int* tag_dataunitlen) {
-  const unsigned char* pos = buf + *tag_offset;
   if (*tag_offset < 0 || (*tag_offset + 12) > (long long)buf_len) return -1;
+  const unsigned char* pos = buf + *tag_offset;
   *tag_id = sget2(pos);
   pos += 2;
   *tag_type = sget2(pos);

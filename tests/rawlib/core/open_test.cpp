@@ -152,6 +152,26 @@ TEST(Unpack, MemoryLimitAndOversizedFrames) {
   EXPECT_EQ(c.unpack(), CORVID_IO_ERROR);
 }
 
+// A loader that finds a bad file: the one error kind that keeps the file open.
+class BadFileCorvid : public Corvid {
+ public:
+  BadFileCorvid() : Corvid(2) {}
+  void bad_file_load_raw() { throw CORVID_EXC_BAD_FILE; }
+};
+
+TEST(Unpack, BadFileErrorKeepsTheOpenedFile) {
+  BadFileCorvid c;
+  unsigned char data[64] = {};
+  Corvid_buffer_datastream s(data, sizeof data);
+  openByHand(c, &s, 4, 4);
+  c.load_raw = static_cast<Corvid::loader_fn>(&BadFileCorvid::bad_file_load_raw);
+  EXPECT_EQ(c.unpack(), CORVID_UNSPECIFIED_ERROR);
+  EXPECT_EQ(c.internal_data.input, &s);
+  EXPECT_EQ(c.imgdata.progress_flags, 7u);
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 4);
+  c.recycle();
+}
+
 int cancelAtStart(void*, int, int, int) { return 1; }
 
 TEST(Unpack, ProgressCallbackCancels) {
