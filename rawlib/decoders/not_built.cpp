@@ -95,7 +95,6 @@ int Corvid::x3f_thumb_size() { return -1; }
 void Corvid::x3f_thumb_loader() {}
 void Corvid::x3f_clear() { x3f_model = nullptr; }
 void Corvid::clear_intopix_image() { intopix_image = nullptr; }
-int Corvid::ljpeg_start(struct jhead*, int) { return 0; }
 int Corvid::crxParseImageHeader(unsigned char*, int, int) { return -1; }
 void Corvid::convertFloatToInt(float, float, float) {}
 int Corvid::is_floating_point() { return 0; }

@@ -1,13 +1,13 @@
 #pragma once
 // The decoders' scratch record: bit-reader states and
 // work tables of the loaders, one per Corvid object. Created by the
-// constructor, reset by recycle, deleted by the destructor. The loader Parts
+// constructor, reset by recycle, deleted by the destructor. The loaders
 // add their members here; reset() must return every member to its start.
 
 struct corvid_bitreader_state_t {
-  unsigned bitbuf;
-  int vbits;
-  int reset;
+  unsigned bit_buffer;  // bits read, newest in the least significant byte
+  int bits_left;        // valid bits at the low end; negative after an over-read
+  int marker_stop;      // 1 once a JPEG marker stopped the filling
 };
 
 struct corvid_decoder_scratch_t {

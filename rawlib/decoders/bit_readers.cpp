@@ -1,0 +1,84 @@
+// The JPEG-style bit reader with its Huffman look-up tables, and the packed
+// bit buffer of the uncompressed loaders.
+#include "rawlib/decoders/bit_readers.h"
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/scratch.h"
+
+unsigned Corvid::getbithuff(int nbits, const unsigned short* table) {
+  if (nbits > 25) return 0;
+  corvid_bitreader_state_t& s = decoder_scratch->getbits;
+  if (nbits < 0) {
+    s = corvid_bitreader_state_t{0, 0, 0};
+    return 0;
+  }
+  if (nbits == 0 || s.bits_left < 0) return 0;
+  Corvid_abstract_datastream* in = internal_data.input;
+  while (!s.marker_stop && s.bits_left < nbits) {
+    int c = in->get_char();
+    if (c < 0) break;
+    if (c == 0xFF && unpacker_data.ff_stuffing) {
+      if (in->get_char() != 0) {
+        s.marker_stop = 1;
+        break;
+      }
+    }
+    s.marker_stop = 0;
+    s.bit_buffer = (s.bit_buffer << 8) | (unsigned)c;
+    s.bits_left += 8;
+  }
+  unsigned v = s.bits_left == 0 ? 0 : (s.bit_buffer << (32 - s.bits_left)) >> (32 - nbits);
+  if (table) {
+    const unsigned e = table[v];
+    s.bits_left -= (int)(e >> 8);
+    v = e & 0xFF;
+  } else {
+    s.bits_left -= nbits;
+  }
+  if (s.bits_left < 0) derror();
+  return v;
+}
+
+unsigned short* Corvid::make_decoder_ref(const unsigned char** source) {
+  return make_decoder_ref(source, nullptr);
+}
+
+unsigned short* Corvid::make_decoder_ref(const unsigned char** source, const unsigned char* end) {
+  const unsigned char* count = *source;
+  if (end && end - count < 16) return nullptr;
+  int max = 16;
+  while (max > 0 && !count[max - 1]) max--;
+  unsigned symbols = 0;
+  for (int i = 0; i < max; i++) symbols += count[i];
+  if (end && (unsigned long)(end - count - 16) < symbols) return nullptr;
+
+  const unsigned entries = (1u << max) + 1;
+  auto* huff = static_cast<unsigned short*>(calloc(entries, sizeof(unsigned short)));
+  huff[0] = (unsigned short)max;
+  const unsigned char* sym = count + 16;
+  unsigned idx = 1;
+  for (int len = 1; len <= max; len++)
+    for (int i = 0; i < count[len - 1]; i++, sym++)
+      for (unsigned j = 0; j < (1u << (max - len)); j++)
+        if (idx < entries) huff[idx++] = (unsigned short)(len << 8 | *sym);
+  *source = sym;
+  return huff;
+}
+
+unsigned short* Corvid::make_decoder(const unsigned char* source) {
+  return make_decoder_ref(&source);
+}
+
+unsigned corvid_packed_bits_t::take(Corvid_abstract_datastream* in, int nbits) {
+  valid -= nbits;
+  while (valid < 0) {
+    uint64_t unit = 0;
+    for (int i = 0; i < fill_bits; i += 8) {
+      const int c = in->get_char();
+      unit |= (uint64_t)(c < 0 ? 0 : c) << i;
+    }
+    buffer = (fill_bits == 64 ? 0 : buffer << fill_bits) | unit;
+    valid += fill_bits;
+  }
+  return (unsigned)((buffer >> valid) & ((1ull << nbits) - 1));
+}

@@ -1,0 +1,56 @@
+#pragma once
+// Runs one raw loader through Corvid::unpack over a memory stream, with the
+// sizes, pattern, flags, byte order and data offset a test sets, and reports
+// the error kind the loader raised besides unpack's code.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "rawlib/corvid.h"
+
+namespace kmo::test {
+
+class LoaderFixture {
+ public:
+  using Loader = void (Corvid::*)();
+
+  LoaderFixture();
+  ~LoaderFixture();
+
+  // The object under test: tests set any further field directly.
+  Corvid& corvid();
+  // Sizes: visible area defaults to the raw area, no margins.
+  void geometry(int raw_width, int raw_height, int width = -1, int height = -1, int top = 0,
+                int left = 0);
+  // Mosaic pattern and colour count (defaults: 0x94949494, 1 colour).
+  void pattern(unsigned filters, int colors);
+  void flags(unsigned load_flags);
+  void little_endian(bool yes);
+  void sample_bits(int bits);
+  // The file: its bytes and the offset of the raw data inside it.
+  void file(std::vector<uint8_t> bytes, long long data_offset = 0);
+
+  // Binds the stream at the data offset without running a loader, for tests
+  // of the decoder services (bit reader, lossless-JPEG rows).
+  void attach();
+  // unpack()'s result.
+  int run(Loader loader);
+  // The error kind that left the loader (CORVID_EXC_NONE when it returned).
+  int kind() const;
+  // Data errors counted by a run that returned normally.
+  int data_errors() const;
+
+  // Results after a successful run.
+  uint16_t raw(int row, int col) const;
+  const uint16_t* pixel(int row, int col) const;  // four-colour image
+  std::vector<uint16_t> raw_rows(int rows, int cols) const;
+
+ private:
+  struct Harness;
+  std::unique_ptr<Harness> h_;
+};
+
+// Prefixes of an input cut at `count` evenly spread points strictly inside it.
+std::vector<std::vector<uint8_t>> cut_points(const std::vector<uint8_t>& input, int count = 3);
+
+}  // namespace kmo::test
