@@ -124,3 +124,178 @@ int Corvid::ljpeg_start(jhead* jh, int info_only) {
   unpacker_data.ff_stuffing = 1;
   return 1;
 }
+
+// ---- rows ----
+
+int Corvid::ljpeg_diff(const unsigned short* table) {
+  if (!table) throw CORVID_EXC_CORRUPT_DATA;
+  const int len = (int)getbithuff(table[0], table + 1);
+  const unsigned dng = imgdata.identity.dng_version;
+  if (len == 16 && (!dng || dng > 0x0100FFFF)) return -32768;
+  if (len == 0) return 0;
+  const int v = (int)getbithuff(len, nullptr);
+  return (v & (1 << (len - 1))) ? v : v - (1 << len) + 1;
+}
+
+namespace {
+
+// At a restart row: predictors back to mid-scale, and after the first row
+// the stream moves to just past the next restart marker.
+void ljpeg_restart(Corvid* corvid, int jrow, jhead* jh) {
+  if (!jh->restart_interval || ((long long)jrow * jh->line_width) % jh->restart_interval) return;
+  for (int& p : jh->first_pred) p = 1 << (jh->precision - 1);
+  if (jrow) {
+    Corvid_abstract_datastream* in = corvid->internal_data.input;
+    in->seek(-2, SEEK_CUR);
+    unsigned pair = 0;
+    for (int c; (c = in->get_char()) >= 0;) {
+      pair = ((pair << 8) | (unsigned)c) & 0xFFFF;
+      if (pair >= 0xFFD0 && pair <= 0xFFDF) break;
+    }
+  }
+  corvid->getbithuff(-1, nullptr);
+}
+
+inline int predict(int selection, int left, int up, int diag) {
+  switch (selection) {
+    case 1: return left;
+    case 2: return up;
+    case 3: return diag;
+    case 4: return left + up - diag;
+    case 5: return left + ((up - diag) >> 1);
+    case 6: return up + ((left - diag) >> 1);
+    case 7: return (left + up) >> 1;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
+  if (!jh->extra_luma) return ljpeg_row_unrolled(jrow, jh);
+  ljpeg_restart(this, jrow, jh);
+  const int comps = jh->components, extra = jh->extra_luma;
+  const size_t n = (size_t)jh->line_width * comps;
+  unsigned short* row = jh->rows + n * (jrow & 1);
+  const unsigned short* prev = jh->rows + n * ((jrow + 1) & 1);
+  const bool check = !(unpacker_data.load_flags & 0x200);
+  for (int k = 0; k < jh->line_width; k++)
+    for (int c = 0; c < comps; c++) {
+      const size_t i = (size_t)k * comps + c;
+      const int d = ljpeg_diff(jh->tables[c]);
+      int pred;
+      if ((k || c) && c <= extra) {
+        pred = c ? row[i - 1] : row[i - comps + extra];
+      } else if (k == 0) {
+        pred = jh->first_pred[c];
+        jh->first_pred[c] += d;
+      } else {
+        pred = row[i - comps];
+      }
+      if (jrow && k) pred = predict(jh->predictor, pred, prev[i], prev[i - comps]);
+      row[i] = (unsigned short)(pred + d);
+      if (check && (row[i] >> jh->precision)) derror();
+    }
+  return row;
+}
+
+unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
+  ljpeg_restart(this, jrow, jh);
+  const int comps = jh->components, width = jh->line_width, precision = jh->precision;
+  const size_t n = (size_t)width * comps;
+  unsigned short* row = jh->rows + n * (jrow & 1);
+  const unsigned short* prev = jh->rows + n * ((jrow + 1) & 1);
+  auto store = [&](size_t i, int value) {
+    row[i] = (unsigned short)value;
+    if (row[i] >> precision) derror();
+  };
+  for (int c = 0; c < comps; c++) {
+    const int d = ljpeg_diff(jh->tables[c]);
+    jh->first_pred[c] += d;
+    store(c, jh->first_pred[c]);
+  }
+  if (jrow == 0 || jh->predictor == 1) {
+    for (size_t i = comps; i < n; i += comps)
+      for (int c = 0; c < comps; c++) store(i + c, row[i + c - comps] + ljpeg_diff(jh->tables[c]));
+  } else {
+    const int sel = jh->predictor;
+    for (size_t i = comps; i < n; i += comps)
+      for (int c = 0; c < comps; c++) {
+        const size_t at = i + c;
+        const int pred = predict(sel, row[at - comps], prev[at], prev[at - comps]);
+        store(at, pred + ljpeg_diff(jh->tables[c]));
+      }
+  }
+  return row;
+}
+
+// ---- the loader ----
+
+namespace {
+
+struct ljpeg_release_t {
+  Corvid* corvid;
+  jhead* jh;
+  ~ljpeg_release_t() { corvid->ljpeg_end(jh); }
+};
+
+}  // namespace
+
+void Corvid::ljpeg_start_or_throw(jhead* jh) {
+  if (ljpeg_start(jh, 0)) return;
+  throw internal_data.input->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA;
+}
+
+void Corvid::lossless_jpeg_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  jhead jh;
+  ljpeg_start_or_throw(&jh);
+  ljpeg_release_t release{this, &jh};
+  const unsigned short* slices = unpacker_data.ljpeg_slices;
+  if (jh.line_width <= 0 || jh.lines <= 0 || jh.components <= 0 || jh.precision <= 0 ||
+      (slices[0] && !slices[1]))
+    throw CORVID_EXC_CORRUPT_DATA;
+  zero_raw_rows(0);
+
+  const int raw_width = S.raw_width, raw_height = S.raw_height;
+  const long long slice_span = (long long)raw_height * slices[1];
+  const long long n = (long long)jh.line_width * jh.components;
+  const unsigned short* curve = imgdata.color.curve;
+  unsigned short* raw = imgdata.raw.raw_image;
+  long long row = 0, col = 0;
+  for (int jrow = 0; jrow < jh.lines; jrow++) {
+    checkCancel();
+    const unsigned short* rp = ljpeg_row(jrow, &jh);
+    if (unpacker_data.load_flags & 1) row = (jrow & 1) ? S.height - 1 - jrow / 2 : jrow / 2;
+    for (long long jcol = 0; jcol < n; jcol++) {
+      const unsigned short value = curve[rp[jcol]];
+      if (slices[0]) {
+        const long long i = jrow * n + jcol;
+        long long s = i / slice_span, w = slices[1];
+        if (s >= slices[0]) {
+          s = slices[0];
+          w = slices[2];
+        }
+        if (!w) throw CORVID_EXC_CORRUPT_DATA;
+        const long long r = i - s * slice_span;
+        row = r / w;
+        col = s * slices[1] + r % w;
+      }
+      if (raw_width == 3984) {
+        if (col <= 1) {
+          row--;
+          col += 3982;
+        } else {
+          col -= 2;
+        }
+      }
+      if (row > raw_height || col >= raw_width) throw CORVID_EXC_CORRUPT_DATA;
+      if (row >= 0 && row < raw_height) raw[row * raw_width + col] = value;
+      if (++col >= raw_width) {
+        col = 0;
+        row++;
+      }
+    }
+  }
+}

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -153,6 +154,223 @@ TEST(LjpegStart, TooManySegmentsFail) {
   EXPECT_EQ(Header(with_segments(segs), 1).ok, 0);  // the scan header is segment 1025
   segs.erase(segs.begin());
   EXPECT_EQ(Header(with_segments(segs), 1).ok, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Decodes every row of a stream with ljpeg_row and returns them concatenated.
+std::vector<uint16_t> decode_rows(const std::vector<uint8_t>& bytes, int* errors = nullptr,
+                                  unsigned dng_version = 0) {
+  Header h(bytes, 0, dng_version);
+  EXPECT_EQ(h.ok, 1);
+  std::vector<uint16_t> out;
+  if (!h.ok) return out;
+  const size_t n = (size_t)h.jh.line_width * h.jh.components;
+  for (int r = 0; r < h.jh.lines; r++) {
+    const unsigned short* row = h.fx.corvid().ljpeg_row(r, &h.jh);
+    out.insert(out.end(), row, row + n);
+  }
+  h.fx.corvid().ljpeg_end(&h.jh);
+  if (errors) *errors = h.fx.corvid().unpacker_data.data_error_count;
+  return out;
+}
+
+TEST(LjpegRow, RoundTripsEveryPredictorAndComponentCount) {
+  for (int predictor = 1; predictor <= 7; predictor++)
+    for (int comps = 1; comps <= 4; comps++) {
+      LjpegParams s;
+      s.width = 23;
+      s.height = 6;
+      s.components = comps;
+      s.precision = predictor == 3 ? 16 : 14;
+      s.predictor = predictor;
+      s.second_table = comps > 1;
+      const auto samples = ramp((size_t)23 * 6 * comps, s.precision, predictor * 10 + comps);
+      int errors = -1;
+      EXPECT_EQ(decode_rows(encode_ljpeg(s, samples), &errors), samples)
+          << "predictor " << predictor << ", components " << comps;
+      EXPECT_EQ(errors, 0);
+    }
+}
+
+TEST(LjpegRow, RestartIntervalResetsPredictorsAndResynchronises) {
+  LjpegParams s;
+  s.width = 17;
+  s.height = 9;
+  s.components = 2;
+  s.predictor = 4;
+  s.restart_interval = 34;  // every second row
+  const auto samples = ramp(17 * 9 * 2, 12, 3);
+  EXPECT_EQ(decode_rows(encode_ljpeg(s, samples)), samples);
+}
+
+TEST(LjpegRow, SampledFirstComponentUsesLumaPredictionAndTables) {
+  struct Case {
+    int h, v, components;
+  } cases[] = {{2, 1, 3}, {2, 2, 3}, {2, 1, 2}};
+  for (const auto& c : cases)
+    for (int predictor : {1, 6}) {
+      LjpegParams s;
+      s.width = 11;
+      s.height = 5;
+      s.components = c.components;
+      s.h = c.h;
+      s.v = c.v;
+      s.predictor = predictor;
+      s.second_table = true;
+      s.precision = 15;
+      const auto samples = ramp((size_t)11 * 5 * s.decoded_components(), 15, c.h * c.v);
+      EXPECT_EQ(decode_rows(encode_ljpeg(s, samples)), samples)
+          << c.h << "x" << c.v << " predictor " << predictor;
+    }
+}
+
+TEST(LjpegRow, LargestDifferenceDependsOnDngVersion) {
+  // 0 then 32768: the difference -32768 is category 16.
+  LjpegParams s;
+  s.width = 2;
+  s.height = 1;
+  s.precision = 16;
+  s.dng = true;
+  const std::vector<uint16_t> samples = {0x8000, 0};
+  EXPECT_EQ(decode_rows(encode_ljpeg(s, samples), nullptr, 0x01040000), samples);
+  s.dng_v1_0 = true;  // version 1.0.x streams carry 16 more bits
+  EXPECT_EQ(decode_rows(encode_ljpeg(s, samples), nullptr, 0x01000300), samples);
+}
+
+TEST(LjpegRow, ValuesWiderThanThePrecisionAreDataErrors) {
+  LjpegParams s;
+  s.width = 8;
+  s.height = 2;
+  s.precision = 12;
+  auto samples = ramp(16, 12);
+  samples[5] = 0x1234;  // 13 bits
+  int errors = 0;
+  EXPECT_EQ(decode_rows(encode_ljpeg(s, samples), &errors), samples);
+  EXPECT_GE(errors, 1);
+}
+
+// ---- the loader ----
+
+std::vector<uint8_t> stream_of(int width, int height, int comps, const std::vector<uint16_t>& v,
+                               int predictor = 1) {
+  LjpegParams s;
+  s.width = width;
+  s.height = height;
+  s.components = comps;
+  s.predictor = predictor;
+  return encode_ljpeg(s, v);
+}
+
+TEST(LosslessJpegLoadRaw, FillsTheRawImageRowAfterRow) {
+  // Two components of 10 groups: each JPEG row is one raw row of 20 columns.
+  const auto v = ramp(20 * 8, 12, 7);
+  LoaderFixture fx;
+  fx.geometry(20, 8);
+  fx.file(stream_of(10, 8, 2, v, 7));
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.raw_rows(8, 20), v);
+  EXPECT_EQ(fx.data_errors(), 0);
+}
+
+TEST(LosslessJpegLoadRaw, InterlacedRowsAlternateFromTopAndBottom) {
+  const auto v = ramp(6 * 4, 12, 2);
+  LoaderFixture fx;
+  fx.geometry(6, 4);
+  fx.flags(1);
+  fx.file(stream_of(6, 4, 1, v));
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
+  const int target[4] = {0, 3, 1, 2};
+  for (int j = 0; j < 4; j++)
+    for (int c = 0; c < 6; c++) EXPECT_EQ(fx.raw(target[j], c), v[j * 6 + c]);
+}
+
+// The JPEG sample order of a raw image cut into column slices.
+std::vector<uint16_t> slice_order(const std::vector<uint16_t>& raw, int raw_width, int raw_height,
+                                  int count, int width, int last) {
+  std::vector<uint16_t> out;
+  for (int s = 0; s <= count; s++) {
+    const int w = s < count ? width : last;
+    for (int r = 0; r < raw_height; r++)
+      for (int c = 0; c < w; c++) out.push_back(raw[(size_t)r * raw_width + s * width + c]);
+  }
+  return out;
+}
+
+TEST(LosslessJpegLoadRaw, SlicesFillColumnStripsTopToBottom) {
+  const int rw = 24, rh = 6;
+  const auto raw = ramp(rw * rh, 12, 5);
+  const auto order = slice_order(raw, rw, rh, 2, 8, 8);
+  LoaderFixture fx;
+  fx.geometry(rw, rh);
+  fx.corvid().unpacker_data.ljpeg_slices[0] = 2;
+  fx.corvid().unpacker_data.ljpeg_slices[1] = 8;
+  fx.corvid().unpacker_data.ljpeg_slices[2] = 8;
+  fx.file(stream_of(12, rh, 2, order));  // JPEG rows of 24 samples
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.raw_rows(rh, rw), raw);
+}
+
+TEST(LosslessJpegLoadRaw, SlicedWidth3984RoundTrips) {
+  // Sliced data of a 3984-column image: every sample lands two columns left
+  // of its computed column, the first two of a row at the end of the row
+  // above. So the encoder's input is the raw image moved two columns right.
+  const int rw = 3984, rh = 4;
+  const auto want = ramp((size_t)rw * rh, 12, 4);
+  std::vector<uint16_t> shifted((size_t)rw * rh, 0);
+  for (size_t i = 0; i + 2 < want.size(); i++) shifted[i + 2] = want[i];
+  const auto order = slice_order(shifted, rw, rh, 2, 1600, 784);
+  LoaderFixture fx;
+  fx.geometry(rw, rh);
+  unsigned short* sl = fx.corvid().unpacker_data.ljpeg_slices;
+  sl[0] = 2;
+  sl[1] = 1600;
+  sl[2] = 784;
+  fx.file(stream_of(rw / 2, rh, 2, order));
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
+  // The last two samples of the image have no source.
+  const auto got = fx.raw_rows(rh, rw);
+  EXPECT_TRUE(std::equal(want.begin(), want.end() - 2, got.begin()));
+}
+
+TEST(LosslessJpegLoadRaw, LayoutErrorsAreCorruptData) {
+  const auto v = ramp(16 * 4, 12);
+  struct Case {
+    const char* what;
+    unsigned short slices[3];
+  } cases[] = {
+      {"slice width 0", {1, 0, 8}},
+      {"last slice width 0", {1, 8, 0}},
+      {"slice column beyond raw_width", {1, 12, 12}},  // 12 + 12 > 16
+  };
+  for (const auto& c : cases) {
+    LoaderFixture fx;
+    fx.geometry(16, 4);
+    std::memcpy(fx.corvid().unpacker_data.ljpeg_slices, c.slices, sizeof c.slices);
+    fx.file(stream_of(16, 4, 1, v));
+    EXPECT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_IO_ERROR) << c.what;
+    EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA) << c.what;
+  }
+}
+
+TEST(LosslessJpegLoadRaw, AnUnreadableHeaderIsNotSuccess) {
+  LoaderFixture fx;
+  fx.geometry(16, 4);
+  fx.file({0xFF, 0xD8, 0x00, 0x10, 0x00, 0x02, 0, 0});
+  EXPECT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_IO_ERROR);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+}
+
+TEST(LosslessJpegLoadRaw, FewerLinesLeaveZeroedRows) {
+  const auto v = ramp(8 * 2, 12, 3);
+  LoaderFixture fx;
+  fx.geometry(8, 5);
+  fx.file(stream_of(8, 2, 1, v));
+  ASSERT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_SUCCESS);
+  for (int r = 2; r < 5; r++)
+    for (int c = 0; c < 8; c++) EXPECT_EQ(fx.raw(r, c), 0);
 }
 
 }  // namespace

@@ -81,7 +81,9 @@ std::vector<uint8_t> encode_ljpeg(const LjpegParams& s, const std::vector<uint16
   int first_pred[6] = {};
   int restarts = 0;
   for (int jrow = 0; jrow < s.height; jrow++) {
-    if (s.restart_interval && ((long long)jrow * s.width) % s.restart_interval == 0) {
+    // Without a DRI segment the interval is the largest int: row 0 only.
+    const long long interval = s.restart_interval ? s.restart_interval : 2147483647;
+    if (((long long)jrow * s.width) % interval == 0) {
       for (int& f : first_pred) f = 1 << (s.precision - 1);
       if (jrow > 0) {
         bits.flush(true);
