@@ -398,32 +398,6 @@ void Corvid::corvid_swab(void* arr, size_t len) {
   }
 }
 
-int Corvid::fcol(int row, int col) const {
-  static const unsigned char leaf[16][16] = {
-      {2, 1, 1, 3, 2, 3, 2, 0, 3, 2, 3, 0, 1, 2, 1, 0},
-      {0, 3, 0, 2, 0, 1, 3, 1, 0, 1, 1, 2, 0, 3, 3, 2},
-      {2, 3, 3, 2, 3, 1, 1, 3, 3, 1, 2, 1, 2, 0, 0, 3},
-      {0, 1, 0, 1, 0, 2, 0, 2, 2, 0, 3, 0, 1, 3, 2, 1},
-      {3, 1, 1, 2, 0, 1, 0, 2, 1, 3, 1, 3, 0, 1, 3, 0},
-      {2, 0, 0, 3, 3, 2, 3, 1, 2, 0, 2, 0, 3, 2, 2, 1},
-      {2, 3, 3, 1, 2, 1, 2, 1, 2, 1, 1, 2, 3, 0, 0, 1},
-      {1, 0, 0, 2, 3, 0, 0, 3, 0, 3, 0, 3, 2, 1, 2, 3},
-      {2, 3, 3, 1, 1, 2, 1, 0, 3, 2, 3, 0, 2, 3, 1, 3},
-      {1, 0, 2, 0, 3, 0, 3, 2, 0, 1, 1, 2, 0, 1, 0, 2},
-      {0, 1, 1, 3, 3, 2, 2, 1, 1, 3, 3, 0, 2, 1, 3, 2},
-      {2, 3, 2, 0, 0, 1, 3, 0, 2, 0, 1, 2, 3, 0, 1, 0},
-      {1, 3, 1, 2, 3, 2, 3, 2, 0, 2, 0, 1, 1, 0, 3, 0},
-      {0, 2, 0, 3, 1, 0, 0, 1, 1, 3, 3, 2, 3, 2, 2, 1},
-      {2, 1, 3, 2, 3, 1, 2, 1, 0, 3, 0, 2, 0, 2, 0, 2},
-      {0, 3, 1, 0, 0, 2, 0, 3, 2, 1, 3, 1, 1, 3, 1, 3}};
-  const unsigned filters = imgdata.identity.filters;
-  if (filters == 1)
-    return leaf[(row + imgdata.sizes.top_margin) & 15][(col + imgdata.sizes.left_margin) & 15];
-  if (filters == 9)
-    return imgdata.identity.xtrans[((row % 6) + 6) % 6][((col % 6) + 6) % 6];
-  return (filters >> ((((row << 1) & 14) | (col & 1)) << 1)) & 3;
-}
-
 // ---- post-processing stubs (this build runs no post-processing) ----
 
 int Corvid::process_image() { return CORVID_NOT_IMPLEMENTED; }

@@ -508,6 +508,7 @@ struct corvid_metadata_common_t {
   float exif_camera_elevation_angle;
   float real_iso;
   float exif_exposure_index;
+  float exif_exposure_value;  // "ev=" of a Raspberry Pi maker note
   unsigned short color_space;
   char firmware[128];
   float exposure_calibration_shift;
@@ -879,4 +880,10 @@ struct unpacker_data_t {
   int olympus_makernote, olympus_new_makernote, sony_makernote, pentax_ricoh_private;
   unsigned short kodak_ifd_makernote, ctmd_record_flag;
   unsigned dng_frame_table[20];
+  // TIFF parsing state of one file.
+  int hasselblad_ifd_parsed;   // the 0xC51B directory was read
+  unsigned imacon_length;      // byte length of the Imacon raw data
+  unsigned exif_cfa_pattern;   // EXIF CFAPattern as a pattern word
+  long long exif_ifd_base;     // base and position of the first EXIF
+  long long exif_ifd_offset;   // directory (offset 0: none recorded)
 };

@@ -12,8 +12,5 @@ void Corvid::identify() {
 // Masked-border crop.
 void Corvid::crop_masked_pixels() {}
 
-// No colour-matrix table yet; no entry found.
-int Corvid::adobe_coeff(unsigned, const char*, int) {
-  if (imgdata.identity.colors < 1 || imgdata.identity.colors > 4) return 1;
-  return 0;
-}
+// Date and time texts of directory entries.
+void Corvid::get_timestamp(int) {}

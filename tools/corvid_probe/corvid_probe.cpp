@@ -6,7 +6,8 @@
 //
 // Options: --json, --ident, --unpack, --dump-raw OUT, --thumb OUT,
 // --thumb-index N, --max-mem MB, --shot N, --option HEX, --custom LINE,
-// --ifds.
+// --ifds (parses the file's TIFF directories directly, whatever the
+// identification makes of it, and prints them with the fields they fill).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -224,7 +225,7 @@ int main(int argc, char** argv) {
   const int rc = c->open_file(a.file.c_str());
   code(p, "return", rc);
   if (a.ident) p.group("ident", g_ident);
-  if (a.ifds) p.group("fields", corvid_probe::directoryFields(*c));
+  if (a.ifds) p.group("tiff", corvid_probe::parseTiffFields(a.file.c_str(), a.option, a.shot));
   int exit_code = rc == CORVID_SUCCESS ? 0 : 1;
   if (rc == CORVID_SUCCESS) {
     if (a.unpack) {

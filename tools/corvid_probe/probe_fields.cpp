@@ -208,8 +208,75 @@ FieldList directoryFields(const Corvid& c) {
     NUM(r, flip); NUM(r, samples); NUM(r, offset); NUM(r, bytes); NUM(r, tile_width);
     NUM(r, tile_length); NUM(r, sample_format); NUM(r, predictor); NUM(r, rows_per_strip);
     NUM(r, strip_offsets_count); NUM(r, strip_byte_counts_count); UNUM(r, filters);
-    NUM(r, new_subfile_type);
+    NUM(r, new_subfile_type); NUM(r, extra_samples); REAL(r, shutter);
+    NUM(r, visible_width); NUM(r, visible_height); NUM(r, left_margin); NUM(r, top_margin);
+    for (int k = 0; k < 2; k++) {
+      const corvid_dng_color_t& dc = r.dng_color[k];
+      const std::string pre = "dng_color[" + std::to_string(k) + "].";
+      add((pre + "parsed").c_str(), num(dc.parsed));
+      add((pre + "illuminant").c_str(), unum(dc.illuminant));
+      add((pre + "color_matrix").c_str(), array(&dc.color_matrix[0][0], 12));
+    }
+    const corvid_dng_levels_t& lv = r.dng_levels;
+    add("dng_levels.parsed", num(lv.parsed));
+    add("dng_levels.white", array(lv.white, 4));
+    add("dng_levels.black", num(lv.black));
+    add("dng_levels.black_real", real(lv.black_real));
+    add("dng_levels.as_shot_neutral", array(lv.as_shot_neutral, 4));
+    add("dng_levels.analog_balance", array(lv.analog_balance, 4));
+    add("dng_levels.baseline_exposure", real(lv.baseline_exposure));
+    add("dng_levels.default_crop", array(lv.default_crop, 4));
   }
+  return list;
+}
+
+FieldList parseTiffFields(const char* file, long long options, long long shot) {
+  FieldList list;
+  Corvid c(2);
+  if (options >= 0) c.imgdata.options.options = (unsigned)options;
+  if (shot >= 0) c.imgdata.options.shot_select = (unsigned)shot;
+  Corvid_bigfile_datastream stream(file);
+  if (!stream.valid()) {
+    list.emplace_back("parse_error", jsonString("cannot open file"));
+    return list;
+  }
+  c.internal_data.input = &stream;
+  c.initdata();
+  c.imgdata.identity.colors = 3;
+  int parsed = 0;
+  std::string error;
+  try {
+    parsed = c.parse_tiff(0);
+    if (parsed) c.apply_tiff();
+  } catch (Corvid_exceptions kind) {
+    error = "error kind " + std::to_string((int)kind);
+  } catch (const std::exception& e) {
+    error = e.what();
+  }
+  list.emplace_back("parse_tiff", num(parsed));
+  if (!error.empty()) list.emplace_back("parse_error", jsonString(error));
+  for (auto& f : directoryFields(c)) list.push_back(std::move(f));
+  for (auto& f : dataBlockFields(c)) list.push_back(std::move(f));
+  {
+    Adder add{list, "tiff."};
+    const unpacker_data_t& u = c.unpacker_data;
+    add("data_offset", num(u.data_offset));
+    add("data_size", num(u.data_size));
+    add("sample_bits", num(u.sample_bits));
+    add("compression", num(u.compression));
+    add("thumb_offset", num(u.thumb_offset));
+    add("thumb_length", unum(u.thumb_length));
+    add("thumb_width", unum(u.thumb_width));
+    add("thumb_height", unum(u.thumb_height));
+    add("thumb_format", num(u.thumb_format));
+    add("lens.dng", array(&c.imgdata.lens.dng.min_focal, 4));
+    add("gps.latref", num(c.imgdata.exposure.parsed_gps.latref));
+    add("gps.longref", num(c.imgdata.exposure.parsed_gps.longref));
+    add("gps.altref", num(c.imgdata.exposure.parsed_gps.altref));
+    add("gps.timestamp", array(c.imgdata.exposure.parsed_gps.gps_timestamp, 3));
+  }
+  c.internal_data.input = nullptr;
+  c.recycle();
   return list;
 }
 

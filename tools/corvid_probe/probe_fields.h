@@ -15,6 +15,10 @@ using FieldList = std::vector<std::pair<std::string, std::string>>;
 FieldList dataBlockFields(Corvid& c);
 // The parsed TIFF directories, one group per directory.
 FieldList directoryFields(const Corvid& c);
+// Parses the TIFF directories of a file directly (header at offset 0, then
+// the raw and thumbnail choice) and lists the parse result, the
+// directories and the data-block fields the parse filled.
+FieldList parseTiffFields(const char* file, long long options, long long shot);
 // One custom camera row.
 FieldList customCameraFields(const corvid_custom_camera_t& row, int index);
 

@@ -1,0 +1,515 @@
+// DNG and colour tags of a TIFF directory: the DNG colour and level data of
+// each directory, the colour-filter pattern tags, the DNG private data that
+// leads to the camera's maker notes, and the colour fold that ends every
+// directory.
+#include <cmath>
+#include <cstring>
+#include <strings.h>
+
+#include "rawlib/core/corvid_class.h"
+
+namespace {
+
+constexpr unsigned kMaxBlackValues = 4097;
+constexpr unsigned kMaxBlackDeltas = 65536;
+constexpr unsigned kMaxSonyBlock = 10239999;
+
+// Channels of a colour matrix or calibration from its value count.
+int channels_of(unsigned count, unsigned three, unsigned four) {
+  return count == three ? 3 : (count == four ? 4 : 0);
+}
+
+}  // namespace
+
+void Corvid::tiff_colour_work_init(tiff_ifd_work_t& w) {
+  memset(&w, 0, sizeof w);
+  for (int i = 0; i < 4; i++) {
+    w.cc[i][i] = 1.0;
+    w.ab[i] = 1.0;
+    w.cfa_pc[i] = (unsigned char)i;
+  }
+  for (int i = 0; i < 3; i++) w.xyz[i] = 1.0;
+  w.plen = 16;
+}
+
+bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  tiff_ifd_t& d = ifds[e.ifd];
+  corvid_dng_levels_t& lv = d.dng_levels;
+  corvid_colordata_t& color = imgdata.color;
+  corvid_identity_t& id = imgdata.identity;
+  corvid_image_sizes_t& sz = imgdata.sizes;
+  const int type = (int)e.type;
+  const bool sony = !strncasecmp(id.make, "SONY", 4);
+  switch (e.tag) {
+    case 0xC51B:  // a second Hasselblad directory tag: read as DNGVersion
+    case 0xC612: {
+      unsigned v = 0;
+      for (int i = 0; i < 4; i++) v = (v << 8) + (unsigned)(in->get_char() & 0xFF);
+      id.dng_version = v;
+      if (!id.make[0]) strcpy(id.make, "DNG");
+      id.raw_count = 1;
+      return true;
+    }
+    case 0xC614: {
+      tiff_read_text(color.unique_camera_model, sizeof color.unique_camera_model, e.count);
+      if (!id.model[0]) {
+        // Maker and model from the unique camera model: the make stays
+        // terminated whatever the text holds.
+        strncpy(id.make, color.unique_camera_model, sizeof id.make - 1);
+        id.make[sizeof id.make - 1] = 0;
+        char* blank = strchr(id.make, ' ');
+        if (blank) {
+          *blank = 0;
+          strncpy(id.model, blank + 1, sizeof id.model - 1);
+          id.model[sizeof id.model - 1] = 0;
+        }
+      }
+      return true;
+    }
+    case 0xC615:
+      tiff_read_text(color.localized_camera_model, sizeof color.localized_camera_model, e.count);
+      return true;
+    case 0xC616: {
+      if (id.filters == 9) return true;
+      const unsigned n = e.count < 4 ? e.count : 4;
+      id.colors = (int)n;
+      for (unsigned c = 0; c < n; c++) w.cfa_pc[c] = (unsigned char)in->get_char();
+      tiff_rebuild_pattern(w, e.ifd);
+      return true;
+    }
+    case 0xC617:
+      if (get2() == 2) internal_output_params.fuji_width = d.fuji_width = 1;
+      return true;
+    case 0x0123:
+    case 0xC618:
+      lv.parsed |= 0x100;
+      d.linear_table_offset = e.value_pos;
+      d.linear_table_length = (int)e.count;
+      linear_table(e.count);
+      return true;
+    case 0xC619: {
+      lv.parsed |= 0x20;
+      unsigned rows = get2(), cols = get2();
+      if ((unsigned long long)rows * cols > kMaxBlackValues) rows = cols = 1;
+      color.black_table[4] = rows;
+      color.black_table[5] = cols;
+      lv.black_pattern[4] = (int)rows;
+      lv.black_pattern[5] = (int)cols;
+      lv.black_pattern_real[4] = (float)rows;
+      lv.black_pattern_real[5] = (float)cols;
+      return true;
+    }
+    case 0xC61A: tiff_black_level(e, true); return true;
+    case 0xC61B:
+    case 0xC61C: {
+      double sum = 0;
+      const unsigned n = e.count < kMaxBlackDeltas ? e.count : kMaxBlackDeltas;
+      for (unsigned i = 0; i < n; i++) sum += getreal(type);
+      if (e.count > 0) {
+        const double mean = sum / e.count;
+        color.black += (int)(mean + 0.5);
+        lv.black_real += (float)mean;
+        lv.black += (int)(mean + 0.5);
+        lv.parsed |= 0x20;
+      }
+      return true;
+    }
+    case 0xC61D:
+      lv.parsed |= 0x40;
+      color.maximum = (unsigned)(lv.white[0] = (int)getint(type));
+      if (d.samples >= 2 && e.count >= 2)
+        for (unsigned i = 1; i < e.count && i < 4; i++) lv.white[i] = (int)getint(type);
+      return true;
+    case 0xC61E: {
+      const double a = getreal(type), b = getreal(type);
+      if ((float)a > 1e-5f && (float)b > 1e-5f) {
+        sz.pixel_aspect = a / b;
+        if (sz.pixel_aspect > 0.995 && sz.pixel_aspect < 1.005) sz.pixel_aspect = 1.0;
+      }
+      return true;
+    }
+    case 0xC61F:
+    case 0xC620: {
+      if (e.count != 2) return true;
+      const int k = e.tag == 0xC61F ? 0 : 2;
+      lv.parsed |= e.tag == 0xC61F ? 0x200 : 0x400;
+      lv.default_crop[k] = (unsigned short)(int)getreal(type);
+      lv.default_crop[k + 1] = (unsigned short)(int)getreal(type);
+      if (sony) {
+        corvid_raw_inset_crop_t& crop = sz.raw_inset_crops[0];
+        if (k == 0) {
+          crop.left = lv.default_crop[0];
+          crop.top = lv.default_crop[1];
+        } else {
+          crop.width = lv.default_crop[2];
+          crop.height = lv.default_crop[3];
+        }
+      }
+      return true;
+    }
+    case 0xC621:
+    case 0xC622: {
+      const int k = e.tag - 0xC621;
+      w.cm_seen = true;
+      const int ch = channels_of(e.count, 9, 12);
+      if (!ch) return true;
+      d.dng_color[k].parsed |= 4;
+      imgdata.makernotes.hasselblad.n_ifd_cm[k] = e.ifd;
+      (k ? unpacker_data.color_matrix2_ifd : unpacker_data.color_matrix1_ifd) = e.ifd;
+      for (int c = 0; c < ch; c++)
+        for (int j = 0; j < 3; j++)
+          d.dng_color[k].color_matrix[c][j] = (float)(w.cm[c][j] = getreal(type));
+      return true;
+    }
+    case 0xC623:
+    case 0xC624: {
+      const int k = e.tag - 0xC623;
+      const int ch = channels_of(e.count, 9, 16);
+      if (!ch) return true;
+      d.dng_color[k].parsed |= 8;
+      for (int i = 0; i < ch; i++)
+        for (int j = 0; j < ch; j++)
+          d.dng_color[k].calibration[i][j] = (float)(w.cc[i][j] = getreal(type));
+      return true;
+    }
+    case 0xC627:
+    case 0xC628: {
+      const bool balance = e.tag == 0xC627;
+      if (e.count > 2) lv.parsed |= balance ? 0x10 : 0x1000;
+      for (unsigned c = 0; c < e.count && c < 4; c++) {
+        const double v = getreal(type);
+        if (balance)
+          lv.analog_balance[c] = (float)(w.ab[c] = v);
+        else
+          lv.as_shot_neutral[c] = (float)(w.asn[c] = v);
+      }
+      return true;
+    }
+    case 0xC629: {
+      const double x = getreal(type), y = getreal(type);
+      w.xyz[0] = x / 0.95047f;
+      w.xyz[1] = y / 1.0f;
+      w.xyz[2] = (1 - x - y) / 1.08883f;
+      return true;
+    }
+    case 0xC62A:
+      lv.parsed |= 0x2000;
+      lv.baseline_exposure = (float)getreal(type);
+      return true;
+    case 0xC62E:
+      lv.parsed |= 0x4000;
+      lv.linear_response_limit = (float)getreal(type);
+      return true;
+    case 0xC634: tiff_dng_private_data(e); return true;
+    case 0xC640: read_shorts(unpacker_data.ljpeg_slices, 3); return true;
+    case 0xC65A:
+    case 0xC65B: {
+      const int k = e.tag - 0xC65A;
+      d.dng_color[k].illuminant = get2();
+      d.dng_color[k].parsed |= 2;
+      return true;
+    }
+    case 0xC65D:
+      memset(color.raw_data_unique_id, 0, sizeof color.raw_data_unique_id);
+      in->read(color.raw_data_unique_id, 1, 16);
+      color.raw_data_unique_id[16] = 0;
+      return true;
+    case 0xC68B:
+      tiff_read_text(color.original_raw_file_name, sizeof color.original_raw_file_name, e.count);
+      return true;
+    case 0xC68D: {
+      const int t = (int)getint(type), l = (int)getint(type);
+      const int b = (int)getint(type), r = (int)getint(type);
+      sz.top_margin = (unsigned short)(d.top_margin = t);
+      sz.left_margin = (unsigned short)(d.left_margin = l);
+      sz.height = (unsigned short)(d.visible_height = b - t);
+      sz.width = (unsigned short)(d.visible_width = r - l);
+      return true;
+    }
+    case 0xC68E:
+      for (unsigned i = 0; i < e.count && i < 32; i++)
+        sz.masked_areas[i / 4][i % 4] = (int)getint(type);
+      color.black = 0;
+      return true;
+    case 0xC714:
+    case 0xC715: {
+      const int k = e.tag - 0xC714;
+      const int ch = channels_of(e.count, 9, 12);
+      if (!ch) return true;
+      d.dng_color[k].parsed |= 1;
+      for (int i = 0; i < 3; i++)
+        for (int c = 0; c < ch; c++) d.dng_color[k].forward_matrix[i][c] = (float)getreal(type);
+      return true;
+    }
+    case 0xC71A:
+      lv.parsed |= 0x800;
+      lv.preview_color_space = (int)getint(type);
+      return true;
+    case 0xC740: lv.parsed |= 0x10000; return true;
+    case 0xC741:
+      lv.parsed |= 0x80;
+      unpacker_data.opcode2_offset = d.opcode2_offset = e.value_pos;
+      return true;
+    case 0xC74E: lv.parsed |= 0x20000; return true;
+    case 0xC7B5: {
+      if (e.count != 4) return true;
+      int stored = 0;
+      for (int i = 0; i < 4; i++) {
+        const double v = getreal(type);
+        if (v >= 0 && v <= 1) {
+          lv.user_crop[i] = (float)v;
+          stored++;
+        }
+      }
+      if (stored == 4 && lv.user_crop[2] > lv.user_crop[0] && lv.user_crop[3] > lv.user_crop[1])
+        lv.parsed |= 0x8000;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+bool Corvid::tiff_cfa_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_identity_t& id = imgdata.identity;
+  auto read_xtrans = [&]() {
+    for (int i = 0; i < 36; i++) id.xtrans[i / 6][i % 6] = (char)(in->get_char() & 3);
+  };
+  switch (e.tag) {
+    case 0x828D:
+      if (get2() == 6 && get2() == 6) id.filters = ifds[e.ifd].filters = 9;
+      return true;
+    case 0x828E:
+      if (id.filters == 9) {
+        read_xtrans();
+        return true;
+      }
+      break;
+    case 0xFD09: break;
+    default: return false;
+  }
+  if (e.count == 36) {
+    id.filters = ifds[e.ifd].filters = 9;
+    id.colors = 3;
+    read_xtrans();
+    return true;
+  }
+  if (e.count == 0) return true;
+  w.plen = e.count < 16 ? (int)e.count : 16;
+  unsigned seen = 0;  // set of the byte values below 32 met
+  int colours = 0;
+  for (int i = 0; i < w.plen; i++) {
+    w.cfa_pat[i] = (unsigned char)in->get_char();
+    if (colours < 4 && w.cfa_pat[i] < 32 && !(seen & (1u << w.cfa_pat[i]))) {
+      seen |= 1u << w.cfa_pat[i];
+      colours++;
+    }
+  }
+  id.colors = colours;
+  if (seen == 0x3A) {  // {1, 3, 4, 5}
+    const unsigned char pc[4] = {5, 3, 4, 1};
+    memcpy(w.cfa_pc, pc, 4);
+  } else if (seen == 0x38) {  // {3, 4, 5}
+    w.cfa_pc[0] = 3;
+    w.cfa_pc[1] = 4;
+    w.cfa_pc[2] = 5;
+  }
+  tiff_rebuild_pattern(w, e.ifd);
+  return true;
+}
+
+// The pattern word from the CFA pattern and the plane colours. The table
+// covers every byte value, so no pattern byte indexes past it.
+void Corvid::tiff_rebuild_pattern(tiff_ifd_work_t& w, int ifd) {
+  corvid_identity_t& id = imgdata.identity;
+  unsigned char tab[256] = {};
+  const int colours = id.colors < 0 ? 0 : (id.colors > 4 ? 4 : id.colors);
+  for (int c = 0; c < colours; c++) tab[w.cfa_pc[c]] = (unsigned char)c;
+  id.color_desc[colours] = 0;
+  const int plen = w.plen > 0 ? w.plen : 16;
+  unsigned word = 0;
+  for (int i = 15; i >= 0; i--) word = word << 2 | tab[w.cfa_pat[i % plen]];
+  if (!word) word = 0xFFFFFFFFu;
+  id.filters = ifds[ifd].filters = word;
+}
+
+// BlackLevel (0xC61A) and the Fujifilm black pattern (0xF00A).
+void Corvid::tiff_black_level(const tiff_entry_t& e, bool dng_tag) {
+  tiff_ifd_t& d = ifds[e.ifd];
+  corvid_dng_levels_t& lv = d.dng_levels;
+  corvid_colordata_t& color = imgdata.color;
+  const int type = (int)e.type;
+  const unsigned samples = d.samples > 0 ? (unsigned)d.samples : 0;
+  const unsigned long long cells =
+      (unsigned long long)color.black_table[4] * color.black_table[5];
+  if (samples > 1 && e.count == samples) {
+    lv.parsed |= 0x20;
+    for (unsigned i = 0; i < e.count && i < 4; i++) {
+      const float v = (float)getreal(type);
+      lv.black_pattern_real[i] = v;
+      color.black_table[i] = (unsigned)(lv.black_pattern[i] = (int)(v + 0.5f));
+    }
+    lv.black_pattern[4103] = (int)e.count;
+    lv.black_real = 0;
+    lv.black = 0;
+    color.black = 0;
+  } else if (samples > 1 && e.count == samples * cells) {
+    lv.parsed |= 0x20;
+    color.black_table[4103] = e.count;
+    lv.black_pattern[4103] = (int)e.count;
+    for (unsigned i = 0; i < e.count && i < kMaxBlackValues; i++) {
+      const float v = (float)getreal(type);
+      lv.black_pattern_real[6 + i] = v;
+      color.black_table[6 + i] = (unsigned)(lv.black_pattern[6 + i] = (int)(v + 0.5f));
+    }
+  } else if (e.count == 1 && cells < 2) {
+    lv.parsed |= 0x20;
+    const float v = (float)getreal(type);
+    lv.black_real = v;
+    color.black = (unsigned)(lv.black = (int)v);
+  } else if (e.count >= cells) {
+    const unsigned n = cells < kMaxBlackValues ? (unsigned)cells : kMaxBlackValues;
+    for (unsigned i = 0; i < n; i++) {
+      const float v = (float)getreal(type);
+      lv.black_pattern_real[6 + i] = v;
+      color.black_table[6 + i] = (unsigned)v;
+    }
+    color.black = 0;
+    for (int c = 0; c < 4; c++) color.black_table[c] = 0;
+    if (dng_tag) {
+      lv.parsed |= 0x20;
+      for (unsigned i = 0; i < n; i++) lv.black_pattern[6 + i] = (int)color.black_table[6 + i];
+      lv.black = 0;
+      lv.black_real = 0;
+      for (int c = 0; c < 4; c++) {
+        lv.black_pattern[c] = 0;
+        lv.black_pattern_real[c] = 0;
+      }
+    }
+  }
+}
+
+// DNGPrivateData (0xC634): camera maker notes copied by the converter or
+// the camera, or, in a file that is not a DNG, a pointer to a directory.
+void Corvid::tiff_dng_private_data(const tiff_entry_t& e) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  const short order = unpacker_data.byte_order;
+  char head[9] = {};
+  in->read(head, 1, 6);
+  if (memcmp(head, "Adobe", 6)) {
+    in->read(head + 6, 1, 2);
+    if (!memcmp(head, "RICOH", 6) &&
+        ((head[6] == 'I' && head[7] == 'I') || (head[6] == 'M' && head[7] == 'M')))
+      unpacker_data.pentax_ricoh_private = 1;
+    if (!memcmp(head, "PENTAX ", 8) || !memcmp(head, "SAMSUNG", 8) ||
+        unpacker_data.pentax_ricoh_private) {
+      in->seek(e.value_pos, SEEK_SET);
+      parse_makernote_0xc634(e.base, 0, 1);
+    }
+  } else {
+    tiff_adobe_private_chunks(e);
+  }
+  in->seek(e.value_pos, SEEK_SET);
+  unpacker_data.byte_order = order;
+  if (!imgdata.identity.dng_version) {
+    const long long j = get4() + e.base;
+    parse_minolta(j);
+    in->seek(j, SEEK_SET);
+    parse_tiff_ifd(e.base);
+  }
+}
+
+// The chunks of Adobe private data after "Adobe\0": the camera's maker
+// note ("MakN") and what follows it (Panasonic, Fujifilm or Sony data).
+void Corvid::tiff_adobe_private_chunks(const tiff_entry_t& e) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  unpacker_data.byte_order = 0x4D4D;
+  for (unsigned walked = 0; 6 + 8ULL * (walked + 1) <= e.count; walked++) {
+    const long long name_pos = in->tell();
+    char name[5] = {};
+    in->read(name, 1, 4);
+    if (!strcmp(name, "Pano")) parseAdobePanoMakernote();
+    if (strcmp(name, "MakN")) {
+      in->seek(name_pos + 8, SEEK_SET);
+      continue;
+    }
+    const unsigned length = get4();
+    const short mn_order = (short)get2();
+    const unsigned src = get4();
+    unpacker_data.byte_order = mn_order;
+    const long long q = in->tell();
+    parse_makernote_0xc634(q - src, 0, 2);
+    in->seek(q + length - 6, SEEK_SET);
+    char next[5] = {};
+    in->read(next, 1, 4);
+    if (!strcmp(next, "Pano")) {
+      parseAdobePanoMakernote();
+    } else if (!strcmp(next, "RAF ")) {
+      try {
+        parseAdobeRAFMakernote();
+      } catch (Corvid_exceptions) {
+        // the Fujifilm data cannot abort the directory
+      }
+    } else if (!strcmp(next, "SR2 ")) {
+      unpacker_data.byte_order = 0x4D4D;
+      get4();
+      const short sr2_order = (short)get2();
+      const unsigned sr2_src = get4();
+      unpacker_data.byte_order = sr2_order;
+      const long long sbase = q + length - sr2_src + 8;
+      const unsigned n = get2();
+      unsigned offset = 0, len = 0, key = 0;
+      for (unsigned i = 0; i < n; i++) {
+        unsigned tag, type, count;
+        long long save;
+        tiff_get(sbase, &tag, &type, &count, &save);
+        const long long vpos = in->tell();
+        if (callbacks.exif_cb) {
+          callbacks.exif_cb(callbacks.exifparser_data, (int)(tag | 0x60000), (int)type,
+                            (int)count, (unsigned)unpacker_data.byte_order, in, sbase);
+          in->seek(vpos, SEEK_SET);
+        }
+        if (tag == 0x7200) offset = get4();
+        if (tag == 0x7201) len = get4();
+        if (tag == 0x7221) key = get4();
+        in->seek(save, SEEK_SET);
+      }
+      if (len >= 1 && len <= kMaxSonyBlock) {
+        unsigned char* block = static_cast<unsigned char*>(calloc(len + 1024, 1));
+        in->seek(sbase + offset, SEEK_SET);
+        in->read(block, 1, len);  // a short read leaves zeros
+        sony_decrypt(reinterpret_cast<unsigned*>(block), (int)(len / 4), 1, (int)key);
+        parseSonySR2(block, offset, len, 2);
+        free(block);
+      }
+    }
+    break;
+  }
+}
+
+// End of a directory: calibration, analog balance, colour matrix and white
+// point folded into the camera matrix; as-shot neutral into the camera
+// multipliers.
+void Corvid::tiff_colour_fold(tiff_ifd_work_t& w) {
+  corvid_colordata_t& color = imgdata.color;
+  const int colours = imgdata.identity.colors;
+  const int n = colours < 0 ? 0 : (colours > 4 ? 4 : colours);
+  for (int c = 0; c < n; c++)
+    for (int j = 0; j < n; j++) w.cc[c][j] *= w.ab[c];
+  if (w.cm_seen) {
+    double cam_xyz[4][3] = {};
+    for (int c = 0; c < n; c++)
+      for (int i = 0; i < 3; i++)
+        for (int j = 0; j < n; j++) cam_xyz[c][i] += w.cc[c][j] * w.cm[j][i] * w.xyz[i];
+    cam_xyz_coeff(color.rgb_from_camera, cam_xyz);
+  }
+  if (w.asn[0] != 0) {
+    color.camera_multipliers[3] = 0;
+    for (int c = 0; c < n; c++)
+      if (fabs(w.asn[c]) > 0.0001) color.camera_multipliers[c] = (float)(1 / w.asn[c]);
+  }
+  if (!w.cm_seen)
+    for (int c = 0; c < n; c++)
+      if (fabs(w.cc[c][c]) > 0.0001) color.pre_multipliers[c] /= (float)w.cc[c][c];
+}

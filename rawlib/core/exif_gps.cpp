@@ -1,0 +1,328 @@
+// EXIF, interoperability and GPS directories: shooting data, lens data and
+// serial numbers, the maker-note hand-over, and the two forms of GPS data.
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+
+#include "rawlib/core/corvid_class.h"
+
+namespace {
+
+bool starts_with(const char* text, const char* prefix) {
+  return !strncmp(text, prefix, strlen(prefix));
+}
+
+bool starts_with_ci(const char* text, const char* prefix) {
+  return !strncasecmp(text, prefix, strlen(prefix));
+}
+
+// 2 to the power e, 0 outside -64 .. 64.
+float power_of_two(double e) { return (e < -64 || e > 64) ? 0.f : (float)pow(2.0, e); }
+
+constexpr unsigned kMaxGpsEntries = 40;
+constexpr unsigned kMaxGpsCount = 1024;
+
+}  // namespace
+
+bool Corvid::exif_entry_usable(unsigned tag, unsigned type, unsigned count, long long base,
+                               int code) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long value_pos = in->tell();
+  if (count > 8 && value_pos + (long long)count > 2 * in->size()) return false;
+  if (callbacks.exif_cb) {
+    callbacks.exif_cb(callbacks.exifparser_data, (int)(tag | code), (int)type, (int)count,
+                      (unsigned)unpacker_data.byte_order, in, base);
+    in->seek(value_pos, SEEK_SET);
+  }
+  return true;
+}
+
+void Corvid::parse_exif(long long base) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_identity_t& id = imgdata.identity;
+  corvid_exposure_info_t& ex = imgdata.exposure;
+  corvid_lens_info_t& lens = imgdata.lens;
+  corvid_metadata_common_t& common = imgdata.makernotes.common;
+  const int nifd = unpacker_data.ifd_count;
+  const bool kodak = starts_with(id.make, "EASTMAN") && nifd < 3;
+  if (!unpacker_data.exif_ifd_offset) {
+    unpacker_data.exif_ifd_base = base;
+    unpacker_data.exif_ifd_offset = in->tell();
+  }
+  const unsigned entries = get2();
+  if (starts_with(id.make, "Hasselblad") && entries >= 513 && nifd >= 4) return;
+  auto last_ifd_shutter = [&]() {
+    if (nifd >= 1 && nifd <= 10) ifds[nifd - 1].shutter = ex.shutter;
+  };
+  for (unsigned i = 0; i < entries; i++) {
+    unsigned tag, type, count;
+    long long save;
+    tiff_get(base, &tag, &type, &count, &save);
+    if (!exif_entry_usable(tag, type, count, base, 0)) {
+      in->seek(save, SEEK_SET);
+      continue;
+    }
+    const int t = (int)type;
+    switch (tag) {
+      case 0x829A:
+        ex.shutter = (float)getreal(t);
+        last_ifd_shutter();
+        break;
+      case 0x829D: ex.aperture = (float)getreal(t); break;
+      case 0x8827: ex.iso_speed = get2(); break;
+      case 0x8831:
+        if (ex.iso_speed == 65535 && starts_with_ci(id.make, "FUJI"))
+          ex.iso_speed = (float)getreal(t);
+        break;
+      case 0x8832:
+        if (ex.iso_speed == 65535 && (starts_with_ci(id.make, "SONY") || starts_with_ci(id.make, "CANON")))
+          ex.iso_speed = (float)getreal(t);
+        break;
+      case 0x9003:
+      case 0x9004: get_timestamp(0); break;
+      case 0x9201: {
+        const double v = getreal(t);
+        if (v > -128 && ex.shutter == 0) {
+          ex.shutter = power_of_two(-v);
+          last_ifd_shutter();
+        }
+        break;
+      }
+      case 0x9202: {
+        const double v = getreal(t);
+        if (fabs(v) < 256 && ex.aperture == 0) ex.aperture = power_of_two(v / 2);
+        break;
+      }
+      case 0x9205: lens.exif_max_ap = power_of_two(getreal(t) / 2); break;
+      case 0x9209: imgdata.color.flash_used = (float)getreal(t); break;
+      case 0x920A: ex.focal_length = (float)getreal(t); break;
+      case 0x927C: parse_exif_makernote(base, count); break;
+      case 0x9400: {
+        common.exif_ambient_temperature = (float)getreal(t);
+        const unsigned long long uid = imgdata.makernotes.unique_camera_id;
+        if (common.sensor_temperature > -273.15f &&
+            (uid == 0x4434363033ULL || uid == 0x4434353933ULL))
+          common.sensor_temperature += common.exif_ambient_temperature;
+        break;
+      }
+      case 0x9401: common.exif_humidity = (float)getreal(t); break;
+      case 0x9402: common.exif_pressure = (float)getreal(t); break;
+      case 0x9403: common.exif_water_depth = (float)getreal(t); break;
+      case 0x9404: common.exif_acceleration = (float)getreal(t); break;
+      case 0x9405: common.exif_camera_elevation_angle = (float)getreal(t); break;
+      case 0xA001: {
+        const unsigned v = get2();
+        if (v == 2) imgdata.color.exif_color_space = 2;
+        if (v == 1 && imgdata.color.exif_color_space == 255) imgdata.color.exif_color_space = 1;
+        break;
+      }
+      case 0xA002:
+        if (kodak) imgdata.sizes.raw_width = (unsigned short)get4();
+        break;
+      case 0xA003:
+        if (kodak) imgdata.sizes.raw_height = (unsigned short)get4();
+        break;
+      case 0xA005:
+        in->seek(base + get4(), SEEK_SET);
+        parse_exif_interop(base);
+        break;
+      case 0xA302:
+        if (get4() == 0x20002) {
+          unsigned word = 0;
+          static const unsigned weight[4] = {0x01010101u, 0x04040404u, 0x10101010u, 0x40404040u};
+          for (int c = 0; c < 4; c++) word |= (unsigned)(in->get_char() & 0xFF) * weight[c];
+          unpacker_data.exif_cfa_pattern = word;
+        }
+        break;
+      case 0xA405: lens.focal_length_35mm = get2(); break;
+      case 0xA420:
+        tiff_read_text(imgdata.color.image_unique_id, sizeof imgdata.color.image_unique_id, count);
+        break;
+      case 0xA431:
+        tiff_read_text(imgdata.shooting.body_serial, sizeof imgdata.shooting.body_serial, count);
+        break;
+      case 0xA432:
+        lens.min_focal = (float)getreal(t);
+        lens.max_focal = (float)getreal(t);
+        lens.max_ap_min_focal = (float)getreal(t);
+        lens.max_ap_max_focal = (float)getreal(t);
+        break;
+      case 0xA433: tiff_read_text(lens.lens_make, sizeof lens.lens_make, count); break;
+      case 0xA434:
+        tiff_read_text(lens.lens, sizeof lens.lens, count);
+        if (starts_with(lens.lens, "----")) lens.lens[0] = 0;
+        break;
+      case 0xA435:
+        tiff_read_text(lens.lens_serial, sizeof lens.lens_serial, count);
+        if (starts_with(lens.lens_serial, "----")) lens.lens_serial[0] = 0;
+        break;
+      case 0xC630:
+        lens.dng.min_focal = (float)getreal(t);
+        lens.dng.max_focal = (float)getreal(t);
+        lens.dng.max_ap_min_focal = (float)getreal(t);
+        lens.dng.max_ap_max_focal = (float)getreal(t);
+        break;
+      case 0xC65D:
+        memset(imgdata.color.raw_data_unique_id, 0, sizeof imgdata.color.raw_data_unique_id);
+        in->read(imgdata.color.raw_data_unique_id, 1, 16);
+        break;
+      case 0xC68B:
+        tiff_read_text(imgdata.color.original_raw_file_name,
+                       sizeof imgdata.color.original_raw_file_name, count);
+        break;
+      default: break;
+    }
+    in->seek(save, SEEK_SET);
+  }
+}
+
+// The MakerNote entry (0x927C) of an EXIF directory.
+void Corvid::parse_exif_makernote(long long base, unsigned count) {
+  corvid_identity_t& id = imgdata.identity;
+  const bool rpi = (!id.make[0] && starts_with(id.model, "ov5647")) ||
+                   (starts_with(id.make, "RaspberryPi") &&
+                    (starts_with(id.model, "RP_") || starts_with(id.model, "imx477")));
+  if (rpi) {
+    parse_rpi_makernote_text(count);
+    parse_makernote(base, 0);
+    return;
+  }
+  if (starts_with(id.make, "SONY") &&
+      (starts_with(id.model, "DSC-V3") || starts_with(id.model, "DSC-F828"))) {
+    parseSonySRF(count);
+    return;
+  }
+  if (count == 1 && starts_with(id.make, "NIKON")) {
+    const unsigned o = get4();
+    if (o) internal_data.input->seek(o, SEEK_SET);
+    unpacker_data.nikon_transfer = 1;
+  }
+  parse_makernote(base, 0);
+}
+
+// The text maker note of Raspberry Pi cameras: exposure value, red and blue
+// gains and the colour matrix.
+void Corvid::parse_rpi_makernote_text(unsigned count) {
+  char line[512] = {};
+  const int n = (int)(count < 511 ? count : 511);
+  internal_data.input->gets(line, n + 1);
+  corvid_colordata_t& color = imgdata.color;
+  if (const char* p = strstr(line, "ev="))
+    imgdata.makernotes.common.exif_exposure_value = (float)atof(p + 3);
+  if (const char* p = strstr(line, "gain_r=")) color.camera_multipliers[0] = (float)atof(p + 7);
+  if (const char* p = strstr(line, "gain_b=")) color.camera_multipliers[2] = (float)atof(p + 7);
+  if (color.camera_multipliers[0] > 0.001f && color.camera_multipliers[2] > 0.001f) {
+    color.camera_multipliers[1] = color.camera_multipliers[3] = 1.0f;
+  } else {
+    color.camera_multipliers[0] = color.camera_multipliers[2] = 0.0f;
+  }
+  const char* ccm = strstr(line, "ccm=");
+  if (!ccm) return;
+  char list[512] = {};
+  ccm += 4;
+  size_t len = 0;
+  while (ccm[len] && ccm[len] != ' ' && len < 511) len++;
+  memcpy(list, ccm, len);
+  // Values three to a row; a finished row is normalised only when a next
+  // value exists.
+  char* save = nullptr;
+  char* tok = strtok_r(list, ",", &save);
+  for (int row = 0; row < 3 && tok; row++) {
+    for (int col = 0; col < 3 && tok; col++) {
+      color.camera_matrix[row][col] = (float)atoi(tok);
+      tok = strtok_r(nullptr, ",", &save);
+    }
+    if (!tok) break;
+    const float sum = color.camera_matrix[row][0] + color.camera_matrix[row][1] +
+                      color.camera_matrix[row][2];
+    if (sum > 0.01f)
+      for (int col = 0; col < 3; col++) color.camera_matrix[row][col] /= sum;
+  }
+}
+
+void Corvid::parse_exif_interop(long long base) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  const unsigned entries = get2();
+  for (unsigned i = 0; i < entries; i++) {
+    unsigned tag, type, count;
+    long long save;
+    tiff_get(base, &tag, &type, &count, &save);
+    if (exif_entry_usable(tag, type, count, base, 0x40000) && tag == 0x0001) {
+      char index[5] = {};
+      in->read(index, 1, count < 4 ? count : 4);
+      if (!strncmp(index, "R98", 3) && imgdata.color.exif_color_space == 255)
+        imgdata.color.exif_color_space = 1;
+      if (!strncmp(index, "R03", 3)) imgdata.color.exif_color_space = 2;
+    }
+    in->seek(save, SEEK_SET);
+  }
+}
+
+void Corvid::parse_gps(long long base) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  unsigned* words = imgdata.exposure.gps_words;
+  const unsigned entries = get2();
+  if (entries < 1 || entries > kMaxGpsEntries) return;
+  for (unsigned i = 0; i < entries; i++) {
+    unsigned tag, type, count;
+    long long save;
+    tiff_get(base, &tag, &type, &count, &save);
+    if (count <= kMaxGpsCount) {
+      switch (tag) {
+        case 1:
+        case 3:
+        case 5: words[29 + tag / 2] = (unsigned)(in->get_char() & 0xFF); break;
+        case 2:
+        case 4:
+        case 7:
+          for (int c = 0; c < 6; c++) words[tag / 3 * 6 + c] = get4();
+          break;
+        case 6:
+          for (int c = 0; c < 2; c++) words[18 + c] = get4();
+          break;
+        case 18:
+        case 29: {
+          char text[13] = {};
+          in->gets(text, (int)(count < 12 ? count : 12) + 1);
+          memcpy(words + 14 + tag / 3, text, 12);
+          break;
+        }
+        default: break;
+      }
+    }
+    in->seek(save, SEEK_SET);
+  }
+}
+
+void Corvid::parse_gps_corvid(long long base) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_gps_info_t& gps = imgdata.exposure.parsed_gps;
+  const unsigned entries = get2();
+  if (entries > kMaxGpsEntries) return;
+  if (entries) gps.gpsparsed = 1;
+  for (unsigned i = 0; i < entries; i++) {
+    unsigned tag, type, count;
+    long long save;
+    tiff_get(base, &tag, &type, &count, &save);
+    if (count <= kMaxGpsCount && exif_entry_usable(tag, type, count, base, 0x50000)) {
+      const int t = (int)type;
+      auto three = [&](float* dest) {
+        if (count == 3)
+          for (int c = 0; c < 3; c++) dest[c] = (float)getreal(t);
+      };
+      switch (tag) {
+        case 1: gps.latref = (char)in->get_char(); break;
+        case 2: three(gps.latitude); break;
+        case 3: gps.longref = (char)in->get_char(); break;
+        case 4: three(gps.longitude); break;
+        case 5: gps.altref = (char)in->get_char(); break;
+        case 6: gps.altitude = (float)getreal(t); break;
+        case 7: three(gps.gps_timestamp); break;
+        case 9: gps.gpsstatus = (char)in->get_char(); break;
+        default: break;
+      }
+    }
+    in->seek(save, SEEK_SET);
+  }
+}
