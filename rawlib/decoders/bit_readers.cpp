@@ -73,11 +73,18 @@ unsigned corvid_packed_bits_t::take(Corvid_abstract_datastream* in, int nbits) {
   valid -= nbits;
   while (valid < 0) {
     uint64_t unit = 0;
+    bool short_unit = false;
     for (int i = 0; i < fill_bits; i += 8) {
       const int c = in->get_char();
-      unit |= (uint64_t)(c < 0 ? 0 : c) << i;
+      if (c < 0)
+        short_unit = true;
+      else
+        unit |= (uint64_t)c << i;
     }
-    buffer = (fill_bits == 64 ? 0 : buffer << fill_bits) | unit;
+    // A unit is read from its top byte down, so a unit missing any byte
+    // hands out made-up bits first.
+    if (short_unit) made_up = made_up + fill_bits > 64 ? 64 : made_up + fill_bits;
+    buffer = buffer << fill_bits | unit;
     valid += fill_bits;
   }
   return (unsigned)((buffer >> valid) & ((1ull << nbits) - 1));

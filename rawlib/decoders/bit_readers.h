@@ -13,13 +13,19 @@ struct corvid_packed_bits_t {
   uint64_t buffer = 0;
   int valid = 0;
   int fill_bits = 8;
+  int made_up = 0;  // bits at the low end that came from past the stream's end
 
   explicit corvid_packed_bits_t(int fill) : fill_bits(fill) {}
 
   // The next `nbits` (1..32) bits. Bytes past the end of the stream read as 0.
   unsigned take(Corvid_abstract_datastream* in, int nbits);
   void skip(int nbits) { valid -= nbits; }
-  void drop_valid() { valid = 0; }
+  void drop_valid() {
+    valid = 0;
+    made_up = 0;
+  }
+  // True once a sample used bits from past the end of the stream.
+  bool overrun() const { return made_up > 0 && made_up > valid; }
 };
 
 // Fixed-width packings of sensor rows. b points at one group; p receives the

@@ -9,3 +9,23 @@ void Corvid::zero_raw_rows(unsigned from_row) {
   std::memset(imgdata.raw.raw_image + (size_t)from_row * S.raw_width, 0,
               (size_t)(S.raw_height - from_row) * S.raw_width * sizeof(unsigned short));
 }
+
+size_t Corvid::read_or_derror(void* buffer, size_t size, size_t count) {
+  const int got = internal_data.input->read(buffer, size, count);
+  const size_t n = got < 0 ? 0 : (size_t)got;
+  if (n < count) {
+    std::memset(static_cast<char*>(buffer) + n * size, 0, (count - n) * size);
+    derror();
+  }
+  return n;
+}
+
+void Corvid::read_shorts_cleared(unsigned short* pixel, unsigned count) {
+  read_or_derror(pixel, 2, count);
+  if (unpacker_data.byte_order != 0x4949) corvid_swab(pixel, (size_t)count * 2);
+}
+
+bool Corvid::is_visible(int row, int col) const {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  return (unsigned)(row - S.top_margin) < S.height && (unsigned)(col - S.left_margin) < S.width;
+}

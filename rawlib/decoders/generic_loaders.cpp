@@ -1,0 +1,100 @@
+// Loaders of sensor data stored without entropy coding: one 16-bit word per
+// sample, samples of any width packed into a bit stream, one byte per
+// sample through the curve.
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
+
+namespace {
+
+// The smallest n >= 1 with 2^n not below the white level (as a signed int).
+int bits_for_maximum(unsigned maximum) {
+  int bits = 1;
+  while (bits < 31 && (1 << bits) < (int)maximum) bits++;
+  return bits;
+}
+
+}  // namespace
+
+void Corvid::unpacked_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  const int bits = bits_for_maximum(imgdata.color.maximum);
+  unsigned short* raw = imgdata.raw.raw_image;
+  read_shorts_cleared(raw, (unsigned)S.raw_width * S.raw_height);
+  internal_data.input->seek(-2, SEEK_CUR);
+  const unsigned flags = unpacker_data.load_flags;
+  if (imgdata.color.maximum >= 0xFFFF && !flags) return;
+  const unsigned shift = (flags & 0xFF) % 32;
+  for (int row = 0; row < S.raw_height; row++) {
+    checkCancel();
+    unsigned short* p = raw + (size_t)row * S.raw_width;
+    for (int col = 0; col < S.raw_width; col++) {
+      p[col] = (unsigned short)(p[col] >> shift);
+      if ((p[col] >> bits) && is_visible(row, col)) derror();
+    }
+  }
+}
+
+void Corvid::packed_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const int sample_bits = unpacker_data.sample_bits;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  // The bit buffer holds at most 32 new bits per sample.
+  if (sample_bits < 1 || sample_bits > 32) throw CORVID_EXC_CORRUPT_DATA;
+  const unsigned flags = unpacker_data.load_flags;
+  long long bwide = (long long)S.raw_width * sample_bits / 8;
+  bwide += bwide & (flags >> 7);
+  const long long rbwide = (flags & 1) ? bwide * 16 / 15 : bwide;
+  const int half = (S.raw_height + 1) / 2;
+  const long long pad_bits = 8 * bwide - (long long)S.raw_width * sample_bits;
+  const int swap = (flags >> 6) & 1;
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_packed_bits_t bits((flags & 0x18) + 8);
+  bool overrun_reported = false;
+
+  for (int irow = 0; irow < S.raw_height; irow++) {
+    checkCancel();
+    const int row = (flags & 2) ? (irow % half) * 2 + irow / half : irow;
+    if (row == 1 && (flags & 6) == 6) {
+      if (unpacker_data.compression) {
+        in->seek(unpacker_data.data_offset + ((rbwide * half + 2047) & ~2047LL), SEEK_SET);
+      } else {
+        in->seek(0, SEEK_END);
+        in->seek(in->tell() / 8 * 4, SEEK_SET);
+      }
+      bits.drop_valid();
+    }
+    if (in->eof()) throw CORVID_EXC_END_OF_DATA;
+    unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
+    for (int col = 0; col < S.raw_width; col++) {
+      const int to = col ^ swap;
+      // An odd last column has no partner: it stays in place.
+      out[to < S.raw_width ? to : col] = (unsigned short)bits.take(in, sample_bits);
+      if ((flags & 1) && col % 10 == 9 && in->get_char() &&
+          row < S.top_margin + S.height && col < S.left_margin + S.width)
+        derror();
+    }
+    bits.skip((int)pad_bits);
+    // Samples made of bytes past the end of the stream are not data.
+    if (bits.overrun() && !overrun_reported) {
+      overrun_reported = true;
+      derror();
+    }
+  }
+}
+
+void Corvid::eight_bit_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  std::vector<unsigned char> pixel(S.raw_width);
+  const unsigned short* curve = imgdata.color.curve;
+  for (int row = 0; row < S.raw_height; row++) {
+    checkCancel();
+    read_or_derror(pixel.data(), 1, S.raw_width);
+    unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
+    for (int col = 0; col < S.raw_width; col++) out[col] = curve[pixel[col]];
+  }
+  imgdata.color.maximum = curve[0xFF];
+}
