@@ -11,13 +11,15 @@ void Corvid::zero_raw_rows(unsigned from_row) {
 }
 
 size_t Corvid::read_or_derror(void* buffer, size_t size, size_t count) {
-  const int got = internal_data.input->read(buffer, size, count);
+  // Read bytes, not items: some streams count a partial item as read.
+  const size_t want = size * count;
+  const int got = internal_data.input->read(buffer, 1, want);
   const size_t n = got < 0 ? 0 : (size_t)got;
-  if (n < count) {
-    std::memset(static_cast<char*>(buffer) + n * size, 0, (count - n) * size);
+  if (n < want) {
+    std::memset(static_cast<char*>(buffer) + n, 0, want - n);
     derror();
   }
-  return n;
+  return size ? n / size : 0;
 }
 
 void Corvid::read_shorts_cleared(unsigned short* pixel, unsigned count) {

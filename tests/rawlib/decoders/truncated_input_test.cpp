@@ -1,0 +1,40 @@
+// Every loader of the base decoders, fed its synthetic input cut short,
+// ends with the end-of-data error or a counted data error; none hangs.
+#include <gtest/gtest.h>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/loader_samples.h"
+
+namespace {
+
+using namespace kmo::test;
+
+TEST(TruncatedInput, SamplesDecodeWhole) {
+  const auto samples = loader_samples();
+  ASSERT_EQ(samples.size(), loader_table().size());
+  for (const auto& s : samples) {
+    const LoaderEntry& e = loader_table()[s.setup.loader];
+    LoaderFixture fx;
+    s.setup.apply(fx, s.data);
+    EXPECT_EQ(fx.run(e.loader), CORVID_SUCCESS) << e.name << " kind " << fx.kind();
+    EXPECT_EQ(fx.data_errors(), 0) << e.name;
+  }
+}
+
+TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
+  for (const auto& s : loader_samples()) {
+    const LoaderEntry& e = loader_table()[s.setup.loader];
+    for (const auto& cut : cut_points(s.data, 3)) {
+      LoaderFixture fx;
+      s.setup.apply(fx, cut);
+      const int r = fx.run(e.loader);
+      const bool ended = r == CORVID_IO_ERROR && fx.kind() == CORVID_EXC_END_OF_DATA;
+      const bool counted = r == CORVID_SUCCESS && fx.data_errors() > 0;
+      EXPECT_TRUE(ended || counted) << e.name << " cut at " << cut.size() << " of " << s.data.size()
+                                    << ": code " << r << ", kind " << fx.kind();
+    }
+  }
+}
+
+}  // namespace

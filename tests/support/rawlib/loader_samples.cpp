@@ -1,0 +1,269 @@
+#include "tests/support/rawlib/loader_samples.h"
+
+#include <algorithm>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/loader_fixture.h"
+
+namespace kmo::test {
+
+namespace {
+
+void put16(std::vector<uint8_t>& out, uint16_t v) {
+  out.push_back((uint8_t)(v >> 8));
+  out.push_back((uint8_t)v);
+}
+uint16_t get16(const uint8_t* p) { return (uint16_t)(p[0] << 8 | p[1]); }
+
+std::vector<uint16_t> values(size_t n, int bits, unsigned seed) {
+  std::vector<uint16_t> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    v[i] = (uint16_t)((seed >> 8) & ((1u << bits) - 1));
+  }
+  return v;
+}
+
+// Rows of `per_row` values, `bits` each, little-endian bit order, padded to row_bytes.
+std::vector<uint8_t> lsb_rows(const std::vector<uint16_t>& v, size_t per_row, int bits,
+                              size_t row_bytes) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < v.size(); i += per_row) {
+    LsbBitWriter w;
+    for (size_t k = 0; k < per_row; k++) w.put(v[i + k], bits);
+    w.flush();
+    std::vector<uint8_t> row = w.bytes();
+    row.resize(row_bytes, 0);
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+// Sensor groups: high bits first in bytes, the low bits gathered after them.
+std::vector<uint8_t> high_low_rows(const std::vector<uint16_t>& v, size_t per_row, int bits,
+                                   size_t row_bytes) {
+  const int lowbits = bits - 8, per_group = bits == 12 ? 2 : 4;
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < v.size(); i += per_row) {
+    std::vector<uint8_t> row;
+    for (size_t g = 0; g < per_row; g += per_group) {
+      for (int k = 0; k < per_group; k++) row.push_back((uint8_t)(v[i + g + k] >> lowbits));
+      if (bits == 12) {
+        row.push_back((uint8_t)((v[i + g] & 15) | (v[i + g + 1] & 15) << 4));
+      } else if (bits == 10) {
+        uint8_t low = 0;
+        for (int k = 0; k < 4; k++) low |= (uint8_t)((v[i + g + k] & 3) << (2 * k));
+        row.push_back(low);
+      } else {  // 14
+        const uint16_t* p = &v[i + g];
+        row.push_back((uint8_t)((p[0] & 63) << 2 | (p[1] >> 4 & 3)));
+        row.push_back((uint8_t)((p[1] & 15) << 4 | (p[2] >> 2 & 15)));
+        row.push_back((uint8_t)((p[2] & 3) << 6 | (p[3] & 63)));
+      }
+    }
+    row.resize(row_bytes, 0);
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
+std::vector<uint8_t> be_words(const std::vector<uint16_t>& v) {
+  std::vector<uint8_t> out;
+  for (uint16_t x : v) put16(out, x);
+  return out;
+}
+
+LoaderSetup mosaic(uint8_t index, uint16_t w, uint8_t h) {
+  LoaderSetup s;
+  s.loader = index;
+  s.raw_width = w;
+  s.raw_height = h;
+  return s;
+}
+
+}  // namespace
+
+std::vector<uint8_t> LoaderSetup::serialise() const {
+  std::vector<uint8_t> out = {loader};
+  put16(out, raw_width);
+  out.push_back(raw_height);
+  out.push_back(top);
+  out.push_back(left);
+  put16(out, load_flags);
+  out.push_back(sample_bits);
+  out.push_back(options);
+  for (uint16_t s : slices) put16(out, s);
+  put16(out, maximum);
+  put16(out, stored_row_bytes);
+  out.push_back(rows_per_strip);
+  out.push_back(strip_count);
+  put16(out, strip_step);
+  out.resize(kBytes, 0);
+  return out;
+}
+
+LoaderSetup LoaderSetup::parse(const uint8_t* p) {
+  LoaderSetup s;
+  s.loader = p[0];
+  s.raw_width = get16(p + 1);
+  s.raw_height = p[3];
+  s.top = p[4];
+  s.left = p[5];
+  s.load_flags = get16(p + 6);
+  s.sample_bits = p[8];
+  s.options = p[9];
+  for (int i = 0; i < 3; i++) s.slices[i] = get16(p + 10 + 2 * i);
+  s.maximum = get16(p + 16);
+  s.stored_row_bytes = get16(p + 18);
+  s.rows_per_strip = p[20];
+  s.strip_count = p[21];
+  s.strip_step = get16(p + 22);
+  return s;
+}
+
+void LoaderSetup::apply(LoaderFixture& fx, std::vector<uint8_t> data) const {
+  const int width = raw_width > left ? raw_width - left : 0;
+  const int height = raw_height > top ? raw_height - top : 0;
+  fx.geometry(raw_width, raw_height, width, height, top, left);
+  fx.flags(load_flags);
+  fx.sample_bits(sample_bits);
+  fx.little_endian(options & 1);
+  if (options & 2) fx.pattern(0, 3);
+  Corvid& c = fx.corvid();
+  c.imgdata.options.specials = (options & 4 ? 0x40u : 0u) | (options & 8 ? 0x80u : 0u);
+  c.unpacker_data.compression = (options & 16) ? 1 : 0;
+  std::copy(slices, slices + 3, c.unpacker_data.ljpeg_slices);
+  c.imgdata.color.maximum = maximum ? maximum : 0xFFFF;
+  c.unpacker_data.stored_row_bytes = stored_row_bytes;
+  if (rows_per_strip) {
+    c.unpacker_data.ifd_count = 1;
+    c.ifds[0].offset = 0;
+    c.ifds[0].rows_per_strip = rows_per_strip;
+    c.ifds[0].strip_offsets_count = strip_count;
+    c.ifds[0].strip_offsets =
+        static_cast<long long*>(c.malloc(std::max<size_t>(strip_count, 1) * sizeof(long long)));
+    for (int k = 0; k < strip_count; k++) c.ifds[0].strip_offsets[k] = (long long)k * strip_step;
+  }
+  fx.file(std::move(data), 0);
+}
+
+const std::vector<LoaderEntry>& loader_table() {
+  static const std::vector<LoaderEntry> table = {
+      {"lossless_jpeg", &Corvid::lossless_jpeg_load_raw},
+      {"unpacked", &Corvid::unpacked_load_raw},
+      {"packed", &Corvid::packed_load_raw},
+      {"eight_bit", &Corvid::eight_bit_load_raw},
+      {"nokia", &Corvid::nokia_load_raw},
+      {"broadcom", &Corvid::broadcom_load_raw},
+      {"android_tight", &Corvid::android_tight_load_raw},
+      {"android_loose", &Corvid::android_loose_load_raw},
+      {"rpi8", &Corvid::rpi_load_raw8},
+      {"rpi12", &Corvid::rpi_load_raw12},
+      {"rpi14", &Corvid::rpi_load_raw14},
+      {"rpi16", &Corvid::rpi_load_raw16},
+      {"unpacked_reversed", &Corvid::unpacked_load_raw_reversed},
+      {"nikon_14bit", &Corvid::nikon_14bit_load_raw},
+      {"nikon_padded_packed", &Corvid::nikon_load_padded_packed_raw},
+      {"nikon_striped_packed", &Corvid::nikon_load_striped_packed_raw},
+      {"nikon_sraw", &Corvid::nikon_load_sraw},
+  };
+  return table;
+}
+
+std::vector<LoaderSample> loader_samples() {
+  std::vector<LoaderSample> out;
+  uint8_t i = 0;
+  {  // lossless JPEG, two components, predictor 6, in two slices
+    LoaderSetup s = mosaic(i++, 32, 12);
+    s.slices[0] = 1;
+    s.slices[1] = 16;
+    s.slices[2] = 16;
+    LjpegParams p;
+    p.width = 16;
+    p.height = 12;
+    p.components = 2;
+    p.predictor = 6;
+    out.push_back({s, encode_ljpeg(p, values(32 * 12, 12, 1))});
+  }
+  {
+    LoaderSetup s = mosaic(i++, 24, 8);
+    s.maximum = 4095;
+    out.push_back({s, be_words(values(24 * 8, 12, 2))});
+  }
+  {  // packed 12-bit in 16-bit units
+    LoaderSetup s = mosaic(i++, 24, 8);
+    s.sample_bits = 12;
+    s.load_flags = 0x08;
+    MsbBitWriter w;
+    for (uint16_t x : values(24 * 8, 12, 3)) w.put(x, 12);
+    w.flush(false);
+    std::vector<uint8_t> b = w.bytes();
+    for (size_t k = 0; k + 1 < b.size(); k += 2) std::swap(b[k], b[k + 1]);
+    out.push_back({s, b});
+  }
+  {
+    LoaderSetup s = mosaic(i++, 24, 8);
+    std::vector<uint8_t> b;
+    for (uint16_t x : values(24 * 8, 8, 4)) b.push_back((uint8_t)x);
+    out.push_back({s, b});
+  }
+  out.push_back({mosaic(i++, 32, 8), high_low_rows(values(32 * 8, 10, 5), 32, 10, 40)});  // nokia
+  {
+    LoaderSetup s = mosaic(i++, 32, 8);
+    s.stored_row_bytes = 48;
+    out.push_back({s, high_low_rows(values(32 * 8, 10, 6), 32, 10, 48)});  // broadcom
+  }
+  out.push_back({mosaic(i++, 32, 8), high_low_rows(values(32 * 8, 10, 7), 32, 10, 40)});
+  {
+    std::vector<uint16_t> v = values(36 * 8, 10, 8);
+    std::vector<uint8_t> b;
+    for (size_t g = 0; g < v.size(); g += 6) {
+      LsbBitWriter w;
+      for (int k = 0; k < 6; k++) w.put(v[g + k], 10);
+      w.put(0, 4);
+      b.insert(b.end(), w.bytes().begin(), w.bytes().end());
+    }
+    out.push_back({mosaic(i++, 36, 8), b});  // android loose
+  }
+  {
+    std::vector<uint8_t> b;
+    for (uint16_t x : values(32 * 8, 8, 9)) b.push_back((uint8_t)x);
+    out.push_back({mosaic(i++, 32, 8), b});  // rpi8
+  }
+  out.push_back({mosaic(i++, 32, 8), high_low_rows(values(32 * 8, 12, 10), 32, 12, 48)});
+  out.push_back({mosaic(i++, 32, 8), high_low_rows(values(32 * 8, 14, 11), 32, 14, 56)});
+  out.push_back({mosaic(i++, 32, 8), lsb_rows(values(32 * 8, 16, 12), 32, 16, 64)});  // rpi16
+  {
+    LoaderSetup s = mosaic(i++, 24, 8);
+    s.maximum = 4095;
+    out.push_back({s, be_words(values(24 * 8, 12, 13))});  // bottom-up
+  }
+  out.push_back({mosaic(i++, 32, 8), lsb_rows(values(32 * 8, 14, 14), 32, 14, 64)});  // 14-bit
+  {
+    LoaderSetup s = mosaic(i++, 1334, 3);
+    s.load_flags = 2016;
+    out.push_back({s, lsb_rows(values(1334 * 3, 12, 15), 1334, 12, 2016)});
+  }
+  {  // striped 12-bit, two strips of four rows, strips 192 bytes apart
+    LoaderSetup s = mosaic(i++, 32, 8);
+    s.sample_bits = 12;
+    s.rows_per_strip = 4;
+    s.strip_count = 2;
+    s.strip_step = 192;
+    MsbBitWriter w;
+    for (uint16_t x : values(32 * 8, 12, 16)) w.put(x, 12);
+    std::vector<uint8_t> b = w.bytes();
+    for (size_t k = 0; k + 4 <= b.size(); k += 4) std::reverse(b.begin() + k, b.begin() + k + 4);
+    out.push_back({s, b});
+  }
+  {
+    LoaderSetup s = mosaic(i++, 16, 8);
+    s.options = 2;
+    out.push_back({s, lsb_rows(values(16 * 2 * 8, 12, 17), 32, 12, 48)});
+  }
+  return out;
+}
+
+}  // namespace kmo::test
