@@ -1,0 +1,23 @@
+// Fuzz driver of the base raw loaders. An input is a serialised loader setup
+// (which loader, a small geometry, flags, byte order, slices, strips)
+// followed by the data the loader reads.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/loader_samples.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  using namespace kmo::test;
+  if (size < LoaderSetup::kBytes) return 0;
+  LoaderSetup setup = LoaderSetup::parse(data);
+  const auto& table = loader_table();
+  setup.loader = (uint8_t)(setup.loader % table.size());
+  if (setup.raw_width > 4096) setup.raw_width = (uint16_t)(setup.raw_width % 4097);
+  LoaderFixture fx;
+  setup.apply(fx, std::vector<uint8_t>(data + LoaderSetup::kBytes, data + size));
+  fx.run(table[setup.loader].loader);
+  return 0;
+}

@@ -1,0 +1,74 @@
+// Writes the seed corpus of the loader fuzz driver: every synthetic loader
+// input of the test kit, plus lossless-JPEG streams of every predictor,
+// sampled components and restarts.
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/loader_samples.h"
+
+namespace {
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+void make_dirs(const std::string& path) {
+  for (size_t i = 1; i <= path.size(); i++)
+    if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kmo::test;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  make_dirs(dir);
+  int written = 0;
+  auto emit = [&](const std::string& name, const LoaderSetup& s, const std::vector<uint8_t>& data) {
+    std::vector<uint8_t> bytes = s.serialise();
+    bytes.insert(bytes.end(), data.begin(), data.end());
+    if (!write_file(dir + "/" + name, bytes)) {
+      std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), name.c_str());
+      return false;
+    }
+    written++;
+    return true;
+  };
+  for (const LoaderSample& s : loader_samples())
+    if (!emit(loader_table()[s.setup.loader].name, s.setup, s.data)) return 1;
+
+  // Lossless JPEG streams of one raw row per JPEG row.
+  for (int predictor = 1; predictor <= 7; predictor++)
+    for (int variant = 0; variant < 3; variant++) {
+      LjpegParams p;
+      p.width = 12;
+      p.height = 8;
+      p.components = variant == 1 ? 3 : 2;
+      p.h = variant == 1 ? 2 : 1;
+      p.predictor = predictor;
+      p.restart_interval = variant == 2 ? 24 : 0;
+      p.second_table = variant > 0;
+      const int per_row = p.width * p.decoded_components();
+      std::vector<uint16_t> v((size_t)per_row * p.height);
+      for (size_t i = 0; i < v.size(); i++) v[i] = (uint16_t)((i * 131 + predictor * 17) & 0xFFF);
+      LoaderSetup s;
+      s.loader = 0;
+      s.raw_width = (uint16_t)per_row;
+      s.raw_height = (uint8_t)p.height;
+      s.load_flags = variant == 2 ? 1 : 0;  // interlaced rows
+      const std::string name = "ljpeg_p" + std::to_string(predictor) + "_v" + std::to_string(variant);
+      if (!emit(name, s, encode_ljpeg(p, v))) return 1;
+    }
+  std::printf("%d seed inputs in %s\n", written, dir.c_str());
+  return 0;
+}
