@@ -83,6 +83,17 @@ TiffBuilder::Ifd& TiffBuilder::Ifd::addRawEntry(uint16_t tag, uint16_t type, uin
   return *this;
 }
 
+TiffBuilder::Ifd& TiffBuilder::Ifd::addChildren(uint16_t tag, std::vector<Ifd> children) {
+  Entry e{tag, LONG, uint32_t(children.size()), {}};
+  e.data.assign(children.size() * 4, 0);
+  for (Ifd& c : children) {
+    c.little = little;
+    e.children.push_back(std::make_shared<const Ifd>(std::move(c)));
+  }
+  entries.push_back(std::move(e));
+  return *this;
+}
+
 TiffBuilder::Ifd& TiffBuilder::Ifd::setStrips(std::vector<std::vector<uint8_t>> strips) {
   blocks = std::move(strips);
   tiled = false;
@@ -125,72 +136,90 @@ std::vector<uint8_t> TiffBuilder::build() const {
   put(out, 42, 2, little_);
   size_t next_ptr = out.size();
   put(out, 0, 4, little_);
-
   for (const Ifd& src : ifds_) {
-    // The block tables are entries too; build the final entry list.
-    std::vector<Ifd::Entry> entries = src.entries;
-    if (!src.blocks.empty()) {
-      Ifd::Entry offs{uint16_t(src.tiled ? 324 : 273), TiffBuilder::LONG,
-                      uint32_t(src.blocks.size()), {}};
-      offs.data.assign(src.blocks.size() * 4, 0);
-      offs.blocks = src.tiled ? 2 : 1;
-      Ifd::Entry counts{uint16_t(src.tiled ? 325 : 279), TiffBuilder::LONG,
-                        uint32_t(src.blocks.size()), {}};
-      for (const auto& b : src.blocks) put(counts.data, b.size(), 4, little_);
-      entries.push_back(offs);
-      entries.push_back(counts);
-    }
-    // Directories must be sorted by tag.
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const Ifd::Entry& a, const Ifd::Entry& b) { return a.tag < b.tag; });
-
-    if (out.size() % 2) out.push_back(0);
-    const size_t ifd_pos = out.size();
+    size_t this_next = 0;
+    const size_t ifd_pos = writeIfd(out, src, little_, &this_next);
     patch(out, next_ptr, ifd_pos, 4, little_);
-    put(out, entries.size(), 2, little_);
-    std::vector<size_t> value_field(entries.size());
-    for (size_t i = 0; i < entries.size(); i++) {
-      const auto& e = entries[i];
-      put(out, e.tag, 2, little_);
-      put(out, e.type, 2, little_);
-      put(out, e.count, 4, little_);
-      value_field[i] = out.size();
-      if (e.raw_inline) {
-        put(out, e.raw_value, 4, little_);
-      } else {
-        uint8_t inl[4] = {0, 0, 0, 0};
-        if (e.data.size() <= 4) memcpy(inl, e.data.data(), e.data.size());
-        out.insert(out.end(), inl, inl + 4);
-      }
-    }
-    next_ptr = out.size();
-    put(out, 0, 4, little_);
-
-    size_t offsets_at = 0;
-    int offsets_kind = 0;
-    for (size_t i = 0; i < entries.size(); i++) {
-      const auto& e = entries[i];
-      if (e.raw_inline) continue;
-      size_t at = value_field[i];
-      if (e.data.size() > 4) {
-        if (out.size() % 2) out.push_back(0);
-        patch(out, at, out.size(), 4, little_);
-        at = out.size();
-        out.insert(out.end(), e.data.begin(), e.data.end());
-      }
-      if (e.blocks) {
-        offsets_at = at;
-        offsets_kind = e.blocks;
-      }
-    }
-    if (offsets_kind) {
-      for (size_t b = 0; b < src.blocks.size(); b++) {
-        patch(out, offsets_at + 4 * b, out.size(), 4, little_);
-        out.insert(out.end(), src.blocks[b].begin(), src.blocks[b].end());
-      }
-    }
+    next_ptr = this_next;
   }
   return out;
+}
+
+// Writes one directory with its values, image blocks and child
+// directories; returns its position and where its next-directory pointer is.
+size_t TiffBuilder::writeIfd(std::vector<uint8_t>& out, const Ifd& src, bool little,
+                             size_t* next_ptr) {
+  // The block tables are entries too; build the final entry list.
+  std::vector<Ifd::Entry> entries = src.entries;
+  if (!src.blocks.empty()) {
+    Ifd::Entry offs{uint16_t(src.tiled ? 324 : 273), TiffBuilder::LONG,
+                    uint32_t(src.blocks.size()), {}};
+    offs.data.assign(src.blocks.size() * 4, 0);
+    offs.blocks = src.tiled ? 2 : 1;
+    Ifd::Entry counts{uint16_t(src.tiled ? 325 : 279), TiffBuilder::LONG,
+                      uint32_t(src.blocks.size()), {}};
+    for (const auto& b : src.blocks) put(counts.data, b.size(), 4, little);
+    entries.push_back(offs);
+    entries.push_back(counts);
+  }
+  // Directories must be sorted by tag.
+  std::stable_sort(entries.begin(), entries.end(),
+                   [](const Ifd::Entry& a, const Ifd::Entry& b) { return a.tag < b.tag; });
+
+  if (out.size() % 2) out.push_back(0);
+  const size_t ifd_pos = out.size();
+  put(out, entries.size(), 2, little);
+  std::vector<size_t> value_field(entries.size());
+  for (size_t i = 0; i < entries.size(); i++) {
+    const auto& e = entries[i];
+    put(out, e.tag, 2, little);
+    put(out, e.type, 2, little);
+    put(out, e.count, 4, little);
+    value_field[i] = out.size();
+    if (e.raw_inline) {
+      put(out, e.raw_value, 4, little);
+    } else {
+      uint8_t inl[4] = {0, 0, 0, 0};
+      if (e.data.size() <= 4) memcpy(inl, e.data.data(), e.data.size());
+      out.insert(out.end(), inl, inl + 4);
+    }
+  }
+  *next_ptr = out.size();
+  put(out, 0, 4, little);
+
+  size_t offsets_at = 0;
+  int offsets_kind = 0;
+  std::vector<std::pair<size_t, const Ifd::Entry*>> parents;
+  for (size_t i = 0; i < entries.size(); i++) {
+    const auto& e = entries[i];
+    if (e.raw_inline) continue;
+    size_t at = value_field[i];
+    if (e.data.size() > 4) {
+      if (out.size() % 2) out.push_back(0);
+      patch(out, at, out.size(), 4, little);
+      at = out.size();
+      out.insert(out.end(), e.data.begin(), e.data.end());
+    }
+    if (e.blocks) {
+      offsets_at = at;
+      offsets_kind = e.blocks;
+    }
+    if (!e.children.empty()) parents.emplace_back(at, &e);
+  }
+  if (offsets_kind) {
+    for (size_t b = 0; b < src.blocks.size(); b++) {
+      patch(out, offsets_at + 4 * b, out.size(), 4, little);
+      out.insert(out.end(), src.blocks[b].begin(), src.blocks[b].end());
+    }
+  }
+  for (const auto& [at, e] : parents) {
+    for (size_t k = 0; k < e->children.size(); k++) {
+      size_t child_next = 0;
+      const size_t pos = writeIfd(out, *e->children[k], little, &child_next);
+      patch(out, at + 4 * k, pos, 4, little);
+    }
+  }
+  return ifd_pos;
 }
 
 std::vector<uint8_t> makeSmallDng(bool little_endian, uint32_t width, uint32_t height) {

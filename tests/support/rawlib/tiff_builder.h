@@ -2,6 +2,7 @@
 // Test encoder: builds TIFF and DNG files in memory, in either byte order,
 // with any tags, image data in strips or tiles, and chained directories.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,9 @@ class TiffBuilder {
     // An entry with any type number and count whose value field holds the
     // given 4 bytes as they stand (for hostile entries).
     Ifd& addRawEntry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
+    // Directories pointed to by this entry (SubIFDs, ExifIFD, GPS, ...):
+    // written after this directory, their offsets in the entry's values.
+    Ifd& addChildren(uint16_t tag, std::vector<Ifd> children);
     // Image data: the strips are written after the directories and
     // StripOffsets/StripByteCounts (or TileOffsets/TileByteCounts) added.
     Ifd& setStrips(std::vector<std::vector<uint8_t>> strips);
@@ -44,6 +48,7 @@ class TiffBuilder {
       bool raw_inline = false;
       uint32_t raw_value = 0;
       int blocks = 0;  // 1 strips, 2 tiles: offsets patched at build time
+      std::vector<std::shared_ptr<const Ifd>> children = {};
     };
     std::vector<Entry> entries;
     std::vector<std::vector<uint8_t>> blocks;
@@ -59,6 +64,8 @@ class TiffBuilder {
   bool littleEndian() const { return little_; }
 
  private:
+  static size_t writeIfd(std::vector<uint8_t>& out, const Ifd& src, bool little,
+                         size_t* next_ptr);
   bool little_;
   std::vector<Ifd> ifds_;
 };

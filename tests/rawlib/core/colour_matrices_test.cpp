@@ -1,0 +1,139 @@
+// Camera list, colour-matrix table lookup and matrix arithmetic, and the
+// colour of a mosaic cell.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <strings.h>
+
+#include "rawlib/corvid.h"
+
+namespace {
+
+// The XYZ-to-sRGB matrix inverted: a camera that sees in sRGB.
+void inverseOfSrgb(double out[4][3]) {
+  const double m[3][3] = {{0.4124564, 0.3575761, 0.1804375},
+                          {0.2126729, 0.7151522, 0.0721750},
+                          {0.0193339, 0.1191920, 0.9503041}};
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  for (int i = 0; i < 3; i++)
+    for (int j = 0; j < 3; j++) {
+      const int r0 = (j + 1) % 3, r1 = (j + 2) % 3, c0 = (i + 1) % 3, c1 = (i + 2) % 3;
+      out[i][j] = (m[r0][c0] * m[r1][c1] - m[r0][c1] * m[r1][c0]) / det;
+    }
+  for (int j = 0; j < 3; j++) out[3][j] = 0;
+}
+
+Corvid& threeColours(Corvid& c) {
+  c.imgdata.identity.colors = 3;
+  return c;
+}
+
+TEST(ColourMatrices, CameraSeeingInSrgbGivesIdentity) {
+  Corvid c(2);
+  threeColours(c);
+  double cam_xyz[4][3];
+  inverseOfSrgb(cam_xyz);
+  c.cam_xyz_coeff(c.imgdata.color.rgb_from_camera, cam_xyz);
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(c.imgdata.color.pre_multipliers[i], 1.0, 1e-5);
+    for (int j = 0; j < 3; j++)
+      EXPECT_NEAR(c.imgdata.color.rgb_from_camera[i][j], i == j ? 1.0 : 0.0, 1e-5) << i << j;
+  }
+}
+
+TEST(ColourMatrices, RowThatSumsToZeroGivesAZeroRowAndMultiplierOne) {
+  Corvid c(2);
+  threeColours(c);
+  double cam_xyz[4][3];
+  inverseOfSrgb(cam_xyz);
+  for (int j = 0; j < 3; j++) cam_xyz[2][j] = 0;
+  c.cam_xyz_coeff(c.imgdata.color.rgb_from_camera, cam_xyz);
+  EXPECT_FLOAT_EQ(c.imgdata.color.pre_multipliers[2], 1.0f);
+  for (int j = 0; j < 3; j++) EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[j][2], 0.0f);
+}
+
+TEST(ColourMatrices, CameraOnlyTheDescriptionsKnowGetsItsMatrix) {
+  Corvid c(2);
+  threeColours(c);
+  c.internal_output_params.raw_color = 1;
+  EXPECT_EQ(c.adobe_coeff(8, "EOS 5D Mark III"), 1);
+  EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.6722f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[2][2], 0.5668f);
+  EXPECT_EQ(c.internal_output_params.raw_color, 0u);
+  EXPECT_GT(c.imgdata.color.rgb_from_camera[0][0], 1.0f);
+  EXPECT_GT(c.imgdata.color.pre_multipliers[1], 0.0f);
+  EXPECT_EQ(c.adobe_coeff(8, "EOS Kelmora"), 0);
+}
+
+TEST(ColourMatrices, InternalOnlyLeavesTheCameraToRgbMatrix) {
+  Corvid c(2);
+  threeColours(c);
+  EXPECT_EQ(c.adobe_coeff(8, "EOS 5D Mark III", 1), 1);
+  EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.6722f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[0][0], 0.0f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.pre_multipliers[0], 0.0f);
+}
+
+TEST(ColourMatrices, NegativeRowBlackAppliesOnlyWithoutAMeasuredBlack) {
+  struct Case {
+    unsigned measured;
+    unsigned dng;
+    unsigned black;
+  } cases[] = {{0, 0, 200}, {12, 0, 0}, {0, 0x01040000, 0}};
+  for (const auto& k : cases) {
+    Corvid c(2);
+    threeColours(c);
+    c.imgdata.color.black_table[1] = k.measured;
+    c.imgdata.identity.dng_version = k.dng;
+    EXPECT_EQ(c.adobe_coeff(43, "COOLPIX P330"), 1);
+    EXPECT_EQ(c.imgdata.color.black, k.black) << k.measured << " " << k.dng;
+    EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 1.0321f);
+  }
+}
+
+TEST(ColourMatrices, ColourCountOutsideOneToFourChangesNothing) {
+  Corvid c(2);
+  c.imgdata.identity.colors = 5;
+  EXPECT_EQ(c.adobe_coeff(8, "EOS 5D Mark III"), 1);
+  EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.0f);
+}
+
+TEST(ColourMatrices, CellColourWrapsNegativeRowsAndColumns) {
+  Corvid c(2);
+  c.imgdata.identity.filters = 0x16161616u;
+  for (int row = -9; row < 9; row++)
+    for (int col = -9; col < 9; col++)
+      EXPECT_EQ(c.fcol(row, col), c.fcol(((row % 8) + 8) % 8, ((col % 2) + 2) % 2)) << row << col;
+  c.imgdata.identity.filters = 9;
+  for (int i = 0; i < 36; i++) c.imgdata.identity.xtrans[i / 6][i % 6] = char(i % 3);
+  EXPECT_EQ(c.fcol(-1, -1), c.imgdata.identity.xtrans[5][5]);
+  c.imgdata.identity.filters = 1;
+  EXPECT_EQ(c.fcol(-1, -1), c.fcol(15, 15));
+}
+
+TEST(ColourMatrices, MemmemChecksEveryStartThatFits) {
+  char data[32] = {};
+  memcpy(data + 28, "KMO!", 4);
+  char needle[] = "KMO!";
+  EXPECT_EQ(Corvid::memmem(data, 32, needle, 4), data + 28);
+  EXPECT_EQ(Corvid::memmem(data, 31, needle, 4), nullptr);
+  EXPECT_EQ(Corvid::memmem(data, 3, needle, 4), nullptr);
+}
+
+TEST(CameraList, IsSortedAndCountedWhole) {
+  const char* const* list = Corvid::cameraList();
+  const int n = Corvid::cameraCount();
+  EXPECT_GT(n, 900);
+  EXPECT_STREQ(list[0], "Adobe Digital Negative (DNG)");
+  EXPECT_EQ(list[n], nullptr);
+  bool has_mark3 = false;
+  for (int i = 1; i < n; i++) {
+    ASSERT_NE(list[i], nullptr);
+    has_mark3 = has_mark3 || !strcmp(list[i], "Canon EOS 5D Mark III");
+  }
+  EXPECT_TRUE(has_mark3);
+}
+
+}  // namespace

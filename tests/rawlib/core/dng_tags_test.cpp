@@ -1,0 +1,185 @@
+// DNG and colour-filter tags of a directory, and the colour fold at its end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/rawlib/tiff_parse.h"
+
+namespace {
+
+using kmo::test::ParsedTiff;
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+std::vector<uint8_t> oneIfd(const std::function<void(Ifd&)>& fill, bool little = true) {
+  TiffBuilder tb(little);
+  fill(tb.addIfd());
+  return tb.build();
+}
+
+TEST(DngTags, ColourDataOfADirectory) {
+  ParsedTiff p(oneIfd([](Ifd& d) {
+    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 6, 0, 0});
+    d.add(0xC621, TiffBuilder::SRATIONAL,
+          {8000, 10000, -2000, 10000, -1000, 10000, -3000, 10000, 11000, 10000, 2000, 10000,
+           -500, 10000, 1500, 10000, 6000, 10000});
+    d.add(0xC65A, TiffBuilder::SHORT, {17});
+    d.add(0xC65B, TiffBuilder::SHORT, {21});
+    d.add(0xC628, TiffBuilder::RATIONAL, {1, 2, 1, 1, 4, 5});
+    d.add(0xC62A, TiffBuilder::SRATIONAL, {-1, 4});
+    d.add(0xC61D, TiffBuilder::LONG, {16383});
+  }, false));
+  const auto& d = p.ifd(0);
+  const auto& color = p->imgdata.color;
+  EXPECT_EQ(p->imgdata.identity.dng_version, 0x01060000u);
+  EXPECT_STREQ(p->imgdata.identity.make, "DNG");
+  EXPECT_FLOAT_EQ(d.dng_color[0].color_matrix[1][1], 1.1f);
+  EXPECT_EQ(d.dng_color[0].parsed, 4 | 2);
+  EXPECT_EQ(d.dng_color[0].illuminant, 17);
+  EXPECT_EQ(d.dng_color[1].illuminant, 21);
+  EXPECT_FLOAT_EQ(d.dng_levels.baseline_exposure, -0.25f);
+  EXPECT_EQ(d.dng_levels.white[0], 16383);
+  EXPECT_EQ(color.maximum, 16383u);
+  EXPECT_EQ(d.dng_levels.parsed & 0x3040, 0x3040);
+  const float mul[4] = {2, 1, 1.25f, 0};
+  for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(color.camera_multipliers[c], mul[c]);
+  // The colour matrix folded into a camera-to-RGB matrix.
+  EXPECT_NE(color.rgb_from_camera[0][0], 0);
+  EXPECT_GT(color.pre_multipliers[1], 0);
+}
+
+TEST(DngTags, UniqueCameraModelFillsAnEmptyMakeAndModel) {
+  const std::string long_name(80, 'X');
+  struct Case {
+    std::string unique;
+    const char* make;
+    const char* model;
+  } cases[] = {{"Kelmora Fixture One", "Kelmora", "Fixture One"},
+               {long_name, nullptr, ""}};
+  for (const auto& k : cases) {
+    ParsedTiff p(oneIfd([&](Ifd& d) { d.addText(0xC614, k.unique); }));
+    const auto& id = p->imgdata.identity;
+    ASSERT_LT(strnlen(id.make, sizeof id.make), sizeof id.make);  // terminated
+    if (k.make) {
+      EXPECT_STREQ(id.make, k.make);
+    }
+    EXPECT_STREQ(id.model, k.model);
+    EXPECT_LT(strlen(p->imgdata.color.unique_camera_model), 64u);
+  }
+}
+
+TEST(DngTags, CfaPatternBuildsThePatternWord) {
+  struct Case {
+    std::vector<uint8_t> pattern;
+    unsigned word;
+    int colours;
+  } cases[] = {{{0, 1, 1, 2}, 0x94949494u, 3},
+               {{0, 0, 0, 0}, 0xFFFFFFFFu, 1},
+               {{200, 7, 255, 31}, 0u, 2}};  // raw bytes beyond the plane colours
+  for (const auto& k : cases) {
+    ParsedTiff p(oneIfd([&](Ifd& d) {
+      d.add(33421, TiffBuilder::SHORT, {2, 2});
+      d.addBytes(33422, TiffBuilder::BYTE, k.pattern);
+    }));
+    if (k.word) {
+      EXPECT_EQ(p->imgdata.identity.filters, k.word);
+    }
+    EXPECT_EQ(p.ifd(0).filters, p->imgdata.identity.filters);
+    EXPECT_EQ(p->imgdata.identity.colors, k.colours);
+  }
+}
+
+TEST(DngTags, SixBySixPatternIsXTrans) {
+  std::vector<uint8_t> cells(36);
+  for (int i = 0; i < 36; i++) cells[i] = uint8_t(i % 3 + 4);  // only the low two bits count
+  ParsedTiff p(oneIfd([&](Ifd& d) {
+    d.add(33421, TiffBuilder::SHORT, {6, 6});
+    d.addBytes(33422, TiffBuilder::BYTE, cells);
+  }));
+  EXPECT_EQ(p->imgdata.identity.filters, 9u);
+  EXPECT_EQ(p->imgdata.identity.xtrans[0][1], 1);
+  EXPECT_EQ(p->imgdata.identity.xtrans[5][5], (35 % 3 + 4) & 3);
+}
+
+TEST(DngTags, BlackLevelForms) {
+  // Per sample.
+  ParsedTiff per_sample(oneIfd([](Ifd& d) {
+    d.add(277, TiffBuilder::SHORT, {3});
+    d.add(0xC61A, TiffBuilder::RATIONAL, {2561, 10, 257, 1, 258, 1});
+  }));
+  EXPECT_EQ(per_sample->imgdata.color.black_table[0], 256u);
+  EXPECT_EQ(per_sample->imgdata.color.black_table[2], 258u);
+  EXPECT_EQ(per_sample->imgdata.color.black, 0u);
+  EXPECT_FLOAT_EQ(per_sample.ifd(0).dng_levels.black_pattern_real[0], 256.1f);
+  // One value.
+  ParsedTiff single(oneIfd([](Ifd& d) { d.add(0xC61A, TiffBuilder::SHORT, {512}); }));
+  EXPECT_EQ(single->imgdata.color.black, 512u);
+  EXPECT_EQ(single.ifd(0).dng_levels.black, 512);
+  // A 2 x 2 pattern of one sample, then the vertical deltas.
+  ParsedTiff pattern(oneIfd([](Ifd& d) {
+    d.add(0xC619, TiffBuilder::SHORT, {2, 2});
+    d.add(0xC61A, TiffBuilder::LONG, {600, 601, 602, 603});
+    d.add(0xC61C, TiffBuilder::SRATIONAL, {3, 1, 5, 1});
+  }));
+  const auto& bt = pattern->imgdata.color.black_table;
+  EXPECT_EQ(bt[4], 2u);
+  EXPECT_EQ(bt[5], 2u);
+  EXPECT_EQ(bt[9], 603u);
+  EXPECT_EQ(pattern->imgdata.color.black, 4u);
+  EXPECT_EQ(pattern.ifd(0).dng_levels.black_pattern[7], 601);
+  // A repeat larger than the table resets to 1 x 1.
+  ParsedTiff huge(oneIfd([](Ifd& d) { d.add(0xC619, TiffBuilder::SHORT, {64, 65}); }));
+  EXPECT_EQ(huge->imgdata.color.black_table[4], 1u);
+  EXPECT_EQ(huge.ifd(0).dng_levels.black_pattern[5], 1);
+}
+
+TEST(DngTags, ScaleAndCropsWithinTheirRules) {
+  struct Case {
+    int64_t scale;
+    double aspect;
+  } scales[] = {{1004, 1.0}, {1006, 1.006}};
+  for (const auto& k : scales) {
+    ParsedTiff p(oneIfd([&](Ifd& d) { d.add(0xC61E, TiffBuilder::RATIONAL, {k.scale, 1000, 1, 1}); }));
+    EXPECT_DOUBLE_EQ(p->imgdata.sizes.pixel_aspect, k.aspect);
+  }
+  ParsedTiff crop(oneIfd([](Ifd& d) {
+    d.addReal(0xC7B5, TiffBuilder::DOUBLE, {0.1, 0.1, 0.05, 0.9});
+    d.add(0xC61F, TiffBuilder::LONG, {8, 6});
+    d.add(0xC620, TiffBuilder::LONG, {100, 80});
+    d.add(0xC68D, TiffBuilder::LONG, {2, 4, 82, 104});
+  }));
+  const auto& lv = crop.ifd(0).dng_levels;
+  EXPECT_FLOAT_EQ(lv.user_crop[2], 0.05f);
+  EXPECT_EQ(lv.parsed & 0x8000, 0);
+  EXPECT_EQ(lv.parsed & 0x600, 0x600);
+  EXPECT_EQ(lv.default_crop[3], 80);
+  EXPECT_EQ(crop->imgdata.sizes.width, 100);
+  EXPECT_EQ(crop->imgdata.sizes.top_margin, 2);
+  EXPECT_EQ(crop.ifd(0).visible_height, 80);
+}
+
+TEST(DngTags, AdobePrivateDataTooShortForAChunkKeepsTheByteOrder) {
+  ParsedTiff p(oneIfd([](Ifd& d) {
+    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+    d.addBytes(0xC634, TiffBuilder::BYTE, {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N', 0, 0, 0});
+    d.add(256, TiffBuilder::LONG, {8});
+  }));
+  EXPECT_EQ(p->unpacker_data.byte_order, 0x4949);
+  EXPECT_EQ(p.ifd(0).width, 8);
+  EXPECT_EQ(p.count(), 1);
+}
+
+TEST(DngTags, PrivateDataOfAFileThatIsNotDngPointsToADirectory) {
+  TiffBuilder tb;
+  Ifd hidden;
+  hidden.add(256, TiffBuilder::LONG, {33});
+  tb.addIfd().addChildren(0xC634, {hidden});
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p.count(), 2);
+  EXPECT_EQ(p.ifd(1).width, 33);
+}
+
+}  // namespace

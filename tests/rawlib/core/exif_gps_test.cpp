@@ -1,0 +1,180 @@
+// EXIF, interoperability and GPS directories.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/rawlib/tiff_parse.h"
+
+namespace {
+
+using kmo::test::ParsedTiff;
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+// A file whose IFD0 points to the given EXIF and GPS directories.
+std::vector<uint8_t> withExif(const Ifd* exif, const Ifd* gps, const std::string& make = "") {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  if (!make.empty()) d.addText(271, make);
+  if (exif) d.addChildren(0x8769, {*exif});
+  if (gps) d.addChildren(0x8825, {*gps});
+  return tb.build();
+}
+
+TEST(ExifDirectory, FillsShootingAndLensData) {
+  Ifd exif;
+  exif.add(0x829A, TiffBuilder::RATIONAL, {1, 250});
+  exif.add(0x829D, TiffBuilder::RATIONAL, {56, 10});
+  exif.add(0x8827, TiffBuilder::SHORT, {800});
+  exif.add(0x920A, TiffBuilder::RATIONAL, {35, 1});
+  exif.add(0x9205, TiffBuilder::RATIONAL, {4, 1});
+  exif.add(0xA405, TiffBuilder::SHORT, {52});
+  exif.add(0xA432, TiffBuilder::RATIONAL, {24, 1, 70, 1, 28, 10, 40, 10});
+  exif.addText(0xA433, "Lensmaker");
+  exif.addText(0xA434, "Zoom 24-70");
+  exif.addText(0xA435, "----");
+  exif.addText(0xA431, "0123456");
+  ParsedTiff p(withExif(&exif, nullptr));
+  const auto& ex = p->imgdata.exposure;
+  const auto& lens = p->imgdata.lens;
+  EXPECT_FLOAT_EQ(ex.shutter, 1 / 250.f);
+  EXPECT_FLOAT_EQ(ex.aperture, 5.6f);
+  EXPECT_EQ(ex.iso_speed, 800);
+  EXPECT_FLOAT_EQ(ex.focal_length, 35);
+  EXPECT_FLOAT_EQ(lens.exif_max_ap, 4);
+  EXPECT_EQ(lens.focal_length_35mm, 52);
+  EXPECT_FLOAT_EQ(lens.max_focal, 70);
+  EXPECT_FLOAT_EQ(lens.max_ap_max_focal, 4);
+  EXPECT_STREQ(lens.lens_make, "Lensmaker");
+  EXPECT_STREQ(lens.lens, "Zoom 24-70");
+  EXPECT_STREQ(lens.lens_serial, "");
+  EXPECT_STREQ(p->imgdata.shooting.body_serial, "0123456");
+  EXPECT_FLOAT_EQ(p.ifd(0).shutter, 1 / 250.f);  // the last directory parsed
+}
+
+TEST(ExifDirectory, ApexValuesApplyOnlyWithoutDirectValues) {
+  struct Case {
+    bool direct;
+    float shutter, aperture;
+  } cases[] = {{false, 1 / 256.f, 4.f}, {true, 1 / 60.f, 2.8f}};
+  for (const auto& k : cases) {
+    Ifd exif;
+    if (k.direct) {
+      exif.add(0x829A, TiffBuilder::RATIONAL, {1, 60});
+      exif.add(0x829D, TiffBuilder::RATIONAL, {28, 10});
+    }
+    exif.add(0x9201, TiffBuilder::SRATIONAL, {8, 1});
+    exif.add(0x9202, TiffBuilder::RATIONAL, {4, 1});
+    ParsedTiff p(withExif(&exif, nullptr));
+    EXPECT_FLOAT_EQ(p->imgdata.exposure.shutter, k.shutter) << k.direct;
+    EXPECT_FLOAT_EQ(p->imgdata.exposure.aperture, k.aperture) << k.direct;
+  }
+}
+
+TEST(ExifDirectory, ColourSpaceFromInteropIndexIsNotOverwrittenBySrgb) {
+  Ifd interop;
+  interop.addText(0x0001, "R03");
+  Ifd exif;
+  exif.addChildren(0xA005, {interop});
+  exif.add(0xA001, TiffBuilder::SHORT, {1});
+  ParsedTiff p(withExif(&exif, nullptr), [](Corvid& c) { c.imgdata.color.exif_color_space = 255; });
+  EXPECT_EQ(p->imgdata.color.exif_color_space, 2);
+}
+
+TEST(ExifDirectory, CfaPatternBecomesAPatternWord) {
+  Ifd exif;
+  exif.addBytes(0xA302, TiffBuilder::UNDEFINED, {2, 0, 2, 0, 0, 1, 1, 2});
+  ParsedTiff p(withExif(&exif, nullptr));
+  EXPECT_EQ(p->unpacker_data.exif_cfa_pattern, 0x94949494u);
+}
+
+TEST(ExifDirectory, NikonMakerNotePointerOfZeroMarksTheTransfer) {
+  Ifd exif;
+  exif.addRawEntry(0x927C, 4, 1, 0);
+  ParsedTiff p(withExif(&exif, nullptr, "NIKON"));
+  EXPECT_EQ(p->unpacker_data.nikon_transfer, 1);
+}
+
+TEST(ExifDirectory, RaspberryPiColourMatrixRowsAreNormalisedWhenAValueFollows) {
+  struct Case {
+    const char* ccm;
+    float row2[3];
+  } cases[] = {{"1024,0,0,0,1024,0,0,0,1024,0,0,0", {0, 0, 1}},
+               {"1024,0,0,0,1024,0,0,0,1024", {0, 0, 1024}}};
+  for (const auto& k : cases) {
+    Ifd exif;
+    const std::string note = std::string("ev=-1.5 gain_r=1.8 gain_b=1.4 ccm=") + k.ccm + " end";
+    exif.addBytes(0x927C, TiffBuilder::UNDEFINED, std::vector<uint8_t>(note.begin(), note.end()));
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    d.addText(271, "RaspberryPi");
+    d.addText(272, "RP_imx219");
+    d.addChildren(0x8769, {exif});
+    ParsedTiff p(tb.build());
+    const auto& color = p->imgdata.color;
+    EXPECT_FLOAT_EQ(color.camera_matrix[0][0], 1);
+    EXPECT_FLOAT_EQ(color.camera_matrix[1][1], 1);
+    for (int c = 0; c < 3; c++) EXPECT_FLOAT_EQ(color.camera_matrix[2][c], k.row2[c]) << k.ccm;
+    EXPECT_FLOAT_EQ(color.camera_multipliers[0], 1.8f);
+    EXPECT_FLOAT_EQ(color.camera_multipliers[1], 1);
+    EXPECT_FLOAT_EQ(p->imgdata.makernotes.common.exif_exposure_value, -1.5f);
+  }
+}
+
+Ifd gpsDirectory(int latitude_count) {
+  Ifd gps;
+  gps.addText(1, "S");
+  std::vector<int64_t> lat = {48, 1, 51, 1, 3000, 100};
+  lat.resize(size_t(latitude_count) * 2);
+  gps.add(2, TiffBuilder::RATIONAL, lat);
+  gps.addText(3, "E");
+  gps.add(4, TiffBuilder::RATIONAL, {2, 1, 20, 1, 15, 1});
+  gps.add(6, TiffBuilder::RATIONAL, {355, 10});
+  gps.add(7, TiffBuilder::RATIONAL, {8, 1, 54, 1, 1884, 100});
+  gps.addText(29, "2024:05:01");
+  return gps;
+}
+
+TEST(GpsDirectory, FillsBothForms) {
+  Ifd gps = gpsDirectory(3);
+  ParsedTiff p(withExif(nullptr, &gps));
+  const auto& g = p->imgdata.exposure.parsed_gps;
+  const unsigned* w = p->imgdata.exposure.gps_words;
+  EXPECT_EQ(g.gpsparsed, 1);
+  EXPECT_EQ(g.latref, 'S');
+  EXPECT_EQ(g.longref, 'E');
+  EXPECT_FLOAT_EQ(g.latitude[2], 30);
+  EXPECT_FLOAT_EQ(g.longitude[1], 20);
+  EXPECT_FLOAT_EQ(g.altitude, 35.5f);
+  EXPECT_FLOAT_EQ(g.gps_timestamp[2], 18.84f);
+  EXPECT_EQ(w[0], 48u);
+  EXPECT_EQ(w[5], 100u);
+  EXPECT_EQ(w[18], 355u);
+  EXPECT_EQ(w[29], unsigned('S'));
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(w + 23), 10), "2024:05:01");
+}
+
+TEST(GpsDirectory, LatitudeOfTwoValuesIsOnlyInTheWordArray) {
+  Ifd gps = gpsDirectory(2);
+  ParsedTiff p(withExif(nullptr, &gps));
+  EXPECT_FLOAT_EQ(p->imgdata.exposure.parsed_gps.latitude[0], 0);
+  EXPECT_EQ(p->imgdata.exposure.gps_words[0], 48u);
+  EXPECT_EQ(p->imgdata.exposure.gps_words[3], 1u);
+}
+
+TEST(GpsDirectory, TooManyOrNoEntriesLeaveBothFormsEmpty) {
+  for (int entries : {0, 41}) {
+    Ifd gps;
+    for (int i = 0; i < entries; i++) gps.add(uint16_t(100 + i), TiffBuilder::SHORT, {1});
+    if (entries) gps.add(6, TiffBuilder::RATIONAL, {10, 1});
+    ParsedTiff p(withExif(nullptr, &gps));
+    EXPECT_EQ(p->imgdata.exposure.parsed_gps.gpsparsed, 0) << entries;
+    EXPECT_EQ(p->imgdata.exposure.gps_words[18], 0u) << entries;
+    EXPECT_FLOAT_EQ(p->imgdata.exposure.parsed_gps.altitude, 0) << entries;
+  }
+}
+
+}  // namespace

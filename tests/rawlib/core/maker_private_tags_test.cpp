@@ -1,0 +1,179 @@
+// Maker-private tags: Panasonic RW2 directories, Sony, Leaf, Imacon and
+// Fujifilm private tags.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/rawlib/tiff_parse.h"
+
+namespace {
+
+using kmo::test::ParsedTiff;
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+// A Panasonic RW2-style directory: tag 1 with count 4 turns the Panasonic
+// tag set on for the entries after it.
+ParsedTiff panasonic(const std::function<void(Ifd&)>& fill) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.addRawEntry(0x0001, 7, 4, 0x30333130);  // "0130"
+  fill(d);
+  return ParsedTiff(tb.build());
+}
+
+TEST(PanasonicTags, BitsAreClampedAndScaleValuesFollowTheirRange) {
+  struct Case {
+    int bits_in, bits;
+    int scale_in;
+    float scale;
+  } cases[] = {{20, 16, 220, 2.2f}, {4, 8, 600, 2.34375f}, {12, 12, 2048, 2.0f}};
+  for (const auto& k : cases) {
+    ParsedTiff p = panasonic([&](Ifd& d) {
+      d.add(0x000A, TiffBuilder::SHORT, {k.bits_in});
+      d.add(0x011C, TiffBuilder::SHORT, {k.scale_in});
+    });
+    EXPECT_EQ(p->unpacker_data.pana_bits, unsigned(k.bits));
+    EXPECT_FLOAT_EQ(p->imgdata.makernotes.panasonic.gamma, k.scale);
+  }
+}
+
+TEST(PanasonicTags, PresetListsOutsideTheirCountReadNothing) {
+  for (int n : {0, 300}) {
+    ParsedTiff p = panasonic([&](Ifd& d) {
+      d.add(0x0013, TiffBuilder::SHORT, {n, 3, 500, 600, 4, 700, 800});
+    });
+    EXPECT_EQ(p->imgdata.color.wb_presets[3][0], 0) << n;
+  }
+  ParsedTiff p = panasonic([](Ifd& d) { d.add(0x0013, TiffBuilder::SHORT, {1, 3, 500, 600}); });
+  const int expected[4] = {500, 256, 600, 256};
+  for (int c = 0; c < 4; c++) EXPECT_EQ(p->imgdata.color.wb_presets[3][c], expected[c]);
+}
+
+TEST(PanasonicTags, LowTagsMeanSensorData) {
+  ParsedTiff p = panasonic([](Ifd& d) {
+    d.add(0x0002, TiffBuilder::SHORT, {3724});
+    d.add(0x0003, TiffBuilder::SHORT, {2784});
+    d.add(0x0004, TiffBuilder::SHORT, {12});
+    d.add(0x0005, TiffBuilder::SHORT, {10});
+    d.add(0x0006, TiffBuilder::SHORT, {2762});
+    d.add(0x0007, TiffBuilder::SHORT, {3690});
+    d.add(0x001C, TiffBuilder::SHORT, {15});
+    d.add(0x000E, TiffBuilder::SHORT, {4095});
+    d.add(0x000F, TiffBuilder::SHORT, {16383});
+  });
+  const auto& crop = p->imgdata.sizes.raw_inset_crops[0];
+  EXPECT_EQ(p.ifd(0).width, 3724);
+  EXPECT_EQ(p.ifd(0).height, 2784);
+  EXPECT_EQ(crop.top, 12);
+  EXPECT_EQ(crop.left, 10);
+  EXPECT_EQ(crop.height, 2750);
+  EXPECT_EQ(crop.width, 3680);
+  EXPECT_EQ(p->internal_data.pana_black[0], 15u);
+  EXPECT_EQ(p->imgdata.color.black_table[0], 0u);  // not the common black tags
+  EXPECT_EQ(p->imgdata.color.linear_maximum[0], 4079u);
+  EXPECT_EQ(p->imgdata.color.linear_maximum[3], 16319u);
+}
+
+TEST(SonyTags, BlackLevelsAreReducedByTheirMinimum) {
+  TiffBuilder tb;
+  tb.addIfd().add(0x7310, TiffBuilder::SHORT, {512, 514, 516, 511});
+  ParsedTiff p(tb.build());
+  const unsigned expected[4] = {1, 3, 0, 5};  // slots 0, 1, 2, 3
+  for (int c = 0; c < 4; c++) EXPECT_EQ(p->imgdata.color.black_table[c], expected[c]) << c;
+  EXPECT_EQ(p->imgdata.color.black, 511u);
+}
+
+TEST(SonyTags, ToneCurveWithZeroKnotsFillsOnlyTheLastSegment) {
+  TiffBuilder tb;
+  tb.addIfd().add(0x7010, TiffBuilder::SHORT, {0, 0, 0, 0});
+  ParsedTiff p(tb.build());
+  const unsigned short* curve = p->imgdata.color.curve;
+  EXPECT_EQ(curve[0], 0);
+  EXPECT_EQ(curve[1], 16);
+  EXPECT_EQ(curve[4095], 4095 * 16);
+  EXPECT_EQ(curve[4096], 4096);  // outside the runs: unchanged
+}
+
+TEST(LeafTags, ZeroBalanceValueLeavesItsMultiplier) {
+  TiffBuilder tb;
+  tb.addIfd().add(0x8602, TiffBuilder::SHORT, {2048, 0, 1024, 4096});
+  ParsedTiff p(tb.build(), [](Corvid& c) { c.imgdata.color.camera_multipliers[0] = 7; });
+  const float* mul = p->imgdata.color.camera_multipliers;
+  EXPECT_FLOAT_EQ(mul[1], 2);
+  EXPECT_FLOAT_EQ(mul[0], 7);
+  EXPECT_FLOAT_EQ(mul[3], 4);
+  EXPECT_FLOAT_EQ(mul[2], 1);
+}
+
+// Imacon geometry block: 40 skipped bytes, six 32-bit values, 52 skipped
+// bytes, three floats, 114 skipped bytes, orientation.
+std::vector<uint8_t> imaconGeometry(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> b;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; i++) b.push_back(uint8_t(v >> (8 * i)));
+  };
+  b.resize(40);
+  for (uint32_t v : {w, h, 0u, 0u, 0u, 0u}) put32(v);
+  b.resize(b.size() + 52);
+  const float mul[3] = {1.5f, 1.0f, 2.0f};
+  for (float f : mul) {
+    uint32_t u;
+    memcpy(&u, &f, 4);
+    put32(u);
+  }
+  b.resize(b.size() + 114 + 2);
+  return b;
+}
+
+TEST(ImaconTags, ModelTextNamesTheMegapixels) {
+  struct Case {
+    uint32_t w, h;
+    const char* model;
+  } cases[] = {{7216, 4448, "Ixpress 31-Mp"}, {7500, 5200, "Ixpress 39-Mp"}};
+  for (const auto& k : cases) {
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    d.addBytes(0xB4C2, TiffBuilder::UNDEFINED, imaconGeometry(k.w, k.h));
+    d.addBytes(0xB4C3, TiffBuilder::UNDEFINED, std::vector<uint8_t>(16, 0));
+    ParsedTiff p(tb.build());
+    EXPECT_STREQ(p->imgdata.identity.model, k.model);
+    EXPECT_EQ(p->imgdata.sizes.raw_width, k.w);
+    EXPECT_FLOAT_EQ(p->imgdata.color.camera_multipliers[2], 2.0f);
+    EXPECT_EQ(p->imgdata.color.maximum, 0xFFFFu);
+  }
+}
+
+TEST(FujifilmTags, WhiteBalanceFromRafDataThatEndsEarly) {
+  // Presets 17 point into RAF data that lies partly past the end of the
+  // file: the missing words read as zero, the presets of the tag still
+  // count.
+  TiffBuilder tb;
+  tb.addIfd().add(0xF00C, TiffBuilder::LONG, {300, 400, 500, 17, 302, 402, 502, 20});
+  std::vector<uint8_t> file = tb.build();
+  ParsedTiff p(file, [&](Corvid& c) {
+    c.imgdata.makernotes.fuji.raf_offset = (long long)file.size() - 8;
+    c.imgdata.makernotes.fuji.raf_length = 4096;
+  });
+  const auto& wb = p->imgdata.color.wb_presets;
+  EXPECT_EQ(wb[17][0], 400);
+  EXPECT_EQ(wb[17][1], 300);
+  EXPECT_EQ(wb[20][2], 502);
+  EXPECT_EQ(p->imgdata.makernotes.fuji.is_tsnerdts, 0);
+  EXPECT_EQ(p.error, 0);
+}
+
+TEST(SamsungTags, StripOffsetChoosesTheLoaderByCompression) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.add(259, TiffBuilder::SHORT, {32772});
+  d.add(0xA010, TiffBuilder::LONG, {4096});
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p->unpacker_data.strip_table_offset, 4096);
+  EXPECT_TRUE(p->load_raw == &Corvid::samsung2_load_raw);
+}
+
+}  // namespace

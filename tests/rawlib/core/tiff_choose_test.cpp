@@ -1,0 +1,146 @@
+// Choosing the raw directory, its loader, the raw test and the thumbnails.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/rawlib/tiff_parse.h"
+
+namespace {
+
+using kmo::test::ParsedTiff;
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+// A directory description without image data: sizes, bits, samples,
+// compression, photometric, byte count and new subfile type.
+struct Dir {
+  uint32_t width, height;
+  int bits, samples, compression, photometric;
+  int64_t bytes;
+  int subfile = 0;
+};
+
+void describe(Ifd& d, const Dir& k) {
+  d.add(254, TiffBuilder::LONG, {k.subfile});
+  d.add(256, TiffBuilder::LONG, {k.width});
+  d.add(257, TiffBuilder::LONG, {k.height});
+  d.add(258, TiffBuilder::SHORT, std::vector<int64_t>(size_t(k.samples), k.bits));
+  d.add(259, TiffBuilder::SHORT, {k.compression});
+  d.add(262, TiffBuilder::SHORT, {k.photometric});
+  d.add(273, TiffBuilder::LONG, {8});
+  d.add(277, TiffBuilder::SHORT, {k.samples});
+  d.add(279, TiffBuilder::LONG, {k.bytes});
+}
+
+ParsedTiff choose(const std::vector<Dir>& dirs, const std::string& make, bool dng = false,
+                  unsigned shot = 0, unsigned options = 0) {
+  TiffBuilder tb;
+  for (size_t i = 0; i < dirs.size(); i++) {
+    auto& d = tb.addIfd();
+    describe(d, dirs[i]);
+    if (i == 0) {
+      d.addText(271, make);
+      if (dng) d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+    }
+  }
+  return ParsedTiff(tb.build(),
+                    [&](Corvid& c) {
+                      c.imgdata.options.shot_select = shot;
+                      c.imgdata.options.options = options;
+                    },
+                    true);
+}
+
+constexpr int kCfa = 32803;
+
+TEST(TiffChoose, DngPreviewTypeFrameCountsOnlyWithItsOption) {
+  const std::vector<Dir> dirs = {{64, 48, 16, 1, 1, kCfa, 6144, 1}};
+  EXPECT_EQ(choose(dirs, "Kelmora", true)->imgdata.identity.raw_count, 0u);
+  ParsedTiff with = choose(dirs, "Kelmora", true, 0, 0x400);
+  EXPECT_EQ(with->imgdata.identity.raw_count, 1u);
+  EXPECT_EQ(with->imgdata.sizes.raw_width, 64);
+  EXPECT_TRUE(with->load_raw == &Corvid::unpacked_load_raw);
+}
+
+TEST(TiffChoose, DngShotBeyondTheFramesTakesTheLast) {
+  ParsedTiff p = choose({{64, 48, 16, 1, 7, kCfa, 100}, {32, 24, 16, 1, 7, kCfa, 100}}, "Kelmora",
+                        true, 5);
+  EXPECT_EQ(p->imgdata.identity.raw_count, 2u);
+  EXPECT_EQ(p->imgdata.sizes.raw_width, 32);
+  EXPECT_TRUE(p->load_raw == &Corvid::lossless_jpeg_load_raw);
+  EXPECT_EQ(p->imgdata.color.maximum, 65535u);
+}
+
+TEST(TiffChoose, EqualRawDirectoriesFollowTheShotSelection) {
+  ParsedTiff p = choose({{64, 48, 12, 1, 32770, kCfa, 4608}, {64, 48, 12, 1, 32770, kCfa, 4608}},
+                        "Kelmora", false, 1);
+  EXPECT_EQ(p->imgdata.identity.raw_count, 2u);
+  EXPECT_EQ(p->unpacker_data.data_size, 4608);
+  EXPECT_TRUE(p->load_raw == &Corvid::packed_load_raw);
+}
+
+TEST(TiffChoose, LoaderByCompressionAndDataSize) {
+  struct Case {
+    const char* make;
+    Dir dir;
+    Corvid::loader_fn loader;
+    int bits;
+    unsigned load_flags;
+  } cases[] = {
+      {"SONY", {64, 48, 12, 1, 32767, kCfa, 64 * 48}, &Corvid::sony_arw2_load_raw, 14, 0},
+      {"SONY", {64, 48, 12, 1, 32767, kCfa, 100}, &Corvid::sony_arw_load_raw, 12, 0},
+      // padded rows: 64 x 3 / 2 = 96, a multiple of 16
+      {"NIKON", {64, 48, 12, 1, 34713, kCfa, 96 * 48}, &Corvid::packed_load_raw, 12, 0},
+      // 62 x 3 / 2 = 93, padded to 96
+      {"NIKON", {62, 48, 12, 1, 34713, kCfa, 96 * 48}, &Corvid::nikon_load_padded_packed_raw, 12, 96},
+      {"NIKON", {64, 48, 12, 1, 34713, kCfa, 5000}, &Corvid::nikon_load_raw, 12, 0},
+      {"PENTAX", {64, 48, 12, 1, 65535, kCfa, 5000}, &Corvid::pentax_load_raw, 12, 0},
+      {"Kelmora", {64, 48, 16, 1, 1, kCfa, 64 * 48 * 2}, &Corvid::unpacked_load_raw, 16, 0},
+      {"Kelmora", {64, 48, 8, 1, 1, kCfa, 64 * 48}, &Corvid::eight_bit_load_raw, 8, 0},
+  };
+  for (const auto& k : cases) {
+    ParsedTiff p = choose({k.dir}, k.make);
+    EXPECT_TRUE(p->load_raw == k.loader) << k.make << " " << k.dir.compression << " " << k.dir.bytes;
+    EXPECT_EQ(p->unpacker_data.sample_bits, k.bits) << k.make << " " << k.dir.bytes;
+    EXPECT_EQ(p->unpacker_data.load_flags, k.load_flags) << k.make << " " << k.dir.bytes;
+  }
+}
+
+TEST(TiffChoose, RawTestRejectsRenderedImages) {
+  struct Case {
+    const char* make;
+    Dir dir;
+    unsigned raw_count;
+  } cases[] = {
+      {"Kelmora", {64, 48, 8, 1, 1, kCfa, 3072}, 0},
+      {"Phase One", {64, 48, 8, 1, 1, kCfa, 3072}, 1},
+      {"Kelmora", {64, 48, 8, 3, 1, 2, 9216}, 0},
+      {"Kelmora", {64, 48, 14, 3, 1, 2, 18432}, 1},
+      {"Kelmora", {64, 48, 16, 3, 1, 2, 18432}, 0},
+      {"Kelmora", {64, 48, 16, 1, 5, kCfa, 100}, 0},  // LZW: no loader
+  };
+  for (const auto& k : cases) {
+    ParsedTiff p = choose({k.dir}, k.make);
+    EXPECT_EQ(p->imgdata.identity.raw_count, k.raw_count)
+        << k.make << " bits " << k.dir.bits << " samples " << k.dir.samples;
+  }
+}
+
+TEST(TiffChoose, LargestScoringDirectoryBecomesTheThumbnail) {
+  ParsedTiff p = choose({{640, 480, 16, 3, 1, 2, 1843200},
+                         {160, 120, 8, 3, 1, 2, 57600},
+                         {1280, 960, 14, 1, 32770, kCfa, 100000}},
+                        "Kelmora");
+  const auto& u = p->unpacker_data;
+  EXPECT_EQ(p->imgdata.sizes.raw_width, 1280);
+  EXPECT_EQ(u.thumb_width, 640);
+  EXPECT_EQ(u.thumb_misc, 16u | 3u << 5);
+  EXPECT_EQ(u.thumb_format, 1);
+  ASSERT_EQ(p->imgdata.thumbnail_list.count, 1);  // both thumbnails share offset 8
+  EXPECT_EQ(p->imgdata.thumbnail_list.items[0].width, 640);
+  EXPECT_EQ(p->imgdata.thumbnail_list.items[0].misc, 16u | 3u << 5);
+}
+
+}  // namespace

@@ -1,0 +1,219 @@
+// The TIFF directory walk, the directory table, baseline tags and descents.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/rawlib/tiff_parse.h"
+
+namespace {
+
+using kmo::test::ParsedTiff;
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+Ifd plainIfd(uint32_t width, uint32_t height) {
+  Ifd d;
+  d.add(256, TiffBuilder::LONG, {width});
+  d.add(257, TiffBuilder::LONG, {height});
+  return d;
+}
+
+void put32(std::vector<uint8_t>& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; i++) b[at + i] = uint8_t(v >> (8 * i));
+}
+
+TEST(TiffParser, ElevenChainedDirectoriesFillTheTableWithTheFirstTen) {
+  TiffBuilder tb;
+  for (int i = 0; i < 11; i++) tb.addIfd().add(256, TiffBuilder::LONG, {uint32_t(100 + i)});
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p.result, 1);
+  EXPECT_EQ(p.count(), 10);
+  EXPECT_EQ(p.ifd(9).width, 109);
+}
+
+TEST(TiffParser, RefusesADirectoryOfMoreThan512EntriesButKeepsItsSlot) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  for (int i = 0; i < 513; i++) d.addRawEntry(uint16_t(0x9000 + i), 3, 1, 7);
+  tb.addIfd().add(256, TiffBuilder::LONG, {64});
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p.result, 1);
+  EXPECT_EQ(p.count(), 1);  // the chain stops at the refused directory
+}
+
+TEST(TiffParser, ChainThatPointsBackStopsAtTheLoop) {
+  TiffBuilder tb;
+  tb.addIfd().add(256, TiffBuilder::LONG, {32});
+  std::vector<uint8_t> file = tb.build();
+  // Next-directory pointer of IFD0 (after its one entry) back to IFD0.
+  put32(file, 8 + 2 + 12, 8);
+  ParsedTiff p(file);
+  EXPECT_EQ(p.result, 1);
+  EXPECT_EQ(p.count(), 1);
+}
+
+TEST(TiffParser, RejectsAHeaderWithoutByteOrder) {
+  ParsedTiff p({'X', 'X', 42, 0, 8, 0, 0, 0});
+  EXPECT_EQ(p.result, 0);
+  EXPECT_EQ(p->unpacker_data.byte_order, 0x5858);
+}
+
+TEST(TiffParser, OrientationValuesBecomeFlipCodes) {
+  const int expected[9] = {5, 0, 1, 3, 2, 4, 6, 7, 5};
+  for (int v = 0; v <= 8; v++) {
+    TiffBuilder tb(v % 2 == 0);
+    tb.addIfd().add(274, TiffBuilder::SHORT, {v});
+    ParsedTiff p(tb.build());
+    EXPECT_EQ(p.ifd(0).flip, expected[v]) << "orientation " << v;
+  }
+}
+
+TEST(TiffParser, StripOffsetsKeepATableOnlyFor2To16383Values) {
+  struct Case {
+    uint32_t strips;
+    int table;
+  } cases[] = {{1, 0}, {3, 3}, {16384, 0}};
+  for (const auto& k : cases) {
+    TiffBuilder tb;
+    auto& d = tb.addIfd();
+    std::vector<int64_t> offsets(k.strips), counts(k.strips, 2);
+    for (uint32_t i = 0; i < k.strips; i++) offsets[i] = 1000 + 2 * i;
+    d.add(258, TiffBuilder::SHORT, {12});  // bits known: no JPEG test
+    d.add(273, TiffBuilder::LONG, offsets);
+    d.add(279, TiffBuilder::LONG, counts);
+    ParsedTiff p(tb.build());
+    EXPECT_EQ(p.ifd(0).offset, 1000) << k.strips;
+    EXPECT_EQ(p.ifd(0).strip_offsets_count, k.table) << k.strips;
+    EXPECT_EQ(p.ifd(0).strip_byte_counts_count, k.table) << k.strips;
+    EXPECT_EQ(p.ifd(0).bytes, 2) << k.strips;
+    if (k.table) {
+      EXPECT_EQ(p.ifd(0).strip_offsets[2], 1004);
+    }
+  }
+}
+
+TEST(TiffParser, ConverterSoftwareMarksTheFileAsNotRaw) {
+  struct Case {
+    const char* software;
+    unsigned raw_count;
+  } cases[] = {{"Adobe Photoshop Lightroom", 0},
+               {"UFRaw 0.22", 0},
+               {"Bibble 5", 0},
+               {"Digital Photo Professional", 0},
+               {"Digital Photo Professional 4.0", 1},
+               {"Ver.1.00", 1}};
+  for (const auto& k : cases) {
+    TiffBuilder tb;
+    tb.addIfd().addText(305, k.software);
+    ParsedTiff p(tb.build());
+    EXPECT_EQ(p->imgdata.identity.raw_count, k.raw_count) << k.software;
+    EXPECT_STREQ(p->imgdata.identity.software, k.software);
+  }
+}
+
+TEST(TiffParser, SubIfdsStopWhenTheTableIsFull) {
+  TiffBuilder tb;
+  std::vector<Ifd> subs;
+  for (int i = 0; i < 1500; i++) subs.push_back(plainIfd(uint32_t(10 + i), 8));
+  tb.addIfd().addChildren(330, std::move(subs));
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p.count(), 10);
+  EXPECT_EQ(p.ifd(1).width, 10);
+  EXPECT_EQ(p.ifd(9).width, 18);
+}
+
+TEST(TiffParser, TextsAreTerminatedWithinTheirLimits) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.addText(271, std::string(100, 'M'));
+  d.addText(315, std::string(100, 'A'));
+  Ifd exif;
+  exif.addText(0xA434, "----");
+  exif.addText(0xA433, std::string(300, 'L'));
+  exif.addText(0xA431, "SN 42");
+  d.addChildren(0x8769, {exif});
+  ParsedTiff p(tb.build());
+  const auto& id = p->imgdata.identity;
+  EXPECT_EQ(strlen(id.make), 63u);
+  EXPECT_EQ(strlen(p->imgdata.exposure.artist), 63u);
+  EXPECT_STREQ(p->imgdata.lens.lens, "");
+  EXPECT_EQ(strlen(p->imgdata.lens.lens_make), 127u);
+  EXPECT_STREQ(p->imgdata.shooting.body_serial, "SN 42");
+}
+
+TEST(TiffParser, XmpPacketIsKeptTerminated) {
+  TiffBuilder tb;
+  const std::string xmp = "<x:xmpmeta>rating</x:xmpmeta>";
+  tb.addIfd().addBytes(700, TiffBuilder::BYTE, std::vector<uint8_t>(xmp.begin(), xmp.end()));
+  ParsedTiff p(tb.build());
+  const auto& id = p->imgdata.identity;
+  ASSERT_NE(id.xmp_data, nullptr);
+  EXPECT_EQ(id.xmp_length, xmp.size() + 1);
+  EXPECT_EQ(std::string(id.xmp_data), xmp);
+}
+
+struct TagLog {
+  std::vector<int> tags;
+  static void record(void* ctx, int tag, int, int, unsigned, void*, long long) {
+    static_cast<TagLog*>(ctx)->tags.push_back(tag);
+  }
+};
+
+TEST(TiffParser, ReportsEveryTagWithWhereItWasFound) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.add(256, TiffBuilder::LONG, {8});
+  Ifd exif;
+  exif.add(0x8827, TiffBuilder::SHORT, {400});
+  Ifd gps;
+  gps.addBytes(1, TiffBuilder::ASCII, {'N', 0});
+  d.addChildren(0x8769, {exif});
+  d.addChildren(0x8825, {gps});
+  TagLog log;
+  ParsedTiff p(tb.build(), [&](Corvid& c) { c.set_exifparser_handler(&TagLog::record, &log); });
+  const std::vector<int> expected = {0x100000 | 256, 0x100000 | 0x8769, 0x8827,
+                                     0x100000 | 0x8825, 0x50001};
+  EXPECT_EQ(log.tags, expected);
+  EXPECT_EQ(p->imgdata.exposure.iso_speed, 400);
+}
+
+TEST(TiffParser, EntryPastTheEndOfTheFileRaisesEndOfData) {
+  TiffBuilder tb;
+  tb.addIfd().add(256, TiffBuilder::LONG, {8});
+  std::vector<uint8_t> file = tb.build();
+  file[8] = 5;  // five entries announced, one present
+  ParsedTiff p(file);
+  EXPECT_EQ(p.error, CORVID_EXC_END_OF_DATA);
+  EXPECT_EQ(p.ifd(0).width, 8);
+}
+
+TEST(TiffParser, OversizedEntryIsSkipped) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.addRawEntry(0x010F, 2, 0x7FFFFFFF, 8);  // make: a value far past the file
+  d.add(256, TiffBuilder::LONG, {8});
+  ParsedTiff p(tb.build());
+  EXPECT_STREQ(p->imgdata.identity.make, "");
+  EXPECT_EQ(p.ifd(0).width, 8);
+}
+
+TEST(TiffParser, SecondHasselbladDirectoryTagReadsAsDngVersion) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  // First 0xC51B: an embedded block "II", 42, offset 8 to a one-entry
+  // directory (width 77).
+  std::vector<uint8_t> block = {'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0, 1, 4, 0, 1, 0,
+                                0, 0, 77, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  d.addBytes(0xC51B, TiffBuilder::UNDEFINED, block);
+  tb.addIfd().addBytes(0xC51B, TiffBuilder::BYTE, {1, 4, 0, 0});
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p->imgdata.identity.dng_version, 0x01040000u);
+  EXPECT_EQ(p->imgdata.color.maximum, 0xFFFFu);
+  EXPECT_EQ(p.count(), 2);  // the Hasselblad directory gave its record back
+  EXPECT_EQ(p.ifd(1).width, 0);
+}
+
+}  // namespace
