@@ -269,6 +269,10 @@ FieldList parseTiffFields(const char* file, long long options, long long shot) {
     add("thumb_width", unum(u.thumb_width));
     add("thumb_height", unum(u.thumb_height));
     add("thumb_format", num(u.thumb_format));
+    // A Panasonic RW2 directory keeps its bits and compression here.
+    add("pana_raw", num(u.pana_raw));
+    add("pana_bits", unum(u.pana_bits));
+    add("pana_compression", unum(c.imgdata.makernotes.panasonic.compression));
     add("lens.dng", array(&c.imgdata.lens.dng.min_focal, 4));
     add("gps.latref", num(c.imgdata.exposure.parsed_gps.latref));
     add("gps.longref", num(c.imgdata.exposure.parsed_gps.longref));
