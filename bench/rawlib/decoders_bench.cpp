@@ -40,7 +40,7 @@ void run_loader(benchmark::State& state, const std::vector<uint8_t>& file, int s
     fx.geometry(kWidth, kHeight);
     fx.sample_bits(sample_bits);
     fx.corvid().imgdata.options.max_raw_memory_mb = 4096;
-    fx.file(file);
+    fx.file_view(file);
     if (fx.run(loader) != CORVID_SUCCESS) state.SkipWithError("decode failed");
   }
   report(state);

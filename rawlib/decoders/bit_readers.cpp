@@ -3,40 +3,10 @@
 #include "rawlib/decoders/bit_readers.h"
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/scratch.h"
+#include "rawlib/decoders/getbithuff.h"
 
 unsigned Corvid::getbithuff(int nbits, const unsigned short* table) {
-  if (nbits > 25) return 0;
-  corvid_bitreader_state_t& s = decoder_scratch->getbits;
-  if (nbits < 0) {
-    s = corvid_bitreader_state_t{0, 0, 0};
-    return 0;
-  }
-  if (nbits == 0 || s.bits_left < 0) return 0;
-  Corvid_abstract_datastream* in = internal_data.input;
-  while (!s.marker_stop && s.bits_left < nbits) {
-    int c = in->get_char();
-    if (c < 0) break;
-    if (c == 0xFF && unpacker_data.ff_stuffing) {
-      if (in->get_char() != 0) {
-        s.marker_stop = 1;
-        break;
-      }
-    }
-    s.marker_stop = 0;
-    s.bit_buffer = (s.bit_buffer << 8) | (unsigned)c;
-    s.bits_left += 8;
-  }
-  unsigned v = s.bits_left == 0 ? 0 : (s.bit_buffer << (32 - s.bits_left)) >> (32 - nbits);
-  if (table) {
-    const unsigned e = table[v];
-    s.bits_left -= (int)(e >> 8);
-    v = e & 0xFF;
-  } else {
-    s.bits_left -= nbits;
-  }
-  if (s.bits_left < 0) derror();
-  return v;
+  return corvid_getbithuff(*this, nbits, table);
 }
 
 unsigned short* Corvid::make_decoder_ref(const unsigned char** source) {
@@ -69,9 +39,8 @@ unsigned short* Corvid::make_decoder(const unsigned char* source) {
   return make_decoder_ref(&source);
 }
 
-unsigned corvid_packed_bits_t::take(Corvid_abstract_datastream* in, int nbits) {
-  valid -= nbits;
-  while (valid < 0) {
+void corvid_packed_bits_t::refill(Corvid_abstract_datastream* in) {
+  {
     uint64_t unit = 0;
     bool short_unit = false;
     for (int i = 0; i < fill_bits; i += 8) {
@@ -87,5 +56,4 @@ unsigned corvid_packed_bits_t::take(Corvid_abstract_datastream* in, int nbits) {
     buffer = buffer << fill_bits | unit;
     valid += fill_bits;
   }
-  return (unsigned)((buffer >> valid) & ((1ull << nbits) - 1));
 }

@@ -3,7 +3,7 @@
 // Corvid::getbithuff, and the fixed-width sample packings of the row loaders.
 #include <cstdint>
 
-class Corvid_abstract_datastream;
+#include "rawlib/core/datastream.h"
 
 // A 64-bit bit buffer refilled in units of `fill_bits` (8, 16, 24 or 32),
 // each unit assembled from its bytes with the first byte lowest; samples are
@@ -18,7 +18,12 @@ struct corvid_packed_bits_t {
   explicit corvid_packed_bits_t(int fill) : fill_bits(fill) {}
 
   // The next `nbits` (1..32) bits. Bytes past the end of the stream read as 0.
-  unsigned take(Corvid_abstract_datastream* in, int nbits);
+  unsigned take(Corvid_abstract_datastream* in, int nbits) {
+    valid -= nbits;
+    while (valid < 0) refill(in);
+    return (unsigned)((buffer >> valid) & ((1ull << nbits) - 1));
+  }
+  void refill(Corvid_abstract_datastream* in);
   void skip(int nbits) { valid -= nbits; }
   void drop_valid() {
     valid = 0;

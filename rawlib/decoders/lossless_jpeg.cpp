@@ -6,7 +6,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/lossless_jpeg.h"
-#include "rawlib/decoders/scratch.h"
+#include "rawlib/decoders/getbithuff.h"
 
 namespace {
 
@@ -127,15 +127,24 @@ int Corvid::ljpeg_start(jhead* jh, int info_only) {
 
 // ---- rows ----
 
-int Corvid::ljpeg_diff(const unsigned short* table) {
+namespace {
+
+// One difference: a category symbol, then that many bits.
+inline int ljpeg_diff_inline(Corvid& corvid, const unsigned short* table) {
   if (!table) throw CORVID_EXC_CORRUPT_DATA;
-  const int len = (int)getbithuff(table[0], table + 1);
-  const unsigned dng = imgdata.identity.dng_version;
-  if (len == 16 && (!dng || dng > 0x0100FFFF)) return -32768;
+  const int len = (int)corvid_getbithuff(corvid, table[0], table + 1);
+  if (len == 16) {
+    const unsigned dng = corvid.imgdata.identity.dng_version;
+    if (!dng || dng > 0x0100FFFF) return -32768;
+  }
   if (len == 0) return 0;
-  const int v = (int)getbithuff(len, nullptr);
+  const int v = (int)corvid_getbithuff(corvid, len, nullptr);
   return (v & (1 << (len - 1))) ? v : v - (1 << len) + 1;
 }
+
+}  // namespace
+
+int Corvid::ljpeg_diff(const unsigned short* table) { return ljpeg_diff_inline(*this, table); }
 
 namespace {
 
@@ -182,7 +191,7 @@ unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
   for (int k = 0; k < jh->line_width; k++)
     for (int c = 0; c < comps; c++) {
       const size_t i = (size_t)k * comps + c;
-      const int d = ljpeg_diff(jh->tables[c]);
+      const int d = ljpeg_diff_inline(*this, jh->tables[c]);
       int pred;
       if ((k || c) && c <= extra) {
         pred = c ? row[i - 1] : row[i - comps + extra];
@@ -210,20 +219,21 @@ unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
     if (row[i] >> precision) derror();
   };
   for (int c = 0; c < comps; c++) {
-    const int d = ljpeg_diff(jh->tables[c]);
+    const int d = ljpeg_diff_inline(*this, jh->tables[c]);
     jh->first_pred[c] += d;
-    store(c, jh->first_pred[c]);
+    store(c, jh->first_pred[c]);  // first group: running first-column value
   }
   if (jrow == 0 || jh->predictor == 1) {
     for (size_t i = comps; i < n; i += comps)
-      for (int c = 0; c < comps; c++) store(i + c, row[i + c - comps] + ljpeg_diff(jh->tables[c]));
+      for (int c = 0; c < comps; c++)
+        store(i + c, row[i + c - comps] + ljpeg_diff_inline(*this, jh->tables[c]));
   } else {
     const int sel = jh->predictor;
     for (size_t i = comps; i < n; i += comps)
       for (int c = 0; c < comps; c++) {
         const size_t at = i + c;
         const int pred = predict(sel, row[at - comps], prev[at], prev[at - comps]);
-        store(at, pred + ljpeg_diff(jh->tables[c]));
+        store(at, pred + ljpeg_diff_inline(*this, jh->tables[c]));
       }
   }
   return row;
@@ -256,7 +266,10 @@ void Corvid::lossless_jpeg_load_raw() {
   if (jh.line_width <= 0 || jh.lines <= 0 || jh.components <= 0 || jh.precision <= 0 ||
       (slices[0] && !slices[1]))
     throw CORVID_EXC_CORRUPT_DATA;
-  zero_raw_rows(0);
+  // The plain layout fills the raw image from its start, so what it did not
+  // reach is cleared afterwards; the others may leave gaps anywhere.
+  const bool plain = !slices[0] && !(unpacker_data.load_flags & 1) && S.raw_width != 3984;
+  if (!plain) zero_raw_rows(0);
 
   const int raw_width = S.raw_width, raw_height = S.raw_height;
   const long long slice_span = (long long)raw_height * slices[1];
@@ -297,5 +310,9 @@ void Corvid::lossless_jpeg_load_raw() {
         row++;
       }
     }
+  }
+  if (plain && row < raw_height) {
+    std::fill(raw + row * raw_width + col, raw + (row + 1) * raw_width, 0);
+    zero_raw_rows((unsigned)row + 1);
   }
 }

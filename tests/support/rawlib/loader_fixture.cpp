@@ -40,6 +40,7 @@ class RecordingCorvid : public Corvid {
 struct LoaderFixture::Harness {
   RecordingCorvid corvid;
   std::vector<uint8_t> bytes;
+  const std::vector<uint8_t>* view = nullptr;  // bytes kept by the caller
   std::unique_ptr<Corvid_buffer_datastream> stream;
   long long data_offset = 0;
   int errors = 0;
@@ -82,12 +83,19 @@ void LoaderFixture::sample_bits(int bits) { h_->corvid.unpacker_data.sample_bits
 
 void LoaderFixture::file(std::vector<uint8_t> bytes, long long data_offset) {
   h_->bytes = std::move(bytes);
+  h_->view = &h_->bytes;
+  h_->data_offset = data_offset;
+}
+
+void LoaderFixture::file_view(const std::vector<uint8_t>& bytes, long long data_offset) {
+  h_->view = &bytes;
   h_->data_offset = data_offset;
 }
 
 void LoaderFixture::attach() {
   RecordingCorvid& c = h_->corvid;
-  h_->stream.reset(new Corvid_buffer_datastream(h_->bytes.data(), h_->bytes.size()));
+  const std::vector<uint8_t>& bytes = h_->view ? *h_->view : h_->bytes;
+  h_->stream.reset(new Corvid_buffer_datastream(bytes.data(), bytes.size()));
   c.internal_data.input = h_->stream.get();
   c.internal_data.input_internal = 0;
   c.unpacker_data.data_offset = h_->data_offset;

@@ -29,6 +29,8 @@ class LoaderFixture {
   void sample_bits(int bits);
   // The file: its bytes and the offset of the raw data inside it.
   void file(std::vector<uint8_t> bytes, long long data_offset = 0);
+  // The same over bytes the caller keeps alive (no copy; for benchmarks).
+  void file_view(const std::vector<uint8_t>& bytes, long long data_offset = 0);
 
   // Binds the stream at the data offset without running a loader, for tests
   // of the decoder services (bit reader, lossless-JPEG rows).
