@@ -886,4 +886,5 @@ struct unpacker_data_t {
   unsigned exif_cfa_pattern;   // EXIF CFAPattern as a pattern word
   long long exif_ifd_base;     // base and position of the first EXIF
   long long exif_ifd_offset;   // directory (offset 0: none recorded)
+  long long ifd_start[10];     // file position of each parsed directory
 };

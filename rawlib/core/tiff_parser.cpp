@@ -30,19 +30,11 @@ int Corvid::parse_tiff(long long base) {
   unpacker_data.byte_order = (short)get2();
   if (unpacker_data.byte_order != 0x4949 && unpacker_data.byte_order != 0x4D4D) return 0;
   get2();  // magic number, not tested
-  // Directories of this chain already visited: a chain that points back
-  // into itself stops there instead of filling the table with copies.
-  long long visited[10];
-  int nvisited = 0;
   while (true) {
     const long long doff = (int)get4();
     if (!doff) break;
     const long long at = base + doff;
     if (at < 0 || at > in->size()) break;
-    bool seen = false;
-    for (int i = 0; i < nvisited; i++) seen = seen || visited[i] == at;
-    if (seen) break;
-    if (nvisited < 10) visited[nvisited++] = at;
     in->seek(at, SEEK_SET);
     if (parse_tiff_ifd(base)) break;
   }
@@ -62,13 +54,19 @@ int Corvid::ifd_size_t_cmp(const void* a, const void* b) {
 
 int Corvid::parse_tiff_ifd(long long base) {
   if (unpacker_data.ifd_count >= 10) return 1;
+  // A directory already parsed in this file is a loop in the chain or in
+  // the sub-directories: the walk stops there as at a full table.
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long start = in->tell();
+  for (int i = 0; i < unpacker_data.ifd_count; i++)
+    if (unpacker_data.ifd_start[i] == start) return 1;
   int ifd = unpacker_data.ifd_count++;
+  unpacker_data.ifd_start[ifd] = start;
   if (unpacker_data.first_ifd_base == -1) unpacker_data.first_ifd_base = base;
 
   tiff_ifd_work_t w;
   tiff_colour_work_init(w);
 
-  Corvid_abstract_datastream* in = internal_data.input;
   const unsigned entries = get2();
   if (entries > 512) return 1;
   const long long fsize = in->size();

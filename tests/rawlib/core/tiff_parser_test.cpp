@@ -55,6 +55,16 @@ TEST(TiffParser, ChainThatPointsBackStopsAtTheLoop) {
   EXPECT_EQ(p.count(), 1);
 }
 
+TEST(TiffParser, SubIfdThatPointsToItsParentStopsAtTheLoop) {
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.add(256, TiffBuilder::LONG, {32});
+  d.addRawEntry(330, 4, 1, 8);  // SubIFDs: IFD0 itself
+  ParsedTiff p(tb.build());
+  EXPECT_EQ(p.result, 1);
+  EXPECT_EQ(p.count(), 1);
+}
+
 TEST(TiffParser, RejectsAHeaderWithoutByteOrder) {
   ParsedTiff p({'X', 'X', 42, 0, 8, 0, 0, 0});
   EXPECT_EQ(p.result, 0);
