@@ -138,6 +138,11 @@ inline int ljpeg_diff_inline(Corvid& corvid, const unsigned short* table) {
     if (!dng || dng > 0x0100FFFF) return -32768;
   }
   if (len == 0) return 0;
+  // No difference needs more than 16 bits; a larger category is bad data.
+  if (len > 16) {
+    corvid.derror();
+    return 0;
+  }
   const int v = (int)corvid_getbithuff(corvid, len, nullptr);
   return (v & (1 << (len - 1))) ? v : v - (1 << len) + 1;
 }
@@ -164,6 +169,10 @@ void ljpeg_restart(Corvid* corvid, int jrow, jhead* jh) {
   }
   corvid->getbithuff(-1, nullptr);
 }
+
+// Sums of predictions and differences wrap: only their low 16 bits are kept,
+// and a running first-column predictor may drift far on hostile data.
+inline int wrap_add(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
 
 inline int predict(int selection, int left, int up, int diag) {
   switch (selection) {
@@ -197,12 +206,12 @@ unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
         pred = c ? row[i - 1] : row[i - comps + extra];
       } else if (k == 0) {
         pred = jh->first_pred[c];
-        jh->first_pred[c] += d;
+        jh->first_pred[c] = wrap_add(pred, d);
       } else {
         pred = row[i - comps];
       }
       if (jrow && k) pred = predict(jh->predictor, pred, prev[i], prev[i - comps]);
-      row[i] = (unsigned short)(pred + d);
+      row[i] = (unsigned short)wrap_add(pred, d);
       if (check && (row[i] >> jh->precision)) derror();
     }
   return row;
@@ -220,20 +229,20 @@ unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
   };
   for (int c = 0; c < comps; c++) {
     const int d = ljpeg_diff_inline(*this, jh->tables[c]);
-    jh->first_pred[c] += d;
+    jh->first_pred[c] = wrap_add(jh->first_pred[c], d);
     store(c, jh->first_pred[c]);  // first group: running first-column value
   }
   if (jrow == 0 || jh->predictor == 1) {
     for (size_t i = comps; i < n; i += comps)
       for (int c = 0; c < comps; c++)
-        store(i + c, row[i + c - comps] + ljpeg_diff_inline(*this, jh->tables[c]));
+        store(i + c, wrap_add(row[i + c - comps], ljpeg_diff_inline(*this, jh->tables[c])));
   } else {
     const int sel = jh->predictor;
     for (size_t i = comps; i < n; i += comps)
       for (int c = 0; c < comps; c++) {
         const size_t at = i + c;
         const int pred = predict(sel, row[at - comps], prev[at], prev[at - comps]);
-        store(at, pred + ljpeg_diff_inline(*this, jh->tables[c]));
+        store(at, wrap_add(pred, ljpeg_diff_inline(*this, jh->tables[c])));
       }
   }
   return row;

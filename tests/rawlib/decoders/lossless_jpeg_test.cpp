@@ -145,6 +145,22 @@ TEST(LjpegStart, HeaderFailuresReturnZeroAndReleaseTables) {
   EXPECT_EQ(good.ok, 1);
 }
 
+TEST(LjpegRow, CategoriesAbove16AreDataErrors) {
+  // One code: bit 0 -> category 40. Every difference is an error, read as 0.
+  std::vector<uint8_t> b = with_segments(
+      {seg(0xC4, {0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 40}),
+       seg(0xC3, {12, 0, 1, 0, 3, 1, 1, 0x11, 0}), {0x00},
+       seg(0xDA, {1, 1, 0, 1, 0, 0})});
+  b.insert(b.end(), {0x00, 0x00, 0x00, 0xFF, 0xD9});
+  Header h(b, 0);
+  ASSERT_EQ(h.ok, 1);
+  const unsigned short* row = h.fx.corvid().ljpeg_row(0, &h.jh);
+  EXPECT_EQ(row[0], 2048);
+  EXPECT_EQ(row[2], 2048);
+  EXPECT_GE(h.fx.corvid().unpacker_data.data_error_count, 1);
+  h.fx.corvid().ljpeg_end(&h.jh);
+}
+
 TEST(LjpegStart, TooManySegmentsFail) {
   std::vector<std::vector<uint8_t>> segs(1025, seg(0xFE, {1}));
   segs.push_back(seg(0xC3, kSof));

@@ -49,6 +49,7 @@ struct LoaderFixture::Harness {
 LoaderFixture::LoaderFixture() : h_(new Harness) {
   Corvid& c = h_->corvid;
   c.initdata();  // as opening a file does: identity curve, cleared records
+  c.set_dataerror_handler(nullptr, nullptr);  // data errors are counted, not printed
   c.imgdata.identity.filters = 0x94949494;
   c.imgdata.identity.colors = 1;
   c.unpacker_data.byte_order = 0x4D4D;
