@@ -7,6 +7,10 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_values.h"
+
+using corvid_tiff::to_int;
+using corvid_tiff::to_level;
 
 namespace {
 
@@ -108,9 +112,9 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       for (unsigned i = 0; i < n; i++) sum += getreal(type);
       if (e.count > 0) {
         const double mean = sum / e.count;
-        color.black += (int)(mean + 0.5);
+        color.black += (unsigned)to_int(mean + 0.5);
         lv.black_real += (float)mean;
-        lv.black += (int)(mean + 0.5);
+        lv.black += to_int(mean + 0.5);
         lv.parsed |= 0x20;
       }
       return true;
@@ -134,8 +138,8 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       if (e.count != 2) return true;
       const int k = e.tag == 0xC61F ? 0 : 2;
       lv.parsed |= e.tag == 0xC61F ? 0x200 : 0x400;
-      lv.default_crop[k] = (unsigned short)(int)getreal(type);
-      lv.default_crop[k + 1] = (unsigned short)(int)getreal(type);
+      lv.default_crop[k] = (unsigned short)to_int(getreal(type));
+      lv.default_crop[k + 1] = (unsigned short)to_int(getreal(type));
       if (sony) {
         corvid_raw_inset_crop_t& crop = sz.raw_inset_crops[0];
         if (k == 0) {
@@ -346,9 +350,9 @@ void Corvid::tiff_black_level(const tiff_entry_t& e, bool dng_tag) {
   if (samples > 1 && e.count == samples) {
     lv.parsed |= 0x20;
     for (unsigned i = 0; i < e.count && i < 4; i++) {
-      const float v = (float)getreal(type);
-      lv.black_pattern_real[i] = v;
-      color.black_table[i] = (unsigned)(lv.black_pattern[i] = (int)(v + 0.5f));
+      const double v = getreal(type);
+      lv.black_pattern_real[i] = (float)v;
+      color.black_table[i] = (unsigned)(lv.black_pattern[i] = to_int((float)v + 0.5f));
     }
     lv.black_pattern[4103] = (int)e.count;
     lv.black_real = 0;
@@ -359,21 +363,21 @@ void Corvid::tiff_black_level(const tiff_entry_t& e, bool dng_tag) {
     color.black_table[4103] = e.count;
     lv.black_pattern[4103] = (int)e.count;
     for (unsigned i = 0; i < e.count && i < kMaxBlackValues; i++) {
-      const float v = (float)getreal(type);
-      lv.black_pattern_real[6 + i] = v;
-      color.black_table[6 + i] = (unsigned)(lv.black_pattern[6 + i] = (int)(v + 0.5f));
+      const double v = getreal(type);
+      lv.black_pattern_real[6 + i] = (float)v;
+      color.black_table[6 + i] = (unsigned)(lv.black_pattern[6 + i] = to_int((float)v + 0.5f));
     }
   } else if (e.count == 1 && cells < 2) {
     lv.parsed |= 0x20;
-    const float v = (float)getreal(type);
-    lv.black_real = v;
-    color.black = (unsigned)(lv.black = (int)v);
+    const double v = getreal(type);
+    lv.black_real = (float)v;
+    color.black = (unsigned)(lv.black = to_int(v));
   } else if (e.count >= cells) {
     const unsigned n = cells < kMaxBlackValues ? (unsigned)cells : kMaxBlackValues;
     for (unsigned i = 0; i < n; i++) {
-      const float v = (float)getreal(type);
-      lv.black_pattern_real[6 + i] = v;
-      color.black_table[6 + i] = (unsigned)v;
+      const double v = getreal(type);
+      lv.black_pattern_real[6 + i] = (float)v;
+      color.black_table[6 + i] = to_level(v);
     }
     color.black = 0;
     for (int c = 0; c < 4; c++) color.black_table[c] = 0;

@@ -6,16 +6,12 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_values.h"
+
+using corvid_tiff::starts_with;
+using corvid_tiff::starts_with_ci;
 
 namespace {
-
-bool starts_with(const char* text, const char* prefix) {
-  return !strncmp(text, prefix, strlen(prefix));
-}
-
-bool starts_with_ci(const char* text, const char* prefix) {
-  return !strncasecmp(text, prefix, strlen(prefix));
-}
 
 // 2 to the power e, 0 outside -64 .. 64.
 float power_of_two(double e) { return (e < -64 || e > 64) ? 0.f : (float)pow(2.0, e); }

@@ -1,22 +1,19 @@
 // Choosing, from the parsed TIFF directories, the directory that holds the
 // raw image, its loader, whether the file counts as raw at all, and the
 // best embedded thumbnail with the list of all thumbnails.
+#include <algorithm>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_values.h"
+
+using corvid_tiff::starts_with;
+using corvid_tiff::starts_with_ci;
 
 namespace {
-
-bool starts_with(const char* text, const char* prefix) {
-  return !strncmp(text, prefix, strlen(prefix));
-}
-
-bool starts_with_ci(const char* text, const char* prefix) {
-  return !strncasecmp(text, prefix, strlen(prefix));
-}
 
 bool in_size_range(int v) { return v >= 1 && v <= 65535; }
 
@@ -126,9 +123,10 @@ int Corvid::apply_tiff_dng_raw(int& max_samples) {
     frame_size_t sizes[20];
     for (int k = 0; k < frames; k++) {
       const tiff_ifd_t& d = ifds[(codes[k] >> 8) & 0xFF];
-      long long size = (long long)d.width * d.height * d.samples * d.bits + 256 - (codes[k] & 0xFF);
+      // In doubles: the bits of a hostile directory may be any int.
+      double size = (double)d.width * d.height * d.samples * d.bits + 256 - (codes[k] & 0xFF);
       if (d.photometric == 4) size /= 4;
-      sizes[k] = frame_size_t{codes[k], size};
+      sizes[k] = frame_size_t{codes[k], (long long)std::max(-9e18, std::min(size, 9e18))};
     }
     qsort(sizes, (size_t)frames, sizeof sizes[0], &Corvid::ifd_size_t_cmp);
     for (int k = 0; k < frames; k++) codes[k] = sizes[k].code;

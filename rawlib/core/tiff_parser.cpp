@@ -7,13 +7,13 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_values.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
-namespace {
+using corvid_tiff::starts_with;
+using corvid_tiff::to_int;
 
-bool starts_with(const char* text, const char* prefix) {
-  return !strncmp(text, prefix, strlen(prefix));
-}
+namespace {
 
 // Largest number of values kept in a strip table.
 constexpr unsigned kMaxStripTable = 16383;
@@ -152,7 +152,7 @@ bool Corvid::tiff_baseline_tag(const tiff_entry_t& e, tiff_ifd_work_t&) {
   corvid_metadata_common_t& common = imgdata.makernotes.common;
   const int type = (int)e.type;
   switch (e.tag) {
-    case 0x00FE: d.new_subfile_type = (int)getreal(type); return true;
+    case 0x00FE: d.new_subfile_type = to_int(getreal(type)); return true;
     case 0x0100:
     case 0xF001: d.width = (int)getint(type); return true;
     case 0x0101:

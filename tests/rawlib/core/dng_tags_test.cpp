@@ -136,6 +136,17 @@ TEST(DngTags, BlackLevelForms) {
   EXPECT_EQ(huge.ifd(0).dng_levels.black_pattern[5], 1);
 }
 
+TEST(DngTags, HostileRealLevelsAreClampedToTheIntegerRange) {
+  ParsedTiff huge(oneIfd([](Ifd& d) { d.addReal(0xC61A, TiffBuilder::DOUBLE, {1e300}); }));
+  EXPECT_EQ(huge.ifd(0).dng_levels.black, 2147483647);
+  ParsedTiff negative(oneIfd([](Ifd& d) {
+    d.add(0xC619, TiffBuilder::SHORT, {1, 2});
+    d.addReal(0xC61A, TiffBuilder::DOUBLE, {-1e300, 5.5});
+  }));
+  EXPECT_EQ(negative->imgdata.color.black_table[6], 0u);
+  EXPECT_EQ(negative->imgdata.color.black_table[7], 5u);
+}
+
 TEST(DngTags, ScaleAndCropsWithinTheirRules) {
   struct Case {
     int64_t scale;

@@ -73,6 +73,22 @@ TEST(TiffChoose, DngShotBeyondTheFramesTakesTheLast) {
   EXPECT_EQ(p->imgdata.color.maximum, 65535u);
 }
 
+TEST(TiffChoose, DngFramesSortedLargestFirstOnRequest) {
+  const std::vector<Dir> dirs = {{32, 24, 16, 1, 7, kCfa, 100}, {64, 48, 16, 1, 7, kCfa, 100}};
+  EXPECT_EQ(choose(dirs, "Kelmora", true)->imgdata.sizes.raw_width, 32);
+  ParsedTiff p = choose(dirs, "Kelmora", true, 0, 0x800);
+  EXPECT_EQ(p->imgdata.sizes.raw_width, 64);
+  EXPECT_EQ(p->unpacker_data.dng_frame_table[0], 1u << 8);
+  EXPECT_EQ(p->unpacker_data.dng_frame_table[1], 0u);
+}
+
+TEST(TiffChoose, ThumbnailPastTheEndOfTheFileIsSkippedOnRequest) {
+  const std::vector<Dir> dirs = {{1280, 960, 14, 1, 32770, kCfa, 100000},
+                                 {640, 480, 8, 3, 1, 2, 921600}};
+  EXPECT_EQ(choose(dirs, "Kelmora")->unpacker_data.thumb_width, 640);
+  EXPECT_EQ(choose(dirs, "Kelmora", false, 0, 0x80000)->unpacker_data.thumb_width, 0);
+}
+
 TEST(TiffChoose, EqualRawDirectoriesFollowTheShotSelection) {
   ParsedTiff p = choose({{64, 48, 12, 1, 32770, kCfa, 4608}, {64, 48, 12, 1, 32770, kCfa, 4608}},
                         "Kelmora", false, 1);
