@@ -16,7 +16,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& table = loader_table();
   setup.loader = (uint8_t)(setup.loader % table.size());
   if (setup.raw_width > 4096) setup.raw_width = (uint16_t)(setup.raw_width % 4097);
-  LoaderFixture fx;
+  // One object for the whole run, reset before every input.
+  static LoaderFixture fx;
+  fx.reset();
   setup.apply(fx, std::vector<uint8_t>(data + LoaderSetup::kBytes, data + size));
   fx.run(table[setup.loader].loader);
   return 0;

@@ -74,9 +74,10 @@ void Corvid::sensor_pattern_check() {
   const char* make = imgdata.identity.make;
   if (!strcmp(make, "OmniVision") || !strcmp(make, "Sony") || !strcmp(make, "RaspberryPi")) return;
   const corvid_image_sizes_t& S = imgdata.sizes;
-  // Two neighbouring rows and columns inside the decoded area are needed.
+  // Rows raw_height / 2 and the one below, and two columns, must lie inside
+  // the decoded area.
   const int cols = S.width < S.raw_width ? S.width : S.raw_width;
-  if (cols < 2 || S.raw_height < 2) return;
+  if (cols < 2 || S.raw_height < 3) return;
   const int r = S.raw_height / 2;
   const unsigned short* a = imgdata.raw.raw_image + (size_t)r * S.raw_width;
   const unsigned short* b = a + S.raw_width;

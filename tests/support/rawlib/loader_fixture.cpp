@@ -46,8 +46,17 @@ struct LoaderFixture::Harness {
   int errors = 0;
 };
 
-LoaderFixture::LoaderFixture() : h_(new Harness) {
+LoaderFixture::LoaderFixture() : h_(new Harness) { reset(); }
+
+void LoaderFixture::reset() {
   Corvid& c = h_->corvid;
+  c.internal_data.input = nullptr;  // the stream is the fixture's, not the object's
+  c.recycle();
+  h_->stream.reset();
+  h_->bytes.clear();
+  h_->view = nullptr;
+  h_->data_offset = 0;
+  h_->errors = 0;
   c.initdata();  // as opening a file does: identity curve, cleared records
   c.set_dataerror_handler(nullptr, nullptr);  // data errors are counted, not printed
   c.imgdata.identity.filters = 0x94949494;

@@ -19,6 +19,9 @@ class LoaderFixture {
 
   // The object under test: tests set any further field directly.
   Corvid& corvid();
+  // Recycles the object and returns it to the fixture's starting state, so
+  // one fixture can run many inputs (the fuzz driver does).
+  void reset();
   // Sizes: visible area defaults to the raw area, no margins.
   void geometry(int raw_width, int raw_height, int width = -1, int height = -1, int top = 0,
                 int left = 0);
