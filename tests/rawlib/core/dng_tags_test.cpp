@@ -46,9 +46,26 @@ TEST(DngTags, ColourDataOfADirectory) {
   EXPECT_EQ(d.dng_levels.parsed & 0x3040, 0x3040);
   const float mul[4] = {2, 1, 1.25f, 0};
   for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(color.camera_multipliers[c], mul[c]);
-  // The colour matrix folded into a camera-to-RGB matrix.
-  EXPECT_NE(color.rgb_from_camera[0][0], 0);
-  EXPECT_GT(color.pre_multipliers[1], 0);
+}
+
+TEST(DngTags, ColourMatrixOfACameraSeeingInSrgbFoldsIntoIdentity) {
+  // The inverse of the XYZ-to-sRGB matrix, x 10^7, as ColorMatrix1.
+  const int64_t inv[9] = {32404542, -15371385, -4985314, -9692660, 18760108,
+                          415560,   556434,    -2040259, 10572252};
+  std::vector<int64_t> values;
+  for (int64_t v : inv) {
+    values.push_back(v);
+    values.push_back(10000000);
+  }
+  ParsedTiff p(oneIfd([&](Ifd& d) {
+    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+    d.add(0xC621, TiffBuilder::SRATIONAL, values);
+  }));
+  const auto& color = p->imgdata.color;
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(color.pre_multipliers[i], 1.0, 1e-4);
+    for (int j = 0; j < 3; j++) EXPECT_NEAR(color.rgb_from_camera[i][j], i == j, 1e-4) << i << j;
+  }
 }
 
 TEST(DngTags, UniqueCameraModelFillsAnEmptyMakeAndModel) {
