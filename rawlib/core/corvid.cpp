@@ -112,6 +112,7 @@ static void set_not_set_markers(corvid_data_t& d) {
   d.color.dng_levels.linear_response_limit = 1.0f;
   for (int i = 0; i < 4; i++) d.color.dng_levels.analog_balance[i] = 1.0f;
   d.color.dng_color[0].illuminant = d.color.dng_color[1].illuminant = 0xFFFF;
+  d.color.exif_color_space = 255;  // not set: EXIF and interoperability tags set it
 
   corvid_makernote_data_t& m = d.makernotes;
   m.canon.auto_lighting_optimizer = 3;

@@ -240,6 +240,7 @@ FieldList parseTiffFields(const char* file, long long options, long long shot) {
     list.emplace_back("parse_error", jsonString("cannot open file"));
     return list;
   }
+  c.recycle();
   c.internal_data.input = &stream;
   c.initdata();
   c.imgdata.identity.colors = 3;

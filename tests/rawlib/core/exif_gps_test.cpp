@@ -80,8 +80,15 @@ TEST(ExifDirectory, ColourSpaceFromInteropIndexIsNotOverwrittenBySrgb) {
   Ifd exif;
   exif.addChildren(0xA005, {interop});
   exif.add(0xA001, TiffBuilder::SHORT, {1});
-  ParsedTiff p(withExif(&exif, nullptr), [](Corvid& c) { c.imgdata.color.exif_color_space = 255; });
+  ParsedTiff p(withExif(&exif, nullptr));
   EXPECT_EQ(p->imgdata.color.exif_color_space, 2);
+}
+
+TEST(ExifDirectory, SrgbColourSpaceIsTakenWhenNothingSetIt) {
+  Ifd exif;
+  exif.add(0xA001, TiffBuilder::SHORT, {1});
+  ParsedTiff p(withExif(&exif, nullptr));
+  EXPECT_EQ(p->imgdata.color.exif_color_space, 1);
 }
 
 TEST(ExifDirectory, CfaPatternBecomesAPatternWord) {

@@ -1,6 +1,6 @@
 #pragma once
 // Runs the TIFF directory parser of a Corvid over bytes in memory, the way
-// identification starts it: per-file reset, three colours, the header at
+// opening and identification start it: per-file reset, three colours, the header at
 // offset 0, and (on request) the raw and thumbnail choice.
 #include <cstdint>
 #include <functional>
@@ -20,6 +20,7 @@ struct ParsedTiff {
   explicit ParsedTiff(std::vector<uint8_t> file, const std::function<void(Corvid&)>& setup = {},
                       bool choose = false)
       : bytes(std::move(file)) {
+    c->recycle();
     c->internal_data.input = new Corvid_buffer_datastream(bytes.data(), bytes.size());
     c->internal_data.input_internal = 1;
     c->initdata();
