@@ -431,6 +431,7 @@ void Corvid::tiff_adobe_private_chunks(const tiff_entry_t& e) {
   unpacker_data.byte_order = 0x4D4D;
   for (unsigned walked = 0; 6 + 8ULL * (walked + 1) <= e.count; walked++) {
     const long long name_pos = in->tell();
+    if (name_pos >= in->size()) break;  // no chunk left in the file
     char name[5] = {};
     in->read(name, 1, 4);
     if (!strcmp(name, "Pano")) parseAdobePanoMakernote();
