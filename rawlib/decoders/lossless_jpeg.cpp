@@ -32,7 +32,7 @@ void Corvid::ljpeg_end(jhead* jh) {
 
 namespace {
 
-// Releases every table and the row buffer a failed header left behind.
+// Releases every table a failed header left behind.
 void release_all_tables(Corvid* corvid, jhead* jh) {
   for (auto& t : jh->owned_tables)
     if (t) {
