@@ -220,24 +220,6 @@ int Corvid::find_ifd_by_offset(long long o) {
   return -1;
 }
 
-size_t Corvid::strnlen(const char* s, size_t n) {
-  const char* p = static_cast<const char*>(memchr(s, 0, n));
-  return p ? size_t(p - s) : n;
-}
-
-char* Corvid::strcasestr(char* haystack, const char* needle) {
-  if (!haystack || !needle) return nullptr;
-  size_t nl = strlen(needle);
-  for (char* h = haystack; *h; h++) {
-    size_t i = 0;
-    while (i < nl && h[i] &&
-           tolower((unsigned char)h[i]) == tolower((unsigned char)needle[i]))
-      i++;
-    if (i == nl) return h;
-  }
-  return nl == 0 ? haystack : nullptr;
-}
-
 // Canon area: four 16-bit values a, b, c, d packed with 16-bit fields, from
 // low to high, b, a, d, c.
 unsigned long long Corvid::get_CanonArea() {

@@ -156,6 +156,21 @@ void Corvid::pseudoinverse(double (*in)[3], double (*out)[3], int size) {
     }
 }
 
+size_t Corvid::strnlen(const char* s, size_t n) {
+  const char* p = static_cast<const char*>(memchr(s, 0, n));
+  return p ? size_t(p - s) : n;
+}
+
+// First place where the needle appears, letter case ignored; none in an
+// empty text, and an empty needle matches at the start.
+char* Corvid::strcasestr(char* haystack, const char* needle) {
+  if (!haystack || !needle || !*haystack) return nullptr;
+  const size_t nl = strlen(needle);
+  for (char* h = haystack; *h; h++)
+    if (!strncasecmp(h, needle, nl)) return h;
+  return nullptr;
+}
+
 void* Corvid::memmem(char* haystack, size_t haystacklen, char* needle, size_t needlelen) {
   if (!haystack || !needle || needlelen > haystacklen) return nullptr;
   for (size_t i = 0; i + needlelen <= haystacklen; i++)

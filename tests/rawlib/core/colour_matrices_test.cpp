@@ -122,7 +122,18 @@ TEST(ColourMatrices, MemmemChecksEveryStartThatFits) {
   EXPECT_EQ(Corvid::memmem(data, 3, needle, 4), nullptr);
 }
 
-TEST(CameraList, IsSortedAndCountedWhole) {
+TEST(ColourMatrices, StringSearchesFollowTheirEdgeRules) {
+  char text[] = "Nikon COOLSCAN V";
+  char empty[] = "";
+  EXPECT_EQ(Corvid::strcasestr(text, "coolscan"), text + 6);
+  EXPECT_EQ(Corvid::strcasestr(text, ""), text);
+  EXPECT_EQ(Corvid::strcasestr(empty, ""), nullptr);
+  EXPECT_EQ(Corvid::strcasestr(text, "scanner"), nullptr);
+  EXPECT_EQ(Corvid::strnlen(text, 5), 5u);
+  EXPECT_EQ(Corvid::strnlen(text, 64), 16u);
+}
+
+TEST(CameraList, IsCountedWholeAndEndsWithNull) {
   const char* const* list = Corvid::cameraList();
   const int n = Corvid::cameraCount();
   EXPECT_GT(n, 900);
