@@ -60,13 +60,15 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       if (!id.model[0]) {
         // Maker and model from the unique camera model: the make stays
         // terminated whatever the text holds.
-        strncpy(id.make, color.unique_camera_model, sizeof id.make - 1);
+        static_assert(sizeof id.make == sizeof color.unique_camera_model, "same text size");
+        memcpy(id.make, color.unique_camera_model, sizeof id.make);
         id.make[sizeof id.make - 1] = 0;
         char* blank = strchr(id.make, ' ');
         if (blank) {
           *blank = 0;
-          strncpy(id.model, blank + 1, sizeof id.model - 1);
-          id.model[sizeof id.model - 1] = 0;
+          const size_t n = strnlen(blank + 1, sizeof id.model - 1);
+          memcpy(id.model, blank + 1, n);
+          id.model[n] = 0;
         }
       }
       return true;
