@@ -11,16 +11,6 @@
 
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_fuji_f700s20)
-CORVID_LOADER_NOT_BUILT(packed_dng_load_raw)
-CORVID_LOADER_NOT_BUILT(lossless_dng_load_raw)
-CORVID_LOADER_NOT_BUILT(deflate_dng_load_raw)
-CORVID_LOADER_NOT_BUILT(uncompressed_fp_dng_load_raw)
-CORVID_LOADER_NOT_BUILT(lossy_dng_load_raw)
-CORVID_LOADER_NOT_BUILT(vc5_dng_load_raw_placeholder)
-CORVID_LOADER_NOT_BUILT(jxl_dng_load_raw_placeholder)
-CORVID_LOADER_NOT_BUILT(canon_load_raw)
-CORVID_LOADER_NOT_BUILT(canon_600_load_raw)
-CORVID_LOADER_NOT_BUILT(canon_sraw_load_raw)
 CORVID_LOADER_NOT_BUILT(crxLoadRaw)
 CORVID_LOADER_NOT_BUILT(nikon_load_raw)
 CORVID_LOADER_NOT_BUILT(nikon_yuv_load_raw)
@@ -79,8 +69,6 @@ void Corvid::x3f_thumb_loader() {}
 void Corvid::x3f_clear() { x3f_model = nullptr; }
 void Corvid::clear_intopix_image() { intopix_image = nullptr; }
 int Corvid::crxParseImageHeader(unsigned char*, int, int) { return -1; }
-void Corvid::convertFloatToInt(float, float, float) {}
-int Corvid::is_floating_point() { return 0; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----
 void Corvid::fuji_decode_loop(fuji_compressed_params*, int, long long*, unsigned*, unsigned char*) {}

@@ -1,0 +1,144 @@
+// Canon CRW loader (Huffman-coded 64-value blocks with two running
+// predictors, optional 2-bit low bits) and the PowerShot 600 10-bit loader.
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/canon_crw_tables.h"
+#include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/getbithuff.h"
+
+namespace {
+
+constexpr long long kCrwDataStart = 540;
+constexpr long long kCrwLowBitsStart = 26;
+constexpr size_t kLowBitsProbe = 0x4000;
+
+// A JPEG-style signed value of len bits.
+inline int crw_signed(Corvid& c, int len) {
+  if (!len) return 0;
+  const int v = (int)corvid_getbithuff(c, len, nullptr);
+  return (v & (1 << (len - 1))) ? v : v - (1 << len) + 1;
+}
+
+}  // namespace
+
+void Corvid::crw_init_tables(unsigned table, unsigned short* huff[2]) {
+  if (table > 2) table = 2;
+  const unsigned char* first = canon_crw_first_tree[table];
+  const unsigned char* second = canon_crw_second_tree[table];
+  huff[0] = make_decoder_ref(&first);
+  huff[1] = make_decoder_ref(&second);
+}
+
+int Corvid::canon_has_lowbits() {
+  std::vector<unsigned char> test(kLowBitsProbe, 0);
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long save = in->tell();
+  in->seek(0, SEEK_SET);
+  in->read(test.data(), 1, test.size());
+  int ret = 1;
+  for (size_t i = kCrwDataStart; i + 1 < test.size(); i++)
+    if (test[i] == 0xFF) {
+      if (test[i + 1]) {
+        ret = 1;
+        break;
+      }
+      ret = 0;
+    }
+  in->seek(save, SEEK_SET);
+  return ret;
+}
+
+void Corvid::canon_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  unsigned short* huff[2];
+  crw_init_tables((unsigned)unpacker_data.compression, huff);
+  corvid_tracked_guard_t free_first{this, huff[0]}, free_second{this, huff[1]};
+  const int lowbits = canon_has_lowbits();
+  if (!lowbits) imgdata.color.maximum = 0x3FF;
+  // Columns past the last whole block of a band are not coded.
+  zero_raw_rows(0);
+  Corvid_abstract_datastream* in = internal_data.input;
+  const unsigned raw_width = S.raw_width, raw_height = S.raw_height;
+  in->seek(kCrwDataStart + (long long)lowbits * raw_height * raw_width / 4, SEEK_SET);
+  unpacker_data.ff_stuffing = 1;
+  getbithuff(-1, nullptr);
+  std::vector<unsigned char> low(2 * (size_t)raw_width);
+  int carry = 0, base[2] = {0, 0};
+  unsigned long long pnum = 0;
+  for (unsigned row = 0; row < raw_height; row += 8) {
+    checkCancel();
+    unsigned short* pixel = imgdata.raw.raw_image + (size_t)row * raw_width;
+    const unsigned nblocks = std::min(8u, raw_height - row) * raw_width >> 6;
+    for (unsigned block = 0; block < nblocks; block++) {
+      int diff[64] = {};
+      for (int i = 0; i < 64; i++) {
+        const unsigned short* t = huff[i > 0];
+        const unsigned leaf = corvid_getbithuff(*this, t[0], t + 1);
+        if (leaf == 0 && i) break;
+        if (leaf == 0xFF) continue;
+        i += leaf >> 4;
+        const int value = crw_signed(*this, leaf & 15);
+        if (i < 64) diff[i] = value;
+      }
+      diff[0] += carry;
+      carry = diff[0];
+      for (int i = 0; i < 64; i++) {
+        if (pnum++ % raw_width == 0) base[0] = base[1] = 512;
+        base[i & 1] += diff[i];
+        const unsigned short v = (unsigned short)base[i & 1];
+        pixel[(block << 6) + i] = v;
+        if (v >> 10) derror();
+      }
+    }
+    if (lowbits) {
+      const long long save = in->tell();
+      in->seek(kCrwLowBitsStart + (long long)row * raw_width / 4, SEEK_SET);
+      read_or_derror(low.data(), 1, low.size());
+      unsigned short* p = pixel;
+      for (unsigned char c : low)
+        for (int r = 0; r < 8; r += 2, p++) {
+          unsigned v = (unsigned)(*p << 2) + ((c >> r) & 3);
+          if (raw_width == 2672 && v < 512) v += 2;
+          *p = (unsigned short)v;
+        }
+      in->seek(save, SEEK_SET);
+    }
+  }
+}
+
+void Corvid::canon_600_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  constexpr size_t kRowBytes = 1120, kRowPixels = 896;
+  unsigned char data[kRowBytes] = {};
+  unsigned short pix[kRowPixels];
+  const size_t cols = std::min<size_t>(kRowPixels, S.raw_width);
+  Corvid_abstract_datastream* in = internal_data.input;
+  unsigned irow = 0;
+  for (unsigned row = 0; row < S.height; row++) {
+    checkCancel();
+    // A short row keeps the bytes of the row before it.
+    if ((size_t)std::max(in->read(data, 1, kRowBytes), 0) < kRowBytes) derror();
+    for (size_t g = 0; g < kRowPixels / 8; g++) {
+      const unsigned char* dp = data + 10 * g;
+      unsigned short* p = pix + 8 * g;
+      p[0] = (unsigned short)(dp[0] << 2 | dp[1] >> 6);
+      p[1] = (unsigned short)(dp[2] << 2 | (dp[1] >> 4 & 3));
+      p[2] = (unsigned short)(dp[3] << 2 | (dp[1] >> 2 & 3));
+      p[3] = (unsigned short)(dp[4] << 2 | (dp[1] & 3));
+      p[4] = (unsigned short)(dp[5] << 2 | (dp[9] & 3));
+      p[5] = (unsigned short)(dp[6] << 2 | (dp[9] >> 2 & 3));
+      p[6] = (unsigned short)(dp[7] << 2 | (dp[9] >> 4 & 3));
+      p[7] = (unsigned short)(dp[8] << 2 | dp[9] >> 6);
+    }
+    unsigned short* out = imgdata.raw.raw_image + (size_t)irow * S.raw_width;
+    std::copy(pix, pix + cols, out);
+    std::fill(out + cols, out + S.raw_width, 0);
+    // Even rows first, then the odd ones; an even height ends the even
+    // rows at height - 2.
+    if ((irow += 2) >= S.height) irow = 1;
+  }
+}

@@ -1,0 +1,371 @@
+// DNG loaders of integer samples: lossless-JPEG tiles (with the 8 x 8
+// transform-coded variant), packed strips and tiles, lossy JPEG tiles through
+// libjpeg, and the two compressions this build leaves to the DNG SDK path.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/lossless_jpeg.h"
+
+namespace {
+
+// Data are tiled when the tile length is a real length.
+inline bool dng_tiled(const unpacker_data_t& u) { return u.tile_length < INT_MAX; }
+
+// Every DNG layout steps through its tiles by the tile size; a size of 0 or
+// less would never leave the first tile.
+void check_dng_layout(const Corvid& c) {
+  const unpacker_data_t& u = c.unpacker_data;
+  if (u.tile_width <= 0 || u.tile_length <= 0) throw CORVID_EXC_CORRUPT_DATA;
+  if (!c.imgdata.sizes.raw_width || !c.imgdata.sizes.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+}
+
+// The pixel store writes at most four samples into a four-colour pixel.
+void check_dng_samples(const Corvid& c) {
+  const int s = c.unpacker_data.raw_samples;
+  if (s < 1 || s > 4) throw CORVID_EXC_CORRUPT_DATA;
+}
+
+// Tile walk shared by the tiled loaders: left to right, then down.
+struct dng_tile_cursor_t {
+  long long row = 0, col = 0;
+  void next(const Corvid& c) {
+    col += c.unpacker_data.tile_width;
+    if (col >= c.imgdata.sizes.raw_width) {
+      col = 0;
+      row += c.unpacker_data.tile_length;
+    }
+  }
+};
+
+}  // namespace
+
+void Corvid::adobe_copy_pixel(unsigned row, unsigned col, unsigned short** rp) {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const int samples = unpacker_data.raw_samples;
+  const bool second = samples == 2 && imgdata.options.shot_select;
+  if (second) (*rp)++;
+  if (row < S.raw_height && col < S.raw_width) {
+    const unsigned short* curve = imgdata.color.curve;
+    if (imgdata.raw.raw_image) {
+      imgdata.raw.raw_image[(size_t)row * S.raw_width + col] = curve[**rp];
+    } else if (imgdata.image) {
+      unsigned short* px = imgdata.image[(size_t)row * S.raw_width + col];
+      for (int c = 0; c < samples && c < 4; c++) px[c] = curve[(*rp)[c]];
+    }
+  }
+  *rp += samples;
+  if (second) (*rp)--;
+}
+
+// ---- lossless JPEG tiles ----
+
+void Corvid::dng_lossless_blocks(jhead& jh, long long trow, long long tcol) {
+  // Every block covers every second row of a 16-row band, one value a pixel.
+  if (unpacker_data.raw_samples != 1) throw CORVID_EXC_CORRUPT_DATA;
+  const int tile_width = unpacker_data.tile_width;
+  jh.first_pred[0] = 16384;
+  getbithuff(-1, nullptr);
+  for (int jrow = 0; jrow + 7 < jh.lines; jrow += 8) {
+    checkCancel();
+    for (int jcol = 0; jcol + 7 < jh.line_width; jcol += 8) {
+      ljpeg_idct(&jh);
+      unsigned short* rp = jh.dct_block;
+      const long long row = trow + jcol / tile_width + 2LL * jrow;
+      const long long col = tcol + jcol % tile_width;
+      for (int i = 0; i < 16; i += 2)
+        for (int j = 0; j < 8; j++) adobe_copy_pixel((unsigned)(row + i), (unsigned)(col + j), &rp);
+    }
+  }
+}
+
+void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const int samples = unpacker_data.raw_samples;
+  long long jwide = jh.line_width;
+  if (imgdata.identity.filters) {
+    jwide = (long long)jh.line_width * jh.components;
+    if (samples == 2) jwide >>= 1;
+  } else if (imgdata.identity.colors == 1) {
+    jwide = (long long)jh.line_width * jh.components;
+  }
+  long long n = jwide;
+  if (samples == 1 && jh.components > 1 && jh.components * jwide == S.raw_width)
+    n = jh.components * jwide;
+  // Never take more samples than a decoded row holds.
+  n = std::min(n, (long long)jh.line_width * jh.components / samples);
+  const long long tile_width = unpacker_data.tile_width;
+  long long row = 0, col = 0;
+  for (int jrow = 0; jrow < jh.lines; jrow++) {
+    checkCancel();
+    unsigned short* rp = ljpeg_row(jrow, &jh);
+    for (long long k = 0; k < n; k++) {
+      adobe_copy_pixel((unsigned)(trow + row), (unsigned)(tcol + col), &rp);
+      if (++col >= tile_width || col >= S.raw_width) {
+        col = 0;
+        row++;
+      }
+    }
+  }
+}
+
+void Corvid::lossless_dng_load_raw() {
+  check_dng_layout(*this);
+  check_dng_samples(*this);
+  corvid_dng_frame_guard_t frame(*this);
+  // A tile that cannot be decoded leaves zeros, never old memory.
+  zero_raw_rows(0);
+  Corvid_abstract_datastream* in = internal_data.input;
+  dng_tile_cursor_t tile;
+  while (tile.row < imgdata.sizes.raw_height) {
+    checkCancel();
+    const long long save = in->tell();
+    if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
+    jhead jh;
+    ljpeg_start_or_throw(&jh);
+    corvid_jhead_guard_t end{this, &jh};
+    if (jh.sof_type == 0xC1)
+      dng_lossless_blocks(jh, tile.row, tile.col);
+    else if (jh.sof_type == 0xC3)
+      dng_lossless_rows(jh, tile.row, tile.col);
+    in->seek(save + 4, SEEK_SET);
+    tile.next(*this);
+  }
+}
+
+// ---- packed strips and tiles ----
+
+void Corvid::dng_packed_values(unsigned short* out, size_t count) {
+  const int bits = unpacker_data.sample_bits;
+  if (bits == 16) {
+    read_shorts_cleared(out, (unsigned)count);
+    return;
+  }
+  getbithuff(-1, nullptr);
+  for (size_t i = 0; i < count; i++) out[i] = (unsigned short)getbithuff(bits, nullptr);
+}
+
+void Corvid::packed_dng_load_raw() {
+  if (dng_tiled(unpacker_data)) {
+    packed_tiled_dng_load_raw();
+    return;
+  }
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  check_dng_samples(*this);
+  if (unpacker_data.sample_bits < 1 || unpacker_data.sample_bits > 16) throw CORVID_EXC_CORRUPT_DATA;
+  corvid_dng_frame_guard_t frame(*this);
+  const size_t n = (size_t)S.raw_width * unpacker_data.raw_samples;
+  auto* pixel = static_cast<unsigned short*>(calloc(n, sizeof(unsigned short)));
+  corvid_tracked_guard_t release{this, pixel};
+  unpacker_data.ff_stuffing = 0;  // packed samples are plain bits
+  for (unsigned row = 0; row < S.raw_height; row++) {
+    checkCancel();
+    dng_packed_values(pixel, n);
+    unsigned short* rp = pixel;
+    for (unsigned col = 0; col < S.raw_width; col++) adobe_copy_pixel(row, col, &rp);
+  }
+}
+
+void Corvid::packed_tiled_dng_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  corvid_dng_frame_guard_t frame(*this);
+  check_dng_layout(*this);
+  check_dng_samples(*this);
+  if (unpacker_data.sample_bits < 1 || unpacker_data.sample_bits > 16) throw CORVID_EXC_CORRUPT_DATA;
+  const long long tile_width = unpacker_data.tile_width, tile_length = unpacker_data.tile_length;
+  const long long span = (S.raw_width / tile_width + 1) * tile_width;
+  if (span > 2LL * S.raw_width) throw CORVID_EXC_OUT_OF_MEMORY;
+  auto* pixel = static_cast<unsigned short*>(
+      calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
+  corvid_tracked_guard_t release{this, pixel};
+  unpacker_data.ff_stuffing = 0;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const size_t values = (size_t)tile_width * unpacker_data.raw_samples;
+  dng_tile_cursor_t tile;
+  while (tile.row < S.raw_height) {
+    checkCancel();
+    const long long save = in->tell();
+    if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
+    for (long long t = 0; t < tile_length && tile.row + t < S.raw_height; t++) {
+      dng_packed_values(pixel, values);
+      unsigned short* rp = pixel;
+      for (long long c = 0; c < tile_width; c++)
+        adobe_copy_pixel((unsigned)(tile.row + t), (unsigned)(tile.col + c), &rp);
+    }
+    in->seek(save + 4, SEEK_SET);
+    tile.next(*this);
+  }
+}
+
+// ---- lossy JPEG tiles ----
+
+namespace {
+
+// libjpeg reports errors through a long jump back into the one call below
+// that made them; no C++ object lives between the jump and its target.
+struct lossy_jpeg_t {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  std::jmp_buf jump;
+  bool created = false;
+};
+
+void lossy_error_exit(j_common_ptr cinfo) {
+  auto* j = reinterpret_cast<lossy_jpeg_t*>(cinfo->client_data);
+  std::longjmp(j->jump, 1);
+}
+
+enum class jpeg_step_t { create, header, scanline, abort };
+
+// One libjpeg step; false when libjpeg gave up on the data.
+bool run_jpeg_step(lossy_jpeg_t& j, jpeg_step_t step, JSAMPROW row, unsigned* lines) {
+  if (setjmp(j.jump)) return false;
+  switch (step) {
+    case jpeg_step_t::create:
+      j.cinfo.err = jpeg_std_error(&j.err);
+      j.err.error_exit = lossy_error_exit;
+      jpeg_create_decompress(&j.cinfo);
+      j.cinfo.client_data = &j;
+      j.created = true;
+      break;
+    case jpeg_step_t::header:
+      jpeg_read_header(&j.cinfo, TRUE);
+      break;
+    case jpeg_step_t::scanline:
+      *lines = jpeg_read_scanlines(&j.cinfo, &row, 1);
+      break;
+    case jpeg_step_t::abort:
+      jpeg_abort_decompress(&j.cinfo);
+      break;
+  }
+  return true;
+}
+
+bool start_jpeg(lossy_jpeg_t& j) {
+  if (setjmp(j.jump)) return false;
+  jpeg_start_decompress(&j.cinfo);
+  return true;
+}
+
+// Attaches the stream at its position; false when it cannot be attached.
+bool attach_jpeg(lossy_jpeg_t& j, Corvid_abstract_datastream* in) {
+  if (setjmp(j.jump)) return false;
+  return in->jpeg_src(&j.cinfo) != -1;
+}
+
+struct lossy_jpeg_guard_t {
+  lossy_jpeg_t& j;
+  ~lossy_jpeg_guard_t() {
+    if (j.created) jpeg_destroy_decompress(&j.cinfo);
+  }
+};
+
+// A polynomial value scaled to 16 bits; out-of-range sums are clamped.
+unsigned short polynomial_level(const double* coef, int degree, double x) {
+  double sum = 0, power = 1;
+  for (int k = 0; k <= degree; k++, power *= x) sum += coef[k] * power;
+  const double v = 65535.0 * sum;
+  if (!(v > 0)) return 0;
+  return v >= 65535.0 ? 65535 : (unsigned short)v;
+}
+
+}  // namespace
+
+void Corvid::dng_lossy_tone_tables(unsigned short (*table)[256]) {
+  // Planes the opcode list does not name map linearly onto the full range.
+  for (int c = 0; c < 4; c++)
+    for (int i = 0; i < 256; i++) table[c][i] = (unsigned short)(i * 65535 / 255);
+  if (!unpacker_data.meta_offset) {
+    gamma_curve(1 / 2.4, 12.92, 1, 255);
+    for (int c = 0; c < 4; c++) std::memcpy(table[c], imgdata.color.curve, 256 * sizeof(unsigned short));
+    return;
+  }
+  Corvid_abstract_datastream* in = internal_data.input;
+  struct order_guard_t {
+    short& order;
+    short saved;
+    ~order_guard_t() { order = saved; }
+  } order{unpacker_data.byte_order, unpacker_data.byte_order};
+  unpacker_data.byte_order = 0x4D4D;
+  in->seek(unpacker_data.meta_offset, SEEK_SET);
+  for (unsigned count = get4(); count-- && !in->eof();) {
+    const unsigned id = get4();
+    get4();  // version
+    get4();  // flags
+    if (id != 8) {
+      in->seek(get4(), SEEK_CUR);
+      continue;
+    }
+    in->seek(20, SEEK_CUR);  // byte count and the area
+    const unsigned plane = get4();
+    if (plane > 3) break;
+    in->seek(12, SEEK_CUR);  // planes, row pitch, column pitch
+    const unsigned degree = get4();
+    if (degree > 8) break;
+    double coef[9];
+    for (unsigned k = 0; k <= degree; k++) coef[k] = getreal(12);
+    for (int i = 0; i < 256; i++) table[plane][i] = polynomial_level(coef, (int)degree, i / 255.0);
+  }
+}
+
+void Corvid::lossy_dng_load_raw() {
+  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  check_dng_layout(*this);
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const int colors = imgdata.identity.colors;
+  if (colors < 1 || colors > 4) throw CORVID_EXC_CORRUPT_DATA;
+  unsigned short table[4][256];
+  dng_lossy_tone_tables(table);
+
+  lossy_jpeg_t j;
+  lossy_jpeg_guard_t destroy{j};
+  if (!run_jpeg_step(j, jpeg_step_t::create, nullptr, nullptr)) throw CORVID_EXC_OUT_OF_MEMORY;
+  std::vector<unsigned char> line;
+  const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb << 20;
+  Corvid_abstract_datastream* in = internal_data.input;
+  long long entry = unpacker_data.data_offset;
+  dng_tile_cursor_t tile;
+  while (tile.row < S.raw_height) {
+    in->seek(entry, SEEK_SET);
+    entry += 4;
+    if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
+    if (!attach_jpeg(j, in)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!run_jpeg_step(j, jpeg_step_t::header, nullptr, nullptr)) throw CORVID_EXC_BAD_JPEG_DATA;
+    // libjpeg may hold a whole tile in memory; a tile above the raw memory
+    // limit is refused before it is decoded.
+    if ((unsigned long long)j.cinfo.image_width * j.cinfo.image_height * j.cinfo.num_components > limit)
+      throw CORVID_EXC_TOO_BIG;
+    if (!start_jpeg(j)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (j.cinfo.output_components != colors) throw CORVID_EXC_BAD_JPEG_DATA;
+    const size_t need = (size_t)j.cinfo.output_width * j.cinfo.output_components;
+    if (line.size() < need) line.resize(need, 0);
+    while (j.cinfo.output_scanline < j.cinfo.output_height) {
+      const long long row = tile.row + j.cinfo.output_scanline;
+      if (row >= S.height) break;
+      checkCancel();
+      unsigned got = 0;
+      if (!run_jpeg_step(j, jpeg_step_t::scanline, line.data(), &got)) throw CORVID_EXC_BAD_JPEG_DATA;
+      if (!got) break;
+      for (long long col = 0; col < j.cinfo.output_width && tile.col + col < S.width; col++) {
+        unsigned short* px = imgdata.image[row * S.width + tile.col + col];
+        for (int c = 0; c < colors; c++) px[c] = table[c][line[col * colors + c]];
+      }
+    }
+    if (!run_jpeg_step(j, jpeg_step_t::abort, nullptr, nullptr)) throw CORVID_EXC_BAD_JPEG_DATA;
+    tile.next(*this);
+  }
+  imgdata.color.maximum = 65535;
+}
+
+// ---- compressions decoded only by the DNG SDK path ----
+
+void Corvid::vc5_dng_load_raw_placeholder() { throw CORVID_EXC_UNSUPPORTED; }
+void Corvid::jxl_dng_load_raw_placeholder() { throw CORVID_EXC_UNSUPPORTED; }

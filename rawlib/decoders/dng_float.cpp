@@ -1,0 +1,310 @@
+// DNG loaders of floating-point samples (16, 24 and 32 bits): Deflate tiles
+// with the byte-plane predictors, uncompressed tiles or strips, and the
+// conversion of a floating-point image to 16-bit integers.
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <zlib.h>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/dng_float.h"
+
+// ---- layout ----
+
+void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes,
+                              const unpacker_data_t& data, short byte_order,
+                              Corvid_abstract_datastream* stream) {
+  const long long raw_width = sizes.raw_width, raw_height = sizes.raw_height;
+  tiled = data.tile_length <= raw_height && data.tile_width <= raw_width;
+  // A tile size of 0 (or less) would never advance through the image.
+  if (tiled && (data.tile_width <= 0 || data.tile_length <= 0)) throw CORVID_EXC_BAD_RAW_DATA;
+  striped = ifd->rows_per_strip > 0 && ifd->rows_per_strip < raw_height &&
+            ifd->strip_byte_counts_count > 0;
+  tile_width = tiled ? (unsigned)data.tile_width : (unsigned)raw_width;
+  tile_height = tiled ? data.tile_length : striped ? ifd->rows_per_strip : (int)raw_height;
+  if (!tile_width || tile_height <= 0) throw CORVID_EXC_BAD_RAW_DATA;
+  tiles_across = tiled ? (int)((raw_width + tile_width - 1) / tile_width) : 1;
+  tiles_down = (tiled || striped) ? (unsigned)((raw_height + tile_height - 1) / tile_height) : 1;
+  const long long count = (long long)tiles_across * tiles_down;
+  if (count < 1 || count > 1000000) throw CORVID_EXC_BAD_RAW_DATA;
+  tile_count = (int)count;
+  tile_offsets.assign((size_t)tile_count, 0);
+  tile_bytes.assign((size_t)tile_count, 0);
+  max_bytes_in_tile = 0;
+
+  auto read_table = [&](std::vector<long long>& out) {
+    for (long long& v : out) {
+      unsigned char b[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+      stream->read(b, 1, 4);
+      v = corvid_sget4_static(byte_order, b);
+    }
+  };
+  if (tiled) {
+    read_table(tile_offsets);
+  } else if (striped) {
+    const int n = std::min(tile_count, ifd->strip_offsets_count);
+    for (int i = 0; i < n && ifd->strip_offsets; i++) tile_offsets[i] = ifd->strip_offsets[i];
+  } else {
+    tile_offsets[0] = ifd->offset;
+  }
+  if (tiled && tile_count > 1) {
+    stream->seek(ifd->bytes, SEEK_SET);
+    read_table(tile_bytes);
+  } else if (striped && tile_count > 1) {
+    const int n = std::min(tile_count, ifd->strip_byte_counts_count);
+    for (int i = 0; i < n && ifd->strip_byte_counts; i++) tile_bytes[i] = ifd->strip_byte_counts[i];
+  } else {
+    tile_bytes[0] = ifd->bytes;
+  }
+  // Counts from the file below 0 hold nothing.
+  for (long long& v : tile_bytes) v = std::max(v, 0LL);
+  for (long long v : tile_bytes) max_bytes_in_tile = std::max(max_bytes_in_tile, v);
+}
+
+// ---- sample conversion ----
+
+unsigned corvid_half_to_float_bits(unsigned h) {
+  const unsigned sign = (h >> 15 & 1) << 31;
+  int exponent = (int)(h >> 10 & 31);
+  unsigned mantissa = h & 0x3FF;
+  if (exponent == 31) return mantissa ? 0 : sign | 0x477FE000;
+  if (exponent == 0) {
+    if (!mantissa) return sign;
+    exponent = 1;
+    while (!(mantissa & 0x400)) {
+      mantissa <<= 1;
+      exponent--;
+    }
+    mantissa &= 0x3FF;
+  }
+  return sign | (unsigned)(exponent + 112) << 23 | mantissa << 13;
+}
+
+unsigned corvid_fp24_to_float_bits(unsigned v) {
+  const unsigned sign = (v >> 23 & 1) << 31;
+  int exponent = (int)(v >> 16 & 127);
+  unsigned mantissa = v & 0xFFFF;
+  if (exponent == 127) return mantissa ? 0 : sign | 0x5F7FFF80;
+  if (exponent == 0) {
+    if (!mantissa) return sign;
+    exponent = 1;
+    while (!(mantissa & 0x10000)) {
+      mantissa <<= 1;
+      exponent--;
+    }
+    mantissa &= 0xFFFF;
+  }
+  return sign | (unsigned)(exponent + 64) << 23 | mantissa << 7;
+}
+
+namespace {
+
+inline float bits_to_float(unsigned bits) {
+  float f;
+  std::memcpy(&f, &bits, 4);
+  return f;
+}
+
+// The larger of m and v; NaN never wins.
+inline float running_max(float m, float v) { return v > m ? v : m; }
+
+// Value k of a stored row whose values are `bytes` wide and already in the
+// order noted in the loaders (16-bit little-endian, 24-bit sign byte first,
+// 32-bit native).
+inline float stored_value(const unsigned char* row, int bytes, size_t k) {
+  const unsigned char* p = row + k * (size_t)bytes;
+  if (bytes == 2) return bits_to_float(corvid_half_to_float_bits((unsigned)(p[0] | p[1] << 8)));
+  if (bytes == 3) return bits_to_float(corvid_fp24_to_float_bits((unsigned)(p[0] << 16 | p[1] << 8 | p[2])));
+  float f;
+  std::memcpy(&f, p, 4);
+  return f;
+}
+
+// Value k of a row of byte planes (plane 0 the most significant), N apart.
+inline float planar_value(const unsigned char* row, int bytes, size_t plane, size_t k) {
+  unsigned v = 0;
+  for (int p = 0; p < bytes; p++) v = v << 8 | row[p * plane + k];
+  if (bytes == 2) return bits_to_float(corvid_half_to_float_bits(v));
+  if (bytes == 3) return bits_to_float(corvid_fp24_to_float_bits(v));
+  return bits_to_float(v);
+}
+
+}  // namespace
+
+// ---- common steps ----
+
+const tiff_ifd_t& Corvid::float_dng_ifd() {
+  const int index = find_ifd_by_offset(unpacker_data.data_offset);
+  if (index < 0 || index > unpacker_data.ifd_count) throw CORVID_EXC_BAD_RAW_DATA;
+  const tiff_ifd_t& ifd = ifds[index];
+  const int s = ifd.samples;
+  if ((s != 1 && s != 3 && s != 4) || s != unpacker_data.raw_samples) throw CORVID_EXC_BAD_RAW_DATA;
+  if (s > 1 && imgdata.identity.filters) throw CORVID_EXC_BAD_RAW_DATA;
+  // Only 16-, 24- and 32-bit floating-point samples have a conversion.
+  const int bytes = (ifd.bits + 7) / 8;
+  if (ifd.bits < 1 || ifd.bits > 32 || bytes < 2) throw CORVID_EXC_BAD_RAW_DATA;
+  if (!imgdata.sizes.raw_width || !imgdata.sizes.raw_height) throw CORVID_EXC_BAD_RAW_DATA;
+  return ifd;
+}
+
+float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
+  const unsigned long long bytes = (unsigned long long)t.tile_count * t.tile_width * t.tile_height *
+                                   samples * sizeof(float);
+  if (bytes > (unsigned long long)imgdata.options.max_raw_memory_mb << 20) throw CORVID_EXC_TOO_BIG;
+  return static_cast<float*>(calloc((size_t)bytes / sizeof(float), sizeof(float)));
+}
+
+void Corvid::float_dng_publish(float* image, int samples, float maximum) {
+  corvid_raw_buffers_t& R = imgdata.raw;
+  R.raw_alloc = image;
+  R.float_image = samples == 1 ? image : nullptr;
+  R.float3_image = samples == 3 ? reinterpret_cast<float(*)[3]>(image) : nullptr;
+  R.float4_image = samples == 4 ? reinterpret_cast<float(*)[4]>(image) : nullptr;
+  imgdata.sizes.raw_pitch = imgdata.sizes.raw_width * 4u * (unsigned)samples;
+  imgdata.color.float_maximum = maximum;
+  if (imgdata.options.options & 2) convertFloatToInt(4096, 32767, 16383);
+}
+
+// ---- Deflate ----
+
+void Corvid::deflate_dng_load_raw() {
+  const tiff_ifd_t& ifd = float_dng_ifd();
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  tile_stripe_data_t t;
+  t.init(const_cast<tiff_ifd_t*>(&ifd), S, unpacker_data, unpacker_data.byte_order, internal_data.input);
+  if (ifd.sample_format != 3) throw CORVID_EXC_BAD_RAW_DATA;
+  const int s = ifd.samples;
+  float* image = float_dng_image(t, s);
+  if ((unsigned long long)t.max_bytes_in_tile > (unsigned long long)imgdata.options.max_raw_memory_mb << 20)
+    throw CORVID_EXC_TOO_BIG;
+
+  const int f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
+  const int b = ifd.bits / 8;
+  const size_t tw = t.tile_width, th = (size_t)t.tile_height;
+  const size_t plane = tw / f * f * s;
+  const size_t row_bytes = tw * s * b;
+  std::vector<unsigned char> packed((size_t)t.max_bytes_in_tile + 1);
+  std::vector<unsigned char> tile(tw * th * s * 4);
+  std::vector<float> out(tw * s);
+  Corvid_abstract_datastream* in = internal_data.input;
+  float maximum = 0;
+  int index = 0;
+  for (size_t row0 = 0; row0 < S.raw_height; row0 += th)
+    for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += tw, index++) {
+      checkCancel();
+      in->seek(t.tile_offsets[index], SEEK_SET);
+      const size_t have = (size_t)std::max(in->read(packed.data(), 1, (size_t)t.tile_bytes[index]), 0);
+      uLongf inflated = (uLongf)tile.size();
+      if (uncompress(tile.data(), &inflated, packed.data(), (uLong)have) != Z_OK)
+        throw CORVID_EXC_BAD_RAW_DATA;
+      const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
+      for (size_t r = 0; r < rows; r++) {
+        unsigned char* bytes = tile.data() + r * row_bytes;
+        const size_t d = (size_t)s * f;
+        for (size_t i = d; i < tw / f * b * d; i++) bytes[i] = (unsigned char)(bytes[i] + bytes[i - d]);
+        for (size_t k = 0; k < tw * s; k++) {
+          out[k] = planar_value(bytes, b, plane, k);
+          maximum = running_max(maximum, out[k]);
+        }
+        std::memcpy(image + ((row0 + r) * S.raw_width + col0) * s, out.data(), cols * s * sizeof(float));
+      }
+    }
+  float_dng_publish(image, s, maximum);
+}
+
+// ---- uncompressed ----
+
+void Corvid::uncompressed_fp_dng_load_raw() {
+  const tiff_ifd_t& ifd = float_dng_ifd();
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  tile_stripe_data_t t;
+  t.init(const_cast<tiff_ifd_t*>(&ifd), S, unpacker_data, unpacker_data.byte_order, internal_data.input);
+  const int s = ifd.samples;
+  float* image = float_dng_image(t, s);
+  if (ifd.sample_format != 3) throw CORVID_EXC_BAD_RAW_DATA;
+  const int b = (ifd.bits + 7) / 8;
+  const bool little = unpacker_data.byte_order == 0x4949;
+  const size_t tw = t.tile_width, th = (size_t)t.tile_height;
+  std::vector<unsigned char> row(tw * s * 4);
+  std::vector<float> out(tw * s);
+  float maximum = 0;
+  int index = 0;
+  for (size_t row0 = 0; row0 < S.raw_height; row0 += th)
+    for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += tw, index++) {
+      checkCancel();
+      internal_data.input->seek(t.tile_offsets[index], SEEK_SET);
+      const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
+      for (size_t r = 0; r < rows; r++) {
+        read_or_derror(row.data(), 1, tw * s * b);
+        for (size_t k = 0; k < tw * s; k++) {
+          unsigned char* p = row.data() + k * b;
+          if (b == 2 && !little) std::swap(p[0], p[1]);
+          if (b == 3 && little) std::swap(p[0], p[2]);
+          if (b == 4 && !little) {
+            std::swap(p[0], p[3]);
+            std::swap(p[1], p[2]);
+          }
+          out[k] = stored_value(row.data(), b, k);
+          maximum = running_max(maximum, out[k]);
+        }
+        std::memcpy(image + ((row0 + r) * S.raw_width + col0) * s, out.data(), cols * s * sizeof(float));
+      }
+    }
+  float_dng_publish(image, s, maximum);
+}
+
+// ---- integer copy ----
+
+void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
+  corvid_raw_buffers_t& R = imgdata.raw;
+  const float* source = R.float_image ? R.float_image
+                        : R.float3_image ? &R.float3_image[0][0]
+                        : R.float4_image ? &R.float4_image[0][0]
+                                         : nullptr;
+  if (!source) return;
+  const int samples = R.float_image ? 1 : R.float3_image ? 3 : 4;
+  corvid_image_sizes_t& S = imgdata.sizes;
+  const size_t n = (size_t)S.raw_width * S.raw_height * samples;
+  auto* out = static_cast<unsigned short*>(malloc(n * sizeof(unsigned short)));
+  corvid_colordata_t& C = imgdata.color;
+  float level = std::max((float)std::max(C.maximum, 1u), C.float_maximum);
+  if (!(level >= 1.0f)) level = 1.0f;
+  float scale = 1;
+  if (level < dmin || level > dmax) {
+    scale = dtarget / level;
+    C.float_norm = scale;
+    C.maximum = (unsigned)dtarget;
+    C.black = (unsigned)(C.black * scale);
+    for (int i = 0; i < 4104; i++)
+      if (i != 4 && i != 5) C.black_table[i] = (unsigned)(C.black_table[i] * scale);
+  } else {
+    C.float_norm = 0;
+  }
+  // NaN becomes 0, values past the 16-bit range (infinities too) 65535.
+  for (size_t i = 0; i < n; i++) {
+    const float v = source[i] * scale;
+    out[i] = !(v > 0) ? 0 : v >= 65535.0f ? 65535 : (unsigned short)v;
+  }
+  S.raw_pitch = S.raw_width * 2u * (unsigned)samples;
+  void* old = R.raw_alloc;
+  R.raw_alloc = out;
+  R.raw_image = samples == 1 ? out : nullptr;
+  R.color3_image = samples == 3 ? reinterpret_cast<unsigned short(*)[3]>(out) : nullptr;
+  R.color4_image = samples == 4 ? reinterpret_cast<unsigned short(*)[4]>(out) : nullptr;
+  free(old);
+  R.float_image = nullptr;
+  R.float3_image = nullptr;
+  R.float4_image = nullptr;
+}
+
+int Corvid::is_floating_point() {
+  const int index = find_ifd_by_offset(unpacker_data.data_offset);
+  return index >= 0 && ifds[index].sample_format == 3;
+}
+
+bool Corvid::have_fpdata() {
+  return imgdata.raw.float_image || imgdata.raw.float3_image || imgdata.raw.float4_image;
+}
