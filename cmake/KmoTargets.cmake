@@ -45,6 +45,11 @@ function(kmo_test_program)
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set(platform offscreen)
   endif()
-  set_tests_properties(${ARG_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};KMO_DEFAULT_SAMPLES=${KMO_DEFAULT_SAMPLES}")
+  set(env "QT_QPA_PLATFORM=${platform};KMO_DEFAULT_SAMPLES=${KMO_DEFAULT_SAMPLES}")
+  if(KMO_SANITIZE AND ARG_QT)
+    # Full stacks, so the suppressions can name the Qt plugin that leaks.
+    list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
+                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  endif()
+  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
