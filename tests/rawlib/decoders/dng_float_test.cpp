@@ -1,0 +1,255 @@
+// DNG floating-point data: Deflate tiles with the byte-plane predictors and
+// plain tiles or strips of 16-, 24- and 32-bit floats give back the source
+// values; the conversions of infinities and NaN; the integer copy.
+#include "rawlib/decoders/dng_float.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/dng_writers.h"
+#include "tests/support/rawlib/loader_fixture.h"
+
+namespace {
+
+using namespace kmo::test;
+
+// Values exact at 16 bits (and so at 24 and 32), some negative.
+std::vector<float> source(size_t n, unsigned seed) {
+  std::vector<float> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    v[i] = (float)((int)(seed >> 22) - 300) / 4.0f;
+  }
+  return v;
+}
+
+std::vector<float> crop(const std::vector<float>& v, int width, int x0, int y0, int w, int h, int s) {
+  std::vector<float> out;
+  for (int y = y0; y < y0 + h; y++)
+    for (int x = x0; x < x0 + w; x++)
+      for (int k = 0; k < s; k++) out.push_back(v[((size_t)y * width + x) * s + k]);
+  return out;
+}
+
+// Sets the raw directory of a floating-point DNG on the fixture.
+tiff_ifd_t& float_setup(LoaderFixture& fx, int W, int H, int samples, int bits, int tile_width,
+                        int tile_length, bool little) {
+  fx.geometry(W, H);
+  fx.little_endian(little);
+  if (samples > 1) fx.pattern(0, samples == 4 ? 4 : 3);
+  Corvid& c = fx.corvid();
+  c.imgdata.identity.dng_version = 0x01040000;
+  c.unpacker_data.raw_samples = samples;
+  c.unpacker_data.tile_width = tile_width;
+  c.unpacker_data.tile_length = tile_length;
+  c.unpacker_data.ifd_count = 1;
+  c.imgdata.options.options = 0;  // keep the floats
+  tiff_ifd_t& ifd = c.ifds[0];
+  ifd.offset = 0;
+  ifd.samples = samples;
+  ifd.bits = bits;
+  ifd.sample_format = 3;
+  return ifd;
+}
+
+// The largest value counts every decoded value, also those of tile parts
+// past the image.
+float largest(const std::vector<float>& decoded) {
+  float maximum = 0;
+  for (float v : decoded) maximum = std::max(maximum, v);
+  return maximum;
+}
+
+void expect_image(const Corvid& c, const std::vector<float>& want, int samples, float maximum,
+                  const char* what) {
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const float* got = samples == 1 ? R.float_image : samples == 3 ? &R.float3_image[0][0] : &R.float4_image[0][0];
+  ASSERT_NE(got, nullptr) << what;
+  for (size_t i = 0; i < want.size(); i++) ASSERT_EQ(got[i], want[i]) << what << " value " << i;
+  EXPECT_EQ(c.imgdata.color.float_maximum, maximum) << what;
+  EXPECT_EQ(c.imgdata.sizes.raw_pitch, (unsigned)(c.imgdata.sizes.raw_width * 4 * samples)) << what;
+}
+
+TEST(DeflateDng, TilesOfEveryWidthAndPredictorGiveTheSourceFloats) {
+  // 20 x 10 in 16 x 8 tiles: edge tiles reach past the image.
+  const int W = 20, H = 10, TW = 16, TL = 8;
+  struct Case {
+    int samples, bits, predictor;
+  } cases[] = {{1, 16, 34894}, {1, 24, 34895}, {1, 32, 34894}, {3, 16, 34895},
+               {4, 32, 34895}, {3, 24, 3},     {1, 32, 3}};
+  for (const Case& k : cases) {
+    const int f = k.predictor == 34895 ? 4 : k.predictor == 34894 ? 2 : 1;
+    const std::vector<float> image = source((size_t)32 * 16 * k.samples, 7 + k.bits);
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int ty = 0; ty < 2; ty++)
+      for (int tx = 0; tx < 2; tx++)
+        tiles.push_back(deflate_float_tile(crop(image, 32, tx * TW, ty * TL, TW, TL, k.samples), TW,
+                                           TL, k.samples, k.bits, f));
+    // Offsets, byte counts, then the tiles.
+    std::vector<uint8_t> file = tile_file(tiles, true);
+    const size_t counts_at = file.size();
+    for (const auto& t : tiles)
+      for (int i = 0; i < 4; i++) file.push_back((uint8_t)(t.size() >> (8 * i)));
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, W, H, k.samples, k.bits, TW, TL, true);
+    ifd.predictor = k.predictor;
+    ifd.bytes = (long long)counts_at;
+    fx.file(file);
+    ASSERT_EQ(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+    expect_image(fx.corvid(), crop(image, 32, 0, 0, W, H, k.samples), k.samples, largest(image),
+                 "deflate");
+  }
+}
+
+TEST(DeflateDng, IntegerSamplesAndBrokenStreamsAreBadRawData) {
+  const std::vector<float> image = source(8 * 4, 3);
+  const std::vector<uint8_t> tile = deflate_float_tile(image, 8, 4, 1, 32, 1);
+  for (int variant = 0; variant < 2; variant++) {
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, 8, 4, 1, 32, INT_MAX, INT_MAX, true);
+    ifd.bytes = (long long)tile.size();
+    std::vector<uint8_t> file = tile;
+    if (variant == 0) ifd.sample_format = 1;
+    if (variant == 1) file[file.size() / 2] ^= 0x55;
+    fx.file(file);
+    EXPECT_NE(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_RAW_DATA) << variant;
+  }
+}
+
+TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
+  // 6 x 5 in strips of 2 rows; the last strip is short.
+  const int W = 6, H = 5;
+  for (int bits : {16, 24, 32})
+    for (bool little : {true, false}) {
+      const std::vector<float> image = source((size_t)W * H, bits);
+      std::vector<uint8_t> file;
+      LoaderFixture fx;
+      tiff_ifd_t& ifd = float_setup(fx, W, H, 1, bits, INT_MAX, INT_MAX, little);
+      Corvid& c = fx.corvid();
+      ifd.rows_per_strip = 2;
+      ifd.strip_offsets_count = ifd.strip_byte_counts_count = 3;
+      ifd.strip_offsets = static_cast<long long*>(c.calloc(3, sizeof(long long)));
+      ifd.strip_byte_counts = static_cast<long long*>(c.calloc(3, sizeof(long long)));
+      for (int s = 0; s < 3; s++) {
+        const int rows = std::min(2, H - 2 * s);
+        const std::vector<uint8_t> strip =
+            plain_float_tile(crop(image, W, 0, 2 * s, W, rows, 1), bits, little);
+        ifd.strip_offsets[s] = 16 + (long long)file.size();
+        ifd.strip_byte_counts[s] = (long long)strip.size();
+        file.insert(file.end(), strip.begin(), strip.end());
+      }
+      file.insert(file.begin(), 16, 0);
+      fx.file(file);
+      ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+      expect_image(c, image, 1, largest(image), little ? "little" : "big");
+    }
+}
+
+TEST(UncompressedFloatDng, IntegerCopyOnRequestReplacesTheFloats) {
+  const std::vector<float> image = {1.0f, 0.5f, 0.25f, -1.0f};
+  LoaderFixture fx;
+  tiff_ifd_t& ifd = float_setup(fx, 4, 1, 1, 32, INT_MAX, INT_MAX, true);
+  fx.corvid().imgdata.options.options = 2;
+  fx.corvid().imgdata.color.maximum = 1;
+  const std::vector<uint8_t> file = plain_float_tile(image, 32, true);
+  ifd.bytes = (long long)file.size();
+  fx.file(file);
+  ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+  EXPECT_FALSE(fx.corvid().have_fpdata());
+  EXPECT_EQ(fx.raw_rows(1, 4), (std::vector<uint16_t>{16383, 8191, 4095, 0}));
+  EXPECT_EQ(fx.corvid().imgdata.color.maximum, 16383u);
+}
+
+TEST(UncompressedFloatDng, ZeroTileSizeIsBadRawData) {
+  LoaderFixture fx;
+  float_setup(fx, 8, 8, 1, 32, 4, 0, true);
+  fx.file(std::vector<uint8_t>(1024, 0));
+  EXPECT_NE(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_RAW_DATA);
+}
+
+TEST(FloatConversion, InfinitiesNaNAndSubnormalsOfSixteenAndTwentyFourBits) {
+  struct Case {
+    unsigned stored;
+    float value;
+  } half[] = {{0x7C00, 65504.f}, {0xFC00, -65504.f}, {0x7E00, 0.f}, {0x8000, -0.f},
+              {0x0001, std::ldexp(1.f, -24)}, {0x3C00, 1.f}},
+    fp24[] = {{0x7F0000, 0x1.ffffp+63f}, {0x7F0001, 0.f}, {0x000001, std::ldexp(1.f, -78)},
+              {0x3F0000, 1.f}, {0xBF8000, -1.5f}};
+  auto as_float = [](unsigned bits) {
+    float f;
+    std::memcpy(&f, &bits, 4);
+    return f;
+  };
+  for (const Case& k : half) EXPECT_EQ(as_float(corvid_half_to_float_bits(k.stored)), k.value) << k.stored;
+  for (const Case& k : fp24) EXPECT_EQ(as_float(corvid_fp24_to_float_bits(k.stored)), k.value) << k.stored;
+  EXPECT_TRUE(std::signbit(as_float(corvid_half_to_float_bits(0x8000))));
+}
+
+TEST(FloatConversion, IntegerCopyClampsOutOfRangeValuesAndScalesLevels) {
+  Corvid c;
+  corvid_image_sizes_t& S = c.imgdata.sizes;
+  S.raw_width = 7;
+  S.raw_height = 1;
+  const float inf = std::numeric_limits<float>::infinity();
+  auto* img = static_cast<float*>(c.malloc(7 * sizeof(float)));
+  const float in[7] = {std::nanf(""), inf, -inf, 1e9f, -5.f, 0.5f, 2.f};
+  std::memcpy(img, in, sizeof in);
+  c.imgdata.raw.raw_alloc = img;
+  c.imgdata.raw.float_image = img;
+  c.imgdata.color.maximum = 1;
+  c.imgdata.color.float_maximum = 2;  // level 2: scaled by 16383 / 2
+  c.imgdata.color.black = 2;
+  c.imgdata.color.black_table[0] = 4;
+  c.imgdata.color.black_table[4] = 2;  // pattern size entries keep their values
+  c.convertFloatToInt(4096, 32767, 16383);
+  ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
+  EXPECT_FALSE(c.have_fpdata());
+  const uint16_t want[7] = {0, 65535, 0, 65535, 0, 4095, 16383};
+  for (int i = 0; i < 7; i++) EXPECT_EQ(c.imgdata.raw.raw_image[i], want[i]) << i;
+  EXPECT_EQ(c.imgdata.color.maximum, 16383u);
+  EXPECT_FLOAT_EQ(c.imgdata.color.float_norm, 16383.f / 2);
+  EXPECT_EQ(c.imgdata.color.black, 16383u);
+  EXPECT_EQ(c.imgdata.color.black_table[0], 32766u);
+  EXPECT_EQ(c.imgdata.color.black_table[4], 2u);
+  EXPECT_EQ(c.imgdata.sizes.raw_pitch, 14u);
+}
+
+TEST(FloatConversion, LevelInsideTheRangeIsNotScaled) {
+  Corvid c;
+  c.imgdata.sizes.raw_width = 2;
+  c.imgdata.sizes.raw_height = 1;
+  auto* img = static_cast<float*>(c.malloc(2 * sizeof(float)));
+  img[0] = 10000.7f;
+  img[1] = 3.2f;
+  c.imgdata.raw.raw_alloc = img;
+  c.imgdata.raw.float_image = img;
+  c.imgdata.color.float_maximum = 10000.7f;
+  c.convertFloatToInt(4096, 32767, 16383);
+  EXPECT_EQ(c.imgdata.color.float_norm, 0.f);
+  EXPECT_EQ(c.imgdata.raw.raw_image[0], 10000);
+  EXPECT_EQ(c.imgdata.raw.raw_image[1], 3);
+}
+
+TEST(FloatQueries, FloatingPointOnlyForTheRawDirectoryOfFormatThree) {
+  Corvid c;
+  c.unpacker_data.ifd_count = 2;
+  c.ifds[0].offset = 100;
+  c.ifds[1].offset = 200;
+  c.ifds[1].sample_format = 3;
+  c.unpacker_data.data_offset = 200;
+  EXPECT_TRUE(c.is_floating_point());
+  c.unpacker_data.data_offset = 100;
+  EXPECT_FALSE(c.is_floating_point());
+  c.unpacker_data.data_offset = 300;
+  EXPECT_FALSE(c.is_floating_point());
+}
+
+}  // namespace

@@ -1,0 +1,288 @@
+// DNG integer loaders: lossless-JPEG tiles (row and transform-coded
+// frames), packed strips and tiles, frame selection of two-sample data,
+// lossy JPEG tiles against libjpeg's own output, and the tile-size checks.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <vector>
+
+#include <jpeglib.h>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/dng_writers.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/loader_fixture.h"
+
+namespace {
+
+using namespace kmo::test;
+
+std::vector<uint16_t> values(size_t n, int bits, unsigned seed) {
+  std::vector<uint16_t> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    v[i] = (uint16_t)((seed >> 9) & ((1u << bits) - 1));
+  }
+  return v;
+}
+
+// A mosaic DNG setup: tiles (or INT_MAX for none), samples, bits.
+void dng_setup(LoaderFixture& fx, int raw_width, int raw_height, int tile_width, int tile_length,
+               int samples, int bits, bool little = true) {
+  fx.geometry(raw_width, raw_height);
+  fx.little_endian(little);
+  fx.sample_bits(bits);
+  Corvid& c = fx.corvid();
+  c.imgdata.identity.dng_version = 0x01040000;
+  c.unpacker_data.raw_samples = samples;
+  c.unpacker_data.tile_width = tile_width;
+  c.unpacker_data.tile_length = tile_length;
+}
+
+// The samples of a width x height area of an image of `width` columns.
+std::vector<uint16_t> crop(const std::vector<uint16_t>& v, int width, int x0, int y0, int w, int h,
+                           int samples = 1) {
+  std::vector<uint16_t> out;
+  for (int y = y0; y < y0 + h; y++)
+    for (int x = x0; x < x0 + w; x++)
+      for (int s = 0; s < samples; s++) out.push_back(v[((size_t)y * width + x) * samples + s]);
+  return out;
+}
+
+TEST(LosslessDng, TiledFramesFillTheImageAndDropOverhangingEdges) {
+  // 20 x 12 in 16 x 8 tiles: the right and bottom tiles reach past the image.
+  const int W = 20, H = 12, TW = 16, TL = 8;
+  const std::vector<uint16_t> image = values(32 * 16, 12, 3);
+  std::vector<std::vector<uint8_t>> tiles;
+  for (int ty = 0; ty < 2; ty++)
+    for (int tx = 0; tx < 2; tx++) {
+      LjpegParams p;
+      p.width = TW / 2;  // two components a group: one tile row per JPEG row
+      p.height = TL;
+      p.components = 2;
+      p.predictor = 1 + (tx + 2 * ty) * 2;
+      p.dng = true;
+      tiles.push_back(encode_ljpeg(p, crop(image, 32, tx * TW, ty * TL, TW, TL)));
+    }
+  for (bool little : {true, false}) {
+    LoaderFixture fx;
+    dng_setup(fx, W, H, TW, TL, 1, 12, little);
+    fx.file(tile_file(tiles, little));
+    ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.raw_rows(H, W), crop(image, 32, 0, 0, W, H));
+  }
+}
+
+TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
+  const std::vector<uint16_t> image = values(8 * 6, 14, 5);
+  LjpegParams p;
+  p.width = 4;
+  p.height = 6;
+  p.components = 2;
+  p.precision = 14;
+  p.dng = true;
+  LoaderFixture fx;
+  dng_setup(fx, 8, 6, INT_MAX, INT_MAX, 1, 14);
+  std::vector<uint8_t> file(10, 0);
+  const std::vector<uint8_t> stream = encode_ljpeg(p, image);
+  file.insert(file.end(), stream.begin(), stream.end());
+  fx.file(file, 10);
+  ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+  EXPECT_EQ(fx.raw_rows(6, 8), image);
+}
+
+TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
+  // One 8 x 16 tile, one 16 x 8 frame of two DC-only blocks: the block at
+  // column 8 of the frame lands on the odd rows of the tile's first columns.
+  LoaderFixture fx;
+  dng_setup(fx, 8, 16, 8, 16, 1, 16);
+  fx.file(tile_file({dct_frame(16, 8, {800, 1600})}, true));
+  ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+  for (int r = 0; r < 16; r++)
+    for (int c = 0; c < 8; c++) ASSERT_EQ(fx.raw(r, c), r % 2 ? 200 : 100) << r << "," << c;
+}
+
+TEST(PackedDng, StripsOfAnyWidthAndByteOrder) {
+  struct Case {
+    int bits;
+    bool little;
+  } cases[] = {{16, true}, {16, false}, {12, true}, {10, false}};
+  for (const Case& k : cases) {
+    const std::vector<uint16_t> image = values(10 * 4, k.bits, 7);
+    LoaderFixture fx;
+    dng_setup(fx, 10, 4, INT_MAX, INT_MAX, 1, k.bits, k.little);
+    fx.file(packed_rows(image, 10, k.bits, k.little));
+    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << k.bits;
+    EXPECT_EQ(fx.raw_rows(4, 10), image) << k.bits << " bits";
+  }
+}
+
+TEST(PackedDng, TwoSampleDataStoresTheSampleOfTheChosenFrame) {
+  const std::vector<uint16_t> pairs = values(6 * 3 * 2, 16, 9);
+  for (unsigned sample : {0u, 1u}) {
+    LoaderFixture fx;
+    dng_setup(fx, 6, 3, INT_MAX, INT_MAX, 2, 16);
+    fx.corvid().unpacker_data.dng_frame_table[0] = 0x300 | sample;
+    fx.file(packed_rows(pairs, 12, 16, true));
+    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
+    for (int i = 0; i < 18; i++) ASSERT_EQ(fx.raw(i / 6, i % 6), pairs[2 * i + sample]) << i;
+    EXPECT_EQ(fx.corvid().imgdata.options.shot_select, 0u);  // the caller's choice is back
+  }
+  // Also after a load that fails.
+  LoaderFixture fx;
+  dng_setup(fx, 6, 3, INT_MAX, INT_MAX, 2, 16);
+  fx.corvid().unpacker_data.dng_frame_table[0] = 1;
+  fx.file({1, 2, 3});
+  EXPECT_NE(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.corvid().imgdata.options.shot_select, 0u);
+}
+
+TEST(PackedDng, TiledDataDropsWhatOverhangsTheImage) {
+  const int W = 10, H = 7, TW = 8, TL = 4;
+  const std::vector<uint16_t> image = values(16 * 8, 12, 11);
+  for (int bits : {12, 16}) {
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int ty = 0; ty < 2; ty++)
+      for (int tx = 0; tx < 2; tx++)
+        tiles.push_back(packed_rows(crop(image, 16, tx * TW, ty * TL, TW, TL), TW, bits, false));
+    LoaderFixture fx;
+    dng_setup(fx, W, H, TW, TL, 1, bits, false);
+    fx.file(tile_file(tiles, false));
+    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.raw_rows(H, W), crop(image, 16, 0, 0, W, H)) << bits;
+  }
+}
+
+TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
+  struct Case {
+    void (Corvid::*loader)();
+    int tile_width, tile_length, kind;
+  } cases[] = {
+      {&Corvid::lossless_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA},
+      {&Corvid::lossless_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA},
+      {&Corvid::packed_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA},
+      {&Corvid::packed_tiled_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA},
+      {&Corvid::packed_tiled_dng_load_raw, 30, 8, CORVID_EXC_OUT_OF_MEMORY},
+      {&Corvid::lossy_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA},
+  };
+  for (const Case& k : cases) {
+    LoaderFixture fx;
+    dng_setup(fx, 12, 8, k.tile_width, k.tile_length, 1, 16);
+    if (k.loader == &Corvid::lossy_dng_load_raw) fx.pattern(0, 3);
+    fx.file(std::vector<uint8_t>(4096, 0));
+    EXPECT_NE(fx.run(k.loader), CORVID_SUCCESS);
+    EXPECT_EQ(fx.kind(), k.kind) << k.tile_width << " x " << k.tile_length;
+  }
+}
+
+TEST(DngPlaceholders, VcFiveAndJpegXlAreUnsupported) {
+  for (auto loader : {&Corvid::vc5_dng_load_raw_placeholder, &Corvid::jxl_dng_load_raw_placeholder}) {
+    LoaderFixture fx;
+    fx.file({0});
+    EXPECT_EQ(fx.run(loader), CORVID_FILE_UNSUPPORTED);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_UNSUPPORTED);
+  }
+}
+
+// ---- lossy tiles ----
+
+// libjpeg's own decoding of a JPEG stream: components x width x height bytes.
+std::vector<uint8_t> libjpeg_decode(const std::vector<uint8_t>& jpeg, int* width, int* height) {
+  jpeg_decompress_struct cinfo;
+  jpeg_error_mgr err;
+  cinfo.err = jpeg_std_error(&err);
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, jpeg.data(), (unsigned long)jpeg.size());
+  jpeg_read_header(&cinfo, TRUE);
+  jpeg_start_decompress(&cinfo);
+  *width = (int)cinfo.output_width;
+  *height = (int)cinfo.output_height;
+  const size_t stride = (size_t)cinfo.output_width * cinfo.output_components;
+  std::vector<uint8_t> out(stride * cinfo.output_height);
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = out.data() + stride * cinfo.output_scanline;
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return out;
+}
+
+// The gamma tone table the lossy loader uses without an opcode list.
+std::vector<uint16_t> gamma_table() {
+  Corvid c;
+  c.gamma_curve(1 / 2.4, 12.92, 1, 255);
+  return std::vector<uint16_t>(c.imgdata.color.curve, c.imgdata.color.curve + 256);
+}
+
+struct LossyRun {
+  LoaderFixture fx;
+  std::vector<std::vector<uint8_t>> tiles;
+  LossyRun(int W, int H, int TW, int TL, int components, long long opcodes_at = 0,
+           std::vector<uint8_t> opcodes = {}) {
+    for (int t = 0; t < ((W + TW - 1) / TW) * ((H + TL - 1) / TL); t++)
+      tiles.push_back(encode_baseline_jpeg(TW, TL, components, 40 + 30 * t));
+    dng_setup(fx, W, H, TW, TL, components, 8);
+    fx.pattern(0, 3);
+    std::vector<uint8_t> file = tile_file(tiles, true);
+    if (opcodes_at) {
+      file.resize((size_t)opcodes_at, 0);
+      file.insert(file.end(), opcodes.begin(), opcodes.end());
+      fx.corvid().unpacker_data.meta_offset = opcodes_at;
+    }
+    fx.file(file);
+  }
+};
+
+TEST(LossyDng, TilesAreLibjpegOutputThroughTheGammaTable) {
+  const int W = 20, H = 12, TW = 16, TL = 8;
+  LossyRun run(W, H, TW, TL, 3);
+  run.fx.corvid().imgdata.color.maximum = 4095;
+  ASSERT_EQ(run.fx.run(&Corvid::lossy_dng_load_raw), CORVID_SUCCESS) << run.fx.kind();
+  EXPECT_EQ(run.fx.corvid().imgdata.color.maximum, 65535u);
+  const std::vector<uint16_t> tone = gamma_table();
+  for (int t = 0; t < 4; t++) {
+    int w, h;
+    const std::vector<uint8_t> ref = libjpeg_decode(run.tiles[t], &w, &h);
+    const int x0 = (t % 2) * TW, y0 = (t / 2) * TL;
+    for (int y = 0; y < h && y0 + y < H; y++)
+      for (int x = 0; x < w && x0 + x < W; x++)
+        for (int c = 0; c < 3; c++)
+          ASSERT_EQ(run.fx.pixel(y0 + y, x0 + x)[c], tone[ref[((size_t)y * w + x) * 3 + c]])
+              << "tile " << t << " at " << y << "," << x;
+  }
+}
+
+TEST(LossyDng, MapPolynomialOpcodeSetsThePlaneTable) {
+  // Plane 0: degree 1 with coefficients 0 and 1, a linear ramp.
+  const std::vector<uint8_t> list = map_polynomial_list(0, {0.0, 1.0});
+  LossyRun run(16, 8, 16, 8, 3, 4096, list);
+  ASSERT_EQ(run.fx.run(&Corvid::lossy_dng_load_raw), CORVID_SUCCESS) << run.fx.kind();
+  int w, h;
+  const std::vector<uint8_t> ref = libjpeg_decode(run.tiles[0], &w, &h);
+  for (int i = 0; i < 16 * 8; i++) {
+    const uint8_t v = ref[(size_t)i * 3];
+    ASSERT_EQ(run.fx.pixel(i / 16, i % 16)[0], (uint16_t)std::floor(65535.0 * v / 255)) << i;
+  }
+  EXPECT_EQ(run.fx.corvid().unpacker_data.byte_order, 0x4949);  // restored after the list
+}
+
+TEST(LossyDng, ComponentCountOtherThanTheColoursIsBadJpegData) {
+  LossyRun run(16, 8, 16, 8, 1);
+  EXPECT_EQ(run.fx.run(&Corvid::lossy_dng_load_raw), CORVID_DATA_ERROR);
+  EXPECT_EQ(run.fx.kind(), CORVID_EXC_BAD_JPEG_DATA);
+}
+
+TEST(LossyDng, DamagedJpegIsBadJpegData) {
+  LossyRun run(16, 8, 16, 8, 3);
+  std::vector<uint8_t> file = tile_file({{0xFF, 0xD8, 0xFF, 0xC0, 0x00, 0x02, 0xFF, 0xD9}}, true);
+  run.fx.file(file);
+  EXPECT_NE(run.fx.run(&Corvid::lossy_dng_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(run.fx.kind(), CORVID_EXC_BAD_JPEG_DATA);
+}
+
+}  // namespace
