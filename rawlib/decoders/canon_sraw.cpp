@@ -199,11 +199,12 @@ void Corvid::canon_sraw_load_raw() {
   if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
   corvid_image_sizes_t& S = imgdata.sizes;
   size_guard_t restore{S, S.height, S.width};
+  // A stream that cannot be read, or has fewer than two luma values and a
+  // chroma pair, leaves the cleared image.
   jhead jh;
-  ljpeg_start_or_throw(&jh);
+  if (!ljpeg_start(&jh, 0)) return;
   corvid_jhead_guard_t end{this, &jh};
-  // Fewer than two luma values and a chroma pair is not a small raw.
-  if (jh.components < 4) throw CORVID_EXC_CORRUPT_DATA;
+  if (jh.components < 4) return;
   jh.line_width >>= 1;
   const long long jwide = (long long)jh.line_width * jh.components;
   if (jwide < 32 || jwide > 65535) throw CORVID_EXC_CORRUPT_DATA;

@@ -129,8 +129,10 @@ void Corvid::lossless_dng_load_raw() {
     checkCancel();
     const long long save = in->tell();
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
+    // A frame that cannot be started ends the load; what no frame reached
+    // stays cleared.
     jhead jh;
-    ljpeg_start_or_throw(&jh);
+    if (!ljpeg_start(&jh, 0)) break;
     corvid_jhead_guard_t end{this, &jh};
     if (jh.sof_type == 0xC1)
       dng_lossless_blocks(jh, tile.row, tile.col);

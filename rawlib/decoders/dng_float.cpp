@@ -18,7 +18,9 @@ void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes
                               const unpacker_data_t& data, short byte_order,
                               Corvid_abstract_datastream* stream) {
   const long long raw_width = sizes.raw_width, raw_height = sizes.raw_height;
-  tiled = data.tile_length <= raw_height && data.tile_width <= raw_width;
+  // Tiled whenever the directory gives a tile size, also a tile larger than
+  // the image in one direction.
+  tiled = data.tile_length < INT_MAX && data.tile_width < INT_MAX;
   // A tile size of 0 (or less) would never advance through the image.
   if (tiled && (data.tile_width <= 0 || data.tile_length <= 0)) throw CORVID_EXC_BAD_RAW_DATA;
   striped = ifd->rows_per_strip > 0 && ifd->rows_per_strip < raw_height &&

@@ -6,7 +6,7 @@
 #include "rawlib/core/corvid_class.h"
 
 struct tile_stripe_data_t {
-  bool tiled = false;    // tile length and width both fit the raw area
+  bool tiled = false;    // the directory gives a tile width and length
   bool striped = false;  // rows per strip below the raw height, with byte counts
   int tile_count = 0;    // tiles (or strips), left to right, top to bottom
   unsigned tile_width = 0;

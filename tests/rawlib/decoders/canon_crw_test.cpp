@@ -1,0 +1,103 @@
+// Canon CRW: synthetic streams coded with each table set decode exactly,
+// with and without low bits; the rebuilt camera files decode to their
+// frames; the PowerShot 600 rows come in even-then-odd order.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/crw_writer.h"
+#include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using namespace kmo::test;
+
+std::vector<uint16_t> pixels(size_t n, int bits, unsigned seed) {
+  std::vector<uint16_t> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    v[i] = (uint16_t)((seed >> 9) & ((1u << bits) - 1));
+  }
+  return v;
+}
+
+TEST(CanonCrw, EveryTableSetDecodesItsStreamExactly) {
+  // 64 x 10: the second band has two rows, so one whole block.
+  const int W = 64, H = 10;
+  for (int set = 0; set < 3; set++)
+    for (bool lowbits : {false, true}) {
+      std::vector<uint16_t> want = pixels((size_t)W * H, lowbits ? 12 : 10, 3 + set);
+      // Flat runs at the end of the first band's blocks end them early.
+      for (int i = 440; i < 512; i++) want[i] = want[439];
+      LoaderFixture fx;
+      fx.geometry(W, H);
+      fx.corvid().unpacker_data.compression = set;
+      fx.file(crw_file(want, W, H, set, lowbits));
+      ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS) << set << " kind " << fx.kind();
+      EXPECT_EQ(fx.raw_rows(H, W), want) << "set " << set << (lowbits ? " with" : " without") << " low bits";
+      EXPECT_EQ(fx.data_errors(), 0);
+      EXPECT_EQ(fx.corvid().imgdata.color.maximum, lowbits ? 0xFFFFu : 1023u);
+      EXPECT_EQ(fx.corvid().canon_has_lowbits(), lowbits ? 1 : 0);
+    }
+}
+
+TEST(CanonCrw, RebuiltCameraFilesDecodeToTheirFrames) {
+  KMO_NEED_GENERATORS();
+  struct Case {
+    const char* recipe;
+    int width, height;
+  } cases[] = {{"crw_300d", 3152, 2068}, {"crw_s40", 2376, 1728}};
+  for (const Case& k : cases) {
+    const std::string path = completeRaw(k.recipe, "crw");
+    ASSERT_FALSE(path.empty()) << k.recipe;
+    const NpyArray want = readNpy(generatedDir() + "/" + k.recipe + ".npy");
+    ASSERT_TRUE(want.ok) << k.recipe;
+    LoaderFixture fx;
+    fx.geometry(k.width, k.height);
+    fx.corvid().unpacker_data.compression = 1;
+    fx.file(readFile(path));
+    ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS) << k.recipe << " kind " << fx.kind();
+    size_t differ = 0;
+    for (size_t i = 0; i < want.values.size(); i++)
+      differ += fx.raw((int)(i / k.width), (int)(i % k.width)) != want.values[i];
+    EXPECT_EQ(differ, 0u) << k.recipe;
+  }
+}
+
+TEST(CanonCrw, ShortStreamsEndWithEndOfData) {
+  const std::vector<uint16_t> want = pixels(64 * 8, 10, 1);
+  std::vector<uint8_t> file = crw_file(want, 64, 8, 0, false);
+  file.resize(600);
+  LoaderFixture fx;
+  fx.geometry(64, 8);
+  fx.file(file);
+  EXPECT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_IO_ERROR);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+}
+
+TEST(CanonPowershot600, RowsComeEvenFirstThenOdd) {
+  for (int height : {5, 4}) {
+    const std::vector<uint16_t> want = pixels((size_t)896 * height, 10, 7 + height);
+    LoaderFixture fx;
+    fx.geometry(896, height);
+    fx.file(powershot600_rows(want, height));
+    ASSERT_EQ(fx.run(&Corvid::canon_600_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.raw_rows(height, 896), want) << height << " rows";
+  }
+}
+
+TEST(CanonPowershot600, NarrowRawAreaTakesTheRowsFirstColumns) {
+  const std::vector<uint16_t> full = pixels((size_t)896 * 3, 10, 2);
+  LoaderFixture fx;
+  fx.geometry(100, 3);
+  fx.file(powershot600_rows(full, 3));
+  ASSERT_EQ(fx.run(&Corvid::canon_600_load_raw), CORVID_SUCCESS) << fx.kind();
+  for (int r = 0; r < 3; r++)
+    for (int c = 0; c < 100; c++) ASSERT_EQ(fx.raw(r, c), full[(size_t)r * 896 + c]);
+}
+
+}  // namespace

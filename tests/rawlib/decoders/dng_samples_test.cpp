@@ -1,0 +1,156 @@
+// Real and generated DNG files through the TIFF parser, the raw choice and
+// our own DNG loaders: every one unpacks, and the generated ones give back
+// exactly the frame they were made from.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/rawlib/tiff_parse.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using namespace kmo::test;
+
+// Parses a DNG, sets what identification would set for its loader, and
+// unpacks it.
+struct DngUnpack {
+  ParsedTiff p;
+  int raw = -1;
+  int result = -999;
+  explicit DngUnpack(std::vector<uint8_t> bytes) : p(std::move(bytes), {}, true) {
+    Corvid& c = *p;
+    raw = c.find_ifd_by_offset(c.unpacker_data.data_offset);
+    if (p.error || raw < 0) return;
+    const tiff_ifd_t& d = c.ifds[raw];
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    if (!S.width) S.width = S.raw_width;
+    if (!S.height) S.height = S.raw_height;
+    c.imgdata.identity.colors = 3;
+    c.imgdata.identity.filters = d.photometric == 32803 ? 0x94949494u : 0u;
+    c.imgdata.options.options = 0;  // floats stay floats
+    c.unpacker_data.meta_offset = c.unpacker_data.opcode2_offset;
+    c.load_raw = loader(d);
+    c.imgdata.identity.raw_count = std::max(c.imgdata.identity.raw_count, 1u);
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    result = c.unpack();
+  }
+  static Corvid::loader_fn loader(const tiff_ifd_t& d) {
+    switch (d.compression) {
+      case 7: return &Corvid::lossless_dng_load_raw;
+      case 8: return &Corvid::deflate_dng_load_raw;
+      case 34892: return &Corvid::lossy_dng_load_raw;
+      default:
+        return d.sample_format == 3 ? &Corvid::uncompressed_fp_dng_load_raw : &Corvid::packed_dng_load_raw;
+    }
+  }
+  Corvid& c() { return *p; }
+};
+
+TEST(DngSamples, CompleteSamplesUnpackWithinTheirLevels) {
+  KMO_NEED_SAMPLES();
+  // The 8 x 8 file keeps a frame header without coded data: its load ends
+  // at the header and leaves the image cleared.
+  struct Case {
+    const char* path;
+    bool has_data;
+  } cases[] = {{"pentax/testDNG.dng", false}, {"dng/canon_eos_6d.dng", true}};
+  for (const Case& k : cases) {
+    const char* path = k.path;
+    DngUnpack u(readFile(samplePath(path)));
+    ASSERT_EQ(u.p.error, 0) << path;
+    ASSERT_EQ(u.result, CORVID_SUCCESS) << path;
+    Corvid& c = u.c();
+    const corvid_raw_buffers_t& R = c.imgdata.raw;
+    const corvid_image_sizes_t& S = c.imgdata.sizes;
+    const unsigned black = c.imgdata.color.black, maximum = c.imgdata.color.maximum;
+    ASSERT_GT(maximum, black) << path;
+    size_t n = 0, outside = 0, nonzero = 0;
+    auto check = [&](unsigned v) {
+      n++;
+      nonzero += v != 0;
+      outside += v < black || v > maximum;
+    };
+    if (R.raw_image) {
+      for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++) check(R.raw_image[i]);
+    } else {
+      ASSERT_NE(R.color4_image, nullptr) << path;
+      for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++)
+        for (int k = 0; k < 3; k++) check(R.color4_image[i][k]);
+    }
+    EXPECT_EQ(outside, 0u) << path << ": black " << black << ", maximum " << maximum;
+    EXPECT_EQ(nonzero > n / 2, k.has_data) << path;
+  }
+}
+
+// Compares a decoded frame with the builder's expected one.
+void expect_frame(Corvid& c, const NpyArray& want, const std::string& what) {
+  ASSERT_TRUE(want.ok) << what;
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const size_t w = c.imgdata.sizes.raw_width;
+  ASSERT_EQ(want.shape[0], c.imgdata.sizes.raw_height) << what;
+  ASSERT_EQ(want.shape[1], w) << what;
+  const size_t samples = want.shape.size() > 2 ? want.shape[2] : 1;
+  size_t differ = 0;
+  for (size_t i = 0; i < want.values.size(); i++) {
+    const size_t pixel = i / samples, s = i % samples;
+    double got;
+    if (R.float_image)
+      got = R.float_image[pixel];
+    else if (samples == 1)
+      got = R.raw_image[pixel];
+    else
+      got = R.color4_image[pixel][s];
+    differ += got != want.values[i];
+  }
+  EXPECT_EQ(differ, 0u) << what;
+}
+
+TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
+  KMO_NEED_GENERATORS();
+  struct Case {
+    const char* name;
+    const char* options;
+  } cases[] = {
+      {"dng_a_strips_ii", "--size 96x64 --variant a"},
+      {"dng_b_tiles_mm", "--size 300x200 --variant b"},
+      {"dng_c_ljpeg_tiles", "--size 300x270 --variant c"},
+      {"dng_d_ljpeg_p6", "--size 96x64 --variant d"},
+      {"dng_d_ljpeg_p7_mm", "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM"},
+      {"dng_e_half", "--size 300x200 --variant e --float-bits 16"},
+      {"dng_e_float_34895", "--size 300x200 --variant e --float-bits 32 --predictor 34895"},
+      {"dng_e_plain_strips", "--size 96x64 --variant e --float-bits 32 --compression 1 --layout strips --rows-per-strip 16"},
+      {"dng_e_plain_tiles_mm", "--size 300x200 --variant e --float-bits 16 --compression 1 --byteorder MM"},
+      {"dng_f_12bit", "--size 96x64 --variant f"},
+      {"dng_g_linear", "--size 96x64 --variant g"},
+  };
+  for (const Case& k : cases) {
+    const std::string path = makeDng(k.name, k.options);
+    ASSERT_FALSE(path.empty()) << k.name;
+    DngUnpack u(readFile(path));
+    ASSERT_EQ(u.result, CORVID_SUCCESS) << k.name << " error " << u.p.error;
+    expect_frame(u.c(), readNpy(path.substr(0, path.size() - 4) + ".npy"), k.name);
+  }
+}
+
+TEST(DngSamples, RebuiltCameraDngsDecodeToTheirExactFrames) {
+  KMO_NEED_GENERATORS();
+  for (const char* recipe : {"dng_350d", "iphone12pro"}) {
+    const std::string path = completeRaw(recipe, "dng");
+    ASSERT_FALSE(path.empty()) << recipe;
+    DngUnpack u(readFile(path));
+    ASSERT_EQ(u.result, CORVID_SUCCESS) << recipe << " error " << u.p.error;
+    // Files with a linearisation table are compared after the table.
+    const std::string base = generatedDir() + "/" + recipe;
+    NpyArray want = readNpy(base + ".linearized.npy");
+    if (!want.ok) want = readNpy(base + ".npy");
+    expect_frame(u.c(), want, recipe);
+  }
+}
+
+}  // namespace
