@@ -192,6 +192,7 @@ struct corvid_canon_makernotes_t {
   unsigned short color_space;
   short ctmd_value1;  // set from CTMD maker notes (selectCRXTrack tests them)
   short ctmd_value2;
+  int wb_index;  // Canon white-balance number; the dispatcher starts each note at 0
 };
 
 struct corvid_nikon_makernotes_t {
@@ -260,6 +261,11 @@ struct corvid_hasselblad_makernotes_t {
   char format_code[8];
   char format_code2[8];
   int sensor_unit_value;
+  char makernote_model[64];  // model text of maker-note tag 0x0015 (0x15 in DNG private data)
+  double tag42_values[12];
+  int tag49_values[2];
+  int tag69_value;
+  double tag70_value;
 };
 
 struct corvid_fuji_makernotes_t {
@@ -411,6 +417,7 @@ struct corvid_kodak_makernotes_t {
   short maker_note_kodak8a;
   float iso_calibration_gain;
   float analog_iso;
+  unsigned short tag_f90b, tag_f90c;  // tags 0xF90B and 0xF90C of the 0xFF00 directory
 };
 
 struct corvid_panasonic_makernotes_t {

@@ -9,8 +9,6 @@ void Corvid::parse_fuji(long long) {}
 void Corvid::parse_fuji_thumbnail(long long) {}
 int Corvid::parse_minolta(long long) { return 0; }
 void Corvid::parseHassyModel() {}
-void Corvid::parse_makernote(long long, int) {}
-void Corvid::parse_makernote_0xc634(long long, int, unsigned) {}
 int Corvid::parse_kodak_ifd(long long) { return 0; }
 void Corvid::parse_mos(long long) {}
 void Corvid::parseAdobePanoMakernote() {}
@@ -22,4 +20,22 @@ void Corvid::setCanonBodyFeatures(unsigned long long id) {
   imgdata.lens.makernotes.cam_id = id;
 }
 void Corvid::Canon_CameraSettings(unsigned) {}
-void Corvid::Canon_WBpresets(int, int) {}
+void Corvid::parseNikonMakernote(long long, int, unsigned) {}
+void Corvid::parseLeicaMakernote(long long, int, unsigned) {}
+void Corvid::parseEpsonMakernote(long long, int, unsigned) {}
+void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
+void Corvid::parseCanonMakernotes(unsigned, unsigned, unsigned, unsigned) {}
+void Corvid::processCanonCameraInfo(unsigned long long, unsigned char*, unsigned, unsigned,
+                                    unsigned) {}
+void Corvid::parseFujiMakernotes(unsigned, unsigned, unsigned, unsigned) {}
+void Corvid::parsePentaxMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
+void Corvid::parseRicohMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
+void Corvid::parseSamsungMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
+void Corvid::parseOlympusMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
+void Corvid::parseSonyMakernotes(long long, unsigned, unsigned, unsigned, unsigned,
+                                 unsigned char*&, unsigned short&, unsigned char*&,
+                                 unsigned short&, unsigned char*&, unsigned short&,
+                                 unsigned char*&, unsigned short&, unsigned char*&,
+                                 unsigned short&, unsigned char*&, unsigned short&,
+                                 unsigned char*&, unsigned short&, unsigned char*&,
+                                 unsigned short&, unsigned char*&, unsigned short&) {}

@@ -1,0 +1,381 @@
+// The maker-note dispatcher of camera files: header forms and byte orders,
+// the maker-note callback, the early exits, the tags it handles itself, and
+// notes that lead back to themselves.
+#include <gtest/gtest.h>
+#include <pthread.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/makernote_fixture.h"
+
+namespace {
+
+using kmo::test::bytesOf;
+using kmo::test::NoteBuilder;
+using kmo::test::NoteEntry;
+using kmo::test::NoteRun;
+using kmo::test::placeNote;
+using kmo::test::u16s;
+using kmo::test::u32s;
+
+constexpr long long kLead = 64;  // the note's first byte in the test files
+
+std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+std::vector<uint8_t> orderMark(bool little) { return bytesOf(little ? "II" : "MM"); }
+
+// Three inline entries, tags 1 to 3.
+NoteBuilder threeEntries(bool little, std::vector<uint8_t> header) {
+  NoteBuilder b(little);
+  b.header(std::move(header));
+  for (uint16_t t = 1; t <= 3; t++) b.entry({t, 3, 1, u16s(little, {t})});
+  return b;
+}
+
+struct HeaderForm {
+  const char* what;
+  const char* make;
+  bool little;               // the note's byte order
+  std::vector<uint8_t> header;
+  bool base_is_note;         // offsets count from the note's first byte
+  bool ctmd = false;
+};
+
+std::vector<HeaderForm> headerForms() {
+  std::vector<HeaderForm> forms;
+  for (bool little : {true, false}) {
+    const auto mark = orderMark(little);
+    forms.push_back({"OLYMPUS", "OLYMPUS IMAGING CORP.", little,
+                     cat(cat(bytesOf(std::string("OLYMPUS\0", 8)), mark), {3, 0}), true});
+    forms.push_back({"OM SYSTEM", "OM Digital Solutions", little,
+                     cat(cat(bytesOf(std::string("OM SYSTEM\0\0\0", 12)), mark), {4, 0}), true});
+    forms.push_back({"PENTAX", "PENTAX", little,
+                     cat(bytesOf(std::string("PENTAX \0", 8)), mark), true});
+    forms.push_back({"CMT3", "Canon", little,
+                     cat(cat(bytesOf("CMT3"), mark), cat({0x2A, 0}, u32s(little, {8}))), false});
+    forms.push_back({"timed metadata", "Canon", little, cat(cat(mark, {0x2A, 0}), {8, 0, 0, 0}),
+                     false, true});
+  }
+  forms.push_back({"SONY", "SONY", true, bytesOf(std::string("SONY DSC \0\0\0", 12)), false});
+  forms.push_back({"Panasonic", "Panasonic", true,
+                   bytesOf(std::string("Panasonic\0\0\0", 12)), false});
+  forms.push_back({"FUJIFILM", "FUJIFILM", true,
+                   cat(bytesOf("FUJIFILM"), u32s(true, {12})), true});
+  forms.push_back({"OLYMP", "OLYMPUS OPTICAL CO.,LTD", false,
+                   bytesOf(std::string("OLYMP\0\1\0", 8)), false});
+  forms.push_back({"LEICA header", "Minox", false, bytesOf(std::string("LEICA\0\0\0", 8)), false});
+  forms.push_back({"Ricoh", "RICOH", false, bytesOf(std::string("Ricoh\0\0\0", 8)), false});
+  forms.push_back({"AOC", "ASAHI", false, bytesOf(std::string("AOC\0MM", 6)), false});
+  forms.push_back({"QVC", "CASIO", false, bytesOf(std::string("QVC\0\0\0", 6)), false});
+  forms.push_back({"no header", "Canon", false, {}, false});
+  return forms;
+}
+
+TEST(MakernoteDispatcher, EveryHeaderFormIsWalkedInItsByteOrderAndTheCallersOrderComesBack) {
+  for (const HeaderForm& f : headerForms()) {
+    // Forms that keep the caller's order are walked in it.
+    const short caller = f.little ? 0x4949 : 0x4D4D;
+    for (short outer : {caller, (short)(caller == 0x4949 ? 0x4D4D : 0x4949)}) {
+      const bool keeps_caller = std::string(f.what) == "OLYMP" || std::string(f.what) == "Ricoh" ||
+                                std::string(f.what) == "AOC" || std::string(f.what) == "QVC" ||
+                                std::string(f.what) == "no header" ||
+                                std::string(f.what) == "LEICA header";
+      if (keeps_caller && outer != caller) continue;
+      NoteRun r(placeNote(threeEntries(f.little, f.header), kLead, 0), f.make);
+      r->unpacker_data.ctmd_record_flag = f.ctmd;
+      ASSERT_EQ(r.parse(kLead, 0, outer), 0) << f.what;
+      ASSERT_EQ(r.seen().size(), 3u) << f.what;
+      for (unsigned i = 0; i < 3; i++) {
+        EXPECT_EQ(r.seen()[i].tag, i + 1) << f.what;
+        EXPECT_EQ(r.seen()[i].order, f.little ? 0x4949u : 0x4D4Du) << f.what;
+        EXPECT_EQ(r.seen()[i].base, f.base_is_note ? kLead : 0) << f.what;
+      }
+      EXPECT_EQ(r->unpacker_data.byte_order, outer) << f.what;
+    }
+  }
+}
+
+TEST(MakernoteDispatcher, NotesThatAreNotWalkedReadNoEntries) {
+  struct Case {
+    const char* make;
+    std::vector<uint8_t> header;
+  };
+  const std::vector<Case> cases = {
+      {"NIKON", bytesOf(std::string("Nikon\0\2\0\0\0", 10))},
+      {"LEICA CAMERA AG", {}},
+      {"ACME", bytesOf("KDK INFO")},
+      {"ACME", bytesOf("VER01")},
+      {"ACME", bytesOf("IIII")},
+      {"ACME", bytesOf("MMMM")},
+      {"ACME", bytesOf(std::string("EPSON\0\1\0", 8))},
+      {"ACME", bytesOf(std::string("SIGMA\0\0\0", 8))},
+  };
+  for (const Case& c : cases) {
+    NoteRun r(placeNote(threeEntries(true, c.header), kLead, 0), c.make);
+    EXPECT_EQ(r.parse(kLead, 0, 0x4D4D), 0) << c.make;
+    EXPECT_TRUE(r.seen().empty()) << c.make;
+    EXPECT_EQ(r->unpacker_data.byte_order, 0x4D4D) << c.make;
+  }
+  NoteRun nokia(placeNote(threeEntries(true, {}), kLead, 0), "Nokia");
+  EXPECT_EQ(nokia.parse(kLead, 0), 0);
+  EXPECT_EQ(nokia->internal_data.input->tell(), kLead);  // nothing read
+}
+
+TEST(MakernoteDispatcher, EntryCountsOfZeroOrAboveAThousandEndTheNoteWithTheCallersOrder) {
+  for (uint16_t count : {0, 1001, 0xFFFF}) {
+    std::vector<uint8_t> file(kLead, 0);
+    const auto note = cat(cat(bytesOf(std::string("PENTAX \0", 8)), orderMark(true)),
+                          u16s(true, {count}));
+    file = cat(file, note);
+    file.resize(file.size() + 64, 0);
+    NoteRun r(file, "PENTAX");
+    EXPECT_EQ(r.parse(kLead, 0, 0x4D4D), 0);
+    EXPECT_TRUE(r.seen().empty());
+    EXPECT_EQ(r->unpacker_data.byte_order, 0x4D4D) << count;
+  }
+}
+
+TEST(MakernoteDispatcher, MakerFlagsComeFromTheMakeTheModelAndTheBytesBeforeTheNote) {
+  struct Case {
+    const char* make;
+    const char* model;
+    bool sony, olympus;
+  };
+  const std::vector<Case> cases = {
+      {"SONY", "ILCE-7", true, false},
+      {"Konica Minolta Camera, Inc.", "DiMAGE A2", true, false},
+      {"Hasselblad", "Lunar", true, false},
+      {"Hasselblad", "X1D", false, false},
+      {"OLYMPUS CORPORATION", "E-M1", false, true},
+      {"OM Digital Solutions", "OM-1", false, true},
+      {"CLAUSS", "piX 5oo", false, true},
+      {"CLAUSS", "other", false, false},
+  };
+  for (const Case& c : cases) {
+    NoteRun r(placeNote(threeEntries(true, {}), kLead, 0), c.make, c.model);
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.sony_makernote != 0, c.sony) << c.make << " " << c.model;
+    EXPECT_EQ(r->unpacker_data.olympus_makernote != 0, c.olympus) << c.make << " " << c.model;
+  }
+  // "SONY" twelve bytes before the note (the header of an enclosing block).
+  std::vector<uint8_t> file = cat(std::vector<uint8_t>(kLead - 12, 0), bytesOf("SONY"));
+  file.resize(kLead, 0);
+  file = cat(file, threeEntries(true, {}).build(kLead, 0));
+  file.resize(file.size() + 64, 0);
+  NoteRun behind(file, "ACME");
+  ASSERT_EQ(behind.parse(kLead, 0), 0);
+  EXPECT_TRUE(behind->unpacker_data.sony_makernote);
+}
+
+TEST(MakernoteDispatcher, TheKonicaScanKeepsTheLastLevelsPattern) {
+  std::vector<uint8_t> file = bytesOf("MLY0");
+  file = cat(file, u16s(false, {7, 300, 400, 256, 256, 9, 500, 600, 256, 256, 1, 2, 3}));
+  NoteRun r(file, "Minolta");
+  r->unpacker_data.data_offset = (long long)file.size();
+  ASSERT_EQ(r.parse(0, 0, 0x4949), 0);
+  const float* m = r->imgdata.color.camera_multipliers;
+  EXPECT_FLOAT_EQ(m[0], 500);
+  EXPECT_FLOAT_EQ(m[1], 256);
+  EXPECT_FLOAT_EQ(m[2], 600);
+  EXPECT_FLOAT_EQ(m[3], 256);
+  EXPECT_EQ(r->unpacker_data.byte_order, 0x4949);
+
+  // The scan starts after the ten header bytes.
+  std::vector<uint8_t> one = cat(bytesOf("KC00000000"), u16s(false, {300, 400, 256, 256}));
+  NoteRun k(one, "Konica");
+  k->unpacker_data.data_offset = (long long)one.size();
+  ASSERT_EQ(k.parse(0, 0), 0);
+  EXPECT_FLOAT_EQ(k->imgdata.color.camera_multipliers[0], 300);
+  EXPECT_FLOAT_EQ(k->imgdata.color.camera_multipliers[2], 400);
+}
+
+TEST(MakernoteDispatcher, CanonCameraInformationWaitsForTheModelIdAndIsAlwaysReleased) {
+  const std::vector<uint8_t> info(40, 0x5A);
+  for (bool info_first : {true, false}) {
+    NoteBuilder b(true);
+    const NoteEntry info_entry{0x000D, 7, (uint32_t)info.size(), info};
+    const NoteEntry model_entry{0x0010, 4, 1, u32s(true, {0x80000406u})};
+    b.entry(info_first ? info_entry : model_entry);
+    b.entry(info_first ? model_entry : info_entry);
+    b.entry(info_entry);  // a later record replaces a pending one
+    NoteRun r(placeNote(b, kLead, 0), "Canon", "Canon EOS 6D");
+    const int before = r->tracked_allocation_count();
+    ASSERT_EQ(r.parse(kLead, 0), 0);
+    EXPECT_EQ(r->unpacker_data.camera_model_id, 0x80000406ULL);
+    EXPECT_EQ(r->imgdata.lens.makernotes.cam_id, 0x80000406ULL);
+    EXPECT_EQ(r->tracked_allocation_count(), before) << "info first: " << info_first;
+    EXPECT_EQ(r.seen().size(), 3u);
+  }
+}
+
+TEST(MakernoteDispatcher, OlympusSubDirectoriesCarryTheirParentTag) {
+  const bool little = true;
+  // The sub-directory: two entries, 12 bytes after a count.
+  NoteBuilder sub(little);
+  sub.entry({0x0100, 3, 1, u16s(little, {1})}).entry({0x0101, 3, 1, u16s(little, {2})});
+  const auto header = cat(cat(bytesOf(std::string("OLYMPUS\0", 8)), orderMark(little)), {3, 0});
+  NoteBuilder note(little);
+  note.header(header);
+  // Type 7: the sub-directory is the value itself (offsets from the note).
+  note.entry({0x2010, 7, 0, {}});
+  note.entry({0x2020, 4, 1, {}, true, 0});  // patched below
+  std::vector<uint8_t> bytes = note.build(kLead, kLead);
+  const std::vector<uint8_t> sub7 = sub.build(kLead + (long long)bytes.size(), kLead);
+  const uint32_t sub7_at = (uint32_t)bytes.size();
+  bytes = cat(bytes, sub7);
+  const uint32_t sub4_at = (uint32_t)bytes.size();
+  bytes = cat(bytes, sub.build(kLead + (long long)bytes.size(), kLead));
+  // Entry 0 (type 7, count = size of the sub-directory, value at sub7_at).
+  auto put = [&](size_t at, const std::vector<uint8_t>& v) {
+    std::copy(v.begin(), v.end(), bytes.begin() + (long)at);
+  };
+  put(12 + 2 + 4, u32s(little, {(uint32_t)sub7.size()}));
+  put(12 + 2 + 8, u32s(little, {sub7_at}));
+  put(12 + 2 + 12 + 8, u32s(little, {sub4_at}));
+  std::vector<uint8_t> file(kLead, 0);
+  file = cat(file, bytes);
+  file.resize(file.size() + 64, 0);
+  NoteRun r(file, "OLYMPUS IMAGING CORP.", "E-M1");
+  ASSERT_EQ(r.parse(kLead, 0), 0);
+  for (unsigned tag : {0x20100100u, 0x20100101u, 0x20200100u, 0x20200101u})
+    EXPECT_TRUE(r.sawTag(tag)) << std::hex << tag;
+  EXPECT_EQ(r.topLevelCount(), 2);
+}
+
+// Notes whose sub-directory entry leads back to the note itself.
+struct LoopCase {
+  const char* what;
+  const char* make;
+  NoteBuilder note;
+  long long base;
+};
+
+std::vector<LoopCase> loopCases() {
+  std::vector<LoopCase> cases;
+  NoteBuilder oly(true);
+  oly.header(cat(bytesOf(std::string("OLYMPUS\0II", 10)), {3, 0}));
+  oly.entry({0x2010, 4, 1, {}, true, 0});  // offset 0 from the note: the note
+  cases.push_back({"Olympus sub-directory", "OLYMPUS IMAGING CORP.", oly, kLead});
+  NoteBuilder oly7(true);
+  oly7.header(cat(bytesOf(std::string("OLYMPUS\0II", 10)), {3, 0}));
+  oly7.entry({0x2010, 7, 40, {}, true, 0});
+  cases.push_back({"Olympus type-7 sub-directory", "OLYMPUS IMAGING CORP.", oly7, kLead});
+  NoteBuilder sony(false);
+  sony.entry({0xB028, 4, 1, {}, true, (uint32_t)kLead});  // absolute: the note
+  cases.push_back({"Sony 0xB028", "SONY", sony, 0});
+  NoteBuilder kodak(false);
+  kodak.entry({0xFF00, 4, 1, {}, true, (uint32_t)kLead});
+  kodak.entry({0x0001, 3, 1, u16s(false, {1})});
+  cases.push_back({"Kodak 0xFF00", "EASTMAN KODAK COMPANY", kodak, 0});
+  return cases;
+}
+
+TEST(MakernoteDispatcher, ANoteThatLeadsBackToItselfEndsWithCorruptData) {
+  for (const LoopCase& c : loopCases()) {
+    NoteRun r(placeNote(c.note, kLead, c.base), c.make);
+    EXPECT_EQ(r.parse(kLead, 0, 0x4D4D), CORVID_EXC_CORRUPT_DATA) << c.what;
+    EXPECT_EQ(r->unpacker_data.byte_order, 0x4D4D) << c.what;
+  }
+}
+
+void* runLoops(void* failures) {
+  for (const LoopCase& c : loopCases()) {
+    NoteRun r(placeNote(c.note, kLead, c.base), c.make);
+    if (r.parse(kLead, 0, 0x4D4D) != CORVID_EXC_CORRUPT_DATA) ++*static_cast<int*>(failures);
+  }
+  return nullptr;
+}
+
+TEST(MakernoteDispatcher, ASelfReferenceEndsWithCorruptDataOnASmallStack) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, 512 * 1024);
+  int failures = 0;
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(&thread, &attr, runLoops, &failures), 0);
+  pthread_join(thread, nullptr);
+  pthread_attr_destroy(&attr);
+  EXPECT_EQ(failures, 0);
+}
+
+TEST(MakernoteDispatcher, TheNestedCallBudgetOfAFileEndsWithCorruptData) {
+  NoteRun r(placeNote(threeEntries(true, {}), kLead, 0), "Canon");
+  r->unpacker_data.nested_parse_count = 1024;
+  EXPECT_EQ(r.parse(kLead, 0), 0);
+  EXPECT_EQ(r.parse(kLead, 0), CORVID_EXC_CORRUPT_DATA);
+  EXPECT_EQ(r.parse0xc634(kLead, 0, 2), CORVID_EXC_CORRUPT_DATA);
+}
+
+TEST(MakernoteDispatcher, EntriesWithImplausibleCountsAreSkipped) {
+  NoteBuilder b(true);
+  b.entry({0x0001, 7, 100000, {}, true, 8});       // far past twice the file size
+  b.entry({0x0002, 1, 104857601, {}, true, 0});    // above the count limit
+  b.entry({0x0003, 3, 1, u16s(true, {1})});
+  NoteRun r(placeNote(b, kLead, 0), "Canon");
+  ASSERT_EQ(r.parse(kLead, 0), 0);
+  ASSERT_EQ(r.seen().size(), 1u);
+  EXPECT_EQ(r.seen()[0].tag, 3u);
+}
+
+TEST(MakernoteDispatcher, SharedTagsSetPreviewSequenceModelAndMultipliers) {
+  const bool little = false;
+  std::vector<uint8_t> wb(614, 0);
+  const auto levels = u16s(false, {512, 384});
+  std::copy(levels.begin(), levels.end(), wb.begin() + 176);
+  NoteBuilder b(little);
+  b.entry({0x0088, 4, 1, u32s(little, {100})});
+  b.entry({0x0089, 4, 1, u32s(little, {2000})});
+  b.entry({0x0200, 4, 3, u32s(little, {1, 77, 3})});
+  b.entry({0xB001, 3, 1, u16s(little, {0x0123})});
+  b.entry({0x0F00, 7, (uint32_t)wb.size(), wb});
+  b.entry({0x008C, 7, 8, std::vector<uint8_t>(8, 1)});
+  NoteRun r(placeNote(b, kLead, 16), "ACME");
+  ASSERT_EQ(r.parse(kLead, 16, 0x4D4D), 0);
+  EXPECT_EQ(r->unpacker_data.thumb_offset, 116);
+  EXPECT_EQ(r->unpacker_data.thumb_length, 2000u);
+  EXPECT_EQ(r->imgdata.exposure.shot_order, 77u);
+  EXPECT_EQ(r->unpacker_data.camera_model_id, 0x0123u);
+  EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[0], 2.0f);
+  EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[2], 1.5f);
+  EXPECT_GT(r->unpacker_data.meta_offset, kLead);
+  EXPECT_EQ(r->unpacker_data.byte_order, 0x4D4D);
+}
+
+TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
+  std::vector<uint8_t> value(200, 0);
+  value[140] = 0;
+  value[141] = 82;  // "R", big-endian
+  NoteBuilder konica(false);
+  konica.entry({0x0004, 7, (uint32_t)value.size(), value});
+  NoteRun k(placeNote(konica, kLead, 0), "KONICA MINOLTA");
+  k->imgdata.sizes.flip = -1;
+  ASSERT_EQ(k.parse(kLead, 0, 0x4D4D), 0);
+  EXPECT_EQ(k->imgdata.sizes.flip, 5);
+
+  // A Kodak note is a plain directory; its 0xFF00 entry leads to another.
+  NoteBuilder sub(true);
+  sub.entry({0xF90C, 3, 1, u16s(true, {4000})}).entry({0xF90B, 3, 1, u16s(true, {12})});
+  std::vector<uint8_t> file(kLead, 0);
+  NoteBuilder note(true);
+  note.entry({0xFF00, 4, 1, {}, true, 0});
+  note.entry({0x0001, 3, 1, u16s(true, {1})});
+  file = cat(file, note.build(kLead, 0));
+  const uint32_t sub_at = (uint32_t)file.size();
+  file = cat(file, sub.build(sub_at, 0));
+  file.resize(file.size() + 64, 0);
+  const auto ptr = u32s(true, {sub_at});
+  std::copy(ptr.begin(), ptr.end(), file.begin() + kLead + 2 + 8);
+  NoteRun kodak(file, "EASTMAN KODAK COMPANY");
+  ASSERT_EQ(kodak.parse(kLead, 0), 0);
+  EXPECT_TRUE(kodak->unpacker_data.kodak_ifd_makernote);
+  EXPECT_EQ(kodak->imgdata.color.linear_maximum[3], 4000u);
+  EXPECT_EQ(kodak->imgdata.makernotes.kodak.tag_f90c, 4000);
+  EXPECT_EQ(kodak->imgdata.makernotes.kodak.tag_f90b, 12);
+  EXPECT_TRUE(kodak.sawTag(0xFF00F90Cu));
+}
+
+}  // namespace

@@ -1,0 +1,174 @@
+// Maker notes kept in DNG private data: the header table of both sources,
+// the flags it sets, the Hasselblad model text and the Olympus
+// sub-directories.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/makernote_fixture.h"
+
+namespace {
+
+using kmo::test::bytesOf;
+using kmo::test::NoteBuilder;
+using kmo::test::NoteEntry;
+using kmo::test::NoteRun;
+using kmo::test::placeNote;
+using kmo::test::u16s;
+using kmo::test::u32s;
+
+constexpr long long kLead = 32;
+
+std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+NoteBuilder threeEntries(bool little, std::vector<uint8_t> header) {
+  NoteBuilder b(little);
+  b.header(std::move(header));
+  for (uint16_t t = 1; t <= 3; t++) b.entry({t, 3, 1, u16s(little, {t})});
+  return b;
+}
+
+TEST(DngPrivateMakernotes, HeaderFormsOfBothSourcesAreWalked) {
+  struct Case {
+    const char* what;
+    const char* make;
+    unsigned source;
+    bool little;
+    std::vector<uint8_t> header;
+    bool base_is_note;
+    bool ricoh_private = false;
+  };
+  std::vector<Case> cases;
+  for (bool little : {true, false}) {
+    const auto mark = bytesOf(little ? "II" : "MM");
+    cases.push_back({"OLYMPUS", "OLYMPUS IMAGING CORP.", 2, little,
+                     cat(cat(bytesOf(std::string("OLYMPUS\0", 8)), mark), {3, 0}), true});
+    // Twelve header bytes, the byte order at 12, the entries at 16.
+    cases.push_back({"OM SYSTEM", "OM Digital Solutions", 2, little,
+                     cat(cat(bytesOf(std::string("OM SYSTEM\0\0\0", 12)), mark), {4, 0}), true});
+    cases.push_back({"PENTAX", "PENTAX", 1, little,
+                     cat(bytesOf(std::string("PENTAX \0", 8)), mark), true});
+    cases.push_back({"SAMSUNG written by the camera", "SAMSUNG", 1, little,
+                     cat(bytesOf(std::string("SAMSUNG\0", 8)), mark), true});
+    cases.push_back({"RICOH private data", "RICOH IMAGING", 1, little,
+                     cat(bytesOf(std::string("RICOH\0", 6)), mark), true, true});
+  }
+  cases.push_back({"SONY", "SONY", 2, true, bytesOf(std::string("SONY DSC \0\0\0", 12)), false});
+  cases.push_back({"Panasonic", "Panasonic", 2, true,
+                   bytesOf(std::string("Panasonic\0\0\0", 12)), false});
+  cases.push_back({"FUJIFILM", "FUJIFILM", 2, true, cat(bytesOf("FUJIFILM"), u32s(true, {12})),
+                   true});
+  cases.push_back({"OLYMP", "OLYMPUS OPTICAL", 2, false, bytesOf(std::string("OLYMP\0\1\0", 8)),
+                   false});
+  cases.push_back({"Ricoh", "RICOH", 2, false, bytesOf(std::string("Ricoh\0\0\0", 8)), false});
+  cases.push_back({"AOC", "ASAHI", 2, false, bytesOf(std::string("AOC\0MM", 6)), false});
+  cases.push_back({"SAMSUNG from a MakN block", "SAMSUNG", 2, false, {}, true});
+  cases.push_back({"Canon, no header", "Canon", 2, false, {}, false});
+  for (const Case& c : cases) {
+    NoteRun r(placeNote(threeEntries(c.little, c.header), kLead, 0), c.make);
+    r->unpacker_data.pentax_ricoh_private = c.ricoh_private;
+    const short caller = c.little ? 0x4D4D : 0x4949;
+    const std::string what = c.what;
+    const bool keeps = c.header.empty() || what == "OLYMP" || what == "Ricoh" || what == "AOC";
+    const short outer = keeps ? (c.little ? 0x4949 : 0x4D4D) : caller;
+    ASSERT_EQ(r.parse0xc634(kLead, 0, c.source, outer), 0) << c.what;
+    ASSERT_EQ(r.seen().size(), 3u) << c.what;
+    EXPECT_EQ(r.seen()[0].order, c.little ? 0x4949u : 0x4D4Du) << c.what;
+    EXPECT_EQ(r.seen()[2].tag, 3u) << c.what;
+    EXPECT_EQ(r.seen()[0].base, c.base_is_note ? kLead : 0) << c.what;
+    EXPECT_EQ(r->unpacker_data.byte_order, outer) << c.what;
+  }
+}
+
+TEST(DngPrivateMakernotes, FlagsOfPentaxSonyAndOlympusNotes) {
+  NoteRun p(placeNote(threeEntries(true, cat(bytesOf(std::string("PENTAX \0", 8)),
+                                             bytesOf("II"))), kLead, 0),
+            "ACME");
+  ASSERT_EQ(p.parse0xc634(kLead, 0, 1), 0);
+  EXPECT_TRUE(p->unpacker_data.pentax_ricoh_private);
+
+  struct Case {
+    const char* make;
+    const char* model;
+    bool olympus, new_note, sony;
+  };
+  const std::vector<Case> cases = {
+      {"OLYMPUS IMAGING CORP.", "E-500", true, false, false},
+      {"OLYMPUS IMAGING CORP.", "E-1", true, false, false},
+      {"OLYMPUS CORPORATION", "E-M1", true, true, false},
+      {"Olympus", "E-M1", false, false, false},  // capitals only here
+      {"Minolta Co., Ltd.", "DiMAGE 7", false, false, true},
+  };
+  for (const Case& c : cases) {
+    NoteRun r(placeNote(threeEntries(true, {}), kLead, 0), c.make, c.model);
+    ASSERT_EQ(r.parse0xc634(kLead, 0, 2), 0);
+    EXPECT_EQ(r->unpacker_data.olympus_makernote != 0, c.olympus) << c.make << c.model;
+    EXPECT_EQ(r->unpacker_data.olympus_new_makernote != 0, c.new_note) << c.model;
+    EXPECT_EQ(r->unpacker_data.sony_makernote != 0, c.sony) << c.make;
+  }
+}
+
+TEST(DngPrivateMakernotes, HasselbladModelTextIsKeptToItsEndAndGuardsTheLaterTags) {
+  struct Case {
+    std::string text;  // as stored, terminator included when present
+    bool kept;
+  };
+  const std::vector<Case> cases = {
+      {std::string("Hasselblad X1D-50c/CFV\0", 23), true},  // counted terminator
+      {"CFV II 50C", true},
+      {std::string("H6D_100c\0", 9), false},
+  };
+  for (const Case& c : cases) {
+    NoteBuilder b(true);
+    b.entry({21, 2, (uint32_t)c.text.size(), bytesOf(c.text)});
+    b.entry({17, 3, 1, u16s(true, {7})});
+    b.entry({49, 4, 2, u32s(true, {5, 6})});
+    NoteRun r(placeNote(b, kLead, 0), "Hasselblad", "X1D");
+    ASSERT_EQ(r.parse0xc634(kLead, 0, 2), 0);
+    const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+    EXPECT_EQ(hb.sensor_code, 7);
+    EXPECT_EQ(hb.makernote_model[0] != 0, c.kept) << c.text;
+    EXPECT_EQ(hb.tag49_values[1], c.kept ? 6 : 0) << c.text;
+  }
+}
+
+TEST(DngPrivateMakernotes, OlympusSubDirectoriesAreFollowedAndASelfReferenceEndsTheNote) {
+  const auto header = cat(bytesOf(std::string("OLYMPUS\0II", 10)), {3, 0});
+  NoteBuilder sub(true);
+  sub.entry({0x0100, 3, 1, u16s(true, {1})});
+  NoteBuilder note(true);
+  note.header(header);
+  note.entry({0x2010, 13, 1, {}, true, 0});  // patched to the sub-directory
+  std::vector<uint8_t> bytes = note.build(kLead, kLead);
+  const uint32_t sub_at = (uint32_t)bytes.size();
+  bytes = cat(bytes, sub.build(kLead + sub_at, kLead));
+  const auto ptr = u32s(true, {sub_at});
+  std::copy(ptr.begin(), ptr.end(), bytes.begin() + 12 + 2 + 8);
+  std::vector<uint8_t> file = cat(std::vector<uint8_t>(kLead, 0), bytes);
+  file.resize(file.size() + 64, 0);
+  NoteRun r(file, "OLYMPUS IMAGING CORP.", "E-500");
+  ASSERT_EQ(r.parse0xc634(kLead, 0, 2), 0);
+  EXPECT_TRUE(r.sawTag(0x20100100u));
+
+  NoteBuilder loop(true);
+  loop.header(header);
+  loop.entry({0x2010, 4, 1, {}, true, 0});  // offset 0: the note itself
+  NoteRun l(placeNote(loop, kLead, kLead), "OLYMPUS IMAGING CORP.", "E-M1");
+  EXPECT_EQ(l.parse0xc634(kLead, 0, 2, 0x4D4D), CORVID_EXC_CORRUPT_DATA);
+  EXPECT_EQ(l->unpacker_data.byte_order, 0x4D4D);
+}
+
+TEST(DngPrivateMakernotes, NikonAndLeicaNotesGoToTheirParsersBeforeAnyHeader) {
+  for (const char* make : {"NIKON CORPORATION", "Leica Camera AG"}) {
+    NoteRun r(placeNote(threeEntries(true, {}), kLead, 0), make);
+    ASSERT_EQ(r.parse0xc634(kLead, 0, 1), 0);
+    EXPECT_TRUE(r.seen().empty()) << make;
+    EXPECT_EQ(r->internal_data.input->tell(), kLead) << make;
+  }
+}
+
+}  // namespace
