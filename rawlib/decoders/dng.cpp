@@ -218,11 +218,18 @@ struct lossy_jpeg_t {
   jpeg_error_mgr err;
   std::jmp_buf jump;
   bool created = false;
+  int warnings = 0;  // damaged or cut data libjpeg decoded around
 };
 
 void lossy_error_exit(j_common_ptr cinfo) {
   auto* j = reinterpret_cast<lossy_jpeg_t*>(cinfo->client_data);
   std::longjmp(j->jump, 1);
+}
+
+// Warnings are counted (and reported as data errors by the loader), not
+// printed; trace messages are dropped.
+void lossy_emit_message(j_common_ptr cinfo, int level) {
+  if (level < 0) reinterpret_cast<lossy_jpeg_t*>(cinfo->client_data)->warnings++;
 }
 
 enum class jpeg_step_t { create, header, scanline, abort };
@@ -234,8 +241,9 @@ bool run_jpeg_step(lossy_jpeg_t& j, jpeg_step_t step, JSAMPROW row, unsigned* li
     case jpeg_step_t::create:
       j.cinfo.err = jpeg_std_error(&j.err);
       j.err.error_exit = lossy_error_exit;
+      j.err.emit_message = lossy_emit_message;
+      j.cinfo.client_data = &j;  // kept by the creation
       jpeg_create_decompress(&j.cinfo);
-      j.cinfo.client_data = &j;
       j.created = true;
       break;
     case jpeg_step_t::header:
@@ -339,6 +347,7 @@ void Corvid::lossy_dng_load_raw() {
     in->seek(entry, SEEK_SET);
     entry += 4;
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
+    if (in->eof()) derror();  // a tile past the end of the file
     if (!attach_jpeg(j, in)) throw CORVID_EXC_BAD_JPEG_DATA;
     if (!run_jpeg_step(j, jpeg_step_t::header, nullptr, nullptr)) throw CORVID_EXC_BAD_JPEG_DATA;
     // libjpeg may hold a whole tile in memory; a tile above the raw memory
@@ -362,6 +371,10 @@ void Corvid::lossy_dng_load_raw() {
       }
     }
     if (!run_jpeg_step(j, jpeg_step_t::abort, nullptr, nullptr)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (j.warnings) {
+      j.warnings = 0;
+      derror();
+    }
     tile.next(*this);
   }
   imgdata.color.maximum = 65535;

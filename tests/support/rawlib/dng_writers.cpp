@@ -122,7 +122,8 @@ std::vector<uint8_t> encode_baseline_jpeg(int width, int height, int components,
     const int y = (int)cinfo.next_scanline;
     for (int x = 0; x < width; x++)
       for (int c = 0; c < components; c++)
-        row[(size_t)x * components + c] = (uint8_t)((seed + 9 * x + 5 * y + 60 * c) & 255);
+        row[(size_t)x * components + c] =
+            (uint8_t)((seed + 9 * x + 5 * y + 60 * c + (((unsigned)x * 2654435761u ^ (unsigned)y * 40503u) >> 9 & 31)) & 255);
     JSAMPROW r = row.data();
     jpeg_write_scanlines(&cinfo, &r, 1);
   }

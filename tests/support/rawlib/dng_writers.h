@@ -21,8 +21,8 @@ std::vector<uint8_t> packed_rows(const std::vector<uint16_t>& values, int per_ro
 // frame order) hold only a DC coefficient of the given values; quantiser 1.
 std::vector<uint8_t> dct_frame(int width, int lines, const std::vector<int>& dc);
 
-// A baseline JPEG of width x height with 1 or 3 components, a smooth
-// pattern shifted by `seed`, made by libjpeg.
+// A baseline JPEG of width x height with 1 or 3 components, a gradient
+// with some noise, shifted by `seed`, made by libjpeg.
 std::vector<uint8_t> encode_baseline_jpeg(int width, int height, int components, int seed);
 
 // A big-endian opcode list with one MapPolynomial opcode for `plane`.

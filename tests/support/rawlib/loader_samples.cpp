@@ -1,9 +1,12 @@
 #include "tests/support/rawlib/loader_samples.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/crw_writer.h"
+#include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
@@ -85,6 +88,114 @@ LoaderSetup mosaic(uint8_t index, uint16_t w, uint8_t h) {
 
 }  // namespace
 
+namespace {
+
+// Floats exact at 16 bits.
+std::vector<float> float_values(size_t n, unsigned seed) {
+  std::vector<float> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    v[i] = (float)((int)(seed >> 22) - 100) / 4.0f;
+  }
+  return v;
+}
+
+void add_dng_samples(std::vector<LoaderSample>& out, uint8_t& i) {
+  {  // one lossless frame, two components, no tiles
+    LoaderSetup s = mosaic(i++, 32, 12);
+    s.sample_bits = 12;
+    s.dng = 0x80;
+    LjpegParams p;
+    p.width = 16;
+    p.height = 12;
+    p.components = 2;
+    p.predictor = 4;
+    p.dng = true;
+    out.push_back({s, encode_ljpeg(p, values(32 * 12, 12, 20))});
+  }
+  {  // 12-bit rows of sample pairs; the frame takes the second sample
+    LoaderSetup s = mosaic(i++, 24, 8);
+    s.sample_bits = 12;
+    s.dng = 0x80 | 1 | 4;
+    MsbBitWriter w;
+    for (uint16_t x : values(24 * 2 * 8, 12, 21)) w.put(x, 12);
+    w.flush(false);
+    out.push_back({s, w.bytes()});
+  }
+  {  // 16-bit 8 x 8 tiles over 20 x 12, little-endian
+    LoaderSetup s = mosaic(i++, 20, 12);
+    s.sample_bits = 16;
+    s.options = 1;
+    s.dng_tile = 1;
+    s.dng = 0x80;
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int t = 0; t < 6; t++) tiles.push_back(packed_rows(values(64, 16, 22 + t), 8, 16, true));
+    out.push_back({s, tile_file(tiles, true)});
+  }
+  {  // one three-colour JPEG tile
+    LoaderSetup s = mosaic(i++, 64, 48);
+    s.options = 2;
+    s.dng_tile = 8;
+    s.dng = 0x80 | 2;
+    out.push_back({s, tile_file({encode_baseline_jpeg(64, 64, 3, 5)}, false)});
+  }
+  {  // Deflate, 32-bit floats, predictor 34894, one strip, integer copy
+    LoaderSetup s = mosaic(i++, 16, 8);
+    s.sample_bits = 32;
+    s.options = 1;
+    s.dng = 0x80 | 0x08 | 0x20 | 0x40;
+    const std::vector<uint8_t> strip = deflate_float_tile(float_values(16 * 8, 23), 16, 8, 1, 32, 2);
+    s.strip_step = (uint16_t)strip.size();
+    out.push_back({s, strip});
+  }
+  {  // plain half floats in 8 x 8 tiles over 12 x 10, big-endian
+    LoaderSetup s = mosaic(i++, 12, 10);
+    s.sample_bits = 16;
+    s.dng_tile = 1;
+    s.dng = 0x80 | 0x20;
+    std::vector<std::vector<uint8_t>> tiles;
+    for (int t = 0; t < 4; t++) tiles.push_back(plain_float_tile(float_values(64, 24 + t), 16, false));
+    std::vector<uint8_t> file = tile_file(tiles, false);
+    std::vector<uint8_t> counts;
+    for (const auto& t : tiles) put16(counts, 0), put16(counts, (uint16_t)t.size());
+    for (size_t k = 0; k < 4; k++) {  // offsets move past the count table
+      uint32_t at = (uint32_t)(file[4 * k] << 24 | file[4 * k + 1] << 16 | file[4 * k + 2] << 8 | file[4 * k + 3]);
+      at += 16;
+      for (int b = 0; b < 4; b++) file[4 * k + b] = (uint8_t)(at >> (24 - 8 * b));
+    }
+    file.insert(file.begin() + 16, counts.begin(), counts.end());
+    out.push_back({s, file});
+  }
+}
+
+void add_canon_samples(std::vector<LoaderSample>& out, uint8_t& i) {
+  {
+    LoaderSetup s = mosaic(i++, 64, 16);
+    s.options = 16;  // table set 1
+    out.push_back({s, crw_file(values(64 * 16, 10, 30), 64, 16, 1, false)});
+  }
+  out.push_back({mosaic(i++, 896, 5), powershot600_rows(values(896 * 5, 10, 31), 5)});
+  {  // 2 x 1 small raw, 16 groups a row, 8 rows
+    LoaderSetup s = mosaic(i++, 32, 8);
+    s.options = 2;
+    LjpegParams p;
+    p.width = 16;
+    p.height = 8;
+    p.components = 3;
+    p.precision = 15;
+    p.h = 2;
+    std::vector<uint8_t> stream = encode_ljpeg(p, values(16 * 8 * 4, 14, 32));
+    for (size_t k = 0; k + 8 < stream.size(); k++)
+      if (stream[k] == 0xFF && stream[k + 1] == 0xC3) {
+        stream[k + 8] = 32;  // the header claims two columns a group
+        break;
+      }
+    out.push_back({s, stream});
+  }
+}
+
+}  // namespace
+
 std::vector<uint8_t> LoaderSetup::serialise() const {
   std::vector<uint8_t> out = {loader};
   put16(out, raw_width);
@@ -100,6 +211,8 @@ std::vector<uint8_t> LoaderSetup::serialise() const {
   out.push_back(rows_per_strip);
   out.push_back(strip_count);
   put16(out, strip_step);
+  out.push_back(dng_tile);
+  out.push_back(dng);
   out.resize(kBytes, 0);
   return out;
 }
@@ -120,6 +233,8 @@ LoaderSetup LoaderSetup::parse(const uint8_t* p) {
   s.rows_per_strip = p[20];
   s.strip_count = p[21];
   s.strip_step = get16(p + 22);
+  s.dng_tile = p[24];
+  s.dng = p[25];
   return s;
 }
 
@@ -146,7 +261,32 @@ void LoaderSetup::apply(LoaderFixture& fx, std::vector<uint8_t> data) const {
         static_cast<long long*>(c.malloc(std::max<size_t>(strip_count, 1) * sizeof(long long)));
     for (int k = 0; k < strip_count; k++) c.ifds[0].strip_offsets[k] = (long long)k * strip_step;
   }
+  if (dng & 0x80) apply_dng(c, data.size());
   fx.file(std::move(data), 0);
+}
+
+void LoaderSetup::apply_dng(Corvid& c, size_t data_size) const {
+  unpacker_data_t& u = c.unpacker_data;
+  const int samples = (dng & 3) + 1;
+  c.imgdata.identity.dng_version = 0x01040000;
+  u.raw_samples = samples;
+  u.tile_width = u.tile_length = dng_tile ? 8 * dng_tile : INT_MAX;
+  u.dng_frame_table[0] = (dng >> 2) & 1;
+  c.imgdata.options.options = (dng & 0x40) ? 2 : 0;
+  tiff_ifd_t& ifd = c.ifds[0];
+  u.ifd_count = std::max(u.ifd_count, 1);
+  ifd.offset = 0;
+  ifd.samples = samples;
+  ifd.bits = sample_bits;
+  ifd.sample_format = (dng & 0x20) ? 3 : 1;
+  const int predictor = (dng >> 3) & 3;
+  ifd.predictor = predictor == 1 ? 34894 : predictor == 2 ? 34895 : 1;
+  if (dng_tile) {
+    const long long t = 8LL * dng_tile;
+    ifd.bytes = 4 * ((raw_width + t - 1) / t) * ((raw_height + t - 1) / t);
+  } else {  // one strip: its byte count as the directory gives it
+    ifd.bytes = strip_step ? strip_step : (long long)data_size;
+  }
 }
 
 const std::vector<LoaderEntry>& loader_table() {
@@ -168,6 +308,15 @@ const std::vector<LoaderEntry>& loader_table() {
       {"nikon_padded_packed", &Corvid::nikon_load_padded_packed_raw},
       {"nikon_striped_packed", &Corvid::nikon_load_striped_packed_raw},
       {"nikon_sraw", &Corvid::nikon_load_sraw},
+      {"lossless_dng", &Corvid::lossless_dng_load_raw},
+      {"packed_dng", &Corvid::packed_dng_load_raw},
+      {"packed_dng_tiled", &Corvid::packed_dng_load_raw},
+      {"lossy_dng", &Corvid::lossy_dng_load_raw},
+      {"deflate_dng", &Corvid::deflate_dng_load_raw},
+      {"uncompressed_fp_dng", &Corvid::uncompressed_fp_dng_load_raw},
+      {"canon_crw", &Corvid::canon_load_raw},
+      {"canon_600", &Corvid::canon_600_load_raw},
+      {"canon_sraw", &Corvid::canon_sraw_load_raw},
   };
   return table;
 }
@@ -263,6 +412,8 @@ std::vector<LoaderSample> loader_samples() {
     s.options = 2;
     out.push_back({s, lsb_rows(values(16 * 2 * 8, 12, 17), 32, 12, 48)});
   }
+  add_dng_samples(out, i);
+  add_canon_samples(out, i);
   return out;
 }
 

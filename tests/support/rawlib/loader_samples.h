@@ -28,12 +28,22 @@ struct LoaderSetup {
   uint8_t rows_per_strip = 0;
   uint8_t strip_count = 0;
   uint16_t strip_step = 0;  // strip k starts at k x strip_step
+  uint8_t dng_tile = 0;     // square DNG tiles of 8 x dng_tile; 0 for none
+  // DNG fields: bits 0-1 samples - 1, bit 2 the frame takes the second
+  // sample, bits 3-4 predictor (1: 34894, 2: 34895), bit 5 floating-point
+  // samples, bit 6 integer copy of floats, bit 7 DNG fields in use. The raw
+  // directory starts at the data; tiled data start with their offset table,
+  // then (for floats) the byte-count table; untiled floats are one strip of
+  // strip_step bytes (all the data when 0).
+  uint8_t dng = 0;
 
   static constexpr size_t kBytes = 26;
   std::vector<uint8_t> serialise() const;
   static LoaderSetup parse(const uint8_t* data);  // kBytes bytes
   // Sets sizes, flags and strips on the fixture and hands it the data.
   void apply(LoaderFixture& fx, std::vector<uint8_t> data) const;
+  // The DNG tiles and raw directory of `dng`.
+  void apply_dng(Corvid& c, size_t data_size) const;
 };
 
 struct LoaderEntry {
