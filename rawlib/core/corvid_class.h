@@ -171,6 +171,7 @@ class Corvid {
 #include "rawlib/core/tiff.inc"
 #include "rawlib/decoders/loaders.inc"
 #include "rawlib/makernotes/makernotes.inc"
+#include "rawlib/core/identify.inc"
 
   // ---- the loader chosen at identification ----
   typedef void (Corvid::*loader_fn)();

@@ -341,7 +341,7 @@ struct corvid_olympus_makernotes_t {
   unsigned short panorama_mode;
   unsigned short panorama_frame_num;
   unsigned short cfa_pattern;  // EXIF CFA pattern
-  int wb_ct[64][4];            // colour-temperature table
+  float wb_ct[64][5];          // colour-temperature table: temperature, four coefficients
 };
 
 struct corvid_sony_makernotes_t {

@@ -51,6 +51,7 @@ void Corvid::parse_exif(long long base) {
   auto last_ifd_shutter = [&]() {
     if (nifd >= 1 && nifd <= 10) ifds[nifd - 1].shutter = ex.shutter;
   };
+  bool original_time = false;
   for (unsigned i = 0; i < entries; i++) {
     unsigned tag, type, count;
     long long save;
@@ -76,7 +77,13 @@ void Corvid::parse_exif(long long base) {
           ex.iso_speed = (float)getreal(t);
         break;
       case 0x9003:
-      case 0x9004: get_timestamp(0); break;
+        get_timestamp(0);
+        original_time = true;
+        break;
+      case 0x9004:
+        // The digitised time never replaces the capture time.
+        if (!original_time) get_timestamp(0);
+        break;
       case 0x9201: {
         const double v = getreal(t);
         if (v > -128 && ex.shutter == 0) {

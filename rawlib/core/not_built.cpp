@@ -2,15 +2,25 @@
 // until built: delete its definition here when its Part arrives.
 #include "rawlib/core/corvid_class.h"
 
-// Identification. Until built, only the per-file reset runs and
-// no camera is recognised, so opening answers -2.
-void Corvid::identify() {
-  initdata();
-  imgdata.identity.raw_count = 0;
-}
-
 // Masked-border crop.
 void Corvid::crop_masked_pixels() {}
 
-// Date and time texts of directory entries.
-void Corvid::get_timestamp(int) {}
+// Fine-tuning by file size and by model: no corrections until built.
+void Corvid::identify_finetune_pentax() {}
+void Corvid::identify_finetune_by_filesize(long long) {}
+void Corvid::identify_finetune_dcr(char[64], long long, long long) {}
+float Corvid::find_green(int, int, int, int) { return 100.f; }
+
+// Containers and sniffers: each answers "not recognised" until built.
+void Corvid::parse_ciff(long long, int, int) {}
+int Corvid::parseCR3(long long, long long, short&, char*, short&, short&) { return -1; }
+void Corvid::selectCRXTrack() {}
+void Corvid::parse_kyocera() {}
+void Corvid::parse_riff(int) {}
+void Corvid::parse_qt(long long) {}
+void Corvid::parse_rollei() {}
+void Corvid::parse_sinar_ia() {}
+void Corvid::parse_cine() {}
+void Corvid::parse_raspberrypi() {}
+void Corvid::parse_smal(long long, long long) {}
+int Corvid::parse_jpeg(long long) { return 0; }

@@ -1,7 +1,6 @@
-// Opening a file: the stream openers and open_datastream.
-// The corrections that follow identify() arrive with identification; this
-// file holds the binding, the checks, the callbacks and the conversion of
-// errors.
+// Opening a file: the stream openers, open_datastream and the Bayer
+// opener. The corrections that follow identify() are in open_fixes.cpp.
+#include <cstdio>
 #include <cstring>
 #include <new>
 
@@ -67,32 +66,144 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
   if (stream->size() >= 4294967296LL) return CORVID_TOO_BIG;
   recycle();
   try {
-    if (callbacks.pre_identify_cb && (*callbacks.pre_identify_cb)(this) == 1) {
+    const bool claimed = callbacks.pre_identify_cb && (*callbacks.pre_identify_cb)(this) == 1;
+    if (claimed) {
       // The callback filled the data block itself; no stream is bound.
     } else {
       internal_data.input = stream;
       imgdata.progress_flags = CORVID_PROGRESS_OPEN;
       unpacker_data.nested_parse_count = 0;
       identify();
-      // The per-maker corrections after identification arrive with it.
+      if (!open_fixes_after_identify()) throw CORVID_EXC_UNSUPPORTED;
       imgdata.lens.lens[sizeof(imgdata.lens.lens) - 1] = 0;
       if (callbacks.post_identify_cb) (*callbacks.post_identify_cb)(this);
-      if (!imgdata.identity.raw_count) throw CORVID_EXC_UNSUPPORTED;
-      imgdata.progress_flags |= CORVID_PROGRESS_IDENTIFY | CORVID_PROGRESS_SIZE_ADJUST;
+      open_corrections();
     }
-    memmove(&imgdata.raw.identity, &imgdata.identity, sizeof(imgdata.identity));
-    memmove(&imgdata.raw.sizes, &imgdata.sizes, sizeof(imgdata.sizes));
-    memmove(&imgdata.raw.output_internals, &internal_output_params,
-            sizeof(internal_output_params));
-    memmove(&imgdata.raw.color, &imgdata.color, sizeof(imgdata.color));
+    if (!imgdata.identity.raw_count) throw CORVID_EXC_UNSUPPORTED;
+    open_finish();
+    // A file the callback claimed keeps only the progress flags it set.
+    if (!claimed) imgdata.progress_flags |= CORVID_PROGRESS_SIZE_ADJUST;
     return CORVID_SUCCESS;
   }
   CORVID_ENTRY_CATCH
 }
 
-int Corvid::open_bayer(const unsigned char*, unsigned, unsigned short, unsigned short,
-                       unsigned short, unsigned short, unsigned short, unsigned short,
-                       unsigned char, unsigned char, unsigned, unsigned, unsigned) {
-  // The Bayer opener is not built yet.
-  return CORVID_NOT_IMPLEMENTED;
+// Steps 27 to 29: output writer, working-image size and the pristine copies.
+void Corvid::open_finish() {
+  corvid_image_sizes_t& S = imgdata.sizes;
+  write_fun = &Corvid::write_ppm_tiff;
+  if (load_raw == &Corvid::kodak_ycbcr_load_raw) {
+    S.height = (unsigned short)((S.height + 1) & ~1);
+    S.width = (unsigned short)((S.width + 1) & ~1);
+  }
+  const corvid_output_params_t& O = imgdata.output;
+  unsigned short& shrink = internal_output_params.shrink;
+  shrink = 0;
+  if (imgdata.identity.filters) {
+    shrink = (O.half_size || O.threshold != 0 || O.aberration[0] != 1.0 || O.aberration[2] != 1.0)
+                 ? 1
+                 : 0;
+    if (shrink && imgdata.identity.filters >= 1000) {
+      S.height &= 0xFFFE;
+      S.width &= 0xFFFE;
+    }
+  }
+  S.image_height = (unsigned short)((S.height + shrink) >> shrink);
+  S.image_width = (unsigned short)((S.width + shrink) >> shrink);
+  memmove(&imgdata.raw.identity, &imgdata.identity, sizeof(imgdata.identity));
+  memmove(&imgdata.raw.sizes, &imgdata.sizes, sizeof(imgdata.sizes));
+  memmove(&imgdata.raw.output_internals, &internal_output_params, sizeof(internal_output_params));
+  memmove(&imgdata.raw.color, &imgdata.color, sizeof(imgdata.color));
+}
+
+int Corvid::open_bayer(const unsigned char* data, unsigned datalen, unsigned short _raw_width,
+                       unsigned short _raw_height, unsigned short _left_margin,
+                       unsigned short _top_margin, unsigned short _right_margin,
+                       unsigned short _bottom_margin, unsigned char procflags,
+                       unsigned char bayer_pattern, unsigned unused_bits, unsigned otherflags,
+                       unsigned black_level) {
+  if (!data || data == (const unsigned char*)-1) return CORVID_IO_ERROR;
+  // A frame without pixels, or margins that leave nothing visible, has no
+  // bits per sample to derive.
+  if (!_raw_width || !_raw_height || _left_margin + _right_margin >= _raw_width ||
+      _top_margin + _bottom_margin >= _raw_height)
+    return CORVID_IO_ERROR;
+  Corvid_abstract_datastream* stream;
+  try {
+    stream = new Corvid_buffer_datastream(data, datalen);
+  } catch (const std::bad_alloc&) {
+    recycle();
+    return CORVID_UNSUFFICIENT_MEMORY;
+  }
+  if (!stream->valid()) {
+    delete stream;
+    return CORVID_IO_ERROR;
+  }
+  recycle();
+  internal_data.input = stream;
+  internal_data.input_internal = 1;
+  imgdata.progress_flags = CORVID_PROGRESS_OPEN;
+  try {
+    initdata();
+    corvid_identity_t& I = imgdata.identity;
+    corvid_image_sizes_t& S = imgdata.sizes;
+    unpacker_data_t& U = unpacker_data;
+    strcpy(I.make, "BayerDump");
+    snprintf(I.model, sizeof I.model, "%u x %u pixels", _raw_width, _raw_height);
+    S.flip = procflags >> 2;
+    internal_output_params.zero_is_bad = procflags & 2;
+    U.data_offset = 0;
+    S.raw_width = _raw_width;
+    S.raw_height = _raw_height;
+    S.left_margin = _left_margin;
+    S.top_margin = _top_margin;
+    S.width = (unsigned short)(_raw_width - _left_margin - _right_margin);
+    S.height = (unsigned short)(_raw_height - _top_margin - _bottom_margin);
+    I.filters = 0x01010101u * bayer_pattern;
+    I.colors = (I.filters & (I.filters >> 1) & 0x5555) ? 4 : 3;
+    U.load_flags = otherflags;
+    int bits = (int)((unsigned long long)datalen * 8 / ((unsigned long long)_raw_width * _raw_height));
+    switch (bits) {
+      case 8: load_raw = &Corvid::eight_bit_load_raw; break;
+      case 10:
+        if ((unsigned long long)datalen / _raw_height * 3 >= (unsigned long long)_raw_width * 4) {
+          load_raw = &Corvid::android_loose_load_raw;
+          break;
+        }
+        if (otherflags & 1) {
+          load_raw = &Corvid::android_tight_load_raw;
+          break;
+        }
+        [[fallthrough]];
+      case 12:
+        U.load_flags |= 0x80;
+        load_raw = &Corvid::packed_load_raw;
+        break;
+      case 16:
+        U.byte_order = (otherflags & 1) ? 0x4D4D : 0x4949;
+        U.load_flags = (otherflags >> 1) & 7;
+        bits = 16 - (int)(otherflags >> 4) - (int)U.load_flags;
+        load_raw = &Corvid::unpacked_load_raw;
+        break;
+      default: break;
+    }
+    U.sample_bits = bits;
+    // The shifts are bounded: bits outside 1..31 or empty bits at or above
+    // them give no white level rather than an undefined shift.
+    imgdata.color.maximum =
+        bits >= 1 && bits <= 31 && unused_bits < (unsigned)bits ? (1u << bits) - (1u << unused_bits)
+                                                                : 0;
+    imgdata.color.black = black_level;
+    S.image_width = S.width;
+    S.image_height = S.height;
+    I.colors = 3;
+    const unsigned f = I.filters;
+    I.filters = f | ((((f >> 2) & 0x22222222u) | ((f << 2) & 0x88888888u)) & (f << 1));
+    I.raw_count = 1;
+    for (int c = 0; c < 4; c++) imgdata.color.pre_multipliers[c] = 1.0f;
+    strcpy(I.color_desc, "RGBG");
+    imgdata.progress_flags |= CORVID_PROGRESS_IDENTIFY;
+    return CORVID_SUCCESS;
+  }
+  CORVID_ENTRY_CATCH
 }

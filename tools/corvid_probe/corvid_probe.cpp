@@ -164,6 +164,30 @@ void code(Printer& p, const char* name, int rc) {
   p.field(std::string(name) + "_text", jsonString(corvid_strerror(rc)));
 }
 
+// The maker index and texts of a make and model pair, then the normalised
+// names that identification derives from them.
+void simplify(Printer& p, const std::string& make, const std::string& model) {
+  char mk[64] = {}, md[64] = {};
+  snprintf(mk, sizeof mk, "%s", make.c_str());
+  snprintf(md, sizeof md, "%s", model.c_str());
+  unsigned index = 0;
+  const int rc = Corvid::simplify_make_model(&index, mk, sizeof mk, md, sizeof md);
+  p.field("simplify.return", std::to_string(rc));
+  p.field("simplify.maker_index", std::to_string(index));
+  p.field("simplify.make", jsonString(mk, sizeof mk));
+  p.field("simplify.model", jsonString(md, sizeof md));
+  auto c = std::make_unique<Corvid>(2);
+  c->recycle();
+  corvid_identity_t& id = c->imgdata.identity;
+  memcpy(id.make, mk, sizeof mk);
+  memcpy(id.model, md, sizeof md);
+  id.maker_index = rc == 0 ? index : 0;
+  c->GetNormalizedModel();
+  p.field("normalized.maker_index", std::to_string(id.maker_index));
+  p.field("normalized.make", jsonString(id.normalized_make, sizeof id.normalized_make));
+  p.field("normalized.model", jsonString(id.normalized_model, sizeof id.normalized_model));
+}
+
 FieldList g_ident;
 void takeIdentSnapshot(void* ctx) { g_ident = corvid_probe::dataBlockFields(*static_cast<Corvid*>(ctx)); }
 
@@ -189,7 +213,7 @@ int main(int argc, char** argv) {
     did = true;
   }
   if (a.simplify) {
-    p.field("simplify", jsonString("not built yet"));
+    simplify(p, a.simplify_make, a.simplify_model);
     did = true;
   }
 

@@ -23,8 +23,10 @@ TEST(Open, StreamChecksComeBeforeAnyChange) {
   SparseDatastream huge(4294967296LL);
   EXPECT_EQ(c.open_datastream(&huge), CORVID_TOO_BIG);
   EXPECT_EQ(c.imgdata.identity.raw_count, 9u);
+  // 4294967295 bytes pass the stream test; identification then refuses a
+  // file of 2 GiB or more that is not a DNG.
   SparseDatastream fits(4294967295LL);
-  EXPECT_EQ(c.open_datastream(&fits), CORVID_FILE_UNSUPPORTED);  // passed the size test
+  EXPECT_EQ(c.open_datastream(&fits), CORVID_TOO_BIG);
   EXPECT_EQ(c.internal_data.input, nullptr);  // recycled, caller's stream not deleted
 }
 

@@ -1,0 +1,278 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+struct SimplifyCase {
+  const char* make;
+  const char* model;
+  int result;
+  unsigned index;
+  const char* make_out;
+  const char* model_out;
+};
+
+TEST(Simplify, MakeAndModelBecomeTheMakerIndexAndPlainNames) {
+  const SimplifyCase cases[] = {
+      {"NIKON CORPORATION", "NIKON D850", 0, 43, "Nikon", "D850"},
+      {"JK Imaging", "Kodak PIXPRO AZ901", 0, 29, "Kodak", "PIXPRO AZ901"},
+      {"RICOH IMAGING COMPANY, LTD.", "PENTAX K-3 Mark III", 0, 49, "Pentax", "K-3 Mark III"},
+      {"FUJIFILM", "FinePix S5Pro", 0, 18, "Fujifilm", "S5Pro"},
+      {"OM Digital Solutions", "OM-1", 0, 78, "OM Digital", "OM-1"},
+      {"Canon", "Canon EOS 5D   ", 0, 8, "Canon", "EOS 5D"},
+      {"EASTMAN KODAK COMPANY", "KODAK DCS Pro 14N DIGITAL CAMERA", 0, 29, "Kodak", "DCS Pro 14N"},
+      {"Leica Camera AG", "LEICA M10 FILE VERSION 1", 0, 32, "Leica", "M10"},
+      {"Phase One", "IQ4 150MP", 0, 50, "Phase One", "IQ4 150MP"},
+      {"PhaseOne", "P 45+", 0, 50, "Phase One", "P 45+"},
+      {"HMD Global", "Nokia 8.3 5G", 0, 44, "Nokia", "8.3 5G"},
+      {"Nobody Ltd", "Thing 1", 1, 0, "Nobody Ltd", "Thing 1"},
+  };
+  for (const SimplifyCase& t : cases) {
+    char make[64] = {}, model[64] = {};
+    strcpy(make, t.make);
+    strcpy(model, t.model);
+    unsigned index = 777;
+    EXPECT_EQ(Corvid::simplify_make_model(&index, make, 64, model, 64), t.result) << t.make;
+    EXPECT_EQ(index, t.result == 0 ? t.index : 777u) << t.make;
+    EXPECT_STREQ(make, t.make_out) << t.make;
+    EXPECT_STREQ(model, t.model_out) << t.make;
+  }
+}
+
+TEST(Simplify, RefusesMissingOrTinyBuffers) {
+  char make[8] = "Canon", model[8] = "EOS";
+  unsigned index = 0;
+  EXPECT_EQ(Corvid::simplify_make_model(&index, nullptr, 8, model, 8), -1);
+  EXPECT_EQ(Corvid::simplify_make_model(&index, make, 1, model, 8), -1);
+  EXPECT_EQ(Corvid::simplify_make_model(&index, make, 8, nullptr, 8), -1);
+  EXPECT_EQ(Corvid::simplify_make_model(&index, make, 8, model, 1), -1);
+  // A null index pointer is allowed; the make is cut to its buffer.
+  char longer[32] = "SONY CORPORATION";
+  EXPECT_EQ(Corvid::simplify_make_model(nullptr, longer, 5, model, 8), 0);
+  EXPECT_STREQ(longer, "Sony");
+}
+
+TEST(Simplify, MakerTableLooksUpTheFirstRowOfAnIndex) {
+  EXPECT_STREQ(Corvid::cameramakeridx2maker(50), "Phase One");
+  EXPECT_STREQ(Corvid::cameramakeridx2maker(78), "OM Digital");
+  EXPECT_EQ(Corvid::cameramakeridx2maker(0), nullptr);
+  EXPECT_EQ(Corvid::cameramakeridx2maker(66), nullptr);
+  Corvid c(2);
+  EXPECT_EQ(c.setMakeFromIndex(66), 0);
+  EXPECT_EQ(c.setMakeFromIndex(79), 0);
+  EXPECT_EQ(c.setMakeFromIndex(50), 1);
+  EXPECT_STREQ(c.imgdata.identity.normalized_make, "Phase One");
+  EXPECT_EQ(c.imgdata.identity.maker_index, 50u);
+}
+
+TEST(TextFunctions, SpacesAreTrimmedCollapsedAndCut) {
+  char a[32] = "  two   words  here ";
+  Corvid::removeExcessiveSpaces(a);
+  EXPECT_STREQ(a, "two words here");
+  for (size_t i = 14; i < sizeof a; i++) EXPECT_EQ(a[i], 0) << i;  // nothing of the old text
+  char b[32] = "\t keep \n";
+  Corvid::trimSpaces(b);
+  EXPECT_STREQ(b, "keep");
+  char c[8] = "abc   ";
+  Corvid::remove_trailing_spaces(c, sizeof c);
+  EXPECT_STREQ(c, "abc");
+  char d[8] = "    ";
+  Corvid::remove_trailing_spaces(d, sizeof d);
+  EXPECT_STREQ(d, "");
+  char e[4] = {'x', 'y', 'z', 'w'};  // not terminated: the last byte becomes 0
+  Corvid::remove_trailing_spaces(e, sizeof e);
+  EXPECT_STREQ(e, "xyz");
+  char f[32] = "Ricoh Lens A12 50mm";
+  Corvid::remove_caseSubstr(f, "ricoh");
+  Corvid::remove_caseSubstr(f, "LENS");
+  Corvid::removeExcessiveSpaces(f);
+  EXPECT_STREQ(f, "A12 50mm");
+}
+
+TEST(FixedPoint, UnsignedSixteenSixteenAndAngles) {
+  const unsigned char half_turn_plus[4] = {0x00, 0xB5, 0x00, 0x00};  // 181.0 big-endian
+  EXPECT_DOUBLE_EQ(Corvid::sget_fixed32u(0x4D4D, half_turn_plus), 181.0);
+  EXPECT_DOUBLE_EQ(Corvid::AngleConversion(0x4D4D, half_turn_plus), -179.0);
+  EXPECT_DOUBLE_EQ(Corvid::AngleConversion_a(0x4D4D, half_turn_plus), 179.0);
+  const unsigned char quarter[4] = {0x00, 0x00, 0x5A, 0x00};  // 90.0 little-endian
+  EXPECT_DOUBLE_EQ(Corvid::AngleConversion_a(0x4949, quarter), -90.0);
+  EXPECT_EQ(Corvid::sget4_order(0x4949, quarter), 0x5A0000u);
+}
+
+// An object holding the names identification would leave before
+// normalisation.
+std::unique_ptr<Corvid> named(const char* make, const char* model) {
+  auto c = std::make_unique<Corvid>(2);
+  c->recycle();
+  c->imgdata.identity.colors = 3;
+  c->imgdata.identity.filters = 0x94949494;
+  corvid_identity_t& id = c->imgdata.identity;
+  strcpy(id.make, make);
+  strcpy(id.model, model);
+  unsigned index = 0;
+  if (Corvid::simplify_make_model(&index, id.make, 64, id.model, 64) == 0) id.maker_index = index;
+  return c;
+}
+
+struct NormalCase {
+  const char* make;
+  const char* model;
+  unsigned index;
+  const char* normalized_make;
+  const char* normalized_model;
+};
+
+TEST(NormalizedModel, TablesGiveTheCanonicalNamesAndMakers) {
+  const NormalCase cases[] = {
+      {"OM Digital Solutions", "OM-1", 45, "Olympus", "OM-1"},
+      {"Leica", "V-Lux 5", 47, "Panasonic", "DC-FZ1000M2"},
+      {"Leica", "V-LUX (Typ 114)", 47, "Panasonic", "DMC-FZ1000"},
+      {"Panasonic", "DMC-FZ1000", 47, "Panasonic", "DMC-FZ1000"},
+      {"NIKON", "E4500", 43, "Nikon", "COOLPIX 4500"},
+      {"OLYMPUS IMAGING CORP.", "E-M10MarkII", 45, "Olympus", "E-M10 Mark II"},
+      {"Konica Minolta", "DiMAGE A2", 40, "Minolta", "DiMAGE A2"},
+      {"Minolta", "maxxum 7d", 40, "Minolta", "DG-7D"},
+      {"Mamiya", "DM28", 31, "Leaf", "Aptus-II 6"},
+      {"Leaf", "Aptus-II 5(LF)", 31, "Leaf", "Aptus-II 5"},
+      {"SAMSUNG", "HZ50W", 59, "Samsung", "WB5500"},
+      {"PENTAX", "GX-10", 49, "Pentax", "K10D"},
+      {"Kodak", "EasyShare Z1015 IS ZOOM", 29, "Kodak", "Z1015 IS"},
+  };
+  for (const NormalCase& t : cases) {
+    auto c = named(t.make, t.model);
+    c->GetNormalizedModel();
+    EXPECT_EQ(c->imgdata.identity.maker_index, t.index) << t.model;
+    EXPECT_STREQ(c->imgdata.identity.normalized_make, t.normalized_make) << t.model;
+    EXPECT_STREQ(c->imgdata.identity.normalized_model, t.normalized_model) << t.model;
+  }
+}
+
+TEST(NormalizedModel, ModelIdsNameCanonAndSonyBodies) {
+  auto canon = named("Canon", "Canon EOS something");
+  canon->imgdata.makernotes.unique_camera_id = 0x412;
+  canon->GetNormalizedModel();
+  EXPECT_STREQ(canon->imgdata.identity.model, "EOS M50");
+  EXPECT_STREQ(canon->imgdata.identity.normalized_model, "EOS M50");
+
+  auto dng = named("Canon", "Canon EOS 6D");
+  dng->imgdata.identity.dng_version = 0x01040000;
+  strcpy(dng->imgdata.color.unique_camera_model, "Canon EOS 6D");
+  dng->GetNormalizedModel();
+  EXPECT_EQ(dng->imgdata.makernotes.unique_camera_id, 0x80000302ULL);
+  EXPECT_EQ(dng->imgdata.lens.makernotes.cam_id, 0x80000302ULL);
+
+  auto sony = named("SONY", "ILCE-7M3 renamed");
+  sony->imgdata.makernotes.unique_camera_id = 0x16B;
+  sony->GetNormalizedModel();
+  EXPECT_STREQ(sony->imgdata.identity.normalized_model, "ILCE-7M3");
+  EXPECT_STREQ(sony->imgdata.identity.model, "ILCE-7M3");
+}
+
+TEST(NormalizedModel, MonochromeKodakAndPhaseOneBodies) {
+  auto kodak = named("Kodak", "DCS460M");
+  kodak->GetNormalizedModel();
+  EXPECT_EQ(kodak->imgdata.identity.colors, 1);
+  EXPECT_EQ(kodak->imgdata.identity.filters, 0u);
+  auto colour = named("Kodak", "DCS460");
+  colour->GetNormalizedModel();
+  EXPECT_EQ(colour->imgdata.identity.colors, 3);
+
+  auto phase = named("Phase One", "IQ3 100MP Achromatic");
+  strcpy(phase->imgdata.makernotes.phaseone.system_text, "IQ3 100MP Achromatic");
+  phase->GetNormalizedModel();
+  EXPECT_EQ(phase->imgdata.identity.colors, 1);
+}
+
+struct BodyCase {
+  const char* make;
+  const char* model;
+  unsigned short camera_format, camera_mount, lens_format, lens_mount;
+};
+
+TEST(NormalizedModel, BodyAndLensClassesByMakerAndModel) {
+  const BodyCase cases[] = {
+      {"FUJIFILM", "FinePix S5Pro", 1, 27, 0, 44},
+      {"FUJIFILM", "X-T4", 1, 13, 0, 44},
+      {"FUJIFILM", "X-S10", 1, 13, 0, 44},
+      {"FUJIFILM", "X-S1", 0, 43, 0, 43},
+      {"FUJIFILM", "GFX 100S", 9, 11, 0, 44},
+      {"NIKON CORPORATION", "NIKON D850", 0, 27, 0, 44},
+      {"NIKON", "COOLPIX P1000", 0, 43, 0, 43},
+      {"Panasonic", "DC-S5", 2, 22, 0, 44},
+      {"Panasonic", "DC-G9", 8, 10, 0, 44},
+      {"Panasonic", "DMC-LX100", 8, 43, 8, 43},
+      {"SIGMA", "SD1 Merrill", 18, 39, 0, 44},
+      {"SIGMA", "dp2 Quattro", 1, 43, 1, 43},
+      {"Samsung", "NXF1", 1, 38, 0, 44},  // NXF1 is another name of the NX mini
+      {"Canon", "PowerShot G7 X", 0, 43, 0, 43},
+      {"Canon", "EOS R5", 0, 0, 0, 0},
+  };
+  for (const BodyCase& t : cases) {
+    auto c = named(t.make, t.model);
+    c->GetNormalizedModel();
+    const corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+    EXPECT_EQ(L.camera_format, t.camera_format) << t.model;
+    EXPECT_EQ(L.camera_mount, t.camera_mount) << t.model;
+    EXPECT_EQ(L.lens_format, t.lens_format) << t.model;
+    EXPECT_EQ(L.lens_mount, t.lens_mount) << t.model;
+  }
+}
+
+TEST(NormalizedModel, RicohGxrUnitsFromTheLensName) {
+  auto c = named("RICOH", "GXR");
+  strcpy(c->imgdata.color.unique_camera_model, "RICOH GXR Lens S10 24-72mm");
+  c->GetNormalizedModel();
+  const corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+  EXPECT_STREQ(L.body, "Ricoh GXR");
+  EXPECT_STREQ(L.lens, "GXR S10 24-72mm");
+  EXPECT_STREQ(c->imgdata.identity.model, "GXR S10");
+  EXPECT_EQ(L.camera_format, 7);
+  EXPECT_EQ(L.camera_mount, 35);
+  EXPECT_EQ(L.lens_mount, 43);
+  EXPECT_EQ(L.focal_type, 2);
+}
+
+TEST(NormalizedModel, CanonLensIdFromXmpOnlyAfterTheDngModelSearch) {
+  auto c = named("Canon", "Canon EOS 6D");
+  c->imgdata.identity.dng_version = 0x01040000;
+  strcpy(c->imgdata.color.unique_camera_model, "Canon EOS 6D");
+  c->imgdata.lens.makernotes.lens_mount = 0;
+  static char xmp[] = "<x aux:LensID=\"61182\" />";
+  c->imgdata.identity.xmp_data = xmp;
+  c->imgdata.identity.xmp_length = sizeof xmp - 1;
+  c->GetNormalizedModel();
+  EXPECT_EQ(c->imgdata.lens.makernotes.lens_id, 61182u);
+  EXPECT_EQ(c->imgdata.lens.makernotes.camera_mount, 6);
+  EXPECT_EQ(c->imgdata.lens.makernotes.lens_mount, 6);
+  c->imgdata.identity.xmp_data = nullptr;  // not tracked: recycle must not free it
+}
+
+TEST(StandardIlluminants, TungstenAndFluorescentFillTheStandardPresets) {
+  Corvid c(2);
+  c.recycle();
+  int(&wb)[256][4] = c.imgdata.color.wb_presets;
+  wb[3][0] = 1500, wb[3][1] = 1024, wb[3][2] = 2600, wb[3][3] = 1024;
+  wb[13][0] = 2000, wb[13][1] = 1024, wb[13][2] = 1900, wb[13][3] = 1024;
+  c.SetStandardIlluminants(43, "D850");
+  EXPECT_EQ(wb[17][0], 1500);
+  EXPECT_EQ(wb[17][2], 2600);
+  EXPECT_EQ(wb[21][0], 2000);
+
+  Corvid o(2);
+  o.recycle();
+  float(&ct)[64][5] = o.imgdata.makernotes.olympus.wb_ct;
+  const float rows[3][5] = {{3000, 300, 256, 256, 800}, {6600, 600, 256, 256, 400}, {0}};
+  memcpy(ct, rows, sizeof rows);
+  o.imgdata.color.wb_presets[3][0] = 999;  // not used: the table filled preset 17
+  o.SetStandardIlluminants(45, "E-M1");
+  EXPECT_EQ(o.imgdata.color.wb_presets[17][0], 300);
+  EXPECT_EQ(o.imgdata.color.wb_presets[17][3], 800);
+  EXPECT_EQ(o.imgdata.color.wb_presets[21][0], 600);
+}
+
+}  // namespace
