@@ -197,3 +197,146 @@ TEST(Thumbnails, EntryChecks) {
 }
 
 }  // namespace
+
+namespace {
+
+struct BayerCase {
+  unsigned datalen;
+  unsigned otherflags;
+  unsigned unused_bits;
+  int bits;
+  unsigned load_flags;
+  unsigned maximum;
+  const char* decoder;
+};
+
+TEST(OpenBayer, BitsPerSampleChooseTheLoaderAndWhiteLevel) {
+  const BayerCase cases[] = {
+      {24 * 24, 0, 0, 8, 0, 255, "eight_bit_load_raw()"},
+      {768, 0, 0, 10, 0, 1023, "android_loose_load_raw()"},
+      {720, 1, 0, 10, 1, 1023, "android_tight_load_raw()"},
+      {720, 0, 0, 10, 0x80, 1023, "packed_load_raw()"},
+      {24 * 24 * 2, 1, 0, 16, 0, 65535, "unpacked_load_raw()"},
+      {24 * 24 * 2, 1, 2, 16, 0, 65532, "unpacked_load_raw()"},
+      {24 * 24 * 2, 0x20, 0, 14, 0, 16383, "unpacked_load_raw()"},
+  };
+  std::vector<unsigned char> data(24 * 24 * 2, 0);
+  for (const BayerCase& t : cases) {
+    Corvid c(2);
+    ASSERT_EQ(c.open_bayer(data.data(), t.datalen, 24, 24, 0, 0, 0, 0, 0, 0x94, t.unused_bits,
+                           t.otherflags, 64),
+              CORVID_SUCCESS)
+        << t.datalen;
+    EXPECT_EQ(c.unpacker_data.sample_bits, t.bits) << t.datalen;
+    EXPECT_EQ(c.unpacker_data.load_flags, t.load_flags) << t.datalen;
+    EXPECT_EQ(c.imgdata.color.maximum, t.maximum) << t.datalen;
+    EXPECT_STREQ(c.unpack_function_name(), t.decoder) << t.datalen;
+    EXPECT_EQ(c.imgdata.color.black, 64u);
+    EXPECT_EQ(c.imgdata.progress_flags, 3u);
+  }
+  Corvid big(2);
+  ASSERT_EQ(big.open_bayer(data.data(), 24 * 24 * 2, 24, 24, 1, 2, 3, 4, 0x0E, 0x94, 0, 1, 0),
+            CORVID_SUCCESS);
+  EXPECT_EQ(big.unpacker_data.byte_order, 0x4D4D);
+  EXPECT_STREQ(big.imgdata.identity.make, "BayerDump");
+  EXPECT_STREQ(big.imgdata.identity.model, "24 x 24 pixels");
+  EXPECT_EQ(big.imgdata.sizes.width, 20);
+  EXPECT_EQ(big.imgdata.sizes.height, 18);
+  EXPECT_EQ(big.imgdata.sizes.flip, 3);
+  EXPECT_EQ(big.internal_output_params.zero_is_bad, 2u);
+  EXPECT_EQ(big.imgdata.identity.filters, 0xB4B4B4B4u);
+  EXPECT_STREQ(big.imgdata.identity.color_desc, "RGBG");
+}
+
+TEST(OpenBayer, ZeroSizesAndEmptyAreasAreRefused) {
+  unsigned char data[64] = {};
+  Corvid c(2);
+  EXPECT_EQ(c.open_bayer(nullptr, 64, 8, 8, 0, 0, 0, 0, 0, 0x94, 0, 0, 0), CORVID_IO_ERROR);
+  EXPECT_EQ(c.open_bayer(data, 64, 0, 8, 0, 0, 0, 0, 0, 0x94, 0, 0, 0), CORVID_IO_ERROR);
+  EXPECT_EQ(c.open_bayer(data, 64, 8, 0, 0, 0, 0, 0, 0, 0x94, 0, 0, 0), CORVID_IO_ERROR);
+  EXPECT_EQ(c.open_bayer(data, 64, 8, 8, 4, 0, 4, 0, 0, 0x94, 0, 0, 0), CORVID_IO_ERROR);
+  EXPECT_EQ(c.open_bayer(data, 64, 8, 8, 0, 6, 0, 2, 0, 0x94, 0, 0, 0), CORVID_IO_ERROR);
+  // 32 bits per sample choose no loader and leave no white level.
+  EXPECT_EQ(c.open_bayer(data, 64, 4, 4, 0, 0, 0, 0, 0, 0x94, 0, 0, 0), CORVID_SUCCESS);
+  EXPECT_EQ(c.load_raw, nullptr);
+  EXPECT_EQ(c.imgdata.color.maximum, 0u);
+}
+
+TEST(OpenCorrections, OddMarginsMoveToTheMosaicPeriod) {
+  kmo::test::TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.add(254, kmo::test::TiffBuilder::LONG, {0});
+  ifd.setImage(64, 48, 16, 1, 32803, std::vector<uint8_t>(64 * 48 * 2, 0));
+  ifd.add(33421, kmo::test::TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, kmo::test::TiffBuilder::BYTE, {0, 1, 1, 2});
+  ifd.addText(271, "Kelmora");
+  ifd.addText(272, "Fixture");
+  ifd.addBytes(50706, kmo::test::TiffBuilder::BYTE, {1, 4, 0, 0});
+  ifd.add(50829, kmo::test::TiffBuilder::SHORT, {1, 0, 48, 64});  // ActiveArea from row 1
+  ifd.add(50719, kmo::test::TiffBuilder::LONG, {3, 2});
+  ifd.add(50720, kmo::test::TiffBuilder::LONG, {40, 40});
+  std::vector<uint8_t> bytes = tb.build();
+  Corvid c(2);
+  ASSERT_EQ(c.open_buffer(bytes.data(), bytes.size()), CORVID_SUCCESS);
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  EXPECT_EQ(S.top_margin, 2);
+  EXPECT_EQ(S.height, 46);
+  EXPECT_EQ(S.left_margin, 0);
+  EXPECT_EQ(c.imgdata.identity.filters, 0x4B4B4B4Bu);  // R G / G2 B seen one row lower
+  // Crop 0 was (3, 3, 40, 40): both origins move to the next even place.
+  EXPECT_EQ(S.raw_inset_crops[0].left, 4);
+  EXPECT_EQ(S.raw_inset_crops[0].width, 39);
+  EXPECT_EQ(S.raw_inset_crops[0].top, 4);
+  EXPECT_EQ(S.raw_inset_crops[0].height, 39);
+  EXPECT_EQ(S.image_width, S.width);
+  EXPECT_EQ(c.imgdata.progress_flags, 7u);
+  EXPECT_EQ(c.imgdata.raw.sizes.top_margin, 2);
+}
+
+TEST(OpenCorrections, NikonZ8KeepsOnlyEightBitPreviews) {
+  Corvid c(2);
+  c.recycle();
+  c.imgdata.identity.maker_index = 43;
+  strcpy(c.imgdata.identity.model, "Z 8");
+  corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
+  list.count = 3;
+  list.items[0] = {4, 8256, 5504, 0xFFFF, 900000, 16, 1000};
+  list.items[1] = {4, 640, 424, 0xFFFF, 30000, 8, 2000};
+  list.items[2] = {4, 1920, 1280, 0xFFFF, 300000, 8, 3000};
+  c.open_nikon_z8_thumbnails();
+  EXPECT_EQ(list.count, 2);
+  EXPECT_EQ(list.items[0].offset, 2000);
+  EXPECT_EQ(c.unpacker_data.thumb_offset, 3000);
+  EXPECT_EQ(c.unpacker_data.thumb_width, 1920);
+  EXPECT_EQ(c.unpacker_data.thumb_length, 300000u);
+  // The current preview joins the list only when it is not there yet.
+  c.open_complete_thumbnail_list();
+  EXPECT_EQ(list.count, 2);
+  c.unpacker_data.thumb_offset = 5000;
+  c.open_complete_thumbnail_list();
+  EXPECT_EQ(list.count, 3);
+  EXPECT_EQ(list.items[2].flip, 0xFFFF);
+}
+
+TEST(OpenCorrections, ColourProfileIsCutToTheStream) {
+  std::vector<unsigned char> bytes(100);
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (unsigned char)i;
+  Corvid_buffer_datastream s(bytes.data(), bytes.size());
+  Corvid c(2);
+  c.recycle();
+  c.internal_data.input = &s;
+  c.internal_data.profile_offset = 90;
+  c.imgdata.color.profile_length = 50;
+  c.open_read_profile();
+  ASSERT_NE(c.imgdata.color.profile, nullptr);
+  EXPECT_EQ(c.imgdata.color.profile_length, 10u);
+  EXPECT_EQ(static_cast<unsigned char*>(c.imgdata.color.profile)[9], 99);
+  c.internal_data.profile_offset = 200;  // past the end: nothing read
+  c.imgdata.color.profile_length = 50;
+  c.open_read_profile();
+  EXPECT_EQ(c.imgdata.color.profile, nullptr);
+  EXPECT_EQ(c.imgdata.color.profile_length, 0u);
+  c.internal_data.input = nullptr;
+}
+
+}  // namespace

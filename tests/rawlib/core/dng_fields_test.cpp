@@ -1,0 +1,210 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/tiff_builder.h"
+
+namespace {
+
+using kmo::test::Identified;
+using kmo::test::TiffBuilder;
+
+// IFD0 of a DNG holding a 16-bit mosaic of width x height.
+TiffBuilder::Ifd& dngRaw(TiffBuilder::Ifd& ifd, uint32_t width, uint32_t height) {
+  ifd.add(254, TiffBuilder::LONG, {0});
+  ifd.setImage(width, height, 16, 1, 32803, std::vector<uint8_t>(size_t(width) * height * 2, 0));
+  ifd.add(33421, TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2});
+  return ifd;
+}
+
+void dngHeader(TiffBuilder::Ifd& ifd) {
+  ifd.addText(271, "Kelmora");
+  ifd.addText(272, "Fixture");
+  ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+}
+
+std::vector<int64_t> matrix(double scale) {
+  std::vector<int64_t> v;
+  const double m[9] = {0.9, -0.3, -0.1, -0.4, 1.2, 0.2, -0.1, 0.2, 0.6};
+  for (double x : m) {
+    v.push_back((int64_t)(x * scale * 10000));
+    v.push_back(10000);
+  }
+  return v;
+}
+
+TEST(DngFields, ActiveAreaDefaultCropAndWhiteLevel) {
+  TiffBuilder tb(true);
+  auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+  dngHeader(ifd);
+  ifd.add(50829, TiffBuilder::SHORT, {2, 4, 46, 60});  // ActiveArea: top, left, bottom, right
+  ifd.add(50719, TiffBuilder::LONG, {2, 2});           // DefaultCropOrigin
+  ifd.add(50720, TiffBuilder::LONG, {50, 40});         // DefaultCropSize
+  ifd.add(50717, TiffBuilder::LONG, {4000});           // WhiteLevel
+  Identified f(tb.build());
+  ASSERT_EQ(f.error, 0);
+  const corvid_image_sizes_t& S = f->imgdata.sizes;
+  EXPECT_EQ(S.width, 56);
+  EXPECT_EQ(S.height, 44);
+  EXPECT_EQ(S.top_margin, 2);
+  EXPECT_EQ(S.left_margin, 4);
+  EXPECT_EQ(S.raw_inset_crops[0].left, 6);
+  EXPECT_EQ(S.raw_inset_crops[0].top, 4);
+  EXPECT_EQ(S.raw_inset_crops[0].width, 50);
+  EXPECT_EQ(S.raw_inset_crops[0].height, 40);
+  EXPECT_EQ(S.raw_inset_crops[1].left, 0xFFFF);
+  EXPECT_EQ(f->imgdata.color.maximum, 4000u);
+  EXPECT_STREQ(f.decoder(), "packed_dng_load_raw()");
+}
+
+TEST(DngFields, UserCropAndCropsThatLeaveTheFrame) {
+  TiffBuilder tb(true);
+  auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+  dngHeader(ifd);
+  ifd.add(50719, TiffBuilder::LONG, {4, 4});
+  ifd.add(50720, TiffBuilder::LONG, {40, 40});
+  ifd.add(51125, TiffBuilder::RATIONAL, {1, 4, 1, 4, 3, 4, 3, 4});  // user crop: quarter borders
+  Identified f(tb.build());
+  const corvid_raw_inset_crop_t& c1 = f->imgdata.sizes.raw_inset_crops[1];
+  EXPECT_EQ(c1.left, 14);
+  EXPECT_EQ(c1.top, 14);
+  EXPECT_EQ(c1.width, 20);
+  EXPECT_EQ(c1.height, 20);
+
+  TiffBuilder whole(true);
+  auto& w = dngRaw(whole.addIfd(), 64, 48);
+  dngHeader(w);
+  w.add(50719, TiffBuilder::LONG, {4, 4});
+  w.add(50720, TiffBuilder::LONG, {40, 40});
+  w.add(51125, TiffBuilder::RATIONAL, {0, 1, 0, 1, 1, 1, 1, 1});  // the whole default crop
+  Identified g(whole.build());
+  EXPECT_EQ(g->imgdata.sizes.raw_inset_crops[0].width, 40);
+  EXPECT_EQ(g->imgdata.sizes.raw_inset_crops[1].left, 0xFFFF);
+
+  TiffBuilder outside(true);
+  auto& o = dngRaw(outside.addIfd(), 64, 48);
+  dngHeader(o);
+  o.add(50719, TiffBuilder::LONG, {20, 0});
+  o.add(50720, TiffBuilder::LONG, {60, 40});  // 20 + 60 passes the frame
+  Identified h(outside.build());
+  EXPECT_EQ(h->imgdata.sizes.raw_inset_crops[0].left, 0xFFFF);
+}
+
+// Colour data only in IFD0; the raw image in a sub-directory.
+std::vector<uint8_t> colourInIfd0(int illuminant1, int illuminant2) {
+  TiffBuilder tb(true);
+  auto& ifd0 = tb.addIfd();
+  ifd0.add(254, TiffBuilder::LONG, {1});
+  ifd0.setImage(8, 8, 8, 3, 2, std::vector<uint8_t>(192, 0));
+  dngHeader(ifd0);
+  ifd0.add(50778, TiffBuilder::SHORT, {illuminant1});
+  ifd0.add(50779, TiffBuilder::SHORT, {illuminant2});
+  ifd0.add(50721, TiffBuilder::SRATIONAL, matrix(1.0));
+  ifd0.add(50722, TiffBuilder::SRATIONAL, matrix(0.5));
+  ifd0.add(50728, TiffBuilder::RATIONAL, {1, 2, 1, 1, 4, 5});  // AsShotNeutral
+  ifd0.add(50717, TiffBuilder::LONG, {4000});
+  TiffBuilder::Ifd raw;
+  dngRaw(raw, 64, 48);
+  ifd0.addChildren(330, {raw});
+  return tb.build();
+}
+
+TEST(DngFields, ValuesOfIfd0ServeARawImageInASubDirectory) {
+  Identified f(colourInIfd0(17, 21));
+  ASSERT_EQ(f.error, 0);
+  const corvid_colordata_t& C = f->imgdata.color;
+  EXPECT_EQ(f->imgdata.sizes.raw_width, 64);
+  EXPECT_EQ(C.maximum, 4000u);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[0], 2.0f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[1], 1.0f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[2], 1.25f);
+  EXPECT_EQ(C.dng_color[0].illuminant, 17);
+  EXPECT_EQ(C.dng_color[1].illuminant, 21);
+  EXPECT_NE(C.camera_matrix[0][0], 0.0f);  // built for D65 (the second slot)
+  EXPECT_NEAR(C.dng_color[1].color_matrix[0][0], 0.45f, 1e-4);
+
+  Identified none(colourInIfd0(17, 2));  // no preferred illuminant: no matrix here
+  EXPECT_EQ(none->imgdata.color.camera_matrix[0][0], 0.0f);
+}
+
+TEST(DngFields, LinearResponseLimitGivesTheLinearMaxima) {
+  TiffBuilder tb(true);
+  auto& ifd = dngRaw(tb.addIfd(), 64, 48);
+  dngHeader(ifd);
+  ifd.add(50714, TiffBuilder::LONG, {512});       // BlackLevel
+  ifd.add(50717, TiffBuilder::LONG, {16383});     // WhiteLevel
+  ifd.add(50734, TiffBuilder::RATIONAL, {1, 1});  // LinearResponseLimit 1.0
+  Identified f(tb.build());
+  const corvid_colordata_t& C = f->imgdata.color;
+  EXPECT_EQ(C.black, 512u);
+  for (int c = 0; c < 4; c++) EXPECT_EQ(C.linear_maximum[c], 16383u) << c;
+
+  TiffBuilder half(true);
+  auto& h = dngRaw(half.addIfd(), 64, 48);
+  dngHeader(h);
+  h.add(50714, TiffBuilder::LONG, {1000});
+  h.add(50717, TiffBuilder::LONG, {9000});
+  h.add(50734, TiffBuilder::RATIONAL, {1, 2});
+  Identified g(half.build());
+  EXPECT_EQ(g->imgdata.color.linear_maximum[0], 5000u);
+}
+
+TEST(DngFields, LossyDngsAlwaysEndAtFullScale) {
+  TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0});
+  ifd.setImage(64, 48, 8, 3, 34892, std::vector<uint8_t>(64 * 48 * 3, 0));
+  ifd.add(259, TiffBuilder::SHORT, {34892});
+  dngHeader(ifd);
+  ifd.add(50717, TiffBuilder::LONG, {255});
+  Identified f(tb.build());
+  ASSERT_EQ(f.error, 0);
+  EXPECT_STREQ(f.decoder(), "lossy_dng_load_raw()");
+  EXPECT_EQ(f->imgdata.color.maximum, 0xFFFFu);
+  EXPECT_EQ(f->imgdata.color.dng_levels.white[0], 0xFFFF);
+}
+
+TEST(DngFields, TwoSampleBlackPatternFoldsByShotWithinTheTable) {
+  // Reached by hand: per-shot black values of a two-sample frame.
+  Corvid c(2);
+  c.recycle();
+  int* bp = c.imgdata.color.dng_levels.black_pattern;
+  bp[4] = bp[5] = 1;
+  bp[6] = 100;
+  bp[7] = 200;
+  bp[4103] = 2;
+  c.unpacker_data.raw_samples = 2;
+  c.imgdata.options.shot_select = 1;
+  c.dng_fold_black();
+  EXPECT_EQ(c.imgdata.color.black, 200u);
+  EXPECT_EQ(c.imgdata.color.black_table[4], 0u);
+
+  // A shot number far past the table reads the first shot, never past it.
+  bp[4] = bp[5] = 1;
+  c.imgdata.options.shot_select = 5000000;
+  c.dng_fold_black();
+  EXPECT_EQ(c.imgdata.color.black, 100u);
+
+  // Two values per cell of a 2 x 2 pattern: means per colour of the shot.
+  memset(bp, 0, sizeof(int) * 4104);
+  bp[4] = bp[5] = 2;
+  bp[4103] = 8;
+  const int values[8] = {10, 11, 20, 21, 30, 31, 40, 41};  // cell by cell, two shots each
+  memcpy(bp + 6, values, sizeof values);
+  c.imgdata.identity.filters = 0x94949494;  // R G / G B
+  c.imgdata.identity.colors = 3;
+  c.imgdata.options.shot_select = 0;
+  c.dng_fold_black();
+  EXPECT_EQ(c.imgdata.color.black_table[0], 10u);  // red
+  EXPECT_EQ(c.imgdata.color.black_table[1], 20u);  // first green
+  EXPECT_EQ(c.imgdata.color.black_table[2], 40u);  // blue
+  EXPECT_EQ(c.imgdata.color.black_table[3], 30u);  // second green
+  EXPECT_EQ(c.imgdata.color.black_table[4], 0u);
+}
+
+}  // namespace

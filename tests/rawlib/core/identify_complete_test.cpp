@@ -1,0 +1,133 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/tiff_builder.h"
+
+namespace {
+
+using kmo::test::Identified;
+using kmo::test::TiffBuilder;
+
+TEST(IdentifyComplete, OrientationInDegreesBecomesAFlipCode) {
+  Corvid c(2);
+  c.recycle();
+  const int cases[][2] = {{270, 5}, {90, 6}, {180, 3}, {-90, 5}, {6, 6}, {-1, 0}, {45, 45}, {100, 100}};
+  for (const auto& t : cases) {
+    c.imgdata.sizes.flip = t[0];
+    c.identify_orientation_and_bits();
+    EXPECT_EQ(c.imgdata.sizes.flip, t[1]) << t[0];
+  }
+}
+
+TEST(IdentifyComplete, RawBitsPreferPanasonicBitsThenTheSampleBits) {
+  Corvid c(2);
+  c.recycle();
+  c.unpacker_data.sample_bits = 14;
+  c.identify_orientation_and_bits();
+  EXPECT_EQ(c.imgdata.color.raw_bits, 14u);
+  c.unpacker_data.pana_bits = 12;
+  c.identify_orientation_and_bits();
+  EXPECT_EQ(c.imgdata.color.raw_bits, 12u);
+}
+
+TEST(IdentifyComplete, CanonFramesWithoutSizeKeyTakeTheRawSizeTable) {
+  Corvid c(2);
+  c.recycle();
+  c.imgdata.identity.filters = 0x94949494;
+  c.imgdata.sizes.raw_width = 5632;
+  c.imgdata.sizes.raw_height = 3710;
+  c.identify_canon_sizes(0);
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  EXPECT_EQ(S.left_margin, 96);
+  EXPECT_EQ(S.top_margin, 17);
+  EXPECT_EQ(S.width, 5536);
+  EXPECT_EQ(S.height, 3693);
+  EXPECT_EQ(c.imgdata.identity.filters, 0x49494949u);
+  EXPECT_EQ(S.masked_areas[0][3], -16);
+
+  // An unknown frame with Canon channel blacks: they replace black
+  // measurement, and the default crop sets the visible area.
+  Corvid d(2);
+  d.recycle();
+  d.imgdata.sizes.raw_width = 1000;
+  d.imgdata.sizes.raw_height = 800;
+  corvid_canon_makernotes_t& canon = d.imgdata.makernotes.canon;
+  canon.average_black_level = 512;
+  for (int i = 0; i < 4; i++) canon.channel_black_level[i] = 510 + i;
+  canon.sensor_width = 1000;
+  canon.sensor_height = 800;
+  canon.sensor_areas[0] = {11, 41, 790, 980};  // top, left, bottom, right
+  d.identify_canon_sizes(0);
+  EXPECT_EQ(d.imgdata.color.black_table[2], 512u);
+  EXPECT_EQ(d.imgdata.sizes.masked_areas[0][3], 1);
+  EXPECT_EQ(d.imgdata.sizes.left_margin, 42);
+  EXPECT_EQ(d.imgdata.sizes.width, 938);
+  EXPECT_EQ(d.imgdata.sizes.top_margin, 12);
+  EXPECT_EQ(d.imgdata.sizes.height, 778);
+
+  // Not-set Canon blacks (-1) are never copied.
+  Corvid e(2);
+  e.recycle();
+  e.imgdata.sizes.raw_width = 1000;
+  e.imgdata.sizes.raw_height = 800;
+  e.identify_canon_sizes(0);
+  EXPECT_EQ(e.imgdata.color.black_table[0], 0u);
+}
+
+TEST(IdentifyComplete, CameraBalanceNeedsEveryColourAboveTheFloor) {
+  Corvid c(2);
+  c.recycle();
+  c.imgdata.identity.colors = 3;
+  const float mul[4] = {2.0f, 1.0f, 0.0005f, 0.7f};
+  memcpy(c.imgdata.color.camera_multipliers, mul, sizeof mul);
+  c.identify_colour_defaults();
+  EXPECT_EQ(c.imgdata.color.camera_multipliers[0], 0.0f);
+  EXPECT_EQ(c.imgdata.color.camera_multipliers[3], 0.0f);
+  EXPECT_EQ(c.imgdata.color.camera_multipliers[1], 1.0f);
+}
+
+std::vector<uint8_t> deflateDng(int bits) {
+  TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0});
+  ifd.setImage(64, 48, (uint16_t)bits, 1, 32803, std::vector<uint8_t>(64 * 48 * 2, 0));
+  ifd.add(259, TiffBuilder::SHORT, {8});
+  ifd.add(33421, TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2});
+  ifd.addText(271, "Kelmora");
+  ifd.addText(272, "Fixture");
+  ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+  return tb.build();
+}
+
+TEST(IdentifyComplete, DeflateDngsNeedWholeByteSamples) {
+  Identified twelve(deflateDng(12));
+  EXPECT_STREQ(twelve.decoder(), "deflate_dng_load_raw()");
+  EXPECT_EQ(twelve->imgdata.identity.raw_count, 0u);
+  EXPECT_EQ(twelve->imgdata.color.raw_bits, 0u);  // rejected before the raw-bits step
+  Identified sixteen(deflateDng(16));
+  EXPECT_EQ(sixteen->imgdata.identity.raw_count, 1u);
+  EXPECT_EQ(sixteen->imgdata.color.maximum, 65535u);
+}
+
+TEST(IdentifyComplete, SecondGreenIsMarkedAndDescriptionsFilled) {
+  std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 32, 32);
+  Identified f(dng);
+  ASSERT_EQ(f->imgdata.identity.raw_count, 1u);
+  EXPECT_EQ(f->imgdata.identity.filters, 0xB4B4B4B4u);  // R G / G2 B
+  EXPECT_STREQ(f->imgdata.identity.color_desc, "RGBG");
+  EXPECT_EQ(f->imgdata.sizes.flip, 0);
+}
+
+TEST(IdentifyComplete, TinyFramesAreNotRaw) {
+  Identified f(kmo::test::makeSmallDng(true, 16, 16));
+  EXPECT_EQ(f.error, 0);
+  EXPECT_EQ(f->imgdata.identity.raw_count, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include "rawlib/corvid.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "rawlib/core/identify_tables.h"
+#include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/rawlib/sparse_stream.h"
+#include "tests/support/rawlib/tiff_builder.h"
+
+namespace {
+
+using kmo::test::Identified;
+using kmo::test::SparseDatastream;
+
+std::unique_ptr<SparseDatastream> zeros(long long size) {
+  return std::make_unique<SparseDatastream>(size);
+}
+
+struct HeaderlessCase {
+  long long size;
+  const char* make;
+  const char* model;
+  unsigned short raw_width, raw_height, width, height;
+  int bits;
+  unsigned load_flags;
+  unsigned maximum;
+  int flip;
+  int colors;
+  const char* decoder;
+};
+
+// Every row of the size table that carries its geometry, as a file of zeros.
+TEST(IdentifyHeaderless, LiveSizeRowsGiveTheirGeometryLoaderAndLevels) {
+  const HeaderlessCase cases[] = {
+      {786432, "AVT", "F-080C", 1024, 768, 1024, 768, 8, 0, 255, 0, 3, "eight_bit_load_raw()"},
+      {20137344, "Aptina", "MT9J003", 3664, 2748, 3664, 2748, 12, 0, 4095, 0, 3,
+       "unpacked_load_raw_reversed()"},
+      {2868726, "Baumer", "TXG14", 1384, 1036, 1384, 1036, 12, 0, 4095, 2, 3,
+       "unpacked_load_raw()"},
+      {6553440, "Canon", "PowerShot A460", 2664, 1968, 2616, 1960, 10, 0xA8, 1023, 0, 3,
+       "packed_load_raw()"},
+      {2937856, "Casio", "EX-S20", 1621, 1208, 1620, 1208, 12, 0x80, 3968, 3, 3,
+       "packed_load_raw()"},
+      {12272756, "Kodak", "12MP", 4040, 3030, 4038, 3017, 8, 0, 255, 0, 3,
+       "eight_bit_load_raw()"},
+      {1138688, "Minolta", "RD175", 1534, 986, 1534, 986, 6, 0, 63, 0, 3,
+       "minolta_rd175_load_raw()"},
+      {1581060, "Nikon", "E900", 1305, 969, 1287, 963, 10, 0x86, 1008, 0, 4,
+       "packed_load_raw()"},
+      {311696, "ST Micro", "STV680 VGA", 644, 484, 644, 484, 8, 0, 255, 2, 3,
+       "eight_bit_load_raw()"},
+  };
+  for (const HeaderlessCase& t : cases) {
+    Identified f(zeros(t.size));
+    ASSERT_EQ(f.error, 0) << t.model;
+    const corvid_data_t& d = f->imgdata;
+    EXPECT_EQ(d.identity.raw_count, 1u) << t.model;
+    EXPECT_STREQ(d.identity.make, t.make) << t.model;
+    EXPECT_STREQ(d.identity.model, t.model);
+    EXPECT_EQ(d.sizes.raw_width, t.raw_width) << t.model;
+    EXPECT_EQ(d.sizes.raw_height, t.raw_height) << t.model;
+    EXPECT_EQ(d.sizes.width, t.width) << t.model;
+    EXPECT_EQ(d.sizes.height, t.height) << t.model;
+    EXPECT_EQ(f->unpacker_data.sample_bits, t.bits) << t.model;
+    EXPECT_EQ(f->unpacker_data.load_flags, t.load_flags) << t.model;
+    EXPECT_EQ(d.color.maximum, t.maximum) << t.model;
+    EXPECT_EQ(d.sizes.flip, t.flip) << t.model;
+    EXPECT_EQ(d.identity.colors, t.colors) << t.model;
+    EXPECT_STREQ(f.decoder(), t.decoder) << t.model;
+  }
+}
+
+TEST(IdentifyHeaderless, TellingRowDetails) {
+  Identified rd175(zeros(1138688));
+  EXPECT_EQ(rd175->unpacker_data.data_offset, 513);
+  EXPECT_EQ(rd175->imgdata.lens.makernotes.camera_mount, 25);
+  EXPECT_EQ(rd175->imgdata.identity.maker_index, 40u);
+
+  Identified aptina(zeros(20137344));
+  EXPECT_EQ(aptina->unpacker_data.data_offset, 0);  // 0xFFFF stands for offset 0
+  EXPECT_EQ(aptina->unpacker_data.byte_order, 0x4949);
+
+  Identified kodak(zeros(12272756));
+  EXPECT_EQ(kodak->unpacker_data.data_offset, 31556);
+  EXPECT_EQ(kodak->imgdata.sizes.left_margin, 2);
+}
+
+TEST(IdentifyHeaderless, OnlyNineRowsCarryGeometry) {
+  ASSERT_EQ(_size_cameras_count, 147u);
+  int live = 0;
+  for (size_t i = 0; i < _size_cameras_count; i++) live += _size_cameras[i].rw != 0;
+  EXPECT_EQ(live, 9);
+}
+
+TEST(IdentifyHeaderless, RowsWithoutGeometryAreNotGuessed) {
+  for (long long size : {9631728LL, 28829184LL, 307200LL, 62464LL}) {
+    Identified f(zeros(size));
+    EXPECT_EQ(f.error, 0);
+    EXPECT_EQ(f->imgdata.identity.raw_count, 0u) << size;
+    EXPECT_STREQ(f->imgdata.identity.make, "") << size;
+  }
+}
+
+TEST(IdentifyHeaderless, CustomRowsComeFirstAndOddBitsGetNoLoader) {
+  static char replace[] = "786432,512,768,0,0,0,0,0,148,0,0,Custom,Cam,0";
+  static char fourteen[] = "7168,64,64,0,0,0,0,0,148,0,0,Test,Fourteen,0";
+  static char margins[] = "8192,64,64,40,0,40,0,0,148,0,0,Test,Margins,0";
+  static char* lines[] = {replace, fourteen, margins, nullptr};
+  auto setup = [](Corvid& c) { c.imgdata.options.custom_camera_strings = lines; };
+  Identified custom(zeros(786432), setup);
+  EXPECT_STREQ(custom->imgdata.identity.make, "Custom");
+  EXPECT_EQ(custom->imgdata.sizes.raw_width, 512);
+  EXPECT_EQ(custom->unpacker_data.sample_bits, 16);
+  EXPECT_STREQ(custom.decoder(), "unpacked_load_raw()");
+  EXPECT_EQ(custom->imgdata.identity.raw_count, 1u);
+
+  Identified odd(zeros(7168), setup);  // 14 bits per sample: no loader, not raw
+  EXPECT_STREQ(odd->imgdata.identity.make, "Test");
+  EXPECT_EQ(odd->imgdata.identity.raw_count, 0u);
+
+  Identified wide(zeros(8192), setup);  // margins wider than the frame
+  EXPECT_EQ(wide.error, 0);
+  EXPECT_EQ(wide->imgdata.identity.raw_count, 0u);
+}
+
+TEST(IdentifyErrors, ShortFilesAndImplausibleHeaders) {
+  Identified tiny(std::vector<uint8_t>(63, 0));
+  EXPECT_EQ(tiny.error, CORVID_EXC_END_OF_DATA);
+
+  std::vector<uint8_t> nokia(400, 0);
+  memcpy(nokia.data(), "NOKIARAW", 8);
+  const uint8_t header[12] = {0, 1, 0, 0, 0, 0, 0, 0, 0x10, 0x00, 0x10, 0x00};  // 16 x 16, 0 bytes
+  memcpy(nokia.data() + 300, header, sizeof header);
+  Identified bad_nokia(nokia);
+  EXPECT_EQ(bad_nokia.error, CORVID_EXC_END_OF_DATA);
+
+  const uint8_t good[12] = {0, 2, 0, 0, 0x80, 0x02, 0, 0, 0x20, 0x00, 0x10, 0x00};  // 32 x 16, 640
+  memcpy(nokia.data() + 300, good, sizeof good);
+  Identified ok_nokia(nokia);
+  EXPECT_EQ(ok_nokia.error, 0);
+  EXPECT_STREQ(ok_nokia.decoder(), "nokia_load_raw()");
+  EXPECT_EQ(ok_nokia->unpacker_data.data_offset, 512);
+  EXPECT_EQ(ok_nokia->imgdata.sizes.raw_height, 16);
+}
+
+TEST(IdentifyErrors, SizeLimitsSpareOnlyDngFilesBelowFourGiB) {
+  const std::vector<uint8_t> tiff = [] {
+    kmo::test::TiffBuilder tb(true);
+    tb.addIfd().setImage(32, 32, 16, 1, 32803, std::vector<uint8_t>(2048, 0));
+    return tb.build();
+  }();
+  auto big = [](const std::vector<uint8_t>& bytes, long long size) {
+    auto s = std::make_unique<SparseDatastream>(size);
+    s->place(0, bytes);
+    return s;
+  };
+  const long long size_2_5G = 2500000000LL;
+  Identified plain(big(tiff, size_2_5G));
+  EXPECT_EQ(plain.error, CORVID_EXC_TOO_BIG);
+  const std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 32, 32);
+  Identified dng_ok(big(dng, size_2_5G));
+  EXPECT_EQ(dng_ok.error, 0);
+  EXPECT_EQ(dng_ok->imgdata.identity.raw_count, 1u);
+  Identified dng_huge(big(dng, 4500000000LL));
+  EXPECT_EQ(dng_huge.error, CORVID_EXC_TOO_BIG);
+}
+
+int g_progress_calls = 0;
+int cancelAtMetadata(void*, int stage, int iteration, int expected) {
+  g_progress_calls++;
+  return stage == CORVID_PROGRESS_IDENTIFY && iteration == 1 && expected == 2;
+}
+
+TEST(IdentifyErrors, ProgressCallbackCanCancelAtTheEnd) {
+  Corvid c(2);
+  c.set_progress_handler(cancelAtMetadata, nullptr);
+  std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 32, 32);
+  g_progress_calls = 0;
+  EXPECT_EQ(c.open_buffer(dng.data(), dng.size()), CORVID_CANCELLED_BY_CALLBACK);
+  EXPECT_EQ(g_progress_calls, 1);
+}
+
+TEST(IdentifyNames, TiffMakerSkipsTheSizeTableAndNamesAreSimplified) {
+  kmo::test::TiffBuilder tb(true);
+  auto& ifd = tb.addIfd();
+  ifd.setImage(32, 32, 16, 1, 32803, std::vector<uint8_t>(2048, 0));
+  ifd.addText(271, "NIKON CORPORATION");
+  ifd.addText(272, "NIKON D850");
+  std::vector<uint8_t> bytes = tb.build();
+  bytes.resize(786432);  // the size of a table row; the maker already named the camera
+  Identified f(bytes);
+  EXPECT_STREQ(f->imgdata.identity.make, "Nikon");
+  EXPECT_STREQ(f->imgdata.identity.model, "D850");
+  EXPECT_EQ(f->imgdata.identity.maker_index, 43u);
+  EXPECT_EQ(f->imgdata.sizes.raw_width, 32);
+}
+
+}  // namespace
