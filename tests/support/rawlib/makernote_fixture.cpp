@@ -71,13 +71,23 @@ std::vector<uint8_t> placeNote(const NoteBuilder& note, long long lead, long lon
 }
 
 NoteRun::NoteRun(std::vector<uint8_t> file, const std::string& make, const std::string& model)
-    : file_(std::move(file)), c_(std::make_unique<Corvid>()) {
+    : file_(std::move(file)), make_(make), model_(model), c_(std::make_unique<Corvid>()) {
+  open();
+  c_->set_makernotes_handler(&NoteRun::record, this);
+}
+
+void NoteRun::reset(std::vector<uint8_t> file) {
+  file_ = std::move(file);
+  seen_.clear();
+  open();
+}
+
+void NoteRun::open() {
   c_->recycle();
   c_->internal_data.input = new Corvid_buffer_datastream(file_.data(), file_.size());
   c_->internal_data.input_internal = 1;
-  strncpy(c_->imgdata.identity.make, make.c_str(), sizeof c_->imgdata.identity.make - 1);
-  strncpy(c_->imgdata.identity.model, model.c_str(), sizeof c_->imgdata.identity.model - 1);
-  c_->set_makernotes_handler(&NoteRun::record, this);
+  strncpy(c_->imgdata.identity.make, make_.c_str(), sizeof c_->imgdata.identity.make - 1);
+  strncpy(c_->imgdata.identity.model, model_.c_str(), sizeof c_->imgdata.identity.model - 1);
 }
 
 void NoteRun::record(void* ctx, int tag, int type, int len, unsigned ord, void*, long long base) {

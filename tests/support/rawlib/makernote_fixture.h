@@ -59,6 +59,9 @@ class NoteRun {
  public:
   explicit NoteRun(std::vector<uint8_t> file, const std::string& make = "",
                    const std::string& model = "");
+  // Starts over on another file with the same make and model: the object
+  // is recycled, the records of the callback are cleared.
+  void reset(std::vector<uint8_t> file);
   // Runs the camera-file dispatcher (parent tag 0) with the stream at
   // `pos`; returns the error kind raised (0 for none).
   int parse(long long pos, long long base, short caller_order = 0x4949);
@@ -74,7 +77,9 @@ class NoteRun {
  private:
   int run(const std::function<void()>& body, long long pos, short caller_order);
   static void record(void* ctx, int tag, int type, int len, unsigned ord, void*, long long);
+  void open();
   std::vector<uint8_t> file_;
+  std::string make_, model_;
   std::unique_ptr<Corvid> c_;
   std::vector<SeenEntry> seen_;
 };
