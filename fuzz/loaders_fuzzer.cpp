@@ -1,6 +1,6 @@
 // Fuzz driver of the base raw loaders. An input is a serialised loader setup
-// (which loader, a small geometry, flags, byte order, slices, strips)
-// followed by the data the loader reads.
+// (which loader, a small geometry, flags, byte order, slices, strips, DNG
+// tiles and samples) followed by the data the loader reads.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -16,6 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto& table = loader_table();
   setup.loader = (uint8_t)(setup.loader % table.size());
   if (setup.raw_width > 4096) setup.raw_width = (uint16_t)(setup.raw_width % 4097);
+  setup.dng_tile %= 9;  // DNG tiles up to 64 x 64 keep each run small
   // One object for the whole run, reset before every input.
   static LoaderFixture fx;
   fx.reset();
