@@ -75,6 +75,8 @@ void Corvid::dng_lossless_blocks(jhead& jh, long long trow, long long tcol) {
   jh.first_pred[0] = 16384;
   getbithuff(-1, nullptr);
   for (int jrow = 0; jrow + 7 < jh.lines; jrow += 8) {
+    // Blocks below the image are dropped; the next tile seeks to its own start.
+    if (trow + 2LL * jrow >= imgdata.sizes.raw_height) break;
     checkCancel();
     for (int jcol = 0; jcol + 7 < jh.line_width; jcol += 8) {
       ljpeg_idct(&jh);
@@ -105,6 +107,8 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
   const long long tile_width = unpacker_data.tile_width;
   long long row = 0, col = 0;
   for (int jrow = 0; jrow < jh.lines; jrow++) {
+    // Rows below the image are dropped; the next tile seeks to its own start.
+    if (trow + row >= S.raw_height) break;
     checkCancel();
     unsigned short* rp = ljpeg_row(jrow, &jh);
     for (long long k = 0; k < n; k++) {

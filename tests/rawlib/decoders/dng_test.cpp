@@ -95,6 +95,28 @@ TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
   EXPECT_EQ(fx.raw_rows(6, 8), image);
 }
 
+TEST(LosslessDng, FrameFarLargerThanTheImageStopsBelowIt) {
+  // A header claiming 65535 x 65535 groups over an 8 x 4 image, its data
+  // long gone: once past the image's last row nothing more is decoded.
+  LjpegParams p;
+  p.width = 4;
+  p.height = 2;
+  p.components = 2;
+  p.dng = true;
+  std::vector<uint8_t> stream = encode_ljpeg(p, values(16, 12, 4));
+  for (size_t i = 0; i + 8 < stream.size(); i++)
+    if (stream[i] == 0xFF && stream[i + 1] == 0xC3) {
+      for (int k = 5; k <= 8; k++) stream[i + k] = 0xFF;
+      break;
+    }
+  LoaderFixture fx;
+  dng_setup(fx, 8, 4, INT_MAX, INT_MAX, 1, 12);
+  fx.corvid().unpacker_data.data_error_count = 1;  // over-reads are only counted
+  fx.file(stream);
+  EXPECT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+  EXPECT_GT(fx.data_errors(), 1);
+}
+
 TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
   // One 8 x 16 tile, one 16 x 8 frame of two DC-only blocks: the block at
   // column 8 of the frame lands on the odd rows of the tile's first columns.
