@@ -229,8 +229,9 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       const int b = (int)getint(type), r = (int)getint(type);
       sz.top_margin = (unsigned short)(d.top_margin = t);
       sz.left_margin = (unsigned short)(d.left_margin = l);
-      sz.height = (unsigned short)(d.visible_height = b - t);
-      sz.width = (unsigned short)(d.visible_width = r - l);
+      // Differences of hostile values may leave the int range.
+      sz.height = (unsigned short)(d.visible_height = to_int((double)b - t));
+      sz.width = (unsigned short)(d.visible_width = to_int((double)r - l));
       return true;
     }
     case 0xC68E:
