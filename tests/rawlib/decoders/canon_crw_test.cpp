@@ -45,6 +45,26 @@ TEST(CanonCrw, EveryTableSetDecodesItsStreamExactly) {
     }
 }
 
+TEST(CanonCrw, PredictorsRestartAtEveryRowAndTheWidestSensorLiftsLowValues) {
+  // 96 columns: rows start inside blocks. 2672 columns with low bits: a
+  // combined value below 512 comes out 2 higher.
+  struct Case {
+    int width, height;
+    bool lowbits;
+  } cases[] = {{96, 12, false}, {2672, 8, true}};
+  for (const Case& k : cases) {
+    const std::vector<uint16_t> stored = pixels((size_t)k.width * k.height, k.lowbits ? 12 : 10, 9);
+    std::vector<uint16_t> want = stored;
+    if (k.width == 2672)
+      for (uint16_t& v : want) v = (uint16_t)(v < 512 ? v + 2 : v);
+    LoaderFixture fx;
+    fx.geometry(k.width, k.height);
+    fx.file(crw_file(stored, k.width, k.height, 0, k.lowbits));
+    ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS) << k.width << " kind " << fx.kind();
+    EXPECT_EQ(fx.raw_rows(k.height, k.width), want) << k.width;
+  }
+}
+
 TEST(CanonCrw, RebuiltCameraFilesDecodeToTheirFrames) {
   KMO_NEED_GENERATORS();
   struct Case {

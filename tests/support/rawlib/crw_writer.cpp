@@ -1,5 +1,6 @@
 #include "tests/support/rawlib/crw_writer.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "rawlib/decoders/canon_crw_tables.h"
@@ -44,8 +45,16 @@ std::vector<uint8_t> crw_file(const std::vector<uint16_t>& pixels, int width, in
   if (lowbits) {
     for (size_t k = 0; k < (size_t)width * height; k++)
       file[26 + k / 4] |= (uint8_t)((pixels[k] & 3) << (2 * (k % 4)));
-    file[540] = 0xFF;  // the first marker-like pair says the file has low bits
-    file[541] = 0x01;
+    // A marker-like pair in the gap before the coded data says the file has
+    // low bits, unless the low bits themselves decide first.
+    const size_t at = std::max<size_t>(540, 26 + low_bytes);
+    file[at] = 0xFF;
+    file[at + 1] = 0x01;
+    for (size_t i = 540; i + 1 < file.size() && i < 0x3FFF; i++)
+      if (file[i] == 0xFF) {
+        if (!file[i + 1]) throw std::runtime_error("these low bits read as a file without them");
+        break;
+      }
   }
   MsbBitWriter w(true);
   int carry = 0, base[2] = {0, 0};

@@ -6,8 +6,8 @@
 
 namespace kmo::test {
 
-// A CRW file whose raw data are `pixels` (width x height, width a multiple
-// of 64): with low bits the values are 12-bit and their two low bits go to
+// A CRW file whose raw data are `pixels` (width x height, every band of
+// eight rows a whole number of 64-value blocks): with low bits the values are 12-bit and their two low bits go to
 // the low-bit area at byte 26; without, they are 10-bit. The coded data
 // start where the loader looks for them.
 std::vector<uint8_t> crw_file(const std::vector<uint16_t>& pixels, int width, int height, int set,
