@@ -206,12 +206,12 @@ void Corvid::dng_fold_black() {
   const int samples = unpacker_data.raw_samples;
   const long long rows = bp[4] > 0 ? bp[4] : 0, cols = bp[5] > 0 ? bp[5] : 0;
   const long long count = bp[kBlackCount];
-  // The selected shot picks one of the two values of each cell; any other
-  // shot number would read outside the table, so it counts as the first.
+  // The selected shot picks one of the two samples; any other shot number
+  // would read outside the values of the table, so it counts as the first.
   const unsigned shot = imgdata.options.shot_select < 2 ? imgdata.options.shot_select : 0;
   if (samples == 2) {
     if (!bp[2] && !bp[3] && rows == 1 && cols == 1 && count == 2) {
-      imgdata.color.black = (unsigned)bp[6 + shot];
+      imgdata.color.black = (unsigned)bp[shot];
       bp[0] = bp[1] = bp[4] = bp[5] = 0;
       float* real = imgdata.color.dng_levels.black_pattern_real;
       real[0] = real[1] = real[4] = real[5] = 0;

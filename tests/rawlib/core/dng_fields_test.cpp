@@ -170,13 +170,13 @@ TEST(DngFields, LossyDngsAlwaysEndAtFullScale) {
 }
 
 TEST(DngFields, TwoSampleBlackPatternFoldsByShotWithinTheTable) {
-  // Reached by hand: per-shot black values of a two-sample frame.
+  // Reached by hand: one black value per sample of a two-sample frame.
   Corvid c(2);
   c.recycle();
   int* bp = c.imgdata.color.dng_levels.black_pattern;
   bp[4] = bp[5] = 1;
-  bp[6] = 100;
-  bp[7] = 200;
+  bp[0] = 100;
+  bp[1] = 200;
   bp[4103] = 2;
   c.unpacker_data.raw_samples = 2;
   c.imgdata.options.shot_select = 1;
@@ -184,8 +184,13 @@ TEST(DngFields, TwoSampleBlackPatternFoldsByShotWithinTheTable) {
   EXPECT_EQ(c.imgdata.color.black, 200u);
   EXPECT_EQ(c.imgdata.color.black_table[4], 0u);
 
-  // A shot number far past the table reads the first shot, never past it.
+  EXPECT_EQ(bp[0], 0);
+  EXPECT_EQ(bp[1], 0);
+
+  // A shot number far past the table reads the first sample, never past it.
   bp[4] = bp[5] = 1;
+  bp[0] = 100;
+  bp[1] = 200;
   c.imgdata.options.shot_select = 5000000;
   c.dng_fold_black();
   EXPECT_EQ(c.imgdata.color.black, 100u);
