@@ -200,4 +200,48 @@ TEST(IdentifyNames, TiffMakerSkipsTheSizeTableAndNamesAreSimplified) {
   EXPECT_EQ(f->imgdata.sizes.raw_width, 32);
 }
 
+TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
+  struct Case {
+    const char* model;
+    long long distance;
+    const char* model_out;
+    unsigned black;
+  };
+  const Case cases[] = {{"ov5647", 1233920, "ov5647", 16},  // fourth distance of its list
+                        {"imx477", 1015808, "RP_imx477", 64},
+                        {"RP_imx477", 3375104, "RP_imx477", 256},
+                        {"RP_imx219", 445440, "RP_imx219", 66}};
+  for (const Case& t : cases) {
+    const long long size = 20000000;
+    SparseDatastream s(size);
+    s.place(size - t.distance, {'B', 'R', 'C', 'M'});
+    Corvid c(2);
+    c.recycle();
+    c.internal_data.input = &s;
+    strcpy(c.imgdata.identity.model, t.model);
+    c.imgdata.sizes.raw_width = 2592;
+    c.identify_raspberrypi_trailer();
+    EXPECT_STREQ(c.imgdata.identity.make, "RaspberryPi") << t.model;
+    EXPECT_STREQ(c.imgdata.identity.model, t.model_out) << t.model;
+    EXPECT_EQ(c.imgdata.color.black, t.black) << t.model;
+    EXPECT_EQ(s.tell(), size - t.distance) << t.model;  // back at the tag for the parser
+    if (!strcmp(t.model, "ov5647")) {
+      EXPECT_EQ(c.imgdata.sizes.width, 2592);
+      EXPECT_EQ(c.imgdata.sizes.raw_width, 2611);
+      EXPECT_EQ(c.imgdata.identity.filters, 0x16161616u);
+    }
+    c.internal_data.input = nullptr;
+  }
+  // No block at any distance: not raw, nothing renamed.
+  SparseDatastream empty(20000000);
+  Corvid c(2);
+  c.recycle();
+  c.internal_data.input = &empty;
+  strcpy(c.imgdata.identity.model, "ov5647");
+  c.identify_raspberrypi_trailer();
+  EXPECT_EQ(c.imgdata.identity.raw_count, 0u);
+  EXPECT_STREQ(c.imgdata.identity.make, "");
+  c.internal_data.input = nullptr;
+}
+
 }  // namespace
