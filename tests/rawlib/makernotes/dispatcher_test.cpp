@@ -345,6 +345,47 @@ TEST(MakernoteDispatcher, SharedTagsSetPreviewSequenceModelAndMultipliers) {
   EXPECT_EQ(r->unpacker_data.byte_order, 0x4D4D);
 }
 
+TEST(MakernoteDispatcher, EmbeddedPreviewAndLittleEndianMultipliersOfAnyByteOrder) {
+  std::vector<uint8_t> wb(152, 0);
+  const auto levels = u32s(true, {600, 256, 400});
+  std::copy(levels.begin(), levels.end(), wb.begin() + 140);
+  NoteBuilder b(false);
+  b.entry({0x0081, 7, 16, std::vector<uint8_t>(16, 0xD8)});
+  b.entry({0x00A1, 7, (uint32_t)wb.size(), wb});
+  NoteRun r(placeNote(b, kLead, 0), "ACME");
+  ASSERT_EQ(r.parse(kLead, 0, 0x4D4D), 0);
+  EXPECT_GT(r->unpacker_data.thumb_offset, kLead);
+  EXPECT_EQ(r->unpacker_data.thumb_length, 16u);
+  EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[0], 600);
+  EXPECT_FLOAT_EQ(r->imgdata.color.camera_multipliers[2], 400);
+  EXPECT_EQ(r->unpacker_data.byte_order, 0x4D4D);
+  // Samsung keeps another record under that tag.
+  NoteRun samsung(placeNote(b, kLead, 0), "Samsung Techwin");
+  ASSERT_EQ(samsung.parse(kLead, 0, 0x4D4D), 0);
+  EXPECT_EQ(samsung->imgdata.color.camera_multipliers[0], 0.0f);
+}
+
+TEST(MakernoteDispatcher, HasselbladCodesAndModelText) {
+  NoteBuilder b(true);
+  b.entry({17, 3, 1, u16s(true, {4})});
+  b.entry({22, 4, 1, u32s(true, {2})});
+  b.entry({49, 4, 2, u32s(true, {11, 12})});
+  b.entry({0x0015, 2, 12, bytesOf(std::string("X1D II 50C\0\0", 12))});
+  b.entry({70, 11, 1, {0, 0, 0xC0, 0x3F}});  // 1.5f
+  b.entry({69, 4, 1, u32s(true, {9})});
+  NoteRun r(placeNote(b, kLead, 0), "Hasselblad", "Hasselblad X1D II 50C");
+  r->imgdata.identity.raw_count = 1;
+  ASSERT_EQ(r.parse(kLead, 0), 0);
+  const corvid_hasselblad_makernotes_t& hb = r->imgdata.makernotes.hasselblad;
+  EXPECT_EQ(hb.sensor_code, 4);
+  EXPECT_EQ(hb.coating_code, 2);
+  EXPECT_EQ(hb.tag49_values[0], 11);
+  EXPECT_EQ(hb.tag49_values[1], 12);
+  EXPECT_STREQ(hb.makernote_model, "X1D II 50C");
+  EXPECT_DOUBLE_EQ(hb.tag70_value, 1.5);
+  EXPECT_EQ(hb.tag69_value, 9);
+}
+
 TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
   std::vector<uint8_t> value(200, 0);
   value[140] = 0;
