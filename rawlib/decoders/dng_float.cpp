@@ -188,17 +188,19 @@ void Corvid::deflate_dng_load_raw() {
   const size_t tw = t.tile_width, th = (size_t)t.tile_height;
   const size_t plane = tw / f * f * s;
   const size_t row_bytes = tw * s * b;
-  std::vector<unsigned char> packed((size_t)t.max_bytes_in_tile + 1);
+  // No tile holds more bytes than the file: a larger count is cut to it.
+  Corvid_abstract_datastream* in = internal_data.input;
+  const size_t packed_size = (size_t)std::max(0LL, std::min(t.max_bytes_in_tile, in->size()));
+  std::vector<unsigned char> packed(packed_size + 1);
   std::vector<unsigned char> tile(tw * th * s * 4);
   std::vector<float> out(tw * s);
-  Corvid_abstract_datastream* in = internal_data.input;
   float maximum = 0;
   int index = 0;
   for (size_t row0 = 0; row0 < S.raw_height; row0 += th)
     for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += tw, index++) {
       checkCancel();
       in->seek(t.tile_offsets[index], SEEK_SET);
-      const size_t want = (size_t)t.tile_bytes[index];
+      const size_t want = (size_t)std::min(t.tile_bytes[index], (long long)packed_size);
       const size_t have = (size_t)std::max(in->read(packed.data(), 1, want), 0);
       if (have < want) derror();  // a tile cut short by the end of the file
       uLongf inflated = (uLongf)tile.size();
