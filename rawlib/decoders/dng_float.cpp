@@ -200,9 +200,10 @@ void Corvid::deflate_dng_load_raw() {
     for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += tw, index++) {
       checkCancel();
       in->seek(t.tile_offsets[index], SEEK_SET);
-      const size_t want = (size_t)std::min(t.tile_bytes[index], (long long)packed_size);
-      const size_t have = (size_t)std::max(in->read(packed.data(), 1, want), 0);
-      if (have < want) derror();  // a tile cut short by the end of the file
+      const long long want = t.tile_bytes[index];
+      const size_t have =
+          (size_t)std::max(in->read(packed.data(), 1, (size_t)std::min(want, (long long)packed_size)), 0);
+      if ((long long)have < want) derror();  // a tile cut short by the end of the file
       uLongf inflated = (uLongf)tile.size();
       if (uncompress(tile.data(), &inflated, packed.data(), (uLong)have) != Z_OK)
         throw CORVID_EXC_BAD_RAW_DATA;
