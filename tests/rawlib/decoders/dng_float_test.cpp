@@ -123,6 +123,16 @@ TEST(DeflateDng, IntegerSamplesAndBrokenStreamsAreBadRawData) {
   }
 }
 
+TEST(DeflateDng, ByteCountPastTheEndOfTheFileIsEndOfData) {
+  const std::vector<uint8_t> tile = deflate_float_tile(source(8 * 4, 5), 8, 4, 1, 32, 1);
+  LoaderFixture fx;
+  tiff_ifd_t& ifd = float_setup(fx, 8, 4, 1, 32, INT_MAX, INT_MAX, true);
+  ifd.bytes = 0x7FFFFFFF;  // a buffer of the file's size, not of the count
+  fx.file(tile);
+  EXPECT_EQ(fx.run(&Corvid::deflate_dng_load_raw), CORVID_IO_ERROR);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+}
+
 TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
   // 6 x 5 in strips of 2 rows; the last strip is short.
   const int W = 6, H = 5;
