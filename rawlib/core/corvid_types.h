@@ -193,6 +193,11 @@ struct corvid_canon_makernotes_t {
   short ctmd_value1;  // set from CTMD maker notes (selectCRXTrack tests them)
   short ctmd_value2;
   int wb_index;  // Canon white-balance number; the dispatcher starts each note at 0
+  short auto_iso, base_iso;  // shot information, values 1 and 2
+  unsigned short rf_lens_id;  // file information at byte 122; 0 while unknown
+  int highlight_tone_priority;
+  short orientation;  // 0, 6 or 5 from the camera information
+  unsigned tag_4026;  // 32-bit value at byte 44 of tag 0x4026
 };
 
 struct corvid_nikon_makernotes_t {
@@ -240,6 +245,17 @@ struct corvid_nikon_makernotes_t {
   unsigned short sensor_height;
   unsigned short active_d_lighting2;
   unsigned short curve_offset_hint;
+  int me_shots, me_auto_gain;  // third and fourth 32-bit values of tag 0x00B0
+  unsigned shot_info_version;
+  unsigned picture_control_version;
+  char picture_control_name[20];
+  char picture_control_base[20];
+  unsigned char* z_block;  // tracked copy of tag 0x0056 of Z bodies (16 bytes)
+  unsigned z_block_length;
+  unsigned short z_block_version, z_block_word;
+  unsigned char z_block_byte;
+  unsigned short shot_orientation;  // 0, 8, 6 or 3
+  double level_angles[3];           // roll, pitch, yaw in degrees
 };
 
 struct corvid_hasselblad_makernotes_t {

@@ -16,17 +16,9 @@ void Corvid::parseAdobeRAFMakernote() {}
 void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}
-void Corvid::setCanonBodyFeatures(unsigned long long id) {
-  imgdata.lens.makernotes.cam_id = id;
-}
-void Corvid::Canon_CameraSettings(unsigned) {}
-void Corvid::parseNikonMakernote(long long, int, unsigned) {}
 void Corvid::parseLeicaMakernote(long long, int, unsigned) {}
 void Corvid::parseEpsonMakernote(long long, int, unsigned) {}
 void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
-void Corvid::parseCanonMakernotes(unsigned, unsigned, unsigned, unsigned) {}
-void Corvid::processCanonCameraInfo(unsigned long long, unsigned char*, unsigned, unsigned,
-                                    unsigned) {}
 void Corvid::parseFujiMakernotes(unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parsePentaxMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseRicohMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}

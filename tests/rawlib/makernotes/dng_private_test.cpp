@@ -163,12 +163,16 @@ TEST(DngPrivateMakernotes, OlympusSubDirectoriesAreFollowedAndASelfReferenceEnds
 }
 
 TEST(DngPrivateMakernotes, NikonAndLeicaNotesGoToTheirParsersBeforeAnyHeader) {
-  for (const char* make : {"NIKON CORPORATION", "Leica Camera AG"}) {
-    NoteRun r(placeNote(threeEntries(true, {}), kLead, 0), make);
-    ASSERT_EQ(r.parse0xc634(kLead, 0, 1), 0);
-    EXPECT_TRUE(r.seen().empty()) << make;
-    EXPECT_EQ(r->internal_data.input->tell(), kLead) << make;
-  }
+  // The Nikon parser walks the headerless note from its first byte.
+  NoteRun nikon(placeNote(threeEntries(true, {}), kLead, 0), "NIKON CORPORATION");
+  ASSERT_EQ(nikon.parse0xc634(kLead, 0, 1), 0);
+  ASSERT_EQ(nikon.seen().size(), 3u);
+  EXPECT_EQ(nikon.seen()[0].tag, 1u);
+  // The Leica parser is not built yet: nothing is read.
+  NoteRun leica(placeNote(threeEntries(true, {}), kLead, 0), "Leica Camera AG");
+  ASSERT_EQ(leica.parse0xc634(kLead, 0, 1), 0);
+  EXPECT_TRUE(leica.seen().empty());
+  EXPECT_EQ(leica->internal_data.input->tell(), kLead);
 }
 
 }  // namespace

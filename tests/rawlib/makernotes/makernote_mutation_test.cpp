@@ -139,7 +139,10 @@ TEST(MakernoteMutation, DamagedNotesOfEveryHeaderFormEndCleanly) {
           << seed.what << " " << seed.make << " variant " << v << " kind " << error;
       ASSERT_EQ(r->unpacker_data.byte_order, caller) << seed.what << " variant " << v;
       if (!error) {
-        ASSERT_EQ(r->tracked_allocation_count(), before) << seed.what << " variant " << v;
+        // Only the kept records (AF data, the Z block) outlive the note.
+        const int kept = r->imgdata.makernotes.common.afcount +
+                         (r->imgdata.makernotes.nikon.z_block != nullptr);
+        ASSERT_EQ(r->tracked_allocation_count(), before + kept) << seed.what << " variant " << v;
       }
       if (!v) {
         EXPECT_EQ(error, 0) << seed.what << " " << seed.make;
