@@ -167,7 +167,7 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
       }
       break;
     case 0x0029:
-      if (raw) canon_powershot_wb(len);
+      if (raw) canon_powershot_wb((unsigned)std::min(bytes, 0xFFFFFFFFULL));
       break;
     case 0x0081:
       if (raw) {
@@ -307,11 +307,11 @@ void Corvid::canon_shot_info(unsigned len, unsigned makernote_source) {
 }
 
 // PowerShot white-balance lines (tag 0x0029): ten 32-byte lines of levels
-// G, R, B, G2.
-void Corvid::canon_powershot_wb(unsigned len) {
+// G, R, B, G2; `bytes` is the size of the entry's value.
+void Corvid::canon_powershot_wb(unsigned bytes) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_colordata_t& color = imgdata.color;
-  if (len < 8 + 10 * 32) return;  // a table too short for its lines
+  if (bytes < 8 + 10 * 32) return;  // a table too short for its lines
   in->seek(8, SEEK_CUR);
   const int as_shot = Canon_wbi2std[imgdata.makernotes.canon.wb_index];
   bool matched = false;

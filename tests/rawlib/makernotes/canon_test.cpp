@@ -1,0 +1,323 @@
+// Canon maker-note entries, camera information, camera settings and body
+// features, on records built in memory.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/rawlib/makernote_fixture.h"
+
+namespace {
+
+using kmo::test::NoteRun;
+using kmo::test::u16s;
+using kmo::test::u32s;
+
+// A value of `values` 16-bit words, little-endian, with words set at
+// byte positions.
+struct Record {
+  std::vector<uint8_t> bytes;
+  explicit Record(size_t words) : bytes(2 * words, 0) {}
+  Record& at(size_t pos, std::vector<uint16_t> v) {
+    const auto b = u16s(true, v);
+    std::copy(b.begin(), b.end(), bytes.begin() + (long)pos);
+    return *this;
+  }
+};
+
+// Runs one entry of a Canon note with its value at the start of the file.
+struct Entry {
+  NoteRun r;
+  explicit Entry(std::vector<uint8_t> value) : r(std::move(value), "Canon", "EOS") {}
+  void run(unsigned tag, unsigned type, unsigned count, unsigned source = 0) {
+    r->unpacker_data.byte_order = 0x4949;
+    r->internal_data.input->seek(0, SEEK_SET);
+    r->parseCanonMakernotes(tag, type, count, source);
+  }
+  Corvid* operator->() { return r.operator->(); }
+};
+
+TEST(CanonColorData, RecordLengthPicksTheLayoutClass) {
+  struct Case {
+    unsigned count;
+    int cls;  // -1: no class
+  };
+  for (const Case c : std::vector<Case>{{1506, 7}, {1560, 8}, {1592, 8}, {1602, 8}, {1561, -1},
+                                        {582, 1}, {5120, 5}}) {
+    Entry e(Record(c.count).at(0, {7}).bytes);
+    e.run(0x4001, 3, c.count);
+    EXPECT_EQ(e->imgdata.makernotes.canon.color_data_ver, c.cls) << c.count;
+    // Classes 1 and 2 keep no sub-version.
+    EXPECT_EQ(e->imgdata.makernotes.canon.color_data_sub_ver, c.cls == 1 ? -1 : 7) << c.count;
+  }
+}
+
+TEST(CanonColorData, BlackAndWhiteLevelsByClassAndSubVersion) {
+  // Class 4, sub-version 8: black at 462, no white level.
+  Entry c4(Record(674).at(0, {8}).at(126, {2000, 1024, 1030, 1500}).at(462, {100, 101, 102, 103})
+               .bytes);
+  c4.run(0x4001, 3, 674);
+  const corvid_canon_makernotes_t& k4 = c4->imgdata.makernotes.canon;
+  EXPECT_EQ(std::vector<int>(k4.channel_black_level, k4.channel_black_level + 4),
+            (std::vector<int>{100, 101, 103, 102}));
+  EXPECT_EQ(k4.average_black_level, 101);
+  EXPECT_EQ(k4.normal_white_level, -1);
+  const float* m = c4->imgdata.color.camera_multipliers;
+  EXPECT_EQ(std::vector<float>(m, m + 4), (std::vector<float>{2000, 1024, 1500, 1030}));
+
+  // Class 9 whose black levels average 0 takes the second position too.
+  Entry c9(Record(1816).at(0, {3}).at(658, {10, 20, 30, 40}).at(1592, {15000, 16000}).bytes);
+  c9.run(0x4001, 3, 1816);
+  const corvid_canon_makernotes_t& k9 = c9->imgdata.makernotes.canon;
+  EXPECT_EQ(std::vector<int>(k9.channel_black_level, k9.channel_black_level + 4),
+            (std::vector<int>{10, 20, 40, 30}));
+  EXPECT_EQ(k9.average_black_level, 25);
+  EXPECT_EQ(k9.normal_white_level, 15000);
+  EXPECT_EQ(k9.specular_white_level, 16000);
+  EXPECT_EQ(c9->imgdata.color.linear_maximum[3], 16000u);
+
+  // Sub-version 4 places the levels at 1384, past the end of a 674-value
+  // record: they are not read.
+  Entry shortrec(Record(674).at(0, {4}).bytes);
+  shortrec.run(0x4001, 3, 674);
+  EXPECT_EQ(shortrec->imgdata.makernotes.canon.average_black_level, -1);
+  EXPECT_EQ(shortrec->imgdata.makernotes.canon.specular_white_level, -1);
+}
+
+TEST(CanonColorData, SmallRawMultipliersAreScaledByTheirLargest) {
+  Entry e(Record(674).at(0, {8}).at(156, {2048, 1024, 1024, 1536}).bytes);
+  e.run(0x4001, 3, 674);
+  const unsigned short* s = e->unpacker_data.sraw_multipliers;
+  EXPECT_EQ(std::vector<int>(s, s + 4), (std::vector<int>{4096, 2048, 3072, 2048}));
+}
+
+TEST(CanonShotInfo, DngKeptNotesGiveOnlyFlashTemperatureAndAperture) {
+  std::vector<uint16_t> v(22, 0);
+  v[1] = 64;                // auto ISO
+  v[2] = 160;               // base ISO: (64 + 160) / 32 - 5 = 2, ISO 400
+  v[4] = 192;               // f/8
+  v[5] = (uint16_t)-160;    // 2^5 s
+  v[7] = 3;                 // white-balance number
+  v[12] = 160;              // 32 degrees
+  v[13] = 32 * 11;          // guide number 11
+  v[15] = (uint16_t)-12;    // -1/3 EV
+  for (unsigned source : {0u, 2u}) {
+    Entry e(u16s(true, v));
+    e->imgdata.makernotes.common.real_iso = -999;
+    e.run(0x0004, 3, 22, source);
+    const corvid_data_t& d = e->imgdata;
+    EXPECT_FLOAT_EQ(d.makernotes.common.camera_temperature, 32) << source;
+    EXPECT_FLOAT_EQ(d.makernotes.common.flash_gn, 11) << source;
+    EXPECT_NEAR(d.makernotes.common.flash_ec, -1 / 3.f, 1e-6) << source;
+    EXPECT_FLOAT_EQ(d.lens.makernotes.cur_ap, 8) << source;
+    EXPECT_FLOAT_EQ(d.exposure.aperture, 8) << source;
+    EXPECT_FLOAT_EQ(d.makernotes.common.real_iso, source ? -999 : 400) << source;
+    EXPECT_FLOAT_EQ(d.exposure.iso_speed, source ? 0 : 400) << source;
+    EXPECT_FLOAT_EQ(d.exposure.shutter, source ? 0 : 32) << source;
+    EXPECT_EQ(d.makernotes.canon.wb_index, source ? 0 : 3) << source;
+  }
+}
+
+TEST(CanonLensName, MountLettersGetABlankAndSetTheMount) {
+  struct Case {
+    const char* name;
+    bool camera_info;
+    const char* want;
+    const char* prefix;
+    unsigned short format, mount;
+  };
+  const std::vector<Case> cases = {
+      {"RF24-70mm F2.8 L IS USM", false, "RF 24-70mm F2.8 L IS USM", "RF", 2, 6},
+      {"RF-S18-45mm", false, "RF-S 18-45mm", "RF-S", 1, 6},
+      {"EF-S17-55mm f/2.8 IS USM", false, "EF-S 17-55mm f/2.8 IS USM", "EF-S", 1, 4},
+      {"EF-M15-45mm", true, "EF-M 15-45mm", "EF-M", 1, 3},
+      {"EF50mm f/1.2L USM", true, "EF 50mm f/1.2L USM", "EF", 2, 5},
+      {"TS-E24mm", true, "TS-E 24mm", "TS-E", 2, 5},
+      // The camera information knows no RF names.
+      {"RF50mm", true, "RF50mm", "", 0, 0},
+      {"Sigma 50mm", false, "Sigma 50mm", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint8_t> name(64, 0);
+    memcpy(name.data(), c.name, strlen(c.name));
+    Entry e(name);
+    if (c.camera_info)
+      e->canon_lens_name(name.data(), false);
+    else
+      e.run(0x0095, 2, 64);
+    const corvid_makernotes_lens_t& L = e->imgdata.lens.makernotes;
+    EXPECT_STREQ(L.lens, c.want);
+    EXPECT_STREQ(L.lens_features_pre, c.prefix) << c.name;
+    EXPECT_EQ(L.lens_format, c.format) << c.name;
+    EXPECT_EQ(L.lens_mount, c.mount) << c.name;
+  }
+}
+
+TEST(CanonEntries, AspectCodesAndTheCameraCrop) {
+  for (const auto& [code, aspect] : std::vector<std::pair<uint32_t, int>>{
+           {258, 1333}, {3, 1}, {0, 1500}, {7, 1777}, {8, 1250}, {1, 1000}}) {
+    Entry e(u32s(true, {code, 6000, 4000, 12, 8}));
+    e.run(0x009A, 4, 5);
+    const corvid_image_sizes_t& S = e->imgdata.sizes;
+    EXPECT_EQ(S.raw_aspect, aspect) << code;
+    EXPECT_EQ(S.raw_inset_crops[0].width, 6000);
+    EXPECT_EQ(S.raw_inset_crops[0].height, 4000);
+    EXPECT_EQ(S.raw_inset_crops[0].left, 12);
+    EXPECT_EQ(S.raw_inset_crops[0].top, 8);
+  }
+}
+
+TEST(CanonEntries, PowerShotLinesAndAnUnknownWhiteBalanceNumber) {
+  std::vector<uint32_t> words(2, 0);
+  for (uint32_t line = 0; line < 10; line++) {
+    for (uint32_t c = 0; c < 4; c++) words.push_back(100 * line + c);  // G, R, B, G2
+    words.resize(words.size() + 4, 0);
+  }
+  for (const auto& [wbi, line] : std::vector<std::pair<int, int>>{{30, 0}, {1, 1}, {3, 3}}) {
+    Entry e(u32s(true, words));
+    e->imgdata.makernotes.canon.wb_index = wbi;
+    e.run(0x0029, 4, (unsigned)words.size());
+    const float* m = e->imgdata.color.camera_multipliers;
+    EXPECT_EQ(std::vector<float>(m, m + 4),
+              (std::vector<float>{100.f * line + 1, 100.f * line, 100.f * line + 2,
+                                  100.f * line + 3}))
+        << wbi;
+  }
+}
+
+TEST(CanonCameraSettings, RecordLengthDecidesStabilisationAndSmallRawQuality) {
+  std::vector<uint16_t> v(48, 0);
+  v[22] = 241;
+  v[23] = 55;
+  v[24] = 18;
+  v[25] = 1;
+  v[26] = 128;
+  v[34] = 1;
+  v[46] = 2;
+  Entry e(u16s(true, v));
+  e.run(0x0001, 3, 40);
+  const corvid_data_t& d = e->imgdata;
+  EXPECT_EQ(d.shooting.image_stabilization, 1);
+  EXPECT_EQ(d.makernotes.canon.sraw_type, -1);
+  EXPECT_EQ(d.lens.makernotes.lens_id, 241u);
+  EXPECT_FLOAT_EQ(d.lens.makernotes.max_ap, 4);
+  Entry shortrec(u16s(true, v));
+  shortrec.run(0x0001, 3, 20);  // too short for the lens values
+  EXPECT_EQ(shortrec->imgdata.lens.makernotes.lens_id, ~0ULL);
+  EXPECT_EQ(shortrec->imgdata.shooting.image_stabilization, -1);
+}
+
+TEST(CanonBodyFeatures, ModelIdsGiveBodyAndLensClasses) {
+  struct Case {
+    unsigned long long id;
+    unsigned short bf, bm, lf, lm;
+  };
+  for (const Case& c : std::vector<Case>{{0x80000500, 1, 5, 0, 0},
+                                         {0x3000000, 0, 0, 0, 0},
+                                         {0x80000424, 2, 6, 2, 5},
+                                         {0x80000464, 1, 6, 1, 5},
+                                         {0x80000169, 4, 5, 0, 0},
+                                         {0x412, 1, 3, 0, 0},
+                                         {0x1140000, 1, 5, 0, 0}}) {
+    Entry e({});
+    e->setCanonBodyFeatures(c.id);
+    const corvid_makernotes_lens_t& L = e->imgdata.lens.makernotes;
+    EXPECT_EQ(L.cam_id, c.id);
+    EXPECT_EQ(L.camera_format, c.bf) << std::hex << c.id;
+    EXPECT_EQ(L.camera_mount, c.bm) << std::hex << c.id;
+    EXPECT_EQ(L.lens_format, c.lf) << std::hex << c.id;
+    EXPECT_EQ(L.lens_mount, c.lm) << std::hex << c.id;
+  }
+}
+
+// Camera information: a byte record with values placed at offsets.
+struct Info {
+  std::vector<uint8_t> b;
+  explicit Info(size_t n) : b(n, 0) {}
+  Info& byte(size_t at, uint8_t v) {
+    b[at] = v;
+    return *this;
+  }
+  Info& text(size_t at, const char* t) {
+    std::copy(t, t + strlen(t) + 1, b.begin() + (long)at);
+    return *this;
+  }
+  Info& be16(size_t at, uint16_t v) {  // the reversed order of a little-endian note
+    b[at] = (uint8_t)(v >> 8);
+    b[at + 1] = (uint8_t)v;
+    return *this;
+  }
+};
+
+struct InfoRun {
+  Entry e{{}};
+  void run(unsigned long long id, Info info, unsigned count, unsigned type = 7) {
+    e->unpacker_data.byte_order = 0x4949;
+    e->imgdata.lens.makernotes.lens_id = 0;  // as camera settings without a lens ID leave it
+    info.b.resize(std::max<size_t>(info.b.size(), 16));
+    e->processCanonCameraInfo(id, info.b.data(), count, type, 0);
+  }
+  const corvid_data_t& d() { return e->imgdata; }
+};
+
+TEST(CanonCameraInfo, FirmwareTextSelectsTheOffsets) {
+  InfoRun r;
+  r.run(0x80000285, Info(700).text(572, "1.0.7").be16(339, 250).byte(125, 1).be16(341, 24)
+                        .be16(343, 105).be16(35, 50),
+        700);
+  EXPECT_EQ(r.d().lens.makernotes.lens_id, 250u);
+  EXPECT_EQ(r.d().makernotes.canon.orientation, 6);
+  EXPECT_FLOAT_EQ(r.d().lens.makernotes.min_focal, 24);
+  EXPECT_FLOAT_EQ(r.d().lens.makernotes.max_focal, 105);
+  EXPECT_FLOAT_EQ(r.d().lens.makernotes.cur_focal, 50);
+}
+
+TEST(CanonCameraInfo, RecordsShorterThanTheOffsetsLeaveTheFieldsUnset) {
+  InfoRun tiny;
+  const float unset = tiny.d().makernotes.common.camera_temperature;
+  tiny.run(0x80000001, Info(16).byte(0, 0xAA), 8);  // fewer than 16 values: ignored
+  EXPECT_EQ(tiny.d().makernotes.common.camera_temperature, unset);
+  // Every offset of these models lies past the record.
+  for (unsigned long long id : {0x80000350ULL, 0x80000218ULL, 0x80000176ULL, 0x80000001ULL}) {
+    InfoRun r;
+    r.e->imgdata.makernotes.canon.orientation = 99;
+    r.run(id, Info(16).byte(7, 9), 16);
+    const corvid_data_t& d = r.d();
+    EXPECT_EQ(d.lens.makernotes.lens_id, 0u) << std::hex << id;
+    EXPECT_EQ(d.lens.makernotes.min_focal, 0) << std::hex << id;
+    EXPECT_EQ(d.lens.makernotes.max_focal, 0) << std::hex << id;
+    EXPECT_EQ(d.lens.makernotes.cur_focal, 0) << std::hex << id;
+    EXPECT_EQ(d.makernotes.canon.orientation, 99) << std::hex << id;
+    EXPECT_EQ(d.makernotes.canon.auto_lighting_optimizer, 3) << std::hex << id;
+    EXPECT_FALSE(d.lens.makernotes.lens[0]) << std::hex << id;
+  }
+}
+
+TEST(CanonCameraInfo, TemperatureLensNameAndOrientationSearch) {
+  InfoRun t;
+  Info words(96 * 4);
+  words.b[368] = 37;
+  t.run(0x80000350, words, 96, 4);
+  EXPECT_FLOAT_EQ(t.d().makernotes.common.camera_temperature, 37);
+
+  for (const auto& [bytes, named] : std::vector<std::pair<unsigned, bool>>{{2500, true},
+                                                                          {2419, false}}) {
+    InfoRun n;
+    n.run(0x80000176, Info(bytes).text(2355, "EF-S18-55mm"), bytes);
+    EXPECT_EQ(std::string(n.d().lens.makernotes.lens), named ? "EF-S 18-55mm" : "") << bytes;
+  }
+
+  InfoRun s;
+  Info info(64);
+  info.b[0] = info.b[1] = 0xAA;
+  info.b[20] = info.b[21] = 0xBB;
+  info.b[26] = 0x01;
+  info.b[27] = 0x01;  // 0x101 at 26, orientation byte at 34
+  info.b[34] = 2;
+  s.run(0x3000000, info, 64);
+  EXPECT_EQ(s.d().makernotes.canon.orientation, 5);
+}
+
+}  // namespace
