@@ -29,6 +29,7 @@ Corvid::Corvid(unsigned flags) {
   intopix_image = nullptr;
   dnghost = dngnegative = dngimage = nullptr;
   x3f_model = nullptr;
+  cr3_reset();
   _exitflag.store(0);
 
   if (!(flags & 2)) callbacks.data_cb = &Corvid::default_data_callback;
@@ -265,6 +266,8 @@ void Corvid::recycle() {
   dngnegative = dngimage = nullptr;
   _rawspeed_decoder = nullptr;
 
+  parseCR3_Free();
+  cr3_reset();
   for (int i = 0; i < CORVID_MSIZE; i++) {
     if (mems[i]) {
       ::free(mems[i]);

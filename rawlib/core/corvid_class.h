@@ -11,6 +11,7 @@
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/corvid_types.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/decoders/canon_crx_header.h"
 
 struct corvid_decoder_scratch_t;  // rawlib/decoders/scratch.h
 struct fuji_compressed_params;    // Fujifilm compressed decoder
@@ -172,6 +173,7 @@ class Corvid {
 #include "rawlib/decoders/loaders.inc"
 #include "rawlib/makernotes/makernotes.inc"
 #include "rawlib/core/identify.inc"
+#include "rawlib/core/containers.inc"
 
   // ---- the loader chosen at identification ----
   typedef void (Corvid::*loader_fn)();

@@ -12,9 +12,6 @@ void Corvid::identify_finetune_dcr(char[64], long long, long long) {}
 float Corvid::find_green(int, int, int, int) { return 100.f; }
 
 // Containers and sniffers: each answers "not recognised" until built.
-void Corvid::parse_ciff(long long, int, int) {}
-int Corvid::parseCR3(long long, long long, short&, char*, short&, short&) { return -1; }
-void Corvid::selectCRXTrack() {}
 void Corvid::parse_kyocera() {}
 void Corvid::parse_riff(int) {}
 void Corvid::parse_qt(long long) {}

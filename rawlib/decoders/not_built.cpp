@@ -68,7 +68,6 @@ int Corvid::x3f_thumb_size() { return -1; }
 void Corvid::x3f_thumb_loader() {}
 void Corvid::x3f_clear() { x3f_model = nullptr; }
 void Corvid::clear_intopix_image() { intopix_image = nullptr; }
-int Corvid::crxParseImageHeader(unsigned char*, int, int) { return -1; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----
 void Corvid::fuji_decode_loop(fuji_compressed_params*, int, long long*, unsigned*, unsigned char*) {}

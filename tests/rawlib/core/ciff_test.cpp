@@ -1,0 +1,286 @@
+// CIFF container: records read from the record itself and from the heap,
+// sub-heaps, the limits of the walk, the colour records, and the real CRW
+// files against reference values read from them with a metadata tool.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+void le16(Bytes& b, unsigned v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void le32(Bytes& b, uint32_t v) {
+  le16(b, v & 0xFFFF);
+  le16(b, v >> 16);
+}
+
+// One heap: record data first, then the record table, then its offset.
+struct Heap {
+  Bytes data;
+  struct Rec {
+    unsigned type;
+    uint32_t len, off;
+  };
+  std::vector<Rec> recs;
+  Heap& add(unsigned type, const Bytes& bytes) {
+    recs.push_back({type, uint32_t(bytes.size()), uint32_t(data.size())});
+    data.insert(data.end(), bytes.begin(), bytes.end());
+    return *this;
+  }
+  Heap& value(unsigned type, uint32_t v) {
+    recs.push_back({type, v, 0});
+    return *this;
+  }
+  Heap& raw(unsigned type, uint32_t len, uint32_t off) {
+    recs.push_back({type, len, off});
+    return *this;
+  }
+  Bytes build() const {
+    Bytes b = data;
+    le16(b, unsigned(recs.size()));
+    for (const Rec& r : recs) {
+      le16(b, r.type);
+      le32(b, r.len);
+      le32(b, r.off);
+    }
+    le32(b, uint32_t(data.size()));
+    return b;
+  }
+};
+
+Bytes words(std::initializer_list<unsigned> w) {
+  Bytes b;
+  for (unsigned v : w) le16(b, v);
+  return b;
+}
+
+Bytes text(const std::string& t, size_t n) {
+  Bytes b(t.begin(), t.end());
+  b.resize(n, 0);
+  return b;
+}
+
+// Parses bytes as one top-level heap.
+struct Parsed {
+  Bytes bytes;
+  Corvid_buffer_datastream stream;
+  Corvid c{2};
+  int error = 0;
+  explicit Parsed(Bytes b) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+    c.internal_data.input = &stream;
+    c.unpacker_data.byte_order = 0x4949;
+    try {
+      c.parse_ciff(0, (int)bytes.size(), 0);
+    } catch (Corvid_exceptions kind) {
+      error = kind;
+    }
+  }
+  ~Parsed() { c.internal_data.input = nullptr; }
+};
+
+// The exposure record 0x102A: ISO from a + b, aperture, shutter, and the
+// white-balance setting.
+Bytes exposure(unsigned a, unsigned b, unsigned aperture, int shutter, unsigned wb) {
+  Bytes r = words({0, a, b, 0, aperture, unsigned(shutter & 0xFFFF), 0, wb});
+  r.resize(r.size() + 32 + 2, 0);
+  return r;
+}
+
+TEST(Ciff, RecordsOfTheHeapAndItsValues) {
+  Bytes names = text("Canon", 6);
+  Bytes model = text("Canon EOS D60", 64);
+  names.insert(names.end(), model.begin(), model.end());
+  Bytes sizes;
+  le32(sizes, 3072);
+  le32(sizes, 2048);
+  le32(sizes, 0x3F800000);  // 1.0
+  le32(sizes, 90);
+  Heap h;
+  h.add(0x080A, names)
+      .add(0x080B, text("Firmware Version 1.0.4 ", 32))
+      .value(0x501C, 0x1234064)  // ISO in the low 16 bits
+      .value(0x5029, 24 << 16 | 1)
+      .value(0x580E, 1068485966)
+      .add(0x102A, exposure(96, 160, 160, 192, 3))  // e = 3, f/5.66, 1/64 s
+      .add(0x1810, sizes)
+      .add(0x1031, words({0, 3152, 2068, 0, 0, 12, 64, 2059, 3135, 0, 0, 0, 0}))
+      .add(0x2007, Bytes(100, 0xD8));
+  Parsed p(h.build());
+  ASSERT_EQ(p.error, 0);
+  const Corvid& c = p.c;
+  EXPECT_STREQ(c.imgdata.identity.make, "Canon");
+  EXPECT_STREQ(c.imgdata.identity.model, "Canon EOS D60");
+  EXPECT_STREQ(c.imgdata.makernotes.canon.firmware, "1.0.4");
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.iso_speed, 800);  // the exposure record comes later
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.focal_length, 24);
+  EXPECT_EQ(c.imgdata.exposure.timestamp, 1068485966);
+  EXPECT_NEAR(c.imgdata.exposure.aperture, 5.657f, 1e-3);
+  EXPECT_NEAR(c.imgdata.exposure.shutter, 1 / 64.f, 1e-6);
+  EXPECT_EQ(c.imgdata.makernotes.canon.wb_index, 3);
+  EXPECT_EQ(c.imgdata.sizes.width, 3072);
+  EXPECT_EQ(c.imgdata.sizes.height, 2048);
+  EXPECT_EQ(c.imgdata.sizes.flip, 90);
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 3152);
+  EXPECT_EQ(c.imgdata.sizes.raw_height, 2068);
+  const corvid_sensor_area_t& crop = c.imgdata.makernotes.canon.sensor_areas[0];
+  EXPECT_EQ(crop.t, 64);  // read as left, top, right, bottom
+  EXPECT_EQ(crop.l, 12);
+  EXPECT_EQ(crop.b, 3135);
+  EXPECT_EQ(crop.r, 2059);
+  EXPECT_EQ(c.unpacker_data.thumb_length, 100u);
+  EXPECT_GT(c.unpacker_data.thumb_offset, 0);
+}
+
+TEST(Ciff, FocalUnitsOfTwoDivideBy32) {
+  Heap h;
+  h.value(0x5029, 640 << 16 | 2);
+  Parsed p(h.build());
+  EXPECT_FLOAT_EQ(p.c.imgdata.exposure.focal_length, 20);
+  EXPECT_EQ(p.c.imgdata.lens.makernotes.focal_units, 32);
+}
+
+TEST(Ciff, SubHeapsAreDescendedIntoByTheirTypes) {
+  Heap iso;
+  iso.value(0x501C, 400);
+  const Bytes sub = iso.build();
+  struct Case {
+    unsigned type;
+    int calls;
+  } cases[] = {{0x300A, 2}, {0x2804, 2}, {0x2007, 1}, {0x3004, 3}};
+  for (const Case& k : cases) {
+    Heap top;
+    top.add(k.type, sub);
+    Parsed p(top.build());
+    EXPECT_EQ(p.c.unpacker_data.nested_parse_count, k.calls) << std::hex << k.type;
+    EXPECT_FLOAT_EQ(p.c.imgdata.exposure.iso_speed, k.calls > 1 ? 400 : 0) << std::hex << k.type;
+  }
+}
+
+TEST(Ciff, TablesTooLongOrOutsideTheFileAreIgnored) {
+  Heap big;
+  for (int i = 0; i < 128; i++) big.value(0x501C, 200);
+  EXPECT_FLOAT_EQ(Parsed(big.build()).c.imgdata.exposure.iso_speed, 0);
+  Heap limit;
+  for (int i = 0; i < 127; i++) limit.value(0x501C, 200);
+  EXPECT_FLOAT_EQ(Parsed(limit.build()).c.imgdata.exposure.iso_speed, 200);
+  Heap beyond;
+  beyond.raw(0x080A, 64, 1 << 30);
+  Parsed p(beyond.build());
+  EXPECT_EQ(p.error, 0);
+  EXPECT_STREQ(p.c.imgdata.identity.make, "");
+}
+
+TEST(Ciff, HeapThatContainsItselfEndsWithCorruptData) {
+  Heap h;
+  for (int i = 0; i < 4; i++) h.raw(0x300A, 0, 0);
+  Bytes b = h.build();
+  // Each sub-heap record names the whole heap again.
+  for (int i = 0; i < 4; i++) {
+    const size_t at = 2 + 10 * i + 2;
+    b[at] = uint8_t(b.size());
+  }
+  Parsed p(b);
+  EXPECT_EQ(p.error, CORVID_EXC_CORRUPT_DATA);
+}
+
+TEST(Ciff, D30ColourTableWithAutomaticWhiteBalance) {
+  Bytes table(4, 0);
+  for (int i = 0; i < 6 * 4; i++) le16(table, 1000);
+  table.resize(table.size() + 68 - 48, 0);
+  Bytes muls = words({512, 1024, 2048, 256});
+  table.insert(table.end(), muls.begin(), muls.end());
+  table.resize(768, 0);
+  Heap h;
+  h.add(0x102A, exposure(96, 96, 0, 0, 0)).add(0x0032, table);
+  Parsed p(h.build());
+  const corvid_colordata_t& C = p.c.imgdata.color;
+  EXPECT_FLOAT_EQ(C.camera_multipliers[0], -1);  // automatic white balance
+  EXPECT_FLOAT_EQ(C.camera_multipliers[1], 1);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[3], 0.5f);
+  EXPECT_FLOAT_EQ(C.camera_multipliers[2], 4);
+  EXPECT_EQ(C.wb_presets[1][0], 1024);  // 1024000 / 1000
+  EXPECT_EQ(C.wb_presets[83][2], 1024);
+}
+
+TEST(Ciff, WhiteBalanceIndex13TakesNoMultipliersFromTheTable) {
+  Bytes table = words({0x0410});
+  table.resize(2 + 78 + 8, 0);
+  for (int i = 0; i < 11 * 4; i++) le16(table, 0x0410 ^ 100);
+  table.resize(2048, 0);
+  Heap h;
+  h.add(0x102A, exposure(96, 96, 0, 0, 13)).add(0x0032, table);
+  Parsed p(h.build());
+  EXPECT_FLOAT_EQ(p.c.imgdata.color.camera_multipliers[0], -1);
+  // Lines hold green, red, blue, second green, masked alternately.
+  EXPECT_EQ(p.c.imgdata.color.wb_presets[90][1], 100);
+  EXPECT_EQ(p.c.imgdata.color.wb_presets[90][0], 100 ^ 0x0410 ^ 0x45F3);
+}
+
+TEST(Ciff, WhiteTableOf10BitValues) {
+  // 64 values of 10 bits from 40 words, each XORed with the alternating masks.
+  Bytes block = words({0});
+  le32(block, 0x80008);
+  le32(block, 1);
+  le16(block, 10);
+  std::vector<unsigned> values(64);
+  for (int i = 0; i < 64; i++) values[i] = (i * 37 + 5) & 0x3FF;
+  unsigned long long acc = 0;
+  int held = 0, n = 0;
+  for (unsigned v : values) {
+    acc = acc << 10 | v;
+    held += 10;
+    while (held >= 16) {
+      held -= 16;
+      le16(block, unsigned(acc >> held & 0xFFFF) ^ ((n++ & 1) ? 0x45F3 : 0x0410));
+    }
+  }
+  Heap h;
+  h.add(0x102A, exposure(96, 96, 0, 0, 6)).add(0x1030, block);
+  Parsed p(h.build());
+  for (int i = 0; i < 64; i++) EXPECT_EQ(p.c.imgdata.color.white[i / 8][i % 8], values[i]) << i;
+}
+
+// Real CRW files: exposure values within a third of a stop of the reference
+// (the file keeps them as APEX values).
+TEST(CiffSamples, IdentifyWithReferenceValues) {
+  KMO_NEED_SAMPLES();
+  struct Ref {
+    const char* file;
+    const char* model;
+    float iso, shutter, aperture, focal;
+    long long time;
+    unsigned raw_width, raw_height;
+  } refs[] = {
+      {"canon/CanonRaw.crw", "EOS 300D", 100, 0.015625f, 3.5636f, 24, 1068485966, 3152, 2068},
+      {"canon/exiv2-canon-powershot-s40.crw", "PowerShot S40", 100, 0.0652671f, 2.9218f, 7.09375f,
+       1114278876, 2376, 1728},
+  };
+  setenv("TZ", "UTC", 1);
+  tzset();
+  for (const Ref& r : refs) {
+    Corvid c(2);
+    ASSERT_EQ(c.open_file(kmo::test::samplePath(r.file).c_str()), 0) << r.file;
+    EXPECT_STREQ(c.imgdata.identity.make, "Canon") << r.file;
+    EXPECT_STREQ(c.imgdata.identity.model, r.model) << r.file;
+    EXPECT_NEAR(std::log2(c.imgdata.exposure.iso_speed / r.iso), 0, 1 / 3.) << r.file;
+    EXPECT_NEAR(std::log2(c.imgdata.exposure.shutter / r.shutter), 0, 1 / 3.) << r.file;
+    EXPECT_NEAR(2 * std::log2(c.imgdata.exposure.aperture / r.aperture), 0, 1 / 3.) << r.file;
+    EXPECT_FLOAT_EQ(c.imgdata.exposure.focal_length, r.focal) << r.file;
+    EXPECT_EQ(c.imgdata.exposure.timestamp, r.time) << r.file;
+    EXPECT_EQ(c.imgdata.sizes.raw_width, r.raw_width) << r.file;
+    EXPECT_EQ(c.imgdata.sizes.raw_height, r.raw_height) << r.file;
+  }
+}
+
+}  // namespace

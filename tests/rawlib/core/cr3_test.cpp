@@ -1,0 +1,377 @@
+// CR3 container: the box walk and its errors, track and frame selection,
+// timed metadata, previews registered from the boxes, and the real CR3
+// files against reference values read from them with a metadata tool.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+
+#include "rawlib/corvid.h"
+#include "tests/support/rawlib/cr3_builder.h"
+#include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using namespace kmo::test::cr3;
+using kmo::test::Identified;
+
+// Runs the box walk alone over bytes in memory.
+struct Walk {
+  Bytes bytes;
+  Corvid_buffer_datastream stream;
+  Corvid c{2};
+  short nesting = -1, track = -1, type = 0;
+  char path[256] = {};
+  int result;
+  explicit Walk(Bytes b, unsigned shot = 0)
+      : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+    c.imgdata.options.shot_select = shot;
+    c.internal_data.input = &stream;
+    result = c.parseCR3(0, (long long)bytes.size(), nesting, path, track, type);
+  }
+  ~Walk() { c.internal_data.input = nullptr; }
+};
+
+TrackTables oneSample(uint64_t offset, uint32_t size) {
+  TrackTables t;
+  t.chunk_offsets = {offset};
+  t.sizes = {size};
+  return t;
+}
+
+Bytes rawTrack(const CrxHeader& h, const TrackTables& t) {
+  return track("vide", stsd("CRAW", box("CMP1", cmp1Payload(h))), t);
+}
+
+Bytes jpegTrack(const TrackTables& t) { return track("vide", stsd("CRAW", box("JPEG", {})), t); }
+
+// ftyp, moov with the tracks, and an mdat of 8 KiB (so sample offsets
+// below 8192 lie inside the file).
+Bytes camera(std::initializer_list<Bytes> tracks) {
+  Bytes moov;
+  for (const Bytes& t : tracks) moov.insert(moov.end(), t.begin(), t.end());
+  return cat({ftyp(), box("moov", moov), box("mdat", Bytes(8192, 0))});
+}
+
+TEST(Cr3Walk, MinimalCameraFileSelectsItsRawTrackFromTheCrxHeader) {
+  CrxHeader h;
+  h.cfa = 2;
+  const Bytes file = camera({rawTrack(h, oneSample(4096, 1000))});
+  Identified id(file);
+  ASSERT_EQ(id.error, 0);
+  Corvid& c = *id;
+  EXPECT_STREQ(c.imgdata.identity.make, "Canon");
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 6000);
+  EXPECT_EQ(c.imgdata.sizes.raw_height, 4000);
+  EXPECT_STREQ(id.decoder(), "crxLoadRaw()");
+  EXPECT_EQ(c.unpacker_data.data_offset, 4096);
+  EXPECT_EQ(c.unpacker_data.data_size, 1000);
+  EXPECT_EQ(c.crx_track_selected, 0);
+  EXPECT_EQ(c.crx_header[0].media_type, 1u);
+}
+
+TEST(Cr3Walk, CfaLayoutGivesThePatternWord) {
+  const unsigned patterns[4] = {0x94949494, 0x61616161, 0x49494949, 0x16161616};
+  for (unsigned layout = 0; layout < 4; layout++) {
+    CrxHeader h;
+    h.cfa = layout;
+    Walk w(camera({rawTrack(h, oneSample(4096, 1000))}));
+    ASSERT_EQ(w.result, 0);
+    w.c.selectCRXTrack();
+    EXPECT_EQ(w.c.imgdata.identity.filters, patterns[layout]) << layout;
+  }
+}
+
+TEST(Cr3Walk, DamagedBoxSizesEndTheWalkWithAnError) {
+  struct Case {
+    const char* what;
+    Bytes file;
+    int expected;
+  } cases[] = {
+      {"64-bit size zero", cat({ftyp(), box64("free", 0)}), -3},
+      {"64-bit size inside its header", cat({ftyp(), box64("free", 8, Bytes(16, 0))}), -3},
+      {"64-bit size without room", cat({ftyp(), boxSized("free", 1), Bytes(4, 0)}), -3},
+      {"32-bit size inside its header", cat({ftyp(), boxSized("free", 4), Bytes(16, 0)}), -3},
+      {"size zero below the top", cat({box("moov", boxSized("trak", 0, Bytes(8, 0)))}), -2},
+      {"co64 without entries",
+       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("co64", Bytes(12, 0))))))),
+       -11},
+      {"stsc count beyond its box",
+       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("stsc", {0, 0, 0, 9, 0, 0, 0, 1})))))),
+       -9},
+      {"stsz count zero",
+       box("moov", box("trak", box("mdia", box("minf", box("stbl", fullBox("stsz", Bytes(8, 0))))))),
+       -10},
+      {"short stsd", box("moov", box("trak", box("mdia", box("minf", box("stbl", box("stsd", Bytes(4, 0))))))),
+       -7},
+  };
+  for (const Case& k : cases) {
+    Walk w(k.file);
+    EXPECT_EQ(w.result, k.expected) << k.what;
+    EXPECT_EQ(w.nesting, -1) << k.what;
+  }
+}
+
+TEST(Cr3Walk, NestingDeeperThan31EndsTheWalk) {
+  Bytes inner = box("free", {});
+  for (int i = 0; i < 40; i++) inner = box("skip", inner);
+  Walk w(inner);
+  EXPECT_EQ(w.result, -14);
+  EXPECT_EQ(w.nesting, -1);
+  EXPECT_EQ(w.path[0], 0);
+}
+
+TEST(Cr3Walk, LastTopLevelBoxOfUnknownTypeGivesOne) {
+  EXPECT_EQ(Walk(cat({ftyp(), box("zzzz", Bytes(4, 0))})).result, 1);
+  EXPECT_EQ(Walk(cat({box("zzzz", {}), ftyp()})).result, 0);
+}
+
+TEST(Cr3Walk, TiffFileStopsAtOnce) {
+  Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0};
+  EXPECT_EQ(Walk(tiff).result, 0);
+}
+
+Bytes canonUuid(const Bytes& children) {
+  Bytes p = {0x85, 0xc0, 0xb6, 0x87, 0x82, 0x0f, 0x11, 0xe0,
+             0x81, 0x11, 0xf4, 0xce, 0x46, 0x2b, 0x6a, 0x48};
+  p.insert(p.end(), children.begin(), children.end());
+  return box("uuid", p);
+}
+
+TEST(Cr3Walk, SmallPreviewNeedsMoreThan24Bytes) {
+  Bytes thmb(16, 0);
+  thmb[4] = 0x00;
+  thmb[5] = 160;
+  thmb[7] = 120;
+  Bytes jpeg(40, 0xAB);
+  Walk w(box("moov", canonUuid(cat({box("THMB", cat({thmb, jpeg})), boxSized("THMB", 24, thmb)}))));
+  EXPECT_EQ(w.result, 0);
+  ASSERT_EQ(w.c.imgdata.thumbnail_list.count, 1);
+  const corvid_thumbnail_item_t& t = w.c.imgdata.thumbnail_list.items[0];
+  EXPECT_EQ(t.length, 8u + 16 + 40 - 24);
+  EXPECT_EQ(t.offset, 8 + 8 + 16 + 8 + 16);
+  EXPECT_EQ(t.width, 160);
+  EXPECT_EQ(t.height, 120);
+  EXPECT_EQ(t.internal_format, 4);
+  EXPECT_EQ(t.misc, 104u);
+}
+
+TEST(Cr3Walk, BadTiffHeaderInCanonBlocksIsAnError) {
+  const Bytes bad = {'I', 'I', 43, 0, 8, 0, 0, 0};
+  EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT1", bad)))).result, -4);
+  EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT2", bad)))).result, -5);
+  EXPECT_EQ(Walk(box("moov", canonUuid(box("CMT4", bad)))).result, -6);
+}
+
+TEST(CrxHeader, AcceptsOnlyUsableHeaders) {
+  struct Case {
+    const char* what;
+    CrxHeader h;
+    int expected;
+  };
+  auto with = [](auto change) {
+    CrxHeader h;
+    change(h);
+    return h;
+  };
+  const Case cases[] = {
+      {"four planes, 14 bits", CrxHeader{}, 0},
+      {"version 0x200", with([](CrxHeader& h) { h.version = 0x200; }), 0},
+      {"version 0x300", with([](CrxHeader& h) { h.version = 0x300; }), -1},
+      {"no header block", with([](CrxHeader& h) { h.header_block = 0; }), -1},
+      {"15 bits of type 0", with([](CrxHeader& h) { h.bits = 15; }), -1},
+      {"15 bits of type 1", with([](CrxHeader& h) { h.bits = 15, h.encoding = 1; }), 0},
+      {"encoding type 2", with([](CrxHeader& h) { h.encoding = 2; }), -1},
+      {"odd width", with([](CrxHeader& h) { h.width = 5999, h.tile_width = 5999; }), -1},
+      {"tile wider than the image", with([](CrxHeader& h) { h.tile_width = 6002; }), -1},
+      {"eight bits in four planes", with([](CrxHeader& h) { h.bits = 8; }), -1},
+      {"four levels", with([](CrxHeader& h) { h.levels = 4; }), -1},
+      {"one plane of 8 bits", with([](CrxHeader& h) { h.planes = 1, h.bits = 8; }), 0},
+      {"one plane of 14 bits", with([](CrxHeader& h) { h.planes = 1; }), -1},
+      {"two planes", with([](CrxHeader& h) { h.planes = 2; }), -1},
+  };
+  for (const Case& k : cases) {
+    Corvid c(2);
+    Bytes p = cmp1Payload(k.h);
+    EXPECT_EQ(c.crxParseImageHeader(p.data(), 3, (long long)p.size()), k.expected) << k.what;
+  }
+}
+
+TEST(CrxHeader, FieldsAndMedianBits) {
+  Corvid c(2);
+  CrxHeader h;
+  h.encoding = 3;
+  h.cfa = 1;
+  h.extended = true;
+  h.median_bits = 12;
+  Bytes p = cmp1Payload(h);
+  ASSERT_EQ(c.crxParseImageHeader(p.data(), 15, 85), 0);
+  const crx_data_header_t& r = c.crx_header[15];
+  EXPECT_EQ(r.width, 6000);
+  EXPECT_EQ(r.height, 4000);
+  EXPECT_EQ(r.plane_count, 4);
+  EXPECT_EQ(r.cfa_layout, 1);
+  EXPECT_EQ(r.encoding_type, 3);
+  EXPECT_EQ(r.level_count, 3);
+  EXPECT_EQ(r.header_block_size, 0x200);
+  EXPECT_EQ(r.median_bits, 12);
+  // The extended value needs all 85 bytes.
+  ASSERT_EQ(c.crxParseImageHeader(p.data(), 14, 84), 0);
+  EXPECT_EQ(c.crx_header[14].median_bits, 14);
+  // Bad arguments write nothing.
+  EXPECT_EQ(c.crxParseImageHeader(p.data(), 16, 85), -1);
+  EXPECT_EQ(c.crxParseImageHeader(p.data(), 0, 31), -1);
+  EXPECT_EQ(c.crx_header[0].width, 0);
+  EXPECT_EQ(c.crxParseImageHeader(nullptr, 0, 85), -1);
+}
+
+TEST(Cr3Select, ShotSelectTakesTheSecondOfTwoEqualRawTracks) {
+  CrxHeader h;
+  const Bytes file = camera({rawTrack(h, oneSample(1000, 10)), rawTrack(h, oneSample(2000, 20))});
+  Identified first(file);
+  EXPECT_EQ(first->crx_track_selected, 0);
+  EXPECT_EQ(first->imgdata.identity.raw_count, 2u);
+  Identified second(file, [](Corvid& c) { c.imgdata.options.shot_select = 1; });
+  EXPECT_EQ(second->crx_track_selected, 1);
+  EXPECT_EQ(second->unpacker_data.data_offset, 2000);
+}
+
+TEST(Cr3Select, FramesOfAMultiFrameTrack) {
+  CrxHeader h;
+  TrackTables t;
+  t.chunk_offsets = {1000, 5000};
+  t.samples_per_chunk = 3;  // five samples: 3 in the first chunk, 2 in the second
+  t.sizes = {10, 20, 30, 40, 50};
+  const Bytes file = camera({rawTrack(h, t)});
+  Identified third(file, [](Corvid& c) { c.imgdata.options.shot_select = 3; });
+  EXPECT_EQ(third->imgdata.identity.raw_count, 5u);
+  EXPECT_EQ(third->unpacker_data.data_offset, 5000);
+  EXPECT_EQ(third->unpacker_data.data_size, 40);
+  EXPECT_EQ(third->selectCRXFrame(0, 2), 0);
+  EXPECT_EQ(third->crx_header[0].sample_offset, 1030);
+  EXPECT_EQ(third->crx_header[0].sample_size, 30u);
+  EXPECT_EQ(third->selectCRXFrame(0, 5), -1);
+  EXPECT_EQ(third->selectCRXFrame(16, 0), -1);
+
+  // Shot 7 is held to frame 5, which is not below the five samples.
+  Identified seventh(file, [](Corvid& c) { c.imgdata.options.shot_select = 7; });
+  EXPECT_EQ(seventh->crx_track_selected, -1);
+  EXPECT_STRNE(seventh.decoder(), "crxLoadRaw()");
+}
+
+TEST(Cr3Select, FrameWalkStopsAtTheEndOfTheSizeTable) {
+  CrxHeader h;
+  TrackTables t;
+  t.chunk_offsets = {1000};
+  t.samples_per_chunk = 1000000;  // far more than the size table holds
+  t.sizes = {10, 20};
+  Identified id(camera({rawTrack(h, t)}));
+  EXPECT_EQ(id->selectCRXFrame(0, 1), 0);
+  EXPECT_EQ(id->crx_header[0].sample_offset, 1010);
+  EXPECT_EQ(id->selectCRXFrame(0, 2), -1);
+}
+
+TEST(Cr3Select, LargestJpegTrackBecomesThePreview) {
+  CrxHeader h;
+  const Bytes file = camera({jpegTrack(oneSample(3000, 500)), rawTrack(h, oneSample(1000, 10)),
+                             jpegTrack(oneSample(4000, 900))});
+  Identified id(file);
+  EXPECT_EQ(id->unpacker_data.thumb_offset, 4000);
+  EXPECT_EQ(id->unpacker_data.thumb_length, 900u);
+  EXPECT_EQ(id->imgdata.thumbnail_list.count, 2);
+}
+
+// Timed metadata: records of the CTMD stream carrying a TIFF-coded note.
+TEST(Cr3Ctmd, RecordErrors) {
+  auto le32 = [](Bytes& b, uint32_t v) {
+    for (int k = 0; k < 4; k++) b.push_back(uint8_t(v >> (8 * k)));
+  };
+  auto record = [&](unsigned type, const Bytes& body) {
+    Bytes r;
+    le32(r, uint32_t(12 + body.size()));
+    r.push_back(uint8_t(type));
+    r.push_back(0);
+    r.resize(12, 0);
+    r.insert(r.end(), body.begin(), body.end());
+    return r;
+  };
+  auto sub = [&](uint32_t len, uint32_t tag, const Bytes& data) {
+    Bytes s;
+    le32(s, len);
+    le32(s, tag);
+    s.insert(s.end(), data.begin(), data.end());
+    return s;
+  };
+  const Bytes tiff = {'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0};
+  const Bytes badTiff = {'I', 'I', 42, 0, 9, 0, 0, 0, 0, 0, 0, 0};
+  struct Case {
+    const char* what;
+    Bytes stream;
+    int expected;
+  } cases[] = {
+      {"good note", record(7, sub(20, 0x927C, tiff)), 0},
+      {"bad TIFF header", record(8, sub(20, 0x927C, badTiff)), -13},
+      {"short sub-record", record(7, cat({sub(4, 0x927C, tiff)})), -12},
+      {"sub-record past its record", record(7, sub(40, 0x927C, tiff)), -11},
+      {"zero-length record", Bytes(16, 0), -11},
+  };
+  for (const Case& k : cases) {
+    Bytes file(64, 0);
+    const long long at = (long long)file.size();
+    file.insert(file.end(), k.stream.begin(), k.stream.end());
+    file.resize(file.size() + 64, 0);
+    Corvid_buffer_datastream s(file.data(), file.size());
+    Corvid c(2);
+    c.internal_data.input = &s;
+    c.crx_track_last = 0;
+    c.crx_header[0].media_type = 3;
+    c.crx_header[0].sample_offset = at;
+    c.crx_header[0].sample_size = (uint32_t)k.stream.size();
+    EXPECT_EQ(c.parseCR3_CTMD(0), k.expected) << k.what;
+    EXPECT_EQ(c.unpacker_data.ctmd_record_flag, 0) << k.what;
+    c.crx_header[0].media_type = 2;
+    EXPECT_EQ(c.parseCR3_CTMD(0), -10) << k.what;
+    c.internal_data.input = nullptr;
+  }
+}
+
+// Real CR3 files: reference values read with a metadata tool (capture times
+// as UTC seconds).
+TEST(Cr3Samples, IdentifyWithReferenceValues) {
+  KMO_NEED_SAMPLES();
+  struct Ref {
+    const char* file;
+    const char* model;
+    float iso, shutter, aperture, focal;
+    long long time;
+    unsigned raw_width, raw_height;
+  } refs[] = {
+      {"canon/CanonRaw.cr3", "EOS M50", 12800, 0.0125f, 3.5f, 15, 1519214936, 6288, 4056},
+      {"canon/canon-r6.cr3", "EOS R6", 25600, 0.01f, 2.8f, 100, 1757190287, 5568, 3708},
+      {"canon/Canon-R6-pruned.CR3", "EOS R6", 100, 0.25f, 25, 200, 1620822081, 3584, 2386},
+  };
+  setenv("TZ", "UTC", 1);
+  tzset();
+  for (const Ref& r : refs) {
+    Corvid c(2);
+    ASSERT_EQ(c.open_file(kmo::test::samplePath(r.file).c_str()), 0) << r.file;
+    EXPECT_STREQ(c.imgdata.identity.make, "Canon") << r.file;
+    EXPECT_STREQ(c.imgdata.identity.model, r.model) << r.file;
+    EXPECT_FLOAT_EQ(c.imgdata.exposure.iso_speed, r.iso) << r.file;
+    EXPECT_NEAR(c.imgdata.exposure.shutter, r.shutter, 1e-6) << r.file;
+    EXPECT_NEAR(c.imgdata.exposure.aperture, r.aperture, 1e-5) << r.file;
+    EXPECT_FLOAT_EQ(c.imgdata.exposure.focal_length, r.focal) << r.file;
+    EXPECT_EQ(c.imgdata.exposure.timestamp, r.time) << r.file;
+    ASSERT_GE(c.crx_track_selected, 0) << r.file;
+    const crx_data_header_t& h = c.crx_header[c.crx_track_selected];
+    EXPECT_EQ((unsigned)h.width, r.raw_width) << r.file;
+    EXPECT_EQ((unsigned)h.height, r.raw_height) << r.file;
+    EXPECT_EQ(c.imgdata.sizes.raw_width, r.raw_width) << r.file;
+    EXPECT_EQ(c.imgdata.sizes.raw_height, r.raw_height) << r.file;
+    EXPECT_STREQ(c.unpack_function_name(), "crxLoadRaw()") << r.file;
+  }
+}
+
+}  // namespace
