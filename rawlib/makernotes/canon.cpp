@@ -24,7 +24,9 @@ float canon_ev(short v) {
 }
 
 // 2^x, or 0 outside -64..64.
-float pow2_or_zero(double x) { return x < -64 || x > 64 ? 0.f : (float)std::pow(2.0, x); }
+float pow2_or_zero(double x) {
+  return x < -64 || x > 64 ? 0.f : (float)std::pow(2.0, x);
+}
 
 // Layouts of the colour-data record by class; byte positions from its start.
 struct ColorLayout {
@@ -33,7 +35,7 @@ struct ColorLayout {
   int as_shot, auto_, slot110;  // -1: not in this layout
   int custom[4];                // Custom1, Custom2, Custom3, Camera Custom
   int sraw;
-  int presets, skip_b;          // Canon_WBpresets(2, skip_b) at `presets`
+  int presets, skip_b;  // Canon_WBpresets(2, skip_b) at `presets`
   int ct;
   bool ct_layout_b;
   int second_black;
@@ -76,28 +78,51 @@ const ColorLayout* layout_for(unsigned count) {
 void levels_at(int cls, int subver, int& black, int& white) {
   black = white = -1;
   switch (cls) {
-    case 1: black = 332; break;
-    case 2: black = 572; break;
-    case 3: black = 392; break;
-    case 4:
-      if (subver == 4 || subver == 5) black = 1384, white = 1392;
-      else if (subver == 6 || subver == 7) black = 1430, white = 1438;
-      else if (subver == 9) black = 1438, white = 1446;
-      else black = 462;
+    case 1:
+      black = 332;
       break;
-    case 6: black = 958, white = 966; break;
+    case 2:
+      black = 572;
+      break;
+    case 3:
+      black = 392;
+      break;
+    case 4:
+      if (subver == 4 || subver == 5)
+        black = 1384, white = 1392;
+      else if (subver == 6 || subver == 7)
+        black = 1430, white = 1438;
+      else if (subver == 9)
+        black = 1438, white = 1446;
+      else
+        black = 462;
+      break;
+    case 6:
+      black = 958, white = 966;
+      break;
     case 7:
-      if (subver == 10) black = 1008, white = 1016;
-      else if (subver == 11) black = 1456, white = 1464;
+      if (subver == 10)
+        black = 1008, white = 1016;
+      else if (subver == 11)
+        black = 1456, white = 1464;
       break;
     case 8:
-      if (subver == 14) black = 1112, white = 1120;
-      else black = 1556, white = 1564;
+      if (subver == 14)
+        black = 1112, white = 1120;
+      else
+        black = 1556, white = 1564;
       break;
-    case 9: black = 1584, white = 1592; break;
-    case 10: black = 1612, white = 1620; break;
-    case 11: black = 1272, white = 1280; break;
-    default: break;
+    case 9:
+      black = 1584, white = 1592;
+      break;
+    case 10:
+      black = 1612, white = 1620;
+      break;
+    case 11:
+      black = 1272, white = 1280;
+      break;
+    default:
+      break;
   }
 }
 
@@ -117,8 +142,7 @@ static void read_rggb(Corvid& c, float* out) {
   for (int i = 0; i < 4; i++) out[i] = (float)v[i];
 }
 
-void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
-                                  unsigned makernote_source) {
+void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, unsigned makernote_source) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_canon_makernotes_t& canon = imgdata.makernotes.canon;
   corvid_metadata_common_t& common = imgdata.makernotes.common;
@@ -130,13 +154,17 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
       (unsigned long long)len * (unsigned)tagtype_dataunit_bytes[type < 20 ? type : 0];
 
   switch (tag) {
-    case 0x0001: Canon_CameraSettings(len); break;
+    case 0x0001:
+      Canon_CameraSettings(len);
+      break;
     case 0x0002:
       L.focal_type = (short)get2();
       L.cur_focal = get2();
       if (L.focal_units >= 2) L.cur_focal /= L.focal_units;
       break;
-    case 0x0004: canon_shot_info(len, makernote_source); break;
+    case 0x0004:
+      canon_shot_info(len, makernote_source);
+      break;
     case 0x0007:
       if (raw) {
         char line[64] = {};
@@ -155,7 +183,9 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
     case 0x000C:
       snprintf(imgdata.shooting.body_serial, sizeof imgdata.shooting.body_serial, "%u", get4());
       break;
-    case 0x0012: case 0x0026: case 0x003C:
+    case 0x0012:
+    case 0x0026:
+    case 0x003C:
       if (!common.afcount) {
         corvid_afinfo_item_t& af = common.afdata[0];
         af.af_info_data_tag = tag;
@@ -195,12 +225,27 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
       const unsigned code = get4();
       unsigned short& aspect = imgdata.sizes.raw_aspect;
       switch (code) {
-        case 0: case 12: case 13: aspect = 1500; break;
-        case 1: aspect = 1000; break;
-        case 2: case 258: aspect = 1333; break;
-        case 7: aspect = 1777; break;
-        case 8: aspect = 1250; break;
-        default: aspect = 1; break;
+        case 0:
+        case 12:
+        case 13:
+          aspect = 1500;
+          break;
+        case 1:
+          aspect = 1000;
+          break;
+        case 2:
+        case 258:
+          aspect = 1333;
+          break;
+        case 7:
+          aspect = 1777;
+          break;
+        case 8:
+          aspect = 1250;
+          break;
+        default:
+          aspect = 1;
+          break;
       }
       corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
       crop.width = (unsigned short)get4();
@@ -229,7 +274,9 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
       common.color_space = cs == 1 || cs == 2 ? cs : 255;
       break;
     }
-    case 0x00E0: canon_sensor_info(); break;
+    case 0x00E0:
+      canon_sensor_info();
+      break;
     case 0x4001:
       if (len >= 501) canon_color_data(len);
       break;
@@ -266,7 +313,8 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len,
       in->seek(44, SEEK_CUR);
       canon.tag_4026 = get4();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -299,8 +347,10 @@ void Corvid::canon_shot_info(unsigned len, unsigned makernote_source) {
   if (has(13) && (short)v[13] != -1) common.flash_gn = (short)v[13] / 32.f;
   if (has(15)) common.flash_ec = canon_ev((short)v[15]);
   if (has(4)) {
-    if (v[4] == 0xFFE0) L.cur_ap = 0;
-    else if (v[4] != 0x7FFF) L.cur_ap = _CanonConvertAperture(v[4]);
+    if (v[4] == 0xFFE0)
+      L.cur_ap = 0;
+    else if (v[4] != 0x7FFF)
+      L.cur_ap = _CanonConvertAperture(v[4]);
     if (L.cur_ap < 0.7f && has(21)) L.cur_ap = _CanonConvertAperture(v[21]);
   }
   if (ex.aperture == 0) ex.aperture = L.cur_ap;
@@ -393,8 +443,7 @@ void Corvid::canon_color_data(unsigned len) {
     if (at(l->auto_, 8)) read_rggb(*this, color.wb_presets[kAutoRow]);
     if (l->slot110 >= 0 && at(l->slot110, 8)) read_rggb(*this, color.wb_presets[110]);
     for (int i = 0; i < 4; i++)
-      if (l->custom[i] >= 0 && at(l->custom[i], 8))
-        read_rggb(*this, color.wb_presets[kCustomRows[i]]);
+      if (l->custom[i] >= 0 && at(l->custom[i], 8)) read_rggb(*this, color.wb_presets[kCustomRows[i]]);
     if (l->sraw >= 0 && at(l->sraw, 8)) {
       int v[4];
       read_rggb(*this, v);

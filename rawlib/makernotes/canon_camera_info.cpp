@@ -30,8 +30,10 @@ const canon_info_row_t* info_row(unsigned long long id, const unsigned char* b, 
     const canon_info_row_t& r = canon_info_rows[i];
     if (r.id != id) continue;
     if (r.firmware == kCanonFwAny) return &r;
-    if (r.firmware == kCanonFwNone) fallback = &r;
-    else if (firmware_at(b, bytes, r.firmware)) return &r;
+    if (r.firmware == kCanonFwNone)
+      fallback = &r;
+    else if (firmware_at(b, bytes, r.firmware))
+      return &r;
   }
   return fallback;
 }
@@ -41,7 +43,9 @@ bool fits(int offset, int size, unsigned bytes) {
   return offset >= 0 && (unsigned long long)offset + (unsigned)size <= bytes;
 }
 
-short flip_from(unsigned char v) { return v == 0 ? 0 : v == 1 ? 6 : 5; }
+short flip_from(unsigned char v) {
+  return v == 0 ? 0 : v == 1 ? 6 : 5;
+}
 
 }  // namespace
 
@@ -103,9 +107,8 @@ void Corvid::canon_lens_name(const unsigned char* name, bool rf_mounts) {
     bool rf;
   };
   static const Prefix prefixes[] = {
-      {"EF-S", 1, 4, false}, {"EF-M", 1, 3, false}, {"EF", 2, 5, false},
-      {"CN-E", 2, 5, false}, {"TS-E", 2, 5, false}, {"MP-E", 2, 5, false},
-      {"RF-S", 1, 6, true},  {"RF", 2, 6, true},
+      {"EF-S", 1, 4, false}, {"EF-M", 1, 3, false}, {"EF", 2, 5, false},  {"CN-E", 2, 5, false},
+      {"TS-E", 2, 5, false}, {"MP-E", 2, 5, false}, {"RF-S", 1, 6, true}, {"RF", 2, 6, true},
   };
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   memset(L.lens, 0, sizeof L.lens);
@@ -150,12 +153,27 @@ void Corvid::processCanonCameraInfo(unsigned long long id, unsigned char* info, 
   if (type == 4) {
     long long at = -1;
     switch (maxlen) {
-      case 94: case 138: case 148: case 156: case 162: case 167: case 171: case 264:
+      case 94:
+      case 138:
+      case 148:
+      case 156:
+      case 162:
+      case 167:
+      case 171:
+      case 264:
         at = 4LL * maxlen - 12;
         break;
-      case 72: at = 284; break;
-      case 96: case 104: at = 4LL * maxlen - 16; break;
-      case 85: case 93: at = 4LL * maxlen - 8; break;
+      case 72:
+        at = 284;
+        break;
+      case 96:
+      case 104:
+        at = 4LL * maxlen - 16;
+        break;
+      case 85:
+      case 93:
+        at = 4LL * maxlen - 8;
+        break;
       default:
         if (maxlen > 400) at = 4LL * maxlen - 12;
     }
@@ -206,7 +224,6 @@ void Corvid::processCanonCameraInfo(unsigned long long id, unsigned char* info, 
     if (!fits(r.max_focal, 2, bytes)) return;
     L.max_focal = sget2Rev(info + r.max_focal);
   }
-  if (r.lens_name >= 0 && !L.lens[0] && (unsigned)r.lens_name + 64 < maxlen &&
-      fits(r.lens_name, 64, bytes))
+  if (r.lens_name >= 0 && !L.lens[0] && (unsigned)r.lens_name + 64 < maxlen && fits(r.lens_name, 64, bytes))
     canon_lens_name(info + r.lens_name, false);
 }

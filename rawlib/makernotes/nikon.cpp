@@ -90,8 +90,8 @@ void Corvid::nikon_release(nikon_pending_t& p) {
   p.lens = p.shot = nullptr;
 }
 
-void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsigned type,
-                         unsigned len, long long value_pos) {
+void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsigned type, unsigned len,
+                         long long value_pos) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
   corvid_metadata_common_t& common = imgdata.makernotes.common;
@@ -151,13 +151,32 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       crop.b = (short)(v[6] + v[4] - 1);
       unsigned short& aspect = imgdata.sizes.raw_aspect;
       switch (v[0]) {
-        case 0: case 1: case 2: case 4: aspect = 1500; break;
-        case 3: aspect = 1250; break;
-        case 6: aspect = 1777; break;
-        case 11: L.camera_format = 2; aspect = 1500; break;
-        case 12: L.camera_format = 1; aspect = 1500; break;
-        case 17: aspect = 1000; break;
-        default: aspect = 1; break;
+        case 0:
+        case 1:
+        case 2:
+        case 4:
+          aspect = 1500;
+          break;
+        case 3:
+          aspect = 1250;
+          break;
+        case 6:
+          aspect = 1777;
+          break;
+        case 11:
+          L.camera_format = 2;
+          aspect = 1500;
+          break;
+        case 12:
+          L.camera_format = 1;
+          aspect = 1500;
+          break;
+        case 17:
+          aspect = 1000;
+          break;
+        default:
+          aspect = 1;
+          break;
       }
       break;
     }
@@ -169,15 +188,15 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       common.color_space = cs == 1 ? 1 : cs == 2 ? 2 : cs == 4 ? 13 : 255;
       break;
     }
-    case 0x0022: nikon.active_d_lighting = get2(); break;
+    case 0x0022:
+      nikon.active_d_lighting = get2();
+      break;
     case 0x0023: {
       nikon.picture_control_version = read_version(in);
-      if (nikon.picture_control_version >= 300 && nikon.picture_control_version <= 399)
-        in->seek(4, SEEK_CUR);
+      if (nikon.picture_control_version >= 300 && nikon.picture_control_version <= 399) in->seek(4, SEEK_CUR);
       stread(nikon.picture_control_name, sizeof nikon.picture_control_name, in);
       stread(nikon.picture_control_base, sizeof nikon.picture_control_base, in);
-      if (starts_with(nikon.picture_control_base, "STANDARD(HLG)"))
-        common.exposure_calibration_shift -= 2;
+      if (starts_with(nikon.picture_control_base, "STANDARD(HLG)")) common.exposure_calibration_shift -= 2;
       break;
     }
     case 0x0025: {
@@ -234,7 +253,9 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
     case 0x0082:
       stread(L.attachment, len < sizeof L.attachment ? len : sizeof L.attachment, in);
       break;
-    case 0x0083: imgdata.lens.nikon.lens_type = byte(); break;
+    case 0x0083:
+      imgdata.lens.nikon.lens_type = byte();
+      break;
     case 0x0084:
       L.min_focal = (float)getreal((int)type);
       L.max_focal = (float)getreal((int)type);
@@ -266,7 +287,10 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       }
       break;
     }
-    case 0x008C: case 0x0096: unpacker_data.meta_offset = value_pos; break;
+    case 0x008C:
+    case 0x0096:
+      unpacker_data.meta_offset = value_pos;
+      break;
     case 0x0091:
       if (len >= 5) {
         free(p.shot);  // a later block replaces the earlier one
@@ -280,18 +304,25 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       break;
     case 0x0093:
       nikon.nef_compression = get2();
-      if (nikon.nef_compression == 7 || nikon.nef_compression == 9)
-        L.lens_mount = L.camera_mount = 43;
+      if (nikon.nef_compression == 7 || nikon.nef_compression == 9) L.lens_mount = L.camera_mount = 43;
       break;
-    case 0x0097: nikon_color_balance_0097(p); break;
-    case 0x0098: nikon_lens_data(p, len); break;
+    case 0x0097:
+      nikon_color_balance_0097(p);
+      break;
+    case 0x0098:
+      nikon_lens_data(p, len);
+      break;
     case 0x00A0: {
       char* s = imgdata.shooting.body_serial;
       stread(s, len < sizeof imgdata.shooting.body_serial ? len : sizeof imgdata.shooting.body_serial, in);
       break;
     }
-    case 0x00A7: nikon_shutter_count(p); break;
-    case 0x00A8: nikon.flash_info_version = read_version(in); break;
+    case 0x00A7:
+      nikon_shutter_count(p);
+      break;
+    case 0x00A8:
+      nikon.flash_info_version = read_version(in);
+      break;
     case 0x00B0:
       get4();
       nikon.nme = (int)get4();
@@ -309,11 +340,14 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
         unpacker_data.thumb_length = len;
       }
       break;
-    case 0x0E01: nikon_capture_data(len); break;
+    case 0x0E01:
+      nikon_capture_data(len);
+      break;
     case 0x0E22:
       for (unsigned short& d : nikon.nef_bit_depth) d = get2();
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -461,16 +495,40 @@ void Corvid::nikon_lens_data(nikon_pending_t& p, unsigned len) {
   const unsigned v = imgdata.makernotes.nikon.lens_data_version = read_version(in);
   unsigned n;
   switch (v) {
-    case 100: n = 9; break;
-    case 101: case 201: case 202: case 203: n = 15; break;
-    case 204: n = 16; break;
-    case 400: n = 459; break;
-    case 401: n = 590; break;
-    case 402: n = 509; break;
-    case 403: n = 879; break;
-    case 800: case 801: n = 58; break;
-    case 802: n = 108; break;
-    default: n = p.lens_len_seen; break;
+    case 100:
+      n = 9;
+      break;
+    case 101:
+    case 201:
+    case 202:
+    case 203:
+      n = 15;
+      break;
+    case 204:
+      n = 16;
+      break;
+    case 400:
+      n = 459;
+      break;
+    case 401:
+      n = 590;
+      break;
+    case 402:
+      n = 509;
+      break;
+    case 403:
+      n = 879;
+      break;
+    case 800:
+    case 801:
+      n = 58;
+      break;
+    case 802:
+      n = 108;
+      break;
+    default:
+      n = p.lens_len_seen;
+      break;
   }
   if (!n) return;
   free(p.lens);  // a later block replaces the earlier one

@@ -28,14 +28,17 @@ namespace {
 constexpr char kColorBalanceOffsets[] = "66666>666;6A;:;555";
 constexpr char kOrientations[] = "0863";
 
-float pow2_or_zero(double x) { return x < -64 || x > 64 ? 0.f : (float)std::pow(2.0, x); }
+float pow2_or_zero(double x) {
+  return x < -64 || x > 64 ? 0.f : (float)std::pow(2.0, x);
+}
 
 }  // namespace
 
 void Corvid::nikon_shutter_count(nikon_pending_t& p) {
   corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
   unsigned char key = 0;
-  for (int i = 0; i < 4; i++) key ^= (unsigned char)internal_data.input->get_char();  // end of data counts as 0xFF
+  for (int i = 0; i < 4; i++)
+    key ^= (unsigned char)internal_data.input->get_char();  // end of data counts as 0xFF
   nikon.key = key;
   const unsigned char serial_key =
       p.serial_key_override ? (unsigned char)p.serial_key_override : (unsigned char)p.serial;
@@ -121,9 +124,12 @@ void Corvid::processNikonLensData(unsigned char* block, unsigned length) {
   const bool z_body = model[0] && strlen(model) > 6 && model[6] == 'Z';
   unsigned char t = N.lens_type;
   strcpy(L.lens_features_pre, t & 0x80 ? "AF-P" : t & 0x01 ? "MF" : "AF");
-  if (t & 0x40) L.lens_features_suf[0] = 'E';
-  else if (t & 0x04) L.lens_features_suf[0] = 'G';
-  else if (t & 0x02) L.lens_features_suf[0] = 'D';
+  if (t & 0x40)
+    L.lens_features_suf[0] = 'E';
+  else if (t & 0x04)
+    L.lens_features_suf[0] = 'G';
+  else if (t & 0x02)
+    L.lens_features_suf[0] = 'D';
   if (t & 0x08) memcpy(L.lens_features_suf + 1, " VR", 4);
   if (t & 0x10) {
     L.lens_format = L.camera_format = 5;
@@ -145,10 +151,17 @@ void Corvid::processNikonLensData(unsigned char* block, unsigned length) {
     memcpy(L.lens, block + at, 64);
   };
   switch (length) {
-    case 9: off = 2; break;
-    case 15: off = 7; break;
-    case 16: off = 8; break;
-    case 58: case 108: {
+    case 9:
+      off = 2;
+      break;
+    case 15:
+      off = 7;
+      break;
+    case 16:
+      off = 8;
+      break;
+    case 58:
+    case 108: {
       if (z_body) L.camera_mount = 28;
       if (imgdata.makernotes.nikon.high_speed_crop_format != 12) L.camera_format = 2;
       bool no_f_lens = true;
@@ -157,8 +170,7 @@ void Corvid::processNikonLensData(unsigned char* block, unsigned length) {
         L.lens_mount = 28;
         const unsigned short id = sget2(block + 44);
         L.lens_id = id;
-        L.lens_format =
-            id == 11 || id == 12 || id == 26 || id == 41 || id == 43 || id == 53251 ? 1 : 2;
+        L.lens_format = id == 11 || id == 12 || id == 26 || id == 41 || id == 43 || id == 53251 ? 1 : 2;
         if (L.max_ap_cur_focal < 0.7f) L.max_ap_cur_focal = pow2_or_zero(sget2(block + 50) / 384.0 - 1);
         if (L.cur_ap < 0.7f) L.cur_ap = pow2_or_zero(sget2(block + 52) / 384.0 - 1);
         if (std::fabs(L.cur_focal) < 1.1f) L.cur_focal = sget2(block + 56);
@@ -169,10 +181,18 @@ void Corvid::processNikonLensData(unsigned char* block, unsigned length) {
       if (z_body) strcpy(L.adapter, "FTZ");
       break;
     }
-    case 459: case 590: name_at(390); return;
-    case 509: name_at(391); return;
-    case 879: name_at(680); return;
-    default: return;
+    case 459:
+    case 590:
+      name_at(390);
+      return;
+    case 509:
+      name_at(391);
+      return;
+    case 879:
+      name_at(680);
+      return;
+    default:
+      return;
   }
   const unsigned char* p = block + off;
   N.lens_id_number = p[0];

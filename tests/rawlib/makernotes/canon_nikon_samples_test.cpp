@@ -22,35 +22,87 @@ struct CanonRef {
   unsigned long long model_id;
   unsigned long long lens_type;
   float min_focal, max_focal;
-  std::vector<int> wb_rggb;  // WB_RGGBLevelsAsShot; empty when absent
-  int color_data_version;    // ColorDataVersion (signed); kNone when absent
-  std::vector<int> black_rggb;  // PerChannelBlackLevel; empty when absent
+  std::vector<int> wb_rggb;          // WB_RGGBLevelsAsShot; empty when absent
+  int color_data_version;            // ColorDataVersion (signed); kNone when absent
+  std::vector<int> black_rggb;       // PerChannelBlackLevel; empty when absent
   int normal_white, specular_white;  // kNone when absent
 };
 
 TEST(CanonSamples, NoteValuesMatchTheReference) {
   KMO_NEED_SAMPLES();
   const std::vector<CanonRef> refs = {
-      {"canon/CanonRaw.cr2", NoteHolder::Tiff, 2147484041ULL, 65535, 18, 55,
-       {2002, 1185, 1187, 2364}, kNone, {}, kNone, kNone},
-      {"canon/sample.cr2", NoteHolder::Tiff, 41025536ULL, 65535, 6, 22.5f,
-       {1515, 882, 882, 1840}, -3, {128, 128, 128, 128}, kNone, kNone},
-      {"canon/CR2.exif", NoteHolder::Tiff, 2147484181ULL, 241, 50, 50,
-       {1898, 1030, 1030, 2400}, 4, {1023, 1024, 1023, 1024}, 16383, 16383},
-      {"tiff/sample_canon_dpp_16bit.tiff", NoteHolder::Tiff, 2147484214ULL, 65535, 17, 55,
-       {2668, 1024, 1024, 1378}, 1, {256, 255, 256, 256}, kNone, kNone},
-      {"jpeg/flower.jpg", NoteHolder::Jpeg, 17891328ULL, 65535, 7.09375f, 21.3125f, {}, kNone,
-       {}, kNone, kNone},
+      {"canon/CanonRaw.cr2",
+       NoteHolder::Tiff,
+       2147484041ULL,
+       65535,
+       18,
+       55,
+       {2002, 1185, 1187, 2364},
+       kNone,
+       {},
+       kNone,
+       kNone},
+      {"canon/sample.cr2",
+       NoteHolder::Tiff,
+       41025536ULL,
+       65535,
+       6,
+       22.5f,
+       {1515, 882, 882, 1840},
+       -3,
+       {128, 128, 128, 128},
+       kNone,
+       kNone},
+      {"canon/CR2.exif",
+       NoteHolder::Tiff,
+       2147484181ULL,
+       241,
+       50,
+       50,
+       {1898, 1030, 1030, 2400},
+       4,
+       {1023, 1024, 1023, 1024},
+       16383,
+       16383},
+      {"tiff/sample_canon_dpp_16bit.tiff",
+       NoteHolder::Tiff,
+       2147484214ULL,
+       65535,
+       17,
+       55,
+       {2668, 1024, 1024, 1378},
+       1,
+       {256, 255, 256, 256},
+       kNone,
+       kNone},
+      {"jpeg/flower.jpg",
+       NoteHolder::Jpeg,
+       17891328ULL,
+       65535,
+       7.09375f,
+       21.3125f,
+       {},
+       kNone,
+       {},
+       kNone,
+       kNone},
       // A Canon note kept in DNG private data (the DNG's own neutral then
       // stands for the white balance; the Auto preset is checked below).
-      {"dng/DNG.dng", NoteHolder::Tiff, 2147484041ULL, 65535, 18, 55, {}, kNone, {}, kNone,
-       kNone},
+      {"dng/DNG.dng", NoteHolder::Tiff, 2147484041ULL, 65535, 18, 55, {}, kNone, {}, kNone, kNone},
       // CR3 notes; their colour data comes with the timed-metadata records.
       {"canon/CanonRaw.cr3", NoteHolder::Cr3, 1042, 4153, 15, 45, {}, kNone, {}, kNone, kNone},
-      {"canon/Canon-R6-pruned.CR3", NoteHolder::Cr3, 2147484755ULL, 61182, 70, 200, {}, kNone,
-       {}, kNone, kNone},
-      {"canon/canon-r6.cr3", NoteHolder::Cr3, 2147484755ULL, 254, 100, 100, {}, kNone, {}, kNone,
+      {"canon/Canon-R6-pruned.CR3",
+       NoteHolder::Cr3,
+       2147484755ULL,
+       61182,
+       70,
+       200,
+       {},
+       kNone,
+       {},
+       kNone,
        kNone},
+      {"canon/canon-r6.cr3", NoteHolder::Cr3, 2147484755ULL, 254, 100, 100, {}, kNone, {}, kNone, kNone},
   };
   for (const CanonRef& r : refs) {
     auto run = runSampleNote(r.path, r.holder);
@@ -64,8 +116,7 @@ TEST(CanonSamples, NoteValuesMatchTheReference) {
     EXPECT_FLOAT_EQ(d.lens.makernotes.max_focal, r.max_focal) << r.path;
     if (!r.wb_rggb.empty()) {
       const float* m = d.color.camera_multipliers;  // R, G, B, G2
-      EXPECT_EQ(std::vector<int>({(int)m[0], (int)m[1], (int)m[3], (int)m[2]}), r.wb_rggb)
-          << r.path;
+      EXPECT_EQ(std::vector<int>({(int)m[0], (int)m[1], (int)m[3], (int)m[2]}), r.wb_rggb) << r.path;
     }
     if (r.color_data_version != kNone) {
       EXPECT_EQ((short)canon.color_data_sub_ver, r.color_data_version) << r.path;
@@ -77,8 +128,7 @@ TEST(CanonSamples, NoteValuesMatchTheReference) {
       EXPECT_EQ(std::vector<int>({b[0], b[1], b[3], b[2]}), r.black_rggb) << r.path;
     }
     EXPECT_EQ(canon.normal_white_level, r.normal_white == kNone ? -1 : r.normal_white) << r.path;
-    EXPECT_EQ(canon.specular_white_level, r.specular_white == kNone ? -1 : r.specular_white)
-        << r.path;
+    EXPECT_EQ(canon.specular_white_level, r.specular_white == kNone ? -1 : r.specular_white) << r.path;
   }
   auto dng = runSampleNote("dng/DNG.dng", NoteHolder::Tiff);
   const int* autowb = dng->c->imgdata.color.wb_presets[82];  // WB_RGGBLevelsAuto
@@ -100,22 +150,37 @@ struct NikonRef {
   float iso;
   std::vector<float> wb_rb;  // WB_RBLevels R, B (over G); empty when absent
   const char* serial;
-  int nef_compression;  // 0 when absent
-  int lens_type;        // -1 when absent
+  int nef_compression;      // 0 when absent
+  int lens_type;            // -1 when absent
   std::vector<float> lens;  // Lens: min, max focal, max apertures; empty when absent
-  int lens_id_number;   // -1 when absent
-  float lens_fstops;    // 0 when absent
+  int lens_id_number;       // -1 when absent
+  float lens_fstops;        // 0 when absent
 };
 
 TEST(NikonSamples, NoteValuesMatchTheReference) {
   KMO_NEED_SAMPLES();
   const std::vector<NikonRef> refs = {
-      {"nikon/Nikon.nef", NoteHolder::Tiff, 200, {}, "12345678", 1, 6, {18, 70, 3.5f, 4.5f},
-       127, 64 / 12.f},
-      {"nikon/sample.nef", NoteHolder::Tiff, 200, {1.9765625f, 1.2890625f}, "", 0, 0,
-       {20, 20, 2.8f, 2.8f}, -1, 6},
-      {"nikon/Issue 247-1.nef", NoteHolder::Jpeg, 200, {2.2578125f, 1.45703125f},
-       "NO= 1005a431", 0, 2, {50, 50, 1.8f, 1.8f}, 118, 88 / 12.f},
+      {"nikon/Nikon.nef", NoteHolder::Tiff, 200, {}, "12345678", 1, 6, {18, 70, 3.5f, 4.5f}, 127, 64 / 12.f},
+      {"nikon/sample.nef",
+       NoteHolder::Tiff,
+       200,
+       {1.9765625f, 1.2890625f},
+       "",
+       0,
+       0,
+       {20, 20, 2.8f, 2.8f},
+       -1,
+       6},
+      {"nikon/Issue 247-1.nef",
+       NoteHolder::Jpeg,
+       200,
+       {2.2578125f, 1.45703125f},
+       "NO= 1005a431",
+       0,
+       2,
+       {50, 50, 1.8f, 1.8f},
+       118,
+       88 / 12.f},
       {"jpeg/DSCN0010.jpg", NoteHolder::Jpeg, 64, {}, "", 0, -1, {}, -1, 0},
       // No maker notes.
       {"jpeg/Nikon_D70.jpg", NoteHolder::Jpeg, 200, {}, "", 0, -1, {}, -1, 0},

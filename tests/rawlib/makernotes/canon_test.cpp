@@ -44,8 +44,8 @@ TEST(CanonColorData, RecordLengthPicksTheLayoutClass) {
     unsigned count;
     int cls;  // -1: no class
   };
-  for (const Case c : std::vector<Case>{{1506, 7}, {1560, 8}, {1592, 8}, {1602, 8}, {1561, -1},
-                                        {582, 1}, {5120, 5}}) {
+  for (const Case c :
+       std::vector<Case>{{1506, 7}, {1560, 8}, {1592, 8}, {1602, 8}, {1561, -1}, {582, 1}, {5120, 5}}) {
     Entry e(Record(c.count).at(0, {7}).bytes);
     e.run(0x4001, 3, c.count);
     EXPECT_EQ(e->imgdata.makernotes.canon.color_data_ver, c.cls) << c.count;
@@ -56,8 +56,7 @@ TEST(CanonColorData, RecordLengthPicksTheLayoutClass) {
 
 TEST(CanonColorData, BlackAndWhiteLevelsByClassAndSubVersion) {
   // Class 4, sub-version 8: black at 462, no white level.
-  Entry c4(Record(674).at(0, {8}).at(126, {2000, 1024, 1030, 1500}).at(462, {100, 101, 102, 103})
-               .bytes);
+  Entry c4(Record(674).at(0, {8}).at(126, {2000, 1024, 1030, 1500}).at(462, {100, 101, 102, 103}).bytes);
   c4.run(0x4001, 3, 674);
   const corvid_canon_makernotes_t& k4 = c4->imgdata.makernotes.canon;
   EXPECT_EQ(std::vector<int>(k4.channel_black_level, k4.channel_black_level + 4),
@@ -95,14 +94,14 @@ TEST(CanonColorData, SmallRawMultipliersAreScaledByTheirLargest) {
 
 TEST(CanonShotInfo, DngKeptNotesGiveOnlyFlashTemperatureAndAperture) {
   std::vector<uint16_t> v(22, 0);
-  v[1] = 64;                // auto ISO
-  v[2] = 160;               // base ISO: (64 + 160) / 32 - 5 = 2, ISO 400
-  v[4] = 192;               // f/8
-  v[5] = (uint16_t)-160;    // 2^5 s
-  v[7] = 3;                 // white-balance number
-  v[12] = 160;              // 32 degrees
-  v[13] = 32 * 11;          // guide number 11
-  v[15] = (uint16_t)-12;    // -1/3 EV
+  v[1] = 64;              // auto ISO
+  v[2] = 160;             // base ISO: (64 + 160) / 32 - 5 = 2, ISO 400
+  v[4] = 192;             // f/8
+  v[5] = (uint16_t)-160;  // 2^5 s
+  v[7] = 3;               // white-balance number
+  v[12] = 160;            // 32 degrees
+  v[13] = 32 * 11;        // guide number 11
+  v[15] = (uint16_t)-12;  // -1/3 EV
   for (unsigned source : {0u, 2u}) {
     Entry e(u16s(true, v));
     e->imgdata.makernotes.common.real_iso = -999;
@@ -181,8 +180,7 @@ TEST(CanonEntries, PowerShotLinesAndAnUnknownWhiteBalanceNumber) {
     e.run(0x0029, 4, (unsigned)words.size());
     const float* m = e->imgdata.color.camera_multipliers;
     EXPECT_EQ(std::vector<float>(m, m + 4),
-              (std::vector<float>{100.f * line + 1, 100.f * line, 100.f * line + 2,
-                                  100.f * line + 3}))
+              (std::vector<float>{100.f * line + 1, 100.f * line, 100.f * line + 2, 100.f * line + 3}))
         << wbi;
   }
 }
@@ -264,8 +262,8 @@ struct InfoRun {
 
 TEST(CanonCameraInfo, FirmwareTextSelectsTheOffsets) {
   InfoRun r;
-  r.run(0x80000285, Info(700).text(572, "1.0.7").be16(339, 250).byte(125, 1).be16(341, 24)
-                        .be16(343, 105).be16(35, 50),
+  r.run(0x80000285,
+        Info(700).text(572, "1.0.7").be16(339, 250).byte(125, 1).be16(341, 24).be16(343, 105).be16(35, 50),
         700);
   EXPECT_EQ(r.d().lens.makernotes.lens_id, 250u);
   EXPECT_EQ(r.d().makernotes.canon.orientation, 6);
@@ -302,8 +300,7 @@ TEST(CanonCameraInfo, TemperatureLensNameAndOrientationSearch) {
   t.run(0x80000350, words, 96, 4);
   EXPECT_FLOAT_EQ(t.d().makernotes.common.camera_temperature, 37);
 
-  for (const auto& [bytes, named] : std::vector<std::pair<unsigned, bool>>{{2500, true},
-                                                                          {2419, false}}) {
+  for (const auto& [bytes, named] : std::vector<std::pair<unsigned, bool>>{{2500, true}, {2419, false}}) {
     InfoRun n;
     n.run(0x80000176, Info(bytes).text(2355, "EF-S18-55mm"), bytes);
     EXPECT_EQ(std::string(n.d().lens.makernotes.lens), named ? "EF-S 18-55mm" : "") << bytes;

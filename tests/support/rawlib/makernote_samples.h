@@ -18,7 +18,7 @@ enum class NoteHolder { Tiff, Jpeg, Cr3 };
 struct SampleNoteRun {
   std::vector<uint8_t> bytes;
   std::unique_ptr<Corvid> c = std::make_unique<Corvid>();
-  int error = 0;  // error kind raised, 0 for none
+  int error = 0;       // error kind raised, 0 for none
   bool found = false;  // the TIFF header or the note was found
   Corvid* operator->() { return c.get(); }
 };
