@@ -130,6 +130,33 @@ FieldList dataBlockFields(Corvid& c) {
     add("makernotes.lens_mount", unum(r.makernotes.lens_mount));
     add("makernotes.cam_id", unum(r.makernotes.cam_id));
     add("makernotes.focal_units", unum(r.makernotes.focal_units));
+    const corvid_makernotes_lens_t& m = r.makernotes;
+    add("makernotes.camera_format", unum(m.camera_format));
+    add("makernotes.camera_mount", unum(m.camera_mount));
+    add("makernotes.focal_type", num(m.focal_type));
+    add("makernotes.lens_features_pre", jsonString(m.lens_features_pre, sizeof m.lens_features_pre));
+    add("makernotes.lens_features_suf", jsonString(m.lens_features_suf, sizeof m.lens_features_suf));
+    const float focal[8] = {m.min_focal, m.max_focal, m.max_ap_min_focal, m.max_ap_max_focal,
+                            m.max_ap, m.min_ap, m.cur_focal, m.cur_ap};
+    add("makernotes.focal_and_apertures", array(focal, 8));
+    add("makernotes.lens_fstops", real(m.lens_fstops));
+    const unsigned char nl[4] = {r.nikon.lens_id_number, r.nikon.lens_fstops, r.nikon.mcu_version,
+                                 r.nikon.lens_type};
+    add("nikon.id_fstops_mcu_type", array(nl, 4));
+  }
+  {
+    Adder add{list, "makernotes.canon."};
+    const corvid_canon_makernotes_t& r = d.makernotes.canon;
+    add("model_id", unum(c.unpacker_data.camera_model_id));
+    NUM(r, color_data_ver); NUM(r, color_data_sub_ver); ARR(r, channel_black_level);
+    NUM(r, average_black_level); NUM(r, normal_white_level); NUM(r, specular_white_level);
+    NUM(r, wb_index);
+  }
+  {
+    Adder add{list, "makernotes.nikon."};
+    const corvid_nikon_makernotes_t& r = d.makernotes.nikon;
+    UNUM(r, nef_compression); UNUM(r, color_balance_version); UNUM(r, lens_data_version);
+    UNUM(r, shot_info_version); UNUM(r, key);
   }
   {
     Adder add{list, "shooting."};
