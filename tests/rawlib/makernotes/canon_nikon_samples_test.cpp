@@ -136,6 +136,42 @@ TEST(CanonSamples, NoteValuesMatchTheReference) {
             std::vector<int>({1720, 1022, 1024, 2031}));
 }
 
+// Opened files: CRW camera settings come through the CIFF records, CR3
+// colour data through the timed-metadata records.
+TEST(CanonSamples, OpenedCrwAndCr3FilesCarryTheReferenceValues) {
+  KMO_NEED_SAMPLES();
+  struct Opened {
+    const char* path;
+    unsigned long long model_id, lens_type;
+    float min_focal, max_focal, focal_units;
+  };
+  for (const Opened& r : std::vector<Opened>{
+           {"canon/CanonRaw.crw", 2147484016ULL, 65535, 18, 55, 1},
+           {"canon/exiv2-canon-powershot-s40.crw", 17891328ULL, 65535, 7.09375f, 21.3125f, 32},
+           {"canon/CanonRaw.cr3", 1042, 4153, 15, 45, 1},
+       }) {
+    Corvid c;
+    ASSERT_EQ(c.open_file(kmo::test::samplePath(r.path).c_str()), 0) << r.path;
+    const corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+    EXPECT_EQ(L.cam_id, r.model_id) << r.path;
+    EXPECT_EQ(L.lens_id, r.lens_type) << r.path;
+    EXPECT_FLOAT_EQ(L.min_focal, r.min_focal) << r.path;
+    EXPECT_FLOAT_EQ(L.max_focal, r.max_focal) << r.path;
+    EXPECT_FLOAT_EQ(L.focal_units, r.focal_units) << r.path;
+  }
+  Corvid cr3;
+  ASSERT_EQ(cr3.open_file(kmo::test::samplePath("canon/CanonRaw.cr3").c_str()), 0);
+  const corvid_canon_makernotes_t& canon = cr3.imgdata.makernotes.canon;
+  const float* m = cr3.imgdata.color.camera_multipliers;
+  EXPECT_EQ(std::vector<float>({m[0], m[1], m[3], m[2]}),
+            std::vector<float>({1104, 1024, 1024, 1789}));  // WB_RGGBLevelsAsShot
+  EXPECT_EQ(canon.color_data_sub_ver, 16);
+  const int* b = canon.channel_black_level;
+  EXPECT_EQ(std::vector<int>({b[0], b[1], b[3], b[2]}), std::vector<int>({2049, 2045, 2045, 2050}));
+  EXPECT_EQ(canon.normal_white_level, 13035);
+  EXPECT_EQ(canon.specular_white_level, 14338);
+}
+
 // The text as the file stores it, without the trailing blanks the
 // reference drops.
 std::string trimmed(const char* s) {
