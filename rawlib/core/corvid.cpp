@@ -415,4 +415,3 @@ void Corvid::lin_interpolate_loop(int*, int) {}
 void Corvid::scale_colors_loop(float[4]) {}
 void Corvid::raw2image_start() {}
 void Corvid::write_ppm_tiff() {}
-void Corvid::jpeg_thumb_writer(FILE*, char*, int) {}

@@ -1,22 +1,554 @@
-// Thumbnail extraction entry points. The extraction itself
-// comes with its own issue; until then a file's preview answers
-// "Decoder not implemented".
+// Thumbnail extraction: reads the current preview into the thumbnail
+// record (JPEG and JPEG XL as stored, bitmaps to 8-bit interleaved pixels,
+// Kodak raw-like previews rendered), checks a preview's plausibility, picks
+// any entry of the preview list and writes the preview to a file.
+#include <cerrno>
+#include <climits>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/entry.h"
+
+namespace {
+
+const long long kThumbMax = 536870912;
+const long long kThumbMin = 64;
+const long long kStreamSlack = 16384;
+
+struct header_check_t {
+  jpeg_error_mgr err;
+  jmp_buf jump;
+};
+
+void header_error_exit(j_common_ptr cinfo) {
+  std::longjmp(static_cast<header_check_t*>(cinfo->client_data)->jump, 1);
+}
+void header_silent(j_common_ptr, int) {}
+
+// Reads the JPEG header from memory: the component count, or 0 when
+// libjpeg rejects the data.
+int jpeg_header_components(const unsigned char* data, unsigned long length) {
+  header_check_t h;
+  jpeg_decompress_struct cinfo;
+  cinfo.err = jpeg_std_error(&h.err);
+  h.err.error_exit = header_error_exit;
+  h.err.emit_message = header_silent;
+  cinfo.client_data = &h;
+  jpeg_create_decompress(&cinfo);
+  int components = 0;
+  if (!setjmp(h.jump)) {
+    jpeg_mem_src(&cinfo, data, length);
+    if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) components = cinfo.num_components;
+  }
+  jpeg_destroy_decompress(&cinfo);
+  return components;
+}
+
+bool past_stream(long long offset, long long length, long long stream_size) {
+  if (offset < 0 || length < 0) return true;
+  if (offset + length == 0) return true;
+  if (offset > LLONG_MAX - length) return true;
+  return offset + length > stream_size + kStreamSlack;
+}
+
+}  // namespace
+
+bool Corvid::thumb_at_zero_allowed() const {
+  if (load_raw == &Corvid::broadcom_load_raw) return true;
+  if (!(unpacker_data.load_flags & 0x4000)) return false;
+  return load_raw == &Corvid::rpi_load_raw8 || load_raw == &Corvid::rpi_load_raw12 ||
+         load_raw == &Corvid::rpi_load_raw14 || load_raw == &Corvid::nokia_load_raw;
+}
 
 int Corvid::unpack_thumb() {
   try {
     const unsigned stage = imgdata.progress_flags & CORVID_PROGRESS_THUMB_MASK;
-    if (stage < CORVID_PROGRESS_IDENTIFY) return CORVID_OUT_OF_ORDER_CALL;
+    if (!(stage & ~1u) || (imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD))
+      return CORVID_OUT_OF_ORDER_CALL;
     if (!internal_data.input) return CORVID_INPUT_CLOSED;
-    if (!unpacker_data.thumb_offset && !unpacker_data.thumb_length) return CORVID_NO_THUMBNAIL;
-    return CORVID_NOT_IMPLEMENTED;
+    unpacker_data_t& U = unpacker_data;
+    corvid_thumbnail_t& T = imgdata.thumbnail;
+    if (!U.thumb_offset) {
+      if (!U.thumb_length || !thumb_at_zero_allowed()) return CORVID_NO_THUMBNAIL;
+    }
+    const int format = U.thumb_format;
+    if (format == 10) dng_ycbcr_thumb_loader();
+    if (format >= 1 && format <= 3) {
+      kodak_thumb_loader();
+      if (!T.data || !T.length) return CORVID_NO_THUMBNAIL;
+      T.format = CORVID_THUMBNAIL_BITMAP;
+      imgdata.progress_flags |= CORVID_PROGRESS_THUMB_LOAD;
+      return CORVID_SUCCESS;
+    }
+    const long long stream_size = internal_data.input->size();
+    if (format == 9) {
+      const long long size = x3f_thumb_size();
+      if (size < 2048 || past_stream(U.thumb_offset, size, stream_size))
+        return CORVID_NO_THUMBNAIL;
+      if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+    } else if (past_stream(U.thumb_offset, U.thumb_length, stream_size)) {
+      return CORVID_NO_THUMBNAIL;
+    }
+    internal_data.input->seek(U.thumb_offset, SEEK_SET);
+    int rc;
+    switch (format) {
+      case 4:
+      case 11:
+        rc = thumb_jpeg(U.thumb_length);
+        break;
+      case 5:
+        rc = thumb_planar();
+        break;
+      case 6:
+        rc = thumb_rgb565();
+        break;
+      case 7:
+        rc = thumb_bitmap8();
+        break;
+      case 8:
+        rc = thumb_bitmap16();
+        break;
+      case 9:
+        x3f_thumb_loader();
+        rc = CORVID_SUCCESS;
+        break;
+      default:
+        return CORVID_UNSUPPORTED_THUMBNAIL;
+    }
+    if (rc == CORVID_SUCCESS) imgdata.progress_flags |= CORVID_PROGRESS_THUMB_LOAD;
+    return rc;
   }
   CORVID_ENTRY_CATCH
 }
 
 int Corvid::unpack_thumb_ex(int index) {
-  if (index < 0 || index >= imgdata.thumbnail_list.count)
+  if (index < 0 || index >= 8 || index >= imgdata.thumbnail_list.count)
     return CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL;
-  return unpack_thumb();
+  const corvid_thumbnail_item_t& t = imgdata.thumbnail_list.items[index];
+  unpacker_data.thumb_offset = t.offset;
+  unpacker_data.thumb_length = t.length;
+  unpacker_data.thumb_format = t.internal_format;
+  unpacker_data.thumb_width = t.width;
+  unpacker_data.thumb_height = t.height;
+  unpacker_data.thumb_misc = t.misc;
+  imgdata.progress_flags &= ~(unsigned)CORVID_PROGRESS_THUMB_LOAD;
+  const int rc = unpack_thumb();
+  imgdata.progress_flags &= ~(unsigned)CORVID_PROGRESS_THUMB_LOAD;
+  return rc;
+}
+
+// Reads length bytes at the stream position into a new thumbnail buffer;
+// a short read leaves zeros, never stale memory.
+int Corvid::thumb_read_exact(long long length) {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  if (T.data) free(T.data);
+  T.data = nullptr;
+  T.data = static_cast<char*>(calloc((size_t)length, 1));
+  T.length = (unsigned)length;
+  internal_data.input->read(T.data, 1, (size_t)length);
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_jpeg(long long length) {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  if (length > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (length < kThumbMin) return CORVID_NO_THUMBNAIL;
+  const long long at = internal_data.input->tell();
+  thumb_read_exact(length);
+  T.width = unpacker_data.thumb_width;
+  T.height = unpacker_data.thumb_height;
+  if (unpacker_data.thumb_format == 11) {
+    T.format = CORVID_THUMBNAIL_JPEGXL;
+    return CORVID_SUCCESS;
+  }
+  const unsigned char* d = reinterpret_cast<const unsigned char*>(T.data);
+  if (load_raw == &Corvid::crxLoadRaw && length > 224 && !d[0] && !d[1] && !d[2] &&
+      (d[4] | d[5] << 8 | d[6] << 16 | (unsigned)d[7] << 24) == 0x5A534943) {
+    T.format = CORVID_THUMBNAIL_H265;
+    return CORVID_SUCCESS;
+  }
+  T.data[0] = (char)0xFF;
+  T.data[1] = (char)0xD8;
+  const int components = jpeg_header_components(d, (unsigned long)length);
+  if (components) {
+    T.colors = components >= 1 && components <= 3 ? components : 3;
+    T.format = CORVID_THUMBNAIL_JPEG;
+  } else {
+    T.colors = 3;
+    T.format = CORVID_THUMBNAIL_UNKNOWN;
+    internal_data.input->seek(at, SEEK_SET);
+    internal_data.input->read(T.data, 1, (size_t)length);
+  }
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_planar() {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  const unsigned colours = unpacker_data.thumb_misc >> 5 & 7;
+  if (colours != 1 && colours != 3) return CORVID_UNSUPPORTED_THUMBNAIL;
+  const long long size = (long long)unpacker_data.thumb_width * unpacker_data.thumb_height;
+  if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
+  if (T.data) free(T.data);
+  T.data = nullptr;
+  unsigned char* out = static_cast<unsigned char*>(calloc((size_t)(colours * size), 1));
+  unsigned char* planes = static_cast<unsigned char*>(calloc((size_t)(colours * size), 1));
+  internal_data.input->read(planes, colours, (size_t)size);
+  if (colours == 1) {
+    free(out);
+    out = planes;
+  } else {
+    const bool green_first = unpacker_data.thumb_misc >= 256;
+    for (long long i = 0; i < size; i++) {
+      out[3 * i] = planes[(green_first ? size : 0) + i];
+      out[3 * i + 1] = planes[(green_first ? 0 : size) + i];
+      out[3 * i + 2] = planes[2 * size + i];
+    }
+    free(planes);
+  }
+  T.data = reinterpret_cast<char*>(out);
+  T.colors = (int)colours;
+  T.length = (unsigned)(colours * size);
+  T.width = unpacker_data.thumb_width;
+  T.height = unpacker_data.thumb_height;
+  T.format = CORVID_THUMBNAIL_BITMAP;
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_rgb565() {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  const long long size = (long long)unpacker_data.thumb_width * unpacker_data.thumb_height;
+  if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
+  unsigned short* values = static_cast<unsigned short*>(calloc((size_t)size, 2));
+  if ((long long)internal_data.input->read(values, 2, (size_t)size) < size) derror();
+  if (unpacker_data.byte_order != 0x4949) corvid_swab(values, (size_t)size * 2);
+  if (T.data) free(T.data);
+  T.data = static_cast<char*>(calloc((size_t)size, 3));
+  unsigned char* out = reinterpret_cast<unsigned char*>(T.data);
+  for (long long i = 0; i < size; i++) {
+    const unsigned v = values[i];
+    out[3 * i] = (unsigned char)(v << 3 & 0xFF);
+    out[3 * i + 1] = (unsigned char)(v >> 3 & 0xFC);
+    out[3 * i + 2] = (unsigned char)(v >> 8 & 0xF8);
+  }
+  free(values);
+  T.colors = 3;
+  T.length = (unsigned)(3 * size);
+  T.width = unpacker_data.thumb_width;
+  T.height = unpacker_data.thumb_height;
+  T.format = CORVID_THUMBNAIL_BITMAP;
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_bitmap8_strips(int ifd, long long expected) {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  const tiff_ifd_t& d = ifds[ifd];
+  const int strips = d.strip_offsets_count < d.strip_byte_counts_count ? d.strip_offsets_count
+                                                                       : d.strip_byte_counts_count;
+  long long total = 0;
+  for (int i = 0; i < strips; i++)
+    if (d.strip_byte_counts[i] > 0) total += d.strip_byte_counts[i];
+  const long long pixels = (long long)T.width * T.height;
+  if (total != expected) {
+    if (total == pixels * 3)
+      T.colors = 3;
+    else if (total == pixels)
+      T.colors = 1;
+  }
+  if (total > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (total < kThumbMin) return CORVID_NO_THUMBNAIL;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long back = in->tell();
+  const long long stream_size = in->size();
+  if (T.data) free(T.data);
+  T.data = static_cast<char*>(calloc((size_t)total, 1));
+  T.length = (unsigned)total;
+  long long filled = 0;
+  for (int i = 0; i < strips; i++) {
+    const long long off = d.strip_offsets[i], size = d.strip_byte_counts[i];
+    if (off < 0 || size <= 0 || size > total - filled || off > stream_size - size) continue;
+    in->seek(off, SEEK_SET);
+    in->read(T.data + filled, 1, (size_t)size);
+    filled += size;
+  }
+  in->seek(back, SEEK_SET);
+  T.format = CORVID_THUMBNAIL_BITMAP;
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_bitmap8() {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  const unsigned misc = unpacker_data.thumb_misc;
+  if ((misc >> 3 & 3) >= 2) return CORVID_NO_THUMBNAIL;
+  T.width = unpacker_data.thumb_width;
+  T.height = unpacker_data.thumb_height;
+  const long long size = (long long)T.width * T.height;
+  if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
+  const unsigned misc_colours = misc >> 5 & 7;
+  const long long expected = size * misc_colours;
+  long long length = unpacker_data.thumb_length;
+  if (length && length < expected) {
+    const int ifd = find_ifd_by_offset(unpacker_data.thumb_offset);
+    if (ifd >= 0 && ifds[ifd].strip_offsets && ifds[ifd].strip_byte_counts)
+      return thumb_bitmap8_strips(ifd, expected);
+  }
+  if (!length) length = expected;
+  if (length > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (length < kThumbMin) return CORVID_NO_THUMBNAIL;
+  thumb_read_exact(length);
+  if (!T.colors) T.colors = (int)misc_colours;
+  T.format = CORVID_THUMBNAIL_BITMAP;
+  return CORVID_SUCCESS;
+}
+
+int Corvid::thumb_bitmap16() {
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  const unsigned misc = unpacker_data.thumb_misc;
+  if ((misc >> 3 & 3) == 3) return CORVID_NO_THUMBNAIL;
+  const int out_bytes = (imgdata.options.options & 0x20) ? 2 : 1;
+  T.width = unpacker_data.thumb_width;
+  T.height = unpacker_data.thumb_height;
+  const long long samples = (long long)(misc >> 5 & 7) * T.width * T.height;
+  const long long out_length = samples * out_bytes;
+  if (out_length > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (out_length < kThumbMin) return CORVID_NO_THUMBNAIL;
+  if (samples > kThumbMax / 2) return CORVID_UNSUPPORTED_THUMBNAIL;
+  if (samples < 32) return CORVID_NO_THUMBNAIL;
+  unsigned short* values = static_cast<unsigned short*>(calloc((size_t)samples, 2));
+  internal_data.input->read(values, 2, (size_t)samples);
+  if (unpacker_data.byte_order != 0x4949) corvid_swab(values, (size_t)samples * 2);
+  if (T.data) free(T.data);
+  T.data = nullptr;
+  if (out_bytes == 2) {
+    T.data = reinterpret_cast<char*>(values);
+    T.format = CORVID_THUMBNAIL_BITMAP16;
+  } else {
+    T.data = static_cast<char*>(calloc((size_t)samples, 1));
+    for (long long i = 0; i < samples; i++) T.data[i] = (char)(values[i] >> 8);
+    free(values);
+    T.format = CORVID_THUMBNAIL_BITMAP;
+  }
+  T.length = (unsigned)out_length;
+  return CORVID_SUCCESS;
+}
+
+void Corvid::dng_ycbcr_thumb_loader() { throw CORVID_EXC_UNSUPPORTED; }
+
+int Corvid::thumbOK(long long maxsz) {
+  if (!internal_data.input) return 0;
+  const unpacker_data_t& U = unpacker_data;
+  if (!U.thumb_offset && (!U.thumb_length || !thumb_at_zero_allowed())) return 0;
+  const long long stream_size = internal_data.input->size();
+  if (stream_size > 4294967295LL) return 0;
+  int c = (int)(U.thumb_misc >> 5 & 7);
+  if (c < 1 || c > 3) c = 3;
+  long long expected;
+  switch (U.thumb_format) {
+    case 4:
+      expected = U.thumb_length;
+      break;
+    case 7:
+      expected = (long long)c * U.thumb_width * U.thumb_height;
+      break;
+    case 8:
+      expected = (long long)c * U.thumb_width * U.thumb_height *
+                 ((imgdata.options.options & 0x20) ? 2 : 1);
+      break;
+    case 9:
+      expected = x3f_thumb_size();
+      break;
+    case 10:
+      return 0;
+    default:
+      expected = 1;
+  }
+  return expected >= 0 && (maxsz <= 0 || expected <= maxsz) &&
+         U.thumb_offset + expected <= stream_size;
+}
+
+// Writes the loaded preview: JPEG and JPEG XL as stored, 8-bit bitmaps as
+// PGM or PPM.
+int Corvid::thumb_writer(const char* fname) {
+  if (!fname) return ENOENT;
+  FILE* f = fopen(fname, "wb");
+  if (!f) return errno;
+  const corvid_thumbnail_t& T = imgdata.thumbnail;
+  int rc = 0;
+  if (!T.data) {
+    rc = CORVID_OUT_OF_ORDER_CALL;
+  } else if (T.format == CORVID_THUMBNAIL_JPEG) {
+    jpeg_thumb_writer(f, T.data, (int)T.length);
+  } else if (T.format == CORVID_THUMBNAIL_BITMAP) {
+    fprintf(f, "P%d\n%d %d\n255\n", T.colors == 1 ? 5 : 6, T.width, T.height);
+    fwrite(T.data, 1, T.length, f);
+  } else if (T.format == CORVID_THUMBNAIL_JPEGXL) {
+    fwrite(T.data, 1, T.length, f);
+  } else {
+    rc = CORVID_UNSUPPORTED_THUMBNAIL;
+  }
+  if (fclose(f) && !rc) rc = errno;
+  return rc;
+}
+
+void Corvid::jpeg_thumb_writer(FILE* tfp, char* thumb, int thumb_length) {
+  if (tfp && thumb && thumb_length > 0) fwrite(thumb, 1, (size_t)thumb_length, tfp);
+}
+
+namespace {
+
+// Image fields a Kodak preview borrows while its loader runs.
+struct kodak_saved_t {
+  unsigned short height, width, image_height, image_width;
+  int colors;
+  unsigned filters, load_flags;
+  unsigned short (*image)[4];
+  int flip;
+};
+
+const float kKodakRgb[3][3] = {{2.8176131f, -1.9836918f, 0.16607863f},
+                               {-0.111855984f, 1.7368863f, -0.62503034f},
+                               {-0.03791198f, -0.89126885f, 1.9291809f}};
+
+}  // namespace
+
+// Decodes a Kodak raw-like preview with its loader and renders it to 8-bit
+// pixels. A loader that fails leaves no thumbnail (length 0).
+void Corvid::kodak_thumb_loader() {
+  unpacker_data_t& U = unpacker_data;
+  corvid_image_sizes_t& S = imgdata.sizes;
+  corvid_thumbnail_t& T = imgdata.thumbnail;
+  if (U.thumb_offset < 0) throw CORVID_EXC_CORRUPT_DATA;
+  const long long area = (long long)U.thumb_width * U.thumb_height;
+  if (internal_data.input->size() + kStreamSlack < U.thumb_offset + area / 3)
+    throw CORVID_EXC_END_OF_DATA;
+  if (area < 64 || area > kThumbMax || U.thumb_width < 16 || U.thumb_width > 8192 ||
+      U.thumb_height < 16 || U.thumb_height > 8192)
+    throw CORVID_EXC_CORRUPT_DATA;
+
+  const kodak_saved_t saved = {S.height, S.width, S.image_height, S.image_width,
+                               imgdata.identity.colors, imgdata.identity.filters, U.load_flags,
+                               imgdata.image, S.flip};
+  auto restore = [&]() {
+    S.height = saved.height;
+    S.width = saved.width;
+    S.image_height = saved.image_height;
+    S.image_width = saved.image_width;
+    imgdata.identity.colors = saved.colors;
+    imgdata.identity.filters = saved.filters;
+    U.load_flags = saved.load_flags;
+    imgdata.image = saved.image;
+    S.flip = saved.flip;
+  };
+  const bool round_even = U.thumb_format == 2;
+  S.height = S.image_height = (unsigned short)(U.thumb_height + (round_even ? U.thumb_height & 1 : 0));
+  S.width = S.image_width = (unsigned short)(U.thumb_width + (round_even ? U.thumb_width & 1 : 0));
+  imgdata.identity.filters = 0;
+  U.load_flags = 12;
+  const size_t pixels = (size_t)S.width * S.height;
+  imgdata.image = static_cast<unsigned short(*)[4]>(calloc(pixels, sizeof *imgdata.image));
+  internal_data.input->seek(U.thumb_offset, SEEK_SET);
+  try {
+    if (U.thumb_format == 1)
+      kodak_thumb_load_raw();
+    else if (U.thumb_format == 2)
+      kodak_ycbcr_load_raw();
+    else
+      kodak_rgb_load_raw();
+  } catch (...) {
+    free(imgdata.image);
+    restore();
+    if (T.data) free(T.data);
+    T.data = nullptr;
+    T.width = T.height = 0;
+    T.length = 0;
+    T.colors = 0;
+    return;
+  }
+  unsigned short(*img)[4] = imgdata.image;
+  const int colors = imgdata.identity.colors;
+
+  // Scale to the white level by the pre-multipliers.
+  const float* pre = imgdata.color.pre_multipliers;
+  float m = pre[0];
+  for (int c = 1; c < 3; c++)
+    if (pre[c] < m) m = pre[c];
+  const float max = imgdata.color.maximum ? (float)imgdata.color.maximum : 65535.f;
+  float factor[4];
+  for (int c = 0; c < 3; c++) factor[c] = m > 0 ? pre[c] / m * 65535.f / max : 1.f;
+  factor[3] = factor[1];
+  for (size_t i = 0; i < pixels; i++)
+    for (int c = 0; c < 4; c++)
+      if (img[i][c]) {
+        const float v = img[i][c] * factor[c];
+        img[i][c] = (unsigned short)(v > 65535.f ? 65535.f : v < 0 ? 0 : v);
+      }
+
+  // Histogram, after the fixed colour conversion unless the file is Canon's.
+  int(*histogram)[8192] = static_cast<int(*)[8192]>(calloc(4, sizeof *histogram));
+  const bool canon = imgdata.identity.maker_index == 8;
+  for (size_t i = 0; i < pixels; i++) {
+    if (!canon) {
+      float out[3];
+      for (int r = 0; r < 3; r++) {
+        out[r] = kKodakRgb[r][0] * img[i][0] + kKodakRgb[r][1] * img[i][1] +
+                 kKodakRgb[r][2] * img[i][2];
+        out[r] = out[r] < 1.f ? 0.f : out[r] > 65535.f ? 65535.f : out[r];
+      }
+      for (int r = 0; r < 3; r++) img[i][r] = (unsigned short)out[r];
+    }
+    for (int c = 0; c < colors && c < 4; c++) histogram[c][img[i][c] >> 3]++;
+  }
+
+  const corvid_output_params_t& O = imgdata.output;
+  int white = 0x10000;
+  if (!((O.highlight & ~2) || O.no_auto_bright)) {
+    int perc = (int)(S.width * S.height * 0.01);
+    if (internal_output_params.fuji_width) perc /= 2;
+    int top = 0;
+    for (int c = 0; c < colors && c < 4; c++) {
+      int val = 0x2000, total = 0;
+      while (--val > 32)
+        if ((total += histogram[c][val]) > perc) break;
+      if (val > top) top = val;
+    }
+    white = top << 3;
+  }
+  free(histogram);
+
+  unsigned short* curve_copy = static_cast<unsigned short*>(malloc(sizeof imgdata.color.curve));
+  memcpy(curve_copy, imgdata.color.curve, sizeof imgdata.color.curve);
+  gamma_curve(O.gamma[0], O.gamma[1], 2, (int)(white / O.brightness));
+
+  if (imgdata.options.options & 0x8) S.flip = 0;
+  S.height = U.thumb_height;
+  S.width = U.thumb_width;
+  const int out_h = (S.flip & 4) ? S.width : S.height;
+  const int out_w = (S.flip & 4) ? S.height : S.width;
+  if (T.data) free(T.data);
+  const size_t length = (size_t)out_w * out_h * colors;
+  T.data = static_cast<char*>(calloc(length, 1));
+  T.length = (unsigned)length;
+  const int i0 = flip_index(0, 0);
+  const int dc = flip_index(0, 1) - i0;
+  const int dr = flip_index(1, 0) - flip_index(0, out_w);
+  unsigned char* out = reinterpret_cast<unsigned char*>(T.data);
+  for (int r = 0, idx = i0; r < out_h; r++, idx += dr)
+    for (int c = 0; c < out_w; c++, idx += dc)
+      for (int k = 0; k < colors; k++, out++)
+        if (idx >= 0 && (size_t)idx < pixels)
+          *out = (unsigned char)(imgdata.color.curve[img[idx][k]] >> 8);
+
+  memcpy(imgdata.color.curve, curve_copy, sizeof imgdata.color.curve);
+  free(curve_copy);
+  free(imgdata.image);
+  T.width = (unsigned short)out_w;
+  T.height = (unsigned short)out_h;
+  T.colors = colors;
+  restore();
 }

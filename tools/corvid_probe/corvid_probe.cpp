@@ -263,10 +263,25 @@ int main(int argc, char** argv) {
       }
     }
     if (!a.thumb.empty() || a.thumb_index >= 0) {
-      const int trc = a.thumb_index >= 0 ? c->unpack_thumb_ex(a.thumb_index) : c->unpack_thumb();
+      int trc = a.thumb_index >= 0 ? c->unpack_thumb_ex(a.thumb_index) : c->unpack_thumb();
+      // Without an index, a current preview that cannot be read gives way to
+      // the first entry of the preview list that can.
+      if (trc != CORVID_SUCCESS && a.thumb_index < 0 && trc != CORVID_OUT_OF_ORDER_CALL)
+        for (int i = 0; i < c->imgdata.thumbnail_list.count && trc != CORVID_SUCCESS; i++) {
+          trc = c->unpack_thumb_ex(i);
+          if (trc == CORVID_SUCCESS) p.field("thumb_index_used", std::to_string(i));
+        }
       code(p, "thumb", trc);
+      if (trc != CORVID_SUCCESS) exit_code = 1;
       if (trc == CORVID_SUCCESS && !a.thumb.empty()) {
-        std::string err = corvid_probe::writeThumbnail(*c, a.thumb);
+        // JPEG previews go through the library's own writer.
+        std::string err;
+        if (c->imgdata.thumbnail.format == CORVID_THUMBNAIL_JPEG) {
+          const int wrc = c->thumb_writer(a.thumb.c_str());
+          if (wrc) err = "thumb_writer returned " + std::to_string(wrc);
+        } else {
+          err = corvid_probe::writeThumbnail(*c, a.thumb);
+        }
         p.field("thumb_file", jsonString(err.empty() ? "written" : err));
         if (!err.empty()) exit_code = 1;
       }

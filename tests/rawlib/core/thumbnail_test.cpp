@@ -1,0 +1,229 @@
+// Thumbnail extraction: order and size checks, JPEG and bitmap previews,
+// the preview list, plausibility, the preview writer, and previews of real
+// files against digests of the previews a metadata tool extracts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "tests/support/rawlib/sha256.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+// A Corvid that stands identified over bytes in memory, with the preview
+// fields set by the test.
+struct Preview {
+  Bytes bytes;
+  Corvid_buffer_datastream stream;
+  Corvid c{2};
+  explicit Preview(Bytes b) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+    c.internal_data.input = &stream;
+    c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+    c.unpacker_data.byte_order = 0x4949;
+  }
+  ~Preview() { c.internal_data.input = nullptr; }
+  void set(int format, long long offset, unsigned length, unsigned w = 0, unsigned h = 0,
+           unsigned misc = 0) {
+    unpacker_data_t& U = c.unpacker_data;
+    U.thumb_format = format;
+    U.thumb_offset = offset;
+    U.thumb_length = length;
+    U.thumb_width = (unsigned short)w;
+    U.thumb_height = (unsigned short)h;
+    U.thumb_misc = misc;
+  }
+  Bytes data() const {
+    const corvid_thumbnail_t& t = c.imgdata.thumbnail;
+    return Bytes(t.data, t.data + t.length);
+  }
+};
+
+Bytes pattern(size_t n) {
+  Bytes b(n);
+  for (size_t i = 0; i < n; i++) b[i] = uint8_t(i * 7 + 3);
+  return b;
+}
+
+std::string tempPath(const char* name) {
+  return std::string(::testing::TempDir()) + name;
+}
+
+Bytes readFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+TEST(Thumbnail, JpegPreviewSizeLimitsAndDamagedHeaders) {
+  Preview p(pattern(400));
+  p.set(4, 100, 63);
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+  p.set(4, 100, 64);
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  // Not a JPEG: returned as stored, with format 0.
+  EXPECT_EQ(p.c.imgdata.thumbnail.format, CORVID_THUMBNAIL_UNKNOWN);
+  EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 100, p.bytes.begin() + 164));
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_OUT_OF_ORDER_CALL);
+}
+
+TEST(Thumbnail, PreviewCutByTheEndOfTheFileHoldsNoStaleBytes) {
+  Preview p(pattern(1000));
+  p.set(4, 900, 4000);  // within the allowed slack past the end
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  const Bytes d = p.data();
+  ASSERT_EQ(d.size(), 4000u);
+  EXPECT_EQ(Bytes(d.begin(), d.begin() + 100), Bytes(p.bytes.begin() + 900, p.bytes.end()));
+  for (size_t i = 100; i < d.size(); i++) ASSERT_EQ(d[i], 0) << i;
+  p.set(4, 900, 20000);
+  p.c.imgdata.progress_flags &= ~(unsigned)CORVID_PROGRESS_THUMB_LOAD;
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+}
+
+TEST(Thumbnail, OrderAndMissingPreviews) {
+  Preview p(pattern(400));
+  p.c.imgdata.progress_flags = CORVID_PROGRESS_OPEN;
+  p.set(4, 100, 100);
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_OUT_OF_ORDER_CALL);
+  p.c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+  p.set(4, 0, 0);
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+  p.set(4, 0, 100);  // offset 0 only for the camera-module loaders
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+  p.set(12, 100, 100);
+  EXPECT_EQ(p.c.unpack_thumb(), CORVID_UNSUPPORTED_THUMBNAIL);
+}
+
+TEST(Thumbnail, PlanarPreviewsInterleaveByTheirMisc) {
+  // Three planes of 8 x 8: plane k holds value 10 k + 1.
+  Bytes file(16, 0);
+  for (int k = 0; k < 3; k++) file.insert(file.end(), 64, uint8_t(10 * k + 1));
+  for (unsigned misc : {0x60u, 0x160u}) {
+    Preview p(file);
+    p.set(5, 16, 0, 8, 8, misc);
+    ASSERT_EQ(p.c.unpack_thumb(), 0) << misc;
+    const Bytes d = p.data();
+    ASSERT_EQ(d.size(), 192u);
+    const Bytes want = misc >= 256 ? Bytes{11, 1, 21} : Bytes{1, 11, 21};
+    EXPECT_EQ(Bytes(d.begin(), d.begin() + 3), want) << misc;
+    EXPECT_EQ(p.c.imgdata.thumbnail.format, CORVID_THUMBNAIL_BITMAP);
+    EXPECT_EQ(p.c.imgdata.thumbnail.colors, 3);
+  }
+  Preview two(file);
+  two.set(5, 16, 0, 8, 8, 0x40);
+  EXPECT_EQ(two.c.unpack_thumb(), CORVID_UNSUPPORTED_THUMBNAIL);
+}
+
+TEST(Thumbnail, Rgb565AndSixteenBitPreviews) {
+  Bytes file(8, 0);
+  for (int i = 0; i < 64; i++) {
+    file.push_back(0x1F);  // 0xF81F little-endian: red 31, green 0, blue 31 in the high bits
+    file.push_back(0xF8);
+  }
+  Preview p(file);
+  p.set(6, 8, 128, 8, 8);
+  ASSERT_EQ(p.c.unpack_thumb(), 0);
+  const Bytes d = p.data();
+  ASSERT_EQ(d.size(), 192u);
+  EXPECT_EQ(Bytes(d.begin(), d.begin() + 3), (Bytes{0xF8, 0x00, 0xF8}));
+
+  Preview w(file);
+  w.set(8, 8, 128, 8, 8, 16 | 1 << 5);  // one 16-bit sample a pixel
+  ASSERT_EQ(w.c.unpack_thumb(), 0);
+  EXPECT_EQ(w.c.imgdata.thumbnail.length, 64u);
+  EXPECT_EQ((uint8_t)w.c.imgdata.thumbnail.data[0], 0xF8);
+}
+
+TEST(Thumbnail, PlausibilityBeforeLoading) {
+  Preview p(pattern(4096));
+  p.set(4, 100, 200000000);
+  EXPECT_EQ(p.c.thumbOK(128000000), 0);
+  p.set(4, 100, 1000);
+  EXPECT_EQ(p.c.thumbOK(128000000), 1);
+  p.set(4, 100, 4000);
+  EXPECT_EQ(p.c.thumbOK(-1), 0);  // runs past the end of the file
+  p.set(10, 100, 100);
+  EXPECT_EQ(p.c.thumbOK(-1), 0);
+}
+
+TEST(Thumbnail, WriterWritesTheLoadedPreview) {
+  Preview p(pattern(400));
+  EXPECT_EQ(p.c.thumb_writer(nullptr), 2);
+  const std::string path = tempPath("corvid_thumb_writer.bin");
+  EXPECT_EQ(p.c.thumb_writer(path.c_str()), CORVID_OUT_OF_ORDER_CALL);
+  // An 8 x 8 grey bitmap becomes a PGM file.
+  Bytes grey(8, 0);
+  grey.insert(grey.end(), 64, 0x80);
+  Preview b(grey);
+  b.set(7, 8, 64, 8, 8, 8 | 1 << 5);
+  ASSERT_EQ(b.c.unpack_thumb(), 0);
+  ASSERT_EQ(b.c.thumb_writer(path.c_str()), 0);
+  Bytes want = {'P', '5', '\n', '8', ' ', '8', '\n', '2', '5', '5', '\n'};
+  want.insert(want.end(), 64, 0x80);
+  EXPECT_EQ(readFile(path), want);
+  std::remove(path.c_str());
+}
+
+TEST(Thumbnail, ListEntriesLoadOneAfterAnother) {
+  Preview p(pattern(1000));
+  corvid_thumbnail_list_t& list = p.c.imgdata.thumbnail_list;
+  list.count = 2;
+  list.items[0] = {4, 0, 0, 0, 100, 0, 200};
+  list.items[1] = {4, 0, 0, 0, 80, 0, 500};
+  EXPECT_EQ(p.c.unpack_thumb_ex(8), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  EXPECT_EQ(p.c.unpack_thumb_ex(2), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  ASSERT_EQ(p.c.unpack_thumb_ex(0), 0);
+  EXPECT_EQ(p.c.imgdata.thumbnail.length, 100u);
+  ASSERT_EQ(p.c.unpack_thumb_ex(1), 0);
+  EXPECT_EQ(p.c.imgdata.thumbnail.length, 80u);
+  EXPECT_EQ(p.data(), Bytes(p.bytes.begin() + 500, p.bytes.begin() + 580));
+  EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+}
+
+TEST(Thumbnail, KodakPreviewWhoseLoaderFailsIsNoThumbnail) {
+  Preview p(pattern(20000));
+  p.set(1, 100, 0, 64, 64);
+  EXPECT_NE(p.c.unpack_thumb(), 0);
+  EXPECT_EQ(p.c.imgdata.thumbnail.length, 0u);
+  EXPECT_EQ(p.c.imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD, 0u);
+}
+
+// Digests of the previews a metadata tool extracts from the sample files.
+TEST(ThumbnailSamples, PreviewsMatchReferenceDigests) {
+  KMO_NEED_SAMPLES();
+  struct Ref {
+    const char* file;
+    int index;  // -1: the current preview
+    const char* sha256;
+  } refs[] = {
+      {"dng/canon_eos_6d.dng", -1, "94308bde5ab0d00cc46ee49f6785c1219de22603fe74fcd5885766db32d4e3c2"},
+      {"canon/canon-r6.cr3", 0, "bec8ccb245edde71f6e5843da273c5442192a7c342858fceec737e31b7656128"},
+      {"sony/ARW.exif", 1, "cb45b2794cff5d799eaf6c97ae8899e44758359c3796ae714302602213d27271"},
+  };
+  for (const Ref& r : refs) {
+    Corvid c(2);
+    ASSERT_EQ(c.open_file(kmo::test::samplePath(r.file).c_str()), 0) << r.file;
+    const int rc = r.index < 0 ? c.unpack_thumb() : c.unpack_thumb_ex(r.index);
+    ASSERT_EQ(rc, 0) << r.file;
+    const corvid_thumbnail_t& t = c.imgdata.thumbnail;
+    EXPECT_EQ(t.format, CORVID_THUMBNAIL_JPEG) << r.file;
+    const Bytes got(t.data, t.data + t.length);
+    EXPECT_EQ(kmo::test::sha256Hex(got.data(), got.size()), r.sha256) << r.file;
+    const std::string path = tempPath("corvid_thumb_sample.jpg");
+    ASSERT_EQ(c.thumb_writer(path.c_str()), 0) << r.file;
+    EXPECT_EQ(readFile(path), got) << r.file;
+    std::remove(path.c_str());
+    EXPECT_EQ(c.unpack_thumb_ex(8), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
+  }
+  // The large preview of this cut file lies past its end.
+  Corvid c(2);
+  ASSERT_EQ(c.open_file(kmo::test::samplePath("canon/canon-r6.cr3").c_str()), 0);
+  EXPECT_EQ(c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+}
+
+}  // namespace
