@@ -6,10 +6,6 @@
 void Corvid::crop_masked_pixels() {}
 
 // Fine-tuning by file size and by model: no corrections until built.
-void Corvid::identify_finetune_pentax() {}
-void Corvid::identify_finetune_by_filesize(long long) {}
-void Corvid::identify_finetune_dcr(char[64], long long, long long) {}
-float Corvid::find_green(int, int, int, int) { return 100.f; }
 
 // Containers and sniffers: each answers "not recognised" until built.
 void Corvid::parse_kyocera() {}

@@ -1,0 +1,205 @@
+// Fine-tuning by model, model ID, raw size and file size: the corrections
+// of each maker's rules, and the two probes of raw data.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+#include "rawlib/corvid.h"
+
+namespace {
+
+struct Tuned {
+  std::vector<uint8_t> bytes;
+  Corvid_buffer_datastream stream;
+  Corvid c{2};
+  explicit Tuned(std::vector<uint8_t> b = std::vector<uint8_t>(4096, 0))
+      : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+    c.recycle();
+    c.internal_data.input = &stream;
+  }
+  ~Tuned() { c.internal_data.input = nullptr; }
+  void camera(unsigned maker, const char* model, unsigned rw, unsigned rh) {
+    c.imgdata.identity.maker_index = maker;
+    snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", model);
+    snprintf(c.imgdata.identity.normalized_model, sizeof c.imgdata.identity.normalized_model, "%s",
+             model);
+    c.imgdata.sizes.raw_width = c.imgdata.sizes.width = (unsigned short)rw;
+    c.imgdata.sizes.raw_height = c.imgdata.sizes.height = (unsigned short)rh;
+  }
+  void dcr(long long fsize = 0, long long flen = 4096) {
+    char head[64] = {};
+    c.identify_finetune_dcr(head, fsize, flen);
+  }
+  const corvid_image_sizes_t& S() const { return c.imgdata.sizes; }
+};
+
+TEST(FineTune, PentaxModelIds) {
+  for (unsigned width : {6304u, 5000u}) {
+    Tuned t;
+    t.camera(49, "K-3 Mark III Monochrome", width, 4200);
+    t.c.imgdata.makernotes.unique_camera_id = 78550;
+    t.c.identify_finetune_pentax();
+    EXPECT_EQ(t.c.imgdata.identity.colors, 1) << width;
+    EXPECT_EQ(t.c.imgdata.identity.filters, 0u) << width;
+  }
+  Tuned t;
+  t.camera(49, "K100D", 3040, 2024);
+  t.c.imgdata.makernotes.unique_camera_id = 76145;
+  float* mul = t.c.imgdata.color.camera_multipliers;
+  mul[0] = 1.5f, mul[1] = 1.f, mul[2] = 2.f;
+  t.dcr();
+  EXPECT_FLOAT_EQ(mul[0], 6.f);
+  EXPECT_FLOAT_EQ(mul[1], 1.f);
+  EXPECT_FLOAT_EQ(mul[2], 8.f);
+}
+
+TEST(FineTune, NikonModelsAndFileSizes) {
+  Tuned d3100;
+  d3100.camera(43, "D3100", 4672, 3080);
+  d3100.dcr();
+  EXPECT_EQ(d3100.S().width, 4672 - 28);
+  EXPECT_EQ(d3100.S().left_margin, 6);
+
+  Tuned e995;
+  e995.camera(43, "E995", 2064, 1540);
+  e995.c.imgdata.identity.filters = 0x1E1E1E1E;
+  e995.dcr(4771840);
+  EXPECT_EQ(e995.c.imgdata.identity.filters, 0x1E1E1E1Eu);
+  EXPECT_FLOAT_EQ(e995.c.imgdata.color.pre_multipliers[0], 0.f);
+}
+
+TEST(FineTune, SonyRawWidthsAndModelIds) {
+  struct Case {
+    const char* model;
+    unsigned long long id;
+    unsigned rw, rh;
+    bool arw2;
+    int width, height;
+    unsigned black;
+    bool warning;
+  } cases[] = {
+      {"ILCE-7", 388, 6048, 4024, true, 6048 - 24, 4024, 512, false},
+      {"DSC-RX1", 388, 6048, 4024, true, 6048 - 30, 4024, 512, false},
+      {"ILCE-7", 384, 7000, 4000, false, 7000, 4000, 128, true},
+      {"ILCE-7", 390, 7000, 4000, false, 7000 - 32, 4000, 128, true},
+  };
+  for (const Case& k : cases) {
+    Tuned t;
+    t.camera(63, k.model, k.rw, k.rh);
+    t.c.imgdata.makernotes.unique_camera_id = k.id;
+    t.c.unpacker_data.sample_bits = 12;
+    if (k.arw2) t.c.load_raw = &Corvid::sony_arw2_load_raw;
+    t.dcr();
+    EXPECT_EQ(t.S().width, k.width) << k.model << " " << k.id;
+    EXPECT_EQ(t.S().height, k.height) << k.model << " " << k.id;
+    EXPECT_EQ(t.c.imgdata.color.black, k.black) << k.model << " " << k.id;
+    EXPECT_EQ((t.c.imgdata.process_warnings & 0x2000000) != 0, k.warning) << k.model << " " << k.id;
+  }
+}
+
+TEST(FineTune, PanasonicLoaderAndSizeTable) {
+  const unsigned rw = 3170, rh = 2367;
+  const long long data = 1000;
+  const long long exact = data + (long long)rh * (rw * 8 / 7);
+  for (long long flen : {exact, exact - 5000}) {
+    Tuned t;
+    t.camera(47, "DMC-FZ8", rw, rh);
+    t.c.imgdata.sizes.height = rh - 4;
+    t.c.unpacker_data.data_offset = data;
+    t.c.imgdata.makernotes.panasonic.cfa = 1;
+    t.dcr(0, flen);
+    if (flen == exact) {
+      EXPECT_EQ(t.c.load_raw, &Corvid::panasonic_load_raw);
+    } else {
+      EXPECT_EQ(t.c.load_raw, &Corvid::unpacked_load_raw);
+      EXPECT_EQ(t.c.unpacker_data.load_flags, 4u);
+    }
+    EXPECT_EQ(t.S().left_margin, 18);
+    EXPECT_EQ(t.S().top_margin, 13);
+    EXPECT_EQ(t.S().width, rw - 42);
+    EXPECT_EQ(t.S().height, rh - 21);  // limited to the raw height first
+    // Code 1 shifted by the odd top margin: 0x94 ^ row flip gives 0x49.
+    EXPECT_EQ(t.c.imgdata.identity.filters, 0x49494949u);
+  }
+}
+
+TEST(FineTune, FujifilmInsetCropAndXTransShift) {
+  struct Case {
+    unsigned short left, top, width, height;
+    bool taken;
+  } cases[] = {{10, 8, 4000, 3000, true}, {0, 0, 9000, 3000, false}, {0, 0, 0, 3000, false}};
+  for (const Case& k : cases) {
+    Tuned t;
+    t.camera(18, "X-T1", 4200, 3100);
+    t.c.imgdata.sizes.raw_inset_crops[0] = {k.left, k.top, k.width, k.height};
+    t.c.imgdata.makernotes.fuji.raf_data_format = 0;
+    t.c.imgdata.makernotes.fuji.crop_mode = 0;
+    t.dcr();
+    if (k.taken) {
+      EXPECT_EQ(t.S().left_margin, k.left);
+      EXPECT_EQ(t.S().top_margin, k.top);
+      EXPECT_EQ(t.S().width, k.width);
+      EXPECT_EQ(t.S().height, k.height);
+    } else {
+      EXPECT_EQ(t.S().width, 4200) << k.width;
+      EXPECT_EQ(t.S().left_margin, 0) << k.width;
+    }
+  }
+  Tuned x;
+  x.camera(18, "X-T1", 4200, 3100);
+  x.c.imgdata.sizes.raw_inset_crops[0] = {2, 3, 4000, 3000};
+  x.c.imgdata.identity.filters = 9;
+  for (int r = 0; r < 6; r++)
+    for (int c = 0; c < 6; c++) x.c.imgdata.identity.xtrans_absolute[r][c] = char(r * 6 + c);
+  x.dcr();
+  EXPECT_EQ(x.c.imgdata.identity.xtrans[0][0], 3 * 6 + 2);
+  EXPECT_EQ(x.c.imgdata.identity.xtrans[5][5], 2 * 6 + 1);
+}
+
+TEST(FineTune, Olympus14BitBlackPatternScalesOnce) {
+  Tuned t;
+  t.camera(45, "E-M1", 4640, 3472);
+  snprintf(t.c.imgdata.makernotes.olympus.camera_type2, 6, "%s", "S0036");
+  t.c.unpacker_data.sample_bits = 14;
+  corvid_colordata_t& C = t.c.imgdata.color;
+  C.black = 10;
+  for (int i = 0; i < 4; i++) C.black_table[i] = 64 + i;
+  C.black_table[4] = C.black_table[5] = 2;
+  for (int i = 0; i < 4; i++) C.black_table[6 + i] = 100 + i;
+  t.dcr();
+  EXPECT_EQ(C.black, 40u);
+  EXPECT_EQ(C.black_table[1], 65u * 4);
+  EXPECT_EQ(C.black_table[7], 101u * 4);
+  EXPECT_EQ(C.black_table[10], 0u);
+}
+
+TEST(FineTune, ProbesOfRawData) {
+  Tuned wide;
+  wide.c.imgdata.sizes.width = 2065;
+  EXPECT_FLOAT_EQ(wide.c.find_green(12, 32, 0, 100), 0.f);
+  Tuned flat(std::vector<uint8_t>(4096, 0x5A));
+  EXPECT_EQ(flat.c.guess_byte_order(1000), 0x4949);
+  // Big-endian 16-bit ramp: smooth read big-endian, rough little-endian.
+  std::vector<uint8_t> ramp;
+  for (int i = 0; i < 2048; i++) {
+    ramp.push_back(uint8_t(i >> 8));
+    ramp.push_back(uint8_t(i));
+  }
+  Tuned be(ramp);
+  EXPECT_EQ(be.c.guess_byte_order(2000), 0x4D4D);
+}
+
+TEST(FineTune, FileSizeProbesNameTheCamera) {
+  // 24 bytes at 3072 whose code bits give 0x32: Nikon E3700.
+  std::vector<uint8_t> file(4775936, 0);
+  file[3072 + 8] = 3;
+  file[3072 + 20] = 2;
+  Tuned t(file);
+  t.c.identify_finetune_by_filesize(4775936);
+  EXPECT_STREQ(t.c.imgdata.identity.model, "E3700");
+  EXPECT_EQ(t.c.imgdata.identity.maker_index, 43u);
+}
+
+}  // namespace
