@@ -9,6 +9,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/tiff_values.h"
 
+using corvid_tiff::kMaxSonyBlock;
 using corvid_tiff::to_int;
 using corvid_tiff::to_level;
 
@@ -16,7 +17,6 @@ namespace {
 
 constexpr unsigned kMaxBlackValues = 4097;
 constexpr unsigned kMaxBlackDeltas = 65536;
-constexpr unsigned kMaxSonyBlock = 10239999;
 
 // Channels of a colour matrix or calibration from its value count.
 int channels_of(unsigned count, unsigned three, unsigned four) {

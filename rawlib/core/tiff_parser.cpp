@@ -11,6 +11,7 @@
 #include "rawlib/decoders/lossless_jpeg.h"
 
 using corvid_tiff::starts_with;
+using corvid_tiff::kMaxSonyBlock;
 using corvid_tiff::to_int;
 
 namespace {
@@ -19,8 +20,6 @@ namespace {
 constexpr unsigned kMaxStripTable = 16383;
 // Largest XMP packet kept, in bytes.
 constexpr unsigned kMaxXmp = 5099999;
-// Largest Sony private block deciphered, in bytes.
-constexpr unsigned kMaxSonyBlock = 10239999;
 
 }  // namespace
 

@@ -8,6 +8,9 @@
 
 namespace corvid_tiff {
 
+// Largest Sony private block deciphered, in bytes.
+constexpr unsigned kMaxSonyBlock = 10239999;
+
 inline bool starts_with(const char* text, const char* prefix) {
   return !strncmp(text, prefix, strlen(prefix));
 }

@@ -1,17 +1,13 @@
 #pragma once
 // Small text tests shared by the maker-note dispatchers.
 #include <cstring>
-#include <strings.h>
+
+#include "rawlib/core/tiff_values.h"
 
 namespace corvid_mn {
 
-inline bool starts_with(const char* text, const char* prefix) {
-  return !strncmp(text, prefix, strlen(prefix));
-}
-
-inline bool starts_with_ci(const char* text, const char* prefix) {
-  return !strncasecmp(text, prefix, strlen(prefix));
-}
+using corvid_tiff::starts_with;
+using corvid_tiff::starts_with_ci;
 
 // The first n bytes of a note header (n counts a terminating zero when the
 // header needs one).
