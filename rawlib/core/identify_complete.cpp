@@ -7,24 +7,13 @@
 #include <cstring>
 #include <strings.h>
 
+#include "rawlib/core/camera_code.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/identify_tables.h"
 #include "rawlib/core/tiff_values.h"
 
 using corvid_tiff::starts_with;
 using corvid_tiff::starts_with_ci;
-
-namespace {
-
-unsigned long long code_value(const char* code) {
-  unsigned char bytes[8] = {};
-  memcpy(bytes, code, strnlen(code, 8));
-  unsigned long long v;
-  memcpy(&v, bytes, 8);
-  return v;
-}
-
-}  // namespace
 
 void Corvid::identify_complete(char head[64], long long size_key, long long fsize) {
   if (imgdata.identity.raw_count && !identify_settle(head, size_key, fsize)) return;
@@ -94,7 +83,7 @@ void Corvid::identify_dng_model_fixes() {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
   auto shrink = [](unsigned short& v, unsigned short by) { v = v > by ? v - by : 0; };
-  if (I.maker_index == 45 && unpacker_data.olympus_type_id == code_value("2754D") &&
+  if (I.maker_index == 45 && unpacker_data.olympus_type_id == camera_code_value("2754D") &&
       strnlen(I.model, 64) > 6 && strpbrk(I.model + 6, "sS"))
     shrink(S.width, 16);
   if (I.maker_index == 32) {

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "rawlib/core/camera_code.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/model_tables.h"
 #include "rawlib/core/tiff_values.h"
@@ -25,15 +26,6 @@ void set_text(char (&dest)[N], const char* src) {
   size_t len = strnlen(src, N - 1);
   memmove(dest, src, len);
   dest[len] = 0;
-}
-
-// A 5-character camera code as the 64-bit value it reads as in memory.
-unsigned long long code_value(const char* code) {
-  unsigned char bytes[8] = {};
-  memcpy(bytes, code, strnlen(code, 8));
-  unsigned long long v;
-  memcpy(&v, bytes, 8);
-  return v;
 }
 
 // Removes n characters from the front of a text.
@@ -252,7 +244,7 @@ void Corvid::normalise_maker_phase() {
         target = 29;
       break;
     case 11:
-      if (unpacker_data.olympus_type_id == code_value("9500S")) target = 45;
+      if (unpacker_data.olympus_type_id == camera_code_value("9500S")) target = 45;
       break;
     case 78: target = 45; break;
     case 24:
@@ -435,7 +427,7 @@ bool Corvid::normalise_table_phase() {
       if (!type) {
         const char* code = !strcmp(nm, "C-740UZ") ? "457XS" : !strcmp(nm, "C-770UZ") ? "277XS" : nullptr;
         if (code) {
-          type = code_value(code);
+          type = camera_code_value(code);
           imgdata.makernotes.unique_camera_id = imgdata.lens.makernotes.cam_id = type;
         }
       }
