@@ -137,7 +137,7 @@ int Corvid::guess_byte_order(int words) {
   return diff[0] < diff[1] ? 0x4D4D : 0x4949;
 }
 
-void Corvid::finetune_dcr_presteps() {
+void Corvid::finetune_dcr_presteps(const char* head) {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
   unpacker_data_t& U = unpacker_data;
@@ -145,8 +145,11 @@ void Corvid::finetune_dcr_presteps() {
   if (I.maker_index == kSony && S.raw_width > 3888 && !C.black && !C.black_table[0])
     C.black = load_raw == &Corvid::sony_arw2_load_raw ? 512u
                                                       : (U.sample_bits >= 12 ? 128u << (U.sample_bits - 12) : 128u);
+  // A JPEG image that carries a Nikon camera's EXIF data is not raw data:
+  // it gets no default loader.
+  const bool jpeg = (unsigned char)head[0] == 0xFF && (unsigned char)head[1] == 0xD8;
   if (I.maker_index == kNikon) {
-    if (!load_raw) load_raw = &Corvid::packed_load_raw;
+    if (!load_raw && !jpeg) load_raw = &Corvid::packed_load_raw;
     if (I.model[0] == 'E') {
       U.load_flags |= 2;
       if (!U.data_offset) U.load_flags |= 4;
@@ -164,7 +167,7 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
   unpacker_data_t& U = unpacker_data;
-  finetune_dcr_presteps();
+  finetune_dcr_presteps(head);
 
   if (I.is_foveon) {
     if (S.height * 2 < S.width) S.pixel_aspect = 0.5;
@@ -251,7 +254,6 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
     I.filters = 0x16161616;
     load_raw = &Corvid::rollei_load_raw;
   }
-  (void)head;
 }
 
 void Corvid::finetune_canon() {

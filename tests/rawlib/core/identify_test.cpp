@@ -224,11 +224,14 @@ TEST(IdentifyHeaderless, RaspberryPiBlockIsFoundAtItsTrailerDistance) {
     EXPECT_STREQ(c.imgdata.identity.make, "RaspberryPi") << t.model;
     EXPECT_STREQ(c.imgdata.identity.model, t.model_out) << t.model;
     EXPECT_EQ(c.imgdata.color.black, t.black) << t.model;
-    EXPECT_EQ(s.tell(), size - t.distance) << t.model;  // back at the tag for the parser
+    // The parser starts at the tag and reads the tag, 172 bytes and the
+    // 72-byte header (all zero here: Bayer order 0, format not Bayer).
+    EXPECT_EQ(s.tell(), size - t.distance + 4 + 172 + 72) << t.model;
     if (!strcmp(t.model, "ov5647")) {
-      EXPECT_EQ(c.imgdata.sizes.width, 2592);
+      EXPECT_EQ(c.imgdata.sizes.width, 2611);  // the parser's visible width = raw width
       EXPECT_EQ(c.imgdata.sizes.raw_width, 2611);
-      EXPECT_EQ(c.imgdata.identity.filters, 0x16161616u);
+      EXPECT_EQ(c.imgdata.identity.filters, 0x94949494u);
+      EXPECT_EQ(c.load_raw, nullptr);
     }
     c.internal_data.input = nullptr;
   }

@@ -1,0 +1,314 @@
+// Small containers and sniffers: CINE, QuickTime, JPEG, SMaL, RIFF,
+// Rollei, Sinar, Kyocera and Raspberry Pi headers, their limits, and the
+// Kyocera sample against reference values read with a metadata tool.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "tests/support/rawlib/identify_fixture.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+using kmo::test::Identified;
+
+void le16(Bytes& b, size_t at, unsigned v) {
+  if (b.size() < at + 2) b.resize(at + 2, 0);
+  b[at] = uint8_t(v);
+  b[at + 1] = uint8_t(v >> 8);
+}
+void le32(Bytes& b, size_t at, uint32_t v) {
+  le16(b, at, v & 0xFFFF);
+  le16(b, at + 2, v >> 16);
+}
+void be32(Bytes& b, uint32_t v) {
+  for (int k = 3; k >= 0; k--) b.push_back(uint8_t(v >> (8 * k)));
+}
+void text(Bytes& b, size_t at, const std::string& t) {
+  if (b.size() < at + t.size()) b.resize(at + t.size(), 0);
+  memcpy(b.data() + at, t.data(), t.size());
+}
+void append(Bytes& b, const std::string& t) { b.insert(b.end(), t.begin(), t.end()); }
+
+// Runs one parser over bytes in memory.
+struct Direct {
+  Bytes bytes;
+  Corvid_buffer_datastream stream;
+  Corvid c{2};
+  int error = 0;
+  explicit Direct(Bytes b) : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+    c.recycle();
+    c.internal_data.input = &stream;
+  }
+  ~Direct() { c.internal_data.input = nullptr; }
+  template <class F>
+  void run(F f) {
+    try {
+      f(c);
+    } catch (Corvid_exceptions kind) {
+      error = kind;
+    }
+  }
+};
+
+class Utc : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TZ", "UTC", 1);
+    tzset();
+  }
+};
+
+TEST_F(Utc, CineHeader) {
+  Bytes f(2048, 0);
+  text(f, 0, "CI");
+  le16(f, 4, 2);
+  le32(f, 20, 3);      // images
+  le32(f, 24, 100);    // header offset
+  le32(f, 28, 200);    // setup offset
+  le32(f, 32, 1500);   // image offsets
+  le32(f, 36, 1000);
+  le32(f, 40, 1234567890);
+  le32(f, 104, 1280);
+  le32(f, 108, 720);
+  le16(f, 114, 16);
+  le32(f, 992, 4711);  // model number
+  le32(f, 1008, 4);    // CFA
+  le32(f, 1084, 90);   // rotation
+  le32(f, 1088, 0x3F800000);
+  le32(f, 1092, 0x40000000);
+  le32(f, 1096, 12);
+  le32(f, 1768, 5000000);  // shutter in ns
+  le32(f, 1500 + 8, 4000);  // offset of image 1
+  Identified id(f, [](Corvid& c) { c.imgdata.options.shot_select = 1; });
+  const Corvid& c = *id;
+  EXPECT_STREQ(c.imgdata.identity.make, "CINE");
+  EXPECT_STREQ(c.imgdata.identity.model, "4711");
+  EXPECT_EQ(c.imgdata.identity.raw_count, 3u);
+  EXPECT_EQ(c.imgdata.exposure.timestamp, 1234567890);
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 1280);
+  EXPECT_EQ(c.imgdata.color.maximum, 4095u);
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.shutter, 0.005f);
+  EXPECT_FLOAT_EQ(c.imgdata.color.camera_multipliers[2], 2.f);
+  EXPECT_EQ(c.unpacker_data.data_offset, 4008);
+
+  le32(f, 1008, 7);  // unknown CFA: no raw image
+  Direct d(f);
+  d.run([](Corvid& c) { c.parse_cine(); });
+  EXPECT_EQ(d.c.imgdata.identity.raw_count, 0u);
+}
+
+Bytes atom(const std::string& type, const Bytes& payload) {
+  Bytes b;
+  be32(b, uint32_t(8 + payload.size()));
+  append(b, type);
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+TEST(SmallContainers, QuickTimeNestingIsBoundedAndJpegIsSniffed) {
+  // 100000 "moov" atoms nested inside each other.
+  const int depth = 100000;
+  Bytes f;
+  for (int i = 0; i < depth; i++) {
+    be32(f, uint32_t(8 * (depth - i)));
+    append(f, "moov");
+  }
+  Direct d(f);
+  d.run([&](Corvid& c) { c.parse_qt((long long)f.size()); });
+  EXPECT_EQ(d.error, 0);
+
+  // A CNDA atom holding a JPEG whose frame header names the size.
+  Bytes jpeg = {0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0x01, 0xE0, 0x02, 0x80};
+  jpeg.resize(jpeg.size() + 10, 0);
+  jpeg.push_back(0xFF);
+  jpeg.push_back(0xDA);
+  Direct q(atom("moov", atom("CNTH", atom("CNDA", jpeg))));
+  q.run([&](Corvid& c) { c.parse_qt((long long)q.bytes.size()); });
+  EXPECT_EQ(q.c.imgdata.sizes.raw_height, 480);
+  EXPECT_EQ(q.c.imgdata.sizes.raw_width, 640);
+
+  Direct odd(Bytes{0xFF, 0xD8, 0x00, 0x00});
+  EXPECT_EQ(odd.c.parse_jpeg(0), 1);
+  Direct none(Bytes{0xFF, 0xD9, 0xFF, 0xC0});
+  EXPECT_EQ(none.c.parse_jpeg(0), 0);
+}
+
+TEST(SmallContainers, SmalHeaderMustNameTheFileSize) {
+  for (bool match : {true, false}) {
+    Bytes f(4096, 0);
+    f[2] = 9;
+    le32(f, 3, match ? 4096 : 4095);
+    le32(f, 7, 512);
+    le16(f, 11, 480);
+    le16(f, 13, 640);
+    Direct d(f);
+    d.c.parse_smal(0, 4096);
+    if (match) {
+      EXPECT_STREQ(d.c.imgdata.identity.make, "SMaL");
+      EXPECT_STREQ(d.c.imgdata.identity.model, "v9 640x480");
+      EXPECT_EQ(d.c.unpacker_data.data_offset, 512);
+      EXPECT_EQ(d.c.load_raw, &Corvid::smal_v9_load_raw);
+    } else {
+      EXPECT_STREQ(d.c.imgdata.identity.make, "");
+    }
+  }
+}
+
+Bytes chunk(const std::string& tag, const Bytes& payload) {
+  Bytes b;
+  append(b, tag);
+  const uint32_t n = uint32_t(payload.size());
+  for (int k = 0; k < 4; k++) b.push_back(uint8_t(n >> (8 * k)));
+  b.insert(b.end(), payload.begin(), payload.end());
+  return b;
+}
+
+Bytes list(const std::vector<Bytes>& children) {
+  Bytes p = {'A', 'V', 'I', ' '};
+  for (const Bytes& c : children) p.insert(p.end(), c.begin(), c.end());
+  return chunk("LIST", p);
+}
+
+TEST_F(Utc, RiffDatesDepthAndChunkLimits) {
+  Bytes date;
+  append(date, "SAT Jul 16 18:14:30 2005");
+  Direct idit(chunk("RIFF", [&] {
+    Bytes p = {'A', 'V', 'I', ' '};
+    Bytes c = chunk("IDIT", date);
+    p.insert(p.end(), c.begin(), c.end());
+    return p;
+  }()));
+  idit.run([](Corvid& c) { c.parse_riff(100); });
+  EXPECT_EQ(idit.c.imgdata.exposure.timestamp, 1121537670);
+
+  Bytes longDate = date;
+  longDate.resize(64, ' ');
+  Direct skipped(chunk("RIFF", [&] {
+    Bytes p = {'A', 'V', 'I', ' '};
+    Bytes c = chunk("IDIT", longDate);
+    p.insert(p.end(), c.begin(), c.end());
+    return p;
+  }()));
+  skipped.run([](Corvid& c) { c.parse_riff(100); });
+  EXPECT_EQ(skipped.c.imgdata.exposure.timestamp, 0);
+
+  Bytes deep = chunk("JUNK", {0, 0, 0, 0});
+  for (int i = 0; i < 101; i++) deep = list({deep});
+  Direct tooDeep(deep);
+  tooDeep.run([](Corvid& c) { c.parse_riff(100); });
+  EXPECT_EQ(tooDeep.error, CORVID_EXC_END_OF_DATA);
+
+  // 1200 small chunks: the walk stops after 1000, before the date.
+  std::vector<Bytes> many(1200, chunk("JUNK", {}));
+  many.push_back(chunk("IDIT", date));
+  Direct wide(list(many));
+  wide.run([](Corvid& c) { c.parse_riff(100); });
+  EXPECT_EQ(wide.error, 0);
+  EXPECT_EQ(wide.c.imgdata.exposure.timestamp, 0);
+}
+
+TEST_F(Utc, RolleiTextHeaderStopsAtTheEndOfTheStream) {
+  Bytes f;
+  append(f, "DSC-Image\nDAT=16.07.2005\nTIM=18:14:30\nX  =1316\nY  =1030\nTX =80\nTY =60\n"
+            "HDR=512\nAPT=5.6\nSPE=0.01\nFOCLEN=80\nBLKOFS=31\nORI=2\nCUTRECT=4 6 1300 1020\n");
+  Identified id(f);  // no "EOHD" line: the header ends with the file
+  const Corvid& c = *id;
+  EXPECT_STREQ(c.imgdata.identity.make, "Rollei");
+  EXPECT_STREQ(c.imgdata.identity.model, "d530flex");
+  EXPECT_EQ(c.imgdata.exposure.timestamp, 1121537670);
+  EXPECT_EQ(c.unpacker_data.data_offset, 512 + 80 * 60 * 2);
+  EXPECT_EQ(c.imgdata.color.black, 32u);
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.aperture, 5.6f);
+  EXPECT_EQ(c.imgdata.sizes.raw_inset_crops[0].width, 1300);
+
+  Direct eight(Bytes{'D', 'S', 'C', '-', 'I', 'm', 'a', 'g'});
+  eight.run([](Corvid& c) { c.parse_rollei(); });
+  EXPECT_EQ(eight.error, 0);
+}
+
+TEST(SmallContainers, SinarDirectoryOfNamedBlocks) {
+  Bytes f(1024, 0);
+  text(f, 0, "PWAD");
+  le32(f, 4, 3);
+  le32(f, 8, 16);
+  const char* names[3] = {"META", "THUMB", "RAW0"};
+  const uint32_t offsets[3] = {200, 400, 600};
+  for (int i = 0; i < 3; i++) {
+    le32(f, 16 + 16 * i, offsets[i]);
+    text(f, 16 + 16 * i + 8, names[i]);
+  }
+  text(f, 220, "Sinar eMotion 75");
+  le16(f, 284, 6732);
+  le16(f, 286, 5040);
+  le16(f, 292, 160);
+  le16(f, 294, 120);
+  Identified id(f);
+  const Corvid& c = *id;
+  EXPECT_STREQ(c.imgdata.identity.make, "Sinar");
+  EXPECT_STREQ(c.imgdata.identity.model, "eMotion 75");
+  EXPECT_EQ(c.unpacker_data.data_offset, 600);
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 6732);
+  EXPECT_EQ(c.unpacker_data.thumb_format, 7);
+  EXPECT_EQ(c.imgdata.color.maximum, 0x3FFFu);
+}
+
+TEST_F(Utc, KyoceraHeader) {
+  Bytes f(256, 0);
+  text(f, 25, "ARECOYK");
+  le32(f, 52, 20);  // ISO index beyond the table
+  Identified id(f);
+  EXPECT_STREQ(id->imgdata.identity.make, "Contax");
+  EXPECT_FLOAT_EQ(id->imgdata.exposure.iso_speed, 0.f);
+  EXPECT_EQ(id->imgdata.lens.makernotes.camera_mount, 7);
+}
+
+TEST_F(Utc, KyoceraSample) {
+  KMO_NEED_SAMPLES();
+  Corvid c(2);
+  ASSERT_EQ(c.open_file(kmo::test::samplePath("kyocera/KyoceraRaw.raw").c_str()), 0);
+  EXPECT_STREQ(c.imgdata.identity.make, "Contax");
+  EXPECT_STREQ(c.imgdata.identity.model, "N Digital");
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.iso_speed, 100);
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.shutter, 0.008f);
+  EXPECT_NEAR(c.imgdata.exposure.aperture, 11.3137f, 1e-4);
+  EXPECT_FLOAT_EQ(c.imgdata.exposure.focal_length, 55);
+  EXPECT_EQ(c.imgdata.exposure.timestamp, 1121537670);
+  EXPECT_STREQ(c.imgdata.lens.makernotes.lens, "VS28-80/3.5");
+}
+
+TEST(SmallContainers, RaspberryPiBroadcomHeader) {
+  for (unsigned format : {33u, 0u}) {
+    Bytes f;
+    append(f, "BRCM");
+    f.resize(4 + 172 + 72, 0);
+    const size_t h = 4 + 172;
+    f[h + 32] = 0x0A, f[h + 33] = 0x20;  // width 2592, big-endian like the rest
+    f[h + 34] = 0x07, f[h + 35] = 0x98;  // height 1944
+    f[h + 36] = 0, f[h + 37] = 16;       // right padding
+    f[h + 66] = uint8_t(format >> 8), f[h + 67] = uint8_t(format);
+    f[h + 68] = 1;                       // Bayer order
+    f[h + 69] = 4;                       // 12-bit packing
+    f.resize(40000, 0);
+    Direct d(f);
+    d.c.unpacker_data.byte_order = 0x4D4D;
+    d.c.parse_raspberrypi();
+    EXPECT_EQ(d.c.imgdata.identity.filters, 0x49494949u) << format;
+    if (format == 33) {
+      EXPECT_EQ(d.c.load_raw, &Corvid::rpi_load_raw12);
+      EXPECT_EQ(d.c.unpacker_data.stored_row_bytes, ((((2592 + 16) * 3 + 1) >> 1) + 31) & ~31);
+      EXPECT_EQ(d.c.imgdata.sizes.raw_height, 1944);
+      EXPECT_EQ(d.c.unpacker_data.data_offset, 4 + 32764);
+    } else {
+      EXPECT_EQ(d.c.load_raw, nullptr);
+    }
+  }
+}
+
+}  // namespace
