@@ -21,10 +21,7 @@ using kmo::test::u32s;
 
 constexpr long long kLead = 64;  // the note's first byte in the test files
 
-std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using kmo::test::cat;
 
 std::vector<uint8_t> orderMark(bool little) { return bytesOf(little ? "II" : "MM"); }
 

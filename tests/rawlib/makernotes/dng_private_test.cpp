@@ -20,10 +20,7 @@ using kmo::test::u32s;
 
 constexpr long long kLead = 32;
 
-std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using kmo::test::cat;
 
 NoteBuilder threeEntries(bool little, std::vector<uint8_t> header) {
   NoteBuilder b(little);

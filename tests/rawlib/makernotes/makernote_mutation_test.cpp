@@ -36,10 +36,7 @@ struct Seed {
   bool ctmd = false;
 };
 
-std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using kmo::test::cat;
 
 std::vector<uint8_t> str(const char* s, size_t n) { return bytesOf(std::string(s, n)); }
 

@@ -21,10 +21,7 @@ using kmo::test::u32s;
 
 constexpr long long kLead = 16;
 
-std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
+using kmo::test::cat;
 
 // A headerless little-endian note of the given entries, run through the
 // dispatcher under make "NIKON CORPORATION".

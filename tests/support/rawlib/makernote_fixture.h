@@ -84,4 +84,10 @@ class NoteRun {
   std::vector<SeenEntry> seen_;
 };
 
+// The bytes of a followed by those of b.
+inline std::vector<uint8_t> cat(std::vector<uint8_t> a, const std::vector<uint8_t>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
 }  // namespace kmo::test
