@@ -207,6 +207,7 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
         finetune_samsung();
         break;
       default:
+        finetune_other_makers(fsize);
         break;
     }
   }
@@ -218,6 +219,8 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
   }
   if (I.maker_index == kPanasonic) {
     finetune_panasonic(flen);
+  } else if (I.maker_index == 31) {
+    finetune_leaf();
   } else if (I.maker_index == kSony) {
     finetune_sony();
   } else if (I.maker_index == 12 && !strcmp(I.model, "N Digital")) {
@@ -232,6 +235,10 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
     S.height -= 4;
     S.width -= 32;
     gamma_curve(0, 7, 1, 255);
+  } else if (I.maker_index == 3 && begins(I.model, "QuickTake")) {
+    finetune_quicktake(head);
+  } else if (I.maker_index == 29) {
+    finetune_kodak(flen);
   } else if (I.maker_index == 35 && !strcmp(I.model, "Fotoman Pixtura")) {
     S.width = 768;
     S.height = 512;
@@ -253,7 +260,32 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
     }
     I.filters = 0x16161616;
     load_raw = &Corvid::rollei_load_raw;
+  } else {
+    finetune_machine_vision();
   }
+}
+
+void Corvid::finetune_machine_vision() {
+  corvid_identity_t& I = imgdata.identity;
+  corvid_image_sizes_t& S = imgdata.sizes;
+  struct vision_t {
+    const char* model;
+    unsigned short width, height;
+    unsigned filters, maximum;
+  } const kCameras[] = {{"GRAS-50S5C", 2440, 2048, 0x49494949, 0xFFFC},
+                        {"BB-500CL", 2448, 2058, 0x94949494, 0x3FFF},
+                        {"BB-500GE", 2456, 2058, 0x94949494, 0x3FFF},
+                        {"SVS625CL", 2448, 2050, 0x94949494, 4095}};
+  for (const vision_t& v : kCameras)
+    if (!strcmp(I.model, v.model)) {
+      S.width = v.width;
+      S.height = v.height;
+      I.filters = v.filters;
+      imgdata.color.maximum = v.maximum;
+      load_raw = &Corvid::unpacked_load_raw;
+      unpacker_data.data_offset = 0;
+      unpacker_data.byte_order = 0x4949;
+    }
 }
 
 void Corvid::finetune_canon() {

@@ -203,3 +203,34 @@ TEST(FineTune, FileSizeProbesNameTheCamera) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FineTuneMakers, LeafKodakAndMachineVision) {
+  Tuned leaf;
+  leaf.camera(31, "", 2048, 2048);
+  leaf.c.unpacker_data.raw_samples = 1;
+  leaf.c.unpacker_data.tile_length = 2048;
+  leaf.dcr();
+  EXPECT_STREQ(leaf.c.imgdata.identity.model, "CatchLight");
+  EXPECT_EQ(leaf.c.imgdata.identity.filters, 1u);
+  EXPECT_STREQ(leaf.c.imgdata.identity.color_desc, "RBTG");
+  EXPECT_EQ(leaf.S().width, 2016);
+
+  Tuned kodak;
+  kodak.camera(29, "EOS D2000C", 1728, 1152);
+  kodak.c.imgdata.color.curve[200] = 77;
+  kodak.dcr();
+  EXPECT_EQ(kodak.c.imgdata.color.black, 77u);
+  EXPECT_EQ(kodak.c.imgdata.identity.filters, 0x61616161u);
+
+  Tuned bb;
+  bb.camera(0, "BB-500GE", 2456, 2058);
+  bb.c.unpacker_data.data_offset = 100;
+  bb.dcr();
+  EXPECT_EQ(bb.c.load_raw, &Corvid::unpacked_load_raw);
+  EXPECT_EQ(bb.c.unpacker_data.data_offset, 0);
+  EXPECT_EQ(bb.c.imgdata.color.maximum, 0x3FFFu);
+}
+
+}  // namespace
