@@ -7,7 +7,10 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_values.h"
 #include "rawlib/core/fine_tune_tables.h"
+
+using corvid_tiff::starts_with;
 
 namespace {
 
@@ -23,7 +26,6 @@ enum {
   kSony = 63
 };
 
-bool begins(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
 
 }  // namespace
 
@@ -235,7 +237,7 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
     S.height -= 4;
     S.width -= 32;
     gamma_curve(0, 7, 1, 255);
-  } else if (I.maker_index == 3 && begins(I.model, "QuickTake")) {
+  } else if (I.maker_index == 3 && starts_with(I.model, "QuickTake")) {
     finetune_quicktake(head);
   } else if (I.maker_index == 29) {
     finetune_kodak(flen);
@@ -386,13 +388,13 @@ void Corvid::finetune_nikon(long long fsize) {
   }
   for (int i = 0; i < kNikonTrimCount; i++) {
     const corvid_nikon_trim_t& t = kNikonTrims[i];
-    if (t.prefix ? !begins(m, t.model) : strcmp(m, t.model) != 0) continue;
+    if (t.prefix ? !starts_with(m, t.model) : strcmp(m, t.model) != 0) continue;
     S.width = (unsigned short)(S.width + t.width_change);
     S.height = (unsigned short)(S.height + t.height_change);
     if (t.left >= 0) S.left_margin = (unsigned short)t.left;
     return;
   }
-  if (begins(m, "D40") || begins(m, "D50") || begins(m, "D70")) {
+  if (starts_with(m, "D40") || starts_with(m, "D50") || starts_with(m, "D70")) {
     S.width--;
   } else if (!strcmp(m, "D100")) {
     if (U.load_flags) {
@@ -403,15 +405,15 @@ void Corvid::finetune_nikon(long long fsize) {
     S.left_margin = 1;
     S.width -= 4;
     I.filters = 0x94949494;
-  } else if (begins(m, "D2H")) {
+  } else if (starts_with(m, "D2H")) {
     S.left_margin = 6;
     S.width -= 14;
-  } else if (begins(m, "D2X")) {
+  } else if (starts_with(m, "D2X")) {
     if (S.width == 3264)
       S.width = 3232;
     else
       S.width -= 8;
-  } else if (begins(m, "D300")) {
+  } else if (starts_with(m, "D300")) {
     S.width -= 32;
   } else if (S.raw_width == 4032 && (!strcmp(I.normalized_model, "COOLPIX P7700") ||
                                      !strcmp(I.normalized_model, "COOLPIX P7800"))) {
@@ -419,14 +421,14 @@ void Corvid::finetune_nikon(long long fsize) {
     U.load_flags = 0;
   } else if (S.raw_width == 4032 && !strcmp(m, "COOLPIX P340")) {
     U.load_flags = 0;
-  } else if (begins(m, "COOLPIX P")) {
+  } else if (starts_with(m, "COOLPIX P")) {
     U.load_flags = 24;
     I.filters = 0x94949494;
     const float iso = imgdata.exposure.iso_speed;
     if (m[9] == '7' && (iso >= 400 || iso == 0) && !strstr(I.software, "V1.2")) C.black = 255;
-  } else if (begins(m, "COOLPIX B700")) {
+  } else if (starts_with(m, "COOLPIX B700")) {
     U.load_flags = 24;
-  } else if (begins(m, "1 ")) {
+  } else if (starts_with(m, "1 ")) {
     S.height -= 2;
   } else if (fsize == 1581060) {
     simple_coeff(3);
@@ -781,7 +783,7 @@ void Corvid::finetune_fujifilm() {
     S.width = 2880;
     S.height = 2144;
     S.flip = 6;
-  } else if (load_raw != &Corvid::packed_load_raw && !begins(I.model, "X-") && I.filters > 999) {
+  } else if (load_raw != &Corvid::packed_load_raw && !starts_with(I.model, "X-") && I.filters > 999) {
     imgdata.color.maximum = (I.raw_count == 2 && imgdata.options.shot_select) ? 0x2F00 : 0x3E00;
   }
   if (crop == 4) {

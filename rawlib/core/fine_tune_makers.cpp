@@ -4,11 +4,12 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_values.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
-namespace {
+using corvid_tiff::starts_with;
 
-bool begins(const char* text, const char* prefix) { return !strncmp(text, prefix, strlen(prefix)); }
+namespace {
 
 void set_text(char* dest, size_t cap, const char* src) { snprintf(dest, cap, "%s", src); }
 
@@ -76,7 +77,7 @@ void Corvid::finetune_minolta(long long fsize) {
   if (M.minolta_cfa == 4) I.filters = 0x49494949;
   if (M.minolta_cfa == 1) I.filters = 0x94949494;
   if (M.minolta_bit_depth) U.sample_bits = M.minolta_bit_depth;
-  if (begins(I.model, "DiMAGE G")) {
+  if (starts_with(I.model, "DiMAGE G")) {
     switch (I.model[8]) {
       case '6': S.width = 2848; S.height = 2136; break;
       case '5': S.width = 2607; S.raw_width = 2624; S.height = 1956; break;
@@ -207,7 +208,7 @@ void Corvid::finetune_kodak(long long flen) {
     U.sample_bits = 8;
     return;
   }
-  if (begins(m, "NC2000") || begins(m, "EOSDCS") || begins(m, "DCS4")) {
+  if (starts_with(m, "NC2000") || starts_with(m, "EOSDCS") || starts_with(m, "DCS4")) {
     S.width -= 4;
     S.left_margin = 2;
   } else if (!strcmp(m, "DCS660M")) {
@@ -220,10 +221,10 @@ void Corvid::finetune_kodak(long long flen) {
   if (strlen(m) >= 4 && !strcmp(m + 4, "20X"))
     set_text(I.color_desc, sizeof I.color_desc, "MYCY");
   if (!strcmp(m, "DC25")) U.data_offset = 15424;
-  if (begins(m, "DC2")) {
+  if (starts_with(m, "DC2")) {
     S.raw_height = (unsigned short)((S.height = 242) + 2);
-    if (begins(m, "DC290")) imgdata.exposure.iso_speed = 100;
-    if (begins(m, "DC280")) imgdata.exposure.iso_speed = 70;
+    if (starts_with(m, "DC290")) imgdata.exposure.iso_speed = 100;
+    if (starts_with(m, "DC280")) imgdata.exposure.iso_speed = 70;
     if (flen < 100000) {
       S.raw_width = 256;
       S.width = 249;
