@@ -6,6 +6,8 @@
 #include <exception>
 #include <new>
 
+#include <mutex>
+
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/scratch.h"
 
@@ -351,6 +353,9 @@ void Corvid::checkCancel() {
 }
 
 void Corvid::derror() {
+  // Planes decoded at once may report data errors together.
+  static std::mutex reporting;
+  std::lock_guard<std::mutex> hold(reporting);
   if (!unpacker_data.data_error_count && internal_data.input) {
     Corvid_abstract_datastream* in = internal_data.input;
     if (in->eof()) {

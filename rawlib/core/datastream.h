@@ -1,6 +1,7 @@
 #pragma once
 // Corvid input streams.
 #include <cstdio>
+#include <mutex>
 #include <string>
 
 struct jpeg_decompress_struct;
@@ -22,12 +23,20 @@ class Corvid_abstract_datastream {
   virtual void buffering_off() {}
   virtual void buffering_on() {}
   virtual int is_buffered() { return 0; }
-  virtual int lock() { return 1; }
-  virtual void unlock() {}
+  // Exclusive use of the stream for a seek and a read, so that decoders
+  // running on several threads can share it.
+  virtual int lock() {
+    access_.lock();
+    return 1;
+  }
+  virtual void unlock() { access_.unlock(); }
   virtual const char* fname() { return nullptr; }
 
   Corvid_abstract_datastream(const Corvid_abstract_datastream&) = delete;
   Corvid_abstract_datastream& operator=(const Corvid_abstract_datastream&) = delete;
+
+ private:
+  std::mutex access_;
 };
 
 // Stream over a block of memory the caller owns.

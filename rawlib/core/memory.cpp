@@ -4,12 +4,20 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "rawlib/core/corvid_class.h"
 
 namespace {
 // size + extra without wrapping: the allocation arithmetic must not overflow
 //. An impossible size is an allocation failure (kind 1).
+// The slot table is shared by loaders that decode parts of an image on
+// several threads.
+std::mutex& table_lock() {
+  static std::mutex m;
+  return m;
+}
+
 size_t padded_size(size_t size, size_t extra) {
   if (size > SIZE_MAX - extra) throw CORVID_EXC_OUT_OF_MEMORY;
   return size + extra;
@@ -18,6 +26,7 @@ size_t padded_size(size_t size, size_t extra) {
 
 void Corvid::track(void* ptr) {
   if (!ptr) return;
+  std::lock_guard<std::mutex> hold(table_lock());
   for (int i = 0; i < CORVID_MSIZE - 1; i += 1) {
     if (!mems[i]) {
       mems[i] = ptr;
@@ -37,6 +46,7 @@ void Corvid::track(void* ptr) {
 
 void Corvid::untrack(void* ptr) {
   if (!ptr) return;
+  std::lock_guard<std::mutex> hold(table_lock());
   for (int i = 0; i < CORVID_MSIZE; i++) {
     if (mems[i] == ptr) {
       mems[i] = nullptr;
@@ -46,6 +56,7 @@ void Corvid::untrack(void* ptr) {
 }
 
 int Corvid::tracked_allocation_count() const {
+  std::lock_guard<std::mutex> hold(table_lock());
   int n = 0;
   for (int i = 0; i < CORVID_MSIZE; i++)
     if (mems[i]) n++;

@@ -11,7 +11,6 @@
 
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_fuji_f700s20)
-CORVID_LOADER_NOT_BUILT(crxLoadRaw)
 CORVID_LOADER_NOT_BUILT(nikon_load_raw)
 CORVID_LOADER_NOT_BUILT(nikon_yuv_load_raw)
 CORVID_LOADER_NOT_BUILT(nikon_coolscan_load_raw)
@@ -71,6 +70,4 @@ void Corvid::clear_intopix_image() { intopix_image = nullptr; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----
 void Corvid::fuji_decode_loop(fuji_compressed_params*, int, long long*, unsigned*, unsigned char*) {}
-void Corvid::crxLoadDecodeLoop(void*, int) {}
-void Corvid::crxLoadFinalizeLoopE3(void*, int) {}
 void Corvid::pana8_decode_loop(void*) {}

@@ -1,0 +1,574 @@
+// CRX decoder (Canon CR3): image setup from the header block, tracked
+// memory, plane working memory, the loader, plane decoding and the
+// conversion of plane lines into the raw image.
+#include "rawlib/decoders/canon_crx.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+
+namespace {
+
+unsigned be16(const uint8_t* p) { return (unsigned)p[0] << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return (uint32_t)be16(p) << 16 | be16(p + 2); }
+
+// Extra coefficients of tile edges, [levels - 1][size % 8][6].
+const int32_t exCoefNumTbl[3][8][6] = {
+    {{1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0},
+     {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}},
+    {{1, 1, 1, 1, 0, 0}, {1, 0, 1, 0, 0, 0}, {1, 2, 2, 1, 0, 0}, {1, 1, 1, 1, 0, 0},
+     {1, 1, 1, 1, 0, 0}, {1, 0, 1, 0, 0, 0}, {1, 2, 2, 1, 0, 0}, {1, 1, 1, 1, 0, 0}},
+    {{1, 1, 1, 1, 1, 1}, {1, 0, 1, 0, 1, 0}, {1, 2, 2, 2, 2, 1}, {1, 1, 1, 2, 2, 1},
+     {1, 1, 1, 2, 2, 1}, {1, 0, 1, 1, 1, 1}, {1, 2, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 1}}};
+
+// Raw offsets (row, column) of each plane by layout.
+const int kPlaneOffset[4][4][2] = {{{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+                                   {{0, 1}, {0, 0}, {1, 1}, {1, 0}},
+                                   {{1, 0}, {1, 1}, {0, 0}, {0, 1}},
+                                   {{1, 1}, {1, 0}, {0, 1}, {0, 0}}};
+
+void set_extras(CrxSubband& b, int v200, int rs, int re, int cs, int ce, int shift) {
+  if (!v200) return;
+  b.row_start_extra = (int16_t)rs;
+  b.row_end_extra = (int16_t)re;
+  b.col_start_extra = (int16_t)cs;
+  b.col_end_extra = (int16_t)ce;
+  b.level_shift = (int16_t)shift;
+}
+
+int read_tile_header(CrxTile& tile, int index, const uint8_t*& p, int64_t& left,
+                     int64_t& offset) {
+  const unsigned sig = be16(p), n = be16(p + 2);
+  if (!((sig == 0xFF01 && n == 8) || (sig == 0xFF11 && (n == 8 || n == 16)))) return -1;
+  if (left < (int64_t)n + 4) return -1;
+  if (be16(p + 10) != (n == 8 ? 0u : 0x4000u) || be16(p + 8) != (unsigned)index) return -1;
+  tile.tile_size = be32(p + 4);
+  tile.data_offset = offset;
+  offset += tile.tile_size;
+  tile.q_steps = nullptr;
+  if (n == 16) {
+    if (be16(p + 18)) return -1;
+    tile.has_qp_data = true;
+    tile.qp_data_size = be32(p + 12);
+    tile.extra_size = (uint16_t)be16(p + 16);
+  }
+  p += n + 4;
+  left -= n + 4;
+  return 0;
+}
+
+int read_plane_header(CrxImage* image, CrxPlaneComp& comp, int k, const uint8_t*& p,
+                      int64_t& left, int64_t& offset, uint8_t flags) {
+  if (left < 12) return -1;
+  if ((be16(p) | 0x10) != 0xFF12 || be16(p + 2) != 8) return -1;
+  if ((p[8] >> 4) != k || p[9] || p[10] || p[11]) return -1;
+  comp.comp_size = be32(p + 4);
+  comp.data_offset = offset;
+  offset += comp.comp_size;
+  comp.line_prediction = (p[8] >> 3) & 1;
+  comp.tile_flags = flags;
+  const int s = (p[8] >> 1) & 3;
+  comp.rounding_mask = 0;
+  if (s) {
+    if (!comp.line_prediction || image->level_count) return -1;
+    comp.rounding_mask = 1 << (s - 1);
+  }
+  p += 12;
+  left -= 12;
+  return 0;
+}
+
+}  // namespace
+
+// ---- tracked memory ----
+
+void* crxAlloc(CrxImage* image, size_t size, bool zeroed) {
+  void* block = zeroed ? ::calloc(size ? size : 1, 1) : ::malloc(size ? size : 1);
+  if (!block) return nullptr;
+  std::lock_guard<std::mutex> hold(image->alloc_lock);
+  for (int i = 0; i < CRX_ALLOC_SLOTS - 1; i++) {
+    if (!image->alloc_table[i]) {
+      image->alloc_table[i] = block;
+      return block;
+    }
+  }
+  if (!image->alloc_table[CRX_ALLOC_SLOTS - 1])
+    image->alloc_table[CRX_ALLOC_SLOTS - 1] = block;
+  else
+    ::free(block);
+  throw CORVID_EXC_POOL_FULL;
+}
+
+void crxFreeImageData(CrxImage* image) {
+  std::lock_guard<std::mutex> hold(image->alloc_lock);
+  for (void*& slot : image->alloc_table) {
+    ::free(slot);
+    slot = nullptr;
+  }
+}
+
+static void crxReleaseBlock(CrxImage* image, void* block) {
+  if (!block) return;
+  std::lock_guard<std::mutex> hold(image->alloc_lock);
+  for (void*& slot : image->alloc_table)
+    if (slot == block) {
+      ::free(slot);
+      slot = nullptr;
+      return;
+    }
+}
+
+void crxFreeSubbandData(CrxImage* image, CrxPlaneComp* comp) {
+  crxReleaseBlock(image, comp->comp_buffer);
+  comp->comp_buffer = nullptr;
+  comp->wavelets = nullptr;
+  if (!comp->subbands) return;
+  for (int i = 0; i < image->subband_count; i++) {
+    CrxSubband& b = comp->subbands[i];
+    crxReleaseBlock(image, b.band_param);
+    b.band_param = nullptr;
+    b.band_buffer = nullptr;
+    b.band_size = 0;
+  }
+}
+
+// ---- headers ----
+
+int crxReadSubbandHeaders(CrxImage* image, CrxTile*, CrxPlaneComp* comp, const uint8_t** cursor,
+                          int64_t* remaining) {
+  int64_t offset = 0;
+  for (int b = 0; b < image->subband_count; b++) {
+    const uint8_t* p = *cursor;
+    if (*remaining < 4) return -1;
+    const unsigned sig = be16(p), n = be16(p + 2);
+    if (*remaining < (int64_t)n + 4) return -1;
+    if (!((sig == 0xFF03 && n == 8) || (sig == 0xFF13 && n == 16))) return -1;
+    CrxSubband& band = comp->subbands[b];
+    const uint32_t size = be32(p + 4);
+    if ((p[8] >> 4) != b) return -1;
+    band.data_offset = offset;
+    band.band_param = nullptr;
+    band.band_buffer = nullptr;
+    band.band_size = 0;
+    band.quant_k = 0;
+    uint32_t filler;
+    if (sig == 0xFF03) {
+      band.per_line_quant = (p[8] >> 3) & 1;
+      band.quant_param = ((p[8] & 7) << 5) | (p[9] >> 3);
+      filler = (uint32_t)(p[9] & 7) << 16 | be16(p + 10);
+      band.quant_base = 0;
+      band.quant_mult = 0;
+    } else {
+      if ((p[8] & 15) || p[9] || be16(p + 18)) return -1;
+      band.per_line_quant = false;
+      band.quant_param = 0;
+      band.quant_mult = be16(p + 10);
+      band.quant_base = (int32_t)be32(p + 12);
+      filler = be16(p + 16);
+    }
+    // Filler beyond the band's size is corrupt: it would wrap to a huge size.
+    if (filler > size) return -1;
+    band.data_size = size - filler;
+    offset += size;
+    *cursor += n + 4;
+    *remaining -= n + 4;
+  }
+  return 0;
+}
+
+void crxProcessSubbands(const crx_data_header_t* header, CrxImage* image, CrxTile* tile,
+                        CrxPlaneComp* comp) {
+  CrxSubband* band = comp->subbands + image->subband_count - 1;
+  uint32_t w = tile->width, h = tile->height;
+  const int v200 = header->version == 0x200;
+  const int L = image->level_count;
+  if (!L) {
+    band->width = (uint16_t)w;
+    band->height = (uint16_t)h;
+    return;
+  }
+  const uint32_t F = tile->tile_flags;
+  const int left = (F & CRX_TILE_LEFT) ? 1 : 0, top = (F & CRX_TILE_ABOVE) ? 1 : 0;
+  const int32_t* Xw = exCoefNumTbl[L - 1][w & 7];
+  const int32_t* Xh = exCoefNumTbl[L - 1][h & 7];
+  for (int i = 0; i < L; i++) {
+    const int shift = 2 - i;
+    const uint32_t lowW = (w + 1) >> 1, highW = w >> 1, lowH = (h + 1) >> 1, highH = h >> 1;
+    const int eR0 = (F & CRX_TILE_RIGHT) ? Xw[2 * i] : 0, eR1 = (F & CRX_TILE_RIGHT) ? Xw[2 * i + 1] : 0;
+    const int eB0 = (F & CRX_TILE_BELOW) ? Xh[2 * i] : 0, eB1 = (F & CRX_TILE_BELOW) ? Xh[2 * i + 1] : 0;
+    // band order within a level: horizontal-high, vertical-high, both-high
+    CrxSubband& both = band[0];
+    CrxSubband& vert = band[-1];
+    CrxSubband& horz = band[-2];
+    both.width = (uint16_t)(highW + eR0 + left);
+    both.height = (uint16_t)(highH + eB0 + top);
+    set_extras(both, v200, top, eB0, left, eR0, shift);
+    vert.width = (uint16_t)(lowW + eR1);
+    vert.height = (uint16_t)(highH + eB0 + top);
+    set_extras(vert, v200, top, eB0, 0, eR1, shift);
+    horz.width = (uint16_t)(highW + eR0 + left);
+    horz.height = (uint16_t)(lowH + eB1);
+    set_extras(horz, v200, 0, eB1, left, eR0, shift);
+    band -= 3;
+    w = lowW;
+    h = lowH;
+  }
+  const int addW = (F & CRX_TILE_RIGHT) ? Xw[2 * L - 1] : 0;
+  const int addH = (F & CRX_TILE_BELOW) ? Xh[2 * L - 1] : 0;
+  band->width = (uint16_t)(w + addW);
+  band->height = (uint16_t)(h + addH);
+  set_extras(*band, v200, 0, addH, 0, addW, 3 - L);
+}
+
+int crxReadImageHeaders(crx_data_header_t* header, CrxImage* image, const uint8_t* header_block,
+                        int64_t size) {
+  const int tile_count = image->tile_cols * image->tile_rows;
+  if (!image->tiles) {
+    const size_t bytes = (sizeof(CrxTile) + image->plane_count * (sizeof(CrxPlaneComp) +
+                                                                  image->subband_count * sizeof(CrxSubband))) *
+                         (size_t)tile_count;
+    uint8_t* block = (uint8_t*)crxAlloc(image, bytes, true);
+    if (!block) return -1;
+    image->tiles = (CrxTile*)block;
+    CrxPlaneComp* comps = (CrxPlaneComp*)(block + sizeof(CrxTile) * tile_count);
+    CrxSubband* bands = (CrxSubband*)((uint8_t*)comps + sizeof(CrxPlaneComp) * image->plane_count * tile_count);
+    for (int j = 0; j < tile_count; j++) {
+      CrxTile& t = image->tiles[j];
+      const int col = j % image->tile_cols, row = j / image->tile_cols;
+      t.tile_number = (uint8_t)j;
+      t.comps = comps + j * image->plane_count;
+      t.width = (uint16_t)(col == image->tile_cols - 1
+                               ? image->plane_width - (image->tile_cols - 1) * header->tile_width
+                               : header->tile_width);
+      t.height = (uint16_t)(row == image->tile_rows - 1
+                                ? image->plane_height - (image->tile_rows - 1) * header->tile_height
+                                : header->tile_height);
+      uint8_t f = 0;
+      if (image->tile_cols > 1) {
+        if (col != image->tile_cols - 1) f |= CRX_TILE_RIGHT;
+        if (col) f |= CRX_TILE_LEFT;
+      }
+      if (image->tile_rows > 1) {
+        if (row != image->tile_rows - 1) f |= CRX_TILE_BELOW;
+        if (row) f |= CRX_TILE_ABOVE;
+      }
+      t.tile_flags = f;
+      for (int k = 0; k < image->plane_count; k++) {
+        CrxPlaneComp& c = t.comps[k];
+        c.comp_number = (int8_t)k;
+        c.line_prediction = true;
+        c.tile_flags = f;
+        c.subbands = bands;
+        for (int b = 0; b < image->subband_count; b++) bands[b].quant_param = 4;
+        bands += image->subband_count;
+      }
+    }
+  }
+  const uint8_t* p = header_block;
+  int64_t left = size;
+  if (left <= 3) return -1;
+  int64_t tile_offset = 0;
+  for (int i = 0; i < tile_count; i++) {
+    if (left <= 3) return -1;
+    CrxTile& tile = image->tiles[i];
+    if (read_tile_header(tile, i, p, left, tile_offset)) return -1;
+    int64_t plane_offset = 0;
+    for (int k = 0; k < image->plane_count; k++) {
+      CrxPlaneComp& comp = tile.comps[k];
+      if (read_plane_header(image, comp, k, p, left, plane_offset, tile.tile_flags)) return -1;
+      if (crxReadSubbandHeaders(image, &tile, &comp, &p, &left)) return -1;
+      crxProcessSubbands(header, image, &tile, &comp);
+    }
+  }
+  if (header->version != 0x200) return 0;
+  return crxReadQPTables(image);
+}
+
+int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_image,
+                      int64_t sample_offset, int64_t sample_size, const uint8_t* header_block,
+                      int64_t header_block_size) {
+  image->plane_width = (uint16_t)header->width;
+  image->plane_height = (uint16_t)header->height;
+  if (header->tile_width < 22 || header->tile_height < 22 || header->width < 0 || header->height < 0 ||
+      header->width >= 0x8000 || header->height >= 0x8000)
+    return -1;
+  const int cols = (image->plane_width + header->tile_width - 1) / header->tile_width;
+  const int rows = (image->plane_height + header->tile_height - 1) / header->tile_height;
+  // The grid is kept in 8-bit fields: more than 255 tiles a side is refused.
+  if (cols < 1 || rows < 1 || cols > 255 || rows > 255) return -1;
+  image->tile_cols = (uint8_t)cols;
+  image->tile_rows = (uint8_t)rows;
+  if (image->plane_width - (cols - 1) * header->tile_width < 22 ||
+      image->plane_height - (rows - 1) * header->tile_height < 22)
+    return -1;
+  image->plane_count = (uint8_t)header->plane_count;
+  image->version = header->version;
+  image->level_count = (uint8_t)header->level_count;
+  image->subband_count = (uint8_t)(3 * header->level_count + 1);
+  image->bits_per_sample = (uint8_t)header->bits_per_sample;
+  image->encoding_type = (uint8_t)header->encoding_type;
+  image->median_bits = (uint8_t)header->median_bits;
+  image->sample_precision = (uint8_t)(header->bits_per_sample + 1 +
+                                      (header->encoding_type == 2 || header->encoding_type == 3));
+  image->tiles = nullptr;
+  image->plane_buffer = nullptr;
+  image->data_start = sample_offset + header->header_block_size;
+  image->data_size = sample_size;
+  for (uint16_t*& o : image->out_planes) o = nullptr;
+  const size_t w = image->plane_width, h = image->plane_height;
+  if (image->plane_count == 4) {
+    const int layout = header->cfa_layout & 3;
+    for (int p = 0; p < 4; p++)
+      image->out_planes[p] = raw_image + kPlaneOffset[layout][p][0] * 2 * w + kPlaneOffset[layout][p][1];
+  } else {
+    image->out_planes[0] = raw_image;
+  }
+  if (image->encoding_type == 3 && image->plane_count == 4 && image->bits_per_sample > 8) {
+    image->plane_buffer = (int16_t*)crxAlloc(image, w * h * 4 * sizeof(int16_t), false);
+    if (!image->plane_buffer) return -1;
+  }
+  return crxReadImageHeaders(header, image, header_block, header_block_size);
+}
+
+// ---- plane working memory ----
+
+int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset, int64_t data_size,
+                 uint32_t width, uint32_t height, bool line_prediction, int32_t rounding_mask) {
+  const size_t values = 2 * (size_t)width + 4 + (line_prediction ? 0 : width);
+  CrxBandParam* param = (CrxBandParam*)crxAlloc(image, sizeof(CrxBandParam) + values * sizeof(int32_t), true);
+  *out_param = param;
+  if (!param) return -1;
+  param->line_storage = (int32_t*)(param + 1);
+  param->k_storage = line_prediction ? nullptr : param->line_storage + 2 * width + 4;
+  param->width = (int16_t)width;
+  param->height = (uint16_t)height;
+  param->rounding_mask = rounding_mask;
+  param->line_prediction = line_prediction;
+  param->bit_stream.remaining = data_size;
+  param->bit_stream.file_pos = file_offset;
+  param->bit_stream.input = image->input;
+  crxFillBuffer(&param->bit_stream);
+  return 0;
+}
+
+int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset) {
+  const int L = image->level_count;
+  CrxSubband* bands = comp->subbands;
+  size_t total = 0;
+  for (int i = 0; i < image->subband_count; i++) {
+    bands[i].band_size = bands[i].width * 4;
+    total += (size_t)bands[i].band_size;
+  }
+  const size_t wavelet_at = (total + 7) & ~(size_t)7;
+  std::vector<uint32_t> out_w(L), out_h(L);
+  if (L) {
+    total = wavelet_at + sizeof(CrxWaveletTransform) * L;
+    for (int l = 0; l < L; l++) {
+      out_w[l] = l < L - 1 ? bands[3 * l + 5].width : tile->width;
+      out_h[l] = l < L - 1 ? bands[3 * l + 4].height : tile->height;
+      total += 8 * (size_t)out_w[l] * 4;
+    }
+  }
+  uint8_t* block = (uint8_t*)crxAlloc(image, total, false);
+  comp->comp_buffer = block;
+  if (!block) return -1;
+  uint8_t* at = block;
+  for (int i = 0; i < image->subband_count; i++) {
+    bands[i].band_buffer = (int32_t*)at;
+    at += bands[i].band_size;
+    bands[i].data_file_offset = image->data_start + offset + bands[i].data_offset;
+  }
+  comp->wavelets = nullptr;
+  if (L) {
+    comp->wavelets = (CrxWaveletTransform*)(block + wavelet_at);
+    int32_t* line = (int32_t*)(comp->wavelets + L);
+    for (int l = 0; l < L; l++) {
+      CrxWaveletTransform& wv = comp->wavelets[l];
+      wv.band_lines[0] = l == 0 ? bands[0].band_buffer : nullptr;
+      for (int k = 1; k < 4; k++) wv.band_lines[k] = bands[3 * l + k].band_buffer;
+      for (int k = 0; k < 8; k++) {
+        wv.lines[k] = line;
+        line += out_w[l];
+      }
+      wv.cur_line = wv.ready_lines = 0;
+      wv.ring_pos = 0;
+      wv.width = (uint16_t)out_w[l];
+      wv.height = (uint16_t)out_h[l];
+    }
+  }
+  for (int i = 0; i < image->subband_count; i++) {
+    bands[i].band_param = nullptr;
+    if (!bands[i].data_size) continue;
+    const bool pred = i == 0 ? comp->line_prediction : false;
+    const int32_t mask = (i == 0 && pred) ? comp->rounding_mask : 0;
+    if (crxParamInit(image, &bands[i].band_param, bands[i].data_file_offset, bands[i].data_size,
+                     bands[i].width, bands[i].height, pred, mask))
+      return -1;
+  }
+  return 0;
+}
+
+// ---- conversion ----
+
+void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plane,
+                         const int32_t* line, int length) {
+  const int64_t w = image->plane_width;
+  if (line) {
+    if (length < 1) return;
+    const int b = image->bits_per_sample;
+    if (image->encoding_type == 3) {
+      if (!image->plane_buffer) return;  // 8-bit type 3 is refused before decoding
+      int16_t* out = image->plane_buffer + image_col + w * (image_row + (int64_t)plane * image->plane_height);
+      for (int i = 0; i < length; i++) out[i] = (int16_t)line[i];
+      return;
+    }
+    if (image->encoding_type == 1) {
+      const int32_t lo = -(1 << (b - 1)), hi = (1 << (b - 1)) - 1;
+      uint16_t* out = image->out_planes[plane] + image_row * w * 4 + image_col * 2;
+      for (int i = 0; i < length; i++) out[2 * i] = (uint16_t)(int16_t)std::min(std::max(line[i], lo), hi);
+      return;
+    }
+    const int32_t median = 1 << (b - 1), top = (1 << b) - 1;
+    if (image->plane_count == 1) {
+      uint16_t* out = image->out_planes[0] + image_row * w + image_col;
+      for (int i = 0; i < length; i++) out[i] = (uint16_t)std::min(std::max(line[i] + median, 0), top);
+    } else if (image->plane_count == 4) {
+      uint16_t* out = image->out_planes[plane] + image_row * w * 4 + image_col * 2;
+      for (int i = 0; i < length; i++) out[2 * i] = (uint16_t)std::min(std::max(line[i] + median, 0), top);
+    }
+    return;
+  }
+  if (image->encoding_type != 3 || !image->plane_buffer || !w) return;
+  const int m = image->median_bits;
+  const int32_t top = (1 << m) - 1;
+  const int16_t* Y = image->plane_buffer + w * image_row;
+  const int16_t* Cb = Y + w * image->plane_height;
+  const int16_t* D = Cb + w * image->plane_height;
+  const int16_t* Cr = D + w * image->plane_height;
+  const int64_t at = image_row * w * 4;
+  for (int64_t c = 0; c < w; c++) {
+    const int32_t base = Y[c] * 1024 + (1024 << (m - 1));
+    const int32_t R = base + 1510 * Cr[c];
+    const int32_t g = base - 168 * Cb[c] - 585 * Cr[c];
+    int32_t G = 2 * (int32_t)(((uint32_t)std::abs(g) + 512) >> 10);
+    if (g < 0) G = -G;
+    const int32_t s1 = G + D[c], s2 = G - D[c];
+    const int32_t B = base + 1927 * Cb[c];
+    image->out_planes[0][at + 2 * c] = (uint16_t)(R < -512 ? 0 : std::min((R + 512) >> 10, top));
+    image->out_planes[1][at + 2 * c] = (uint16_t)(s1 < -1 ? 0 : std::min((s1 + 1) >> 1, top));
+    image->out_planes[2][at + 2 * c] = (uint16_t)(s2 < -1 ? 0 : std::min((s2 + 1) >> 1, top));
+    image->out_planes[3][at + 2 * c] = (uint16_t)(B < -512 ? 0 : std::min((B + 512) >> 10, top));
+  }
+}
+
+// ---- plane decoding and the loader ----
+
+static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image_row, int image_col) {
+  CrxPlaneComp* comp = tile.comps + plane;
+  const int64_t offset = tile.data_offset + tile.qp_data_size + tile.extra_size + comp->data_offset;
+  if (crxSetupSubbandData(img, comp, &tile, offset)) return -1;
+  const int L = img->level_count;
+  if (L) {
+    if (crxIdwt53FilterInitialize(comp, L, tile.q_steps)) return -1;
+    for (int i = 0; i < tile.height; i++) {
+      if (crxIdwt53FilterDecode(comp, L - 1, tile.q_steps)) return -1;
+      crxIdwt53FilterTransform(comp, L - 1);
+      const int32_t* line = crxIdwt53FilterGetLine(comp, L - 1);
+      crxConvertPlaneLine(img, image_row + i, image_col, plane, line, tile.width);
+    }
+    return 0;
+  }
+  CrxSubband& band = comp->subbands[0];
+  if (!band.data_size) {
+    // A tile without coded data is written as zero coefficients; the plane
+    // goes on with its next tile.
+    memset(band.band_buffer, 0, band.band_size);
+    for (int i = 0; i < tile.height; i++)
+      crxConvertPlaneLine(img, image_row + i, image_col, plane, band.band_buffer, tile.width);
+    return 0;
+  }
+  for (int i = 0; i < tile.height; i++) {
+    if (crxDecodeLine(band.band_param, band.band_buffer)) return -1;
+    crxConvertPlaneLine(img, image_row + i, image_col, plane, band.band_buffer, tile.width);
+  }
+  return 0;
+}
+
+int Corvid::crxDecodePlane(void* p, uint32_t plane) {
+  CrxImage* img = (CrxImage*)p;
+  int image_row = 0;
+  for (int tr = 0; tr < img->tile_rows; tr++) {
+    int image_col = 0;
+    for (int tc = 0; tc < img->tile_cols; tc++) {
+      CrxTile& tile = img->tiles[tr * img->tile_cols + tc];
+      if (crxDecodeTile(img, tile, plane, image_row, image_col)) return -1;
+      image_col += tile.width;
+    }
+    image_row += img->tiles[tr * img->tile_cols].height;
+  }
+  return 0;
+}
+
+void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
+  for (int plane = 0; plane < plane_count; plane++)
+    if (crxDecodePlane(image, (uint32_t)plane)) derror();
+}
+
+void Corvid::crxConvertPlaneLineDf(void* image, int row) {
+  crxConvertPlaneLine((CrxImage*)image, row, 0, 0, nullptr, 0);
+}
+
+void Corvid::crxLoadFinalizeLoopE3(void* image, int row_count) {
+  for (int row = 0; row < row_count; row++) crxConvertPlaneLineDf(image, row);
+}
+
+void Corvid::crxLoadRaw() {
+  const int track = crx_track_selected;
+  // A track index outside the table is refused: no header beyond it is read.
+  if (track < 0 || track >= CORVID_CRX_TRACKS) {
+    derror();
+    throw CORVID_EXC_CORRUPT_DATA;
+  }
+  crx_data_header_t hdr = crx_header[track];
+  // The planes are written with the raw image's row length: it must match.
+  if (hdr.width <= 0 || hdr.height <= 0 || imgdata.sizes.raw_width != hdr.width ||
+      imgdata.sizes.raw_height < hdr.height)
+    throw CORVID_EXC_CORRUPT_DATA;
+  const long long data_size = unpacker_data.data_size, data_offset = unpacker_data.data_offset;
+  if (data_size < hdr.header_block_size) derror();
+  if (hdr.plane_count == 4) {
+    hdr.width >>= 1;
+    hdr.height >>= 1;
+    hdr.tile_width >>= 1;
+    hdr.tile_height >>= 1;
+  }
+  // 8 bits of type 3 has no colour-difference store: refused.
+  if (hdr.encoding_type == 3 && hdr.bits_per_sample <= 8) throw CORVID_EXC_CORRUPT_DATA;
+  if (hdr.header_block_size <= 0 || !imgdata.raw.raw_image) throw CORVID_EXC_CORRUPT_DATA;
+  imgdata.color.maximum = (1u << hdr.bits_per_sample) - 1;
+  std::vector<uint8_t> block((size_t)hdr.header_block_size, 0);
+  Corvid_abstract_datastream* in = internal_data.input;
+  in->lock();
+  in->seek(data_offset, SEEK_SET);
+  const int got = in->read(block.data(), 1, block.size());
+  in->unlock();
+  if (got < (int)block.size()) throw CORVID_EXC_END_OF_DATA;
+  struct Release {
+    CrxImage* image;
+    ~Release() {
+      crxFreeImageData(image);
+      delete image;
+    }
+  } release{new CrxImage()};
+  CrxImage* image = release.image;
+  image->input = in;
+  if (crxSetupImageData(&hdr, image, imgdata.raw.raw_image, data_offset, data_size, block.data(),
+                        (int64_t)block.size()))
+    throw CORVID_EXC_CORRUPT_DATA;
+  crxLoadDecodeLoop(image, image->plane_count);
+  if (image->encoding_type == 3) crxLoadFinalizeLoopE3(image, image->plane_height);
+}

@@ -1,0 +1,149 @@
+#pragma once
+// Working records of the CRX decoder (Canon CR3 raw data): the image, its
+// tiles, planes, subbands, band line decoders and wavelet levels, and the
+// operations between them. Internal to rawlib/decoders/canon_crx*.cpp and
+// their tests.
+#include <cstdint>
+#include <mutex>
+
+#include "rawlib/decoders/canon_crx_header.h"
+
+class Corvid_abstract_datastream;
+
+enum { CRX_ALLOC_SLOTS = 512, CRX_BUFFER_SIZE = 0x10000 };
+
+struct CrxBitstream {
+  uint8_t buffer[CRX_BUFFER_SIZE];
+  int64_t remaining;  // coded bytes not yet read from the file
+  int64_t file_pos;   // file offset of the bytes in buffer
+  uint32_t buf_pos, buf_size;
+  uint64_t bit_data;  // pending bits, next bit in bit 63
+  int32_t bit_count;
+  Corvid_abstract_datastream* input;
+};
+
+struct CrxBandParam {
+  CrxBitstream bit_stream;
+  int16_t width;
+  uint16_t height;
+  int32_t rounding_mask, rounding_bits;
+  int16_t current_line;
+  int32_t *prev_line, *cur_line, *k_line;
+  int32_t run_param, k_param;
+  int32_t* line_storage;  // 2 x (width + 2) values
+  int32_t* k_storage;     // width values, without line prediction only
+  bool line_prediction;
+};
+
+struct CrxWaveletTransform {
+  int32_t* band_lines[4];
+  int32_t* lines[8];
+  int16_t cur_line, ready_lines;
+  int8_t ring_pos;
+  uint16_t height, width;
+};
+
+struct CrxQStep {
+  uint32_t* table;
+  int32_t width, height;
+};
+
+struct CrxSubband {
+  CrxBandParam* band_param;
+  int64_t data_file_offset;
+  int32_t* band_buffer;
+  uint16_t width, height;
+  int32_t quant_param, quant_k, quant_base;
+  uint32_t quant_mult;
+  bool per_line_quant;
+  int32_t band_size;
+  int64_t data_size;
+  int64_t data_offset;
+  int16_t row_start_extra, row_end_extra, col_start_extra, col_end_extra;
+  int16_t level_shift;
+};
+
+struct CrxPlaneComp {
+  void* comp_buffer;
+  CrxSubband* subbands;
+  CrxWaveletTransform* wavelets;
+  int8_t comp_number;
+  int64_t data_offset;
+  uint32_t comp_size;
+  bool line_prediction;
+  int32_t rounding_mask;
+  uint8_t tile_flags;
+};
+
+struct CrxTile {
+  CrxPlaneComp* comps;
+  uint8_t tile_flags;
+  uint8_t tile_number;
+  int64_t data_offset;
+  uint32_t tile_size;
+  uint16_t width, height;
+  bool has_qp_data;
+  CrxQStep* q_steps;
+  uint32_t qp_data_size;
+  uint16_t extra_size;
+};
+
+struct CrxImage {
+  uint8_t plane_count;
+  uint16_t plane_width, plane_height;
+  uint8_t sample_precision, median_bits, subband_count, level_count;
+  uint8_t bits_per_sample, encoding_type;
+  uint8_t tile_cols, tile_rows;
+  int32_t version;
+  CrxTile* tiles;
+  int64_t data_start, data_size;
+  uint16_t* out_planes[4];
+  int16_t* plane_buffer;
+  Corvid_abstract_datastream* input;
+  void* alloc_table[CRX_ALLOC_SLOTS];
+  std::mutex alloc_lock;  // planes decoding at once claim slots under it
+};
+
+// Tile flag bits: neighbours of a tile.
+enum { CRX_TILE_RIGHT = 1, CRX_TILE_LEFT = 2, CRX_TILE_BELOW = 4, CRX_TILE_ABOVE = 8 };
+
+// Tracked memory of one image (zeroed when asked); null on allocator failure.
+void* crxAlloc(CrxImage* image, size_t size, bool zeroed);
+void crxFreeImageData(CrxImage* image);
+void crxFreeSubbandData(CrxImage* image, CrxPlaneComp* comp);
+
+int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_image,
+                      int64_t sample_offset, int64_t sample_size, const uint8_t* header_block,
+                      int64_t header_block_size);
+int crxReadImageHeaders(crx_data_header_t* header, CrxImage* image, const uint8_t* header_block,
+                        int64_t size);
+int crxReadSubbandHeaders(CrxImage* image, CrxTile* tile, CrxPlaneComp* comp,
+                          const uint8_t** cursor, int64_t* remaining);
+void crxProcessSubbands(const crx_data_header_t* header, CrxImage* image, CrxTile* tile,
+                        CrxPlaneComp* comp);
+int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset);
+int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset, int64_t data_size,
+                 uint32_t width, uint32_t height, bool line_prediction, int32_t rounding_mask);
+
+// Bit stream over a band's coded data.
+void crxFillBuffer(CrxBitstream* bs);
+uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits);
+uint32_t crxBitstreamGetZeros(CrxBitstream* bs);
+uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits);
+
+int crxDecodeLine(CrxBandParam* param, int32_t* buffer);
+
+// Quantisation and wavelet.
+int32_t crxQStep(int32_t q);
+int crxReadQPTables(CrxImage* image);
+int crxMakeQStep(CrxImage* image, CrxTile* tile, const int32_t* qp_table, uint32_t qp_width);
+int crxDecodeLineWithIQuantization(CrxSubband* band, const CrxQStep* q_step);
+void crxHorizontal53(int32_t* low_out, int32_t* high_out, CrxWaveletTransform* wavelet,
+                     uint32_t tile_flags);
+int crxIdwt53FilterInitialize(CrxPlaneComp* comp, int32_t level_count, const CrxQStep* q_steps);
+int crxIdwt53FilterDecode(CrxPlaneComp* comp, int32_t level, const CrxQStep* q_steps);
+int crxIdwt53FilterTransform(CrxPlaneComp* comp, int32_t level);
+int32_t* crxIdwt53FilterGetLine(CrxPlaneComp* comp, int32_t level);
+
+void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plane,
+                         const int32_t* line, int length);

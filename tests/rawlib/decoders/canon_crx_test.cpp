@@ -1,0 +1,230 @@
+// CR3 (CRX) raw data: synthetic samples from the test encoder decode to
+// their source exactly, across plane layouts, encoding types, wavelet levels
+// and tile grids; corrupt and truncated data ends with an error.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+
+#include "tests/support/rawlib/crx_harness.h"
+#include "tests/support/rawlib/loader_fixture.h"
+
+namespace kmo::test::crx {
+namespace {
+
+// Plane offsets (row, column) in each 2 x 2 cell, by layout.
+const int kOffsets[4][4][2] = {{{0, 0}, {0, 1}, {1, 0}, {1, 1}},
+                               {{0, 1}, {0, 0}, {1, 1}, {1, 0}},
+                               {{1, 0}, {1, 1}, {0, 0}, {0, 1}},
+                               {{1, 1}, {1, 0}, {0, 1}, {0, 0}}};
+
+// Smooth ramps, flat patches (runs) and noise, within [lo, hi].
+Plane makePlane(int w, int h, int lo, int hi, unsigned seed) {
+  std::mt19937 rng(seed);
+  std::uniform_int_distribution<int> noise(lo, hi);
+  Plane p((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      int v;
+      if ((x / 7 + y / 5) % 3 == 0)
+        v = (lo + hi) / 2;
+      else if ((x / 7 + y / 5) % 3 == 1)
+        v = lo + (x * 37 + y * 11) % (hi - lo + 1);
+      else
+        v = noise(rng);
+      p[(size_t)y * w + x] = v;
+    }
+  return p;
+}
+
+int32_t clampi(int64_t v, int64_t lo, int64_t hi) { return (int32_t)std::min(std::max(v, lo), hi); }
+
+// The raw image the planes must give.
+std::vector<uint16_t> expected(const Options& o, int pw, int ph, const std::vector<Plane>& planes) {
+  const int W = o.planes == 4 ? 2 * pw : pw, H = o.planes == 4 ? 2 * ph : ph;
+  std::vector<uint16_t> raw((size_t)W * H, 0xABCD);
+  const int b = o.bits;
+  for (int r = 0; r < ph; r++)
+    for (int c = 0; c < pw; c++) {
+      const size_t at = (size_t)r * pw + c;
+      uint16_t out[4] = {};
+      if (o.encoding == 3) {
+        const int m = o.bits;
+        const int32_t top = (1 << m) - 1;
+        const int32_t Y = (int16_t)planes[0][at], Cb = (int16_t)planes[1][at], D = (int16_t)planes[2][at],
+                      Cr = (int16_t)planes[3][at];
+        const int32_t base = Y * 1024 + (1024 << (m - 1));
+        const int32_t R = base + 1510 * Cr, B = base + 1927 * Cb;
+        const int32_t g = base - 168 * Cb - 585 * Cr;
+        const int32_t G = (g < 0 ? -2 : 2) * (int32_t)((std::abs(g) + 512) >> 10);
+        out[0] = (uint16_t)(R < -512 ? 0 : std::min((R + 512) >> 10, top));
+        out[1] = (uint16_t)(G + D < -1 ? 0 : std::min((G + D + 1) >> 1, top));
+        out[2] = (uint16_t)(G - D < -1 ? 0 : std::min((G - D + 1) >> 1, top));
+        out[3] = (uint16_t)(B < -512 ? 0 : std::min((B + 512) >> 10, top));
+      } else {
+        for (int p = 0; p < o.planes; p++) {
+          const int64_t v = planes[p][at];
+          out[p] = o.encoding == 1 ? (uint16_t)(int16_t)clampi(v, -(1 << (b - 1)), (1 << (b - 1)) - 1)
+                                   : (uint16_t)clampi(v + (1 << (b - 1)), 0, (1 << b) - 1);
+        }
+      }
+      if (o.planes == 1) {
+        raw[at] = out[0];
+        continue;
+      }
+      for (int p = 0; p < 4; p++) {
+        const int* d = kOffsets[o.cfa][p];
+        raw[(size_t)(2 * r + d[0]) * W + 2 * c + d[1]] = out[p];
+      }
+    }
+  return raw;
+}
+
+std::vector<Plane> planesFor(const Options& o, int pw, int ph, unsigned seed) {
+  std::vector<Plane> planes;
+  for (int p = 0; p < o.planes; p++) {
+    if (o.encoding == 3)
+      planes.push_back(p == 0 ? makePlane(pw, ph, -3000, 3000, seed + p) : makePlane(pw, ph, -900, 900, seed + p));
+    else
+      planes.push_back(makePlane(pw, ph, -(1 << (o.bits - 1)), (1 << (o.bits - 1)) - 1, seed + p));
+  }
+  return planes;
+}
+
+struct RoundTrip {
+  const char* name;
+  Options o;
+  int pw, ph;
+};
+
+Options opts(int planes, int bits, int encoding, int cfa, int levels, int tw = 0, int th = 0,
+             bool prediction = true) {
+  Options o;
+  o.planes = planes;
+  o.bits = bits;
+  o.encoding = encoding;
+  o.cfa = cfa;
+  o.levels = levels;
+  o.tile_width = tw;
+  o.tile_height = th;
+  o.line_prediction = prediction;
+  return o;
+}
+
+TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
+  const RoundTrip cases[] = {
+      {"layout 0, type 0, 2x2 tiles", opts(4, 14, 0, 0, 0, 26, 24), 50, 46},
+      {"layout 1, type 1, 2x2 tiles", opts(4, 14, 1, 1, 0, 26, 24), 50, 46},
+      {"layout 2, type 3, 2x2 tiles", opts(4, 14, 3, 2, 0, 26, 24), 50, 46},
+      {"layout 3, type 0, unpredicted", opts(4, 12, 0, 3, 0, 26, 24, false), 50, 46},
+      {"one plane, 8 bits", opts(1, 8, 0, 0, 0, 30, 23), 60, 45},
+      {"1 level, even size", opts(4, 14, 0, 0, 1), 40, 32},
+      {"2 levels, odd size", opts(4, 14, 1, 1, 2), 45, 37},
+      {"3 levels, type 3", opts(4, 14, 3, 2, 3), 53, 42},
+      {"3 levels, odd size", opts(4, 12, 0, 3, 3), 47, 39},
+  };
+  unsigned seed = 1;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const std::vector<Plane> planes = planesFor(t.o, t.pw, t.ph, seed++);
+    CrxRun<> run;
+    ASSERT_EQ(run.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 0);
+    const std::vector<uint16_t> want = expected(t.o, t.pw, t.ph, planes);
+    ASSERT_EQ(run.raw.size(), want.size());
+    size_t wrong = 0;
+    for (size_t i = 0; i < want.size(); i++) wrong += run.raw[i] != want[i];
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
+TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
+  // Width 1 (last-column step only), width 2, long runs and large codes.
+  for (int w : {1, 2, 3, 40}) {
+    for (bool pred : {true, false}) {
+      SCOPED_TRACE(testing::Message() << "width " << w << (pred ? " predicted" : " unpredicted"));
+      Plane v((size_t)w * 6, 0);
+      for (int i = 0; i < w * 6; i++) v[i] = (i % 9 == 4) ? (i * 7919) % 200000 - 100000 : 0;
+      Bytes coded = encodeBand(v, w, 6, pred);
+      CrxImage image{};
+      Corvid_buffer_datastream in(coded.data(), coded.size());
+      image.input = &in;
+      CrxBandParam* param = nullptr;
+      ASSERT_EQ(crxParamInit(&image, &param, 0, (int64_t)coded.size(), w, 6, pred, 0), 0);
+      std::vector<int32_t> line(w);
+      for (int row = 0; row < 6; row++) {
+        ASSERT_EQ(crxDecodeLine(param, line.data()), 0);
+        EXPECT_TRUE(std::equal(line.begin(), line.end(), v.begin() + row * w));
+      }
+      EXPECT_EQ(crxDecodeLine(param, line.data()), -1);  // past the last line
+      crxFreeImageData(&image);
+    }
+  }
+}
+
+TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
+  const Options o = opts(4, 14, 0, 0, 0, 26, 24);
+  const std::vector<Plane> planes = planesFor(o, 50, 46, 7);
+  const Sample good = encodeSample(o, 50, 46, planes);
+  const cr3::CrxHeader h = headerFor(o, 50, 46, good.header_block_size);
+
+  {  // filler larger than the band: corrupt
+    Sample s = good;
+    s.bytes[12 + 12 + 8 + 1] |= 0x07;  // first band header, high filler bits
+    CrxRun<> run;
+    run.setup(h, s.bytes);
+    EXPECT_EQ(run.go(), CORVID_EXC_CORRUPT_DATA);
+  }
+  {  // band data all zeros: the zero count runs out of data
+    Sample s = good;
+    std::fill(s.bytes.begin() + s.header_block_size, s.bytes.end(), 0);
+    CrxRun<> run;
+    run.setup(h, s.bytes);
+    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+  }
+  {  // track index outside the table
+    CrxRun<> run;
+    run.setup(h, good.bytes);
+    run.corvid.crx_track_selected = 16;
+    EXPECT_NE(run.go(), CORVID_EXC_NONE);
+  }
+  for (const Bytes& cut : cut_points(good.bytes, 5)) {  // truncated samples
+    CrxRun<> run;
+    run.setup(h, cut);
+    run.corvid.unpacker_data.data_size = (long long)good.bytes.size();
+    const int kind = run.go();
+    EXPECT_TRUE(kind != CORVID_EXC_NONE || run.corvid.unpacker_data.data_error_count > 0);
+  }
+  {  // more than 255 tile columns are refused
+    CrxImage image{};
+    crx_data_header_t hh{};
+    hh.width = 256 * 22;
+    hh.height = 22;
+    hh.tile_width = 22;
+    hh.tile_height = 22;
+    hh.plane_count = 1;
+    uint8_t block[4] = {};
+    std::vector<uint16_t> raw(4);
+    EXPECT_EQ(crxSetupImageData(&hh, &image, raw.data(), 0, 0, block, 4), -1);
+  }
+}
+
+TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
+  Options o = opts(4, 14, 0, 0, 0, 26, 24);
+  const std::vector<Plane> planes = planesFor(o, 50, 46, 3);
+  Sample s = encodeSample(o, 50, 46, planes);
+  // Tile 0, plane 0, band 0: the whole band is filler.
+  uint8_t* band = s.bytes.data() + 12 + 12;
+  const uint32_t size = (uint32_t)band[4] << 24 | band[5] << 16 | band[6] << 8 | band[7];
+  band[9] = uint8_t((band[9] & 0xF8) | (size >> 16));
+  band[10] = uint8_t(size >> 8);
+  band[11] = uint8_t(size);
+  CrxRun<> run;
+  run.setup(headerFor(o, 50, 46, s.header_block_size), s.bytes);
+  ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+  EXPECT_EQ(run.raw[0], 8192);                  // zero coefficient of tile 0
+  EXPECT_EQ(run.raw[2 * 26], (uint16_t)(planes[0][26] + 8192));  // tile 1 goes on
+}
+
+}  // namespace
+}  // namespace kmo::test::crx

@@ -1,0 +1,388 @@
+// Mirror of the CRX band decoder: every line is walked with the same
+// contexts, runs and adaptive parameters, emitting the codes that make the
+// decoder rebuild the given values.
+#include "tests/support/rawlib/crx_encoder.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+#include "tests/support/rawlib/bit_writers.h"
+
+namespace kmo::test::crx {
+namespace {
+
+const int32_t JS[32] = {1,  1,  1,  1,  2,  2,  2,  2,  4,   4,   4,   4,    8,    8,    8,    8,
+                        16, 16, 32, 32, 64, 64, 128, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
+const int32_t J[32] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+                       4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+
+uint32_t unzz(int32_t v) { return v >= 0 ? 2u * (uint32_t)v : 2u * (uint32_t)(-(int64_t)v) - 1; }
+
+int32_t med(int32_t left, int32_t top, int32_t top_left) {
+  const int32_t g = left + top - top_left;
+  const int s = (int32_t)((uint32_t)top - (uint32_t)top_left) < 0;
+  const int a = (top_left < left) ^ s;
+  const int b = (left < top) ^ s;
+  return a == 0 ? g : (b == 0 ? left : top);
+}
+
+int32_t next_k(int32_t k, uint32_t x) {
+  return k + ((x >> k) > 2) + ((x >> k) > 5) - (x < ((1u << k) >> 1));
+}
+
+struct Coder {
+  MsbBitWriter out;
+  int32_t K = 0, S = 0;
+  int32_t W = 0;
+  const int32_t* X = nullptr;  // the line being coded
+  int32_t *C = nullptr, *P = nullptr, *KL = nullptr;
+
+  void code(uint32_t c) {
+    const uint32_t z = c >> K;
+    if (z < 41) {
+      for (uint32_t i = 0; i < z; i++) out.put(0, 1);
+      out.put(1, 1);
+      if (K) out.put(c & ((1u << K) - 1), K);
+    } else {
+      for (int i = 0; i < 41; i++) out.put(0, 1);
+      out.put(1, 1);
+      out.put(c, 21);
+    }
+  }
+  void update(uint32_t x) {
+    const int32_t k = next_k(K, x);
+    K = k > 15 ? 15 : k;
+  }
+  // Codes a run of the value v from column i (at most R columns); its length.
+  int32_t run(int32_t i, int32_t R, int32_t v) {
+    int32_t t = 0;
+    while (t < R && X[i + t] == v) t++;
+    if (!t) {
+      out.put(0, 1);
+      return 0;
+    }
+    out.put(1, 1);
+    int32_t n = 1;
+    if (t == R) {
+      while (n < R) {
+        out.put(1, 1);
+        n += JS[S];
+        if (n > R) break;
+        if (S < 31) S++;
+      }
+      return R;
+    }
+    while (n + JS[S] <= t) {
+      out.put(1, 1);
+      n += JS[S];
+      if (S < 31) S++;
+    }
+    out.put(0, 1);
+    if (J[S]) out.put((uint32_t)(t - n), J[S]);
+    if (S > 0) S--;
+    return t;
+  }
+  void fill(int32_t i, int32_t n, int32_t v) {
+    for (int32_t j = 1; j <= n; j++) C[i + j] = v;
+  }
+  uint32_t gradient(int32_t i) const { return 2 * (uint32_t)std::abs(P[i + 2] - P[i + 1]); }
+
+  void top_line() {
+    int32_t i = 0;
+    C[0] = 0;
+    while (W - i >= 2) {
+      if (C[i]) {
+        const uint32_t c = unzz(X[i] - C[i]);
+        code(c);
+        C[i + 1] = X[i];
+        update(c);
+        i++;
+        continue;
+      }
+      const int32_t n = run(i, W - i, 0);
+      fill(i, n, 0);
+      i += n;
+      if (i < W) {
+        const uint32_t c = unzz(X[i]);
+        code(c);
+        C[i + 1] = X[i];
+        update(c);
+        i++;
+      }
+    }
+    if (i == W - 1) {
+      const uint32_t c = unzz(X[i] - C[i]);
+      code(c);
+      C[i + 1] = X[i];
+      update(c);
+    }
+    C[W + 1] = C[W] + 1;
+  }
+
+  void next_line() {
+    int32_t i = 0;
+    C[0] = P[1];
+    while (W - i >= 2) {
+      if (C[i] == P[i + 1] && C[i] == P[i + 2]) {
+        const int32_t n = run(i, W - i, C[i]);
+        fill(i, n, C[i]);
+        i += n;
+        if (i < W) {
+          const uint32_t c = unzz(X[i] - P[i + 1]);
+          code(c);
+          C[i + 1] = X[i];
+          update(W - i > 1 ? (c + gradient(i)) >> 1 : c);
+          i++;
+        }
+        continue;
+      }
+      const uint32_t c = unzz(X[i] - med(C[i], P[i + 1], P[i]));
+      code(c);
+      C[i + 1] = X[i];
+      update((c + gradient(i)) >> 1);
+      i++;
+    }
+    if (i == W - 1) {
+      const uint32_t c = unzz(X[i] - med(C[i], P[i + 1], P[i]));
+      code(c);
+      C[i + 1] = X[i];
+      update(c);
+    }
+    C[W + 1] = C[W] + 1;
+  }
+
+  void top_line_no_ref() {
+    int32_t i = 0;
+    P[0] = 0;
+    C[0] = 0;
+    while (W - i >= 2) {
+      if (C[i]) {
+        const uint32_t c = unzz(X[i]);
+        code(c);
+        C[i + 1] = X[i];
+        update(c);
+        KL[i] = K;
+        i++;
+        continue;
+      }
+      const int32_t n = run(i, W - i, 0);
+      fill(i, n, 0);
+      for (int32_t j = 0; j < n; j++) KL[i + j] = 0;
+      i += n;
+      if (i < W) {
+        const uint32_t c = unzz(X[i]) - 1;  // never 0 after a run
+        code(c);
+        C[i + 1] = X[i];
+        update(c);
+        KL[i] = K;
+        i++;
+      }
+    }
+    if (i == W - 1) {
+      const uint32_t c = unzz(X[i]);
+      code(c);
+      C[i + 1] = X[i];
+      update(c);
+      KL[i] = K;
+    }
+    C[W + 1] = 0;
+  }
+
+  void neighbour_k(uint32_t c, int32_t i) {
+    const int32_t k = next_k(K, c);
+    K = (KL[i + 1] - k > 1) ? k + 1 : (k > 15 ? 15 : k);
+    KL[i] = K;
+  }
+  void last_k(uint32_t c, int32_t i) {
+    update(c);
+    KL[i] = K;
+  }
+
+  void next_line_no_ref() {
+    int32_t i = 0;
+    while (i < W - 1) {
+      if (P[i + 1] || P[i + 2] || C[i]) {
+        const uint32_t c = unzz(X[i]);
+        code(c);
+        C[i + 1] = X[i];
+        neighbour_k(c, i);
+        i++;
+        continue;
+      }
+      const int32_t n = run(i, W - i, 0);
+      fill(i, n, 0);
+      for (int32_t j = 0; j < n; j++) KL[i + j] = 0;
+      i += n;
+      if (i < W) {
+        const uint32_t c = unzz(X[i]) - 1;
+        code(c);
+        C[i + 1] = X[i];
+        if (i < W - 1)
+          neighbour_k(c, i);
+        else
+          last_k(c, i);
+        i++;
+      }
+    }
+    if (i == W - 1) {
+      const uint32_t c = unzz(X[i]);
+      code(c);
+      C[W] = X[i];
+      last_k(c, W - 1);
+    }
+  }
+};
+
+void put16(Bytes& b, unsigned v) {
+  b.push_back(uint8_t(v >> 8));
+  b.push_back(uint8_t(v));
+}
+void put32(Bytes& b, uint32_t v) {
+  put16(b, v >> 16);
+  put16(b, v & 0xFFFF);
+}
+
+// Forward lifting of one line (no neighbours): low half then high half.
+void lift(const int32_t* x, int n, int32_t* low, int32_t* high) {
+  const int nh = n / 2, nl = (n + 1) / 2;
+  if (n == 1) {
+    low[0] = x[0];
+    return;
+  }
+  for (int k = 0; k < nh; k++) {
+    const int32_t right = 2 * k + 2 < n ? x[2 * k + 2] : x[2 * k];
+    high[k] = x[2 * k + 1] - ((x[2 * k] + right) >> 1);
+  }
+  for (int k = 0; k < nl; k++) {
+    const int32_t hl = k > 0 ? high[k - 1] : high[0];
+    const int32_t hr = k < nh ? high[k] : high[nh - 1];
+    low[k] = x[2 * k] + ((hl + hr + 2) >> 2);
+  }
+}
+
+}  // namespace
+
+Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction) {
+  Coder c;
+  c.W = width;
+  std::vector<int32_t> storage(2 * (size_t)(width + 2), 0), kline(width + 1, 0);
+  c.KL = kline.data();
+  for (int row = 0; row < height; row++) {
+    int32_t* first = storage.data();
+    int32_t* second = storage.data() + width + 2;
+    c.P = (row & 1) ? second : first;
+    c.C = (row & 1) ? first : second;
+    c.X = values.data() + (size_t)row * width;
+    if (row == 0) {
+      c.K = 0;
+      c.S = 0;
+    }
+    if (line_prediction)
+      row == 0 ? c.top_line() : c.next_line();
+    else
+      row == 0 ? c.top_line_no_ref() : c.next_line_no_ref();
+  }
+  c.out.flush(false);
+  return c.out.bytes();
+}
+
+Bands forward53(const Plane& tile, int width, int height, int levels) {
+  Bands r;
+  r.bands.resize(3 * levels + 1);
+  r.widths.resize(3 * levels + 1);
+  r.heights.resize(3 * levels + 1);
+  Plane cur = tile;
+  int w = width, h = height;
+  for (int l = levels - 1; l >= 0; l--) {
+    const int lw = (w + 1) / 2, hw = w / 2, lh = (h + 1) / 2, hh = h / 2;
+    // The decoder undoes rows before columns: lift columns first.
+    Plane vert((size_t)w * h);  // lh low rows then hh high rows
+    std::vector<int32_t> col(h), lo(lh), hi(hh + 1);
+    for (int x = 0; x < w; x++) {
+      for (int y = 0; y < h; y++) col[y] = cur[(size_t)y * w + x];
+      lift(col.data(), h, lo.data(), hi.data());
+      for (int y = 0; y < lh; y++) vert[(size_t)y * w + x] = lo[y];
+      for (int y = 0; y < hh; y++) vert[(size_t)(lh + y) * w + x] = hi[y];
+    }
+    Plane both((size_t)w * h);  // each row: lw low values then hw high values
+    for (int y = 0; y < h; y++) lift(&vert[(size_t)y * w], w, &both[(size_t)y * w], &both[(size_t)y * w + lw]);
+    auto cut = [&](int x0, int y0, int bw, int bh) {
+      Plane p((size_t)bw * bh);
+      for (int y = 0; y < bh; y++)
+        for (int x = 0; x < bw; x++) p[(size_t)y * bw + x] = both[(size_t)(y0 + y) * w + x0 + x];
+      return p;
+    };
+    const int b = 3 * l + 1;
+    r.bands[b] = cut(lw, 0, hw, lh);  // high horizontally, low vertically
+    r.widths[b] = hw, r.heights[b] = lh;
+    r.bands[b + 1] = cut(0, lh, lw, hh);  // low horizontally, high vertically
+    r.widths[b + 1] = lw, r.heights[b + 1] = hh;
+    r.bands[b + 2] = cut(lw, lh, hw, hh);
+    r.widths[b + 2] = hw, r.heights[b + 2] = hh;
+    cur = cut(0, 0, lw, lh);
+    w = lw;
+    h = lh;
+  }
+  r.bands[0] = cur;
+  r.widths[0] = w;
+  r.heights[0] = h;
+  return r;
+}
+
+Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& planes) {
+  const int tw = o.tile_width ? o.tile_width : pw, th = o.tile_height ? o.tile_height : ph;
+  const int cols = (pw + tw - 1) / tw, rows = (ph + th - 1) / th;
+  if (o.levels && (cols > 1 || rows > 1)) throw std::invalid_argument("wavelet tiles: one per plane");
+  Bytes header, data;
+  for (int t = 0; t < cols * rows; t++) {
+    const int x0 = (t % cols) * tw, y0 = (t / cols) * th;
+    const int w = std::min(tw, pw - x0), h = std::min(th, ph - y0);
+    Bytes tile_header, tile_data;
+    for (int k = 0; k < o.planes; k++) {
+      Plane part((size_t)w * h);
+      for (int y = 0; y < h; y++)
+        for (int x = 0; x < w; x++) part[(size_t)y * w + x] = planes[k][(size_t)(y0 + y) * pw + x0 + x];
+      Bands bands;
+      if (o.levels)
+        bands = forward53(part, w, h, o.levels);
+      else
+        bands = Bands{{part}, {w}, {h}};
+      Bytes plane_data, band_headers;
+      for (size_t b = 0; b < bands.bands.size(); b++) {
+        const bool pred = b == 0 ? o.line_prediction : false;
+        Bytes coded = encodeBand(bands.bands[b], bands.widths[b], bands.heights[b], pred);
+        coded.resize(coded.size() + o.filler, 0);
+        put16(band_headers, 0xFF03);
+        put16(band_headers, 8);
+        put32(band_headers, (uint32_t)coded.size());
+        const unsigned qp = 4;
+        band_headers.push_back(uint8_t(b << 4 | (qp >> 5)));
+        band_headers.push_back(uint8_t((qp & 31) << 3 | (o.filler >> 16)));
+        put16(band_headers, o.filler & 0xFFFF);
+        plane_data.insert(plane_data.end(), coded.begin(), coded.end());
+      }
+      put16(tile_header, 0xFF02);
+      put16(tile_header, 8);
+      put32(tile_header, (uint32_t)plane_data.size());
+      tile_header.push_back(uint8_t(k << 4 | (o.line_prediction ? 8 : 0)));
+      tile_header.insert(tile_header.end(), {0, 0, 0});
+      tile_header.insert(tile_header.end(), band_headers.begin(), band_headers.end());
+      tile_data.insert(tile_data.end(), plane_data.begin(), plane_data.end());
+    }
+    put16(header, 0xFF01);
+    put16(header, 8);
+    put32(header, (uint32_t)tile_data.size());
+    put16(header, (unsigned)t);
+    put16(header, 0);
+    header.insert(header.end(), tile_header.begin(), tile_header.end());
+    data.insert(data.end(), tile_data.begin(), tile_data.end());
+  }
+  Sample s;
+  s.header_block_size = (uint32_t)header.size();
+  s.bytes = header;
+  s.bytes.insert(s.bytes.end(), data.begin(), data.end());
+  return s;
+}
+
+}  // namespace kmo::test::crx

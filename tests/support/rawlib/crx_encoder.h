@@ -1,0 +1,45 @@
+#pragma once
+// Test encoder of CRX raw data (Canon CR3): the band line coder with the
+// decoder's adaptive state, the forward 5/3 lifting of single-tile planes,
+// and the tile, plane and subband headers of a raw sample.
+#include <cstdint>
+#include <vector>
+
+namespace kmo::test::crx {
+
+using Bytes = std::vector<uint8_t>;
+using Plane = std::vector<int32_t>;  // plane_width x plane_height, row major
+
+// Codes one band of width x height values, line by line.
+Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction);
+
+struct Options {
+  unsigned version = 0x100;
+  int planes = 4;
+  int bits = 14;
+  int encoding = 0;
+  int cfa = 0;
+  int levels = 0;
+  int tile_width = 0, tile_height = 0;  // in plane samples; 0: the whole plane
+  bool line_prediction = true;
+  uint32_t filler = 0;  // trailing filler bytes after every band's data
+};
+
+struct Sample {
+  Bytes bytes;  // header block then the tiles' data
+  uint32_t header_block_size = 0;
+};
+
+// The raw sample of planes of plane_width x plane_height values.
+Sample encodeSample(const Options& o, int plane_width, int plane_height,
+                    const std::vector<Plane>& planes);
+
+// Forward 5/3 transform of one tile without neighbours into the bands in
+// decoder order (band 0 the coarsest low-pass band), with their sizes.
+struct Bands {
+  std::vector<Plane> bands;
+  std::vector<int> widths, heights;
+};
+Bands forward53(const Plane& tile, int width, int height, int levels);
+
+}  // namespace kmo::test::crx
