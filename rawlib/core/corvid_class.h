@@ -174,6 +174,7 @@ class Corvid {
 #include "rawlib/makernotes/makernotes.inc"
 #include "rawlib/core/identify.inc"
 #include "rawlib/core/containers.inc"
+#include "rawlib/core/adjust.inc"
 
   // ---- the loader chosen at identification ----
   typedef void (Corvid::*loader_fn)();

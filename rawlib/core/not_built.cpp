@@ -2,5 +2,3 @@
 // until built: delete its definition here when its Part arrives.
 #include "rawlib/core/corvid_class.h"
 
-// Masked-border crop.
-void Corvid::crop_masked_pixels() {}

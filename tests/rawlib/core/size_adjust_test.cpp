@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "rawlib/corvid.h"
+
+namespace {
+
+// A Corvid over a raw image the test owns; the pointer is dropped before
+// the object goes so that nothing frees the test's buffer.
+struct RawFrame {
+  Corvid c;
+  std::vector<unsigned short> pixels;
+  RawFrame(int raw_w, int raw_h, int w, int h, int top, int left) {
+    corvid_image_sizes_t& S = c.imgdata.sizes;
+    S.raw_width = raw_w;
+    S.raw_height = raw_h;
+    S.width = w;
+    S.height = h;
+    S.top_margin = top;
+    S.left_margin = left;
+    S.raw_pitch = raw_w * 2;
+    c.imgdata.identity.filters = 0xB4B4B4B4;  // RGGB with the second green as colour 3
+    pixels.assign((size_t)raw_w * raw_h, 1000);
+    c.imgdata.raw.raw_image = pixels.data();
+  }
+  ~RawFrame() { c.imgdata.raw.raw_image = nullptr; }
+  void set(int row, int col, unsigned short v) { pixels[(size_t)row * c.imgdata.sizes.raw_width + col] = v; }
+};
+
+TEST(CropMaskedPixels, CanonMasksComeFromTheLeftBorderAndTheRightArea) {
+  // 20 x 8 raw, visible 12 x 4 at top 2, left 6: left mask columns 2..3,
+  // right mask columns 18..19, rows 2..5.
+  RawFrame f(20, 8, 12, 4, 2, 6);
+  f.c.load_raw = &Corvid::canon_load_raw;
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 20; c++) {
+      const int colour = f.c.plain_pattern_colour(r, c);
+      f.set(r, c, (unsigned short)(100 + 10 * colour));
+    }
+  f.set(0, 2, 9999);  // outside the visible rows: never counted
+  f.set(3, 5, 9999);  // left of the derived mask: never counted
+  f.c.crop_masked_pixels();
+  const int* m0 = f.c.imgdata.sizes.masked_areas[0];
+  const int* m1 = f.c.imgdata.sizes.masked_areas[1];
+  EXPECT_EQ(std::vector<int>(m0, m0 + 4), (std::vector<int>{2, 2, 6, 4}));
+  EXPECT_EQ(std::vector<int>(m1, m1 + 4), (std::vector<int>{2, 20, 6, 20}));
+  // Rectangle 1 is empty (left 20); rectangle 0 sees all four colours.
+  for (int c = 0; c < 4; c++) EXPECT_EQ(f.c.imgdata.color.black_table[c], 100u + 10u * c) << c;
+  EXPECT_EQ(f.c.imgdata.color.black, 0u);
+}
+
+TEST(CropMaskedPixels, MasksFromTheFileAndZeroAreas) {
+  RawFrame f(16, 8, 12, 8, 0, 4);
+  f.c.imgdata.color.black = 77;
+  f.c.imgdata.color.black_table[0] = 5;
+  int(*m)[4] = f.c.imgdata.sizes.masked_areas;
+  m[0][0] = -3, m[0][1] = -1, m[0][2] = 100, m[0][3] = 4;  // clipped to the raw frame
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 4; c++) f.set(r, c, 0);
+  f.c.crop_masked_pixels();
+  EXPECT_EQ(f.c.imgdata.color.black, 77u);  // only zeros: levels unchanged
+  EXPECT_EQ(f.c.imgdata.color.black_table[0], 5u);
+  EXPECT_EQ(f.c.imgdata.color.black_statistics[4] + f.c.imgdata.color.black_statistics[5] +
+                f.c.imgdata.color.black_statistics[6] + f.c.imgdata.color.black_statistics[7],
+            32u);
+
+  for (int r = 0; r < 8; r++)
+    for (int c = 0; c < 4; c++) f.set(r, c, 64);
+  f.c.crop_masked_pixels();
+  EXPECT_EQ(f.c.imgdata.color.black, 0u);
+  for (int c = 0; c < 4; c++) EXPECT_EQ(f.c.imgdata.color.black_table[c], 64u);
+}
+
+TEST(AdjustBl, UserBlacksAndPatternFold) {
+  Corvid c;
+  c.imgdata.output.user_black = -1;
+  for (int k = 0; k < 4; k++) c.imgdata.output.user_cblack[k] = 10;
+  c.adjust_bl();
+  EXPECT_EQ(c.imgdata.color.black, 10u);
+  for (int k = 0; k < 4; k++) EXPECT_EQ(c.imgdata.color.black_table[k], 10u);
+
+  // A 2 x 2 pattern over RGGB: the second green folds into channel 3.
+  Corvid p;
+  p.imgdata.output.user_black = -1;
+  for (int k = 0; k < 4; k++) p.imgdata.output.user_cblack[k] = -1000000;
+  p.imgdata.identity.filters = 0x94949494;
+  unsigned* bt = p.imgdata.color.black_table;
+  bt[4] = bt[5] = 2;
+  bt[6] = 60, bt[7] = 61, bt[8] = 62, bt[9] = 63;
+  p.adjust_bl();
+  EXPECT_EQ(bt[4], 0u);
+  EXPECT_EQ(p.imgdata.color.black, 60u);
+  unsigned sum = 0;
+  for (int k = 0; k < 4; k++) sum += bt[k];
+  EXPECT_EQ(sum, 60u + 61 + 62 + 63);
+}
+
+TEST(AdjustMaximum, ThresholdOneActsAsThreeQuarters) {
+  struct Case {
+    float t;
+    unsigned data_max, expect;
+  } cases[] = {{1.0f, 3100, 3100}, {1.0f, 3000, 4000}, {0.5f, 2100, 2100}, {0.0f, 3900, 4000}};
+  for (const Case& k : cases) {
+    Corvid c;
+    c.imgdata.output.adjust_maximum_thr = k.t;
+    c.imgdata.color.maximum = 4000;
+    c.imgdata.color.data_maximum = k.data_max;
+    EXPECT_EQ(c.adjust_maximum(), 0);
+    EXPECT_EQ(c.imgdata.color.maximum, k.expect) << k.t << " " << k.data_max;
+  }
+}
+
+TEST(RawInsetCrop, SmallCropFallsBackAndOversizedCropIsRefused) {
+  Corvid c;
+  corvid_image_sizes_t& S = c.imgdata.sizes;
+  S.raw_width = 1000, S.raw_height = 800, S.width = 900, S.height = 700;
+  S.raw_inset_crops[0] = {10, 20, 880, 690};
+  S.raw_inset_crops[1] = {0, 0, 300, 200};  // below half the visible size
+  EXPECT_EQ(c.adjust_to_raw_inset_crop(3, 0.5f), 1);
+  EXPECT_EQ(S.left_margin, 10);
+  EXPECT_EQ(S.top_margin, 20);
+  EXPECT_EQ(S.width, 880);
+  EXPECT_EQ(c.imgdata.raw.sizes.height, 690);
+
+  S.raw_inset_crops[0] = {200, 0, 801, 500};  // 200 + 801 > raw width
+  S.raw_inset_crops[1] = {0xFFFF, 0xFFFF, 500, 500};
+  EXPECT_EQ(c.adjust_to_raw_inset_crop(3, 0.0f), 0);
+  EXPECT_EQ(S.left_margin, 10);
+}
+
+}  // namespace
