@@ -7,6 +7,7 @@
 #include <random>
 
 #include "tests/support/rawlib/crx_harness.h"
+#include "tests/support/rawlib/crx_threaded.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
 namespace kmo::test::crx {
@@ -224,6 +225,70 @@ TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
   ASSERT_EQ(run.go(), CORVID_EXC_NONE);
   EXPECT_EQ(run.raw[0], 8192);                  // zero coefficient of tile 0
   EXPECT_EQ(run.raw[2 * 26], (uint16_t)(planes[0][26] + 8192));  // tile 1 goes on
+}
+
+}  // namespace
+}  // namespace kmo::test::crx
+
+namespace kmo::test::crx {
+namespace {
+
+TEST(CanonCrxThreaded, PlanesDecodedAtOnceGiveTheSerialOutput) {
+  const RoundTrip cases[] = {
+      {"type 0, 2x2 tiles", opts(4, 14, 0, 1, 0, 26, 24), 50, 46},
+      {"type 3, 3 levels", opts(4, 14, 3, 2, 3), 53, 42},
+      {"type 1, 2 levels", opts(4, 14, 1, 0, 2), 45, 37},
+  };
+  unsigned seed = 40;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const std::vector<Plane> planes = planesFor(t.o, t.pw, t.ph, seed++);
+    CrxRun<> serial;
+    CrxRun<ThreadedCorvid> threaded;
+    ASSERT_EQ(serial.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
+    ASSERT_EQ(threaded.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
+    EXPECT_TRUE(serial.raw == threaded.raw);
+  }
+}
+
+TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
+  // Every plane's band starts with a run that overruns its line: twelve
+  // steps to 29 of 30 columns, then 3 extra bits of 7.
+  const Options o = opts(4, 14, 0, 0, 0);
+  Sample s = encodeSample(o, 30, 24, planesFor(o, 30, 24, 9));
+  const Bytes bad = {0xFF, 0xFB, 0x80, 0x00};
+  Bytes sample(s.bytes.begin(), s.bytes.begin() + s.header_block_size);
+  sample[4] = 0, sample[5] = 0, sample[6] = 0, sample[7] = 16;  // tile size
+  for (int k = 0; k < 4; k++) {
+    uint8_t* plane = sample.data() + 12 + 24 * k;
+    plane[4] = plane[5] = plane[6] = 0, plane[7] = 4;  // plane size
+    plane[16] = plane[17] = plane[18] = 0, plane[19] = 4;  // band size
+    plane[21] &= 0xF8, plane[22] = plane[23] = 0;  // no filler
+    sample.insert(sample.end(), bad.begin(), bad.end());
+  }
+  // More file after the sample: a data error at the end of the file would
+  // be an end of data instead.
+  const Bytes trailer(64, 0);
+  for (bool threaded : {false, true}) {
+    SCOPED_TRACE(threaded ? "threaded" : "serial");
+    CrxRun<> serial;
+    CrxRun<ThreadedCorvid> parallel;
+    const cr3::CrxHeader h = headerFor(o, 30, 24, s.header_block_size);
+    int kind, errors;
+    if (threaded) {
+      parallel.setup(h, sample);
+      parallel.file.insert(parallel.file.end(), trailer.begin(), trailer.end());
+      kind = parallel.go();
+      errors = parallel.corvid.unpacker_data.data_error_count;
+    } else {
+      serial.setup(h, sample);
+      serial.file.insert(serial.file.end(), trailer.begin(), trailer.end());
+      kind = serial.go();
+      errors = serial.corvid.unpacker_data.data_error_count;
+    }
+    EXPECT_EQ(kind, CORVID_EXC_NONE);
+    EXPECT_EQ(errors, 4);
+  }
 }
 
 }  // namespace
