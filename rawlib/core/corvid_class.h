@@ -175,6 +175,7 @@ class Corvid {
 #include "rawlib/core/identify.inc"
 #include "rawlib/core/containers.inc"
 #include "rawlib/core/adjust.inc"
+#include "rawlib/core/bridges.inc"
 
   // ---- the loader chosen at identification ----
   typedef void (Corvid::*loader_fn)();

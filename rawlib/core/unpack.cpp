@@ -53,6 +53,7 @@ int Corvid::unpack() {
     get_decoder_info(&info);
     const unsigned short save_iheight = S.image_height, save_iwidth = S.image_width,
                          save_shrink = internal_output_params.shrink;
+    auto finish = [&] { return finish_unpack(save_iheight, save_iwidth, save_shrink); };
 
     unsigned rwidth = S.raw_width, rheight = S.raw_height;
     if (!internal_output_params.fuji_width) {
@@ -67,11 +68,26 @@ int Corvid::unpack() {
     imgdata.raw.float_image = nullptr;
     imgdata.raw.float3_image = nullptr;
 
-    bool temp_raw = false;
     const unsigned flags = info.decoder_flags;
-    const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+    const unsigned comps = (imgdata.identity.filters || imgdata.identity.colors == 1)
+                               ? 1
+                               : std::min(4, std::max(3, (int)imgdata.identity.colors));
     const unsigned long long maxw = std::max<unsigned>(S.raw_width, S.width);
     const unsigned long long maxh = std::max<unsigned>(S.raw_height, S.height);
+
+    // The old rawspeed generation, only in builds that carry it and when
+    // its camera descriptions exist; otherwise it is not available.
+    if (rawspeed_available() && _rawspeed_camerameta && (imgdata.options.rawspeed_flags & 1) &&
+        (flags & CORVID_DECODER_TRYRAWSPEED) && internal_data.input->size() <= 2147483614LL) {
+      check_limit(comps * maxw * maxh * 2);
+      try_rawspeed();
+    }
+    if (imgdata.raw.raw_image || imgdata.raw.color4_image || imgdata.raw.color3_image ||
+        imgdata.raw.float_image || imgdata.raw.float3_image || imgdata.raw.float4_image)
+      return finish();
+
+    bool temp_raw = false;
+    const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
     if (!(flags & CORVID_DECODER_OWNALLOC)) {
       if ((flags & CORVID_DECODER_3CHANNEL) && imgdata.options.shot_select) {
         unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
@@ -110,8 +126,7 @@ int Corvid::unpack() {
 
     internal_data.input->seek(unpacker_data.data_offset, SEEK_SET);
     const bool keep_max = load_raw == &Corvid::unpacked_load_raw &&
-                          (ieq(imgdata.identity.make, "Nikon") ||
-                           ieq(imgdata.identity.make, "Hasselblad"));
+                          (ieq(imgdata.identity.make, "Nikon") || ieq(imgdata.identity.make, "Hasselblad"));
     const unsigned saved_max = imgdata.color.maximum;
     if (keep_max) imgdata.color.maximum = 0xFFFF;
     (this->*load_raw)();
@@ -125,8 +140,7 @@ int Corvid::unpack() {
           imgdata.raw.color4_image = imgdata.image;
           imgdata.image = nullptr;
         }
-        if (full_colour &&
-            !(flags & (CORVID_DECODER_ADOBECOPYPIXEL | CORVID_DECODER_LEGACY_WITH_MARGINS)) &&
+        if (full_colour && !(flags & (CORVID_DECODER_ADOBECOPYPIXEL | CORVID_DECODER_LEGACY_WITH_MARGINS)) &&
             !(unpacker_data.load_flags & 0x100)) {
           S.raw_height = S.height;
           S.raw_width = S.width;
@@ -136,24 +150,30 @@ int Corvid::unpack() {
     }
 
     if (imgdata.raw.raw_image) crop_masked_pixels();
-
-    S.image_height = save_iheight;
-    S.image_width = save_iwidth;
-    internal_output_params.shrink = save_shrink;
-    unsigned* bt = imgdata.color.black_table;
-    unsigned m = std::min(std::min(bt[0], bt[1]), std::min(bt[2], bt[3]));
-    for (int c = 0; c < 4; c++) bt[c] -= m;
-    imgdata.color.black += m;
-    memmove(&imgdata.raw.color, &imgdata.color, sizeof(imgdata.color));
-    memmove(&imgdata.raw.sizes, &imgdata.sizes, sizeof(imgdata.sizes));
-    memmove(&imgdata.raw.identity, &imgdata.identity, sizeof(imgdata.identity));
-    memmove(&imgdata.raw.output_internals, &internal_output_params,
-            sizeof(internal_output_params));
-    imgdata.progress_flags |= CORVID_PROGRESS_LOAD_RAW;
-    if (callbacks.progress_cb &&
-        (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 1, 2))
-      throw CORVID_EXC_CANCELLED;
-    return CORVID_SUCCESS;
+    return finish();
   }
   CORVID_ENTRY_CATCH
+}
+
+// Every successful path: restore the image sizes, fold the common black,
+// copy the record of the raw buffers and report the stage.
+int Corvid::finish_unpack(unsigned short save_iheight, unsigned short save_iwidth,
+                          unsigned short save_shrink) {
+  corvid_image_sizes_t& S = imgdata.sizes;
+  S.image_height = save_iheight;
+  S.image_width = save_iwidth;
+  internal_output_params.shrink = save_shrink;
+  unsigned* bt = imgdata.color.black_table;
+  unsigned m = std::min(std::min(bt[0], bt[1]), std::min(bt[2], bt[3]));
+  for (int c = 0; c < 4; c++) bt[c] -= m;
+  imgdata.color.black += m;
+  memmove(&imgdata.raw.color, &imgdata.color, sizeof(imgdata.color));
+  memmove(&imgdata.raw.sizes, &imgdata.sizes, sizeof(imgdata.sizes));
+  memmove(&imgdata.raw.identity, &imgdata.identity, sizeof(imgdata.identity));
+  memmove(&imgdata.raw.output_internals, &internal_output_params, sizeof(internal_output_params));
+  imgdata.progress_flags |= CORVID_PROGRESS_LOAD_RAW;
+  if (callbacks.progress_cb &&
+      (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 1, 2))
+    throw CORVID_EXC_CANCELLED;
+  return CORVID_SUCCESS;
 }

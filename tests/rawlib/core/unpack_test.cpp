@@ -45,6 +45,20 @@ TEST(Unpack, HeaderlessCustomFileUnpacksOnceAndKeepsItsSamples) {
   EXPECT_EQ(c.imgdata.raw.sizes.raw_width, 64);
 }
 
+TEST(Unpack, RawspeedIsNotAvailableAndTheLoaderRuns) {
+  EXPECT_FALSE(Corvid::rawspeed_available());
+  CustomCamera cam;
+  const std::vector<uint8_t> file = headerless16();
+  Corvid c;
+  c.imgdata.options.custom_camera_strings = cam.list;
+  c.imgdata.options.rawspeed_flags = 0x1 | 0x100;
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  EXPECT_EQ(c.set_rawspeed_camerafile(nullptr), -1);
+  ASSERT_EQ(c.unpack(), 0);
+  EXPECT_EQ(c.imgdata.process_warnings & 0xA04000u, 0u);
+  EXPECT_EQ(c.imgdata.raw.raw_image[1], 7);
+}
+
 TEST(Unpack, ShotBeyondTheRawCountAndMissingStream) {
   CustomCamera cam;
   const std::vector<uint8_t> file = headerless16();
