@@ -244,7 +244,7 @@ TEST(CanonCrxThreaded, PlanesDecodedAtOnceGiveTheSerialOutput) {
     SCOPED_TRACE(t.name);
     const std::vector<Plane> planes = planesFor(t.o, t.pw, t.ph, seed++);
     CrxRun<> serial;
-    CrxRun<ThreadedCorvid> threaded;
+    CrxRun<PlaneThreadsCorvid> threaded;
     ASSERT_EQ(serial.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
     ASSERT_EQ(threaded.run(t.o, t.pw, t.ph, planes), CORVID_EXC_NONE);
     EXPECT_TRUE(serial.raw == threaded.raw);
@@ -272,7 +272,7 @@ TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
   for (bool threaded : {false, true}) {
     SCOPED_TRACE(threaded ? "threaded" : "serial");
     CrxRun<> serial;
-    CrxRun<ThreadedCorvid> parallel;
+    CrxRun<PlaneThreadsCorvid> parallel;
     const cr3::CrxHeader h = headerFor(o, 30, 24, s.header_block_size);
     int kind, errors;
     if (threaded) {
