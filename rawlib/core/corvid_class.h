@@ -16,6 +16,14 @@
 struct corvid_decoder_scratch_t;  // rawlib/decoders/scratch.h
 struct fuji_compressed_params;    // Fujifilm compressed decoder
 struct jhead;                     // lossless JPEG header
+namespace corvid_dng {              // rawlib/core/dng_host.h
+class dng_host;
+class dng_negative;
+class dng_stream;
+struct dng_info;
+struct dng_ifd;
+struct dng_image;
+}  // namespace corvid_dng
 
 // Static twins of the byte-order readers: no object state, any
 // thread. order 0x4949 is little-endian, anything else big-endian.

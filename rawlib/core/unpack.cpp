@@ -75,6 +75,16 @@ int Corvid::unpack() {
     const unsigned long long maxw = std::max<unsigned>(S.raw_width, S.width);
     const unsigned long long maxh = std::max<unsigned>(S.raw_height, S.height);
 
+    // The caller's DNG host, for the DNGs it should take.
+    if (imgdata.identity.dng_version && dnghost && unpacker_data.raw_samples != 2 &&
+        valid_for_dngsdk() && load_raw != &Corvid::pentax_4shot_load_raw) {
+      check_limit(comps * maxw * maxh * (unpacker_data.raw_sample_format == 3 ? 4 : 2));
+      try_dngsdk();
+      if (any_raw_buffer()) imgdata.process_warnings |= 0x20000;
+    }
+    if (imgdata.raw.raw_image) crop_masked_pixels();
+    if (any_raw_buffer()) return finish();
+
     // The old rawspeed generation, only in builds that carry it and when
     // its camera descriptions exist; otherwise it is not available.
     if (rawspeed_available() && _rawspeed_camerameta && (imgdata.options.rawspeed_flags & 1) &&
@@ -82,9 +92,10 @@ int Corvid::unpack() {
       check_limit(comps * maxw * maxh * 2);
       try_rawspeed();
     }
-    if (imgdata.raw.raw_image || imgdata.raw.color4_image || imgdata.raw.color3_image ||
-        imgdata.raw.float_image || imgdata.raw.float3_image || imgdata.raw.float4_image)
+    if (any_raw_buffer()) {
+      if (imgdata.raw.raw_image) crop_masked_pixels();
       return finish();
+    }
 
     bool temp_raw = false;
     const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
@@ -157,6 +168,12 @@ int Corvid::unpack() {
 
 // Every successful path: restore the image sizes, fold the common black,
 // copy the record of the raw buffers and report the stage.
+bool Corvid::any_raw_buffer() const {
+  const corvid_raw_buffers_t& R = imgdata.raw;
+  return R.raw_image || R.color4_image || R.color3_image || R.float_image || R.float3_image ||
+         R.float4_image;
+}
+
 int Corvid::finish_unpack(unsigned short save_iheight, unsigned short save_iwidth,
                           unsigned short save_shrink) {
   corvid_image_sizes_t& S = imgdata.sizes;

@@ -1,0 +1,72 @@
+#pragma once
+// The DNG decoding host: the operations the DNG bridge of Corvid calls, in
+// the order it calls them. A host is owned by the caller and installed with
+// Corvid::set_dng_host; without one the bridge is never used.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace corvid_dng {
+
+// What the host reads through: the library's input stream.
+class dng_stream {
+ public:
+  virtual ~dng_stream() = default;
+  virtual uint64_t DoGetLength() = 0;
+  // Reads count bytes at offset; short reads leave the rest untouched.
+  virtual void DoRead(void* data, uint32_t count, uint64_t offset) = 0;
+};
+
+enum pixel_type : uint32_t { ttByte = 1, ttShort = 3, ttFloat = 11 };
+
+// One image directory as parsed by the host.
+struct dng_ifd {
+  uint32_t width = 0, length = 0, samples_per_pixel = 1, bits_per_sample = 0;
+  uint32_t compression = 1, new_subfile_type = 0;
+  uint32_t pixel_type = ttShort;
+  uint64_t offsets_position = 0;  // file position of the tile or strip offsets
+  std::vector<uint64_t> tile_offsets;
+  bool opcode_list2 = false, opcode_list3 = false;
+};
+
+struct dng_image {
+  uint32_t width = 0, height = 0, planes = 0, pixel_type = ttShort;
+  std::vector<uint8_t> pixels;  // rows of width x planes values
+};
+
+struct dng_info {
+  std::vector<dng_ifd> main, chained;
+  std::vector<std::vector<dng_ifd>> sub;
+  int main_index = -1;
+  bool valid = false;
+  bool IsValidDNG() const { return valid; }
+};
+
+class dng_negative {
+ public:
+  virtual ~dng_negative() = default;
+  virtual void Parse(dng_stream& stream, dng_info& info) = 0;
+  virtual void PostParse(dng_stream& stream, dng_info& info) = 0;
+  virtual void ReadStage1Image(dng_stream& stream, dng_info& info) = 0;
+  virtual void BuildStage2Image() = 0;
+  virtual void BuildStage3Image(int) = 0;
+  virtual dng_image* Stage1Image() = 0;
+  virtual dng_image* Stage2Image() = 0;
+  virtual dng_image* Stage3Image() = 0;
+};
+
+// Every operation reports failure by throwing; the bridge catches all.
+class dng_host {
+ public:
+  virtual ~dng_host() = default;
+  virtual std::unique_ptr<dng_negative> Make_dng_negative() = 0;
+  virtual void ParseInfo(dng_info& info, dng_stream& stream) = 0;  // Parse
+  virtual void PostParseInfo(dng_info& info) = 0;                   // PostParse
+  virtual void ApplyOpcodeList(int list, dng_negative& negative, dng_image& image) = 0;
+  // Reads one directory's pixels into an image of its size (direct read).
+  virtual void ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) = 0;
+  // The same for VC-5 data, which needs the GoPro reader.
+  virtual void GprReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) = 0;
+};
+
+}  // namespace corvid_dng

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/core/dng_host.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using namespace corvid_dng;
+
+// A host that describes one main directory at a given data offset and
+// hands out a filled image of a given size; it counts every call.
+struct FakeHost : dng_host {
+  uint64_t raw_offset = 0;
+  uint32_t width = 0, height = 0, planes = 1, compression = 7, bits = 16;
+  bool gpr_fails = true;
+  int calls = 0;
+
+  struct Negative : dng_negative {
+    FakeHost* h;
+    dng_image stage1, stage2, stage3;
+    explicit Negative(FakeHost* host) : h(host) {}
+    void Parse(dng_stream&, dng_info&) override { h->calls++; }
+    void PostParse(dng_stream&, dng_info&) override { h->calls++; }
+    void ReadStage1Image(dng_stream&, dng_info&) override { h->fill(stage1); }
+    void BuildStage2Image() override { stage2 = stage1; }
+    void BuildStage3Image(int) override { stage3 = stage2; }
+    dng_image* Stage1Image() override { return &stage1; }
+    dng_image* Stage2Image() override { return &stage2; }
+    dng_image* Stage3Image() override { return &stage3; }
+  };
+  void fill(dng_image& img) {
+    calls++;
+    img.width = width, img.height = height, img.planes = planes, img.pixel_type = ttShort;
+    img.pixels.assign((size_t)width * height * planes * 2, 0);
+    unsigned short* p = reinterpret_cast<unsigned short*>(img.pixels.data());
+    for (size_t i = 0; i < (size_t)width * height * planes; i++) p[i] = (unsigned short)(i * 3);
+  }
+  std::unique_ptr<dng_negative> Make_dng_negative() override {
+    calls++;
+    return std::make_unique<Negative>(this);
+  }
+  void ParseInfo(dng_info& info, dng_stream& stream) override {
+    calls++;
+    if (!stream.DoGetLength()) throw std::runtime_error("empty");
+    dng_ifd d;
+    d.width = width, d.length = height, d.samples_per_pixel = planes;
+    d.bits_per_sample = bits, d.compression = compression;
+    d.tile_offsets = {raw_offset};
+    info.main = {d};
+    info.main_index = 0;
+    info.valid = true;
+  }
+  void PostParseInfo(dng_info&) override { calls++; }
+  void ApplyOpcodeList(int, dng_negative&, dng_image&) override { calls++; }
+  void ReadImage(const dng_ifd&, dng_stream&, dng_image& image) override { fill(image); }
+  void GprReadImage(const dng_ifd&, dng_stream&, dng_image&) override {
+    calls++;
+    throw std::runtime_error("unsupported");
+  }
+};
+
+std::string sample(const char* name) { return kmo::test::samplePath(name); }
+
+TEST(DngBridge, WithoutAHostTheLayerIsNeverTouched) {
+  KMO_NEED_SAMPLES();
+  FakeHost host;
+  Corvid c;
+  ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
+  EXPECT_EQ(c.try_dngsdk(), -1);
+  EXPECT_FALSE(c.valid_for_dngsdk());  // lossy: asks the host, and there is none
+  ASSERT_EQ(c.unpack(), 0);
+  EXPECT_EQ(c.imgdata.process_warnings & 0x20000u, 0u);
+  EXPECT_EQ(host.calls, 0);
+}
+
+TEST(DngBridge, LossyTilesComeFromTheHostsStage2Image) {
+  KMO_NEED_SAMPLES();
+  FakeHost host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
+  host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
+  host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+  host.planes = 3, host.compression = 34892, host.bits = 8;
+  ASSERT_EQ(c.unpack(), 0);
+  EXPECT_TRUE(c.imgdata.process_warnings & 0x20000u);
+  EXPECT_TRUE(c.imgdata.process_warnings & 0x80000u);  // stage 2 built
+  ASSERT_NE(c.imgdata.raw.color3_image, nullptr);
+  EXPECT_EQ(c.imgdata.raw.color3_image[1][0], 9);
+  EXPECT_EQ(c.imgdata.sizes.raw_pitch, 3u * c.imgdata.sizes.raw_width * 2);
+  EXPECT_EQ(c.imgdata.color.maximum, 0xFFFFu);
+  EXPECT_EQ(c.imgdata.color.black, 0u);
+  EXPECT_EQ(c.imgdata.identity.colors, 3);
+}
+
+TEST(DngBridge, AnImageOfAnotherSizeFailsAndTheLoaderTakesOver) {
+  KMO_NEED_SAMPLES();
+  FakeHost host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
+  host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
+  host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+  host.planes = 3, host.compression = 34892, host.bits = 8;
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  // Direct read (not the lossy stage path): the host image is 2 columns short.
+  c.load_raw = &Corvid::packed_dng_load_raw;
+  host.width -= 2;
+  EXPECT_EQ(c.try_dngsdk(), CORVID_DATA_ERROR);  // directory size differs
+  EXPECT_TRUE(c.imgdata.process_warnings & 0x04000000u);
+  c.load_raw = &Corvid::lossy_dng_load_raw;
+  EXPECT_EQ(c.unpack(), 0);  // the host declines; the library's loader decodes
+  EXPECT_EQ(c.imgdata.process_warnings & 0x20000u, 0u);
+  EXPECT_NE(c.imgdata.raw.raw_alloc, nullptr);
+}
+
+TEST(DngBridge, WhichFilesGoToTheHost) {
+  struct Case {
+    const char* make;
+    int compression, bits, samples;
+    unsigned filters, use;
+    bool expect;
+  } cases[] = {
+      {"Canon", 52546, 16, 1, 0x94949494, 0, true},       // JPEG XL
+      {"GoPro", 9, 12, 1, 0x94949494, 0, true},           // VC-5
+      {"Blackmagic", 7, 12, 1, 0x94949494, 0x10, false},  // never
+      {"Canon", 7, 14, 1, 0x94949494, 0x27, false},       // Bayer, not in the use bits
+      {"Fujifilm", 7, 14, 1, 9, 0x27, false},             // X-Trans without bit 8
+      {"Fujifilm", 7, 14, 1, 9, 0x8, true},
+      {"Canon", 7, 14, 2, 0x94949494, 0x10, false},       // two samples
+      {"Canon", 8, 16, 1, 0x94949494, 0x4, true},         // Deflate
+      {"Canon", 7, 14, 1, 0x94949494, 0x10, true},
+      {"Canon", 7, 14, 1, 0x94949494, 0, false},
+  };
+  for (const Case& k : cases) {
+    Corvid c;
+    c.imgdata.identity.dng_version = 0x1040000;
+    strcpy(c.imgdata.identity.make, k.make);
+    c.unpacker_data.compression = k.compression;
+    c.unpacker_data.sample_bits = k.bits;
+    c.unpacker_data.raw_samples = k.samples;
+    c.imgdata.identity.filters = k.filters;
+    c.imgdata.options.dng_sdk_flags = k.use;
+    c.load_raw = &Corvid::packed_dng_load_raw;
+    EXPECT_EQ(c.valid_for_dngsdk(), k.expect) << k.make << " " << k.compression << " " << k.use;
+  }
+  Corvid plain;
+  EXPECT_FALSE(plain.valid_for_dngsdk());  // not a DNG
+}
+
+TEST(DngBridge, Vc5DataEndsUnsupportedWithTheHostWarning) {
+  KMO_NEED_SAMPLES();
+  FakeHost host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_file(sample("gopro/Hero8.GPR").c_str()), 0);
+  EXPECT_STREQ(c.imgdata.identity.make, "GoPro");
+  EXPECT_STREQ(c.imgdata.identity.model, "HERO8 Black");
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 4000);
+  EXPECT_EQ(c.imgdata.sizes.raw_height, 3000);
+  host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
+  host.width = 4000, host.height = 3000, host.compression = 9;
+  EXPECT_TRUE(c.valid_for_dngsdk());
+  EXPECT_EQ(c.try_dngsdk(), -1);
+  EXPECT_TRUE(c.imgdata.process_warnings & 0x04000000u);
+  EXPECT_EQ(c.unpack(), CORVID_FILE_UNSUPPORTED);
+}
+
+}  // namespace
