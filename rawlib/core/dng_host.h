@@ -25,7 +25,9 @@ struct dng_ifd {
   uint32_t compression = 1, new_subfile_type = 0;
   uint32_t pixel_type = ttShort;
   uint64_t offsets_position = 0;  // file position of the tile or strip offsets
-  std::vector<uint64_t> tile_offsets;
+  std::vector<uint64_t> tile_offsets, tile_byte_counts;
+  uint32_t tile_width = 0, tile_length = 0;  // strips: the width and rows per strip
+  uint32_t black = 0, white = 0;             // first BlackLevel and WhiteLevel values
   bool opcode_list2 = false, opcode_list3 = false;
 };
 
