@@ -7,7 +7,8 @@
 // Options: --json, --ident, --unpack, --dump-raw OUT, --thumb OUT,
 // --thumb-index N, --max-mem MB, --shot N, --option HEX, --custom LINE,
 // --ifds (parses the file's TIFF directories directly, whatever the
-// identification makes of it, and prints them with the fields they fill).
+// identification makes of it, and prints them with the fields they fill),
+// --dng-host (DNGs go through the library's own DNG host).
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "rawlib/core/dng_host_tiles.h"
 #include "rawlib/corvid.h"
 #include "tools/corvid_probe/probe_fields.h"
 #include "tools/corvid_probe/probe_output.h"
@@ -30,6 +32,7 @@ struct Args {
   std::string file;
   bool json = false, ident = false, unpack = false, ifds = false, version = false;
   std::string dump_raw, thumb;
+  bool dng_host = false;  // decode DNGs through the library's own DNG host
   int thumb_index = -1;
   long long max_mem = -1, shot = -1;
   long long option = -1;
@@ -44,7 +47,7 @@ void usage() {
   fprintf(stderr,
           "usage: corvid_probe [--json] [--ident] [--unpack] [--dump-raw OUT] [--thumb OUT]\n"
           "                    [--thumb-index N] [--max-mem MB] [--shot N] [--option HEX]\n"
-          "                    [--custom LINE]... [--ifds] FILE\n"
+          "                    [--custom LINE]... [--ifds] [--dng-host] FILE\n"
           "       corvid_probe --strerror CODE | --version | --custom LINE... |\n"
           "                    --simplify MAKE MODEL\n");
 }
@@ -73,6 +76,7 @@ bool parseArgs(int argc, char** argv, Args& a) {
     else if (arg == "--ident") a.ident = true;
     else if (arg == "--unpack") a.unpack = true;
     else if (arg == "--ifds") a.ifds = true;
+    else if (arg == "--dng-host") a.dng_host = true;
     else if (arg == "--version") a.version = true;
     else if (arg == "--dump-raw") {
       if (!(v = value("a file name"))) return false;
@@ -245,6 +249,8 @@ int main(int argc, char** argv) {
   if (a.option >= 0) c->imgdata.options.options = (unsigned)a.option;
   if (!a.custom.empty()) c->imgdata.options.custom_camera_strings = custom_ptrs.data();
   if (a.ident) c->set_post_identify_handler(takeIdentSnapshot);
+  corvid_dng::corvid_host dng_host;
+  if (a.dng_host) c->set_dng_host(&dng_host);
 
   const int rc = c->open_file(a.file.c_str());
   code(p, "return", rc);
@@ -255,6 +261,9 @@ int main(int argc, char** argv) {
     if (a.unpack) {
       const int urc = c->unpack();
       code(p, "unpack", urc);
+      char warnings[16];
+      snprintf(warnings, sizeof warnings, "0x%X", c->imgdata.process_warnings);
+      p.field("unpack_warnings", jsonString(warnings));
       if (urc != CORVID_SUCCESS) exit_code = 1;
       if (urc == CORVID_SUCCESS && !a.dump_raw.empty()) {
         std::string err = corvid_probe::dumpRaw(*c, a.dump_raw);
