@@ -108,7 +108,8 @@ struct JpegError {
 };
 void jpeg_fail(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
 
-// A lossy-JPEG tile into 8-bit samples of planes components.
+// A lossy-JPEG tile into 8-bit samples of planes components; *w and *h
+// carry the tile size in and the decoded size out.
 std::vector<uint8_t> decode_jpeg(const std::vector<uint8_t>& data, uint32_t* w, uint32_t* h,
                                  uint32_t planes) {
   jpeg_decompress_struct cinfo;
@@ -123,7 +124,11 @@ std::vector<uint8_t> decode_jpeg(const std::vector<uint8_t>& data, uint32_t* w, 
   jpeg_create_decompress(&cinfo);
   jpeg_mem_src(&cinfo, data.data(), (unsigned long)data.size());
   jpeg_read_header(&cinfo, TRUE);
-  if ((uint32_t)cinfo.num_components != planes) longjmp(err.jump, 1);
+  // A tile larger than the directory's tile size is damaged (and could ask
+  // for any amount of memory).
+  if ((uint32_t)cinfo.num_components != planes || cinfo.image_width > *w ||
+      cinfo.image_height > *h)
+    longjmp(err.jump, 1);
   jpeg_start_decompress(&cinfo);
   *w = cinfo.output_width, *h = cinfo.output_height;
   out.resize((size_t)*w * *h * planes);
@@ -136,7 +141,8 @@ std::vector<uint8_t> decode_jpeg(const std::vector<uint8_t>& data, uint32_t* w, 
   return out;
 }
 
-// A JPEG XL tile into 16-bit samples of planes components.
+// A JPEG XL tile into 16-bit samples of planes components; *w and *h as
+// for the lossy tiles.
 std::vector<uint16_t> decode_jxl(const std::vector<uint8_t>& data, uint32_t* w, uint32_t* h,
                                  uint32_t planes) {
   std::unique_ptr<JxlDecoder, void (*)(JxlDecoder*)> dec(JxlDecoderCreate(nullptr),
@@ -154,8 +160,8 @@ std::vector<uint16_t> decode_jxl(const std::vector<uint8_t>& data, uint32_t* w, 
       JxlBasicInfo info;
       if (JxlDecoderGetBasicInfo(dec.get(), &info) != JXL_DEC_SUCCESS)
         throw std::runtime_error("JPEG XL header");
+      if (info.xsize > *w || info.ysize > *h) throw std::runtime_error("JPEG XL tile too big");
       *w = info.xsize, *h = info.ysize;
-      if (*w > 65535 || *h > 65535) throw std::runtime_error("JPEG XL tile too big");
     } else if (st == JXL_DEC_NEED_IMAGE_OUT_BUFFER) {
       out.resize((size_t)*w * *h * planes);
       if (JxlDecoderSetImageOutBuffer(dec.get(), &format, out.data(), out.size() * 2) !=

@@ -49,7 +49,8 @@ std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uin
   return out;
 }
 
-std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h) {
+std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
+                             uint32_t tw = 0, uint32_t th = 0) {
   TiffBuilder b;
   TiffBuilder::Ifd& ifd = b.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0})
@@ -65,7 +66,7 @@ std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32
       .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
       .addBytes(50706, TiffBuilder::BYTE, {1, 7, 0, 0})
       .add(50717, TiffBuilder::LONG, {65535})
-      .setTiles(w, h, {encode_jxl(px, w, h)});
+      .setTiles(tw ? tw : w, th ? th : h, {encode_jxl(px, w, h)});
   return b.build();
 }
 
@@ -87,6 +88,30 @@ TEST(DngHost, JpegXlTilesDecodeToTheRawBuffer) {
   Corvid none;  // without a host the loader placeholder refuses the data
   ASSERT_EQ(none.open_buffer(file.data(), file.size()), 0);
   EXPECT_EQ(none.unpack(), CORVID_FILE_UNSUPPORTED);
+}
+
+TEST(DngHost, OversizedOrCutTilesFailWithoutHarm) {
+  const uint32_t w = 64, h = 32;
+  std::vector<uint16_t> px(w * h, 1000);
+  corvid_dng::corvid_host host;
+  {
+    // The tile decodes to 64 x 32 where the directory says 32 x 16.
+    const std::vector<uint8_t> file = jxl_dng(px, w, h, 32, 16);
+    Corvid c;
+    c.set_dng_host(&host);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+    EXPECT_EQ(c.try_dngsdk(), -1);
+    EXPECT_TRUE(c.imgdata.process_warnings & 0x04000000u);
+  }
+  const std::vector<uint8_t> whole = jxl_dng(px, w, h);
+  for (size_t cut : {whole.size() / 2, whole.size() - 40, whole.size() - 1}) {
+    std::vector<uint8_t> file(whole.begin(), whole.begin() + cut);
+    Corvid c;
+    c.set_dng_host(&host);
+    if (c.open_buffer(file.data(), file.size()) != 0) continue;
+    const int rc = c.unpack();  // a cut tile must end in a code, never a crash
+    EXPECT_EQ(c.imgdata.process_warnings & 0x20000u, rc == 0 ? 0x20000u : 0u) << cut;
+  }
 }
 
 TEST(DngHost, LossyTilesOfASampleAndVc5) {
