@@ -112,6 +112,12 @@ Options opts(int planes, int bits, int encoding, int cfa, int levels, int tw = 0
   return o;
 }
 
+Options v200(Options o) {
+  o.version = 0x200;
+  o.filler = 3;
+  return o;
+}
+
 TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
   const RoundTrip cases[] = {
       {"layout 0, type 0, 2x2 tiles", opts(4, 14, 0, 0, 0, 26, 24), 50, 46},
@@ -123,6 +129,7 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
       {"2 levels, odd size", opts(4, 14, 1, 1, 2), 45, 37},
       {"3 levels, type 3", opts(4, 14, 3, 2, 3), 53, 42},
       {"3 levels, odd size", opts(4, 12, 0, 3, 3), 47, 39},
+      {"version 0x200 headers, filler", v200(opts(4, 14, 0, 1, 0, 26, 24)), 50, 46},
   };
   unsigned seed = 1;
   for (const RoundTrip& t : cases) {
@@ -289,6 +296,19 @@ TEST(CanonCrxThreaded, FailedPlanesAreCountedOnceEach) {
     EXPECT_EQ(kind, CORVID_EXC_NONE);
     EXPECT_EQ(errors, 4);
   }
+}
+
+}  // namespace
+}  // namespace kmo::test::crx
+
+namespace kmo::test::crx {
+namespace {
+
+TEST(CanonCrxQuantisation, StepsDoubleEverySixAndNegativeParametersClampToZero) {
+  const struct {
+    int32_t q, step;
+  } cases[] = {{-5, 0}, {0, 0}, {3, 0}, {4, 1}, {24, 10}, {35, 36}, {36, 40}, {41, 72}, {47, 144}};
+  for (const auto& k : cases) EXPECT_EQ(crxQStep(k.q), k.step) << "q " << k.q;
 }
 
 }  // namespace

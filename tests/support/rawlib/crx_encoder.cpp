@@ -353,13 +353,25 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
         const bool pred = b == 0 ? o.line_prediction : false;
         Bytes coded = encodeBand(bands.bands[b], bands.widths[b], bands.heights[b], pred);
         coded.resize(coded.size() + o.filler, 0);
-        put16(band_headers, 0xFF03);
-        put16(band_headers, 8);
-        put32(band_headers, (uint32_t)coded.size());
-        const unsigned qp = 4;
-        band_headers.push_back(uint8_t(b << 4 | (qp >> 5)));
-        band_headers.push_back(uint8_t((qp & 31) << 3 | (o.filler >> 16)));
-        put16(band_headers, o.filler & 0xFFFF);
+        if (o.version == 0x200) {  // the long form: multiplier, base, 16-bit filler
+          put16(band_headers, 0xFF13);
+          put16(band_headers, 16);
+          put32(band_headers, (uint32_t)coded.size());
+          band_headers.push_back(uint8_t(b << 4));
+          band_headers.push_back(0);
+          put16(band_headers, 8);  // multiplier
+          put32(band_headers, 0);  // base
+          put16(band_headers, o.filler & 0xFFFF);
+          put16(band_headers, 0);
+        } else {
+          put16(band_headers, 0xFF03);
+          put16(band_headers, 8);
+          put32(band_headers, (uint32_t)coded.size());
+          const unsigned qp = 4;
+          band_headers.push_back(uint8_t(b << 4 | (qp >> 5)));
+          band_headers.push_back(uint8_t((qp & 31) << 3 | (o.filler >> 16)));
+          put16(band_headers, o.filler & 0xFFFF);
+        }
         plane_data.insert(plane_data.end(), coded.begin(), coded.end());
       }
       put16(tile_header, 0xFF02);
@@ -370,7 +382,7 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       tile_header.insert(tile_header.end(), band_headers.begin(), band_headers.end());
       tile_data.insert(tile_data.end(), plane_data.begin(), plane_data.end());
     }
-    put16(header, 0xFF01);
+    put16(header, o.version == 0x200 ? 0xFF11 : 0xFF01);
     put16(header, 8);
     put32(header, (uint32_t)tile_data.size());
     put16(header, (unsigned)t);

@@ -14,7 +14,7 @@ using Plane = std::vector<int32_t>;  // plane_width x plane_height, row major
 Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction);
 
 struct Options {
-  unsigned version = 0x100;
+  unsigned version = 0x100;  // 0x200: long tile and band headers, no wavelet levels
   int planes = 4;
   int bits = 14;
   int encoding = 0;
