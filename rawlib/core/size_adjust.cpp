@@ -2,7 +2,9 @@
 // borders, the raw inset crops, the loader classification and the black and
 // white-level arithmetic.
 #include <algorithm>
+#include <cmath>
 #include <cstring>
+#include <utility>
 
 #include "rawlib/core/corvid_class.h"
 
@@ -175,4 +177,55 @@ int Corvid::adjust_maximum() {
   const unsigned dmax = C.data_maximum & 0xFFFF;
   if (dmax && dmax < C.maximum && dmax > C.maximum * t) C.maximum = dmax;
   return 0;
+}
+
+int Corvid::adjust_sizes_info_only() {
+  if (!(imgdata.progress_flags & ~(unsigned)CORVID_PROGRESS_OPEN & 0x0FFFFFFF))
+    return CORVID_OUT_OF_ORDER_CALL;
+  corvid_image_sizes_t& S = imgdata.sizes;
+  corvid_internal_output_params_t& IO = internal_output_params;
+  if (imgdata.output.use_fuji_rotate) {
+    if (IO.fuji_width) {
+      IO.fuji_width = (unsigned short)((IO.fuji_width - 1 + IO.shrink) >> IO.shrink);
+      S.image_width = (unsigned short)(IO.fuji_width / sqrt(0.5));
+      S.image_height = (unsigned short)((S.image_height - IO.fuji_width) / sqrt(0.5));
+    } else if (S.pixel_aspect < 0.995) {
+      S.image_height = (unsigned short)(S.image_height / S.pixel_aspect + 0.5);
+    } else if (S.pixel_aspect > 1.005) {
+      S.image_width = (unsigned short)(S.image_width * S.pixel_aspect + 0.5);
+    }
+  }
+  imgdata.progress_flags |= CORVID_PROGRESS_FUJI_ROTATE;
+  if (S.flip & 4) {
+    std::swap(S.image_width, S.image_height);
+    imgdata.progress_flags |= CORVID_PROGRESS_FLIP;
+  }
+  return 0;
+}
+
+void Corvid::remove_zeroes() {
+  auto report = [&](int iteration) {
+    if (callbacks.progress_cb &&
+        (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_REMOVE_ZEROES,
+                                 iteration, 2))
+      throw CORVID_EXC_CANCELLED;
+  };
+  report(0);
+  unsigned short(*img)[4] = imgdata.image;
+  const int h = imgdata.sizes.image_height, w = imgdata.sizes.image_width;
+  for (int row = 0; img && row < h; row++)
+    for (int col = 0; col < w; col++) {
+      const int c = fcol(row, col);
+      if (img[(size_t)row * w + col][c]) continue;
+      unsigned tot = 0, n = 0;
+      for (int r = row - 2; r <= row + 2; r++)
+        for (int cc = col - 2; cc <= col + 2; cc++)
+          if (r >= 0 && r < h && cc >= 0 && cc < w && fcol(r, cc) == c &&
+              img[(size_t)r * w + cc][c]) {
+            tot += img[(size_t)r * w + cc][c];
+            n++;
+          }
+      if (n) img[(size_t)row * w + col][c] = (unsigned short)(tot / n);
+    }
+  report(1);
 }

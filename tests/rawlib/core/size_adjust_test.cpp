@@ -130,4 +130,36 @@ TEST(RawInsetCrop, SmallCropFallsBackAndOversizedCropIsRefused) {
   EXPECT_EQ(S.left_margin, 10);
 }
 
+TEST(AdjustSizesInfoOnly, OrderAspectAndFlip) {
+  Corvid c;
+  EXPECT_EQ(c.adjust_sizes_info_only(), CORVID_OUT_OF_ORDER_CALL);
+  c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
+  corvid_image_sizes_t& S = c.imgdata.sizes;
+  S.image_width = 400, S.image_height = 300, S.pixel_aspect = 0.5, S.flip = 5;
+  c.imgdata.output.use_fuji_rotate = 1;
+  EXPECT_EQ(c.adjust_sizes_info_only(), 0);
+  EXPECT_EQ(S.image_width, 600);  // height stretched to 600, then swapped
+  EXPECT_EQ(S.image_height, 400);
+  EXPECT_TRUE(c.imgdata.progress_flags & CORVID_PROGRESS_FLIP);
+}
+
+TEST(RemoveZeroes, ZeroSamplesTakeTheMeanOfTheirColourNeighbours) {
+  Corvid c;
+  c.imgdata.identity.filters = 0xB4B4B4B4;
+  c.imgdata.sizes.image_width = 6, c.imgdata.sizes.image_height = 6;
+  std::vector<unsigned short> px(6 * 6 * 4, 0);
+  for (int r = 0; r < 6; r++)
+    for (int k = 0; k < 6; k++) px[(r * 6 + k) * 4 + c.fcol(r, k)] = (unsigned short)(100 + r * 6 + k);
+  px[(2 * 6 + 2) * 4 + c.fcol(2, 2)] = 0;
+  c.imgdata.image = reinterpret_cast<unsigned short(*)[4]>(px.data());
+  c.remove_zeroes();
+  c.imgdata.image = nullptr;
+  // Same-colour neighbours of (2, 2) within two: rows 0, 2, 4 x columns 0, 2, 4.
+  unsigned sum = 0;
+  for (int r : {0, 2, 4})
+    for (int k : {0, 2, 4})
+      if (r != 2 || k != 2) sum += 100 + r * 6 + k;
+  EXPECT_EQ(px[(2 * 6 + 2) * 4 + c.fcol(2, 2)], sum / 8);
+}
+
 }  // namespace
