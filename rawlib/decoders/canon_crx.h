@@ -147,3 +147,23 @@ int32_t* crxIdwt53FilterGetLine(CrxPlaneComp* comp, int32_t level);
 
 void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plane,
                          const int32_t* line, int length);
+
+// Shared by the band-line decoders and the quantiser updates.
+namespace crx_code {
+
+// Zig-zag code to signed value.
+inline int32_t zz(uint32_t c) { return (int32_t)(c >> 1) ^ -(int32_t)(c & 1); }
+
+inline int32_t med(int32_t left, int32_t top, int32_t top_left) {
+  const int32_t g = left + top - top_left;
+  const int s = (int32_t)((uint32_t)top - (uint32_t)top_left) < 0;
+  const int a = (top_left < left) ^ s;
+  const int b = (left < top) ^ s;
+  return a == 0 ? g : (b == 0 ? left : top);
+}
+
+inline int32_t next_k(int32_t k, uint32_t x) {
+  return k + ((x >> k) > 2) + ((x >> k) > 5) - (x < ((1u << k) >> 1));
+}
+
+}  // namespace crx_code

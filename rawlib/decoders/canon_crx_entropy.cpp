@@ -7,6 +7,10 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/canon_crx.h"
 
+using crx_code::med;
+using crx_code::next_k;
+using crx_code::zz;
+
 namespace {
 
 const int32_t JS[32] = {1,  1,  1,  1,  2,  2,  2,  2,  4,   4,   4,   4,    8,    8,    8,    8,
@@ -41,20 +45,8 @@ inline void consume(CrxBitstream* bs, int n) {
   bs->bit_count -= n;
 }
 
-inline int32_t zz(uint32_t c) { return (int32_t)(c >> 1) ^ -(int32_t)(c & 1); }
 inline int32_t nz(uint32_t c) { return zz(c + 1); }
 
-inline int32_t med(int32_t left, int32_t top, int32_t top_left) {
-  const int32_t g = left + top - top_left;
-  const int s = (int32_t)((uint32_t)top - (uint32_t)top_left) < 0;
-  const int a = (top_left < left) ^ s;
-  const int b = (left < top) ^ s;
-  return a == 0 ? g : (b == 0 ? left : top);
-}
-
-inline int32_t next_k(int32_t k, uint32_t x) {
-  return k + ((x >> k) > 2) + ((x >> k) > 5) - (x < ((1u << k) >> 1));
-}
 
 struct Line {
   CrxBandParam* p;

@@ -10,23 +10,15 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/canon_crx.h"
 
+using crx_code::med;
+using crx_code::next_k;
+using crx_code::zz;
+
 namespace {
 
 const int32_t q_step_tbl[6] = {40, 45, 51, 57, 64, 72};
 
-inline int32_t zz(uint32_t c) { return (int32_t)(c >> 1) ^ -(int32_t)(c & 1); }
 
-inline int32_t med(int32_t left, int32_t top, int32_t top_left) {
-  const int32_t g = left + top - top_left;
-  const int s = (int32_t)((uint32_t)top - (uint32_t)top_left) < 0;
-  const int a = (top_left < left) ^ s;
-  const int b = (left < top) ^ s;
-  return a == 0 ? g : (b == 0 ? left : top);
-}
-
-inline int32_t next_k(int32_t k, uint32_t x) {
-  return k + ((x >> k) > 2) + ((x >> k) > 5) - (x < ((1u << k) >> 1));
-}
 
 inline int32_t qp_k(int32_t k, uint32_t x) {
   const int32_t n = next_k(k, x);
