@@ -18,8 +18,6 @@ namespace {
 
 const int32_t q_step_tbl[6] = {40, 45, 51, 57, 64, 72};
 
-
-
 inline int32_t qp_k(int32_t k, uint32_t x) {
   const int32_t n = next_k(k, x);
   return n >= 8 ? 7 : n;
