@@ -14,35 +14,16 @@ using kmo::test::LoaderFixture;
 using kmo::test::LsbBitWriter;
 using kmo::test::MsbBitWriter;
 
-std::vector<uint16_t> values(size_t n, int bits, unsigned seed) {
-  std::vector<uint16_t> v(n);
-  for (size_t i = 0; i < n; i++) {
-    seed = seed * 1664525u + 1013904223u;
-    v[i] = (uint16_t)((seed >> 8) & ((1u << bits) - 1));
-  }
-  return v;
-}
+using kmo::test::values;
 
-// Rows of values packed little-endian at `bits` each, padded to row_bytes.
-std::vector<uint8_t> le_rows(const std::vector<uint16_t>& v, size_t per_row, int bits, size_t row_bytes) {
-  std::vector<uint8_t> out;
-  for (size_t i = 0; i < v.size(); i += per_row) {
-    LsbBitWriter w;
-    for (size_t k = 0; k < per_row; k++) w.put(v[i + k], bits);
-    w.flush();
-    std::vector<uint8_t> row = w.bytes();
-    row.resize(row_bytes, 0);
-    out.insert(out.end(), row.begin(), row.end());
-  }
-  return out;
-}
+using kmo::test::lsb_rows;
 
 TEST(Nikon14bit, MosaicRowsRoundTrip) {
   const int w = 20, h = 3;  // 35 bytes of values, rows of 48
   const auto v = values(w * h, 14, 1);
   LoaderFixture fx;
   fx.geometry(w, h);
-  fx.file(le_rows(v, w, 14, 48));
+  fx.file(lsb_rows(v, w, 14, 48));
   ASSERT_EQ(fx.run(&Corvid::nikon_14bit_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.raw_rows(h, w), v);
 }
@@ -53,7 +34,7 @@ TEST(Nikon14bit, ThreeColourRowsFillChannelsZeroToTwo) {
   LoaderFixture fx;
   fx.geometry(w, h);
   fx.pattern(0, 3);
-  fx.file(le_rows(v, w * 3, 14, 48));
+  fx.file(lsb_rows(v, w * 3, 14, 48));
   ASSERT_EQ(fx.run(&Corvid::nikon_14bit_load_raw), CORVID_SUCCESS);
   for (int r = 0; r < h; r++)
     for (int c = 0; c < w; c++)
@@ -76,7 +57,7 @@ TEST(NikonPaddedPacked, RowsOfTheGivenLength) {
   LoaderFixture fx;
   fx.geometry(w, h);
   fx.flags(2016);
-  fx.file(le_rows(v, w, 12, 2016));
+  fx.file(lsb_rows(v, w, 12, 2016));
   ASSERT_EQ(fx.run(&Corvid::nikon_load_padded_packed_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.raw_rows(h, w), v);
 }
@@ -199,7 +180,7 @@ TEST(NikonStripedPacked, MissingDirectoryAndStripsAreErrors) {
 
 // Small raw: per two pixels Y0 Y1 Cb Cr, 12-bit little-endian.
 std::vector<uint8_t> sraw_rows(const std::vector<uint16_t>& yccc, int w, int h) {
-  return le_rows(yccc, (size_t)w * 2, 12, (size_t)w * 3);
+  return lsb_rows(yccc, (size_t)w * 2, 12, (size_t)w * 3);
   (void)h;
 }
 

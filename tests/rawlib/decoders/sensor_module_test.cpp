@@ -5,20 +5,14 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
 namespace {
 
 using kmo::test::LoaderFixture;
 
-std::vector<uint16_t> values(size_t n, int bits, unsigned seed) {
-  std::vector<uint16_t> v(n);
-  for (size_t i = 0; i < n; i++) {
-    seed = seed * 1664525u + 1013904223u;
-    v[i] = (uint16_t)((seed >> 8) & ((1u << bits) - 1));
-  }
-  return v;
-}
+using kmo::test::values;
 
 // Packers, the inverse of each stored packing: one group from its pixels.
 void pack10x4(const uint16_t* p, uint8_t* b) {

@@ -73,4 +73,26 @@ HuffmanDefinition ljpeg_category_table() {
   return d;
 }
 
+std::vector<uint16_t> values(size_t n, int bits, unsigned seed) {
+  std::vector<uint16_t> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1664525u + 1013904223u;
+    v[i] = (uint16_t)((seed >> 8) & ((1u << bits) - 1));
+  }
+  return v;
+}
+
+std::vector<uint8_t> lsb_rows(const std::vector<uint16_t>& v, size_t per_row, int bits, size_t row_bytes) {
+  std::vector<uint8_t> out;
+  for (size_t i = 0; i < v.size(); i += per_row) {
+    LsbBitWriter w;
+    for (size_t k = 0; k < per_row; k++) w.put(v[i + k], bits);
+    w.flush();
+    std::vector<uint8_t> row = w.bytes();
+    row.resize(row_bytes, 0);
+    out.insert(out.end(), row.begin(), row.end());
+  }
+  return out;
+}
+
 }  // namespace kmo::test

@@ -3,6 +3,7 @@
 // stuffing) and LSB-first, plus a canonical Huffman writer built from the
 // 16-count definition the decoders read.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -62,5 +63,12 @@ class HuffmanWriter {
 // The difference-category table (symbols 0..16) used by the lossless-JPEG
 // encoder: every category has a code, lengths 2 to 15.
 HuffmanDefinition ljpeg_category_table();
+
+// n pseudo-random values of `bits` bits from a seed (the same every run).
+std::vector<uint16_t> values(size_t n, int bits, unsigned seed);
+
+// Rows of `per_row` values, `bits` each, little-endian bit order, each row
+// padded to row_bytes.
+std::vector<uint8_t> lsb_rows(const std::vector<uint16_t>& v, size_t per_row, int bits, size_t row_bytes);
 
 }  // namespace kmo::test
