@@ -11,6 +11,18 @@ using namespace corvid_dng;
 
 namespace {
 
+// The host's reading of a DNG: directories, then the negative. Null when the
+// file is not a valid DNG for the host.
+std::unique_ptr<dng_negative> parse_with_host(dng_host& host, dng_stream& stream, dng_info& info) {
+  std::unique_ptr<dng_negative> negative = host.Make_dng_negative();
+  host.ParseInfo(info, stream);
+  host.PostParseInfo(info);
+  if (!info.IsValidDNG()) return nullptr;
+  negative->Parse(stream, info);
+  negative->PostParse(stream, info);
+  return negative;
+}
+
 enum : unsigned {
   WARN_DNG_SDK_FAILED = 0x04000000,
   WARN_DNG_LOSSY_TEST_FAILED = 0x08000000,
@@ -114,16 +126,12 @@ bool Corvid::lossy_dng_for_host() {
   if (!host) return false;
   try {
     corvid_dng_stream stream(internal_data.input);
-    std::unique_ptr<dng_negative> negative = host->Make_dng_negative();
     dng_info info;
-    host->ParseInfo(info, stream);
-    host->PostParseInfo(info);
-    if (!info.IsValidDNG()) {
+    std::unique_ptr<dng_negative> negative = parse_with_host(*host, stream, info);
+    if (!negative) {
       imgdata.process_warnings |= WARN_DNG_LOSSY_TEST_FAILED;
       return false;
     }
-    negative->Parse(stream, info);
-    negative->PostParse(stream, info);
     int k;
     const dng_ifd* ifd = find_raw_ifd(info, (uint64_t)unpacker_data.data_offset, &k);
     if (!ifd || ifd->width != imgdata.sizes.raw_width || ifd->length != imgdata.sizes.raw_height)
@@ -141,13 +149,9 @@ int Corvid::try_dngsdk() {
   if (!host) return -1;
   try {
     corvid_dng_stream stream(internal_data.input);
-    std::unique_ptr<dng_negative> negative = host->Make_dng_negative();
     dng_info info;
-    host->ParseInfo(info, stream);
-    host->PostParseInfo(info);
-    if (!info.IsValidDNG()) return CORVID_DATA_ERROR;
-    negative->Parse(stream, info);
-    negative->PostParse(stream, info);
+    std::unique_ptr<dng_negative> negative = parse_with_host(*host, stream, info);
+    if (!negative) return CORVID_DATA_ERROR;
     int k;
     const dng_ifd* ifd = find_raw_ifd(info, (uint64_t)unpacker_data.data_offset, &k);
     corvid_image_sizes_t& S = imgdata.sizes;
