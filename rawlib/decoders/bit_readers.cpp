@@ -9,6 +9,31 @@ unsigned Corvid::getbithuff(int nbits, const unsigned short* table) {
   return corvid_getbithuff(*this, nbits, table);
 }
 
+int Corvid::ph1_bithuff(int nbits, unsigned short* table) {
+  unsigned long long& buffer = decoder_scratch->ph1_bit_buffer;
+  int& count = decoder_scratch->ph1_bit_count;
+  if (nbits == -1) {
+    buffer = 0;
+    count = 0;
+    return 0;
+  }
+  // Reads past 32 bits would need two refills and lose buffered bits.
+  if (nbits <= 0 || nbits > 32) return 0;
+  if (count < nbits) {
+    buffer = buffer << 32 | get4();
+    count += 32;
+  }
+  const unsigned long long top = count >= 64 ? buffer : buffer << (64 - count);
+  const unsigned c = (unsigned)(top >> (64 - nbits));
+  if (!table) {
+    count -= nbits;
+    return (int)c;
+  }
+  const unsigned entry = table[c];
+  count -= (int)(entry >> 8);
+  return (int)(entry & 0xff);
+}
+
 unsigned short* Corvid::make_decoder_ref(const unsigned char** source) {
   return make_decoder_ref(source, nullptr);
 }

@@ -12,14 +12,16 @@ struct corvid_bitreader_state_t {
 
 struct corvid_decoder_scratch_t {
   corvid_bitreader_state_t getbits;   // the common Huffman bit reader
-  corvid_bitreader_state_t ph1_bits;  // Phase One bit reader
+  unsigned long long ph1_bit_buffer;  // the 64-bit reader of ph1_bithuff
+  int ph1_bit_count;                  // unread bits at the bottom of it
   corvid_bitreader_state_t pana_bits; // Panasonic bit reader
   int cbrt_computed;                  // 0: the cube-root table is not computed
 
   corvid_decoder_scratch_t() { reset(); }
   void reset() {
     getbits = corvid_bitreader_state_t{0, 0, 0};
-    ph1_bits = corvid_bitreader_state_t{0, 0, 0};
+    ph1_bit_buffer = 0;
+    ph1_bit_count = 0;
     pana_bits = corvid_bitreader_state_t{0, 0, 0};
     cbrt_computed = 0;
   }

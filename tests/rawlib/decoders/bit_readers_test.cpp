@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -142,6 +143,38 @@ TEST(PackedBits, FillUnitsAreLittleEndianReadFromTheTop) {
   EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 8), 0x56u);
   // Past the end the buffer fills with zeros.
   EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 16), 0x7800u);
+}
+
+TEST(Ph1BitHuff, ReadsAcrossWordsInFileByteOrderAndKeepsItsOwnState) {
+  // Big-endian words 0x12345678 0x9ABCDEF0; the little-endian file reverses
+  // each word's bytes and must give the same bits.
+  for (const bool little : {false, true}) {
+    std::vector<uint8_t> bytes = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC, 0xDE, 0xF0};
+    if (little) {
+      std::reverse(bytes.begin(), bytes.begin() + 4);
+      std::reverse(bytes.begin() + 4, bytes.end());
+    }
+    LoaderFixture fx;
+    fx.file(bytes);
+    fx.attach();
+    Corvid& c = fx.corvid();
+    c.unpacker_data.byte_order = little ? 0x4949 : 0x4D4D;
+    c.ph1_bithuff(-1, nullptr);
+    EXPECT_EQ(c.ph1_bithuff(0, nullptr), 0);
+    EXPECT_EQ(c.ph1_bithuff(4, nullptr), 0x1);
+    EXPECT_EQ(c.ph1_bithuff(24, nullptr), 0x234567);
+    // 4 bits left in the buffer; 12 more need the second word.
+    EXPECT_EQ(c.ph1_bithuff(12, nullptr), 0x89A);
+    EXPECT_EQ(c.decoder_scratch->ph1_bit_count, 24);
+    EXPECT_EQ(c.decoder_scratch->getbits.bits_left, 0);
+    // A table entry gives the symbol and consumes only its code length.
+    std::vector<unsigned short> table(256);
+    table[0xBC] = 3 << 8 | 42;
+    EXPECT_EQ(c.ph1_bithuff(8, table.data()), 42);
+    EXPECT_EQ(c.ph1_bithuff(5, nullptr), 0x1C);  // 0xBC's low 5 bits
+    c.ph1_bithuff(-1, nullptr);
+    EXPECT_EQ(c.decoder_scratch->ph1_bit_count, 0);
+  }
 }
 
 }  // namespace
