@@ -405,6 +405,42 @@ void Corvid::parse_kyocera() {
   }
 }
 
+namespace {
+
+// The colour pattern of a Broadcom header's Bayer order.
+unsigned broadcom_pattern(unsigned order) {
+  static const unsigned kPatterns[4] = {0x94949494, 0x49494949, 0x16161616, 0x61616161};
+  return order <= 3 ? kPatterns[order] : 0x16161616;
+}
+
+}  // namespace
+
+void Corvid::parse_thumb_note(long long base, unsigned offset_tag, unsigned length_tag) {
+  unsigned entries = get2();
+  while (entries--) {
+    unsigned tag, type, len;
+    long long save;
+    tiff_get(base, &tag, &type, &len, &save);
+    if (tag == offset_tag) unpacker_data.thumb_offset = get4() + base;
+    if (tag == length_tag) unpacker_data.thumb_length = get4();
+    internal_data.input->seek(save, SEEK_SET);
+  }
+}
+
+void Corvid::parse_broadcom() {
+  Corvid_abstract_datastream* in = internal_data.input;
+  in->seek(144, SEEK_CUR);
+  unsigned char h[72] = {};
+  if (in->read(h, 1, 72) < 72) return;
+  corvid_image_sizes_t& S = imgdata.sizes;
+  const unsigned width = sget2(h + 32), height = sget2(h + 34), pad_right = sget2(h + 36);
+  S.raw_width = S.width = (unsigned short)width;
+  S.raw_height = S.height = (unsigned short)height;
+  unpacker_data.stored_row_bytes =
+      (unsigned short)(((((width + pad_right) * 5 + 3) >> 2) + 31) & ~31u);
+  imgdata.identity.filters = broadcom_pattern(h[68]);
+}
+
 void Corvid::parse_raspberrypi() {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_identity_t& I = imgdata.identity;
@@ -427,8 +463,7 @@ void Corvid::parse_raspberrypi() {
   const unsigned width = sget2(h + 32), height = sget2(h + 34), pad_right = sget2(h + 36);
   const unsigned format = sget2(h + 66);
   const unsigned order = h[68], bit_format = h[69];
-  static const unsigned kPatterns[4] = {0x94949494, 0x49494949, 0x16161616, 0x61616161};
-  I.filters = order <= 3 ? kPatterns[order] : 0x16161616;
+  I.filters = broadcom_pattern(order);
   if (format != 33) return;
   const unsigned w = width + pad_right;
   unsigned stride;

@@ -311,4 +311,28 @@ TEST(SmallContainers, RaspberryPiBroadcomHeader) {
   }
 }
 
+TEST(SmallContainers, BroadcomHeaderAndThumbnailNoteReaders) {
+  Bytes f(144 + 72, 0);
+  f[144 + 32] = 0x0A, f[144 + 33] = 0x20;  // width 2592
+  f[144 + 34] = 0x07, f[144 + 35] = 0x98;  // height 1944
+  f[144 + 37] = 8;                         // right padding
+  f[144 + 68] = 2;                         // an order outside 0, 1, 3
+  Direct d(f);
+  d.c.unpacker_data.byte_order = 0x4D4D;
+  d.c.parse_broadcom();
+  EXPECT_EQ(d.c.imgdata.sizes.raw_width, 2592);
+  EXPECT_EQ(d.c.imgdata.sizes.height, 1944);
+  EXPECT_EQ(d.c.unpacker_data.stored_row_bytes, ((((2600 * 5 + 3) >> 2) + 31) & ~31));
+  EXPECT_EQ(d.c.imgdata.identity.filters, 0x16161616u);
+
+  // Two entries (big-endian): tag 0x81 long 100 (offset), tag 0x82 long 7 (length).
+  const Bytes note = {0, 2, 0, 0x81, 0, 4, 0, 0, 0, 1, 0, 0, 0, 100,
+                      0, 0x82, 0, 4, 0, 0, 0, 1, 0, 0, 0, 7};
+  Direct t(note);
+  t.c.unpacker_data.byte_order = 0x4D4D;
+  t.c.parse_thumb_note(1000, 0x81, 0x82);
+  EXPECT_EQ(t.c.unpacker_data.thumb_offset, 1100);
+  EXPECT_EQ(t.c.unpacker_data.thumb_length, 7u);
+}
+
 }  // namespace
