@@ -70,7 +70,10 @@ void Corvid::crop_masked_pixels() {
     const unsigned long long sum = (unsigned long long)stat[0] + stat[1] + stat[2] + stat[3];
     const unsigned long long count = std::max<unsigned long long>(
         1, (unsigned long long)stat[4] + stat[5] + stat[6] + stat[7]);
-    C.black = (unsigned)(sum / count - 4);
+    // The level sits 4 under the masked mean; a mean under 4 gives 0, not a
+    // wrapped level that would blacken the frame.
+    const unsigned long long mean = sum / count;
+    C.black = mean > 4 ? (unsigned)(mean - 4) : 0u;
   } else if (zero < stat[4] && stat[5] && stat[6] && stat[7]) {
     for (int c = 0; c < 4; c++) C.black_table[c] = stat[c] / stat[4 + c];
     C.black = C.black_table[4] = C.black_table[5] = C.black_table[6] = 0;

@@ -73,6 +73,18 @@ TEST(CropMaskedPixels, MasksFromTheFileAndZeroAreas) {
   for (int c = 0; c < 4; c++) EXPECT_EQ(f.c.imgdata.color.black_table[c], 64u);
 }
 
+TEST(CropMaskedPixels, OldCanonLevelIsFourUnderTheMaskedMeanAndNeverWraps) {
+  // 16 x 4 raw, visible 12 columns from left 0: the right area 12..15 is masked.
+  for (const auto& [masked, black] : {std::pair<unsigned short, unsigned>{20, 16}, {2, 0}, {4, 0}}) {
+    RawFrame f(16, 4, 12, 4, 0, 0);
+    f.c.load_raw = &Corvid::canon_600_load_raw;
+    for (int r = 0; r < 4; r++)
+      for (int c = 12; c < 16; c++) f.set(r, c, masked);
+    f.c.crop_masked_pixels();
+    EXPECT_EQ(f.c.imgdata.color.black, black) << masked;
+  }
+}
+
 TEST(AdjustBl, UserBlacksAndPatternFold) {
   Corvid c;
   c.imgdata.output.user_black = -1;
