@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   run.file.insert(run.file.end(), data + 32, data + size);
   if (run.corvid.crxParseImageHeader(payload.data(), 0, 32)) return 0;
   const crx_data_header_t& h = run.corvid.crx_header[0];
-  if ((long long)h.width * h.height > 512 * 512) return 0;
+  if (h.width <= 0 || h.height <= 0 || (long long)h.width * h.height > 512 * 512) return 0;
   run.corvid.crx_track_selected = 0;
   run.corvid.unpacker_data.data_offset = crx::CrxRun<>::kOffset;
   run.corvid.unpacker_data.data_size = (long long)(size - 32);

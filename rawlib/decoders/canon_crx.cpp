@@ -550,8 +550,11 @@ void Corvid::crxLoadRaw() {
   if (hdr.encoding_type == 3 && hdr.bits_per_sample <= 8) throw CORVID_EXC_CORRUPT_DATA;
   if (hdr.header_block_size <= 0 || !imgdata.raw.raw_image) throw CORVID_EXC_CORRUPT_DATA;
   imgdata.color.maximum = (1u << hdr.bits_per_sample) - 1;
-  std::vector<uint8_t> block((size_t)hdr.header_block_size, 0);
   Corvid_abstract_datastream* in = internal_data.input;
+  // A header block that cannot be in the file is not allocated first: the
+  // size comes from the file and may claim gigabytes.
+  if (hdr.header_block_size > in->size() - data_offset) throw CORVID_EXC_END_OF_DATA;
+  std::vector<uint8_t> block((size_t)hdr.header_block_size, 0);
   in->lock();
   in->seek(data_offset, SEEK_SET);
   const int got = in->read(block.data(), 1, block.size());

@@ -196,6 +196,13 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
     run.corvid.crx_track_selected = 16;
     EXPECT_NE(run.go(), CORVID_EXC_NONE);
   }
+  {  // a header block claimed larger than the file: no huge allocation first
+    cr3::CrxHeader big = h;
+    big.header_block = 0x7FFFFFF0;
+    CrxRun<> run;
+    run.setup(big, good.bytes);
+    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+  }
   for (const Bytes& cut : cut_points(good.bytes, 5)) {  // truncated samples
     CrxRun<> run;
     run.setup(h, cut);

@@ -1,0 +1,64 @@
+// Writes the seed corpus of the CR3 (CRX) fuzz driver: raw samples made by
+// the test encoder for each encoding type, colour layout and wavelet level
+// count, in both header versions, each behind its 32-byte "CMP1" payload.
+#include <cstdio>
+#include <random>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "tests/support/rawlib/crx_harness.h"
+
+namespace {
+
+bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace kmo::test::crx;
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string dir = argv[1];
+  for (size_t i = 1; i <= dir.size(); i++)
+    if (i == dir.size() || dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0755);
+
+  std::mt19937 random(7);
+  int written = 0;
+  const int pw = 12, ph = 10;
+  for (unsigned version : {0x100u, 0x200u})
+    for (int encoding : {0, 1, 3})
+      for (int levels = 0; levels <= 3; levels++) {
+        if (version == 0x200 && levels) continue;  // the encoder writes no step tables
+        Options o;
+        o.version = version;
+        o.encoding = encoding;
+        o.bits = encoding == 3 ? 14 : 12;
+        o.cfa = written % 4;
+        o.levels = levels;
+        o.line_prediction = levels == 0 ? (written % 2 == 0) : true;
+        std::vector<Plane> planes(o.planes, Plane(pw * ph));
+        for (Plane& p : planes)
+          for (int32_t& v : p) v = int32_t(random() % 512) - 256;
+        const Sample s = encodeSample(o, pw, ph, planes);
+        Bytes bytes = kmo::test::cr3::cmp1Payload(headerFor(o, pw, ph, s.header_block_size));
+        bytes.resize(32);
+        bytes.insert(bytes.end(), s.bytes.begin(), s.bytes.end());
+        const std::string name = dir + "/crx-v" + std::to_string(version >> 8) + "-e" +
+                                 std::to_string(encoding) + "-l" + std::to_string(levels);
+        if (!write_file(name, bytes)) {
+          std::fprintf(stderr, "cannot write %s\n", name.c_str());
+          return 1;
+        }
+        written++;
+      }
+  std::printf("%d seeds in %s\n", written, dir.c_str());
+  return 0;
+}
