@@ -1,11 +1,14 @@
 // Fuzz driver of the base raw loaders. An input is a serialised loader setup
 // (which loader, a small geometry, flags, byte order, slices, strips, DNG
-// tiles and samples) followed by the data the loader reads.
+// tiles and samples) followed by the data the loader reads. The loader index
+// one past the table takes the Nikon high-efficiency loader behind a JPEG XS
+// codec double, which reads its own setup from the data.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/jpegxs_double.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/loader_samples.h"
 
@@ -14,11 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < LoaderSetup::kBytes) return 0;
   LoaderSetup setup = LoaderSetup::parse(data);
   const auto& table = loader_table();
-  setup.loader = (uint8_t)(setup.loader % table.size());
+  setup.loader = (uint8_t)(setup.loader % (table.size() + 1));
   if (setup.raw_width > 4096) setup.raw_width = (uint16_t)(setup.raw_width % 4097);
   setup.dng_tile %= 9;  // DNG tiles up to 64 x 64 keep each run small
   // One object for the whole run, reset before every input.
   static LoaderFixture fx;
+  if (setup.loader == table.size()) {
+    run_nikon_he_input(fx, data + LoaderSetup::kBytes, size - LoaderSetup::kBytes);
+    return 0;
+  }
   fx.reset();
   setup.apply(fx, std::vector<uint8_t>(data + LoaderSetup::kBytes, data + size));
   fx.run(table[setup.loader].loader);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "tests/support/rawlib/jpegxs_double.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_samples.h"
 
@@ -46,6 +47,11 @@ int main(int argc, char** argv) {
   };
   for (const LoaderSample& s : loader_samples())
     if (!emit(loader_table()[s.setup.loader].name, s.setup, s.data)) return 1;
+  {  // the high-efficiency loader, one past the table
+    LoaderSetup s;
+    s.loader = (uint8_t)loader_table().size();
+    if (!emit("nikon_he", s, nikon_he_seed_input())) return 1;
+  }
 
   // Lossless JPEG streams of one raw row per JPEG row.
   for (int predictor = 1; predictor <= 7; predictor++)

@@ -11,10 +11,6 @@
 
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_fuji_f700s20)
-CORVID_LOADER_NOT_BUILT(nikon_load_raw)
-CORVID_LOADER_NOT_BUILT(nikon_yuv_load_raw)
-CORVID_LOADER_NOT_BUILT(nikon_coolscan_load_raw)
-CORVID_LOADER_NOT_BUILT(nikon_he_load_raw)
 CORVID_LOADER_NOT_BUILT(panasonic_load_raw)
 CORVID_LOADER_NOT_BUILT(panasonicC6_load_raw)
 CORVID_LOADER_NOT_BUILT(panasonicC7_load_raw)
@@ -60,13 +56,11 @@ CORVID_LOADER_NOT_BUILT(smal_v9_load_raw)
 CORVID_LOADER_NOT_BUILT(x3f_load_raw)
 
 // ---- services used while a file is opened: harmless no-ops until built ----
-void Corvid::nikon_read_curve() {}
 void Corvid::parse_fuji_compressed_header() {}
 void Corvid::parse_x3f() {}
 int Corvid::x3f_thumb_size() { return -1; }
 void Corvid::x3f_thumb_loader() {}
 void Corvid::x3f_clear() { x3f_model = nullptr; }
-void Corvid::clear_intopix_image() { intopix_image = nullptr; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----
 void Corvid::fuji_decode_loop(fuji_compressed_params*, int, long long*, unsigned*, unsigned char*) {}

@@ -9,6 +9,7 @@
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/nikon_samples.h"
 
 namespace kmo::test {
 
@@ -240,6 +241,8 @@ void LoaderSetup::apply(LoaderFixture& fx, std::vector<uint8_t> data) const {
     for (int k = 0; k < strip_count; k++) c.ifds[0].strip_offsets[k] = (long long)k * strip_step;
   }
   if (dng & 0x80) apply_dng(c, data.size());
+  const std::vector<LoaderEntry>& table = loader_table();
+  if (loader < table.size() && table[loader].prepare) table[loader].prepare(c, *this, data);
   fx.file(std::move(data), 0);
 }
 
@@ -295,6 +298,9 @@ const std::vector<LoaderEntry>& loader_table() {
       {"canon_crw", &Corvid::canon_load_raw},
       {"canon_600", &Corvid::canon_600_load_raw},
       {"canon_sraw", &Corvid::canon_sraw_load_raw},
+      {"nikon_compressed", &Corvid::nikon_load_raw, nikon_compressed_prepare},
+      {"nikon_yuv", &Corvid::nikon_yuv_load_raw},
+      {"nikon_coolscan", &Corvid::nikon_coolscan_load_raw, nikon_coolscan_prepare},
   };
   return table;
 }
@@ -392,6 +398,7 @@ std::vector<LoaderSample> loader_samples() {
   }
   add_dng_samples(out, i);
   add_canon_samples(out, i);
+  add_nikon_samples(out, i);
   return out;
 }
 

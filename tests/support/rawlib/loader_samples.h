@@ -49,6 +49,8 @@ struct LoaderSetup {
 struct LoaderEntry {
   const char* name;
   void (Corvid::*loader)();
+  // Sets what the serialised setup cannot carry, from the setup and the data.
+  void (*prepare)(Corvid& c, const LoaderSetup& s, const std::vector<uint8_t>& data) = nullptr;
 };
 // The loaders reachable by index.
 const std::vector<LoaderEntry>& loader_table();

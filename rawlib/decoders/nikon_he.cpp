@@ -1,0 +1,73 @@
+// Nikon high-efficiency raw data: a JPEG XS codestream of the mosaic,
+// decoded by the JPEG XS codec layer into a 16-bit buffer that becomes the
+// raw image. A build whose codec cannot decode reports the data as not
+// supported, so the caller can fall back to the embedded preview.
+#include <cstdlib>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/intopix_handle.h"
+
+namespace {
+constexpr long long kSmallestCodestream = 100;
+constexpr size_t kOutputAlignment = 64;
+}  // namespace
+
+void Corvid::clear_intopix_image() {
+  ::free(intopix_image);
+  intopix_image = nullptr;
+}
+
+void Corvid::nikon_he_load_raw() {
+  // A second unpack of the same file replaces the earlier output.
+  clear_intopix_image();
+  corvid_image_sizes_t& S = imgdata.sizes;
+  intopix_handle h(imgdata.options.options);
+  if (h.status) throw CORVID_EXC_BAD_RAW_DATA;
+
+  unsigned long long max_w = ipxcpucodec_get_max_width(h.ctx_options);
+  unsigned long long max_h = ipxcpucodec_get_max_height(h.ctx_options);
+  if (max_w && max_h && (max_w < S.raw_width || max_h < S.raw_height)) throw CORVID_EXC_TOO_BIG;
+  if (!max_w) max_w = S.raw_width;
+  if (!max_h) max_h = S.raw_height;
+  const long long size = unpacker_data.data_size;
+  if (size < kSmallestCodestream || (unsigned long long)size > max_w * max_h * 4)
+    throw CORVID_EXC_BAD_FILE;
+
+  // The whole codestream, checked against the stream and the memory limit
+  // before it is allocated.
+  Corvid_abstract_datastream* in = internal_data.input;
+  const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
+  if (in->size() - in->tell() < size) throw CORVID_EXC_END_OF_DATA;
+  if ((unsigned long long)size > limit) throw CORVID_EXC_TOO_BIG;
+  void* codestream = calloc((size_t)size, 1);
+  corvid_tracked_guard_t free_codestream{this, codestream};
+  const int got = in->read(codestream, 1, (size_t)size);
+  if (got < size) throw CORVID_EXC_END_OF_DATA;
+  const size_t n = (size_t)got;
+
+  const int probed = ipxcpucodec_dec_probe2(h.decoder, n, codestream, h.geometry);
+  if (probed == IPXCPUCODEC_CODEC_NOT_AVAILABLE) throw CORVID_EXC_UNSUPPORTED;
+  if (probed) throw CORVID_EXC_BAD_RAW_DATA;
+  if (ipxcpucodec_dec_validate_output_config(h.decoder, h.format_cfg, h.decode_options, h.geometry,
+                                             h.geometry))
+    throw CORVID_EXC_BAD_RAW_DATA;
+  const uint32_t width = ipxcpucodec_get_image_width(h.geometry);
+  if (width != S.raw_width || ipxcpucodec_get_image_height(h.geometry) != S.raw_height)
+    throw CORVID_EXC_BAD_RAW_DATA;
+
+  // The output must hold the whole mosaic: it is used in place as the raw image.
+  const uint32_t out_size = ipxcpucodec_get_uncompressed_buffer_size(h.geometry, h.format_cfg);
+  if ((unsigned long long)out_size < 2ULL * S.raw_width * S.raw_height) throw CORVID_EXC_BAD_RAW_DATA;
+  if (out_size > limit) throw CORVID_EXC_TOO_BIG;
+  void* output = nullptr;
+  if (posix_memalign(&output, kOutputAlignment, out_size) != 0 || !output) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (ipxcpucodec_decode(h.decoder, h.decode_options, h.format_cfg, n, codestream, out_size, output,
+                         nullptr, nullptr)) {
+    ::free(output);
+    throw CORVID_EXC_BAD_FILE;
+  }
+  intopix_image = output;
+  imgdata.raw.raw_image = static_cast<unsigned short*>(output);
+  S.raw_pitch = width * 2;
+}
