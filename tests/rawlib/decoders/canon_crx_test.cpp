@@ -130,6 +130,13 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
       {"3 levels, type 3", opts(4, 14, 3, 2, 3), 53, 42},
       {"3 levels, odd size", opts(4, 12, 0, 3, 3), 47, 39},
       {"version 0x200 headers, filler", v200(opts(4, 14, 0, 1, 0, 26, 24)), 50, 46},
+      // Levels over 2x2 tiles: each tile's bands carry its neighbours' edge
+      // coefficients; the last tiles have other sizes modulo 8.
+      {"1 level, 2x2 tiles", opts(4, 14, 0, 0, 1, 24, 24), 47, 46},
+      {"2 levels, 2x1 tiles", opts(4, 14, 1, 1, 2, 32, 0), 57, 48},
+      {"3 levels, 2x1 tiles, type 3", opts(4, 14, 3, 2, 3, 32, 0), 59, 61},
+      {"3 levels, 2x1 tiles, odd remainders", opts(4, 12, 0, 3, 3, 32, 0), 62, 47},
+      {"3 levels, 3x1 tiles", opts(4, 14, 0, 0, 3, 24, 0), 70, 40},
   };
   unsigned seed = 1;
   for (const RoundTrip& t : cases) {

@@ -261,6 +261,57 @@ void lift(const int32_t* x, int n, int32_t* low, int32_t* high) {
   }
 }
 
+// Extra coefficients a tile carries past its right or bottom edge, by level
+// count and by the tile size modulo 8 (the decoder's table).
+const int kExtra[3][8][6] = {
+    {{1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0},
+     {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}, {1, 1, 0, 0, 0, 0}, {1, 0, 0, 0, 0, 0}},
+    {{1, 1, 1, 1, 0, 0}, {1, 0, 1, 0, 0, 0}, {1, 2, 2, 1, 0, 0}, {1, 1, 1, 1, 0, 0},
+     {1, 1, 1, 1, 0, 0}, {1, 0, 1, 0, 0, 0}, {1, 2, 2, 1, 0, 0}, {1, 1, 1, 1, 0, 0}},
+    {{1, 1, 1, 1, 1, 1}, {1, 0, 1, 0, 1, 0}, {1, 2, 2, 2, 2, 1}, {1, 1, 1, 2, 2, 1},
+     {1, 1, 1, 2, 2, 1}, {1, 0, 1, 1, 1, 1}, {1, 2, 2, 1, 1, 1}, {1, 1, 1, 1, 1, 1}},
+};
+
+enum { kRight = 1, kLeft = 2, kBelow = 4, kAbove = 8 };
+
+// The window of global band b that a tile's band holds.
+void window(const Bands& g, Bands& t, int b, int x0, int y0, int w, int h) {
+  if (x0 < 0 || y0 < 0 || x0 + w > g.widths[b] || y0 + h > g.heights[b])
+    throw std::invalid_argument("tile band outside the plane's band: tiles too small");
+  Plane p((size_t)w * h);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) p[(size_t)y * w + x] = g.bands[b][(size_t)(y0 + y) * g.widths[b] + x0 + x];
+  t.bands[b] = std::move(p);
+  t.widths[b] = w;
+  t.heights[b] = h;
+}
+
+// A tile's bands cut from the bands of the whole plane: the tile's own
+// coefficients plus those of its neighbours that its edges need.
+Bands tileBands(const Bands& g, int x0, int y0, int w, int h, int levels, unsigned flags) {
+  Bands t;
+  t.bands.resize(3 * levels + 1);
+  t.widths.resize(3 * levels + 1);
+  t.heights.resize(3 * levels + 1);
+  const int* Xw = kExtra[levels - 1][w & 7];
+  const int* Xh = kExtra[levels - 1][h & 7];
+  const int left = (flags & kLeft) ? 1 : 0, top = (flags & kAbove) ? 1 : 0;
+  for (int i = 0; i < levels; i++) {
+    if ((x0 | y0) & 1) throw std::invalid_argument("tile origin not aligned to the levels");
+    const int lw = (w + 1) / 2, hw = w / 2, lh = (h + 1) / 2, hh = h / 2;
+    const int eR0 = (flags & kRight) ? Xw[2 * i] : 0, eR1 = (flags & kRight) ? Xw[2 * i + 1] : 0;
+    const int eB0 = (flags & kBelow) ? Xh[2 * i] : 0, eB1 = (flags & kBelow) ? Xh[2 * i + 1] : 0;
+    const int b = 3 * (levels - 1 - i) + 1;
+    window(g, t, b, x0 / 2 - left, y0 / 2, hw + eR0 + left, lh + eB1);
+    window(g, t, b + 1, x0 / 2, y0 / 2 - top, lw + eR1, hh + eB0 + top);
+    window(g, t, b + 2, x0 / 2 - left, y0 / 2 - top, hw + eR0 + left, hh + eB0 + top);
+    w = lw, h = lh, x0 /= 2, y0 /= 2;
+  }
+  window(g, t, 0, x0, y0, w + ((flags & kRight) ? Xw[2 * levels - 1] : 0),
+         h + ((flags & kBelow) ? Xh[2 * levels - 1] : 0));
+  return t;
+}
+
 }  // namespace
 
 Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction) {
@@ -333,7 +384,11 @@ Bands forward53(const Plane& tile, int width, int height, int levels) {
 Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& planes) {
   const int tw = o.tile_width ? o.tile_width : pw, th = o.tile_height ? o.tile_height : ph;
   const int cols = (pw + tw - 1) / tw, rows = (ph + th - 1) / th;
-  if (o.levels && (cols > 1 || rows > 1)) throw std::invalid_argument("wavelet tiles: one per plane");
+  // With levels the planes are transformed whole and every tile takes its
+  // windows of the bands.
+  std::vector<Bands> global;
+  if (o.levels)
+    for (int k = 0; k < o.planes; k++) global.push_back(forward53(planes[k], pw, ph, o.levels));
   Bytes header, data;
   for (int t = 0; t < cols * rows; t++) {
     const int x0 = (t % cols) * tw, y0 = (t / cols) * th;
@@ -343,9 +398,12 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       Plane part((size_t)w * h);
       for (int y = 0; y < h; y++)
         for (int x = 0; x < w; x++) part[(size_t)y * w + x] = planes[k][(size_t)(y0 + y) * pw + x0 + x];
+      unsigned flags = 0;
+      if (cols > 1) flags |= (t % cols ? kLeft : 0) | (t % cols != cols - 1 ? kRight : 0);
+      if (rows > 1) flags |= (t / cols ? kAbove : 0) | (t / cols != rows - 1 ? kBelow : 0);
       Bands bands;
       if (o.levels)
-        bands = forward53(part, w, h, o.levels);
+        bands = tileBands(global[k], x0, y0, w, h, o.levels, flags);
       else
         bands = Bands{{part}, {w}, {h}};
       Bytes plane_data, band_headers;
