@@ -153,6 +153,33 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
   }
 }
 
+TEST(CanonCrx, QuantisedWaveletSamplesDecodeThroughTheirStepTables) {
+  // Version 0x200: a 16-byte tile header with coded quantisation parameters,
+  // step tables per level (rows averaged for the coarser levels, columns
+  // by the level shift) and long band headers with a multiplier.
+  for (int levels : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << levels << " levels");
+    Options o = v200(opts(4, 14, levels == 2 ? 3 : 0, levels - 1, levels));
+    const int pw = 45, ph = 37, qw = 6, qh = 19;
+    std::mt19937 rng(40 + levels);
+    std::uniform_int_distribution<int> q(2, 28);
+    o.qp.resize((size_t)qw * qh);
+    for (int32_t& v : o.qp) v = q(rng);
+    o.qp[3] = 60;  // one code past the short form
+    const std::vector<Plane> planes = planesFor(o, pw, ph, 90 + levels);
+    const Sample s = encodeSample(o, pw, ph, planes);
+    ASSERT_EQ(s.rebuilt.size(), 4u);
+    EXPECT_NE(s.rebuilt[0], planes[0]);  // the steps did quantise
+    CrxRun<> run;
+    run.setup(headerFor(o, pw, ph, s.header_block_size), s.bytes);
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    const std::vector<uint16_t> want = expected(o, pw, ph, s.rebuilt);
+    size_t wrong = 0;
+    for (size_t i = 0; i < want.size(); i++) wrong += run.raw[i] != want[i];
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
 TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
   // Width 1 (last-column step only), width 2, long runs and large codes.
   for (int w : {1, 2, 3, 40}) {

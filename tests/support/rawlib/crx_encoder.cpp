@@ -312,6 +312,87 @@ Bands tileBands(const Bands& g, int x0, int y0, int w, int h, int levels, unsign
   return t;
 }
 
+// Inverse of lift().
+void unlift(const int32_t* low, const int32_t* high, int n, int32_t* x) {
+  const int nh = n / 2, nl = (n + 1) / 2;
+  if (n == 1) {
+    x[0] = low[0];
+    return;
+  }
+  for (int k = 0; k < nl; k++) {
+    const int32_t hl = k > 0 ? high[k - 1] : high[0];
+    const int32_t hr = k < nh ? high[k] : high[nh - 1];
+    x[2 * k] = low[k] - ((hl + hr + 2) >> 2);
+  }
+  for (int k = 0; k < nh; k++) {
+    const int32_t right = 2 * k + 2 < n ? x[2 * k + 2] : x[2 * k];
+    x[2 * k + 1] = high[k] + ((x[2 * k] + right) >> 1);
+  }
+}
+
+// Quantisation-parameter codes: z zeros and a one, then k low bits; from 23
+// zeros on the code follows in 8 bits.
+void qp_code(MsbBitWriter& out, uint32_t c, int32_t k) {
+  const uint32_t z = c >> k;
+  if (z < 23) {
+    for (uint32_t i = 0; i < z; i++) out.put(0, 1);
+    out.put(1, 1);
+    if (k) out.put(c & ((1u << k) - 1), k);
+  } else {
+    for (int i = 0; i < 23; i++) out.put(0, 1);
+    out.put(1, 1);
+    out.put(c, 8);
+  }
+}
+
+int32_t qp_next_k(int32_t k, uint32_t x) {
+  const int32_t n = next_k(k, x);
+  return n >= 8 ? 7 : n;
+}
+
+// The table rows as differences: row 0 from its left neighbour, later rows
+// from the median prediction, as the decoder reads them.
+Bytes encodeQP(const std::vector<int32_t>& qp, int qw, int qh) {
+  MsbBitWriter out;
+  std::vector<int32_t> lines(2 * (size_t)(qw + 2), 0);
+  int32_t k = 0;
+  for (int j = 0; j < qh; j++) {
+    int32_t* line = lines.data() + (j & 1) * (qw + 2);
+    const int32_t* prev = lines.data() + ((j + 1) & 1) * (qw + 2);
+    line[0] = j ? prev[1] : 0;
+    for (int i = 0; i < qw; i++) {
+      const int32_t value = qp[(size_t)j * qw + i] - 4;
+      const int32_t pred = j ? med(line[i], prev[i + 1], prev[i]) : line[i];
+      const uint32_t c = unzz(value - pred);
+      qp_code(out, c, k);
+      line[i + 1] = value;
+      k = qp_next_k(k, (j && i < qw - 1) ? (c + 2 * (uint32_t)std::abs(prev[i + 2] - prev[i + 1])) >> 1 : c);
+    }
+    line[qw + 1] = line[qw] + 1;
+  }
+  out.flush(false);
+  return out.bytes();
+}
+
+int32_t qstep(int32_t q) {
+  static const int32_t tbl[6] = {40, 45, 51, 57, 64, 72};
+  if (q < 0) q = 0;
+  return q < 36 ? tbl[q % 6] >> (6 - q / 6) : tbl[q % 6] << (q / 6 - 6);
+}
+
+// The multiplier of coefficient (row, col) of band b of a single tile whose
+// bands are quantised with the steps of qp and a band multiplier of 8.
+int32_t multiplier(const std::vector<int32_t>& qp, int qw, int qh, int levels, int b, int row, int col) {
+  const int level = b ? (b - 1) / 3 : 0;           // 0: the coarsest
+  const int finer = levels - 1 - level;            // 0: the finest
+  const int shift = b ? 2 - finer : 3 - levels;
+  const int rows_per_entry = 1 << (levels - 1 - level);  // 1, 2 or 4 parameter rows
+  int64_t sum = 0;
+  for (int i = 0; i < rows_per_entry; i++)
+    sum += qp[(size_t)std::min(row * rows_per_entry + i, qh - 1) * qw + (col >> shift)];
+  return std::max<int32_t>(qstep((int32_t)(sum / rows_per_entry)), 1);
+}
+
 }  // namespace
 
 Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction) {
@@ -381,6 +462,38 @@ Bands forward53(const Plane& tile, int width, int height, int levels) {
   return r;
 }
 
+Plane inverse53(const Bands& bands, int width, int height, int levels) {
+  std::vector<int> ws(levels + 1), hs(levels + 1);  // level input sizes, finest last
+  ws[levels] = width, hs[levels] = height;
+  for (int l = levels - 1; l >= 0; l--) ws[l] = (ws[l + 1] + 1) / 2, hs[l] = (hs[l + 1] + 1) / 2;
+  Plane cur = bands.bands[0];
+  for (int l = 0; l < levels; l++) {
+    const int w = ws[l + 1], h = hs[l + 1];
+    const int lw = (w + 1) / 2, lh = (h + 1) / 2;
+    const int b = 3 * l + 1;
+    Plane both((size_t)w * h);
+    auto put = [&](const Plane& p, int x0, int y0, int bw, int bh) {
+      for (int y = 0; y < bh; y++)
+        for (int x = 0; x < bw; x++) both[(size_t)(y0 + y) * w + x0 + x] = p[(size_t)y * bw + x];
+    };
+    put(cur, 0, 0, lw, lh);
+    put(bands.bands[b], lw, 0, w / 2, lh);
+    put(bands.bands[b + 1], 0, lh, lw, h / 2);
+    put(bands.bands[b + 2], lw, lh, w / 2, h / 2);
+    Plane vert((size_t)w * h);
+    for (int y = 0; y < h; y++) unlift(&both[(size_t)y * w], &both[(size_t)y * w + lw], w, &vert[(size_t)y * w]);
+    cur.assign((size_t)w * h, 0);
+    std::vector<int32_t> lo(lh), hi(h / 2 + 1), col(h);
+    for (int x = 0; x < w; x++) {
+      for (int y = 0; y < lh; y++) lo[y] = vert[(size_t)y * w + x];
+      for (int y = 0; y < h / 2; y++) hi[y] = vert[(size_t)(lh + y) * w + x];
+      unlift(lo.data(), hi.data(), h, col.data());
+      for (int y = 0; y < h; y++) cur[(size_t)y * w + x] = col[y];
+    }
+  }
+  return cur;
+}
+
 Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& planes) {
   const int tw = o.tile_width ? o.tile_width : pw, th = o.tile_height ? o.tile_height : ph;
   const int cols = (pw + tw - 1) / tw, rows = (ph + th - 1) / th;
@@ -389,11 +502,34 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
   std::vector<Bands> global;
   if (o.levels)
     for (int k = 0; k < o.planes; k++) global.push_back(forward53(planes[k], pw, ph, o.levels));
+  const bool quantised = !o.qp.empty();
+  const int qw = (pw + 7) / 8, qh = (ph + 1) / 2;
+  if (quantised && (o.version != 0x200 || !o.levels || cols * rows != 1 ||
+                    o.qp.size() != (size_t)qw * qh))
+    throw std::invalid_argument("quantisation: version 0x200, levels, one tile, a full table");
+  std::vector<Plane> rebuilt;
+  if (quantised)
+    for (Bands& g : global) {
+      for (size_t b = 0; b < g.bands.size(); b++)
+        for (int r = 0; r < g.heights[b]; r++)
+          for (int c = 0; c < g.widths[b]; c++) {
+            int32_t& v = g.bands[b][(size_t)r * g.widths[b] + c];
+            const int32_t m = multiplier(o.qp, qw, qh, o.levels, (int)b, r, c);
+            v = (v >= 0 ? (v + m / 2) / m : -((-v + m / 2) / m));  // what is coded
+          }
+      Bands scaled = g;
+      for (size_t b = 0; b < g.bands.size(); b++)
+        for (int r = 0; r < g.heights[b]; r++)
+          for (int c = 0; c < g.widths[b]; c++)
+            scaled.bands[b][(size_t)r * g.widths[b] + c] *= multiplier(o.qp, qw, qh, o.levels, (int)b, r, c);
+      rebuilt.push_back(inverse53(scaled, pw, ph, o.levels));
+    }
+  const Bytes qp_data = quantised ? encodeQP(o.qp, qw, qh) : Bytes();
   Bytes header, data;
   for (int t = 0; t < cols * rows; t++) {
     const int x0 = (t % cols) * tw, y0 = (t / cols) * th;
     const int w = std::min(tw, pw - x0), h = std::min(th, ph - y0);
-    Bytes tile_header, tile_data;
+    Bytes tile_header, tile_data = qp_data;
     for (int k = 0; k < o.planes; k++) {
       Plane part((size_t)w * h);
       for (int y = 0; y < h; y++)
@@ -441,14 +577,20 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       tile_data.insert(tile_data.end(), plane_data.begin(), plane_data.end());
     }
     put16(header, o.version == 0x200 ? 0xFF11 : 0xFF01);
-    put16(header, 8);
+    put16(header, quantised ? 16 : 8);
     put32(header, (uint32_t)tile_data.size());
     put16(header, (unsigned)t);
-    put16(header, 0);
+    put16(header, quantised ? 0x4000 : 0);
+    if (quantised) {
+      put32(header, (uint32_t)qp_data.size());
+      put16(header, 0);  // extra bytes
+      put16(header, 0);
+    }
     header.insert(header.end(), tile_header.begin(), tile_header.end());
     data.insert(data.end(), tile_data.begin(), tile_data.end());
   }
   Sample s;
+  s.rebuilt = std::move(rebuilt);
   s.header_block_size = (uint32_t)header.size();
   s.bytes = header;
   s.bytes.insert(s.bytes.end(), data.begin(), data.end());

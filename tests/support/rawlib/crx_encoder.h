@@ -23,11 +23,16 @@ struct Options {
   int tile_width = 0, tile_height = 0;  // in plane samples; 0: the whole plane
   bool line_prediction = true;
   uint32_t filler = 0;  // trailing filler bytes after every band's data
+  // Version 0x200 with levels and one tile: quantisation parameters of the
+  // tile (ceil(width / 8) x ceil(height / 2), row major). The coefficients
+  // are quantised with the steps they give and the tile header carries them.
+  std::vector<int32_t> qp;
 };
 
 struct Sample {
   Bytes bytes;  // header block then the tiles' data
   uint32_t header_block_size = 0;
+  std::vector<Plane> rebuilt;  // with quantisation: the planes a decoder rebuilds
 };
 
 // The raw sample of planes of plane_width x plane_height values.
@@ -41,5 +46,7 @@ struct Bands {
   std::vector<int> widths, heights;
 };
 Bands forward53(const Plane& tile, int width, int height, int levels);
+// Its inverse.
+Plane inverse53(const Bands& bands, int width, int height, int levels);
 
 }  // namespace kmo::test::crx
