@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "tests/support/rawlib/jpegxs_double.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_samples.h"
+#include "tests/support/rawlib/smal_writers.h"
 
 namespace {
 
@@ -75,6 +77,20 @@ int main(int argc, char** argv) {
       const std::string name = "ljpeg_p" + std::to_string(predictor) + "_v" + std::to_string(variant);
       if (!emit(name, s, encode_ljpeg(p, v))) return 1;
     }
+  // A SMaL version 9 table of 255 segments, the most its count byte holds.
+  {
+    std::vector<std::pair<uint32_t, uint32_t>> segments;
+    for (uint32_t k = 0; k < 255; k++) segments.push_back({k * 3, k * 16});
+    std::vector<uint8_t> data;
+    for (uint16_t v : values(255 * 16, 8, 90)) data.push_back((uint8_t)v);
+    LoaderSetup s;
+    for (size_t k = 0; k < loader_table().size(); k++)
+      if (loader_table()[k].loader == &Corvid::smal_v9_load_raw) s.loader = (uint8_t)k;
+    s.raw_width = 40;
+    s.raw_height = 20;
+    s.options = 1;
+    if (!emit("smal_v9_255", s, smal_v9_file(segments, 0x11, data))) return 1;
+  }
   std::printf("%d seed inputs in %s\n", written, dir.c_str());
   return 0;
 }

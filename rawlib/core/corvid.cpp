@@ -135,15 +135,21 @@ static void set_not_set_markers(corvid_data_t& d) {
   m.nikon.exposure_program = -1;
   m.nikon.afFineTune = 0xFF;
 
-  m.fuji.exposure_shift = -999.f;
-  m.fuji.expo_mid_point_shift = -999.f;
-  m.fuji.dynamic_range = m.fuji.film_mode = m.fuji.dynamic_range_setting = 0xFFFF;
-  m.fuji.development_dynamic_range = m.fuji.auto_dynamic_range = m.fuji.dr_auto_max = 0xFFFF;
-  m.fuji.focus_mode = m.fuji.af_mode = m.fuji.flash_mode = m.fuji.wb_preset = 0xFFFF;
-  m.fuji.shutter_type = m.fuji.exr_mode = m.fuji.macro = m.fuji.rating = 0xFFFF;
-  m.fuji.crop_mode = 0xFFFF;
-  m.fuji.drive_mode = -1;
-  m.fuji.tag_0x1402 = m.fuji.tag_0x1403 = m.fuji.tag_0x140b = 0xFFFF;
+  corvid_fuji_makernotes_t& fu = m.fuji;
+  fu.exposure_shift = fu.expo_mid_point_shift = fu.relative_exposure = -999.f;
+  fu.pixel_shift_offset[0] = fu.pixel_shift_offset[1] = -999.f;
+  for (unsigned short* s : {&fu.white_balance, &fu.macro, &fu.focus_mode, &fu.af_mode,
+                            &fu.focus_pixel[0], &fu.focus_pixel[1], &fu.priority_settings,
+                            &fu.exr_mode, &fu.crop_mode, &fu.shutter_type, &fu.drive_mode,
+                            &fu.focus_warning, &fu.dynamic_range, &fu.film_mode, &fu.tag_0x1402,
+                            &fu.tag_0x1403, &fu.tag_0x140b, &fu.image_stabilization[0],
+                            &fu.image_stabilization[1], &fu.image_stabilization[2],
+                            &fu.drange_priority, &fu.drange_priority_auto,
+                            &fu.drange_priority_fixed})
+    *s = 0xFFFF;
+  for (unsigned* w : {&fu.focus_settings, &fu.afc_settings, &fu.auto_bracketing,
+                      &fu.sequence_number, &fu.pixel_shift_shots, &fu.rating, &fu.image_count})
+    *w = 0xFFFFFFFFu;
 
   m.olympus.af_point = 0xFFFF;
   m.olympus.color_space = 0xFFFF;

@@ -15,6 +15,7 @@
 
 struct corvid_decoder_scratch_t;  // rawlib/decoders/scratch.h
 struct fuji_compressed_params;    // Fujifilm compressed decoder
+struct fuji_compressed_block;     // one strip of it
 struct jhead;                     // lossless JPEG header
 namespace corvid_dng {              // rawlib/core/dng_host.h
 class dng_host;

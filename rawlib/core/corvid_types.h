@@ -285,48 +285,57 @@ struct corvid_hasselblad_makernotes_t {
 };
 
 struct corvid_fuji_makernotes_t {
+  // Maker-note entries: 16-bit settings hold 0xFFFF and 32-bit ones all
+  // ones until a note sets them.
+  unsigned short white_balance;       // 0x1002
+  unsigned short macro;               // 0x1020
+  unsigned short focus_mode;          // 0x1021
+  unsigned short af_mode;             // 0x1022
+  unsigned short focus_pixel[2];      // 0x1023
+  unsigned short priority_settings;   // 0x102B
+  unsigned focus_settings;            // 0x102D
+  unsigned afc_settings;              // 0x102E
+  unsigned short exr_mode;            // 0x1034
+  unsigned short crop_mode;           // 0x104D
+  unsigned short shutter_type;        // 0x1050
+  unsigned auto_bracketing;           // 0x1100
+  unsigned sequence_number;           // 0x1101
+  unsigned short drive_mode;          // 0x1103, low byte
+  unsigned pixel_shift_shots;         // 0x1105
+  float pixel_shift_offset[2];        // 0x1106
+  unsigned short focus_warning;       // 0x1301
+  unsigned short dynamic_range;       // 0x1400
+  unsigned short film_mode;           // 0x1401
+  unsigned short tag_0x1402;          // dynamic-range setting
+  unsigned short tag_0x1403;          // development dynamic range
+  unsigned short tag_0x140b;          // automatic dynamic range
+  unsigned short image_stabilization[3];  // 0x1422
+  unsigned rating;                    // 0x1431
+  unsigned image_count;               // 0x1438
+  unsigned short drange_priority;     // 0x1443
+  unsigned short drange_priority_auto;   // 0x1444
+  unsigned short drange_priority_fixed;  // 0x1445
+  char model[33];                     // 0x1447
+  char model_2[33];                   // 0x1448
   float expo_mid_point_shift;
-  float dynamic_range;
-  float film_mode;
-  float dynamic_range_setting;
-  float development_dynamic_range;
-  float auto_dynamic_range;
-  float dr_auto_max;
-  float focus_mode;
-  float af_mode;
-  float focus_pixel[2];
-  float prioritysettings;
-  float focussettings;
-  float af_c_settings;
-  float focus_warning;
-  float image_stabilization[3];
-  float flash_mode;
-  float wb_preset;
-  float shutter_type;
-  float exr_mode;
-  float macro;
-  float rating;
-  float crop_mode;
+  // RAF header (or the RAF block of a DNG): identification text, its
+  // sensor part and the firmware text.
   char serial_signature[13];
   char sensor_id[5];
   char raf_version[5];
-  int raf_data_generation;
+  // RAF directory.
+  float relative_exposure;            // 0x9200; -999.0 after reset
+  float exposure_shift;               // 0x9650; -999.0 after reset
+  unsigned short black_count;         // 0x4000: 4 or 8 levels read
+  unsigned short black_levels[8];
+  int raf_data_generation;            // layout block: 0 none, 1 to 4, or 4096
   unsigned short raf_data_version;
+  unsigned raf_data[32];              // the layout words
   int is_tsnerdts;
-  short drive_mode;
-  unsigned short black_level[9];
-  unsigned raf_data_image_size_table[32];
-  int autobracketing;
-  int sequence_number;
-  int series_length;
-  float pixel_shift_offset[2];
-  int image_count;
   unsigned raf_data_format;  // RAF data-format value
   unsigned image_width, image_height;
   long long raf_offset;      // RAF data position
-  unsigned raf_length;       // and length
-  float exposure_shift;      // tag 0x9650; -999.0 after reset
-  unsigned short tag_0x1402, tag_0x1403, tag_0x140b;  // 0xFFFF after reset
+  unsigned raf_length;       // and length (16-bit words)
 };
 
 struct corvid_olympus_makernotes_t {

@@ -10,13 +10,10 @@
   void Corvid::name() { throw CORVID_EXC_NOT_IMPLEMENTED; }
 
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
-CORVID_LOADER_NOT_BUILT(unpacked_load_raw_fuji_f700s20)
 CORVID_LOADER_NOT_BUILT(panasonic_load_raw)
 CORVID_LOADER_NOT_BUILT(panasonicC6_load_raw)
 CORVID_LOADER_NOT_BUILT(panasonicC7_load_raw)
 CORVID_LOADER_NOT_BUILT(panasonicC8_load_raw)
-CORVID_LOADER_NOT_BUILT(fuji_compressed_load_raw)
-CORVID_LOADER_NOT_BUILT(fuji_14bit_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arw_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arw2_load_raw)
@@ -56,12 +53,10 @@ CORVID_LOADER_NOT_BUILT(smal_v9_load_raw)
 CORVID_LOADER_NOT_BUILT(x3f_load_raw)
 
 // ---- services used while a file is opened: harmless no-ops until built ----
-void Corvid::parse_fuji_compressed_header() {}
 void Corvid::parse_x3f() {}
 int Corvid::x3f_thumb_size() { return -1; }
 void Corvid::x3f_thumb_loader() {}
 void Corvid::x3f_clear() { x3f_model = nullptr; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----
-void Corvid::fuji_decode_loop(fuji_compressed_params*, int, long long*, unsigned*, unsigned char*) {}
 void Corvid::pana8_decode_loop(void*) {}

@@ -9,7 +9,6 @@ void Corvid::parse_fuji(long long) {}
 void Corvid::parse_fuji_thumbnail(long long) {}
 int Corvid::parse_minolta(long long) { return 0; }
 void Corvid::parseHassyModel() {}
-int Corvid::parse_kodak_ifd(long long) { return 0; }
 void Corvid::parse_mos(long long) {}
 void Corvid::parseAdobePanoMakernote() {}
 void Corvid::parseAdobeRAFMakernote() {}
@@ -17,7 +16,6 @@ void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}
 void Corvid::parseLeicaMakernote(long long, int, unsigned) {}
-void Corvid::parseEpsonMakernote(long long, int, unsigned) {}
 void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
 void Corvid::parseFujiMakernotes(unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parsePentaxMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}

@@ -180,6 +180,33 @@ TEST(CanonCrx, QuantisedWaveletSamplesDecodeThroughTheirStepTables) {
   }
 }
 
+TEST(CanonCrx, RoundedLinesDecodeToWhatTheCoderRebuilt) {
+  // Rounded deltas are lossy: the decoder must give the coder's own
+  // reconstruction, which stays within the mask's reach of the source.
+  for (int mask : {1, 2, 4}) {
+    for (int layout : {0, 3}) {
+      SCOPED_TRACE(testing::Message() << "mask " << mask << " layout " << layout);
+      Options o = opts(4, 14, 0, layout, 0, 26, 24);
+      o.rounding = mask;
+      const std::vector<Plane> planes = planesFor(o, 51, 47, 60 + mask);
+      const Sample s = encodeSample(o, 51, 47, planes);
+      ASSERT_EQ(s.rebuilt.size(), 4u);
+      int32_t worst = 0;
+      for (int p = 0; p < 4; p++)
+        for (size_t i = 0; i < planes[p].size(); i++)
+          worst = std::max(worst, std::abs(s.rebuilt[p][i] - planes[p][i]));
+      EXPECT_LE(worst, 2 * mask + 1);
+      CrxRun<> run;
+      run.setup(headerFor(o, 51, 47, s.header_block_size), s.bytes);
+      ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+      const std::vector<uint16_t> want = expected(o, 51, 47, s.rebuilt);
+      size_t wrong = 0;
+      for (size_t i = 0; i < want.size(); i++) wrong += run.raw[i] != want[i];
+      EXPECT_EQ(wrong, 0u);
+    }
+  }
+}
+
 TEST(CanonCrx, BandCoderRoundTripsEdgeWidths) {
   // Width 1 (last-column step only), width 2, long runs and large codes.
   for (int w : {1, 2, 3, 40}) {
@@ -236,6 +263,14 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
     CrxRun<> run;
     run.setup(big, good.bytes);
     EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+  }
+  {  // tile rows with two or more levels: the coarser levels' bands hold one
+     // row less than the streaming transform asks for; the planes fail
+     // cleanly and are counted as data errors
+    const Options t = opts(4, 14, 0, 0, 2, 32, 24);
+    CrxRun<> run;
+    EXPECT_EQ(run.run(t, 57, 48, planesFor(t, 57, 48, 5)), CORVID_EXC_NONE);
+    EXPECT_EQ(run.corvid.unpacker_data.data_error_count, 4);
   }
   for (const Bytes& cut : cut_points(good.bytes, 5)) {  // truncated samples
     CrxRun<> run;

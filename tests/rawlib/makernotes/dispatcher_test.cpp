@@ -108,7 +108,6 @@ TEST(MakernoteDispatcher, NotesThatAreNotWalkedReadNoEntries) {
       {"ACME", bytesOf("VER01")},
       {"ACME", bytesOf("IIII")},
       {"ACME", bytesOf("MMMM")},
-      {"ACME", bytesOf(std::string("EPSON\0\1\0", 8))},
       {"ACME", bytesOf(std::string("SIGMA\0\0\0", 8))},
   };
   for (const Case& c : cases) {

@@ -55,9 +55,10 @@ struct Coder {
     K = k > 15 ? 15 : k;
   }
   // Codes a run of the value v from column i (at most R columns); its length.
+  // With rounding a run takes every value within the mask of v.
   int32_t run(int32_t i, int32_t R, int32_t v) {
     int32_t t = 0;
-    while (t < R && X[i + t] == v) t++;
+    while (t < R && std::abs(X[i + t] - v) <= M) t++;
     if (!t) {
       out.put(0, 1);
       return 0;
@@ -83,6 +84,86 @@ struct Coder {
     if (S > 0) S--;
     return t;
   }
+  int32_t M = 0, B = 0;  // rounding mask and its bit length
+
+  int32_t rd(uint32_t c) const {
+    const int32_t z = (int32_t)(c >> 1) ^ -(int32_t)(c & 1);
+    return 2 * M * z - (int32_t)(c & 1);
+  }
+  // The rounded code whose delta from pred comes nearest to the target.
+  uint32_t nearest(int32_t pred, int32_t target) const {
+    const int32_t d = target - pred;
+    const int32_t j = d >= 0 ? (d + M) / (2 * M) : (-d - 1 + M) / (2 * M) - 1;
+    uint32_t best = 0;
+    for (int32_t k = std::max(0, j - 1); k <= j + 1; k++)
+      for (uint32_t c : {2u * (uint32_t)k, 2u * (uint32_t)k + 1})
+        if (std::abs(d - rd(c)) < std::abs(d - rd(best))) best = c;
+    return best;
+  }
+  // Codes column i rounded from pred; the code.
+  uint32_t rounded(int32_t i, int32_t pred) {
+    const uint32_t c = nearest(pred, X[i]);
+    code(c);
+    C[i + 1] = pred + rd(c);
+    return c;
+  }
+  uint32_t q(int32_t i) const {
+    return (uint32_t)(P[i + 1] >= P[i + 2] ? (P[i + 1] - P[i + 2] + M) >> B
+                                             : (P[i + 2] - P[i + 1] - 1 + M) >> B);
+  }
+
+  void top_line_rounded() {
+    int32_t i = 0;
+    C[0] = 0;
+    while (W - i >= 2) {
+      if (std::abs(C[i]) > M) {
+        update(rounded(i, C[i]));
+        i++;
+        continue;
+      }
+      const int32_t n = run(i, W - i, C[i]);
+      fill(i, n, C[i]);
+      i += n;
+      if (i < W) {
+        update(rounded(i, 0));
+        i++;
+      }
+    }
+    if (i == W - 1) update(rounded(i, 0));
+    C[W + 1] = C[W] + 1;
+  }
+
+  void next_line_rounded() {
+    int32_t i = 0;
+    bool f = false;
+    P[0] = P[1];
+    C[0] = P[1];
+    while (W - i >= 2) {
+      const bool steep = std::abs(P[i + 2] - P[i + 1]) > M;
+      if (steep || f || std::abs(P[i] - C[i]) > M) {
+        const uint32_t c = rounded(i, med(C[i], P[i + 1], P[i]));
+        update((c + 2 * q(i)) >> 1);
+        f = steep;
+        i++;
+        continue;
+      }
+      const int32_t n = run(i, W - i, C[i]);
+      fill(i, n, C[i]);
+      i += n;
+      if (W - i >= 2) {
+        const uint32_t c = rounded(i, P[i + 1]);
+        update((c + 2 * q(i)) >> 1);
+        f = std::abs(P[i + 2] - P[i + 1]) > M;
+        i++;
+      } else if (W - i == 1) {
+        update(rounded(i, P[i + 1]));
+        i++;
+      }
+    }
+    if (i == W - 1) update(rounded(i, med(C[i], P[i + 1], P[i])));
+    C[W + 1] = C[W] + 1;
+  }
+
   void fill(int32_t i, int32_t n, int32_t v) {
     for (int32_t j = 1; j <= n; j++) C[i + j] = v;
   }
@@ -395,9 +476,13 @@ int32_t multiplier(const std::vector<int32_t>& qp, int qw, int qh, int levels, i
 
 }  // namespace
 
-Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction) {
+Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction, int rounding,
+                 Plane* rebuilt) {
   Coder c;
   c.W = width;
+  c.M = rounding;
+  c.B = rounding == 4 ? 3 : rounding;
+  if (rebuilt) rebuilt->assign((size_t)width * height, 0);
   std::vector<int32_t> storage(2 * (size_t)(width + 2), 0), kline(width + 1, 0);
   c.KL = kline.data();
   for (int row = 0; row < height; row++) {
@@ -410,10 +495,13 @@ Bytes encodeBand(const Plane& values, int width, int height, bool line_predictio
       c.K = 0;
       c.S = 0;
     }
-    if (line_prediction)
+    if (rounding)
+      row == 0 ? c.top_line_rounded() : c.next_line_rounded();
+    else if (line_prediction)
       row == 0 ? c.top_line() : c.next_line();
     else
       row == 0 ? c.top_line_no_ref() : c.next_line_no_ref();
+    if (rebuilt) std::copy(c.C + 1, c.C + 1 + width, rebuilt->begin() + (size_t)row * width);
   }
   c.out.flush(false);
   return c.out.bytes();
@@ -508,6 +596,11 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
                     o.qp.size() != (size_t)qw * qh))
     throw std::invalid_argument("quantisation: version 0x200, levels, one tile, a full table");
   std::vector<Plane> rebuilt;
+  if (o.rounding) {
+    if (o.levels || !o.line_prediction || (o.rounding != 1 && o.rounding != 2 && o.rounding != 4))
+      throw std::invalid_argument("rounding: 1, 2 or 4, predicted lines, no levels");
+    rebuilt.assign(o.planes, Plane((size_t)pw * ph, 0));
+  }
   if (quantised)
     for (Bands& g : global) {
       for (size_t b = 0; b < g.bands.size(); b++)
@@ -545,7 +638,13 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       Bytes plane_data, band_headers;
       for (size_t b = 0; b < bands.bands.size(); b++) {
         const bool pred = b == 0 ? o.line_prediction : false;
-        Bytes coded = encodeBand(bands.bands[b], bands.widths[b], bands.heights[b], pred);
+        Plane back;
+        Bytes coded = encodeBand(bands.bands[b], bands.widths[b], bands.heights[b], pred,
+                                 b == 0 ? o.rounding : 0, o.rounding ? &back : nullptr);
+        if (o.rounding)
+          for (int y = 0; y < h; y++)
+            std::copy(back.begin() + (size_t)y * w, back.begin() + (size_t)(y + 1) * w,
+                      rebuilt[k].begin() + (size_t)(y0 + y) * pw + x0);
         coded.resize(coded.size() + o.filler, 0);
         if (o.version == 0x200) {  // the long form: multiplier, base, 16-bit filler
           put16(band_headers, 0xFF13);
@@ -571,7 +670,8 @@ Sample encodeSample(const Options& o, int pw, int ph, const std::vector<Plane>& 
       put16(tile_header, 0xFF02);
       put16(tile_header, 8);
       put32(tile_header, (uint32_t)plane_data.size());
-      tile_header.push_back(uint8_t(k << 4 | (o.line_prediction ? 8 : 0)));
+      const unsigned selector = o.rounding == 4 ? 3 : o.rounding;  // mask 1 << (selector - 1)
+      tile_header.push_back(uint8_t(k << 4 | (o.line_prediction ? 8 : 0) | selector << 1));
       tile_header.insert(tile_header.end(), {0, 0, 0});
       tile_header.insert(tile_header.end(), band_headers.begin(), band_headers.end());
       tile_data.insert(tile_data.end(), plane_data.begin(), plane_data.end());

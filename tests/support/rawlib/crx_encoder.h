@@ -10,8 +10,11 @@ namespace kmo::test::crx {
 using Bytes = std::vector<uint8_t>;
 using Plane = std::vector<int32_t>;  // plane_width x plane_height, row major
 
-// Codes one band of width x height values, line by line.
-Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction);
+// Codes one band of width x height values, line by line. With a rounding
+// mask (1, 2 or 4) the coding is lossy and rebuilt receives what a decoder
+// gets back.
+Bytes encodeBand(const Plane& values, int width, int height, bool line_prediction,
+                 int rounding = 0, Plane* rebuilt = nullptr);
 
 struct Options {
   unsigned version = 0x100;  // 0x200: long tile and band headers, no wavelet levels
@@ -27,12 +30,13 @@ struct Options {
   // tile (ceil(width / 8) x ceil(height / 2), row major). The coefficients
   // are quantised with the steps they give and the tile header carries them.
   std::vector<int32_t> qp;
+  int rounding = 0;  // 1, 2 or 4: band 0 coded with rounded deltas (no levels)
 };
 
 struct Sample {
   Bytes bytes;  // header block then the tiles' data
   uint32_t header_block_size = 0;
-  std::vector<Plane> rebuilt;  // with quantisation: the planes a decoder rebuilds
+  std::vector<Plane> rebuilt;  // with quantisation or rounding: the planes a decoder rebuilds
 };
 
 // The raw sample of planes of plane_width x plane_height values.

@@ -8,6 +8,8 @@
 #include "tests/support/rawlib/crw_writer.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/kodak_writers.h"
+#include "tests/support/rawlib/smal_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/nikon_samples.h"
 
@@ -240,6 +242,12 @@ void LoaderSetup::apply(LoaderFixture& fx, std::vector<uint8_t> data) const {
         static_cast<long long*>(c.malloc(std::max<size_t>(strip_count, 1) * sizeof(long long)));
     for (int k = 0; k < strip_count; k++) c.ifds[0].strip_offsets[k] = (long long)k * strip_step;
   }
+  // Kodak fields: the preview's sample format, 243 bits per pixel of
+  // RADC, and the JPEG stream's length (strip_step, else all the data).
+  c.unpacker_data.thumb_sample_format = load_flags;
+  c.unpacker_data.compressed_bits_per_pixel = (options & 16) ? 243 : 0;
+  if (loader_table()[loader % loader_table().size()].loader == &Corvid::kodak_jpeg_load_raw)
+    c.unpacker_data.data_size = strip_step ? strip_step : (long long)data.size();
   if (dng & 0x80) apply_dng(c, data.size());
   const std::vector<LoaderEntry>& table = loader_table();
   if (loader < table.size() && table[loader].prepare) table[loader].prepare(c, *this, data);
@@ -298,6 +306,18 @@ const std::vector<LoaderEntry>& loader_table() {
       {"canon_crw", &Corvid::canon_load_raw},
       {"canon_600", &Corvid::canon_600_load_raw},
       {"canon_sraw", &Corvid::canon_sraw_load_raw},
+      {"kodak_radc", &Corvid::kodak_radc_load_raw},
+      {"kodak_jpeg", &Corvid::kodak_jpeg_load_raw},
+      {"kodak_dc120", &Corvid::kodak_dc120_load_raw},
+      {"kodak_c330", &Corvid::kodak_c330_load_raw},
+      {"kodak_c603", &Corvid::kodak_c603_load_raw},
+      {"kodak_262", &Corvid::kodak_262_load_raw},
+      {"kodak_65000", &Corvid::kodak_65000_load_raw},
+      {"kodak_ycbcr", &Corvid::kodak_ycbcr_load_raw},
+      {"kodak_rgb", &Corvid::kodak_rgb_load_raw},
+      {"kodak_thumb", &Corvid::kodak_thumb_load_raw},
+      {"smal_v6", &Corvid::smal_v6_load_raw},
+      {"smal_v9", &Corvid::smal_v9_load_raw},
       {"nikon_compressed", &Corvid::nikon_load_raw, nikon_compressed_prepare},
       {"nikon_yuv", &Corvid::nikon_yuv_load_raw},
       {"nikon_coolscan", &Corvid::nikon_coolscan_load_raw, nikon_coolscan_prepare},
@@ -398,6 +418,8 @@ std::vector<LoaderSample> loader_samples() {
   }
   add_dng_samples(out, i);
   add_canon_samples(out, i);
+  add_kodak_samples(out, i);
+  add_smal_samples(out, i);
   add_nikon_samples(out, i);
   return out;
 }

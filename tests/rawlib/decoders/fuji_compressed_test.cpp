@@ -1,0 +1,231 @@
+// Fujifilm compressed raw data: mirror-encoder round trips (X-Trans and
+// Bayer, 12/14/16 bits, lossless and lossy with per-line bases, escapes,
+// a narrow last strip), the header's refusal rules, cut data, and strips
+// decoded on threads.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/fuji_encoder.h"
+#include "tests/support/rawlib/fuji_harness.h"
+#include "tests/support/rawlib/fuji_threaded.h"
+
+namespace kmo::test::fuji {
+namespace {
+
+// A smooth ramp with noise of the given amplitude, and every 37th sample
+// of a row thrown to a far value when `spikes` is set.
+std::vector<uint16_t> image(int w, int h, int bits, int noise, bool spikes, unsigned seed) {
+  std::vector<uint16_t> v((size_t)w * h);
+  const int max = (1 << bits) - 1;
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) {
+      seed = seed * 1664525u + 1013904223u;
+      int x = (r * 7 + c * 3) % (max / 2) + max / 8 + (int)(seed >> 16) % (noise + 1);
+      if (spikes && (r * w + c) % 37 == 0) x = (seed >> 8) & max;
+      v[(size_t)r * w + c] = (uint16_t)std::min(std::max(x, 0), max);
+    }
+  return v;
+}
+
+struct RoundTrip {
+  const char* name;
+  bool xtrans;
+  int bits;
+  bool lossless;
+  int width, height;
+  int noise;
+  bool spikes;
+};
+
+Options options(const RoundTrip& t) {
+  Options o;
+  o.xtrans = t.xtrans;
+  o.bits = t.bits;
+  o.lossless = t.lossless;
+  o.raw_width = t.width;
+  o.raw_height = t.height;
+  o.filters = 0x16161616;
+  if (!t.lossless) o.q_base = [](int strip, int line) { return (uint8_t)((line + strip) % 4 * 3); };
+  return o;
+}
+
+TEST(FujiCompressed, MirrorEncodedImagesDecodeToTheEncodersFrame) {
+  const RoundTrip cases[] = {
+      {"X-Trans lossless 14-bit, two strips", true, 14, true, 1536, 18, 40, false},
+      {"X-Trans lossless 12-bit", true, 12, true, 768, 12, 20, false},
+      {"X-Trans lossless 16-bit", true, 16, true, 768, 12, 300, false},
+      {"Bayer lossless 12-bit", false, 12, true, 768, 12, 20, false},
+      {"Bayer lossless 14-bit, two strips", false, 14, true, 1536, 12, 60, false},
+      {"X-Trans lossless 14-bit, escapes", true, 14, true, 768, 18, 4000, true},
+      {"Bayer lossless 12-bit, escapes", false, 12, true, 768, 12, 2000, true},
+      {"narrow last strip: 8 x 768 + 96 columns", true, 14, true, 6240, 6, 30, false},
+      {"X-Trans lossy, base changing per line", true, 14, false, 1536, 24, 50, false},
+      {"Bayer lossy, base changing per line", false, 12, false, 768, 24, 50, false},
+  };
+  unsigned seed = 1;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const Options o = options(t);
+    const std::vector<uint16_t> src = image(t.width, t.height, t.bits, t.noise, t.spikes, seed++);
+    const Encoded enc = encode(o, src);
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc.bytes, o));
+    ASSERT_EQ(run.go(), CORVID_EXC_NONE);
+    EXPECT_EQ(run.errors(), 0);
+    EXPECT_TRUE(run.raw == enc.frame);
+    if (t.lossless) {
+      EXPECT_TRUE(run.raw == src);  // every sample of the layout is coded, none predicted
+    } else {
+      EXPECT_GT(enc.lossy_codes, 0);
+      int worst = 0;
+      for (size_t i = 0; i < src.size(); i++) worst = std::max(worst, std::abs(src[i] - run.raw[i]));
+      EXPECT_LE(worst, 9);  // half a step of the largest base, 9
+    }
+    if (t.spikes) {
+      EXPECT_GT(enc.escapes, 0);
+    }
+  }
+}
+
+TEST(FujiCompressed, HeaderFieldsAndLoaderComeFromAValidHeader) {
+  Options o;
+  o.raw_width = 6240;
+  o.raw_height = 12;
+  const Encoded enc = encode(o, image(6240, 12, 14, 10, false, 9));
+  FujiRun<> run;
+  ASSERT_TRUE(run.setup(enc.bytes, o));
+  const unpacker_data_t& u = run.corvid.unpacker_data;
+  EXPECT_EQ(u.fuji_strip_count, 9);
+  EXPECT_EQ(u.fuji_line_count, 2);
+  EXPECT_EQ(u.fuji_strip_width, 768);
+  EXPECT_EQ(u.fuji_sample_bits, 14);
+  EXPECT_EQ(u.fuji_cfa_kind, 16);
+  EXPECT_EQ(u.fuji_lossless, 1);
+  EXPECT_EQ(u.data_offset, FujiRun<>::kOffset + 16);
+  EXPECT_EQ(run.corvid.imgdata.sizes.raw_width, 6240);
+  EXPECT_EQ(run.corvid.imgdata.sizes.raw_height, 12);
+}
+
+TEST(FujiCompressed, EachRefusedHeaderKeepsThePreviousLoader) {
+  struct Bad {
+    const char* name;
+    int at;  // byte to change, -1: none
+    int value;
+    std::vector<uint8_t> header;  // used when not empty
+  };
+  const Bad cases[] = {
+      {"signature", 1, 0x54, {}},
+      {"lossless flag 2", 2, 2, {}},
+      {"layout 8", 3, 8, {}},
+      {"10 bits", 4, 10, {}},
+      {"height not a multiple of 6", -1, 0, header(true, 16, 14, 20, 768, 768, 768, 1, 3)},
+      {"height 16392", -1, 0, header(true, 16, 14, 16392, 768, 768, 768, 1, 2732)},
+      {"line count not height / 6", -1, 0, header(true, 16, 14, 12, 768, 768, 768, 1, 3)},
+      {"strip width 512", -1, 0, header(true, 16, 14, 12, 1536, 1536, 512, 3, 2)},
+      {"strip count not rounded / 768", -1, 0, header(true, 16, 14, 12, 1536, 1536, 768, 1, 2)},
+      {"width not a multiple of 24", -1, 0, header(true, 16, 14, 12, 768, 760, 768, 1, 2)},
+      {"width below 768", -1, 0, header(true, 16, 14, 12, 768, 744, 768, 1, 2)},
+      {"rounded width a strip wider", -1, 0, header(true, 16, 14, 12, 1536, 744 + 24, 768, 2, 2)},
+      {"rounded width below the width", -1, 0, header(true, 16, 14, 12, 768, 1536, 768, 1, 2)},
+      {"17 strips", -1, 0, header(true, 16, 14, 12, 13056, 13056, 768, 17, 2)},
+  };
+  Options o;
+  const std::vector<uint8_t> good = encode(o, image(768, 6, 14, 10, false, 3)).bytes;
+  for (const Bad& b : cases) {
+    SCOPED_TRACE(b.name);
+    std::vector<uint8_t> data = good;
+    if (b.at >= 0) data[b.at] = (uint8_t)b.value;
+    if (!b.header.empty()) std::copy(b.header.begin(), b.header.end(), data.begin());
+    FujiRun<> run;
+    run.corvid.imgdata.sizes.raw_width = 100;
+    EXPECT_FALSE(run.setup(data, o));
+    EXPECT_TRUE(run.corvid.load_raw == &Corvid::unpacked_load_raw);
+    EXPECT_EQ(run.corvid.unpacker_data.data_offset, FujiRun<>::kOffset);
+    EXPECT_EQ(run.corvid.imgdata.sizes.raw_width, 100);
+  }
+}
+
+TEST(FujiCompressed, CutDataEndsWithEndOfData) {
+  Options o;
+  o.raw_width = 1536;
+  o.raw_height = 18;
+  const Encoded enc = encode(o, image(1536, 18, 14, 40, false, 5));
+  {  // the last strip ends inside its last line: one zero byte, then the end
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc.bytes, o));
+    run.file.resize(FujiRun<>::kOffset + enc.last_line_offsets[1] + 20);
+    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+  }
+  {  // the strip-size table is cut
+    FujiRun<> run;
+    ASSERT_TRUE(run.setup(enc.bytes, o));
+    run.file.resize(FujiRun<>::kOffset + 16 + 6);
+    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+  }
+  {  // a strip that stops a few bytes short within a whole file
+    FujiRun<> run;
+    std::vector<uint8_t> data = enc.bytes;
+    const uint32_t size = enc.strip_sizes[0] - 40;
+    data[16] = (uint8_t)(size >> 24), data[17] = (uint8_t)(size >> 16);
+    data[18] = (uint8_t)(size >> 8), data[19] = (uint8_t)size;
+    ASSERT_TRUE(run.setup(data, o));
+    EXPECT_EQ(run.go(), CORVID_EXC_END_OF_DATA);
+  }
+}
+
+TEST(FujiCompressed, LossyLinesWithBaseZeroNeverUseTheLossyTables) {
+  Options o;
+  o.lossless = false;
+  o.raw_width = 768;
+  o.raw_height = 12;
+  o.q_base = [](int, int) { return (uint8_t)0; };
+  const std::vector<uint16_t> src = image(768, 12, 14, 10, false, 8);
+  const Encoded enc = encode(o, src);
+  EXPECT_EQ(enc.lossy_codes, 0);
+  FujiRun<> run;
+  ASSERT_TRUE(run.setup(enc.bytes, o));
+  EXPECT_EQ(run.go(), CORVID_EXC_NONE);
+  EXPECT_TRUE(run.raw == src);
+  // A file that ends inside the bases ends the load cleanly.
+  FujiRun<> cut;
+  ASSERT_TRUE(cut.setup(std::vector<uint8_t>(enc.bytes.begin(), enc.bytes.begin() + 36), o));
+  EXPECT_EQ(cut.go(), CORVID_EXC_END_OF_DATA);
+}
+
+TEST(FujiCompressedThreaded, StripsOnThreadsGiveTheSerialOutput) {
+  const RoundTrip cases[] = {
+      {"X-Trans lossless, 9 strips", true, 14, true, 6240, 12, 60, true},
+      {"Bayer lossy, 3 strips", false, 14, false, 2304, 12, 60, false},
+  };
+  unsigned seed = 70;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const Options o = options(t);
+    const Encoded enc = encode(o, image(t.width, t.height, t.bits, t.noise, t.spikes, seed++));
+    FujiRun<> serial;
+    FujiRun<StripThreadsCorvid> threaded;
+    ASSERT_TRUE(serial.setup(enc.bytes, o));
+    ASSERT_TRUE(threaded.setup(enc.bytes, o));
+    ASSERT_EQ(serial.go(), CORVID_EXC_NONE);
+    ASSERT_EQ(threaded.go(), CORVID_EXC_NONE);
+    EXPECT_TRUE(serial.raw == threaded.raw);
+    EXPECT_TRUE(threaded.raw == enc.frame);
+  }
+  {  // a cut strip fails the threaded loop as it fails the serial one
+    Options o;
+    o.raw_width = 2304;
+    o.raw_height = 12;
+    const Encoded enc = encode(o, image(2304, 12, 14, 30, false, 77));
+    FujiRun<StripThreadsCorvid> threaded;
+    ASSERT_TRUE(threaded.setup(enc.bytes, o));
+    threaded.file.resize(FujiRun<>::kOffset + enc.last_line_offsets[2] + 8);
+    EXPECT_EQ(threaded.go(), CORVID_EXC_END_OF_DATA);
+  }
+}
+
+}  // namespace
+}  // namespace kmo::test::fuji
