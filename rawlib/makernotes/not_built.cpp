@@ -5,19 +5,15 @@
 #include "rawlib/core/corvid_class.h"
 
 void Corvid::parse_phase_one(long long) {}
-void Corvid::parse_fuji(long long) {}
-void Corvid::parse_fuji_thumbnail(long long) {}
 int Corvid::parse_minolta(long long) { return 0; }
 void Corvid::parseHassyModel() {}
 void Corvid::parse_mos(long long) {}
 void Corvid::parseAdobePanoMakernote() {}
-void Corvid::parseAdobeRAFMakernote() {}
 void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}
 void Corvid::parseLeicaMakernote(long long, int, unsigned) {}
 void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
-void Corvid::parseFujiMakernotes(unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parsePentaxMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseRicohMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseSamsungMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
