@@ -154,6 +154,9 @@ static void set_not_set_markers(corvid_data_t& d) {
   m.olympus.af_point = 0xFFFF;
   m.olympus.color_space = 0xFFFF;
   m.olympus.image_processing_0805[0] = m.olympus.image_processing_0805[1] = -999;
+  for (unsigned short& f : m.olympus.focus_mode) f = 0xFFFF;
+  m.olympus.zoom_step_count = m.olympus.focus_step_count = 0xFFFF;
+  m.olympus.focus_step_infinity = m.olympus.focus_step_near = 0xFFFF;
 
   m.sony.camera_type = 0xFFFF;
   m.sony.afAreaModeSetting = 0xFF;

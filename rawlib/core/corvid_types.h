@@ -348,12 +348,12 @@ struct corvid_olympus_makernotes_t {
   unsigned short focus_mode[6];
   unsigned short auto_focus;
   unsigned short af_point;
-  unsigned af_areas[64][4];
+  int af_areas[64];
   double af_point_selected[5];
   unsigned short af_result;
   unsigned char af_fine_tune;
   short af_fine_tune_adj[3];
-  unsigned special_mode[3];
+  int special_mode[3];  // a value above 254 is -1
   unsigned short zoom_step_count;
   unsigned short focus_step_count;
   unsigned short focus_step_infinity;
@@ -361,12 +361,17 @@ struct corvid_olympus_makernotes_t {
   double focus_distance;
   unsigned short aspect_frame[4];
   unsigned stacked_image[2];
+  unsigned char stacked_flag;  // 1 when the first stacked-image value is 3
+  unsigned stacked_count;
   unsigned char isLiveND;
   unsigned LiveNDfactor;
   unsigned short panorama_mode;
   unsigned short panorama_frame_num;
   unsigned short cfa_pattern;  // EXIF CFA pattern
   float wb_ct[64][5];          // colour-temperature table: temperature, four coefficients
+  // The 14-bit decoder's parameters, image-processing tags 0x0640..0x0653.
+  int tail_bits, flat_shift, pred_init, diff_mode, diff_shift, run_reset_shift, run_limit,
+      k_base_long, k_sub_long, k_base_short, k_sub_short, k_max, unary_max, header_bytes;
 };
 
 struct corvid_sony_makernotes_t {

@@ -10,10 +10,6 @@
   void Corvid::name() { throw CORVID_EXC_NOT_IMPLEMENTED; }
 
 CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
-CORVID_LOADER_NOT_BUILT(panasonic_load_raw)
-CORVID_LOADER_NOT_BUILT(panasonicC6_load_raw)
-CORVID_LOADER_NOT_BUILT(panasonicC7_load_raw)
-CORVID_LOADER_NOT_BUILT(panasonicC8_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arw_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arw2_load_raw)
@@ -23,8 +19,6 @@ CORVID_LOADER_NOT_BUILT(sony_ycbcr_load_raw)
 CORVID_LOADER_NOT_BUILT(samsung_load_raw)
 CORVID_LOADER_NOT_BUILT(samsung2_load_raw)
 CORVID_LOADER_NOT_BUILT(samsung3_load_raw)
-CORVID_LOADER_NOT_BUILT(olympus_load_raw)
-CORVID_LOADER_NOT_BUILT(olympus14_load_raw)
 CORVID_LOADER_NOT_BUILT(pentax_load_raw)
 CORVID_LOADER_NOT_BUILT(pentax_4shot_load_raw)
 CORVID_LOADER_NOT_BUILT(phase_one_load_raw)
@@ -47,4 +41,3 @@ void Corvid::x3f_thumb_loader() {}
 void Corvid::x3f_clear() { x3f_model = nullptr; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----
-void Corvid::pana8_decode_loop(void*) {}

@@ -14,7 +14,10 @@ struct corvid_decoder_scratch_t {
   corvid_bitreader_state_t getbits;   // the common Huffman bit reader
   unsigned long long ph1_bit_buffer;  // the 64-bit reader of ph1_bithuff
   int ph1_bit_count;                  // unread bits at the bottom of it
-  corvid_bitreader_state_t pana_bits; // Panasonic bit reader
+  // Panasonic block reader: one 16 KiB block and a byte that stays 0 (the
+  // 16-bit read at the block's last byte takes it as its high byte).
+  unsigned char pana_buffer[0x4001];
+  int pana_position;                  // bit or byte position; 0: refill next
   int cbrt_computed;                  // 0: the cube-root table is not computed
 
   corvid_decoder_scratch_t() { reset(); }
@@ -22,7 +25,8 @@ struct corvid_decoder_scratch_t {
     getbits = corvid_bitreader_state_t{0, 0, 0};
     ph1_bit_buffer = 0;
     ph1_bit_count = 0;
-    pana_bits = corvid_bitreader_state_t{0, 0, 0};
+    for (unsigned char& b : pana_buffer) b = 0;
+    pana_position = 0;
     cbrt_computed = 0;
   }
 };

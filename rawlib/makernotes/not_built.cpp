@@ -8,7 +8,6 @@ void Corvid::parse_phase_one(long long) {}
 int Corvid::parse_minolta(long long) { return 0; }
 void Corvid::parseHassyModel() {}
 void Corvid::parse_mos(long long) {}
-void Corvid::parseAdobePanoMakernote() {}
 void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}
@@ -17,7 +16,6 @@ void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
 void Corvid::parsePentaxMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseRicohMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseSamsungMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
-void Corvid::parseOlympusMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonyMakernotes(long long, unsigned, unsigned, unsigned, unsigned,
                                  unsigned char*&, unsigned short&, unsigned char*&,
                                  unsigned short&, unsigned char*&, unsigned short&,

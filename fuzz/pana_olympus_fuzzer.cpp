@@ -1,0 +1,13 @@
+// Fuzz driver of the Panasonic (delta blocks, encoding 5, C6, C7, C8) and
+// Olympus (14-bit and classic) loaders; inputs as in pana_olympus_input.h.
+#include <cstddef>
+#include <cstdint>
+
+#include "fuzz/pana_olympus_input.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static kmo::test::LoaderFixture fx;  // one object, reset before every input
+  fx.reset();
+  kmo::fuzz::pana_oly::run(fx, data, size);
+  return 0;
+}

@@ -1,0 +1,253 @@
+// Panasonic C8 decoder: up to five vertical strips, each an independent bit
+// stream of 2 x 2 quads coded as prefix-coded difference categories against
+// per-position predictors, with an optional tone curve on output. The strips
+// go through the overridable pana8_decode_loop, so they may run on threads:
+// they share only the read-only parameters, lock the stream around each
+// seek and read, and write disjoint columns.
+#include "rawlib/decoders/panasonic_c8.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "rawlib/core/corvid_class.h"
+
+namespace {
+
+constexpr int kCategories = 17;
+
+unsigned char reverse_bits(unsigned char b) {
+  b = (unsigned char)((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = (unsigned char)((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return (unsigned char)((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+uint64_t word_of(const unsigned char* p) {
+  uint64_t w = 0;
+  for (int i = 0; i < 8; i++) w = w << 8 | reverse_bits(p[i]);
+  return w;
+}
+
+// Holds the stream's lock from seek to read.
+struct stream_lock_t {
+  Corvid_abstract_datastream* in;
+  explicit stream_lock_t(Corvid_abstract_datastream* s) : in(s) { in->lock(); }
+  ~stream_lock_t() { in->unlock(); }
+};
+
+}  // namespace
+
+void invertBits(void* buffer, size_t length) {
+  unsigned char* p = static_cast<unsigned char*>(buffer);
+  for (size_t i = 0; i + 8 <= length; i += 8) {
+    const uint64_t w = word_of(p + i);
+    for (int k = 0; k < 8; k++) p[i + k] = (unsigned char)(w >> (8 * k));
+  }
+}
+
+pana8_bufio_t::pana8_bufio_t(Corvid_abstract_datastream* in, int64_t offset, uint32_t bits)
+    : words(kWords, 0),
+      input(in),
+      base_offset(offset),
+      first_word(0),
+      end_word(0),
+      byte_length((uint32_t)(((uint64_t)bits + 7) / 8)) {}
+
+void pana8_bufio_t::refill(unsigned w) {
+  if ((int64_t)w >= first_word && (int64_t)w < end_word) return;
+  if (!input) return;
+  const uint64_t left = (uint64_t)byte_length > 8ULL * w ? byte_length - 8ULL * w : 0;
+  const size_t want = (size_t)std::min<uint64_t>((left + 7) / 8, kWords);
+  std::vector<unsigned char> bytes(want * 8, 0);
+  int got = 0;
+  {
+    stream_lock_t hold(input);
+    input->seek(base_offset + 8LL * w, SEEK_SET);
+    got = input->read(bytes.data(), 1, want * 8);
+  }
+  const size_t obtained = ((size_t)(got < 0 ? 0 : got) + 7) / 8;
+  if (obtained + 1 < want) throw CORVID_EXC_END_OF_DATA;
+  for (size_t i = 0; i < obtained; i++) words[i] = word_of(bytes.data() + 8 * i);
+  first_word = w;
+  end_word = (int64_t)w + (int64_t)obtained;
+}
+
+pana8_param_t::pana8_param_t(const pana8_tags_t& t)
+    : gamma_limit(t.tag3B), value_limit(t.tag3B), gamma_is_identity(false) {
+  for (int k = 0; k < 6; k++) {
+    gamma_segment[k] = t.tag3A[k];
+    gamma_mode[k] = t.tag39[k];
+  }
+  for (int k = 0; k < 4; k++) initial_value[k] = t.initial[k];
+  for (int i = 0; i < kCategories; i++) {
+    code_entry[i] = (uint32_t)t.tag40b[i] | (uint32_t)(t.tag40a[i] & 0xFF) << 16 |
+                    (uint32_t)(t.tag41[i] & 0xFF) << 24;
+    const unsigned len = (code_entry[i] >> 16) & 0x1F;
+    const uint64_t value = code_entry[i] & 0xFFFF;
+    code_mask[i] = len ? ~0ULL << (64 - len) : 0;
+    code_pattern[i] = len ? (value & ((1ULL << len) - 1)) << (64 - len) : 0;
+  }
+  code_index_table.resize(65536);
+  for (unsigned v = 0; v < 65536; v++) code_index_table[v] = (uint8_t)GetDBit((uint64_t)v << 48);
+  std::vector<uint16_t> curve(65536);
+  bool identity = true;
+  for (unsigned v = 0; v < 65536; v++) {
+    curve[v] = (uint16_t)gammaCurve(v);
+    identity = identity && curve[v] == v;
+  }
+  gamma_is_identity = identity;
+  if (!identity) gamma_table.swap(curve);
+}
+
+int pana8_param_t::GetDBit(unsigned long long window) const {
+  for (int i = 0; i < kCategories; i++)
+    if ((window & code_mask[i]) == code_pattern[i]) return i;
+  return kCategories;
+}
+
+int pana8_param_t::gammaCurve(unsigned x) const {
+  auto start = [this](int k) { return gamma_segment[k] & 0xFFFF; };
+  const int s = x < start(1) ? 0 : x < start(2) ? 1 : x < start(3) ? 2 : x < start(4) ? 3
+                                   : x < start(5) ? 4 : 5;
+  const uint32_t m = gamma_mode[s], sh = m & 31;
+  uint32_t r;
+  if (sh == 31) {
+    r = s == 5 ? 0xFFFF : gamma_segment[s + 1] >> 16;
+  } else {
+    const uint32_t d = x - start(s);
+    r = gamma_segment[s] >> 16;
+    if (m & 0x10)
+      r += d << (m & 15);
+    else if (sh == 0)
+      r += d;
+    else if (sh != 15)
+      r += (d + (1u << (sh - 1))) >> sh;
+  }
+  return (int)std::min(r, gamma_limit);
+}
+
+bool pana8_param_t::DecodeC8(pana8_bufio_t& reader, unsigned width, unsigned height,
+                             Corvid* corvid, uint16_t left) const {
+  try {
+    return decode_strip(reader, width, height, corvid, left);
+  } catch (...) {
+    return false;
+  }
+}
+
+bool pana8_param_t::decode_strip(pana8_bufio_t& reader, unsigned width, unsigned height,
+                                 Corvid* corvid, uint16_t left) const {
+  const unsigned quads = width / 2, pairs = height / 2;
+  if (!quads || !pairs) return false;
+  const uint64_t padded = ((uint64_t)reader.byte_length + 7) & ~7ULL;
+  if (padded <= 8) return false;
+  const int64_t W = (int64_t)(padded / 8);
+  std::vector<int32_t> quad((size_t)quads * 4);
+  int32_t pred[4], first[4];
+  for (int k = 0; k < 4; k++) first[k] = (int32_t)initial_value[k];
+  static const int kOrder[4] = {0, 2, 1, 3};
+  uint64_t B = 0;
+  int h = 0;
+  int64_t j = 0;
+  const corvid_image_sizes_t& S = corvid->imgdata.sizes;
+  unsigned short* raw = corvid->imgdata.raw.raw_image;
+  const uint16_t* table = gamma_table.empty() ? nullptr : gamma_table.data();
+  for (unsigned p = 0; p < pairs; p++) {
+    std::copy(first, first + 4, pred);
+    for (unsigned q = 0; q < quads; q++) {
+      int32_t* values = &quad[(size_t)q * 4];
+      for (int pos : kOrder) {
+        if (h >= 0) {
+          if (j >= W) return false;
+          if (h < 64) B |= reader.word((unsigned)j) >> h;
+          if (h == 0) {
+            h = 64;
+            j++;
+          }
+        } else {
+          if (j + 1 >= W) return false;
+          h += 64;
+          B = reader.word((unsigned)j) << (64 - h) | reader.word((unsigned)(j + 1)) >> h;
+          j++;
+        }
+        const int c = code_index_table[B >> 48];
+        if (c >= kCategories) return false;  // a window that no code matches
+        const uint32_t entry = code_entry[c];
+        const int n = (int)((entry >> 16) & 0x1F), k0 = (int)((entry >> 24) & 0x1F);
+        B <<= n;
+        const int e = c > k0 ? c - k0 : 0;
+        const uint64_t r = e ? B >> (64 - e) : 0;
+        const int32_t mm = (int32_t)(((r & 0xFFFF) << k0) & 0xFFFF);
+        const bool s = (B >> 63) != 0;
+        int32_t diff;
+        if (s)
+          diff = mm;
+        else if (c == 0)
+          diff = 0;
+        else if (k0 == 0)
+          diff = mm - (1 << c) + 1;
+        else
+          diff = mm - (1 << c);
+        if (k0 > 0) diff += 1 << (k0 - 1);
+        B = e ? B << e : B;
+        h -= n + e;
+        const int64_t v = (int64_t)pred[pos] + diff;
+        values[pos] = (int32_t)std::min<int64_t>(std::max<int64_t>(v, 0), value_limit);
+      }
+      std::copy(values, values + 4, pred);
+      if (q == 0) std::copy(values, values + 4, first);
+    }
+    for (int half = 0; half < 2; half++) {
+      unsigned short* row = raw + (size_t)(2 * p + half) * S.raw_width + left;
+      for (unsigned q = 0; q < quads; q++)
+        for (int x = 0; x < 2; x++) {
+          const uint16_t v = (uint16_t)quad[(size_t)q * 4 + 2 * half + x];
+          row[2 * q + x] = table ? table[v] : v;
+        }
+    }
+  }
+  return true;
+}
+
+void Corvid::pana8_decode_loop(void* param) {
+  const unsigned count = std::min<unsigned>(unpacker_data.pana8.stripe_count, 5);
+  for (unsigned strip = 0; strip < count; strip++)
+    if (pana8_decode_strip(param, (int)strip)) throw CORVID_EXC_CORRUPT_DATA;
+}
+
+int Corvid::pana8_decode_strip(void* param, int strip) {
+  const pana8_tags_t& t = unpacker_data.pana8;
+  if (!param || strip < 0 || strip > 4 || strip >= t.stripe_count) return 1;
+  try {
+    pana8_bufio_t reader(internal_data.input, t.stripe_offsets[strip],
+                         t.stripe_compressed_size[strip]);
+    const pana8_param_t& p = *static_cast<const pana8_param_t*>(param);
+    return p.DecodeC8(reader, t.stripe_width[strip], t.stripe_height[strip], this,
+                      t.stripe_left[strip])
+               ? 0
+               : 1;
+  } catch (...) {
+    return 1;  // the reader could not be made
+  }
+}
+
+void Corvid::panasonicC8_load_raw() {
+  const pana8_tags_t& t = unpacker_data.pana8;
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const long long size = internal_data.input->size();
+  unsigned total_width = 0;
+  for (unsigned i = 0; i < t.stripe_count && i < 5; i++) {
+    const long long bytes = ((long long)t.stripe_compressed_size[i] + 7) / 8;
+    if (t.stripe_height[i] != S.raw_height || t.stripe_offsets[i] < 0 ||
+        t.stripe_offsets[i] + bytes > size ||
+        (unsigned)t.stripe_left[i] + t.stripe_width[i] > S.raw_width)
+      throw CORVID_EXC_CORRUPT_DATA;
+    total_width += t.stripe_width[i];
+  }
+  if (total_width != S.raw_width) throw CORVID_EXC_CORRUPT_DATA;
+  // An odd last column or row of a strip is not coded: it is cleared.
+  bool odd = S.raw_height & 1;
+  for (unsigned i = 0; i < t.stripe_count && i < 5; i++) odd = odd || (t.stripe_width[i] & 1);
+  if (odd) zero_raw_rows(0);
+  pana8_param_t param(t);
+  pana8_decode_loop(&param);
+}

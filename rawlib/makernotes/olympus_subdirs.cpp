@@ -1,0 +1,325 @@
+// Olympus maker-note sub-directories: equipment (lens and body
+// identification), camera settings, image processing (white balance,
+// colour, black levels, crop, the 14-bit decoder's parameters) and raw
+// information. Values are read in the note's byte order.
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "rawlib/core/camera_code.h"
+#include "rawlib/core/corvid_class.h"
+
+namespace {
+
+// Preset codes of raw-information tags 0x0120..0x0124 and 0x0130..0x0133.
+constexpr int Oly_wb_list1[9] = {11, 10, 9, 3, 64, 12, 13, 14, 15};
+// Pairs of preset code (256: none) and colour temperature (0: none) of
+// image-processing tags 0x0102 + k and 0x0112 + k.
+constexpr int Oly_wb_list2[34] = {82,  0,    3,   3000, 256, 3300, 256, 3600, 256, 3900, 14, 4000,
+                                  256, 4300, 12,  4500, 256, 4800, 9,   5300, 10,  6000, 13, 6600,
+                                  11,  7500, 90,  0,    91,  0,    92,  0,    93,  0};
+
+// A real value as an integer: truncated, limited to the int range, NaN 0.
+int saturating_int(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= (double)INT_MAX) return INT_MAX;
+  if (v <= (double)INT_MIN) return INT_MIN;
+  return (int)v;
+}
+
+// f-number from a value in 1/256 EV steps: sqrt(2)^v, 0 beyond 64 EV.
+float aperture_of(unsigned short raw) {
+  const double v = raw / 256.0;
+  return v > 64 ? 0.f : (float)std::pow(std::sqrt(2.0), v);
+}
+
+bool is_type(unsigned long long id, const char* code) { return id == camera_code_value(code); }
+
+}  // namespace
+
+void Corvid::parseOlympus_Equipment(unsigned tag, unsigned, unsigned len,
+                                    unsigned makernote_source) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
+  auto text = [&](char* dest, unsigned cap) { stread(dest, len < cap ? len : cap, in); };
+  switch (tag) {
+    case 0x0100: getOlympus_CameraType2(); break;
+    case 0x0101:
+      if (makernote_source == 0 && !imgdata.shooting.body_serial[0])
+        text(imgdata.shooting.body_serial, 64);
+      break;
+    case 0x0102: text(imgdata.shooting.internal_body_serial, 64); break;
+    case 0x0201: {
+      unsigned char b[4] = {};
+      in->read(b, 1, 4);
+      L.lens_id = (unsigned long long)b[0] * 65536 + b[2] * 256 + b[3];
+      L.lens_format = 8;
+      L.lens_mount = 9;
+      if ((b[3] & 0x10) && (L.lens_id < 0x20000 || L.lens_id > 0x4FFFF)) L.lens_mount = 10;
+      break;
+    }
+    case 0x0202:
+      if (!imgdata.lens.lens_serial[0]) text(imgdata.lens.lens_serial, 128);
+      break;
+    case 0x0203: text(L.lens, 128); break;
+    case 0x0205: L.max_ap_min_focal = aperture_of(get2()); break;
+    case 0x0206: L.max_ap_max_focal = aperture_of(get2()); break;
+    case 0x0207: L.min_focal = get2(); break;
+    case 0x0208: {
+      const unsigned short v = get2();
+      L.max_focal = v >= 1001 ? L.min_focal : v;
+      break;
+    }
+    case 0x020A: L.max_ap_cur_focal = aperture_of(get2()); break;
+    case 0x0301: {
+      unsigned char c[3] = {};
+      in->read(c, 1, 3);
+      L.teleconverter_id = (unsigned long long)c[0] * 256 + c[2];
+      break;
+    }
+    case 0x0303:
+      text(L.teleconverter, 128);
+      if (!L.teleconverter[0] && strchr(L.lens, '+'))
+        for (const char* tc : {"MC-20", "MC-14", "EC-20", "EC-14"})
+          if (strstr(L.lens, tc)) {
+            strcpy(L.teleconverter, tc);
+            break;
+          }
+      break;
+    case 0x0403: text(L.attachment, 128); break;
+    default: break;
+  }
+}
+
+void Corvid::parseOlympus_CameraSettings(long long base, unsigned tag, unsigned type,
+                                         unsigned len, unsigned makernote_source) {
+  corvid_olympus_makernotes_t& O = imgdata.makernotes.olympus;
+  corvid_shooting_info_t& shot = imgdata.shooting;
+  const bool camera = makernote_source == 0;
+  switch (tag) {
+    case 0x0101:
+      if (camera) unpacker_data.thumb_offset = base + get4();
+      break;
+    case 0x0102:
+      if (camera) unpacker_data.thumb_length = get4();
+      break;
+    case 0x0200: shot.exposure_mode = (short)get2(); break;
+    case 0x0202: shot.metering_mode = (short)get2(); break;
+    case 0x0301: {
+      const unsigned short v = get2();
+      O.focus_mode[0] = v;
+      shot.focus_mode = (short)v;
+      if (len == 2) O.focus_mode[1] = get2();
+      break;
+    }
+    case 0x0304:
+      for (int& a : O.af_areas) a = (int)get4();
+      break;
+    case 0x0305:
+      for (double& p : O.af_point_selected) p = getreal((int)type);
+      break;
+    case 0x0306: O.af_fine_tune = (unsigned char)internal_data.input->get_char(); break;
+    case 0x0307:
+      for (short& a : O.af_fine_tune_adj) a = (short)get2();
+      break;
+    case 0x0401: imgdata.makernotes.common.flash_ec = (float)getreal((int)type); break;
+    case 0x0507: olympus_set_color_space(get2()); break;
+    case 0x0600: {
+      const unsigned short v = get2();
+      O.drive_mode[0] = v;
+      shot.drive_mode = (short)v;
+      for (unsigned i = 1; i < len && i < 5; i++) O.drive_mode[i] = get2();
+      break;
+    }
+    case 0x0601:
+      O.panorama_mode = get2();
+      O.panorama_frame_num = get2();
+      break;
+    case 0x0604: shot.image_stabilization = (short)(get4() & 0xFFFF); break;
+    case 0x0804:
+      O.stacked_image[0] = get4();
+      O.stacked_image[1] = get4();
+      O.stacked_flag = O.stacked_image[0] == 3;
+      if (O.stacked_flag) O.stacked_count = O.stacked_image[1];
+      break;
+    default: break;
+  }
+}
+
+// Red and blue (and with count 4 both greens) of image-processing tag
+// 0x0102 + index: into the preset and the colour-temperature row the
+// list names.
+void Corvid::olympus_wb_pair(unsigned index, unsigned len) {
+  int(&wb)[256][4] = imgdata.color.wb_presets;
+  float(&ct)[64][5] = imgdata.makernotes.olympus.wb_ct;
+  const int code = Oly_wb_list2[2 * index], temp = Oly_wb_list2[2 * index + 1];
+  const unsigned short r = get2(), b = get2();
+  if (code != 256) {
+    wb[code][0] = r;
+    wb[code][2] = b;
+  }
+  if (temp) {
+    ct[index][0] = (float)temp;
+    ct[index][1] = r;
+    ct[index][3] = b;
+  }
+  if (len != 4) return;
+  const unsigned short g = get2(), g2 = get2();
+  if (code != 256) {
+    wb[code][1] = g;
+    wb[code][3] = g2;
+  }
+  if (temp) {
+    ct[index][2] = g;
+    ct[index][4] = g2;
+  }
+}
+
+void Corvid::parseOlympus_ImageProcessing(unsigned tag, unsigned type, unsigned len,
+                                          unsigned makernote_source) {
+  corvid_olympus_makernotes_t& O = imgdata.makernotes.olympus;
+  corvid_colordata_t& color = imgdata.color;
+  int(&wb)[256][4] = color.wb_presets;
+  const bool camera = makernote_source == 0;
+  const unsigned long long id = unpacker_data.olympus_type_id;
+  if (tag >= 0x0102 && tag <= 0x0111) return olympus_wb_pair(tag - 0x0102, len);
+  if (tag >= 0x0112 && tag <= 0x011E) {
+    const unsigned k = tag - 0x0112;
+    const int code = Oly_wb_list2[2 * k];
+    const unsigned short g = get2();
+    if (k) O.wb_ct[k][2] = O.wb_ct[k][4] = g;
+    if (code != 256) wb[code][1] = wb[code][3] = g;
+    return;
+  }
+  if (camera && ((tag >= 0x0640 && tag <= 0x0649) || (tag >= 0x0650 && tag <= 0x0653))) {
+    int* const params[14] = {&O.tail_bits,   &O.flat_shift,  &O.pred_init,       &O.diff_mode,
+                             &O.diff_shift,  &O.run_reset_shift, &O.run_limit,   &O.k_base_long,
+                             &O.k_sub_long,  &O.k_base_short, &O.k_sub_short,    &O.k_max,
+                             &O.unary_max,   &O.header_bytes};
+    *params[tag < 0x0650 ? tag - 0x0640 : tag - 0x0650 + 10] = get2();
+    return;
+  }
+  switch (tag) {
+    case 0x0100:
+      if (!camera) break;
+      color.camera_multipliers[0] = get2() / 256.0f;
+      color.camera_multipliers[2] = get2() / 256.0f;
+      break;
+    case 0x0101:
+      if (len == 2 && (is_type(id, "S0010") || is_type(id, "S0013"))) {
+        for (int(&row)[4] : wb) row[1] = row[3] = 256;
+        for (float(&row)[5] : O.wb_ct) row[2] = row[4] = 256.0f;
+      }
+      break;
+    case 0x011F: {
+      const unsigned short g = get2();
+      for (int p : {4, 90, 91, 92, 93})
+        if (wb[p][0]) wb[p][1] = wb[p][3] = g;
+      break;
+    }
+    case 0x0121:
+      wb[4][0] = get2();
+      wb[4][2] = get2();
+      if (len == 4) {
+        wb[4][1] = get2();
+        wb[4][3] = get2();
+      }
+      break;
+    case 0x0200:
+      if (camera && strcmp(imgdata.identity.software, "v757-71")) olympus_color_matrix();
+      break;
+    case 0x0600:
+      if (camera) olympus_black_levels();
+      break;
+    case 0x0611:
+      if (camera) O.valid_bits = get2();
+      break;
+    case 0x0612:
+    case 0x0613:
+    case 0x0614:
+    case 0x0615:
+      if (camera) {
+        corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
+        unsigned short* field[4] = {&crop.left, &crop.top, &crop.width, &crop.height};
+        *field[tag - 0x0612] = get2();
+      }
+      break;
+    case 0x0805:
+      if (len != 2) break;
+      for (int i = 0; i < 2; i++)
+        O.sensor_calibration[i] = O.image_processing_0805[i] = saturating_int(getreal((int)type));
+      if (camera && !is_type(id, "D4401"))
+        for (unsigned& w : color.linear_maximum) w = (unsigned)O.sensor_calibration[0];
+      break;
+    case 0x1112: {
+      unsigned char b[2] = {};
+      internal_data.input->read(b, 1, 2);
+      switch (b[0] << 8 | b[1]) {
+        case 0x0201: case 0x0202: imgdata.sizes.raw_aspect = 1500; break;
+        case 0x0101: case 0x0901: case 0x0909: imgdata.sizes.raw_aspect = 1333; break;
+        case 0x0104: case 0x0401: case 0x0404: imgdata.sizes.raw_aspect = 1000; break;
+        case 0x0301: case 0x0303: imgdata.sizes.raw_aspect = 1777; break;
+        case 0x0505: imgdata.sizes.raw_aspect = 1250; break;
+        case 0x0606: imgdata.sizes.raw_aspect = 1166; break;
+        case 0x0707: imgdata.sizes.raw_aspect = 1200; break;
+        case 0x0808: imgdata.sizes.raw_aspect = 1400; break;
+        default: imgdata.sizes.raw_aspect = 1; break;
+      }
+      break;
+    }
+    case 0x1113:
+      for (unsigned short& f : O.aspect_frame) f = get2();
+      break;
+    case 0x1306: {
+      const unsigned short v = get2();
+      if (v == 0 || v == 100) break;
+      const float t = v <= 60 ? (float)v : (float)((v - 32) / 1.8);
+      corvid_metadata_common_t& common = imgdata.makernotes.common;
+      common.camera_temperature = t;
+      if ((is_type(id, "D4593") || is_type(id, "D4603") || is_type(id, "D4605")) &&
+          common.exif_ambient_temperature > -273.15f)
+        common.camera_temperature = common.exif_ambient_temperature + t;
+      break;
+    }
+    default: break;
+  }
+}
+
+void Corvid::parseOlympus_RawInfo(unsigned tag, unsigned, unsigned len,
+                                  unsigned makernote_source) {
+  int(&wb)[256][4] = imgdata.color.wb_presets;
+  const bool original = strcmp(imgdata.identity.software, "v757-71") != 0;
+  const bool camera = makernote_source == 0;
+  if (original && ((tag >= 0x0120 && tag <= 0x0124) || (tag >= 0x0130 && tag <= 0x0133))) {
+    const int code = Oly_wb_list1[tag <= 0x0124 ? tag - 0x0120 : tag - 0x012B];
+    wb[code][0] = get2();
+    wb[code][2] = get2();
+    return;
+  }
+  switch (tag) {
+    case 0x0110:
+      if (!original) break;
+      wb[82][0] = get2();
+      wb[82][2] = get2();
+      if (len == 2)
+        for (int(&row)[4] : wb) row[1] = row[3] = 256;
+      break;
+    case 0x0200:
+      if (camera) olympus_color_matrix();
+      break;
+    case 0x0600:
+      if (camera) olympus_black_levels();
+      break;
+    case 0x0612:
+    case 0x0613:
+    case 0x0614:
+    case 0x0615:
+      if (camera) {
+        corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
+        unsigned short* field[4] = {&crop.left, &crop.top, &crop.width, &crop.height};
+        *field[tag - 0x0612] = get2();
+      }
+      break;
+    default: break;
+  }
+}

@@ -1,0 +1,50 @@
+// Real RW2 files: the cut camera sample and a malformed file end with a
+// clean result, and the camera file rebuilt with known data decodes to its
+// frame through open and unpack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+TEST(PanasonicSamples, CutAndMalformedFilesEndCleanly) {
+  KMO_NEED_SAMPLES();
+  {
+    Corvid c;
+    ASSERT_EQ(c.open_file(kmo::test::samplePath("panasonic/Panasonic.rw2").c_str()), 0);
+    corvid_decoder_info_t info;
+    ASSERT_EQ(c.get_decoder_info(&info), 0);
+    EXPECT_STREQ(info.decoder_name, "panasonic_load_raw()");
+    EXPECT_NE(c.unpack(), 0);  // the raw data is gone
+  }
+  {
+    Corvid c;
+    if (c.open_file(kmo::test::samplePath("malformed/issue_839_poc.rw2").c_str()) == 0) {
+      EXPECT_LE(c.unpack(), 0);  // any code, never a crash
+    }
+  }
+}
+
+TEST(PanasonicSamples, RebuiltLx3DecodesToItsFrame) {
+  KMO_NEED_GENERATORS();
+  const std::string path = kmo::test::completeRaw("rw2_lx3", "rw2");
+  ASSERT_FALSE(path.empty());
+  const kmo::test::NpyArray want = kmo::test::readNpy(kmo::test::generatedDir() + "/rw2_lx3.npy");
+  ASSERT_TRUE(want.ok);
+  ASSERT_EQ(want.shape.size(), 2u);
+  Corvid c;
+  ASSERT_EQ(c.open_file(path.c_str()), 0);
+  ASSERT_EQ(c.unpack(), 0);
+  ASSERT_EQ(c.imgdata.sizes.raw_height, want.shape[0]);
+  ASSERT_EQ(c.imgdata.sizes.raw_width, want.shape[1]);
+  size_t differ = 0;
+  for (size_t i = 0; i < want.values.size(); i++) differ += c.imgdata.raw.raw_image[i] != want.values[i];
+  EXPECT_EQ(differ, 0u);
+  EXPECT_EQ(c.unpacker_data.data_error_count, 0);
+}
+
+}  // namespace

@@ -1,0 +1,164 @@
+// Panasonic RW2 block-coded data: the rotated 16 KiB block reader, the
+// 14-pixel delta blocks and encoding 5, and the C6 and C7 pages.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/scratch.h"
+#include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/panasonic_encoder.h"
+
+namespace {
+
+using kmo::test::LoaderFixture;
+using kmo::test::values;
+namespace pana = kmo::test::pana;
+
+void setup(LoaderFixture& fx, int w, int h, unsigned encoding, unsigned bits, unsigned flags,
+           std::vector<uint8_t> file) {
+  fx.geometry(w, h);
+  fx.flags(flags);
+  fx.corvid().unpacker_data.pana_encoding = encoding;
+  fx.corvid().unpacker_data.pana_bits = bits;
+  fx.file(std::move(file));
+}
+
+TEST(PanasonicBlockReader, ReadsEachChunkFromItsTopBitAndRotatesBlocks) {
+  std::vector<uint8_t> buffer(0x4000);
+  for (size_t i = 0; i < buffer.size(); i++) buffer[i] = (uint8_t)(i * 7 + 3);
+  for (unsigned k : {0u, 0x2008u}) {
+    LoaderFixture fx;
+    setup(fx, 16, 1, 4, 12, k, pana::rotate_blocks(buffer, k));
+    fx.attach();
+    Corvid& c = fx.corvid();
+    c.pana_data(0, nullptr);
+    EXPECT_EQ(c.pana_data(8, nullptr), buffer[15]) << k;
+    EXPECT_EQ(c.pana_data(2, nullptr), (unsigned)buffer[14] >> 6) << k;
+    // File byte 0 lands at buffer offset k.
+    EXPECT_EQ(c.decoder_scratch->pana_buffer[k], pana::rotate_blocks(buffer, k)[0]) << k;
+  }
+}
+
+TEST(PanasonicBlockReader, TheByteAfterTheBlockReadsAsZero) {
+  std::vector<uint8_t> buffer(0x4000, 0xFF);
+  LoaderFixture fx;
+  setup(fx, 16, 1, 4, 12, 0, buffer);
+  fx.attach();
+  Corvid& c = fx.corvid();
+  c.pana_data(0, nullptr);
+  // After 0x1FF7C bits the next 8-bit read starts at bit 4 of the block's
+  // last byte and takes its top 4 bits from the byte after the block.
+  for (int i = 0; i < 0x1FF7C / 16; i++) c.pana_data(16, nullptr);
+  c.pana_data(0x1FF7C % 16, nullptr);
+  EXPECT_EQ(c.pana_data(8, nullptr), 0x0Fu);
+}
+
+TEST(PanasonicDelta, BlocksRoundTripWithAndWithoutRotation) {
+  const int w = 140, h = 120;  // two 16 KiB blocks
+  for (unsigned k : {0u, 0x2008u}) {
+    std::vector<uint16_t> want;
+    const std::vector<uint8_t> stream = pana::delta_blocks(w, h, 17, want);
+    LoaderFixture fx;
+    setup(fx, w, h, 4, 12, k, pana::rotate_blocks(stream, k));
+    ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << k << " " << fx.kind();
+    EXPECT_EQ(fx.raw_rows(h, w), want) << k;
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
+TEST(PanasonicEncoding5, GroupsOf12And14BitValuesRoundTrip) {
+  for (int bits : {12, 14}) {
+    const int w = 23, h = 400;  // rows end inside a group; three 16 KiB blocks
+    const auto v = values((size_t)w * h, bits, 21);
+    LoaderFixture fx;
+    setup(fx, w, h, 5, bits, 0x2008, pana::rotate_blocks(pana::encoding5_groups(v, w, h, bits), 0x2008));
+    ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << bits << " " << fx.kind();
+    EXPECT_EQ(fx.raw_rows(h, w), v) << bits;
+  }
+}
+
+TEST(PanasonicClassic, RotationAbove0x3FFFAndCutInputEndWithErrors) {
+  std::vector<uint16_t> want;
+  const std::vector<uint8_t> stream = pana::delta_blocks(140, 120, 3, want);
+  {
+    LoaderFixture fx;
+    setup(fx, 140, 120, 4, 12, 0x4000, stream);
+    EXPECT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_IO_ERROR);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  }
+  for (unsigned encoding : {4u, 5u})
+    for (const auto& cut : kmo::test::cut_points(stream)) {
+      LoaderFixture fx;
+      setup(fx, 140, 120, encoding, 14, 0, cut);
+      const int r = fx.run(&Corvid::panasonic_load_raw);
+      EXPECT_TRUE(r != CORVID_SUCCESS || fx.data_errors() > 0) << encoding << " " << cut.size();
+    }
+}
+
+std::vector<uint8_t> pages_file(const std::vector<std::array<uint8_t, 16>>& pages) {
+  std::vector<uint8_t> out;
+  for (const auto& p : pages) out.insert(out.end(), p.begin(), p.end());
+  return out;
+}
+
+TEST(PanasonicC6, PagesRoundTripInBothLayouts) {
+  for (bool twelve : {false, true}) {
+    const int per = twelve ? 14 : 11, pages = 3, w = per * pages + 5, h = 21;
+    std::vector<std::array<uint8_t, 16>> file;
+    std::vector<uint16_t> want((size_t)w * h, 0);  // columns past the pages stay 0
+    for (int r = 0; r < h; r++)
+      for (int k = 0; k < pages; k++) {
+        const auto fields = pana::c6_random_fields(twelve, (unsigned)(r * 31 + k));
+        file.push_back(pana::c6_page(twelve, fields));
+        const auto v = pana::c6_values(twelve, fields);
+        std::copy(v.begin(), v.end(), want.begin() + (size_t)r * w + k * per);
+      }
+    LoaderFixture fx;
+    setup(fx, w, h, 6, twelve ? 12 : 14, 0, pages_file(file));
+    ASSERT_EQ(fx.run(&Corvid::panasonicC6_load_raw), CORVID_SUCCESS) << twelve;
+    EXPECT_EQ(fx.raw_rows(h, w), want) << twelve;
+  }
+}
+
+TEST(PanasonicC6, AnchorsScaleAndFloorOfAPage) {
+  // Even anchor 0 until a non-zero field (taken unscaled); code 3 scales by
+  // 16 without the offset; results of 15 or less store 0.
+  const std::vector<unsigned> fields = {0, 100, 3, 5, 7, 9, 0, 0, 0, 0, 0, 0, 0, 0};
+  LoaderFixture fx;
+  setup(fx, 11, 1, 6, 14, 0, pages_file({pana::c6_page(false, fields)}));
+  ASSERT_EQ(fx.run(&Corvid::panasonicC6_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.raw_rows(1, 11), (std::vector<uint16_t>{0, 85, 0, 97, 129, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(PanasonicC7, PagesRoundTripAndOtherDepthsWriteNothing) {
+  for (int bits : {12, 14, 16}) {
+    const int per = bits == 14 ? 9 : 10, pages = 2, w = per * pages + 3, h = 18;
+    const auto v = values((size_t)per * pages * h, bits == 16 ? 12 : bits, 8);
+    std::vector<std::array<uint8_t, 16>> file;
+    std::vector<uint16_t> want((size_t)w * h, 0);
+    for (int r = 0; r < h; r++)
+      for (int k = 0; k < pages; k++) {
+        std::vector<uint16_t> page(v.begin() + (r * pages + k) * per,
+                                   v.begin() + (r * pages + k + 1) * per);
+        file.push_back(pana::c7_page(bits == 16 ? 12 : bits, page));
+        if (bits != 16) std::copy(page.begin(), page.end(), want.begin() + (size_t)r * w + k * per);
+      }
+    LoaderFixture fx;
+    setup(fx, w, h, 7, bits, 0, pages_file(file));
+    ASSERT_EQ(fx.run(&Corvid::panasonicC7_load_raw), CORVID_SUCCESS) << bits;
+    EXPECT_EQ(fx.raw_rows(h, w), want) << bits;
+  }
+}
+
+TEST(PanasonicC6C7, AShortBlockIsTheEndOfTheData) {
+  for (auto loader : {&Corvid::panasonicC6_load_raw, &Corvid::panasonicC7_load_raw}) {
+    LoaderFixture fx;
+    setup(fx, 22, 20, 6, 14, 0, std::vector<uint8_t>(16 * 2 * 17, 1));  // 17 of 20 rows
+    EXPECT_EQ(fx.run(loader), CORVID_IO_ERROR);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+  }
+}
+
+}  // namespace
