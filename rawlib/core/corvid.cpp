@@ -274,7 +274,7 @@ void Corvid::recycle() {
   // are released by their own Parts' operations.
   x3f_clear();
   clear_intopix_image();
-  dngnegative = dngimage = nullptr;
+  release_dng_objects();
   _rawspeed_decoder = nullptr;
 
   parseCR3_Free();

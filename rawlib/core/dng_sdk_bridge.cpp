@@ -159,9 +159,17 @@ int Corvid::try_dngsdk() {
       imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
       return CORVID_DATA_ERROR;
     }
-    dng_image direct;
-    dng_image* image = choose_dng_image(*host, *negative, info, *ifd, k, stream, direct);
-    return take_dng_image(image, image == &direct);
+    std::unique_ptr<dng_image> direct(new dng_image());
+    dng_image* image = choose_dng_image(*host, *negative, info, *ifd, k, stream, *direct);
+    bool kept = false;
+    const int ret = take_dng_image(image, image == direct.get(), &kept);
+    if (kept) {
+      // The raw buffers point into the host's image: keep it and its
+      // negative until recycle.
+      dngnegative = negative.release();
+      dngimage = direct.release();
+    }
+    return ret;
   } catch (...) {
     imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
     return -1;
@@ -218,7 +226,13 @@ dng_image* Corvid::choose_dng_image(dng_host& host, dng_negative& negative, dng_
   return negative.Stage2Image();
 }
 
-int Corvid::take_dng_image(dng_image* image, bool direct) {
+void Corvid::release_dng_objects() {
+  delete static_cast<dng_image*>(dngimage);
+  delete static_cast<dng_negative*>(dngnegative);
+  dngimage = dngnegative = nullptr;
+}
+
+int Corvid::take_dng_image(dng_image* image, bool direct, bool* kept) {
   corvid_image_sizes_t& S = imgdata.sizes;
   if (!image || !image->width || !image->height || !image->planes) {
     imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
@@ -254,9 +268,15 @@ int Corvid::take_dng_image(dng_image* image, bool direct) {
     imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
     return -1;
   }
-  void* buffer = malloc(n * value_bytes);
   const bool curve = !is_curve_linear();
-  if (image->pixel_type == ttByte) {
+  // Only a direct read that needs no conversion can be used in place.
+  const bool zero_copy = direct && !dng_levels_applied &&
+                         (imgdata.options.options & OPT_ZERO_COPY) &&
+                         image->pixel_type != ttByte && !(image->pixel_type == ttShort && curve);
+  void* buffer = zero_copy ? image->pixels.data() : malloc(n * value_bytes);
+  if (!buffer) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (zero_copy) {
+  } else if (image->pixel_type == ttByte) {
     unsigned short* out = static_cast<unsigned short*>(buffer);
     for (size_t i = 0; i < n; i++) out[i] = curve ? C.curve[image->pixels[i]] : image->pixels[i];
   } else if (image->pixel_type == ttShort && direct && curve) {
@@ -269,21 +289,22 @@ int Corvid::take_dng_image(dng_image* image, bool direct) {
   S.raw_pitch = image->planes * S.raw_width * value_bytes;
   corvid_raw_buffers_t& R = imgdata.raw;
   const unsigned p = image->planes;
-  if (value_bytes == 2 && (p == 1 || p == 3 || p == 4)) {
-    R.raw_alloc = buffer;
+  const bool attach = p == 1 || p == 3 || p == 4;
+  if (zero_copy && attach) *kept = true;
+  if (attach && !zero_copy) R.raw_alloc = buffer;
+  if (value_bytes == 2 && attach) {
     if (p == 1) R.raw_image = static_cast<unsigned short*>(buffer);
     if (p == 3) R.color3_image = static_cast<unsigned short(*)[3]>(buffer);
     if (p == 4) R.color4_image = static_cast<unsigned short(*)[4]>(buffer);
-  } else if (value_bytes == 4 && (p == 1 || p == 3 || p == 4)) {
-    R.raw_alloc = buffer;
+  } else if (value_bytes == 4 && attach) {
     if (p == 1) R.float_image = static_cast<float*>(buffer);
     if (p == 3) R.float3_image = static_cast<float(*)[3]>(buffer);
     if (p == 4) R.float4_image = static_cast<float(*)[4]>(buffer);
     if (imgdata.options.options & OPT_FLOAT_TO_INT) convertFloatToInt(4096, 32767, 16383);
-  } else {
+  } else if (!zero_copy) {
     free(buffer);
   }
-  if (R.raw_alloc) return 0;
+  if (R.raw_alloc || *kept) return 0;
   imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
   return -1;
 }

@@ -120,6 +120,29 @@ TEST(DngBridge, AnImageOfAnotherSizeFailsAndTheLoaderTakesOver) {
   EXPECT_NE(c.imgdata.raw.raw_alloc, nullptr);
 }
 
+TEST(DngBridge, ZeroCopyKeepsTheHostImageUntilRecycle) {
+  KMO_NEED_SAMPLES();
+  for (const bool zero_copy : {false, true}) {
+    SCOPED_TRACE(zero_copy ? "zero copy" : "copy");
+    FakeHost host;
+    Corvid c;
+    c.set_dng_host(&host);
+    ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
+    host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
+    host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+    c.load_raw = &Corvid::packed_dng_load_raw;  // a direct read
+    if (zero_copy) c.imgdata.options.options |= 0x80;
+    ASSERT_EQ(c.try_dngsdk(), 0);
+    ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
+    EXPECT_EQ(c.imgdata.raw.raw_image[5], 15);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc == nullptr, zero_copy);
+    EXPECT_EQ(c.dngimage != nullptr, zero_copy);
+    c.recycle();  // releases the kept image (checked under the sanitizers)
+    EXPECT_EQ(c.dngimage, nullptr);
+    EXPECT_EQ(c.dngnegative, nullptr);
+  }
+}
+
 TEST(DngBridge, WhichFilesGoToTheHost) {
   struct Case {
     const char* make;
