@@ -198,6 +198,7 @@ static void set_not_set_markers(corvid_data_t& d) {
   m.pentax.af_point_selected[0] = m.pentax.af_point_selected[1] = 0xFFFF;
   m.pentax.af_point_selected_area = 0xFFFF;
   m.pentax.af_points_in_focus_version = -1;
+  m.pentax.af_points_in_focus = -1;
   m.pentax.focus_position = 0xFFFF;
   m.pentax.af_adjustment = -1;
   m.pentax.af_point_mode = 0xFF;

@@ -471,15 +471,15 @@ struct corvid_pentax_makernotes_t {
   unsigned short focus_mode[2];
   unsigned short af_point_selected[2];
   unsigned short af_point_selected_area;
-  int af_points_in_focus_version;
-  unsigned af_points_in_focus;
+  int af_points_in_focus_version;  // which tag gave the AF points: 1 to 4
+  int af_points_in_focus;          // -1: none
   unsigned short focus_position;
   short af_adjustment;
   unsigned char af_point_mode;
   unsigned char multi_exposure;
   unsigned short quality;
   unsigned char cs_byte10;  // low four bits of byte 10 of tag 0x0205
-  unsigned char tag_0x0069[2];
+  unsigned char dynamic_range_expansion[4];
 };
 
 struct corvid_phaseone_makernotes_t {
@@ -511,10 +511,9 @@ struct corvid_ricoh_makernotes_t {
 };
 
 struct corvid_samsung_makernotes_t {
-  unsigned image_size_full[4];
-  unsigned image_size_crop[4];
+  int sensor_areas[8];  // tag 0xA010, kept for display
   int color_space[2];
-  unsigned key[11];
+  unsigned key[11];     // the per-file value offsets of tag 0xA020
   double digital_gain;
   int device_type;
   char lens_firmware[32];

@@ -11,11 +11,7 @@ void Corvid::parse_mos(long long) {}
 void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}
-void Corvid::parseLeicaMakernote(long long, int, unsigned) {}
 void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
-void Corvid::parsePentaxMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
-void Corvid::parseRicohMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
-void Corvid::parseSamsungMakernotes(long long, unsigned, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonyMakernotes(long long, unsigned, unsigned, unsigned, unsigned,
                                  unsigned char*&, unsigned short&, unsigned char*&,
                                  unsigned short&, unsigned char*&, unsigned short&,

@@ -29,6 +29,10 @@ TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
       LoaderFixture fx;
       s.setup.apply(fx, cut);
       const int r = fx.run(e.loader);
+      if (s.ends_with_stream) {  // stores what there is
+        EXPECT_EQ(r, CORVID_SUCCESS) << e.name << " cut at " << cut.size();
+        continue;
+      }
       const bool ended = r == CORVID_IO_ERROR && fx.kind() == CORVID_EXC_END_OF_DATA;
       const bool counted = r == CORVID_SUCCESS && fx.data_errors() > 0;
       EXPECT_TRUE(ended || counted) << e.name << " cut at " << cut.size() << " of " << s.data.size()

@@ -103,7 +103,6 @@ TEST(MakernoteDispatcher, NotesThatAreNotWalkedReadNoEntries) {
   };
   const std::vector<Case> cases = {
       {"NIKON", bytesOf(std::string("Nikon\0\2\0\0\0", 10))},
-      {"LEICA CAMERA AG", {}},
       {"ACME", bytesOf("KDK INFO")},
       {"ACME", bytesOf("VER01")},
       {"ACME", bytesOf("IIII")},
@@ -119,6 +118,11 @@ TEST(MakernoteDispatcher, NotesThatAreNotWalkedReadNoEntries) {
   NoteRun nokia(placeNote(threeEntries(true, {}), kLead, 0), "Nokia");
   EXPECT_EQ(nokia.parse(kLead, 0), 0);
   EXPECT_EQ(nokia->internal_data.input->tell(), kLead);  // nothing read
+  // A Leica note goes to the Leica parser before any header is read, which
+  // walks a headerless one from its first byte.
+  NoteRun leica(placeNote(threeEntries(true, {}), kLead, 0), "LEICA CAMERA AG");
+  EXPECT_EQ(leica.parse(kLead, 0), 0);
+  EXPECT_EQ(leica.seen().size(), 3u);
 }
 
 TEST(MakernoteDispatcher, EntryCountsOfZeroOrAboveAThousandEndTheNoteWithTheCallersOrder) {

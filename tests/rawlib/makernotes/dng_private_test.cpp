@@ -165,11 +165,11 @@ TEST(DngPrivateMakernotes, NikonAndLeicaNotesGoToTheirParsersBeforeAnyHeader) {
   ASSERT_EQ(nikon.parse0xc634(kLead, 0, 1), 0);
   ASSERT_EQ(nikon.seen().size(), 3u);
   EXPECT_EQ(nikon.seen()[0].tag, 1u);
-  // The Leica parser is not built yet: nothing is read.
+  // So does the Leica parser.
   NoteRun leica(placeNote(threeEntries(true, {}), kLead, 0), "Leica Camera AG");
   ASSERT_EQ(leica.parse0xc634(kLead, 0, 1), 0);
-  EXPECT_TRUE(leica.seen().empty());
-  EXPECT_EQ(leica->internal_data.input->tell(), kLead);
+  ASSERT_EQ(leica.seen().size(), 3u);
+  EXPECT_EQ(leica.seen()[0].tag, 1u);
 }
 
 }  // namespace

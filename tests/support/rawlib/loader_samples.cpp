@@ -11,6 +11,7 @@
 #include "tests/support/rawlib/kodak_writers.h"
 #include "tests/support/rawlib/smal_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/pentax_samsung_samples.h"
 #include "tests/support/rawlib/nikon_samples.h"
 
 namespace kmo::test {
@@ -318,6 +319,14 @@ const std::vector<LoaderEntry>& loader_table() {
       {"kodak_thumb", &Corvid::kodak_thumb_load_raw},
       {"smal_v6", &Corvid::smal_v6_load_raw},
       {"smal_v9", &Corvid::smal_v9_load_raw},
+      {"pentax", &Corvid::pentax_load_raw, pentax_prepare},
+      {"pentax_4shot", &Corvid::pentax_4shot_load_raw, pentax_4shot_prepare},
+      {"samsung", &Corvid::samsung_load_raw, samsung1_prepare},
+      {"samsung2", &Corvid::samsung2_load_raw},
+      {"samsung3", &Corvid::samsung3_load_raw},
+      {"rollei", &Corvid::rollei_load_raw},
+      {"minolta_rd175", &Corvid::minolta_rd175_load_raw, rd175_prepare},
+      {"quicktake_100", &Corvid::quicktake_100_load_raw},
       {"nikon_compressed", &Corvid::nikon_load_raw, nikon_compressed_prepare},
       {"nikon_yuv", &Corvid::nikon_yuv_load_raw},
       {"nikon_coolscan", &Corvid::nikon_coolscan_load_raw, nikon_coolscan_prepare},
@@ -420,6 +429,7 @@ std::vector<LoaderSample> loader_samples() {
   add_canon_samples(out, i);
   add_kodak_samples(out, i);
   add_smal_samples(out, i);
+  add_pentax_samsung_samples(out, i);
   add_nikon_samples(out, i);
   return out;
 }

@@ -58,6 +58,8 @@ const std::vector<LoaderEntry>& loader_table();
 struct LoaderSample {
   LoaderSetup setup;
   std::vector<uint8_t> data;
+  // The format has no length of its own: a cut input stores less, no error.
+  bool ends_with_stream = false;
 };
 // One synthetic input per loader (in table order) that decodes without error.
 std::vector<LoaderSample> loader_samples();
