@@ -488,7 +488,9 @@ struct corvid_phaseone_makernotes_t {
   float firmware_string_float;
   char system_model[64];
   unsigned format;
-  char system_text[64];
+  char system_text[256];  // camera-system text of IIQ tag 0x301
+  char text_203[64];      // IIQ tags 0x203 and 0x204
+  char text_204[64];
 };
 
 struct corvid_ricoh_makernotes_t {

@@ -9,21 +9,12 @@
 #define CORVID_LOADER_NOT_BUILT(name) \
   void Corvid::name() { throw CORVID_EXC_NOT_IMPLEMENTED; }
 
-CORVID_LOADER_NOT_BUILT(unpacked_load_raw_FujiDBP)
 CORVID_LOADER_NOT_BUILT(sony_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arw_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arw2_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arq_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_ljpeg_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_ycbcr_load_raw)
-CORVID_LOADER_NOT_BUILT(phase_one_load_raw)
-CORVID_LOADER_NOT_BUILT(phase_one_load_raw_c)
-CORVID_LOADER_NOT_BUILT(phase_one_load_raw_s)
-CORVID_LOADER_NOT_BUILT(hasselblad_load_raw)
-CORVID_LOADER_NOT_BUILT(hasselblad_full_load_raw)
-CORVID_LOADER_NOT_BUILT(imacon_full_load_raw)
-CORVID_LOADER_NOT_BUILT(leaf_hdr_load_raw)
-CORVID_LOADER_NOT_BUILT(sinar_4shot_load_raw)
 CORVID_LOADER_NOT_BUILT(x3f_load_raw)
 
 // ---- services used while a file is opened: harmless no-ops until built ----

@@ -4,10 +4,7 @@
 // deleted.
 #include "rawlib/core/corvid_class.h"
 
-void Corvid::parse_phase_one(long long) {}
 int Corvid::parse_minolta(long long) { return 0; }
-void Corvid::parseHassyModel() {}
-void Corvid::parse_mos(long long) {}
 void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}

@@ -1,0 +1,127 @@
+// Hasselblad raw data: the lossless-JPEG-style coding of single- and
+// multi-shot backs (one difference per sample, column pairs predicted from
+// their left neighbours), the full-colour files stored blue first, and the
+// RGB files of the Imacon backs.
+#include <algorithm>
+#include <cstring>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
+
+namespace {
+
+// Samples per pixel that fit the twelve differences of one column pair.
+constexpr int kMaxSamples = 6;
+
+inline int wrap_add(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
+
+}  // namespace
+
+int Corvid::hasselblad_diff(int length) {
+  if (!length) return 0;
+  if (length > 16) {
+    derror();  // no sample has more than 16 bits of difference
+    return 0;
+  }
+  const int v = ph1_bithuff(length, nullptr);
+  if (v == 65535) return -32768;
+  return (v & (1 << (length - 1))) ? v : v - (1 << length) + 1;
+}
+
+void Corvid::hasselblad_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  const int samples = std::max(1, unpacker_data.raw_samples);
+  if (samples > kMaxSamples) throw CORVID_EXC_CORRUPT_DATA;
+  jhead jh;
+  ljpeg_start_or_throw(&jh);
+  corvid_jhead_guard_t jh_guard{this, &jh};
+  const unsigned short* huff = jh.tables[0];
+  if (!huff) throw CORVID_EXC_CORRUPT_DATA;
+
+  unpacker_data.byte_order = 0x4949;
+  ph1_bithuff(-1, nullptr);
+  const int sh = samples > 1 ? 1 : 0;
+  imgdata.color.black_table[6] >>= sh;
+  const int shot = std::max(0, std::min((int)imgdata.options.shot_select, samples) - 1);
+
+  unsigned short(*image)[4] = imgdata.image;
+  // During a full-colour load the raw pointer may stand for the image
+  // itself; the samples then go to the image only.
+  unsigned short* raw = imgdata.raw.raw_image;
+  if (image && (void*)raw == (void*)image) raw = nullptr;
+
+  const size_t span = (size_t)S.raw_width + 2;  // an odd width decodes one column more
+  int* back = (int*)calloc(span * 3, sizeof(int));
+  corvid_tracked_guard_t back_guard{this, back};
+  if (raw) zero_raw_rows(0);
+
+  int diff[2 * kMaxSamples];
+  for (int row = 0; row < S.raw_height; row++) {
+    checkCancel();
+    int* cur = back + span * (row % 3);
+    const int* two_up = back + span * ((row + 1) % 3);
+    for (int col = 0; col < S.raw_width; col += 2) {
+      for (int i = 0; i < 2 * samples; i += 2) {
+        int len[2] = {0, 0};
+        if (!huff[0]) {
+          diff[i] = diff[i + 1] = 0;
+          continue;
+        }
+        for (int& l : len) l = ph1_bithuff(huff[0], const_cast<unsigned short*>(huff) + 1);
+        for (int j = 0; j < 2; j++) diff[i + j] = hasselblad_diff(len[j]);
+      }
+      for (int s = col; s < col + 2; s++) {
+        int pred = col ? cur[s - 2] : (int)(unpacker_data.load_flags + 32768);
+        if (jh.predictor == 11 && row > 1 && col > 0)
+          pred = wrap_add(pred, two_up[s] / 2 - two_up[s - 2] / 2);
+        for (int c = 0; c < samples; c++) {
+          pred = wrap_add(pred, diff[(s - col) * samples + c]);
+          const unsigned short value = (unsigned short)(((unsigned)pred >> sh) & 0xFFFF);
+          if (c == shot && raw && s < S.raw_width) raw[(size_t)row * S.raw_width + s] = value;
+          if (!image) continue;
+          const unsigned ur = (unsigned)(row - S.top_margin + (c & 1));
+          const unsigned uc = (unsigned)(col - S.left_margin - ((c >> 1) & 1));
+          if (ur >= S.height || uc >= S.width) continue;
+          unsigned short& out = image[(size_t)ur * S.width + uc][(s & 1) ^ ((row & 1) ? 3 : 0)];
+          out = c < 4 ? value : (unsigned short)((out + value) >> 1);
+        }
+        cur[s] = pred;
+      }
+    }
+  }
+  if (image) unpacker_data.multishot_image_flag = 1;
+}
+
+void Corvid::hasselblad_full_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  unsigned short(*image)[4] = imgdata.image;
+  if (!image) throw CORVID_EXC_CORRUPT_DATA;
+  unsigned short* row_buf = (unsigned short*)calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
+  corvid_tracked_guard_t guard{this, row_buf};
+  for (int row = 0; row < S.height; row++) {
+    checkCancel();
+    read_shorts_cleared(row_buf, (unsigned)S.width * 3);
+    for (int col = 0; col < S.width; col++) {
+      unsigned short* px = image[(size_t)row * S.width + col];
+      for (int c = 0; c < 3; c++) px[2 - c] = row_buf[col * 3 + c];
+    }
+  }
+}
+
+void Corvid::imacon_full_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  unsigned short(*image)[4] = imgdata.image;
+  if (!image) throw CORVID_EXC_CORRUPT_DATA;
+  unsigned short* row_buf = (unsigned short*)calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
+  corvid_tracked_guard_t guard{this, row_buf};
+  for (int row = 0; row < S.height; row++) {
+    checkCancel();
+    read_shorts_cleared(row_buf, (unsigned)S.width * 3);
+    for (int col = 0; col < S.width; col++) {
+      unsigned short* px = image[(size_t)row * S.width + col];
+      for (int c = 0; c < 3; c++) px[c] = row_buf[col * 3 + c];
+      px[3] = 0;
+    }
+  }
+}

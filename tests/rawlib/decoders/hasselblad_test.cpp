@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/phase_one_writers.h"
+
+namespace {
+
+using kmo::test::ByteSink;
+using kmo::test::LoaderFixture;
+
+std::vector<uint16_t> samples_of(size_t n, unsigned limit, unsigned seed) {
+  std::vector<uint16_t> v(n);
+  for (size_t i = 0; i < n; i++) {
+    seed = seed * 1103515245u + 12345u;
+    v[i] = (uint16_t)((seed >> 9) % limit);
+  }
+  return v;
+}
+
+uint16_t sample(const std::vector<uint16_t>& s, int w, int n, int row, int col, int c) {
+  return s[((size_t)row * w + col) * n + c];
+}
+
+TEST(HasselbladLoadRaw, OneSampleRoundTripsWithEitherPredictor) {
+  for (int predictor : {1, 11}) {
+    const int w = 10, h = 5;
+    const auto s = samples_of(w * h, 30000, 3 + predictor);
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    fx.corvid().unpacker_data.raw_samples = 1;
+    fx.corvid().imgdata.color.black_table[6] = 100;
+    fx.file(kmo::test::hasselblad_encode(s, w, h, 1, predictor));
+    ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS) << predictor;
+    EXPECT_EQ(fx.raw_rows(h, w), s) << "predictor " << predictor;
+    EXPECT_EQ(fx.corvid().imgdata.color.black_table[6], 100u);  // one sample: no shift
+  }
+}
+
+TEST(HasselbladLoadRaw, Code65535DecodesAsMinus32768) {
+  // Column 0 starts from 32768, so a sample of 0 needs the difference -32768.
+  const int w = 4, h = 2;
+  std::vector<uint16_t> s = samples_of(w * h, 30000, 9);
+  s[0] = 0;
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.corvid().unpacker_data.raw_samples = 1;
+  fx.file(kmo::test::hasselblad_encode(s, w, h, 1, 1, true));
+  ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.raw_rows(h, w), s);
+}
+
+TEST(HasselbladLoadRaw, FourSamplesGiveShotZeroToTheMosaic) {
+  const int w = 6, h = 4, n = 4;
+  const auto s = samples_of(w * h * n, 32768, 5);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.corvid().unpacker_data.raw_samples = n;
+  fx.corvid().imgdata.color.black_table[6] = 100;
+  fx.file(kmo::test::hasselblad_encode(s, w, h, n));
+  ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) ASSERT_EQ(fx.raw(r, c), sample(s, w, n, r, c, 0));
+  EXPECT_EQ(fx.corvid().imgdata.color.black_table[6], 50u);
+}
+
+// The four-colour image of a multi-shot file: sample c of photosite (row, s)
+// lands in pixel (row + (c & 1), pair column - ((c >> 1) & 1)); samples 4
+// and 5 are averaged into the channels of samples 0 and 1.
+TEST(HasselbladLoadRaw, FourAndSixSamplesFillTheFourColourImage) {
+  for (int n : {4, 6}) {
+    const int w = 8, h = 6;
+    const auto s = samples_of(w * h * n, 32768, 17 + n);
+    LoaderFixture fx;
+    fx.pattern(0, 3);
+    fx.geometry(w, h, w - 2, h - 2, 1, 2);
+    fx.corvid().unpacker_data.raw_samples = n;
+    fx.file(kmo::test::hasselblad_encode(s, w, h, n));
+    ASSERT_EQ(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS) << n;
+    std::vector<uint16_t> expect((size_t)(w - 2) * (h - 2) * 4, 0);
+    for (int row = 0; row < h; row++)
+      for (int col = 0; col < w; col += 2)
+        for (int sc = col; sc < col + 2; sc++)
+          for (int c = 0; c < n; c++) {
+            const unsigned ur = row - 1 + (c & 1), uc = col - 2 - ((c >> 1) & 1);
+            if (ur >= (unsigned)h - 2 || uc >= (unsigned)w - 2) continue;
+            uint16_t& out = expect[(ur * (w - 2) + uc) * 4 + ((sc & 1) ^ ((row & 1) ? 3 : 0))];
+            const uint16_t v = sample(s, w, n, row, sc, c);
+            out = c < 4 ? v : (uint16_t)((out + v) >> 1);
+          }
+    for (int r = 0; r < h - 2; r++)
+      for (int c = 0; c < w - 2; c++)
+        for (int k = 0; k < 4; k++)
+          ASSERT_EQ(fx.pixel(r, c)[k], expect[(r * (w - 2) + c) * 4 + k]) << n << " " << r << " " << c << " " << k;
+    EXPECT_EQ(fx.corvid().unpacker_data.multishot_image_flag, 1);
+  }
+}
+
+TEST(HasselbladLoadRaw, SevenSamplesAndAMissingHeaderAreRefused) {
+  LoaderFixture fx;
+  fx.geometry(4, 2);
+  fx.corvid().unpacker_data.raw_samples = 7;
+  fx.file(kmo::test::hasselblad_encode(std::vector<uint16_t>(4 * 2 * 6, 1), 4, 2, 6));
+  EXPECT_NE(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  fx.corvid().unpacker_data.raw_samples = 1;
+  fx.file(std::vector<uint8_t>(64, 0));
+  EXPECT_NE(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+}
+
+TEST(HasselbladFullLoadRaw, ReadsBlueFirstTriples) {
+  const int w = 3, h = 2;
+  const auto v = samples_of(w * h * 3, 65536, 2);
+  ByteSink file(false);
+  for (uint16_t x : v) file.u16(x);
+  LoaderFixture fx;
+  fx.pattern(0, 3);
+  fx.geometry(w, h);
+  fx.file(file.bytes);
+  ASSERT_EQ(fx.run(&Corvid::hasselblad_full_load_raw), CORVID_SUCCESS);
+  for (int i = 0; i < w * h; i++)
+    for (int c = 0; c < 3; c++) ASSERT_EQ(fx.pixel(i / w, i % w)[c], v[i * 3 + 2 - c]);
+}
+
+TEST(ImaconFullLoadRaw, ReadsRgbTriplesWithAnEmptyFourthChannel) {
+  const int w = 3, h = 2;
+  const auto v = samples_of(w * h * 3, 65536, 4);
+  ByteSink file(true);
+  for (uint16_t x : v) file.u16(x);
+  LoaderFixture fx;
+  fx.pattern(0, 3);
+  fx.geometry(w, h);
+  fx.little_endian(true);
+  fx.file(file.bytes);
+  ASSERT_EQ(fx.run(&Corvid::imacon_full_load_raw), CORVID_SUCCESS);
+  for (int i = 0; i < w * h; i++) {
+    for (int c = 0; c < 3; c++) ASSERT_EQ(fx.pixel(i / w, i % w)[c], v[i * 3 + c]);
+    EXPECT_EQ(fx.pixel(i / w, i % w)[3], 0);
+  }
+}
+
+}  // namespace
