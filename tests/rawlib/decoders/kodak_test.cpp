@@ -364,6 +364,48 @@ TEST(KodakRadcLoader, HandBuiltStreamOfRawValueBlocksDecodes) {
   }
 }
 
+TEST(KodakRadcLoader, RunWithAStepReachingPastColumnZeroAddsItAtColumnZeroOnly) {
+  // Width 6: each pass is one run from column 3 of two repeats ("0", then
+  // table 9's "01"): the first fills columns 1 and 2, the second has only one
+  // column left, fills nothing and reads the step (table 10's "10": 2 x 16),
+  // which lands on column 0 alone.
+  const int mul = 4;
+  RadcStream s;
+  s.muls(mul, mul, mul);
+  for (int pass = 0; pass < 4; pass++) s.w.put(0x06, 5);  // 0 01 10
+  s.w.flush(false);
+  LoaderFixture fx;
+  fx.geometry(6, 4);
+  fx.file(s.w.bytes());
+  ASSERT_EQ(fx.run(&Corvid::kodak_radc_load_raw), CORVID_SUCCESS) << fx.kind();
+  // Every prediction line holds 128 x mul after the first rescale. Column 0
+  // keeps its value between the two passes of channel 0 and takes the step
+  // again; the carried line raises the second pass's predictions at column 1.
+  const int base = 128 * mul;
+  auto out = [&](int b) { return b * 16 / mul; };
+  const int val[3] = {out(base + 32), out(base), out(base)};
+  const int second[2][3] = {{out(base + 64), out(base + 16), out(base)},
+                            {out(base + 64), out(base + 8), out(base)}};
+  int plain[4][6] = {};
+  for (int x = 0; x < 3; x++)
+    for (int y = 0; y < 2; y++) {
+      plain[y][2 * x + y] = val[x];             // channel 0, first pass
+      plain[2 + y][2 * x + y] = second[y][x];   // channel 0, second pass
+      plain[2 * y][2 * x + 1] = val[x];         // channel 1
+      plain[2 * y + 1][2 * x] = val[x];         // channel 2
+    }
+  for (int r = 0; r < 4; r++)
+    for (int c = 0; c < 6; c++) {
+      int v = plain[r][c];
+      if ((r + c) & 1) {
+        const int left = c ? c - 1 : 1, right = c + 1 < 6 ? c + 1 : c - 1;
+        v = 2 * v + (plain[r][left] + plain[r][right]) / 2 - 4096;
+        if (v < 0) v = 0;
+      }
+      EXPECT_EQ(fx.raw(r, c), radc_curve_at(v)) << r << "," << c;
+    }
+}
+
 TEST(KodakRadcLoader, ZeroMultiplierAndOversizeImagesAreCorruptData) {
   struct Case {
     const char* what;
