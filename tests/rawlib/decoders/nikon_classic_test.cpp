@@ -365,7 +365,18 @@ TEST(NikonClassicLoaders, CutInputsEndWithEndOfDataOrCountedErrors) {
   }
 }
 
-// ---- the rebuilt camera file ----
+// ---- camera files ----
+
+TEST(NikonLoadRaw, CutCameraFileEndsWithAnErrorCodeOrCountedErrors) {
+  // The D70 sample keeps its metadata; its compressed data are cut away.
+  KMO_NEED_SAMPLES();
+  Corvid c(0);
+  ASSERT_EQ(c.open_file(samplePath("nikon/Nikon.nef").c_str()), CORVID_SUCCESS);
+  ASSERT_TRUE(c.load_raw == &Corvid::nikon_load_raw);
+  const int r = c.unpack();
+  EXPECT_TRUE(r != CORVID_SUCCESS || c.unpacker_data.data_error_count > 0) << r;
+}
+
 
 TEST(NikonLoadRaw, RebuiltD70FileOpensAndDecodesToItsFrame) {
   KMO_NEED_GENERATORS();

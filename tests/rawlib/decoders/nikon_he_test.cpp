@@ -120,6 +120,20 @@ TEST(NikonHe, SmallestAndLargestCodestreamsAreAccepted) {
   }
 }
 
+TEST(NikonHe, CodestreamCutShortEndsWithEndOfData) {
+  for (const auto& cut : cut_points(codestream(900), 3)) {
+    JpegXsDouble codec;
+    codec.image_width = kW;
+    codec.image_height = kH;
+    ScopedJpegXsCodec use(&codec);
+    HeRun run;
+    run_he(run, 900, cut.size());
+    EXPECT_EQ(run.code, CORVID_IO_ERROR) << cut.size();
+    EXPECT_EQ(run.fx.kind(), CORVID_EXC_END_OF_DATA) << cut.size();
+    EXPECT_EQ(codec.live(), 0);
+  }
+}
+
 TEST(NikonHe, DecodedSamplesBecomeTheRawImageInPlace) {
   JpegXsDouble codec;
   codec.image_width = kW;
