@@ -29,6 +29,13 @@ struct dng_ifd {
   uint32_t tile_width = 0, tile_length = 0;  // strips: the width and rows per strip
   uint32_t black = 0, white = 0;             // first BlackLevel and WhiteLevel values
   bool opcode_list2 = false, opcode_list3 = false;
+  uint32_t predictor = 1;
+  std::vector<uint8_t> opcodes[3];              // OpcodeList1, 2 and 3 as stored
+  std::vector<uint16_t> linearisation;          // LinearizationTable
+  uint32_t black_repeat_rows = 1, black_repeat_cols = 1;
+  std::vector<double> black_levels;             // rows x columns x samples
+  std::vector<double> black_delta_h, black_delta_v;
+  std::vector<double> white_levels;             // per sample
 };
 
 struct dng_image {

@@ -1,15 +1,26 @@
 // Corvid's own DNG host: parses the directories of a DNG through the
-// host stream and decodes uncompressed, lossy-JPEG and JPEG XL tiles with
-// the platform's libjpeg and libjxl. VC-5 tiles are not supported.
+// host stream and decodes uncompressed, Deflate (integer and floating
+// point), lossless-JPEG (with the library's decoder), lossy-JPEG and JPEG XL
+// tiles (libjpeg, libjxl); builds the stage images with the linearisation
+// table, black and white levels and the opcode lists. VC-5 tiles are not
+// supported.
 #include "rawlib/core/dng_host_tiles.h"
 
 #include <jpeglib.h>
 #include <jxl/decode.h>
+#include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
+#include <type_traits>
 #include <csetjmp>
 #include <cstring>
 #include <stdexcept>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/core/dng_host_opcodes.h"
+#include "rawlib/decoders/dng_float.h"
+#include "rawlib/decoders/lossless_jpeg.h"
 
 namespace corvid_dng {
 namespace {
@@ -45,6 +56,65 @@ std::vector<uint64_t> entry_values(Reader& r, uint64_t entry, uint64_t* position
   *position = at;
   std::vector<uint64_t> v(count);
   for (uint32_t i = 0; i < count; i++) v[i] = unit == 2 ? r.u16(at + 2 * i) : r.u32(at + 4 * i);
+  return v;
+}
+
+uint64_t value_position(Reader& r, uint64_t entry, uint64_t bytes) {
+  return bytes <= 4 ? entry + 8 : r.u32(entry + 8);
+}
+
+// Values of one entry as reals (integers, rationals, floats).
+std::vector<double> entry_reals(Reader& r, uint64_t entry) {
+  static const uint32_t kSize[13] = {0, 1, 1, 2, 4, 8, 1, 1, 2, 4, 8, 4, 8};
+  const uint32_t type = r.u16(entry + 2), count = r.u32(entry + 4);
+  if (type == 0 || type > 12 || count > (1u << 20)) throw std::runtime_error("DNG entry type or length");
+  const uint64_t at = value_position(r, entry, (uint64_t)kSize[type] * count);
+  std::vector<double> v(count);
+  for (uint32_t i = 0; i < count; i++) {
+    const uint64_t p = at + (uint64_t)kSize[type] * i;
+    switch (type) {
+      case 3: v[i] = r.u16(p); break;
+      case 8: v[i] = (int16_t)r.u16(p); break;
+      case 4: v[i] = r.u32(p); break;
+      case 9: v[i] = (int32_t)r.u32(p); break;
+      case 5: {
+        const uint32_t d = r.u32(p + 4);
+        v[i] = d ? (double)r.u32(p) / d : 0;
+        break;
+      }
+      case 10: {
+        const int32_t d = (int32_t)r.u32(p + 4);
+        v[i] = d ? (double)(int32_t)r.u32(p) / d : 0;
+        break;
+      }
+      case 11: {
+        const uint32_t b = r.u32(p);
+        float f;
+        std::memcpy(&f, &b, 4);
+        v[i] = f;
+        break;
+      }
+      case 12: {
+        const uint64_t b = (uint64_t)r.u32(p + (r.little ? 4 : 0)) << 32 | r.u32(p + (r.little ? 0 : 4));
+        std::memcpy(&v[i], &b, 8);
+        break;
+      }
+      default: {
+        uint8_t b;
+        r.bytes(&b, 1, p);
+        v[i] = b;
+      }
+    }
+  }
+  return v;
+}
+
+// The bytes of one entry as stored (opcode lists).
+std::vector<uint8_t> entry_bytes(Reader& r, uint64_t entry) {
+  const uint32_t count = r.u32(entry + 4);
+  if (count > (1u << 26)) throw std::runtime_error("DNG entry too long");
+  std::vector<uint8_t> v(count);
+  if (count) r.bytes(v.data(), count, value_position(r, entry, count));
   return v;
 }
 
@@ -85,12 +155,37 @@ ParsedIfd parse_ifd(Reader& r, uint64_t at, bool* dng) {
       case 279:
       case 325: p.ifd.tile_byte_counts = entry_values(r, e, &pos); break;
       case 330: p.subs = entry_values(r, e, &pos); break;
+      case 317: p.ifd.predictor = (uint32_t)first(); break;
       case 339: p.ifd.pixel_type = first() == 3 ? ttFloat : p.ifd.pixel_type; break;
       case 50706: *dng = true; break;
-      case 50714: p.ifd.black = (uint32_t)first(); break;
-      case 50717: p.ifd.white = (uint32_t)first(); break;
-      case 51009: p.ifd.opcode_list2 = true; break;
-      case 51022: p.ifd.opcode_list3 = true; break;
+      case 50712:
+        for (uint64_t v : entry_values(r, e, &pos)) p.ifd.linearisation.push_back((uint16_t)v);
+        break;
+      case 50713: {
+        const std::vector<uint64_t> v = entry_values(r, e, &pos);
+        if (v.size() == 2 && v[0] && v[1] && v[0] <= 16 && v[1] <= 16)
+          p.ifd.black_repeat_rows = (uint32_t)v[0], p.ifd.black_repeat_cols = (uint32_t)v[1];
+        break;
+      }
+      case 50714:
+        p.ifd.black_levels = entry_reals(r, e);
+        p.ifd.black = p.ifd.black_levels.empty() ? 0 : (uint32_t)std::max(0.0, p.ifd.black_levels[0]);
+        break;
+      case 50715: p.ifd.black_delta_h = entry_reals(r, e); break;
+      case 50716: p.ifd.black_delta_v = entry_reals(r, e); break;
+      case 50717:
+        p.ifd.white_levels = entry_reals(r, e);
+        p.ifd.white = p.ifd.white_levels.empty() ? 0 : (uint32_t)p.ifd.white_levels[0];
+        break;
+      case 51008: p.ifd.opcodes[0] = entry_bytes(r, e); break;
+      case 51009:
+        p.ifd.opcodes[1] = entry_bytes(r, e);
+        p.ifd.opcode_list2 = true;
+        break;
+      case 51022:
+        p.ifd.opcodes[2] = entry_bytes(r, e);
+        p.ifd.opcode_list3 = true;
+        break;
     }
   }
   if (!p.ifd.tile_width) {
@@ -182,6 +277,7 @@ void place(dng_image& img, const T* tile, uint32_t tw, uint32_t th, uint32_t x, 
   const uint32_t p = img.planes;
   uint16_t* dst = reinterpret_cast<uint16_t*>(img.pixels.data());
   uint8_t* dst8 = img.pixels.data();
+  float* dstf = reinterpret_cast<float*>(img.pixels.data());
   for (uint32_t r = 0; r < th && y + r < img.height; r++)
     for (uint32_t c = 0; c < tw && x + c < img.width; c++)
       for (uint32_t k = 0; k < p; k++) {
@@ -189,6 +285,8 @@ void place(dng_image& img, const T* tile, uint32_t tw, uint32_t th, uint32_t x, 
         const T v = tile[((size_t)r * tw + c) * p + k];
         if (img.pixel_type == ttByte)
           dst8[o] = (uint8_t)v;
+        else if (img.pixel_type == ttFloat)
+          dstf[o] = (float)v;
         else
           dst[o] = (uint16_t)v;
       }
@@ -234,20 +332,107 @@ void corvid_host::PostParseInfo(dng_info& info) {
   if (info.main_index < 0) info.valid = false;
 }
 
-void corvid_host::ApplyOpcodeList(int, dng_negative&, dng_image&) {}  // opcodes not applied
+void corvid_host::ApplyOpcodeList(int list, dng_negative& negative, dng_image& image) {
+  corvid_negative* own = dynamic_cast<corvid_negative*>(&negative);
+  if (own && list >= 1 && list <= 3) apply_opcode_list(own->ifd().opcodes[list - 1], image);
+}
+
+namespace {
+
+uint32_t float_bits_of(const uint8_t* p, uint32_t bytes, bool little) {
+  uint32_t v = 0;
+  for (uint32_t k = 0; k < bytes; k++) v = v << 8 | p[little ? bytes - 1 - k : k];
+  if (bytes == 2) return corvid_half_to_float_bits(v);
+  if (bytes == 3) return corvid_fp24_to_float_bits(v);
+  return v;
+}
+
+// Plain samples of a tile (uncompressed or inflated) into values of the
+// image's type: 8-bit, 16-bit in the file's order, or 16/24/32-bit floats.
+template <typename T>
+std::vector<T> plain_values(const std::vector<uint8_t>& data, size_t count, uint32_t bits, bool little) {
+  const uint32_t bytes = (bits + 7) / 8;
+  if (data.size() < count * bytes) throw std::runtime_error("DNG tile short");
+  std::vector<T> out(count);
+  for (size_t i = 0; i < count; i++) {
+    const uint8_t* p = data.data() + i * bytes;
+    if constexpr (std::is_same<T, float>::value) {
+      const uint32_t b = float_bits_of(p, bytes, little);
+      std::memcpy(&out[i], &b, 4);
+    } else if (bytes == 1) {
+      out[i] = p[0];
+    } else {
+      out[i] = (T)(little ? p[0] | p[1] << 8 : p[0] << 8 | p[1]);
+    }
+  }
+  return out;
+}
+
+std::vector<uint8_t> inflate_tile(const std::vector<uint8_t>& data, size_t size) {
+  std::vector<uint8_t> out(size);
+  uLongf got = (uLongf)size;
+  const int z = uncompress(out.data(), &got, data.data(), (uLong)data.size());
+  if ((z != Z_OK && z != Z_BUF_ERROR) || got < size) throw std::runtime_error("DNG Deflate tile damaged");
+  return out;
+}
+
+// Horizontal differences of integer tiles: each value adds the one
+// factor x planes before it in its row.
+void undo_differences(std::vector<uint16_t>& v, uint32_t tw, uint32_t th, uint32_t planes, uint32_t factor) {
+  const size_t d = (size_t)planes * factor, row = (size_t)tw * planes;
+  for (uint32_t r = 0; r < th; r++)
+    for (size_t i = d; i < row; i++) v[r * row + i] = (uint16_t)(v[r * row + i] + v[r * row + i - d]);
+}
+
+// A lossless-JPEG tile through the library's own decoder; its samples in
+// frame order.
+std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, size_t count) {
+  Corvid_buffer_datastream in(const_cast<uint8_t*>(data.data()), data.size());
+  c.internal_data.input = &in;
+  c.internal_data.input_internal = 0;
+  struct Detach {
+    Corvid& c;
+    ~Detach() { c.internal_data.input = nullptr; }
+  } detach{c};
+  jhead jh;
+  if (!c.ljpeg_start(&jh, 0)) throw std::runtime_error("DNG lossless-JPEG tile header");
+  std::vector<uint16_t> out;
+  out.reserve(count);
+  try {
+    const size_t row = (size_t)jh.line_width * jh.components;
+    for (int r = 0; r < jh.lines && out.size() < count; r++) {
+      const unsigned short* p = c.ljpeg_row(r, &jh);
+      out.insert(out.end(), p, p + std::min(row, count - out.size()));
+    }
+  } catch (...) {
+    c.ljpeg_end(&jh);
+    throw;
+  }
+  c.ljpeg_end(&jh);
+  out.resize(count, 0);
+  return out;
+}
+
+}  // namespace
 
 void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) {
   Reader r(stream);
   const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
-  if (!tw || !th || !p || p > 4 || ifd.width > 65535 || ifd.length > 65535)
+  if (!tw || !th || !p || p > 4 || ifd.width > 65535 || ifd.length > 65535 || tw > 65535 || th > 65535)
     throw std::runtime_error("DNG directory sizes");
   image.width = ifd.width, image.height = ifd.length, image.planes = p;
   image.pixel_type = ifd.compression == 52546 ? ttShort : ifd.pixel_type;
-  if (image.pixel_type == ttFloat) throw std::runtime_error("floating-point tiles");
-  const size_t unit = image.pixel_type == ttByte ? 1 : 2;
+  const bool fp = image.pixel_type == ttFloat;
+  if (fp && (ifd.bits_per_sample < 16 || ifd.bits_per_sample > 32)) throw std::runtime_error("DNG float width");
+  if (!fp && ifd.compression != 34892 && ifd.compression != 52546 && ifd.bits_per_sample != 8 &&
+      ifd.bits_per_sample != 16 && ifd.compression != 7)
+    throw std::runtime_error("DNG sample width not supported by this host");
+  const size_t unit = fp ? 4 : image.pixel_type == ttByte ? 1 : 2;
   image.pixels.assign((size_t)image.width * image.height * p * unit, 0);
   const uint32_t across = (ifd.width + tw - 1) / tw;
   const size_t tiles = std::min(ifd.tile_offsets.size(), ifd.tile_byte_counts.size());
+  const size_t count = (size_t)tw * th * p;
+  std::unique_ptr<Corvid> ljpeg;
   for (size_t t = 0; t < tiles; t++) {
     const uint32_t x = (uint32_t)(t % across) * tw, y = (uint32_t)(t / across) * th;
     if (y >= ifd.length) break;
@@ -262,14 +447,34 @@ void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& i
     } else if (ifd.compression == 52546) {
       std::vector<uint16_t> px = decode_jxl(data, &w, &h, p);
       place(image, px.data(), w, h, x, y);
-    } else if (ifd.compression == 1 && unit == 1) {
-      if (data.size() < (size_t)tw * th * p) throw std::runtime_error("DNG strip short");
-      place(image, data.data(), tw, th, x, y);
-    } else if (ifd.compression == 1 && ifd.bits_per_sample == 16) {
-      if (data.size() < (size_t)tw * th * p * 2) throw std::runtime_error("DNG strip short");
-      std::vector<uint16_t> px((size_t)tw * th * p);
-      for (size_t i = 0; i < px.size(); i++)
-        px[i] = r.little ? data[2 * i] | data[2 * i + 1] << 8 : data[2 * i] << 8 | data[2 * i + 1];
+    } else if (ifd.compression == 7 && !fp) {
+      if (!ljpeg) {
+        ljpeg.reset(new Corvid());
+        ljpeg->imgdata.identity.dng_version = 1;  // DNG frame headers
+      }
+      std::vector<uint16_t> px = decode_ljpeg(*ljpeg, data, count);
+      place(image, px.data(), tw, th, x, y);
+    } else if ((ifd.compression == 1 || ifd.compression == 8) && fp) {
+      const uint32_t bytes = (ifd.bits_per_sample + 7) / 8;
+      std::vector<float> px(count);
+      if (ifd.compression == 8 && ifd.predictor != 1) {
+        const uint32_t f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
+        if (ifd.predictor != 3 && f == 1) throw std::runtime_error("DNG float predictor");
+        std::vector<uint8_t> raw = inflate_tile(data, count * bytes);
+        for (uint32_t row = 0; row < th; row++)
+          corvid_float_predictor_row(raw.data() + (size_t)row * tw * p * bytes, tw, (int)p, (int)f, (int)bytes,
+                                     px.data() + (size_t)row * tw * p);
+      } else {
+        px = plain_values<float>(ifd.compression == 8 ? inflate_tile(data, count * bytes) : data, count,
+                                 ifd.bits_per_sample, r.little);
+      }
+      place(image, px.data(), tw, th, x, y);
+    } else if (ifd.compression == 1 || ifd.compression == 8) {
+      const std::vector<uint8_t> raw = ifd.compression == 8 ? inflate_tile(data, count * unit) : data;
+      std::vector<uint16_t> px = plain_values<uint16_t>(raw, count, ifd.bits_per_sample, r.little);
+      const uint32_t f = ifd.predictor == 34893 ? 4 : ifd.predictor == 34892 ? 2 : ifd.predictor == 2 ? 1 : 0;
+      if (ifd.predictor != 1 && !f) throw std::runtime_error("DNG predictor not supported by this host");
+      if (f) undo_differences(px, tw, th, p, f);
       place(image, px.data(), tw, th, x, y);
     } else {
       throw std::runtime_error("DNG compression not supported by this host");
@@ -288,26 +493,68 @@ void corvid_negative::ReadStage1Image(dng_stream& stream, dng_info& info) {
   host_.ReadImage(ifd_, stream, stage1_);
 }
 
-// Stage 2: samples scaled from the black and white levels to 0..65535.
+namespace {
+
+// The black level of sample k at (row, col): the repeating pattern plus the
+// row and column deltas.
+double black_at(const dng_ifd& d, uint32_t row, uint32_t col, uint32_t k, uint32_t planes) {
+  double b = 0;
+  if (!d.black_levels.empty()) {
+    const size_t i = ((size_t)(row % d.black_repeat_rows) * d.black_repeat_cols + col % d.black_repeat_cols) * planes + k;
+    b = d.black_levels[i < d.black_levels.size() ? i : 0];
+  }
+  if (row < d.black_delta_v.size()) b += d.black_delta_v[row];
+  if (col < d.black_delta_h.size()) b += d.black_delta_h[col];
+  return b;
+}
+
+}  // namespace
+
+// Stage 2: OpcodeList1 on the stored samples, then the linearisation
+// table, black and white levels to 0..65535, then OpcodeList2.
 void corvid_negative::BuildStage2Image() {
-  const dng_image& s1 = stage1_;
+  dng_image& s1 = stage1_;
+  apply_opcode_list(ifd_.opcodes[0], s1);
   stage2_ = dng_image();
   stage2_.width = s1.width, stage2_.height = s1.height, stage2_.planes = s1.planes;
   stage2_.pixel_type = ttShort;
-  const size_t n = (size_t)s1.width * s1.height * s1.planes;
-  stage2_.pixels.assign(n * 2, 0);
-  const uint32_t white =
-      ifd_.white ? ifd_.white : (s1.pixel_type == ttByte ? 255u : 65535u);
-  const uint32_t black = std::min(ifd_.black, white - 1);
+  const uint32_t P = s1.planes;
+  stage2_.pixels.assign((size_t)s1.width * s1.height * P * 2, 0);
+  const double full = s1.pixel_type == ttFloat ? 1.0
+                      : s1.pixel_type == ttByte ? 255.0
+                      : ifd_.bits_per_sample && ifd_.bits_per_sample < 16 ? (double)((1u << ifd_.bits_per_sample) - 1)
+                                                                           : 65535.0;
+  const std::vector<uint16_t>& lin = ifd_.linearisation;
   uint16_t* out = reinterpret_cast<uint16_t*>(stage2_.pixels.data());
-  const uint16_t* in16 = reinterpret_cast<const uint16_t*>(s1.pixels.data());
-  for (size_t i = 0; i < n; i++) {
-    const uint32_t v = s1.pixel_type == ttByte ? s1.pixels[i] : in16[i];
-    const uint32_t d = v > black ? std::min(v - black, white - black) : 0;
-    out[i] = (uint16_t)((uint64_t)d * 65535 / (white - black));
-  }
+  for (uint32_t row = 0; row < s1.height; row++)
+    for (uint32_t col = 0; col < s1.width; col++)
+      for (uint32_t k = 0; k < P; k++) {
+        const size_t i = ((size_t)row * s1.width + col) * P + k;
+        double v;
+        if (s1.pixel_type == ttFloat) {
+          float f;
+          std::memcpy(&f, s1.pixels.data() + 4 * i, 4);
+          v = f;
+        } else {
+          uint32_t u = s1.pixel_type == ttByte ? s1.pixels[i] : reinterpret_cast<const uint16_t*>(s1.pixels.data())[i];
+          if (!lin.empty()) u = lin[std::min<size_t>(u, lin.size() - 1)];
+          v = u;
+        }
+        const double white = k < ifd_.white_levels.size() ? ifd_.white_levels[k]
+                             : !ifd_.white_levels.empty() ? ifd_.white_levels[0]
+                                                          : (lin.empty() ? full : 65535.0);
+        const double black = black_at(ifd_, row, col, k, P);
+        const double scaled = white > black ? (v - black) / (white - black) : 0.0;
+        out[i] = !(scaled > 0) ? 0 : scaled >= 1.0 ? 65535 : (uint16_t)std::lround(scaled * 65535.0);
+      }
+  apply_opcode_list(ifd_.opcodes[1], stage2_);
 }
 
-void corvid_negative::BuildStage3Image(int) { stage3_ = stage2_; }
+// Stage 3 keeps the mosaic (the application demosaics) and applies
+// OpcodeList3.
+void corvid_negative::BuildStage3Image(int) {
+  stage3_ = stage2_;
+  apply_opcode_list(ifd_.opcodes[2], stage3_);
+}
 
 }  // namespace corvid_dng

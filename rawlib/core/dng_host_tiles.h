@@ -1,6 +1,7 @@
 #pragma once
 // Corvid's own DNG host (rawlib/core/dng_host_tiles.cpp): directories read
-// through the host stream; uncompressed, lossy-JPEG and JPEG XL tiles.
+// through the host stream; uncompressed, Deflate, lossless-JPEG, lossy-JPEG,
+// JPEG XL and floating-point tiles; stage images with opcode lists.
 #include "rawlib/core/dng_host.h"
 
 namespace corvid_dng {
@@ -26,6 +27,7 @@ class corvid_negative : public dng_negative {
   dng_image* Stage1Image() override { return &stage1_; }
   dng_image* Stage2Image() override { return &stage2_; }
   dng_image* Stage3Image() override { return &stage3_; }
+  const dng_ifd& ifd() const { return ifd_; }
 
  private:
   corvid_host& host_;

@@ -136,6 +136,14 @@ inline float planar_value(const unsigned char* row, int bytes, size_t plane, siz
 
 }  // namespace
 
+void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor,
+                                int value_bytes, float* out) {
+  const size_t d = (size_t)samples * factor;
+  const size_t plane = width / factor * factor * samples;
+  for (size_t i = d; i < width / factor * value_bytes * d; i++) bytes[i] = (unsigned char)(bytes[i] + bytes[i - d]);
+  for (size_t k = 0; k < width * samples; k++) out[k] = planar_value(bytes, value_bytes, plane, k);
+}
+
 // ---- common steps ----
 
 const tiff_ifd_t& Corvid::float_dng_ifd() {
@@ -186,7 +194,6 @@ void Corvid::deflate_dng_load_raw() {
   const int f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
   const int b = ifd.bits / 8;
   const size_t tw = t.tile_width, th = (size_t)t.tile_height;
-  const size_t plane = tw / f * f * s;
   const size_t row_bytes = tw * s * b;
   // No tile holds more bytes than the file: a larger count is cut to it.
   Corvid_abstract_datastream* in = internal_data.input;
@@ -209,13 +216,8 @@ void Corvid::deflate_dng_load_raw() {
         throw CORVID_EXC_BAD_RAW_DATA;
       const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
       for (size_t r = 0; r < rows; r++) {
-        unsigned char* bytes = tile.data() + r * row_bytes;
-        const size_t d = (size_t)s * f;
-        for (size_t i = d; i < tw / f * b * d; i++) bytes[i] = (unsigned char)(bytes[i] + bytes[i - d]);
-        for (size_t k = 0; k < tw * s; k++) {
-          out[k] = planar_value(bytes, b, plane, k);
-          maximum = running_max(maximum, out[k]);
-        }
+        corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
+        for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, out[k]);
         std::memcpy(image + ((row0 + r) * S.raw_width + col0) * s, out.data(), cols * s * sizeof(float));
       }
     }

@@ -30,3 +30,9 @@ struct tile_stripe_data_t {
 // width, NaN becomes +0.
 unsigned corvid_half_to_float_bits(unsigned h);
 unsigned corvid_fp24_to_float_bits(unsigned v);
+
+// One row of a Deflate floating-point tile with the byte-plane predictor of
+// factor f (1, 2 or 4): undoes the byte differences in place and writes the
+// width x samples floats of the row's value_bytes-wide (2, 3, 4) values.
+void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor,
+                                int value_bytes, float* out);

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <jxl/encode.h>
+#include <zlib.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_tiles.h"
+#include "tests/support/rawlib/dng_writers.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
 
@@ -88,6 +92,145 @@ TEST(DngHost, JpegXlTilesDecodeToTheRawBuffer) {
   Corvid none;  // without a host the loader placeholder refuses the data
   ASSERT_EQ(none.open_buffer(file.data(), file.size()), 0);
   EXPECT_EQ(none.unpack(), CORVID_FILE_UNSUPPORTED);
+}
+
+// A one-plane CFA DNG of w x h from tiles of tw x th, with extra tags.
+std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
+                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
+                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
+                               long white = 4095) {
+  TiffBuilder b;
+  TiffBuilder::Ifd& ifd = b.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0})
+      .add(256, TiffBuilder::LONG, {w})
+      .add(257, TiffBuilder::LONG, {h})
+      .add(258, TiffBuilder::SHORT, {bits})
+      .add(259, TiffBuilder::SHORT, {compression})
+      .add(262, TiffBuilder::SHORT, {32803})
+      .addText(271, "Canon")
+      .addText(272, "EOS 6D")
+      .add(277, TiffBuilder::SHORT, {1})
+      .add(33421, TiffBuilder::SHORT, {2, 2})
+      .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
+      .addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0})
+      .add(50717, TiffBuilder::LONG, {white})
+      .setTiles(tw, th, std::move(tiles));
+  if (more) more(ifd);
+  return b.build();
+}
+
+uint16_t value_at(uint32_t r, uint32_t c) { return (uint16_t)((r * 613 + c * 97 + (r * c) % 13) & 0xFFF); }
+
+// Tiles of value_at() over w x h, each through `code`.
+std::vector<std::vector<uint8_t>> make_tiles(uint32_t w, uint32_t h, uint32_t tw, uint32_t th,
+                                             const std::function<std::vector<uint8_t>(std::vector<uint16_t>)>& code) {
+  std::vector<std::vector<uint8_t>> tiles;
+  for (uint32_t y = 0; y < h; y += th)
+    for (uint32_t x = 0; x < w; x += tw) {
+      std::vector<uint16_t> t((size_t)tw * th, 0);
+      for (uint32_t r = 0; r < th; r++)
+        for (uint32_t c = 0; c < tw; c++)
+          if (y + r < h && x + c < w) t[(size_t)r * tw + c] = value_at(y + r, x + c);
+      tiles.push_back(code(t));
+    }
+  return tiles;
+}
+
+std::vector<uint8_t> deflate(const std::vector<uint8_t>& in) {
+  uLongf n = compressBound((uLong)in.size());
+  std::vector<uint8_t> out(n);
+  EXPECT_EQ(compress(out.data(), &n, in.data(), (uLong)in.size()), Z_OK);
+  out.resize(n);
+  return out;
+}
+
+// Unpacks through our host and checks every sample against value_at().
+void expect_host_decodes(const std::vector<uint8_t>& file, uint32_t w, uint32_t h) {
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  ASSERT_TRUE(c.valid_for_dngsdk());
+  ASSERT_EQ(c.try_dngsdk(), 0);
+  ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
+  size_t wrong = 0;
+  for (uint32_t r = 0; r < h; r++)
+    for (uint32_t col = 0; col < w; col++) wrong += c.imgdata.raw.raw_image[(size_t)r * w + col] != value_at(r, col);
+  EXPECT_EQ(wrong, 0u);
+}
+
+TEST(DngHost, DeflateAndLosslessJpegTilesDecode) {
+  const uint32_t w = 40, h = 30, tw = 16, th = 16;  // edge tiles hang over
+  // Deflate with horizontal differences (factor 1 and 2), little-endian words.
+  for (uint32_t predictor : {2u, 34892u}) {
+    SCOPED_TRACE(predictor);
+    const uint32_t f = predictor == 2 ? 1 : 2;
+    auto code = [&](std::vector<uint16_t> t) {
+      for (uint32_t r = 0; r < th; r++)
+        for (uint32_t c = tw; c-- > f;) t[r * tw + c] = (uint16_t)(t[r * tw + c] - t[r * tw + c - f]);
+      std::vector<uint8_t> bytes;
+      for (uint16_t v : t) bytes.insert(bytes.end(), {uint8_t(v), uint8_t(v >> 8)});
+      return deflate(bytes);
+    };
+    expect_host_decodes(tiled_dng(w, h, tw, th, 8, 16, make_tiles(w, h, tw, th, code),
+                                  [&](TiffBuilder::Ifd& d) { d.add(317, TiffBuilder::SHORT, {predictor}); }),
+                        w, h);
+  }
+  auto ljpeg = [&](std::vector<uint16_t> t) {
+    kmo::test::LjpegParams p;
+    p.width = tw, p.height = th, p.precision = 12, p.predictor = 1, p.dng = true;
+    return kmo::test::encode_ljpeg(p, t);
+  };
+  expect_host_decodes(tiled_dng(w, h, tw, th, 7, 12, make_tiles(w, h, tw, th, ljpeg)), w, h);
+}
+
+TEST(DngHost, FloatingPointDeflateTilesKeepTheirValues) {
+  const uint32_t w = 32, h = 24;
+  std::vector<float> values(w * h);
+  for (size_t i = 0; i < values.size(); i++) values[i] = 0.25f * (float)(i % 37) - 2.0f;
+  const std::vector<uint8_t> tile = kmo::test::deflate_float_tile(values, w, h, 1, 32, 2);
+  const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 8, 32, {tile}, [](TiffBuilder::Ifd& d) {
+    d.add(317, TiffBuilder::SHORT, {34894}).add(339, TiffBuilder::SHORT, {3});
+  });
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 1;
+  c.imgdata.options.options &= ~2u;  // keep the floats
+  ASSERT_EQ(c.try_dngsdk(), 0);
+  ASSERT_NE(c.imgdata.raw.float_image, nullptr);
+  for (size_t i = 0; i < values.size(); i++) EXPECT_EQ(c.imgdata.raw.float_image[i], values[i]) << i;
+}
+
+TEST(DngHost, Stage2AppliesLinearisationLevelsAndOpcodeList2) {
+  const uint32_t w = 24, h = 22;
+  std::vector<uint8_t> words;
+  for (uint32_t i = 0; i < w * h; i++) words.insert(words.end(), {uint8_t(100 + i % 100), 0});
+  std::vector<long> table(256);
+  for (long i = 0; i < 256; i++) table[i] = 2 * i;  // doubles the stored value
+  const std::vector<uint8_t> file = tiled_dng(w, h, w, h, 1, 16, {words}, [&](TiffBuilder::Ifd& d) {
+    d.add(50712, TiffBuilder::SHORT, table)
+        .add(50713, TiffBuilder::SHORT, {1, 2})
+        .add(50714, TiffBuilder::LONG, {20, 40})  // even columns 20, odd columns 40
+        .addBytes(51009, TiffBuilder::UNDEFINED, kmo::test::map_polynomial_list(0, {0.0, 0.5}));
+  }, 420);
+  corvid_dng::corvid_host host;
+  Corvid c;
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+  c.imgdata.options.dng_sdk_flags = 0x10;
+  c.imgdata.options.options |= 0x1000;  // apply OpcodeList2: the stage path
+  ASSERT_EQ(c.try_dngsdk(), 0);
+  EXPECT_TRUE(c.imgdata.process_warnings & 0x00080000u);
+  EXPECT_EQ(c.imgdata.color.maximum, 0xFFFFu);
+  EXPECT_EQ(c.imgdata.color.black, 0u);
+  for (uint32_t i = 0; i < w * h; i++) {
+    const double black = (i % 2) ? 40 : 20;
+    const double level = (2.0 * (100 + i % 100) - black) / (420 - black);
+    EXPECT_NEAR(c.imgdata.raw.raw_image[i], level * 0.5 * 65535, 1.0) << i;
+  }
 }
 
 TEST(DngHost, OversizedOrCutTilesFailWithoutHarm) {

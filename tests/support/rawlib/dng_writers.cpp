@@ -137,7 +137,8 @@ std::vector<uint8_t> encode_baseline_jpeg(int width, int height, int components,
 std::vector<uint8_t> map_polynomial_list(uint32_t plane, const std::vector<double>& coefficients) {
   std::vector<uint8_t> out;
   put32(out, 1, false);
-  for (uint32_t v : {8u, 0x01030000u, 0u, 0u, 0u, 0u, 0xFFFFu, 0xFFFFu, plane, 1u, 1u, 1u,
+  const uint32_t bytes = 9 * 4 + 8 * (uint32_t)coefficients.size();  // area, degree, coefficients
+  for (uint32_t v : {8u, 0x01030000u, 0u, bytes, 0u, 0u, 0xFFFFu, 0xFFFFu, plane, 1u, 1u, 1u,
                      (uint32_t)coefficients.size() - 1})
     put32(out, v, false);
   for (double c : coefficients) {

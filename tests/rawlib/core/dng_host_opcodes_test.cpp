@@ -1,0 +1,140 @@
+#include "rawlib/core/dng_host_opcodes.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <stdexcept>
+
+namespace {
+
+using namespace corvid_dng;
+
+// A big-endian opcode list, one opcode at a time.
+struct ListWriter {
+  std::vector<uint8_t> params, list;
+  uint32_t count = 0;
+  ListWriter& u32(uint32_t v) {
+    for (int k = 3; k >= 0; k--) params.push_back(uint8_t(v >> (8 * k)));
+    return *this;
+  }
+  ListWriter& u16(uint16_t v) {
+    params.push_back(uint8_t(v >> 8));
+    params.push_back(uint8_t(v));
+    return *this;
+  }
+  ListWriter& f32(float f) {
+    uint32_t b;
+    std::memcpy(&b, &f, 4);
+    return u32(b);
+  }
+  ListWriter& f64(double d) {
+    uint64_t b;
+    std::memcpy(&b, &d, 8);
+    return u32(uint32_t(b >> 32)).u32(uint32_t(b));
+  }
+  ListWriter& area(uint32_t top, uint32_t left, uint32_t bottom, uint32_t right, uint32_t row_pitch = 1,
+                   uint32_t col_pitch = 1) {
+    return u32(top).u32(left).u32(bottom).u32(right).u32(0).u32(1).u32(row_pitch).u32(col_pitch);
+  }
+  // Closes the opcode whose parameters were written since the last one.
+  ListWriter& op(uint32_t id, uint32_t flags = 0) {
+    std::vector<uint8_t> head;
+    for (uint32_t v : {id, 0x01030000u, flags, (uint32_t)params.size()})
+      for (int k = 3; k >= 0; k--) head.push_back(uint8_t(v >> (8 * k)));
+    list.insert(list.end(), head.begin(), head.end());
+    list.insert(list.end(), params.begin(), params.end());
+    params.clear();
+    count++;
+    return *this;
+  }
+  std::vector<uint8_t> bytes() const {
+    std::vector<uint8_t> out = {uint8_t(count >> 24), uint8_t(count >> 16), uint8_t(count >> 8), uint8_t(count)};
+    out.insert(out.end(), list.begin(), list.end());
+    return out;
+  }
+};
+
+dng_image image16(uint32_t w, uint32_t h, uint16_t fill) {
+  dng_image img;
+  img.width = w, img.height = h, img.planes = 1, img.pixel_type = ttShort;
+  img.pixels.resize((size_t)w * h * 2);
+  for (size_t i = 0; i < (size_t)w * h; i++) std::memcpy(img.pixels.data() + 2 * i, &fill, 2);
+  return img;
+}
+uint16_t at(const dng_image& img, uint32_t r, uint32_t c) {
+  uint16_t v;
+  std::memcpy(&v, img.pixels.data() + 2 * ((size_t)r * img.width + c), 2);
+  return v;
+}
+void put(dng_image& img, uint32_t r, uint32_t c, uint16_t v) {
+  std::memcpy(img.pixels.data() + 2 * ((size_t)r * img.width + c), &v, 2);
+}
+
+TEST(DngOpcodes, TablesPolynomialsDeltasAndScalesTouchTheirAreaOnly) {
+  dng_image img = image16(8, 6, 1000);
+  ListWriter w;
+  w.area(0, 0, 2, 8).u32(1001);  // MapTable over rows 0-1: 1000 -> 3000
+  for (uint32_t i = 0; i < 1001; i++) w.u16(i == 1000 ? 3000 : (uint16_t)i);
+  w.op(7);
+  w.area(2, 0, 4, 8).u32(1).f64(0.0).f64(2.0).op(8);                  // rows 2-3: doubled
+  w.area(4, 0, 6, 8).u32(2).f32(1000.0f / 65535).f32(-1000.0f / 65535).op(10);  // per row
+  w.area(0, 0, 6, 8, 1, 2).u32(4).f32(0.5f).f32(1).f32(1).f32(1).op(13);      // even columns
+  apply_opcode_list(w.bytes(), img);
+  EXPECT_EQ(at(img, 0, 0), 1500);  // table, then column 0 scaled by 0.5
+  EXPECT_EQ(at(img, 0, 1), 3000);  // odd column: not in the scale area
+  EXPECT_EQ(at(img, 2, 3), 2000);
+  EXPECT_EQ(at(img, 4, 3), 2000);
+  EXPECT_EQ(at(img, 5, 3), 0);
+  EXPECT_EQ(at(img, 5, 2), 0);
+}
+
+TEST(DngOpcodes, GainMapInterpolatesBetweenItsPoints) {
+  dng_image img = image16(5, 5, 10000);
+  ListWriter w;
+  // Two columns of gains, 1 at the left edge and 2 at the right one.
+  w.area(0, 0, 5, 5).u32(2).u32(2).f64(1.0).f64(1.0).f64(0.0).f64(0.0).u32(1);
+  w.f32(1).f32(2).f32(1).f32(2);
+  w.op(9);
+  apply_opcode_list(w.bytes(), img);
+  for (uint32_t c = 0; c < 5; c++) EXPECT_EQ(at(img, 2, c), 10000 + 2000 * c) << c;  // x = c / 5
+}
+
+TEST(DngOpcodes, BadPixelsTakeTheirSameColourNeighboursAndTrimCrops) {
+  dng_image img = image16(6, 6, 0);
+  for (uint32_t r = 0; r < 6; r++)
+    for (uint32_t c = 0; c < 6; c++) put(img, r, c, (uint16_t)(100 * r + c));
+  put(img, 2, 2, 0);  // the constant marks it (and (0, 0)) bad
+  put(img, 3, 3, 9999);
+  ListWriter w;
+  w.u32(0).u32(0).op(4);                          // FixBadPixelsConstant 0
+  w.u32(0).u32(1).u32(0).u32(3).u32(3).op(5);     // FixBadPixelsList: point (3, 3)
+  w.u32(1).u32(1).u32(5).u32(4).op(6);            // TrimBounds to rows 1-4, columns 1-3
+  apply_opcode_list(w.bytes(), img);
+  ASSERT_EQ(img.width, 3u);
+  ASSERT_EQ(img.height, 4u);
+  EXPECT_EQ(at(img, 1, 1), 202);  // (2, 2): mean of (0,2) (4,2) (2,0) (2,4)
+  EXPECT_EQ(at(img, 2, 2), 303);  // (3, 3): mean of (1,3) (5,3) (3,1) (3,5)
+}
+
+TEST(DngOpcodes, UnsupportedAndDamagedLists) {
+  dng_image img = image16(4, 4, 500);
+  ListWriter optional;
+  optional.u32(0).op(1, 1);  // a lens warp marked optional: skipped
+  optional.area(0, 0, 4, 4).u32(0).f64(0.25).op(8);
+  apply_opcode_list(optional.bytes(), img);
+  EXPECT_EQ(at(img, 1, 1), 16384);  // the polynomial after it still ran
+
+  ListWriter required;
+  required.u32(0).op(1);
+  EXPECT_THROW(apply_opcode_list(required.bytes(), img), std::runtime_error);
+
+  ListWriter gain;  // a gain map claiming more points than its bytes
+  gain.area(0, 0, 4, 4).u32(100).u32(100).f64(1).f64(1).f64(0).f64(0).u32(1).f32(1).op(9);
+  EXPECT_THROW(apply_opcode_list(gain.bytes(), img), std::runtime_error);
+
+  std::vector<uint8_t> cut = optional.bytes();
+  cut.resize(cut.size() - 3);
+  EXPECT_THROW(apply_opcode_list(cut, img), std::runtime_error);
+}
+
+}  // namespace
