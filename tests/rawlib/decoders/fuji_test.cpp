@@ -7,34 +7,11 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/fuji_harness.h"
 
 namespace {
 
-// Calls a loader straight on a raw image the test fills beforehand, so
-// samples a loader leaves alone can be seen.
-struct Direct {
-  Corvid c{2};
-  std::vector<uint8_t> file;
-  std::unique_ptr<Corvid_buffer_datastream> stream;
-  std::vector<uint16_t> raw;
-
-  Direct(std::vector<uint8_t> bytes, int width, int height) : file(std::move(bytes)) {
-    c.imgdata.sizes.raw_width = (unsigned short)width;
-    c.imgdata.sizes.raw_height = (unsigned short)height;
-    c.unpacker_data.byte_order = 0x4949;
-    raw.assign((size_t)width * height, 0xABCD);
-  }
-  ~Direct() { c.internal_data.input = nullptr; }
-  void run(void (Corvid::*loader)(), long long offset = 0) {
-    stream.reset(new Corvid_buffer_datastream(file.data(), file.size()));
-    c.internal_data.input = stream.get();
-    stream->seek(offset, SEEK_SET);
-    c.imgdata.raw.raw_image = raw.data();
-    (c.*loader)();
-    c.imgdata.raw.raw_image = nullptr;
-  }
-  uint16_t at(int row, int col) const { return raw[(size_t)row * c.imgdata.sizes.raw_width + col]; }
-};
+using kmo::test::fuji::FujiRows;
 
 std::vector<uint16_t> values(size_t n, unsigned seed, int bits) {
   std::vector<uint16_t> v(n);
@@ -85,7 +62,7 @@ TEST(Fuji14bit, PackedRowsDecodeWholeGroupsOnly) {
       const std::vector<uint8_t> b = packed_row(row, row_bytes);
       file.insert(file.end(), b.begin(), b.end());
     }
-    Direct d(file, t.width, 3);
+    FujiRows d(file, t.width, 3);
     d.run(&Corvid::fuji_14bit_load_raw);
     for (int r = 0; r < 3; r++)
       for (int c = 0; c < t.width; c++)
@@ -104,12 +81,12 @@ TEST(Fuji14bit, ShortRowsKeepWhatTheyCannotDecode) {
     file.insert(file.end(), b.begin(), b.end());
   }
   {  // the second row ends after 28 bytes: its first 16 values only
-    Direct d(std::vector<uint8_t>(file.begin(), file.begin() + 56 + 28), width, 3);
+    FujiRows d(std::vector<uint8_t>(file.begin(), file.begin() + 56 + 28), width, 3);
     d.run(&Corvid::fuji_14bit_load_raw);
     for (int c = 0; c < width; c++) EXPECT_EQ(d.at(1, c), c < 16 ? v[width + c] : 0xABCD) << c;
   }
   {  // the second row holds 5 bytes: left as it was, as is the third
-    Direct d(std::vector<uint8_t>(file.begin(), file.begin() + 56 + 5), width, 3);
+    FujiRows d(std::vector<uint8_t>(file.begin(), file.begin() + 56 + 5), width, 3);
     d.run(&Corvid::fuji_14bit_load_raw);
     for (int c = 0; c < width; c++) {
       EXPECT_EQ(d.at(0, c), v[c]);
@@ -138,10 +115,10 @@ TEST(FujiTwoExposure, RowsTakeTheHalfOfTheChosenShot) {
                         {"a shot asked of a single image", 1, 1, 0, 0}};
   for (const Case& t : cases) {
     SCOPED_TRACE(t.name);
-    Direct d(file, width, height);
+    FujiRows d(file, width, height);
     d.c.imgdata.identity.raw_count = t.raw_count;
     d.c.imgdata.options.shot_select = t.shot;
-    d.run(&Corvid::unpacked_load_raw_fuji_f700s20, t.offset);
+    EXPECT_EQ(d.run(&Corvid::unpacked_load_raw_fuji_f700s20, t.offset), CORVID_EXC_NONE);
     for (int r = 0; r < height; r++)
       for (int c = 0; c < width; c++)
         EXPECT_EQ(d.at(r, c), v[(size_t)r * 2 * width + t.half * width + c]);
@@ -151,13 +128,8 @@ TEST(FujiTwoExposure, RowsTakeTheHalfOfTheChosenShot) {
 
 TEST(FujiTwoExposure, AFileCutInsideARecordEndsWithEndOfData) {
   const int width = 4;
-  Direct d(std::vector<uint8_t>(2 * 2 * width + 6, 0x11), width, 2);  // a record and 3 values
-  try {
-    d.run(&Corvid::unpacked_load_raw_fuji_f700s20);
-    FAIL() << "a cut record must not pass";
-  } catch (Corvid_exceptions e) {
-    EXPECT_EQ(e, CORVID_EXC_END_OF_DATA);
-  }
+  FujiRows d(std::vector<uint8_t>(2 * 2 * width + 6, 0x11), width, 2);  // a record and 3 values
+  EXPECT_EQ(d.run(&Corvid::unpacked_load_raw_fuji_f700s20), CORVID_EXC_END_OF_DATA);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Runs the Fujifilm compressed loader on an encoded image in memory: the
+// Runs the Fujifilm loaders on data in memory. The compressed loader: the
 // header is parsed as opening does, the colour layout set, the raw image
 // supplied, and the error kind that left the loader kept.
 #include <cstdint>
@@ -58,6 +58,39 @@ struct FujiRun {
     return kind;
   }
   int errors() const { return corvid.unpacker_data.data_error_count; }
+};
+
+// Runs one of the uncompressed Fujifilm row loaders straight on a raw image
+// filled with 0xABCD beforehand, so samples a loader leaves alone show.
+struct FujiRows {
+  Corvid c{2};
+  std::vector<uint8_t> file;
+  std::unique_ptr<Corvid_buffer_datastream> stream;
+  std::vector<uint16_t> raw;
+  int kind = CORVID_EXC_NONE;
+
+  FujiRows(std::vector<uint8_t> bytes, int width, int height) : file(std::move(bytes)) {
+    c.imgdata.sizes.raw_width = (unsigned short)width;
+    c.imgdata.sizes.raw_height = (unsigned short)height;
+    c.unpacker_data.byte_order = 0x4949;
+    raw.assign((size_t)width * height, 0xABCD);
+  }
+  ~FujiRows() { c.internal_data.input = nullptr; }
+  int run(void (Corvid::*loader)(), long long offset = 0) {
+    stream.reset(new Corvid_buffer_datastream(file.data(), file.size()));
+    c.internal_data.input = stream.get();
+    stream->seek(offset, SEEK_SET);
+    c.imgdata.raw.raw_image = raw.data();
+    kind = CORVID_EXC_NONE;
+    try {
+      (c.*loader)();
+    } catch (Corvid_exceptions e) {
+      kind = e;
+    }
+    c.imgdata.raw.raw_image = nullptr;
+    return kind;
+  }
+  uint16_t at(int row, int col) const { return raw[(size_t)row * c.imgdata.sizes.raw_width + col]; }
 };
 
 }  // namespace kmo::test::fuji
