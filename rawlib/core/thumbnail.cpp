@@ -112,9 +112,9 @@ int Corvid::unpack_thumb() {
       case 8:
         rc = thumb_bitmap16();
         break;
-      case 9:
+      case 9:  // a preview that fails to load leaves no data: no thumbnail
         x3f_thumb_loader();
-        rc = CORVID_SUCCESS;
+        rc = imgdata.thumbnail.data ? CORVID_SUCCESS : CORVID_NO_THUMBNAIL;
         break;
       default:
         return CORVID_UNSUPPORTED_THUMBNAIL;

@@ -15,12 +15,6 @@ CORVID_LOADER_NOT_BUILT(sony_arw2_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_arq_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_ljpeg_load_raw)
 CORVID_LOADER_NOT_BUILT(sony_ycbcr_load_raw)
-CORVID_LOADER_NOT_BUILT(x3f_load_raw)
 
-// ---- services used while a file is opened: harmless no-ops until built ----
-void Corvid::parse_x3f() {}
-int Corvid::x3f_thumb_size() { return -1; }
-void Corvid::x3f_thumb_loader() {}
-void Corvid::x3f_clear() { x3f_model = nullptr; }
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----

@@ -201,10 +201,12 @@ void Corvid::olympus14_load_raw() {
       const unsigned short stored = (unsigned short)(((uint64_t)value << tail) + V);
       line[col] = stored;
       if (stored > limit && col >= S.width) derror();
+      // The carried chains stay 32-bit values (wrapping), so hostile data
+      // cannot make them grow without bound.
       mag[col] = m;
       run[col] = r;
-      val[col] = value;
-      carry[col] = carried;
+      val[col] = (int32_t)(uint32_t)value;
+      carry[col] = (int32_t)(uint32_t)carried;
     }
   }
 }

@@ -8,7 +8,6 @@ int Corvid::parse_minolta(long long) { return 0; }
 void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
 void Corvid::parseSonySRF(unsigned) {}
 void Corvid::sony_decrypt(unsigned*, int, int, int) {}
-void Corvid::parseSigmaMakernote(long long, int, unsigned) {}
 void Corvid::parseSonyMakernotes(long long, unsigned, unsigned, unsigned, unsigned,
                                  unsigned char*&, unsigned short&, unsigned char*&,
                                  unsigned short&, unsigned char*&, unsigned short&,

@@ -117,6 +117,21 @@ TEST(Olympus14, ValuesAboveTheBitDepthPastTheVisibleWidthAreDataErrors) {
   EXPECT_EQ(fx.data_errors(), h);
 }
 
+TEST(Olympus14, CarriedDifferencesOfHostileDataStayBounded) {
+  // Without a shift the carried difference doubles along a row; the chain
+  // wraps as a 32-bit value instead of overflowing.
+  oly::Params14 p;
+  p.diff_mode = 2;
+  p.diff_shift = 0;
+  p.k_max = 16;
+  p.k_base_short = p.k_base_long = 16;
+  std::vector<uint8_t> data = {0, 1, 0, 0};
+  for (int i = 0; i < 40000; i++) data.push_back((uint8_t)(i * 151 + 7));
+  LoaderFixture fx;
+  const int r = run14(fx, data, p, 400, 4);
+  EXPECT_TRUE(r == CORVID_SUCCESS || fx.kind() == CORVID_EXC_END_OF_DATA) << r;
+}
+
 TEST(Olympus14, InputEndingEarlyIsReported) {
   const int w = 40, h = 12;
   oly::Params14 p;

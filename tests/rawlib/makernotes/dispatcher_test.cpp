@@ -107,7 +107,6 @@ TEST(MakernoteDispatcher, NotesThatAreNotWalkedReadNoEntries) {
       {"ACME", bytesOf("VER01")},
       {"ACME", bytesOf("IIII")},
       {"ACME", bytesOf("MMMM")},
-      {"ACME", bytesOf(std::string("SIGMA\0\0\0", 8))},
   };
   for (const Case& c : cases) {
     NoteRun r(placeNote(threeEntries(true, c.header), kLead, 0), c.make);
