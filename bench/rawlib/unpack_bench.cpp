@@ -1,9 +1,9 @@
 // Open + unpack time of raw files given on the command line, with each file
-// already in memory: mean, median and spread of 5 repetitions, one
-// benchmark per file.
+// already in memory: mean, median and spread of 5 repetitions, two
+// benchmarks per file: the library's serial loops, and the overridable
+// loops run on worker threads (CR3, compressed RAF, Panasonic C8; other
+// formats time the same in both).
 //   kmo_bench_unpack [benchmark flags] FILE...
-// The library's loaders run their units serially here; formats whose
-// loaders hand units to the overridable loops are timed the same way.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/rawlib/parallel_corvid.h"
 #include "rawlib/corvid.h"
 
 namespace {
@@ -22,9 +23,10 @@ std::vector<char> read_file(const std::string& path) {
   return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+template <class C>
 void open_and_unpack(benchmark::State& state, std::shared_ptr<std::vector<char>> bytes) {
   for (auto _ : state) {
-    Corvid c;
+    C c;
     int rc = c.open_buffer(bytes->data(), bytes->size());
     if (rc == 0) rc = c.unpack();
     if (rc != 0) {
@@ -51,7 +53,12 @@ int main(int argc, char** argv) {
       return 1;
     }
     benchmark::RegisterBenchmark((std::string("open+unpack/serial/") + argv[i]).c_str(),
-                                 open_and_unpack, bytes)
+                                 open_and_unpack<Corvid>, bytes)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(5)
+        ->ReportAggregatesOnly(true);
+    benchmark::RegisterBenchmark((std::string("open+unpack/parallel/") + argv[i]).c_str(),
+                                 open_and_unpack<kmo::bench::ParallelCorvid>, bytes)
         ->Unit(benchmark::kMillisecond)
         ->Repetitions(5)
         ->ReportAggregatesOnly(true);
