@@ -158,6 +158,11 @@ TEST(PanasonicC6C7, AShortBlockIsTheEndOfTheData) {
     setup(fx, 22, 20, 6, 14, 0, std::vector<uint8_t>(16 * 2 * 17, 1));  // 17 of 20 rows
     EXPECT_EQ(fx.run(loader), CORVID_IO_ERROR);
     EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+    for (const auto& cut : kmo::test::cut_points(std::vector<uint8_t>(16 * 2 * 40, 1))) {
+      LoaderFixture cut_fx;
+      setup(cut_fx, 22, 40, 6, 14, 0, cut);
+      EXPECT_EQ(cut_fx.run(loader), CORVID_IO_ERROR) << cut.size();
+    }
   }
 }
 
