@@ -180,6 +180,9 @@ static void set_not_set_markers(corvid_data_t& d) {
   m.sony.metering_mode2 = 0xFFFF;
   m.sony.shot_number_since_power_up = 0xFFFFFFFFu;
   m.sony.aspect_ratio = -999.f;
+  m.sony.afAreaMode = m.sony.focusPosition = m.sony.sony_raw_file_type = 0xFFFF;
+  m.sony.quality = 0xFFFFFFFFu;
+  m.sony.minolta_quality = -1;
 
   m.kodak.black_level_top = m.kodak.black_level_bottom = 0xFFFF;
   m.kodak.offset_left = m.kodak.offset_top = -1;

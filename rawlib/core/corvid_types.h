@@ -407,7 +407,7 @@ struct corvid_sony_makernotes_t {
   unsigned short exposure_program_offset;
   unsigned short release_mode2_offset;
   unsigned minolta_cam_id;
-  unsigned short firmware;
+  float firmware;  // version number after " v" in the software text
   unsigned short imageCount3_offset;
   unsigned imageCount3;
   unsigned electronic_front_curtain_shutter;
@@ -430,6 +430,8 @@ struct corvid_sony_makernotes_t {
   unsigned short file_format;
   char meta_version[16];
   float aspect_ratio;
+  unsigned tag9050_length;  // bytes of the last 0x9050 block processed
+  int minolta_quality;      // Minolta tag 0x0102
 };
 
 struct corvid_kodak_makernotes_t {
@@ -925,4 +927,6 @@ struct unpacker_data_t {
   long long exif_ifd_base;     // base and position of the first EXIF
   long long exif_ifd_offset;   // directory (offset 0: none recorded)
   long long ifd_start[10];     // file position of each parsed directory
+  long long mrw_bases[4];      // MRW headers being parsed (nesting guard)
+  int mrw_depth;
 };

@@ -9,12 +9,6 @@
 #define CORVID_LOADER_NOT_BUILT(name) \
   void Corvid::name() { throw CORVID_EXC_NOT_IMPLEMENTED; }
 
-CORVID_LOADER_NOT_BUILT(sony_load_raw)
-CORVID_LOADER_NOT_BUILT(sony_arw_load_raw)
-CORVID_LOADER_NOT_BUILT(sony_arw2_load_raw)
-CORVID_LOADER_NOT_BUILT(sony_arq_load_raw)
-CORVID_LOADER_NOT_BUILT(sony_ljpeg_load_raw)
-CORVID_LOADER_NOT_BUILT(sony_ycbcr_load_raw)
 
 
 // ---- the overridable loops (slots 18 to 21): no units until built ----

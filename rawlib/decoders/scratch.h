@@ -19,6 +19,8 @@ struct corvid_decoder_scratch_t {
   unsigned char pana_buffer[0x4001];
   int pana_position;                  // bit or byte position; 0: refill next
   int cbrt_computed;                  // 0: the cube-root table is not computed
+  unsigned sony_pad[128];             // Sony key stream: 128 words as stored bytes
+  unsigned sony_pad_pos;              // words of the key stream used so far
 
   corvid_decoder_scratch_t() { reset(); }
   void reset() {
@@ -28,5 +30,7 @@ struct corvid_decoder_scratch_t {
     for (unsigned char& b : pana_buffer) b = 0;
     pana_position = 0;
     cbrt_computed = 0;
+    for (unsigned& w : sony_pad) w = 0;
+    sony_pad_pos = 0;
   }
 };

@@ -113,6 +113,7 @@ void Corvid::makernote_dispatch(long long base, unsigned uptag, const makernote_
     in->seek(next, SEEK_SET);
   }
   makernote_canon_done(w);
+  makernote_sony_done(w);
 }
 
 // Header recognition: sets the note's byte order and base and returns the
@@ -253,7 +254,7 @@ void Corvid::makernote_canon_done(makernote_walk_t& w) {
 void Corvid::makernote_sony_entry(makernote_walk_t& w, unsigned tag, unsigned type,
                                   unsigned len) {
   unsigned char** b = w.sony_buf;
-  unsigned short* l = w.sony_len;
+  unsigned* l = w.sony_len;
   parseSonyMakernotes(w.base, tag, type, len, w.source, b[0], l[0], b[1], l[1], b[2], l[2], b[3],
                       l[3], b[4], l[4], b[5], l[5], b[6], l[6], b[7], l[7], b[8], l[8]);
 }

@@ -99,6 +99,7 @@ void Corvid::makernote_0xc634_dispatch(long long base, unsigned uptag, unsigned 
     in->seek(next, SEEK_SET);
   }
   makernote_canon_done(w);
+  makernote_sony_done(w);
 }
 
 // Header recognition of a note in private data: byte order, base, and the

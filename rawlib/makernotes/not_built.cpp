@@ -3,15 +3,3 @@
 // definition goes to rawlib/makernotes/<maker>.cpp and its line here is
 // deleted.
 #include "rawlib/core/corvid_class.h"
-
-int Corvid::parse_minolta(long long) { return 0; }
-void Corvid::parseSonySR2(unsigned char*, unsigned, unsigned, unsigned) {}
-void Corvid::parseSonySRF(unsigned) {}
-void Corvid::sony_decrypt(unsigned*, int, int, int) {}
-void Corvid::parseSonyMakernotes(long long, unsigned, unsigned, unsigned, unsigned,
-                                 unsigned char*&, unsigned short&, unsigned char*&,
-                                 unsigned short&, unsigned char*&, unsigned short&,
-                                 unsigned char*&, unsigned short&, unsigned char*&,
-                                 unsigned short&, unsigned char*&, unsigned short&,
-                                 unsigned char*&, unsigned short&, unsigned char*&,
-                                 unsigned short&, unsigned char*&, unsigned short&) {}

@@ -67,7 +67,7 @@ TEST(DecoderInfo, LoaderQueries) {
 TEST(DecoderInfo, LoadersNotBuiltYetSayNotImplemented) {
   Corvid c(2);
   try {
-    c.sony_arw2_load_raw();
+    c.x3f_load_raw();
     FAIL();
   } catch (Corvid_exceptions e) {
     EXPECT_EQ(e, CORVID_EXC_NOT_IMPLEMENTED);

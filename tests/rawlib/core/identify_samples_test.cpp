@@ -88,7 +88,8 @@ struct Reference {
 const Reference kReferences[] = {
     {"nikon/Nikon.nef", 0, "Nikon", "D70", 3040, 2014, 200, 0.05, 3.5, 18, 1086796955, 0},
     {"nikon/sample.nef", 0, "Nikon", "D1", 2012, 1324, -1, 0.004, 7.6, 20, 974638910, 0},
-    {"sony/ARW.exif", 0, "Sony", "SLT-A55V", 4928, 3280, 100, 0.01, 13, 30, 1508673260, 0},
+    // The maker note's model ID 281 names the body "SLT-A55".
+    {"sony/ARW.exif", 0, "Sony", "SLT-A55", 4928, 3280, 100, 0.01, 13, 30, 1508673260, 0},
     {"sony/sample.arw", 0, "Sony", "DSLR-A330", 3880, 2608, 100, 0.00625, 4.5, 100, 1258119205,
      0},
     {"sony/testARW.arw", -2, "Sony", "NEX-6", 8, 8, 0, 0, 0, 0, -1, 0},

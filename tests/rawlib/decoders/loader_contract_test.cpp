@@ -18,7 +18,7 @@ TEST(LoaderContract, CancellationEndsTheLoadersThatTestForIt) {
   const std::set<std::string> untested = {"broadcom", "android_tight", "android_loose", "rpi8",
                                           "rpi12",    "rpi14",         "rpi16",         "nikon_14bit",
                                           "nikon_coolscan",
-                                          "smal_v6",  "smal_v9",
+                                          "smal_v6",  "smal_v9",       "sony_arq",
                                           "pentax_4shot"};  // its frame loader here tests nothing
   for (const auto& s : loader_samples()) {
     const LoaderEntry& e = loader_table()[s.setup.loader];

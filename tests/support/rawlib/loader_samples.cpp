@@ -13,6 +13,7 @@
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/pentax_samsung_samples.h"
 #include "tests/support/rawlib/nikon_samples.h"
+#include "tests/support/rawlib/sony_loader_samples.h"
 
 namespace kmo::test {
 
@@ -330,6 +331,12 @@ const std::vector<LoaderEntry>& loader_table() {
       {"nikon_compressed", &Corvid::nikon_load_raw, nikon_compressed_prepare},
       {"nikon_yuv", &Corvid::nikon_yuv_load_raw},
       {"nikon_coolscan", &Corvid::nikon_coolscan_load_raw, nikon_coolscan_prepare},
+      {"sony_srf", &Corvid::sony_load_raw},
+      {"sony_arw1", &Corvid::sony_arw_load_raw},
+      {"sony_arw2", &Corvid::sony_arw2_load_raw, sony_arw2_prepare},
+      {"sony_ljpeg", &Corvid::sony_ljpeg_load_raw, sony_tiles_prepare},
+      {"sony_ycbcr", &Corvid::sony_ycbcr_load_raw, sony_tiles_prepare},
+      {"sony_arq", &Corvid::sony_arq_load_raw, sony_arq_prepare},
   };
   return table;
 }
@@ -431,6 +438,7 @@ std::vector<LoaderSample> loader_samples() {
   add_smal_samples(out, i);
   add_pentax_samsung_samples(out, i);
   add_nikon_samples(out, i);
+  add_sony_samples(out, i);
   return out;
 }
 

@@ -1,0 +1,251 @@
+// Sony loaders: the enciphered 14-bit rows of the first Sony format, ARW
+// version 1 (Huffman-coded differences stored column by column), ARW 2
+// (16-pixel blocks of 7-bit deltas), tiled lossless-JPEG ARW and the merged
+// four-shot (pixel-shift) data.
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/getbithuff.h"
+#include "rawlib/makernotes/byte_order_guard.h"
+
+namespace {
+
+// Where the first format keeps its keys.
+constexpr long long kKeyArea = 200896;
+constexpr long long kKeyBlock = 164600;
+
+// The ARW 1 code table: (code length << 8) | difference length.
+constexpr unsigned short kArwCodes[18] = {0xF11, 0xF10, 0xE0F, 0xD0E, 0xC0D, 0xB0C,
+                                          0xA0B, 0x90A, 0x809, 0x708, 0x607, 0x506,
+                                          0x405, 0x304, 0x303, 0x300, 0x202, 0x201};
+constexpr int kArwTableBits = 15;
+
+// One decoded ARW 2 block: 16 pixels and the shift of its deltas.
+struct arw2_block_t {
+  unsigned pix[16];
+  int shift;
+};
+
+// Decodes the 16-byte block at dp (at least 17 readable bytes) in the mode
+// of the low four option bits.
+void arw2_decode(const Corvid& c, const unsigned char* dp, unsigned mode, arw2_block_t& out) {
+  const unsigned v = c.sget4(dp);
+  const unsigned max = v & 0x7FF, min = (v >> 11) & 0x7FF;
+  const unsigned imax = (v >> 22) & 0x0F, imin = (v >> 26) & 0x0F;
+  const int spread = (int)max - (int)min;  // below 0 when min is the larger
+  int sh = 0;
+  while (sh < 4 && (0x80 << sh) <= spread) sh++;
+  out.shift = sh;
+  const bool normal = mode == 0 || (mode & 8);
+  int bit = 30;
+  for (unsigned i = 0; i < 16; i++) {
+    unsigned p;
+    if (i == imax || i == imin) {
+      const unsigned extreme = i == imax ? max : min;
+      p = (normal || (mode & 1)) ? extreme : 0;
+    } else {
+      const unsigned delta = (c.sget2(dp + (bit >> 3)) >> (bit & 7)) & 0x7F;
+      bit += 7;
+      if (!normal && (mode & 1)) {
+        p = 0;
+      } else if (normal || (mode & 2)) {
+        p = (delta << sh) + min;
+        if (p & 0x7800) p = 0x7FF;
+      } else {  // mode 4
+        p = delta << sh;
+        if (p & 0x3800) p = 0x7FF;
+      }
+    }
+    out.pix[i] = p;
+  }
+}
+
+}  // namespace
+
+void Corvid::sony_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  Corvid_abstract_datastream* in = internal_data.input;
+  unsigned key;
+  {
+    corvid_byte_order_guard keep(unpacker_data.byte_order);
+    in->seek(kKeyArea, SEEK_SET);
+    const int b = in->get_char();
+    if (b >= 0) in->seek(4LL * b - 1, SEEK_CUR);
+    unpacker_data.byte_order = 0x4D4D;
+    const unsigned key1 = get4();
+    unsigned char head[40] = {};
+    in->seek(kKeyBlock, SEEK_SET);
+    in->read(head, 1, sizeof head);  // a missing key block deciphers zeros
+    unsigned words[10];
+    std::memcpy(words, head, sizeof head);
+    sony_decrypt(words, 10, 1, (int)key1);
+    std::memcpy(head, words, sizeof head);
+    key = corvid_sget4_static(0x4949, head + 22);
+  }
+  in->seek(unpacker_data.data_offset, SEEK_SET);
+  const unsigned width = S.raw_width;
+  for (unsigned row = 0; row < S.raw_height; row++) {
+    checkCancel();
+    unsigned short* pixel = imgdata.raw.raw_image + (size_t)row * width;
+    read_or_derror(pixel, 2, width);
+    sony_decrypt(reinterpret_cast<unsigned*>(pixel), (int)(width / 2), row == 0, (int)key);
+    corvid_swab(pixel, (size_t)width * 2);
+    for (unsigned col = 0; col < width; col++)
+      if (pixel[col] >> 14) derror();
+  }
+  imgdata.color.maximum = 0x3FF0;
+}
+
+void Corvid::sony_arw_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  std::vector<unsigned short> huff(2 + (1u << kArwTableBits), 0);
+  huff[0] = kArwTableBits;
+  size_t n = 0;
+  for (unsigned short code : kArwCodes)
+    for (unsigned k = 32768u >> (code >> 8); k--;) huff[++n] = code;
+  // Rows of odd columns below the visible area are never decoded.
+  zero_raw_rows(0);
+  unpacker_data.ff_stuffing = 0;
+  getbithuff(-1, nullptr);
+  const int raw_width = S.raw_width, raw_height = S.raw_height;
+  int sum = 0;
+  for (int col = raw_width - 1; col >= 0; col--) {
+    checkCancel();
+    for (int row = 0; row < raw_height + 1; row += 2) {
+      if (row == raw_height) row = 1;
+      sum += ljpeg_diff(huff.data());
+      if (sum >> 12) derror();
+      if (row < S.height) imgdata.raw.raw_image[(size_t)row * raw_width + col] = (unsigned short)sum;
+    }
+  }
+}
+
+void Corvid::sony_arw2_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  const unsigned raw_width = S.raw_width;
+  // One spare byte: the last delta of a row's last block reads two bytes.
+  unsigned char* data = static_cast<unsigned char*>(malloc(raw_width + 1));
+  corvid_tracked_guard_t release{this, data};
+  std::memset(data, 0, raw_width + 1);
+  const unsigned mode = imgdata.options.specials & 0x0F;
+  const bool map = mode & 8;
+  const unsigned short* curve = imgdata.color.curve;
+  const long long black = (long long)imgdata.color.black +
+                          imgdata.options.sony_arw2_posterization_threshold;
+  // Rows past the visible height are not stored.
+  zero_raw_rows(S.height);
+  Corvid_abstract_datastream* in = internal_data.input;
+  for (unsigned row = 0; row < S.height && row < S.raw_height; row++) {
+    checkCancel();
+    // A row cut short by the end of the data decodes as zeros and counts.
+    const int got = in->read(data, 1, raw_width);
+    if (got < (int)raw_width) {
+      const unsigned have = got > 0 ? (unsigned)got : 0;
+      std::memset(data + have, 0, raw_width - have);
+      derror();
+    }
+    unsigned short* out = imgdata.raw.raw_image + (size_t)row * raw_width;
+    if (raw_width < 31) {
+      std::memset(out, 0, raw_width * sizeof *out);
+      continue;
+    }
+    const unsigned char* dp = data;
+    arw2_block_t b;
+    for (unsigned start = 0; start < raw_width - 30; dp += 16) {
+      arw2_decode(*this, dp, mode, b);
+      for (unsigned i = 0; i < 16; i++) {
+        const unsigned p = b.pix[i];
+        unsigned short v = curve[2 * p];
+        if (map) {
+          const unsigned u = curve[2 * p];
+          const unsigned t = p < 1001 ? 2u : (unsigned)(curve[2 * p] - curve[2 * p - 2]);
+          v = 0;
+          if (black < (long long)u) {
+            const unsigned above = u - (unsigned)imgdata.color.black;
+            const unsigned q = (t << b.shift) * 1000u;
+            // A pixel at the black level has no room left: the largest step.
+            v = (unsigned short)(above ? std::min(q / above, 10000u) : (q ? 10000u : 0u));
+          }
+        }
+        out[start + 2 * i] = v;
+      }
+      start += 32;
+      start -= (start & 1) ? 1 : 31;
+    }
+  }
+  if (map) imgdata.color.maximum = 10000;
+}
+
+void Corvid::sony_ljpeg_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const long long tile_width = unpacker_data.tile_width, tile_length = unpacker_data.tile_length;
+  if (!S.raw_width || !S.raw_height || tile_width <= 0 || tile_length <= 0)
+    throw CORVID_EXC_CORRUPT_DATA;
+  const bool tiled = tile_length < INT_MAX;
+  const long long raw_width = S.raw_width, raw_height = S.raw_height;
+  // A tile that cannot be read leaves the rest of the image cleared.
+  zero_raw_rows(0);
+  unsigned short* raw = imgdata.raw.raw_image;
+  Corvid_abstract_datastream* in = internal_data.input;
+  long long row = 0, col = 0;
+  bool first = true;
+  while (row < raw_height) {
+    checkCancel();
+    const long long tile_entry = in->tell();
+    if (tiled) in->seek(get4(), SEEK_SET);
+    jhead jh;
+    if (!ljpeg_start(&jh, 0)) {
+      if (first) throw in->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA;
+      derror();  // the remaining tiles stay cleared
+      return;
+    }
+    corvid_jhead_guard_t end{this, &jh};
+    first = false;
+    if (jh.components != 4) throw CORVID_EXC_CORRUPT_DATA;
+    for (int jrow = 0; jrow < jh.lines; jrow++) {
+      checkCancel();
+      const unsigned short* rp = ljpeg_row(jrow, &jh);
+      const long long r = row + 2LL * jrow;
+      for (int j = 0; j < jh.line_width; j++, rp += 4) {
+        const long long c = col + 2LL * j;
+        for (int k = 0; k < 4; k++) {
+          const long long rr = r + (k >> 1), cc = c + (k & 1);
+          if (rr < raw_height && cc < raw_width) raw[rr * raw_width + cc] = rp[k];
+        }
+      }
+    }
+    in->seek(tile_entry + 4, SEEK_SET);
+    col += tile_width;
+    if (col >= raw_width) {
+      col = 0;
+      row += tile_length;
+    }
+  }
+}
+
+void Corvid::sony_arq_load_raw() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if (imgdata.identity.filters || imgdata.identity.colors < 3) throw CORVID_EXC_CORRUPT_DATA;
+  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  unsigned short(*pixel)[4] = reinterpret_cast<unsigned short(*)[4]>(imgdata.raw.raw_image);
+  const size_t count = (size_t)S.raw_height * S.raw_width;
+  read_shorts_cleared(pixel[0], (unsigned)(count * 4));
+  internal_data.input->seek(-2, SEEK_CUR);
+  if (imgdata.options.options & 4) return;
+  const unsigned maximum = imgdata.color.maximum;
+  for (int row = 0; row < S.raw_height; row++) {
+    unsigned short(*p)[4] = pixel + (size_t)row * S.raw_width;
+    for (int col = 0; col < S.raw_width; col++) {
+      std::swap(p[col][2], p[col][3]);
+      const unsigned top = std::max(std::max(p[col][0], p[col][1]), std::max(p[col][2], p[col][3]));
+      if (top > maximum && is_visible(row, col)) derror();
+    }
+  }
+}

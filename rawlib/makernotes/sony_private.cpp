@@ -1,0 +1,220 @@
+// Sony private data: the deciphered SR2 private directory (levels,
+// white-balance presets, as-shot multipliers, colour matrix, lens range) and
+// the enciphered maker-note directories of the DSC-F828 and DSC-V3 (SRF).
+#include <cstring>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/checked_buffer.h"
+#include "rawlib/makernotes/sony_tables.h"
+
+namespace {
+
+constexpr unsigned kMaxEntries = 1000;
+constexpr int kMaxTemperatureEntries = 64;
+// The SRF key area's fixed file offset and the longest SRF note read.
+constexpr unsigned kSrfKeyArea = 200896;
+constexpr unsigned kMaxSrfLength = 1048575;
+
+// One list preset of an SR2 directory: r, g, b for a preset code or for a
+// colour temperature.
+struct sr2_wb_state_t {
+  int temperatures = 0;  // temperature entries of this call, stored or not
+};
+
+}  // namespace
+
+void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
+                          unsigned SR2SubIFDLength, unsigned dng_writer) {
+  corvid_colordata_t& C = imgdata.color;
+  corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
+  sr2_wb_state_t wb;
+  try {
+    checked_buffer_t buf(unpacker_data.byte_order, cbuf_SR2, (int)SR2SubIFDLength);
+    const unsigned entries = buf.sget2(0);
+    if (!entries || entries > kMaxEntries) return;
+    long long at = 2;
+    for (unsigned i = 0; i < entries; i++) {
+      unsigned tag, type, count;
+      long long vpos;
+      int unit;
+      const long long entry = at;
+      if (buf.tiff_sget(SR2SubIFDOffset, at, &tag, &type, &vpos, &count, &unit) < 0) {
+        at = entry + 12;  // a rejected entry is skipped
+        continue;
+      }
+      auto u16 = [&](int k) { return buf.sget2((int)(vpos + (long long)k * unit)); };
+      auto real = [&]() { return (float)buf.sgetreal((int)type, (int)vpos); };
+      if (dng_writer == 0) {
+        switch (tag) {
+          case 0x7300:
+            for (int c = 0; c < 4; c++) C.black_table[c] = u16(c);
+            break;
+          case 0x7310: {
+            static const int order[4] = {0, 1, 3, 2};
+            for (int c = 0; c < 4; c++) C.black_table[order[c]] = u16(c);
+            unsigned m = C.black_table[0];
+            for (int c = 1; c < 4; c++) m = C.black_table[c] < m ? C.black_table[c] : m;
+            for (int c = 0; c < 4; c++) C.black_table[c] -= m;
+            C.black = m;
+            break;
+          }
+          case 0x7303: {
+            static const int order[4] = {1, 0, 2, 3};
+            for (int c = 0; c < 4; c++) C.camera_multipliers[order[c]] = u16(c);
+            break;
+          }
+          case 0x7313: {
+            static const int order[4] = {0, 1, 3, 2};
+            for (int c = 0; c < 4; c++) C.camera_multipliers[order[c]] = u16(c);
+            break;
+          }
+          case 0x74A0: L.max_ap_max_focal = real(); break;
+          case 0x74A1: L.max_ap_min_focal = real(); break;
+          case 0x74A2: L.max_focal = real(); break;
+          case 0x74A3: L.min_focal = real(); break;
+          case 0x7800:
+            for (int r = 0; r < 3; r++) {
+              float sum = 0;
+              for (int c = 0; c < 3; c++) {
+                C.color_correction_matrix[r][c] = (float)(short)u16(3 * r + c);
+                sum += C.color_correction_matrix[r][c];
+              }
+              if (sum > 0.01f)
+                for (int c = 0; c < 3; c++) C.color_correction_matrix[r][c] /= sum;
+            }
+            break;
+          case 0x787F:
+            if (count == 1) {
+              const unsigned v = u16(0);
+              for (unsigned& w : C.linear_maximum) w = v;
+            } else if (count == 3) {
+              for (int c = 0; c < 3; c++) C.linear_maximum[c] = u16(c);
+              C.linear_maximum[3] = C.linear_maximum[1];
+            }
+            break;
+          default: break;
+        }
+      }
+      const sony_wb_list_t* list = nullptr;
+      int index = 0;
+      if (tag == 0x7302 || tag == 0x7312) {
+        static const int order7302[4] = {1, 0, 2, 3}, order7312[4] = {0, 1, 3, 2};
+        const int* order = tag == 0x7302 ? order7302 : order7312;
+        for (int c = 0; c < 4; c++) C.wb_presets[82][order[c]] = u16(c);
+      } else if (tag >= 0x7480 && tag <= 0x7486) {
+        list = &Sony_SR2_wb_list;
+        index = (int)(tag - 0x7480);
+      } else if (tag >= 0x7820 && tag <= 0x782D) {
+        list = &Sony_SR2_wb_list1;
+        index = (int)(tag - 0x7820);
+      }
+      if (!list) continue;
+      const int r = u16(0), g = u16(1), b = u16(2);
+      const int value = list->values[index];
+      if (value <= 255) {
+        int* p = C.wb_presets[value];
+        p[0] = r, p[1] = g, p[2] = b, p[3] = g;
+        continue;
+      }
+      if (wb.temperatures < kMaxTemperatureEntries) {
+        float* t = C.wb_cct_presets[wb.temperatures];
+        t[0] = (float)value, t[1] = (float)r, t[2] = (float)g, t[3] = (float)b, t[4] = (float)g;
+      }
+      wb.temperatures++;
+      if (list == &Sony_SR2_wb_list1 && value == 3200) {
+        int* p = C.wb_presets[24];
+        p[0] = r, p[1] = g, p[2] = b, p[3] = g;
+      }
+    }
+  } catch (...) {
+    // the fields read so far stay
+  }
+}
+
+void Corvid::parseSonySRF(unsigned len) {
+  if (len < 1 || len > kMaxSrfLength) return;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long start = in->tell();
+  if (start < 0 || start > (long long)kSrfKeyArea) return;
+  const unsigned kp = kSrfKeyArea - (unsigned)start;
+  if (kp > len) return;
+  struct restore_t {
+    Corvid_abstract_datastream* in;
+    long long at;
+    ~restore_t() { in->seek(at, SEEK_SET); }
+  } restore{in, start};
+  try {
+    checked_buffer_t buf(unpacker_data.byte_order, (int)len);
+    in->read(buf.data, 1, len);  // a short read leaves zeros
+    sony_srf_walk(buf.data, len, (unsigned)start, kp);
+  } catch (...) {
+    // the fields read so far stay
+  }
+}
+
+// The three directories of an SRF note held in data (length bytes, read
+// from file offset start; the key area at kp). The second and third are
+// enciphered from their start up to the key area.
+void Corvid::sony_srf_walk(unsigned char* data, unsigned length, unsigned start, unsigned kp) {
+  checked_buffer_t buf(unpacker_data.byte_order, data, (int)length);
+  corvid_colordata_t& C = imgdata.color;
+  corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
+  const unsigned char kb = buf[(int)kp];
+  const long long key_at = (long long)kp + 4LL * kb;
+  buf.checkoffset((int)(key_at + 3));
+  const unsigned key1 = corvid_sget4_static(0x4D4D, data + key_at);
+
+  // Deciphers from a directory offset up to the key area, whole words of
+  // the buffer only; false when the offset lies outside that range.
+  auto decipher = [&](long long d, unsigned key) {
+    if (d < 0 || d / 4 > kp / 4) return false;
+    long long words = kp / 4 - d / 4;
+    if (d + 4 * words > (long long)length) words = ((long long)length - d) / 4;
+    sony_decrypt(reinterpret_cast<unsigned*>(data + d), (int)words, 1, (int)key);
+    return true;
+  };
+
+  const unsigned n1 = buf.sget2(0);
+  if (n1 > kMaxEntries) return;
+  const long long d1 = (long long)buf.sget4((int)(12 * n1 + 2)) - start;
+  if (!decipher(d1, key1)) return;
+
+  const unsigned n2 = buf.sget2((int)d1);
+  if (n2 > kMaxEntries) return;
+  long long at = d1 + 2;
+  unsigned key2 = 0;
+  for (unsigned i = 0; i < n2; i++) {
+    unsigned tag, type, count;
+    long long vpos;
+    int unit;
+    if (tiff_sget(start, data, length, &at, &tag, &type, &vpos, &count, &unit)) return;
+    if (tag == 0) key2 = buf.sget4((int)vpos);
+  }
+  const long long d2 = (long long)buf.sget4((int)at) - start;
+  if (!decipher(d2, key2)) return;
+
+  const unsigned n3 = buf.sget2((int)d2);
+  if (!n3 || n3 > kMaxEntries) return;
+  at = d2 + 2;
+  for (unsigned i = 0; i < n3; i++) {
+    unsigned tag, type, count;
+    long long vpos;
+    int unit;
+    if (buf.tiff_sget(start, at, &tag, &type, &vpos, &count, &unit)) return;
+    const int v = (int)vpos;
+    if (tag == 0x43) L.max_ap_max_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == 0x44) L.max_ap_min_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == 0x45) L.min_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == 0x46) L.max_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag >= 0xC0 && tag <= 0xCE) {
+      const unsigned i3 = (tag - 0xC0) / 3, c = (tag - 0xC0) % 3;
+      int* p = C.wb_presets[Sony_SRF_wb_list.values[i3]];
+      p[c] = (int)buf.sget4(v);
+      if (c == 1) p[3] = p[c];
+    } else if (tag >= 0xD0 && tag <= 0xD2) {
+      const float m = (float)buf.sget4(v);
+      C.camera_multipliers[tag - 0xD0] = m;
+      if (tag == 0xD1) C.camera_multipliers[3] = m;
+    }
+  }
+}

@@ -1,0 +1,310 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/bit_writers.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/sony_writers.h"
+
+namespace {
+
+using kmo::test::Arw2Block;
+using kmo::test::LoaderFixture;
+using kmo::test::values;
+
+std::vector<uint8_t> le_words(const std::vector<uint16_t>& v) {
+  std::vector<uint8_t> out;
+  for (uint16_t x : v) out.push_back((uint8_t)x), out.push_back((uint8_t)(x >> 8));
+  return out;
+}
+
+void put32(std::vector<uint8_t>& out, uint32_t v, bool little) {
+  for (int i = 0; i < 4; i++) out.push_back((uint8_t)(little ? v >> (8 * i) : v >> (24 - 8 * i)));
+}
+
+// ---- the first format: enciphered 14-bit rows ----
+
+TEST(SonyLoadRaw, DeciphersRowsWithOneKeyStreamFromRowZero) {
+  const int w = 16, h = 5;
+  const std::vector<uint16_t> v = values((size_t)w * h, 14, 7);
+  const kmo::test::SonySrfFile f = kmo::test::sony_srf_file(v, w, h, 0x0BADC0DE, 0x13572468);
+  LoaderFixture fx;
+  fx.geometry(w, h);
+  fx.little_endian(true);  // the loader reads its keys big-endian whatever the file says
+  fx.file(f.bytes, f.data_offset);
+  ASSERT_EQ(fx.run(&Corvid::sony_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.raw_rows(h, w), v);
+  EXPECT_EQ(fx.data_errors(), 0);
+  EXPECT_EQ(fx.corvid().imgdata.color.maximum, 0x3FF0u);
+  EXPECT_EQ(fx.corvid().unpacker_data.byte_order, 0x4949);
+}
+
+TEST(SonyLoadRaw, ValuesAbove14BitsAreDataErrors) {
+  std::vector<uint16_t> v(8 * 2, 100);
+  v[5] = 0x4000;
+  const kmo::test::SonySrfFile f = kmo::test::sony_srf_file(v, 8, 2, 1, 2);
+  LoaderFixture fx;
+  fx.geometry(8, 2);
+  fx.file(f.bytes, f.data_offset);
+  ASSERT_EQ(fx.run(&Corvid::sony_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.data_errors(), 1);
+}
+
+// ---- ARW 1: columns of Huffman-coded differences ----
+
+TEST(SonyArwLoadRaw, ColumnsRoundTripAndAnOddHeightDecodesEvenRowsOnly) {
+  for (int h : {6, 5}) {
+    SCOPED_TRACE(h);
+    const int w = 9;
+    const std::vector<uint16_t> v = values((size_t)w * h, 12, 11 + h);
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    fx.file(kmo::test::arw1_columns(v, w, h));
+    ASSERT_EQ(fx.run(&Corvid::sony_arw_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.data_errors(), 0);
+    for (int r = 0; r < h; r++)
+      for (int c = 0; c < w; c++)
+        EXPECT_EQ(fx.raw(r, c), (h % 2 && r % 2) ? 0 : v[(size_t)r * w + c]) << r << "," << c;
+  }
+}
+
+TEST(SonyArwLoadRaw, RowsBelowTheVisibleHeightAreNotStored) {
+  const int w = 4, h = 6;
+  const std::vector<uint16_t> v = values((size_t)w * h, 12, 5);
+  LoaderFixture fx;
+  fx.geometry(w, h, w, 4);
+  fx.file(kmo::test::arw1_columns(v, w, h));
+  ASSERT_EQ(fx.run(&Corvid::sony_arw_load_raw), CORVID_SUCCESS);
+  for (int c = 0; c < w; c++) {
+    EXPECT_EQ(fx.raw(3, c), v[3 * w + c]);
+    EXPECT_EQ(fx.raw(4, c), 0);
+    EXPECT_EQ(fx.raw(5, c), 0);
+  }
+}
+
+// ---- ARW 2: 16-pixel blocks of 7-bit deltas ----
+
+// Three blocks: spread 300 (shift 2), spread 600 (shift 3), and one whose
+// deltas pass 2047 (shift 3). The first delta of each block is 5, the
+// others 127; the maximum sits at index 3, the minimum at index 0.
+std::vector<Arw2Block> arw2_blocks() {
+  std::vector<Arw2Block> out;
+  for (auto mm : {std::pair<int, int>{400, 100}, {700, 100}, {2047, 1500}}) {
+    Arw2Block b;
+    b.max = (uint16_t)mm.first;
+    b.min = (uint16_t)mm.second;
+    b.imax = 3;
+    b.imin = 0;
+    for (uint8_t& d : b.delta) d = 127;
+    b.delta[0] = 5;
+    out.push_back(b);
+  }
+  out.push_back(out[0]);  // a fourth block completes 64 columns
+  return out;
+}
+
+std::vector<uint8_t> arw2_row(const std::vector<Arw2Block>& blocks) {
+  std::vector<uint8_t> row;
+  for (const Arw2Block& b : blocks) {
+    const std::vector<uint8_t> bytes = kmo::test::arw2_block_bytes(b);
+    row.insert(row.end(), bytes.begin(), bytes.end());
+  }
+  return row;
+}
+
+TEST(SonyArw2LoadRaw, FourOutputModesOfTheBlocks) {
+  // Pixels 0, 1, 2 and 3 of each block: minimum, first delta, a 127 delta,
+  // maximum. Block starts 0, 1, 32, 33: pixel i of a block at column start + 2i.
+  struct Case {
+    unsigned mode;
+    int px[3][4];
+  } cases[] = {
+      {0, {{100, 120, 608, 400}, {100, 140, 1116, 700}, {1500, 1540, 2047, 2047}}},
+      {1, {{100, 0, 0, 400}, {100, 0, 0, 700}, {1500, 0, 0, 2047}}},
+      {2, {{0, 120, 608, 0}, {0, 140, 1116, 0}, {0, 1540, 2047, 0}}},
+      {4, {{0, 20, 508, 0}, {0, 40, 1016, 0}, {0, 40, 1016, 0}}},
+      {3, {{100, 0, 0, 400}, {100, 0, 0, 700}, {1500, 0, 0, 2047}}},  // 0x1 wins over 0x2
+  };
+  const std::vector<uint8_t> row = arw2_row(arw2_blocks());
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.mode);
+    LoaderFixture fx;
+    fx.geometry(64, 2);
+    fx.little_endian(true);
+    fx.corvid().imgdata.options.specials = k.mode;
+    std::vector<uint8_t> file = row;
+    file.insert(file.end(), row.begin(), row.end());
+    fx.file(file);
+    ASSERT_EQ(fx.run(&Corvid::sony_arw2_load_raw), CORVID_SUCCESS);
+    const int starts[3] = {0, 1, 32};
+    for (int b = 0; b < 3; b++)
+      for (int i = 0; i < 4; i++)
+        for (int r = 0; r < 2; r++)
+          EXPECT_EQ(fx.raw(r, starts[b] + 2 * i), k.px[b][i] * 2) << b << " " << i;  // identity curve at 2p
+  }
+}
+
+TEST(SonyArw2LoadRaw, Width6048StartsEveryBlockBelow6018) {
+  const int w = 6048;
+  std::vector<Arw2Block> blocks(w / 16);
+  for (size_t k = 0; k < blocks.size(); k++) {
+    blocks[k].min = (uint16_t)(k + 1);
+    blocks[k].max = (uint16_t)(k + 1);
+    blocks[k].imax = 1;
+    blocks[k].imin = 0;
+  }
+  LoaderFixture fx;
+  fx.geometry(w, 1);
+  fx.little_endian(true);
+  fx.file(arw2_row(blocks));
+  ASSERT_EQ(fx.run(&Corvid::sony_arw2_load_raw), CORVID_SUCCESS);
+  // Block k starts at 32 (k / 2) + (k mod 2): every column belongs to one block.
+  for (int col = 0; col < w; col++) {
+    const int k = (col / 32) * 2 + (col & 1);
+    ASSERT_EQ(fx.raw(0, col), 2 * (k + 1)) << col;
+  }
+  EXPECT_EQ((int)blocks.size() - 1, (6017 / 32) * 2 + 1);
+}
+
+TEST(SonyArw2LoadRaw, QuantisationStepMap) {
+  // Curve 3i: pixel 1000 (u = 6000) takes the step 2 whatever the curve says.
+  Arw2Block b;
+  b.max = 1000;
+  b.min = 1000;
+  b.imax = 1;
+  b.imin = 0;
+  std::vector<uint8_t> row = arw2_row({b, b});
+  struct Case {
+    unsigned black;
+    int offset;
+    uint16_t expected;
+  } cases[] = {
+      {100, 0, (uint16_t)(2 * 1000 / (6000 - 100))},
+      {6000, 0, 0},       // at the black level: no step
+      {6000, -1, 10000},  // a negative offset admits u equal to black: largest step, no division
+  };
+  for (const Case& k : cases) {
+    LoaderFixture fx;
+    fx.geometry(32, 1);
+    fx.little_endian(true);
+    Corvid& c = fx.corvid();
+    for (int i = 0; i < 0x10000; i++) c.imgdata.color.curve[i] = (uint16_t)std::min(3 * i, 65535);
+    c.imgdata.options.specials = 8;
+    c.imgdata.color.black = k.black;
+    c.imgdata.options.sony_arw2_posterization_threshold = k.offset;
+    fx.file(row);
+    ASSERT_EQ(fx.run(&Corvid::sony_arw2_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.raw(0, 0), k.expected) << k.black << " " << k.offset;
+    EXPECT_EQ(fx.corvid().imgdata.color.maximum, 10000u);
+  }
+}
+
+// ---- tiled lossless JPEG ----
+
+struct LjpegTiles {
+  std::vector<uint8_t> file;
+  std::vector<uint16_t> expected;  // raw_width x raw_height
+};
+
+// raw 20 x 12 in 8 x 8 tiles: the right column and the bottom row of tiles
+// reach past the image.
+LjpegTiles ljpeg_tiles(int raw_width, int raw_height, int tile, bool little) {
+  LjpegTiles t;
+  t.expected.assign((size_t)raw_width * raw_height, 0);
+  std::vector<std::vector<uint8_t>> streams;
+  int k = 0;
+  for (int row = 0; row < raw_height; row += tile)
+    for (int col = 0; col < raw_width; col += tile, k++) {
+      kmo::test::LjpegParams p;
+      p.width = tile / 2;
+      p.height = tile / 2;
+      p.components = 4;
+      const std::vector<uint16_t> v = values((size_t)tile * tile, 12, 40 + k);
+      streams.push_back(kmo::test::encode_ljpeg(p, v));
+      for (int jr = 0; jr < tile / 2; jr++)
+        for (int j = 0; j < tile / 2; j++)
+          for (int q = 0; q < 4; q++) {
+            const int r = row + 2 * jr + (q >> 1), c = col + 2 * j + (q & 1);
+            if (r < raw_height && c < raw_width)
+              t.expected[(size_t)r * raw_width + c] = v[(size_t)(jr * (tile / 2) + j) * 4 + q];
+          }
+    }
+  size_t at = 4 * streams.size();
+  for (const auto& s : streams) {
+    put32(t.file, (uint32_t)at, little);
+    at += s.size();
+  }
+  for (const auto& s : streams) t.file.insert(t.file.end(), s.begin(), s.end());
+  return t;
+}
+
+TEST(SonyLjpegLoadRaw, TilesWithEdgeTilesWriteOnlyInsideTheImage) {
+  for (bool little : {true, false}) {
+    const LjpegTiles t = ljpeg_tiles(20, 12, 8, little);
+    LoaderFixture fx;
+    fx.geometry(20, 12);
+    fx.little_endian(little);
+    fx.corvid().unpacker_data.tile_width = 8;
+    fx.corvid().unpacker_data.tile_length = 8;
+    fx.file(t.file);
+    ASSERT_EQ(fx.run(&Corvid::sony_ljpeg_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.raw_rows(12, 20), t.expected);
+    EXPECT_EQ(fx.data_errors(), 0);
+  }
+}
+
+TEST(SonyLjpegLoadRaw, ATileSizeOfZeroIsRefused) {
+  const LjpegTiles t = ljpeg_tiles(16, 8, 8, true);
+  for (int tw : {0, -8}) {
+    LoaderFixture fx;
+    fx.geometry(16, 8);
+    fx.little_endian(true);
+    fx.corvid().unpacker_data.tile_width = tw;
+    fx.corvid().unpacker_data.tile_length = 8;
+    fx.file(t.file);
+    EXPECT_NE(fx.run(&Corvid::sony_ljpeg_load_raw), CORVID_SUCCESS);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  }
+}
+
+// ---- ARQ: four values a pixel ----
+
+TEST(SonyArqLoadRaw, SwapsValuesTwoAndThreeUnlessAskedNotTo) {
+  const int w = 5, h = 3;
+  std::vector<uint16_t> v = values((size_t)w * h * 4, 12, 77);
+  v[(1 * w + 2) * 4 + 1] = 5000;  // above the white level, visible
+  for (bool keep : {false, true}) {
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    fx.pattern(0, 3);
+    fx.little_endian(true);
+    fx.corvid().imgdata.color.maximum = 4095;
+    if (keep) fx.corvid().imgdata.options.options |= 4;
+    fx.file(le_words(v));
+    ASSERT_EQ(fx.run(&Corvid::sony_arq_load_raw), CORVID_SUCCESS);
+    for (int r = 0; r < h; r++)
+      for (int c = 0; c < w; c++) {
+        const uint16_t* p = fx.pixel(r, c);
+        const uint16_t* s = &v[(size_t)(r * w + c) * 4];
+        EXPECT_EQ(p[0], s[0]);
+        EXPECT_EQ(p[1], s[1]);
+        EXPECT_EQ(p[2], keep ? s[2] : s[3]);
+        EXPECT_EQ(p[3], keep ? s[3] : s[2]);
+      }
+    EXPECT_EQ(fx.data_errors(), keep ? 0 : 1);
+  }
+}
+
+TEST(SonyArqLoadRaw, AMosaicLayoutIsCorrupt) {
+  LoaderFixture fx;
+  fx.geometry(2, 2);
+  fx.file(std::vector<uint8_t>(64, 0));
+  EXPECT_NE(fx.run(&Corvid::sony_arq_load_raw), CORVID_SUCCESS);
+  EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+}
+
+}  // namespace

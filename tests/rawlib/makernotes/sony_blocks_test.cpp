@@ -1,0 +1,207 @@
+// The Sony body table, the enciphered tag blocks and the lens routines.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/sony_tables.h"
+#include "tests/support/rawlib/sony_writers.h"
+
+namespace {
+
+using kmo::test::sony_encipher_byte;
+
+std::unique_ptr<Corvid> body(unsigned long long id, const char* model = "ILCE-7",
+                             const char* software = "") {
+  auto c = std::make_unique<Corvid>();
+  std::snprintf(c->imgdata.identity.model, sizeof c->imgdata.identity.model, "%s", model);
+  std::snprintf(c->imgdata.identity.software, sizeof c->imgdata.identity.software, "%s", software);
+  c->unpacker_data.byte_order = 0x4949;
+  c->unpacker_data.camera_model_id = id;
+  c->setSonyBodyFeatures(id);
+  return c;
+}
+
+std::vector<uint8_t> enciphered(std::vector<uint8_t> plain) {
+  for (uint8_t& b : plain) b = sony_encipher_byte(b);
+  return plain;
+}
+
+TEST(SonySubstitution, IsABijectionThatBeginsAsTheFormatSays) {
+  const unsigned char first[10] = {0, 1, 50, 177, 10, 14, 135, 40, 2, 204};
+  for (int i = 0; i < 10; i++) EXPECT_EQ(sony_sub((unsigned char)i), first[i]) << i;
+  std::set<int> seen;
+  for (int b = 0; b < 256; b++) {
+    seen.insert(sony_sub((unsigned char)b));
+    EXPECT_EQ(sony_sub(sony_encipher_byte((uint8_t)b)), b);
+  }
+  EXPECT_EQ(seen.size(), 256u);
+  EXPECT_EQ(sony_body_table_count, 101u);
+}
+
+TEST(SonyBody, TableRowsFixedLensCompactsAndUnknownIds) {
+  auto c = body(2);
+  EXPECT_EQ(c->imgdata.lens.makernotes.camera_format, 1);
+  EXPECT_EQ(c->imgdata.lens.makernotes.camera_mount, 43);
+  EXPECT_EQ(c->imgdata.lens.makernotes.lens_mount, 43);
+  EXPECT_EQ(c->imgdata.makernotes.sony.camera_type, 1);
+  EXPECT_EQ(c->imgdata.makernotes.sony.group9050, 0);
+
+  c = body(358);
+  const corvid_sony_makernotes_t& S = c->imgdata.makernotes.sony;
+  EXPECT_EQ(c->imgdata.lens.makernotes.camera_mount, 40);
+  EXPECT_EQ(S.camera_type, 5);
+  EXPECT_EQ(S.group2010, 9);
+  EXPECT_EQ(S.real_iso_offset, 800);
+  EXPECT_EQ(S.metering_mode_offset, 587);
+  EXPECT_EQ(S.exposure_program_offset, 588);
+  EXPECT_EQ(S.release_mode2_offset, 520);
+  EXPECT_EQ(S.imageCount3_offset, 415);
+  EXPECT_EQ(S.group9050, 2);
+  // An ID missing from the table keeps the values before it and gets a group.
+  c->setSonyBodyFeatures(999);
+  EXPECT_EQ(S.group2010, 9);
+  EXPECT_EQ(S.group9050, 1);
+  EXPECT_EQ(c->imgdata.lens.makernotes.cam_id, 999u);
+}
+
+TEST(SonyBody, PlaceholderModelsAndFirmwareVersions) {
+  auto c = body(347, "NEX-00");
+  EXPECT_EQ(c->imgdata.makernotes.sony.group9050, 1);
+  EXPECT_EQ(c->imgdata.makernotes.sony.imageCount3_offset, 0xFFFF);
+  struct Case {
+    const char* software;
+    float version;
+    unsigned offset;
+  } cases[] = {{"ILCE-7 v1.10", 1.1f, 426}, {"ILCE-7 v2.00", 2.0f, 448}};
+  for (const Case& k : cases) {
+    c = body(306, "ILCE-7", k.software);
+    EXPECT_STREQ(c->imgdata.makernotes.common.firmware, std::strchr(k.software, 'v') + 1);
+    EXPECT_FLOAT_EQ(c->imgdata.makernotes.sony.firmware, k.version);
+    EXPECT_EQ(c->imgdata.makernotes.sony.imageCount3_offset, k.offset);
+  }
+}
+
+TEST(SonyBlocks, AspectApertureAndMicroAdjustment) {
+  for (auto raw : {std::pair<uint8_t, float>{8, 1500.f}, {2, 50.f}}) {
+    auto c = body(358);  // group 9: the aspect byte at 6284
+    std::vector<uint8_t> b(6300, 0);
+    b[6284] = raw.first;
+    c->process_Sony_0x2010(b.data(), (unsigned)b.size());
+    EXPECT_EQ(c->imgdata.makernotes.sony.aspect_ratio, raw.second);
+  }
+  auto c = body(256);  // an A-mount DSLR
+  c->imgdata.makernotes.sony.camera_type = 4;
+  c->imgdata.makernotes.sony.group9050 = 1;
+  std::vector<uint8_t> b(2, sony_encipher_byte(48));
+  c->process_Sony_0x9050(b.data(), 2, 256);
+  EXPECT_FLOAT_EQ(c->imgdata.lens.makernotes.max_ap_cur_focal, 5.5f);
+
+  c = body(300);  // no: type 1 bodies only; 300 is an E-mount ILCE
+  c->imgdata.makernotes.sony.camera_type = 6;
+  std::vector<uint8_t> af(81, 0);
+  af[2] = sony_encipher_byte(6);
+  const signed char on = c->imgdata.makernotes.sony.afMicroAdjOn;
+  c->process_Sony_0x940e(af.data(), 81, 300);
+  EXPECT_EQ(c->imgdata.makernotes.sony.afMicroAdjValue, 127);
+  EXPECT_EQ(c->imgdata.makernotes.sony.afMicroAdjOn, on);
+  EXPECT_EQ(c->imgdata.makernotes.common.afcount, 1);
+}
+
+TEST(SonyLens, FeaturesAndLensTypes) {
+  auto c = body(2);
+  corvid_makernotes_lens_t& L = c->imgdata.lens.makernotes;
+  L.lens_mount = 40;
+  c->parseSonyLensFeatures(0x03, 0x09);
+  EXPECT_STREQ(L.lens_features_pre, "E");
+  EXPECT_STREQ(L.lens_features_suf, "G SSM");
+  c->parseSonyLensFeatures(0x4A, 0x6A);  // PZ, G, Macro, SAM, II; FE
+  EXPECT_STREQ(L.lens_features_pre, "FE PZ");
+  EXPECT_STREQ(L.lens_features_suf, "G Macro SAM II");
+  L.lens_mount = 39;
+  c->parseSonyLensFeatures(0x01, 0x01);
+  EXPECT_STREQ(L.lens_features_pre, "FE PZ");  // a lens on an adapter: unchanged
+
+  c = body(2);
+  c->parseSonyLensType2(0xC5, 0x35);
+  EXPECT_EQ(c->imgdata.lens.makernotes.lens_id, 0xC535u);
+  EXPECT_STREQ(c->imgdata.lens.makernotes.adapter, "MC-11");
+  c->parseSonyLensType2(0, 44);  // an adapter code after the MC-11: ignored
+  EXPECT_EQ(c->imgdata.lens.makernotes.adapter_id, 0x4900u);
+  c = body(2);
+  c->parseSonyLensType2(0xEF, 0x10);
+  EXPECT_EQ(c->imgdata.lens.makernotes.lens_id, 0x10u);
+  EXPECT_EQ(c->imgdata.lens.makernotes.lens_mount, 5);
+}
+
+// The records the block routines write, as bytes.
+std::vector<uint8_t> records(const Corvid& c) {
+  std::vector<uint8_t> out;
+  auto add = [&](const void* p, size_t n) {
+    const uint8_t* b = static_cast<const uint8_t*>(p);
+    out.insert(out.end(), b, b + n);
+  };
+  add(&c.imgdata.makernotes, sizeof c.imgdata.makernotes);
+  add(&c.imgdata.lens, sizeof c.imgdata.lens);
+  add(&c.imgdata.shooting, sizeof c.imgdata.shooting);
+  return out;
+}
+
+// Every block routine sets nothing when its block is one byte shorter than
+// the guard it needs, and something at the guard.
+TEST(SonyBlocks, OneByteUnderTheGuardSetsNothing) {
+  struct Case {
+    const char* what;
+    unsigned long long id;
+    int type;  // camera type forced after the body's (0: the body's); 4 also sets 0x9050 group 1
+    unsigned guard;
+    std::function<void(std::vector<uint8_t>&)> fill;
+    std::function<void(Corvid&, std::vector<uint8_t>&, unsigned)> call;
+  } cases[] = {
+      {"0x0116 early", 257, 0, 2, [](std::vector<uint8_t>& b) { b[1] = 100; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x0116(b.data(), n, 257); }},
+      {"0x0116 late", 280, 0, 3, [](std::vector<uint8_t>& b) { b[2] = 100; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x0116(b.data(), n, 280); }},
+      {"0x2010 drive", 358, 0, 521, [](std::vector<uint8_t>& b) { b[520] = 2; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x2010(b.data(), n); }},
+      {"0x9050 apertures", 256, 4, 2, [](std::vector<uint8_t>& b) { b[0] = b[1] = sony_encipher_byte(48); },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x9050(b.data(), n, 256); }},
+      {"0x9400 v12", 358, 0, 31, [](std::vector<uint8_t>& b) { b[0] = 0x23; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x9400(b.data(), n, 358); }},
+      {"0x9400 v10", 358, 0, 35, [](std::vector<uint8_t>& b) { b[0] = 0x0A; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x9400(b.data(), n, 358); }},
+      {"0x9402", 358, 0, 23, [](std::vector<uint8_t>& b) { b[2] = 0xFF, b[4] = 9; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x9402(b.data(), n); }},
+      {"0x9403", 358, 0, 6, [](std::vector<uint8_t>& b) { b[4] = 1, b[5] = 9; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x9403(b.data(), n); }},
+      {"0x9406", 358, 0, 6, [](std::vector<uint8_t>& b) { b[0] = 1, b[2] = 8, b[5] = 9; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x9406(b.data(), n); }},
+      {"0x940C", 358, 0, 11, [](std::vector<uint8_t>& b) { b[8] = b[9] = 1; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x940c(b.data(), n); }},
+      {"0x940E", 358, 6, 3, [](std::vector<uint8_t>& b) { b[2] = 9; },
+       [](Corvid& c, std::vector<uint8_t>& b, unsigned n) { c.process_Sony_0x940e(b.data(), n, 358); }},
+  };
+  for (const Case& k : cases) {
+    for (unsigned n : {k.guard - 1, k.guard}) {
+      auto c = body(k.id);
+      if (k.type) c->imgdata.makernotes.sony.camera_type = (unsigned short)k.type;
+      if (k.type == 4) c->imgdata.makernotes.sony.group9050 = 1;
+      std::vector<uint8_t> b(n, 0);
+      std::vector<uint8_t> full(k.guard + 1, 0);
+      k.fill(full);
+      std::copy(full.begin(), full.begin() + n, b.begin());
+      const std::vector<uint8_t> before = records(*c);
+      k.call(*c, b, n);
+      const bool same = before == records(*c);
+      EXPECT_EQ(same, n < k.guard) << k.what << " at " << n;
+    }
+  }
+}
+
+}  // namespace
