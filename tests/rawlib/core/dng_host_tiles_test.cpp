@@ -53,15 +53,18 @@ std::vector<uint8_t> encode_jxl(const std::vector<uint16_t>& px, uint32_t w, uin
   return out;
 }
 
-std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
-                             uint32_t tw = 0, uint32_t th = 0) {
+// A one-plane CFA DNG of w x h from tiles of tw x th, with extra tags.
+std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
+                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
+                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
+                               long white = 4095) {
   TiffBuilder b;
   TiffBuilder::Ifd& ifd = b.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0})
       .add(256, TiffBuilder::LONG, {w})
       .add(257, TiffBuilder::LONG, {h})
-      .add(258, TiffBuilder::SHORT, {16})
-      .add(259, TiffBuilder::SHORT, {52546})
+      .add(258, TiffBuilder::SHORT, {bits})
+      .add(259, TiffBuilder::SHORT, {compression})
       .add(262, TiffBuilder::SHORT, {32803})
       .addText(271, "Canon")
       .addText(272, "EOS 6D")
@@ -69,9 +72,15 @@ std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32
       .add(33421, TiffBuilder::SHORT, {2, 2})
       .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
       .addBytes(50706, TiffBuilder::BYTE, {1, 7, 0, 0})
-      .add(50717, TiffBuilder::LONG, {65535})
-      .setTiles(tw ? tw : w, th ? th : h, {encode_jxl(px, w, h)});
+      .add(50717, TiffBuilder::LONG, {white})
+      .setTiles(tw, th, std::move(tiles));
+  if (more) more(ifd);
   return b.build();
+}
+
+std::vector<uint8_t> jxl_dng(const std::vector<uint16_t>& px, uint32_t w, uint32_t h,
+                             uint32_t tw = 0, uint32_t th = 0) {
+  return tiled_dng(w, h, tw ? tw : w, th ? th : h, 52546, 16, {encode_jxl(px, w, h)}, nullptr, 65535);
 }
 
 TEST(DngHost, JpegXlTilesDecodeToTheRawBuffer) {
@@ -92,31 +101,6 @@ TEST(DngHost, JpegXlTilesDecodeToTheRawBuffer) {
   Corvid none;  // without a host the loader placeholder refuses the data
   ASSERT_EQ(none.open_buffer(file.data(), file.size()), 0);
   EXPECT_EQ(none.unpack(), CORVID_FILE_UNSUPPORTED);
-}
-
-// A one-plane CFA DNG of w x h from tiles of tw x th, with extra tags.
-std::vector<uint8_t> tiled_dng(uint32_t w, uint32_t h, uint32_t tw, uint32_t th, uint32_t compression,
-                               uint32_t bits, std::vector<std::vector<uint8_t>> tiles,
-                               const std::function<void(TiffBuilder::Ifd&)>& more = nullptr,
-                               long white = 4095) {
-  TiffBuilder b;
-  TiffBuilder::Ifd& ifd = b.addIfd();
-  ifd.add(254, TiffBuilder::LONG, {0})
-      .add(256, TiffBuilder::LONG, {w})
-      .add(257, TiffBuilder::LONG, {h})
-      .add(258, TiffBuilder::SHORT, {bits})
-      .add(259, TiffBuilder::SHORT, {compression})
-      .add(262, TiffBuilder::SHORT, {32803})
-      .addText(271, "Canon")
-      .addText(272, "EOS 6D")
-      .add(277, TiffBuilder::SHORT, {1})
-      .add(33421, TiffBuilder::SHORT, {2, 2})
-      .addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2})
-      .addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0})
-      .add(50717, TiffBuilder::LONG, {white})
-      .setTiles(tw, th, std::move(tiles));
-  if (more) more(ifd);
-  return b.build();
 }
 
 uint16_t value_at(uint32_t r, uint32_t c) { return (uint16_t)((r * 613 + c * 97 + (r * c) % 13) & 0xFFF); }

@@ -67,6 +67,14 @@ struct FakeHost : dng_host {
 
 std::string sample(const char* name) { return kmo::test::samplePath(name); }
 
+// Opens the 6D sample with the host describing its raw directory.
+void open_with_host(Corvid& c, FakeHost& host) {
+  c.set_dng_host(&host);
+  ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
+  host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
+  host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+}
+
 TEST(DngBridge, WithoutAHostTheLayerIsNeverTouched) {
   KMO_NEED_SAMPLES();
   FakeHost host;
@@ -83,10 +91,7 @@ TEST(DngBridge, LossyTilesComeFromTheHostsStage2Image) {
   KMO_NEED_SAMPLES();
   FakeHost host;
   Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
-  host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
-  host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+  ASSERT_NO_FATAL_FAILURE(open_with_host(c, host));
   host.planes = 3, host.compression = 34892, host.bits = 8;
   ASSERT_EQ(c.unpack(), 0);
   EXPECT_TRUE(c.imgdata.process_warnings & 0x20000u);
@@ -103,10 +108,7 @@ TEST(DngBridge, AnImageOfAnotherSizeFailsAndTheLoaderTakesOver) {
   KMO_NEED_SAMPLES();
   FakeHost host;
   Corvid c;
-  c.set_dng_host(&host);
-  ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
-  host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
-  host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+  ASSERT_NO_FATAL_FAILURE(open_with_host(c, host));
   host.planes = 3, host.compression = 34892, host.bits = 8;
   c.imgdata.options.dng_sdk_flags = 0x10;
   // Direct read (not the lossy stage path): the host image is 2 columns short.
@@ -126,10 +128,7 @@ TEST(DngBridge, ZeroCopyKeepsTheHostImageUntilRecycle) {
     SCOPED_TRACE(zero_copy ? "zero copy" : "copy");
     FakeHost host;
     Corvid c;
-    c.set_dng_host(&host);
-    ASSERT_EQ(c.open_file(sample("dng/canon_eos_6d.dng").c_str()), 0);
-    host.raw_offset = (uint64_t)c.unpacker_data.data_offset;
-    host.width = c.imgdata.sizes.raw_width, host.height = c.imgdata.sizes.raw_height;
+    ASSERT_NO_FATAL_FAILURE(open_with_host(c, host));
     c.load_raw = &Corvid::packed_dng_load_raw;  // a direct read
     if (zero_copy) c.imgdata.options.options |= 0x80;
     ASSERT_EQ(c.try_dngsdk(), 0);
