@@ -2,7 +2,8 @@
 // (which loader, a small geometry, flags, byte order, slices, strips, DNG
 // tiles and samples) followed by the data the loader reads. The loader index
 // one past the table takes the Nikon high-efficiency loader behind a JPEG XS
-// codec double, which reads its own setup from the data.
+// codec double, which reads its own setup from the data; two past the table,
+// the data are a whole file (X3F seeds) opened, unpacked and previewed.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -11,19 +12,24 @@
 #include "tests/support/rawlib/jpegxs_double.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/loader_samples.h"
+#include "tests/support/rawlib/x3f_writer.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace kmo::test;
   if (size < LoaderSetup::kBytes) return 0;
   LoaderSetup setup = LoaderSetup::parse(data);
   const auto& table = loader_table();
-  setup.loader = (uint8_t)(setup.loader % (table.size() + 1));
+  setup.loader = (uint8_t)(setup.loader % (table.size() + 2));
   if (setup.raw_width > 4096) setup.raw_width = (uint16_t)(setup.raw_width % 4097);
   setup.dng_tile %= 9;  // DNG tiles up to 64 x 64 keep each run small
   // One object for the whole run, reset before every input.
   static LoaderFixture fx;
   if (setup.loader == table.size()) {
     run_nikon_he_input(fx, data + LoaderSetup::kBytes, size - LoaderSetup::kBytes);
+    return 0;
+  }
+  if (setup.loader == table.size() + 1) {
+    run_x3f_file(data + LoaderSetup::kBytes, size - LoaderSetup::kBytes);
     return 0;
   }
   fx.reset();

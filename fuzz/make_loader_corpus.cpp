@@ -10,6 +10,7 @@
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_samples.h"
+#include "tests/support/rawlib/x3f_writer.h"
 #include "tests/support/rawlib/smal_writers.h"
 
 namespace {
@@ -53,6 +54,13 @@ int main(int argc, char** argv) {
     LoaderSetup s;
     s.loader = (uint8_t)loader_table().size();
     if (!emit("nikon_he", s, nikon_he_seed_input())) return 1;
+  }
+  {  // whole X3F files, two past the table
+    LoaderSetup s;
+    s.loader = (uint8_t)(loader_table().size() + 1);
+    const auto files = x3f_seed_files();
+    for (size_t k = 0; k < files.size(); k++)
+      if (!emit("x3f_" + std::to_string(k), s, files[k])) return 1;
   }
 
   // Lossless JPEG streams of one raw row per JPEG row.
