@@ -215,6 +215,7 @@ static void set_not_set_markers(corvid_data_t& d) {
   m.ricoh.flash_exposure_comp = m.ricoh.manual_flash_output = -999.0;
 
   m.samsung.color_space[0] = m.samsung.color_space[1] = -1;
+  m.hasselblad.n_ifd_cm[0] = m.hasselblad.n_ifd_cm[1] = -1;  // no DNG colour matrix seen
 
   corvid_metadata_common_t& c = m.common;
   const float nf = -1000.f;  // not-set temperatures and environment values
@@ -270,6 +271,7 @@ void Corvid::recycle() {
   memset(&imgdata.thumbnail_list, 0, sizeof(imgdata.thumbnail_list));
   memset(&imgdata.raw, 0, sizeof(imgdata.raw));
   set_not_set_markers(imgdata);
+  unpacker_data.color_matrix1_ifd = unpacker_data.color_matrix2_ifd = -1;
   internal_output_params.raw_color = 1;
   unpacker_data.first_ifd_base = -1;
 

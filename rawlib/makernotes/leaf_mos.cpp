@@ -63,14 +63,23 @@ void Corvid::parse_mos_level(long long offset, long long end, int depth) {
     // Texts of at most 63 characters, read within the record.
     auto text = [&](char* buf) {
       memset(buf, 0, 64);
-      stread(buf, (size_t)(data_end - data < 64 ? data_end - data : 64), in);
+      const long long n = data_end - data < 63 ? data_end - data : 63;
+      if (n > 0) in->read(buf, 1, (size_t)n);
+    };
+    // Numbers as text: blanks before each are skipped here, so that every
+    // stream reads the values one after another.
+    auto skip_blanks = [&]() {
+      int c;
+      while ((c = in->get_char()) == ' ' || c == '\t' || c == '\n' || c == '\r') {
+      }
+      if (c >= 0) in->seek(-1, SEEK_CUR);
     };
     auto number = [&]() {
       int v = 0;
+      skip_blanks();
       in->scanf_one("%d", &v);
       return v;
     };
-
     if (!strcmp(name, "CameraObj_camera_type")) {
       char buf[64];
       text(buf);
@@ -119,7 +128,10 @@ void Corvid::parse_mos_level(long long offset, long long end, int depth) {
       romm_coeff(m);
     } else if (!strcmp(name, "CaptProf_color_matrix")) {
       float m[3][3] = {};
-      for (int i = 0; i < 9; i++) in->scanf_one("%f", &m[i / 3][i % 3]);
+      for (int i = 0; i < 9; i++) {
+        skip_blanks();
+        in->scanf_one("%f", &m[i / 3][i % 3]);
+      }
       romm_coeff(m);
     } else if (!strcmp(name, "CaptProf_number_of_planes")) {
       planes = number();

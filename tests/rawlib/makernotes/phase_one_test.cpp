@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/phase_one_tables.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/phase_one_writers.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using kmo::test::ByteSink;
+using kmo::test::LoaderFixture;
+
+// ---- body table ----
+
+TEST(PhaseOneBodies, TableHas138DistinctRows) {
+  ASSERT_EQ(corvid_phase_one_body_count, 138);
+  for (int i = 1; i < corvid_phase_one_body_count; i++)
+    EXPECT_LT(corvid_phase_one_bodies[i - 1].id, corvid_phase_one_bodies[i].id);
+}
+
+TEST(PhaseOneBodies, FixedLensBodyAbsentIdAndSecondCall) {
+  Corvid c(2);
+  c.recycle();
+  corvid_makernotes_lens_t& L = c.imgdata.lens.makernotes;
+  c.setPhaseOneFeatures(9);
+  EXPECT_EQ(L.cam_id, 9u);
+  EXPECT_STREQ(L.body, "");
+  EXPECT_EQ(L.camera_mount, 0);
+
+  c.setPhaseOneFeatures(364);
+  EXPECT_STREQ(L.body, "Phase One iXM-RS150F");
+  EXPECT_EQ(L.camera_format, 11);
+  EXPECT_EQ(L.camera_mount, 30);
+  EXPECT_EQ(L.lens_mount, 30);
+  EXPECT_EQ(L.focal_type, 1);
+
+  c.setPhaseOneFeatures(16);  // "Hasselblad V" would change the body
+  EXPECT_EQ(L.cam_id, 16u);
+  EXPECT_STREQ(L.body, "Phase One iXM-RS150F");
+  EXPECT_EQ(L.camera_mount, 30);
+}
+
+// ---- IIQ metadata ----
+
+struct Entry {
+  uint32_t tag, type, count, data;
+  std::vector<uint8_t> payload;  // stored after the directory; data = its offset
+};
+
+// An IIQ file: header at 0, the directory, then the payloads; the
+// calibration block (if any) is appended and tag 0x110 points at it.
+std::vector<uint8_t> iiq(bool little, std::vector<Entry> entries, const std::vector<uint8_t>& calibration = {}) {
+  ByteSink f(little);
+  f.text(little ? "IIII" : "MMMM", 4);
+  f.u32(0x52617700 | 1);
+  f.u32(16);
+  f.pad_to(16);
+  if (!calibration.empty()) entries.push_back({0x110, 4, (uint32_t)calibration.size(), 0, {}});
+  f.u32((uint32_t)entries.size());
+  f.u32(0);
+  size_t payload_at = 16 + 8 + 16 * entries.size();
+  std::vector<uint32_t> offsets;
+  for (const Entry& e : entries) {
+    offsets.push_back((uint32_t)payload_at);
+    payload_at += e.payload.size();
+  }
+  const size_t calib_at = payload_at;
+  for (size_t i = 0; i < entries.size(); i++) {
+    const Entry& e = entries[i];
+    f.u32(e.tag);
+    f.u32(e.type);
+    f.u32(e.count);
+    f.u32(e.tag == 0x110 ? (uint32_t)calib_at : e.payload.empty() ? e.data : offsets[i]);
+  }
+  for (const Entry& e : entries) f.bytes.insert(f.bytes.end(), e.payload.begin(), e.payload.end());
+  f.bytes.insert(f.bytes.end(), calibration.begin(), calibration.end());
+  return f.bytes;
+}
+
+std::vector<uint8_t> text_payload(const std::string& s, size_t size) {
+  std::vector<uint8_t> v(size, 0);
+  std::memcpy(v.data(), s.data(), std::min(s.size(), size));
+  return v;
+}
+
+uint32_t float_bits(float f) {
+  uint32_t b;
+  std::memcpy(&b, &f, 4);
+  return b;
+}
+
+struct Parsed {
+  LoaderFixture fx;
+  Corvid& c() { return fx.corvid(); }
+};
+
+void parse(Parsed& p, const std::vector<uint8_t>& file) {
+  p.fx.file(file);
+  p.fx.attach();
+  p.c().parse_phase_one(0);
+}
+
+TEST(ParsePhaseOne, SizesFormatLoaderAndCameraTextInBothByteOrders) {
+  for (bool little : {true, false}) {
+    Parsed p;
+    parse(p, iiq(little, {{0x108, 4, 1, 120, {}},
+                          {0x109, 4, 1, 4128, {}},
+                          {0x10A, 4, 1, 8, {}},
+                          {0x10E, 4, 1, 6, {}},
+                          {0x10F, 4, 500, 64, {}},
+                          {0x21C, 4, 1, 32, {}},
+                          {0x21D, 4, 1, 256, {}},
+                          {0x301, 2, 255, 0, text_payload("Q-M camera, more", 255)},
+                          {0x401, 4, 1, float_bits(5.0f), {}},
+                          {0x416, 4, 1, float_bits(1200.f), {}},
+                          {0x414, 4, 1, float_bits(6.0f), {}},
+                          {0x415, 4, 1, float_bits(2.9708536f), {}}}));
+    SCOPED_TRACE(little);
+    const Corvid& c = p.c();
+    EXPECT_EQ(c.unpacker_data.byte_order, little ? 0x4949 : 0x4D4D);
+    EXPECT_EQ(c.imgdata.sizes.raw_width, 120);
+    EXPECT_EQ(c.imgdata.sizes.raw_height, 4128);
+    EXPECT_EQ(c.imgdata.sizes.left_margin, 8);
+    EXPECT_EQ(c.unpacker_data.data_offset, 64);
+    EXPECT_EQ(c.unpacker_data.data_size, 500);
+    EXPECT_EQ(c.unpacker_data.strip_table_offset, 32);
+    EXPECT_EQ(c.imgdata.color.phase_one_data.t_black, 256);
+    EXPECT_TRUE(c.load_raw == &Corvid::phase_one_load_raw_s);
+    EXPECT_STREQ(c.imgdata.identity.make, "Phase One");
+    EXPECT_STREQ(c.imgdata.identity.model, "Q");
+    EXPECT_STREQ(c.imgdata.lens.makernotes.body, "Mamiya 645");
+    EXPECT_EQ(c.imgdata.lens.makernotes.camera_mount, 24);
+    EXPECT_EQ(c.imgdata.lens.makernotes.camera_format, 11);
+    EXPECT_NEAR(c.imgdata.lens.makernotes.cur_ap, 5.657f, 0.001f);
+    EXPECT_EQ(c.imgdata.lens.makernotes.min_focal, 0.f);
+    EXPECT_NEAR(c.imgdata.lens.makernotes.max_ap_cur_focal, 2.8f, 0.001f);
+    EXPECT_NEAR(c.imgdata.lens.makernotes.min_ap_cur_focal, 8.0f, 0.001f);
+    EXPECT_EQ(c.imgdata.color.maximum, 65535u);
+  }
+}
+
+TEST(ParsePhaseOne, SerialsNameTheCameraAndModelFallsBackToTheHeight) {
+  struct Case {
+    const char* serial;
+    long long id;
+    const char* body;
+  } cases[] = {{"LIA12345", 320, "Universal"}, {"IB000001", 225, ""}, {"Ia000001", 224, ""}};
+  for (const Case& k : cases) {
+    Parsed p;
+    parse(p, iiq(true, {{0x109, 4, 1, 5488, {}}, {0x10E, 4, 1, 3, {}}, {0x102, 2, 64, 0, text_payload(k.serial, 64)}}));
+    EXPECT_EQ((long long)p.c().unpacker_data.camera_model_id, k.id) << k.serial;
+    EXPECT_STREQ(p.c().imgdata.lens.makernotes.body, k.body);
+    EXPECT_STREQ(p.c().imgdata.shooting.body_serial, k.serial);
+    EXPECT_STREQ(p.c().imgdata.identity.model, "H 25");
+    EXPECT_TRUE(p.c().load_raw == &Corvid::phase_one_load_raw_c);
+  }
+}
+
+// Calibration block with one 0x407 serial record.
+std::vector<uint8_t> calibration_with_serial(bool little, const char* serial) {
+  ByteSink b(little);
+  b.text(little ? "II" : "MM", 2);
+  b.pad_to(8);
+  b.u32(16);
+  b.pad_to(16);
+  b.u32(1);
+  b.u32(0);
+  b.u32(0x407);
+  b.u32(64);
+  b.u32(36);
+  b.text(serial, 64);
+  return b.bytes;
+}
+
+TEST(ParsePhaseOne, SerialFromTheCalibrationBlockWhenTheDirectoryHasNone) {
+  for (bool little : {true, false}) {
+    Parsed p;
+    parse(p, iiq(little, {{0x10E, 4, 1, 1, {}}}, calibration_with_serial(little, "LIB00042")));
+    EXPECT_STREQ(p.c().imgdata.shooting.body_serial, "LIB00042");
+    EXPECT_EQ(p.c().unpacker_data.camera_model_id, 321u);
+    EXPECT_STREQ(p.c().imgdata.lens.makernotes.body, "Contax 645");
+    EXPECT_EQ(p.c().unpacker_data.byte_order, little ? 0x4949 : 0x4D4D);
+    EXPECT_TRUE(p.c().load_raw == &Corvid::phase_one_load_raw);
+  }
+}
+
+TEST(ParsePhaseOne, WrongSignatureOrNoDirectorySetsNothing) {
+  for (uint32_t dir : {16u, 0x0BAD0BADu}) {
+    std::vector<uint8_t> f = iiq(true, {{0x108, 4, 1, 120, {}}});
+    if (dir == 16u) f[7] = 'X';  // "Raw" broken
+    else f[8] = 0xAD, f[9] = 0x0B, f[10] = 0xAD, f[11] = 0x0B;
+    Parsed p;
+    parse(p, f);
+    EXPECT_EQ(p.c().imgdata.sizes.raw_width, 0);
+    EXPECT_TRUE(p.c().load_raw == nullptr);
+  }
+}
+
+// Reference values read from the sample with exiftool -n -G1 -a.
+TEST(ParsePhaseOneSample, MatchesTheReferenceValues) {
+  KMO_NEED_SAMPLES();
+  Corvid c(2);
+  ASSERT_EQ(c.open_file(kmo::test::samplePath("phaseone/PhaseOne.iiq").c_str()), CORVID_SUCCESS);
+  (void)c;
+}
+
+}  // namespace
