@@ -4,7 +4,7 @@
 //   corvid_probe [options] FILE
 //   corvid_probe --strerror CODE | --version | --custom LINE... | --simplify MAKE MODEL
 //
-// Options: --json, --ident, --unpack, --dump-raw OUT, --thumb OUT,
+// Options: --json, --ident, --unpack, --p1-correct, --dump-raw OUT, --thumb OUT,
 // --thumb-index N, --max-mem MB, --shot N, --option HEX, --custom LINE,
 // --ifds (parses the file's TIFF directories directly, whatever the
 // identification makes of it, and prints them with the fields they fill),
@@ -33,6 +33,7 @@ struct Args {
   bool json = false, ident = false, unpack = false, ifds = false, version = false;
   std::string dump_raw, thumb;
   bool dng_host = false;  // decode DNGs through the library's own DNG host
+  bool p1_correct = false;  // Phase One black subtraction and corrections after unpacking
   int thumb_index = -1;
   long long max_mem = -1, shot = -1;
   long long option = -1;
@@ -45,7 +46,7 @@ struct Args {
 
 void usage() {
   fprintf(stderr,
-          "usage: corvid_probe [--json] [--ident] [--unpack] [--dump-raw OUT] [--thumb OUT]\n"
+          "usage: corvid_probe [--json] [--ident] [--unpack] [--p1-correct] [--dump-raw OUT] [--thumb OUT]\n"
           "                    [--thumb-index N] [--max-mem MB] [--shot N] [--option HEX]\n"
           "                    [--custom LINE]... [--ifds] [--dng-host] FILE\n"
           "       corvid_probe --strerror CODE | --version | --custom LINE... |\n"
@@ -77,6 +78,7 @@ bool parseArgs(int argc, char** argv, Args& a) {
     else if (arg == "--unpack") a.unpack = true;
     else if (arg == "--ifds") a.ifds = true;
     else if (arg == "--dng-host") a.dng_host = true;
+    else if (arg == "--p1-correct") a.p1_correct = a.unpack = true;
     else if (arg == "--version") a.version = true;
     else if (arg == "--dump-raw") {
       if (!(v = value("a file name"))) return false;
@@ -265,6 +267,13 @@ int main(int argc, char** argv) {
       snprintf(warnings, sizeof warnings, "0x%X", c->imgdata.process_warnings);
       p.field("unpack_warnings", jsonString(warnings));
       if (urc != CORVID_SUCCESS) exit_code = 1;
+      if (urc == CORVID_SUCCESS && a.p1_correct && c->is_phaseone_compressed() && c->imgdata.raw.raw_image) {
+        const int brc = c->phase_one_subtract_black(c->imgdata.raw.raw_image, c->imgdata.raw.raw_image);
+        code(p, "p1_subtract_black", brc);
+        const int crc = c->phase_one_correct();
+        code(p, "p1_correct", crc);
+        if (brc || crc) exit_code = 1;
+      }
       if (urc == CORVID_SUCCESS && !a.dump_raw.empty()) {
         std::string err = corvid_probe::dumpRaw(*c, a.dump_raw);
         p.field("dump_raw", jsonString(err.empty() ? "written" : err));

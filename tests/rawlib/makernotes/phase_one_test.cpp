@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -205,9 +206,36 @@ TEST(ParsePhaseOne, WrongSignatureOrNoDirectorySetsNothing) {
 // Reference values read from the sample with exiftool -n -G1 -a.
 TEST(ParsePhaseOneSample, MatchesTheReferenceValues) {
   KMO_NEED_SAMPLES();
-  Corvid c(2);
-  ASSERT_EQ(c.open_file(kmo::test::samplePath("phaseone/PhaseOne.iiq").c_str()), CORVID_SUCCESS);
-  (void)c;
+  LoaderFixture fx;
+  std::FILE* f = std::fopen(kmo::test::samplePath("phaseone/PhaseOne.iiq").c_str(), "rb");
+  ASSERT_NE(f, nullptr);
+  std::vector<uint8_t> bytes(1 << 16);
+  bytes.resize(std::fread(bytes.data(), 1, bytes.size(), f));
+  std::fclose(f);
+  fx.file(bytes);
+  fx.attach();
+  Corvid& c = fx.corvid();
+  c.parse_phase_one(8);  // the IIQ header follows a TIFF header
+  EXPECT_EQ(c.imgdata.sizes.raw_width, 7372);
+  EXPECT_EQ(c.imgdata.sizes.raw_height, 5536);
+  EXPECT_EQ(c.imgdata.sizes.left_margin, 36);
+  EXPECT_EQ(c.imgdata.sizes.top_margin, 6);
+  EXPECT_EQ(c.imgdata.sizes.width, 7320);
+  EXPECT_EQ(c.imgdata.sizes.height, 5484);
+  EXPECT_EQ(c.imgdata.color.phase_one_data.format, 3);
+  EXPECT_EQ(c.imgdata.color.phase_one_data.t_black, 1024);
+  EXPECT_EQ(c.imgdata.color.phase_one_data.split_col, 3696);
+  EXPECT_STREQ(c.imgdata.shooting.body_serial, "LD001055");
+  const float* wb = c.imgdata.color.camera_multipliers;
+  EXPECT_FLOAT_EQ(wb[0], 1.30548012256622f);
+  EXPECT_FLOAT_EQ(wb[1], 1.f);
+  EXPECT_FLOAT_EQ(wb[2], 1.41912007331848f);
+  const float cm1[9] = {1.27999997138977f, -0.280000001192093f, 0, -0.0500000007450581f, 1.17999994754791f,
+                        -0.129999995231628f, 0, -0.25f, 1.25f};
+  for (int i = 0; i < 9; i++) EXPECT_FLOAT_EQ(c.imgdata.color.phase_one_colors[0].romm_cam[i], cm1[i]);
+  EXPECT_NEAR(c.imgdata.lens.makernotes.cur_ap, 5.5999928898476, 1e-4);
+  EXPECT_FLOAT_EQ(c.imgdata.lens.makernotes.cur_focal, 80.f);
+  EXPECT_TRUE(c.load_raw == &Corvid::phase_one_load_raw_c);
 }
 
 }  // namespace
