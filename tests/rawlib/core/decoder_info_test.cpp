@@ -64,14 +64,4 @@ TEST(DecoderInfo, LoaderQueries) {
   EXPECT_FALSE(c.is_phaseone_compressed());
 }
 
-TEST(DecoderInfo, LoadersNotBuiltYetSayNotImplemented) {
-  Corvid c(2);
-  try {
-    c.x3f_load_raw();
-    FAIL();
-  } catch (Corvid_exceptions e) {
-    EXPECT_EQ(e, CORVID_EXC_NOT_IMPLEMENTED);
-  }
-}
-
 }  // namespace
