@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/phase_one_writers.h"
+
+namespace {
+
+using kmo::test::ByteSink;
+using kmo::test::LoaderFixture;
+
+struct Record {
+  uint32_t tag;
+  std::function<void(ByteSink&)> body;
+};
+
+// A plain little-endian image (format 0) at 64 and a calibration block
+// after it; runs the loader and returns phase_one_correct's result.
+int correct(LoaderFixture& fx, int w, int h, const std::function<uint16_t(int, int)>& pixel,
+            const std::vector<Record>& records, int split_col = 0, int split_row = 0) {
+  ByteSink f(true);
+  f.pad_to(64);
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < w; c++) f.u16(pixel(r, c));
+  const size_t meta = f.size();
+  f.text("II", 2);
+  f.pad_to(meta + 8);
+  f.u32(16);
+  f.pad_to(meta + 16);
+  f.u32((uint32_t)records.size());
+  f.u32(0);
+  const size_t dir = f.size();
+  f.pad_to(dir + 12 * records.size());
+  for (size_t i = 0; i < records.size(); i++) {
+    const size_t at = f.size();
+    records[i].body(f);
+    f.put_u32_at(dir + 12 * i, records[i].tag);
+    f.put_u32_at(dir + 12 * i + 4, (uint32_t)(f.size() - at));
+    f.put_u32_at(dir + 12 * i + 8, (uint32_t)(at - meta));
+  }
+  f.pad_to(f.size() + 16);
+  fx.geometry(w, h);
+  fx.little_endian(true);
+  fx.file(f.bytes, 64);
+  Corvid& c = fx.corvid();
+  c.imgdata.color.phase_one_data.split_col = split_col;
+  c.imgdata.color.phase_one_data.split_row = split_row;
+  if (fx.run(&Corvid::phase_one_load_raw) != CORVID_SUCCESS) return 1;
+  c.unpacker_data.meta_offset = (long long)meta;
+  c.unpacker_data.meta_length = (unsigned)(f.size() - meta);
+  return c.phase_one_correct();
+}
+
+Record quadrant_gains(float g) {
+  return {0x41E, [g](ByteSink& b) {
+            const int skips[4] = {4, 5, 3, 3};
+            for (int q = 0; q < 4; q++) {
+              for (int i = 0; i < skips[q]; i++) b.u32(0);
+              b.f32(g * (q + 1));
+            }
+          }};
+}
+
+Record combined_curves(unsigned mult) {
+  return {0x431, [mult](ByteSink& b) {
+            for (int k = 0; k < 7; k++) b.u32(1000 + 1000 * k);
+            for (int i = 0; i < 28; i++) b.u32(mult);
+          }};
+}
+
+Record gain_table(int selector, float gain, uint16_t x0, uint16_t x1, uint32_t points = 2) {
+  return {0x412, [=](ByteSink& b) {
+            const uint32_t h[9] = {0, points, 0, 1, 0, 0, 0, 0, 0};
+            for (uint32_t v : h) b.u32(v);
+            b.u16((uint32_t)selector);
+            for (uint32_t i = 0; i < points; i++) b.f32(gain);
+            b.u16(x0);
+            b.u16(x1);
+          }};
+}
+
+TEST(PhaseOneCorrect, QuadrantGainsBlockTheCombinedCurves) {
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 8, 4, [](int, int) { return 1000; }, {quadrant_gains(0.1f), combined_curves(20000)}, 4, 2), 0);
+  EXPECT_EQ(fx.raw(0, 0), 1100);
+  EXPECT_EQ(fx.raw(0, 7), 1200);
+  EXPECT_EQ(fx.raw(3, 0), 1300);
+  EXPECT_EQ(fx.raw(3, 7), 1400);
+}
+
+TEST(PhaseOneCorrect, BadColumnsChooseTheirRepairByTheirNeighbours) {
+  // Rows alternate in pairs between 1000 and 5000: at row 0 the averaging
+  // repair draws on row 2's 5000s, the gradient repair stays between row 0's
+  // neighbours, at most 1000.
+  auto pixel = [](int r, int c) -> uint16_t {
+    if (c == 100 || c == 102 || c == 200) return 0;
+    return (r % 4) < 2 ? 1000 : 5000;
+  };
+  Record bad{0x400, [](ByteSink& b) {
+               for (uint16_t col : {200, 100, 102}) {
+                 b.u16(col);
+                 b.u16(0);
+                 b.u16(131);
+                 b.u16(0);
+               }
+             }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 208, 8, pixel, {bad}), 0);
+  EXPECT_GT(fx.raw(0, 100), 1000);
+  EXPECT_GT(fx.raw(0, 102), 1000);
+  EXPECT_EQ(fx.raw(0, 200), 1000);
+}
+
+TEST(PhaseOneCorrect, NearestGainTableIsAppliedOnceAfterTheOtherRecords) {
+  // Curve 2x first, then the chosen table (gain 1): 2p + 2 x row. The other
+  // table (gain 3) would add 6 x row.
+  Record doubling{0x41A, [](ByteSink& b) {
+                    b.f32(0);
+                    b.f32(1);
+                    b.f32(0);
+                    b.f32(0);
+                  }};
+  LoaderFixture fx;
+  fx.corvid().imgdata.color.phase_one_data.tag_21a = 45;
+  ASSERT_EQ(correct(fx, 4, 4, [](int, int) { return 100; },
+                    {gain_table(10, 3.f, 0, 60000), gain_table(50, 1.f, 0, 60000), doubling}),
+            0);
+  for (int r = 0; r < 4; r++) EXPECT_NEAR(fx.raw(r, 1), 200 + 2 * r, 1) << r;
+}
+
+TEST(PhaseOneCorrect, HostileGainTablesEndWithAnError) {
+  for (const Record& r : {gain_table(0, 1.f, 0, 60000, 0), gain_table(0, 1.f, 500, 500)}) {
+    LoaderFixture fx;
+    EXPECT_EQ(correct(fx, 4, 4, [](int, int) { return 100; }, {r}), -100010);
+  }
+}
+
+TEST(PhaseOneCorrect, BorderDefectAveragesTheNeighboursInside) {
+  auto pixel = [](int r, int c) -> uint16_t { return (uint16_t)(r == 0 && c == 2 ? 300 : r == 2 && c == 0 ? 600 : r == 2 && c == 2 ? 900 : 0); };
+  Record defect{0x400, [](ByteSink& b) {
+                  b.u16(0);
+                  b.u16(0);
+                  b.u16(129);
+                  b.u16(0);
+                }};
+  LoaderFixture fx;
+  ASSERT_EQ(correct(fx, 4, 4, pixel, {defect}), 0);
+  EXPECT_EQ(fx.raw(0, 0), 600);
+}
+
+}  // namespace
