@@ -48,8 +48,8 @@ void BM_FujiCompressed(benchmark::State& state) {
     run.setup(enc.bytes, options());
     if (run.go() != CORVID_EXC_NONE) state.SkipWithError("decode failed");
   }
-  state.counters["MP/s"] = benchmark::Counter(state.iterations() * (double)kWidth * kHeight / 1e6,
-                                              benchmark::Counter::kIsRate);
+  state.counters["MP/s"] =
+      benchmark::Counter(state.iterations() * (double)kWidth * kHeight / 1e6, benchmark::Counter::kIsRate);
 }
 
 BENCHMARK_TEMPLATE(BM_FujiCompressed, Corvid)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -35,8 +35,7 @@ void Corvid::fuji_14bit_load_raw() {
     // seven-byte groups of 4; a group is decoded only when all its bytes
     // were read and all its values fit in the row.
     const unsigned group = bytes % 28 == 0 ? 28 : 7, values = group == 28 ? 16 : 4;
-    for (unsigned at = 0, col = 0; at + group <= limit && col + values <= n;
-         at += group, col += values)
+    for (unsigned at = 0, col = 0; at + group <= limit && col + values <= n; at += group, col += values)
       for (unsigned g = 0; g < group; g += 7) unpack_14bit_group(&buf[at + g], out + col + g / 7 * 4);
   }
 }

@@ -25,7 +25,9 @@ int bit_length(unsigned v) {
   return n;
 }
 
-unsigned be16(const uint8_t* p) { return (unsigned)p[0] << 8 | p[1]; }
+unsigned be16(const uint8_t* p) {
+  return (unsigned)p[0] << 8 | p[1];
+}
 unsigned be32(const uint8_t* p) {
   return (unsigned)p[0] << 24 | (unsigned)p[1] << 16 | (unsigned)p[2] << 8 | p[3];
 }
@@ -69,15 +71,24 @@ void setup_qlut(int8_t* table, const int* points) {
   const int q = points[0], t1 = points[1], t2 = points[2], t3 = points[3], max = points[4];
   for (int v = -max; v <= max; v++) {
     int8_t level;
-    if (v <= -t3) level = -4;
-    else if (v <= -t2) level = -3;
-    else if (v <= -t1) level = -2;
-    else if (v < -q) level = -1;
-    else if (v <= q) level = 0;
-    else if (v < t1) level = 1;
-    else if (v < t2) level = 2;
-    else if (v < t3) level = 3;
-    else level = 4;
+    if (v <= -t3)
+      level = -4;
+    else if (v <= -t2)
+      level = -3;
+    else if (v <= -t1)
+      level = -2;
+    else if (v < -q)
+      level = -1;
+    else if (v <= q)
+      level = 0;
+    else if (v < t1)
+      level = 1;
+    else if (v < t2)
+      level = 2;
+    else if (v < t3)
+      level = 3;
+    else
+      level = 4;
     table[v + max] = level;
   }
 }
@@ -104,7 +115,9 @@ void init_main_qtable(fuji_compressed_params* params, unsigned char q) {
   params->max_bits = 4 * bit_length((unsigned)max);
 }
 
-int initial_grad(int total_values) { return total_values < 96 ? 2 : (total_values + 32) >> 6; }
+int initial_grad(int total_values) {
+  return total_values < 96 ? 2 : (total_values + 32) >> 6;
+}
 
 void init_main_grads(const fuji_compressed_params* params, fuji_compressed_block* info) {
   const int v = initial_grad(params->q_tables[0].total_values);
@@ -209,7 +222,9 @@ inline int choose_table(const fuji_compressed_params* p, int activity) {
   return 0;
 }
 
-inline int quant(const fuji_quant_table& t, int max_value, int diff) { return t.table[diff + max_value]; }
+inline int quant(const fuji_quant_table& t, int max_value, int diff) {
+  return t.table[diff + max_value];
+}
 
 // Reads one code and reconstructs the sample from the shifted prediction.
 inline int decode_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int which,
@@ -244,7 +259,9 @@ inline int decode_sample(fuji_compressed_block* info, const fuji_compressed_para
   return value < 0 ? 0 : std::min(value, p->max_value);
 }
 
-inline int abs_diff(int a, int b) { return a > b ? a - b : b - a; }
+inline int abs_diff(int a, int b) {
+  return a > b ? a - b : b - a;
+}
 
 // Prediction of an even position from the line above (b, c, d) and the line
 // two above (f).
@@ -256,8 +273,8 @@ inline int even_prediction(int b, int c, int d, int f) {
 }
 
 // Slot index i holds position i - 1.
-inline void even_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int slot,
-                        int pos, fuji_grad_set& set, int& errors) {
+inline void even_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int slot, int pos,
+                        fuji_grad_set& set, int& errors) {
   uint16_t* line = info->lines[slot];
   const uint16_t* up = info->lines[slot - 1];
   const uint16_t* up2 = info->lines[slot - 2];
@@ -276,8 +293,8 @@ inline void even_interpolated(fuji_compressed_block* info, int slot, int pos) {
   line[i] = (uint16_t)(even_prediction(up[i], up[i - 1], up[i + 1], info->lines[slot - 2][i]) >> 2);
 }
 
-inline void odd_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int slot,
-                       int pos, fuji_grad_set& set, int& errors) {
+inline void odd_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int slot, int pos,
+                       fuji_grad_set& set, int& errors) {
   uint16_t* line = info->lines[slot];
   const uint16_t* up = info->lines[slot - 1];
   const int i = pos + 1;
@@ -322,10 +339,14 @@ int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, co
     int e = 0, o = 1;
     while (e < width || o < width) {
       if (e < width) {
-        if (interpolated(ps.a_mode, e)) even_interpolated(info, ps.a, e);
-        else even_sample(info, p, ps.a, e, even, errors);
-        if (interpolated(ps.b_mode, e)) even_interpolated(info, ps.b, e);
-        else even_sample(info, p, ps.b, e, even, errors);
+        if (interpolated(ps.a_mode, e))
+          even_interpolated(info, ps.a, e);
+        else
+          even_sample(info, p, ps.a, e, even, errors);
+        if (interpolated(ps.b_mode, e))
+          even_interpolated(info, ps.b, e);
+        else
+          even_sample(info, p, ps.b, e, even, errors);
         e += 2;
       }
       if (e > 8 && o < width) {
@@ -355,9 +376,9 @@ constexpr pass_t kXtransPasses[6] = {
 };
 
 constexpr pass_t kBayerPasses[6] = {
-    {kFujiR2, kFujiG2, kDecoded, kDecoded, true},  {kFujiG3, kFujiB2, kDecoded, kDecoded, false},
-    {kFujiR3, kFujiG4, kDecoded, kDecoded, true},  {kFujiG5, kFujiB3, kDecoded, kDecoded, false},
-    {kFujiR4, kFujiG6, kDecoded, kDecoded, true},  {kFujiG7, kFujiB4, kDecoded, kDecoded, false},
+    {kFujiR2, kFujiG2, kDecoded, kDecoded, true}, {kFujiG3, kFujiB2, kDecoded, kDecoded, false},
+    {kFujiR3, kFujiG4, kDecoded, kDecoded, true}, {kFujiG5, kFujiB3, kDecoded, kDecoded, false},
+    {kFujiR4, kFujiG6, kDecoded, kDecoded, true}, {kFujiG7, kFujiB4, kDecoded, kDecoded, false},
 };
 
 // Slot of a colour in row r (0..5) of a line: red and blue rows share a
@@ -383,15 +404,14 @@ void Corvid::parse_fuji_compressed_header() {
   const unsigned signature = be16(h), lossless = h[2], layout = h[3], bits = h[4];
   const unsigned height = be16(h + 5), rounded = be16(h + 7), width = be16(h + 9);
   const unsigned strip = be16(h + 11), count = h[13], lines = be16(h + 14);
-  const bool ok =
-      signature == 0x4953 && lossless <= 1 && !(layout & 0xEF) &&
-      (bits == 12 || bits == 14 || bits == 16) && height >= 6 && height <= 16386 &&
-      height % 6 == 0 && width >= 768 && width <= 16896 && width % 24 == 0 && strip == 768 &&
-      rounded <= 16896 && rounded % strip == 0 &&
-      // the strips must cover the width: a narrower rounded width would
-      // make the last strip wider than its line buffers
-      rounded >= width && rounded - width < strip && count >= 1 && count <= 16 &&
-      count == rounded / strip && lines == height / 6 && lines >= 1 && lines <= 2731;
+  const bool ok = signature == 0x4953 && lossless <= 1 && !(layout & 0xEF) &&
+                  (bits == 12 || bits == 14 || bits == 16) && height >= 6 && height <= 16386 &&
+                  height % 6 == 0 && width >= 768 && width <= 16896 && width % 24 == 0 && strip == 768 &&
+                  rounded <= 16896 && rounded % strip == 0 &&
+                  // the strips must cover the width: a narrower rounded width would
+                  // make the last strip wider than its line buffers
+                  rounded >= width && rounded - width < strip && count >= 1 && count <= 16 &&
+                  count == rounded / strip && lines == height / 6 && lines >= 1 && lines <= 2731;
   if (!ok) return;
   U.fuji_line_count = (int)lines;
   U.fuji_strip_count = (int)count;
@@ -461,13 +481,11 @@ void Corvid::fuji_report_line_errors() {
   derror();
 }
 
-void Corvid::xtrans_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params,
-                                 int) {
+void Corvid::xtrans_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
   if (decode_line(info, params, kXtransPasses)) fuji_report_line_errors();
 }
 
-void Corvid::fuji_bayer_decode_block(fuji_compressed_block* info,
-                                     const fuji_compressed_params* params, int) {
+void Corvid::fuji_bayer_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
   if (decode_line(info, params, kBayerPasses)) fuji_report_line_errors();
 }
 
@@ -499,8 +517,8 @@ void Corvid::copy_line_to_bayer(fuji_compressed_block* info, int line, int strip
   }
 }
 
-void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long long offset,
-                               unsigned size, unsigned char* q_bases) {
+void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long long offset, unsigned size,
+                               unsigned char* q_bases) {
   const unpacker_data_t& U = unpacker_data;
   tracked_blocks blocks(*this);
   const fuji_compressed_params* use = params;
@@ -566,8 +584,8 @@ void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long l
   }
 }
 
-void Corvid::fuji_decode_loop(fuji_compressed_params* params, int count, long long* offsets,
-                              unsigned* sizes, unsigned char* q_bases) {
+void Corvid::fuji_decode_loop(fuji_compressed_params* params, int count, long long* offsets, unsigned* sizes,
+                              unsigned char* q_bases) {
   const size_t stride = (size_t)(unpacker_data.fuji_line_count + 15) & ~(size_t)15;
   for (int i = 0; i < count; i++)
     fuji_decode_strip(params, i, offsets[i], sizes[i], q_bases ? q_bases + stride * i : nullptr);
@@ -578,8 +596,8 @@ void Corvid::fuji_compressed_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   // The geometry comes from a validated header; anything else cannot be
   // decoded.
-  if (!imgdata.raw.raw_image || U.fuji_strip_count < 1 || U.fuji_strip_count > 16 ||
-      U.fuji_line_count < 1 || U.fuji_line_count > 2731 || U.fuji_strip_width != kFujiStripWidth ||
+  if (!imgdata.raw.raw_image || U.fuji_strip_count < 1 || U.fuji_strip_count > 16 || U.fuji_line_count < 1 ||
+      U.fuji_line_count > 2731 || U.fuji_strip_width != kFujiStripWidth ||
       (U.fuji_sample_bits != 12 && U.fuji_sample_bits != 14 && U.fuji_sample_bits != 16) ||
       (U.fuji_cfa_kind != 0 && U.fuji_cfa_kind != 16))
     throw CORVID_EXC_CORRUPT_DATA;

@@ -48,9 +48,24 @@ struct fuji_grad_set {
 
 // Line slots in memory order: red 0..4, green 0..7, blue 0..4.
 enum fuji_line_slot {
-  kFujiR0 = 0, kFujiR1, kFujiR2, kFujiR3, kFujiR4,
-  kFujiG0, kFujiG1, kFujiG2, kFujiG3, kFujiG4, kFujiG5, kFujiG6, kFujiG7,
-  kFujiB0, kFujiB1, kFujiB2, kFujiB3, kFujiB4,
+  kFujiR0 = 0,
+  kFujiR1,
+  kFujiR2,
+  kFujiR3,
+  kFujiR4,
+  kFujiG0,
+  kFujiG1,
+  kFujiG2,
+  kFujiG3,
+  kFujiG4,
+  kFujiG5,
+  kFujiG6,
+  kFujiG7,
+  kFujiB0,
+  kFujiB1,
+  kFujiB2,
+  kFujiB3,
+  kFujiB4,
   kFujiSlotCount
 };
 
@@ -62,7 +77,7 @@ struct fuji_compressed_block {
   unsigned bytes_left;        // strip bytes not read yet
   int buf_fill;               // valid bytes in buf
   uint8_t* buf;
-  int zero_fill_left;         // zero bytes that may still stand in for missing data
+  int zero_fill_left;  // zero bytes that may still stand in for missing data
   Corvid_abstract_datastream* stream;
   fuji_grad_set even_grads[3];
   fuji_grad_set odd_grads[3];

@@ -76,59 +76,122 @@ void Corvid::parseFujiMakernotes(unsigned tag, unsigned type, unsigned len, unsi
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   corvid_shooting_info_t& sh = imgdata.shooting;
   switch (tag) {
-    case 0x0010: fuji_serial_text(len); break;
-    case 0x1002: F.white_balance = get2(); break;
-    case 0x1011: imgdata.makernotes.common.flash_ec = (float)getreal((int)type); break;
-    case 0x1020: F.macro = get2(); break;
+    case 0x0010:
+      fuji_serial_text(len);
+      break;
+    case 0x1002:
+      F.white_balance = get2();
+      break;
+    case 0x1011:
+      imgdata.makernotes.common.flash_ec = (float)getreal((int)type);
+      break;
+    case 0x1020:
+      F.macro = get2();
+      break;
     case 0x1021:
       F.focus_mode = get2();
       sh.focus_mode = (short)F.focus_mode;
       break;
-    case 0x1022: F.af_mode = get2(); break;
+    case 0x1022:
+      F.af_mode = get2();
+      break;
     case 0x1023:
       F.focus_pixel[0] = get2();
       F.focus_pixel[1] = get2();
       break;
-    case 0x102B: F.priority_settings = get2(); break;
-    case 0x102D: F.focus_settings = get4(); break;
-    case 0x102E: F.afc_settings = get4(); break;
-    case 0x1034: F.exr_mode = get2(); break;
-    case 0x104D: F.crop_mode = get2(); break;
-    case 0x1050: F.shutter_type = get2(); break;
-    case 0x1100: F.auto_bracketing = get2(); break;
-    case 0x1101: F.sequence_number = get2(); break;
+    case 0x102B:
+      F.priority_settings = get2();
+      break;
+    case 0x102D:
+      F.focus_settings = get4();
+      break;
+    case 0x102E:
+      F.afc_settings = get4();
+      break;
+    case 0x1034:
+      F.exr_mode = get2();
+      break;
+    case 0x104D:
+      F.crop_mode = get2();
+      break;
+    case 0x1050:
+      F.shutter_type = get2();
+      break;
+    case 0x1100:
+      F.auto_bracketing = get2();
+      break;
+    case 0x1101:
+      F.sequence_number = get2();
+      break;
     case 0x1103: {
       const unsigned short v = get2();
       sh.drive_mode = (short)v;
       F.drive_mode = v & 0xFF;
       break;
     }
-    case 0x1105: F.pixel_shift_shots = get2(); break;
+    case 0x1105:
+      F.pixel_shift_shots = get2();
+      break;
     case 0x1106:
       F.pixel_shift_offset[0] = (float)getreal((int)type);
       F.pixel_shift_offset[1] = (float)getreal((int)type);
       break;
-    case 0x1301: F.focus_warning = get2(); break;
-    case 0x1400: F.dynamic_range = get2(); break;
-    case 0x1401: F.film_mode = get2(); break;
-    case 0x1402: F.tag_0x1402 = get2(); break;
-    case 0x1403: F.tag_0x1403 = get2(); break;
-    case 0x1404: L.min_focal = (float)getreal((int)type); break;
-    case 0x1405: L.max_focal = (float)getreal((int)type); break;
-    case 0x1406: L.max_ap_min_focal = (float)getreal((int)type); break;
-    case 0x1407: L.max_ap_max_focal = (float)getreal((int)type); break;
-    case 0x140B: F.tag_0x140b = get2(); break;
+    case 0x1301:
+      F.focus_warning = get2();
+      break;
+    case 0x1400:
+      F.dynamic_range = get2();
+      break;
+    case 0x1401:
+      F.film_mode = get2();
+      break;
+    case 0x1402:
+      F.tag_0x1402 = get2();
+      break;
+    case 0x1403:
+      F.tag_0x1403 = get2();
+      break;
+    case 0x1404:
+      L.min_focal = (float)getreal((int)type);
+      break;
+    case 0x1405:
+      L.max_focal = (float)getreal((int)type);
+      break;
+    case 0x1406:
+      L.max_ap_min_focal = (float)getreal((int)type);
+      break;
+    case 0x1407:
+      L.max_ap_max_focal = (float)getreal((int)type);
+      break;
+    case 0x140B:
+      F.tag_0x140b = get2();
+      break;
     case 0x1422:
       for (unsigned short& v : F.image_stabilization) v = get2();
       sh.image_stabilization = (short)(F.image_stabilization[0] * 512 + F.image_stabilization[1]);
       break;
-    case 0x1431: F.rating = get4(); break;
-    case 0x1438: F.image_count = get2(); break;
-    case 0x1443: F.drange_priority = get2(); break;
-    case 0x1444: F.drange_priority_auto = get2(); break;
-    case 0x1445: F.drange_priority_fixed = get2(); break;
-    case 0x1447: stread(F.model, len < 33 ? len : 33, internal_data.input); break;
-    case 0x1448: stread(F.model_2, len < 33 ? len : 33, internal_data.input); break;
-    default: break;
+    case 0x1431:
+      F.rating = get4();
+      break;
+    case 0x1438:
+      F.image_count = get2();
+      break;
+    case 0x1443:
+      F.drange_priority = get2();
+      break;
+    case 0x1444:
+      F.drange_priority_auto = get2();
+      break;
+    case 0x1445:
+      F.drange_priority_fixed = get2();
+      break;
+    case 0x1447:
+      stread(F.model, len < 33 ? len : 33, internal_data.input);
+      break;
+    case 0x1448:
+      stread(F.model_2, len < 33 ? len : 33, internal_data.input);
+      break;
+    default:
+      break;
   }
 }

@@ -46,13 +46,11 @@ int table_position(const checked_buffer_t& buf, int block, unsigned version, con
     const fuji_wb_version_row_t& row = _fuji_wb_versions[i];
     if (row.version != version) continue;
     listed = true;
-    if (!row.position.model || !strcmp(row.position.model, model))
-      return pick(buf, block, row.position);
+    if (!row.position.model || !strcmp(row.position.model, model)) return pick(buf, block, row.position);
   }
   if (listed) return 0;
   for (unsigned i = 0; i < _fuji_wb_firmware_count; i++)
-    if (!strcmp(_fuji_wb_firmware[i].model, model) &&
-        !strcmp(_fuji_wb_firmware[i].firmware, firmware))
+    if (!strcmp(_fuji_wb_firmware[i].model, model) && !strcmp(_fuji_wb_firmware[i].firmware, firmware))
       return _fuji_wb_firmware[i].position;
   for (unsigned i = 0; i < _fuji_wb_models_count; i++)
     if (!strcmp(_fuji_wb_models[i].model, model)) return pick(buf, block, _fuji_wb_models[i]);
@@ -88,8 +86,7 @@ void wb_tables(Corvid& c, const checked_buffer_t& buf, int v, unsigned len) {
   if (!t) return;
   const int f = v + t;
   if (!valid(buf, f)) return;
-  if (!F.raf_data_version)
-    set_rgb(C.wb_presets[82], buf.sget2(f - 6), buf.sget2(f - 4), buf.sget2(f - 2));
+  if (!F.raf_data_version) set_rgb(C.wb_presets[82], buf.sget2(f - 6), buf.sget2(f - 4), buf.sget2(f - 2));
   for (int k = 0; k < 6; k++)
     set_rgb(C.wb_presets[Fuji_wb_list1[k]], buf.sget2(f + 6 * k), buf.sget2(f + 6 * k + 2),
             buf.sget2(f + 6 * k + 4));

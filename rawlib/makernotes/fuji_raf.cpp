@@ -104,10 +104,14 @@ void Corvid::parse_fuji(long long offset) {
       S.raw_inset_crops[0].width = get2();
     } else if (tag == 0x0115 && sizes_read) {
       const unsigned p = get2() * get2();
-      if (p == 1) S.raw_aspect = 1000;
-      else if (p == 6) S.raw_aspect = 1500;
-      else if (p == 12) S.raw_aspect = 1333;
-      else if (p == 144) S.raw_aspect = 1777;
+      if (p == 1)
+        S.raw_aspect = 1000;
+      else if (p == 6)
+        S.raw_aspect = 1500;
+      else if (p == 12)
+        S.raw_aspect = 1333;
+      else if (p == 144)
+        S.raw_aspect = 1777;
     } else if (tag == 0x0121) {
       S.height = get2();
       S.width = get2();
@@ -154,9 +158,8 @@ void Corvid::parse_fuji(long long offset) {
       static const int kOrder[8] = {1, 0, 3, 2, 5, 4, 7, 6};
       for (int k = 0; k < F.black_count; k++) F.black_levels[kOrder[k]] = get2();
       for (int c = 0; c < 4; c++)
-        C.black_table[c] = F.black_count == 4
-                               ? F.black_levels[c]
-                               : (F.black_levels[c] + F.black_levels[c + 4]) / 2u;
+        C.black_table[c] =
+            F.black_count == 4 ? F.black_levels[c] : (F.black_levels[c] + F.black_levels[c + 4]) / 2u;
     } else if (tag == 0x9200) {
       const unsigned a = get2(), b = get2();
       F.relative_exposure = relative_exposure(a, b);
@@ -191,8 +194,7 @@ void Corvid::parse_fuji_thumbnail(long long offset) {
       const unsigned n = get2();
       if (n >= 32) {
         char sig[29];
-        if (in->read(sig, 1, sizeof sig) == (int)sizeof sig &&
-            !memcmp(sig, kXmpSignature, sizeof sig)) {
+        if (in->read(sig, 1, sizeof sig) == (int)sizeof sig && !memcmp(sig, kXmpSignature, sizeof sig)) {
           if (I.xmp_data) free(I.xmp_data);
           I.xmp_data = nullptr;
           I.xmp_length = n - 31;

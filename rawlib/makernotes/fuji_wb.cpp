@@ -30,8 +30,7 @@ int fuji_wb_index(unsigned tag) {
 
 void fuji_set_preset(int (&preset)[4], const unsigned* v, bool averaged, const fuji_wb_scale_t& s) {
   static const int kPosition[4] = {1, 0, 3, 2};  // G, R, G2, B
-  for (int k = 0; k < 4; k++)
-    preset[kPosition[k]] = (int)(averaged ? (v[k] + v[k + 4]) / 2 : v[k]);
+  for (int k = 0; k < 4; k++) preset[kPosition[k]] = (int)(averaged ? (v[k] + v[k + 4]) / 2 : v[k]);
   preset[0] = (int)(preset[0] * s.red);
   preset[2] = (int)(preset[2] * s.blue);
 }

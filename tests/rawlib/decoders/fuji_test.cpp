@@ -28,12 +28,9 @@ std::vector<uint8_t> packed_row(const std::vector<uint16_t>& v, size_t row_bytes
   std::vector<uint8_t> b;
   for (size_t i = 0; i + 4 <= v.size(); i += 4) {
     const uint16_t* a = &v[i];
-    const uint8_t s[7] = {(uint8_t)(a[0] >> 6),
-                          (uint8_t)((a[0] & 63) << 2 | a[1] >> 12),
-                          (uint8_t)(a[1] >> 4),
-                          (uint8_t)((a[1] & 15) << 4 | a[2] >> 10),
-                          (uint8_t)(a[2] >> 2),
-                          (uint8_t)((a[2] & 3) << 6 | a[3] >> 8),
+    const uint8_t s[7] = {(uint8_t)(a[0] >> 6), (uint8_t)((a[0] & 63) << 2 | a[1] >> 12),
+                          (uint8_t)(a[1] >> 4), (uint8_t)((a[1] & 15) << 4 | a[2] >> 10),
+                          (uint8_t)(a[2] >> 2), (uint8_t)((a[2] & 3) << 6 | a[3] >> 8),
                           (uint8_t)a[3]};
     b.insert(b.end(), s, s + 7);
   }
@@ -120,8 +117,7 @@ TEST(FujiTwoExposure, RowsTakeTheHalfOfTheChosenShot) {
     d.c.imgdata.options.shot_select = t.shot;
     EXPECT_EQ(d.run(&Corvid::unpacked_load_raw_fuji_f700s20, t.offset), CORVID_EXC_NONE);
     for (int r = 0; r < height; r++)
-      for (int c = 0; c < width; c++)
-        EXPECT_EQ(d.at(r, c), v[(size_t)r * 2 * width + t.half * width + c]);
+      for (int c = 0; c < width; c++) EXPECT_EQ(d.at(r, c), v[(size_t)r * 2 * width + t.half * width + c]);
     EXPECT_EQ(d.c.unpacker_data.data_error_count, 0);
   }
 }

@@ -184,10 +184,8 @@ TEST(FujiRaf, LayoutBlockGenerations) {
     int generation, version, words_at;
   };
   const Case cases[] = {
-      {"generation 1", 500, 0, 0, 1, 0, 0},
-      {"generation 2", 12000, 0, 0, 2, 12000, 4},
-      {"generation 3", 0, 7, 0x01020304, 3, 7, 4},
-      {"generation 4: WRTS", 0, 7, 0x53545257, 4, 7, 8},
+      {"generation 1", 500, 0, 0, 1, 0, 0},        {"generation 2", 12000, 0, 0, 2, 12000, 4},
+      {"generation 3", 0, 7, 0x01020304, 3, 7, 4}, {"generation 4: WRTS", 0, 7, 0x53545257, 4, 7, 8},
       {"x 10000: nothing", 10000, 0, 0, 0, 0, 0},
   };
   for (const Case& t : cases) {
@@ -285,10 +283,8 @@ TEST(FujiRaf, CompressedXtransFileOpensAndUnpacksToItsFrame) {
   const Encoded enc = encode(o, src);
   std::vector<uint8_t> cells;
   for (int i = 35; i >= 0; i--) cells.push_back(kXtrans[i / 6][i % 6]);
-  const std::vector<uint8_t> dir = rafDirectory({{0x0100, be16s({36, 1536})},
-                                                 {0x0110, be16s({3, 2})},
-                                                 {0x0111, be16s({30, 1500})},
-                                                 {0x0131, cells}});
+  const std::vector<uint8_t> dir = rafDirectory(
+      {{0x0100, be16s({36, 1536})}, {0x0110, be16s({3, 2})}, {0x0111, be16s({30, 1500})}, {0x0131, cells}});
   const std::vector<uint8_t> file = rafFile("X-T3", dir, enc.bytes);
   Corvid c(2);
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);

@@ -21,7 +21,9 @@ std::vector<int> preset(Corvid& c, int index) {
 }
 
 // exiftool's WB_GRGBLevels (G, R, G2, B) as a preset record (R, G, B, G2).
-std::vector<int> grgb(int g, int r, int g2, int b) { return {r, g, b, g2}; }
+std::vector<int> grgb(int g, int r, int g2, int b) {
+  return {r, g, b, g2};
+}
 
 TEST(FujiSamples, S5ProRafDirectoryAndMakerNoteMatchExiftool) {
   KMO_NEED_SAMPLES();
@@ -84,8 +86,10 @@ TEST(FujiSamples, CutRafsEndWithAnErrorCode) {
   for (const char* file : {"fujifilm/FujiFilm.raf", "malformed/issue_857_poc.raf"}) {
     Corvid c(2);
     const int opened = c.open_file(samplePath(file).c_str());
-    if (opened == 0) EXPECT_LT(c.unpack(), 0) << file;  // the raw data is not there
-    else EXPECT_LT(opened, 0) << file;
+    if (opened == 0)
+      EXPECT_LT(c.unpack(), 0) << file;  // the raw data is not there
+    else
+      EXPECT_LT(opened, 0) << file;
   }
 }
 

@@ -28,8 +28,7 @@ OnBytes entry(unsigned tag, unsigned type, unsigned count, std::vector<uint8_t> 
 }
 
 std::string serial(const std::string& text) {
-  OnBytes on = entry(0x0010, 2, (unsigned)text.size() + 1,
-                     std::vector<uint8_t>(text.begin(), text.end()));
+  OnBytes on = entry(0x0010, 2, (unsigned)text.size() + 1, std::vector<uint8_t>(text.begin(), text.end()));
   return on->imgdata.shooting.internal_body_serial;
 }
 

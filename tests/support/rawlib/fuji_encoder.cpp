@@ -37,15 +37,24 @@ Table make_table(int q, int t1, int t2, int t3, int max, int max_grad, int mult)
   t.levels.resize(2 * (size_t)max + 1);
   for (int v = -max; v <= max; v++) {
     int l;
-    if (v <= -t3) l = -4;
-    else if (v <= -t2) l = -3;
-    else if (v <= -t1) l = -2;
-    else if (v < -q) l = -1;
-    else if (v <= q) l = 0;
-    else if (v < t1) l = 1;
-    else if (v < t2) l = 2;
-    else if (v < t3) l = 3;
-    else l = 4;
+    if (v <= -t3)
+      l = -4;
+    else if (v <= -t2)
+      l = -3;
+    else if (v <= -t1)
+      l = -2;
+    else if (v < -q)
+      l = -1;
+    else if (v <= q)
+      l = 0;
+    else if (v < t1)
+      l = 1;
+    else if (v < t2)
+      l = 2;
+    else if (v < t3)
+      l = 3;
+    else
+      l = 4;
     t.levels[v + max] = (int8_t)l;
   }
   t.total = (max + 2 * q) / (2 * q + 1) + 1;
@@ -68,7 +77,9 @@ struct GradSet {
   Stat lossy[3][5];
 };
 
-int first_grad(int total) { return total < 96 ? 2 : (total + 32) >> 6; }
+int first_grad(int total) {
+  return total < 96 ? 2 : (total + 32) >> 6;
+}
 
 // Which even positions of a slot are predicted instead of coded.
 enum Mode { kCoded, kPredicted, kPredictedAt0, kPredictedAt2 };
@@ -88,8 +99,7 @@ const Pass kBayerPasses[6] = {
 };
 
 bool predicted(Mode m, int pos) {
-  return m == kPredicted || (m == kPredictedAt0 && pos % 4 == 0) ||
-         (m == kPredictedAt2 && pos % 4 == 2);
+  return m == kPredicted || (m == kPredictedAt0 && pos % 4 == 0) || (m == kPredictedAt2 && pos % 4 == 2);
 }
 
 int slot_of(int colour, int r) {
@@ -101,7 +111,10 @@ int slot_of(int colour, int r) {
 class StripEncoder {
  public:
   StripEncoder(const Options& o, int strip, Encoded& out)
-      : o_(o), strip_(strip), out_(out), max_((1 << o.bits) - 1),
+      : o_(o),
+        strip_(strip),
+        out_(out),
+        max_((1 << o.bits) - 1),
         lw_(o.xtrans ? kStrip * 2 / 3 : kStrip / 2),
         width_(std::min(kStrip, o.raw_width - kStrip * strip)) {
     lines_.assign(kSlots, std::vector<int>(lw_ + 2, 0));
@@ -206,8 +219,10 @@ class StripEncoder {
   int reconstruct(const Table& t, int pred, int e_signed) const {
     const int step = 2 * t.q + 1;
     int v = pred + e_signed * step;
-    if (v < -t.q) v += step * t.total;
-    else if (v > t.q + max_) v -= step * t.total;
+    if (v < -t.q)
+      v += step * t.total;
+    else if (v > t.q + max_)
+      v -= step * t.total;
     return v < 0 ? 0 : std::min(v, max_);
   }
 
@@ -360,8 +375,8 @@ Encoded encode(const Options& o, const std::vector<uint16_t>& image) {
     enc.run(image);
     data.push_back(enc.bytes());
   }
-  out.bytes = header(o.lossless, o.xtrans ? 16 : 0, o.bits, o.raw_height, strips * kStrip,
-                     o.raw_width, kStrip, strips, lines);
+  out.bytes = header(o.lossless, o.xtrans ? 16 : 0, o.bits, o.raw_height, strips * kStrip, o.raw_width,
+                     kStrip, strips, lines);
   for (const auto& d : data) {
     out.strip_sizes.push_back((uint32_t)d.size());
     put16(out.bytes, (unsigned)(d.size() >> 16));
@@ -371,8 +386,7 @@ Encoded encode(const Options& o, const std::vector<uint16_t>& image) {
   if (!o.lossless) {
     const int stride = (lines + 15) & ~15;
     for (int s = 0; s < strips; s++)
-      for (int l = 0; l < stride; l++)
-        out.bytes.push_back(l < lines && o.q_base ? o.q_base(s, l) : 0);
+      for (int l = 0; l < stride; l++) out.bytes.push_back(l < lines && o.q_base ? o.q_base(s, l) : 0);
   }
   for (int s = 0; s < strips; s++) {
     out.strip_offsets.push_back((uint32_t)out.bytes.size());

@@ -19,21 +19,21 @@ struct Options {
   bool xtrans = true;
   int bits = 14;  // 12, 14 or 16
   bool lossless = true;
-  int raw_width = 768;  // a multiple of 24
-  int raw_height = 6;   // a multiple of 6
+  int raw_width = 768;            // a multiple of 24
+  int raw_height = 6;             // a multiple of 6
   unsigned filters = 0x94949494;  // Bayer colours
   // Lossy only: the quantisation base of each line of each strip.
   std::function<uint8_t(int strip, int line)> q_base;
 };
 
 struct Encoded {
-  std::vector<uint8_t> bytes;  // 16-byte header, size table, bases, strips
+  std::vector<uint8_t> bytes;   // 16-byte header, size table, bases, strips
   std::vector<uint16_t> frame;  // what the decoder reconstructs, raw_width x raw_height
   std::vector<uint32_t> strip_sizes;
-  std::vector<uint32_t> strip_offsets;  // into bytes
+  std::vector<uint32_t> strip_offsets;      // into bytes
   std::vector<uint32_t> last_line_offsets;  // where each strip's last line starts
-  int escapes = 0;   // codes written through the escape
-  int lossy_codes = 0;  // codes written with one of the three lossy tables
+  int escapes = 0;                          // codes written through the escape
+  int lossy_codes = 0;                      // codes written with one of the three lossy tables
 };
 
 // `image` holds raw_width x raw_height samples below 2^bits.

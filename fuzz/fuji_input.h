@@ -1,0 +1,48 @@
+#pragma once
+// Inputs of the Fujifilm fuzz driver: byte 0 picks the loader (compressed,
+// 14-bit rows, two-exposure rows), byte 1 holds flags (bit 0 a Bayer
+// layout instead of X-Trans, bit 1 the second shot, bit 2 two raw images),
+// bytes 2-3 a row width and byte 4 a row count for the row loaders; the
+// loader's data follow.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "tests/support/rawlib/fuji_harness.h"
+
+namespace kmo::fuzz::fuji {
+
+constexpr size_t kSetupBytes = 5;
+
+inline std::vector<uint8_t> input(uint8_t kind, uint8_t flags, unsigned width, unsigned height,
+                                  const std::vector<uint8_t>& data) {
+  std::vector<uint8_t> in = {kind, flags, (uint8_t)(width >> 8), (uint8_t)width, (uint8_t)height};
+  in.insert(in.end(), data.begin(), data.end());
+  return in;
+}
+
+inline void run(const uint8_t* data, size_t size) {
+  using namespace kmo::test::fuji;
+  if (size < kSetupBytes) return;
+  const int kind = data[0] % 3, flags = data[1];
+  const std::vector<uint8_t> bytes(data + kSetupBytes, data + size);
+  if (kind == 0) {
+    Options o;
+    o.xtrans = !(flags & 1);
+    o.filters = 0x94949494;
+    FujiRun<> run;
+    if (!run.setup(bytes, o)) return;
+    const corvid_image_sizes_t& s = run.corvid.imgdata.sizes;
+    if ((size_t)s.raw_width * s.raw_height > (1u << 22)) return;  // keep each run small
+    run.go();
+    return;
+  }
+  const unsigned width = (data[2] << 8 | data[3]) % 513, height = data[4] % 65;
+  FujiRows rows(bytes, (int)width, (int)height);
+  rows.c.imgdata.options.shot_select = (flags >> 1) & 1;
+  rows.c.imgdata.identity.raw_count = (flags & 4) ? 2 : 1;
+  rows.run(kind == 1 ? &Corvid::fuji_14bit_load_raw : &Corvid::unpacked_load_raw_fuji_f700s20,
+           (flags & 2) ? 2 * (long long)width : 0);
+}
+
+}  // namespace kmo::fuzz::fuji
