@@ -1,5 +1,6 @@
 // CRX band lines: the bit reader over a band's coded data, the adaptive
 // Golomb-Rice codes with run mode, and the six line decoders.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,67 +19,136 @@ const int32_t JS[32] = {1,  1,  1,  1,  2,  2,  2,  2,  4,   4,   4,   4,    8, 
 const int32_t J[32] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
                        4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-// Takes more bytes below the pending bits; false when the band's data is over.
-bool fetch(CrxBitstream* bs) {
-  if (bs->buf_pos >= bs->buf_size) {
-    if (bs->remaining <= 0) return false;
-    bs->file_pos += bs->buf_size;
-    crxFillBuffer(bs);
+// Working copy of a band's bit reader, kept in registers while a line is
+// decoded and written back by store(). The pending bits sit at the top of
+// `data`; every bit below `count` is zero.
+struct Reader {
+  CrxBitstream* bs;
+  uint64_t data;
+  int32_t count;
+  uint32_t pos, size;
+
+  explicit Reader(CrxBitstream* s)
+      : bs(s), data(s->bit_data), count(s->bit_count), pos(s->buf_pos), size(s->buf_size) {}
+  void store() {
+    bs->bit_data = data;
+    bs->bit_count = count;
+    bs->buf_pos = pos;
+    bs->buf_size = size;
   }
-  if (bs->buf_size - bs->buf_pos >= 4 && bs->bit_count <= 32) {
-    const uint8_t* p = bs->buffer + bs->buf_pos;
-    const uint64_t word = (uint64_t)p[0] << 24 | (uint64_t)p[1] << 16 | (uint64_t)p[2] << 8 | p[3];
-    bs->bit_data |= word << (32 - bs->bit_count);
-    bs->bit_count += 32;
-    bs->buf_pos += 4;
+
+  // Takes more bytes below the pending bits (count <= 56); false when the
+  // band's data is over. The file is read only when the buffer is empty.
+  bool fetch() {
+    if (pos >= size) {
+      if (bs->remaining <= 0) return false;
+      bs->file_pos += size;
+      store();
+      crxFillBuffer(bs);
+      pos = bs->buf_pos;
+      size = bs->buf_size;
+    }
+    const uint8_t* p = bs->buffer + pos;
+    if (size - pos >= 8) {
+      const uint64_t word = (uint64_t)p[0] << 56 | (uint64_t)p[1] << 48 | (uint64_t)p[2] << 40 |
+                            (uint64_t)p[3] << 32 | (uint64_t)p[4] << 24 | (uint64_t)p[5] << 16 |
+                            (uint64_t)p[6] << 8 | p[7];
+      const int n = (64 - count) >> 3;  // whole bytes that fit
+      data |= (word >> (64 - 8 * n)) << (64 - 8 * n - count);
+      count += 8 * n;
+      pos += (uint32_t)n;
+      return true;
+    }
+    while (pos < size && count <= 56) {
+      data |= (uint64_t)bs->buffer[pos++] << (56 - count);
+      count += 8;
+    }
     return true;
   }
-  while (bs->buf_pos < bs->buf_size && bs->bit_count <= 56) {
-    bs->bit_data |= (uint64_t)bs->buffer[bs->buf_pos++] << (56 - bs->bit_count);
-    bs->bit_count += 8;
-  }
-  return true;
-}
 
-inline void consume(CrxBitstream* bs, int n) {
-  bs->bit_data = n >= 64 ? 0 : bs->bit_data << n;
-  bs->bit_count -= n;
-}
+  void need(int bits) {
+    while (count < bits) {
+      if (!fetch()) {
+        count = bits;  // bits past the end of the band read as zeros
+        return;
+      }
+    }
+  }
+
+  // 1 to 56 bits.
+  uint32_t get(int bits) {
+    if (count < bits) need(bits);
+    const uint32_t v = (uint32_t)(data >> (64 - bits));
+    data <<= bits;
+    count -= bits;
+    return v;
+  }
+
+  uint32_t zeros() {
+    uint32_t z = 0;
+    for (;;) {
+      if (data) {
+        const int lead = __builtin_clzll(data);
+        data = (data << lead) << 1;
+        count -= lead + 1;
+        return z + (uint32_t)lead;
+      }
+      z += (uint32_t)count;
+      count = 0;
+      if (!fetch()) {  // no 1 bit is left
+        store();
+        throw CORVID_EXC_END_OF_DATA;
+      }
+    }
+  }
+
+  uint32_t code(int k, int literal_after, int literal_bits) {
+    const uint32_t z = zeros();
+    if (z >= (uint32_t)literal_after) return get(literal_bits);
+    if (!k) return z;
+    return z << k | get(k);
+  }
+};
 
 inline int32_t nz(uint32_t c) { return zz(c + 1); }
 
 
 struct Line {
   CrxBandParam* p;
-  CrxBitstream* bs;
+  Reader r;
   int32_t *C, *P;
   int32_t W;
+  int32_t k, S;  // the band's K and run parameters, stored back by finish()
 
-  uint32_t code() { return crxReadCode(bs, p->k_param, 41, 21); }
+  Line(CrxBandParam* param, int32_t* cur, int32_t* prev, int32_t width)
+      : p(param), r(&param->bit_stream), C(cur), P(prev), W(width), k(param->k_param), S(param->run_param) {}
+  void finish() {
+    r.store();
+    p->k_param = k;
+    p->run_param = S;
+  }
+  uint32_t code() { return r.code(k, 41, 21); }
   void update(uint32_t x) {
-    int32_t k = next_k(p->k_param, x);
-    p->k_param = k > 15 ? 15 : k;
+    const int32_t n = next_k(k, x);
+    k = n > 15 ? 15 : n;
   }
   int32_t rd(uint32_t c) const { return 2 * p->rounding_mask * zz(c) - (int32_t)(c & 1); }
   // Run length of up to R columns; -1 when the run would overrun the line.
   int32_t run(int32_t R) {
-    if (!crxBitstreamGetBits(bs, 1)) return 0;
+    if (!r.get(1)) return 0;
     int32_t n = 1;
-    int32_t& S = p->run_param;
     for (;;) {
-      if (!crxBitstreamGetBits(bs, 1)) break;
+      if (!r.get(1)) break;
       n += JS[S];
       if (n > R) return R;
       if (S < 31) S++;
       if (n == R) return R;
     }
-    if (J[S]) n += (int32_t)crxBitstreamGetBits(bs, J[S]);
+    if (J[S]) n += (int32_t)r.get(J[S]);
     if (S > 0) S--;
     return n > R ? -1 : n;
   }
-  void fill(int32_t i, int32_t n, int32_t v) {
-    for (int32_t j = 1; j <= n; j++) C[i + j] = v;
-  }
+  void fill(int32_t i, int32_t n, int32_t v) { std::fill(C + i + 1, C + i + 1 + n, v); }
 };
 
 int top_line(Line& l) {
@@ -241,20 +311,20 @@ int top_line_no_ref(Line& l) {
       const uint32_t c = l.code();
       C[i + 1] = zz(c);
       l.update(c);
-      K[i] = l.p->k_param;
+      K[i] = l.k;
       i++;
       continue;
     }
     const int32_t n = l.run(W - i);
     if (n < 0) return -1;
     l.fill(i, n, 0);
-    for (int32_t j = 0; j < n; j++) K[i + j] = 0;
+    std::fill(K + i, K + i + n, 0);
     i += n;
     if (i < W) {
       const uint32_t c = l.code();
       C[i + 1] = nz(c);
       l.update(c);
-      K[i] = l.p->k_param;
+      K[i] = l.k;
       i++;
     }
   }
@@ -262,7 +332,7 @@ int top_line_no_ref(Line& l) {
     const uint32_t c = l.code();
     C[i + 1] = zz(c);
     l.update(c);
-    K[i] = l.p->k_param;
+    K[i] = l.k;
   }
   C[W + 1] = 0;
   return 0;
@@ -271,16 +341,16 @@ int top_line_no_ref(Line& l) {
 // K after a code of a later non-predicted line, raised by the K of the
 // column above-right when that one is larger by more than one.
 void neighbour_k(Line& l, uint32_t c, int32_t i) {
-  const int32_t k = next_k(l.p->k_param, c);
+  const int32_t k = next_k(l.k, c);
   int32_t* K = l.p->k_line;
-  l.p->k_param = (K[i + 1] - k > 1) ? k + 1 : (k > 15 ? 15 : k);
-  K[i] = l.p->k_param;
+  l.k = (K[i + 1] - k > 1) ? k + 1 : (k > 15 ? 15 : k);
+  K[i] = l.k;
 }
 
 void last_k(Line& l, uint32_t c, int32_t i) {
-  const int32_t k = next_k(l.p->k_param, c);
-  l.p->k_param = k > 15 ? 15 : k;
-  l.p->k_line[i] = l.p->k_param;
+  const int32_t k = next_k(l.k, c);
+  l.k = k > 15 ? 15 : k;
+  l.p->k_line[i] = l.k;
 }
 
 int next_line_no_ref(Line& l) {
@@ -298,7 +368,7 @@ int next_line_no_ref(Line& l) {
     const int32_t n = l.run(W - i);
     if (n < 0) return -1;
     l.fill(i, n, 0);
-    for (int32_t j = 0; j < n; j++) K[i + j] = 0;
+    std::fill(K + i, K + i + n, 0);
     i += n;
     if (i < W - 1) {
       const uint32_t c = l.code();
@@ -347,38 +417,25 @@ void crxFillBuffer(CrxBitstream* bs) {
 
 uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits) {
   if (bits <= 0) return 0;
-  while (bs->bit_count < bits) {
-    if (!fetch(bs)) {
-      bs->bit_count = bits;  // bits past the end of the band read as zeros
-      break;
-    }
-  }
-  const uint32_t v = (uint32_t)(bs->bit_data >> (64 - bits));
-  consume(bs, bits);
+  if (bits > 56) bits = 56;  // callers take at most 25
+  Reader r(bs);
+  const uint32_t v = r.get(bits);
+  r.store();
   return v;
 }
 
 uint32_t crxBitstreamGetZeros(CrxBitstream* bs) {
-  uint32_t z = 0;
-  for (;;) {
-    if (bs->bit_count == 0 && !fetch(bs)) throw CORVID_EXC_END_OF_DATA;  // no 1 bit is left
-    if (bs->bit_data == 0) {
-      z += (uint32_t)bs->bit_count;
-      bs->bit_count = 0;
-      continue;
-    }
-    const int lead = __builtin_clzll(bs->bit_data);
-    z += (uint32_t)lead;
-    consume(bs, lead + 1);
-    return z;
-  }
+  Reader r(bs);
+  const uint32_t z = r.zeros();
+  r.store();
+  return z;
 }
 
 uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits) {
-  const uint32_t z = crxBitstreamGetZeros(bs);
-  if (z >= (uint32_t)literal_after) return crxBitstreamGetBits(bs, literal_bits);
-  if (!k) return z;
-  return z << k | crxBitstreamGetBits(bs, k);
+  Reader r(bs);
+  const uint32_t c = r.code(k, literal_after, literal_bits);
+  r.store();
+  return c;
 }
 
 int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
@@ -398,7 +455,7 @@ int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
     param->prev_line = first;
     param->cur_line = second;
   }
-  Line l{param, &param->bit_stream, param->cur_line, param->prev_line, W};
+  Line l(param, param->cur_line, param->prev_line, W);
   int rc;
   if (param->line_prediction) {
     const bool rounded = param->rounding_mask > 0;
@@ -411,6 +468,7 @@ int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
     param->k_line = param->k_storage;
     rc = param->current_line == 0 ? top_line_no_ref(l) : next_line_no_ref(l);
   }
+  l.finish();
   if (rc) return -1;
   if (W > 0) memcpy(buffer, param->cur_line + 1, (size_t)W * sizeof(int32_t));
   param->current_line++;
