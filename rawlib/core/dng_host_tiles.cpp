@@ -6,20 +6,19 @@
 // supported.
 #include "rawlib/core/dng_host_tiles.h"
 
-#include <jpeglib.h>
 #include <jxl/decode.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
-#include <csetjmp>
 #include <cstring>
 #include <stdexcept>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/dng_host_opcodes.h"
 #include "rawlib/decoders/dng_float.h"
+#include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
 namespace corvid_dng {
@@ -197,42 +196,26 @@ ParsedIfd parse_ifd(Reader& r, uint64_t at, bool* dng) {
   return p;
 }
 
-struct JpegError {
-  jpeg_error_mgr mgr;
-  jmp_buf jump;
-};
-void jpeg_fail(j_common_ptr info) { longjmp(reinterpret_cast<JpegError*>(info->err)->jump, 1); }
-
 // A lossy-JPEG tile into 8-bit samples of planes components; *w and *h
 // carry the tile size in and the decoded size out.
 std::vector<uint8_t> decode_jpeg(const std::vector<uint8_t>& data, uint32_t* w, uint32_t* h,
                                  uint32_t planes) {
-  jpeg_decompress_struct cinfo;
-  JpegError err;
-  cinfo.err = jpeg_std_error(&err.mgr);
-  err.mgr.error_exit = jpeg_fail;
-  std::vector<uint8_t> out;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
+  corvid_jpeg_session j;
+  if (!j.created() || !j.attach(data.data(), (unsigned long)data.size()) || !j.header())
     throw std::runtime_error("DNG lossy tile damaged");
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data.data(), (unsigned long)data.size());
-  jpeg_read_header(&cinfo, TRUE);
   // A tile larger than the directory's tile size is damaged (and could ask
   // for any amount of memory).
-  if ((uint32_t)cinfo.num_components != planes || cinfo.image_width > *w ||
-      cinfo.image_height > *h)
-    longjmp(err.jump, 1);
-  jpeg_start_decompress(&cinfo);
-  *w = cinfo.output_width, *h = cinfo.output_height;
-  out.resize((size_t)*w * *h * planes);
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = out.data() + (size_t)cinfo.output_scanline * *w * planes;
-    jpeg_read_scanlines(&cinfo, &row, 1);
+  if ((uint32_t)j.cinfo.num_components != planes || j.cinfo.image_width > *w || j.cinfo.image_height > *h ||
+      !j.start())
+    throw std::runtime_error("DNG lossy tile damaged");
+  *w = j.cinfo.output_width, *h = j.cinfo.output_height;
+  std::vector<uint8_t> out((size_t)*w * *h * planes);
+  while (j.cinfo.output_scanline < j.cinfo.output_height) {
+    unsigned got = 0;
+    if (!j.line(out.data() + (size_t)j.cinfo.output_scanline * *w * planes, &got) || !got)
+      throw std::runtime_error("DNG lossy tile damaged");
   }
-  jpeg_finish_decompress(&cinfo);
-  jpeg_destroy_decompress(&cinfo);
+  if (!j.finish()) throw std::runtime_error("DNG lossy tile damaged");
   return out;
 }
 

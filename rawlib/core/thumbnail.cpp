@@ -4,14 +4,12 @@
 // any entry of the preview list and writes the preview to a file.
 #include <cerrno>
 #include <climits>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
-#include <jpeglib.h>
-
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/entry.h"
+#include "rawlib/decoders/jpeg_session.h"
 
 namespace {
 
@@ -19,33 +17,11 @@ const long long kThumbMax = 536870912;
 const long long kThumbMin = 64;
 const long long kStreamSlack = 16384;
 
-struct header_check_t {
-  jpeg_error_mgr err;
-  jmp_buf jump;
-};
-
-void header_error_exit(j_common_ptr cinfo) {
-  std::longjmp(static_cast<header_check_t*>(cinfo->client_data)->jump, 1);
-}
-void header_silent(j_common_ptr, int) {}
-
 // Reads the JPEG header from memory: the component count, or 0 when
 // libjpeg rejects the data.
 int jpeg_header_components(const unsigned char* data, unsigned long length) {
-  header_check_t h;
-  jpeg_decompress_struct cinfo;
-  cinfo.err = jpeg_std_error(&h.err);
-  h.err.error_exit = header_error_exit;
-  h.err.emit_message = header_silent;
-  cinfo.client_data = &h;
-  jpeg_create_decompress(&cinfo);
-  int components = 0;
-  if (!setjmp(h.jump)) {
-    jpeg_mem_src(&cinfo, data, length);
-    if (jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK) components = cinfo.num_components;
-  }
-  jpeg_destroy_decompress(&cinfo);
-  return components;
+  corvid_jpeg_session j;
+  return j.created() && j.attach(data, length) && j.header() ? j.cinfo.num_components : 0;
 }
 
 bool past_stream(long long offset, long long length, long long stream_size) {

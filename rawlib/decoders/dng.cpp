@@ -4,15 +4,13 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
 namespace {
@@ -215,73 +213,6 @@ void Corvid::packed_tiled_dng_load_raw() {
 
 namespace {
 
-// libjpeg reports errors through a long jump back into the one call below
-// that made them; no C++ object lives between the jump and its target.
-struct lossy_jpeg_t {
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr err;
-  std::jmp_buf jump;
-  bool created = false;
-  int warnings = 0;  // damaged or cut data libjpeg decoded around
-};
-
-void lossy_error_exit(j_common_ptr cinfo) {
-  auto* j = reinterpret_cast<lossy_jpeg_t*>(cinfo->client_data);
-  std::longjmp(j->jump, 1);
-}
-
-// Warnings are counted (and reported as data errors by the loader), not
-// printed; trace messages are dropped.
-void lossy_emit_message(j_common_ptr cinfo, int level) {
-  if (level < 0) reinterpret_cast<lossy_jpeg_t*>(cinfo->client_data)->warnings++;
-}
-
-enum class jpeg_step_t { create, header, scanline, abort };
-
-// One libjpeg step; false when libjpeg gave up on the data.
-bool run_jpeg_step(lossy_jpeg_t& j, jpeg_step_t step, JSAMPROW row, unsigned* lines) {
-  if (setjmp(j.jump)) return false;
-  switch (step) {
-    case jpeg_step_t::create:
-      j.cinfo.err = jpeg_std_error(&j.err);
-      j.err.error_exit = lossy_error_exit;
-      j.err.emit_message = lossy_emit_message;
-      j.cinfo.client_data = &j;  // kept by the creation
-      jpeg_create_decompress(&j.cinfo);
-      j.created = true;
-      break;
-    case jpeg_step_t::header:
-      jpeg_read_header(&j.cinfo, TRUE);
-      break;
-    case jpeg_step_t::scanline:
-      *lines = jpeg_read_scanlines(&j.cinfo, &row, 1);
-      break;
-    case jpeg_step_t::abort:
-      jpeg_abort_decompress(&j.cinfo);
-      break;
-  }
-  return true;
-}
-
-bool start_jpeg(lossy_jpeg_t& j) {
-  if (setjmp(j.jump)) return false;
-  jpeg_start_decompress(&j.cinfo);
-  return true;
-}
-
-// Attaches the stream at its position; false when it cannot be attached.
-bool attach_jpeg(lossy_jpeg_t& j, Corvid_abstract_datastream* in) {
-  if (setjmp(j.jump)) return false;
-  return in->jpeg_src(&j.cinfo) != -1;
-}
-
-struct lossy_jpeg_guard_t {
-  lossy_jpeg_t& j;
-  ~lossy_jpeg_guard_t() {
-    if (j.created) jpeg_destroy_decompress(&j.cinfo);
-  }
-};
-
 // A polynomial value scaled to 16 bits; out-of-range sums are clamped.
 unsigned short polynomial_level(const double* coef, int degree, double x) {
   double sum = 0, power = 1;
@@ -339,9 +270,8 @@ void Corvid::lossy_dng_load_raw() {
   unsigned short table[4][256];
   dng_lossy_tone_tables(table);
 
-  lossy_jpeg_t j;
-  lossy_jpeg_guard_t destroy{j};
-  if (!run_jpeg_step(j, jpeg_step_t::create, nullptr, nullptr)) throw CORVID_EXC_OUT_OF_MEMORY;
+  corvid_jpeg_session j;
+  if (!j.created()) throw CORVID_EXC_OUT_OF_MEMORY;
   std::vector<unsigned char> line;
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb << 20;
   Corvid_abstract_datastream* in = internal_data.input;
@@ -352,13 +282,13 @@ void Corvid::lossy_dng_load_raw() {
     entry += 4;
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
     if (in->eof()) derror();  // a tile past the end of the file
-    if (!attach_jpeg(j, in)) throw CORVID_EXC_BAD_JPEG_DATA;
-    if (!run_jpeg_step(j, jpeg_step_t::header, nullptr, nullptr)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!j.attach(in)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!j.header()) throw CORVID_EXC_BAD_JPEG_DATA;
     // libjpeg may hold a whole tile in memory; a tile above the raw memory
     // limit is refused before it is decoded.
     if ((unsigned long long)j.cinfo.image_width * j.cinfo.image_height * j.cinfo.num_components > limit)
       throw CORVID_EXC_TOO_BIG;
-    if (!start_jpeg(j)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!j.start()) throw CORVID_EXC_BAD_JPEG_DATA;
     if (j.cinfo.output_components != colors) throw CORVID_EXC_BAD_JPEG_DATA;
     const size_t need = (size_t)j.cinfo.output_width * j.cinfo.output_components;
     if (line.size() < need) line.resize(need, 0);
@@ -367,14 +297,14 @@ void Corvid::lossy_dng_load_raw() {
       if (row >= S.height) break;
       checkCancel();
       unsigned got = 0;
-      if (!run_jpeg_step(j, jpeg_step_t::scanline, line.data(), &got)) throw CORVID_EXC_BAD_JPEG_DATA;
+      if (!j.line(line.data(), &got)) throw CORVID_EXC_BAD_JPEG_DATA;
       if (!got) break;
       for (long long col = 0; col < j.cinfo.output_width && tile.col + col < S.width; col++) {
         unsigned short* px = imgdata.image[row * S.width + tile.col + col];
         for (int c = 0; c < colors; c++) px[c] = table[c][line[col * colors + c]];
       }
     }
-    if (!run_jpeg_step(j, jpeg_step_t::abort, nullptr, nullptr)) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!j.abort()) throw CORVID_EXC_BAD_JPEG_DATA;
     if (j.warnings) {
       j.warnings = 0;
       derror();

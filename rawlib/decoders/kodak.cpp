@@ -2,16 +2,14 @@
 // YCbCr rows and compression 262. The 65000 block codec and its loaders are
 // in kodak_65000.cpp.
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
-#include <jpeglib.h>
-
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/kodak_tables.h"
 
 namespace {
@@ -178,65 +176,6 @@ void Corvid::kodak_radc_load_raw() {
 
 // ---- JPEG data with swapped bytes ----
 
-namespace {
-
-// libjpeg leaves its calls by a long jump back to the step that failed; no
-// C++ object lives between the jump and its target.
-struct kodak_jpeg_t {
-  jpeg_decompress_struct cinfo;
-  jpeg_error_mgr err;
-  std::jmp_buf jump;
-  bool created = false;
-  int warnings = 0;  // damaged or cut data libjpeg decoded around
-};
-
-void kodak_jpeg_error_exit(j_common_ptr cinfo) {
-  std::longjmp(reinterpret_cast<kodak_jpeg_t*>(cinfo->client_data)->jump, 1);
-}
-// Warnings are counted, trace messages dropped; nothing is printed.
-void kodak_jpeg_message(j_common_ptr cinfo, int level) {
-  if (level < 0) reinterpret_cast<kodak_jpeg_t*>(cinfo->client_data)->warnings++;
-}
-
-bool kodak_jpeg_create(kodak_jpeg_t& j) {
-  if (setjmp(j.jump)) return false;
-  j.cinfo.err = jpeg_std_error(&j.err);
-  j.err.error_exit = kodak_jpeg_error_exit;
-  j.err.emit_message = kodak_jpeg_message;
-  j.cinfo.client_data = &j;
-  jpeg_create_decompress(&j.cinfo);
-  j.created = true;
-  return true;
-}
-
-// Header and start; false on any libjpeg error or an incomplete header.
-bool kodak_jpeg_start(kodak_jpeg_t& j, const unsigned char* data, unsigned long size) {
-  if (setjmp(j.jump)) return false;
-  jpeg_mem_src(&j.cinfo, data, size);
-  if (jpeg_read_header(&j.cinfo, TRUE) != JPEG_HEADER_OK) return false;
-  jpeg_start_decompress(&j.cinfo);
-  return true;
-}
-
-bool kodak_jpeg_line(kodak_jpeg_t& j, JSAMPROW row) {
-  if (setjmp(j.jump)) return false;
-  return jpeg_read_scanlines(&j.cinfo, &row, 1) == 1;
-}
-
-bool kodak_jpeg_finish(kodak_jpeg_t& j) {
-  if (setjmp(j.jump)) return false;
-  jpeg_finish_decompress(&j.cinfo);
-  return true;
-}
-
-struct kodak_jpeg_guard_t {
-  kodak_jpeg_t& j;
-  ~kodak_jpeg_guard_t() {
-    if (j.created) jpeg_destroy_decompress(&j.cinfo);
-  }
-};
-
-}  // namespace
 
 void Corvid::kodak_jpeg_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
@@ -249,10 +188,9 @@ void Corvid::kodak_jpeg_load_raw() {
   read_or_derror(data, 1, (size_t)size);
   corvid_swab(data, (size_t)size & ~(size_t)1);
 
-  kodak_jpeg_t j;
-  kodak_jpeg_guard_t destroy{j};
-  if (!kodak_jpeg_create(j)) throw CORVID_EXC_OUT_OF_MEMORY;
-  if (!kodak_jpeg_start(j, data, (unsigned long)size)) throw CORVID_EXC_BAD_JPEG_DATA;
+  corvid_jpeg_session j;
+  if (!j.created()) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (!j.attach(data, (unsigned long)size) || !j.header() || !j.start()) throw CORVID_EXC_BAD_JPEG_DATA;
   const jpeg_decompress_struct& ci = j.cinfo;
   if (ci.output_width != S.width || ci.output_height * 2 != S.height || ci.output_components != 3)
     throw CORVID_EXC_BAD_JPEG_DATA;
@@ -262,7 +200,8 @@ void Corvid::kodak_jpeg_load_raw() {
   const size_t stride = S.raw_width;
   for (unsigned n = 0; n < ci.output_height; n++) {
     checkCancel();
-    if (!kodak_jpeg_line(j, line.data())) throw CORVID_EXC_BAD_JPEG_DATA;
+    unsigned got = 0;
+    if (!j.line(line.data(), &got) || got != 1) throw CORVID_EXC_BAD_JPEG_DATA;
     unsigned short* even = raw + (size_t)2 * n * stride;
     unsigned short* odd = even + stride;
     for (unsigned k = 0; 2 * k + 1 < S.width; k++) {
@@ -273,7 +212,7 @@ void Corvid::kodak_jpeg_load_raw() {
       odd[2 * k] = (unsigned short)(p[2] + p[5]);
     }
   }
-  if (!kodak_jpeg_finish(j)) throw CORVID_EXC_BAD_JPEG_DATA;
+  if (!j.finish()) throw CORVID_EXC_BAD_JPEG_DATA;
   if (j.warnings) derror();
   imgdata.color.maximum = 510;
 }
