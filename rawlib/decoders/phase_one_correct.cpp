@@ -445,3 +445,16 @@ int Corvid::phase_one_correct() {
     return kCorrectionFailed;
   }
 }
+
+void Corvid::phase_one_allocate_tempbuffer() {
+  corvid_raw_buffers_t& R = imgdata.raw;
+  if (imgdata.process_warnings & (1u << 23)) R.raw_alloc = R.raw_image;
+  R.raw_image = static_cast<unsigned short*>(malloc((size_t)imgdata.sizes.raw_height * imgdata.sizes.raw_pitch));
+}
+
+void Corvid::phase_one_free_tempbuffer() {
+  corvid_raw_buffers_t& R = imgdata.raw;
+  free(R.raw_image);
+  R.raw_image = static_cast<unsigned short*>(R.raw_alloc);
+  if (imgdata.process_warnings & (1u << 23)) R.raw_alloc = nullptr;
+}

@@ -8,19 +8,14 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/real_to_int.h"
 
 namespace {
 
+using corvid_mn::saturate_int;
+
 constexpr unsigned kMaxEntries = 1024;
 constexpr unsigned kTextMax = 1023;
-
-// A real truncated to an integer, limited to the int range (NaN: 0).
-int saturate_int(double v) {
-  if (!(v == v)) return 0;
-  if (v >= 2147483647.0) return 2147483647;
-  if (v <= -2147483648.0) return -2147483647 - 1;
-  return (int)v;
-}
 
 // Maps a selector code 0..n-1 through a table; other codes stay as they are.
 template <int N>

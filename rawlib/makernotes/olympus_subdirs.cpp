@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "rawlib/makernotes/real_to_int.h"
 #include "rawlib/core/camera_code.h"
 #include "rawlib/core/corvid_class.h"
 
@@ -18,14 +19,6 @@ constexpr int Oly_wb_list1[9] = {11, 10, 9, 3, 64, 12, 13, 14, 15};
 constexpr int Oly_wb_list2[34] = {82,  0,    3,   3000, 256, 3300, 256, 3600, 256, 3900, 14, 4000,
                                   256, 4300, 12,  4500, 256, 4800, 9,   5300, 10,  6000, 13, 6600,
                                   11,  7500, 90,  0,    91,  0,    92,  0,    93,  0};
-
-// A real value as an integer: truncated, limited to the int range, NaN 0.
-int saturating_int(double v) {
-  if (std::isnan(v)) return 0;
-  if (v >= (double)INT_MAX) return INT_MAX;
-  if (v <= (double)INT_MIN) return INT_MIN;
-  return (int)v;
-}
 
 // f-number from a value in 1/256 EV steps: sqrt(2)^v, 0 beyond 64 EV.
 float aperture_of(unsigned short raw) {
@@ -247,7 +240,7 @@ void Corvid::parseOlympus_ImageProcessing(unsigned tag, unsigned type, unsigned 
     case 0x0805:
       if (len != 2) break;
       for (int i = 0; i < 2; i++)
-        O.sensor_calibration[i] = O.image_processing_0805[i] = saturating_int(getreal((int)type));
+        O.sensor_calibration[i] = O.image_processing_0805[i] = corvid_mn::saturate_int(getreal((int)type));
       if (camera && !is_type(id, "D4401"))
         for (unsigned& w : color.linear_maximum) w = (unsigned)O.sensor_calibration[0];
       break;

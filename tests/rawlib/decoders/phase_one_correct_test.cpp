@@ -152,3 +152,27 @@ TEST(PhaseOneCorrect, BorderDefectAveragesTheNeighboursInside) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PhaseOneTempBuffer, ScratchImageComesAndGoesAndTheRawImageReturns) {
+  for (const bool keep : {false, true}) {
+    Corvid c;
+    c.imgdata.sizes.raw_height = 4;
+    c.imgdata.sizes.raw_pitch = 16;
+    unsigned short* raw = static_cast<unsigned short*>(c.malloc(64));
+    c.imgdata.raw.raw_alloc = raw;
+    c.imgdata.raw.raw_image = raw;
+    if (keep) c.imgdata.process_warnings |= 1u << 23;
+    c.phase_one_allocate_tempbuffer();
+    ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
+    EXPECT_NE(c.imgdata.raw.raw_image, raw);
+    c.imgdata.raw.raw_image[31] = 7;  // the whole scratch image is usable
+    c.phase_one_free_tempbuffer();
+    EXPECT_EQ(c.imgdata.raw.raw_image, raw);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc, keep ? nullptr : raw);
+    c.imgdata.raw.raw_alloc = raw;  // recycle frees it
+  }
+}
+
+}  // namespace
