@@ -28,11 +28,6 @@ std::unique_ptr<Corvid> body(unsigned long long id, const char* model = "ILCE-7"
   return c;
 }
 
-std::vector<uint8_t> enciphered(std::vector<uint8_t> plain) {
-  for (uint8_t& b : plain) b = sony_encipher_byte(b);
-  return plain;
-}
-
 TEST(SonySubstitution, IsABijectionThatBeginsAsTheFormatSays) {
   const unsigned char first[10] = {0, 1, 50, 177, 10, 14, 135, 40, 2, 204};
   for (int i = 0; i < 10; i++) EXPECT_EQ(sony_sub((unsigned char)i), first[i]) << i;
