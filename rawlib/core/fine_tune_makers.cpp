@@ -1,5 +1,5 @@
 // Fine-tuning of the smaller makers: Konica, Minolta, Sinar, ST Micro,
-// Leaf, Kodak, Apple and machine-vision cameras.
+// Hasselblad, Leaf, Kodak, Apple and machine-vision cameras.
 #include <cstring>
 #include <strings.h>
 
@@ -12,6 +12,93 @@ using corvid_tiff::starts_with;
 namespace {
 
 void set_text(char* dest, size_t cap, const char* src) { snprintf(dest, cap, "%s", src); }
+
+// One frame size: set outright, reduced by a count, or the raw size less a count.
+struct hassy_dim_t {
+  enum kind_t : unsigned char { SET, LESS, RAW_LESS } kind;
+  unsigned short value;
+  unsigned short apply(unsigned short now, unsigned short raw) const {
+    switch (kind) {
+      case SET: return value;
+      case LESS: return (unsigned short)(now - value);
+      case RAW_LESS: return (unsigned short)(raw - value);
+    }
+    return now;
+  }
+};
+
+// Hasselblad frame trims by sensor code (and crop variant where it matters).
+// Most apply only to files holding the uncropped sensor area.
+struct hassy_trim_t {
+  int sensor_code;
+  int crop_variant;  // -1: any
+  bool uncropped_only;
+  unsigned short top, left;
+  hassy_dim_t width, height;
+  unsigned filters;   // 0: unchanged
+  unsigned maximum;   // 0: unchanged
+  int sample_bits;    // 0: unchanged
+  int black;          // -1: unchanged
+};
+
+constexpr hassy_dim_t::kind_t kSet = hassy_dim_t::SET, kLess = hassy_dim_t::LESS,
+                              kRawLess = hassy_dim_t::RAW_LESS;
+
+const hassy_trim_t kHassyTrims[] = {
+    {4, -1, false, 6, 3, {kLess, 10}, {kLess, 6}, 0x61616161, 0, 0, -1},
+    {9, -1, true, 4, 7, {kSet, 7248}, {kSet, 5444}, 0x61616161, 0, 0, -1},
+    {11, -1, true, 4, 41, {kLess, 82}, {kLess, 84}, 0x61616161, 0, 0, -1},
+    {13, -1, true, 4, 41, {kLess, 82}, {kLess, 84}, 0x61616161, 0, 0, -1},
+    {15, 2, true, 96, 48, {kLess, 106}, {kLess, 96}, 0, 0xFFFF, 16, -1},
+    {15, 0, true, 100, 52, {kSet, 8272}, {kSet, 6200}, 0, 0, 0, 256},
+    {17, -1, true, 108, 64, {kSet, 11608}, {kRawLess, 108}, 0, 0, 0, -1},
+    {20, -1, true, 92, 124, {kSet, 11664}, {kRawLess, 92}, 0, 0, 0, -1},
+};
+
+// Sensor code 12: the frame and levels depend on the black level found.
+const hassy_trim_t kHassy60LowBlack = {12, -1, true, 8, 40, {kSet, 8964}, {kSet, 6716}, 0, 33025, 0, -1};
+const hassy_trim_t kHassy60HighBlack = {12, -1, true, 12, 44, {kSet, 8956}, {kSet, 6708}, 0, 0, 0, 512};
+
+void apply_hassy_trim(Corvid& c, const hassy_trim_t& t) {
+  corvid_image_sizes_t& S = c.imgdata.sizes;
+  S.top_margin = t.top;
+  S.left_margin = t.left;
+  S.width = t.width.apply(S.width, S.raw_width);
+  S.height = t.height.apply(S.height, S.raw_height);
+  if (t.filters) c.imgdata.identity.filters = t.filters;
+  if (t.maximum) c.imgdata.color.maximum = t.maximum;
+  if (t.sample_bits) c.unpacker_data.sample_bits = t.sample_bits;
+  if (t.black >= 0) c.imgdata.color.black = (unsigned)t.black;
+}
+
+void finetune_hasselblad_frame(Corvid& c) {
+  corvid_identity_t& I = c.imgdata.identity;
+  corvid_colordata_t& C = c.imgdata.color;
+  const corvid_hasselblad_makernotes_t& H = c.imgdata.makernotes.hasselblad;
+  if (H.sensor_code == 4 && starts_with(I.model, "V96C")) {
+    set_text(I.model, sizeof I.model, "V96C");
+    set_text(I.normalized_model, sizeof I.normalized_model, "V96C");
+  }
+  if (H.sensor_code == 12) {
+    if (!H.uncropped) return;
+    if (C.black < 501) {
+      apply_hassy_trim(c, kHassy60LowBlack);
+      c.unpacker_data.load_flags = 256;
+      C.black += 256;
+    } else {
+      apply_hassy_trim(c, kHassy60HighBlack);
+      memset(C.black_table, 0, sizeof C.black_table);
+    }
+    return;
+  }
+  for (const hassy_trim_t& t : kHassyTrims) {
+    if (t.sensor_code != H.sensor_code) continue;
+    if (t.crop_variant >= 0 && t.crop_variant != H.sensor_sub_code) continue;
+    if (t.uncropped_only && !H.uncropped) continue;
+    apply_hassy_trim(c, t);
+    return;
+  }
+}
 
 }  // namespace
 
@@ -55,6 +142,7 @@ void Corvid::finetune_other_makers(long long fsize) {
     imgdata.color.maximum = 0x3FFF;
   } else if (I.maker_index == 24) {  // Hasselblad
     if (load_raw == &Corvid::lossless_jpeg_load_raw) load_raw = &Corvid::hasselblad_load_raw;
+    finetune_hasselblad_frame(*this);
     if (U.raw_samples > 1) {
       I.raw_count = (unsigned)U.raw_samples + 1;
       if (!imgdata.options.shot_select && !imgdata.output.half_size) I.filters = 0;

@@ -234,3 +234,88 @@ TEST(FineTuneMakers, LeafKodakAndMachineVision) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(FineTuneMakers, HasselbladTrimsBySensorCode) {
+  const unsigned kBayer = 0x94949494, kRggb = 0x61616161;
+  struct Case {
+    int code, variant, uncropped;
+    const char* model;
+    unsigned short rw, rh;
+    unsigned black_in;
+    const char* model_out;
+    unsigned short top, left, width, height;
+    unsigned filters, maximum;
+    int bits;
+    unsigned black, load_flags;
+  } cases[] = {
+      {4, 0, 0, "V96C-16", 4090, 4096, 0, "V96C", 6, 3, 4080, 4090, kRggb, 4000, 14, 0, 0},
+      {4, 0, 1, "CFV-16", 4096, 4096, 0, "CFV-16", 6, 3, 4086, 4090, kRggb, 4000, 14, 0, 0},
+      {9, 0, 1, "H3D-39", 7262, 5456, 0, "H3D-39", 4, 7, 7248, 5444, kRggb, 4000, 14, 0, 0},
+      {9, 0, 0, "H3D-39", 7212, 5412, 0, "H3D-39", 0, 0, 7212, 5412, kBayer, 4000, 14, 0, 0},
+      {11, 0, 1, "H5D-50", 8282, 6240, 0, "H5D-50", 4, 41, 8200, 6156, kRggb, 4000, 14, 0, 0},
+      {13, 0, 1, "H4D-40", 7410, 5586, 0, "H4D-40", 4, 41, 7328, 5502, kRggb, 4000, 14, 0, 0},
+      {13, 0, 0, "H4D-40", 7304, 5478, 0, "H4D-40", 0, 0, 7304, 5478, kBayer, 4000, 14, 0, 0},
+      {12, 0, 1, "H4D-60", 9044, 6732, 500, "H4D-60", 8, 40, 8964, 6716, kBayer, 33025, 14, 756, 256},
+      {12, 0, 1, "H4D-60", 9044, 6732, 501, "H4D-60", 12, 44, 8956, 6708, kBayer, 4000, 14, 512, 0},
+      {12, 0, 0, "H4D-60", 8956, 6708, 300, "H4D-60", 0, 0, 8956, 6708, kBayer, 4000, 14, 300, 0},
+      {15, 2, 1, "X1D-50c", 8384, 6304, 0, "X1D-50c", 96, 48, 8278, 6208, kBayer, 0xFFFF, 16, 0, 0},
+      {15, 0, 1, "H6D-50c", 8374, 6304, 0, "H6D-50c", 100, 52, 8272, 6200, kBayer, 4000, 14, 256, 0},
+      {15, 1, 1, "H6D-50c", 8374, 6304, 0, "H6D-50c", 0, 0, 8374, 6304, kBayer, 4000, 14, 0, 0},
+      {15, 2, 0, "X1D-50c", 8272, 6200, 0, "X1D-50c", 0, 0, 8272, 6200, kBayer, 4000, 14, 0, 0},
+      {17, 0, 1, "H6D-100c", 12000, 8816, 0, "H6D-100c", 108, 64, 11608, 8708, kBayer, 4000, 14, 0, 0},
+      {20, 0, 1, "H6D-100c", 11904, 8842, 0, "H6D-100c", 92, 124, 11664, 8750, kBayer, 4000, 14, 0, 0},
+      {20, 0, 0, "H6D-100c", 11664, 8750, 0, "H6D-100c", 0, 0, 11664, 8750, kBayer, 4000, 14, 0, 0},
+  };
+  for (const Case& k : cases) {
+    Tuned t;
+    t.camera(24, k.model, k.rw, k.rh);
+    corvid_hasselblad_makernotes_t& H = t.c.imgdata.makernotes.hasselblad;
+    H.sensor_code = k.code;
+    H.sensor_sub_code = k.variant;
+    H.uncropped = k.uncropped;
+    corvid_colordata_t& C = t.c.imgdata.color;
+    C.black = k.black_in;
+    C.black_table[5] = 7;
+    C.maximum = 4000;
+    t.c.imgdata.identity.filters = kBayer;
+    t.c.unpacker_data.sample_bits = 14;
+    t.c.unpacker_data.load_flags = 0;
+    t.c.unpacker_data.raw_samples = 1;
+    t.c.load_raw = &Corvid::lossless_jpeg_load_raw;
+    t.dcr();
+    SCOPED_TRACE(testing::Message() << "code " << k.code << "/" << k.variant << " unit " << k.uncropped
+                                    << " black " << k.black_in);
+    EXPECT_EQ(t.c.load_raw, &Corvid::hasselblad_load_raw);
+    EXPECT_STREQ(t.c.imgdata.identity.model, k.model_out);
+    EXPECT_STREQ(t.c.imgdata.identity.normalized_model, k.model_out);
+    EXPECT_EQ(t.S().top_margin, k.top);
+    EXPECT_EQ(t.S().left_margin, k.left);
+    EXPECT_EQ(t.S().width, k.width);
+    EXPECT_EQ(t.S().height, k.height);
+    EXPECT_EQ(t.c.imgdata.identity.filters, k.filters);
+    EXPECT_EQ(C.maximum, k.maximum);
+    EXPECT_EQ(t.c.unpacker_data.sample_bits, k.bits);
+    EXPECT_EQ(C.black, k.black);
+    EXPECT_EQ(t.c.unpacker_data.load_flags, k.load_flags);
+    // Only the high-black 60 MP frame drops the per-channel black table.
+    const bool cleared = k.code == 12 && k.uncropped && k.black_in >= 501;
+    EXPECT_EQ(C.black_table[5], cleared ? 0u : 7u);
+  }
+}
+
+TEST(FineTuneMakers, HasselbladMultiShotCountsEveryShot) {
+  for (bool shot_selected : {false, true}) {
+    Tuned t;
+    t.camera(24, "H4D-200MS", 6542, 4916);
+    t.c.imgdata.identity.filters = 0x94949494;
+    t.c.unpacker_data.raw_samples = 4;
+    t.c.imgdata.options.shot_select = shot_selected ? 2 : 0;
+    t.dcr();
+    EXPECT_EQ(t.c.imgdata.identity.raw_count, 5u);
+    EXPECT_EQ(t.c.imgdata.identity.filters, shot_selected ? 0x94949494u : 0u);
+  }
+}
+
+}  // namespace
