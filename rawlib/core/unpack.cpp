@@ -103,7 +103,7 @@ int Corvid::unpack() {
       if ((flags & CORVID_DECODER_3CHANNEL) && imgdata.options.shot_select) {
         unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
         check_limit(bytes);
-        imgdata.raw.raw_alloc = malloc((size_t)bytes);
+        imgdata.raw.raw_alloc = calloc((size_t)bytes, 1);
         imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
         if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
       } else if (flags & CORVID_DECODER_3CHANNEL) {
@@ -111,9 +111,11 @@ int Corvid::unpack() {
         S.raw_pitch = S.raw_width * 8;
         imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
       } else if (!full_colour) {
+        // Cleared, so that samples a loader leaves unwritten on damaged or
+        // cut data are 0, never old memory.
         unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
         check_limit(bytes);
-        imgdata.raw.raw_alloc = malloc((size_t)bytes);
+        imgdata.raw.raw_alloc = calloc((size_t)bytes, 1);
         imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
         if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
       } else {

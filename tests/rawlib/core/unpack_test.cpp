@@ -112,3 +112,24 @@ TEST(Unpack, MemoryLimitStopsA24MegapixelFileAndTheObjectOpensAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Unpack, SamplesALoaderLeavesUnwrittenAreZero) {
+  // A full frame of 0x3FFF first, then the same geometry with data for no
+  // whole row: the loader returns with nothing written, and the reused
+  // buffer must not show the earlier frame.
+  kmo::test::LoaderFixture f;
+  f.geometry(32, 24);
+  f.file(std::vector<uint8_t>(56 * 24, 0xFF));
+  ASSERT_EQ(f.run(&Corvid::fuji_14bit_load_raw), 0);
+  ASSERT_NE(f.raw(5, 5), 0);
+  f.reset();
+  f.geometry(32, 24);
+  f.file(std::vector<uint8_t>(5, 0xFF));
+  f.run(&Corvid::fuji_14bit_load_raw);
+  for (int r = 0; r < 24; r += 7)
+    for (int c = 0; c < 32; c += 5) EXPECT_EQ(f.raw(r, c), 0) << r << "," << c;
+}
+
+}  // namespace
