@@ -93,35 +93,29 @@ void Corvid::hasselblad_load_raw() {
   if (image) unpacker_data.multishot_image_flag = 1;
 }
 
-void Corvid::hasselblad_full_load_raw() {
-  const corvid_image_sizes_t& S = imgdata.sizes;
-  unsigned short(*image)[4] = imgdata.image;
+namespace {
+
+// Rows of width x 3 16-bit samples into the four-colour image: in stored
+// order, or reversed (blue first) with the fourth value left as it is.
+void load_full_colour(Corvid& c, bool reversed) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  unsigned short(*image)[4] = c.imgdata.image;
   if (!image) throw CORVID_EXC_CORRUPT_DATA;
-  unsigned short* row_buf = (unsigned short*)calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
-  corvid_tracked_guard_t guard{this, row_buf};
+  unsigned short* row_buf = (unsigned short*)c.calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
+  corvid_tracked_guard_t guard{&c, row_buf};
   for (int row = 0; row < S.height; row++) {
-    checkCancel();
-    read_shorts_cleared(row_buf, (unsigned)S.width * 3);
+    c.checkCancel();
+    c.read_shorts_cleared(row_buf, (unsigned)S.width * 3);
     for (int col = 0; col < S.width; col++) {
       unsigned short* px = image[(size_t)row * S.width + col];
-      for (int c = 0; c < 3; c++) px[2 - c] = row_buf[col * 3 + c];
+      for (int k = 0; k < 3; k++) px[reversed ? 2 - k : k] = row_buf[col * 3 + k];
+      if (!reversed) px[3] = 0;
     }
   }
 }
 
-void Corvid::imacon_full_load_raw() {
-  const corvid_image_sizes_t& S = imgdata.sizes;
-  unsigned short(*image)[4] = imgdata.image;
-  if (!image) throw CORVID_EXC_CORRUPT_DATA;
-  unsigned short* row_buf = (unsigned short*)calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
-  corvid_tracked_guard_t guard{this, row_buf};
-  for (int row = 0; row < S.height; row++) {
-    checkCancel();
-    read_shorts_cleared(row_buf, (unsigned)S.width * 3);
-    for (int col = 0; col < S.width; col++) {
-      unsigned short* px = image[(size_t)row * S.width + col];
-      for (int c = 0; c < 3; c++) px[c] = row_buf[col * 3 + c];
-      px[3] = 0;
-    }
-  }
-}
+}  // namespace
+
+void Corvid::hasselblad_full_load_raw() { load_full_colour(*this, true); }
+
+void Corvid::imacon_full_load_raw() { load_full_colour(*this, false); }
