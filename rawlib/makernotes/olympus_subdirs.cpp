@@ -28,6 +28,12 @@ float aperture_of(unsigned short raw) {
 
 bool is_type(unsigned long long id, const char* code) { return id == camera_code_value(code); }
 
+// Tags 0x0612 to 0x0615: left, top, width and height of the inset crop.
+unsigned short* inset_crop_field(corvid_raw_inset_crop_t& crop, unsigned tag) {
+  unsigned short* field[4] = {&crop.left, &crop.top, &crop.width, &crop.height};
+  return field[tag - 0x0612];
+}
+
 }  // namespace
 
 void Corvid::parseOlympus_Equipment(unsigned tag, unsigned, unsigned len,
@@ -231,11 +237,7 @@ void Corvid::parseOlympus_ImageProcessing(unsigned tag, unsigned type, unsigned 
     case 0x0613:
     case 0x0614:
     case 0x0615:
-      if (camera) {
-        corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
-        unsigned short* field[4] = {&crop.left, &crop.top, &crop.width, &crop.height};
-        *field[tag - 0x0612] = get2();
-      }
+      if (camera) *inset_crop_field(imgdata.sizes.raw_inset_crops[0], tag) = get2();
       break;
     case 0x0805:
       if (len != 2) break;
@@ -307,11 +309,7 @@ void Corvid::parseOlympus_RawInfo(unsigned tag, unsigned, unsigned len,
     case 0x0613:
     case 0x0614:
     case 0x0615:
-      if (camera) {
-        corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
-        unsigned short* field[4] = {&crop.left, &crop.top, &crop.width, &crop.height};
-        *field[tag - 0x0612] = get2();
-      }
+      if (camera) *inset_crop_field(imgdata.sizes.raw_inset_crops[0], tag) = get2();
       break;
     default: break;
   }
