@@ -35,6 +35,13 @@ struct corvid_packed_bits_t {
 
 // Fixed-width packings of sensor rows. b points at one group; p receives the
 // group's pixels in column order.
+// The number of significant bits of v (0 for 0).
+inline int corvid_bit_length(unsigned v) {
+  int n = 0;
+  for (; v; v >>= 1) n++;
+  return n;
+}
+
 namespace corvid_pack {
 // 10 bits, 4 pixels in 5 bytes: high bytes first, the low bits in byte 4.
 inline void unpack10_4in5(const unsigned char* b, unsigned short* p) {

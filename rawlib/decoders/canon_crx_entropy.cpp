@@ -7,6 +7,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/canon_crx.h"
+#include "rawlib/decoders/bit_readers.h"
 
 using crx_code::med;
 using crx_code::next_k;
@@ -390,14 +391,6 @@ int next_line_no_ref(Line& l) {
   return 0;
 }
 
-int bit_length(int32_t v) {
-  int n = 0;
-  while (v) {
-    n++;
-    v >>= 1;
-  }
-  return n;
-}
 
 }  // namespace
 
@@ -459,7 +452,7 @@ int crxDecodeLine(CrxBandParam* param, int32_t* buffer) {
   int rc;
   if (param->line_prediction) {
     const bool rounded = param->rounding_mask > 0;
-    if (rounded) param->rounding_bits = bit_length(param->rounding_mask);
+    if (rounded) param->rounding_bits = corvid_bit_length(param->rounding_mask);
     if (param->current_line == 0)
       rc = rounded ? top_line_rounded(l) : top_line(l);
     else

@@ -13,17 +13,10 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 
 namespace {
 
-int bit_length(unsigned v) {
-  int n = 0;
-  while (v) {
-    n++;
-    v >>= 1;
-  }
-  return n;
-}
 
 unsigned be16(const uint8_t* p) {
   return (unsigned)p[0] << 8 | p[1];
@@ -96,7 +89,7 @@ void setup_qlut(int8_t* table, const int* points) {
 void set_code_sizes(fuji_quant_table& t, int max_value) {
   const int step = 2 * t.q_base + 1;
   t.total_values = (max_value + 2 * t.q_base) / step + 1;
-  t.raw_bits = std::max(1, bit_length((unsigned)(t.total_values - 1)));
+  t.raw_bits = std::max(1, corvid_bit_length((unsigned)(t.total_values - 1)));
 }
 
 // The main table for quantisation base q, in the table space entry 0 has.
@@ -112,7 +105,7 @@ void init_main_qtable(fuji_compressed_params* params, unsigned char q) {
   t.max_grad = 0;
   t.grad_mult = 9;
   set_code_sizes(t, max);
-  params->max_bits = 4 * bit_length((unsigned)max);
+  params->max_bits = 4 * corvid_bit_length((unsigned)max);
 }
 
 int initial_grad(int total_values) {
@@ -435,7 +428,7 @@ void Corvid::init_fuji_compr(fuji_compressed_params* params) {
   params->line_width = (uint16_t)(xtrans ? U.fuji_strip_width * 2 / 3 : U.fuji_strip_width / 2);
   params->grad_count_limit = 64;
   params->max_value = (1 << U.fuji_sample_bits) - 1;
-  params->max_bits = 4 * bit_length((unsigned)params->max_value);
+  params->max_bits = 4 * corvid_bit_length((unsigned)params->max_value);
   if (U.fuji_lossless) {
     params->q_tables[0].table = params->table_memory;
     init_main_qtable(params, 0);

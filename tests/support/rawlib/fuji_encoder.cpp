@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "tests/support/rawlib/bit_writers.h"
+#include "rawlib/decoders/bit_readers.h"
 
 namespace kmo::test::fuji {
 
@@ -18,11 +19,6 @@ namespace {
 constexpr int kStrip = 768;
 enum { R0 = 0, R1, R2, R3, R4, G0, G1, G2, G3, G4, G5, G6, G7, B0, B1, B2, B3, B4, kSlots };
 
-int bit_length(unsigned v) {
-  int n = 0;
-  for (; v; v >>= 1) n++;
-  return n;
-}
 
 struct Table {
   std::vector<int8_t> levels;  // by difference + max
@@ -58,7 +54,7 @@ Table make_table(int q, int t1, int t2, int t3, int max, int max_grad, int mult)
     t.levels[v + max] = (int8_t)l;
   }
   t.total = (max + 2 * q) / (2 * q + 1) + 1;
-  t.raw_bits = std::max(1, bit_length((unsigned)(t.total - 1)));
+  t.raw_bits = std::max(1, corvid_bit_length((unsigned)(t.total - 1)));
   return t;
 }
 
@@ -118,7 +114,7 @@ class StripEncoder {
         lw_(o.xtrans ? kStrip * 2 / 3 : kStrip / 2),
         width_(std::min(kStrip, o.raw_width - kStrip * strip)) {
     lines_.assign(kSlots, std::vector<int>(lw_ + 2, 0));
-    max_bits_ = 4 * bit_length((unsigned)max_);
+    max_bits_ = 4 * corvid_bit_length((unsigned)max_);
     if (o.lossless) {
       main_ = main_table(0, max_);
     } else {

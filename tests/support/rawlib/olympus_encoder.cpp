@@ -8,19 +8,12 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/tiff_builder.h"
+#include "rawlib/decoders/bit_readers.h"
 
 namespace kmo::test::oly {
 
 namespace {
 
-int bit_length(unsigned v) {
-  int n = 0;
-  while (v) {
-    n++;
-    v >>= 1;
-  }
-  return n;
-}
 
 int64_t median(int64_t L, int64_t U, int64_t UL, int64_t T) {
   if (UL >= std::max(L, U)) return std::min(L, U);
@@ -70,7 +63,7 @@ std::vector<uint8_t> encode14(const std::vector<uint16_t>& values, int width, in
         r = mag[col - 2] > reset ? 0 : run[col - 2] + 1;
         const bool short_run = r < p.run_limit;
         const int sub = short_run ? p.k_sub_short : p.k_sub_long;
-        const int t = std::max(bit_length((unsigned)(mag[col - 2] & 0xFFFF)) - sub, -1);
+        const int t = std::max(corvid_bit_length((unsigned)(mag[col - 2] & 0xFFFF)) - sub, -1);
         k = (short_run ? p.k_base_short : p.k_base_long) + t + 1;
       }
       k = std::max(std::min(k, p.k_max), 0);

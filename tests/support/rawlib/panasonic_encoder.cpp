@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 
 namespace kmo::test::pana {
 
@@ -28,14 +29,6 @@ class LsbFirstBits {
   size_t pos_ = 0;
 };
 
-int bit_length(unsigned v) {
-  int n = 0;
-  while (v) {
-    n++;
-    v >>= 1;
-  }
-  return n;
-}
 
 // A 128-bit little-endian number filled from its most significant bit down
 // (or at given bit positions), stored as 16 bytes.
@@ -116,7 +109,7 @@ C8Image encode_c8(const std::vector<uint16_t>& values, int width, int height,
           if (v > max_value) throw std::runtime_error("C8 value above max_value");
           quad[pos] = v;
           const int diff = v - pred[pos];
-          const int c = bit_length((unsigned)std::abs(diff));
+          const int c = corvid_bit_length((unsigned)std::abs(diff));
           bits.put(codes.value[c], codes.length[c]);
           if (c) bits.put((uint32_t)(diff > 0 ? diff : diff + (1 << c) - 1), c);
         }
