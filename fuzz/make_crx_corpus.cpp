@@ -4,21 +4,10 @@
 #include <cstdio>
 #include <random>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "fuzz/corpus_files.h"
 #include "tests/support/rawlib/crx_harness.h"
-
-namespace {
-
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace kmo::test::crx;
@@ -27,8 +16,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  for (size_t i = 1; i <= dir.size(); i++)
-    if (i == dir.size() || dir[i] == '/') mkdir(dir.substr(0, i).c_str(), 0755);
+  kmo::fuzz::make_dirs(dir);
 
   std::mt19937 random(7);
   int written = 0;
@@ -53,7 +41,7 @@ int main(int argc, char** argv) {
         bytes.insert(bytes.end(), s.bytes.begin(), s.bytes.end());
         const std::string name = dir + "/crx-v" + std::to_string(version >> 8) + "-e" +
                                  std::to_string(encoding) + "-l" + std::to_string(levels);
-        if (!write_file(name, bytes)) {
+        if (!kmo::fuzz::write_file(name, bytes)) {
           std::fprintf(stderr, "cannot write %s\n", name.c_str());
           return 1;
         }

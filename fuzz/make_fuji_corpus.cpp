@@ -1,10 +1,10 @@
 // Writes the seed corpus of the Fujifilm fuzz driver: inputs made by the
 // test encoders that decode without error.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "fuzz/corpus_files.h"
 #include "fuzz/fuji_input.h"
 #include "tests/support/rawlib/fuji_encoder.h"
 
@@ -14,10 +14,7 @@ using namespace kmo::fuzz::fuji;
 namespace enc = kmo::test::fuji;
 
 void write(const std::string& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-  if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  kmo::fuzz::write_file(dir + "/" + name, bytes);
 }
 
 std::vector<uint16_t> ramp(int w, int h, int bits) {
@@ -31,8 +28,7 @@ std::vector<uint16_t> ramp(int w, int h, int bits) {
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const std::string dir = argv[1];
-  const int made = std::system(("mkdir -p '" + dir + "'").c_str());
-  (void)made;
+  kmo::fuzz::make_dirs(dir);
   {
     enc::Options o;
     o.raw_width = 768 + 96;

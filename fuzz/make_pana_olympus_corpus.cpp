@@ -1,11 +1,11 @@
 // Writes the seed corpus of the Panasonic and Olympus fuzz driver: one input
 // per loader, made by the test encoders, that decodes without error.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "fuzz/corpus_files.h"
 #include "fuzz/pana_olympus_input.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/olympus_encoder.h"
@@ -23,10 +23,7 @@ std::vector<uint8_t> operator+(std::vector<uint8_t> a, const std::vector<uint8_t
 }
 
 void write(const std::string& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen((dir + "/" + name).c_str(), "wb");
-  if (!f) return;
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  kmo::fuzz::write_file(dir + "/" + name, bytes);
 }
 
 }  // namespace
@@ -34,8 +31,7 @@ void write(const std::string& dir, const std::string& name, const std::vector<ui
 int main(int argc, char** argv) {
   if (argc < 2) return 1;
   const std::string dir = argv[1];
-  const int made = std::system(("mkdir -p '" + dir + "'").c_str());
-  (void)made;
+  kmo::fuzz::make_dirs(dir);
   {
     std::vector<uint16_t> v;
     const auto s = pana::delta_blocks(28, 8, 1, v);
