@@ -57,8 +57,16 @@ void Corvid::hasselblad_load_raw() {
   if (raw) zero_raw_rows(0);
 
   int diff[2 * kMaxSamples];
+  Corvid_abstract_datastream* in = internal_data.input;
+  bool ran_out = false;
   for (int row = 0; row < S.raw_height; row++) {
     checkCancel();
+    // A row that starts with the stream used up decodes from fill bits:
+    // the data were cut short.
+    if (!ran_out && in->tell() >= in->size()) {
+      ran_out = true;
+      derror();
+    }
     int* cur = back + span * (row % 3);
     const int* two_up = back + span * ((row + 1) % 3);
     for (int col = 0; col < S.raw_width; col += 2) {

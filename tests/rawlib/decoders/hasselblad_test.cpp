@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/phase_one_writers.h"
 
@@ -108,6 +109,22 @@ TEST(HasselbladLoadRaw, SevenSamplesAndAMissingHeaderAreRefused) {
   fx.corvid().unpacker_data.raw_samples = 1;
   fx.file(std::vector<uint8_t>(64, 0));
   EXPECT_NE(fx.run(&Corvid::hasselblad_load_raw), CORVID_SUCCESS);
+}
+
+TEST(HasselbladLoadRaw, ACutStreamNeverDecodesWithoutAnError) {
+  const int w = 12, h = 5;
+  const std::vector<uint8_t> file =
+      kmo::test::hasselblad_encode(kmo::test::values(w * h, 14, 83), w, h, 1, 11);
+  // The last cut leaves a row that starts after the data end.
+  for (size_t keep : {file.size() / 4, file.size() / 2, file.size() * 3 / 4}) {
+    LoaderFixture fx;
+    fx.geometry(w, h);
+    fx.corvid().unpacker_data.raw_samples = 1;
+    fx.file(std::vector<uint8_t>(file.begin(), file.begin() + keep));
+    const int r = fx.run(&Corvid::hasselblad_load_raw);
+    const bool ended = r == CORVID_IO_ERROR && fx.kind() == CORVID_EXC_END_OF_DATA;
+    EXPECT_TRUE(ended || (r == CORVID_SUCCESS && fx.data_errors() == 1)) << keep << " code " << r;
+  }
 }
 
 TEST(HasselbladFullLoadRaw, ReadsBlueFirstTriples) {

@@ -19,7 +19,9 @@ TEST(LoaderContract, CancellationEndsTheLoadersThatTestForIt) {
                                           "rpi12",    "rpi14",         "rpi16",         "nikon_14bit",
                                           "nikon_coolscan",
                                           "smal_v6",  "smal_v9",       "sony_arq",
-                                          "pentax_4shot"};  // its frame loader here tests nothing
+                                          "pentax_4shot",  // its frame loader here tests nothing
+                                          // plain words are one read; S strips are read without a test
+                                          "phase_one", "phase_one_s"};
   for (const auto& s : loader_samples()) {
     const LoaderEntry& e = loader_table()[s.setup.loader];
     LoaderFixture fx;

@@ -12,6 +12,7 @@
 #include "tests/support/rawlib/smal_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/pentax_samsung_samples.h"
+#include "tests/support/rawlib/phase_one_loader_samples.h"
 #include "tests/support/rawlib/nikon_samples.h"
 #include "tests/support/rawlib/sony_loader_samples.h"
 
@@ -253,7 +254,8 @@ void LoaderSetup::apply(LoaderFixture& fx, std::vector<uint8_t> data) const {
   if (dng & 0x80) apply_dng(c, data.size());
   const std::vector<LoaderEntry>& table = loader_table();
   if (loader < table.size() && table[loader].prepare) table[loader].prepare(c, *this, data);
-  fx.file(std::move(data), 0);
+  const bool offset = loader < table.size() && table[loader].data_offset;
+  fx.file(std::move(data), offset ? table[loader].data_offset(*this) : 0);
 }
 
 void LoaderSetup::apply_dng(Corvid& c, size_t data_size) const {
@@ -337,6 +339,15 @@ const std::vector<LoaderEntry>& loader_table() {
       {"sony_ljpeg", &Corvid::sony_ljpeg_load_raw, sony_tiles_prepare},
       {"sony_ycbcr", &Corvid::sony_ycbcr_load_raw, sony_tiles_prepare},
       {"sony_arq", &Corvid::sony_arq_load_raw, sony_arq_prepare},
+      {"phase_one", &Corvid::phase_one_load_raw, phase_one_prepare},
+      {"phase_one_c", &Corvid::phase_one_load_raw_c, phase_one_prepare},
+      {"phase_one_s", &Corvid::phase_one_load_raw_s, phase_one_prepare, phase_one_s_data_offset},
+      {"hasselblad", &Corvid::hasselblad_load_raw, medium_format_prepare},
+      {"hasselblad_full", &Corvid::hasselblad_full_load_raw},
+      {"imacon_full", &Corvid::imacon_full_load_raw},
+      {"leaf_hdr", &Corvid::leaf_hdr_load_raw, medium_format_prepare},
+      {"sinar_4shot", &Corvid::sinar_4shot_load_raw, medium_format_prepare},
+      {"fuji_dbp", &Corvid::unpacked_load_raw_FujiDBP},
   };
   return table;
 }
@@ -439,6 +450,7 @@ std::vector<LoaderSample> loader_samples() {
   add_pentax_samsung_samples(out, i);
   add_nikon_samples(out, i);
   add_sony_samples(out, i);
+  add_phase_one_samples(out, i);
   return out;
 }
 

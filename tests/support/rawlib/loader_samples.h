@@ -51,6 +51,8 @@ struct LoaderEntry {
   void (Corvid::*loader)();
   // Sets what the serialised setup cannot carry, from the setup and the data.
   void (*prepare)(Corvid& c, const LoaderSetup& s, const std::vector<uint8_t>& data) = nullptr;
+  // Where the data start, for loaders that refuse data at the file's start.
+  long long (*data_offset)(const LoaderSetup& s) = nullptr;
 };
 // The loaders reachable by index.
 const std::vector<LoaderEntry>& loader_table();
