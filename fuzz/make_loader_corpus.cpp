@@ -3,31 +3,15 @@
 // sampled components and restarts.
 #include <cstdio>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
+#include "fuzz/corpus_files.h"
 #include "tests/support/rawlib/jpegxs_double.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_samples.h"
 #include "tests/support/rawlib/x3f_writer.h"
 #include "tests/support/rawlib/smal_writers.h"
-
-namespace {
-
-bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-  return std::fclose(f) == 0 && ok;
-}
-
-void make_dirs(const std::string& path) {
-  for (size_t i = 1; i <= path.size(); i++)
-    if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   using namespace kmo::test;
@@ -36,12 +20,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string dir = argv[1];
-  make_dirs(dir);
+  kmo::fuzz::make_dirs(dir);
   int written = 0;
   auto emit = [&](const std::string& name, const LoaderSetup& s, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes = s.serialise();
     bytes.insert(bytes.end(), data.begin(), data.end());
-    if (!write_file(dir + "/" + name, bytes)) {
+    if (!kmo::fuzz::write_file(dir + "/" + name, bytes)) {
       std::fprintf(stderr, "cannot write %s/%s\n", dir.c_str(), name.c_str());
       return false;
     }
