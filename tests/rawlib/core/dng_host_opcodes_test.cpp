@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -48,8 +49,9 @@ struct ListWriter {
     return *this;
   }
   std::vector<uint8_t> bytes() const {
-    std::vector<uint8_t> out = {uint8_t(count >> 24), uint8_t(count >> 16), uint8_t(count >> 8), uint8_t(count)};
-    out.insert(out.end(), list.begin(), list.end());
+    std::vector<uint8_t> out(4 + list.size());
+    for (int k = 0; k < 4; k++) out[k] = uint8_t(count >> (24 - 8 * k));
+    std::copy(list.begin(), list.end(), out.begin() + 4);
     return out;
   }
 };

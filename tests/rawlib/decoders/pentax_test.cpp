@@ -115,7 +115,7 @@ struct ShotFixture {
     }
     c.unpacker_data.ifd_count = ifd;
     c.shot_loader = &Corvid::unpacked_load_raw;
-    strncpy(c.imgdata.options.pentax_4shot_order, order, 4);
+    snprintf(c.imgdata.options.pentax_4shot_order, sizeof c.imgdata.options.pentax_4shot_order, "%.4s", order);
     unsigned* black = c.imgdata.color.black_table;
     black[4] = black[5] = 2;
     black[6] = 1, black[7] = 2, black[8] = 3, black[9] = 4;
