@@ -25,6 +25,17 @@ endfunction()
 # that never touch the user's own.
 #
 #   kmo_test_program(NAME <target> [QT] [GL] LINKS <targets...>)
+# GCC 12 at -O2 reports std::vector growth it has inlined (push_back,
+# insert at the end) as out-of-bounds writes and reads: false positives
+# that the test code and test encoders, which build byte vectors
+# everywhere, would print by the dozen.
+function(kmo_quiet_vector_false_positives target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                             -Wno-stringop-overread)
+  endif()
+endfunction()
+
 function(kmo_test_program)
   cmake_parse_arguments(ARG "QT;GL" "NAME" "LINKS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -36,6 +47,7 @@ function(kmo_test_program)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport)
   endif()
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS})
+  kmo_quiet_vector_false_positives(${ARG_NAME})
   if(ARG_GL)
     # OpenGL needs a real X server: Mesa's software renderer under Xvfb.
     add_test(NAME ${ARG_NAME}
