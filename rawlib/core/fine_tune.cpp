@@ -26,6 +26,18 @@ enum {
   kSony = 63
 };
 
+// The EX1 and WB2000 frames: a small trim with top margin 2 when the width
+// lies in [cut_w, max_w], else the larger trim with top margin 8.
+struct samsung_trim_t {
+  unsigned short cut_h, cut_w, max_w, wide_cut_h, wide_cut_w;
+};
+void samsung_trim(corvid_image_sizes_t& S, const samsung_trim_t& t) {
+  const unsigned short w = S.width, h = S.height;
+  const bool small = w >= t.cut_w && w <= t.max_w;
+  S.height = (unsigned short)(h - (small ? t.cut_h : t.wide_cut_h));
+  S.width = (unsigned short)(w - (small ? t.cut_w : t.wide_cut_w));
+  S.top_margin = small ? 2 : 8;
+}
 
 }  // namespace
 
@@ -603,26 +615,10 @@ void Corvid::finetune_samsung() {
     if (U.sample_bits == 12) U.load_flags = 80;
   } else if (!strcmp(nm, "EX1")) {
     U.byte_order = 0x4949;
-    const unsigned short w = S.width, h = S.height;
-    S.height -= 20;
-    S.top_margin = 2;
-    S.width -= 6;
-    if (!(w >= 6 && w <= 3688)) {
-      S.height = (unsigned short)(h - 30);
-      S.width = (unsigned short)(w - 52);
-      S.top_margin = 8;
-    }
+    samsung_trim(S, {20, 6, 3688, 30, 52});
   } else if (!strcmp(nm, "WB2000")) {
     U.byte_order = 0x4949;
-    const unsigned short w = S.width, h = S.height;
-    S.height -= 3;
-    S.top_margin = 2;
-    S.width -= 10;
-    if (!(w >= 10 && w <= 3728)) {
-      S.height = (unsigned short)(h - 31);
-      S.width = (unsigned short)(w - 66);
-      S.top_margin = 8;
-    }
+    samsung_trim(S, {3, 10, 3728, 31, 66});
   } else if (!strcmp(I.model, "WB550")) {
     U.byte_order = 0x4949;
   } else if (!strcmp(I.model, "EX2F")) {

@@ -99,6 +99,22 @@ TEST(FineTune, SonyRawWidthsAndModelIds) {
   }
 }
 
+TEST(FineTune, SamsungFramesTrimByWidth) {
+  const struct {
+    const char* model;
+    unsigned w, h, want_w, want_h, top;
+  } cases[] = {{"EX1", 3688, 2760, 3682, 2740, 2}, {"EX1", 3720, 2760, 3668, 2730, 8},
+               {"WB2000", 3728, 2800, 3718, 2797, 2}, {"WB2000", 4000, 2800, 3934, 2769, 8}};
+  for (const auto& k : cases) {
+    Tuned t;
+    t.camera(59, k.model, k.w, k.h);
+    t.dcr();
+    EXPECT_EQ(t.S().width, k.want_w) << k.model << " " << k.w;
+    EXPECT_EQ(t.S().height, k.want_h) << k.model << " " << k.w;
+    EXPECT_EQ(t.S().top_margin, k.top) << k.model << " " << k.w;
+  }
+}
+
 TEST(FineTune, PanasonicLoaderAndSizeTable) {
   const unsigned rw = 3170, rh = 2367;
   const long long data = 1000;

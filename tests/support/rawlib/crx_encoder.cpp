@@ -31,6 +31,19 @@ int32_t next_k(int32_t k, uint32_t x) {
   return k + ((x >> k) > 2) + ((x >> k) > 5) - (x < ((1u << k) >> 1));
 }
 
+// A code as the decoder reads it: z = c >> k zeros and a one, then the k
+// low bits; from `escape` zeros on, the whole code in `escape_bits` bits.
+void golomb_code(MsbBitWriter& out, uint32_t c, int32_t k, uint32_t escape, int escape_bits) {
+  const uint32_t z = c >> k;
+  const uint32_t zeros = z < escape ? z : escape;
+  for (uint32_t i = 0; i < zeros; i++) out.put(0, 1);
+  out.put(1, 1);
+  if (z >= escape)
+    out.put(c, escape_bits);
+  else if (k)
+    out.put(c & ((1u << k) - 1), k);
+}
+
 struct Coder {
   MsbBitWriter out;
   int32_t K = 0, S = 0;
@@ -38,18 +51,7 @@ struct Coder {
   const int32_t* X = nullptr;  // the line being coded
   int32_t *C = nullptr, *P = nullptr, *KL = nullptr;
 
-  void code(uint32_t c) {
-    const uint32_t z = c >> K;
-    if (z < 41) {
-      for (uint32_t i = 0; i < z; i++) out.put(0, 1);
-      out.put(1, 1);
-      if (K) out.put(c & ((1u << K) - 1), K);
-    } else {
-      for (int i = 0; i < 41; i++) out.put(0, 1);
-      out.put(1, 1);
-      out.put(c, 21);
-    }
-  }
+  void code(uint32_t c) { golomb_code(out, c, K, 41, 21); }
   void update(uint32_t x) {
     const int32_t k = next_k(K, x);
     K = k > 15 ? 15 : k;
@@ -411,20 +413,8 @@ void unlift(const int32_t* low, const int32_t* high, int n, int32_t* x) {
   }
 }
 
-// Quantisation-parameter codes: z zeros and a one, then k low bits; from 23
-// zeros on the code follows in 8 bits.
-void qp_code(MsbBitWriter& out, uint32_t c, int32_t k) {
-  const uint32_t z = c >> k;
-  if (z < 23) {
-    for (uint32_t i = 0; i < z; i++) out.put(0, 1);
-    out.put(1, 1);
-    if (k) out.put(c & ((1u << k) - 1), k);
-  } else {
-    for (int i = 0; i < 23; i++) out.put(0, 1);
-    out.put(1, 1);
-    out.put(c, 8);
-  }
-}
+// Quantisation-parameter codes: from 23 zeros on the code follows in 8 bits.
+void qp_code(MsbBitWriter& out, uint32_t c, int32_t k) { golomb_code(out, c, k, 23, 8); }
 
 int32_t qp_next_k(int32_t k, uint32_t x) {
   const int32_t n = next_k(k, x);
