@@ -6,10 +6,10 @@
 
 #include <algorithm>
 
-#include "app/file_type_detector.h"
+#include "app/base/file_type_detector.h"
 #include "app/power_notifier.h"
 #include "app/run_statistics.h"
-#include "app/kmo_settings.h"
+#include "app/base/kmo_settings.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <QMainWindow>
 #include <QString>
 
-#include "app/kmo_fontinfo.h"
+#include "app/base/kmo_fontinfo.h"
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
-#include "app/kmo_prefs.h"
+#include "app/base/kmo_prefs.h"
 #include "app/kmo_slideshow.h"
 
 class QCloseEvent;
@@ -34,6 +34,9 @@ class KMO_MainWindow : public QMainWindow {
   static bool isAVX2();
   // The "UseAVX2" switch (initially on).
   static void setAVX2Switch(int value);
+
+  // The raw decoders' option word from the live preferences (derived_settings.cpp).
+  quint32 corvidFlags() const;
 
   // Start-up path and working folder (startup_paths.cpp).
   void setStartupFile(const QString& path);

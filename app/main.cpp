@@ -9,7 +9,7 @@
 #include "app/kmo_app.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
-#include "app/kmo_settings.h"
+#include "app/base/kmo_settings.h"
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"
 #include "processing/baseline_exposure.h"

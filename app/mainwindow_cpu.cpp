@@ -1,16 +1,12 @@
 // The main window's answers about the processor.
 #include <QApplication>
 #include <QMessageBox>
-#include <atomic>
 
-#include "app/feature_detector.h"
+#include "app/base/cpu_features.h"
+#include "app/base/feature_detector.h"
 #include "app/kmo_mainwindow.h"
 
-namespace {
-std::atomic<int> avx2Switch{1};
-}
-
-void KMO_MainWindow::initCPU() { _features.detect_host(); }
+void KMO_MainWindow::initCPU() { kmo_detect_cpu(); }
 
 void KMO_MainWindow::checkCPU() {
   if (_features.HW_SSE3) return;
@@ -24,10 +20,8 @@ void KMO_MainWindow::checkCPU() {
   QCoreApplication::exit(1);
 }
 
-bool KMO_MainWindow::isFC16() { return _features.HW_FC16; }
+bool KMO_MainWindow::isFC16() { return kmo_isFC16(); }
 
-bool KMO_MainWindow::isAVX2() {
-  return avx2Switch.load(std::memory_order_relaxed) != 0 && _features.HW_AVX2 && _features.OS_AVX;
-}
+bool KMO_MainWindow::isAVX2() { return kmo_isAVX2(); }
 
-void KMO_MainWindow::setAVX2Switch(int value) { avx2Switch.store(value, std::memory_order_relaxed); }
+void KMO_MainWindow::setAVX2Switch(int value) { kmo_setAVX2Switch(value); }

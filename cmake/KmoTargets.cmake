@@ -2,13 +2,33 @@
 # its tests) belongs to it.
 #
 #   kmo_folder_library(NAME <target> [QT] [LINKS <targets...>])
+#
+# A subfolder with a CMakeLists.txt of its own (such as a widget-free base/
+# library) builds its own target: its files are left out here.
+function(kmo_own_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARGN})
+  file(GLOB_RECURSE sublists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(list IN LISTS sublists)
+    get_filename_component(subdir ${list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${subdir}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
 function(kmo_folder_library)
   cmake_parse_arguments(ARG "QT" "NAME" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
-       ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
+  kmo_own_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+                  ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   # A folder's main.cpp is its program's entry, not part of its library.
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(code ${sources})
+  list(FILTER code INCLUDE REGEX "\\.(cpp|qrc)$")
+  if(NOT code)
+    # Everything of the folder lives in its subfolders' libraries.
+    add_library(${ARG_NAME} INTERFACE)
+    target_link_libraries(${ARG_NAME} INTERFACE ${ARG_LINKS})
+    return()
+  endif()
   add_library(${ARG_NAME} STATIC ${sources})
   target_include_directories(${ARG_NAME} PUBLIC ${CMAKE_SOURCE_DIR})
   if(ARG_QT)
@@ -36,12 +56,17 @@ function(kmo_quiet_vector_false_positives target)
   endif()
 endfunction()
 
+#
+# QT: a QApplication (widgets); CORE: a QCoreApplication, for the widget-free
+# libraries, whose tests must not link Qt Widgets.
 function(kmo_test_program)
-  cmake_parse_arguments(ARG "QT;GL" "NAME" "LINKS" ${ARGN})
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(ARG "QT;CORE;GL" "NAME" "LINKS" ${ARGN})
+  kmo_own_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${ARG_NAME} ${sources})
   if(ARG_QT)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_qt)
+  elseif(ARG_CORE)
+    target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_core)
   else()
     set_target_properties(${ARG_NAME} PROPERTIES AUTOMOC OFF AUTORCC OFF)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport)
@@ -58,10 +83,57 @@ function(kmo_test_program)
     set(platform offscreen)
   endif()
   set(env "QT_QPA_PLATFORM=${platform};KMO_DEFAULT_SAMPLES=${KMO_DEFAULT_SAMPLES}")
+  if(KMO_SANITIZE_THREAD)
+    # oneTBB and Qt are not instrumented: hand-overs inside them are invisible.
+    list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
+  endif()
   if(KMO_SANITIZE AND ARG_QT)
     # Full stacks, so the suppressions can name the Qt plugin that leaks.
     list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
   set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
+endfunction()
+
+# Fails the configuration when any of the given targets reaches Qt Widgets
+# through its link libraries: the widget-free libraries and their tests stay
+# usable from worker code and testable without a window. Runs when the whole
+# tree is configured, so every target it walks exists.
+function(kmo_collect_links target out)
+  set(seen ${${out}})
+  if(NOT TARGET ${target} OR target IN_LIST seen)
+    set(${out} ${seen} PARENT_SCOPE)
+    return()
+  endif()
+  list(APPEND seen ${target})
+  get_target_property(type ${target} TYPE)
+  set(links "")
+  if(NOT type STREQUAL "INTERFACE_LIBRARY")
+    get_target_property(direct ${target} LINK_LIBRARIES)
+    if(direct)
+      list(APPEND links ${direct})
+    endif()
+  endif()
+  get_target_property(iface ${target} INTERFACE_LINK_LIBRARIES)
+  if(iface)
+    list(APPEND links ${iface})
+  endif()
+  foreach(link IN LISTS links)
+    string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+    kmo_collect_links(${link} seen)
+  endforeach()
+  set(${out} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(kmo_check_no_widgets)
+  foreach(target IN LISTS ARGN)
+    if(NOT TARGET ${target})
+      continue()
+    endif()
+    set(reached "")
+    kmo_collect_links(${target} reached)
+    if("Qt5::Widgets" IN_LIST reached)
+      message(FATAL_ERROR "${target} links Qt Widgets; it must stay widget-free")
+    endif()
+  endforeach()
 endfunction()

@@ -1,19 +1,33 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages Kelmora needs to build, run and test.
-# Only packages that are missing are installed.
+# Installs the Debian 12 packages Kelmora needs. Only packages that are
+# missing are installed.
+#   bash tools/install-deps.sh          what building and running need
+#   bash tools/install-deps.sh --tests  that, plus what only the tests need
 set -euo pipefail
 
-PACKAGES=(
+# Building and running.
+BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev
   libtbb-dev libjpeg62-turbo-dev libpng-dev libtiff-dev liblcms2-dev
   libde265-dev libheif-dev libexempi-dev libzzip-dev libpugixml-dev libxml2-dev
   libglm-dev libjxl-dev zlib1g-dev
+  libgl1-mesa-dri fonts-dejavu-core
+)
+
+# Tests only: test frameworks, the virtual X server of the OpenGL tests, the
+# fuzzing compiler and the Python builders of test files.
+TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth libgl1-mesa-dri fonts-dejavu-core
+  xvfb xauth
   clang-14 libclang-rt-14-dev
   python3 python3-numpy python3-pil
 )
+
+PACKAGES=("${BUILD_PACKAGES[@]}")
+if [ "${1:-}" = "--tests" ]; then
+  PACKAGES+=("${TEST_PACKAGES[@]}")
+fi
 
 missing=()
 for p in "${PACKAGES[@]}"; do

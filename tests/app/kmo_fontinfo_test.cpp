@@ -1,9 +1,9 @@
-#include "app/kmo_fontinfo.h"
+#include "app/base/kmo_fontinfo.h"
 
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
-#include "app/kmo_prefs.h"
+#include "app/base/kmo_prefs.h"
 
 TEST(FontInfo, StartsAtFixedSizesBeforeThePreferencesApply) {
   const kmo_fontinfo_t fonts;

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_loggingthread.h"
-#include "app/kmo_settings.h"
+#include "app/base/kmo_settings.h"
 #include "app/run_statistics.h"
 
 namespace {
@@ -115,6 +115,8 @@ TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
     EXPECT_EQ(window.disableRawAllowed, c.allowed) << c.arg;
+    window.prefs.ints[QStringLiteral("DisableRawDecoding")] = 1;
+    EXPECT_EQ((window.corvidFlags() & 0x10) != 0, c.allowed) << c.arg;
   }
 }
 

@@ -1,4 +1,4 @@
-#include "app/feature_detector.h"
+#include "app/base/feature_detector.h"
 
 #include <gtest/gtest.h>
 

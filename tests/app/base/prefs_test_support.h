@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/kmo_settings.h"
+#include "app/base/kmo_settings.h"
 
 inline void clearSettingsStore() {
   KMO_Settings s;

@@ -1,12 +1,12 @@
-#include "app/kmo_prefs.h"
+#include "app/base/kmo_prefs.h"
 
 #include <QThread>
 #include <algorithm>
 #include <atomic>
 #include <unistd.h>
 
-#include "app/feature_detector.h"
-#include "app/prefs_default_tables.h"
+#include "app/base/feature_detector.h"
+#include "app/base/prefs_default_tables.h"
 
 namespace {
 

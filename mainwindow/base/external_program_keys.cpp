@@ -1,4 +1,4 @@
-#include "mainwindow/external_program_keys.h"
+#include "mainwindow/base/external_program_keys.h"
 
 #include <algorithm>
 

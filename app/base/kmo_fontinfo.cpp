@@ -1,8 +1,8 @@
-#include "app/kmo_fontinfo.h"
+#include "app/base/kmo_fontinfo.h"
 
 #include <algorithm>
 
-#include "app/kmo_prefs.h"
+#include "app/base/kmo_prefs.h"
 
 QString kmo_interface_font_family() { return QStringLiteral("DejaVu Sans"); }
 

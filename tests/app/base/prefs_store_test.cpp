@@ -3,8 +3,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
-#include "app/kmo_prefs.h"
-#include "tests/app/prefs_test_support.h"
+#include "app/base/kmo_prefs.h"
+#include "tests/app/base/prefs_test_support.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "folders/kmo_volumesettings.h"
+#include "folders/base/kmo_volumesettings.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QString>
 
-#include "folders/kmo_volumesettings.h"
+#include "folders/base/kmo_volumesettings.h"
 
 namespace FeatureDetector {
 struct cpu_x86;

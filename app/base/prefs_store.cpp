@@ -3,10 +3,10 @@
 #include <QDebug>
 #include <QStandardPaths>
 
-#include "app/kmo_prefs.h"
-#include "app/kmo_settings.h"
-#include "app/prefs_default_tables.h"
-#include "mainwindow/external_program_keys.h"
+#include "app/base/kmo_prefs.h"
+#include "app/base/kmo_settings.h"
+#include "app/base/prefs_default_tables.h"
+#include "mainwindow/base/external_program_keys.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/kmo_prefs.h"
+#include "app/base/kmo_prefs.h"
 
 namespace {
 

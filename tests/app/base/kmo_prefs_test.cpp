@@ -1,10 +1,10 @@
 // Machine-dependent defaults and the safe-graphics downgrade.
-#include "app/kmo_prefs.h"
+#include "app/base/kmo_prefs.h"
 
 #include <gtest/gtest.h>
 
-#include "app/feature_detector.h"
-#include "app/prefs_default_tables.h"
+#include "app/base/feature_detector.h"
+#include "app/base/prefs_default_tables.h"
 
 namespace {
 

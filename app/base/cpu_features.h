@@ -1,0 +1,14 @@
+#pragma once
+// Class-wide answers about the processor: the feature record filled once at
+// start (`_features`) and the "UseAVX2" switch. Safe to call from any thread.
+
+// Fills the feature record; call once at start, before other threads ask.
+void kmo_detect_cpu();
+// True when the processor and the operating system support the half-float
+// conversion instructions.
+bool kmo_isFC16();
+// True when AVX2 may be used: the processor and the operating system support
+// it and the "UseAVX2" switch is on.
+bool kmo_isAVX2();
+// The "UseAVX2" switch (initially on).
+void kmo_setAVX2Switch(int value);
