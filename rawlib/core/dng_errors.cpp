@@ -22,11 +22,5 @@ int32_t SafeInt32Add(int32_t a, int32_t b, const char* message) {
 int32_t SafeInt32Sub(int32_t a, int32_t b, const char* message) {
   return checked<int32_t>((int64_t)a - b, message);
 }
-uint32_t SafeUint32Add(uint32_t a, uint32_t b, const char* message) {
-  return checked<uint32_t>((int64_t)a + b, message);
-}
-uint32_t SafeUint32Sub(uint32_t a, uint32_t b, const char* message) {
-  return checked<uint32_t>((int64_t)a - b, message);
-}
 
 }  // namespace corvid_dng

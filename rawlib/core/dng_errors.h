@@ -25,11 +25,9 @@ class dng_exception : public std::runtime_error {
 
 [[noreturn]] void Throw_dng_error(dng_error_code code, const char* message = nullptr);
 
-// Sums and differences that do not fit their type raise dng_error_unknown
+// Sums and differences that do not fit in 32 bits raise dng_error_unknown
 // with the given text.
 int32_t SafeInt32Add(int32_t a, int32_t b, const char* message = "Overflow in 32-bit addition");
 int32_t SafeInt32Sub(int32_t a, int32_t b, const char* message = "Overflow in 32-bit subtraction");
-uint32_t SafeUint32Add(uint32_t a, uint32_t b, const char* message = "Overflow in 32-bit addition");
-uint32_t SafeUint32Sub(uint32_t a, uint32_t b, const char* message = "Overflow in 32-bit subtraction");
 
 }  // namespace corvid_dng
