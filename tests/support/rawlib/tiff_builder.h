@@ -19,6 +19,10 @@ class TiffBuilder {
   // byte order; rationals take numerator/denominator pairs.
   class Ifd {
    public:
+    // A directory's values are encoded as they are added: a child of a
+    // big-endian file is made with Ifd(false).
+    Ifd() = default;
+    explicit Ifd(bool little_endian) : little(little_endian) {}
     Ifd& add(uint16_t tag, Type type, std::vector<int64_t> values);
     Ifd& addReal(uint16_t tag, Type type, std::vector<double> values);  // FLOAT, DOUBLE
     Ifd& addText(uint16_t tag, const std::string& text);              // ASCII, terminated
