@@ -14,10 +14,25 @@ struct pairingGroup {
 };
 
 // Same folder (lower-cased canonical path) and same base name, letter for
-// letter.
-QString pairingKey(const QFileInfo& f) {
-  return QStringLiteral("%1/%2").arg(f.canonicalPath().toLower(), f.completeBaseName());
-}
+// letter. Resolving a path costs a system call per folder level, so the
+// canonical folder is resolved once per folder; a link or a missing file is
+// resolved on its own, as its canonical folder may differ.
+class pairingKeys {
+ public:
+  QString key(const QFileInfo& f) {
+    return QStringLiteral("%1/%2").arg(canonicalFolder(f), f.completeBaseName());
+  }
+
+ private:
+  QString canonicalFolder(const QFileInfo& f) {
+    if (f.isSymLink() || !f.exists()) return f.canonicalPath().toLower();
+    auto it = folders_.constFind(f.path());
+    if (it == folders_.constEnd()) it = folders_.insert(f.path(), f.canonicalPath().toLower());
+    return it.value();
+  }
+
+  QHash<QString, QString> folders_;  // path() -> lower-cased canonical folder
+};
 
 void appendSingles(DualFileInfoList& out, const QStringList& names, const QMap<QString, QFileInfo>& localMap) {
   for (const QString& name : names) out << DualFileInfo(localMap.value(name));
@@ -45,11 +60,12 @@ DualFileInfoList KMO_FileNameCache::mergeRAWandJPEG(const QStringList& names,
   Q_UNUSED(fullPaths);
   QHash<QString, pairingGroup> groups;
   QStringList order;
+  pairingKeys keys;
   for (const QString& name : names) {
     const auto it = localMap.constFind(name);
     if (it == localMap.constEnd()) continue;
     const QFileInfo& f = it.value();
-    const QString key = pairingKey(f);
+    const QString key = keys.key(f);
     const QString suffix = f.suffix().toUpper();
     auto group = groups.find(key);
     if (group == groups.end()) {
