@@ -93,6 +93,7 @@ void KMO_FileNameCache::askForWatcher(const QString& folder, unsigned flags) {
     return;
   }
   currentFolder = folder;
+  if (folder.isEmpty()) return;  // nothing to watch
   qDebug() << "Asking for monitoring for" << folder;
   emit askMonitorInstall(currentFolder);
 }

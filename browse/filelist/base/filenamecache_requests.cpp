@@ -34,7 +34,8 @@ void KMO_FileNameCache::fc_openKnownFile(QString file, int dir, uint extraflags)
     }
   }
   QWriteLocker lock(&listLock);
-  const QString folder = QFileInfo(file).path();
+  // An empty path names no folder (its QFileInfo path would be ".").
+  const QString folder = file.isEmpty() ? QString() : QFileInfo(file).path();
   forceDelivery = true;
   qDebug() << "refilling cache";
   const QString before = currentFolder.toLower();

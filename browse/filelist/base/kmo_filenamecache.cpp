@@ -9,9 +9,13 @@
 namespace {
 
 // The timeline stays on the owner's thread while the cache is deleted on
-// its own: it is handed back to its thread for deletion.
+// its own: there it is handed back to its thread for deletion.
 void deleteOnOwnThread(QTimeLine* timeline) {
-  if (timeline) timeline->deleteLater();
+  if (!timeline) return;
+  if (timeline->thread() == QThread::currentThread())
+    delete timeline;
+  else
+    timeline->deleteLater();
 }
 
 }  // namespace

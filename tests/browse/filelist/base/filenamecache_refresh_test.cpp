@@ -82,7 +82,8 @@ TEST_F(Refresh, RenameMovesLockStatesAndDeliversWithTheRename) {
 }
 
 // With no folder listed and no existing new file, nothing is listed: an
-// empty path would list the process's working folder.
+// empty path would list the process's working folder. So for an empty file
+// request.
 TEST_F(Refresh, RenameWithoutAFolderListsNothing) {
   TempImageFolder working;
   working.add("IMG_7.CR2");
@@ -90,10 +91,13 @@ TEST_F(Refresh, RenameWithoutAFolderListsNothing) {
   QDir::setCurrent(working.path());
   cache->fc_stopCache();
   cache->fc_refreshRenamed(0, QString(), rename_result_t(), {});
+  cache->fc_openKnownFile(QString(), 0, 0);
   QDir::setCurrent(saved);
-  ASSERT_EQ(cache.count(), 2);
-  EXPECT_TRUE(cache.last().list.isEmpty());
-  EXPECT_TRUE(cache.last().folder.isEmpty());
+  ASSERT_EQ(cache.count(), 3);
+  for (int i = 1; i < 3; ++i) {
+    EXPECT_TRUE(cache.delivery(i).list.isEmpty());
+    EXPECT_TRUE(cache.delivery(i).folder.isEmpty());
+  }
   EXPECT_EQ(cache.watches.count(), 0);
 }
 
