@@ -52,40 +52,41 @@ struct DngUnpack {
   Corvid& c() { return *p; }
 };
 
-TEST(DngSamples, CompleteSamplesUnpackWithinTheirLevels) {
+TEST(DngSamples, CompleteSampleUnpacksWithinItsLevels) {
   KMO_NEED_SAMPLES();
-  // The 8 x 8 file keeps a frame header without coded data: its load ends
-  // at the header and leaves the image cleared.
-  struct Case {
-    const char* path;
-    bool has_data;
-  } cases[] = {{"pentax/testDNG.dng", false}, {"dng/canon_eos_6d.dng", true}};
-  for (const Case& k : cases) {
-    const char* path = k.path;
-    DngUnpack u(readFile(samplePath(path)));
-    ASSERT_EQ(u.p.error, 0) << path;
-    ASSERT_EQ(u.result, CORVID_SUCCESS) << path;
-    Corvid& c = u.c();
-    const corvid_raw_buffers_t& R = c.imgdata.raw;
-    const corvid_image_sizes_t& S = c.imgdata.sizes;
-    const unsigned black = c.imgdata.color.black, maximum = c.imgdata.color.maximum;
-    ASSERT_GT(maximum, black) << path;
-    size_t n = 0, outside = 0, nonzero = 0;
-    auto check = [&](unsigned v) {
-      n++;
-      nonzero += v != 0;
-      outside += v < black || v > maximum;
-    };
-    if (R.raw_image) {
-      for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++) check(R.raw_image[i]);
-    } else {
-      ASSERT_NE(R.color4_image, nullptr) << path;
-      for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++)
-        for (int k = 0; k < 3; k++) check(R.color4_image[i][k]);
-    }
-    EXPECT_EQ(outside, 0u) << path << ": black " << black << ", maximum " << maximum;
-    EXPECT_EQ(nonzero > n / 2, k.has_data) << path;
+  const char* path = "dng/canon_eos_6d.dng";
+  DngUnpack u(readFile(samplePath(path)));
+  ASSERT_EQ(u.p.error, 0) << path;
+  ASSERT_EQ(u.result, CORVID_SUCCESS) << path;
+  Corvid& c = u.c();
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const unsigned black = c.imgdata.color.black, maximum = c.imgdata.color.maximum;
+  ASSERT_GT(maximum, black) << path;
+  size_t n = 0, outside = 0, nonzero = 0;
+  auto check = [&](unsigned v) {
+    n++;
+    nonzero += v != 0;
+    outside += v < black || v > maximum;
+  };
+  if (R.raw_image) {
+    for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++) check(R.raw_image[i]);
+  } else {
+    ASSERT_NE(R.color4_image, nullptr) << path;
+    for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++)
+      for (int k = 0; k < 3; k++) check(R.color4_image[i][k]);
   }
+  EXPECT_EQ(outside, 0u) << path << ": black " << black << ", maximum " << maximum;
+  EXPECT_GT(nonzero, n / 2) << path;
+}
+
+TEST(DngSamples, FrameHeaderRunningPastTheEndIsReported) {
+  KMO_NEED_SAMPLES();
+  // The 8 x 8 file ends inside its frame header: no frame starts, and the
+  // load says so instead of returning a cleared image.
+  DngUnpack u(readFile(samplePath("pentax/testDNG.dng")));
+  ASSERT_EQ(u.p.error, 0);
+  EXPECT_EQ(u.result, CORVID_IO_ERROR);
 }
 
 // Compares a decoded frame with the builder's expected one.
