@@ -167,7 +167,7 @@ void Corvid::lossless_dng_load_raw() {
     checkCancel();
     const long long save = in->tell();
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
-    // A tile that does not start counts a data error; the others decode.
+    // A frame that does not start counts a data error; the other tiles decode.
     if (!dng_lossless_frame(tile.row, tile.col)) derror();
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
