@@ -1,7 +1,6 @@
 // Pseudo tags from the raw-decoding library object: its identity and
 // exposure values, the lens description, the embedded XMP packet and the
 // GPS record.
-#include <cmath>
 #include <cstring>
 
 #include "exif/exif_info.h"
@@ -40,29 +39,6 @@ void enterIdentityAndExposure(EXIFInfo& r, const corvid_data_t& d) {
   if (e.shutter > 0.00001f) exif_item_set_double(r.tags, CorvidExposureTime, e.shutter);
 }
 
-// "50mm f/1.4", "24-70mm f/2.8", "18-55mm f/3.5-5.6", "Unknown", with an
-// extender factor after it.
-QString lensDescription(const LensResult& l) {
-  QString text;
-  if (l.maxFocal > -100 && l.maxFocal < -98) {
-    text = QStringLiteral("Unknown");
-  } else if (l.maxApMax < 100 && l.maxFocal > 1 && l.maxFocal < 10000 && l.maxApMax > 0.3f) {
-    const bool minFocalKnown = l.minFocal > 1 && l.minFocal < 10000;
-    if (std::fabs(l.maxFocal - l.minFocal) < 0.1f)
-      text = QStringLiteral("%1mm f/%2").arg(focalNumberText(l.maxFocal), focalNumberText(l.maxApMax));
-    else if (minFocalKnown && std::fabs(l.maxApMax - l.maxApMin) < 0.1f)
-      text = QStringLiteral("%1-%2mm f/%3")
-                 .arg(focalNumberText(l.minFocal), focalNumberText(l.maxFocal), lensApertureText(l.maxApMax));
-    else if (l.maxApMin < 100 && minFocalKnown && l.maxApMin > 0.3f)
-      text = QStringLiteral("%1-%2mm f/%3-%4")
-                 .arg(focalNumberText(l.minFocal), focalNumberText(l.maxFocal), lensApertureText(l.maxApMin),
-                      lensApertureText(l.maxApMax));
-  }
-  if (l.extender > 1 && std::fabs(l.extender - 1) > 0.1f)
-    text += QStringLiteral(" +%1x").arg(focalNumberText(l.extender));
-  return text;
-}
-
 bool makerBeginsWithAny(const corvid_data_t& d) {
   const QString make = fieldText(d.identity.make);
   for (const char* maker : {"Panasonic", "Leica", "Yuneec"})
@@ -91,7 +67,8 @@ void EXIFInfo::fillCorvidPseudoTags(const Corvid* corvid, const EXIFInfo* previe
   LensResult lens;
   guess_lens(corvid, lens.focal, lens.fNumber, lens.minFocal, lens.maxFocal, lens.maxApMin, lens.maxApMax,
              lens.extender, lens.name);
-  QString description = lensDescription(lens);
+  QString description =
+      lensDescriptionText(lens.minFocal, lens.maxFocal, lens.maxApMin, lens.maxApMax, lens.extender);
   const QString name = QString::fromLatin1(lens.name, int(strnlen(lens.name, sizeof lens.name)));
   if (!name.isEmpty()) setAsciiTag(*this, CorvidLensName, name);
   if (lens.focal > 0) exif_item_set_double(tags, CorvidLensFocal, lens.focal);

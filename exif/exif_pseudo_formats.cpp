@@ -55,6 +55,27 @@ QString lensSpecificationText(const EXIF_Table& table, qint32 key) {
   return text;
 }
 
+QString lensDescriptionText(float minFocal, float maxFocal, float maxApMin, float maxApMax, float extender) {
+  QString text;
+  if (maxFocal > -100 && maxFocal < -98) {
+    text = QStringLiteral("Unknown");
+  } else if (maxApMax < 100 && maxFocal > 1 && maxFocal < 10000 && maxApMax > 0.3f) {
+    const bool minFocalKnown = minFocal > 1 && minFocal < 10000;
+    if (std::fabs(maxFocal - minFocal) < 0.1f)
+      text = QStringLiteral("%1mm f/%2").arg(focalNumberText(maxFocal), focalNumberText(maxApMax));
+    else if (minFocalKnown && std::fabs(maxApMax - maxApMin) < 0.1f)
+      text = QStringLiteral("%1-%2mm f/%3")
+                 .arg(focalNumberText(minFocal), focalNumberText(maxFocal), lensApertureText(maxApMax));
+    else if (maxApMin < 100 && minFocalKnown && maxApMin > 0.3f)
+      text = QStringLiteral("%1-%2mm f/%3-%4")
+                 .arg(focalNumberText(minFocal), focalNumberText(maxFocal), lensApertureText(maxApMin),
+                      lensApertureText(maxApMax));
+  }
+  if (extender > 1 && std::fabs(extender - 1) > 0.1f)
+    text += QStringLiteral(" +%1x").arg(focalNumberText(extender));
+  return text;
+}
+
 void setFirstUsableTag(EXIFInfo& record, qint32 target, std::initializer_list<qint32> sources) {
   for (qint32 source : sources) {
     const QString text = exif_item_string(record.tags, source);

@@ -18,6 +18,10 @@ QString lensApertureText(float value);
 // The four reals of LensSpecification or DNGLensInfo as "24-70mm f/2.8";
 // empty unless the tag is real with at least four values.
 QString lensSpecificationText(const EXIF_Table& table, qint32 key);
+// The lens description of identified ranges: "50mm f/1.4", "24-70mm f/2.8",
+// "18-55mm f/3.5-5.6", "Unknown" for maxFocal -99, empty without usable
+// ranges; an extender factor over 1.1 adds " +1.4x".
+QString lensDescriptionText(float minFocal, float maxFocal, float maxApMin, float maxApMax, float extender);
 
 // Sets target to the first usable source: a text of two or more characters,
 // a real over 0 (mkAperture), an integer; leaves it unset when none is.

@@ -16,7 +16,8 @@ numerator/denominator pairs separated by blanks; floats and doubles as
 exiftool prints them; texts (type 2) as their bytes up to the first zero
 byte and bytes (type 7) as all their bytes, both with C escapes (\\n, \\t,
 \\\\ and \\xNN for any byte outside printable ASCII). A file without any
-of these tags is written as one line with the directory "-".
+Each file begins with a line of the directory "-" whose value is the EXIF
+byte order (II or MM; empty for a file without EXIF data).
 """
 import os
 import re
@@ -137,8 +138,7 @@ def main():
                                capture_output=True, text=True).stdout.strip()
         entries = verbose_entries(path)
         listed = listed_tags(path)
-        if not listed:
-            lines.append(f"{name}\t-\t0\t0\t0\t")
+        lines.append(f"{name}\t-\t0\t0\t0\t{order}")
         for group, tag in listed:
             e = entries.get((group, tag))
             if e is None:

@@ -10,8 +10,8 @@
 #include <QJsonDocument>
 
 #include "exif/exif_info.h"
-#include "exif/exif_pseudo_keys.h"
 #include "rawlib/corvid.h"
+#include "tools/kmo_probe/exif_command.h"
 #include "tools/kmo_probe/exif_record_json.h"
 #include "tools/kmo_probe/probe_commands.h"
 
@@ -77,35 +77,46 @@ int readRaw(const QString& path, EXIFInfo& record) {
 
 }  // namespace
 
+ExifReading readExifRecord(const QString& path, bool pseudo, EXIFInfo& record) {
+  ExifReading reading;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return reading;
+  const QByteArray bytes = file.readAll();
+  reading.readable = true;
+  reading.jpeg = isJpeg(bytes);
+  if (reading.jpeg)
+    reading.result = readJpeg(path, bytes, pseudo, record);
+  else if (pseudo)
+    reading.result = readRaw(path, record);
+  return reading;
+}
+
 int runExif(const Args& args) {
   ExifArgs a;
   if (!parseArgs(args, a)) {
     fprintf(stderr, "usage: kmo_probe exif FILE [--pseudo] [--json]\n");
     return 2;
   }
-  QFile file(a.file);
-  if (!file.open(QIODevice::ReadOnly)) {
+  EXIFInfo record;
+  const ExifReading reading = readExifRecord(a.file, a.pseudo, record);
+  if (!reading.readable) {
     fprintf(stderr, "kmo_probe exif: cannot read %s\n", qPrintable(a.file));
     return 1;
   }
-  const QByteArray bytes = file.readAll();
-  const bool jpeg = isJpeg(bytes);
-  if (!jpeg && !a.pseudo) {
+  if (!reading.jpeg && !a.pseudo) {
     fprintf(stderr, "kmo_probe exif: %s is not a JPEG file; a raw file is read with --pseudo\n",
             qPrintable(a.file));
     return 2;
   }
-
-  EXIFInfo record;
-  const int result = jpeg ? readJpeg(a.file, bytes, a.pseudo, record) : readRaw(a.file, record);
+  const char* format = reading.jpeg ? "jpeg" : "raw";
   if (a.json) {
     QJsonObject o = exifRecordJson(record);
     o.insert("file", a.file);
-    o.insert("format", jpeg ? "jpeg" : "raw");
-    o.insert("result", result);
+    o.insert("format", format);
+    o.insert("result", reading.result);
     fputs(QJsonDocument(o).toJson(QJsonDocument::Indented).constData(), stdout);
   } else {
-    printf("%s (%s): result %d\n", qPrintable(a.file), jpeg ? "jpeg" : "raw", result);
+    printf("%s (%s): result %d\n", qPrintable(a.file), format, reading.result);
     fputs(exifRecordText(record).toUtf8().constData(), stdout);
   }
   return 0;
