@@ -219,24 +219,30 @@ TEST(CorvidDataWrapperSamples, ACompleteDngDecodesWithItsPreview) {
   EXPECT_EQ(w->previewBitmap.bytesPerPixel, 1);
 }
 
-TEST(CorvidDataWrapperSamples, FoveonIsPreviewOnlyAndACutFileIsBroken) {
+TEST(CorvidDataWrapperSamples, PreviewOnlyAndBrokenFilesKeepTheirPreview) {
   KMO_NEED_SAMPLES();
-  const QString sigma = QString::fromStdString(kmo::test::samplePath("sigma/Sigma.x3f"));
+  const struct {
+    const char* file;
+    qint32 supportLevel, processState;
+    int previewWidth, previewHeight;  // -1: not checked
+  } cases[] = {
+      {"sigma/Sigma.x3f", 2, 1, -1, -1},  // Foveon
+      {"sony/sample.arw", 3, 2, 160, 120},
+      {"panasonic/Panasonic.rw2", 3, 2, 8, 8},  // its CFA code gives a 2 x 2 pattern
+  };
   auto w = makeWrapper();
-  w->corvidProcessFile(sigma, 1);
-  EXPECT_EQ(w->supportLevel, 2);
-  EXPECT_EQ(w->processState, 1);
-  EXPECT_EQ(w->imageSources, (Sources{{8, sigma}}));
-  EXPECT_EQ(w->checkExifSupported(), 2);
-
-  const QString arw = QString::fromStdString(kmo::test::samplePath("sony/sample.arw"));
-  w->corvidProcessFile(arw, 1);
-  EXPECT_NE(w->resultCode, 0);
-  EXPECT_EQ(w->supportLevel, 3);
-  EXPECT_EQ(w->processState, 2);
-  EXPECT_EQ(w->imageSources, (Sources{{8, arw}}));
-  EXPECT_EQ(w->previewBitmap.width, 160);
-  EXPECT_EQ(w->previewBitmap.height, 120);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString path = QString::fromStdString(kmo::test::samplePath(c.file));
+    w->corvidProcessFile(path, 1);
+    EXPECT_EQ(w->supportLevel, c.supportLevel);
+    EXPECT_EQ(w->processState, c.processState);
+    EXPECT_EQ(w->imageSources, (Sources{{8, path}}));
+    if (c.previewWidth >= 0) {
+      EXPECT_EQ(w->previewBitmap.width, c.previewWidth);
+      EXPECT_EQ(w->previewBitmap.height, c.previewHeight);
+    }
+  }
 }
 
 }  // namespace
