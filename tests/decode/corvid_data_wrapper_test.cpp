@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/corvid_option_bits.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/zip_writer.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
@@ -20,11 +20,7 @@ std::unique_ptr<CorvidData_wrapper> makeWrapper(quint32 bits = 0) {
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const std::vector<uint8_t>& bytes) {
-  const QString path = dir.filePath(name);
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-  return path;
+  return kmo::test::writeBytes(dir.filePath(name), bytes);
 }
 
 TEST(CorvidOptionBits, EachBitMapsOntoTheLibraryWords) {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
 
 #include "decode/corvid_data_wrapper.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
@@ -33,12 +33,7 @@ std::vector<uint8_t> nx1File() {
 
 TEST(SamsungNx1Seam, TheNx1LoaderReplacesTheLibrarysAndIsNotImplemented) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("nx1.srw");
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  const std::vector<uint8_t> bytes = nx1File();
-  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-  file.close();
+  const QString path = kmo::test::writeBytes(dir.filePath("nx1.srw"), nx1File());
 
   CorvidData_wrapper w(0, nullptr, 0, nullptr, 1.0f, nullptr);
   ASSERT_EQ(w.open_qfile(path), 0);
