@@ -95,8 +95,8 @@ function(kmo_test_program)
   set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
 endfunction()
 
-# Fails the configuration when any of the given targets reaches Qt Widgets
-# through its link libraries: the widget-free libraries and their tests stay
+# Fails the configuration when any of the given targets reaches Qt Widgets,
+# OpenGL or the GL scene library through its link libraries: the widget-free libraries and their tests stay
 # usable from worker code and testable without a window. Runs when the whole
 # tree is configured, so every target it walks exists.
 function(kmo_collect_links target out)
@@ -125,6 +125,10 @@ function(kmo_collect_links target out)
   set(${out} ${seen} PARENT_SCOPE)
 endfunction()
 
+# The libraries that widget-free code must never reach: Qt Widgets, Qt's
+# OpenGL module and the GL scene library.
+set(KMO_WIDGET_LIBRARIES Qt5::Widgets Qt5::OpenGL OpenGL::GL kmo_render)
+
 function(kmo_check_no_widgets)
   foreach(target IN LISTS ARGN)
     if(NOT TARGET ${target})
@@ -132,8 +136,10 @@ function(kmo_check_no_widgets)
     endif()
     set(reached "")
     kmo_collect_links(${target} reached)
-    if("Qt5::Widgets" IN_LIST reached)
-      message(FATAL_ERROR "${target} links Qt Widgets; it must stay widget-free")
-    endif()
+    foreach(forbidden IN LISTS KMO_WIDGET_LIBRARIES)
+      if(forbidden IN_LIST reached)
+        message(FATAL_ERROR "${target} links ${forbidden}; it must stay free of widgets and OpenGL")
+      endif()
+    endforeach()
   endforeach()
 endfunction()

@@ -1,0 +1,117 @@
+// Cutting a 32-bit bitmap (a decoded JPEG, PNG, TIFF or HEIF image, or an
+// embedded preview) into slices with its histogram.
+// oneTBB before Qt: Qt's "emit" keyword would break its headers.
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_reduce.h>
+#include <tbb/partitioner.h>
+#include <tbb/task_group.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cstring>
+
+#include "browse/opening/base/flip_orientation.h"
+#include "processing/raw_processor.h"
+#include "processing/sliced_image.h"
+#include "render/base/orientation_transform.h"
+
+namespace {
+
+// Rotation of each orientation 0..9: only turned images are transformed
+// here; a mirror alone is left to the display.
+constexpr int orientationAngle[10] = {0, 0, 0, 180, 180, 90, 90, 270, 270, 0};
+
+quint32 pixelAt(const uchar* row, int x) {
+  quint32 p;
+  std::memcpy(&p, row + 4 * x, 4);
+  return p;
+}
+
+// Bins 2..253 of channels 0 to 2 become the truncated mean of the five bins
+// around them; the outer two bins at each end are kept.
+void smoothInto(const QVector<hist_t<4>>& bins, code_histogram_t& histogram) {
+  if (histogram.bins.size() < 256) histogram.bins.resize(256);
+  for (int c = 0; c < 3; ++c) {
+    for (int b : {0, 1, 254, 255}) histogram.bins[b].c[c] = bins[b].c[c];
+    for (int b = 2; b <= 253; ++b) {
+      quint64 sum = 0;
+      for (int k = b - 2; k <= b + 2; ++k) sum += bins[k].c[c];
+      histogram.bins[b].c[c] = static_cast<quint32>(sum / 5);
+    }
+  }
+}
+
+}  // namespace
+
+void read_rgba_map1(const QRect& tileRect, data_slice_t* slice, const uchar* data, uint bytesPerLine,
+                    const QRect& innerRect, code_histogram_t& histogram) {
+  const int w = tileRect.width(), h = tileRect.height(), S = slice ? slice->size : 0;
+  if (!slice || !slice->data || !data || w <= 0 || h <= 0 || w > S || h > S) return;
+  hist_t<4>* bins = histogram.bins.data();
+  for (int r = 0; r < h; ++r) {
+    const uchar* src = data + static_cast<qptrdiff>(tileRect.top() + r) * bytesPerLine + 4 * tileRect.left();
+    uchar* dst = slice->row<uchar>(r);
+    std::memcpy(dst, src, 4 * static_cast<size_t>(w));
+    if (r >= innerRect.top() && r <= innerRect.bottom()) {
+      for (int x = innerRect.left(); x <= innerRect.right(); ++x) {
+        const uchar* p = dst + 4 * x;
+        ++bins[p[0]].c[0];
+        ++bins[p[1]].c[1];
+        ++bins[p[2]].c[2];
+      }
+    }
+    const quint32 last = pixelAt(dst, w - 1);
+    for (int x = w; x < std::min(w + 4, S); ++x) std::memcpy(dst + 4 * x, &last, 4);
+  }
+  const size_t padBytes = 4 * static_cast<size_t>(std::min(w + 4, S));
+  for (int r = h; r < std::min(h + 4, S); ++r)
+    std::memcpy(slice->row<uchar>(r), slice->row<uchar>(h - 1), padBytes);
+}
+
+int sliced_image_t::allocateAndReadRGBAHist(sliced_descr_t& descr, sliced_memory_manager& manager,
+                                            const QSize& size, uchar* data, uint bytesPerLine, uint flip,
+                                            code_histogram_t& histogram, bool smooth) {
+  const int orientation = kmo_flip2orientation(static_cast<int>(flip));
+  QImage turned;
+  const uchar* pixels = data;
+  uint pitch = bytesPerLine;
+  QSize shown = size;
+  if (orientationAngle[std::clamp(orientation, 0, 9)] != 0) {
+    const QImage source(data, size.width(), size.height(), static_cast<int>(bytesPerLine),
+                        QImage::Format_ARGB32);
+    turned = source.transformed(kmo_orientation2transform(orientation, 0), Qt::FastTransformation);
+    pixels = turned.constBits();
+    pitch = static_cast<uint>(turned.bytesPerLine());
+    shown = turned.size();
+  }
+
+  descr = sliced_descr_t(manager.sliceSize, shown.width(), shown.height(), 1.0f);
+  const int failed = allocate_std(manager, manager.sliceSize, descr.tileCount(), PIXEL_BYTE4);
+  if (failed) return failed;
+
+  const int n = std::min(descr.tileCount(), static_cast<int>(slices.size()));
+  data_slice_t* planeSlices = slices.data();  // detached once, before any job runs
+  const auto readTiles = [&](const tbb::blocked_range<int>& range, code_histogram_t partial) {
+    for (int i = range.begin(); i != range.end(); ++i)
+      read_rgba_map1(descr.tileRects[i], &planeSlices[i], pixels, pitch, descr.innerRects[i], partial);
+    return partial;
+  };
+  code_histogram_t counted;
+  if (KMO_RawProcessor::canMultitask(static_cast<int>(slices.size()))) {
+    tbb::task_group_context context;
+    counted = tbb::parallel_reduce(
+        tbb::blocked_range<int>(0, n, 1), code_histogram_t(), readTiles,
+        [](const code_histogram_t& a, const code_histogram_t& b) { return a + b; }, tbb::auto_partitioner(),
+        context);
+  } else {
+    counted = readTiles(tbb::blocked_range<int>(0, n, 1), code_histogram_t());
+  }
+
+  if (smooth) {
+    smoothInto(counted.bins, histogram);
+  } else {
+    histogram.count = 0;
+    histogram.bins = counted.bins;
+  }
+  return 0;
+}
