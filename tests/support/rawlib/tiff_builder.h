@@ -19,6 +19,10 @@ class TiffBuilder {
   // byte order; rationals take numerator/denominator pairs.
   class Ifd {
    public:
+    // A directory's values are encoded as they are added: a child of a
+    // big-endian file is made with Ifd(false).
+    Ifd() = default;
+    explicit Ifd(bool little_endian) : little(little_endian) {}
     Ifd& add(uint16_t tag, Type type, std::vector<int64_t> values);
     Ifd& addReal(uint16_t tag, Type type, std::vector<double> values);  // FLOAT, DOUBLE
     Ifd& addText(uint16_t tag, const std::string& text);              // ASCII, terminated
@@ -28,6 +32,7 @@ class TiffBuilder {
     Ifd& addRawEntry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
     // Directories pointed to by this entry (SubIFDs, ExifIFD, GPS, ...):
     // written after this directory, their offsets in the entry's values.
+    // Children holding values must be in this directory's byte order.
     Ifd& addChildren(uint16_t tag, std::vector<Ifd> children);
     // Image data: the strips are written after the directories and
     // StripOffsets/StripByteCounts (or TileOffsets/TileByteCounts) added.

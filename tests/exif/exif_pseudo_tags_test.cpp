@@ -1,0 +1,206 @@
+// File, image and combined pseudo tags and their number formats.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "exif/exif_info.h"
+#include "exif/exif_pseudo_formats.h"
+#include "exif/exif_pseudo_keys.h"
+
+namespace {
+
+using namespace exif_key;
+
+void setReals(EXIFInfo& r, qint32 key, QVector<double> values) {
+  EXIF_Entry e;
+  e.tag = key;
+  e.type = 5;
+  e.count = values.size();
+  e.reals = values;
+  r.tags.insert(key, e);
+}
+
+// A record holding n plain EXIF tags besides those a case adds.
+EXIFInfo recordWithTags(int n) {
+  EXIFInfo r;
+  for (int i = 0; i < n; i++) exif_item_set_int(r.tags, 0x100 + i, i);
+  return r;
+}
+
+TEST(ExifPseudoTags, ImageAndPrintSize) {
+  const QString inch = QStringLiteral("\"");
+  struct Case {
+    QSize size;
+    int dpi, unit;
+    QString printSize;
+  } cases[] = {
+      {{6000, 4000}, 300, 1, "50.8x33.9 cm @300ppi"},
+      {{6000, 4000}, 300, 2, "508.0x338.7 mm @300ppi"},
+      {{6000, 4000}, 300, 0, "20.0" + inch + "x13.3" + inch + " @300ppi"},
+      {{6000, 4000}, 10, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.unit);
+    EXIFInfo r;
+    r.fillPseudoTags(c.size, c.dpi, c.unit);
+    EXPECT_EQ(exif_item_string(r.tags, ImageSize), "6000x4000");
+    EXPECT_EQ(exif_item_string(r.tags, Megapixels), "24.0 Mpix");
+    EXPECT_EQ(exif_item_string(r.tags, PrintSize), c.printSize);
+  }
+  EXIFInfo r;
+  r.fillPseudoTags(QSize(0, 4000), 300, 0);
+  EXPECT_TRUE(r.tags.isEmpty());
+}
+
+TEST(ExifPseudoTags, CameraAndLensKeysNeedEightEntries) {
+  for (int n : {5, 6}) {
+    SCOPED_TRACE(n);
+    EXIFInfo r = recordWithTags(n);
+    setAsciiTag(r, Make, "Canon");
+    setAsciiTag(r, Model, "Canon EOS R5");
+    r.fillPseudoTags(QSize(10, 10), 300, 0);
+    EXPECT_TRUE(r.tags.contains(ImageSize));
+    EXPECT_EQ(r.tags.contains(CameraFromExif), n + 2 >= 8);
+  }
+}
+
+TEST(ExifPseudoTags, CameraNameFromMakeAndModel) {
+  struct Case {
+    QString make, model, camera;
+  } cases[] = {
+      {"Canon", "Canon EOS R5", "Canon EOS R5"},
+      {"NIKON CORPORATION", "NIKON Z 6", "NIKON Z 6"},
+      {"Sony", "ILCE-7M3", "Sony ILCE-7M3"},
+      {"Leica", "M10", "Leica M10"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model.toStdString());
+    EXIFInfo r = recordWithTags(6);
+    setAsciiTag(r, Make, c.make);
+    setAsciiTag(r, Model, c.model);
+    r.fillPseudoTags(QSize(), 0, 0);
+    EXPECT_EQ(exif_item_string(r.tags, CameraFromExif), c.camera);
+    EXPECT_EQ(exif_item_string(r.tags, Camera), c.camera);
+  }
+}
+
+TEST(ExifPseudoTags, LibraryCameraAndSerialNumbers) {
+  EXIFInfo r = recordWithTags(8);
+  setAsciiTag(r, CorvidMake, "Nikon");
+  setAsciiTag(r, CorvidModel, "D70");
+  setAsciiTag(r, CorvidNormalizedMake, "");
+  setAsciiTag(r, CorvidNormalizedModel, "D7");
+  exif_item_set_int(r.tags, SerialNumber, 123456);
+  r.fillPseudoTags(QSize(), 0, 0);
+  EXPECT_EQ(exif_item_string(r.tags, CameraFromCorvid), "Nikon D70");
+  EXPECT_EQ(exif_item_string(r.tags, Camera), "Nikon D70");
+  EXPECT_FALSE(r.tags.contains(NormalizedCamera));  // " D7" is too short
+  EXPECT_EQ(exif_item_string(r.tags, CameraSerial), "123456");
+}
+
+TEST(ExifPseudoTags, LensFromTheFirstSourceThatHasOne) {
+  struct Case {
+    const char* name;
+    void (*fill)(EXIFInfo&);
+    QString lens;
+  } cases[] = {
+      {"library description first",
+       [](EXIFInfo& r) {
+         setAsciiTag(r, CorvidLensDescription, "24-70mm f/2.8");
+         setAsciiTag(r, LensMake, "Canon");
+         setAsciiTag(r, LensModel, "RF24-70mm F2.8 L IS USM");
+       },
+       "24-70mm f/2.8"},
+      {"EXIF lens maker and model",
+       [](EXIFInfo& r) {
+         setAsciiTag(r, LensMake, "Canon");
+         setAsciiTag(r, LensModel, "RF24-70mm F2.8 L IS USM");
+       },
+       "Canon RF24-70mm F2.8 L IS USM"},
+      {"DNG lens information", [](EXIFInfo& r) { setReals(r, DNGLensInfo, {18, 55, 3.5, 5.6}); },
+       "18-55mm f/3.5-5.6"},
+      {"empty DNG lens information ends the search",
+       [](EXIFInfo& r) {
+         setReals(r, DNGLensInfo, {0, 0, 0, 0});
+         setReals(r, FocalLength, {50});
+       },
+       ""},
+      {"lens specification", [](EXIFInfo& r) { setReals(r, LensSpecification, {50, 50, 1.4, 1.4}); },
+       "50mm f/1.4"},
+      {"focal length and largest aperture",
+       [](EXIFInfo& r) {
+         setReals(r, FocalLength, {50});
+         setReals(r, MaxApertureValue, {0.97});
+       },
+       "50mm f/1.4"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r = recordWithTags(8);
+    c.fill(r);
+    r.fillPseudoTags(QSize(), 0, 0);
+    EXPECT_EQ(exif_item_string(r.tags, Lens), c.lens);
+  }
+}
+
+TEST(ExifPseudoTags, FNumberAndFocalLengthUsed) {
+  EXIFInfo r = recordWithTags(8);
+  setReals(r, ApertureValue, {5});
+  setReals(r, FocalLength, {24});
+  r.fillPseudoTags(QSize(), 0, 0);
+  EXPECT_FLOAT_EQ(float(exif_item_real(r.tags, FNumberUsed, 0)), 5.656854f);
+  EXPECT_EQ(exif_item_string(r.tags, FocalLengthUsed), "24");
+
+  setReals(r, FNumber, {0});
+  exif_item_set_double(r.tags, CorvidLensFNumber, 3.5f);
+  r.fillPseudoTags(QSize(), 0, 0);
+  EXPECT_FLOAT_EQ(float(exif_item_real(r.tags, FNumberUsed, 0)), 3.5f);
+}
+
+TEST(ExifPseudoFormats, NumbersAndLensTexts) {
+  EXPECT_EQ(mkAperture(0.04f), "0");
+  EXPECT_EQ(mkAperture(0.5f), "0.50");
+  EXPECT_EQ(mkAperture(2.8f), "2.8");
+  EXPECT_EQ(mkAperture(5.96f), "6");
+  EXPECT_EQ(mkAperture(-0.7f), "-0.70");
+  EXPECT_EQ(lensApertureText(0.05f), "0");
+  EXPECT_EQ(lensApertureText(5.6f), "5.6");
+  EXPECT_EQ(lensApertureText(3.95f), "4");
+  EXPECT_EQ(lensApertureText(11.3f), "11");
+
+  struct Case {
+    float minFocal, maxFocal, apMin, apMax, extender;
+    QString text;
+  } cases[] = {
+      {50, 50, 1.4f, 1.4f, 1, "50mm f/1.4"},
+      {24, 70, 2.8f, 2.8f, 1, "24-70mm f/2.8"},
+      {18, 55, 3.5f, 5.6f, 1, "18-55mm f/3.5-5.6"},
+      {70, 200, 2.8f, 2.8f, 1.4f, "70-200mm f/2.8 +1.4x"},
+      {0, -99, 0, 0, 1, "Unknown"},
+      {0, -99, 0, 0, 2, "Unknown +2x"},
+      {18, 55, 0, 0, 1.05f, ""},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(lensDescriptionText(c.minFocal, c.maxFocal, c.apMin, c.apMax, c.extender), c.text);
+}
+
+TEST(ExifPseudoTags, FileInformation) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("IMG_0001.CR3");
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(QByteArray(2048, 'x'));
+  f.close();
+  EXIFInfo r;
+  r.fillFileInfoPseudoTags(QFileInfo(path));
+  EXPECT_EQ(exif_item_string(r.tags, Folder), QDir::toNativeSeparators(QFileInfo(path).absolutePath()));
+  EXPECT_EQ(exif_item_string(r.tags, FileName), "IMG_0001.CR3");
+  EXPECT_EQ(exif_item_string(r.tags, FileBytes), "2048 bytes");
+  EXPECT_EQ(exif_item_string(r.tags, FileMegabytes), "0.002 Mb");
+  EXPECT_FALSE(exif_item_string(r.tags, FileModified).isEmpty());
+}
+
+}  // namespace

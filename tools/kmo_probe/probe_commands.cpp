@@ -1,0 +1,12 @@
+#include "tools/kmo_probe/probe_commands.h"
+
+namespace kmo_probe {
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table = {
+      {"exif", "FILE [--pseudo] [--json]", runExif},
+  };
+  return table;
+}
+
+}  // namespace kmo_probe

@@ -1,0 +1,22 @@
+#pragma once
+// The subcommands of kmo_probe: each takes the arguments after its name and
+// returns the program's exit code (0 printed, 1 the file cannot be read, 2
+// bad usage); the road's own result is part of what is printed.
+#include <string>
+#include <vector>
+
+namespace kmo_probe {
+
+using Args = std::vector<std::string>;
+
+struct Command {
+  const char* name;
+  const char* usage;  // arguments after the name
+  int (*run)(const Args& args);
+};
+
+const std::vector<Command>& commands();
+
+int runExif(const Args& args);
+
+}  // namespace kmo_probe
