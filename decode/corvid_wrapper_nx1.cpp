@@ -1,0 +1,3 @@
+#include "decode/corvid_data_wrapper.h"
+
+void CorvidData_wrapper::samsung_nx1_load_raw() { throw CORVID_EXC_NOT_IMPLEMENTED; }
