@@ -1,6 +1,20 @@
 #include "decode/corvid_data_wrapper.h"
 
+#include <cstring>
+
+#include "decode/corvid_option_bits.h"
+#include "decode/exif_entry_parser.h"
 #include "rawlib/core/dng_host_tiles.h"
+
+namespace {
+
+constexpr char kSamsungNx1Loader[] = "samsung3_load_raw()";
+
+Corvid::loader_fn nx1Loader() {
+  return static_cast<Corvid::loader_fn>(&CorvidData_wrapper::samsung_nx1_load_raw);
+}
+
+}  // namespace
 
 CorvidData_wrapper::CorvidData_wrapper(qint32 slot, std::atomic<qint32>* decodes, quint32 bits,
                                        char** customCameras, float coolscanGamma,
@@ -18,9 +32,11 @@ CorvidData_wrapper::CorvidData_wrapper(qint32 slot, std::atomic<qint32>* decodes
       optionBits(bits) {
   imgdata.options.coolscan_nef_gamma = coolscanGamma;
   if (customCameras) imgdata.options.custom_camera_strings = customCameras;
+  set_exifparser_handler(&exif_entry_parser, &exifTags);
   setCorvidFlags(bits);
   dngHost.reset(new corvid_dng::corvid_host());
   set_dng_host(dngHost.get());
+  if (bits & CORVID_FLAG_DNGSDK_ALL) imgdata.options.dng_sdk_flags = kDngSdkAllKinds;
 }
 
 CorvidData_wrapper::~CorvidData_wrapper() {
@@ -28,9 +44,17 @@ CorvidData_wrapper::~CorvidData_wrapper() {
   dngHost.reset();
 }
 
-void CorvidData_wrapper::setCorvidFlags(quint32 bits) { optionBits = bits; }
+void CorvidData_wrapper::setCorvidFlags(quint32 bits) {
+  optionBits = bits;
+  const CorvidOptionWords words = corvidOptionWords(bits);
+  imgdata.options.options = words.options;
+  imgdata.options.rawspeed_flags = words.rawspeed;
+  imgdata.output.use_p1_correction = words.p1Correction;
+}
 
-void CorvidData_wrapper::setVendorDNGOptions(const QString&) {}
+void CorvidData_wrapper::setVendorDNGOptions(const QString& text) {
+  vendorDNGOptions = parseVendorDNGOptions(text);
+}
 
 void CorvidData_wrapper::recycle() {
   Corvid::recycle();
@@ -39,10 +63,25 @@ void CorvidData_wrapper::recycle() {
 }
 
 int CorvidData_wrapper::open_datastream(Corvid_abstract_datastream* stream) {
-  return Corvid::open_datastream(stream);
+  const int result = Corvid::open_datastream(stream);
+  corvid_decoder_info_t info;
+  if (get_decoder_info(&info) == CORVID_SUCCESS && info.decoder_name &&
+      strcmp(info.decoder_name, kSamsungNx1Loader) == 0) {
+    load_raw = nx1Loader();
+    return CORVID_SUCCESS;
+  }
+  return result;
 }
 
 int CorvidData_wrapper::get_decoder_info(corvid_decoder_info_t* info) {
+  if (!info) return CORVID_UNSPECIFIED_ERROR;
+  info->decoder_name = nullptr;
+  if (!load_raw) return CORVID_OUT_OF_ORDER_CALL;
+  if (load_raw == nx1Loader()) {
+    info->decoder_name = "samsung_nx1_load_raw()";
+    info->decoder_flags = 0;
+    return CORVID_SUCCESS;
+  }
   return Corvid::get_decoder_info(info);
 }
 

@@ -15,6 +15,7 @@
 #include "exif/exif_entry.h"
 #include "rawlib/corvid.h"
 
+class Corvid_limited_file_datastream;
 class KMO_CorvidMultiCache;
 namespace corvid_dng {
 class dng_host;
@@ -62,6 +63,7 @@ class CorvidData_wrapper : public Corvid {
 
   static constexpr qint64 kDefaultMaxRawPixels = 209715200;  // 200 x 2^20
   static constexpr long long kThumbSizeLimit = 128000000;
+  static constexpr unsigned kDngSdkAllKinds = 63;  // every kind of DNG through the DNG host
 
   CorvidData_wrapper(qint32 slotIndex, std::atomic<qint32>* activeDecodes, quint32 optionBits,
                      char** customCameras, float coolscanGamma, KMO_CorvidMultiCache* ownerCache);
@@ -108,8 +110,14 @@ class CorvidData_wrapper : public Corvid {
   void pana8_decode_loop(void* param) override;
 
  private:
-  void resetFileData();
-  void decodePreview(const QString& path, qint32 previewMegapixels);
+  std::unique_ptr<Corvid_limited_file_datastream> createStream(const QByteArray& path, int* code);
+  int openStream(std::unique_ptr<Corvid_limited_file_datastream> stream);
+  // The embedded preview: unpacked when the library found one that fits,
+  // then decoded. A failure only logs.
   void unpackPreview(const QString& path, qint32 previewMegapixels, const char* failureText);
-  unsigned vendorDNGExtraOptions() const;
+  void decodePreview(qint32 previewMegapixels);
+  // Options and DNG host use for this file only (DNG files).
+  void applyPerFileDNGOptions();
+  void finishPhaseOne(const QString& path);
+  void finishDecode(const QString& path);
 };

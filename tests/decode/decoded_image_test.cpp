@@ -1,10 +1,143 @@
 #include <gtest/gtest.h>
 
 #include "decode/decoded_image.h"
+#include "decode/jpeg_item.h"
 
-TEST(DecodedImage, NewRecordIsEmpty) {
-  decoded_image_t image;
-  EXPECT_EQ(image.bitmap.memory, nullptr);
-  EXPECT_EQ(image.bitmap.bytesPerPixel, 1);
-  EXPECT_FALSE(image.color.imageSize.isValid());
+namespace {
+
+void setGeometry(unaligned_data_t& b, qint32 width, qint32 height, qint32 pitch) {
+  b.width = width;
+  b.height = height;
+  b.pitch = pitch;
 }
+
+TEST(UnalignedData, NeedIsPixelsPlusHeadroomAndTheBlockIsReusedUntilOutgrown) {
+  decoded_image_t image;
+  setGeometry(image.bitmap, 100, 100, 400);
+  ASSERT_TRUE(image.bitmap.ensureCapacity());
+  EXPECT_EQ(image.bitmap.capacity, 1087552u);
+  EXPECT_EQ(image.bitmap.data, image.bitmap.memory);
+  void* first = image.bitmap.memory;
+
+  image.clear();
+  EXPECT_EQ(image.bitmap.memory, first);
+  setGeometry(image.bitmap, 50, 50, 200);
+  ASSERT_TRUE(image.bitmap.ensureCapacity());
+  EXPECT_EQ(image.bitmap.memory, first);
+  EXPECT_EQ(image.bitmap.capacity, 1087552u);
+
+  setGeometry(image.bitmap, 1000, 1000, 4000);
+  ASSERT_TRUE(image.bitmap.ensureCapacity());
+  EXPECT_EQ(image.bitmap.capacity, 4000u * 1000u + 1047552u);
+  image.bitmap.data[image.bitmap.capacity - 1] = 1;  // the whole need is writable
+}
+
+TEST(UnalignedData, ANeedBeyondThirtyTwoBitsIsRefusedAndLeavesNoMemory) {
+  unaligned_data_t b;
+  setGeometry(b, 10, 10, 40);
+  ASSERT_TRUE(b.ensureCapacity());
+  setGeometry(b, 65535, 20000, 65535 * 4);
+  EXPECT_FALSE(b.ensureCapacity());
+  EXPECT_EQ(b.memory, nullptr);
+  EXPECT_EQ(b.data, nullptr);
+  EXPECT_EQ(b.capacity, 0u);
+  setGeometry(b, 10, -5, 40);
+  EXPECT_FALSE(b.ensureCapacity());
+}
+
+TEST(DecodedImage, NewAndClearedRecordsAreEmptyWithUnitScaleAndInvalidSize) {
+  decoded_image_t image;
+  for (int pass = 0; pass < 2; pass++) {
+    SCOPED_TRACE(pass);
+    EXPECT_EQ(image.bitmap.bytesPerPixel, 1);
+    EXPECT_EQ(image.bitmap.scale, 1.0f);
+    EXPECT_EQ(image.bitmap.width, 0);
+    EXPECT_EQ(image.color.flags, 0u);
+    EXPECT_EQ(image.color.imageSize, QSize(-1, -1));
+    EXPECT_TRUE(image.meta.xmp.isEmpty());
+    EXPECT_EQ(image.decodeResult, 0);
+    image.bitmap.bytesPerPixel = 4;
+    image.bitmap.scale = 2;
+    image.bitmap.sourceWidth = 9;
+    image.color.flags = RGBCI_SIZE;
+    image.color.imageSize = QSize(3, 4);
+    image.color.iccProfile = "icc";
+    image.meta.xmp = "<x/>";
+    image.meta.exif.tags[1] = EXIF_Entry();
+    image.decodeResult = 3;
+    image.clear();
+  }
+  EXPECT_TRUE(image.meta.exif.tags.isEmpty());
+  EXPECT_TRUE(image.color.iccProfile.isEmpty());
+}
+
+TEST(DecodedImage, CopiedColourRecordDropsItsExifButCopiedMetadataKeepsIt) {
+  rgb_color_info_t color;
+  color.flags = RGBCI_ICC;
+  color.iccProfile = "profile";
+  color.exif.tags[271] = EXIF_Entry();
+  const rgb_color_info_t colorCopy(color);
+  EXPECT_EQ(colorCopy.flags, RGBCI_ICC);
+  EXPECT_EQ(colorCopy.iccProfile, QByteArray("profile"));
+  EXPECT_TRUE(colorCopy.exif.tags.isEmpty());
+
+  JPEG_Meta_data meta;
+  meta.exif.tags[271] = EXIF_Entry();
+  const JPEG_Meta_data metaCopy(meta);
+  EXPECT_TRUE(metaCopy.exif.tags.contains(271));
+}
+
+TEST(DecodedImage, ColourTagRemovalDropsOnlyColourTagsAndEmptiesBlockAndText) {
+  JPEG_Meta_data meta;
+  for (qint32 key : {34675, 318, 319, 42240, 0x10001, 40961, 271, 0x10002}) meta.exif.tags[key] = EXIF_Entry();
+  meta.block = "b";
+  meta.text = "t";
+  meta.xmp = "x";
+  exif_remove_color_tags(meta);
+  EXPECT_EQ(meta.exif.tags.keys().size(), 2);
+  EXPECT_TRUE(meta.exif.tags.contains(271));
+  EXPECT_TRUE(meta.exif.tags.contains(0x10002));
+  EXPECT_TRUE(meta.block.isEmpty());
+  EXPECT_TRUE(meta.text.isEmpty());
+  EXPECT_EQ(meta.xmp, QByteArray("x"));
+}
+
+TEST(JpegItem, ReleaseFreesPixelsAndFileButKeepsTheCapacityCount) {
+  JpegItem item;
+  item.stamp = 121;
+  item.fileName = "/a/B.jpg";
+  item.state = 1;
+  item.fileBuffer = static_cast<quint8*>(std::malloc(64));
+  item.fileBufferSize = 64;
+  item.fileBytes = 60;
+  setGeometry(item.image.bitmap, 10, 10, 40);
+  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
+  item.release(-1);
+  EXPECT_EQ(item.image.bitmap.memory, nullptr);
+  EXPECT_EQ(item.image.bitmap.data, nullptr);
+  EXPECT_EQ(item.image.bitmap.capacity, 400u + 1047552u);
+  EXPECT_EQ(item.image.bitmap.bytesPerPixel, 1);
+  EXPECT_EQ(item.fileBuffer, nullptr);
+  EXPECT_EQ(item.fileBytes + item.fileBufferSize, 0u);
+  EXPECT_EQ(item.state, -1);
+  EXPECT_TRUE(item.fileName.isEmpty());
+  EXPECT_EQ(item.stamp, 0u);
+  // The next decode takes a fresh block.
+  ASSERT_TRUE(item.image.bitmap.ensureCapacity());
+}
+
+TEST(JpegItem, SlotsMoveWithTheirBlocksAndNeverShareOne) {
+  std::vector<JpegItem> cache(1);
+  setGeometry(cache[0].image.bitmap, 10, 10, 40);
+  ASSERT_TRUE(cache[0].image.bitmap.ensureCapacity());
+  cache[0].fileBuffer = static_cast<quint8*>(std::malloc(8));
+  void* block = cache[0].image.bitmap.memory;
+  cache.reserve(8);
+  EXPECT_EQ(cache[0].image.bitmap.memory, block);
+  JpegItem moved(std::move(cache[0]));
+  EXPECT_EQ(moved.image.bitmap.memory, block);
+  EXPECT_EQ(cache[0].image.bitmap.memory, nullptr);
+  EXPECT_EQ(cache[0].fileBuffer, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+#include "decode/jpeg_decompressor.h"
+
+#include <cstddef>
+
+namespace {
+
+KMO_JpegDecompressor* owner(j_common_ptr info) {
+  return static_cast<KMO_JpegDecompressor*>(info->client_data);
+}
+
+}  // namespace
+
+KMO_JpegDecompressor::KMO_JpegDecompressor() {
+  cinfo.err = jpeg_std_error(&err_);
+  err_.error_exit = &KMO_JpegDecompressor::errorExit;
+  err_.emit_message = &KMO_JpegDecompressor::emitMessage;
+  cinfo.client_data = this;
+  if (setjmp(jump_)) return;
+  jpeg_create_decompress(&cinfo);
+  cinfo.client_data = this;
+  created_ = true;
+}
+
+KMO_JpegDecompressor::~KMO_JpegDecompressor() { destroy(); }
+
+void KMO_JpegDecompressor::errorExit(j_common_ptr info) { std::longjmp(owner(info)->jump_, 1); }
+
+void KMO_JpegDecompressor::emitMessage(j_common_ptr info, int level) {
+  if (level < 0) owner(info)->warnings++;
+}
+
+bool KMO_JpegDecompressor::readHeader(const unsigned char* data, unsigned long size) {
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  jpeg_mem_src(&cinfo, data, size);
+  return jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
+}
+
+bool KMO_JpegDecompressor::start() {
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  return jpeg_start_decompress(&cinfo) == TRUE;
+}
+
+bool KMO_JpegDecompressor::readRow(JSAMPROW row) {
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  JSAMPROW rows[1] = {row};
+  return jpeg_read_scanlines(&cinfo, rows, 1) == 1;
+}
+
+bool KMO_JpegDecompressor::finish() {
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  return jpeg_finish_decompress(&cinfo) == TRUE;
+}
+
+void KMO_JpegDecompressor::destroy() {
+  if (!created_) return;
+  created_ = false;
+  jpeg_destroy_decompress(&cinfo);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// A libjpeg decompressor whose fatal errors end the step that raised them
+// instead of the process: libjpeg leaves by a long jump, which lands back in
+// that step, and the step answers false. No C++ object with a destructor
+// lives between a jump and its target. Warnings (damaged or cut data) are
+// counted, never printed.
+#include <csetjmp>
+#include <cstdio>
+
+#include <jpeglib.h>
+
+class KMO_JpegDecompressor {
+ public:
+  KMO_JpegDecompressor();
+  ~KMO_JpegDecompressor();
+  KMO_JpegDecompressor(const KMO_JpegDecompressor&) = delete;
+  KMO_JpegDecompressor& operator=(const KMO_JpegDecompressor&) = delete;
+
+  bool created() const { return created_; }
+  // Memory source over data (kept by the caller) and the header; false
+  // unless a JPEG image header was found.
+  bool readHeader(const unsigned char* data, unsigned long size);
+  bool start();
+  // One output row; false when it did not decode.
+  bool readRow(JSAMPROW row);
+  bool finish();
+  // Releases libjpeg's memory now; the destructor would do the same.
+  void destroy();
+
+  jpeg_decompress_struct cinfo;
+  int warnings = 0;
+
+ private:
+  static void errorExit(j_common_ptr info);
+  static void emitMessage(j_common_ptr info, int level);
+  jpeg_error_mgr err_;
+  std::jmp_buf jump_;
+  bool created_ = false;
+};

@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+#include "decode/corvid_data_wrapper.h"
+#include "decode/corvid_option_bits.h"
+#include "tests/support/decode/zip_writer.h"
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+using Sources = QList<QPair<qint32, QString>>;
+
+std::unique_ptr<CorvidData_wrapper> makeWrapper(quint32 bits = 0) {
+  return std::make_unique<CorvidData_wrapper>(0, nullptr, bits, nullptr, 1.0f, nullptr);
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const std::vector<uint8_t>& bytes) {
+  const QString path = dir.filePath(name);
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+  return path;
+}
+
+TEST(CorvidOptionBits, EachBitMapsOntoTheLibraryWords) {
+  const struct {
+    quint32 bits;
+    unsigned options, rawspeed;
+    int p1;
+  } cases[] = {
+      {0, 0x40088, 0, 0},
+      {0x80, 0x40A88, 0, 0},
+      {0x800, 0x840088, 0, 0},
+      {0x400000, 0x40089, 0, 0},
+      {0x400, 0x48088, 0, 0},
+      {0x200000, 0x8044088, 0, 0},
+      {0x1000, 0x344088, 0, 0},
+      {0x201000, 0x8044088, 0, 0},  // every opcode stage wins over stage 3
+      {0xFC000, 0x40088, 0x707, 0},
+      {0x4000 | 0x80000, 0x40088, 0x401, 0},
+      {0x100000, 0x40088, 0, 1},
+      {0x1 | 0x2 | 0x4 | 0x10, 0x40088, 0, 0},  // not option-word bits
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.bits);
+    const CorvidOptionWords words = corvidOptionWords(c.bits);
+    EXPECT_EQ(words.options, c.options);
+    EXPECT_EQ(words.rawspeed, c.rawspeed);
+    EXPECT_EQ(words.p1Correction, c.p1);
+  }
+}
+
+TEST(CorvidOptionBits, OnlyTheConstructorChoosesTheDngHostUse) {
+  auto plain = makeWrapper(0);
+  const unsigned libraryDefault = plain->imgdata.options.dng_sdk_flags;
+  auto all = makeWrapper(0x2 | 0x80 | 0x100000);
+  EXPECT_EQ(all->imgdata.options.dng_sdk_flags, CorvidData_wrapper::kDngSdkAllKinds);
+  EXPECT_EQ(all->imgdata.options.options, 0x40A88u);
+  EXPECT_EQ(all->imgdata.output.use_p1_correction, 1);
+  EXPECT_NE(all->dngHost, nullptr);
+
+  plain->setCorvidFlags(0x2 | 0x8000);
+  EXPECT_EQ(plain->imgdata.options.dng_sdk_flags, libraryDefault);
+  EXPECT_EQ(plain->imgdata.options.rawspeed_flags, 0x2u);
+  EXPECT_EQ(plain->optionBits, 0x8002u);
+  all->setCorvidFlags(0);
+  EXPECT_EQ(all->imgdata.options.options, 0x40088u);
+  EXPECT_EQ(all->imgdata.output.use_p1_correction, 0);
+  EXPECT_EQ(all->imgdata.options.dng_sdk_flags, CorvidData_wrapper::kDngSdkAllKinds);
+}
+
+TEST(VendorDNGOptions, ParsedAsLowerCaseVendorsAndSearchedInKeyOrder) {
+  auto w = makeWrapper();
+  w->setVendorDNGOptions("Leica:1;hasselblad:6;;odd;a:b:c;x:y;LEICA:3");
+  const QMap<QString, quint32> expected{{"leica", 3}, {"hasselblad", 6}, {"x", 0}};
+  EXPECT_EQ(w->vendorDNGOptions, expected);
+
+  const QMap<QString, quint32> vendors = parseVendorDNGOptions("leica:1;le:2");
+  EXPECT_EQ(vendorDNGExtraOptions(vendors, "leica"), 0x2000u) << "le sorts before leica";
+  EXPECT_EQ(vendorDNGExtraOptions(vendors, "hasselblad"), 0u);
+  EXPECT_EQ(vendorDNGExtraOptions(parseVendorDNGOptions("has:15"), "hasselblad"), 0x7000u);
+  EXPECT_EQ(vendorDNGExtraOptions(parseVendorDNGOptions("Has:1"), "Hasselblad"), 0u)
+      << "the search is case-sensitive on the lower-cased maker";
+}
+
+TEST(CorvidDataWrapper, AFileTooShortToSniffFailsToOpen) {
+  QTemporaryDir dir;
+  auto w = makeWrapper();
+  w->corvidProcessFile(writeFile(dir, "four.raw", {1, 2, 3, 4}), 1);
+  EXPECT_EQ(w->resultCode, CORVID_IO_ERROR);
+  EXPECT_EQ(w->supportLevel, 3);
+  EXPECT_EQ(w->processState, 2);
+  EXPECT_TRUE(w->imageSources.isEmpty());
+  w->corvidProcessFile(dir.filePath("missing.raw"), 1);
+  EXPECT_EQ(w->resultCode, CORVID_IO_ERROR);
+}
+
+TEST(CorvidDataWrapper, RawPixelLimitIsInclusive) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));
+  auto w = makeWrapper();
+  w->maxRawPixels = 64 * 48;
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->resultCode, 0);
+  EXPECT_EQ(w->processState, 8);
+  EXPECT_EQ(w->supportLevel, 0);
+  EXPECT_EQ(w->imageSources, (Sources{{1, path}}));
+  EXPECT_FALSE(w->exifTags.isEmpty());
+
+  w->maxRawPixels = 64 * 48 - 1;
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->processState, 1);
+  EXPECT_EQ(w->supportLevel, 2);
+  EXPECT_EQ(w->imageSources, (Sources{{8, path}}));
+}
+
+TEST(CorvidDataWrapper, DisabledRawDecodingLeavesThePreviewOnly) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));
+  auto w = makeWrapper(0x10);
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->supportLevel, 2);
+  EXPECT_EQ(w->processState, 1);
+  EXPECT_EQ(w->resultCode, 0);
+  w->setCorvidFlags(0);
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->processState, 8);
+}
+
+TEST(CorvidDataWrapper, ACancelledDecodeAddsNoImageSource) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));
+  auto w = makeWrapper();
+  w->imgdata.options.dng_sdk_flags = 0;  // the library's own DNG loader, which polls the request
+  // The request comes from another thread while the raw data is loading.
+  w->set_progress_handler(
+      [](void* data, int stage, int, int) {
+        if (stage == CORVID_PROGRESS_LOAD_RAW) static_cast<CorvidData_wrapper*>(data)->setCancelFlag();
+        return 0;
+      },
+      w.get());
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->resultCode, CORVID_CANCELLED_BY_CALLBACK);
+  EXPECT_EQ(w->processState, 16);
+  EXPECT_TRUE(w->imageSources.isEmpty());
+  w->set_progress_handler(nullptr, nullptr);
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->processState, 8);
+}
+
+TEST(CorvidDataWrapper, ARawFileInsideAnEipPackageIsReadInPlace) {
+  QTemporaryDir dir;
+  const std::vector<uint8_t> dng = kmo::test::makeSmallDng(true, 64, 48);
+  const std::vector<kmo::test::ZipMember> members = {{"meta.xml", {1, 2, 3}}, {"0.IIQ", dng}};
+  const QString package = writeFile(dir, "p.eip", kmo::test::buildZip(members).bytes);
+  auto w = makeWrapper();
+  ASSERT_EQ(w->open_qfile(package), 0);
+  EXPECT_STREQ(w->imgdata.identity.model, "Fixture One");
+  EXPECT_EQ(w->internal_data.input->size(), qint64(dng.size()));
+  EXPECT_EQ(w->internal_data.input_internal, 1);
+  EXPECT_EQ(w->unpack(), 0);
+  w->recycle();
+  EXPECT_EQ(w->internal_data.input, nullptr);
+
+  // A zip whose version byte is not 20 goes to the library as it is.
+  const QString plainZip = writeFile(dir, "p.zip", kmo::test::buildZip(members, 10).bytes);
+  EXPECT_EQ(w->open_qfile(plainZip), CORVID_FILE_UNSUPPORTED);
+  EXPECT_EQ(w->internal_data.input_internal, 0);
+
+  // A window opened by hand, without a package lookup.
+  const kmo::test::ZipLayout layout = kmo::test::buildZip(members);
+  const QString other = writeFile(dir, "q.bin", layout.bytes);
+  EXPECT_EQ(w->open_ldatastream(other, layout.dataOffsets[1], qint64(dng.size())), 0);
+  EXPECT_STREQ(w->imgdata.identity.model, "Fixture One");
+  EXPECT_EQ(w->open_ldatastream(dir.filePath("none"), 0, 0), CORVID_IO_ERROR);
+}
+
+TEST(CorvidDataWrapper, RecycleDropsSourcesAndTagsButKeepsThePreviewBlock) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));
+  auto w = makeWrapper();
+  w->previewBitmap.width = w->previewBitmap.height = w->previewBitmap.pitch = 4;
+  ASSERT_TRUE(w->previewBitmap.ensureCapacity());
+  w->corvidProcessFile(path, 1);
+  ASSERT_EQ(w->processState, 8);
+  w->recycle();
+  EXPECT_TRUE(w->imageSources.isEmpty());
+  EXPECT_TRUE(w->exifTags.isEmpty());
+  EXPECT_NE(w->previewBitmap.memory, nullptr);
+  EXPECT_EQ(w->processState, 8);
+}
+
+// Real camera files.
+TEST(CorvidDataWrapperSamples, ACompleteDngDecodesWithItsPreview) {
+  KMO_NEED_SAMPLES();
+  const QString path = QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng"));
+  auto w = makeWrapper();
+  w->corvidProcessFile(path, 1);
+  EXPECT_EQ(w->resultCode, 0);
+  EXPECT_EQ(w->processState, 8);
+  EXPECT_EQ(w->supportLevel, 0);
+  EXPECT_EQ(w->imageSources, (Sources{{1, path}}));
+  EXPECT_EQ(w->previewBitmap.width, 1024);
+  EXPECT_EQ(w->previewBitmap.height, 683);
+  EXPECT_EQ(w->previewBitmap.pitch, 4224);
+  EXPECT_EQ(w->previewBitmap.bytesPerPixel, 4);
+  EXPECT_TRUE(w->imgdata.process_warnings & 0x20000) << "decoded by the DNG host";
+  EXPECT_EQ(w->exifTags.value(0x010F).text, "Canon");
+
+  // Without a preview budget the preview is not decoded.
+  w->corvidProcessFile(path, 0);
+  EXPECT_EQ(w->processState, 8);
+  EXPECT_EQ(w->previewBitmap.width, 0);
+  EXPECT_EQ(w->previewBitmap.bytesPerPixel, 1);
+}
+
+TEST(CorvidDataWrapperSamples, FoveonIsPreviewOnlyAndACutFileIsBroken) {
+  KMO_NEED_SAMPLES();
+  const QString sigma = QString::fromStdString(kmo::test::samplePath("sigma/Sigma.x3f"));
+  auto w = makeWrapper();
+  w->corvidProcessFile(sigma, 1);
+  EXPECT_EQ(w->supportLevel, 2);
+  EXPECT_EQ(w->processState, 1);
+  EXPECT_EQ(w->imageSources, (Sources{{8, sigma}}));
+  EXPECT_EQ(w->checkExifSupported(), 2);
+
+  const QString arw = QString::fromStdString(kmo::test::samplePath("sony/sample.arw"));
+  w->corvidProcessFile(arw, 1);
+  EXPECT_NE(w->resultCode, 0);
+  EXPECT_EQ(w->supportLevel, 3);
+  EXPECT_EQ(w->processState, 2);
+  EXPECT_EQ(w->imageSources, (Sources{{8, arw}}));
+  EXPECT_EQ(w->previewBitmap.width, 160);
+  EXPECT_EQ(w->previewBitmap.height, 120);
+}
+
+}  // namespace

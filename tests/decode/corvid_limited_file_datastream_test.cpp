@@ -1,0 +1,64 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <vector>
+
+#include "decode/corvid_limited_file_datastream.h"
+
+namespace {
+
+class LimitedStream : public testing::Test {
+ protected:
+  void SetUp() override {
+    path_ = dir_.filePath("file.bin").toUtf8();
+    QFile file(QString::fromUtf8(path_));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 100; i++) file.putChar(char(i));
+  }
+  QTemporaryDir dir_;
+  QByteArray path_;
+};
+
+TEST_F(LimitedStream, AWindowMovesPositionsSizeAndEndButNotReads) {
+  Corvid_limited_file_datastream s(path_.constData());
+  ASSERT_TRUE(s.valid());
+  s.setWindow(10, 20);
+  EXPECT_EQ(s.size(), 20);
+  ASSERT_EQ(s.seek(0, SEEK_SET), 0);
+  EXPECT_EQ(s.tell(), 0);
+  EXPECT_EQ(s.get_char(), 10);
+  EXPECT_EQ(s.eof(), 0);
+
+  ASSERT_EQ(s.seek(-5, SEEK_END), 0);
+  EXPECT_EQ(s.tell(), 15);
+  EXPECT_EQ(s.get_char(), 25);
+  ASSERT_EQ(s.seek(0, SEEK_END), 0);
+  EXPECT_EQ(s.tell(), 20);
+  EXPECT_EQ(s.eof(), 1) << "the member ends although the file goes on";
+
+  unsigned char after[4] = {};
+  EXPECT_EQ(s.read(after, 1, 4), 4);
+  EXPECT_EQ(after[0], 30);
+  EXPECT_EQ(after[3], 33);
+  ASSERT_EQ(s.seek(-10, SEEK_CUR), 0);
+  EXPECT_EQ(s.tell(), 14);
+}
+
+TEST_F(LimitedStream, WithoutALengthTheWindowRunsToTheEndOfTheFile) {
+  Corvid_limited_file_datastream s(path_.constData());
+  EXPECT_EQ(s.size(), 100);
+  ASSERT_EQ(s.seek(0, SEEK_END), 0);
+  EXPECT_EQ(s.tell(), 100);
+  EXPECT_EQ(s.get_char(), -1);
+  EXPECT_NE(s.eof(), 0);
+
+  s.setWindow(40, 0);
+  ASSERT_EQ(s.seek(2, SEEK_SET), 0);
+  EXPECT_EQ(s.get_char(), 42);
+  ASSERT_EQ(s.seek(-1, SEEK_END), 0);
+  EXPECT_EQ(s.tell(), 59);
+  EXPECT_EQ(s.eof(), 0);
+}
+
+}  // namespace
