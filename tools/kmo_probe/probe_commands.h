@@ -18,5 +18,6 @@ struct Command {
 const std::vector<Command>& commands();
 
 int runExif(const Args& args);
+int runRaw(const Args& args);
 
 }  // namespace kmo_probe
