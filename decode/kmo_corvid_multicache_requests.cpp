@@ -53,15 +53,9 @@ void KMO_CorvidMultiCache::openFile_ex(const QString& file, const QString& secon
         return;
       }
       qDebug() << "Reload flag set, clearing existing cached entry" << i;
-      if (slot.state == RAW_SLOT_IN_USE) {
-        // The display still shows this decoder: forget the name only and
-        // decode the file again elsewhere.
-        dropName(slot);
-        continue;
-      }
-      slot.name.clear();
-      slot.lname.clear();
-      slot.stamp = 0;
+      dropName(slot);
+      // The display still shows this decoder: the file is decoded again elsewhere.
+      if (slot.state == RAW_SLOT_IN_USE) continue;
       scan.smallestStamp = 0;
       scan.reuse = i;
       continue;

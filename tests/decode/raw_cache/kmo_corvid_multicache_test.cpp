@@ -1,6 +1,7 @@
 // Requests and results of the raw image cache, with scripted decodes.
 #include <gtest/gtest.h>
 
+#include <QMetaMethod>
 #include <QRegularExpression>
 
 #include <memory>
@@ -63,6 +64,17 @@ TEST_F(RawCache, StartsWithOneDecoderAndFiveWorkers) {
   TearDown();
   cache.reset(new KMO_CorvidMultiCache(2, 4, 160, 0, nullptr, 2.2f, 32 * 1024));
   EXPECT_EQ(Peer::slotReserve(*cache), 130) << "32 GiB: 5 x 32 - 30";
+}
+
+TEST_F(RawCache, SignalsAndSlotsKeepTheirMetaObjectOrder) {
+  make(2, 4);
+  const QMetaObject& mo = KMO_CorvidMultiCache::staticMetaObject;
+  QStringList names;
+  for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) names << QString::fromLatin1(mo.method(i).name());
+  EXPECT_EQ(names, QStringList({"cancelledFile", "processedFile", "processedFileJpegExists", "processedFile2",
+                                "processedFile2JpegExists", "corvidBusy", "corvidBusy2", "prefetchFile3", "openFile2",
+                                "fileProcessed"}));
+  EXPECT_NE(QMetaType::type("CorvidData_wrapper*"), QMetaType::UnknownType);
 }
 
 TEST_F(RawCache, DisplayRequestDecodesOnceAndIsThenServedFromItsSlot) {
@@ -132,6 +144,8 @@ TEST_F(RawCache, EmptiedBusySlotStaysBusyAndANewRequestGetsItsOwnDecode) {
   const int first = script.started()[0].slotIndex;
   Peer::clearCacheIndex(*cache, first);
   EXPECT_EQ(Peer::slot(*cache, first).state, RAW_SLOT_BUSY);
+  cache->processingDone(first);
+  EXPECT_EQ(Peer::slot(*cache, first).state, RAW_SLOT_BUSY) << "only the display's hold ends there";
 
   cache->openFile2("/p/A.NEF", "/p/A.JPG", -1, 0, 0);
   ASSERT_TRUE(startedAtLeast(2));
@@ -164,7 +178,10 @@ TEST_F(RawCache, EightUncachedPrefetchesAtMaxParallelTwoStartTwo) {
   script.hold();
   PrefetchItemList items;
   for (int i = 1; i <= 8; ++i) items.append({QString("/p/%1.NEF").arg(i), 0, i});
-  cache->prefetchFile3(items, 2);
+  // As the window's queued signal delivers it.
+  registerPrefetchItemList();
+  QMetaObject::invokeMethod(cache.get(), "prefetchFile3", Qt::QueuedConnection, Q_ARG(PrefetchItemList, items),
+                            Q_ARG(int, 2));
   // Both may wait on one worker: a worker counts as idle until its job runs.
   ASSERT_TRUE(startedAtLeast(1));
   const QStringList skipped = log.lines().filter("Thread limit reached, skipping prefetch of");
