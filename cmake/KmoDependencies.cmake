@@ -4,6 +4,10 @@
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Svg OpenGL DBus)
+if(KMO_BUILD_TESTS)
+  # QSignalSpy for the tests of objects that report by signal.
+  find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
+endif()
 find_package(TBB REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)

@@ -21,19 +21,13 @@ namespace corvid_dng {
 class dng_host;
 }
 
-// Option bits of a decoder object (the window's corvidFlags).
+// Option bits of a decoder object (the window's corvidFlags) that the
+// object itself looks at; the others map onto the library's option words
+// (decode/corvid_option_bits.h).
 enum : quint32 {
-  CORVID_FLAG_USE_DNGSDK = 0x1,             // no effect inside the decoder object
-  CORVID_FLAG_DNGSDK_ALL = 0x2,             // every kind of DNG through the DNG host
-  CORVID_FLAG_DNGSDK_THREADS = 0x4,         // threaded DNG host
-  CORVID_FLAG_DISABLE_RAW = 0x10,           // raw decoding off: preview only
-  CORVID_FLAG_DNG_ENHANCED = 0x80,
-  CORVID_FLAG_DNGSDK_ZEROCOPY = 0x400,
-  CORVID_FLAG_CANON_IGNORE_ROTATION = 0x800,
-  CORVID_FLAG_DNG_OPCODES_STAGE3 = 0x1000,
-  CORVID_FLAG_P1_CORRECTION = 0x100000,
-  CORVID_FLAG_DNG_OPCODES_ALL = 0x200000,
-  CORVID_FLAG_PENTAX_4SHOT = 0x400000,
+  CORVID_FLAG_DNGSDK_ALL = 0x2,      // every kind of DNG through the DNG host
+  CORVID_FLAG_DNGSDK_THREADS = 0x4,  // threaded DNG host
+  CORVID_FLAG_DISABLE_RAW = 0x10,    // raw decoding off: preview only
 };
 
 // Kinds of an image source.

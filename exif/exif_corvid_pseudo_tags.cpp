@@ -57,12 +57,9 @@ QString makerLensName(const EXIFInfo& r, const corvid_data_t& d, const EXIFInfo&
   return {};
 }
 
-}  // namespace
-
-void EXIFInfo::fillCorvidPseudoTags(const Corvid* corvid, const EXIFInfo* preview) {
-  if (!corvid) return;
+void enterCorvidTags(EXIFInfo& r, const Corvid* corvid, const EXIFInfo* preview) {
   const corvid_data_t& d = corvid->imgdata;
-  enterIdentityAndExposure(*this, d);
+  enterIdentityAndExposure(r, d);
 
   LensResult lens;
   guess_lens(corvid, lens.focal, lens.fNumber, lens.minFocal, lens.maxFocal, lens.maxApMin, lens.maxApMax,
@@ -70,22 +67,28 @@ void EXIFInfo::fillCorvidPseudoTags(const Corvid* corvid, const EXIFInfo* previe
   QString description =
       lensDescriptionText(lens.minFocal, lens.maxFocal, lens.maxApMin, lens.maxApMax, lens.extender);
   const QString name = QString::fromLatin1(lens.name, int(strnlen(lens.name, sizeof lens.name)));
-  if (!name.isEmpty()) setAsciiTag(*this, CorvidLensName, name);
-  if (lens.focal > 0) exif_item_set_double(tags, CorvidLensFocal, lens.focal);
-  if (lens.fNumber > 0) exif_item_set_double(tags, CorvidLensFNumber, lens.fNumber);
+  if (!name.isEmpty()) setAsciiTag(r, CorvidLensName, name);
+  if (lens.focal > 0) exif_item_set_double(r.tags, CorvidLensFocal, lens.focal);
+  if (lens.fNumber > 0) exif_item_set_double(r.tags, CorvidLensFNumber, lens.fNumber);
   if (preview && makerBeginsWithAny(d)) {
-    const QString makerName = makerLensName(*this, d, *preview);
+    const QString makerName = makerLensName(r, d, *preview);
     if (makerName.size() > description.size()) description = makerName;
   }
-  if (!description.isEmpty()) setAsciiTag(*this, CorvidLensDescription, description);
+  if (!description.isEmpty()) setAsciiTag(r, CorvidLensDescription, description);
 
-  // An XMP failure keeps the keys entered so far and never stops the GPS copy.
-  if (d.identity.xmp_length && d.identity.xmp_data) {
-    try {
-      enterXmpExposureTags(*this, d.identity.xmp_data, d.identity.xmp_length);
-    } catch (...) {
-    }
+  if (d.identity.xmp_length && d.identity.xmp_data)
+    enterXmpExposureTags(r, d.identity.xmp_data, d.identity.xmp_length);
+}
+
+}  // namespace
+
+void EXIFInfo::fillCorvidPseudoTags(const Corvid* corvid, const EXIFInfo* preview) noexcept {
+  if (!corvid) return;
+  // A failure (of the XMP toolkit, or of memory) keeps the keys entered so
+  // far and never stops the GPS copy.
+  try {
+    enterCorvidTags(*this, corvid, preview);
+  } catch (...) {
   }
-
-  exif_set_gps(*this, d.exposure.parsed_gps);
+  exif_set_gps(*this, corvid->imgdata.exposure.parsed_gps);
 }

@@ -76,7 +76,7 @@ class EXIFInfo {
   // embedded XMP packet, and the library's GPS record over the GPS block.
   // preview is the EXIF of the file's embedded preview, when one was read.
   // Never throws: it runs on metadata workers.
-  void fillCorvidPseudoTags(const Corvid* corvid, const EXIFInfo* preview);
+  void fillCorvidPseudoTags(const Corvid* corvid, const EXIFInfo* preview) noexcept;
 };
 
 // The unsigned rational at p (8 bytes): numerator over denominator, 0 when

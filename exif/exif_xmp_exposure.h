@@ -6,5 +6,5 @@
 class EXIFInfo;
 
 // Parses the packet and enters what it finds. A packet the toolkit cannot
-// create or parse enters nothing; nothing is thrown.
+// create or parse enters nothing.
 void enterXmpExposureTags(EXIFInfo& record, const char* packet, size_t length);

@@ -15,6 +15,17 @@ inline void make_dirs(const std::string& path) {
     if (i == path.size() || path[i] == '/') mkdir(path.substr(0, i).c_str(), 0755);
 }
 
+// The corpus folder named by a writer's one argument, made with its
+// parents; empty, after a usage line, when the arguments are wrong.
+inline std::string corpus_folder(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
+    return {};
+  }
+  make_dirs(argv[1]);
+  return argv[1];
+}
+
 inline bool write_file(const std::string& path, const std::vector<uint8_t>& bytes) {
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;

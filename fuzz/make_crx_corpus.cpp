@@ -11,12 +11,8 @@
 
 int main(int argc, char** argv) {
   using namespace kmo::test::crx;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[1];
-  kmo::fuzz::make_dirs(dir);
+  const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
+  if (dir.empty()) return 2;
 
   std::mt19937 random(7);
   int written = 0;

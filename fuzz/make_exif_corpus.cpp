@@ -42,12 +42,8 @@ TiffBuilder fullTiff(bool little) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[1];
-  kmo::fuzz::make_dirs(dir);
+  const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
+  if (dir.empty()) return 2;
   int written = 0;
   for (bool little : {true, false}) {
     const TiffBuilder t = fullTiff(little);

@@ -26,9 +26,8 @@ std::vector<uint16_t> ramp(int w, int h, int bits) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 1;
-  const std::string dir = argv[1];
-  kmo::fuzz::make_dirs(dir);
+  const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
+  if (dir.empty()) return 2;
   {
     enc::Options o;
     o.raw_width = 768 + 96;

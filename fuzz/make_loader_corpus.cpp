@@ -15,12 +15,8 @@
 
 int main(int argc, char** argv) {
   using namespace kmo::test;
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: %s <corpus folder>\n", argv[0]);
-    return 2;
-  }
-  const std::string dir = argv[1];
-  kmo::fuzz::make_dirs(dir);
+  const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
+  if (dir.empty()) return 2;
   int written = 0;
   auto emit = [&](const std::string& name, const LoaderSetup& s, const std::vector<uint8_t>& data) {
     std::vector<uint8_t> bytes = s.serialise();

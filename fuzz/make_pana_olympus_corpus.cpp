@@ -29,9 +29,8 @@ void write(const std::string& dir, const std::string& name, const std::vector<ui
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 2) return 1;
-  const std::string dir = argv[1];
-  kmo::fuzz::make_dirs(dir);
+  const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
+  if (dir.empty()) return 2;
   {
     std::vector<uint16_t> v;
     const auto s = pana::delta_blocks(28, 8, 1, v);

@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "rawlib/core/dng_area_task.h"
+
 namespace corvid_dng {
 
 // What the host reads through: the library's input stream.
@@ -64,10 +66,27 @@ class dng_negative {
   virtual dng_image* Stage3Image() = 0;
 };
 
-// Every operation reports failure by throwing; the bridge catches all.
+// Every operation reports failure by throwing; the bridge catches all and
+// ends the unpack as cancelled when the host's sniffer stopped the work.
 class dng_host {
  public:
+  explicit dng_host(dng_abort_sniffer* sniffer = nullptr) : sniffer_(sniffer) {}
   virtual ~dng_host() = default;
+  dng_host(const dng_host&) = delete;
+  dng_host& operator=(const dng_host&) = delete;
+
+  // The sniffer every area task of this host consults (may be null).
+  dng_abort_sniffer* Sniffer() const { return sniffer_; }
+  void SetSniffer(dng_abort_sniffer* sniffer) { sniffer_ = sniffer; }
+
+  // Runs an area task over the area; here on the calling thread alone.
+  virtual void PerformAreaTask(dng_area_task& task, const dng_rect& area,
+                               dng_area_task_progress* progress = nullptr) {
+    dng_area_task::Perform(task, area, sniffer_, progress);
+  }
+  // How many threads PerformAreaTask may use at most.
+  virtual uint32_t PerformAreaTaskThreads() { return 1; }
+
   virtual std::unique_ptr<dng_negative> Make_dng_negative() = 0;
   virtual void ParseInfo(dng_info& info, dng_stream& stream) = 0;  // Parse
   virtual void PostParseInfo(dng_info& info) = 0;                   // PostParse
@@ -76,6 +95,9 @@ class dng_host {
   virtual void ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) = 0;
   // The same for VC-5 data, which needs the GoPro reader.
   virtual void GprReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) = 0;
+
+ private:
+  dng_abort_sniffer* sniffer_;
 };
 
 }  // namespace corvid_dng

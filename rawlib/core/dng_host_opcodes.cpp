@@ -10,6 +10,29 @@
 #include <stdexcept>
 
 namespace corvid_dng {
+
+namespace {
+
+// An area task whose tiles are handed to a function.
+class part_task : public dng_area_task {
+ public:
+  explicit part_task(const std::function<void(const dng_rect&)>& part) : part_(part) {}
+  void Process(uint32_t, const dng_rect& tile, dng_abort_sniffer*) override { part_(tile); }
+
+ private:
+  const std::function<void(const dng_rect&)>& part_;
+};
+
+}  // namespace
+
+void perform_by_parts(dng_host* host, const dng_rect& area, const std::function<void(const dng_rect&)>& part) {
+  part_task task(part);
+  if (host)
+    host->PerformAreaTask(task, area);
+  else
+    dng_area_task::Perform(task, area, nullptr, nullptr);
+}
+
 namespace {
 
 enum Opcode : uint32_t {
@@ -71,11 +94,30 @@ struct Area {
     a.planes = std::min(a.planes, img.planes - std::min(a.plane, img.planes));
     return a;
   }
+  // The first row or column of the pitch grid from `start` that is not
+  // before `from`.
+  static uint64_t first_on_grid(uint32_t start, uint32_t pitch, int32_t from) {
+    if (from <= 0 || (uint32_t)from <= start) return start;
+    return start + ((uint64_t)from - start + pitch - 1) / pitch * pitch;
+  }
+  // The pixels of the area inside one part of it (64-bit steps: a pitch
+  // near 2^32 never wraps back into the image).
   template <typename F>
-  void each(dng_image& img, F&& f) const {
-    for (uint32_t r = top; r < bottom; r += row_pitch)
-      for (uint32_t c = left; c < right; c += col_pitch)
-        for (uint32_t k = plane; k < plane + planes; k++) f(r, c, k, ((size_t)r * img.width + c) * img.planes + k);
+  void each(dng_image& img, const dng_rect& part, F&& f) const {
+    const uint64_t r_end = std::min<uint64_t>(bottom, (uint64_t)std::max(part.b, 0));
+    const uint64_t c_end = std::min<uint64_t>(right, (uint64_t)std::max(part.r, 0));
+    for (uint64_t r = first_on_grid(top, row_pitch, part.t); r < r_end; r += row_pitch)
+      for (uint64_t c = first_on_grid(left, col_pitch, part.l); c < c_end; c += col_pitch)
+        for (uint32_t k = plane; k < plane + planes; k++)
+          f((uint32_t)r, (uint32_t)c, k, ((size_t)r * img.width + c) * img.planes + k);
+  }
+  // Every pixel of the area, in parts that the host may run on several
+  // threads at once: f must only touch the pixel it is given.
+  template <typename F>
+  void each(dng_host* host, dng_image& img, F&& f) const {
+    if (top >= bottom || left >= right || !planes) return;
+    perform_by_parts(host, dng_rect((int32_t)top, (int32_t)left, (int32_t)bottom, (int32_t)right),
+                     [&](const dng_rect& part) { each(img, part, f); });
   }
 };
 
@@ -111,7 +153,7 @@ struct Samples {
   void set16(size_t i, uint16_t v) { std::memcpy(img.pixels.data() + 2 * i, &v, 2); }
 };
 
-void map_table(Params& q, dng_image& img) {
+void map_table(Params& q, dng_image& img, dng_host* host) {
   const Area a = Area::read(q, img);
   const uint32_t size = q.u32();
   if (!size || size > 65536) throw std::runtime_error("DNG MapTable size");
@@ -119,17 +161,17 @@ void map_table(Params& q, dng_image& img) {
   for (uint16_t& t : table) t = q.u16();
   if (img.pixel_type == ttFloat) throw std::runtime_error("DNG MapTable on float data");
   Samples s{img};
-  a.each(img, [&](uint32_t, uint32_t, uint32_t, size_t i) { s.set16(i, table[std::min<uint32_t>(s.raw16(i), size - 1)]); });
+  a.each(host, img, [&](uint32_t, uint32_t, uint32_t, size_t i) { s.set16(i, table[std::min<uint32_t>(s.raw16(i), size - 1)]); });
 }
 
-void map_polynomial(Params& q, dng_image& img) {
+void map_polynomial(Params& q, dng_image& img, dng_host* host) {
   const Area a = Area::read(q, img);
   const uint32_t degree = q.u32();
   if (degree > 8) throw std::runtime_error("DNG MapPolynomial degree");
   std::vector<double> c(degree + 1);
   for (double& v : c) v = q.f64();
   Samples s{img};
-  a.each(img, [&](uint32_t, uint32_t, uint32_t, size_t i) {
+  a.each(host, img, [&](uint32_t, uint32_t, uint32_t, size_t i) {
     const double x = s.get(i);
     double y = 0;
     for (uint32_t k = degree + 1; k-- > 0;) y = y * x + c[k];
@@ -155,7 +197,7 @@ struct GainMap {
   }
 };
 
-void gain_map(Params& q, dng_image& img) {
+void gain_map(Params& q, dng_image& img, dng_host* host) {
   const Area a = Area::read(q, img);
   GainMap m;
   m.rows = q.u32();
@@ -171,21 +213,21 @@ void gain_map(Params& q, dng_image& img) {
   m.gains.resize((size_t)m.rows * m.cols * m.planes);
   for (float& g : m.gains) g = q.f32();
   Samples s{img};
-  a.each(img, [&](uint32_t r, uint32_t c, uint32_t k, size_t i) {
+  a.each(host, img, [&](uint32_t r, uint32_t c, uint32_t k, size_t i) {
     const double g = m.gain((double)r / img.height, (double)c / img.width, std::min(k - a.plane, m.planes - 1));
     s.set(i, s.get(i) * g);
   });
 }
 
 // Deltas or scales by row or by column of the area.
-void per_line(Params& q, dng_image& img, bool by_row, bool scale) {
+void per_line(Params& q, dng_image& img, bool by_row, bool scale, dng_host* host) {
   const Area a = Area::read(q, img);
   const uint32_t count = q.u32();
   if ((uint64_t)count > (q.n - q.at) / 4) throw std::runtime_error("DNG per-line opcode count");
   std::vector<float> v(count);
   for (float& f : v) f = q.f32();
   Samples s{img};
-  a.each(img, [&](uint32_t r, uint32_t c, uint32_t, size_t i) {
+  a.each(host, img, [&](uint32_t r, uint32_t c, uint32_t, size_t i) {
     const uint32_t n = by_row ? (r - a.top) / a.row_pitch : (c - a.left) / a.col_pitch;
     if (n >= count) return;
     s.set(i, scale ? s.get(i) * v[n] : s.get(i) + v[n]);
@@ -257,25 +299,25 @@ void trim_bounds(Params& q, dng_image& img) {
 }
 
 // Applies one opcode; false when this host has no implementation of it.
-bool apply(uint32_t id, Params& q, dng_image& img) {
+bool apply(uint32_t id, Params& q, dng_image& img, dng_host* host) {
   switch (id) {
     case kFixBadPixelsConstant: fix_bad_constant(q, img); return true;
     case kFixBadPixelsList: fix_bad_list(q, img); return true;
     case kTrimBounds: trim_bounds(q, img); return true;
-    case kMapTable: map_table(q, img); return true;
-    case kMapPolynomial: map_polynomial(q, img); return true;
-    case kGainMap: gain_map(q, img); return true;
-    case kDeltaPerRow: per_line(q, img, true, false); return true;
-    case kDeltaPerColumn: per_line(q, img, false, false); return true;
-    case kScalePerRow: per_line(q, img, true, true); return true;
-    case kScalePerColumn: per_line(q, img, false, true); return true;
+    case kMapTable: map_table(q, img, host); return true;
+    case kMapPolynomial: map_polynomial(q, img, host); return true;
+    case kGainMap: gain_map(q, img, host); return true;
+    case kDeltaPerRow: per_line(q, img, true, false, host); return true;
+    case kDeltaPerColumn: per_line(q, img, false, false, host); return true;
+    case kScalePerRow: per_line(q, img, true, true, host); return true;
+    case kScalePerColumn: per_line(q, img, false, true, host); return true;
     default: return false;
   }
 }
 
 }  // namespace
 
-void apply_opcode_list(const std::vector<uint8_t>& list, dng_image& image) {
+void apply_opcode_list(const std::vector<uint8_t>& list, dng_image& image, dng_host* host) {
   if (list.empty()) return;
   if (image.pixel_type == ttByte) throw std::runtime_error("DNG opcodes on 8-bit data");
   Params all{list.data(), list.size()};
@@ -287,7 +329,7 @@ void apply_opcode_list(const std::vector<uint8_t>& list, dng_image& image) {
     all.need(bytes);
     Params q{list.data() + all.at, bytes};
     all.at += bytes;
-    if (!apply(id, q, image) && !(flags & 1)) throw std::runtime_error("DNG opcode not supported by this host");
+    if (!apply(id, q, image, host) && !(flags & 1)) throw std::runtime_error("DNG opcode not supported by this host");
   }
 }
 

@@ -2,8 +2,10 @@
 // host stream and decodes uncompressed, Deflate (integer and floating
 // point), lossless-JPEG (with the library's decoder), lossy-JPEG and JPEG XL
 // tiles (libjpeg, libjxl); builds the stage images with the linearisation
-// table, black and white levels and the opcode lists. VC-5 tiles are not
-// supported.
+// table, black and white levels and the opcode lists. Tile decoding, the
+// levels and the per-pixel opcodes run as area tasks of the host, which may
+// spread them over threads and stops them through its abort sniffer. VC-5
+// tiles are not supported.
 #include "rawlib/core/dng_host_tiles.h"
 
 #include <jxl/decode.h>
@@ -13,6 +15,7 @@
 #include <cmath>
 #include <type_traits>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "rawlib/core/corvid_class.h"
@@ -317,7 +320,7 @@ void corvid_host::PostParseInfo(dng_info& info) {
 
 void corvid_host::ApplyOpcodeList(int list, dng_negative& negative, dng_image& image) {
   corvid_negative* own = dynamic_cast<corvid_negative*>(&negative);
-  if (own && list >= 1 && list <= 3) apply_opcode_list(own->ifd().opcodes[list - 1], image);
+  if (own && list >= 1 && list <= 3) apply_opcode_list(own->ifd().opcodes[list - 1], image, this);
 }
 
 namespace {
@@ -398,6 +401,113 @@ std::vector<uint16_t> decode_ljpeg(Corvid& c, const std::vector<uint8_t>& data, 
 
 }  // namespace
 
+namespace {
+
+// Decodes the tiles of one directory into an image of its size, as an area
+// task over the image whose tiles are the directory's: a part decodes every
+// tile whose top-left corner lies in it, so the parts of any split decode
+// each tile once. Tiles are read under one lock (the host's stream has one
+// position); each thread has its own lossless-JPEG decoder.
+class tile_read_task : public dng_area_task {
+ public:
+  tile_read_task(const dng_ifd& ifd, Reader& reader, dng_image& image)
+      : ifd_(ifd), r_(reader), image_(image),
+        tiles_(std::min(ifd.tile_offsets.size(), ifd.tile_byte_counts.size())),
+        across_((ifd.width + ifd.tile_width - 1) / ifd.tile_width) {
+    max_tile_size_ = dng_point((int32_t)ifd.tile_length, (int32_t)ifd.tile_width);
+  }
+
+  void Start(uint32_t threadCount, const dng_rect&, const dng_point&, dng_abort_sniffer*) override {
+    ljpeg_.clear();
+    ljpeg_.resize(threadCount);
+  }
+
+  void Process(uint32_t threadIndex, const dng_rect& part, dng_abort_sniffer*) override {
+    const uint32_t tw = ifd_.tile_width, th = ifd_.tile_length;
+    const uint32_t top = ((uint32_t)part.t + th - 1) / th * th, left = ((uint32_t)part.l + tw - 1) / tw * tw;
+    for (uint32_t y = top; y < (uint32_t)part.b; y += th)
+      for (uint32_t x = left; x < (uint32_t)part.r; x += tw) {
+        const size_t t = (size_t)(y / th) * across_ + x / tw;
+        if (t < tiles_) decode_tile(threadIndex, t, x, y);
+      }
+  }
+
+ private:
+  std::vector<uint8_t> read_tile(size_t t) {
+    const uint64_t len = ifd_.tile_byte_counts[t];
+    if (len > r_.size) throw std::runtime_error("DNG tile beyond the file");
+    std::vector<uint8_t> data((size_t)len);
+    std::lock_guard<std::mutex> hold(read_lock_);
+    r_.bytes(data.data(), (uint32_t)len, ifd_.tile_offsets[t]);
+    return data;
+  }
+
+  Corvid& ljpeg_decoder(uint32_t threadIndex) {
+    if (threadIndex >= ljpeg_.size()) throw std::runtime_error("DNG tile task thread index");
+    std::unique_ptr<Corvid>& c = ljpeg_[threadIndex];
+    if (!c) {
+      c.reset(new Corvid());
+      c->imgdata.identity.dng_version = 1;  // DNG frame headers
+    }
+    return *c;
+  }
+
+  void decode_tile(uint32_t threadIndex, size_t t, uint32_t x, uint32_t y) {
+    const dng_ifd& ifd = ifd_;
+    dng_image& image = image_;
+    const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
+    const bool fp = image.pixel_type == ttFloat;
+    const size_t unit = fp ? 4 : image.pixel_type == ttByte ? 1 : 2;
+    const size_t count = (size_t)tw * th * p;
+    const std::vector<uint8_t> data = read_tile(t);
+    uint32_t w = tw, h = th;
+    if (ifd.compression == 34892) {
+      std::vector<uint8_t> px = decode_jpeg(data, &w, &h, p);
+      place(image, px.data(), w, h, x, y);
+    } else if (ifd.compression == 52546) {
+      std::vector<uint16_t> px = decode_jxl(data, &w, &h, p);
+      place(image, px.data(), w, h, x, y);
+    } else if (ifd.compression == 7 && !fp) {
+      std::vector<uint16_t> px = decode_ljpeg(ljpeg_decoder(threadIndex), data, count);
+      place(image, px.data(), tw, th, x, y);
+    } else if ((ifd.compression == 1 || ifd.compression == 8) && fp) {
+      const uint32_t bytes = (ifd.bits_per_sample + 7) / 8;
+      std::vector<float> px(count);
+      if (ifd.compression == 8 && ifd.predictor != 1) {
+        const uint32_t f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
+        if (ifd.predictor != 3 && f == 1) throw std::runtime_error("DNG float predictor");
+        std::vector<uint8_t> raw = inflate_tile(data, count * bytes);
+        for (uint32_t row = 0; row < th; row++)
+          corvid_float_predictor_row(raw.data() + (size_t)row * tw * p * bytes, tw, (int)p, (int)f, (int)bytes,
+                                     px.data() + (size_t)row * tw * p);
+      } else {
+        px = plain_values<float>(ifd.compression == 8 ? inflate_tile(data, count * bytes) : data, count,
+                                 ifd.bits_per_sample, r_.little);
+      }
+      place(image, px.data(), tw, th, x, y);
+    } else if (ifd.compression == 1 || ifd.compression == 8) {
+      const std::vector<uint8_t> raw = ifd.compression == 8 ? inflate_tile(data, count * unit) : data;
+      std::vector<uint16_t> px = plain_values<uint16_t>(raw, count, ifd.bits_per_sample, r_.little);
+      const uint32_t f = ifd.predictor == 34893 ? 4 : ifd.predictor == 34892 ? 2 : ifd.predictor == 2 ? 1 : 0;
+      if (ifd.predictor != 1 && !f) throw std::runtime_error("DNG predictor not supported by this host");
+      if (f) undo_differences(px, tw, th, p, f);
+      place(image, px.data(), tw, th, x, y);
+    } else {
+      throw std::runtime_error("DNG compression not supported by this host");
+    }
+  }
+
+  const dng_ifd& ifd_;
+  Reader& r_;
+  dng_image& image_;
+  const size_t tiles_;
+  const uint32_t across_;
+  std::mutex read_lock_;
+  std::vector<std::unique_ptr<Corvid>> ljpeg_;  // by thread index, made on first use
+};
+
+}  // namespace
+
 void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& image) {
   Reader r(stream);
   const uint32_t tw = ifd.tile_width, th = ifd.tile_length, p = ifd.samples_per_pixel;
@@ -412,57 +522,8 @@ void corvid_host::ReadImage(const dng_ifd& ifd, dng_stream& stream, dng_image& i
     throw std::runtime_error("DNG sample width not supported by this host");
   const size_t unit = fp ? 4 : image.pixel_type == ttByte ? 1 : 2;
   image.pixels.assign((size_t)image.width * image.height * p * unit, 0);
-  const uint32_t across = (ifd.width + tw - 1) / tw;
-  const size_t tiles = std::min(ifd.tile_offsets.size(), ifd.tile_byte_counts.size());
-  const size_t count = (size_t)tw * th * p;
-  std::unique_ptr<Corvid> ljpeg;
-  for (size_t t = 0; t < tiles; t++) {
-    const uint32_t x = (uint32_t)(t % across) * tw, y = (uint32_t)(t / across) * th;
-    if (y >= ifd.length) break;
-    const uint64_t len = ifd.tile_byte_counts[t];
-    if (len > r.size) throw std::runtime_error("DNG tile beyond the file");
-    std::vector<uint8_t> data((size_t)len);
-    r.bytes(data.data(), (uint32_t)len, ifd.tile_offsets[t]);
-    uint32_t w = tw, h = th;
-    if (ifd.compression == 34892) {
-      std::vector<uint8_t> px = decode_jpeg(data, &w, &h, p);
-      place(image, px.data(), w, h, x, y);
-    } else if (ifd.compression == 52546) {
-      std::vector<uint16_t> px = decode_jxl(data, &w, &h, p);
-      place(image, px.data(), w, h, x, y);
-    } else if (ifd.compression == 7 && !fp) {
-      if (!ljpeg) {
-        ljpeg.reset(new Corvid());
-        ljpeg->imgdata.identity.dng_version = 1;  // DNG frame headers
-      }
-      std::vector<uint16_t> px = decode_ljpeg(*ljpeg, data, count);
-      place(image, px.data(), tw, th, x, y);
-    } else if ((ifd.compression == 1 || ifd.compression == 8) && fp) {
-      const uint32_t bytes = (ifd.bits_per_sample + 7) / 8;
-      std::vector<float> px(count);
-      if (ifd.compression == 8 && ifd.predictor != 1) {
-        const uint32_t f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
-        if (ifd.predictor != 3 && f == 1) throw std::runtime_error("DNG float predictor");
-        std::vector<uint8_t> raw = inflate_tile(data, count * bytes);
-        for (uint32_t row = 0; row < th; row++)
-          corvid_float_predictor_row(raw.data() + (size_t)row * tw * p * bytes, tw, (int)p, (int)f, (int)bytes,
-                                     px.data() + (size_t)row * tw * p);
-      } else {
-        px = plain_values<float>(ifd.compression == 8 ? inflate_tile(data, count * bytes) : data, count,
-                                 ifd.bits_per_sample, r.little);
-      }
-      place(image, px.data(), tw, th, x, y);
-    } else if (ifd.compression == 1 || ifd.compression == 8) {
-      const std::vector<uint8_t> raw = ifd.compression == 8 ? inflate_tile(data, count * unit) : data;
-      std::vector<uint16_t> px = plain_values<uint16_t>(raw, count, ifd.bits_per_sample, r.little);
-      const uint32_t f = ifd.predictor == 34893 ? 4 : ifd.predictor == 34892 ? 2 : ifd.predictor == 2 ? 1 : 0;
-      if (ifd.predictor != 1 && !f) throw std::runtime_error("DNG predictor not supported by this host");
-      if (f) undo_differences(px, tw, th, p, f);
-      place(image, px.data(), tw, th, x, y);
-    } else {
-      throw std::runtime_error("DNG compression not supported by this host");
-    }
-  }
+  tile_read_task task(ifd, r, image);
+  PerformAreaTask(task, dng_rect(ifd.length, ifd.width));
 }
 
 void corvid_host::GprReadImage(const dng_ifd&, dng_stream&, dng_image&) {
@@ -493,24 +554,16 @@ double black_at(const dng_ifd& d, uint32_t row, uint32_t col, uint32_t k, uint32
 
 }  // namespace
 
-// Stage 2: OpcodeList1 on the stored samples, then the linearisation
-// table, black and white levels to 0..65535, then OpcodeList2.
-void corvid_negative::BuildStage2Image() {
-  dng_image& s1 = stage1_;
-  apply_opcode_list(ifd_.opcodes[0], s1);
-  stage2_ = dng_image();
-  stage2_.width = s1.width, stage2_.height = s1.height, stage2_.planes = s1.planes;
-  stage2_.pixel_type = ttShort;
+namespace {
+
+// Stage-2 samples of one part of the image: the linearisation table, black
+// and white levels to 0..65535. Each sample on its own, so parts may run at
+// once.
+void levels_of_part(const dng_ifd& d, const dng_image& s1, double full, uint16_t* out, const dng_rect& part) {
   const uint32_t P = s1.planes;
-  stage2_.pixels.assign((size_t)s1.width * s1.height * P * 2, 0);
-  const double full = s1.pixel_type == ttFloat ? 1.0
-                      : s1.pixel_type == ttByte ? 255.0
-                      : ifd_.bits_per_sample && ifd_.bits_per_sample < 16 ? (double)((1u << ifd_.bits_per_sample) - 1)
-                                                                           : 65535.0;
-  const std::vector<uint16_t>& lin = ifd_.linearisation;
-  uint16_t* out = reinterpret_cast<uint16_t*>(stage2_.pixels.data());
-  for (uint32_t row = 0; row < s1.height; row++)
-    for (uint32_t col = 0; col < s1.width; col++)
+  const std::vector<uint16_t>& lin = d.linearisation;
+  for (uint32_t row = (uint32_t)part.t; row < (uint32_t)part.b; row++)
+    for (uint32_t col = (uint32_t)part.l; col < (uint32_t)part.r; col++)
       for (uint32_t k = 0; k < P; k++) {
         const size_t i = ((size_t)row * s1.width + col) * P + k;
         double v;
@@ -523,21 +576,41 @@ void corvid_negative::BuildStage2Image() {
           if (!lin.empty()) u = lin[std::min<size_t>(u, lin.size() - 1)];
           v = u;
         }
-        const double white = k < ifd_.white_levels.size() ? ifd_.white_levels[k]
-                             : !ifd_.white_levels.empty() ? ifd_.white_levels[0]
-                                                          : (lin.empty() ? full : 65535.0);
-        const double black = black_at(ifd_, row, col, k, P);
+        const double white = k < d.white_levels.size() ? d.white_levels[k]
+                             : !d.white_levels.empty() ? d.white_levels[0]
+                                                       : (lin.empty() ? full : 65535.0);
+        const double black = black_at(d, row, col, k, P);
         const double scaled = white > black ? (v - black) / (white - black) : 0.0;
         out[i] = !(scaled > 0) ? 0 : scaled >= 1.0 ? 65535 : (uint16_t)std::lround(scaled * 65535.0);
       }
-  apply_opcode_list(ifd_.opcodes[1], stage2_);
+}
+
+}  // namespace
+
+// Stage 2: OpcodeList1 on the stored samples, then the linearisation
+// table, black and white levels to 0..65535, then OpcodeList2.
+void corvid_negative::BuildStage2Image() {
+  dng_image& s1 = stage1_;
+  apply_opcode_list(ifd_.opcodes[0], s1, &host_);
+  stage2_ = dng_image();
+  stage2_.width = s1.width, stage2_.height = s1.height, stage2_.planes = s1.planes;
+  stage2_.pixel_type = ttShort;
+  stage2_.pixels.assign((size_t)s1.width * s1.height * s1.planes * 2, 0);
+  const double full = s1.pixel_type == ttFloat ? 1.0
+                      : s1.pixel_type == ttByte ? 255.0
+                      : ifd_.bits_per_sample && ifd_.bits_per_sample < 16 ? (double)((1u << ifd_.bits_per_sample) - 1)
+                                                                           : 65535.0;
+  uint16_t* out = reinterpret_cast<uint16_t*>(stage2_.pixels.data());
+  perform_by_parts(&host_, dng_rect(s1.height, s1.width),
+                   [&](const dng_rect& part) { levels_of_part(ifd_, s1, full, out, part); });
+  apply_opcode_list(ifd_.opcodes[1], stage2_, &host_);
 }
 
 // Stage 3 keeps the mosaic (the application demosaics) and applies
 // OpcodeList3.
 void corvid_negative::BuildStage3Image(int) {
   stage3_ = stage2_;
-  apply_opcode_list(ifd_.opcodes[2], stage3_);
+  apply_opcode_list(ifd_.opcodes[2], stage3_, &host_);
 }
 
 }  // namespace corvid_dng

@@ -1,6 +1,7 @@
 // The DNG bridge: which opened DNGs go to the caller's DNG host, and how the
 // host's decoded image is taken over into the raw buffers. Nothing thrown
-// by the host leaves these operations.
+// by the host leaves these operations, except a stop asked by the host's
+// abort sniffer: that ends the unpack as cancelled.
 #include <cstring>
 #include <memory>
 
@@ -170,6 +171,10 @@ int Corvid::try_dngsdk() {
       dngimage = direct.release();
     }
     return ret;
+  } catch (const dng_exception& e) {
+    if (e.ErrorCode() == dng_error_user_canceled) throw CORVID_EXC_CANCELLED;
+    imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
+    return -1;
   } catch (...) {
     imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
     return -1;

@@ -64,13 +64,15 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
       return true;
     }
     case 0x0009: {
+      // The sensor's CFA code (1 to 4): the Panasonic fine-tuning turns it
+      // into the 2 x 2 pattern once the margins are known.
       const unsigned short v = get2();
-      if (v) imgdata.identity.filters = v;
+      if (v) imgdata.identity.filters = pana.cfa = v;
       return true;
     }
     case 0x000A: {
       unsigned v = get2();
-      unpacker_data.pana_bits = v < 8 ? 8 : (v > 16 ? 16 : v);
+      unpacker_data.pana_bits = pana.bit_depth = v < 8 ? 8 : (v > 16 ? 16 : v);
       return true;
     }
     case 0x000B: pana.compression = get2(); return true;
@@ -131,7 +133,7 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
       }
       return true;
     }
-    case 0x002D: unpacker_data.pana_encoding = get2(); return true;
+    case 0x002D: unpacker_data.pana_encoding = pana.encoding = get2(); return true;
     case 0x002E:
       if (type == 7) {
         unsigned char soi[2] = {0, 0};

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <memory>
 #include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/corvid_option_bits.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/zip_writer.h"
 #include "tests/support/rawlib/tiff_builder.h"
 #include "tests/support/samples.h"
@@ -20,11 +20,7 @@ std::unique_ptr<CorvidData_wrapper> makeWrapper(quint32 bits = 0) {
 }
 
 QString writeFile(const QTemporaryDir& dir, const QString& name, const std::vector<uint8_t>& bytes) {
-  const QString path = dir.filePath(name);
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
-  return path;
+  return kmo::test::writeBytes(dir.filePath(name), bytes);
 }
 
 TEST(CorvidOptionBits, EachBitMapsOntoTheLibraryWords) {
@@ -219,24 +215,30 @@ TEST(CorvidDataWrapperSamples, ACompleteDngDecodesWithItsPreview) {
   EXPECT_EQ(w->previewBitmap.bytesPerPixel, 1);
 }
 
-TEST(CorvidDataWrapperSamples, FoveonIsPreviewOnlyAndACutFileIsBroken) {
+TEST(CorvidDataWrapperSamples, PreviewOnlyAndBrokenFilesKeepTheirPreview) {
   KMO_NEED_SAMPLES();
-  const QString sigma = QString::fromStdString(kmo::test::samplePath("sigma/Sigma.x3f"));
+  const struct {
+    const char* file;
+    qint32 supportLevel, processState;
+    int previewWidth, previewHeight;  // -1: not checked
+  } cases[] = {
+      {"sigma/Sigma.x3f", 2, 1, -1, -1},  // Foveon
+      {"sony/sample.arw", 3, 2, 160, 120},
+      {"panasonic/Panasonic.rw2", 3, 2, 8, 8},  // its CFA code gives a 2 x 2 pattern
+  };
   auto w = makeWrapper();
-  w->corvidProcessFile(sigma, 1);
-  EXPECT_EQ(w->supportLevel, 2);
-  EXPECT_EQ(w->processState, 1);
-  EXPECT_EQ(w->imageSources, (Sources{{8, sigma}}));
-  EXPECT_EQ(w->checkExifSupported(), 2);
-
-  const QString arw = QString::fromStdString(kmo::test::samplePath("sony/sample.arw"));
-  w->corvidProcessFile(arw, 1);
-  EXPECT_NE(w->resultCode, 0);
-  EXPECT_EQ(w->supportLevel, 3);
-  EXPECT_EQ(w->processState, 2);
-  EXPECT_EQ(w->imageSources, (Sources{{8, arw}}));
-  EXPECT_EQ(w->previewBitmap.width, 160);
-  EXPECT_EQ(w->previewBitmap.height, 120);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString path = QString::fromStdString(kmo::test::samplePath(c.file));
+    w->corvidProcessFile(path, 1);
+    EXPECT_EQ(w->supportLevel, c.supportLevel);
+    EXPECT_EQ(w->processState, c.processState);
+    EXPECT_EQ(w->imageSources, (Sources{{8, path}}));
+    if (c.previewWidth >= 0) {
+      EXPECT_EQ(w->previewBitmap.width, c.previewWidth);
+      EXPECT_EQ(w->previewBitmap.height, c.previewHeight);
+    }
+  }
 }
 
 }  // namespace

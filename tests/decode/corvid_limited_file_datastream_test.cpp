@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <vector>
 
 #include "decode/corvid_limited_file_datastream.h"
+#include "tests/support/decode/file_bytes.h"
 
 namespace {
 
 class LimitedStream : public testing::Test {
  protected:
   void SetUp() override {
-    path_ = dir_.filePath("file.bin").toUtf8();
-    QFile file(QString::fromUtf8(path_));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    for (int i = 0; i < 100; i++) file.putChar(char(i));
+    std::vector<uint8_t> bytes(100);
+    for (int i = 0; i < 100; i++) bytes[i] = uint8_t(i);
+    path_ = kmo::test::writeBytes(dir_.filePath("file.bin"), bytes).toUtf8();
+    ASSERT_FALSE(path_.isEmpty());
   }
   QTemporaryDir dir_;
   QByteArray path_;

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <QFile>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
 
 #include "decode/eip_lookup.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/zip_writer.h"
 
 namespace {
@@ -24,11 +24,7 @@ std::vector<ZipMember> fillers(int count) {
 // Both lookups, over a file descriptor and over memory, agree.
 int32_t lookupBoth(const std::vector<uint8_t>& zip, int64_t* offset, int64_t* length) {
   QTemporaryDir dir;
-  const QString path = dir.filePath("package.eip");
-  QFile file(path);
-  EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(reinterpret_cast<const char*>(zip.data()), qint64(zip.size()));
-  file.close();
+  const QString path = kmo::test::writeBytes(dir.filePath("package.eip"), zip);
   const int fd = ::open(path.toUtf8().constData(), O_RDONLY);
   EXPECT_GE(fd, 0);
   int64_t fdOffset = -1, fdLength = -1;

@@ -5,6 +5,7 @@ namespace kmo_probe {
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"exif", "FILE [--pseudo] [--json]", runExif},
+      {"list", "DIR [--json] [--refresh]", runList},
       {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
   };
   return table;

@@ -18,6 +18,7 @@ struct Command {
 const std::vector<Command>& commands();
 
 int runExif(const Args& args);
+int runList(const Args& args);
 int runRaw(const Args& args);
 
 }  // namespace kmo_probe

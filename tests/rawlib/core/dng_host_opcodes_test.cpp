@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstring>
 #include <stdexcept>
+#include <vector>
+
+#include "rawlib/core/dng_host_tiles.h"
 
 namespace {
 
@@ -137,6 +140,52 @@ TEST(DngOpcodes, UnsupportedAndDamagedLists) {
   std::vector<uint8_t> cut = optional.bytes();
   cut.resize(cut.size() - 3);
   EXPECT_THROW(apply_opcode_list(cut, img), std::runtime_error);
+}
+
+// A host that cuts every area task into parts of 3 rows by 5 columns and
+// runs them last part first.
+struct PartsHost : corvid_host {
+  void PerformAreaTask(dng_area_task& task, const dng_rect& area, dng_area_task_progress*) override {
+    const dng_point tile(3, 5);
+    task.Start(1, area, tile, nullptr);
+    std::vector<dng_rect> parts;
+    for (int32_t t = area.t; t < area.b; t += 3)
+      for (int32_t l = area.l; l < area.r; l += 5) parts.push_back(area & dng_rect(t, l, t + 3, l + 5));
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) task.ProcessOnThread(0, *part, tile, nullptr, nullptr);
+    task.Finish(1);
+  }
+};
+
+TEST(DngOpcodes, PerPixelOpcodesDoneInPartsGiveTheWholeAreasImage) {
+  dng_image whole = image16(17, 13, 0);
+  for (uint32_t r = 0; r < 13; r++)
+    for (uint32_t c = 0; c < 17; c++) put(whole, r, c, (uint16_t)(1000 + 37 * r + 11 * c));
+  dng_image parts = whole;
+  ListWriter w;
+  w.area(1, 2, 13, 16, 2, 3).u32(3000);  // MapTable on a pitched area
+  for (uint32_t i = 0; i < 3000; i++) w.u16((uint16_t)(3 * i));
+  w.op(7);
+  w.area(0, 1, 12, 17, 3, 2).u32(1).f64(0.01).f64(1.5).op(8);                 // MapPolynomial
+  w.area(2, 0, 11, 17, 1, 1).u32(2).u32(2).f64(1.0).f64(1.0).f64(0).f64(0).u32(1);
+  w.f32(1).f32(1.5f).f32(0.5f).f32(2).op(9);                                   // GainMap
+  w.area(1, 1, 13, 13, 2, 1).u32(6);                                           // DeltaPerRow
+  for (int i = 0; i < 6; i++) w.f32(0.001f * (float)i);
+  w.op(10);
+  w.area(0, 3, 13, 17, 1, 4).u32(4).f32(0.9f).f32(1.1f).f32(0.7f).f32(1.3f).op(13);  // ScalePerColumn
+  // A pitch near 2^32 from row 1: row 1 only (the next row would wrap to 0).
+  w.area(1, 0, 13, 17, 0xFFFFFFFFu, 1).u32(1).f64(0.0).f64(0.5).op(8);
+  apply_opcode_list(w.bytes(), whole);
+  PartsHost host;
+  apply_opcode_list(w.bytes(), parts, &host);
+  EXPECT_TRUE(parts.pixels == whole.pixels);
+  EXPECT_EQ(at(whole, 0, 0), 1000);  // in no area
+  dng_image once = image16(4, 3, 1000);
+  ListWriter halve;
+  halve.area(1, 0, 3, 4, 0xFFFFFFFFu, 1).u32(1).f64(0.0).f64(0.5).op(8);
+  apply_opcode_list(halve.bytes(), once);
+  EXPECT_EQ(at(once, 0, 0), 1000);
+  EXPECT_EQ(at(once, 1, 0), 500);
+  EXPECT_EQ(at(once, 2, 0), 1000);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@ struct FakeHost : dng_host {
   uint32_t width = 0, height = 0, planes = 1, compression = 7, bits = 16;
   bool gpr_fails = true;
   int calls = 0;
+  dng_error_code fail_with = dng_error_none;  // raised when the image is read
 
   struct Negative : dng_negative {
     FakeHost* h;
@@ -36,6 +37,7 @@ struct FakeHost : dng_host {
   };
   void fill(dng_image& img) {
     calls++;
+    if (fail_with != dng_error_none) Throw_dng_error(fail_with);
     img.width = width, img.height = height, img.planes = planes, img.pixel_type = ttShort;
     img.pixels.assign((size_t)width * height * planes * 2, 0);
     unsigned short* p = reinterpret_cast<unsigned short*>(img.pixels.data());
@@ -102,6 +104,24 @@ TEST(DngBridge, LossyTilesComeFromTheHostsStage2Image) {
   EXPECT_EQ(c.imgdata.color.maximum, 0xFFFFu);
   EXPECT_EQ(c.imgdata.color.black, 0u);
   EXPECT_EQ(c.imgdata.identity.colors, 3);
+}
+
+TEST(DngBridge, ACancelFromTheHostEndsTheUnpackOtherErrorsLeaveItToTheLoader) {
+  KMO_NEED_SAMPLES();
+  for (dng_error_code code : {dng_error_user_canceled, dng_error_unknown}) {
+    SCOPED_TRACE(code);
+    FakeHost host;
+    Corvid c;
+    ASSERT_NO_FATAL_FAILURE(open_with_host(c, host));
+    host.planes = 3, host.compression = 34892, host.bits = 8;
+    host.fail_with = code;
+    if (code == dng_error_user_canceled) {
+      EXPECT_EQ(c.unpack(), CORVID_CANCELLED_BY_CALLBACK);
+    } else {
+      EXPECT_EQ(c.unpack(), 0);
+      EXPECT_EQ(c.imgdata.process_warnings & 0x04020000u, 0x04000000u);  // host failed, loader decoded
+    }
+  }
 }
 
 TEST(DngBridge, AnImageOfAnotherSizeFailsAndTheLoaderTakesOver) {

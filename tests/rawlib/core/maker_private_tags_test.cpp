@@ -37,8 +37,21 @@ TEST(PanasonicTags, BitsAreClampedAndScaleValuesFollowTheirRange) {
       d.add(0x011C, TiffBuilder::SHORT, {k.scale_in});
     });
     EXPECT_EQ(p->unpacker_data.pana_bits, unsigned(k.bits));
+    EXPECT_EQ(p->imgdata.makernotes.panasonic.bit_depth, unsigned(k.bits));
     EXPECT_FLOAT_EQ(p->imgdata.makernotes.panasonic.gamma, k.scale);
   }
+}
+
+TEST(PanasonicTags, CfaCodeAndEncodingGoToTheMakerRecord) {
+  ParsedTiff p = panasonic([](Ifd& d) {
+    d.add(0x0009, TiffBuilder::SHORT, {3});
+    d.add(0x002D, TiffBuilder::SHORT, {5});
+  });
+  EXPECT_EQ(p->imgdata.makernotes.panasonic.cfa, 3u);
+  EXPECT_EQ(p->imgdata.makernotes.panasonic.encoding, 5u);
+  EXPECT_EQ(p->unpacker_data.pana_encoding, 5u);
+  ParsedTiff zero = panasonic([](Ifd& d) { d.add(0x0009, TiffBuilder::SHORT, {0}); });
+  EXPECT_EQ(zero->imgdata.makernotes.panasonic.cfa, 0u);
 }
 
 TEST(PanasonicTags, PresetListsOutsideTheirCountReadNothing) {

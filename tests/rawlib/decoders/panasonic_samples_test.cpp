@@ -1,6 +1,7 @@
 // Real RW2 files: the cut camera sample and a malformed file end with a
 // clean result, and the camera file rebuilt with known data decodes to its
-// frame through open and unpack.
+// frame through open and unpack. Both take their 2 x 2 pattern from the
+// sensor's CFA code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,6 +12,9 @@
 
 namespace {
 
+// Pattern byte 0x16 of CFA code 4, its second green told apart.
+constexpr unsigned kLx3Pattern = 0x1E1E1E1E;
+
 TEST(PanasonicSamples, CutAndMalformedFilesEndCleanly) {
   KMO_NEED_SAMPLES();
   {
@@ -19,6 +23,10 @@ TEST(PanasonicSamples, CutAndMalformedFilesEndCleanly) {
     corvid_decoder_info_t info;
     ASSERT_EQ(c.get_decoder_info(&info), 0);
     EXPECT_STREQ(info.decoder_name, "panasonic_load_raw()");
+    // CFA code 4 without margins: blue-green over green-red.
+    EXPECT_EQ(c.imgdata.makernotes.panasonic.cfa, 4u);
+    EXPECT_EQ(c.imgdata.makernotes.panasonic.bit_depth, 12u);
+    EXPECT_EQ(c.imgdata.identity.filters, kLx3Pattern);
     EXPECT_NE(c.unpack(), 0);  // the raw data is gone
   }
   {
@@ -38,6 +46,7 @@ TEST(PanasonicSamples, RebuiltLx3DecodesToItsFrame) {
   ASSERT_EQ(want.shape.size(), 2u);
   Corvid c;
   ASSERT_EQ(c.open_file(path.c_str()), 0);
+  EXPECT_EQ(c.imgdata.identity.filters, kLx3Pattern);
   ASSERT_EQ(c.unpack(), 0);
   ASSERT_EQ(c.imgdata.sizes.raw_height, want.shape[0]);
   ASSERT_EQ(c.imgdata.sizes.raw_width, want.shape[1]);

@@ -27,17 +27,15 @@ class StripThreadsCorvid : public Corvid {
   }
 };
 
-// Unpacks `file` as C8 data of raw_width x raw_height with the given tags;
-// unpack's result. The stream stays owned by the caller's `stream`.
-inline int unpack_c8(Corvid& c, std::unique_ptr<Corvid_buffer_datastream>& stream,
-                     const std::vector<uint8_t>& file, const pana8_tags_t& tags, int raw_width,
-                     int raw_height) {
+// Unpacks the C8 data on `in` (the whole file) as raw_width x raw_height
+// with the given tags; unpack's result. The stream stays the caller's.
+inline int unpack_c8_from(Corvid& c, Corvid_abstract_datastream* in, const pana8_tags_t& tags,
+                          int raw_width, int raw_height) {
   c.internal_data.input = nullptr;
   c.recycle();
   c.initdata();
   c.set_dataerror_handler(nullptr, nullptr);
-  stream.reset(new Corvid_buffer_datastream(file.data(), file.size()));
-  c.internal_data.input = stream.get();
+  c.internal_data.input = in;
   c.internal_data.input_internal = 0;
   corvid_image_sizes_t& s = c.imgdata.sizes;
   s.raw_width = s.width = (unsigned short)raw_width;
@@ -51,6 +49,15 @@ inline int unpack_c8(Corvid& c, std::unique_ptr<Corvid_buffer_datastream>& strea
   c.load_raw = &Corvid::panasonicC8_load_raw;
   c.imgdata.progress_flags = CORVID_PROGRESS_OPEN | CORVID_PROGRESS_IDENTIFY;
   return c.unpack();
+}
+
+// The same on a memory stream over `file`, kept in the caller's `stream`.
+inline int unpack_c8(Corvid& c, std::unique_ptr<Corvid_buffer_datastream>& stream,
+                     const std::vector<uint8_t>& file, const pana8_tags_t& tags, int raw_width,
+                     int raw_height) {
+  c.internal_data.input = nullptr;
+  stream.reset(new Corvid_buffer_datastream(file.data(), file.size()));
+  return unpack_c8_from(c, stream.get(), tags, raw_width, raw_height);
 }
 
 }  // namespace kmo::test::pana

@@ -87,8 +87,6 @@ TiffBuilder::Ifd& TiffBuilder::Ifd::addChildren(uint16_t tag, std::vector<Ifd> c
   Entry e{tag, LONG, uint32_t(children.size()), {}};
   e.data.assign(children.size() * 4, 0);
   for (Ifd& c : children) {
-    if (!c.entries.empty() && c.little != little)
-      throw std::invalid_argument("child directory in the other byte order");
     c.little = little;
     e.children.push_back(std::make_shared<const Ifd>(std::move(c)));
   }

@@ -32,7 +32,6 @@ class TiffBuilder {
     Ifd& addRawEntry(uint16_t tag, uint16_t type, uint32_t count, uint32_t value);
     // Directories pointed to by this entry (SubIFDs, ExifIFD, GPS, ...):
     // written after this directory, their offsets in the entry's values.
-    // Children holding values must be in this directory's byte order.
     Ifd& addChildren(uint16_t tag, std::vector<Ifd> children);
     // Image data: the strips are written after the directories and
     // StripOffsets/StripByteCounts (or TileOffsets/TileByteCounts) added.

@@ -1,0 +1,21 @@
+#include "browse/filelist/base/file_cache_settings.h"
+
+#include <algorithm>
+
+#include "app/base/kmo_prefs.h"
+
+int fileArrivalDelay(KMO_Prefs& prefs) {
+  const QString key = QStringLiteral("FileArrivalDelay");
+  const qint32 stored = prefs.ints.value(key);
+  if (stored >= 1 && stored <= 99) prefs.setInt(key, stored * 1000);
+  return std::clamp<qint32>(prefs.ints.value(key), 100, 50000);
+}
+
+float directoryRefreshPeriod(const KMO_Prefs& prefs) {
+  return prefs.floats.value(QStringLiteral("DirectoryRefreshPeriod"), 1.0f);
+}
+
+unsigned fileJoinFlags(const KMO_Prefs& prefs) {
+  return (prefs.ints.value(QStringLiteral("JoinRawAndJpeg")) > 0 ? 1u : 0u) +
+         (prefs.ints.value(QStringLiteral("HEICJoinRAW")) > 0 ? 2u : 0u);
+}

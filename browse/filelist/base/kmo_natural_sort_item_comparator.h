@@ -1,0 +1,12 @@
+#pragma once
+// Natural order of list entries by the main file's complete base name, ties
+// by suffix; digit runs compare by value and case plays no part.
+#include "browse/filelist/base/dual_file_info.h"
+#include "folders/base/kmo_collator.h"
+
+class KMONaturalSortItemComparator {
+ public:
+  bool operator()(const DualFileInfo& x, const DualFileInfo& y) const;
+
+  static KMO_Collator collator;
+};

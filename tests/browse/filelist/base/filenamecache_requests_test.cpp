@@ -1,0 +1,153 @@
+// Requests, lookups and deliveries of the file-name cache.
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/browse/filelist/base/filelist_test_support.h"
+
+namespace {
+
+class Requests : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder.addAll({"p/IMG_1.CR2", "p/IMG_1.JPG", "p/IMG_2.NEF", "q/IMG_9.CR2"});
+    p = folder.path("p");
+    q = folder.path("q");
+    cache->fc_openFolder(p, 0);
+    cache.clearRecords();
+  }
+  QFileInfoList fixedList() const {
+    return {QFileInfo(folder.path("q/IMG_9.CR2")), QFileInfo(folder.path("p/IMG_2.NEF")),
+            QFileInfo(folder.path("p/.hidden.CR2"))};
+  }
+
+  TempImageFolder folder;
+  CacheUnderTest cache{0};
+  QString p, q;
+};
+
+TEST_F(Requests, DeliverySummary) {
+  struct row {
+    const char* request;
+    std::function<void(KMO_FileNameCache*)> call;
+    int deliveries;         // signalFileListChanged count
+    QStringList names;      // entries of the delivered list
+    QString folder;         // "p", "q", "" or the pseudo-folder
+    QString requested;      // file name, or empty
+    unsigned flags;
+  };
+  const QString p1 = p + "/IMG_1.JPG", q9 = q + "/IMG_9.CR2";
+  const DualFileInfoList listedHot = {DualFileInfo(QFileInfo(p + "/IMG_2.NEF"))};
+  const DualFileInfoList newHot = {DualFileInfo(QFileInfo(q9))};
+  const row rows[] = {
+      {"known file, listed", [&](auto* c) { c->fc_openKnownFile(p1, 1, 0x8); }, 1,
+       {"IMG_1.CR2+IMG_1.JPG"}, "p", p1, 0x8 | 0x600 | 0x1000},
+      {"known file, other folder", [&](auto* c) { c->fc_openKnownFile(q9, -1, 0x8); }, 1,
+       {"IMG_9.CR2"}, "q", q9, 0x8 | 0xA00 | 0x80000},
+      {"known file, bypass", [&](auto* c) { c->fc_openKnownFile(p1, 0, 0x40000); }, 1,
+       {"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}, "p", p1, 0x40000 | 0x200},
+      {"open current folder", [&](auto* c) { c->fc_openFolder(p, 3); }, 1,
+       {"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}, "p", "", 0x20 | 0x80 | 0x100},
+      {"open other folder", [&](auto* c) { c->fc_openFolder(q, 1); }, 1, {"IMG_9.CR2"}, "q", "",
+       0x20 | 0x80 | 0x80000},
+      {"query other folder", [&](auto* c) { c->fc_queryFolder(q); }, 1, {"IMG_9.CR2"}, "q", "", 0x40 | 0x80000},
+      {"query current folder", [&](auto* c) { c->fc_queryFolder(p); }, 0, {}, "", "", 0},
+      {"hot-folder file, listed", [&](auto* c) { c->fc_openHotfolderFile(listedHot, 0x8); }, 1, {"IMG_2.NEF"},
+       "p", p + "/IMG_2.NEF", 0x8 | 0x101200},
+      {"hot-folder file, new", [&](auto* c) { c->fc_openHotfolderFile(newHot, 0x8); }, 1, {"IMG_9.CR2"}, "q",
+       q9, 0x8 | 0x100200},
+      {"hot-folder, no file", [&](auto* c) { c->fc_openHotfolderFile({}, 0x8); }, 0, {}, "", "", 0},
+      {"fixed list", [&](auto* c) { c->fc_setFixedFileList(fixedList(), "List", 2, 0); }, 1,
+       {"IMG_2.NEF", "IMG_9.CR2"}, "List", "", 0xA0020},
+      {"subfolder list", [&](auto* c) { c->fc_setFixedFileList(fixedList(), "Sub", 1, 0); }, 1,
+       {"IMG_2.NEF", "IMG_9.CR2"}, "Sub", "", 0x90020},
+      {"plain list", [&](auto* c) { c->fc_setFixedFileList(fixedList(), "Any", 0, 2); }, 1,
+       {"IMG_9.CR2", "IMG_2.NEF"}, "Any", "", 0x80020},
+  };
+  for (const row& r : rows) {
+    SCOPED_TRACE(r.request);
+    CacheUnderTest c(0);
+    c->fc_openFolder(p, 0);
+    c.clearRecords();
+    r.call(c.cache.get());
+    ASSERT_EQ(c.count(), r.deliveries);
+    if (r.deliveries == 0) continue;
+    const Delivery d = c.last();
+    EXPECT_EQ(entryNames(d.list), r.names);
+    const QString expectedFolder = r.folder == "p" ? p : r.folder == "q" ? q : r.folder;
+    EXPECT_EQ(d.folder, expectedFolder);
+    EXPECT_EQ(d.requested, r.requested);
+    EXPECT_EQ(d.flags, r.flags) << std::hex << d.flags;
+  }
+}
+
+TEST_F(Requests, UndoQueryAnswersOnItsOwnSignal) {
+  cache->fc_queryFolderForUndo(p);  // the current folder is not read again
+  ASSERT_EQ(cache.undoDeliveries.count(), 1);
+  EXPECT_EQ(cache.undoDeliveries.last().at(1).toString(), p);
+  cache->fc_queryFolderForUndo(q);
+  ASSERT_EQ(cache.undoDeliveries.count(), 2);
+  EXPECT_EQ(entryNames(cache.undoDeliveries.last().at(0).value<DualFileInfoList>()), QStringList({"IMG_9.CR2"}));
+  EXPECT_EQ(cache.count(), 0);
+}
+
+TEST_F(Requests, FastLookupAnswersForMainAndPairedFiles) {
+  EXPECT_EQ(cache->fastLookup(p + "/IMG_1.JPG", 1, 0), 0x201600u);
+  EXPECT_EQ(cache->fastLookup(p + "/img_1.jpg", -1, 0), 0x201A00u);
+  EXPECT_EQ(cache->fastLookup(p + "/IMG_1.CR2", 0, 0x8), 0x201208u);
+  EXPECT_EQ(cache->fastLookup(p + "/IMG_1.CR2", 1, 0x40000), 0u);
+  EXPECT_EQ(cache->fastLookup(q + "/IMG_9.CR2", 1, 0), 0u);
+  cache->fc_setFixedFileList(fixedList(), "List", 2, 0);
+  EXPECT_EQ(cache->fastLookup(q + "/IMG_9.CR2", 0, 0), 0x221200u);
+}
+
+TEST_F(Requests, BypassLeavesFixedListMode) {
+  cache->fc_setFixedFileList(fixedList(), "List", 2, 0);
+  ASSERT_EQ(cache->cacheMode.load(), 2);
+  EXPECT_TRUE(cache->heldFolder().isEmpty());
+  cache->fc_openKnownFile(q + "/IMG_9.CR2", 1, 0x40000);
+  EXPECT_EQ(cache->cacheMode.load(), 0);
+  EXPECT_EQ(cache->heldFolder(), q);
+  EXPECT_FALSE(cache.last().flags & 0x20000);
+  EXPECT_TRUE(cache.last().flags & 0x80000);
+}
+
+TEST_F(Requests, FixedListKeepsGivenOrderDropsDotFilesAndPairsAcrossTheList) {
+  const QFileInfoList list = {QFileInfo(folder.path("p/IMG_2.NEF")), QFileInfo(folder.path("p/.x.CR2")),
+                              QFileInfo(folder.path("p/IMG_1.JPG")), QFileInfo(folder.path("p/IMG_1.CR2"))};
+  cache->fc_setFixedFileList(list, "List", 2, 2);
+  EXPECT_EQ(cache.lastNames(), QStringList({"IMG_2.NEF", "IMG_1.CR2+IMG_1.JPG"}));
+  EXPECT_EQ(cache.last().flags, 0xA0020u);
+}
+
+// Relays a delivery to the test's thread, where QSignalSpy waits for it.
+class DeliveryRelay : public QObject {
+  Q_OBJECT
+ signals:
+  void delivered(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags);
+};
+
+TEST_F(Requests, CacheOnItsOwnThreadDeliversByQueuedSignal) {
+  auto* threaded = new KMO_FileNameCache(defaultTables(), 0.0f, 2000);
+  threaded->joinFlags = 1;
+  DeliveryRelay relay;
+  QObject::connect(threaded, &KMO_FileNameCache::signalFileListChanged, &relay,
+                   [&relay](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags) {
+                     emit relay.delivered(list, folder, flags);
+                   });
+  QSignalSpy spy(&relay, &DeliveryRelay::delivered);
+  QThread* thread = startFileNameCacheThread(threaded);
+  QMetaObject::invokeMethod(threaded, "fc_openFolder", Qt::QueuedConnection, Q_ARG(QString, p), Q_ARG(int, 0));
+  ASSERT_TRUE(spy.wait(2000));
+  EXPECT_EQ(entryNames(spy.at(0).at(0).value<DualFileInfoList>()), QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}));
+  EXPECT_EQ(spy.at(0).at(2).toUInt(), 0x20u | 0x80000u);
+  EXPECT_EQ(threaded->fastLookup(p + "/IMG_2.NEF", 1, 0), 0x201600u);
+  thread->quit();
+  thread->wait();
+  delete thread;
+}
+
+}  // namespace
+
+#include "filenamecache_requests_test.moc"

@@ -1,0 +1,63 @@
+#include "rawlib/core/dng_area_task.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace corvid_dng;
+
+// Notes its tiles; its largest tile is 4 x 6.
+struct NotingTask : dng_area_task {
+  NotingTask() { max_tile_size_ = dng_point(4, 6); }
+  void Start(uint32_t count, const dng_rect&, const dng_point&, dng_abort_sniffer*) override { started = count; }
+  void Process(uint32_t, const dng_rect& t, dng_abort_sniffer*) override {
+    tiles.push_back(std::to_string(t.t) + "," + std::to_string(t.l) + "," + std::to_string(t.b) + "," +
+                    std::to_string(t.r));
+  }
+  void Finish(uint32_t count) override { finished = count; }
+  std::vector<std::string> tiles;
+  uint32_t started = 0, finished = 0;
+};
+
+// Stops the work at its n-th sniff.
+struct StopAt : dng_abort_sniffer {
+  explicit StopAt(int n) : n(n) {}
+  int n, sniffs = 0;
+  void Sniff() override {
+    if (++sniffs >= n) Throw_dng_error(dng_error_user_canceled);
+  }
+};
+
+TEST(DngAreaTask, TileSizeIsTheLargestTileWithinTheArea) {
+  NotingTask task;
+  const struct {
+    dng_rect area;
+    dng_point tile;
+  } cases[] = {
+      {dng_rect(100u, 100u), {4, 6}}, {dng_rect(3u, 100u), {3, 6}}, {dng_rect(2, 2, 4, 5), {2, 3}}, {dng_rect(), {1, 1}}};
+  for (const auto& k : cases) EXPECT_EQ(task.FindTileSize(k.area), k.tile);
+}
+
+TEST(DngAreaTask, OneThreadWalksTheTilesRowByRowAndSniffsBeforeEach) {
+  NotingTask task;
+  dng_area_task::Perform(task, dng_rect(1, 2, 9, 12), nullptr, nullptr);
+  EXPECT_EQ(task.tiles, (std::vector<std::string>{"1,2,5,8", "1,8,5,12", "5,2,9,8", "5,8,9,12"}));
+  EXPECT_EQ(task.started, 1u);
+  EXPECT_EQ(task.finished, 1u);
+
+  NotingTask stopped;
+  StopAt sniffer(3);
+  try {
+    dng_area_task::Perform(stopped, dng_rect(1, 2, 9, 12), &sniffer, nullptr);
+    ADD_FAILURE() << "not stopped";
+  } catch (const dng_exception& e) {
+    EXPECT_EQ(e.ErrorCode(), dng_error_user_canceled);
+  }
+  EXPECT_EQ(stopped.tiles.size(), 2u);
+  EXPECT_EQ(stopped.finished, 0u);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+#pragma once
+// Collects every message logged, from any thread, while it lives.
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+class LogCapture {
+ public:
+  LogCapture() {
+    QMutexLocker lock(&mutex());
+    store().clear();
+    previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& msg) {
+      QMutexLocker lock(&mutex());
+      store() << msg;
+    });
+  }
+  ~LogCapture() { qInstallMessageHandler(previous_); }
+
+  // A copy of the lines so far.
+  static QStringList lines() {
+    QMutexLocker lock(&mutex());
+    return store();
+  }
+  // Whether a line so far contains the text.
+  static bool contains(const QString& text) {
+    QMutexLocker lock(&mutex());
+    for (const QString& line : store())
+      if (line.contains(text)) return true;
+    return false;
+  }
+  static void clear() {
+    QMutexLocker lock(&mutex());
+    store().clear();
+  }
+
+ private:
+  static QStringList& store() {
+    static QStringList l;
+    return l;
+  }
+  static QMutex& mutex() {
+    static QMutex m;
+    return m;
+  }
+  QtMessageHandler previous_;
+};
