@@ -59,8 +59,8 @@ TEST_F(RawCache, StartsWithOneDecoderAndFiveWorkers) {
   EXPECT_EQ(Peer::slot(*cache, 0).state, RAW_SLOT_IDLE);
   EXPECT_NE(Peer::slot(*cache, 0).decoder, nullptr);
   for (int i = 1; i < 10; ++i) EXPECT_EQ(Peer::slot(*cache, i).state, RAW_SLOT_FREE) << i;
-  EXPECT_EQ(log.count("CorvidMultiCache: 10 buckets created 1 allocated"), 1);
-  EXPECT_EQ(log.count("CorvidMultiCache: 6 threads allocated 5 started"), 1);
+  EXPECT_EQ(logCount("CorvidMultiCache: 10 buckets created 1 allocated"), 1);
+  EXPECT_EQ(logCount("CorvidMultiCache: 6 threads allocated 5 started"), 1);
   TearDown();
   cache.reset(new KMO_CorvidMultiCache(2, 4, 160, 0, nullptr, 2.2f, 32 * 1024));
   EXPECT_EQ(Peer::slotReserve(*cache), 130) << "32 GiB: 5 x 32 - 30";
@@ -95,7 +95,7 @@ TEST_F(RawCache, DisplayRequestDecodesOnceAndIsThenServedFromItsSlot) {
 
   EXPECT_EQ(display("/p/A.NEF", kReload), d) << "an idle slot is decoded again in place";
   EXPECT_EQ(script.started().size(), 2u);
-  EXPECT_EQ(log.count("Reload flag set, clearing existing cached entry"), 1);
+  EXPECT_EQ(logCount("Reload flag set, clearing existing cached entry"), 1);
 }
 
 TEST_F(RawCache, ReloadWhileDisplayedNeverReusesTheDisplayedDecoder) {
@@ -184,11 +184,11 @@ TEST_F(RawCache, EightUncachedPrefetchesAtMaxParallelTwoStartTwo) {
                             Q_ARG(int, 2));
   // Both may wait on one worker: a worker counts as idle until its job runs.
   ASSERT_TRUE(startedAtLeast(1));
-  const QStringList skipped = log.lines().filter("Thread limit reached, skipping prefetch of");
+  const QStringList skipped = LogCapture::lines().filter("Thread limit reached, skipping prefetch of");
   ASSERT_EQ(skipped.size(), 1);
   EXPECT_TRUE(skipped[0].contains("/p/3.NEF"));
-  EXPECT_EQ(log.count("prefetch= true"), 2);
-  EXPECT_TRUE(log.lines().filter(QRegularExpression("thread [0-3] prefetch= true")).isEmpty())
+  EXPECT_EQ(logCount("prefetch= true"), 2);
+  EXPECT_TRUE(LogCapture::lines().filter(QRegularExpression("thread [0-3] prefetch= true")).isEmpty())
       << "prefetches start at worker 4";
   int busy = -1;
   EXPECT_EQ(cache->cacheContents(&busy).size(), 2);
@@ -219,7 +219,7 @@ TEST_F(RawCache, OutOfMemorySwitchesTheSlotOffAndLowersThePrefetchLimit) {
     EXPECT_EQ(slot.stamp, ~quint64(0xF));
     EXPECT_EQ(Peer::prefetchLimit(*cache), expected[i]);
   }
-  EXPECT_EQ(log.count("MEMERROR! Corvid out of memory error, disabling slot"), 3);
+  EXPECT_EQ(logCount("MEMERROR! Corvid out of memory error, disabling slot"), 3);
 }
 
 TEST_F(RawCache, RequestForAPrefetchingFileGetsItsOwnPairedPathOnce) {
@@ -229,7 +229,7 @@ TEST_F(RawCache, RequestForAPrefetchingFileGetsItsOwnPairedPathOnce) {
   ASSERT_TRUE(startedAtLeast(1));
   cache->openFile2("/p/A.NEF", "/p/A.JPG", -1, 0, 0x10);
   cache->openFile2("/p/a.nef", "/p/A2.JPG", 1, 0, kSecondWindow | 0x20);
-  EXPECT_EQ(log.count("Corvid Cache: file in process now"), 2);
+  EXPECT_EQ(logCount("Corvid Cache: file in process now"), 2);
   script.release();
   ASSERT_TRUE(waitFor([&] { return readyCount() == 1; }));
   settle();
@@ -239,7 +239,7 @@ TEST_F(RawCache, RequestForAPrefetchingFileGetsItsOwnPairedPathOnce) {
   EXPECT_EQ(d.jpeg, "/p/A2.JPG");
   EXPECT_EQ(d.direction, 1);
   EXPECT_EQ(d.flags, kSecondWindow | 0x20);
-  EXPECT_EQ(log.count("Associated JPEG \"/p/A2.JPG\" recovered for"), 1);
+  EXPECT_EQ(logCount("Associated JPEG \"/p/A2.JPG\" recovered for"), 1);
   EXPECT_EQ(script.started().size(), 1u);
 }
 
@@ -287,7 +287,7 @@ TEST_F(RawCache, NoIdleSlotOrWorkerAnswersBusy) {
   make(0, 2);
   EXPECT_EQ(Peer::workerArraySize(*cache), 4);
   prefetch("/p/P.NEF", 1, 5);
-  EXPECT_EQ(log.count("No free slots for Corvid prefetch, skipping prefetch of"), 1);
+  EXPECT_EQ(logCount("No free slots for Corvid prefetch, skipping prefetch of"), 1);
   ASSERT_NE(display("/p/A.NEF"), nullptr);
   ASSERT_NE(display("/p/B.NEF"), nullptr);
   cache->openFile2("/p/C.NEF", "/p/C.JPG", -1, 0, 0);
@@ -297,7 +297,7 @@ TEST_F(RawCache, NoIdleSlotOrWorkerAnswersBusy) {
   EXPECT_EQ(sent->deliveries[2].jpeg, "/p/C.JPG");
   EXPECT_EQ(sent->deliveries[2].direction, -1);
   EXPECT_EQ(sent->deliveries[3].signal, "corvidBusy2");
-  EXPECT_EQ(log.count("No idle slots, signaling it"), 2);
+  EXPECT_EQ(logCount("No idle slots, signaling it"), 2);
 }
 
 TEST_F(RawCache, DisplayRequestsTakeWorkerFourWhenTheFirstFourAreBusy) {
@@ -306,7 +306,7 @@ TEST_F(RawCache, DisplayRequestsTakeWorkerFourWhenTheFirstFourAreBusy) {
   for (int i = 0; i < 5; ++i) {
     cache->openFile2(QString("/p/%1.NEF").arg(i), QString(), 1, 0, 0);
     ASSERT_TRUE(startedAtLeast(i + 1));
-    ASSERT_TRUE(waitFor([&] { return log.count(QString("thread %1 prefetch= false").arg(i)) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return logCount(QString("thread %1 prefetch= false").arg(i)) == 1; }));
   }
   script.release();
   ASSERT_TRUE(waitFor([&] { return readyCount() == 5; }));
@@ -334,7 +334,7 @@ TEST_F(RawCache, FastLookupServesOnlyHeldFiles) {
 
   cache->processingDone(-1);
   cache->processingDone(6);
-  EXPECT_EQ(log.count("Cannot clear state for idx="), 2);
+  EXPECT_EQ(logCount("Cannot clear state for idx="), 2);
   EXPECT_EQ(slotOf(d).state, RAW_SLOT_IN_USE);
 }
 

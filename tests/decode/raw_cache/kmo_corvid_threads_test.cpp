@@ -29,8 +29,8 @@ TEST(RawCacheThreads, LoweringTheCountKeepsTheArrays) {
   cache->setThreading(3);
   EXPECT_EQ(Peer::threadCount(*cache), 7);
   EXPECT_EQ(Peer::workerArraySize(*cache), 12);
-  EXPECT_EQ(log.count("Changing Corvid cache size from  6 to 12"), 1);
-  EXPECT_EQ(log.count("Changing Corvid cache size from  12 to 7"), 1);
+  EXPECT_EQ(logCount("Changing Corvid cache size from  6 to 12"), 1);
+  EXPECT_EQ(logCount("Changing Corvid cache size from  12 to 7"), 1);
 }
 
 TEST(RawCacheThreads, MakeThreadOnlyStartsMissingThreadsInRange) {
@@ -56,7 +56,7 @@ TEST(RawCacheShutdown, DestroyingWhileDecodesRunCancelsAndWaitsForEveryThread) {
   }
   cache.reset();
   EXPECT_EQ(script.finished(), 3) << "every decode saw its cancel request and ended";
-  EXPECT_EQ(log.count("QThread: Destroyed while thread is still running"), 0);
+  EXPECT_EQ(logCount("QThread: Destroyed while thread is still running"), 0);
 
   // The cancelled results never reach a later cache of the same process.
   script.release();
@@ -67,7 +67,7 @@ TEST(RawCacheShutdown, DestroyingWhileDecodesRunCancelsAndWaitsForEveryThread) {
   settle(100);
   ASSERT_EQ(sent.deliveries.size(), 1u);
   EXPECT_EQ(sent.deliveries[0].file, "/p/D.NEF");
-  EXPECT_EQ(log.count("Forwarding corvid processed signal for"), 1);
+  EXPECT_EQ(logCount("Forwarding corvid processed signal for"), 1);
 }
 
 }  // namespace

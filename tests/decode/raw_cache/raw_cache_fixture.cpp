@@ -86,15 +86,6 @@ void scriptedDecode(CorvidData_wrapper& decoder, const QString& file, int) {
   ++script->finished;
 }
 
-std::mutex logMutex;
-QStringList* logLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
-  std::lock_guard<std::mutex> l(logMutex);
-  if (logLines) logLines->append(text);
-}
-
 }  // namespace
 
 ScriptedDecodes::ScriptedDecodes() {
@@ -136,29 +127,9 @@ int ScriptedDecodes::finished() const {
   return script->finished;
 }
 
-LogCapture::LogCapture() {
-  {
-    std::lock_guard<std::mutex> l(logMutex);
-    logLines = new QStringList;
-  }
-  previousHandler = qInstallMessageHandler(&captureMessage);
-}
-
-LogCapture::~LogCapture() {
-  qInstallMessageHandler(previousHandler);
-  std::lock_guard<std::mutex> l(logMutex);
-  delete logLines;
-  logLines = nullptr;
-}
-
-QStringList LogCapture::lines() const {
-  std::lock_guard<std::mutex> l(logMutex);
-  return *logLines;
-}
-
-int LogCapture::count(const QString& piece) const {
+int logCount(const QString& piece) {
   int n = 0;
-  for (const QString& line : lines()) n += line.contains(piece) ? 1 : 0;
+  for (const QString& line : LogCapture::lines()) n += line.contains(piece) ? 1 : 0;
   return n;
 }
 

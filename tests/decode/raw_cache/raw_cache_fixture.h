@@ -10,6 +10,7 @@
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "tests/support/log_capture.h"
 
 // Reads and pokes the cache's private state under its lock.
 struct KMO_CorvidMultiCacheTestPeer {
@@ -84,14 +85,8 @@ class ScriptedDecodes {
   int finished() const;
 };
 
-// Collects every log line while it lives.
-class LogCapture {
- public:
-  LogCapture();
-  ~LogCapture();
-  QStringList lines() const;
-  int count(const QString& piece) const;
-};
+// How many lines logged so far (under a LogCapture) contain `piece`.
+int logCount(const QString& piece);
 
 // The cache's signals as the main window would receive them (queued).
 struct Delivery {
