@@ -127,9 +127,9 @@ int ScriptedDecodes::finished() const {
   return script->finished;
 }
 
-int logCount(const QString& piece) {
+int logCount(const QString& text) {
   int n = 0;
-  for (const QString& line : LogCapture::lines()) n += line.contains(piece) ? 1 : 0;
+  for (const QString& line : LogCapture::lines()) n += line.contains(text) ? 1 : 0;
   return n;
 }
 

@@ -85,8 +85,8 @@ class ScriptedDecodes {
   int finished() const;
 };
 
-// How many lines logged so far (under a LogCapture) contain `piece`.
-int logCount(const QString& piece);
+// How many lines logged so far (under a LogCapture) contain `text`.
+int logCount(const QString& text);
 
 // The cache's signals as the main window would receive them (queued).
 struct Delivery {
