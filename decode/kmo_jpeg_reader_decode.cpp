@@ -46,10 +46,30 @@ void readIcc(KMO_JpegDecompressor& jpeg, decoded_image_t& image) {
   std::free(profile);
 }
 
+// libjpeg delivers CMYK as it is stored; the row becomes R, G, B, 255 in
+// place. Adobe files store the inks inverted.
+void cmykRowToRgba(quint8* row, qint32 width, bool inverted) {
+  for (qint32 x = 0; x < width; x++, row += 4) {
+    quint32 c = row[0], m = row[1], y = row[2], k = row[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    row[0] = quint8(c * k / 255);
+    row[1] = quint8(m * k / 255);
+    row[2] = quint8(y * k / 255);
+    row[3] = 255;
+  }
+}
+
 // Rows straight into the bitmap; a stop request keeps the rows read so far.
-bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, const std::atomic<int>& run) {
+bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk, const std::atomic<int>& run) {
   for (qint32 row = 0; row < bitmap.height; row++) {
-    if (!jpeg.readRow(bitmap.data + qint64(row) * bitmap.pitch)) return false;
+    quint8* line = bitmap.data + qint64(row) * bitmap.pitch;
+    if (!jpeg.readRow(line)) return false;
+    if (cmyk) cmykRowToRgba(line, bitmap.width, jpeg.cinfo.saw_Adobe_marker);
     if (run.load() == 0) break;
   }
   return true;
@@ -63,7 +83,11 @@ bool decodeJpeg(KMO_JpegDecompressor& jpeg, decoded_image_t& image, const uchar*
   if (!jpeg.readHeader(bytes, (unsigned long)length)) return false;
   const float scale = adjust_jpeg_limits(jpeg.cinfo, maxPixels);
   readIcc(jpeg, image);
-  jpeg.cinfo.out_color_space = JCS_EXT_RGBA;
+  // libjpeg has no conversion from CMYK to RGB: such files are read as CMYK
+  // and converted here.
+  const bool cmyk = jpeg.cinfo.jpeg_color_space == JCS_CMYK || jpeg.cinfo.jpeg_color_space == JCS_YCCK;
+  jpeg.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_RGBA;
+  if (cmyk) image.color.flags |= RGBCI_CMYK;
   image.meta.xmp = xmpPacket(jpeg.cinfo);
   if (!jpeg.start()) return false;
   unaligned_data_t& bitmap = image.bitmap;
@@ -75,7 +99,7 @@ bool decodeJpeg(KMO_JpegDecompressor& jpeg, decoded_image_t& image, const uchar*
   bitmap.sourceWidth = qint32(jpeg.cinfo.image_width);
   bitmap.sourceHeight = qint32(jpeg.cinfo.image_height);
   bitmap.scale = scale;
-  return decodeRows(jpeg, bitmap, run);
+  return decodeRows(jpeg, bitmap, cmyk, run);
 }
 
 // The reset of the PNG, TIFF and HEIF paths: metadata and colour record empty.
