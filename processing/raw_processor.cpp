@@ -23,7 +23,9 @@ constexpr colorspace_limit_t colorspace_limits_table[] = {
 }  // namespace
 
 KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
-    : prefs(prefs_), decoder(0, nullptr, 0, nullptr, 2.2f, nullptr) {
+    : prefs(prefs_),
+      decoder(0, nullptr, 0, nullptr, 2.2f, nullptr),
+      labConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false)) {
   std::memset(&colorData, 0, sizeof colorData);
   std::memset(&identity, 0, sizeof identity);
   std::memset(&sizes, 0, sizeof sizes);

@@ -17,6 +17,7 @@
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_meta_data.h"
 #include "decode/unaligned_data.h"
+#include "processing/base/lab2rgb_data.h"
 #include "processing/histogram.h"
 #include "processing/kmo_processing_data.h"
 #include "processing/sliced_memory_manager.h"
@@ -76,8 +77,9 @@ class KMO_RawProcessor {
   bool dngFromRgb = false;
   unaligned_data_t previewBitmap;
   sliced_memory_manager sliceMemory{1024};
-  QVector<float> customMatrix;  // replaces the computed matrix when it holds 12 values
-  CorvidData_wrapper decoder;
+  QVector<float> customMatrix;   // replaces the computed matrix when it holds 12 values
+  CorvidData_wrapper decoder;    // the processor's own, for the TIFF reader
+  LAB2RGB_data_t labConversion;  // Lab and float samples to the output space
   bool skipCameraProfile = false;
   bool linearExposureReset = false;
   QByteArray pqProfile;

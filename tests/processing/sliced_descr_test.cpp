@@ -1,0 +1,128 @@
+#include "processing/sliced_descr.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+TEST(SlicedDescr, TileCountsOverlapBySixteenPixels) {
+  const struct {
+    int n, tiles;
+  } cases[] = {{-5, 0}, {0, 0}, {1, 1}, {1024, 1}, {1025, 2}, {2032, 2}, {2033, 3}, {6000, 6}, {4000, 4}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.n);
+    EXPECT_EQ(sliced_descr_t::size2scount(c.n, 1024), c.tiles);
+  }
+}
+
+TEST(SlicedDescr, TheLastTileOfASixMegapixelImage) {
+  const sliced_descr_t d(1024, 6000, 4000, 1.0f);
+  ASSERT_EQ(d.tilesX, 6);
+  ASSERT_EQ(d.tilesY, 4);
+  const int i = 3 * 6 + 5;
+  EXPECT_EQ(d.tileRects[i], QRect(QPoint(5040, 3024), QPoint(5999, 3999)));
+  EXPECT_EQ(d.innerRects[i], QRect(QPoint(8, 8), QPoint(959, 975)));
+  EXPECT_EQ(d.halfInnerRects[i], QRect(QPoint(4, 4), QPoint(479, 487)));
+  EXPECT_EQ(d.tileSizes[i], QSize(960, 976));
+  EXPECT_EQ(d.halfTileSizes[i], QSize(480, 488));
+  EXPECT_EQ(d.innerImageRects[i], QRect(QPoint(5048, 3032), QPoint(5999, 3999)));
+  EXPECT_EQ(d.texCoords.size(), 6 * 24);
+  EXPECT_EQ(d.originX, -3000.0);
+  EXPECT_EQ(d.viewWidth, 6000.0);
+}
+
+TEST(SlicedDescr, ASmallImageIsOneTileDrawnWhole) {
+  const sliced_descr_t d(1024, 700, 300, 1.0f);
+  ASSERT_EQ(d.tileCount(), 1);
+  EXPECT_EQ(d.innerRects[0], QRect(0, 0, 700, 300));
+  EXPECT_EQ(d.texCoords[0], QVector2D(0, 0));
+  EXPECT_EQ(d.texCoords[5], QVector2D(700 / 1024.0f, 300 / 1024.0f));
+  EXPECT_EQ(d.vertices[0], QVector2D(-350, -150));
+  EXPECT_EQ(d.vertices[5], QVector2D(350, 150));
+}
+
+TEST(SlicedDescr, PixelAspectStretchesTheViewOnlyInsideItsRange) {
+  const sliced_descr_t tall(1024, 800, 600, 0.5f);
+  EXPECT_EQ(tall.viewHeight, 1200.0);
+  EXPECT_EQ(tall.viewY, -600.0);
+  EXPECT_EQ(tall.vertices[1], QVector2D(-400, 600));  // vertex Y spacing doubled
+  EXPECT_FLOAT_EQ(tall.aspect, 0.5f);
+  for (float aspect : {1.005f, 25.0f}) {
+    SCOPED_TRACE(aspect);
+    const sliced_descr_t d(1024, 800, 600, aspect);
+    EXPECT_EQ(d.viewHeight, 600.0);
+    EXPECT_EQ(d.viewWidth, 800.0);
+    EXPECT_EQ(d.vertices[1], QVector2D(-400, 300));
+  }
+  EXPECT_FLOAT_EQ(sliced_descr_t(1024, 800, 600, 25.0f).aspect, 1.0f);
+  const sliced_descr_t wide(1024, 800, 600, 2.0f);
+  EXPECT_EQ(wide.viewWidth, 1600.0);
+  EXPECT_EQ(wide.vertices[2], QVector2D(800, -300));
+}
+
+TEST(SlicedDescr, TrimmingAndTheRotatedLayout) {
+  const sliced_descr_t trimmed(0, true, 1024, 800, 600, 1.0f);
+  EXPECT_EQ(trimmed.viewX, -394.0);
+  EXPECT_EQ(trimmed.viewY, -296.0);
+  EXPECT_EQ(trimmed.viewWidth, 788.0);
+  EXPECT_EQ(trimmed.viewHeight, 592.0);
+  const sliced_descr_t small(2, true, 1024, 800, 600, 1.0f);  // widths 1 and 2 never trim
+  EXPECT_EQ(small.viewWidth, 800.0);
+
+  const int R = 1000, H = 3000;
+  const sliced_descr_t rotated(R, true, 1024, 3000, H, 1.0f);
+  const int dw = static_cast<int>(999 / 0.70710677f) - 6, dh = static_cast<int>(2001 / 0.70710677f) - 4;
+  EXPECT_FLOAT_EQ(rotated.angle, 45.0f);
+  EXPECT_EQ(rotated.viewWidth, dw);
+  EXPECT_EQ(rotated.viewHeight, dh);
+  EXPECT_EQ(rotated.viewX, -dw / 2.0);
+}
+
+// Every pixel lies in exactly one inner rectangle, for any size and tile.
+TEST(SlicedDescr, InnerRectanglesCoverEveryPixelOnce) {
+  std::mt19937 rng(2024);
+  for (int round = 0; round < 50; ++round) {
+    const int tile = round % 5 == 0 ? 64 : 1024;
+    std::uniform_int_distribution<int> sizes(1, tile == 64 ? 700 : 3100);
+    const int W = sizes(rng), H = sizes(rng);
+    SCOPED_TRACE(testing::Message() << W << "x" << H << " tile " << tile);
+    const sliced_descr_t d(tile, W, H, 1.0f);
+    std::vector<quint8> seen(static_cast<size_t>(W) * H, 0);
+    for (int i = 0; i < d.tileCount(); ++i) {
+      const QRect r = d.innerImageRects[i];
+      ASSERT_TRUE(d.tileRects[i].contains(r));
+      ASSERT_EQ(r.translated(-d.tileRects[i].topLeft()), d.innerRects[i]);
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) ++seen[static_cast<size_t>(y) * W + x];
+    }
+    size_t wrong = 0;
+    for (quint8 v : seen) wrong += v != 1;
+    EXPECT_EQ(wrong, 0u);
+  }
+}
+
+TEST(SlicedDescr, RectangleQueriesFindTilesInOrder) {
+  const sliced_descr_t d(1024, 3000, 1000, 1.0f);
+  // Columns 1010..1019 lie in the overlap of tiles 0 and 1: the lower index wins.
+  const QRect overlap(1010, 100, 10, 10);
+  const sliced_intersect_item_t best = d.largest_intersect_spec(overlap, d.tileRects, false);
+  EXPECT_EQ(best.index, 0);
+  EXPECT_EQ(QRect(QPoint(best.left, best.top), QPoint(best.right, best.bottom)), QRect(1010, 100, 10, 10));
+  const sliced_intersect_item_t halfBest = d.largest_intersect_spec(overlap, d.tileRects, true);
+  EXPECT_EQ(QRect(QPoint(halfBest.left, halfBest.top), QPoint(halfBest.right, halfBest.bottom)),
+            QRect(505, 50, 5, 5));
+  const sliced_intersect_item_t none = d.largest_intersect_spec(QRect(5000, 0, 4, 4), d.tileRects, true);
+  EXPECT_EQ(none.index, -1);
+  EXPECT_LT(none.right, none.left);
+
+  // Against the inner rectangles every pixel of the query is listed once.
+  const QList<sliced_intersect_item_t> list = d.intersect_list_spec(overlap, d.innerImageRects, false);
+  ASSERT_EQ(list.size(), 2);
+  EXPECT_EQ(list[0].index, 0);
+  EXPECT_EQ(list[0].right - list[0].left + 1 + list[1].right - list[1].left + 1, 10);
+  EXPECT_EQ(list[1].left, 1016 - 1008);
+}
+
+}  // namespace

@@ -1,0 +1,134 @@
+#include "processing/sliced_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "processing/raw_processor.h"
+
+namespace {
+
+// A bitmap whose pixel (x, y) has bytes x & 255, y & 255, (x + y) & 255, 255.
+struct Bitmap {
+  int width, height;
+  std::vector<uchar> bytes;
+  Bitmap(int w, int h) : width(w), height(h), bytes(static_cast<size_t>(w) * h * 4) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        uchar* p = &bytes[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = static_cast<uchar>(x);
+        p[1] = static_cast<uchar>(y);
+        p[2] = static_cast<uchar>(x + y);
+        p[3] = 255;
+      }
+  }
+  int read(sliced_image_t& plane, sliced_descr_t& descr, sliced_memory_manager& m, uint flip,
+           code_histogram_t& h, bool smooth = false) {
+    return plane.allocateAndReadRGBAHist(descr, m, QSize(width, height), bytes.data(), 4 * width, flip, h,
+                                         smooth);
+  }
+};
+
+const uchar* pixel(const sliced_image_t& plane, const sliced_descr_t& d, int x, int y) {
+  for (int i = 0; i < d.tileCount(); ++i)
+    if (d.innerImageRects[i].contains(x, y)) {
+      const QPoint at = QPoint(x, y) - d.tileRects[i].topLeft();
+      return plane.slices[i].row<const uchar>(at.y()) + 4 * at.x();
+    }
+  return nullptr;
+}
+
+TEST(AllocateAndReadRGBAHist, EveryPixelIsCopiedAndCountedOnce) {
+  sliced_memory_manager m(64);
+  sliced_image_t plane;
+  sliced_descr_t d;
+  Bitmap bitmap(150, 97);
+  code_histogram_t h;
+  const int before = KMO_RawProcessor::maxParallelJobs();
+  for (int maxParallel : {1, 8}) {  // serial, then parallel
+    SCOPED_TRACE(maxParallel);
+    KMO_RawProcessor::setMaxParallel(maxParallel);
+    ASSERT_EQ(bitmap.read(plane, d, m, 0, h), 0);
+    EXPECT_EQ(d.tilesX, 3);
+    EXPECT_EQ(d.tilesY, 2);
+    std::vector<quint32> expected(256 * 3, 0);
+    for (int y = 0; y < 97; ++y)
+      for (int x = 0; x < 150; ++x) {
+        ++expected[(x & 255) * 3];
+        ++expected[(y & 255) * 3 + 1];
+        ++expected[((x + y) & 255) * 3 + 2];
+        const uchar* p = pixel(plane, d, x, y);
+        ASSERT_TRUE(p && p[0] == (x & 255) && p[1] == (y & 255) && p[2] == ((x + y) & 255)) << x << "," << y;
+      }
+    for (int b = 0; b < 256; ++b)
+      for (int c = 0; c < 3; ++c) ASSERT_EQ(h.bins[b].c[c], expected[b * 3 + c]) << b << " channel " << c;
+    EXPECT_EQ(h.count, 0);
+  }
+  KMO_RawProcessor::setMaxParallel(before);
+}
+
+TEST(AllocateAndReadRGBAHist, TurnedOrientationsSwapTheLayoutAndMirrorAloneIsLeftToTheDisplay) {
+  sliced_memory_manager m(1024);
+  sliced_image_t plane;
+  sliced_descr_t d;
+  code_histogram_t h;
+  Bitmap bitmap(300, 200);
+  ASSERT_EQ(bitmap.read(plane, d, m, 6, h), 0);  // flip 6: orientation 6, a quarter turn clockwise
+  EXPECT_EQ(d.width, 200.0);
+  EXPECT_EQ(d.height, 300.0);
+  // The bitmap's top-left corner is now the top-right one.
+  const uchar* corner = pixel(plane, d, 199, 0);
+  EXPECT_EQ(corner[0], 0);
+  EXPECT_EQ(corner[1], 0);
+
+  ASSERT_EQ(bitmap.read(plane, d, m, 1, h), 0);  // flip 1: orientation 2, mirror only
+  EXPECT_EQ(d.width, 300.0);
+  EXPECT_EQ(pixel(plane, d, 0, 0)[0], 0);
+}
+
+TEST(AllocateAndReadRGBAHist, SlicesArePaddedWithTheLastColumnAndRow) {
+  sliced_memory_manager m(1024);
+  sliced_image_t plane;
+  ASSERT_EQ(plane.allocate_std(m, 1024, 1, PIXEL_BYTE4), 0);
+  std::memset(plane.slices[0].data, 0x77, 1024 * 1024 * 4);
+  const Bitmap bitmap(1008, 20);
+  code_histogram_t h;
+  read_rgba_map1(QRect(0, 0, 1008, 20), &plane.slices[0], bitmap.bytes.data(), 4 * 1008,
+                 QRect(0, 0, 1008, 20), h);
+  const auto word = [&](int x, int y) {
+    quint32 w;
+    std::memcpy(&w, plane.slices[0].row<const uchar>(y) + 4 * x, 4);
+    return w;
+  };
+  for (int y : {0, 19, 20, 23})
+    for (int x = 1008; x <= 1011; ++x) EXPECT_EQ(word(x, y), word(1007, std::min(y, 19))) << x << "," << y;
+  EXPECT_EQ(word(1012, 0), 0x77777777u);
+  EXPECT_EQ(word(0, 22), word(0, 19));
+  EXPECT_EQ(word(0, 24), 0x77777777u);
+}
+
+TEST(AllocateAndReadRGBAHist, SmoothingAveragesFiveBinsAndAFailureLeavesTheHistogram) {
+  sliced_memory_manager m(64);
+  sliced_image_t plane;
+  sliced_descr_t d;
+  Bitmap bitmap(256, 1);
+  for (int x = 0; x < 256; ++x) bitmap.bytes[4 * x] = x < 128 ? 10 : 13;  // 128 pixels in bins 10 and 13
+  code_histogram_t h;
+  h.bins[50].c[3] = 99;  // the fourth channel is kept
+  ASSERT_EQ(bitmap.read(plane, d, m, 0, h, true), 0);
+  EXPECT_EQ(h.bins[8].c[0], 25u);   // (128) / 5
+  EXPECT_EQ(h.bins[11].c[0], 51u);  // (128 + 128) / 5
+  EXPECT_EQ(h.bins[16].c[0], 0u);
+  EXPECT_EQ(h.bins[50].c[3], 99u);
+
+  m.allocateBlock = [](std::size_t) -> void* { return nullptr; };
+  sliced_image_t fresh;
+  const code_histogram_t before = h;
+  EXPECT_EQ(Bitmap(200, 70).read(fresh, d, m, 0, h), 8);
+  EXPECT_TRUE(h == before);
+  EXPECT_EQ(d.tileCount(), 8);
+}
+
+}  // namespace
