@@ -7,6 +7,10 @@ const std::vector<Command>& commands() {
       {"exif", "FILE [--pseudo] [--json]", runExif},
       {"list", "DIR [--json] [--refresh]", runList},
       {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
+      {"slices",
+       "--ramp|--checker|--random WxH [--out OUT.png] [--wb R,G,B,G2] [--matrix M00,...,M23] [--white LEVEL] "
+       "[--seed N]",
+       runSlices},
   };
   return table;
 }
