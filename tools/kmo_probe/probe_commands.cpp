@@ -7,6 +7,7 @@ const std::vector<Command>& commands() {
       {"exif", "FILE [--pseudo] [--json]", runExif},
       {"list", "DIR [--json] [--refresh]", runList},
       {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
+      {"image", "FILE... [--out OUT.png] [--limit MP] [--json]", runImage},
   };
   return table;
 }
