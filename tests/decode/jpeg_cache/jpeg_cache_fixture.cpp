@@ -1,9 +1,5 @@
 #include "tests/decode/jpeg_cache/jpeg_cache_fixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -117,32 +113,6 @@ int AnswerLog::count(const QString& file) const {
   int n = 0;
   for (const Answer& a : answers) n += a.file == file ? 1 : 0;
   return n;
-}
-
-int logCount(const QString& text) {
-  int n = 0;
-  for (const QString& line : LogCapture::lines()) n += line.contains(text) ? 1 : 0;
-  return n;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-void settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
 }
 
 KMO_JpegCache* makeCache(int maxThreads, int slotCount) {

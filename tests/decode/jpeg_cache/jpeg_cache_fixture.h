@@ -11,6 +11,7 @@
 
 #include "decode/kmo_jpeg_cache.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/wait_events.h"
 
 struct KMO_JpegCacheTestPeer {
   static JpegItem& slot(KMO_JpegCache& c, int i) { return c.cacheSlots[size_t(i)]; }
@@ -84,9 +85,9 @@ class AnswerLog : public QObject {
   int count(const QString& file) const;
 };
 
-int logCount(const QString& text);
-bool waitFor(const std::function<bool()>& done, int ms = 10000);
-void settle(int ms = 50);
+using kmo::test::settle;
+using kmo::test::waitFor;
+inline int logCount(const QString& text) { return LogCapture::count(text); }
 // A running cache on 16 GiB of memory.
 KMO_JpegCache* makeCache(int maxThreads, int slotCount);
 
