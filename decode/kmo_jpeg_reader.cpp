@@ -45,6 +45,10 @@ bool ensureFileBuffer(JpegItem* item, qint64 size) {
 
 }  // namespace
 
+std::atomic<KMO_JPEG_Reader::DecodeHook> KMO_JPEG_Reader::decodeHook{nullptr};
+
+void KMO_JPEG_Reader::setDecodeHook(DecodeHook hook) { decodeHook.store(hook); }
+
 KMO_JPEG_Reader::KMO_JPEG_Reader(int index, std::atomic<int>* activeDecodes, QObject* parent)
     : QObject(parent),
       index(index),
@@ -79,6 +83,7 @@ void KMO_JPEG_Reader::readFile(QString filename, int idx, JpegItemPtr j, int max
 }
 
 int KMO_JPEG_Reader::fileReaderProc(const QString& path, JpegItem* item, int maxMegapixels, bool immediate) {
+  if (const DecodeHook hook = decodeHook.load()) return hook(*this, path, item, maxMegapixels, immediate);
   if (!item || path.isEmpty()) return 2;
   item->image.clear();
   const QFileInfo info(path);

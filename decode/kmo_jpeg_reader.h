@@ -35,6 +35,13 @@ class KMO_JPEG_Reader : public QObject {
   std::shared_ptr<const LAB2RGB_data_t> conversion() const;
   bool cmykOption() const;
 
+  // Replaces fileReaderProc in every reader (null: the real one). Lets tests
+  // script decodes and their timing without image files; set it while no
+  // decode runs.
+  using DecodeHook = int (*)(KMO_JPEG_Reader& reader, const QString& path, JpegItem* item, int maxMegapixels,
+                             bool immediate);
+  static void setDecodeHook(DecodeHook hook);
+
   // One file into the slot's image: 0 done, 1 not readable, 2 no slot or no
   // path, 3 the file cannot be opened or read into memory, 4 stopped (also
   // TIFF and PNG with a limit of 0 or less, and a JPEG that cannot be mapped).
@@ -60,6 +67,7 @@ class KMO_JPEG_Reader : public QObject {
   int readJpegMapped(const QString& path, JpegItem* item, int maxMegapixels);
   void collectTiffMetadata(JpegItem* item, const QString& path, const QByteArray& xmpOut);
 
+  static std::atomic<DecodeHook> decodeHook;
   std::shared_ptr<const Options> options_;  // read and replaced with atomic shared_ptr access
   CorvidData_wrapper rawReader;              // collects a TIFF file's metadata through the raw library
 };

@@ -7,6 +7,7 @@ const std::vector<Command>& commands() {
       {"exif", "FILE [--pseudo] [--json]", runExif},
       {"list", "DIR [--json] [--refresh]", runList},
       {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
+      {"image", "FILE... [--out OUT.png] [--limit MP] [--json]", runImage},
       {"slices",
        "--ramp|--checker|--random WxH [--out OUT.png] [--wb R,G,B,G2] [--matrix M00,...,M23] [--white LEVEL] "
        "[--seed N]",

@@ -20,6 +20,7 @@ const std::vector<Command>& commands();
 int runExif(const Args& args);
 int runList(const Args& args);
 int runRaw(const Args& args);
+int runImage(const Args& args);
 int runSlices(const Args& args);
 
 }  // namespace kmo_probe

@@ -23,10 +23,10 @@ void putChunk(std::vector<uint8_t>& out, const std::string& type, const std::vec
   put32(out, uint32_t(crc32(0, body.data(), uInt(body.size()))));
 }
 
-std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& raw) {
+std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& raw, int level = Z_DEFAULT_COMPRESSION) {
   uLongf size = compressBound(uLong(raw.size()));
   std::vector<uint8_t> out(size);
-  compress(out.data(), &size, raw.data(), uLong(raw.size()));
+  compress2(out.data(), &size, raw.data(), uLong(raw.size()), level);
   out.resize(size);
   return out;
 }
@@ -114,7 +114,8 @@ PngChunk pngText(const std::string& key, const std::string& text, bool internati
 
 PngChunk pngIccp(const std::vector<uint8_t>& profile) {
   std::vector<uint8_t> data = {'i', 'c', 'c', 0, 0};
-  const std::vector<uint8_t> packed = deflateBytes(profile);
+  // Stored, not squeezed: libpng wants a profile chunk of some length.
+  const std::vector<uint8_t> packed = deflateBytes(profile, Z_NO_COMPRESSION);
   data.insert(data.end(), packed.begin(), packed.end());
   return {"iCCP", data};
 }
