@@ -2,11 +2,7 @@
 // rendering into RGBA slices (or the hand-over to the GPU), the half-float
 // copy for the GPU upload and the histogram of the rendered levels.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
-#include <tbb/partitioner.h>
-#include <tbb/task_group.h>
+#include "processing/slice_loops.h"
 
 #include <QDebug>
 #include <algorithm>
@@ -21,22 +17,6 @@ namespace {
 
 constexpr quint32 halfSideKinds = KIND_BAYER3 | KIND_BAYER4 | KIND_XTRANS_HALF | KIND_OTHER_PATTERN;
 constexpr quint32 rotatedKinds = KIND_ROTATED3 | KIND_ROTATED4;
-
-// Runs job(i) for i in 0..n-1: on oneTBB workers when parallel, else in order.
-template <typename Job>
-void forEachSlice(int n, bool parallel, const Job& job) {
-  if (!parallel) {
-    for (int i = 0; i < n; ++i) job(i);
-    return;
-  }
-  tbb::task_group_context context;
-  tbb::parallel_for(
-      tbb::blocked_range<int>(0, n, 1),
-      [&](const tbb::blocked_range<int>& range) {
-        for (int i = range.begin(); i != range.end(); ++i) job(i);
-      },
-      tbb::auto_partitioner(), context);
-}
 
 bool allHaveMemory(const QVector<data_slice_t>& slices, int n) {
   for (int i = 0; i < n; ++i)
@@ -68,7 +48,7 @@ int KMO_RawProcessor::processSlicedData() {
   const int n = descr.tileCount();
   const int halfSide = sliceMemory.sliceSize / 2;
   const int rotatedLayoutWidth = sizes.image_width;
-  forEachSlice(n, canMultitask(n), [&](int i) {
+  kmo_forEachSlice(n, canMultitask(n), [&](int i) {
     if (i >= source.size()) return;
     const data_slice_t& in = source.at(i);
     const QSize valid = in.size == halfSide ? descr.halfTileSizes.at(i) : descr.tileSizes.at(i);
@@ -134,7 +114,7 @@ void KMO_RawProcessor::allocateAndCopyHalfFloatData(SubImage_sliced& sliced, flo
       static_cast<uint>(first.size) * static_cast<uint>(first.size) * (first.type == PIXEL_FLOAT4 ? 4 : 1);
   const data_slice_t* from = source.slices.constData();
   const data_slice_t* to = half.slices.constData();
-  forEachSlice(count, canMultitask(count), [&](int i) {
+  kmo_forEachSlice(count, canMultitask(count), [&](int i) {
     if (from[i].data && to[i].data)
       convertFloat2Half_128aligned(static_cast<float*>(to[i].data), static_cast<float*>(from[i].data), values,
                                    scale);
@@ -149,24 +129,13 @@ uint KMO_RawProcessor::calcHistSliced(level_histogram_t& histogram) {
   const int n = descr.tileCount();
   const bool halfSide = !slices.isEmpty() && slices.first().size == sliceMemory.sliceSize / 2;
   const int rotatedLayoutWidth = sizes.image_width;
-  const auto countTiles = [&](const tbb::blocked_range<int>& range, level_histogram_t partial) {
-    for (int i = range.begin(); i != range.end(); ++i) {
-      if (i >= slices.size()) break;
-      partial += calcHist_map1(static_cast<uint>(identity.colors), identity.filters, slices.at(i),
-                               procData.wb.data(), procData.whiteLevel, procData.matrix,
-                               halfSide ? descr.halfInnerRects.at(i) : descr.innerRects.at(i),
-                               descr.tileRects.at(i), fujiWidth, rotatedLayoutWidth);
-    }
-    return partial;
-  };
-  if (n > 0 && canMultitask(n)) {
-    tbb::task_group_context context;
-    histogram = tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, n, 1), level_histogram_t(), countTiles,
-        [](const level_histogram_t& a, const level_histogram_t& b) { return a + b; }, tbb::auto_partitioner(),
-        context);
-  } else {
-    histogram = countTiles(tbb::blocked_range<int>(0, std::max(n, 0), 1), level_histogram_t());
-  }
+  histogram =
+      kmo_sumOverSlices<level_histogram_t>(n, canMultitask(n), [&](int i, level_histogram_t& partial) {
+        if (i < slices.size())
+          partial += calcHist_map1(static_cast<uint>(identity.colors), identity.filters, slices.at(i),
+                                   procData.wb.data(), procData.whiteLevel, procData.matrix,
+                                   halfSide ? descr.halfInnerRects.at(i) : descr.innerRects.at(i),
+                                   descr.tileRects.at(i), fujiWidth, rotatedLayoutWidth);
+      });
   return static_cast<uint>(histogram.count);
 }

@@ -1,10 +1,7 @@
 // Cutting a 32-bit bitmap (a decoded JPEG, PNG, TIFF or HEIF image, or an
 // embedded preview) into slices with its histogram.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_reduce.h>
-#include <tbb/partitioner.h>
-#include <tbb/task_group.h>
+#include "processing/slice_loops.h"
 
 #include <QImage>
 #include <algorithm>
@@ -91,21 +88,11 @@ int sliced_image_t::allocateAndReadRGBAHist(sliced_descr_t& descr, sliced_memory
 
   const int n = std::min(descr.tileCount(), static_cast<int>(slices.size()));
   data_slice_t* planeSlices = slices.data();  // detached once, before any job runs
-  const auto readTiles = [&](const tbb::blocked_range<int>& range, code_histogram_t partial) {
-    for (int i = range.begin(); i != range.end(); ++i)
-      read_rgba_map1(descr.tileRects[i], &planeSlices[i], pixels, pitch, descr.innerRects[i], partial);
-    return partial;
-  };
-  code_histogram_t counted;
-  if (KMO_RawProcessor::canMultitask(static_cast<int>(slices.size()))) {
-    tbb::task_group_context context;
-    counted = tbb::parallel_reduce(
-        tbb::blocked_range<int>(0, n, 1), code_histogram_t(), readTiles,
-        [](const code_histogram_t& a, const code_histogram_t& b) { return a + b; }, tbb::auto_partitioner(),
-        context);
-  } else {
-    counted = readTiles(tbb::blocked_range<int>(0, n, 1), code_histogram_t());
-  }
+  const code_histogram_t counted = kmo_sumOverSlices<code_histogram_t>(
+      n, KMO_RawProcessor::canMultitask(static_cast<int>(slices.size())),
+      [&](int i, code_histogram_t& partial) {
+        read_rgba_map1(descr.tileRects[i], &planeSlices[i], pixels, pitch, descr.innerRects[i], partial);
+      });
 
   if (smooth) {
     smoothInto(counted.bins, histogram);

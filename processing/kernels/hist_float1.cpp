@@ -7,47 +7,27 @@
 
 namespace {
 
-template <int P, bool Three>
-int countMosaic(const kmo_sample_sse_t& s, kmo_hist_bin_t* bins, const data_slice_t& in,
-                const QRect& innerRect) {
-  using shuffle = mosaic_shuffle<P>;
-  const int left = innerRect.left(), right = innerRect.right(), bottom = innerRect.bottom();
-  int counted = 0;
-  for (int y = innerRect.top(); y <= bottom; y += 2) {
-    const float* a = in.row<const float>(y);
-    const float* b = in.row<const float>(kmo_cellPartner(y, bottom));
-    int x = left;
-    for (; x + 3 <= right; x += 4) {
-      const __m128 ra = _mm_loadu_ps(a + x), rb = _mm_loadu_ps(b + x);
-      const __m128 first = shuffle::rowsSwapped ? rb : ra, second = shuffle::rowsSwapped ? ra : rb;
-      kmo_countLevels(bins, s.levels<Three>(_mm_shuffle_ps(first, second, shuffle::first)));
-      kmo_countLevels(bins, s.levels<Three>(_mm_shuffle_ps(first, second, shuffle::second)));
-      counted += 2;
-    }
-    for (; x <= right; x += 2, ++counted) {
-      const int x2 = kmo_cellPartner(x, right);
-      kmo_countLevels(bins, s.levels<Three>(kmo_gatherCell(mosaicPatterns[P], a[x], a[x2], b[x], b[x2])));
-    }
-  }
-  return counted;
-}
-
 template <bool Three>
-int countColours(quint32 filters, kmo_hist_bin_t* bins, const data_slice_t& in, const float wb[4],
-                 float scale, const float matrix[3][4], const QRect& innerRect) {
+int countMosaic(quint32 filters, kmo_hist_bin_t* bins, const data_slice_t& in, const float wb[4], float scale,
+                const float matrix[3][4], const QRect& r) {
   const kmo_sample_sse_t s(wb, scale, matrix);
-  switch (kmo_mosaicPattern(filters)) {
-    case 0:
-      return countMosaic<0, Three>(s, bins, in, innerRect);
-    case 1:
-      return countMosaic<1, Three>(s, bins, in, innerRect);
-    case 2:
-      return countMosaic<2, Three>(s, bins, in, innerRect);
-    case 3:
-      return countMosaic<3, Three>(s, bins, in, innerRect);
-    default:
-      return 0;
-  }
+  int counted = 0;
+  kmo_forMosaicPattern(filters, [&](auto pattern) {
+    constexpr int P = decltype(pattern)::value;
+    using shuffle = mosaic_shuffle<P>;
+    kmo_walkMosaicCells<4>(
+        in, r.top(), r.bottom(), r.left(), r.right(),
+        [&](const float* a, const float* b, int, int x) {
+          kmo_countLevels(bins, s.levels<Three>(shuffle::left(a, b, x)));
+          kmo_countLevels(bins, s.levels<Three>(shuffle::right(a, b, x)));
+          counted += 2;
+        },
+        [&](const float* a, const float* b, int, int x, int x2) {
+          kmo_countLevels(bins, s.levels<Three>(kmo_gatherCell(mosaicPatterns[P], a, b, x, x2)));
+          ++counted;
+        });
+  });
+  return counted;
 }
 
 }  // namespace
@@ -55,11 +35,11 @@ int countColours(quint32 filters, kmo_hist_bin_t* bins, const data_slice_t& in, 
 int calcHistFloat1Color3SlicedData_SSE3_gw(quint32 filters, kmo_hist_bin_t* bins, const data_slice_t& in,
                                            const float wb[4], float scale, const float matrix[3][4],
                                            const QRect& innerRect) {
-  return countColours<true>(filters, bins, in, wb, scale, matrix, innerRect);
+  return countMosaic<true>(filters, bins, in, wb, scale, matrix, innerRect);
 }
 
 int calcHistFloat1Color4SlicedData_SSE3_gw(quint32 filters, kmo_hist_bin_t* bins, const data_slice_t& in,
                                            const float wb[4], float scale, const float matrix[3][4],
                                            const QRect& innerRect) {
-  return countColours<false>(filters, bins, in, wb, scale, matrix, innerRect);
+  return countMosaic<false>(filters, bins, in, wb, scale, matrix, innerRect);
 }

@@ -57,6 +57,17 @@ inline void kmo_countLevels2(Bins* bins, __m256i levels) {
   ++bins[l[6]].c[2];
 }
 
+// Cells of eight columns from x of the mosaic rows a and b: cells 0 and 2
+// (the lane halves of `even`), cells 1 and 3 (of `odd`).
+template <int P>
+inline void kmo_mosaicCells8(const float* a, const float* b, int x, __m256& even, __m256& odd) {
+  using shuffle = mosaic_shuffle<P>;
+  const __m256 ra = _mm256_loadu_ps(a + x), rb = _mm256_loadu_ps(b + x);
+  const __m256 first = shuffle::rowsSwapped ? rb : ra, second = shuffle::rowsSwapped ? ra : rb;
+  even = _mm256_shuffle_ps(first, second, shuffle::first);
+  odd = _mm256_shuffle_ps(first, second, shuffle::second);
+}
+
 // Renders four-float pixels [begin, end) of one row: two per step, a last
 // odd pixel alone.
 template <bool Three>

@@ -5,6 +5,9 @@
 #include <QtGlobal>
 #include <algorithm>
 #include <cstdlib>
+#include <type_traits>
+
+#include "processing/data_slice.h"
 
 // Everything here has internal linkage (an unnamed namespace): each kernel
 // source keeps its own copy, so a copy built for AVX2 never stands in for
@@ -52,11 +55,50 @@ inline int kmo_mosaicPattern(quint32 filters) {
   return -1;
 }
 
+// Calls f(std::integral_constant<int, P>()) with the pattern P of a mosaic
+// code, so that kernels are built once per pattern; false for other codes.
+template <typename F>
+inline bool kmo_forMosaicPattern(quint32 filters, F&& f) {
+  switch (kmo_mosaicPattern(filters)) {
+    case 0:
+      f(std::integral_constant<int, 0>());
+      return true;
+    case 1:
+      f(std::integral_constant<int, 1>());
+      return true;
+    case 2:
+      f(std::integral_constant<int, 2>());
+      return true;
+    case 3:
+      f(std::integral_constant<int, 3>());
+      return true;
+    default:
+      return false;
+  }
+}
+
 // The partner of a cell's first row or column: the next one, or, at the
 // last one, the one before (never before 0: a single row or column pairs
 // with itself).
 inline int kmo_cellPartner(int x, int last) {
   return x < last ? x + 1 : std::max(x - 1, 0);
+}
+
+// Walks the 2x2 cells of the mosaic area rows top..bottom, columns
+// left..right (inclusive) of a slice, in rows of cells from the top. Whole
+// groups of `Group` columns go to group(a, b, y, x) with a and b the cell
+// rows; the columns left at the end of a row to cell(a, b, y, x, x2) one
+// cell at a time, x2 being x's partner column.
+template <int Group, typename GroupFn, typename CellFn>
+inline void kmo_walkMosaicCells(const data_slice_t& in, int top, int bottom, int left, int right,
+                                GroupFn&& group, CellFn&& cell) {
+  for (int y = top; y <= bottom; y += 2) {
+    const float* a = in.row<const float>(y);
+    const float* b = in.row<const float>(kmo_cellPartner(y, bottom));
+    int x = left;
+    for (; x + Group - 1 <= right; x += Group) group(a, b, y, x);
+    for (; x <= right; x += 2) cell(a, b, y, x, kmo_cellPartner(x, right));
+  }
 }
 
 // First and last valid image columns of row t of the rotated layout of a

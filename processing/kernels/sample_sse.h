@@ -68,13 +68,14 @@ inline void kmo_countLevels(Bins* bins, __m128i levels) {
   ++bins[l[2]].c[2];
 }
 
-// A mosaic cell gathered into colour-index order.
-inline __m128 kmo_gatherCell(const mosaic_pattern_t& pattern, float a0, float a1, float b0, float b1) {
+// A mosaic cell gathered into colour-index order: columns x and x2 of the
+// cell rows a and b.
+inline __m128 kmo_gatherCell(const mosaic_pattern_t& pattern, const float* a, const float* b, int x, int x2) {
   alignas(16) float v[4];
-  v[pattern.channel[0]] = a0;
-  v[pattern.channel[1]] = a1;
-  v[pattern.channel[2]] = b0;
-  v[pattern.channel[3]] = b1;
+  v[pattern.channel[0]] = a[x];
+  v[pattern.channel[1]] = a[x2];
+  v[pattern.channel[2]] = b[x];
+  v[pattern.channel[3]] = b[x2];
   return _mm_load_ps(v);
 }
 
@@ -90,6 +91,16 @@ struct mosaic_shuffle {
   static constexpr int first = (filters == FILTERS_GBRG || filters == FILTERS_RGGB) ? _MM_SHUFFLE(0, 1, 1, 0)
                                                                                     : _MM_SHUFFLE(1, 0, 0, 1);
   static constexpr int second = first + 0xAA;  // every source index + 2
+
+  // The left and right cells of four columns from x of the rows a and b.
+  static __m128 left(const float* a, const float* b, int x) {
+    const __m128 ra = _mm_loadu_ps(a + x), rb = _mm_loadu_ps(b + x);
+    return rowsSwapped ? _mm_shuffle_ps(rb, ra, first) : _mm_shuffle_ps(ra, rb, first);
+  }
+  static __m128 right(const float* a, const float* b, int x) {
+    const __m128 ra = _mm_loadu_ps(a + x), rb = _mm_loadu_ps(b + x);
+    return rowsSwapped ? _mm_shuffle_ps(rb, ra, second) : _mm_shuffle_ps(ra, rb, second);
+  }
 };
 
 // Renders four-float pixels [begin, end) of one row into RGBA words.

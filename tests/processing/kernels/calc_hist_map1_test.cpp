@@ -9,7 +9,6 @@
 namespace {
 
 using kmo::test::Avx2Switch;
-using kmo::test::filterColour;
 using kmo::test::KernelParams;
 using kmo::test::OwnedSlice;
 using kmo::test::ScalarTransform;
@@ -46,10 +45,7 @@ level_histogram_t reference(const ScalarTransform& t, uint colours, quint32 filt
       for (int x = inner.left(); x <= inner.right(); x += 2) {
         const int x2 = x < inner.right() ? x + 1 : std::max(x - 1, 0);
         float v[4];
-        v[filterColour(filters, y, x)] = in[y * side + x];
-        v[filterColour(filters, y, x + 1)] = in[y * side + x2];
-        v[filterColour(filters, y + 1, x)] = in[y2 * side + x];
-        v[filterColour(filters, y + 1, x + 1)] = in[y2 * side + x2];
+        kmo::test::gatherCell(filters, in, side, y, y2, x, x2, v);
         int l[3];
         t.levels(v, colours == 3, l);
         count(h, l);

@@ -9,7 +9,6 @@
 namespace {
 
 using kmo::test::Avx2Switch;
-using kmo::test::filterColour;
 using kmo::test::KernelParams;
 using kmo::test::OwnedSlice;
 using kmo::test::ScalarTransform;
@@ -35,10 +34,7 @@ void referenceMosaic(const ScalarTransform& t, quint32 filters, bool three, cons
     for (int x = 0; x < w; x += 2) {
       const int x2 = x + 1 < w ? x + 1 : std::max(x - 1, 0);
       float v[4];
-      v[filterColour(filters, y, x)] = in[y * side + x];
-      v[filterColour(filters, y, x + 1)] = in[y * side + x2];
-      v[filterColour(filters, y + 1, x)] = in[y2 * side + x];
-      v[filterColour(filters, y + 1, x + 1)] = in[y2 * side + x2];
+      kmo::test::gatherCell(filters, in, side, y, y2, x, x2, v);
       out[(y / 2) * outSide + x / 2] = t.rgba(v, three, lut);
     }
   }

@@ -133,6 +133,15 @@ inline int filterColour(quint32 filters, int row, int col) {
   return static_cast<int>((filters >> ((((row * 2) & 14) + (col & 1)) * 2)) & 3);
 }
 
+// A mosaic cell of rows y, y2 and columns x, x2 in colour-index order; the
+// partner row and column take the colours of row y + 1 and column x + 1.
+inline void gatherCell(quint32 filters, const float* in, int side, int y, int y2, int x, int x2, float v[4]) {
+  v[filterColour(filters, y, x)] = in[y * side + x];
+  v[filterColour(filters, y, x + 1)] = in[y * side + x2];
+  v[filterColour(filters, y + 1, x)] = in[y2 * side + x];
+  v[filterColour(filters, y + 1, x + 1)] = in[y2 * side + x2];
+}
+
 // Runs `body` with the plain kernels, then, where the processor has AVX2,
 // with the AVX2 kernels; leaves the switch on.
 class Avx2Switch {
