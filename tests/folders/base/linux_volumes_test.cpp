@@ -31,7 +31,7 @@ class LinuxVolumesTest : public ::testing::Test {
         FakeVolumes::mount("/run", "tmpfs", "tmpfs"),
         FakeVolumes::mount("/snap/core/1", "squashfs", "/dev/loop3"),
         FakeVolumes::mount("/var/lib/docker/overlay2/x/merged", "overlay", "overlay"),
-        FakeVolumes::mount("/mnt/share", "nfs4", "server:/photos"),
+        FakeVolumes::mount("/mnt/share", "nfs", "server:/photos"),
         FakeVolumes::mount("/media/kmo/DVD", "iso9660", "/dev/sr0"),
         FakeVolumes::mount("/run/media/kmo/Fotos Käse", "vfat", "/dev/sdb1"),
         FakeVolumes::mount("/media/kmo/Disk", "exfat", "/dev/sdc1"),
@@ -59,7 +59,7 @@ TEST_F(LinuxVolumesTest, KindsOfDriveNamesAndDescriptions) {
   const Case cases[] = {
       {"/", KMO_DriveLocal, "", "ext4"},
       {"/home", KMO_DriveLocal, "", "ext4"},
-      {"/mnt/share", KMO_DriveNetwork, "", "nfs4"},
+      {"/mnt/share", KMO_DriveNetwork, "", "nfs"},
       {"/media/kmo/DVD", KMO_DriveOptical, "", "iso9660"},
       {"/run/media/kmo/Fotos Käse", KMO_DriveRemovable, "Fotos Käse", "vfat"},
       {"/media/kmo/Disk", KMO_DriveLocal, "写真", "exfat"},
