@@ -18,6 +18,7 @@ KMO_DriveWatcherEngine::~KMO_DriveWatcherEngine() { stop(); }
 
 void KMO_DriveWatcherEngine::stop() {
   stopRequested = true;
+  session->interrupt();
   wait();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The drive watcher's thread: keeps the set of mounted volume paths and
 // reports volumes that arrive or go. Every change of the mount table is
-// answered by a rescan. It waits for changes in slices of one second, so a
-// stop is noticed within a second.
+// answered by a rescan. It waits for changes in slices of one second; a stop
+// wakes the wait at once.
 #include <QMutex>
 #include <QSet>
 #include <QString>

@@ -15,6 +15,8 @@ class KMO_MountWatch {
   virtual ~KMO_MountWatch() = default;
   // Waits at most timeoutMs; true when the mount table may have changed.
   virtual bool wait(int timeoutMs) = 0;
+  // Ends a wait of another thread early (it then answers false).
+  virtual void interrupt() {}
 };
 
 class KMO_VolumeSystem {

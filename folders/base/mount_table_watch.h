@@ -2,7 +2,7 @@
 // Waits for changes of a mount table file. The kernel's table wakes the
 // waiter at once (it signals a change as an urgent-data event); any other
 // file, such as a test's table, is compared with its last content at the end
-// of each wait.
+// of each wait. A stop wakes a waiting thread at once.
 #include <QByteArray>
 #include <QString>
 
@@ -13,10 +13,12 @@ class KMO_MountTableWatch : public KMO_MountWatch {
   explicit KMO_MountTableWatch(const QString& table);
   ~KMO_MountTableWatch() override;
   bool wait(int timeoutMs) override;
+  void interrupt() override;
 
  private:
   QByteArray readAll() const;
 
   int fd_ = -1;
+  int wakeFd_ = -1;
   QByteArray last_;
 };
