@@ -9,6 +9,7 @@
 #include "folders/base/entry_names.h"
 #include "folders/base/folder_refresh_chain.h"
 #include "folders/base/folder_stop_list.h"
+#include "folders/base/platform_paths.h"
 #include "folders/base/rewrite_folder_list.h"
 #include "folders/base/volume_paths.h"
 
@@ -34,6 +35,14 @@ TEST(FolderStopList, HidesSystemFoldersAndDisabledPrefixesAsExpressions) {
   EXPECT_TRUE(hidden(all, "/"));
   EXPECT_FALSE(hidden(all, "/bin"));
   EXPECT_FALSE(hidden(all, "/Users/me/.config"));
+}
+
+TEST(PlatformPaths, RemovableMountRootsAreTheUsersOwnAndTheHomeRootStaysVisible) {
+  const QStringList roots = removableMountRoots();
+  ASSERT_EQ(roots.size(), 2);
+  EXPECT_TRUE(roots.at(0).startsWith("/media/") && roots.at(0).size() > 7);
+  EXPECT_EQ(roots.at(1), "/run" + roots.at(0));
+  EXPECT_FALSE(hidden(makeStopList({}, false), homeRoot()));
 }
 
 TEST(VolumePaths, OrderBadMountsAndTheVolumeOfAFolder) {
