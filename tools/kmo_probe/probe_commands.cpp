@@ -6,6 +6,7 @@ const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"exif", "FILE [--pseudo] [--json]", runExif},
       {"list", "DIR [--json] [--refresh]", runList},
+      {"volumes", "[--watch]", runVolumes},
   };
   return table;
 }

@@ -19,5 +19,6 @@ const std::vector<Command>& commands();
 
 int runExif(const Args& args);
 int runList(const Args& args);
+int runVolumes(const Args& args);
 
 }  // namespace kmo_probe
