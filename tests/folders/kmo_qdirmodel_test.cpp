@@ -35,7 +35,7 @@ TEST_F(DirModelTest, ANewModelHasTheRootAsItsOnlyRow) {
   EXPECT_EQ(model.data(model.index(0, 1)).toString(), "--");
   EXPECT_EQ(model.columnCount(), 4);
   EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Kind");
-  EXPECT_TRUE(model.roleNames().values(Qt::DecorationRole).contains("fileIcon"));
+  EXPECT_EQ(model.roleNames().value(Qt::DecorationRole), "fileIcon");
   EXPECT_EQ(model.roleNames().value(KMO_QDirModel::FilePathRole), "filePath");
 }
 
