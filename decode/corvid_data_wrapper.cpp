@@ -2,7 +2,10 @@
 
 #include <cstring>
 
+#include <QThread>
+
 #include "decode/corvid_option_bits.h"
+#include "decode/dng_threaded_host.h"
 #include "decode/exif_entry_parser.h"
 #include "rawlib/core/dng_host_tiles.h"
 
@@ -34,8 +37,12 @@ CorvidData_wrapper::CorvidData_wrapper(qint32 slot, std::atomic<qint32>* decodes
   if (customCameras) imgdata.options.custom_camera_strings = customCameras;
   set_exifparser_handler(&exif_entry_parser, &exifTags);
   setCorvidFlags(bits);
-  dngHost.reset(new corvid_dng::corvid_host());
+  if (bits & CORVID_FLAG_DNGSDK_THREADS)
+    dngHost.reset(new dng_threaded_host(QThread::idealThreadCount()));
+  else
+    dngHost.reset(new corvid_dng::corvid_host());
   set_dng_host(dngHost.get());
+  dngHost->SetSniffer(&abortSniffer);
   if (bits & CORVID_FLAG_DNGSDK_ALL) imgdata.options.dng_sdk_flags = kDngSdkAllKinds;
 }
 
@@ -85,6 +92,12 @@ int CorvidData_wrapper::get_decoder_info(corvid_decoder_info_t* info) {
   return Corvid::get_decoder_info(info);
 }
 
-void CorvidData_wrapper::setCancelFlag() { Corvid::setCancelFlag(); }
+void CorvidData_wrapper::setCancelFlag() {
+  abortSniffer.abortCount.fetch_add(1);
+  Corvid::setCancelFlag();
+}
 
-void CorvidData_wrapper::clearCancelFlag() { Corvid::clearCancelFlag(); }
+void CorvidData_wrapper::clearCancelFlag() {
+  abortSniffer.abortCount.exchange(0);
+  Corvid::clearCancelFlag();
+}

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <memory>
 
+#include "decode/my_dng_sniffer.h"
 #include "decode/unaligned_data.h"
 #include "exif/exif_entry.h"
 #include "rawlib/corvid.h"
@@ -52,6 +53,7 @@ class CorvidData_wrapper : public Corvid {
   bool previewFirst;        // unpack the preview before the raw data
   qint64 maxRawPixels;      // largest raw width x raw height that is decoded
   std::unique_ptr<corvid_dng::dng_host> dngHost;  // the DNG host handed to the library
+  my_dng_sniffer abortSniffer;  // the host's sniffer: a cancel request reaches its area tasks
   quint32 optionBits;       // the option bits as last given
   QMap<QString, quint32> vendorDNGOptions;  // lower-case vendor -> DNG option value
 

@@ -63,8 +63,10 @@ void Corvid::identify_dng_loader() {
   switch (U.compression) {
     case 0:
     case 1:
-      if (load_raw != &Corvid::uncompressed_fp_dng_load_raw && format != 3)
-        load_raw = &Corvid::packed_dng_load_raw;
+      // Chosen from the DNG fields alone: a loader that a maker's tag picked
+      // while the directories were read (four TileOffsets read as a
+      // four-shot file) does not describe this data.
+      load_raw = format == 3 ? &Corvid::uncompressed_fp_dng_load_raw : &Corvid::packed_dng_load_raw;
       break;
     case 7: load_raw = &Corvid::lossless_dng_load_raw; break;
     case 8:

@@ -119,27 +119,56 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
   }
 }
 
+// One lossless frame at the stream's position, placed at trow, tcol. False
+// when no frame starts there.
+bool Corvid::dng_lossless_frame(long long trow, long long tcol) {
+  jhead jh;
+  if (!ljpeg_start(&jh, 0)) return false;
+  corvid_jhead_guard_t end{this, &jh};
+  if (jh.sof_type == 0xC1)
+    dng_lossless_blocks(jh, trow, tcol);
+  else if (jh.sof_type == 0xC3)
+    dng_lossless_rows(jh, trow, tcol);
+  return true;
+}
+
+// Untiled data in several strips: one frame per strip, each at the offset
+// the strip table gives and rows_per_strip rows below the one before.
+void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long rows = ifd.rows_per_strip, height = imgdata.sizes.raw_height;
+  int k = 0;
+  for (; k < ifd.strip_offsets_count && k * rows < height; k++) {
+    checkCancel();
+    in->seek(ifd.strip_offsets[k], SEEK_SET);
+    if (!dng_lossless_frame(k * rows, 0)) derror();
+  }
+  // A strip table too short for the image leaves its last rows cleared.
+  if (k * rows < height) derror();
+}
+
 void Corvid::lossless_dng_load_raw() {
   check_dng_layout(*this);
   check_dng_samples(*this);
   corvid_dng_frame_guard_t frame(*this);
-  // A tile that cannot be decoded leaves zeros, never old memory.
+  // A frame that cannot be decoded leaves zeros, never old memory.
   zero_raw_rows(0);
+  if (!dng_tiled(unpacker_data)) {
+    const int raw = find_ifd_by_offset(unpacker_data.data_offset);
+    if (raw >= 0 && ifds[raw].rows_per_strip > 0 && ifds[raw].strip_offsets_count > 1 &&
+        ifds[raw].strip_offsets) {
+      dng_lossless_strips(ifds[raw]);
+      return;
+    }
+  }
   Corvid_abstract_datastream* in = internal_data.input;
   dng_tile_cursor_t tile;
   while (tile.row < imgdata.sizes.raw_height) {
     checkCancel();
     const long long save = in->tell();
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
-    // A frame that cannot be started ends the load; what no frame reached
-    // stays cleared.
-    jhead jh;
-    if (!ljpeg_start(&jh, 0)) break;
-    corvid_jhead_guard_t end{this, &jh};
-    if (jh.sof_type == 0xC1)
-      dng_lossless_blocks(jh, tile.row, tile.col);
-    else if (jh.sof_type == 0xC3)
-      dng_lossless_rows(jh, tile.row, tile.col);
+    // A frame that does not start counts a data error; the other tiles decode.
+    if (!dng_lossless_frame(tile.row, tile.col)) derror();
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }

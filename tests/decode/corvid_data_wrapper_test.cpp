@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <QThread>
 #include <memory>
 #include <vector>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/corvid_option_bits.h"
+#include "decode/dng_threaded_host.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/zip_writer.h"
 #include "tests/support/rawlib/tiff_builder.h"
@@ -147,6 +149,33 @@ TEST(CorvidDataWrapper, ACancelledDecodeAddsNoImageSource) {
   w->set_progress_handler(nullptr, nullptr);
   w->corvidProcessFile(path, 1);
   EXPECT_EQ(w->processState, 8);
+}
+
+TEST(CorvidDataWrapper, ACancelReachesTheDngHostThroughTheWrappersSniffer) {
+  QTemporaryDir dir;
+  const QString path = writeFile(dir, "small.dng", kmo::test::makeSmallDng(true, 64, 48));
+  for (quint32 bits : {0x2u, 0x2u | 0x4u}) {
+    SCOPED_TRACE(bits);
+    auto w = makeWrapper(bits);
+    auto* threaded = dynamic_cast<dng_threaded_host*>(w->dngHost.get());
+    EXPECT_EQ(threaded != nullptr, (bits & 0x4) != 0);
+    if (threaded) {
+      EXPECT_EQ(threaded->threadCount, QThread::idealThreadCount());
+    }
+    EXPECT_EQ(w->dngHost->Sniffer(), &w->abortSniffer);
+    // Only the host's sniffer sees this request: the library's own one is clear.
+    w->abortSniffer.abortCount = 1;
+    w->corvidProcessFile(path, 0);
+    EXPECT_EQ(w->resultCode, CORVID_CANCELLED_BY_CALLBACK);
+    EXPECT_EQ(w->processState, 16);
+    w->clearCancelFlag();
+    EXPECT_EQ(w->abortSniffer.abortCount.load(), 0);
+    w->corvidProcessFile(path, 0);
+    EXPECT_EQ(w->processState, 8);
+    EXPECT_NE(w->imgdata.process_warnings & 0x20000, 0u);  // decoded by the host
+    w->setCancelFlag();
+    EXPECT_EQ(w->abortSniffer.abortCount.load(), 1);
+  }
 }
 
 TEST(CorvidDataWrapper, ARawFileInsideAnEipPackageIsReadInPlace) {

@@ -14,6 +14,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/tiff_builder.h"
 
 namespace {
 
@@ -175,6 +176,67 @@ TEST(UncompressedFloatDng, IntegerCopyOnRequestReplacesTheFloats) {
   EXPECT_FALSE(fx.corvid().have_fpdata());
   EXPECT_EQ(fx.raw_rows(1, 4), (std::vector<uint16_t>{16383, 8191, 4095, 0}));
   EXPECT_EQ(fx.corvid().imgdata.color.maximum, 16383u);
+}
+
+// A DNG of 40 x 36 half floats in four 32 x 32 tiles, plain or Deflate
+// (predictor 34894).
+std::vector<uint8_t> four_tile_float_dng(const std::vector<float>& image, bool deflate) {
+  const int W = 40, H = 36, T = 32;
+  std::vector<float> padded((size_t)2 * T * 2 * T, 0.0f);
+  for (int y = 0; y < H; y++)
+    for (int x = 0; x < W; x++) padded[(size_t)y * 2 * T + x] = image[(size_t)y * W + x];
+  std::vector<std::vector<uint8_t>> tiles;
+  for (int ty = 0; ty < 2; ty++)
+    for (int tx = 0; tx < 2; tx++) {
+      const std::vector<float> tile = crop(padded, 2 * T, tx * T, ty * T, T, T, 1);
+      tiles.push_back(deflate ? deflate_float_tile(tile, T, T, 1, 16, 2) : plain_float_tile(tile, 16, true));
+    }
+  TiffBuilder tb(true);
+  TiffBuilder::Ifd& ifd = tb.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0});
+  ifd.add(256, TiffBuilder::LONG, {W});
+  ifd.add(257, TiffBuilder::LONG, {H});
+  ifd.add(258, TiffBuilder::SHORT, {16});
+  ifd.add(259, TiffBuilder::SHORT, {deflate ? 8 : 1});
+  ifd.add(262, TiffBuilder::SHORT, {32803});
+  ifd.add(277, TiffBuilder::SHORT, {1});
+  if (deflate) ifd.add(317, TiffBuilder::SHORT, {34894});
+  ifd.add(339, TiffBuilder::SHORT, {3});
+  ifd.addText(271, "Kelmora");
+  ifd.addText(272, "Float Fixture");
+  ifd.add(33421, TiffBuilder::SHORT, {2, 2});
+  ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2});
+  ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
+  ifd.setTiles(T, T, std::move(tiles));
+  return tb.build();
+}
+
+TEST(UncompressedFloatDng, FourTilesOpenAndConvertLikeTheirDeflateTwin) {
+  // Four tile offsets once chose a four-shot loader for the plain form.
+  const std::vector<float> image = source(40 * 36, 9);
+  std::vector<uint16_t> decoded[2];
+  float scale[2] = {};
+  for (bool deflate : {false, true}) {
+    SCOPED_TRACE(deflate ? "deflate" : "plain");
+    const std::vector<uint8_t> file = four_tile_float_dng(image, deflate);
+    Corvid c;
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
+    EXPECT_STREQ(c.unpack_function_name(),
+                 deflate ? "deflate_dng_load_raw()" : "uncompressed_fp_dng_load_raw()");
+    ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+    ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
+    decoded[deflate].assign(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + image.size());
+    scale[deflate] = c.imgdata.color.float_norm;
+  }
+  EXPECT_GT(scale[0], 0.0f);
+  EXPECT_EQ(scale[0], scale[1]);
+  std::vector<uint16_t> want(image.size());
+  for (size_t i = 0; i < image.size(); i++) {
+    const float v = image[i] * scale[0];
+    want[i] = v > 0 ? (uint16_t)v : 0;
+  }
+  EXPECT_EQ(decoded[0], want);
+  EXPECT_EQ(decoded[1], want);
 }
 
 TEST(UncompressedFloatDng, ZeroTileSizeIsBadRawData) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -52,63 +53,86 @@ struct DngUnpack {
   Corvid& c() { return *p; }
 };
 
-TEST(DngSamples, CompleteSamplesUnpackWithinTheirLevels) {
+TEST(DngSamples, CompleteSampleUnpacksWithinItsLevels) {
   KMO_NEED_SAMPLES();
-  // The 8 x 8 file keeps a frame header without coded data: its load ends
-  // at the header and leaves the image cleared.
-  struct Case {
-    const char* path;
-    bool has_data;
-  } cases[] = {{"pentax/testDNG.dng", false}, {"dng/canon_eos_6d.dng", true}};
-  for (const Case& k : cases) {
-    const char* path = k.path;
-    DngUnpack u(readFile(samplePath(path)));
-    ASSERT_EQ(u.p.error, 0) << path;
-    ASSERT_EQ(u.result, CORVID_SUCCESS) << path;
-    Corvid& c = u.c();
-    const corvid_raw_buffers_t& R = c.imgdata.raw;
-    const corvid_image_sizes_t& S = c.imgdata.sizes;
-    const unsigned black = c.imgdata.color.black, maximum = c.imgdata.color.maximum;
-    ASSERT_GT(maximum, black) << path;
-    size_t n = 0, outside = 0, nonzero = 0;
-    auto check = [&](unsigned v) {
-      n++;
-      nonzero += v != 0;
-      outside += v < black || v > maximum;
-    };
-    if (R.raw_image) {
-      for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++) check(R.raw_image[i]);
-    } else {
-      ASSERT_NE(R.color4_image, nullptr) << path;
-      for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++)
-        for (int k = 0; k < 3; k++) check(R.color4_image[i][k]);
-    }
-    EXPECT_EQ(outside, 0u) << path << ": black " << black << ", maximum " << maximum;
-    EXPECT_EQ(nonzero > n / 2, k.has_data) << path;
+  const char* path = "dng/canon_eos_6d.dng";
+  DngUnpack u(readFile(samplePath(path)));
+  ASSERT_EQ(u.p.error, 0) << path;
+  ASSERT_EQ(u.result, CORVID_SUCCESS) << path;
+  Corvid& c = u.c();
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const unsigned black = c.imgdata.color.black, maximum = c.imgdata.color.maximum;
+  ASSERT_GT(maximum, black) << path;
+  size_t n = 0, outside = 0, nonzero = 0;
+  auto check = [&](unsigned v) {
+    n++;
+    nonzero += v != 0;
+    outside += v < black || v > maximum;
+  };
+  if (R.raw_image) {
+    for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++) check(R.raw_image[i]);
+  } else {
+    ASSERT_NE(R.color4_image, nullptr) << path;
+    for (size_t i = 0; i < (size_t)S.raw_width * S.raw_height; i++)
+      for (int k = 0; k < 3; k++) check(R.color4_image[i][k]);
   }
+  EXPECT_EQ(outside, 0u) << path << ": black " << black << ", maximum " << maximum;
+  EXPECT_GT(nonzero, n / 2) << path;
 }
 
-// Compares a decoded frame with the builder's expected one.
+TEST(DngSamples, FrameHeaderRunningPastTheEndIsReported) {
+  KMO_NEED_SAMPLES();
+  // The 8 x 8 file ends inside its frame header: no frame starts, and the
+  // load says so instead of returning a cleared image.
+  DngUnpack u(readFile(samplePath("pentax/testDNG.dng")));
+  ASSERT_EQ(u.p.error, 0);
+  EXPECT_EQ(u.result, CORVID_IO_ERROR);
+}
+
+// Sample s of pixel i of the decoded frame: the floats, or the integer
+// samples (one, three or four a pixel) in rows of raw_pitch bytes.
+double decoded_at(const Corvid& c, size_t pixel, size_t s) {
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const size_t row = pixel / S.raw_width, col = pixel % S.raw_width;
+  auto pitch = [&](size_t bytes) { return S.raw_pitch ? S.raw_pitch / bytes : S.raw_width; };
+  if (R.float_image) return R.float_image[pixel];
+  if (R.raw_image) return R.raw_image[row * pitch(2) + col];
+  if (R.color3_image) return R.color3_image[row * pitch(6) + col][s];
+  return R.color4_image[row * pitch(8) + col][s];
+}
+
+// Compares a decoded frame with the builder's expected one: exactly, or for
+// float data decoded as integers, after the one scale factor that fits best
+// (least squares), within 2.
 void expect_frame(Corvid& c, const NpyArray& want, const std::string& what) {
   ASSERT_TRUE(want.ok) << what;
   const corvid_raw_buffers_t& R = c.imgdata.raw;
-  const size_t w = c.imgdata.sizes.raw_width;
+  ASSERT_TRUE(R.float_image || R.raw_image || R.color3_image || R.color4_image) << what;
   ASSERT_EQ(want.shape[0], c.imgdata.sizes.raw_height) << what;
-  ASSERT_EQ(want.shape[1], w) << what;
+  ASSERT_EQ(want.shape[1], c.imgdata.sizes.raw_width) << what;
   const size_t samples = want.shape.size() > 2 ? want.shape[2] : 1;
-  size_t differ = 0;
-  for (size_t i = 0; i < want.values.size(); i++) {
-    const size_t pixel = i / samples, s = i % samples;
-    double got;
-    if (R.float_image)
-      got = R.float_image[pixel];
-    else if (samples == 1)
-      got = R.raw_image[pixel];
-    else
-      got = R.color4_image[pixel][s];
-    differ += got != want.values[i];
+  auto got = [&](size_t i) { return decoded_at(c, i / samples, i % samples); };
+  const size_t n = want.values.size();
+  double scale = 1, tolerance = 0;
+  if (want.floating && !R.float_image) {
+    double eg = 0, ee = 0;
+    for (size_t i = 0; i < n; i++) {
+      const double e = std::isnan(want.values[i]) ? 0 : want.values[i];
+      eg += e * got(i);
+      ee += e * e;
+    }
+    scale = eg / std::max(ee, 1e-300);
+    tolerance = 2;
   }
-  EXPECT_EQ(differ, 0u) << what;
+  size_t differ = 0;
+  for (size_t i = 0; i < n; i++) {
+    const double e = std::isnan(want.values[i]) ? 0 : want.values[i];
+    const double expected = tolerance ? std::round(e * scale) : want.values[i];
+    differ += !(std::fabs(got(i) - expected) <= tolerance);
+  }
+  EXPECT_EQ(differ, 0u) << what << " (scale " << scale << ")";
 }
 
 TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
@@ -120,8 +144,8 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
       {"dng_a_strips_ii", "--size 96x64 --variant a"},
       {"dng_b_tiles_mm", "--size 300x200 --variant b"},
       {"dng_c_ljpeg_tiles", "--size 300x270 --variant c"},
-      {"dng_d_ljpeg_p6", "--size 96x64 --variant d"},
-      {"dng_d_ljpeg_p7_mm", "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM"},
+      {"dng_d_ljpeg_p6_strips", "--size 96x64 --variant d --rows-per-strip 24"},
+      {"dng_d_ljpeg_p7_mm_strips", "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM --rows-per-strip 16"},
       {"dng_e_half", "--size 300x200 --variant e --float-bits 16"},
       {"dng_e_float_34895", "--size 300x200 --variant e --float-bits 32 --predictor 34895"},
       {"dng_e_plain_strips", "--size 96x64 --variant e --float-bits 32 --compression 1 --layout strips --rows-per-strip 16"},
@@ -150,6 +174,25 @@ TEST(DngSamples, RebuiltCameraDngsDecodeToTheirExactFrames) {
     NpyArray want = readNpy(base + ".linearized.npy");
     if (!want.ok) want = readNpy(base + ".npy");
     expect_frame(u.c(), want, recipe);
+  }
+}
+
+// Every file of the builder's standard corpus (each layout at 512 x 340, the
+// large ones at 6000 x 4000 too) opens, is identified and unpacks like any
+// file a user opens, to its exact frame.
+TEST(DngCorpus, EveryFileDecodesToItsFrame) {
+  KMO_NEED_GENERATORS();
+  const std::vector<std::string> files = makeDngCorpus();
+  ASSERT_GE(files.size(), 16u);
+  for (const std::string& path : files) {
+    const std::string name = path.substr(path.rfind('/') + 1);
+    Corvid c;
+    const int opened = c.open_file(path.c_str());
+    const int unpacked = opened == CORVID_SUCCESS ? c.unpack() : opened;
+    EXPECT_EQ(unpacked, CORVID_SUCCESS) << name;
+    if (unpacked != CORVID_SUCCESS) continue;  // the other files still tell
+    EXPECT_EQ(c.unpacker_data.data_error_count, 0) << name;
+    expect_frame(c, readNpy(path.substr(0, path.size() - 4) + ".npy"), name);
   }
 }
 

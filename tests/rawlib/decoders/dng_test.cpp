@@ -3,6 +3,7 @@
 // lossy JPEG tiles against libjpeg's own output, and the tile-size checks.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <csetjmp>
@@ -93,6 +94,47 @@ TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
   fx.file(file, 10);
   ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
   EXPECT_EQ(fx.raw_rows(6, 8), image);
+}
+
+TEST(LosslessDng, EveryStripIsAFrameAndADamagedOneCostsOnlyItsRows) {
+  // 12 x 10 in strips of 4 rows (the last one short), one component,
+  // predictors 6 and 7; the strips lie in the file in reverse order. A strip
+  // whose offset reaches no frame counts a data error and stays cleared.
+  const int W = 12, H = 10, R = 4, N = 3;
+  const std::vector<uint16_t> image = values((size_t)W * H, 14, 7);
+  for (int damaged : {-1, 0, 1}) {
+    SCOPED_TRACE(damaged);
+    std::vector<uint8_t> file(8, 0);  // bytes that start no frame
+    std::vector<long long> offsets(N);
+    for (int s = N - 1; s >= 0; s--) {
+      LjpegParams p;
+      p.width = W;
+      p.height = std::min(R, H - s * R);
+      p.precision = 14;
+      p.predictor = 6 + s % 2;
+      p.dng = true;
+      const std::vector<uint8_t> strip = encode_ljpeg(p, crop(image, W, 0, s * R, W, p.height));
+      offsets[s] = s == damaged ? 0 : (long long)file.size();
+      file.insert(file.end(), strip.begin(), strip.end());
+    }
+    LoaderFixture fx;
+    dng_setup(fx, W, H, INT_MAX, INT_MAX, 1, 14);
+    Corvid& c = fx.corvid();
+    tiff_ifd_t& ifd = c.ifds[0];
+    c.unpacker_data.ifd_count = 1;
+    ifd.offset = offsets[0];
+    ifd.rows_per_strip = R;
+    ifd.strip_offsets_count = N;
+    ifd.strip_offsets = static_cast<long long*>(c.calloc(N, sizeof(long long)));
+    std::copy(offsets.begin(), offsets.end(), ifd.strip_offsets);
+    fx.file(file, offsets[0]);
+    ASSERT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+    EXPECT_EQ(fx.data_errors(), damaged < 0 ? 0 : 1);
+    std::vector<uint16_t> want = image;
+    if (damaged >= 0)
+      std::fill(want.begin() + damaged * R * W, want.begin() + std::min(H, (damaged + 1) * R) * W, 0);
+    EXPECT_EQ(fx.raw_rows(H, W), want);
+  }
 }
 
 TEST(LosslessDng, FrameFarLargerThanTheImageStopsBelowIt) {

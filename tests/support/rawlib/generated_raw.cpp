@@ -1,7 +1,9 @@
 #include "tests/support/rawlib/generated_raw.h"
 
+#include <dirent.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,29 @@ std::string makeDng(const std::string& name, const std::string& options) {
   return out;
 }
 
+std::vector<std::string> makeDngCorpus() {
+  const std::string dir = generatedDir() + "/dng_corpus";
+  // The mark is written only after a whole run, so a cut run starts again.
+  const std::string mark = dir + "/.complete";
+  if (!exists(mark)) {
+    ::mkdir(dir.c_str(), 0755);
+    const std::string photo = samplesDirWanted() + "/jpeg/HMD_Nokia_8.3_5G.jpg";
+    if (!run(std::string(kPython) + " " + toolsDir() + "/make_dng.py --corpus " + dir + " " + photo))
+      return {};
+    std::ofstream(mark) << "done\n";
+  }
+  std::vector<std::string> files;
+  if (DIR* d = ::opendir(dir.c_str())) {
+    while (const dirent* e = ::readdir(d)) {
+      const std::string name = e->d_name;
+      if (name.size() > 4 && name.compare(name.size() - 4, 4, ".dng") == 0) files.push_back(dir + "/" + name);
+    }
+    ::closedir(d);
+  }
+  std::sort(files.begin(), files.end());
+  return files;
+}
+
 std::string completeRaw(const std::string& recipe, const std::string& extension) {
   const std::string out = generatedDir() + "/" + recipe + "." + extension;
   if (exists(out) && exists(generatedDir() + "/" + recipe + ".npy")) return out;
@@ -91,6 +116,7 @@ NpyArray readNpy(const std::string& path) {
   }
   const size_t unit = f4 ? 4 : 2;
   if (bytes.size() < start + count * unit) return a;
+  a.floating = f4;
   a.values.resize(count);
   for (size_t i = 0; i < count; i++) {
     const uint8_t* p = bytes.data() + start + i * unit;

@@ -16,6 +16,10 @@ bool generatorsAvailable();
 // Runs make_dng.py for `name` (written once per build folder) with the
 // given options; returns the .dng path, or an empty string on failure.
 std::string makeDng(const std::string& name, const std::string& options);
+// Runs make_dng.py --corpus (once per build folder: several minutes for its
+// large files) and returns the corpus's .dng paths in name order, each with
+// its .npy beside it; none when the builder failed.
+std::vector<std::string> makeDngCorpus();
 // Runs complete_raw.py for a recipe; returns the rebuilt file's path.
 std::string completeRaw(const std::string& recipe, const std::string& extension);
 
@@ -23,6 +27,7 @@ std::string completeRaw(const std::string& recipe, const std::string& extension)
 struct NpyArray {
   std::vector<size_t> shape;
   std::vector<double> values;
+  bool floating = false;  // float32 values
   bool ok = false;
 };
 NpyArray readNpy(const std::string& path);
