@@ -10,6 +10,7 @@
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
 #include "app/base/kmo_settings.h"
+#include "browse/opening/base/prefetch_item.h"
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"
 #include "processing/baseline_exposure.h"
@@ -81,6 +82,7 @@ int main(int argc, char* argv[]) {
     applyInterfaceScaling(prefs);
     KMO_MainWindow::initCPU();
     h265_library_init();
+    registerPrefetchItemList();
     if (!xmp_toolkit_init()) {
       qCritical() << "XMP toolkit could not be initialised";
       // No window will start the writer: start it here so the queued lines

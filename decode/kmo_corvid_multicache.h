@@ -1,6 +1,105 @@
 #pragma once
-// The raw image cache, as far as its decoder objects call it.
-class KMO_CorvidMultiCache {
+// The raw image cache: keeps the most recently needed raw files decoded, one
+// decoder object per slot, so that paging shows the next image without
+// waiting. Lives on the GUI thread; decodes run on worker threads and their
+// results come back through the receiver thread to fileProcessed.
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QVector>
+
+#include <atomic>
+
+#include "browse/opening/base/prefetch_item.h"
+#include "decode/corvid_wrapper_metatype.h"
+#include "decode/raw_cache_slot.h"
+
+class KMO_CorvidResultReceiver;
+class KMO_CorvidWorkerThread;
+class QThread;
+
+class KMO_CorvidMultiCache : public QObject {
+  Q_OBJECT
+
  public:
+  // `memoryMiB` is the machine's physical memory that sizes the slot reserve;
+  // 0 asks the system.
+  KMO_CorvidMultiCache(int maxPrefetchThreads, int slotCount, int maxRawMpix, unsigned int optionBits,
+                       char** customCameras, float coolscanGamma, qint64 memoryMiB = 0);
+  // Cancels running decodes and waits for the worker threads and the receiver.
+  ~KMO_CorvidMultiCache() override;
+
+  // The full request: answered from a slot that holds the file, attached to a
+  // decode in progress, or started on a worker. Prefetches (`prefetch`) run
+  // at most `parallel` at once (0: the prefetch limit).
+  void openFile_ex(const QString& file, const QString& second, int direction, bool prefetch, int jpegmb,
+                   int distance, unsigned int flags, int parallel);
+  // The decoder of a cached file, marked in use, or null; never decodes.
+  CorvidData_wrapper* fastLookup(const QString& file, unsigned int flags);
+  // The display released the decoder of slot idx.
   void processingDone(int idx);
+  // Lower-cased names of the slots that hold a file (busy ones included);
+  // `busy`, when given, receives how many of them are decoding.
+  QSet<QString> cacheContents(int* busy);
+  // Starts the worker thread at `index`; false when it exists or is out of range.
+  bool makeThread(int index);
+  // Sizes the worker pool from the prefetch thread count and the usable slots.
+  void setThreading(int prefetchThreads);
+  // Whether decoder objects unpack the embedded preview before the raw data.
+  void setInternalJpegOpenMode(bool on);
+
+ signals:
+  void cancelledFile(QString file, CorvidData_wrapper* decoder);
+  void processedFile(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void processedFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void processedFile2(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void processedFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void corvidBusy(QString file, QString jpeg, int direction);
+  void corvidBusy2(QString file, QString jpeg, int direction);
+
+ public slots:
+  void prefetchFile3(const PrefetchItemList& l, int maxparallel);
+  void openFile2(QString file, QString j, int _direction, int jpegmb, uint flags);
+
+ private slots:
+  void fileProcessed(QString file, QString second, int tid, CorvidData_wrapper* decoder);
+
+ private:
+  friend struct KMO_CorvidMultiCacheTestPeer;
+
+  // Gives slot idx its decoder object; false when out of range or it has one.
+  bool allocateSlot(int idx);
+  CorvidData_wrapper* newDecoder(int idx);
+  // Empties one slot's file record. A slot lent to the display or to a worker
+  // keeps its state: its decoder stays out of reuse until it comes back.
+  void clearCacheIndex(int idx);
+  void dropName(raw_cache_slot_t& slot);
+  int chooseWorker(bool prefetch);
+  void startDecode(int slot, int worker, const QString& file, const QString& second, int direction, bool prefetch,
+                   int jpegmb, quint64 stamp, unsigned int flags);
+  void emitReady(const QString& file, const QString& second, CorvidData_wrapper* decoder, int direction,
+                 unsigned int flags);
+  bool decodingElsewhere(const QString& lname, int idx) const;
+  void judgePrefetchResult(const QString& file, int idx, CorvidData_wrapper* decoder);
+
+  QMutex lock;
+  QMap<QString, raw_cache_request_t> pending;
+  QMap<QString, qint32> nameIndex;
+  QVector<raw_cache_slot_t> cacheSlots;
+  qint32 threadCount;
+  QVector<KMO_CorvidWorkerThread*> workers;
+  QVector<QThread*> threads;
+  qint32 prefetchLimit;
+  quint64 stampCounter = 1;
+  std::atomic<qint32> runningDecodes{0};
+  quint32 optionBits;
+  char** customCameras;
+  float coolscanGamma;
+  qint32 maxRawMpix;
+  QString vendorDNGOptions;
+  bool internalJpegOpenMode = false;
+  KMO_CorvidResultReceiver* receiver = nullptr;
+  qint64 memoryMiB;
 };

@@ -7,6 +7,7 @@ const std::vector<Command>& commands() {
       {"exif", "FILE [--pseudo] [--json]", runExif},
       {"list", "DIR [--json] [--refresh]", runList},
       {"volumes", "[--watch]", runVolumes},
+      {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
   };
   return table;
 }

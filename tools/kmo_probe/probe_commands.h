@@ -20,5 +20,6 @@ const std::vector<Command>& commands();
 int runExif(const Args& args);
 int runList(const Args& args);
 int runVolumes(const Args& args);
+int runRaw(const Args& args);
 
 }  // namespace kmo_probe

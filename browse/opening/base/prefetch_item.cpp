@@ -1,0 +1,3 @@
+#include "browse/opening/base/prefetch_item.h"
+
+void registerPrefetchItemList() { qRegisterMetaType<PrefetchItemList>("PrefetchItemList"); }
