@@ -132,6 +132,14 @@ void KMO_CorvidMultiCache::setInternalJpegOpenMode(bool on) {
     if (slot.decoder && slot.state != RAW_SLOT_BUSY) slot.decoder->previewFirst = on;
 }
 
+void KMO_CorvidMultiCache::setVendorDNGOptions(const QString& options) {
+  // Like the open mode: decoders lent to a worker get the text at their next
+  // decode start.
+  vendorDNGOptions = options;
+  for (raw_cache_slot_t& slot : cacheSlots)
+    if (slot.decoder && slot.state != RAW_SLOT_BUSY) slot.decoder->setVendorDNGOptions(options);
+}
+
 void KMO_CorvidMultiCache::openFile2(QString file, QString j, int _direction, int jpegmb, uint flags) {
   openFile_ex(file, j, _direction, false, jpegmb, 0, flags, 0);
 }

@@ -49,6 +49,8 @@ class KMO_CorvidMultiCache : public QObject {
   void setThreading(int prefetchThreads);
   // Whether decoder objects unpack the embedded preview before the raw data.
   void setInternalJpegOpenMode(bool on);
+  // Per-vendor DNG options ("vendor:value;..."), for every decoder object.
+  void setVendorDNGOptions(const QString& options);
 
  signals:
   void cancelledFile(QString file, CorvidData_wrapper* decoder);

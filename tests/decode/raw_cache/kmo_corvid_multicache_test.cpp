@@ -339,3 +339,19 @@ TEST_F(RawCache, FastLookupServesOnlyHeldFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RawCache, VendorDngOptionsReachEveryDecoder) {
+  make(2, 4);
+  CorvidData_wrapper* first = display("/p/A.NEF");
+  ASSERT_NE(first, nullptr);
+  cache->setVendorDNGOptions("Leica:1;hasselblad:6");
+  EXPECT_EQ(first->vendorDNGOptions.value("leica"), 1u) << "an existing decoder";
+  first->unlockProcessing("/p/A.NEF");
+  CorvidData_wrapper* second = display("/p/B.NEF");
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->vendorDNGOptions.value("hasselblad"), 6u) << "a decoder made or started later";
+}
+
+}  // namespace
