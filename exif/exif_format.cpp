@@ -27,8 +27,7 @@ int realDecimals(double v) {
   const float a = std::fabs(float(v));
   if (a < 0.1f) return 0;
   if (a < 1.f) return 2;
-  const float f = fractionOf(a);
-  return f >= 0.1f && f <= 0.9f ? 1 : 0;
+  return tenthsShown(a) ? 1 : 0;
 }
 
 // The piece of one tag, or nothing when the tag is absent or holds bytes.

@@ -113,7 +113,7 @@ QString formatFNumber(const EXIFInfo* record) {
   else if (a < 1.f)
     decimals = 2;
   else if (a < 10.f)
-    decimals = fractionOf(a) >= 0.1f && fractionOf(a) <= 0.9f ? 1 : 0;
+    decimals = tenthsShown(a) ? 1 : 0;
   return QStringLiteral("f/%1").arg(fixed(n, decimals));
 }
 

@@ -32,4 +32,12 @@ inline QString fixed(double value, int decimals) { return QString::number(value,
 
 inline float fractionOf(float a) { return a - std::floor(a); }
 
+// Whether a value shows one decimal: its fraction lies in 0.1 to 0.9. The
+// fraction is taken to three places first, so that 7.1 and 2.9, whose
+// binary fractions fall just outside the bounds, keep their decimal.
+inline bool tenthsShown(float a) {
+  const float f = std::round(fractionOf(a) * 1000.f) / 1000.f;
+  return f >= 0.1f && f <= 0.9f;
+}
+
 }  // namespace exif_format_detail
