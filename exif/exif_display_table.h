@@ -20,4 +20,9 @@ struct ExifDisplayTable {
   QString camera;
   QString extraText;     // not written here; offered as a thumbnail caption role
   qint32 extraValue = 0;
+
+  // The key field of a format kind (summaryKey, gpsKeyDMS ... gpsKeyDecimal);
+  // null for the other kinds.
+  QString* keyField(qint32 formatKind);
+  QString keyOf(qint32 formatKind) const;
 };

@@ -15,18 +15,6 @@ bool takesXmpPosition(const EXIFInfo& source, const corvid_gps_info_t& xmpGps, i
   return true;
 }
 
-QString* gpsKeyField(ExifDisplayTable& table, qint32 formatKind) {
-  switch (formatKind) {
-    case EXIF_FORMAT_GPS_DMS: return &table.gpsKeyDMS;
-    case EXIF_FORMAT_GPS_DMS1: return &table.gpsKeyDMS1;
-    case EXIF_FORMAT_GPS_DMS2: return &table.gpsKeyDMS2;
-    case EXIF_FORMAT_GPS_DM: return &table.gpsKeyDM;
-    case EXIF_FORMAT_GPS_DECIMAL: return &table.gpsKeyDecimal;
-    case EXIF_FORMAT_SUMMARY: return &table.summaryKey;
-    default: return nullptr;
-  }
-}
-
 }  // namespace
 
 EXIFInfo mergeGPSToExif(const EXIFInfo& source, const corvid_gps_info_t& xmpGps, int gpsSourceMode) {
@@ -71,7 +59,7 @@ ExifDisplayTable _formatGPSTable(const EXIFInfo* record, const EXIFInfo* gpsReco
     if (name.toLower() == QLatin1String("camera")) cameraFallback = value;
     if (value.isEmpty()) continue;
     table.values.insert(name, value);
-    QString* key = gpsKeyField(table, item.formatKind);
+    QString* key = table.keyField(item.formatKind);
     if (key && key->isEmpty()) *key = name;
   }
   table.camera = cameraText.isEmpty() ? cameraFallback : cameraText;

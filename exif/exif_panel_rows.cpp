@@ -2,22 +2,6 @@
 
 #include "exif/exif_format.h"
 
-namespace {
-
-// The table's name for the GPS position item of a kind.
-QString gpsKeyOf(const ExifDisplayTable& table, qint32 formatKind) {
-  switch (formatKind) {
-    case EXIF_FORMAT_GPS_DMS: return table.gpsKeyDMS;
-    case EXIF_FORMAT_GPS_DMS1: return table.gpsKeyDMS1;
-    case EXIF_FORMAT_GPS_DMS2: return table.gpsKeyDMS2;
-    case EXIF_FORMAT_GPS_DM: return table.gpsKeyDM;
-    case EXIF_FORMAT_GPS_DECIMAL: return table.gpsKeyDecimal;
-    default: return {};
-  }
-}
-
-}  // namespace
-
 ExifPanelRows exifPanelRows(const ExifDisplayTable& table, const ExifWindowSettings& settings) {
   ExifPanelRows out;
   out.address = table.mapLink;
@@ -32,7 +16,7 @@ ExifPanelRows exifPanelRows(const ExifDisplayTable& table, const ExifWindowSetti
       continue;
     }
     out.rows.append({settings.showNames == 4 ? item->label : QString(), value.value()});
-    if (exifFormatIsGpsPosition(item->formatKind) && name == gpsKeyOf(table, item->formatKind))
+    if (exifFormatIsGpsPosition(item->formatKind) && name == table.keyOf(item->formatKind))
       out.linkRows.insert(row);
   }
   return out;

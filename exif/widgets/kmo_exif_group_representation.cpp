@@ -49,7 +49,9 @@ KMO_ExifGroupRepresentation::KMO_ExifGroupRepresentation(const UserExif_group& g
   grid->addWidget(titleLabel, 0, 2);
   for (int k = 0; k < group.items.size(); k++) {
     const UserExif_item& item = group.items[k];
-    auto* box = new QCheckBox(QStringLiteral("%1%2").arg(item.label, item.description), this);
+    // An ampersand in a label ("Date&Time") is shown, not taken as a shortcut mark.
+    const QString text = QStringLiteral("%1%2").arg(item.label, item.description);
+    auto* box = new QCheckBox(QString(text).replace(QLatin1Char('&'), QLatin1String("&&")), this);
     box->setObjectName(item.name);
     grid->addWidget(box, k + 1, 2);
   }

@@ -63,6 +63,7 @@ int runExifPanel(const Args& args) {
   model.endResetModel();
   showRows(model, view, rows);
   view.resize(kPanelWidth, 100);
+  view.resizeColumnToContents(0);
   view.resizeRowsToContents();
   int height = view.horizontalHeader()->height() + 4;
   for (int r = 0; r < model.rowCount(); r++) height += view.rowHeight(r);

@@ -51,6 +51,7 @@ TEST(KmoExifEditor, RowsFollowTheStoredOrderWithTheirButtons) {
   EXPECT_FALSE(e.row("fileInfoGroup")->downButton->isEnabled());
   EXPECT_EQ(e.row("Eqiupment")->titleLabel->text(), "Shooting Equipment");
   EXPECT_EQ(e.row("Eqiupment")->findChild<QCheckBox*>("Camera")->text(), "Camera: camera make and model");
+  EXPECT_EQ(e.row("WhatWhereWhen")->findChild<QCheckBox*>("DateTime")->text(), "Date&&Time");
   EXPECT_EQ(e.dialog->checkboxes(), QStringList{"ISO"});
   EXPECT_FALSE(e.dialog->skipEmptyBox->isChecked());
 
