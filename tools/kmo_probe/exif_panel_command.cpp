@@ -20,7 +20,7 @@ namespace kmo_probe {
 
 namespace {
 
-constexpr int kPanelWidth = 520;
+constexpr int kPanelWidth = 560;
 
 // Fills the model and view as the EXIF panel does for a new image.
 void showRows(KMO_ExifDataModel& model, KMO_ExifDataView& view, const ExifPanelRows& rows) {
@@ -55,6 +55,8 @@ int runExifPanel(const Args& args) {
   const kmo_fontinfo_t fonts;
   KMO_ExifDataModel model;
   KMO_ExifDataView view(&model);
+  // The panel text font, whose metrics size the label column.
+  view.setFont(kmo_interface_font(fonts.sideBarFontSize));
   view.applyStyle({}, {}, fonts, 0);
   view.setFrameStyle(QFrame::NoFrame);
   model.beginResetModel();
@@ -63,7 +65,7 @@ int runExifPanel(const Args& args) {
   model.endResetModel();
   showRows(model, view, rows);
   view.resize(kPanelWidth, 100);
-  view.resizeColumnToContents(0);
+  view.setColumnWidth(0, model.nameWidth + fonts.sideBarCharWidth);
   view.resizeRowsToContents();
   int height = view.horizontalHeader()->height() + 4;
   for (int r = 0; r < model.rowCount(); r++) height += view.rowHeight(r);
