@@ -4,7 +4,9 @@ namespace kmo_probe {
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
-      {"exif", "FILE [--pseudo] [--json]", runExif},
+      {"exif", "FILE [--pseudo] [--json] [--table]", runExif},
+      {"exif-panel", "FILE --out PNG", runExifPanel},
+      {"exif-editor", "--out PNG", runExifEditor},
       {"list", "DIR [--json] [--refresh]", runList},
       {"volumes", "[--watch]", runVolumes},
       {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
