@@ -59,7 +59,8 @@ class ProgramStartTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProgramStartTest, LogsGraphicsModeAndCommandLine) {
-  const QString log = runUntil(QByteArray(), QStringLiteral("Not file/folder, or marked as unreadable:"));
+  // The start-up folder is set after the command line is read: wait for it.
+  const QString log = runUntil(QByteArray(), QStringLiteral("Set startup folder to"));
   EXPECT_TRUE(log.contains(QStringLiteral("] start/main: Legacy GL set to 1\n")));
   EXPECT_TRUE(log.contains(QStringLiteral("Pushed to folder list: \"%1\"").arg(folder())));
   EXPECT_TRUE(log.contains(QStringLiteral("Not file/folder, or marked as unreadable: \"%1\"").arg(missing())));
