@@ -142,6 +142,11 @@ TEST_F(PngReader, RefusalsBeforeDecoding) {
   const QString jpeg = kmo::test::writeBytes(dir.filePath("j.png"), {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(png2bitmap(jpeg, run, d.bitmap, 7, d.color, d.xmp, 0), 1);
   EXPECT_EQ(png2bitmap(dir.filePath("missing.png"), run, d.bitmap, 7, d.color, d.xmp, 0), 1);
+  // A chunk that claims 2 GiB ends the read instead of being allocated.
+  std::vector<uint8_t> huge = kmo::test::makePng({2, 2, 8, 2, {}, {}, {}});
+  huge.resize(33);  // signature and header
+  huge.insert(huge.end(), {0x78, 0x9C, 0x63, 0x60, 'i', 'T', 'X', 't', 'X', 'M', 'L'});
+  EXPECT_EQ(png2bitmap(kmo::test::writeBytes(dir.filePath("h.png"), huge), run, d.bitmap, 7, d.color, d.xmp, 0), 1);
   const QString good = kmo::test::writeBytes(dir.filePath("g.png"), kmo::test::makePng({2, 2, 8, 2, {}, {}, {}}));
   run = 0;
   EXPECT_EQ(png2bitmap(good, run, d.bitmap, 7, d.color, d.xmp, 0), 1);
