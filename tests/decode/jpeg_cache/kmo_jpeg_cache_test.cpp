@@ -97,6 +97,23 @@ TEST_F(JpegCache, APrefetchListStartsAtMostMaxparallelDecodes) {
   ASSERT_TRUE(waitFor([&] { return cache->busyDecodes() == 0 && script.finished() == 3; }));
 }
 
+TEST_F(JpegCache, ReaderThreadsGrowOnDemandUpToTheThreadCount) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 10));
+  EXPECT_EQ(Peer::readerCount(*cache), 1);
+  cache->setThreading(4);
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}), 3);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 3; }));
+  EXPECT_EQ(Peer::readerCount(*cache), 3);
+  EXPECT_EQ(logCount("Started additional JPEG decode thread at slot 2"), 1);
+  // A lower count leaves the threads alive but unused.
+  cache->setThreading(1);
+  EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/4.jpg", 4, 10));
+  EXPECT_EQ(Peer::readerCount(*cache), 3);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 3 && cache->busyDecodes() == 0; }));
+}
+
 TEST_F(JpegCache, PrefetchStampsRankNeighboursByDistance) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 6));
   struct Case {
