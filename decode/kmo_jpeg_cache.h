@@ -4,7 +4,8 @@
 // thread. A display request is answered from a slot, joins a decode in
 // progress, or is decoded at once in the calling thread; prefetches decode
 // the neighbours on reader threads, whose results come back through the
-// receiver thread to fileWasDecoded.
+// receiver thread to fileWasDecoded. The result queue is process-wide: one
+// cache lives in a process at a time.
 #include <QHash>
 #include <QMap>
 #include <QMutex>

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -17,6 +18,16 @@ namespace {
 
 constexpr quint32 kMaxSide = 65536;
 constexpr png_uint_32 kMaxBlock = 999999;
+// libpng reads a chunk whole into memory as long as its header says, and
+// its own limit only warns: a damaged length would take gigabytes. No
+// allocation of libpng's (chunks, rows, inflate state) comes near this; a
+// larger one is refused and libpng skips the chunk or fails the read.
+constexpr png_alloc_size_t kMaxLibpngAllocation = 64u << 20;
+
+png_voidp limitedMalloc(png_structp, png_alloc_size_t size) {
+  return size <= kMaxLibpngAllocation ? std::malloc(size) : nullptr;
+}
+void libpngFree(png_structp, png_voidp block) { std::free(block); }
 
 [[noreturn]] void errorJump(png_structp png, png_const_charp) { png_longjmp(png, 1); }
 void ignoreWarning(png_structp, png_const_charp) {}
@@ -158,7 +169,8 @@ int png2bitmap(const QString& path, std::atomic<int>& run, unaligned_data_t& bit
                rgb_color_info_t& color, QByteArray& xmp, qint64 maxPixels) {
   if (run.load() == 0) return 1;
   PngSession s;
-  s.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  s.png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr, nullptr, limitedMalloc,
+                                   libpngFree);
   if (!s.png) return 2;
   s.file = std::fopen(path.toUtf8().constData(), "r");
   if (!s.file) return 1;

@@ -5,7 +5,7 @@
 #   bash tools/install-deps.sh --tests  that, plus what only the tests need
 set -euo pipefail
 
-# Building and running.
+# Building and running (udisks2 ejects removable volumes for the user).
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev
@@ -13,15 +13,18 @@ BUILD_PACKAGES=(
   libde265-dev libheif-dev libexempi-dev libzzip-dev libpugixml-dev libxml2-dev
   libglm-dev libjxl-dev zlib1g-dev
   libgl1-mesa-dri fonts-dejavu-core
+  udisks2
 )
 
 # Tests only: test frameworks, the virtual X server of the OpenGL tests, the
-# fuzzing compiler and the Python builders of test files.
+# fuzzing compiler, the Python builders of test files and the file-system
+# makers of the loop-mounted volume test.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
   python3 python3-numpy python3-pil
+  dosfstools e2fsprogs
 )
 
 PACKAGES=("${BUILD_PACKAGES[@]}")

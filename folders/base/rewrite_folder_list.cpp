@@ -9,20 +9,19 @@ QString withSlash(const QString& folder) {
 }  // namespace
 
 QStringList rewriteFolderList(const QStringList& list, const QString& oldPath, const QString& newPath) {
-  // An empty old folder names nothing; "/" alone would match every path.
+  // An empty old folder names nothing; its prefix "/" would match every path.
   if (oldPath.isEmpty()) return list;
   const QString from = withSlash(oldPath);
   const QString to = withSlash(newPath);
   QStringList out;
   out.reserve(list.size());
   for (const QString& path : list) {
-    if (path.compare(oldPath, Qt::CaseInsensitive) == 0) {
+    if (path.compare(oldPath, Qt::CaseInsensitive) == 0)
       out << newPath;
-      continue;
-    }
-    QString rewritten = path;
-    rewritten.replace(from, to, Qt::CaseInsensitive);
-    out << rewritten;
+    else if (path.startsWith(from, Qt::CaseInsensitive))
+      out << to + path.mid(from.size());
+    else
+      out << path;
   }
   return out;
 }

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // A path equal to oldPath (ignoring case) becomes newPath letter for letter;
-// in any other path each occurrence of oldPath followed by "/" (ignoring
-// case) becomes newPath followed by "/". The rest of each path keeps its
-// letters; the list keeps its length and order.
+// a path that begins with oldPath followed by "/" (ignoring case) gets
+// newPath followed by "/" in place of that beginning. Other paths, also
+// those that hold oldPath further in, stay as they are; the list keeps its
+// length and order. An empty oldPath changes nothing.
 QStringList rewriteFolderList(const QStringList& list, const QString& oldPath, const QString& newPath);

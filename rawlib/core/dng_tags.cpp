@@ -422,8 +422,7 @@ void Corvid::tiff_dng_private_data(const tiff_entry_t& e) {
   if (!imgdata.identity.dng_version) {
     const long long j = get4() + e.base;
     parse_minolta(j);
-    in->seek(j, SEEK_SET);
-    parse_tiff_ifd(e.base);
+    if (tiff_seek_directory(j)) parse_tiff_ifd(e.base);
   }
 }
 

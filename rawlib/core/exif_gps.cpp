@@ -127,8 +127,7 @@ void Corvid::parse_exif(long long base) {
         if (kodak) imgdata.sizes.raw_height = (unsigned short)get4();
         break;
       case 0xA005:
-        in->seek(base + get4(), SEEK_SET);
-        parse_exif_interop(base);
+        if (tiff_seek_directory(base + get4())) parse_exif_interop(base);
         break;
       case 0xA302:
         if (get4() == 0x20002) {

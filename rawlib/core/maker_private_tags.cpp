@@ -168,9 +168,7 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
       const long long p = e.value_pos;
       unpacker_data.byte_order = (short)get2();
       get2();
-      const long long skip = (long long)get4() - 8;
-      in->seek(skip, SEEK_CUR);
-      parse_tiff_ifd(p);
+      if (tiff_seek_directory(p + get4())) parse_tiff_ifd(p);
       unpacker_data.byte_order = order;
       return true;
     }

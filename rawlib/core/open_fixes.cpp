@@ -47,6 +47,7 @@ bool Corvid::open_fixes_after_identify() {
     return false;
   open_nikon_z8_thumbnails();
   open_complete_thumbnail_list();
+  open_thumbnail_inside_stream();
   return true;
 }
 
@@ -70,16 +71,42 @@ void Corvid::open_nikon_z8_thumbnails() {
         best_size = size;
       }
     }
-    const corvid_thumbnail_item_t& t = list.items[best];
-    unpacker_data_t& U = unpacker_data;
-    U.thumb_offset = internal_data.toffset = t.offset;
-    U.thumb_length = imgdata.thumbnail.length = t.length;
-    U.thumb_format = t.internal_format;
-    U.thumb_width = imgdata.thumbnail.width = t.width;
-    U.thumb_height = imgdata.thumbnail.height = t.height;
-    U.thumb_misc = t.misc;
+    select_main_thumbnail(list.items[best]);
   }
   list.count = kept ? kept : 1;
+}
+
+void Corvid::select_main_thumbnail(const corvid_thumbnail_item_t& t) {
+  unpacker_data_t& U = unpacker_data;
+  U.thumb_offset = internal_data.toffset = t.offset;
+  U.thumb_length = imgdata.thumbnail.length = t.length;
+  U.thumb_format = t.internal_format;
+  U.thumb_width = imgdata.thumbnail.width = t.width;
+  U.thumb_height = imgdata.thumbnail.height = t.height;
+  U.thumb_misc = t.misc;
+}
+
+// A file cut short (an interrupted copy) can lose the large preview at its
+// end while a smaller one further in is whole: the main preview then becomes
+// the largest listed one that lies inside the file, so the file can still be
+// shown from its preview.
+void Corvid::open_thumbnail_inside_stream() {
+  if (thumbOK(0) || !internal_data.input) return;
+  const corvid_thumbnail_list_t& list = imgdata.thumbnail_list;
+  const long long size = internal_data.input->size();
+  const int count = std::min(list.count, 8);
+  int best = -1;
+  unsigned long long best_pixels = 0;
+  for (int i = 0; i < count; i++) {
+    const corvid_thumbnail_item_t& t = list.items[i];
+    if (t.offset <= 0 || !t.length || t.offset + (long long)t.length > size) continue;
+    const unsigned long long pixels = (unsigned long long)t.width * t.height;
+    if (best < 0 || pixels > best_pixels) {
+      best = i;
+      best_pixels = pixels;
+    }
+  }
+  if (best >= 0) select_main_thumbnail(list.items[best]);
 }
 
 void Corvid::open_complete_thumbnail_list() {

@@ -31,13 +31,17 @@ int Corvid::parse_tiff(long long base) {
   get2();  // magic number, not tested
   while (true) {
     const long long doff = (int)get4();
-    if (!doff) break;
-    const long long at = base + doff;
-    if (at < 0 || at > in->size()) break;
-    in->seek(at, SEEK_SET);
+    if (!doff || !tiff_seek_directory(base + doff)) break;
     if (parse_tiff_ifd(base)) break;
   }
   return 1;
+}
+
+bool Corvid::tiff_seek_directory(long long at) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  if (at < 0 || at + 2 > in->size()) return false;
+  in->seek(at, SEEK_SET);
+  return true;
 }
 
 int Corvid::ifd_size_t_cmp(const void* a, const void* b) {
@@ -345,26 +349,22 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
       if (starts_with(id.make, "Hasselblad") && unpacker_data.hasselblad_ifd_parsed) {
         if (e.count >= 2) {
           get4();
-          in->seek(get4() + e.base, SEEK_SET);
-          parse_tiff_ifd(e.base);
+          if (tiff_seek_directory(get4() + e.base)) parse_tiff_ifd(e.base);
         }
         return true;
       }
       for (unsigned i = 0; i < e.count && i < 1000; i++) {
         const long long pos = in->tell();
-        in->seek(get4() + e.base, SEEK_SET);
-        if (parse_tiff_ifd(e.base)) break;
+        if (tiff_seek_directory(get4() + e.base) && parse_tiff_ifd(e.base)) break;
         in->seek(pos + 4, SEEK_SET);
       }
       return true;
     case 0xF000:
-      in->seek(get4() + e.base, SEEK_SET);
-      parse_tiff_ifd(e.base);
+      if (tiff_seek_directory(get4() + e.base)) parse_tiff_ifd(e.base);
       return true;
     case 0x8290:
     case 0xFE00:
-      in->seek(get4() + e.base, SEEK_SET);
-      parse_kodak_ifd(e.base);
+      if (tiff_seek_directory(get4() + e.base)) parse_kodak_ifd(e.base);
       return true;
     case 0x7250:
       parse_minolta(e.value_pos);
@@ -375,12 +375,11 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
       strcpy(id.make, "Leaf");
       return true;
     case 0x8769:
-      in->seek(get4() + e.base, SEEK_SET);
-      parse_exif(e.base);
+      if (tiff_seek_directory(get4() + e.base)) parse_exif(e.base);
       return true;
     case 0x8825: {
       const long long p = get4() + e.base;
-      in->seek(p, SEEK_SET);
+      if (!tiff_seek_directory(p)) return true;
       parse_gps(e.base);
       in->seek(p, SEEK_SET);
       parse_gps_corvid(e.base);
@@ -394,8 +393,7 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
       const long long p = e.value_pos;
       unpacker_data.byte_order = (short)get2();
       get2();
-      in->seek(p + get4(), SEEK_SET);
-      parse_tiff_ifd(p);
+      if (tiff_seek_directory(p + get4())) parse_tiff_ifd(p);
       imgdata.color.maximum = 0xFFFF;
       // The records of the Hasselblad directory are given back: clear them
       // so that the directories parsed next start from nothing.

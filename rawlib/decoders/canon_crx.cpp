@@ -4,6 +4,7 @@
 #include "rawlib/decoders/canon_crx.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -109,6 +110,7 @@ void crxFreeImageData(CrxImage* image) {
     ::free(slot);
     slot = nullptr;
   }
+  for (CrxPlaneMemory& m : image->plane_memory) m = CrxPlaneMemory{};
 }
 
 static void crxReleaseBlock(CrxImage* image, void* block) {
@@ -122,14 +124,22 @@ static void crxReleaseBlock(CrxImage* image, void* block) {
     }
 }
 
+static CrxPlaneMemory* plane_memory_of(CrxImage* image, const CrxPlaneComp* comp) {
+  const int k = comp->comp_number;
+  return k >= 0 && k < CRX_MAX_PLANES ? image->plane_memory + k : nullptr;
+}
+
 void crxFreeSubbandData(CrxImage* image, CrxPlaneComp* comp) {
-  crxReleaseBlock(image, comp->comp_buffer);
+  if (CrxPlaneMemory* mem = plane_memory_of(image, comp)) {
+    crxReleaseBlock(image, mem->block);
+    for (CrxBandParam* param : mem->params) crxReleaseBlock(image, param);
+    *mem = CrxPlaneMemory{};
+  }
   comp->comp_buffer = nullptr;
   comp->wavelets = nullptr;
   if (!comp->subbands) return;
   for (int i = 0; i < image->subband_count; i++) {
     CrxSubband& b = comp->subbands[i];
-    crxReleaseBlock(image, b.band_param);
     b.band_param = nullptr;
     b.band_buffer = nullptr;
     b.band_size = 0;
@@ -305,6 +315,10 @@ int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_
   if (image->plane_width - (cols - 1) * header->tile_width < 22 ||
       image->plane_height - (rows - 1) * header->tile_height < 22)
     return -1;
+  // The plane memory has room for four planes of three levels.
+  if (header->plane_count < 1 || header->plane_count > CRX_MAX_PLANES || header->level_count < 0 ||
+      header->level_count > 3)
+    return -1;
   image->plane_count = (uint8_t)header->plane_count;
   image->version = header->version;
   image->level_count = (uint8_t)header->level_count;
@@ -339,9 +353,26 @@ int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_
 int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset, int64_t data_size,
                  uint32_t width, uint32_t height, bool line_prediction, int32_t rounding_mask) {
   const size_t values = 2 * (size_t)width + 4 + (line_prediction ? 0 : width);
-  CrxBandParam* param = (CrxBandParam*)crxAlloc(image, sizeof(CrxBandParam) + values * sizeof(int32_t), true);
-  *out_param = param;
-  if (!param) return -1;
+  const size_t bytes = sizeof(CrxBandParam) + values * sizeof(int32_t);
+  CrxBandParam* param = *out_param;
+  if (param && param->capacity >= bytes) {
+    // Reused: everything after the byte buffer is cleared as in a new
+    // record; the buffer's old bytes are never read, the fill below
+    // replaces them.
+    static_assert(offsetof(CrxBandParam, bit_stream) == 0 && offsetof(CrxBitstream, buffer) == 0,
+                  "the byte buffer opens the record");
+    const size_t capacity = param->capacity;
+    uint8_t* after = param->bit_stream.buffer + CRX_BUFFER_SIZE;
+    memset(after, 0, (size_t)((uint8_t*)param + bytes - after));
+    param->capacity = capacity;
+  } else {
+    crxReleaseBlock(image, param);
+    *out_param = nullptr;
+    param = (CrxBandParam*)crxAlloc(image, bytes, true);
+    *out_param = param;
+    if (!param) return -1;
+    param->capacity = bytes;
+  }
   param->line_storage = (int32_t*)(param + 1);
   param->k_storage = line_prediction ? nullptr : param->line_storage + 2 * width + 4;
   param->width = (int16_t)width;
@@ -373,9 +404,19 @@ int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile
       total += 8 * (size_t)out_w[l] * 4;
     }
   }
-  uint8_t* block = (uint8_t*)crxAlloc(image, total, false);
+  CrxPlaneMemory* mem = plane_memory_of(image, comp);
+  comp->comp_buffer = nullptr;
+  if (!mem) return -1;
+  if (mem->block_size < total) {
+    crxReleaseBlock(image, mem->block);
+    mem->block = nullptr;
+    mem->block_size = 0;
+    mem->block = crxAlloc(image, total, false);
+    if (!mem->block) return -1;
+    mem->block_size = total;
+  }
+  uint8_t* block = (uint8_t*)mem->block;
   comp->comp_buffer = block;
-  if (!block) return -1;
   uint8_t* at = block;
   for (int i = 0; i < image->subband_count; i++) {
     bands[i].band_buffer = (int32_t*)at;
@@ -405,9 +446,10 @@ int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile
     if (!bands[i].data_size) continue;
     const bool pred = i == 0 ? comp->line_prediction : false;
     const int32_t mask = (i == 0 && pred) ? comp->rounding_mask : 0;
-    if (crxParamInit(image, &bands[i].band_param, bands[i].data_file_offset, bands[i].data_size,
+    if (crxParamInit(image, &mem->params[i], bands[i].data_file_offset, bands[i].data_size,
                      bands[i].width, bands[i].height, pred, mask))
       return -1;
+    bands[i].band_param = mem->params[i];
   }
   return 0;
 }

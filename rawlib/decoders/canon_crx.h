@@ -3,6 +3,7 @@
 // tiles, planes, subbands, band line decoders and wavelet levels, and the
 // operations between them. Internal to rawlib/decoders/canon_crx*.cpp and
 // their tests.
+#include <cstddef>
 #include <cstdint>
 #include <mutex>
 
@@ -11,6 +12,8 @@
 class Corvid_abstract_datastream;
 
 enum { CRX_ALLOC_SLOTS = 512, CRX_BUFFER_SIZE = 0x10000 };
+// At most four planes of three wavelet levels (ten bands).
+enum { CRX_MAX_PLANES = 4, CRX_MAX_SUBBANDS = 10 };
 
 struct CrxBitstream {
   uint8_t buffer[CRX_BUFFER_SIZE];
@@ -33,6 +36,7 @@ struct CrxBandParam {
   int32_t* line_storage;  // 2 x (width + 2) values
   int32_t* k_storage;     // width values, without line prediction only
   bool line_prediction;
+  size_t capacity;  // bytes of the record with its line storage
 };
 
 struct CrxWaveletTransform {
@@ -88,6 +92,16 @@ struct CrxTile {
   uint16_t extra_size;
 };
 
+// Working memory a plane keeps from tile to tile: the block of band lines
+// and wavelet rings, and one band reader per band index. Each is reused by
+// the next tile and replaced only when a tile needs more, so a plane holds
+// the same few tracked blocks however many tiles the image has.
+struct CrxPlaneMemory {
+  void* block;
+  size_t block_size;
+  CrxBandParam* params[CRX_MAX_SUBBANDS];
+};
+
 struct CrxImage {
   uint8_t plane_count;
   uint16_t plane_width, plane_height;
@@ -100,6 +114,7 @@ struct CrxImage {
   uint16_t* out_planes[4];
   int16_t* plane_buffer;
   Corvid_abstract_datastream* input;
+  CrxPlaneMemory plane_memory[CRX_MAX_PLANES];  // each touched by its own plane only
   void* alloc_table[CRX_ALLOC_SLOTS];
   std::mutex alloc_lock;  // planes decoding at once claim slots under it
 };
@@ -122,6 +137,8 @@ int crxReadSubbandHeaders(CrxImage* image, CrxTile* tile, CrxPlaneComp* comp,
 void crxProcessSubbands(const crx_data_header_t* header, CrxImage* image, CrxTile* tile,
                         CrxPlaneComp* comp);
 int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset);
+// Opens a band reader in *out_param; a reader already there (an earlier
+// tile's) is reset and reused when it is large enough, else replaced.
 int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset, int64_t data_size,
                  uint32_t width, uint32_t height, bool line_prediction, int32_t rounding_mask);
 

@@ -121,11 +121,7 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       break;
     case 0x0011:
       if (imgdata.identity.raw_count) {
-        const long long at = base + get4();
-        if (at < in->size()) {
-          in->seek(at, SEEK_SET);
-          parse_tiff_ifd(base);
-        }
+        if (tiff_seek_directory(base + get4())) parse_tiff_ifd(base);
       }
       break;
     case 0x0012: {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using kmo::test::JpegSpec;
+using kmo::test::JpegRecipe;
 
 class JpegReader : public testing::Test {
  protected:

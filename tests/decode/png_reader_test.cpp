@@ -11,7 +11,7 @@
 namespace {
 
 using kmo::test::PngChunk;
-using kmo::test::PngSpec;
+using kmo::test::PngRecipe;
 
 struct Decoded {
   int result = -1;
@@ -44,10 +44,10 @@ std::vector<uint8_t> minimalProfile() {
 
 class PngReader : public testing::Test {
  protected:
-  Decoded read(const PngSpec& spec, quint32 flags = 7, qint64 maxPixels = 0) {
+  Decoded read(const PngRecipe& recipe, quint32 flags = 7, qint64 maxPixels = 0) {
     Decoded d;
     std::atomic<int> run{1};
-    const QString path = kmo::test::writeBytes(dir.filePath("p.png"), kmo::test::makePng(spec));
+    const QString path = kmo::test::writeBytes(dir.filePath("p.png"), kmo::test::makePng(recipe));
     d.result = png2bitmap(path, run, d.bitmap, flags, d.color, d.xmp, maxPixels);
     return d;
   }
@@ -58,7 +58,7 @@ TEST_F(PngReader, PixelFormsBecomeFourBytesAPixel) {
   const PngChunk palette{"PLTE", {255, 0, 0, 0, 0, 255}};
   struct Case {
     const char* name;
-    PngSpec spec;
+    PngRecipe recipe;
     std::vector<int> first, second;
   } cases[] = {
       {"16-bit scaled", {2, 1, 16, 2, {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, 0, 0, 0, 0, 0, 0}, {}, {}},
@@ -71,13 +71,13 @@ TEST_F(PngReader, PixelFormsBecomeFourBytesAPixel) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    const Decoded d = read(c.spec);
+    const Decoded d = read(c.recipe);
     ASSERT_EQ(d.result, 0);
     EXPECT_EQ(d.pixel(0, 0), c.first);
     EXPECT_EQ(d.pixel(1, 0), c.second);
   }
-  EXPECT_TRUE(read(cases[4].spec).color.flags & RGBCI_GRAY);
-  const Decoded bgr = read(cases[0].spec, 7 | DECODE_BGR);
+  EXPECT_TRUE(read(cases[4].recipe).color.flags & RGBCI_GRAY);
+  const Decoded bgr = read(cases[0].recipe, 7 | DECODE_BGR);
   EXPECT_EQ(bgr.pixel(0, 0), (std::vector<int>{0, 128, 255, 255}));
 }
 
@@ -142,6 +142,11 @@ TEST_F(PngReader, RefusalsBeforeDecoding) {
   const QString jpeg = kmo::test::writeBytes(dir.filePath("j.png"), {0xFF, 0xD8, 0xFF, 0xE0, 0, 0, 0, 0, 0, 0});
   EXPECT_EQ(png2bitmap(jpeg, run, d.bitmap, 7, d.color, d.xmp, 0), 1);
   EXPECT_EQ(png2bitmap(dir.filePath("missing.png"), run, d.bitmap, 7, d.color, d.xmp, 0), 1);
+  // A chunk that claims 2 GiB ends the read instead of being allocated.
+  std::vector<uint8_t> huge = kmo::test::makePng({2, 2, 8, 2, {}, {}, {}});
+  huge.resize(33);  // signature and header
+  huge.insert(huge.end(), {0x78, 0x9C, 0x63, 0x60, 'i', 'T', 'X', 't', 'X', 'M', 'L'});
+  EXPECT_EQ(png2bitmap(kmo::test::writeBytes(dir.filePath("h.png"), huge), run, d.bitmap, 7, d.color, d.xmp, 0), 1);
   const QString good = kmo::test::writeBytes(dir.filePath("g.png"), kmo::test::makePng({2, 2, 8, 2, {}, {}, {}}));
   run = 0;
   EXPECT_EQ(png2bitmap(good, run, d.bitmap, 7, d.color, d.xmp, 0), 1);

@@ -1,7 +1,8 @@
-// kmo_probe exif FILE [--pseudo] [--json]: the EXIF record of a JPEG file
-// (parsed from its EXIF segment) or, with --pseudo, of a raw file (the raw
-// library's values as pseudo tags), with the file, image and combined
-// pseudo tags when --pseudo is given.
+// kmo_probe exif FILE [--pseudo] [--json] [--table]: the EXIF record of a
+// JPEG file (parsed from its EXIF segment) or, with --pseudo, of a raw file
+// (the raw library's values as pseudo tags), with the file, image and
+// combined pseudo tags when --pseudo is given. With --table, the rows the
+// EXIF panel shows for the default items instead.
 #include <cstdio>
 #include <memory>
 
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 
+#include "decode/exif_entry_parser.h"
+#include "exif/exif_gps_table.h"
 #include "exif/exif_info.h"
 #include "rawlib/corvid.h"
 #include "tools/kmo_probe/exif_command.h"
@@ -24,7 +27,7 @@ constexpr int kPrintResolution = 300, kPrintUnit = 0;
 
 struct ExifArgs {
   QString file;
-  bool pseudo = false, json = false;
+  bool pseudo = false, json = false, table = false;
 };
 
 bool parseArgs(const Args& args, ExifArgs& a) {
@@ -33,6 +36,8 @@ bool parseArgs(const Args& args, ExifArgs& a) {
       a.pseudo = true;
     else if (arg == "--json")
       a.json = true;
+    else if (arg == "--table")
+      a.table = true;
     else if (arg.size() > 1 && arg[0] == '-')
       return false;
     else if (a.file.isEmpty())
@@ -59,8 +64,9 @@ int readJpeg(const QString& path, const QByteArray& bytes, bool pseudo, EXIFInfo
 
 // A raw file through a plain library object: its values as pseudo tags, with
 // the EXIF of its JPEG preview as the preview record.
-int readRaw(const QString& path, EXIFInfo& record) {
+int readRaw(const QString& path, EXIFInfo& record, bool ownTags) {
   auto corvid = std::make_unique<Corvid>(0);
+  if (ownTags) corvid->set_exifparser_handler(&exif_entry_parser, &record.tags);
   const int result = corvid->open_file(QFile::encodeName(path).constData());
   if (result != 0) return result;
   EXIFInfo preview;
@@ -75,9 +81,7 @@ int readRaw(const QString& path, EXIFInfo& record) {
   return 0;
 }
 
-}  // namespace
-
-ExifReading readExifRecord(const QString& path, bool pseudo, EXIFInfo& record) {
+ExifReading readRecord(const QString& path, bool pseudo, bool rawTags, EXIFInfo& record) {
   ExifReading reading;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return reading;
@@ -87,21 +91,56 @@ ExifReading readExifRecord(const QString& path, bool pseudo, EXIFInfo& record) {
   if (reading.jpeg)
     reading.result = readJpeg(path, bytes, pseudo, record);
   else if (pseudo)
-    reading.result = readRaw(path, record);
+    reading.result = readRaw(path, record, rawTags);
   return reading;
+}
+
+QString rowMarks(const ExifPanelRows& rows, int row) {
+  if (row == rows.summaryRow) return QStringLiteral("\tsummary");
+  if (rows.linkRows.contains(row) && !rows.address.isEmpty()) return QStringLiteral("\tlink");
+  return {};
+}
+
+void printTable(const ExifPanelRows& rows) {
+  for (int i = 0; i < rows.rows.size(); i++)
+    printf("%s\t%s%s\n", qPrintable(rows.rows[i].first), rows.rows[i].second.toUtf8().constData(),
+           qPrintable(rowMarks(rows, i)));
+  if (!rows.address.isEmpty()) printf("map link: %s\n", qPrintable(rows.address));
+}
+
+}  // namespace
+
+ExifReading readExifRecord(const QString& path, bool pseudo, EXIFInfo& record) {
+  return readRecord(path, pseudo, false, record);
+}
+
+ExifReading readDisplayRecord(const QString& path, EXIFInfo& record) { return readRecord(path, true, true, record); }
+
+ExifPanelRows exifTableRows(const EXIFInfo& record, ExifWindowSettings& settings) {
+  const corvid_gps_info_t noXmpPosition{};
+  const EXIFInfo gps = mergeGPSToExif(record, noXmpPosition, settings.gpsDataSource);
+  const ExifDisplayTable table = _formatGPSTable(&record, &gps, settings.items, settings.lookup, settings.prefixes,
+                                                 settings.suffixes, settings.useGPS);
+  return exifPanelRows(table, settings);
 }
 
 int runExif(const Args& args) {
   ExifArgs a;
   if (!parseArgs(args, a)) {
-    fprintf(stderr, "usage: kmo_probe exif FILE [--pseudo] [--json]\n");
+    fprintf(stderr, "usage: kmo_probe exif FILE [--pseudo] [--json] [--table]\n");
     return 2;
   }
   EXIFInfo record;
-  const ExifReading reading = readExifRecord(a.file, a.pseudo, record);
+  const ExifReading reading = a.table ? readDisplayRecord(a.file, record) : readExifRecord(a.file, a.pseudo, record);
   if (!reading.readable) {
     fprintf(stderr, "kmo_probe exif: cannot read %s\n", qPrintable(a.file));
     return 1;
+  }
+  if (a.table) {
+    printf("%s (%s): result %d\n", qPrintable(a.file), reading.jpeg ? "jpeg" : "raw", reading.result);
+    ExifWindowSettings settings;
+    printTable(exifTableRows(record, settings));
+    return 0;
   }
   if (!reading.jpeg && !a.pseudo) {
     fprintf(stderr, "kmo_probe exif: %s is not a JPEG file; a raw file is read with --pseudo\n",

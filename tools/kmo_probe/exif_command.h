@@ -4,6 +4,8 @@
 #include <QString>
 
 #include "exif/exif_info.h"
+#include "exif/exif_panel_rows.h"
+#include "exif/exif_window_settings.h"
 
 namespace kmo_probe {
 
@@ -18,5 +20,15 @@ struct ExifReading {
 // library object whose values become pseudo tags, with the EXIF of its JPEG
 // preview as the preview record.
 ExifReading readExifRecord(const QString& path, bool pseudo, EXIFInfo& record);
+
+// The record the EXIF panel formats: a JPEG file's as with pseudo; a raw
+// file's own EXIF tags (as the library reports them while it parses the
+// file) completed with the pseudo tags.
+ExifReading readDisplayRecord(const QString& path, EXIFInfo& record);
+
+// The rows the EXIF panel shows for a record with the given settings: the
+// record's GPS position (no XMP position is read) merged as the settings'
+// source mode says, the display table, and its rows in the checked order.
+ExifPanelRows exifTableRows(const EXIFInfo& record, ExifWindowSettings& settings);
 
 }  // namespace kmo_probe

@@ -18,7 +18,10 @@ struct Command {
 const std::vector<Command>& commands();
 
 int runExif(const Args& args);
+int runExifPanel(const Args& args);
+int runExifEditor(const Args& args);
 int runList(const Args& args);
+int runVolumes(const Args& args);
 int runRaw(const Args& args);
 int runImage(const Args& args);
 int runSlices(const Args& args);

@@ -97,6 +97,23 @@ TEST_F(JpegCache, APrefetchListStartsAtMostMaxparallelDecodes) {
   ASSERT_TRUE(waitFor([&] { return cache->busyDecodes() == 0 && script.finished() == 3; }));
 }
 
+TEST_F(JpegCache, ReaderThreadsGrowOnDemandUpToTheThreadCount) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 10));
+  EXPECT_EQ(Peer::readerCount(*cache), 1);
+  cache->setThreading(4);
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}), 3);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 3; }));
+  EXPECT_EQ(Peer::readerCount(*cache), 3);
+  EXPECT_EQ(logCount("Started additional JPEG decode thread at slot 2"), 1);
+  // A lower count leaves the threads alive but unused.
+  cache->setThreading(1);
+  EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/4.jpg", 4, 10));
+  EXPECT_EQ(Peer::readerCount(*cache), 3);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 3 && cache->busyDecodes() == 0; }));
+}
+
 TEST_F(JpegCache, PrefetchStampsRankNeighboursByDistance) {
   std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 6));
   struct Case {
@@ -167,38 +184,42 @@ TEST_F(JpegCache, AStoppedCacheCancels) {
   EXPECT_EQ(answers.answers.size(), 2u);
 }
 
+// One cache at a time: the result queue is process-wide, and each cache's
+// receiver ends at the first quit item it pops.
 TEST_F(JpegCache, SizeFollowsMemoryAndShrinkingKeepsBusySlots) {
   EXPECT_EQ(KMO_JpegCache::slotCap(16384), 50);
   EXPECT_EQ(KMO_JpegCache::slotCap(17 * 1024), 55);
   EXPECT_EQ(KMO_JpegCache::slotCap(32 * 1024), 130);
-  std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 10));
-  cache->setCacheSize(100);
-  EXPECT_EQ(Peer::slotCount(*cache), 50);
-  EXPECT_EQ(logCount("JPEG cache size increased from 10 to 50"), 1);
-  cache->setCacheSize(1);
-  EXPECT_EQ(Peer::slotCount(*cache), 50);
-  EXPECT_EQ(logCount("JPEG cache shrinked to 2 full array size 50"), 1);
-
-  std::unique_ptr<KMO_JpegCache> ten(makeCache(0, 10));
-  for (int i = 0; i < 10; i++) Peer::set(*ten, i, 0, quint64(100 + i), QString("/p/%1.jpg").arg(i));
-  Peer::set(*ten, 0, 1, 1, "/p/0.jpg");
-  Peer::set(*ten, 1, 1, 2, "/p/1.jpg");
-  Peer::set(*ten, 2, 2, 3, "/p/2.jpg");
-  ten->setCacheSize(4);
-  EXPECT_EQ(logCount("JPEG cache shrinked to 4 full array size 10"), 1);
-  std::vector<int> states;
-  for (int i = 0; i < 10; i++) states.push_back(Peer::state(*ten, i));
-  EXPECT_EQ(states, (std::vector<int>{1, 1, 2, -1, -1, -1, -1, -1, -1, 0}));
-  // Growing to 8 with the vector at 10 takes the shrinking road.
-  ten->setCacheSize(8);
-  int released = 0;
-  for (int i = 0; i < 10; i++) released += Peer::state(*ten, i) == -1 ? 1 : 0;
-  EXPECT_EQ(released, 2);
-  // Growing beyond the vector appends idle slots.
-  ten->setCacheSize(12);
-  EXPECT_EQ(Peer::slotCount(*ten), 12);
-  EXPECT_EQ(Peer::state(*ten, 11), 0);
-
+  {
+    std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 10));
+    cache->setCacheSize(100);
+    EXPECT_EQ(Peer::slotCount(*cache), 50);
+    EXPECT_EQ(logCount("JPEG cache size increased from 10 to 50"), 1);
+    cache->setCacheSize(1);
+    EXPECT_EQ(Peer::slotCount(*cache), 50);
+    EXPECT_EQ(logCount("JPEG cache shrinked to 2 full array size 50"), 1);
+  }
+  {
+    std::unique_ptr<KMO_JpegCache> ten(makeCache(0, 10));
+    for (int i = 0; i < 10; i++) Peer::set(*ten, i, 0, quint64(100 + i), QString("/p/%1.jpg").arg(i));
+    Peer::set(*ten, 0, 1, 1, "/p/0.jpg");
+    Peer::set(*ten, 1, 1, 2, "/p/1.jpg");
+    Peer::set(*ten, 2, 2, 3, "/p/2.jpg");
+    ten->setCacheSize(4);
+    EXPECT_EQ(logCount("JPEG cache shrinked to 4 full array size 10"), 1);
+    std::vector<int> states;
+    for (int i = 0; i < 10; i++) states.push_back(Peer::state(*ten, i));
+    EXPECT_EQ(states, (std::vector<int>{1, 1, 2, -1, -1, -1, -1, -1, -1, 0}));
+    // Growing to 8 with the vector at 10 takes the shrinking road.
+    ten->setCacheSize(8);
+    int released = 0;
+    for (int i = 0; i < 10; i++) released += Peer::state(*ten, i) == -1 ? 1 : 0;
+    EXPECT_EQ(released, 2);
+    // Growing beyond the vector appends idle slots.
+    ten->setCacheSize(12);
+    EXPECT_EQ(Peer::slotCount(*ten), 12);
+    EXPECT_EQ(Peer::state(*ten, 11), 0);
+  }
   std::unique_ptr<KMO_JpegCache> busy(makeCache(0, 10));
   for (int i = 0; i < 3; i++) Peer::set(*busy, i, 1, 5, "/p/u.jpg");
   Peer::set(*busy, 3, 2, 5, "/p/d.jpg");

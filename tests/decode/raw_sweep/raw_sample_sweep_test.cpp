@@ -40,7 +40,6 @@ const Expected kSamples[] = {
     {"dng/canon_eos_6d.dng", 0, 8, 0, kRaw, 1024, 683},
     // Cut data ends as cleared rows or counted data errors; no JPEG preview.
     {"dng/DNG.dng", 0, 8, 0, kRaw, 0, 0},
-    {"dng/IMG_1361.dng", 0, 8, 0, kRaw, 0, 0},
     {"nikon/Nikon.nef", 0, 8, 0, kRaw, 0, 0},
     // Open, but the raw data is cut or broken: the preview where there is a JPEG one.
     {"sony/ARW.exif", kIoError, 2, 3, kPreview, 1616, 1080},
@@ -55,6 +54,10 @@ const Expected kSamples[] = {
     {"minolta/Minolta.mrw", kIoError, 2, 3, kPreview, 0, 0},
     {"kyocera/KyoceraRaw.raw", kIoError, 2, 3, kPreview, 0, 0},
     {"phaseone/PhaseOne.iiq", kIoError, 2, 3, kPreview, 0, 0},
+    // Its lossless-JPEG tiles lie past the end of the cut file.
+    {"dng/IMG_1361.dng", kIoError, 2, 3, kPreview, 0, 0},
+    // The raw strip is cut; the small preview lies inside the file.
+    {"leica/fixture-Leica-M10.dng", kIoError, 2, 3, kPreview, 160, 120},
     // VC-5 raw data is not decodable here.
     {"gopro/Hero8.GPR", kUnsupported, 2, 3, kPreview, 0, 0},
     // Foveon: preview only.
@@ -72,7 +75,6 @@ const Expected kSamples[] = {
     {"malformed/issue_839_poc.rw2", kUnsupported, 2, 3, kNone, 0, 0},
     {"malformed/issue_857_poc.raf", kUnsupported, 2, 3, kNone, 0, 0},
     {"nikon/Issue 247-1.nef", kUnsupported, 2, 3, kNone, 0, 0},  // a JPEG file
-    {"leica/fixture-Leica-M10.dng", kIoError, 2, 3, kNone, 0, 0},
     {"olympus/fixture.orf", kIoError, 2, 3, kNone, 0, 0},
 };
 

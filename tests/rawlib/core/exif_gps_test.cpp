@@ -55,6 +55,15 @@ TEST(ExifDirectory, FillsShootingAndLensData) {
   EXPECT_FLOAT_EQ(p.ifd(0).shutter, 1 / 250.f);  // the last directory parsed
 }
 
+TEST(ExifDirectory, InteroperabilityDirectoryPastTheEndIsSkipped) {
+  Ifd exif;
+  exif.add(0x8827, TiffBuilder::SHORT, {400});
+  exif.addRawEntry(0xA005, 4, 1, 0x00FFFFF0);  // a cut file's interoperability directory
+  ParsedTiff p(withExif(&exif, nullptr));
+  EXPECT_EQ(p.error, 0);
+  EXPECT_EQ(p->imgdata.exposure.iso_speed, 400);
+}
+
 TEST(ExifDirectory, ApexValuesApplyOnlyWithoutDirectValues) {
   struct Case {
     bool direct;

@@ -111,6 +111,9 @@ const Reference kReferences[] = {
      0},
     {"gopro/Hero8.GPR", 0, "GoPro", "HERO8 Black", 4000, 3000, 317, 1.0 / 240, 2.8, 3, 1590641247,
      1},
+    // Cut at 100000 bytes: its EXIF directory lay behind the cut, so no
+    // exposure values; "Leica Camera AG" / "LEICA M10" normalised.
+    {"leica/fixture-Leica-M10.dng", 0, "Leica", "M10", 5984, 3992, 0, 0, 0, 0, -1, 6},
 };
 
 TEST(IdentifySamples, RawFilesMatchTheirReferenceValues) {
@@ -175,11 +178,11 @@ TEST(IdentifySamples, EmptyFileIsAnInputOutputError) {
 
 TEST(IdentifySamples, CutAndMalformedFilesEndWithACodeAndFreeTheirMemory) {
   KMO_NEED_SAMPLES();
-  const char* files[] = {"leica/fixture-Leica-M10.dng", "olympus/fixture.orf",
-                         "malformed/issue_1097_poc.crw", "malformed/issue_839_poc.rw2",
-                         "malformed/issue_857_poc.raf", "kyocera/KyoceraRaw.raw",
-                         "minolta/Minolta.mrw", "phaseone/PhaseOne.iiq", "sigma/Sigma.x3f",
-                         "fujifilm/FujiFilm.raf", "canon/CanonRaw.cr3", "canon/CanonRaw.crw"};
+  const char* files[] = {"olympus/fixture.orf", "malformed/issue_1097_poc.crw",
+                         "malformed/issue_839_poc.rw2", "malformed/issue_857_poc.raf",
+                         "kyocera/KyoceraRaw.raw", "minolta/Minolta.mrw", "phaseone/PhaseOne.iiq",
+                         "sigma/Sigma.x3f", "fujifilm/FujiFilm.raf", "canon/CanonRaw.cr3",
+                         "canon/CanonRaw.crw"};
   for (const char* f : files) {
     Corvid c(2);
     const int rc = c.open_file(samplePath(f).c_str());

@@ -220,10 +220,14 @@ TEST(ThumbnailSamples, PreviewsMatchReferenceDigests) {
     std::remove(path.c_str());
     EXPECT_EQ(c.unpack_thumb_ex(8), CORVID_REQUEST_FOR_NONEXISTENT_THUMBNAIL);
   }
-  // The large preview of this cut file lies past its end.
+  // The large preview of this cut file lies past its end: the main preview is
+  // the small one that lies inside it.
   Corvid c(2);
   ASSERT_EQ(c.open_file(kmo::test::samplePath("canon/canon-r6.cr3").c_str()), 0);
-  EXPECT_EQ(c.unpack_thumb(), CORVID_NO_THUMBNAIL);
+  ASSERT_EQ(c.unpack_thumb(), 0);
+  EXPECT_EQ(c.imgdata.thumbnail.width, 160);
+  const Bytes got(c.imgdata.thumbnail.data, c.imgdata.thumbnail.data + c.imgdata.thumbnail.length);
+  EXPECT_EQ(kmo::test::sha256Hex(got.data(), got.size()), refs[1].sha256);
 }
 
 }  // namespace

@@ -200,6 +200,33 @@ TEST(TiffParser, EntryPastTheEndOfTheFileRaisesEndOfData) {
   EXPECT_EQ(p.ifd(0).width, 8);
 }
 
+// A cut file still names directories that lay behind its cut: each such
+// descent is skipped and everything before the cut is kept.
+TEST(TiffParser, DirectoriesNamedPastTheEndOfTheDataAreSkipped) {
+  constexpr uint32_t kPastTheEnd = 0x00FFFFF0;
+  TiffBuilder tb;
+  auto& d = tb.addIfd();
+  d.add(256, TiffBuilder::LONG, {8});
+  d.addRawEntry(0x8769, 4, 1, kPastTheEnd);  // EXIF
+  d.addRawEntry(0x8825, 4, 1, kPastTheEnd);  // GPS
+  d.addChildren(330, {plainIfd(16, 8), plainIfd(32, 8)});
+  std::vector<uint8_t> file = tb.build();
+  // The first of the two SubIFDs offsets now points past the end.
+  const size_t entries = file[8] | file[9] << 8;
+  for (size_t i = 0; i < entries; i++) {
+    const size_t at = 10 + 12 * i;
+    if ((file[at] | file[at + 1] << 8) != 330) continue;
+    const size_t list = file[at + 8] | file[at + 9] << 8 | file[at + 10] << 16;
+    put32(file, list, kPastTheEnd);
+  }
+  ParsedTiff p(file);
+  EXPECT_EQ(p.error, 0);
+  EXPECT_EQ(p.result, 1);
+  ASSERT_EQ(p.count(), 2);  // IFD0 and the second sub-directory
+  EXPECT_EQ(p.ifd(0).width, 8);
+  EXPECT_EQ(p.ifd(1).width, 32);
+}
+
 TEST(TiffParser, OversizedEntryIsSkipped) {
   TiffBuilder tb;
   auto& d = tb.addIfd();

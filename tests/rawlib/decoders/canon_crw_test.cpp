@@ -1,6 +1,6 @@
 // Canon CRW: synthetic streams coded with each table set decode exactly,
-// with and without low bits; the rebuilt camera files decode to their
-// frames; the PowerShot 600 rows come in even-then-odd order.
+// with and without low bits; the PowerShot 600 rows come in even-then-odd
+// order.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,6 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/crw_writer.h"
-#include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/samples.h"
 
@@ -62,29 +61,6 @@ TEST(CanonCrw, PredictorsRestartAtEveryRowAndTheWidestSensorLiftsLowValues) {
     fx.file(crw_file(stored, k.width, k.height, 0, k.lowbits));
     ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS) << k.width << " kind " << fx.kind();
     EXPECT_EQ(fx.raw_rows(k.height, k.width), want) << k.width;
-  }
-}
-
-TEST(CanonCrw, RebuiltCameraFilesDecodeToTheirFrames) {
-  KMO_NEED_GENERATORS();
-  struct Case {
-    const char* recipe;
-    int width, height;
-  } cases[] = {{"crw_300d", 3152, 2068}, {"crw_s40", 2376, 1728}};
-  for (const Case& k : cases) {
-    const std::string path = completeRaw(k.recipe, "crw");
-    ASSERT_FALSE(path.empty()) << k.recipe;
-    const NpyArray want = readNpy(generatedDir() + "/" + k.recipe + ".npy");
-    ASSERT_TRUE(want.ok) << k.recipe;
-    LoaderFixture fx;
-    fx.geometry(k.width, k.height);
-    fx.corvid().unpacker_data.compression = 1;
-    fx.file(readFile(path));
-    ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS) << k.recipe << " kind " << fx.kind();
-    size_t differ = 0;
-    for (size_t i = 0; i < want.values.size(); i++)
-      differ += fx.raw((int)(i / k.width), (int)(i % k.width)) != want.values[i];
-    EXPECT_EQ(differ, 0u) << k.recipe;
   }
 }
 

@@ -137,6 +137,11 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
       {"3 levels, 2x1 tiles, type 3", opts(4, 14, 3, 2, 3, 32, 0), 59, 61},
       {"3 levels, 2x1 tiles, odd remainders", opts(4, 12, 0, 3, 3, 32, 0), 62, 47},
       {"3 levels, 3x1 tiles", opts(4, 14, 0, 0, 3, 24, 0), 70, 40},
+      // Many tiles: each plane's working memory is reused from tile to
+      // tile, so the grid never fills the table of tracked blocks.
+      {"3 levels, 12x1 tiles", opts(4, 14, 0, 1, 3, 24, 0), 286, 30},
+      {"3 levels, 16x1 tiles, type 3", opts(4, 14, 3, 2, 3, 24, 0), 383, 26},
+      {"16x1 tiles, unpredicted", opts(4, 12, 0, 3, 0, 24, 0, false), 384, 23},
   };
   unsigned seed = 1;
   for (const RoundTrip& t : cases) {
@@ -321,6 +326,7 @@ TEST(CanonCrxThreaded, PlanesDecodedAtOnceGiveTheSerialOutput) {
       {"type 0, 2x2 tiles", opts(4, 14, 0, 1, 0, 26, 24), 50, 46},
       {"type 3, 3 levels", opts(4, 14, 3, 2, 3), 53, 42},
       {"type 1, 2 levels", opts(4, 14, 1, 0, 2), 45, 37},
+      {"3 levels, 16x1 tiles", opts(4, 14, 0, 0, 3, 32, 0), 509, 28},
   };
   unsigned seed = 40;
   for (const RoundTrip& t : cases) {

@@ -162,21 +162,6 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
   }
 }
 
-TEST(DngSamples, RebuiltCameraDngsDecodeToTheirExactFrames) {
-  KMO_NEED_GENERATORS();
-  for (const char* recipe : {"dng_350d", "iphone12pro"}) {
-    const std::string path = completeRaw(recipe, "dng");
-    ASSERT_FALSE(path.empty()) << recipe;
-    DngUnpack u(readFile(path));
-    ASSERT_EQ(u.result, CORVID_SUCCESS) << recipe << " error " << u.p.error;
-    // Files with a linearisation table are compared after the table.
-    const std::string base = generatedDir() + "/" + recipe;
-    NpyArray want = readNpy(base + ".linearized.npy");
-    if (!want.ok) want = readNpy(base + ".npy");
-    expect_frame(u.c(), want, recipe);
-  }
-}
-
 // Every file of the builder's standard corpus (each layout at 512 x 340, the
 // large ones at 6000 x 4000 too) opens, is identified and unpacks like any
 // file a user opens, to its exact frame.

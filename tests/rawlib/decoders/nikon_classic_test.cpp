@@ -1,7 +1,6 @@
 // Nikon compressed NEF data round-trip through every code tree with the
 // curve read from the linearisation block; YCbCr pairs and scanner rows
-// decode as the formats define; cut inputs end cleanly; the rebuilt D70 NEF
-// decodes to its frame.
+// decode as the formats define; cut inputs end cleanly.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +9,6 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/bit_writers.h"
-#include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/nikon_writer.h"
 #include "tests/support/samples.h"
@@ -375,27 +373,6 @@ TEST(NikonLoadRaw, CutCameraFileEndsWithAnErrorCodeOrCountedErrors) {
   ASSERT_TRUE(c.load_raw == &Corvid::nikon_load_raw);
   const int r = c.unpack();
   EXPECT_TRUE(r != CORVID_SUCCESS || c.unpacker_data.data_error_count > 0) << r;
-}
-
-
-TEST(NikonLoadRaw, RebuiltD70FileOpensAndDecodesToItsFrame) {
-  KMO_NEED_GENERATORS();
-  const std::string path = completeRaw("nef_d70", "nef");
-  ASSERT_FALSE(path.empty());
-  const NpyArray want = readNpy(generatedDir() + "/nef_d70.npy");
-  ASSERT_TRUE(want.ok);
-  ASSERT_EQ(want.shape.size(), 2u);
-  Corvid c(0);
-  ASSERT_EQ(c.open_file(path.c_str()), CORVID_SUCCESS);
-  ASSERT_TRUE(c.load_raw == &Corvid::nikon_load_raw);
-  ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
-  const corvid_image_sizes_t& S = c.imgdata.sizes;
-  ASSERT_EQ(S.raw_height, want.shape[0]);
-  ASSERT_EQ(S.raw_width, want.shape[1]);
-  size_t differ = 0;
-  for (size_t i = 0; i < want.values.size(); i++) differ += c.imgdata.raw.raw_image[i] != want.values[i];
-  EXPECT_EQ(differ, 0u);
-  EXPECT_EQ(c.unpacker_data.data_error_count, 0);
 }
 
 }  // namespace

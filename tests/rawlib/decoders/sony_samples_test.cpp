@@ -1,5 +1,5 @@
-// Sony and Minolta raw files decoded end to end: the complete 8 x 8 sample,
-// and real containers rebuilt with known sensor data.
+// Sony and Minolta raw files: the complete 8 x 8 sample decodes, and the
+// samples cut after their metadata end with an error.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,32 +36,6 @@ TEST(SonySamples, TheSmallCompleteArwUnpacksWithinItsLevels) {
   const std::vector<uint16_t> got = fx.raw_rows(8, 8);
   for (uint16_t v : got) EXPECT_TRUE(v >= C.black && v <= C.maximum) << v;
   EXPECT_EQ(got, std::vector<uint16_t>(64, 0));
-}
-
-TEST(SonySamples, RebuiltContainersUnpackToTheirFrames) {
-  KMO_NEED_GENERATORS();
-  struct Recipe {
-    const char* name;
-    const char* extension;
-  } recipes[] = {{"arw1_a330", "arw"}, {"arw2_a55v", "arw"}, {"minolta_a2", "mrw"}};
-  for (const Recipe& r : recipes) {
-    SCOPED_TRACE(r.name);
-    const std::string path = kmo::test::completeRaw(r.name, r.extension);
-    ASSERT_FALSE(path.empty());
-    const kmo::test::NpyArray want =
-        kmo::test::readNpy(kmo::test::generatedDir() + "/" + r.name + ".npy");
-    ASSERT_TRUE(want.ok);
-    ASSERT_EQ(want.shape.size(), 2u);
-    Corvid c;
-    ASSERT_EQ(c.open_file(path.c_str()), 0);
-    ASSERT_EQ(c.unpack(), 0);
-    ASSERT_EQ(c.imgdata.sizes.raw_height, want.shape[0]);
-    ASSERT_EQ(c.imgdata.sizes.raw_width, want.shape[1]);
-    size_t differ = 0;
-    for (size_t i = 0; i < want.values.size(); i++) differ += c.imgdata.raw.raw_image[i] != want.values[i];
-    EXPECT_EQ(differ, 0u);
-    EXPECT_EQ(c.unpacker_data.data_error_count, 0);
-  }
 }
 
 // The samples cut after their metadata: unpacking ends with an error code

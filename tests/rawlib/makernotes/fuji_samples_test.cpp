@@ -1,7 +1,6 @@
 // The real FinePix S5Pro RAF: its RAF directory and maker note against the
 // values exiftool (-n -G1 -a) reports for the file; the cut file ends with
-// an error code, and the file rebuilt with known raw data unpacks to its
-// frame.
+// an error code.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -91,24 +90,6 @@ TEST(FujiSamples, CutRafsEndWithAnErrorCode) {
     else
       EXPECT_LT(opened, 0) << file;
   }
-}
-
-TEST(FujiSamples, RebuiltS5ProRafUnpacksToItsFrame) {
-  KMO_NEED_GENERATORS();
-  const std::string path = completeRaw("raf_s5pro", "raf");
-  ASSERT_FALSE(path.empty());
-  const NpyArray want = readNpy(generatedDir() + "/raf_s5pro.npy");
-  ASSERT_TRUE(want.ok);
-  ASSERT_EQ(want.shape.size(), 2u);
-  Corvid c(2);
-  ASSERT_EQ(c.open_file(path.c_str()), 0);
-  ASSERT_EQ(c.unpack(), 0);
-  ASSERT_EQ(c.imgdata.sizes.raw_height, want.shape[0]);
-  ASSERT_EQ(c.imgdata.sizes.raw_width, want.shape[1]);
-  size_t differ = 0;
-  for (size_t i = 0; i < want.values.size(); i++) differ += c.imgdata.raw.raw_image[i] != want.values[i];
-  EXPECT_EQ(differ, 0u);
-  EXPECT_EQ(c.unpacker_data.data_error_count, 0);
 }
 
 }  // namespace

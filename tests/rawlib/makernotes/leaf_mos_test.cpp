@@ -13,13 +13,29 @@ namespace {
 using kmo::test::ByteSink;
 using kmo::test::LoaderFixture;
 
-std::vector<uint8_t> record(const char* name, const std::vector<uint8_t>& data) {
-  ByteSink r(false);
+// A record's 52-byte head: magic, a zero word, the name and the data size.
+void recordHead(ByteSink& r, const char* name, size_t data_size) {
   r.u32(0x504B5453);
   r.u32(0);
   r.text(name, 40);
-  r.u32((uint32_t)data.size());
+  r.u32((uint32_t)data_size);
+}
+
+std::vector<uint8_t> record(const char* name, const std::vector<uint8_t>& data) {
+  ByteSink r(false);
+  recordHead(r, name, data.size());
   r.bytes.insert(r.bytes.end(), data.begin(), data.end());
+  return r.bytes;
+}
+
+// `levels` records named name, each the only content of the one around it,
+// with inner at the bottom: all heads first, then inner, in one pass.
+std::vector<uint8_t> nested(const char* name, int levels, const std::vector<uint8_t>& inner) {
+  const size_t head = 52;
+  ByteSink r(false);
+  r.bytes.reserve(head * levels + inner.size());
+  for (int i = levels - 1; i >= 0; i--) recordHead(r, name, head * i + inner.size());
+  r.bytes.insert(r.bytes.end(), inner.begin(), inner.end());
   return r.bytes;
 }
 
@@ -106,8 +122,7 @@ TEST(LeafMosHostile, SixtyEmptyRecordsApplyEachRotationOnce) {
 }
 
 TEST(LeafMosHostile, TenThousandLevelsEndQuickly) {
-  std::vector<uint8_t> inner = record("CaptProf_raw_data_rotation", text("90 "));
-  for (int i = 0; i < 10000; i++) inner = record("Nest", inner);
+  std::vector<uint8_t> inner = nested("Nest", 10000, record("CaptProf_raw_data_rotation", text("90 ")));
   inner.resize(inner.size() + 8, 0);
   Mos m;
   const int before = m.c().imgdata.sizes.flip;

@@ -31,14 +31,14 @@ std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& raw, int level = Z
   return out;
 }
 
-size_t pngRowBytes(const PngSpec& s) {
+size_t pngRowBytes(const PngRecipe& s) {
   const int channels[] = {1, 0, 3, 1, 2, 0, 4};
   return (size_t(s.width) * channels[s.colorType] * s.bitDepth + 7) / 8;
 }
 
 }  // namespace
 
-std::vector<uint8_t> makeJpeg(const JpegSpec& spec) {
+std::vector<uint8_t> makeJpeg(const JpegRecipe& recipe) {
   jpeg_compress_struct cinfo;
   jpeg_error_mgr err;
   cinfo.err = jpeg_std_error(&err);
@@ -46,22 +46,22 @@ std::vector<uint8_t> makeJpeg(const JpegSpec& spec) {
   unsigned char* buffer = nullptr;
   unsigned long size = 0;
   jpeg_mem_dest(&cinfo, &buffer, &size);
-  cinfo.image_width = JDIMENSION(spec.width);
-  cinfo.image_height = JDIMENSION(spec.height);
-  cinfo.input_components = spec.components;
-  cinfo.in_color_space = spec.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  cinfo.image_width = JDIMENSION(recipe.width);
+  cinfo.image_height = JDIMENSION(recipe.height);
+  cinfo.input_components = recipe.components;
+  cinfo.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
   jpeg_start_compress(&cinfo, TRUE);
-  for (const auto& segment : spec.segments)
+  for (const auto& segment : recipe.segments)
     jpeg_write_marker(&cinfo, segment.first, segment.second.data(), unsigned(segment.second.size()));
-  if (!spec.icc.empty()) jpeg_write_icc_profile(&cinfo, spec.icc.data(), unsigned(spec.icc.size()));
-  std::vector<uint8_t> row(size_t(spec.width) * spec.components);
+  if (!recipe.icc.empty()) jpeg_write_icc_profile(&cinfo, recipe.icc.data(), unsigned(recipe.icc.size()));
+  std::vector<uint8_t> row(size_t(recipe.width) * recipe.components);
   while (cinfo.next_scanline < cinfo.image_height) {
     const unsigned y = cinfo.next_scanline;
-    for (int x = 0; x < spec.width; x++)
-      for (int c = 0; c < spec.components; c++)
-        row[size_t(x) * spec.components + c] = uint8_t((x * 7 + y * 3 + c * 60) & 0xFF);
+    for (int x = 0; x < recipe.width; x++)
+      for (int c = 0; c < recipe.components; c++)
+        row[size_t(x) * recipe.components + c] = uint8_t((x * 7 + y * 3 + c * 60) & 0xFF);
     JSAMPROW rows[1] = {row.data()};
     jpeg_write_scanlines(&cinfo, rows, 1);
   }
@@ -79,27 +79,27 @@ std::vector<uint8_t> xmpSegment(size_t packetBytes) {
   return data;
 }
 
-std::vector<uint8_t> makePng(const PngSpec& spec) {
+std::vector<uint8_t> makePng(const PngRecipe& recipe) {
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
-  put32(header, spec.width);
-  put32(header, spec.height);
-  header.insert(header.end(), {spec.bitDepth, spec.colorType, 0, 0, 0});
+  put32(header, recipe.width);
+  put32(header, recipe.height);
+  header.insert(header.end(), {recipe.bitDepth, recipe.colorType, 0, 0, 0});
   putChunk(out, "IHDR", header);
-  for (const PngChunk& c : spec.before) putChunk(out, c.type, c.data);
-  const size_t rowBytes = pngRowBytes(spec);
+  for (const PngChunk& c : recipe.before) putChunk(out, c.type, c.data);
+  const size_t rowBytes = pngRowBytes(recipe);
   std::vector<uint8_t> filtered;
   // Images too large to be decoded get an empty data chunk: readers refuse them first.
-  const bool withData = uint64_t(rowBytes) * spec.height <= (64u << 20);
-  for (uint32_t y = 0; withData && y < spec.height; y++) {
+  const bool withData = uint64_t(rowBytes) * recipe.height <= (64u << 20);
+  for (uint32_t y = 0; withData && y < recipe.height; y++) {
     filtered.push_back(0);
     for (size_t i = 0; i < rowBytes; i++) {
       const size_t at = y * rowBytes + i;
-      filtered.push_back(at < spec.rows.size() ? spec.rows[at] : uint8_t((i * 5 + y * 11) & 0xFF));
+      filtered.push_back(at < recipe.rows.size() ? recipe.rows[at] : uint8_t((i * 5 + y * 11) & 0xFF));
     }
   }
   putChunk(out, "IDAT", deflateBytes(filtered));
-  for (const PngChunk& c : spec.after) putChunk(out, c.type, c.data);
+  for (const PngChunk& c : recipe.after) putChunk(out, c.type, c.data);
   putChunk(out, "IEND", {});
   return out;
 }

@@ -12,14 +12,14 @@ namespace kmo::test {
 
 // A baseline JPEG of a smooth pattern; `segments` (marker, data) are written
 // right after the start of the image, `icc` as an ICC profile.
-struct JpegSpec {
+struct JpegRecipe {
   int width = 16;
   int height = 16;
   int components = 3;  // 1 grey, 3 colour
   std::vector<std::pair<int, std::vector<uint8_t>>> segments;
   std::vector<uint8_t> icc;
 };
-std::vector<uint8_t> makeJpeg(const JpegSpec& spec);
+std::vector<uint8_t> makeJpeg(const JpegRecipe& recipe);
 
 // One APP1 XMP segment holding `packetBytes` bytes of packet after the
 // 29-byte identifier.
@@ -32,7 +32,7 @@ struct PngChunk {
 // A PNG of the given header; `rows` are the image's rows as stored (without
 // filter bytes; empty: a pattern of the right size). Chunks in `before` come
 // between the header and the image data, `after` between it and the end.
-struct PngSpec {
+struct PngRecipe {
   uint32_t width = 4;
   uint32_t height = 4;
   uint8_t bitDepth = 8;
@@ -41,7 +41,7 @@ struct PngSpec {
   std::vector<PngChunk> before;
   std::vector<PngChunk> after;
 };
-std::vector<uint8_t> makePng(const PngSpec& spec);
+std::vector<uint8_t> makePng(const PngRecipe& recipe);
 // Text chunk of a key and its text; iTXt keeps the text as UTF-8.
 PngChunk pngText(const std::string& key, const std::string& text, bool international);
 // Compressed-profile chunk.

@@ -85,6 +85,25 @@ std::string completeRaw(const std::string& recipe, const std::string& extension)
   return out;
 }
 
+std::vector<std::string> completeRawRecipes() {
+  std::vector<std::string> names;
+  const std::string command = std::string(kPython) + " " + toolsDir() + "/complete_raw.py --list 2>/dev/null";
+  FILE* list = ::popen(command.c_str(), "r");
+  if (!list) return names;
+  std::string text;
+  char chunk[4096];
+  for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, list)) > 0;) text.append(chunk, n);
+  ::pclose(list);
+  // One recipe a line, its name first; indented lines continue a description.
+  for (size_t at = 0; at < text.size();) {
+    const size_t eol = std::min(text.find('\n', at), text.size());
+    const size_t end = std::min(text.find_first_of(" \t", at), eol);
+    if (end > at) names.push_back(text.substr(at, end - at));
+    at = eol + 1;
+  }
+  return names;
+}
+
 std::vector<uint8_t> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});

@@ -22,6 +22,9 @@ std::string makeDng(const std::string& name, const std::string& options);
 std::vector<std::string> makeDngCorpus();
 // Runs complete_raw.py for a recipe; returns the rebuilt file's path.
 std::string completeRaw(const std::string& recipe, const std::string& extension);
+// The names of every recipe complete_raw.py knows (its --list), empty when
+// it cannot run.
+std::vector<std::string> completeRawRecipes();
 
 // A .npy array: its shape and its values as doubles (uint16 or float32).
 struct NpyArray {

@@ -1,0 +1,313 @@
+// Display texts of EXIF values: one table of cases per formatter, built
+// from records that hold only the tags a case needs.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include <QDateTime>
+#include <QLocale>
+
+#include "exif/exif_format.h"
+#include "exif/exif_pseudo_keys.h"
+#include "exif/exif_window_settings.h"
+#include "tests/support/exif/exif_record_builder.h"
+
+namespace {
+
+using namespace kmo::test::exif;
+using Fill = std::function<void(EXIFInfo&)>;
+
+struct Case {
+  const char* name;
+  Fill fill;
+  QString expected;
+};
+
+UserExif_item item(qint32 kind, QVector<qint32> tags = {}) {
+  UserExif_item i;
+  i.name = QStringLiteral("test");
+  i.label = QStringLiteral("Label");
+  i.formatKind = kind;
+  i.tags = tags;
+  return i;
+}
+
+// The value of a display item of the given kind, as the panel shows it.
+QString value(const EXIFInfo& r, const UserExif_item& i, bool useGps = true) {
+  static ExifWindowSettings settings;
+  return formatExifTag(false, false, &r, i, settings.lookup, settings.prefixes, settings.suffixes, useGps).second;
+}
+
+void runCases(const std::vector<Case>& cases, const std::function<QString(const EXIFInfo&)>& format) {
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r;
+    c.fill(r);
+    EXPECT_EQ(format(r), c.expected);
+  }
+}
+
+TEST(ExifFormat, GenericRuleWithValueTextsPrefixesAndSuffixes) {
+  using namespace exif_key;
+  const std::vector<Case> cases = {
+      {"second tag when the first is absent", [](EXIFInfo& r) { setText(r, 0xc65d, "id2"); }, "id2"},
+      {"first tag present and empty", [](EXIFInfo& r) { setText(r, 0xa420, ""); setText(r, 0xc65d, "id2"); }, ""},
+      {"flash 16", [](EXIFInfo& r) { setInts(r, 0x9209, {16}); }, "Off, Did not fire"},
+      {"flash 3, not in the map", [](EXIFInfo& r) { setInts(r, 0x9209, {3}); }, "3"},
+      {"flash 3 and 5", [](EXIFInfo& r) { setInts(r, 0x9209, {3, 5}); }, "3 5"},
+      {"flash 5 and 3", [](EXIFInfo& r) { setInts(r, 0x9209, {5, 3}); }, "Fired, Return not detected"},
+      {"light source 0", [](EXIFInfo& r) { setInts(r, 0x9208, {0}); }, ""},
+      {"serial number as integer", [](EXIFInfo& r) { setInts(r, 0xa431, {12345}, 4); }, "#12345"},
+      {"serial number as text", [](EXIFInfo& r) { setText(r, 0xa431, "12345"); }, "#12345"},
+      {"focal length used", [](EXIFInfo& r) { setText(r, FocalLengthUsed, "50"); }, "50mm"},
+      {"bytes show nothing", [](EXIFInfo& r) { setBytes(r, 0x9286, "abc"); }, ""},
+  };
+  const UserExif_item first = item(EXIF_FORMAT_FIRST_TAG, {0xa420, 0xc65d, 0x9209, 0x9208, 0xa431, 0x880009, 0x9286});
+  runCases(cases, [&](const EXIFInfo& r) { return value(r, first); });
+
+  EXIFInfo two;
+  setText(two, 0xc6d2, "Title");
+  setText(two, 0xc6d3, "More");
+  EXPECT_EQ(value(two, item(EXIF_FORMAT_ALL_TAGS, {0xc6d2, 0xc6d3})), "Title More");
+}
+
+TEST(ExifFormat, RealValuesTakeTheirDecimalsFromTheirSize) {
+  struct Real {
+    qint32 key;
+    double v;
+    const char* expected;
+  } cases[] = {
+      {0xa404, 0.05, "0"}, {0xa404, 0.5, "0.50"}, {0xa404, 2.0, "2"},     {0xa404, 2.5, "2.5"},
+      {0xa404, 2.95, "3"}, {0xa404, 12.04, "12"}, {0xa404, 7.1, "7.1"},   {0xa404, 2.9, "2.9"},
+      {exif_key::BaselineExposure, 2.5, "2.50"},  {exif_key::FNumberUsed, 7.1, "f/7.1"},
+  };
+  for (const Real& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXIFInfo r;
+    setReals(r, c.key, {c.v});
+    EXPECT_EQ(value(r, item(EXIF_FORMAT_FIRST_TAG, {c.key})), c.expected);
+  }
+}
+
+TEST(ExifFormat, FNumber) {
+  const std::vector<Case> cases = {
+      {"2.8", [](EXIFInfo& r) { setReals(r, 0x829D, {2.8}); }, "f/2.8"},
+      {"4", [](EXIFInfo& r) { setReals(r, 0x829D, {4.0}); }, "f/4"},
+      {"11", [](EXIFInfo& r) { setReals(r, 0x829D, {11.0}); }, "f/11"},
+      {"0.95", [](EXIFInfo& r) { setReals(r, 0x829D, {0.95}); }, "f/0.95"},
+      {"7.1", [](EXIFInfo& r) { setReals(r, 0x829D, {7.1}); }, "f/7.1"},
+      {"aperture value 5", [](EXIFInfo& r) { setReals(r, 0x9202, {5.0}); }, "f/5.7"},
+      {"aperture value 300", [](EXIFInfo& r) { setReals(r, 0x9202, {300.0}); }, ""},
+      {"raw library", [](EXIFInfo& r) { exif_item_set_double(r.tags, exif_key::CorvidFNumber, 5.6f); }, "f/5.6"},
+      {"XMP aperture value", [](EXIFInfo& r) { exif_item_set_double(r.tags, exif_key::XmpAperture, 4.0f); }, "f/4"},
+      {"none", [](EXIFInfo&) {}, ""},
+  };
+  runCases(cases, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_FNUMBER)); });
+}
+
+TEST(ExifFormat, ExposureTime) {
+  auto seconds = [](double t) { return [t](EXIFInfo& r) { setReals(r, 0x829A, {t}); }; };
+  const std::vector<Case> cases = {
+      {"1/250", seconds(0.004), "1/250"}, {"0.3", seconds(0.3), "1/3"},  {"0.35", seconds(0.35), "1/3"},
+      {"0.4", seconds(0.4), "0.4s"},      {"0.45", seconds(0.45), "1/2"}, {"0.5", seconds(0.5), "1/2"},
+      {"0.6", seconds(0.6), "0.6s"},      {"0.75", seconds(0.75), "0.75s"}, {"0.94", seconds(0.94), "0.94s"},
+      {"0.95", seconds(0.95), "0.9s"},    {"2", seconds(2), "2.0s"},      {"30", seconds(30), "30.0s"},
+      {"shutter speed value 8", [](EXIFInfo& r) { setReals(r, 0x9201, {8.0}, 10); }, "1/256"},
+      {"shutter speed value 70", [](EXIFInfo& r) { setReals(r, 0x9201, {70.0}, 10); }, ""},
+      {"XMP text", [](EXIFInfo& r) { setText(r, exif_key::XmpExposureTime, "1/250"); }, "1/250s"},
+      {"raw library", [](EXIFInfo& r) { exif_item_set_double(r.tags, exif_key::CorvidExposureTime, 0.0125f); },
+       "1/80"},
+  };
+  runCases(cases, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_EXPOSURE_TIME)); });
+}
+
+TEST(ExifFormat, ExposureCompensationIsTruncatedToTheStopBelow) {
+  struct Bias {
+    double v;
+    const char* withUnit;
+    const char* withoutUnit;
+  } cases[] = {
+      {0.15, "0 EV", ""},          {0.2, "+1/3 EV", "+1/3"},   {0.33, "+1/3 EV", "+1/3"},
+      {-0.67, "-2/3 EV", "-2/3"},  {0.9, "+2/3 EV", "+2/3"},   {1.0, "+1 EV", "+1"},
+      {1.33, "+1\u2153 EV", "+1\u2153"}, {-2.5, "-2\u00bd EV", "-2\u00bd"}, {1.1, "+1 EV", "+1"},
+      {1.7, "+1\u2154 EV", "+1\u2154"},
+  };
+  for (const Bias& c : cases) {
+    SCOPED_TRACE(c.v);
+    EXIFInfo r;
+    setReals(r, 0x9204, {c.v}, 10);
+    EXPECT_EQ(value(r, item(EXIF_FORMAT_EXPOSURE_BIAS)), QString::fromUtf8(c.withUnit));
+    EXPECT_EQ(formatExposureBias(&r, false), QString::fromUtf8(c.withoutUnit));
+  }
+  EXPECT_EQ(value(EXIFInfo(), item(EXIF_FORMAT_EXPOSURE_BIAS)), "0 EV");
+}
+
+TEST(ExifFormat, IsoFromTheFirstSourceThatHasOne) {
+  using namespace exif_key;
+  const std::vector<Case> cases = {
+      {"saturated library value", [](EXIFInfo& r) {
+         exif_item_set_int(r.tags, CorvidIso, 65535);
+         setInts(r, 0x8831, {102400}, 4);
+       }, "102400"},
+      {"library value", [](EXIFInfo& r) { exif_item_set_int(r.tags, CorvidIso, 800); setInts(r, 0x8827, {100}); }, "800"},
+      {"Panasonic raw", [](EXIFInfo& r) { setInts(r, 0x30017, {250}); setInts(r, 0x8827, {100}); }, "250"},
+      {"exposure index", [](EXIFInfo& r) { setReals(r, 0xA215, {320.0}); }, "320"},
+      {"ISO speed ratings", [](EXIFInfo& r) { setInts(r, 0x8827, {100}); }, "100"},
+      {"XMP", [](EXIFInfo& r) { exif_item_set_int(r.tags, XmpIso, 400); }, "400"},
+      {"none", [](EXIFInfo&) {}, ""},
+  };
+  runCases(cases, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_ISO)); });
+}
+
+TEST(ExifFormat, CaptureDateAsStoredWithSubSecondsAndTimeZone) {
+  auto date = [](const char* subSeconds, int zone) {
+    return [=](EXIFInfo& r) {
+      setText(r, 0x9003, "2021:07:04 10:22:33");
+      if (subSeconds) setText(r, 0x9291, subSeconds);
+      if (zone > -100) setInts(r, 0x882A, {zone}, 8);
+    };
+  };
+  const std::vector<Case> cases = {
+      {"5 and -4", date("5", -4), "2021:07:04 10:22:33.500-4"},
+      {"05 and +2", date("05", 2), "2021:07:04 10:22:33.050+2"},
+      {"050", date("050", -100), "2021:07:04 10:22:33.050"},
+      {"123", date("123", -100), "2021:07:04 10:22:33.123"},
+      {"1234", date("1234", -100), "2021:07:04 10:22:33"},
+      {"-5", date("-5", -100), "2021:07:04 10:22:33"},
+      {"digitized", [](EXIFInfo& r) { setText(r, 0x9003, "2021:07:04 10:22:33"); setText(r, 0x9292, " 7 "); },
+       "2021:07:04 10:22:33.700"},
+      {"none", [](EXIFInfo&) {}, ""},
+  };
+  runCases(cases, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_DATE)); });
+
+  QLocale::setDefault(QLocale::c());
+  EXIFInfo stamped;
+  exif_item_set_int(stamped.tags, exif_key::CorvidTimestamp, 1625394153);
+  EXPECT_EQ(value(stamped, item(EXIF_FORMAT_DATE)),
+            QDateTime::fromSecsSinceEpoch(1625394153).toString(Qt::TextDate));
+}
+
+TEST(ExifFormat, ShootingSummary) {
+  const std::vector<Case> cases = {
+      {"ISO 100 alone", [](EXIFInfo& r) { setInts(r, 0x8827, {100}); }, ""},
+      {"ISO 1600 alone", [](EXIFInfo& r) { setInts(r, 0x8827, {1600}); }, "@ISO1600"},
+      {"everything", [](EXIFInfo& r) {
+         setReals(r, 0x829A, {0.004});
+         setReals(r, 0x829D, {2.8});
+         setReals(r, 0x9204, {-0.67}, 10);
+         setInts(r, 0x8827, {200});
+         setText(r, exif_key::FocalLengthUsed, "50");
+         setInts(r, 0xA403, {0});
+         setInts(r, 0x9209, {9});
+       }, QString::fromUtf8("1/250 f/2.8 -2/3 @ISO200 50\u339c AWB \u26a1")},
+      {"compensation under a third", [](EXIFInfo& r) { setReals(r, 0x9204, {0.15}, 10); setInts(r, 0x8827, {1600}); },
+       "@ISO1600"},
+  };
+  runCases(cases, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_SUMMARY)); });
+  EXIFInfo r;
+  setInts(r, 0x8827, {1600});
+  ExifLookupTable lookup;
+  EXPECT_EQ(formatExifTag(false, true, &r, item(EXIF_FORMAT_SUMMARY), lookup, {}, {}, true).first,
+            "__EXIFSUMMARY__");
+}
+
+TEST(ExifFormat, GpsPositionInItsNotations) {
+  auto paris = [](EXIFInfo& r) { setPosition(r, {48, 51, 29}, 'N', {2, 17, 40}, 'E'); };
+  const QString invalid = QStringLiteral("Invalid Coordinates");
+  struct Gps {
+    const char* name;
+    Fill fill;
+    qint32 kind;
+    QString expected;
+  } cases[] = {
+      {"paris dms", paris, EXIF_FORMAT_GPS_DMS, QString::fromUtf8("48°51′29″N 2°17′40″E")},
+      {"paris dm", paris, EXIF_FORMAT_GPS_DM, QString::fromUtf8("48°51.4833′N 2°17.6667′E")},
+      {"paris decimal", paris, EXIF_FORMAT_GPS_DECIMAL, QString::fromUtf8("48.858055°N 2.294444°E")},
+      {"no position", [](EXIFInfo&) {}, EXIF_FORMAT_GPS_DMS, ""},
+      {"zero with status", [](EXIFInfo& r) { setPosition(r, {0, 0, 0}, 'N', {0, 0, 0}, 'E', 'A'); },
+       EXIF_FORMAT_GPS_DMS, QString::fromUtf8("0°0.00′N 0°0.00′E")},
+      {"latitude 95", [](EXIFInfo& r) { setPosition(r, {95, 0, 0}, 'N', {2, 0, 0}, 'E'); }, EXIF_FORMAT_GPS_DMS,
+       invalid},
+      {"negative longitude", [](EXIFInfo& r) { setPosition(r, {45, 0, 0}, 'N', {-2, 0, 0}, 'W'); },
+       EXIF_FORMAT_GPS_DMS, invalid},
+      {"whole minutes", [](EXIFInfo& r) { setPosition(r, {10, 30, 0}, 'S', {20, 0, 30}, 'W'); }, EXIF_FORMAT_GPS_DMS,
+       QString::fromUtf8("10°30.00′S 20°0′30″W")},
+      {"seconds dms", [](EXIFInfo& r) { setPosition(r, {10, 30, 15.6f}, 'N', {1, 0, 0}, 'E'); }, EXIF_FORMAT_GPS_DMS,
+       QString::fromUtf8("10°30′16″N 1°0.00′E")},
+      {"seconds 1 decimal", [](EXIFInfo& r) { setPosition(r, {10, 30, 15.6f}, 'N', {1, 0, 0}, 'E'); },
+       EXIF_FORMAT_GPS_DMS1, QString::fromUtf8("10°30′15.6″N 1°0.00′E")},
+      {"seconds 2 decimals", [](EXIFInfo& r) { setPosition(r, {10, 30, 15.6f}, 'N', {1, 0, 0}, 'E'); },
+       EXIF_FORMAT_GPS_DMS2, QString::fromUtf8("10°30′15.60″N 1°0.00′E")},
+      {"decimal degrees dms", [](EXIFInfo& r) { setPosition(r, {48.75f, 0, 0}, 'N', {1, 0, 0}, 'E'); },
+       EXIF_FORMAT_GPS_DMS, QString::fromUtf8("49°0.00′N 1°0.00′E")},
+      {"decimal degrees", [](EXIFInfo& r) { setPosition(r, {48.75f, 0, 0}, 'N', {1, 0, 0}, 'E'); },
+       EXIF_FORMAT_GPS_DECIMAL, QString::fromUtf8("48.750000°N 1.000000°E")},
+  };
+  for (const Gps& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXIFInfo r;
+    c.fill(r);
+    EXPECT_EQ(value(r, item(c.kind)), c.expected);
+  }
+}
+
+TEST(ExifFormat, GpsMapLinkAndVoidStatus) {
+  EXIFInfo r;
+  setPosition(r, {48, 51, 29}, 'S', {2, 17, 40}, 'W', 'V');
+  r.gpsAltitude = 35;
+  QString link;
+  EXPECT_EQ(formatGPS(&r, 0, 0, &link, true), "GPS Status Void");
+  EXPECT_EQ(formatGPSAlt(&r, true), "GPS Status Void");
+  EXPECT_TRUE(link.isEmpty());
+  EXPECT_EQ(formatGPS(&r, 0, 0, &link, false), QString::fromUtf8("48°51′29″S 2°17′40″W"));
+  EXPECT_EQ(link, "https://maps.google.com/maps?q=-48.8581,-2.29444&ll=-48.8581,-2.29444&z=14&hl=en");
+  EXPECT_EQ(formatGPSAlt(&r, false), "35m");
+}
+
+TEST(ExifFormat, AltitudeTemperatureAndPressure) {
+  const std::vector<Case> altitude = {
+      {"0.6 m", [](EXIFInfo& r) { r.gpsAltitude = 0.6f; }, ""},
+      {"12.4 m below", [](EXIFInfo& r) { r.gpsAltitude = 12.4f; r.gpsAltitudeRef = 1; }, "-12m"},
+  };
+  runCases(altitude, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_GPS_ALTITUDE)); });
+  const std::vector<Case> ambient = {
+      {"0.6", [](EXIFInfo& r) { setReals(r, 0x9400, {0.6}, 10); }, ""},
+      {"-1.2", [](EXIFInfo& r) { setReals(r, 0x9400, {-1.2}, 10); }, QString::fromUtf8("-1 °C")},
+  };
+  runCases(ambient, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_TEMPERATURE)); });
+  const std::vector<Case> pressure = {
+      {"99.9", [](EXIFInfo& r) { setReals(r, 0x9402, {99.9}); }, ""},
+      {"1013.2", [](EXIFInfo& r) { setReals(r, 0x9402, {1013.2}); }, "1013 hPa"},
+  };
+  runCases(pressure, [](const EXIFInfo& r) { return value(r, item(EXIF_FORMAT_PRESSURE)); });
+}
+
+TEST(ExifFormat, LabelsAndEmptyValues) {
+  ExifWindowSettings s;
+  EXIFInfo r;
+  setText(r, 0x8298, "  Jane   Doe ");
+  const UserExif_item copyright = s.items.value("copyright");
+  EXPECT_EQ(formatExifTag(false, true, &r, copyright, s.lookup, s.prefixes, s.suffixes, true),
+            qMakePair(QString("Copyright"), QString("Jane Doe")));
+  EXPECT_EQ(formatExifTag(false, false, &r, copyright, s.lookup, s.prefixes, s.suffixes, true).first, "");
+  const UserExif_item artist = s.items.value("artist");
+  EXPECT_EQ(formatExifTag(true, true, &r, artist, s.lookup, s.prefixes, s.suffixes, true),
+            qMakePair(QString(), QString()));
+  EXPECT_EQ(formatExifTag(false, true, &r, artist, s.lookup, s.prefixes, s.suffixes, true).first, "Artist");
+  EXPECT_EQ(value(r, item(9)), "");
+  EXPECT_EQ(formatExifTagValue(nullptr, copyright, s.lookup, s.prefixes, s.suffixes, true), "");
+}
+
+TEST(ExifFormat, ValueTablesHoldTheirEnumerationsAndAffixes) {
+  const ExifLookupTable lookup = makeExifLookupTable();
+  EXPECT_EQ(lookup.size(), 68);
+  const std::pair<quint32, int> counts[] = {{0x00FE, 12}, {0x0103, 40}, {0x0106, 14}, {0x9209, 27},
+                                            {0x9208, 22}, {0xC65B, 22}, {0xBC01, 55}, {0xC617, 9},
+                                            {0x8780, 11}, {0x0192, 9}};
+  for (const auto& c : counts) EXPECT_EQ(lookup.value(c.first).size(), c.second) << c.first;
+  EXPECT_EQ(lookup.value(0x0112).value(6), "Rotate 90 CW");
+  EXPECT_EQ(makeExifPrefixTable().size(), 6);
+  EXPECT_EQ(makeExifSuffixTable(), (ExifAffixTable{{0x880009, "mm"}}));
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+// The lens table searches: table order decides prefix and substring
+// searches, rows sharing an ID are told apart, and lenses for smaller
+// sensors are refused on full-frame bodies.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <iterator>
+
+#include "exif/lens_lookup.h"
+#include "exif/lens_tables.h"
+
+namespace {
+
+template <typename Row, size_t N>
+const Row* last(const Row (&table)[N]) {
+  return &table[N - 1];
+}
+
+TEST(LensLookup, SpecificShortNamesStandBeforeTheShorterOnesTheyBeginWith) {
+  const lens_table_set_t& t = standardLensTables();
+  struct Case {
+    lens_rows<name2lens_t> table;
+    const char *text, *expected;
+  } cases[] = {
+      {t.fujiGF, "GF30mmF5.6 T/S", "Fujinon GF 30mm F5.6 T/S"},
+      {t.fujiGF, "GF30mmF3.5 R WR", "Fujinon GF 30mm F3.5 R WR"},
+      {t.fujiGF, "gf110MMF2 R LM WR", "Fujinon GF 110mm F2 R LM WR"},  // case ignored
+      {t.fujiX, "XC50-230mmF4.5-6.7 OIS II", "Fujinon XC 50-230mm F4.5-6.7 OIS II"},
+      {t.fujiX, "XC50-230mmF4.5-6.7 OIS", "Fujinon XC 50-230mm F4.5-6.7 OIS"},
+      {t.hasselblad, "HC 50 II", "HC 3,5/50mm II"},
+      {t.leicaS, "Elmarit-S 30 CS", "Elmarit-S 1:2.8/30 ASPH. CS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const name2lens_t* row = lookupLensByShortName(c.text, c.table.rows, c.table.count);
+    ASSERT_TRUE(row);
+    EXPECT_STREQ(row->name, c.expected);
+  }
+  EXPECT_FALSE(lookupLensByShortName("XF99", t.fujiX.rows, t.fujiX.count));
+}
+
+TEST(LensLookup, TablesHaveTheirSizesAndClosingRows) {
+  const lens_table_set_t& t = standardLensTables();
+  EXPECT_EQ(t.fujiGF.count, 18);
+  EXPECT_EQ(t.hasselblad.count, 27);
+  EXPECT_EQ(t.leicaS.count, 16);
+  EXPECT_EQ(t.contaxN.count, 10);
+  EXPECT_EQ(t.leicaSLTL.count, 22);
+  EXPECT_EQ(t.lmount.count, 13);
+  EXPECT_EQ(t.ricohModule.count, 6);
+  EXPECT_EQ(t.samsungNX.count, 19);
+  EXPECT_EQ(t.pentaxQ.count, 11);
+  EXPECT_STREQ(t.fixedLens.rows[t.fixedLens.count - 1].models[0], "ZX1");
+  for (lens_rows<lens_t> table : {t.canonRF, t.leicaM, t.nikonF, t.sigma, t.sonyE, t.minoltaA, t.fourThirds,
+                                  t.pentax, t.ricohModule, t.samsungNX}) {
+    EXPECT_EQ(table.rows[table.count - 1].id, kLensIdNone);
+    EXPECT_STREQ(table.rows[table.count - 1].name, "Unknown");
+  }
+  EXPECT_EQ(t.sonyE.rows[t.sonyE.count - 1].variant, kSonyClosingVariant);
+  EXPECT_EQ(t.canon.rows[t.canon.count - 1].id, kLensIdNone);
+  EXPECT_EQ(t.pentaxQ.rows[t.pentaxQ.count - 1].id, kLensIdNone);
+  EXPECT_EQ(t.leicaM.rows[t.leicaM.count - 2].id, 0x40000000u);
+}
+
+TEST(LensLookup, LeicaMRowsMatchTheWholeIdOrItsUpperBits) {
+  const lens_table_set_t& t = standardLensTables();
+  EXPECT_STREQ(lookup_lens_tLeicaM(0x1002, t.leicaM.rows, t.leicaM.count)->name,
+               "Tri-Elmar-M 1:4/16-18-21 ASPH. @18mm");
+  EXPECT_STREQ(lookup_lens_tLeicaM(0x3A07, t.leicaM.rows, t.leicaM.count)->name, "Noctilux-M 1:1.25/75 ASPH.");
+  EXPECT_FALSE(lookup_lens_tLeicaM(0x601, t.leicaM.rows, t.leicaM.count));
+  EXPECT_STREQ(lookupLensByName("Leica Noctilux-M 1:1.25/75 ASPH. (11676)", t.leicaM.rows, t.leicaM.count)->name,
+               "Noctilux-M 1:1.25/75 ASPH.");
+}
+
+TEST(LensLookup, SigmaRowsSharingAnIdAreToldApartByTheirShortestFocalLength) {
+  const lens_table_set_t& t = standardLensTables();
+  EXPECT_STREQ(lookupLens_ID_MinFocal(0x10, t.sigma.rows, t.sigma.count, 70.4f)->name,
+               "Sigma 70mm F2.8 EX DG MACRO");
+  EXPECT_FALSE(lookupLens_ID_MinFocal(0x10, t.sigma.rows, t.sigma.count, 85));
+}
+
+TEST(LensLookup, CanonExtenderFactorsAndApertureTellingRows) {
+  static const lensm_t rows[] = {
+      {160, 0, 70, 200, 2.8f, 2.8f, 6, "Canon EF 70-200mm f/2.8L USM"},
+      {10, 0, 28, 70, 2.8f, 2.8f, 33, "Sigma 28-70mm f/2.8"},
+      {10, 1, 28, 70, 3.5f, 4.5f, 33, "Sigma 28-70mm f/3.5-4.5"},
+      {166, 0, 200, 400, 4, 4, 6, "Canon EF 200-400mm f/4L IS USM Extender 1.4x"},
+      {kLensIdNone, 0, 0, 0, 0, 0, 0, "Unknown"},
+  };
+  const int n = int(std::size(rows));
+  struct Case {
+    CanonLensQuery query;
+    const char* expected;
+    float extender;
+  } cases[] = {
+      {{160, 70, 200, 2.8f, false}, "Canon EF 70-200mm f/2.8L USM", 1},
+      {{160, 98, 280, 4, false}, "Canon EF 70-200mm f/2.8L USM", 1.4f},
+      {{160, 140, 400, 5.6f, false}, "Canon EF 70-200mm f/2.8L USM", 2},
+      {{160, 50, 0, 2.8f, false}, nullptr, 1},
+      {{10, 28, 70, 3.5f, false}, "Sigma 28-70mm f/3.5-4.5", 1},
+      {{10, 28, 70, 2.8f, false}, "Sigma 28-70mm f/2.8", 1},
+      // The built-in 1.4x extender counts before any attached one.
+      {{166, 280, 560, 5.6f, false}, "Canon EF 200-400mm f/4L IS USM Extender 1.4x", 1.4f},
+      {{0xFFFF, 70, 200, 2.8f, false}, nullptr, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.query.minFocal);
+    float extender = 0;
+    const lensm_t* row = lookup_lensm_tCanon(c.query, rows, n, extender);
+    if (c.expected) {
+      ASSERT_TRUE(row);
+      EXPECT_STREQ(row->name, c.expected);
+    } else {
+      EXPECT_FALSE(row);
+    }
+    EXPECT_FLOAT_EQ(extender, c.extender);
+  }
+  CanonLensQuery sigmaOnly{160, 70, 200, 2.8f, true};
+  float extender = 0;
+  EXPECT_FALSE(lookup_lensm_tCanon(sigmaOnly, rows, n, extender));
+}
+
+TEST(LensLookup, LensesForSmallerSensorsAreRefusedOnFullFrame) {
+  struct Case {
+    const char* name;
+    bool rejected;
+  } cases[] = {
+      {"Sigma 18-50mm F2.8 EX DC", true},
+      {"Sigma 4.5mm F2.8 EX DC HSM Circular Fisheye", false},
+      {"Sigma 24-70mm F2.8 EX DG", false},
+      {"Tamron 18-200mm Di II", true},
+      {"Tokina 11-16mm DX", true},
+      {"Samyang 12mm CS", true},
+      {"Sony E 16-50mm", true},
+      {"Sony DT 18-55mm", true},
+      {"Sony FE 24-70mm", false},
+      {"Canon EF-S 18-55mm", true},
+      {"Canon EF 50mm f/1.8", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(rejectAPSC_Lens_on_FF(2, 0, c.name), c.rejected);
+    EXPECT_EQ(rejectAPSC_Lens_on_FF(0, 2, c.name), c.rejected);
+    EXPECT_FALSE(rejectAPSC_Lens_on_FF(1, 1, c.name));
+  }
+
+  // Two lenses sharing an ID, without range data: the DC one is passed over
+  // on a full-frame body.
+  static const lens_t shared[] = {
+      {0x20, 0, 18, 50, 2.8f, 2.8f, "Sigma 18-50mm F2.8 EX DC"},
+      {0x20, 1, 18, 50, 2.8f, 2.8f, "Sigma 18-50mm F2.8 EX DG"},
+      {kLensIdNone, kSonyClosingVariant, 0, 0, 0, 0, "Unknown"},
+  };
+  SonyLensQuery q;
+  q.id = 0x20;
+  q.focal = 30;
+  q.cameraFormat = 2;
+  EXPECT_STREQ(lookup_lens_tSonyMinolta(q, shared, 3)->name, "Sigma 18-50mm F2.8 EX DG");
+  q.cameraFormat = 3;
+  EXPECT_STREQ(lookup_lens_tSonyMinolta(q, shared, 3)->name, "Sigma 18-50mm F2.8 EX DC");
+}
+
+TEST(LensLookup, StrippedNameSearchRunsFromTheLastRowBack) {
+  const lens_table_set_t& t = standardLensTables();
+  EXPECT_STREQ(lookupLensByNameSpacesStripped("RF24-105mm F4 L IS USM", t.canonRF.rows, t.canonRF.count)->name,
+               "Canon RF 24-105mm F4L IS USM");
+  char text[] = " a b  c ";
+  removeSpaces(text);
+  EXPECT_STREQ(text, "abc");
+}
+
+}  // namespace

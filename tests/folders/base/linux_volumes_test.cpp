@@ -1,0 +1,123 @@
+#include "folders/base/linux_volumes.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "folders/base/kmo_volumeinfo.h"
+#include "folders/base/mount_table.h"
+#include "folders/base/udisks_client.h"
+#include "tests/support/folders/fake_volumes.h"
+
+namespace {
+
+// A machine with an internal disk, a network share, a DVD, a USB card
+// reader, an attached image and the kernel's own mounts.
+class LinuxVolumesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.addDisk("nvme0n1", false, {"nvme0n1p2"});
+    fake.addDisk("sdb", true, {"sdb1"});
+    fake.addDisk("sdc", false, {"sdc1"});
+    fake.addDisk("sr0", true);
+    fake.addLabel("Fotos\\x20K\xC3\xA4se", "sdb1");
+    fake.addLabel("\xE5\x86\x99\xE7\x9C\x9F", "sdc1");
+    fake.setMounts({
+        FakeVolumes::mount("/proc", "proc", "proc"),
+        FakeVolumes::mount("/sys", "sysfs", "sysfs"),
+        FakeVolumes::mount("/sys/fs/cgroup", "cgroup2", "cgroup2"),
+        FakeVolumes::mount("/dev", "devtmpfs", "udev"),
+        FakeVolumes::mount("/", "ext4", "/dev/vda"),
+        FakeVolumes::mount("/home", "ext4", "/dev/nvme0n1p2"),
+        FakeVolumes::mount("/run", "tmpfs", "tmpfs"),
+        FakeVolumes::mount("/snap/core/1", "squashfs", "/dev/loop3"),
+        FakeVolumes::mount("/var/lib/docker/overlay2/x/merged", "overlay", "overlay"),
+        FakeVolumes::mount("/mnt/share", "nfs", "server:/photos"),
+        FakeVolumes::mount("/media/kmo/DVD", "iso9660", "/dev/sr0"),
+        FakeVolumes::mount("/run/media/kmo/Fotos Käse", "vfat", "/dev/sdb1"),
+        FakeVolumes::mount("/media/kmo/Disk", "exfat", "/dev/sdc1"),
+        FakeVolumes::mount("/mnt/image", "ext2", "/dev/loop0"),
+    });
+  }
+
+  FakeVolumes fake;
+  ScopedVolumeSystem system{std::make_shared<KMO_LinuxVolumes>(fake.places())};
+};
+
+TEST_F(LinuxVolumesTest, ListsTheVisibleVolumesWithoutTheKernelsOwnMounts) {
+  EXPECT_EQ(getVolumes_mac(), QStringList({"/", "/home", "/mnt/share", "/media/kmo/DVD", "/run/media/kmo/Fotos Käse",
+                                           "/media/kmo/Disk", "/mnt/image"}));
+  EXPECT_EQ(rootFS_mac(), "/");
+}
+
+TEST_F(LinuxVolumesTest, KindsOfDriveNamesAndDescriptions) {
+  struct Case {
+    const char* path;
+    KMO_DriveType type;
+    const char* label;
+    const char* fs;
+  };
+  const Case cases[] = {
+      {"/", KMO_DriveLocal, "", "ext4"},
+      {"/home", KMO_DriveLocal, "", "ext4"},
+      {"/mnt/share", KMO_DriveNetwork, "", "nfs"},
+      {"/media/kmo/DVD", KMO_DriveOptical, "", "iso9660"},
+      {"/run/media/kmo/Fotos Käse", KMO_DriveRemovable, "Fotos Käse", "vfat"},
+      {"/media/kmo/Disk", KMO_DriveLocal, "写真", "exfat"},
+      {"/mnt/image", KMO_DriveRemovable, "", "ext2"},
+      {"/no/such/folder", KMO_DriveUnknown, "", "kept"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    KMO_VolumeInfo v = fillVolInfo(QString::fromUtf8(c.path), "/");
+    v.fsDescription = "kept";
+    getVolInfo_mac(v);
+    EXPECT_TRUE(v.valid);
+    EXPECT_EQ(v.driveType, c.type);
+    EXPECT_EQ(v.label, QString::fromUtf8(c.label));
+    EXPECT_EQ(v.fsDescription, QString::fromUtf8(c.fs));
+  }
+}
+
+TEST_F(LinuxVolumesTest, AFolderBelongsToTheNearestMountAboveIt) {
+  QTemporaryDir home;  // exists on the disk, so it is looked up by its path
+  const KMO_LinuxVolumes volumes(fake.places());
+  EXPECT_EQ(volumes.volumeOf(home.path()), "/");
+  EXPECT_EQ(volumes.volumeOf("/mnt/share"), "/mnt/share");
+  EXPECT_EQ(volumes.volumeOf("/no/such/folder"), QString());
+}
+
+TEST(VolumeInfo, RootFlagComparesAbsolutePaths) {
+  EXPECT_TRUE(fillVolInfo("/", "/").isRoot);
+  EXPECT_FALSE(fillVolInfo("/media/kmo/CARD", "/").isRoot);
+  EXPECT_FALSE(fillVolInfo("/media/kmo/CARD/", "/").isRoot);
+  const KMO_VolumeInfo v = fillVolInfo("/x", "/");
+  EXPECT_EQ(v.path, "/x");
+  EXPECT_FALSE(v.valid);
+  EXPECT_EQ(v.driveType, KMO_DriveUnknown);
+}
+
+TEST(MountTable, DecodesEscapesAndALaterMountHidesTheEarlierOne) {
+  const QByteArray table =
+      "20 1 0:5 / /mnt/a\\040b rw - ext4 /dev/sdb1 rw\n"
+      "21 1 0:6 / /mnt/auto rw shared:3 - autofs systemd-1 rw\n"
+      "22 21 8:3 / /mnt/auto rw master:1 - xfs /dev/sdd1 rw\n"
+      "broken line\n"
+      "23 1 0:7 / /mnt/over rw - ext4 /dev/sde1 rw\n"
+      "24 1 0:8 / /mnt/over rw - proc proc rw\n";
+  const QList<KMO_MountEntry> all = parseMountInfo(table);
+  ASSERT_EQ(all.size(), 5);
+  EXPECT_EQ(all.first().mountPoint, "/mnt/a b");
+  const QList<KMO_MountEntry> visible = visibleVolumes(all);
+  ASSERT_EQ(visible.size(), 2);
+  EXPECT_EQ(visible.at(1).mountPoint, "/mnt/auto");
+  EXPECT_EQ(visible.at(1).fsType, "xfs");
+  EXPECT_EQ(volumeHolding(visible, "/mnt/a b/DCIM")->mountPoint, "/mnt/a b");
+  EXPECT_EQ(volumeHolding(visible, "/mnt/a bc"), nullptr);
+}
+
+TEST(UDisks, ObjectPathsEscapeWhatTheBusDoesNotAllow) {
+  EXPECT_EQ(kmo_udisks::blockObjectPath("sdb1"), "/org/freedesktop/UDisks2/block_devices/sdb1");
+  EXPECT_EQ(kmo_udisks::blockObjectPath("dm-0"), "/org/freedesktop/UDisks2/block_devices/dm_2d0");
+}
+
+}  // namespace

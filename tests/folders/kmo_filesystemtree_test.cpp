@@ -1,0 +1,304 @@
+#include "folders/kmo_filesystemtree.h"
+
+#include <QElapsedTimer>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTimeLine>
+#include <QTreeView>
+#include <gtest/gtest.h>
+
+#include <cerrno>
+
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/kmo_filesystemmodel.h"
+#include "tests/support/folders/fake_volumes.h"
+#include "tests/support/folders/folder_fixture.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+// A folder tree on a fake machine whose mount table changes only when the
+// test says so; the fixture's folders are reached through the path lookup.
+class FolderTreeTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake.addDisk("sdb", true, {"sdb1"}); }
+  // Switches: system folders, icons, monitoring, editing, dropping, reverse, natural.
+  std::unique_ptr<KMO_FileSystemTree> makeTree(bool noAutoRefresh = false, bool allFiles = false) {
+    auto tree = std::make_unique<KMO_FileSystemTree>(4, noAutoRefresh, false);
+    tree->setMultipleParams(allFiles, false, true, false, true, false, true);
+    tree->driveMonitor().timeLine()->stop();
+    return tree;
+  }
+  QStringList rows(KMO_FileSystemTree& tree, const QString& folder) {
+    const QModelIndex parent = tree.fileIndex(folder);
+    QStringList names;
+    for (int r = 0; r < tree.rowCount(parent); ++r) names << tree.data(tree.index(r, 0, parent)).toString();
+    return names;
+  }
+  // Runs the event loop until the condition holds or the time is out.
+  template <typename F>
+  static bool waitUntil(F condition, int ms) {
+    QElapsedTimer t;
+    t.start();
+    while (!condition() && t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return condition();
+  }
+
+  FolderFixture fx;
+  FakeVolumes fake;
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+};
+
+TEST_F(FolderTreeTest, NothingIsAnsweredBeforeStartAndTheRootReadsComputer) {
+  auto tree = makeTree();
+  EXPECT_EQ(tree->filePath(tree->index(0, 0)), QString());
+  EXPECT_FALSE(tree->fileIndex(fx.root()).isValid());
+  tree->start();
+  ASSERT_EQ(tree->rowCount(), 1);
+  EXPECT_EQ(tree->data(tree->index(0, 0)).toString(), "Computer");
+  EXPECT_EQ(tree->columnCount(), 1);
+  EXPECT_FALSE(tree->data(tree->index(0, 0), Qt::DecorationRole).isValid());
+  const QModelIndex folder = tree->fileIndex(fx.root());
+  EXPECT_EQ(tree->data(folder, Qt::ToolTipRole).toString(), fx.root());
+  EXPECT_EQ(tree->getVolume(folder).path, QString());
+  EXPECT_EQ(tree->getFolderVolume(fx.root()).path, "/");
+}
+
+TEST_F(FolderTreeTest, EditAndDropFlagsAndTheDropCheck) {
+  fx.mkdir("f");
+  auto tree = makeTree();
+  tree->start();
+  const QModelIndex f = tree->fileIndex(fx.path("f"));
+  EXPECT_EQ(tree->flags(f), Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled | Qt::ItemIsDropEnabled);
+  QSignalSpy reset(tree.get(), &QAbstractItemModel::modelReset);
+  tree->setMultipleParams(false, false, true, true, false, false, true);
+  EXPECT_EQ(reset.count(), 0);
+  EXPECT_TRUE(tree->flags(f) & Qt::ItemIsEditable);
+  EXPECT_FALSE(tree->flags(f) & Qt::ItemIsDropEnabled);
+  tree->setMultipleParams(false, false, true, false, false, false, true);
+  EXPECT_EQ(tree->flags(f), Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+
+  QMimeData files, text;
+  files.setData("kmo/filelist", "x");
+  text.setText("x");
+  EXPECT_TRUE(tree->fileSystemModel()->canDropMimeData(&files, Qt::LinkAction, -1, -1, QModelIndex()));
+  EXPECT_FALSE(tree->fileSystemModel()->canDropMimeData(&text, Qt::CopyAction, -1, -1, QModelIndex()));
+}
+
+TEST_F(FolderTreeTest, HiddenAndDisabledFolders) {
+  for (const char* d : {"normal", ".hidden", "Cat.lrdata", "a+b", "ab"}) fx.mkdir(d);
+  auto tree = makeTree();
+  tree->setDisablePrefixes({fx.path("a+b").toLower()});
+  tree->start();
+  EXPECT_EQ(rows(*tree, fx.root()), QStringList({"a+b", "normal"}));
+  const QModelIndex plus = tree->fileIndex(fx.path("a+b"));
+  EXPECT_EQ(tree->flags(plus), Qt::NoItemFlags);
+  EXPECT_FALSE(tree->hasChildren(plus));
+  EXPECT_TRUE(tree->hasChildren(tree->fileIndex(fx.path("normal"))));
+
+  tree->setAllFiles(true);
+  EXPECT_EQ(rows(*tree, fx.root()), QStringList({"a+b", "Cat.lrdata", ".hidden", "normal"}));
+
+  auto rootless = makeTree();
+  rootless->setDisablePrefixes({"/"});
+  rootless->start();
+  EXPECT_EQ(rootless->rowCount(), 0);
+  EXPECT_FALSE(rootless->fileIndex(fx.root()).isValid());
+}
+
+TEST_F(FolderTreeTest, ChangesWhileMonitoringIsPausedAreRefreshedOnceAfterwards) {
+  fx.mkdir("watched");
+  auto tree = makeTree();
+  tree->start();
+  const QString watched = fx.path("watched");
+  EXPECT_TRUE(rows(*tree, watched).isEmpty());
+  tree->installDirMonitor(tree->fileIndex(watched));
+  EXPECT_TRUE(tree->folderMonitor->directories().contains(watched));
+  QStringList signalled;
+  QObject::connect(tree.get(), &KMO_FileSystemTree::foldersChangeSignal, [&](QString p) { signalled << p; });
+
+  tree->monitorPaused = 1;
+  for (const char* d : {"x", "y", "z"}) {
+    fx.mkdir(QStringLiteral("watched/") + d);
+    waitUntil([] { return false; }, 400);
+  }
+  waitUntil([] { return false; }, 1200);
+  EXPECT_FALSE(signalled.contains(watched));
+  tree->monitorPaused = 0;
+  ASSERT_TRUE(waitUntil([&] { return signalled.contains(watched); }, 3000));
+  waitUntil([] { return false; }, 1200);
+  EXPECT_EQ(signalled.count(watched), 1);
+  EXPECT_EQ(rows(*tree, watched), QStringList({"x", "y", "z"}));
+}
+
+TEST_F(FolderTreeTest, WithoutAutomaticRefreshFoldersAreNotReadAgain) {
+  fx.mkdir("w");
+  auto tree = makeTree(true);
+  tree->start();
+  EXPECT_TRUE(rows(*tree, fx.path("w")).isEmpty());
+  fx.mkdir("w/new");
+  LogCapture log;
+  tree->refreshFolder(fx.path("w"));
+  tree->forcedRefreshFolderFromRoot(fx.path("w"));
+  EXPECT_TRUE(rows(*tree, fx.path("w")).isEmpty());
+  EXPECT_FALSE(LogCapture::contains("Refreshing folders tree from"));
+  tree->refreshAll();
+  EXPECT_EQ(rows(*tree, fx.path("w")), QStringList({"new"}));
+}
+
+TEST_F(FolderTreeTest, ARefreshFromTheRootReadsEveryLevelDownToTheFolder) {
+  fx.mkdir("a/b/c");
+  auto tree = makeTree();
+  tree->start();
+  EXPECT_EQ(rows(*tree, fx.path("a")), QStringList({"b"}));
+  fx.mkdir("a/b2");
+  LogCapture log;
+  tree->forcedRefreshFolderFromRoot(fx.path("a/b/c"));
+  EXPECT_TRUE(LogCapture::contains("refreshing folder tree for list:"));
+  EXPECT_EQ(rows(*tree, fx.path("a")), QStringList({"b", "b2"}));
+}
+
+TEST_F(FolderTreeTest, VolumesThatComeAndGoAreReported) {
+  const QString card = "/media/kmo/CARD";
+  qint64 now = 1000000;
+  auto tree = makeTree();
+  tree->driveMonitor().setClock([&] { return now; });
+  tree->start();
+  fx.mkdir("w");
+  tree->installDirMonitor(tree->fileIndex(fx.path("w")));
+  QSignalSpy mounted(tree.get(), &KMO_FileSystemTree::drivesMounted);
+  QSignalSpy unmounted(tree.get(), &KMO_FileSystemTree::drivesUnMounted);
+
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(mounted.count(), 1);
+  EXPECT_EQ(mounted.first().first().value<KMO_MountList>(), KMO_MountList({{card, KMO_DriveRemovable}}));
+  EXPECT_EQ(tree->getFolderVolume(card + "/DCIM").path, card);
+  EXPECT_TRUE(tree->folderMonitor->directories().isEmpty());
+
+  fake.setMounts(fake.mounts().mid(0, 1));
+  tree->driveMonitor().checkDrives();
+  ASSERT_EQ(unmounted.count(), 1);
+  EXPECT_EQ(unmounted.first().first().toStringList(), QStringList({card}));
+  EXPECT_FALSE(tree->volumeTable().contains(card));
+
+  now += 10000;
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree->driveMonitor().checkDrives();
+  EXPECT_EQ(mounted.count(), 2);
+}
+
+TEST_F(FolderTreeTest, ADriveListChangeBeforeStartBuildsASourceModel) {
+  auto tree = makeTree();
+  EXPECT_EQ(tree->fileSystemModel(), nullptr);
+  fake.addMount(FakeVolumes::mount("/media/kmo/CARD", "vfat", "/dev/sdb1"));
+  tree->driveMonitor().checkDrives();
+  EXPECT_NE(tree->fileSystemModel(), nullptr);
+  EXPECT_EQ(tree->started, 0);
+  EXPECT_FALSE(tree->fileIndex("/").isValid());
+}
+
+TEST_F(FolderTreeTest, RenamingAndEjectingThroughTheTree) {
+  fx.mkdir("old");
+  auto tree = makeTree();
+  tree->start();
+  QSignalSpy renamed(tree.get(), &KMO_FileSystemTree::folderRenamed);
+  QSignalSpy refused(tree.get(), &KMO_FileSystemTree::wantRenameFolder);
+  EXPECT_FALSE(tree->setData(tree->fileIndex(fx.path("old")), "new", Qt::EditRole));
+  ASSERT_EQ(refused.count(), 1);
+  EXPECT_EQ(refused.first().at(3).toString(), fx.path("old"));
+
+  tree->setEditEnabled(true);
+  EXPECT_FALSE(tree->setData(tree->fileIndex(fx.path("old")), "../new", Qt::EditRole));
+  EXPECT_EQ(refused.count(), 2);
+  ASSERT_TRUE(tree->setData(tree->fileIndex(fx.path("old")), "new", Qt::EditRole));
+  ASSERT_EQ(renamed.count(), 1);
+  EXPECT_EQ(renamed.first().at(0).toString(), fx.path("old"));
+  EXPECT_EQ(renamed.first().at(1).toString(), fx.path("new"));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(tree->rmdir(tree->fileIndex(fx.path("new"))));
+  EXPECT_EQ(KMO_FileSystemTree::rewriteFolderList({fx.path("old/x")}, fx.path("old"), fx.path("new")),
+            QStringList({fx.path("new/x")}));
+  EXPECT_TRUE(KMO_FileSystemTree::cleanupFolderList({fx.path("new/x")}, fx.path("new"), nullptr).isEmpty());
+
+  QSignalSpy failed(tree.get(), &KMO_FileSystemTree::unmountError);
+  tree->unmount("/", "from the test");
+  ASSERT_EQ(failed.count(), 1);
+  EXPECT_EQ(failed.first().at(0).toString(), "/");
+  EXPECT_EQ(failed.first().at(1).toInt(), EPERM);
+  EXPECT_FALSE(failed.first().at(2).toString().isEmpty());
+  EXPECT_EQ(failed.first().at(3).toString(), "from the test");
+}
+
+// The view's place across rebuilds.
+class FolderTreePositionTest : public FolderTreeTest {
+ protected:
+  void SetUp() override {
+    FolderTreeTest::SetUp();
+    for (int i = 0; i < 40; ++i) fx.mkdir(QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0')));
+    fx.mkdir("f01/inner/deep");
+    tree = makeTree();
+    tree->installView(&view);
+    tree->start();
+    view.resize(300, 150);
+    view.show();
+    for (QString p = fx.root(); p != "/"; p = QFileInfo(p).path()) view.expand(tree->fileIndex(p));
+    view.expand(tree->fileIndex("/"));
+    view.expand(tree->fileIndex(fx.path("f01")));
+    view.expand(tree->fileIndex(fx.path("f01/inner")));
+    QCoreApplication::processEvents();
+  }
+  QString selectedPath() {
+    const QModelIndexList s = view.selectionModel()->selectedIndexes();
+    return s.isEmpty() ? QString() : tree->filePath(s.first());
+  }
+
+  std::unique_ptr<KMO_FileSystemTree> tree;
+  QTreeView view;
+};
+
+TEST_F(FolderTreePositionTest, SelectionScrollAndExpandedFoldersSurviveARebuild) {
+  view.selectionModel()->select(tree->fileIndex(fx.path("f30")), QItemSelectionModel::Select);
+  view.verticalScrollBar()->setValue(12);
+  const QStringList position = tree->savePos();
+  EXPECT_EQ(position.value(0), fx.path("f30"));
+  EXPECT_EQ(position.value(1), "12");
+  EXPECT_TRUE(position.contains(fx.path("f01/inner")));
+  EXPECT_TRUE(view.selectionModel()->selectedIndexes().isEmpty());
+
+  tree->restorePos(position);
+  QDir(fx.path("f01/inner")).removeRecursively();
+  tree->refreshAll();
+  EXPECT_EQ(selectedPath(), fx.path("f30"));
+  EXPECT_EQ(view.currentIndex(), tree->fileIndex(fx.path("f30")));
+  EXPECT_TRUE(view.isExpanded(tree->fileIndex(fx.path("f01"))));
+  EXPECT_FALSE(tree->fileIndex(fx.path("f01/inner")).isValid());
+  EXPECT_FALSE(view.signalsBlocked());
+}
+
+TEST_F(FolderTreePositionTest, ShortAndOddRecords) {
+  view.verticalScrollBar()->setValue(7);
+  tree->restorePos({});
+  EXPECT_EQ(view.verticalScrollBar()->value(), 7);
+  EXPECT_FALSE(view.signalsBlocked());
+
+  // One entry: only the selection, nothing expanded.
+  view.collapse(tree->fileIndex(fx.path("f01")));
+  tree->restorePos({fx.path("f05"), "3", fx.path("f01")});
+  EXPECT_TRUE(view.isExpanded(tree->fileIndex(fx.path("f01"))));
+  view.collapse(tree->fileIndex(fx.path("f01")));
+  tree->restorePos({fx.path("f05")});
+  EXPECT_EQ(selectedPath(), fx.path("f05"));
+  EXPECT_FALSE(view.isExpanded(tree->fileIndex(fx.path("f01"))));
+  view.verticalScrollBar()->setValue(7);
+
+  tree->restorePos({"", "-1"});
+  EXPECT_TRUE(selectedPath().isEmpty());
+  EXPECT_EQ(view.verticalScrollBar()->value(), 7);
+
+  tree->restorePos({"", "not a number"});
+  EXPECT_EQ(view.verticalScrollBar()->value(), 0);
+}
+
+}  // namespace

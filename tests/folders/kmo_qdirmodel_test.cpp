@@ -1,0 +1,172 @@
+#include "folders/kmo_qdirmodel.h"
+
+#include <QAbstractItemModelTester>
+#include <QLocale>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/folders/folder_fixture.h"
+
+namespace {
+
+class DirModelTest : public ::testing::Test {
+ protected:
+  // Confines the model to the fixture and checks it from then on.
+  void check(KMO_QDirModel& model) {
+    model.setDisableFilters({fx.confinement()});
+    tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+  }
+  static QStringList rows(const KMO_QDirModel& m, const QModelIndex& parent) {
+    QStringList names;
+    for (int r = 0; r < m.rowCount(parent); ++r) names << m.data(m.index(r, 0, parent)).toString();
+    return names;
+  }
+
+  FolderFixture fx;
+  KMO_QDirModel model;
+  std::unique_ptr<QAbstractItemModelTester> tester;
+};
+
+TEST_F(DirModelTest, ANewModelHasTheRootAsItsOnlyRow) {
+  ASSERT_EQ(model.rowCount(), 1);
+  EXPECT_EQ(model.data(model.index(0, 0)).toString(), "/");
+  EXPECT_EQ(model.data(model.index(0, 1)).toString(), "--");
+  EXPECT_EQ(model.columnCount(), 4);
+  EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), "Kind");
+  EXPECT_EQ(model.roleNames().value(Qt::DecorationRole), "fileIcon");
+  EXPECT_EQ(model.roleNames().value(KMO_QDirModel::FilePathRole), "filePath");
+}
+
+TEST_F(DirModelTest, PathLookup) {
+  fx.mkdir("sub/deeper");
+  check(model);
+  EXPECT_EQ(model.index("/"), model.index(0, 0));
+  EXPECT_FALSE(model.index("/.").isValid());
+  EXPECT_FALSE(model.index("").isValid());
+  EXPECT_FALSE(model.index("My Computer").isValid());
+  EXPECT_FALSE(model.index(fx.path("missing")).isValid());
+  const QModelIndex sub = model.index(fx.path("sub"));
+  ASSERT_TRUE(sub.isValid());
+  EXPECT_EQ(model.filePath(sub), fx.path("sub"));
+  EXPECT_EQ(model.index(fx.path("sub"), 2).column(), 2);
+
+  const QString before = QDir::currentPath();
+  QDir::setCurrent(fx.root());
+  EXPECT_EQ(model.index("sub/deeper"), model.index(fx.path("sub/deeper")));
+  QDir::setCurrent(before);
+}
+
+TEST_F(DirModelTest, FileRowsSizesAndFlags) {
+  fx.mkdir("folder");
+  fx.file("three", 3);
+  fx.file("kilo", 1536);
+  fx.file("mega", 1048576);
+  const QLocale saved;
+  QLocale::setDefault(QLocale::c());
+  check(model);
+  const QModelIndex three = model.index(fx.path("three"));
+  EXPECT_EQ(model.rowCount(three), 0);
+  EXPECT_FALSE(model.hasChildren(three));
+  EXPECT_EQ(model.data(model.index(fx.path("three"), 1)).toString(), "3 byte(s)");
+  EXPECT_EQ(model.data(model.index(fx.path("kilo"), 1)).toString(), "1 KB");
+  EXPECT_EQ(model.data(model.index(fx.path("mega"), 1)).toString(), "1.0 MB");
+  EXPECT_EQ(model.data(model.index(fx.path("mega"), 1), Qt::TextAlignmentRole).toInt(), int(Qt::AlignRight));
+  QLocale::setDefault(saved);
+
+  const QModelIndex folder = model.index(fx.path("folder"));
+  const Qt::ItemFlags plain = Qt::ItemIsSelectable | Qt::ItemIsEnabled | Qt::ItemIsDragEnabled;
+  EXPECT_EQ(model.flags(folder), plain);
+  EXPECT_EQ(model.flags2(folder, true), plain | Qt::ItemIsEditable | Qt::ItemIsDropEnabled);
+  EXPECT_EQ(model.flags2(three, true), plain | Qt::ItemIsEditable);
+  EXPECT_EQ(model.flags2(model.index(fx.path("folder"), 1), true), plain);
+}
+
+TEST_F(DirModelTest, AFolderMadeAfterItsParentWasReadIsAppendedUntilARefresh) {
+  fx.mkdir("b");
+  fx.mkdir("c");
+  check(model);
+  const QModelIndex parent = model.index(fx.root());
+  EXPECT_EQ(rows(model, parent), QStringList({"b", "c"}));
+  fx.mkdir("a");
+  QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+  EXPECT_EQ(model.index(fx.path("a")).row(), 2);
+  EXPECT_EQ(layout.count(), 1);
+  model.refresh(parent);
+  EXPECT_EQ(model.index(fx.path("a")).row(), 0);
+  EXPECT_EQ(rows(model, parent), QStringList({"a", "b", "c"}));
+}
+
+TEST_F(DirModelTest, PersistentIndexesFollowTheirFolderUntilItIsNoLongerListed) {
+  fx.mkdir("a/inner");
+  fx.mkdir("keep/inner");
+  check(model);
+  const QModelIndex parent = model.index(fx.root());
+  const QPersistentModelIndex keep = model.index(fx.path("keep"));
+  const QPersistentModelIndex inner = model.index(fx.path("keep/inner"));
+  const QPersistentModelIndex size = model.index(fx.path("keep"), 1);
+  QDir(fx.path("a/inner")).removeRecursively();
+  QDir().rmdir(fx.path("a"));
+  model.refresh(parent);
+  ASSERT_TRUE(keep.isValid());
+  EXPECT_EQ(keep.row(), 0);
+  EXPECT_EQ(model.filePath(keep), fx.path("keep"));
+  EXPECT_EQ(model.filePath(inner), fx.path("keep/inner"));
+  EXPECT_EQ(size.column(), 1);
+  EXPECT_EQ(size.row(), 0);
+
+  model.setDisableFilters({fx.confinement(), QRegularExpression("/keep$")});
+  EXPECT_FALSE(keep.isValid());
+  EXPECT_FALSE(inner.isValid());
+}
+
+TEST_F(DirModelTest, LinksResolveToTheirTargetAndACycleGivesAnEmptyPath) {
+  fx.mkdir("target");
+  QFile::link("target", fx.path("link"));
+  QFile::link("b", fx.path("a"));
+  QFile::link("a", fx.path("b"));
+  KMO_QDirModel withBroken;
+  withBroken.setFilter(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+  check(withBroken);
+  const QModelIndex parent = withBroken.index(fx.root());
+  QModelIndex a, link;
+  for (int r = 0; r < withBroken.rowCount(parent); ++r) {
+    const QModelIndex i = withBroken.index(r, 0, parent);
+    if (withBroken.fileInfo(i).fileName() == "a") a = i;
+    if (withBroken.fileInfo(i).fileName() == "link") link = i;
+  }
+  ASSERT_TRUE(a.isValid());
+  EXPECT_EQ(withBroken.filePath(a), QString());
+  EXPECT_EQ(withBroken.fileName(a), QString());
+  EXPECT_EQ(withBroken.filePath(link), fx.path("target"));
+}
+
+TEST_F(DirModelTest, SetFilterEmitsTwoLayoutPairsAndRereadsOnDemand) {
+  fx.mkdir("d");
+  fx.file("f");
+  check(model);
+  const QModelIndex parent = model.index(fx.root());
+  EXPECT_EQ(rows(model, parent), QStringList({"d", "f"}));
+  QSignalSpy about(&model, &QAbstractItemModel::layoutAboutToBeChanged);
+  QSignalSpy changed(&model, &QAbstractItemModel::layoutChanged);
+  model.setFilter(QDir::Dirs | QDir::NoDotAndDotDot);
+  EXPECT_EQ(about.count(), 2);
+  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(rows(model, model.index(fx.root())), QStringList({"d"}));
+}
+
+TEST_F(DirModelTest, ListingsComeInNaturalOrderAndAFilterOnTheRootEmptiesTheModel) {
+  for (const char* n : {"img10", "img2", "IMG_9", "img_10"}) fx.mkdir(n);
+  check(model);
+  EXPECT_EQ(rows(model, model.index(fx.root())), QStringList({"img2", "IMG_9", "img10", "img_10"}));
+  model.setReverseSort(true);
+  model.refresh();
+  EXPECT_EQ(rows(model, model.index(fx.root())).mid(0, 2), QStringList({"img10", "img_10"}));
+
+  model.setDisableFilters({QRegularExpression("^/$")});
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_FALSE(model.index(fx.root()).isValid());
+}
+
+}  // namespace

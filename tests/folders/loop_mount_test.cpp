@@ -1,0 +1,104 @@
+// A real volume: an image file loop-mounted, reported by the folder tree,
+// ejected through the drive controller and reported gone. Runs in a ctest
+// entry of its own (it needs the right to mount) and skips itself where
+// mounting is not permitted.
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "folders/kmo_filesystemtree.h"
+
+namespace {
+
+const QStringList systemDirs = {"/usr/sbin", "/sbin", "/usr/bin", "/bin"};
+
+// Runs a system program; the answer is empty on success, else its words.
+QString run(const QString& program, const QStringList& args) {
+  const QString exe = QStandardPaths::findExecutable(program, systemDirs);
+  if (exe.isEmpty()) return program + " is not installed";
+  QProcess p;
+  p.start(exe, args);
+  if (!p.waitForFinished(30000)) return program + " did not finish";
+  if (p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0) return QString();
+  return QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+}
+
+// Makes an image of the first file system the kernel can mount and mounts
+// it; answers why none could be mounted, or nothing.
+QString mountImage(const QString& image, const QString& mountPoint, QString& type) {
+  struct Format {
+    const char* type;
+    const char* program;
+    QStringList args;
+  };
+  // vfat, as cards carry it; ext2 where the kernel has no vfat.
+  const Format formats[] = {{"vfat", "mkfs.vfat", {"-n", "KMOCARD"}}, {"ext2", "mkfs.ext2", {"-q", "-F", "-L", "KMOCARD"}}};
+  QString why;
+  for (const Format& f : formats) {
+    QFile img(image);
+    if (!img.open(QIODevice::WriteOnly | QIODevice::Truncate) || !img.resize(8 << 20)) return "no image file";
+    img.close();
+    QString error = run(f.program, f.args + QStringList{image});
+    if (error.isEmpty()) error = run("mount", {"-o", "loop", image, mountPoint});
+    if (error.isEmpty()) {
+      type = f.type;
+      return QString();
+    }
+    why += QStringLiteral("%1: %2; ").arg(f.type, error);
+  }
+  return why;
+}
+
+bool waitForVolume(QSignalSpy& spy, const QString& path, int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    for (const QList<QVariant>& args : spy) {
+      const QVariant v = args.first();
+      if (v.canConvert<KMO_MountList>()) {
+        for (const KMO_MountInfo& m : v.value<KMO_MountList>())
+          if (m.path == path && m.driveType == KMO_DriveRemovable) return true;
+      } else if (v.toStringList().contains(path)) {
+        return true;
+      }
+    }
+    spy.wait(100);
+  }
+  return false;
+}
+
+TEST(LoopMount, AMountedImageIsReportedEjectedAndReportedGone) {
+  if (qgetenv("KMO_LOOP_MOUNT") != "1") GTEST_SKIP() << "runs in the loop-mount ctest entry";
+  QTemporaryDir dir;
+  const QString root = QDir(dir.path()).canonicalPath();
+  const QString image = root + "/card.img";
+  const QString mountPoint = root + "/CARD";
+  QDir().mkpath(mountPoint);
+
+  KMO_FileSystemTree tree(4, false, false);
+  tree.setMultipleParams(false, false, true, false, false, false, true);
+  tree.start();
+  QSignalSpy mounted(&tree, &KMO_FileSystemTree::drivesMounted);
+  QSignalSpy unmounted(&tree, &KMO_FileSystemTree::drivesUnMounted);
+  QSignalSpy failed(&tree, &KMO_FileSystemTree::unmountError);
+
+  QString type;
+  const QString why = mountImage(image, mountPoint, type);
+  if (!why.isEmpty()) GTEST_SKIP() << "mounting a loop image is not permitted here: " << why.toStdString();
+  struct Unmounter {
+    QString point;
+    ~Unmounter() { run("umount", {point}); }
+  } unmounter{mountPoint};
+  RecordProperty("file_system", type.toStdString());
+  std::cout << "loop-mounted a " << type.toStdString() << " image" << std::endl;
+
+  ASSERT_TRUE(waitForVolume(mounted, mountPoint, 8000));
+  tree.unmount(mountPoint, "test");
+  EXPECT_EQ(failed.count(), 0) << (failed.isEmpty() ? std::string() : failed.first().at(2).toString().toStdString());
+  EXPECT_TRUE(waitForVolume(unmounted, mountPoint, 8000));
+}
+
+}  // namespace

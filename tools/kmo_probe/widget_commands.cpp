@@ -1,0 +1,47 @@
+#include "tools/kmo_probe/widget_commands.h"
+
+#include <cstdio>
+
+#include <QApplication>
+#include <QPixmap>
+#include <QWidget>
+
+namespace kmo_probe {
+
+namespace {
+int argc = 1;
+char programName[] = "kmo_probe";
+char* argv[] = {programName, nullptr};
+}  // namespace
+
+OffscreenApplication::OffscreenApplication() {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  app_ = std::make_unique<QApplication>(argc, argv);
+}
+
+OffscreenApplication::~OffscreenApplication() = default;
+
+bool parseOutArgs(const Args& args, bool withFile, QString& file, QString& out) {
+  for (size_t i = 0; i < args.size(); i++) {
+    if (args[i] == "--out" && i + 1 < args.size())
+      out = QString::fromStdString(args[++i]);
+    else if (withFile && file.isEmpty() && args[i].rfind("--", 0) != 0)
+      file = QString::fromStdString(args[i]);
+    else
+      return false;
+  }
+  return !out.isEmpty() && (!withFile || !file.isEmpty());
+}
+
+int saveGrab(QWidget& widget, const QString& out, const char* command) {
+  widget.show();
+  QApplication::processEvents();
+  if (!widget.grab().save(out, "PNG")) {
+    fprintf(stderr, "kmo_probe %s: cannot write %s\n", command, qPrintable(out));
+    return 1;
+  }
+  printf("%s\n", qPrintable(out));
+  return 0;
+}
+
+}  // namespace kmo_probe
