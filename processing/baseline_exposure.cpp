@@ -218,7 +218,11 @@ float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif) {
   return _calcBaselineExp(raw, exif, baselineExpTable());
 }
 
-float calcBaselineExp(Corvid* raw, const EXIF_Table& exif) {
-  const float v = _calcBaselineExp(raw, exif);
+float calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table) {
+  const float v = _calcBaselineExp(raw, exif, table);
   return std::fabs(v) < 0.03f ? 0.0f : v;
+}
+
+float calcBaselineExp(Corvid* raw, const EXIF_Table& exif) {
+  return calcBaselineExp(raw, exif, baselineExpTable());
 }

@@ -52,6 +52,7 @@ int round_iso(int iso);
 // The baseline exposure of a file with the tags its EXIF callback reported;
 // magnitudes below 0.03 become 0.
 float calcBaselineExp(Corvid* raw, const EXIF_Table& exif);
+float calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table);
 // The same before that rounding; -906 when the table has no entry.
 float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif);
 float _calcBaselineExp(Corvid* raw, const EXIF_Table& exif, const baseline_exp_table_t& table);
