@@ -187,7 +187,8 @@ TEST_F(RawProcessorTest, ClearDataEmptiesImagesButKeepsSliceMemory) {
   p->fujiWidth = 5;
   p->imageMeta[1].xmp = "<x/>";
   p->calibMatrix1[0][1] = 3;
-  // A cut-in rotated file whose rotated plane is missing must be read again.
+  // A rotated-sensor image without its per-sample plane is processed again
+  // before the GPU can show it.
   p->identity.filters = 0x94949494;
   p->identity.colors = 3;
   EXPECT_TRUE(p->needReload());
