@@ -155,25 +155,18 @@ bool KMO_RawProcessor::setCustomWB(const QVector<float>& m) {
 bool KMO_RawProcessor::setWBtableFromRaw(bool& filled) {
   filled = false;
   const auto& rows = colorData.wb_presets;
-  int daylightCode = -1, tungstenCode = -1;
-  for (int code : RAW_DL_indexes)
-    if (rowPresent(rows[code])) {
-      daylightCode = code;
-      break;
-    }
-  if (daylightCode >= 0) {
-    wbTable[daylightSlot].multipliers = calibrated(rowMultipliers(rows[daylightCode]), wbCalibTable);
-    filled = true;
-  }
-  for (int code : rawTungstenCodes)
-    if (rowPresent(rows[code])) {
-      tungstenCode = code;
-      break;
-    }
-  if (tungstenCode >= 0) {
-    wbTable[tungstenSlot].multipliers = calibrated(rowMultipliers(rows[tungstenCode]), wbCalibTable);
-    filled = true;
-  }
+  // The first present row of the candidates fills the slot.
+  const auto fillSlot = [&](const int* codes, int count, int slot) {
+    for (int i = 0; i < count; ++i)
+      if (rowPresent(rows[codes[i]])) {
+        wbTable[slot].multipliers = calibrated(rowMultipliers(rows[codes[i]]), wbCalibTable);
+        filled = true;
+        return codes[i];
+      }
+    return -1;
+  };
+  const int daylightCode = fillSlot(RAW_DL_indexes, RAW_DL_indexes_count, daylightSlot);
+  const int tungstenCode = fillSlot(rawTungstenCodes, 3, tungstenSlot);
 
   int appended = 0;
   for (int code : rawPresetCodes) {
