@@ -8,10 +8,11 @@
 #include "rawlib/corvid.h"
 
 const std::array<qint32, baselineIsoCount> iso_list = {
-    32,    35,    40,    50,    64,    70,    80,     100,    125,    140,    160,    200,    250,    280,
-    320,   400,   500,   560,   640,   800,   1000,   1100,   1250,   1600,   2000,   2200,   2500,   3200,
-    4000,  4500,  5000,  6400,  8000,  9000,  10000,  12800,  16000,  18000,  20000,  25600,  32000,  36000,
-    40000, 51200, 64000, 72000, 80000, 102400, 128000, 144000, 160000, 204800, 256000, 288000, 320000, 409600};
+    32,     35,     40,     50,     64,     70,     80,     100,   125,   140,   160,   200,
+    250,    280,    320,    400,    500,    560,    640,    800,   1000,  1100,  1250,  1600,
+    2000,   2200,   2500,   3200,   4000,   4500,   5000,   6400,  8000,  9000,  10000, 12800,
+    16000,  18000,  20000,  25600,  32000,  36000,  40000,  51200, 64000, 72000, 80000, 102400,
+    128000, 144000, 160000, 204800, 256000, 288000, 320000, 409600};
 
 namespace {
 
@@ -130,9 +131,10 @@ float applyMode(int mode, float v, Corvid* raw, const EXIF_Table& exif) {
       return v + (-0.72f - F + range);
     }
     case 12:
-      return L.valid() ? static_cast<float>(static_cast<double>(v) +
-                                            (static_cast<double>(log2f_(static_cast<float>(L.W - L.B))) - 13.66))
-                       : v;
+      return L.valid()
+                 ? static_cast<float>(static_cast<double>(v) +
+                                      (static_cast<double>(log2f_(static_cast<float>(L.W - L.B))) - 13.66))
+                 : v;
     case 13:
       return fInRange ? v - F : v;
     case 14:
@@ -148,7 +150,9 @@ float applyMode(int mode, float v, Corvid* raw, const EXIF_Table& exif) {
 
 }  // namespace
 
-const baseline_exp_table_t& baselineExpTable() { return table(); }
+const baseline_exp_table_t& baselineExpTable() {
+  return table();
+}
 
 baseline_exp_table_t buildBaselineExpTable(const baseline_row_t* rows, int count) {
   baseline_exp_table_t t;

@@ -12,8 +12,8 @@
 class Corvid;
 
 struct ble_item {
-  qint32 mode = 0;            // which file-specific correction is added
-  QHash<qint32, float> byIso; // ISO speed -> EV
+  qint32 mode = 0;             // which file-specific correction is added
+  QHash<qint32, float> byIso;  // ISO speed -> EV
 };
 
 // Maker index -> lower-case model name (or "*") -> entry.

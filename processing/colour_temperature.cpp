@@ -37,9 +37,9 @@ double alternating(const double c[7], double t) {
 }
 
 // Coefficients a0..a6 and b0..b6 for theta >= 2.54 and below.
-constexpr double aHigh[7] = {-0.858308927, 1.964980251, 1.873907584, 0.953570888,
+constexpr double aHigh[7] = {-0.858308927, 1.964980251,  1.873907584, 0.953570888,
                              0.273172022,  0.0417781315, 0.0026653835};
-constexpr double bHigh[7] = {-592685060.6,   1344881606.14, 1271412909.56, 640976356.945,
+constexpr double bHigh[7] = {-592685060.6,  1344881606.14, 1271412909.56, 640976356.945,
                              181749963.507, 27482732.935,  1731364.909};
 constexpr double aLow[7] = {0.0005308409, 0.0021595434, 0.0043534788, 0.0036196568,
                             0.001589747,  0.0003570016, 3.23255e-05};
@@ -62,7 +62,8 @@ void neutralChromaticity(const glm::dmat3& M, const glm::dvec3& n, double& x, do
 
 }  // namespace
 
-glm::dmat3 CM1_and_CM2_to_IM(double T, const glm::dmat3& CM1, const glm::dmat3& CM2, double CCT1, double CCT2) {
+glm::dmat3 CM1_and_CM2_to_IM(double T, const glm::dmat3& CM1, const glm::dmat3& CM2, double CCT1,
+                             double CCT2) {
   if (T <= CCT1) return CM1;
   if (T >= CCT2) return CM2;
   const double g = (1.0 / T - 1.0 / CCT1) / (1.0 / CCT2 - 1.0 / CCT1);
@@ -131,8 +132,8 @@ void xy2CCT_and_Tint(double* T, double* tint, double x, double y) {
   const double c = std::log10(T0), c2 = c * c, c3 = c2 * c, c4 = c3 * c, c5 = c4 * c, c6 = c5 * c;
   const double K = delta >= 0 ? -2375815.8 + 3895617.42 * c - 2652991.38 * c2 + 960532.935 * c3 -
                                     195000.61 * c4 + 21046.8274 * c5 - 943.53083 * c6
-                              : 2815177.1 - 4114369.58 * c + 2485269.54 * c2 - 793406.005 * c3 + 141015.38 * c4 -
-                                    13210.07 * c5 + 508.57956 * c6;
+                              : 2815177.1 - 4114369.58 * c + 2485269.54 * c2 - 793406.005 * c3 +
+                                    141015.38 * c4 - 13210.07 * c5 + 508.57956 * c6;
   const double temperature = T0 - K, tintValue = delta * 3000.0;
   if (!std::isfinite(temperature) || !std::isfinite(tintValue)) return;
   *T = temperature;
@@ -144,8 +145,9 @@ QVector<float> calcWBFromWBData(const wb_calibration_t& rec, int T, int tint, co
   double x, y;
   CCT_and_Tint2xy(T, tint, &x, &y);
   if (!(y > 0)) return {};
-  const glm::dmat3 M =
-      rec.CCT1 > 1500 && rec.CCT1 < 30000 ? CM1_and_CM2_to_IM(T, rec.CM1, rec.CM2, rec.CCT1, rec.CCT2) : rec.CM2;
+  const glm::dmat3 M = rec.CCT1 > 1500 && rec.CCT1 < 30000
+                           ? CM1_and_CM2_to_IM(T, rec.CM1, rec.CM2, rec.CCT1, rec.CCT2)
+                           : rec.CM2;
   const glm::dvec3 n = M * glm::dvec3(x / y, 1.0, (1.0 - x - y) / y);
   // A camera that does not respond to the white has no multipliers for it.
   if (!(n.x > 0) || !(n.y > 0) || !(n.z > 0) || !std::isfinite(n.x + n.y + n.z)) return {};
@@ -173,15 +175,16 @@ QVector<float> calcWBFromCCTandTint(int replace1, int replace2, CorvidData_wrapp
                                     const QVector<float>& analogBalance) {
   if (!file) return {};
   const corvid_data_t& d = file->imgdata;
-  return calcWBFromWBData(
-      readWBData(replace1, replace2, d.color, d.identity.maker_index, d.identity.normalized_model, analogBalance),
-      T, tint, QVector<float>());
+  return calcWBFromWBData(readWBData(replace1, replace2, d.color, d.identity.maker_index,
+                                     d.identity.normalized_model, analogBalance),
+                          T, tint, QVector<float>());
 }
 
 void KMO_RawProcessor::calcCCTandTint(int* temperature, int* tint) const {
   if (!temperature || !tint) return;
   *temperature = *tint = 0;
-  const bool rgb = std::strcmp(identity.color_desc, "RGB") == 0 || std::strcmp(identity.color_desc, "RGBG") == 0;
+  const bool rgb =
+      std::strcmp(identity.color_desc, "RGB") == 0 || std::strcmp(identity.color_desc, "RGBG") == 0;
   if (!(calibTemp2 >= 1) || identity.colors != 3 || !rgb) return;
   double R = procData.wb[0], G = procData.wb[1], B = procData.wb[2];
   if (wbCalibCCT.size() > 2 && wbCalibCCT[0] > 0.001f && wbCalibCCT[1] > 0.001f) {

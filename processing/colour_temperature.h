@@ -15,7 +15,8 @@ class KMO_RawProcessor;
 
 // The matrix for temperature T, interpolated in inverse temperature between
 // CM1 (at and below CCT1) and CM2 (at and above CCT2).
-glm::dmat3 CM1_and_CM2_to_IM(double T, const glm::dmat3& CM1, const glm::dmat3& CM2, double CCT1, double CCT2);
+glm::dmat3 CM1_and_CM2_to_IM(double T, const glm::dmat3& CM1, const glm::dmat3& CM2, double CCT1,
+                             double CCT2);
 
 // The Planckian locus (a cubic-spline approximation) for 1667..25000 K;
 // x = y = 0 outside that range.

@@ -28,8 +28,8 @@
 #include "processing/sliced_intersect_item.h"
 #include "processing/sliced_memory_manager.h"
 #include "processing/sub_image_data.h"
-#include "processing/wb_item.h"
 #include "processing/wb_calibration.h"
+#include "processing/wb_item.h"
 #include "processing/wb_presets_table.h"
 #include "rawlib/corvid.h"
 

@@ -52,8 +52,8 @@ void KMO_RawProcessor::calcAutoWB_sliced(float* out, const QRect& rect, int marg
   const float white = procData.whiteLevel;
   const quint32 filters = identity.filters;
   const int n = pieces.size();
-  const wb_accumulator_t total = kmo_sumOverSlices<wb_accumulator_t>(
-      n, canMultitask(n), [&](int i, wb_accumulator_t& partial) {
+  const wb_accumulator_t total =
+      kmo_sumOverSlices<wb_accumulator_t>(n, canMultitask(n), [&](int i, wb_accumulator_t& partial) {
         const sliced_intersect_item_t& piece = pieces.at(i);
         if (piece.index < 0 || piece.index >= tiles || piece.index >= slices.size()) return;
         const data_slice_t& slice = slices.at(piece.index);
@@ -61,8 +61,8 @@ void KMO_RawProcessor::calcAutoWB_sliced(float* out, const QRect& rect, int marg
         wb_accumulator_t result;
         const QRect r = pieceRect(piece);
         if (fujiWidth != 0)
-          calcAutoWB_slice_job_float4_fujir(&slice, white, r, result.v, descr.tileRects.at(piece.index), fujiWidth,
-                                            sizes.image_width, margin * 3 / 2);
+          calcAutoWB_slice_job_float4_fujir(&slice, white, r, result.v, descr.tileRects.at(piece.index),
+                                            fujiWidth, sizes.image_width, margin * 3 / 2);
         else if (slice.type == PIXEL_FLOAT1)
           calcAutoWB_slice_job_float1(filters, &slice, white, r, result.v);
         else if (slice.type == PIXEL_FLOAT4)
@@ -81,11 +81,11 @@ void KMO_RawProcessor::calcAutoWB(const xmp_whitebalance_t& xmp) {
     return;
   }
   const float W = static_cast<float>(descr.width), H = static_cast<float>(descr.height);
-  const QRect rect = fujiWidth == 0
-                         ? QRect(QPoint(static_cast<int>(0.1f * W), static_cast<int>(0.1f * H)),
-                                 QPoint(static_cast<int>(0.9f * W) - 1, static_cast<int>(0.9f * H) - 1))
-                         : QRect(QPoint(0, 0), QPoint(static_cast<int>(descr.width) - 1,
-                                                      static_cast<int>(descr.height) - 1));
+  const QRect rect =
+      fujiWidth == 0 ? QRect(QPoint(static_cast<int>(0.1f * W), static_cast<int>(0.1f * H)),
+                             QPoint(static_cast<int>(0.9f * W) - 1, static_cast<int>(0.9f * H) - 1))
+                     : QRect(QPoint(0, 0),
+                             QPoint(static_cast<int>(descr.width) - 1, static_cast<int>(descr.height) - 1));
   calcAutoWB_sliced(wb, rect, static_cast<int>(descr.viewWidth / 9.0));
 
   float m = std::min({wb[0], wb[1], wb[2]});
@@ -158,7 +158,8 @@ bool KMO_RawProcessor::setCustomWB(QPointF point, int radius) {
   const int left = std::max(0, static_cast<int>(x - static_cast<float>(r)));
   const int top = std::max(0, static_cast<int>(y - static_cast<float>(r)));
   const QRect square(QPoint(left, top), QPoint(left + 2 * r, top + 2 * r));
-  const sliced_intersect_item_t piece = descr.largest_intersect_spec(square, descr.tileRects, halfSizedFloat4Bitmap());
+  const sliced_intersect_item_t piece =
+      descr.largest_intersect_spec(square, descr.tileRects, halfSizedFloat4Bitmap());
   float acc[8] = {};
   if (piece.index < 0 || !calcAutoWB_sliced_point(acc, piece)) return false;
 

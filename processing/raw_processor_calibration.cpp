@@ -72,11 +72,12 @@ void KMO_RawProcessor::readWbcalcData(Corvid* raw) {
       }
   }
 
-  const bool rgb = std::strcmp(identity.color_desc, "RGB") == 0 || std::strcmp(identity.color_desc, "RGBG") == 0;
+  const bool rgb =
+      std::strcmp(identity.color_desc, "RGB") == 0 || std::strcmp(identity.color_desc, "RGBG") == 0;
   if (identity.colors == 3 && rgb) {
-    const wb_calibration_t rec =
-        readWBData(kmo_prefOption(prefs, "DNGMapZeroIlluminant1"), kmo_prefOption(prefs, "DNGMapZeroIlluminant2"),
-                   colorData, identity.maker_index, identity.normalized_model, wbCalibAuto);
+    const wb_calibration_t rec = readWBData(kmo_prefOption(prefs, "DNGMapZeroIlluminant1"),
+                                            kmo_prefOption(prefs, "DNGMapZeroIlluminant2"), colorData,
+                                            identity.maker_index, identity.normalized_model, wbCalibAuto);
     calibTemp1 = rec.CCT1;
     calibTemp2 = rec.CCT2;
     calibMatrix1 = rec.CM1;

@@ -153,7 +153,8 @@ std::array<float, 4> KMO_RawProcessor::openedOELevels(bool withExposure) const {
   const float divisor = c > 0 ? std::pow(2.0f, c) : 1.0f;
   float A[4] = {noOELimit, noOELimit, noOELimit, noOELimit};
   for (int i = 0; i < std::min(oeLimits.size(), 4); ++i) {
-    const quint16 index = static_cast<quint16>(static_cast<qint64>(static_cast<float>(oeLimits[i]) / divisor));
+    const quint16 index =
+        static_cast<quint16>(static_cast<qint64>(static_cast<float>(oeLimits[i]) / divisor));
     A[i] = static_cast<float>(codeOfValue[index] - 1) / 255.0f;
   }
   const quint32 filters = identity.filters;
@@ -200,8 +201,8 @@ int KMO_RawProcessor::calcMax() {
   if (!images[0].sliced.hasSlicedData()) return 1;
   level_histogram_t hist;
   const uint n = calcHistSliced(hist);
-  const int threshold =
-      static_cast<int>(std::trunc(kmo_prefFloat(prefs, "AutoExposureSensitivity") / 100.0f * static_cast<float>(n)));
+  const int threshold = static_cast<int>(
+      std::trunc(kmo_prefFloat(prefs, "AutoExposureSensitivity") / 100.0f * static_cast<float>(n)));
   return hist2white(hist, threshold);
 }
 

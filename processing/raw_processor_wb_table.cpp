@@ -13,26 +13,106 @@ namespace {
 
 // Display names of the light-source codes 0 to 100.
 const char* const Dropdown_LightSources[101] = {
-    "Unknown",        "Daylight",       "Fluorescent",    "Tungsten",       "Flash",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Fine Weather",
-    "Cloudy",         "Shade",          "FL-D",           "FL-N",           "FL-W",
-    "FL-WW",          "FL-L",           "Ill. A",         "Ill. B",         "Ill. C",
-    "D55",            "D65",            "D75",            "D50",            "Studio Tungsten",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "Reserved",       "Reserved",       "Reserved",       "Sunset",
-    "Underwater",     "Fluorescent High", "HT Mercury",   "LT Sodium",      "Tungsten 40W",
-    "Factory 1",      "Factory 2",      "Reserved",       "Reserved",       "Reserved",
-    "Reserved",       "HiCR FL-D",      "HiCR FL-N",      "HiCR FL-W",      "HiCR FL-WW",
-    "HiCR FL-L",      "As Shot",        "Camera Auto",    "Camera Custom",  "UniWB",
-    "Camera Auto1",   "Camera Auto2",   "Camera Auto3",   "Camera Auto4",   "Reserved",
-    "Camera Custom1", "Camera Custom2", "Camera Custom3", "Camera Custom4", "Camera Custom5",
-    "Camera Custom6", "PC Set1",        "PC Set2",        "PC Set3",        "PC Set4",
+    "Unknown",
+    "Daylight",
+    "Fluorescent",
+    "Tungsten",
+    "Flash",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Fine Weather",
+    "Cloudy",
+    "Shade",
+    "FL-D",
+    "FL-N",
+    "FL-W",
+    "FL-WW",
+    "FL-L",
+    "Ill. A",
+    "Ill. B",
+    "Ill. C",
+    "D55",
+    "D65",
+    "D75",
+    "D50",
+    "Studio Tungsten",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Sunset",
+    "Underwater",
+    "Fluorescent High",
+    "HT Mercury",
+    "LT Sodium",
+    "Tungsten 40W",
+    "Factory 1",
+    "Factory 2",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "Reserved",
+    "HiCR FL-D",
+    "HiCR FL-N",
+    "HiCR FL-W",
+    "HiCR FL-WW",
+    "HiCR FL-L",
+    "As Shot",
+    "Camera Auto",
+    "Camera Custom",
+    "UniWB",
+    "Camera Auto1",
+    "Camera Auto2",
+    "Camera Auto3",
+    "Camera Auto4",
+    "Reserved",
+    "Camera Custom1",
+    "Camera Custom2",
+    "Camera Custom3",
+    "Camera Custom4",
+    "Camera Custom5",
+    "Camera Custom6",
+    "PC Set1",
+    "PC Set2",
+    "PC Set3",
+    "PC Set4",
     "PC Set5",
 };
 
@@ -61,7 +141,8 @@ bool rowPresent(const int* row) {
 
 QVector<float> rowMultipliers(const int* row) {
   const float g = static_cast<float>(row[1]);
-  return {static_cast<float>(row[0]) / g, 1.0f, static_cast<float>(row[2]) / g, static_cast<float>(row[3]) / g};
+  return {static_cast<float>(row[0]) / g, 1.0f, static_cast<float>(row[2]) / g,
+          static_cast<float>(row[3]) / g};
 }
 
 // Multiplies component by component over the shorter of the two.
@@ -221,7 +302,8 @@ void KMO_RawProcessor::setWBtableBuiltIn(bool skipFixed) {
   }
 }
 
-void KMO_RawProcessor::setWBtable(int forced, int nextCamera, bool keepCustom, const xmp_whitebalance_t& xmp) {
+void KMO_RawProcessor::setWBtable(int forced, int nextCamera, bool keepCustom,
+                                  const xmp_whitebalance_t& xmp) {
   const int prevCode = wbIndex >= 0 && wbIndex < wbTable.size() ? wbTable[wbIndex].code : -1;
   while (wbTable.size() < 5) wbTable.append(wb_item_t());
   wbTable.resize(5);
@@ -245,7 +327,9 @@ void KMO_RawProcessor::setWBtable(int forced, int nextCamera, bool keepCustom, c
                               ? n >= 3 && n >= identity.colors
                               : n >= 3 && identity.colors == 3 &&
                                     QString::fromLatin1(identity.color_desc).startsWith(QLatin1String("RGB"));
-  const auto otherCameraRule = [&] { return nextCamera >= 0 && nextCamera <= 3 ? nextCamera : findCameraAutoWBMode(); };
+  const auto otherCameraRule = [&] {
+    return nextCamera >= 0 && nextCamera <= 3 ? nextCamera : findCameraAutoWBMode();
+  };
 
   if (xmpApplies) {
     float best = 0;

@@ -1,10 +1,10 @@
 #include "processing/wb_calibration.h"
 
+#include <strings.h>
 #include <QDebug>
 #include <QtGlobal>
 #include <algorithm>
 #include <cstring>
-#include <strings.h>
 
 namespace {
 
@@ -38,8 +38,8 @@ constexpr light_source_t LightSources[20] = {
     {24, "ISO studio tungsten", 3200},
 };
 // Record of code - 1 (codes 5 to 8 have none: -1).
-constexpr int LightSourceIndex[24] = {0,  1,  2,  3,  -1, -1, -1, -1, 4,  5,  6,  7,
-                                      8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
+constexpr int LightSourceIndex[24] = {0, 1, 2,  3,  -1, -1, -1, -1, 4,  5,  6,  7,
+                                      8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19};
 constexpr quint32 codesWithTemperature = 0xFFFF0F;  // bit code - 1
 
 // Rows 0..2 of a row-major matrix with `columns` values per row.
@@ -91,7 +91,8 @@ int lightSourceTemperature(int code) {
   return LightSources[LightSourceIndex[k]].temperature;
 }
 
-const cm1data_item_t* findCm1data(const wb_calibration_tables_t& tables, unsigned int maker, const char* model) {
+const cm1data_item_t* findCm1data(const wb_calibration_tables_t& tables, unsigned int maker,
+                                  const char* model) {
   if (!model) return nullptr;
   for (int i = 0; i < tables.cm1dataCount; ++i) {
     const cm1data_item_t& row = tables.cm1data[i];
@@ -150,7 +151,8 @@ wb_calibration_t readWBData(int replace1, int replace2, const corvid_colordata_t
   if (applied || unit->code < 0 || unit->code > 254) return rec;
   const int* row = colour.wb_presets[unit->code];
   if (row[0] > 0 && row[1] > 0) {
-    const float R = static_cast<float>(row[0]), G = static_cast<float>(row[1]), B = static_cast<float>(row[2]);
+    const float R = static_cast<float>(row[0]), G = static_cast<float>(row[1]),
+                B = static_cast<float>(row[2]);
     float d[3] = {unit->reference[0] / std::max(0.01f, R / G), unit->reference[1] / std::max(0.01f, 1.0f),
                   unit->reference[2] / std::max(0.01f, B / G)};
     for (int k = 0; k < std::min(3, ab.size()); ++k) d[k] *= ab[k];

@@ -22,7 +22,7 @@ struct wb_calibration_t {
 // in the first nine values; count 12: 4 x 3 matrices of a four-colour camera.
 struct cm1data_item_t {
   quint32 makerIndex;
-  const char* model;  // normalised model, compared whole without regard to case
+  const char* model;                // normalised model, compared whole without regard to case
   qint32 illuminant1, illuminant2;  // EXIF light-source codes
   qint32 count;
   double matrix1[12];
@@ -52,7 +52,8 @@ wb_calibration_tables_t builtInWbCalibrationTables();
 // to 24 have one, every other code gives 0.
 int lightSourceTemperature(int code);
 
-const cm1data_item_t* findCm1data(const wb_calibration_tables_t& tables, unsigned int maker, const char* model);
+const cm1data_item_t* findCm1data(const wb_calibration_tables_t& tables, unsigned int maker,
+                                  const char* model);
 const calibration_item_t* findCalibrationData(const wb_calibration_tables_t& tables, unsigned int maker,
                                               const char* model);
 

@@ -61,8 +61,9 @@ struct DecodedFile {
     const int S = p->sliceMemory.sliceSize;
     s.descr = sliced_descr_t(0, false, S, W, H, 1.0f);
     const int n = s.descr.tileCount();
-    ready = s.planes[PLANE_FLOAT].allocate_std(p->sliceMemory, S, n, mosaic ? PIXEL_FLOAT1 : PIXEL_FLOAT4) == 0 &&
-            s.planes[PLANE_CODES].allocate_std(p->sliceMemory, mosaic ? S / 2 : S, n, PIXEL_BYTE4) == 0;
+    ready =
+        s.planes[PLANE_FLOAT].allocate_std(p->sliceMemory, S, n, mosaic ? PIXEL_FLOAT1 : PIXEL_FLOAT4) == 0 &&
+        s.planes[PLANE_CODES].allocate_std(p->sliceMemory, mosaic ? S / 2 : S, n, PIXEL_BYTE4) == 0;
     p->images[0].flags = SUBIMAGE_DECODED;
     p->procData.whiteLevel = 16383 - 512;
   }
@@ -150,14 +151,15 @@ int main(int argc, char** argv) {
                 {"avx2", kmo_row_pair_variant::avx2}};
   // Threads: 1 and all (0).
   for (const auto& b : bodies)
-    benchmark::RegisterBenchmark((std::string("bayer2slices/") + b.name + "/threads").c_str(), BM_Bayer2Slices,
-                                 b.variant)
+    benchmark::RegisterBenchmark((std::string("bayer2slices/") + b.name + "/threads").c_str(),
+                                 BM_Bayer2Slices, b.variant)
         ->Arg(1)
         ->Arg(0)
         ->UseRealTime();
   for (bool avx2 : {false, true})
-    benchmark::RegisterBenchmark((std::string("linear2slices/") + (avx2 ? "avx2" : "plain") + "/threads").c_str(),
-                                 BM_Linear2Slices, avx2)
+    benchmark::RegisterBenchmark(
+        (std::string("linear2slices/") + (avx2 ? "avx2" : "plain") + "/threads").c_str(), BM_Linear2Slices,
+        avx2)
         ->Arg(1)
         ->Arg(0)
         ->UseRealTime();

@@ -4,7 +4,7 @@
 #include <QtGlobal>
 
 struct oedata_item_t {
-  quint32 isoLow;     // ISO range of the row, inclusive
+  quint32 isoLow;  // ISO range of the row, inclusive
   quint32 isoHigh;
   quint32 limits[4];  // clipping value of each channel, in data values
 };

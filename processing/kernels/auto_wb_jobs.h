@@ -14,8 +14,8 @@ void calcAutoWB_slice_job_float4(const data_slice_t* slice, float white, const Q
 // Four-float slice of the rotated layout: 8 x 8 blocks inside the diamond of
 // a sensor D wide in a layout Wi wide, shrunk by `margin`; negative values
 // also discard their block. `outer` is the slice's rectangle in the layout.
-void calcAutoWB_slice_job_float4_fujir(const data_slice_t* slice, float white, const QRect& piece, float* result,
-                                       const QRect& outer, int D, int Wi, int margin);
+void calcAutoWB_slice_job_float4_fujir(const data_slice_t* slice, float white, const QRect& piece,
+                                       float* result, const QRect& outer, int D, int Wi, int margin);
 // Mosaic slice (one float per raw pixel), 16 x 16 blocks read as row pairs
 // in groups of four columns.
 void calcAutoWB_slice_job_float1(quint32 filters, const data_slice_t* slice, float white, const QRect& piece,

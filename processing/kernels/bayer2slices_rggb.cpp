@@ -39,7 +39,8 @@ void convertBlocks(const raw_source_t& src, const slice_job_t& job, Sample&& sam
 void bayer2slices_RGGB(const raw_source_t& src, const slice_job_t& job) {
   const int x0 = job.outer.left();
   if (src.mono16)
-    convertBlocks(src, job, [&](int row, int x, float b) { return kmo_sample16(*src.at(src.mono16, row, x0 + x), b); });
+    convertBlocks(src, job,
+                  [&](int row, int x, float b) { return kmo_sample16(*src.at(src.mono16, row, x0 + x), b); });
   else if (src.monoFloat)
     convertBlocks(src, job, [&](int row, int x, float b) {
       return kmo_sampleFloat(*src.at(src.monoFloat, row, x0 + x), job.scale, b);

@@ -101,8 +101,8 @@ inline kmo_linear_source kmo_linearSource(const raw_source_t& src) {
 
 // Scalar conversion of pixels [from, w) of one linear row into four floats
 // and four code indices per pixel.
-inline void kmo_linearRowScalar(const raw_source_t& src, kmo_linear_source kind, int imageRow, int x0, int from,
-                                int w, const float* black, float scale, float* out, int* idx) {
+inline void kmo_linearRowScalar(const raw_source_t& src, kmo_linear_source kind, int imageRow, int x0,
+                                int from, int w, const float* black, float scale, float* out, int* idx) {
   for (int x = from; x < w; ++x) {
     float v[4];
     switch (kind) {

@@ -41,7 +41,8 @@ void l2slice(const raw_source_t& src, const slice_job_t& job) {
           break;
         }
         case kmo_linear_source::ushort4: {
-          const __m128i s = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(*src.at(src.ushort4, row, x0 + x)));
+          const __m128i s =
+              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(*src.at(src.ushort4, row, x0 + x)));
           v = k.from16(_mm_unpacklo_epi16(s, _mm_setzero_si128()));
           break;
         }

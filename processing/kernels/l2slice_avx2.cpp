@@ -49,8 +49,9 @@ void l2slice_avx(const raw_source_t& src, const slice_job_t& job) {
           break;
         default: {
           const quint16* s = *src.at(src.ushort3, row, x0 + x);
-          v = k.from16(_mm_setr_epi16(static_cast<short>(s[0]), static_cast<short>(s[1]), static_cast<short>(s[2]), 0,
-                                      static_cast<short>(s[3]), static_cast<short>(s[4]), static_cast<short>(s[5]), 0));
+          v = k.from16(_mm_setr_epi16(static_cast<short>(s[0]), static_cast<short>(s[1]),
+                                      static_cast<short>(s[2]), 0, static_cast<short>(s[3]),
+                                      static_cast<short>(s[4]), static_cast<short>(s[5]), 0));
           break;
         }
       }

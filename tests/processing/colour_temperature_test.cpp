@@ -129,7 +129,8 @@ TEST(ColourTemperature, MultipliersNeedACalibrationInRange) {
   EXPECT_FLOAT_EQ(*std::min_element(m.begin(), m.end()), 1.0f);
   // Without illuminant 1 the daylight matrix serves every temperature.
   rec.CM1 = tungstenMatrix;
-  EXPECT_EQ(calcWBFromWBData(rec, 3000, 0, {}), calcWBFromWBData(wb_calibration_t{0, 6508, glm::dmat3(1.0), daylightMatrix}, 3000, 0, {}));
+  EXPECT_EQ(calcWBFromWBData(rec, 3000, 0, {}),
+            calcWBFromWBData(wb_calibration_t{0, 6508, glm::dmat3(1.0), daylightMatrix}, 3000, 0, {}));
   // A white balance the camera applied is divided out and renormalised.
   const QVector<float> applied = calcWBFromWBData(rec, 5000, 0, {2.0f, 1.0f, 1.0f});
   ASSERT_EQ(applied.size(), 3);

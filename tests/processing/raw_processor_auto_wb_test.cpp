@@ -34,9 +34,7 @@ class AutoWbTest : public testing::Test {
     std::memcpy(p->colorData.camera_multipliers, shot, sizeof shot);
     std::memcpy(p->colorData.pre_multipliers, day, sizeof day);
   }
-  void TearDown() override {
-    p->images[0].sliced.planes[PLANE_FLOAT].slices.clear();
-  }
+  void TearDown() override { p->images[0].sliced.planes[PLANE_FLOAT].slices.clear(); }
   // Image 0 as W x H data in own slices: four floats per pixel (linear or
   // half-size Bayer) or one float per mosaic pixel.
   void image(quint32 filters, int colours, int W, int H, KMO_PixelType type, float aspect = 1.0f) {
@@ -64,7 +62,8 @@ class AutoWbTest : public testing::Test {
           if (mosaic)
             slice.floats()[y * tile + x] = f(o.left() + x, o.top() + y, colourAt(p->identity.filters, y, x));
           else
-            for (int k = 0; k < 4; ++k) slice.floats()[4 * (y * tile + x) + k] = f(o.left() + x, o.top() + y, k);
+            for (int k = 0; k < 4; ++k)
+              slice.floats()[4 * (y * tile + x) + k] = f(o.left() + x, o.top() + y, k);
         }
     }
   }
@@ -133,7 +132,8 @@ TEST_F(AutoWbTest, TheRotatedLayoutReadsOnlyInsideItsDiamond) {
     for (int x = 0; x < tile; ++x) {
       const int first = std::abs(y - (D - 1));
       const int last = y < Wi - D + 1 ? D - 1 + y : 2 * Wi - (D - 1) - y;
-      for (int k = 0; k < 4; ++k) s.floats()[4 * (y * tile + x) + k] = (x >= first && x <= last) ? 10.0f : 1e9f;
+      for (int k = 0; k < 4; ++k)
+        s.floats()[4 * (y * tile + x) + k] = (x >= first && x <= last) ? 10.0f : 1e9f;
     }
   const QRect all(0, 0, tile, tile);
   float r[8] = {}, r2[8] = {};

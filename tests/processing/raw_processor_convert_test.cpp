@@ -178,14 +178,16 @@ class ConvertTest : public testing::Test {
         for (int y = 0; y < h; y += 2) {
           const int pr = y < h - 1 ? y + 1 : y - 1;
           for (int x = 0; x < w; ++x) {
-            F[y * fs + x] = mosaicValue(from16, o.top() + y, o.left() + x, black[colourAt(filters, y, x)], scale);
-            F[pr * fs + x] = mosaicValue(from16, o.top() + pr, o.left() + x, black[colourAt(filters, 1, x)], scale);
+            F[y * fs + x] =
+                mosaicValue(from16, o.top() + y, o.left() + x, black[colourAt(filters, y, x)], scale);
+            F[pr * fs + x] =
+                mosaicValue(from16, o.top() + pr, o.left() + x, black[colourAt(filters, 1, x)], scale);
           }
           for (int x = 0; x < w; x += 2) {
             const int q = x < w - 1 ? x + 1 : x - 1;
             uchar* px = e.codes.data() + 4 * ((y / 2) * cs + x / 2);
-            for (const auto& site : {std::make_pair(y, x), std::make_pair(y, q), std::make_pair(pr, x),
-                                     std::make_pair(pr, q)}) {
+            for (const auto& site :
+                 {std::make_pair(y, x), std::make_pair(y, q), std::make_pair(pr, x), std::make_pair(pr, q)}) {
               const float v = F[site.first * fs + site.second];
               px[colourAt(filters, site.first, site.second)] = table[static_cast<int>(v)];
             }
@@ -235,12 +237,14 @@ class ConvertTest : public testing::Test {
           for (int k = 0; k < 4; ++k) {
             const int c = o.left() + x;
             if (isFloat) {
-              const float s = k < channels ? rowF(channels == 4 ? float4 : float3, o.top() + y, channels)[c * channels + k]
+              const float s = k < channels ? rowF(channels == 4 ? float4 : float3, o.top() + y,
+                                                  channels)[c * channels + k]
                                            : 0.0f;
               px[k] = refFloat(s, scale, black[k]);
             } else {
-              const quint16 s =
-                  k < channels ? row16(channels == 4 ? ushort4 : ushort3, o.top() + y, channels)[c * channels + k] : 0;
+              const quint16 s = k < channels ? row16(channels == 4 ? ushort4 : ushort3, o.top() + y,
+                                                     channels)[c * channels + k]
+                                             : 0;
               px[k] = ref16(s, black[k]);
             }
             code[k] = table[static_cast<int>(px[k])];
@@ -434,7 +438,8 @@ TEST(ConvertFeatures, TheSse41BodyNeverRunsWithoutSse41) {
   EXPECT_EQ(kmo_rowPairVariant(), kmo_row_pair_variant::plain);
   FeatureMask::host();
   kmo_setAVX2Switch(0);
-  EXPECT_EQ(kmo_rowPairVariant(), _features.HW_SSE41 ? kmo_row_pair_variant::sse41 : kmo_row_pair_variant::plain);
+  EXPECT_EQ(kmo_rowPairVariant(),
+            _features.HW_SSE41 ? kmo_row_pair_variant::sse41 : kmo_row_pair_variant::plain);
   kmo_setAVX2Switch(1);
 }
 

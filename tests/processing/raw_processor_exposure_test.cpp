@@ -158,8 +158,8 @@ TEST_F(ExposureLevelsTest, ExposingToTheRightStopsAtTheIsoLimit) {
   const struct {
     int iso;
     float shift, limited;
-  } cases[] = {{800, 2.5f, 2.5f}, {3200, 2.5f, 1.0f}, {6400, 2.5f, 0.0f}, {0, 2.5f, 2.5f}, {65535, 2.5f, 2.5f},
-               {800, -1.0f, -1.0f}};
+  } cases[] = {{800, 2.5f, 2.5f}, {3200, 2.5f, 1.0f},  {6400, 2.5f, 0.0f},
+               {0, 2.5f, 2.5f},   {65535, 2.5f, 2.5f}, {800, -1.0f, -1.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.iso);
     p->isoSpeed = c.iso;

@@ -132,7 +132,7 @@ TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
     float dataMax;
     unsigned dng;
     float expected;
-  } cases[] = {{0.8f * D, 0, 0.8f * D}, {0.7f * D, 0, D},      {0.5f * D, 0, D},
+  } cases[] = {{0.8f * D, 0, 0.8f * D}, {0.7f * D, 0, D},        {0.5f * D, 0, D},
                {0.8f * D, 1, D},        {1.2f * D, 1, 1.2f * D}, {70000.0f, 0, 65535.0f}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.dataMax);

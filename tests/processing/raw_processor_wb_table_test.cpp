@@ -60,10 +60,24 @@ TEST(WbNames, DisplayNamesOfCodes) {
   const struct {
     int code;
     const char* name;
-  } cases[] = {{5500, "5500K"}, {256, "256K"},     {255, "Unknown"},   {84, "UniWB"},  {0, "Unknown"},
-               {1, "Daylight"}, {24, "Studio Tungsten"}, {100, "PC Set5"}, {101, "Unknown"}, {-3, "Unknown"},
-               {251, "UniWB"},  {252, "As Shot"},  {253, "Auto"},      {254, "Custom"}, {90, "Camera Custom1"},
-               {82, "Camera Auto"}, {66, "Fluorescent High"}, {89, "Reserved"}};
+  } cases[] = {{5500, "5500K"},
+               {256, "256K"},
+               {255, "Unknown"},
+               {84, "UniWB"},
+               {0, "Unknown"},
+               {1, "Daylight"},
+               {24, "Studio Tungsten"},
+               {100, "PC Set5"},
+               {101, "Unknown"},
+               {-3, "Unknown"},
+               {251, "UniWB"},
+               {252, "As Shot"},
+               {253, "Auto"},
+               {254, "Custom"},
+               {90, "Camera Custom1"},
+               {82, "Camera Auto"},
+               {66, "Fluorescent High"},
+               {89, "Reserved"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(KMO_RawProcessor::index2wbname(c.code), QString::fromLatin1(c.name));
@@ -195,9 +209,7 @@ TEST_F(WbTableTest, TheSameCameraKeepsTheEntryOfTheSameCode) {
   EXPECT_EQ(p->wbIndex, 6);
   EXPECT_EQ(p->wbTable[p->wbIndex].code, 10);
   // Forced choices: 1..4 by position, 5 the camera's auto entry or As Shot.
-  const struct {
-    int forced, index;
-  } forced[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 0}};
+  const struct { int forced, index; } forced[] = {{1, 0}, {2, 1}, {3, 2}, {4, 3}, {5, 0}};
   for (const auto& f : forced) {
     SCOPED_TRACE(f.forced);
     open(f.forced, 2);
@@ -237,8 +249,8 @@ TEST_F(WbTableTest, SelectingAnEntryFallsBackToAUsableOne) {
     int index;
     bool wrap;
     int chosen;
-  } cases[] = {{2, false, 2}, {-5, false, 0}, {last + 3, true, 0}, {last + 3, false, last}, {3, false, 4},
-               {3, true, 4}};
+  } cases[] = {{2, false, 2},           {-5, false, 0}, {last + 3, true, 0},
+               {last + 3, false, last}, {3, false, 4},  {3, true, 4}};
   p->setCustomWB(QVector<float>{1.5f, 1.0f, 2.5f});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);

@@ -13,7 +13,8 @@ namespace {
 // Points the searched calibration tables at the given ones for one test.
 class ScopedCalibrationTables {
  public:
-  ScopedCalibrationTables(const cm1data_item_t* cm1, int cm1Count, const calibration_item_t* cal, int calCount)
+  ScopedCalibrationTables(const cm1data_item_t* cm1, int cm1Count, const calibration_item_t* cal,
+                          int calCount)
       : saved_(wbCalibrationTables()) {
     wbCalibrationTables() = {cm1, cm1Count, cal, calCount};
   }
@@ -24,8 +25,13 @@ class ScopedCalibrationTables {
 };
 
 const cm1data_item_t testCm1[] = {
-    {43, "D800", 17, 21, 9, {1, 0, 0, 0, 2, 0, 0, 0, 3}, {0.7866, -0.2108, -0.0555, -0.4869, 1.2483, 0.2681,
-                                                          -0.1176, 0.2069, 0.7501}},
+    {43,
+     "D800",
+     17,
+     21,
+     9,
+     {1, 0, 0, 0, 2, 0, 0, 0, 3},
+     {0.7866, -0.2108, -0.0555, -0.4869, 1.2483, 0.2681, -0.1176, 0.2069, 0.7501}},
     {8, "PowerShot 600", 17, 21, 12, {}, {}},
 };
 const calibration_item_t testCalibration[] = {
@@ -82,9 +88,8 @@ TEST_F(WbCalibrationTest, ModelPrefixesMatchTheLongestNameListedFirst) {
     unsigned maker;
     const char* model;
     const char* found;
-  } cases[] = {{8, "EOS M50", "EOS M50"},         {8, "eos m5", "EOS M5"},
-               {8, "EOS M6 Mark II", "EOS M6 Mark II"}, {8, "EOS M6", "EOS M6"},
-               {8, "EOS M3", "EOS M3"},           {9, "EOS M50", nullptr},
+  } cases[] = {{8, "EOS M50", "EOS M50"}, {8, "eos m5", "EOS M5"}, {8, "EOS M6 Mark II", "EOS M6 Mark II"},
+               {8, "EOS M6", "EOS M6"},   {8, "EOS M3", "EOS M3"}, {9, "EOS M50", nullptr},
                {8, "EOS R", nullptr}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.model);
@@ -223,8 +228,11 @@ TEST_F(CalibrationDataTest, AnalogBalanceCountsWhenItDiffersMeaningfullyFromOne)
   const struct {
     float r, g, b;
     bool significant;
-  } cases[] = {{1.02f, 1.0f, 1.03f, false}, {0.5f, 1.0f, 1.0f, true}, {150.0f, 1.0f, 1.0f, false},
-               {1.0f, 1.0f, 1.06f, true},   {0.04f, 1.0f, 1.0f, false}};
+  } cases[] = {{1.02f, 1.0f, 1.03f, false},
+               {0.5f, 1.0f, 1.0f, true},
+               {150.0f, 1.0f, 1.0f, false},
+               {1.0f, 1.0f, 1.06f, true},
+               {0.04f, 1.0f, 1.0f, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.r);
     analog(c.r, c.g, c.b);

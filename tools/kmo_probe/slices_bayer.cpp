@@ -64,7 +64,8 @@ QImage stitchHalf(const KMO_RawProcessor& p, QSize size) {
     const QRect inner = d.halfInnerRects[i], at = d.halfInnerImageRects[i] & image.rect();
     for (int r = 0; r < at.height(); ++r)
       std::memcpy(image.scanLine(at.top() + r) + 4 * at.left(),
-                  slices[i].row<const uchar>(inner.top() + r) + 4 * inner.left(), 4 * static_cast<size_t>(at.width()));
+                  slices[i].row<const uchar>(inner.top() + r) + 4 * inner.left(),
+                  4 * static_cast<size_t>(at.width()));
   }
   return image;
 }
@@ -74,7 +75,8 @@ void measureGreys(BayerChartRun& run, QSize size) {
     for (int c = 0; c < columns; ++c) {
       const QRect mosaic = patchRect(size, c, r);
       GreyPatch g;
-      g.area = QRect(mosaic.left() / 2, mosaic.top() / 2, mosaic.width() / 2, mosaic.height() / 2).adjusted(4, 4, -4, -4);
+      g.area = QRect(mosaic.left() / 2, mosaic.top() / 2, mosaic.width() / 2, mosaic.height() / 2)
+                   .adjusted(4, 4, -4, -4);
       double sum[3] = {};
       for (int y = g.area.top(); y <= g.area.bottom(); ++y) {
         const uchar* line = run.image.constScanLine(y);
@@ -98,7 +100,8 @@ quint16 bayerChartSample(QSize size, int x, int y) {
   sceneColour(size, x, y, rgb);
   const int colour = static_cast<int>((rggb >> ((((y * 2) & 14) | (x & 1)) * 2)) & 3);
   const int k = colour == 3 ? 1 : colour;
-  const float v = static_cast<float>(chartBlack) + rgb[k] * cast[k] * static_cast<float>(chartWhite - chartBlack);
+  const float v =
+      static_cast<float>(chartBlack) + rgb[k] * cast[k] * static_cast<float>(chartWhite - chartBlack);
   return static_cast<quint16>(std::min(v, static_cast<float>(chartWhite)));
 }
 
@@ -179,7 +182,8 @@ int runBayerSlices(const Args& args) {
     }
   }
   if (!ok || !haveSize) {
-    fprintf(stderr, "usage: kmo_probe slices --bayer WxH (64 to 65535 each) [--curve 0..%d] [--out OUT.png]\n",
+    fprintf(stderr,
+            "usage: kmo_probe slices --bayer WxH (64 to 65535 each) [--curve 0..%d] [--out OUT.png]\n",
             tonecurve_count - 1);
     return 2;
   }

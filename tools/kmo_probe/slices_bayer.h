@@ -19,9 +19,9 @@ struct BayerChartArgs {
 };
 
 struct GreyPatch {
-  QRect area;            // in the rendered (half-size) image
-  double mean[3] = {};   // channel means there
-  double spread = 0;     // (largest - smallest) / largest
+  QRect area;           // in the rendered (half-size) image
+  double mean[3] = {};  // channel means there
+  double spread = 0;    // (largest - smallest) / largest
 };
 
 struct BayerChartRun {
