@@ -2,6 +2,7 @@
 // folded from the file's pattern and common black, the scale of small-range
 // float DNG data, and the range the display treats as full scale.
 #include <algorithm>
+#include <cmath>
 
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
@@ -38,14 +39,13 @@ void KMO_RawProcessor::adjustBL(Corvid* raw) {
     cb[patternRows] = cb[patternColumns] = 0;
   } else if (rows && cols) {
     unsigned sum[4] = {}, count[4] = {};
-    for (unsigned i = 0; i < rows; ++i)
-      for (unsigned j = 0; j < cols; ++j) {
-        const unsigned at = i * cols + j;
-        if (at >= patternCapacity) continue;
-        const int k = raw ? raw->fcol(static_cast<int>(i), static_cast<int>(j)) & 3 : 0;
-        sum[k] += cb[patternStart + at];
-        ++count[k];
-      }
+    // A pattern larger than the array holds is read as far as it goes.
+    const quint64 entries = std::min<quint64>(static_cast<quint64>(rows) * cols, patternCapacity);
+    for (unsigned at = 0; at < entries; ++at) {
+      const int k = raw ? raw->fcol(static_cast<int>(at / cols), static_cast<int>(at % cols)) & 3 : 0;
+      sum[k] += cb[patternStart + at];
+      ++count[k];
+    }
     for (int k = 0; k < 4; ++k)
       if (count[k]) cb[k] += sum[k] / count[k];
     cb[patternRows] = cb[patternColumns] = 0;
@@ -81,15 +81,16 @@ bool KMO_RawProcessor::tryAdjustBlack(Corvid* raw, float black[4], float& scale)
   if (rows > 0.9f && cols > 0.9f) {
     float sum[4] = {};
     int count[4] = {};
-    const int columns = static_cast<int>(cols);
-    for (int i = 0; i < rows; ++i)
-      for (int j = 0; j < cols; ++j) {
-        const int at = i * columns + j;
-        if (at >= patternCapacity) continue;
-        const int k = raw->fcol(i, j) & 3;
-        sum[k] += fb[patternStart + at];
-        ++count[k];
-      }
+    // Rows and columns are counted while below the stored values; a
+    // pattern larger than the array holds is read as far as it goes.
+    const double rowCount = std::ceil(std::min(static_cast<double>(rows), 1e9));
+    const int columns = static_cast<int>(std::ceil(std::min(static_cast<double>(cols), 1e9)));
+    const int entries = static_cast<int>(std::min(rowCount * columns, static_cast<double>(patternCapacity)));
+    for (int at = 0; at < entries; ++at) {
+      const int k = raw->fcol(at / columns, at % columns) & 3;
+      sum[k] += fb[patternStart + at];
+      ++count[k];
+    }
     for (int k = 0; k < 4; ++k)
       if (count[k]) black[k] += sum[k] / static_cast<float>(count[k]) * scale;
   }

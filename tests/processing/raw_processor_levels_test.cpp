@@ -67,6 +67,29 @@ TEST_F(LevelsTest, OtherBlackPatternShapes) {
   EXPECT_EQ(cb()[4], 0u);
 }
 
+TEST_F(LevelsTest, APatternLargerThanItsArrayIsReadAsFarAsItGoes) {
+  // Dimensions from a hostile file: the loops stop at the array's end.
+  for (int i = 6; i < 4104; ++i) cb()[i] = 8;
+  cb()[4] = cb()[5] = 100000;
+  p->adjustBL(raw.get());
+  // The entries held are all of the first row: red and green sites.
+  EXPECT_EQ(cb()[0], 8u);
+  EXPECT_EQ(cb()[1], 8u);
+  EXPECT_EQ(cb()[2], 0u);
+  EXPECT_EQ(cb()[4], 0u);
+
+  float sample = 0, black[4], scale;
+  raw->imgdata.raw.float_image = &sample;
+  p->identity.dng_version = 0x01040000;
+  p->colorData.maximum = 1;
+  float* fb = p->colorData.dng_levels.black_pattern_real;
+  for (int i = 6; i < 4104; ++i) fb[i] = 0.5f;
+  fb[4] = fb[5] = 3e9f;
+  ASSERT_TRUE(p->tryAdjustBlack(raw.get(), black, scale));
+  EXPECT_FLOAT_EQ(black[0], 0.5f * 16383.0f);
+  raw->imgdata.raw.float_image = nullptr;
+}
+
 TEST_F(LevelsTest, ForcedMonochromeAveragesTheChannels) {
   const unsigned start[] = {100, 200, 300, 400};
   std::memcpy(cb(), start, sizeof start);
