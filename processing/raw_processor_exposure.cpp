@@ -15,6 +15,13 @@ namespace {
 constexpr float noOELimit = 100000.0f;
 constexpr float noUEMark = -1.0f;
 
+// A level truncated to an integer; out-of-range and not-a-number values
+// give the nearest end of 0..65535 instead of an undefined conversion.
+int truncLevel(float v) {
+  if (!(v > 0.0f)) return 0;
+  return v >= 65535.0f ? 65535 : static_cast<int>(v);
+}
+
 }  // namespace
 
 int hist2white(const level_histogram_t& hist, int threshold) {
@@ -50,7 +57,7 @@ void KMO_RawProcessor::calcOELevels(bool keepMax, const oedata_item_t* item, qui
   std::fill(lim, lim + 4, 65535);
   std::fill(strong, strong + 4, 65535);
   const float dataMax = procData.whiteLevel;
-  const int L = static_cast<int>(std::clamp(std::trunc(dataMax) + 1.0f, 1.0f, 65535.0f));
+  const int L = std::clamp(truncLevel(dataMax) + 1, 1, 65535);
   const QVector<hist_t<4>>& bins = images[0].histogram.bins;
   const auto count = [&](int channel, int bin) -> qint64 {
     return bin >= 0 && bin < bins.size() ? bins[bin].c[channel] : 0;
@@ -92,7 +99,7 @@ void KMO_RawProcessor::calcOELevels(bool keepMax, const oedata_item_t* item, qui
   int d = 65535;
   for (int i = 0; i < colours; ++i) d = std::min(d, strong[i]);
   if (static_cast<double>(dataMax) / 1.41 > d) {
-    std::fill(lim, lim + 4, static_cast<int>(dataMax));
+    std::fill(lim, lim + 4, truncLevel(dataMax));
   } else if (dataMax > static_cast<float>(d) && !keepMax) {
     procData.whiteLevel = static_cast<float>(d);
   }
