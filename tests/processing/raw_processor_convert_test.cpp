@@ -76,6 +76,7 @@ struct Expected {
 class ConvertTest : public testing::Test {
  protected:
   void SetUp() override {
+    kmo_detect_cpu();
     parallelBefore = KMO_RawProcessor::maxParallelJobs();
     p = std::make_unique<KMO_RawProcessor>(&prefs);
     raw = std::make_unique<TestDecoder>();
