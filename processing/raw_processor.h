@@ -8,20 +8,27 @@
 #include <QByteArray>
 #include <QMap>
 #include <QMutex>
+#include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QVector>
 #include <QtGlobal>
+#include <array>
 #include <glm/mat3x3.hpp>
 
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_meta_data.h"
 #include "decode/unaligned_data.h"
 #include "processing/base/lab2rgb_data.h"
+#include "processing/base/oedata_item.h"
+#include "processing/base/xmp_whitebalance.h"
 #include "processing/histogram.h"
 #include "processing/kmo_processing_data.h"
+#include "processing/sliced_intersect_item.h"
 #include "processing/sliced_memory_manager.h"
 #include "processing/sub_image_data.h"
+#include "processing/wb_calibration.h"
 #include "processing/wb_item.h"
 #include "processing/wb_presets_table.h"
 #include "rawlib/corvid.h"
@@ -134,6 +141,68 @@ class KMO_RawProcessor {
   static void parseColorspaceOverride(const QString& text, QMap<QString, qint32>& overrides);
   // The override key of a maker index and model.
   static QString colorspaceOverrideKey(const QString& maker, const QString& model);
+
+  // ---- Levels, exposure and white balance of the raw data ----
+  // A baseline exposure at or below this value means "none".
+  static constexpr float BLE_notset = -901.0f;
+
+  // Black and white levels (raw_processor_levels.cpp).
+  void adjustBL(Corvid* raw);
+  bool tryAdjustBlack(Corvid* raw, float black[4], float& scale) const;
+  void adjustWhite(const float black[4], float scale);
+  void adjustMonochromeBL();
+  quint32 calcDataMaxAndBlack(float dataMax, bool fixedMax);
+
+  // Over- and under-exposure levels and automatic exposure
+  // (raw_processor_exposure.cpp).
+  void calcOELevels(bool keepMax, const oedata_item_t* item, quint32 black);
+  float histogram2max() const;
+  std::array<float, 4> openedOELevels(bool withExposure) const;
+  std::array<float, 4> openedUELevels() const;
+  float getUEShift3() const;
+  float getUELevel3() const;
+  int calcMax();
+  float limitETTRExposure(float shift) const;
+  float getFullBLE() const;
+
+  // The white-balance table (raw_processor_wb_table.cpp).
+  static QString index2wbname(int code);
+  int wbnameToCWBIndex(const QString& name) const;
+  float WBMatch(int index, const QVector<float>& multipliers) const;
+  int findCameraAutoWBMode() const;
+  void setWBmode(int index, bool wrap);
+  void setCustomWBCoeffs(const QVector<float>& multipliers);
+  bool setCustomWB(const QVector<float>& multipliers);
+  void setWBtable(int forced, int nextCamera, bool keepCustom, const xmp_whitebalance_t& xmp);
+  bool setWBtableFromRaw(bool& filled);
+  void setWBtableBuiltIn(bool skipFixed);
+
+  // Automatic and sampled white balance (raw_processor_auto_wb.cpp).
+  void calcAutoWB(const xmp_whitebalance_t& xmp);
+  void calcAutoWB_sliced(float* out, const QRect& rect, int margin);
+  bool setCustomWB(QPointF point, int radius);
+  bool calcAutoWB_sliced_point(float* acc, const sliced_intersect_item_t& piece);
+  bool halfSizedFloat4Bitmap() const;
+
+  // Colour temperature and tint of the rendered white balance.
+  void calcCCTandTint(int* temperature, int* tint) const;
+
+  // White-balance calibration of the open file (raw_processor_calibration.cpp).
+  void readWbcalcData(Corvid* raw);
+  static QVector<float> readMultishotWB(Corvid* raw);
+  static int exif2CCT(int code);
+  static const cm1data_item_t* find_cm1data(unsigned int maker, const char* model);
+  static const calibration_item_t* find_calibration_data(unsigned int maker, const char* model);
+
+  // Tone tables (raw_processor_tone_curves.cpp).
+  static void tone_curve(uchar* lut, int len, float shift, int curve);
+  static void tone_curve32Alpha(quint32* lut, int len, float shift, int curve);
+  QString toneCurveName() const;
+  static int toneCurveIndex(const QString& name);
+
+  // Raw data to the float and code planes of image 0 (raw_processor_convert.cpp).
+  int bayer2slices(CorvidData_wrapper* raw, float* black, float scale);
+  int linear2slices(CorvidData_wrapper* raw, float* black, float scale);
 
  private:
   void buildCodeTables();

@@ -1,9 +1,19 @@
 #include "processing/wb_presets_table.h"
 
-// No preset rows are compiled in: cameras get only the presets their raw
-// files carry.
-const wbdata_row_t* const wbdata = nullptr;
-const int wbdata_count = 0;
+namespace {
+
+// The preset rows whose values are known, grouped by camera.
+const wbdata_row_t wbdata_rows[] = {
+    {8, "PowerShot A630", 1, {1.83142f, 1.0f, 1.24567f, 1.0f}},
+    {8, "PowerShot S3 IS", 3, {1.0f, 1.19224f, 4.54695f, 1.19224f}},
+    {60, "SD1 Merril", 1, {3.99687f, 1.67457f, 1.0f, 0.0f}},
+    {63, "ZV-E10", 8500, {3.32422f, 1.0f, 1.42578f, 1.0f}},
+};
+
+}  // namespace
+
+const wbdata_row_t* const wbdata = wbdata_rows;
+const int wbdata_count = sizeof wbdata_rows / sizeof wbdata_rows[0];
 
 void appendWbPresets(const wbdata_row_t* rows, int count, wb_presets_t& presets) {
   for (int i = 0; i < count; ++i) {

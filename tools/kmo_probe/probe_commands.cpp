@@ -13,7 +13,7 @@ const std::vector<Command>& commands() {
       {"image", "FILE... [--out OUT.png] [--limit MP] [--json]", runImage},
       {"slices",
        "--ramp|--checker|--random WxH [--out OUT.png] [--wb R,G,B,G2] [--matrix M00,...,M23] [--white LEVEL] "
-       "[--seed N]",
+       "[--seed N] | --bayer WxH [--curve N] [--out OUT.png]",
        runSlices},
   };
   return table;

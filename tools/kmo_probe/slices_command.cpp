@@ -12,6 +12,7 @@
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/raw_processor.h"
 #include "tools/kmo_probe/probe_commands.h"
+#include "tools/kmo_probe/slices_bayer.h"
 
 namespace kmo_probe {
 namespace {
@@ -240,12 +241,14 @@ bool parseArgs(const Args& args, SlicesArgs& a, QString& out) {
 }  // namespace
 
 int runSlices(const Args& args) {
+  if (std::find(args.begin(), args.end(), "--bayer") != args.end()) return runBayerSlices(args);
   SlicesArgs a;
   QString out;
   if (!parseArgs(args, a, out)) {
     fprintf(stderr,
             "usage: kmo_probe slices --ramp|--checker|--random WxH [--out OUT.png] [--wb R,G,B,G2] "
-            "[--matrix M00,...,M23] [--white LEVEL] [--seed N]\n");
+            "[--matrix M00,...,M23] [--white LEVEL] [--seed N]\n"
+            "       kmo_probe slices --bayer WxH [--curve N] [--out OUT.png]\n");
     return 2;
   }
   const SlicesRun run = renderSlices(a);

@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "app/base/kmo_prefs.h"
+#include "processing/raw_processor.h"
+#include "processing/tone_curves.h"
+
+namespace {
+
+constexpr int guard = 64;  // bytes past the table that must stay untouched
+
+std::vector<uchar> table(int len, float shift, int curve) {
+  std::vector<uchar> lut(65536 + guard, 0xA5);
+  KMO_RawProcessor::tone_curve(lut.data(), len, shift, curve);
+  return lut;
+}
+
+TEST(ToneCurves, TablesCoverEveryLevelAndStopThere) {
+  const std::vector<uchar> full = table(65536, 0, 9);
+  for (int i = 65536; i < 65536 + guard; ++i) ASSERT_EQ(full[i], 0xA5);
+  EXPECT_EQ(full[0], 2);  // the formula's value a at 0
+  const std::vector<uchar> short8 = table(8, 0, 9);
+  for (int i = 9; i < 65536; ++i) ASSERT_EQ(short8[i], short8[8]) << i;
+  for (int i = 65536; i < 65536 + guard; ++i) ASSERT_EQ(short8[i], 0xA5);
+  EXPECT_GT(short8[8], short8[4]);
+}
+
+TEST(ToneCurves, ValuesOfTheBaseCurves) {
+  const std::vector<uchar> gamma = table(2, 0, 2);
+  EXPECT_NEAR(gamma[1], 186, 1);  // 0.5^0.4545 x 255
+  EXPECT_LT(table(2, -0.4f, 2)[1], gamma[1]);
+  EXPECT_GT(table(2, 0.4f, 2)[1], gamma[1]);
+  const std::vector<uchar> srgb = table(1, 0, 0);
+  EXPECT_EQ(srgb[0], 0);  // negative at 0, clamped
+  EXPECT_EQ(srgb[1], 254);
+  // Curve numbers outside the table take its ends.
+  EXPECT_EQ(table(4096, 0, 25), table(4096, 0, 20));
+  EXPECT_EQ(table(4096, 0, -3), table(4096, 0, 0));
+  // Contrast steps: more contrast darkens the shadows.
+  EXPECT_LT(table(4096, 0, 14)[400], table(4096, 0, 4)[400]);
+}
+
+TEST(ToneCurves, GreyRgbaTable) {
+  std::vector<quint32> lut(65536);
+  KMO_RawProcessor::tone_curve32Alpha(lut.data(), 1000, 0, 0);
+  EXPECT_EQ(lut[0], 0xFF000000u);
+  EXPECT_EQ(lut[1000], 0xFFFEFEFEu);
+  EXPECT_EQ(lut[65535], lut[1000]);
+  const std::vector<uchar> bytes = table(1000, 0, 0);
+  for (int i = 0; i <= 1000; ++i) {
+    const quint32 h = lut[i] & 0xFF;
+    ASSERT_EQ(lut[i], 0xFF000000u | h * 0x010101u);
+    ASSERT_NEAR(static_cast<int>(h), bytes[i], 1) << i;
+  }
+}
+
+TEST(ToneCurves, NamesAndShortNames) {
+  EXPECT_EQ(KMO_RawProcessor::toneCurveIndex(QStringLiteral("U+4")), 19);
+  EXPECT_EQ(KMO_RawProcessor::toneCurveIndex(QStringLiteral("+3.5UW")), -1);
+  EXPECT_EQ(KMO_RawProcessor::toneCurveIndex(QString()), -1);
+  EXPECT_EQ(KMO_RawProcessor::toneCurveIndex(QStringLiteral("g2.2")), -1);
+  EXPECT_EQ(KMO_RawProcessor::toneCurveIndex(QStringLiteral("sRGB")), 0);
+  KMO_Prefs prefs;
+  KMO_RawProcessor p(&prefs);
+  const struct {
+    int curve;
+    const char* name;
+  } names[] = {{9, "0"}, {25, "U+5"}, {-1, "sRGB"}, {3, "L*"}};
+  for (const auto& n : names) {
+    p.toneCurve = n.curve;
+    EXPECT_EQ(p.toneCurveName(), QString::fromLatin1(n.name));
+  }
+  EXPECT_EQ(toneCurves[19].xmpValueB, -90);
+  EXPECT_EQ(toneCurves[4].xmpValueA, -100);
+}
+
+}  // namespace
