@@ -217,34 +217,139 @@ unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
   return row;
 }
 
+namespace {
+
+// The fast difference tables of a frame's components, made at its first row
+// and kept for the others; false when a component has no table (the careful
+// reader then reports it).
+bool ljpeg_diff_tables(Corvid& c, int jrow, const jhead* jh, const corvid_diff_table* out[6]) {
+  corvid_decoder_scratch_t& scratch = *c.decoder_scratch;
+  const unsigned dng = c.imgdata.identity.dng_version;
+  const bool dng16 = !dng || dng > 0x0100FFFF;
+  if (jrow == 0 || scratch.diff_frame != jh) {
+    for (corvid_diff_table& t : scratch.diff_tables) t.table = nullptr;
+    scratch.diff_frame = jh;
+  }
+  for (int k = 0; k < jh->components && k < 6; k++) {
+    const unsigned short* table = jh->tables[k];
+    if (!table) return false;
+    corvid_diff_table& t = scratch.diff_tables[k];
+    if (t.table != table || t.dng16 != dng16) {
+      // Components sharing a table share its fast form.
+      int same = -1;
+      for (int j = 0; j < k && same < 0; j++)
+        if (scratch.diff_tables[j].table == table && scratch.diff_tables[j].dng16 == dng16) same = j;
+      if (same >= 0)
+        t = scratch.diff_tables[same];
+      else
+        t.build(table, dng16);
+    }
+    out[k] = &t;
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The slow side of a row's decoding: the session's own refill, the codes
+// only the careful reader takes, the end of the data and data errors. The
+// row's hot state goes in and out by value, so it stays in registers.
+struct ljpeg_row_reader {
+  Corvid& corvid;
+  jhead* jh;
+  const corvid_diff_table* const* fast;
+  corvid_bit_session& session;
+  bool fast_on;
+
+  // A hot state that always asks for the slow side.
+  static corvid_fast_bits stopped() { return corvid_fast_bits(); }
+
+  __attribute__((noinline)) corvid_fast_bits next(corvid_fast_bits b, int c, int& d) {
+    if (fast_on) {
+      session.give(b);
+      if (session.ready(32)) {
+        if (session.diff(*fast[c], d)) return session.take();
+        // A code for the careful reader: it reads this one, then the
+        // session resumes.
+        session.close();
+        d = ljpeg_diff_careful(c);
+        fast_on = session.open();
+        return fast_on ? session.take() : stopped();
+      }
+      session.close();
+      fast_on = false;
+    }
+    d = ljpeg_diff_careful(c);
+    return stopped();
+  }
+  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b) {
+    if (fast_on) {
+      session.give(b);
+      session.close();
+    }
+    corvid.derror();
+    if (fast_on) fast_on = session.open();
+    return fast_on ? session.take() : stopped();
+  }
+  void finish(const corvid_fast_bits& b) {
+    if (fast_on) session.give(b);
+  }
+  int ljpeg_diff_careful(int c) { return corvid.ljpeg_diff(jh->tables[c]); }
+};
+
+}  // namespace
+
 unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
   ljpeg_restart(this, jrow, jh);
   const int comps = jh->components, width = jh->line_width, precision = jh->precision;
   const size_t n = (size_t)width * comps;
   unsigned short* row = jh->rows + n * (jrow & 1);
   const unsigned short* prev = jh->rows + n * ((jrow + 1) & 1);
+  // The differences come from the fast session while the data last; the
+  // rest of a row (the end of the data, a marker, an odd code) from the
+  // byte-at-a-time reader, which gives the same values.
+  const corvid_diff_table* fast[6] = {};
+  corvid_bit_session session(*this);
+  const bool tables = comps <= 6 && ljpeg_diff_tables(*this, jrow, jh, fast);
+  ljpeg_row_reader slow{*this, jh, fast, session, tables && session.open()};
+  corvid_fast_bits b = slow.fast_on ? session.take() : ljpeg_row_reader::stopped();
+  auto diff = [&](int c) {
+    int d;
+    if (!(b.ready(32) && b.diff(*fast[c], d))) b = slow.next(b, c, d);
+    return d;
+  };
   auto store = [&](size_t i, int value) {
     row[i] = (unsigned short)value;
-    if (row[i] >> precision) derror();
+    if (row[i] >> precision) b = slow.error(b);
   };
   for (int c = 0; c < comps; c++) {
-    const int d = ljpeg_diff_inline(*this, jh->tables[c]);
-    jh->first_pred[c] = wrap_add(jh->first_pred[c], d);
+    jh->first_pred[c] = wrap_add(jh->first_pred[c], diff(c));
     store(c, jh->first_pred[c]);  // first group: running first-column value
   }
   if (jrow == 0 || jh->predictor == 1) {
-    for (size_t i = comps; i < n; i += comps)
-      for (int c = 0; c < comps; c++)
-        store(i + c, wrap_add(row[i + c - comps], ljpeg_diff_inline(*this, jh->tables[c])));
+    if (comps == 1) {
+      for (size_t i = 1; i < n; i++) store(i, wrap_add(row[i - 1], diff(0)));
+    } else if (comps == 2) {
+      for (size_t i = 2; i < n; i += 2) {
+        store(i, wrap_add(row[i - 2], diff(0)));
+        store(i + 1, wrap_add(row[i - 1], diff(1)));
+      }
+    } else {
+      for (size_t i = comps; i < n; i += comps)
+        for (int c = 0; c < comps; c++) store(i + c, wrap_add(row[i + c - comps], diff(c)));
+    }
   } else {
     const int sel = jh->predictor;
     for (size_t i = comps; i < n; i += comps)
       for (int c = 0; c < comps; c++) {
         const size_t at = i + c;
         const int pred = predict(sel, row[at - comps], prev[at], prev[at - comps]);
-        store(at, wrap_add(pred, ljpeg_diff_inline(*this, jh->tables[c])));
+        store(at, wrap_add(pred, diff(c)));
       }
   }
+  slow.finish(b);
   return row;
 }
 

@@ -132,17 +132,19 @@ TEST(MakeDecoder, SymbolsDecodeWithTheirCodeLengths) {
   EXPECT_EQ(r.bits(4), 0xAu);
 }
 
-TEST(PackedBits, FillUnitsAreLittleEndianReadFromTheTop) {
-  // Fill 16: bytes 34 12 form the word 0x1234, read from its top bit down.
+TEST(UnitBits, LittleEndianUnitsReadFromTheTop) {
+  // Units of 16 bits: bytes 34 12 form the word 0x1234, read from its top bit down.
   LoaderFixture fx;
   fx.file({0x34, 0x12, 0x78, 0x56});
   fx.attach();
-  corvid_packed_bits_t b16(16);
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 4), 0x1u);
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 12), 0x234u);
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 8), 0x56u);
+  corvid_bits::unit_bits<corvid_bits::stream_units> b16({fx.corvid().internal_data.input, 2, true});
+  EXPECT_EQ(b16.take(4), 0x1u);
+  EXPECT_EQ(b16.take(12), 0x234u);
+  EXPECT_EQ(b16.take(8), 0x56u);
+  EXPECT_FALSE(b16.past_end());
   // Past the end the buffer fills with zeros.
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 16), 0x7800u);
+  EXPECT_EQ(b16.take(16), 0x7800u);
+  EXPECT_TRUE(b16.past_end());
 }
 
 TEST(Ph1BitHuff, ReadsAcrossWordsInFileByteOrderAndKeepsItsOwnState) {
