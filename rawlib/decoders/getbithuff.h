@@ -192,3 +192,60 @@ class corvid_bit_session {
   long long span_offset_ = 0;  // file offset of span_base_
   const uint8_t* span_base_ = nullptr;
 };
+
+// The slow side of a loop that decodes with a session's hot state in
+// locals: refills across 0xFF bytes and window chunks, the hand-over to the
+// byte-at-a-time reader where the session cannot go on, and data errors
+// reported with the reader's exact state. The hot state goes in and out by
+// value, so the loop keeps it in registers. A stopped state (count 0, no
+// bytes in hand) always asks for the slow side.
+class corvid_session_loop {
+ public:
+  explicit corvid_session_loop(Corvid& c) : corvid_(c), session_(c) {}
+
+  corvid_fast_bits begin() {
+    on_ = session_.open();
+    return on_ ? session_.take() : corvid_fast_bits();
+  }
+  // b with at least n (1 to 57) bits pending; stopped when the next reads
+  // must go to the byte-at-a-time reader (the session is then closed).
+  __attribute__((noinline)) corvid_fast_bits refill(corvid_fast_bits b, int n) {
+    if (!on_) return corvid_fast_bits();
+    session_.give(b);
+    if (session_.ready(n)) return session_.take();
+    session_.close();
+    on_ = false;
+    return corvid_fast_bits();
+  }
+  // Hands over to the byte-at-a-time reader for a read the hot state cannot
+  // make (an odd table entry); resume() takes over again.
+  __attribute__((noinline)) void hand_over(corvid_fast_bits b) {
+    if (!on_) return;
+    session_.give(b);
+    session_.close();
+    on_ = false;
+  }
+  __attribute__((noinline)) corvid_fast_bits resume() {
+    on_ = session_.open();
+    return on_ ? session_.take() : corvid_fast_bits();
+  }
+  // Corvid::derror with the reader's state where the byte-at-a-time reader
+  // would have it.
+  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b) {
+    const bool was = on_;
+    hand_over(b);
+    corvid_.derror();
+    return was ? resume() : corvid_fast_bits();
+  }
+  void finish(const corvid_fast_bits& b) {
+    if (on_) session_.give(b);
+    session_.close();
+    on_ = false;
+  }
+  bool fast() const { return on_; }
+
+ private:
+  Corvid& corvid_;
+  corvid_bit_session session_;
+  bool on_ = false;
+};

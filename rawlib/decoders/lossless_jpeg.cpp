@@ -370,6 +370,49 @@ void Corvid::ljpeg_start_or_throw(jhead* jh) {
   throw internal_data.input->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA;
 }
 
+namespace {
+
+// One decoded row of the layout of raw width 3984, sample by sample: a
+// computed column of 0 or 1 goes to the end of the row above, every other
+// one two columns to the left; row and col carry the position on.
+void lossless_jpeg_shifted_row(Corvid& c, const unsigned short* rp, int jrow, long long n, long long& row,
+                               long long& col) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const unsigned short* slices = c.unpacker_data.ljpeg_slices;
+  const int raw_width = S.raw_width, raw_height = S.raw_height;
+  const long long slice_span = (long long)raw_height * slices[1];
+  unsigned short* raw = c.imgdata.raw.raw_image;
+  for (long long jcol = 0; jcol < n; jcol++) {
+    const unsigned short value = c.imgdata.color.curve[rp[jcol]];
+    if (slices[0]) {
+      const long long i = jrow * n + jcol;
+      long long s = i / slice_span, w = slices[1];
+      if (s >= slices[0]) {
+        s = slices[0];
+        w = slices[2];
+      }
+      if (!w) throw CORVID_EXC_CORRUPT_DATA;
+      const long long r = i - s * slice_span;
+      row = r / w;
+      col = s * slices[1] + r % w;
+    }
+    if (col <= 1) {
+      row--;
+      col += 3982;
+    } else {
+      col -= 2;
+    }
+    if (row > raw_height || col >= raw_width) throw CORVID_EXC_CORRUPT_DATA;
+    if (row >= 0 && row < raw_height) raw[row * raw_width + col] = value;
+    if (++col >= raw_width) {
+      col = 0;
+      row++;
+    }
+  }
+}
+
+}  // namespace
+
 void Corvid::lossless_jpeg_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
@@ -391,12 +434,23 @@ void Corvid::lossless_jpeg_load_raw() {
   const unsigned short* curve = imgdata.color.curve;
   unsigned short* raw = imgdata.raw.raw_image;
   long long row = 0, col = 0;
+  // Stores a run of samples of one raw row; rows outside the image drop it.
+  auto put = [&](long long r, long long c, const unsigned short* v, long long len) {
+    if (r < 0 || r >= raw_height) return;
+    unsigned short* out = raw + r * raw_width + c;
+    for (long long k = 0; k < len; k++) out[k] = curve[v[k]];
+  };
   for (int jrow = 0; jrow < jh.lines; jrow++) {
     checkCancel();
     const unsigned short* rp = ljpeg_row(jrow, &jh);
     if (unpacker_data.load_flags & 1) row = (jrow & 1) ? S.height - 1 - jrow / 2 : jrow / 2;
-    for (long long jcol = 0; jcol < n; jcol++) {
-      const unsigned short value = curve[rp[jcol]];
+    if (raw_width == 3984) {
+      lossless_jpeg_shifted_row(*this, rp, jrow, n, row, col);
+      continue;
+    }
+    // Runs of samples that land on consecutive columns of one raw row.
+    for (long long jcol = 0; jcol < n;) {
+      long long len = n - jcol;
       if (slices[0]) {
         const long long i = jrow * n + jcol;
         long long s = i / slice_span, w = slices[1];
@@ -408,18 +462,14 @@ void Corvid::lossless_jpeg_load_raw() {
         const long long r = i - s * slice_span;
         row = r / w;
         col = s * slices[1] + r % w;
-      }
-      if (raw_width == 3984) {
-        if (col <= 1) {
-          row--;
-          col += 3982;
-        } else {
-          col -= 2;
-        }
+        len = std::min(len, w - r % w);
       }
       if (row > raw_height || col >= raw_width) throw CORVID_EXC_CORRUPT_DATA;
-      if (row >= 0 && row < raw_height) raw[row * raw_width + col] = value;
-      if (++col >= raw_width) {
+      len = std::min(len, raw_width - col);
+      put(row, col, rp + jcol, len);
+      jcol += len;
+      col += len;
+      if (col >= raw_width) {
         col = 0;
         row++;
       }
