@@ -276,6 +276,35 @@ class msb_bits {
       }
     }
   }
+  // Zero bits before the next one bit, at most `limit` of them: true when
+  // the limit came first (the one bit, if any, is then left unread), false
+  // with the one bit consumed. Only the bits looked at are asked of the data.
+  bool zeros_upto(int limit, int& z) {
+    z = 0;
+    if (limit <= 0) return true;
+    for (;;) {
+      const int lead = cache ? __builtin_clzll(cache) : count;
+      if (z + lead >= limit) {
+        skip(limit - z);
+        z = limit;
+        return true;
+      }
+      if (cache) {
+        skip(lead + 1);
+        z += lead;
+        return false;
+      }
+      z += count;
+      cache = 0;
+      count = 0;
+      need(1);
+      if (passed && !cache) {  // nothing but made-up zeros from here
+        skip(count);
+        z = limit;
+        return true;
+      }
+    }
+  }
   // Drops the bits up to the next byte boundary of the data.
   void align_byte() { skip(count & 7); }
   bool past_end() const { return passed; }
@@ -429,7 +458,9 @@ struct stream_units {
 // Fixed-width packings of sensor rows. b points at one group; p receives the
 // group's pixels in column order.
 // The number of significant bits of v (0 for 0).
-inline int corvid_bit_length(unsigned v) { return v ? 32 - __builtin_clz(v) : 0; }
+inline int corvid_bit_length(unsigned v) {
+  return v ? 32 - __builtin_clz(v) : 0;
+}
 
 namespace corvid_pack {
 // 10 bits, 4 pixels in 5 bytes: high bytes first, the low bits in byte 4.
