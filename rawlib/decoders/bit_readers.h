@@ -103,13 +103,14 @@ struct be_bytes {
       count += 8 * k;
       return true;
     }
-    bool any = false;
-    while (count <= 56 && s.more()) {
+    // The next chunk of a chunked span is fetched only once this one is
+    // used up and the reader still lacks bits.
+    if (s.p >= s.end && !s.more()) return false;
+    while (count <= 56 && s.p < s.end) {
       cache |= (uint64_t)*s.p++ << (56 - count);
       count += 8;
-      any = true;
     }
-    return any;
+    return true;
   }
 };
 
@@ -319,10 +320,13 @@ class msb_bits {
 
  private:
   void refill(int n) {
-    if (!ended && !fmt.fill_msb(src, cache, count)) ended = true;
-    if (count < n) {
-      report_end();
-      count = 64;  // the cache below the pending bits is zero
+    while (count < n) {
+      if (ended || !fmt.fill_msb(src, cache, count)) {
+        ended = true;
+        report_end();
+        count = 64;  // the cache below the pending bits is zero
+        return;
+      }
     }
   }
   void report_end() {
@@ -370,13 +374,16 @@ class lsb_bits {
 
  private:
   void refill(int n) {
-    if (!ended && !fmt.fill_lsb(src, cache, count)) ended = true;
-    if (count < n) {
-      if (!passed) {
-        passed = true;
-        if (eod) (*eod)();
+    while (count < n) {
+      if (ended || !fmt.fill_lsb(src, cache, count)) {
+        ended = true;
+        if (!passed) {
+          passed = true;
+          if (eod) (*eod)();
+        }
+        count = 64;
+        return;
       }
-      count = 64;
     }
   }
 };
