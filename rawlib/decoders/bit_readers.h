@@ -308,7 +308,11 @@ class msb_bits {
   }
   // Drops the bits up to the next byte boundary of the data.
   void align_byte() { skip(count & 7); }
+  // True once a read asked for bits past the end of the data.
   bool past_end() const { return passed; }
+  // True once bits past the end of the data were consumed (a peek that
+  // only looks past it does not count).
+  bool over_read() const { return over || (passed && 64 - count > real_left); }
 
   uint64_t cache = 0;
   int count = 0;
@@ -317,12 +321,22 @@ class msb_bits {
   end_of_data* eod = nullptr;
   bool ended = false;   // the data hold nothing more
   bool passed = false;  // a read went past the end
+  bool over = false;    // made-up bits were consumed before the last refill
+  int real_left = 0;    // data bits at the top of the cache once passed
 
  private:
   void refill(int n) {
     while (count < n) {
       if (ended || !fmt.fill_msb(src, cache, count)) {
         ended = true;
+        if (passed) {
+          // The cache held real_left data bits of 64 when last made up.
+          const int used = 64 - count;
+          if (used > real_left) over = true;
+          real_left = used >= real_left ? 0 : real_left - used;
+        } else {
+          real_left = count;
+        }
         report_end();
         count = 64;  // the cache below the pending bits is zero
         return;

@@ -305,6 +305,36 @@ TEST(MsbBits, EndOfDataGivesZeroBitsAndCountsOnce) {
   EXPECT_TRUE(z.past_end());
 }
 
+TEST(MsbBits, OverReadCountsOnlyConsumedBitsPastTheEnd) {
+  const std::vector<uint8_t> bytes = {0xAB, 0xCD};
+  msb_bits<corvid_bits::be_bytes> r(byte_span(bytes.data(), bytes.size()));
+  EXPECT_EQ(r.get(4), 0xAu);
+  // A look past the end (as a table decoder's window takes) consumes none.
+  EXPECT_EQ(r.peek(16), 0xBCD0u);
+  EXPECT_TRUE(r.past_end());
+  EXPECT_FALSE(r.over_read());
+  r.skip(12);
+  EXPECT_FALSE(r.over_read());
+  // Repeated refills past the end keep the count of data bits left.
+  EXPECT_EQ(r.peek(32), 0u);
+  EXPECT_FALSE(r.over_read());
+  r.skip(1);
+  EXPECT_TRUE(r.over_read());
+  // Two refills past the end with data bits still pending.
+  const std::vector<uint8_t> eight(8, 0x5A);
+  msb_bits<corvid_bits::be_bytes> q(byte_span(eight.data(), eight.size()));
+  q.get(8);
+  q.need(57);  // 56 data bits pending
+  q.skip(8);
+  q.need(57);  // 48 data bits pending
+  EXPECT_FALSE(q.over_read());
+  EXPECT_EQ(q.get(24), 0x5A5A5Au);
+  EXPECT_EQ(q.get(24), 0x5A5A5Au);
+  EXPECT_FALSE(q.over_read());
+  EXPECT_EQ(q.get(1), 0u);
+  EXPECT_TRUE(q.over_read());
+}
+
 TEST(MsbBits, ZerosUpToALimit) {
   // 0000 0001 | 0000 0000 | 0100 0000
   const std::vector<uint8_t> bytes = {0x01, 0x00, 0x40};
