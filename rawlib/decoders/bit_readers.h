@@ -1,10 +1,13 @@
 #pragma once
 // The bit readers of the decoders: one family over bytes in memory.
 //
-//   msb_bits<Format>  bits taken most significant first (the CRX, Fujifilm,
-//                     X3F, Olympus, Panasonic C8, Phase One and Samsung
-//                     codes; with the JPEG format, 0xFF-stuffed data);
-//   lsb_bits<Format>  bits taken least significant first (Kodak blocks);
+//   msb_bits<Format>  bits taken most significant first (the CRX bands,
+//                     compressed RAF strips, X3F and Olympus 14-bit codes;
+//                     with the JPEG format, 0xFF-stuffed scans: the fast
+//                     session of the JPEG-style reader and the memory-block
+//                     lossless-JPEG decompressor);
+//   lsb_bits<Format>  bits taken least significant first (Kodak 65000
+//                     blocks);
 //   unit_bits<Source> bits taken from the top of units fetched one at a
 //                     time when a read needs them, the bits read kept so a
 //                     reader can step back (packed rows, the Phase One and
@@ -27,10 +30,12 @@
 // one data error (msb_bits and lsb_bits through their end_of_data sink;
 // unit_bits answers past_end() and its loader reports). A decoder that
 // cannot go on (a run of zero bits that never ends, a stream that must be
-// complete) checks past_end() and throws.
+// complete) checks past_end() and throws; over_read() tells whether bits
+// past the end were consumed, not only looked at.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "rawlib/core/datastream.h"
 
@@ -226,12 +231,30 @@ struct units {
 
 // ---- the readers ----
 
-// Bits taken from the top: next bit in bit 63 of `cache`.
-template <class Format>
-class msb_bits {
+// Where the pending bits sit in the cache: at the top, the next bit in bit
+// 63 (most significant first), or at the bottom, the next bit in bit 0.
+struct from_top {
+  static uint32_t first(uint64_t cache, int n) { return (uint32_t)(cache >> (64 - n)); }
+  static uint64_t drop(uint64_t cache, int n) { return cache << n; }
+  template <class Format>
+  static bool fill(Format& f, byte_span& s, uint64_t& cache, int& count) {
+    return f.fill_msb(s, cache, count);
+  }
+};
+struct from_bottom {
+  static uint32_t first(uint64_t cache, int n) { return (uint32_t)(cache & ((1ULL << n) - 1)); }
+  static uint64_t drop(uint64_t cache, int n) { return cache >> n; }
+  template <class Format>
+  static bool fill(Format& f, byte_span& s, uint64_t& cache, int& count) {
+    return f.fill_lsb(s, cache, count);
+  }
+};
+
+template <class Format, class Order>
+class bit_reader {
  public:
-  msb_bits() = default;
-  msb_bits(byte_span source, Format format = Format(), end_of_data* sink = nullptr)
+  bit_reader() = default;
+  bit_reader(byte_span source, Format format = Format(), end_of_data* sink = nullptr)
       : src(source), fmt(format), eod(sink) {}
 
   // At least n bits (1 to 57) pending; past the end of the data the missing
@@ -242,10 +265,11 @@ class msb_bits {
   // The next n bits (1 to 32), not consumed.
   uint32_t peek(int n) {
     need(n);
-    return (uint32_t)(cache >> (64 - n));
+    return Order::first(cache, n);
   }
+  // Consumes n (0 to 63) pending bits.
   void skip(int n) {
-    cache <<= n;
+    cache = Order::drop(cache, n);
     count -= n;
   }
   // The next n bits (0 to 32).
@@ -255,11 +279,12 @@ class msb_bits {
     skip(n);
     return v;
   }
-  // Zero bits before the next one bit, which is consumed too. A run that
-  // reaches past the end of the data returns kNoOne (and the end is
-  // reported): the decoder cannot go on.
+  // Zero bits before the next one bit, which is consumed too (most
+  // significant first only). A run that reaches past the end of the data
+  // returns kNoOne (and the end is reported): the decoder cannot go on.
   static constexpr uint32_t kNoOne = 0xFFFFFFFFu;
   uint32_t zeros() {
+    static_assert(std::is_same<Order, from_top>::value, "zero runs are read most significant first");
     uint32_t z = 0;
     for (;;) {
       if (cache) {
@@ -270,7 +295,7 @@ class msb_bits {
       }
       z += (uint32_t)count;
       count = 0;
-      if (ended || !fmt.fill_msb(src, cache, count)) {
+      if (ended || !Order::fill(fmt, src, cache, count)) {
         ended = true;
         report_end();
         return kNoOne;
@@ -281,17 +306,21 @@ class msb_bits {
   // the limit came first (the one bit, if any, is then left unread), false
   // with the one bit consumed. Only the bits looked at are asked of the data.
   bool zeros_upto(int limit, int& z) {
+    static_assert(std::is_same<Order, from_top>::value, "zero runs are read most significant first");
     z = 0;
     if (limit <= 0) return true;
     for (;;) {
       const int lead = cache ? __builtin_clzll(cache) : count;
       if (z + lead >= limit) {
-        skip(limit - z);
+        const int n = limit - z;
+        cache = n < 64 ? Order::drop(cache, n) : 0;
+        count -= n;
         z = limit;
         return true;
       }
       if (cache) {
-        skip(lead + 1);
+        cache = (cache << lead) << 1;  // lead + 1 may be 64
+        count -= lead + 1;
         z += lead;
         return false;
       }
@@ -300,7 +329,7 @@ class msb_bits {
       count = 0;
       need(1);
       if (passed && !cache) {  // nothing but made-up zeros from here
-        skip(count);
+        count = 0;
         z = limit;
         return true;
       }
@@ -322,12 +351,12 @@ class msb_bits {
   bool ended = false;   // the data hold nothing more
   bool passed = false;  // a read went past the end
   bool over = false;    // made-up bits were consumed before the last refill
-  int real_left = 0;    // data bits at the top of the cache once passed
+  int real_left = 0;    // data bits still pending among the 64 once passed
 
  private:
   void refill(int n) {
     while (count < n) {
-      if (ended || !fmt.fill_msb(src, cache, count)) {
+      if (ended || !Order::fill(fmt, src, cache, count)) {
         ended = true;
         if (passed) {
           // The cache held real_left data bits of 64 when last made up.
@@ -338,7 +367,7 @@ class msb_bits {
           real_left = count;
         }
         report_end();
-        count = 64;  // the cache below the pending bits is zero
+        count = 64;  // the cache beyond the pending bits is zero
         return;
       }
     }
@@ -350,57 +379,12 @@ class msb_bits {
   }
 };
 
-// Bits taken from the bottom: next bit in bit 0 of `cache`.
+// Bits taken most significant first: the next bit in bit 63 of `cache`.
 template <class Format>
-class lsb_bits {
- public:
-  lsb_bits() = default;
-  lsb_bits(byte_span source, Format format = Format(), end_of_data* sink = nullptr)
-      : src(source), fmt(format), eod(sink) {}
-
-  void need(int n) {
-    if (count < n) refill(n);
-  }
-  // The next n bits (1 to 32), not consumed.
-  uint32_t peek(int n) {
-    need(n);
-    return (uint32_t)(cache & ((1ULL << n) - 1));
-  }
-  void skip(int n) {
-    cache >>= n;
-    count -= n;
-  }
-  uint32_t get(int n) {
-    if (n <= 0) return 0;
-    const uint32_t v = peek(n);
-    skip(n);
-    return v;
-  }
-  bool past_end() const { return passed; }
-
-  uint64_t cache = 0;
-  int count = 0;
-  byte_span src;
-  Format fmt;
-  end_of_data* eod = nullptr;
-  bool ended = false;
-  bool passed = false;
-
- private:
-  void refill(int n) {
-    while (count < n) {
-      if (ended || !fmt.fill_lsb(src, cache, count)) {
-        ended = true;
-        if (!passed) {
-          passed = true;
-          if (eod) (*eod)();
-        }
-        count = 64;
-        return;
-      }
-    }
-  }
-};
+using msb_bits = bit_reader<Format, from_top>;
+// Bits taken least significant first: the next bit in bit 0 of `cache`.
+template <class Format>
+using lsb_bits = bit_reader<Format, from_bottom>;
 
 // Bits taken from the top of the pending bits of a buffer refilled one unit
 // at a time, only when a read needs it, with the bits already read kept

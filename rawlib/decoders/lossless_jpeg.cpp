@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/lossless_jpeg.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/lossless_jpeg.h"
 
 namespace {
 
@@ -16,7 +16,9 @@ constexpr size_t kSegmentBuffer = 65536;
 // cleared so a short segment reads zeros, not the previous segment.
 constexpr size_t kSegmentSlack = 1024;
 
-inline int be16(const unsigned char* p) { return p[0] << 8 | p[1]; }
+inline int be16(const unsigned char* p) {
+  return p[0] << 8 | p[1];
+}
 
 }  // namespace
 
@@ -108,8 +110,8 @@ int Corvid::ljpeg_start(jhead* jh, int info_only) {
   }
 
   // A point transform larger than the precision leaves nothing to decode.
-  if (jh->precision > 16 || jh->precision <= 0 || jh->components > 6 || !jh->lines ||
-      !jh->components || !jh->line_width)
+  if (jh->precision > 16 || jh->precision <= 0 || jh->components > 6 || !jh->lines || !jh->components ||
+      !jh->line_width)
     return release_all_tables(this, jh), 0;
   if (info_only) return 1;
   if (!jh->tables[0]) return release_all_tables(this, jh), 0;
@@ -149,7 +151,9 @@ inline int ljpeg_diff_inline(Corvid& corvid, const unsigned short* table) {
 
 }  // namespace
 
-int Corvid::ljpeg_diff(const unsigned short* table) { return ljpeg_diff_inline(*this, table); }
+int Corvid::ljpeg_diff(const unsigned short* table) {
+  return ljpeg_diff_inline(*this, table);
+}
 
 namespace {
 
@@ -172,18 +176,28 @@ void ljpeg_restart(Corvid* corvid, int jrow, jhead* jh) {
 
 // Sums of predictions and differences wrap: only their low 16 bits are kept,
 // and a running first-column predictor may drift far on hostile data.
-inline int wrap_add(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
+inline int wrap_add(int a, int b) {
+  return (int)((unsigned)a + (unsigned)b);
+}
 
 inline int predict(int selection, int left, int up, int diag) {
   switch (selection) {
-    case 1: return left;
-    case 2: return up;
-    case 3: return diag;
-    case 4: return left + up - diag;
-    case 5: return left + ((up - diag) >> 1);
-    case 6: return up + ((left - diag) >> 1);
-    case 7: return (left + up) >> 1;
-    default: return 0;
+    case 1:
+      return left;
+    case 2:
+      return up;
+    case 3:
+      return diag;
+    case 4:
+      return left + up - diag;
+    case 5:
+      return left + ((up - diag) >> 1);
+    case 6:
+      return up + ((left - diag) >> 1);
+    case 7:
+      return (left + up) >> 1;
+    default:
+      return 0;
   }
 }
 
@@ -372,6 +386,22 @@ void Corvid::ljpeg_start_or_throw(jhead* jh) {
 
 namespace {
 
+// Where sample i of the sliced layout lands (slices: count, width, width of
+// the last); returns the samples left in its slice row.
+long long slice_position(const unsigned short* slices, long long slice_span, long long i, long long& row,
+                         long long& col) {
+  long long s = i / slice_span, w = slices[1];
+  if (s >= slices[0]) {
+    s = slices[0];
+    w = slices[2];
+  }
+  if (!w) throw CORVID_EXC_CORRUPT_DATA;
+  const long long r = i - s * slice_span;
+  row = r / w;
+  col = s * slices[1] + r % w;
+  return w - r % w;
+}
+
 // One decoded row of the layout of raw width 3984, sample by sample: a
 // computed column of 0 or 1 goes to the end of the row above, every other
 // one two columns to the left; row and col carry the position on.
@@ -384,18 +414,7 @@ void lossless_jpeg_shifted_row(Corvid& c, const unsigned short* rp, int jrow, lo
   unsigned short* raw = c.imgdata.raw.raw_image;
   for (long long jcol = 0; jcol < n; jcol++) {
     const unsigned short value = c.imgdata.color.curve[rp[jcol]];
-    if (slices[0]) {
-      const long long i = jrow * n + jcol;
-      long long s = i / slice_span, w = slices[1];
-      if (s >= slices[0]) {
-        s = slices[0];
-        w = slices[2];
-      }
-      if (!w) throw CORVID_EXC_CORRUPT_DATA;
-      const long long r = i - s * slice_span;
-      row = r / w;
-      col = s * slices[1] + r % w;
-    }
+    if (slices[0]) slice_position(slices, slice_span, jrow * n + jcol, row, col);
     if (col <= 1) {
       row--;
       col += 3982;
@@ -451,19 +470,7 @@ void Corvid::lossless_jpeg_load_raw() {
     // Runs of samples that land on consecutive columns of one raw row.
     for (long long jcol = 0; jcol < n;) {
       long long len = n - jcol;
-      if (slices[0]) {
-        const long long i = jrow * n + jcol;
-        long long s = i / slice_span, w = slices[1];
-        if (s >= slices[0]) {
-          s = slices[0];
-          w = slices[2];
-        }
-        if (!w) throw CORVID_EXC_CORRUPT_DATA;
-        const long long r = i - s * slice_span;
-        row = r / w;
-        col = s * slices[1] + r % w;
-        len = std::min(len, w - r % w);
-      }
+      if (slices[0]) len = std::min(len, slice_position(slices, slice_span, jrow * n + jcol, row, col));
       if (row > raw_height || col >= raw_width) throw CORVID_EXC_CORRUPT_DATA;
       len = std::min(len, raw_width - col);
       put(row, col, rp + jcol, len);
