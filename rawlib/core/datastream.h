@@ -31,6 +31,14 @@ class Corvid_abstract_datastream {
   }
   virtual void unlock() { access_.unlock(); }
   virtual const char* fname() { return nullptr; }
+  // The stream's bytes from `offset` to its end when they sit in memory, so
+  // bit readers can take them in place; null (the default) when the stream
+  // has to read them. The stream's position is not moved.
+  virtual const unsigned char* bytes_in_place(long long offset, long long* available) {
+    (void)offset;
+    *available = 0;
+    return nullptr;
+  }
 
   Corvid_abstract_datastream(const Corvid_abstract_datastream&) = delete;
   Corvid_abstract_datastream& operator=(const Corvid_abstract_datastream&) = delete;
@@ -57,6 +65,14 @@ class Corvid_buffer_datastream : public Corvid_abstract_datastream {
   int scanf_one(const char* fmt, void* val) override;
   int eof() override;
   int jpeg_src(void* jpegdata) override;
+  const unsigned char* bytes_in_place(long long offset, long long* available) override {
+    if (offset < 0 || (unsigned long long)offset > streamsize) {
+      *available = 0;
+      return nullptr;
+    }
+    *available = (long long)(streamsize - (unsigned long long)offset);
+    return buf + offset;
+  }
 
  protected:
   const unsigned char* buf;

@@ -9,6 +9,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/tiff_values.h"
 #include "rawlib/core/fine_tune_tables.h"
+#include "rawlib/decoders/bit_readers.h"
 
 using corvid_tiff::starts_with;
 
@@ -114,15 +115,8 @@ float Corvid::find_green(int bps, int bite, int off0, int off1) {
   const int offsets[2] = {off0, off1};
   for (int k = 0; k < 2; k++) {
     internal_data.input->seek(offsets[k], SEEK_SET);
-    unsigned long long bitbuf = 0;
-    int vbits = 0;
-    for (int col = 0; col < width; col++) {
-      for (vbits -= bps; vbits < 0; vbits += bite) {
-        bitbuf <<= bite;
-        for (int i = 0; i < bite; i += 8) bitbuf |= (unsigned long long)(internal_data.input->get_char() & 0xFF) << i;
-      }
-      rows[k * width + col] = (unsigned short)(bitbuf << (64 - bps - vbits) >> (64 - bps));
-    }
+    corvid_bits::unit_bits<corvid_bits::stream_units> bits({internal_data.input, bite / 8, true});
+    for (int col = 0; col < width; col++) rows[k * width + col] = (unsigned short)bits.take(bps);
   }
   double sum[2] = {0, 0};
   for (int c = 0; c < width - 1; c++) {

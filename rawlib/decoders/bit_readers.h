@@ -1,45 +1,470 @@
 #pragma once
-// Bit readers shared by the loaders that do not use the JPEG-style reader
-// Corvid::getbithuff, and the fixed-width sample packings of the row loaders.
+// The bit readers of the decoders: one family over bytes in memory.
+//
+//   msb_bits<Format>  bits taken most significant first (the CRX bands,
+//                     compressed RAF strips, X3F and Olympus 14-bit codes;
+//                     with the JPEG format, 0xFF-stuffed scans: the fast
+//                     session of the JPEG-style reader and the memory-block
+//                     lossless-JPEG decompressor);
+//   lsb_bits<Format>  bits taken least significant first (Kodak 65000
+//                     blocks);
+//   unit_bits<Source> bits taken from the top of units fetched one at a
+//                     time when a read needs them, the bits read kept so a
+//                     reader can step back (packed rows, the Phase One and
+//                     Samsung 32-bit words).
+//
+// A Format turns the bytes of a span into the next bits: plain bytes, JPEG
+// entropy-coded bytes (FF 00 is a data FF, FF followed by anything else is
+// a marker that ends the data), bytes with their bit order reversed, or
+// units of several bytes in either byte order.
+//
+// A reader is a small value: a decoder copies it into a local while it
+// decodes a line, so its state lives in registers, and stores it back
+// afterwards. The pending bits sit at one end of a 64-bit cache (the top for
+// msb_bits, the bottom for lsb_bits) and every bit beyond `count` is zero;
+// a refill appends as many whole units as fit, eight bytes in one load where
+// the span holds them.
+//
+// End of the data, the same for every reader: once a read needs bits the
+// data do not hold, the reader hands out zero bits from then on and reports
+// one data error (msb_bits and lsb_bits through their end_of_data sink;
+// unit_bits answers past_end() and its loader reports). A decoder that
+// cannot go on (a run of zero bits that never ends, a stream that must be
+// complete) checks past_end() and throws; over_read() tells whether bits
+// past the end were consumed, not only looked at.
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "rawlib/core/datastream.h"
 
-// A 64-bit bit buffer refilled in units of `fill_bits` (8, 16, 24 or 32),
-// each unit assembled from its bytes with the first byte lowest; samples are
-// taken from the top of the valid bits down. A negative count of valid bits
-// makes the next refills skip bits (row padding).
-struct corvid_packed_bits_t {
-  uint64_t buffer = 0;
-  int valid = 0;
-  int fill_bits = 8;
-  int made_up = 0;  // bits at the low end that came from past the stream's end
+namespace corvid_bits {
 
-  explicit corvid_packed_bits_t(int fill) : fill_bits(fill) {}
+inline uint64_t load_be64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return __builtin_bswap64(v);
+}
 
-  // The next `nbits` (1..32) bits. Bytes past the end of the stream read as 0.
-  unsigned take(Corvid_abstract_datastream* in, int nbits) {
-    valid -= nbits;
-    while (valid < 0) refill(in);
-    return (unsigned)((buffer >> valid) & ((1ull << nbits) - 1));
+// True when any byte of w is 0xFF.
+inline bool has_ff(uint64_t w) {
+  const uint64_t x = ~w;
+  return ((x - 0x0101010101010101ULL) & ~x & 0x8080808080808080ULL) != 0;
+}
+
+inline uint8_t reverse_bits(uint8_t b) {
+  b = (uint8_t)((b & 0xF0) >> 4 | (b & 0x0F) << 4);
+  b = (uint8_t)((b & 0xCC) >> 2 | (b & 0x33) << 2);
+  return (uint8_t)((b & 0xAA) >> 1 | (b & 0x55) << 1);
+}
+
+// The bytes a reader takes: a span in memory. A span over a stream that
+// cannot show its bytes in place names a function that fetches the next
+// chunk once the span is used up (false at the end of the data).
+struct byte_span {
+  const uint8_t* p = nullptr;
+  const uint8_t* end = nullptr;
+  bool (*next)(byte_span& span, void* ctx) = nullptr;
+  void* ctx = nullptr;
+
+  byte_span() = default;
+  byte_span(const uint8_t* data, size_t size) : p(data), end(data + size) {}
+  size_t left() const { return (size_t)(end - p); }
+  // At least one byte in hand; false at the end of the data.
+  bool more() {
+    while (p >= end) {
+      if (!next || !next(*this, ctx)) return false;
+    }
+    return true;
   }
-  void refill(Corvid_abstract_datastream* in);
-  void skip(int nbits) { valid -= nbits; }
-  void drop_valid() {
+};
+
+// Where a reader reports that it went past the end of its data: once per
+// reader, through the callback when there is one.
+struct end_of_data {
+  void (*report)(void* ctx) = nullptr;
+  void* ctx = nullptr;
+  int count = 0;
+
+  void operator()() {
+    count++;
+    if (report) report(ctx);
+  }
+};
+
+// ---- formats: how bytes become bits ----
+
+// Plain bytes, first byte first.
+struct be_bytes {
+  static constexpr int kUnitBits = 8;
+  // Appends whole bytes below the `count` pending bits of an MSB cache while
+  // they fit; false when the data had none left.
+  bool fill_msb(byte_span& s, uint64_t& cache, int& count) {
+    if (s.left() >= 8) {
+      const int k = (64 - count) >> 3;  // 1 to 8 bytes fit
+      cache |= (load_be64(s.p) >> (64 - 8 * k)) << (64 - 8 * k - count);
+      s.p += k;
+      count += 8 * k;
+      return true;
+    }
+    // The next chunk of a chunked span is fetched only once this one is
+    // used up and the reader still lacks bits.
+    if (s.p >= s.end && !s.more()) return false;
+    while (count <= 56 && s.p < s.end) {
+      cache |= (uint64_t)*s.p++ << (56 - count);
+      count += 8;
+    }
+    return true;
+  }
+};
+
+// JPEG entropy-coded bytes: FF 00 stands for a data FF; FF followed by any
+// other byte (or by the end of the data) is a marker, which ends the data
+// with both bytes consumed. With `stuffed` false the bytes are plain.
+struct jpeg_bytes {
+  static constexpr int kUnitBits = 8;
+  bool stuffed = true;
+  bool marker = false;   // a marker ended the data
+  int marker_bytes = 0;  // bytes of the span it took (the FF and its code)
+
+  bool fill_msb(byte_span& s, uint64_t& cache, int& count) {
+    if (marker) return false;
+    if (s.left() >= 8) {
+      const uint64_t w = load_be64(s.p);
+      if (!stuffed || !has_ff(w)) {
+        const int k = (64 - count) >> 3;
+        cache |= (w >> (64 - 8 * k)) << (64 - 8 * k - count);
+        s.p += k;
+        count += 8 * k;
+        return true;
+      }
+    }
+    bool any = false;
+    while (count <= 56) {
+      int b;
+      if (!next_byte(s, b)) break;
+      cache |= (uint64_t)b << (56 - count);
+      count += 8;
+      any = true;
+    }
+    return any;
+  }
+  // The next data byte; false at the end or at a marker.
+  bool next_byte(byte_span& s, int& b) {
+    if (marker || !s.more()) return false;
+    b = *s.p++;
+    if (b != 0xFF || !stuffed) return true;
+    if (s.more() && *s.p == 0) {
+      s.p++;
+      return true;
+    }
+    marker_bytes = 1;
+    if (s.more()) {
+      s.p++;
+      marker_bytes = 2;
+    }
+    marker = true;
+    return false;
+  }
+};
+
+// Bytes whose bits are stored least significant first: each byte is read
+// with its bit order reversed.
+struct reversed_bytes {
+  static constexpr int kUnitBits = 8;
+  bool fill_msb(byte_span& s, uint64_t& cache, int& count) {
+    bool any = false;
+    while (count <= 56 && s.more()) {
+      cache |= (uint64_t)reverse_bits(*s.p++) << (56 - count);
+      count += 8;
+      any = true;
+    }
+    return any;
+  }
+};
+
+// Units of `bytes` bytes (1 to 4), little- or big-endian. A unit the data
+// end in the middle of is completed with zero bytes.
+struct units {
+  int bytes = 4;
+  bool little = true;
+
+  int unit_bits() const { return 8 * bytes; }
+  // The next unit; false when the data had no byte of it.
+  bool take(byte_span& s, uint64_t& unit) const {
+    unit = 0;
+    bool any = false;
+    for (int i = 0; i < bytes; i++) {
+      uint64_t b = 0;
+      if (s.more()) {
+        b = *s.p++;
+        any = true;
+      }
+      unit |= little ? b << (8 * i) : b << (8 * (bytes - 1 - i));
+    }
+    return any;
+  }
+  bool fill_msb(byte_span& s, uint64_t& cache, int& count) const {
+    const int w = unit_bits();
+    bool any = false;
+    uint64_t u;
+    while (count <= 64 - w && take(s, u)) {
+      cache |= u << (64 - w - count);
+      count += w;
+      any = true;
+    }
+    return any;
+  }
+  bool fill_lsb(byte_span& s, uint64_t& cache, int& count) const {
+    const int w = unit_bits();
+    bool any = false;
+    uint64_t u;
+    while (count <= 64 - w && take(s, u)) {
+      cache |= u << count;
+      count += w;
+      any = true;
+    }
+    return any;
+  }
+};
+
+// ---- the readers ----
+
+// Where the pending bits sit in the cache: at the top, the next bit in bit
+// 63 (most significant first), or at the bottom, the next bit in bit 0.
+struct from_top {
+  static uint32_t first(uint64_t cache, int n) { return (uint32_t)(cache >> (64 - n)); }
+  static uint64_t drop(uint64_t cache, int n) { return cache << n; }
+  template <class Format>
+  static bool fill(Format& f, byte_span& s, uint64_t& cache, int& count) {
+    return f.fill_msb(s, cache, count);
+  }
+};
+struct from_bottom {
+  static uint32_t first(uint64_t cache, int n) { return (uint32_t)(cache & ((1ULL << n) - 1)); }
+  static uint64_t drop(uint64_t cache, int n) { return cache >> n; }
+  template <class Format>
+  static bool fill(Format& f, byte_span& s, uint64_t& cache, int& count) {
+    return f.fill_lsb(s, cache, count);
+  }
+};
+
+template <class Format, class Order>
+class bit_reader {
+ public:
+  bit_reader() = default;
+  bit_reader(byte_span source, Format format = Format(), end_of_data* sink = nullptr)
+      : src(source), fmt(format), eod(sink) {}
+
+  // At least n bits (1 to 57) pending; past the end of the data the missing
+  // ones are zeros.
+  void need(int n) {
+    if (count < n) refill(n);
+  }
+  // The next n bits (1 to 32), not consumed.
+  uint32_t peek(int n) {
+    need(n);
+    return Order::first(cache, n);
+  }
+  // Consumes n (0 to 63) pending bits.
+  void skip(int n) {
+    cache = Order::drop(cache, n);
+    count -= n;
+  }
+  // The next n bits (0 to 32).
+  uint32_t get(int n) {
+    if (n <= 0) return 0;
+    const uint32_t v = peek(n);
+    skip(n);
+    return v;
+  }
+  // Zero bits before the next one bit, which is consumed too (most
+  // significant first only). A run that reaches past the end of the data
+  // returns kNoOne (and the end is reported): the decoder cannot go on.
+  static constexpr uint32_t kNoOne = 0xFFFFFFFFu;
+  uint32_t zeros() {
+    static_assert(std::is_same<Order, from_top>::value, "zero runs are read most significant first");
+    uint32_t z = 0;
+    for (;;) {
+      if (cache) {
+        const int lead = __builtin_clzll(cache);
+        cache = (cache << lead) << 1;
+        count -= lead + 1;
+        return z + (uint32_t)lead;
+      }
+      z += (uint32_t)count;
+      count = 0;
+      if (ended || !Order::fill(fmt, src, cache, count)) {
+        ended = true;
+        report_end();
+        return kNoOne;
+      }
+    }
+  }
+  // Zero bits before the next one bit, at most `limit` of them: true when
+  // the limit came first (the one bit, if any, is then left unread), false
+  // with the one bit consumed. Only the bits looked at are asked of the data.
+  bool zeros_upto(int limit, int& z) {
+    static_assert(std::is_same<Order, from_top>::value, "zero runs are read most significant first");
+    z = 0;
+    if (limit <= 0) return true;
+    for (;;) {
+      const int lead = cache ? __builtin_clzll(cache) : count;
+      if (z + lead >= limit) {
+        const int n = limit - z;
+        cache = n < 64 ? Order::drop(cache, n) : 0;
+        count -= n;
+        z = limit;
+        return true;
+      }
+      if (cache) {
+        cache = (cache << lead) << 1;  // lead + 1 may be 64
+        count -= lead + 1;
+        z += lead;
+        return false;
+      }
+      z += count;
+      cache = 0;
+      count = 0;
+      need(1);
+      if (passed && !cache) {  // nothing but made-up zeros from here
+        count = 0;
+        z = limit;
+        return true;
+      }
+    }
+  }
+  // Drops the bits up to the next byte boundary of the data.
+  void align_byte() { skip(count & 7); }
+  // True once a read asked for bits past the end of the data.
+  bool past_end() const { return passed; }
+  // True once bits past the end of the data were consumed (a peek that
+  // only looks past it does not count).
+  bool over_read() const { return over || (passed && 64 - count > real_left); }
+
+  uint64_t cache = 0;
+  int count = 0;
+  byte_span src;
+  Format fmt;
+  end_of_data* eod = nullptr;
+  bool ended = false;   // the data hold nothing more
+  bool passed = false;  // a read went past the end
+  bool over = false;    // made-up bits were consumed before the last refill
+  int real_left = 0;    // data bits still pending among the 64 once passed
+
+ private:
+  void refill(int n) {
+    while (count < n) {
+      if (ended || !Order::fill(fmt, src, cache, count)) {
+        ended = true;
+        if (passed) {
+          // The cache held real_left data bits of 64 when last made up.
+          const int used = 64 - count;
+          if (used > real_left) over = true;
+          real_left = used >= real_left ? 0 : real_left - used;
+        } else {
+          real_left = count;
+        }
+        report_end();
+        count = 64;  // the cache beyond the pending bits is zero
+        return;
+      }
+    }
+  }
+  void report_end() {
+    if (passed) return;
+    passed = true;
+    if (eod) (*eod)();
+  }
+};
+
+// Bits taken most significant first: the next bit in bit 63 of `cache`.
+template <class Format>
+using msb_bits = bit_reader<Format, from_top>;
+// Bits taken least significant first: the next bit in bit 0 of `cache`.
+template <class Format>
+using lsb_bits = bit_reader<Format, from_bottom>;
+
+// Bits taken from the top of the pending bits of a buffer refilled one unit
+// at a time, only when a read needs it, with the bits already read kept
+// below so a reader can step back over row padding (a negative skip). The
+// Source hands out units: `int width()` bits (8 to 32) each and
+// `bool unit(uint64_t& u)`, false when the unit is made up (wholly or
+// partly past the end of the data: its missing bytes are zero). The
+// uncompressed loaders read their packed samples with it, straight from the
+// stream, so the stream stands after the last unit read.
+template <class Source>
+class unit_bits {
+ public:
+  unit_bits() = default;
+  explicit unit_bits(Source source) : src(source) {}
+
+  // The next n bits (1 to 32), not consumed.
+  uint32_t peek(int n) {
+    while (valid < n) refill();
+    return (uint32_t)((buffer >> (valid - n)) & ((1ULL << n) - 1));
+  }
+  // Consumes n bits; a negative n steps back over bits read before.
+  void skip(int n) { valid -= n; }
+  uint32_t take(int n) {
+    const uint32_t v = peek(n);
+    valid -= n;
+    return v;
+  }
+  // Forgets the pending bits (the data continue elsewhere).
+  void drop() {
     valid = 0;
     made_up = 0;
   }
-  // True once a sample used bits from past the end of the stream.
-  bool overrun() const { return made_up > 0 && made_up > valid; }
+  // True once a read used bits of a made-up unit.
+  bool past_end() const { return made_up > 0 && made_up > valid; }
+
+  uint64_t buffer = 0;
+  int valid = 0;    // pending bits at the bottom of buffer
+  int made_up = 0;  // bits at the bottom that did not come from the data
+  Source src;
+
+ private:
+  void refill() {
+    uint64_t u = 0;
+    const int w = src.width();
+    if (!src.unit(u)) made_up = made_up + w > 64 ? 64 : made_up + w;
+    buffer = w >= 64 ? u : buffer << w | u;
+    valid += w;
+  }
 };
+
+// Units of `bytes` bytes (1 to 8) read from a stream a byte at a time, the
+// first byte lowest (little) or highest; bytes past the end are zero.
+struct stream_units {
+  Corvid_abstract_datastream* in = nullptr;
+  int bytes = 1;
+  bool little = true;
+
+  int width() const { return 8 * bytes; }
+  bool unit(uint64_t& u) {
+    u = 0;
+    bool whole = true;
+    for (int i = 0; i < bytes; i++) {
+      const int c = in->get_char();
+      if (c < 0) {
+        whole = false;
+        continue;
+      }
+      u |= (uint64_t)c << (little ? 8 * i : 8 * (bytes - 1 - i));
+    }
+    return whole;
+  }
+};
+
+}  // namespace corvid_bits
 
 // Fixed-width packings of sensor rows. b points at one group; p receives the
 // group's pixels in column order.
 // The number of significant bits of v (0 for 0).
 inline int corvid_bit_length(unsigned v) {
-  int n = 0;
-  for (; v; v >>= 1) n++;
-  return n;
+  return v ? 32 - __builtin_clz(v) : 0;
 }
 
 namespace corvid_pack {

@@ -69,6 +69,10 @@ void Corvid::canon_load_raw() {
   std::vector<unsigned char> low(2 * (size_t)raw_width);
   int carry = 0, base[2] = {0, 0};
   unsigned long long pnum = 0;
+  // The codes come from the fast form of the bit reader while the data
+  // last, the rest from the byte-at-a-time reader (the same values).
+  corvid_session_loop loop(*this);
+  corvid_fast_bits b = loop.begin();
   for (unsigned row = 0; row < raw_height; row += 8) {
     checkCancel();
     unsigned short* pixel = imgdata.raw.raw_image + (size_t)row * raw_width;
@@ -77,11 +81,23 @@ void Corvid::canon_load_raw() {
       int diff[64] = {};
       for (int i = 0; i < 64; i++) {
         const unsigned short* t = huff[i > 0];
-        const unsigned leaf = corvid_getbithuff(*this, t[0], t + 1);
-        if (leaf == 0 && i) break;
-        if (leaf == 0xFF) continue;
+        if (!b.ready(32)) b = loop.refill(b, 32);
+        unsigned leaf;
+        int value = 0;
+        if (b.count >= 32 && b.symbol(t, leaf)) {
+          if (leaf == 0 && i) break;
+          if (leaf == 0xFF) continue;
+          const int len = (int)(leaf & 15);
+          if (len) value = corvid_fast_bits::extend(b.bits(len), len);
+        } else {
+          loop.hand_over(b);
+          leaf = corvid_getbithuff(*this, t[0], t + 1);
+          if (leaf != 0xFF && !(leaf == 0 && i)) value = crw_signed(*this, leaf & 15);
+          b = loop.resume();
+          if (leaf == 0 && i) break;
+          if (leaf == 0xFF) continue;
+        }
         i += leaf >> 4;
-        const int value = crw_signed(*this, leaf & 15);
         if (i < 64) diff[i] = value;
       }
       diff[0] += carry;
@@ -91,7 +107,7 @@ void Corvid::canon_load_raw() {
         base[i & 1] += diff[i];
         const unsigned short v = (unsigned short)base[i & 1];
         pixel[(block << 6) + i] = v;
-        if (v >> 10) derror();
+        if (v >> 10) b = loop.error(b);
       }
     }
     if (lowbits) {
@@ -108,6 +124,7 @@ void Corvid::canon_load_raw() {
       in->seek(save, SEEK_SET);
     }
   }
+  loop.finish(b);
 }
 
 void Corvid::canon_600_load_raw() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/canon_crx_header.h"
 
 class Corvid_abstract_datastream;
@@ -15,13 +16,15 @@ enum { CRX_ALLOC_SLOTS = 512, CRX_BUFFER_SIZE = 0x10000 };
 // At most four planes of three wavelet levels (ten bands).
 enum { CRX_MAX_PLANES = 4, CRX_MAX_SUBBANDS = 10 };
 
+// A band's coded data, read from the file a buffer at a time, and the bit
+// reader over it (a line decoder copies the reader into a local and stores
+// it back). All zero bytes is a valid empty state.
 struct CrxBitstream {
   uint8_t buffer[CRX_BUFFER_SIZE];
   int64_t remaining;  // coded bytes not yet read from the file
   int64_t file_pos;   // file offset of the bytes in buffer
-  uint32_t buf_pos, buf_size;
-  uint64_t bit_data;  // pending bits, next bit in bit 63
-  int32_t bit_count;
+  uint32_t buf_size;  // bytes in buffer
+  corvid_bits::msb_bits<corvid_bits::be_bytes> bits;
   Corvid_abstract_datastream* input;
 };
 
@@ -127,22 +130,23 @@ void* crxAlloc(CrxImage* image, size_t size, bool zeroed);
 void crxFreeImageData(CrxImage* image);
 void crxFreeSubbandData(CrxImage* image, CrxPlaneComp* comp);
 
-int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_image,
-                      int64_t sample_offset, int64_t sample_size, const uint8_t* header_block,
-                      int64_t header_block_size);
+int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_image, int64_t sample_offset,
+                      int64_t sample_size, const uint8_t* header_block, int64_t header_block_size);
 int crxReadImageHeaders(crx_data_header_t* header, CrxImage* image, const uint8_t* header_block,
                         int64_t size);
-int crxReadSubbandHeaders(CrxImage* image, CrxTile* tile, CrxPlaneComp* comp,
-                          const uint8_t** cursor, int64_t* remaining);
-void crxProcessSubbands(const crx_data_header_t* header, CrxImage* image, CrxTile* tile,
-                        CrxPlaneComp* comp);
+int crxReadSubbandHeaders(CrxImage* image, CrxTile* tile, CrxPlaneComp* comp, const uint8_t** cursor,
+                          int64_t* remaining);
+void crxProcessSubbands(const crx_data_header_t* header, CrxImage* image, CrxTile* tile, CrxPlaneComp* comp);
 int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile, int64_t offset);
 // Opens a band reader in *out_param; a reader already there (an earlier
 // tile's) is reset and reused when it is large enough, else replaced.
 int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset, int64_t data_size,
                  uint32_t width, uint32_t height, bool line_prediction, int32_t rounding_mask);
 
-// Bit stream over a band's coded data.
+// The band's coded data and its bits. Reads the band's next buffer of coded data (throws at the end of the
+// file).
+void crxReadBuffer(CrxBitstream* bs);
+// Reads the band's first buffer and starts its bit reader there.
 void crxFillBuffer(CrxBitstream* bs);
 uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits);
 uint32_t crxBitstreamGetZeros(CrxBitstream* bs);
@@ -155,21 +159,22 @@ int32_t crxQStep(int32_t q);
 int crxReadQPTables(CrxImage* image);
 int crxMakeQStep(CrxImage* image, CrxTile* tile, const int32_t* qp_table, uint32_t qp_width);
 int crxDecodeLineWithIQuantization(CrxSubband* band, const CrxQStep* q_step);
-void crxHorizontal53(int32_t* low_out, int32_t* high_out, CrxWaveletTransform* wavelet,
-                     uint32_t tile_flags);
+void crxHorizontal53(int32_t* low_out, int32_t* high_out, CrxWaveletTransform* wavelet, uint32_t tile_flags);
 int crxIdwt53FilterInitialize(CrxPlaneComp* comp, int32_t level_count, const CrxQStep* q_steps);
 int crxIdwt53FilterDecode(CrxPlaneComp* comp, int32_t level, const CrxQStep* q_steps);
 int crxIdwt53FilterTransform(CrxPlaneComp* comp, int32_t level);
 int32_t* crxIdwt53FilterGetLine(CrxPlaneComp* comp, int32_t level);
 
-void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plane,
-                         const int32_t* line, int length);
+void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plane, const int32_t* line,
+                         int length);
 
 // Shared by the band-line decoders and the quantiser updates.
 namespace crx_code {
 
 // Zig-zag code to signed value.
-inline int32_t zz(uint32_t c) { return (int32_t)(c >> 1) ^ -(int32_t)(c & 1); }
+inline int32_t zz(uint32_t c) {
+  return (int32_t)(c >> 1) ^ -(int32_t)(c & 1);
+}
 
 inline int32_t med(int32_t left, int32_t top, int32_t top_left) {
   const int32_t g = left + top - top_left;

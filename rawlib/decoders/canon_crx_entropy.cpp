@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/canon_crx.h"
 #include "rawlib/decoders/bit_readers.h"
+#include "rawlib/decoders/canon_crx.h"
 
 using crx_code::med;
 using crx_code::next_k;
@@ -15,104 +15,45 @@ using crx_code::zz;
 
 namespace {
 
-const int32_t JS[32] = {1,  1,  1,  1,  2,  2,  2,  2,  4,   4,   4,   4,    8,    8,    8,    8,
+const int32_t JS[32] = {1,  1,  1,  1,  2,  2,  2,   2,   4,   4,   4,    4,    8,    8,    8,     8,
                         16, 16, 32, 32, 64, 64, 128, 128, 256, 512, 1024, 2048, 4096, 8192, 16384, 32768};
-const int32_t J[32] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3,
+const int32_t J[32] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,  2,  3,  3,  3,  3,
                        4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-// Working copy of a band's bit reader, kept in registers while a line is
-// decoded and written back by store(). The pending bits sit at the top of
-// `data`; every bit below `count` is zero.
-struct Reader {
-  CrxBitstream* bs;
-  uint64_t data;
-  int32_t count;
-  uint32_t pos, size;
+// The band's bit reader: copied into a local (a Line) while a line is
+// decoded, so its state lives in registers, and stored back afterwards.
+// Bits past the end of the band read as zeros; a run of zeros that reaches
+// past it cannot end, and the band's decoding stops there.
+using Reader = corvid_bits::msb_bits<corvid_bits::be_bytes>;
 
-  explicit Reader(CrxBitstream* s)
-      : bs(s), data(s->bit_data), count(s->bit_count), pos(s->buf_pos), size(s->buf_size) {}
-  void store() {
-    bs->bit_data = data;
-    bs->bit_count = count;
-    bs->buf_pos = pos;
-    bs->buf_size = size;
-  }
+// The next buffer of the band's data once the one in hand is used up; false
+// when the band has no more data.
+bool next_band_buffer(corvid_bits::byte_span& span, void* ctx) {
+  CrxBitstream* bs = static_cast<CrxBitstream*>(ctx);
+  if (bs->remaining <= 0) return false;
+  bs->file_pos += bs->buf_size;
+  crxReadBuffer(bs);
+  span.p = bs->buffer;
+  span.end = bs->buffer + bs->buf_size;
+  return true;
+}
 
-  // Takes more bytes below the pending bits (count <= 56); false when the
-  // band's data is over. The file is read only when the buffer is empty.
-  bool fetch() {
-    if (pos >= size) {
-      if (bs->remaining <= 0) return false;
-      bs->file_pos += size;
-      store();
-      crxFillBuffer(bs);
-      pos = bs->buf_pos;
-      size = bs->buf_size;
-    }
-    const uint8_t* p = bs->buffer + pos;
-    if (size - pos >= 8) {
-      const uint64_t word = (uint64_t)p[0] << 56 | (uint64_t)p[1] << 48 | (uint64_t)p[2] << 40 |
-                            (uint64_t)p[3] << 32 | (uint64_t)p[4] << 24 | (uint64_t)p[5] << 16 |
-                            (uint64_t)p[6] << 8 | p[7];
-      const int n = (64 - count) >> 3;  // whole bytes that fit
-      data |= (word >> (64 - 8 * n)) << (64 - 8 * n - count);
-      count += 8 * n;
-      pos += (uint32_t)n;
-      return true;
-    }
-    while (pos < size && count <= 56) {
-      data |= (uint64_t)bs->buffer[pos++] << (56 - count);
-      count += 8;
-    }
-    return true;
-  }
+uint32_t zeros_or_stop(Reader& r) {
+  const uint32_t z = r.zeros();
+  if (z == Reader::kNoOne) throw CORVID_EXC_END_OF_DATA;
+  return z;
+}
 
-  void need(int bits) {
-    while (count < bits) {
-      if (!fetch()) {
-        count = bits;  // bits past the end of the band read as zeros
-        return;
-      }
-    }
-  }
+uint32_t read_code(Reader& r, int k, int literal_after, int literal_bits) {
+  const uint32_t z = zeros_or_stop(r);
+  if (z >= (uint32_t)literal_after) return r.get(literal_bits);
+  if (!k) return z;
+  return z << k | r.get(k);
+}
 
-  // 1 to 56 bits.
-  uint32_t get(int bits) {
-    if (count < bits) need(bits);
-    const uint32_t v = (uint32_t)(data >> (64 - bits));
-    data <<= bits;
-    count -= bits;
-    return v;
-  }
-
-  uint32_t zeros() {
-    uint32_t z = 0;
-    for (;;) {
-      if (data) {
-        const int lead = __builtin_clzll(data);
-        data = (data << lead) << 1;
-        count -= lead + 1;
-        return z + (uint32_t)lead;
-      }
-      z += (uint32_t)count;
-      count = 0;
-      if (!fetch()) {  // no 1 bit is left
-        store();
-        throw CORVID_EXC_END_OF_DATA;
-      }
-    }
-  }
-
-  uint32_t code(int k, int literal_after, int literal_bits) {
-    const uint32_t z = zeros();
-    if (z >= (uint32_t)literal_after) return get(literal_bits);
-    if (!k) return z;
-    return z << k | get(k);
-  }
-};
-
-inline int32_t nz(uint32_t c) { return zz(c + 1); }
-
+inline int32_t nz(uint32_t c) {
+  return zz(c + 1);
+}
 
 struct Line {
   CrxBandParam* p;
@@ -122,13 +63,19 @@ struct Line {
   int32_t k, S;  // the band's K and run parameters, stored back by finish()
 
   Line(CrxBandParam* param, int32_t* cur, int32_t* prev, int32_t width)
-      : p(param), r(&param->bit_stream), C(cur), P(prev), W(width), k(param->k_param), S(param->run_param) {}
+      : p(param),
+        r(param->bit_stream.bits),
+        C(cur),
+        P(prev),
+        W(width),
+        k(param->k_param),
+        S(param->run_param) {}
   void finish() {
-    r.store();
+    p->bit_stream.bits = r;
     p->k_param = k;
     p->run_param = S;
   }
-  uint32_t code() { return r.code(k, 41, 21); }
+  uint32_t code() { return read_code(r, k, 41, 21); }
   void update(uint32_t x) {
     const int32_t n = next_k(k, x);
     k = n > 15 ? 15 : n;
@@ -259,7 +206,7 @@ int next_line_rounded(Line& l) {
   const int32_t W = l.W, M = l.p->rounding_mask, B = l.p->rounding_bits;
   auto q = [&](int32_t i) -> uint32_t {
     return (uint32_t)(P[i + 1] >= P[i + 2] ? (P[i + 1] - P[i + 2] + M) >> B
-                                             : (P[i + 2] - P[i + 1] - 1 + M) >> B);
+                                           : (P[i + 2] - P[i + 1] - 1 + M) >> B);
   };
   int32_t i = 0;
   bool f = false;
@@ -391,10 +338,9 @@ int next_line_no_ref(Line& l) {
   return 0;
 }
 
-
 }  // namespace
 
-void crxFillBuffer(CrxBitstream* bs) {
+void crxReadBuffer(CrxBitstream* bs) {
   const int64_t want = bs->remaining < (int64_t)CRX_BUFFER_SIZE ? bs->remaining : (int64_t)CRX_BUFFER_SIZE;
   int got = 0;
   if (want > 0 && bs->input) {
@@ -403,31 +349,39 @@ void crxFillBuffer(CrxBitstream* bs) {
     bs->input->unlock();
   }
   if (got <= 0) throw CORVID_EXC_END_OF_DATA;
-  bs->buf_pos = 0;
   bs->buf_size = (uint32_t)got;
   bs->remaining -= got;
 }
 
+void crxFillBuffer(CrxBitstream* bs) {
+  crxReadBuffer(bs);
+  corvid_bits::byte_span span(bs->buffer, bs->buf_size);
+  span.next = &next_band_buffer;
+  span.ctx = bs;
+  bs->bits = Reader(span);
+}
+
 uint32_t crxBitstreamGetBits(CrxBitstream* bs, int bits) {
   if (bits <= 0) return 0;
-  if (bits > 56) bits = 56;  // callers take at most 25
-  Reader r(bs);
+  if (bits > 32) bits = 32;  // callers take at most 25
+  Reader r = bs->bits;
   const uint32_t v = r.get(bits);
-  r.store();
+  bs->bits = r;
   return v;
 }
 
 uint32_t crxBitstreamGetZeros(CrxBitstream* bs) {
-  Reader r(bs);
+  Reader r = bs->bits;
   const uint32_t z = r.zeros();
-  r.store();
+  bs->bits = r;
+  if (z == Reader::kNoOne) throw CORVID_EXC_END_OF_DATA;
   return z;
 }
 
 uint32_t crxReadCode(CrxBitstream* bs, int k, int literal_after, int literal_bits) {
-  Reader r(bs);
-  const uint32_t c = r.code(k, literal_after, literal_bits);
-  r.store();
+  Reader r = bs->bits;
+  const uint32_t c = read_code(r, k, literal_after, literal_bits);
+  bs->bits = r;
   return c;
 }
 

@@ -64,6 +64,45 @@ void Corvid::adobe_copy_pixel(unsigned row, unsigned col, unsigned short** rp) {
   if (second) (*rp)--;
 }
 
+namespace {
+
+// The pixel store of a run of `len` pixels of one row, starting at row,
+// col (either may lie outside the image: those pixels are dropped), from
+// the values at rp, `samples` per pixel; the same stores as that many
+// calls of Corvid::adobe_copy_pixel. Returns the values after the run.
+unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned short* rp, long long len) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  const int samples = c.unpacker_data.raw_samples;
+  const int first = samples == 2 && c.imgdata.options.shot_select ? 1 : 0;
+  unsigned short* next = rp + len * samples;
+  if (row < 0 || row >= S.raw_height || col >= S.raw_width || len <= 0) return next;
+  if (col < 0) {  // never the case for tiles inside the image
+    rp += -col * samples;
+    len += col;
+    col = 0;
+  }
+  const long long end = std::min<long long>(col + len, S.raw_width);
+  const unsigned short* curve = c.imgdata.color.curve;
+  const unsigned short* v = rp + first;
+  if (c.imgdata.raw.raw_image) {
+    unsigned short* out = c.imgdata.raw.raw_image + (size_t)row * S.raw_width;
+    if (samples == 1) {
+      for (long long x = col; x < end; x++, v++) out[x] = curve[*v];
+    } else {
+      for (long long x = col; x < end; x++, v += samples) out[x] = curve[*v];
+    }
+  } else if (c.imgdata.image) {
+    const int n = samples < 4 ? samples : 4;
+    for (long long x = col; x < end; x++, v += samples) {
+      unsigned short* px = c.imgdata.image[(size_t)row * S.raw_width + x];
+      for (int k = 0; k < n; k++) px[k] = curve[v[k]];
+    }
+  }
+  return next;
+}
+
+}  // namespace
+
 // ---- lossless JPEG tiles ----
 
 void Corvid::dng_lossless_blocks(jhead& jh, long long trow, long long tcol) {
@@ -109,9 +148,14 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
     if (trow + row >= S.raw_height) break;
     checkCancel();
     unsigned short* rp = ljpeg_row(jrow, &jh);
-    for (long long k = 0; k < n; k++) {
-      adobe_copy_pixel((unsigned)(trow + row), (unsigned)(tcol + col), &rp);
-      if (++col >= tile_width || col >= S.raw_width) {
+    // Runs of pixels up to the tile's (or the image's) right edge.
+    const long long wrap = std::min<long long>(tile_width, S.raw_width);
+    for (long long k = 0; k < n;) {
+      const long long len = std::min(n - k, std::max<long long>(wrap - col, 1));
+      rp = dng_copy_run(*this, trow + row, tcol + col, rp, len);
+      k += len;
+      col += len;
+      if (col >= wrap) {
         col = 0;
         row++;
       }

@@ -17,7 +17,6 @@
 
 namespace {
 
-
 unsigned be16(const uint8_t* p) {
   return (unsigned)p[0] << 8 | p[1];
 }
@@ -134,12 +133,9 @@ void init_lossy_grads(const fuji_compressed_params* params, fuji_compressed_bloc
 
 // ---- bit reader ----
 
-// Reads the next block of the strip once the current one is used up. Past
-// the strip's data one zero byte stands in; reading beyond it is the end of
-// the data.
-void fill_buffer(fuji_compressed_block* info) {
-  if (info->byte_pos < info->buf_fill) return;
-  info->byte_pos = 0;
+// Reads the strip's next block into buf. Past the strip's data one zero
+// byte stands in; false after it.
+bool read_block(fuji_compressed_block* info) {
   info->buf_file_offset += info->buf_fill;
   int got = 0;
   if (info->bytes_left) {
@@ -149,50 +145,50 @@ void fill_buffer(fuji_compressed_block* info) {
     got = info->stream->read(info->buf, 1, want);
   }
   if (got <= 0) {
-    if (info->zero_fill_left <= 0) throw CORVID_EXC_END_OF_DATA;
+    if (info->zero_fill_left <= 0) return false;
     const int n = std::min(info->zero_fill_left, (int)kFujiBufferSize);
     memset(info->buf, 0, (size_t)n);
     info->zero_fill_left -= n;
     info->buf_fill = n;  // the stand-in bytes; nothing more is read from the file
-    return;
+    return true;
   }
   info->buf_fill = got;
   info->bytes_left -= (unsigned)got;
+  return true;
 }
 
-inline void next_byte(fuji_compressed_block* info) {
-  info->bit_pos = 0;
-  info->byte_pos++;
-  fill_buffer(info);
+bool next_strip_block(corvid_bits::byte_span& span, void* ctx) {
+  fuji_compressed_block* info = static_cast<fuji_compressed_block*>(ctx);
+  if (!read_block(info)) return false;
+  span.p = info->buf;
+  span.end = info->buf + info->buf_fill;
+  return true;
 }
 
-// Zero bits up to the first one bit (which is consumed).
+using strip_bits = corvid_bits::msb_bits<corvid_bits::be_bytes>;
+
+// The decoding ends as soon as the last bit of the stand-in byte is
+// consumed (or a read reaches past it).
+inline void check_end(const fuji_compressed_block* info) {
+  const strip_bits& r = info->bits;
+  if (__builtin_expect(r.count <= 0 || r.passed, 0) &&
+      (r.passed || (info->zero_fill_left <= 0 && r.src.p >= r.src.end)))
+    throw CORVID_EXC_END_OF_DATA;
+}
+
+// Zero bits up to the first one bit (which is consumed). Runs from 2^24 bits
+// on decode alike, so longer ones are not counted further.
 inline int read_zero_run(fuji_compressed_block* info) {
-  int count = 0;
-  for (;;) {
-    const unsigned byte = (uint8_t)(info->buf[info->byte_pos] << info->bit_pos);
-    if (byte) {
-      const int lead = __builtin_clz(byte) - 24;
-      count += lead;
-      info->bit_pos += lead + 1;
-      if (info->bit_pos == 8) next_byte(info);
-      return count;
-    }
-    if (count < (1 << 24)) count += 8 - info->bit_pos;
-    next_byte(info);
-  }
+  uint32_t z = info->bits.zeros();
+  if (z == strip_bits::kNoOne) throw CORVID_EXC_END_OF_DATA;
+  check_end(info);
+  if (z > (1u << 24)) z = 1u << 24;
+  return (int)z;
 }
 
 inline int read_bits(fuji_compressed_block* info, int n) {
-  int v = 0;
-  while (n > 0) {
-    const int avail = 8 - info->bit_pos, take = std::min(avail, n);
-    const unsigned byte = info->buf[info->byte_pos];
-    v = (v << take) | (int)((byte >> (avail - take)) & ((1u << take) - 1));
-    info->bit_pos += take;
-    n -= take;
-    if (info->bit_pos == 8) next_byte(info);
-  }
+  const int v = (int)info->bits.get(n);
+  check_end(info);
   return v;
 }
 
@@ -459,10 +455,12 @@ void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_
   info->bytes_left = (unsigned)std::min<long long>(size, available);
   info->zero_fill_left = 1;
   info->buf = (uint8_t*)malloc(kFujiBufferSize);
-  info->bit_pos = info->byte_pos = 0;
   info->buf_file_offset = offset;
   info->buf_fill = 0;
-  fill_buffer(info);
+  corvid_bits::byte_span span;
+  span.next = &next_strip_block;
+  span.ctx = info;
+  info->bits = strip_bits(span);
   if (unpacker_data.fuji_lossless)
     init_main_grads(params, info);
   else

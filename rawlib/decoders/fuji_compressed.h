@@ -4,6 +4,8 @@
 // gradient statistics, colour line slots).
 #include <cstdint>
 
+#include "rawlib/decoders/bit_readers.h"
+
 class Corvid_abstract_datastream;
 
 // Samples per vertical strip; every strip is coded on its own.
@@ -71,8 +73,8 @@ enum fuji_line_slot {
 
 // The state of one strip.
 struct fuji_compressed_block {
-  int bit_pos;                // next bit of the current byte, 0 = most significant
-  int byte_pos;               // current byte of buf
+  // The strip's bits, over buf (which it refills when it is used up).
+  corvid_bits::msb_bits<corvid_bits::be_bytes> bits;
   long long buf_file_offset;  // file position of buf's first byte
   unsigned bytes_left;        // strip bytes not read yet
   int buf_fill;               // valid bytes in buf

@@ -51,7 +51,7 @@ void Corvid::packed_load_raw() {
   const long long pad_bits = 8 * bwide - (long long)S.raw_width * sample_bits;
   const int swap = (flags >> 6) & 1;
   Corvid_abstract_datastream* in = internal_data.input;
-  corvid_packed_bits_t bits((flags & 0x18) + 8);
+  corvid_bits::unit_bits<corvid_bits::stream_units> bits({in, (int)((flags & 0x18) + 8) / 8, true});
   bool overrun_reported = false;
 
   for (int irow = 0; irow < S.raw_height; irow++) {
@@ -64,21 +64,21 @@ void Corvid::packed_load_raw() {
         in->seek(0, SEEK_END);
         in->seek(in->tell() / 8 * 4, SEEK_SET);
       }
-      bits.drop_valid();
+      bits.drop();
     }
     if (in->eof()) throw CORVID_EXC_END_OF_DATA;
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
     for (int col = 0; col < S.raw_width; col++) {
       const int to = col ^ swap;
       // An odd last column has no partner: it stays in place.
-      out[to < S.raw_width ? to : col] = (unsigned short)bits.take(in, sample_bits);
+      out[to < S.raw_width ? to : col] = (unsigned short)bits.take(sample_bits);
       if ((flags & 1) && col % 10 == 9 && in->get_char() &&
           row < S.top_margin + S.height && col < S.left_margin + S.width)
         derror();
     }
     bits.skip((int)pad_bits);
     // Samples made of bytes past the end of the stream are not data.
-    if (bits.overrun() && !overrun_reported) {
+    if (bits.past_end() && !overrun_reported) {
       overrun_reported = true;
       derror();
     }

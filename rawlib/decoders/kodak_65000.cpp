@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 
 namespace {
 
@@ -42,24 +43,29 @@ int Corvid::kodak_65000_decode(short* out, int count) {
       return 1;
     }
   }
-  unsigned long long bitbuf = 0;
-  int bits = 0;
-  if ((count + 3) & 4) {
-    bitbuf = byte() << 8;
-    bitbuf += byte();
-    bits = 16;
+  // The coded bits are 16-bit big-endian words taken least significant bit
+  // first: one word first when the count leaves half a group, then two
+  // whenever the pending bits run short of the next length. The lengths
+  // tell how many bytes that is; each byte the stream cannot supply is a
+  // data error and reads as 0.
+  size_t bytes = ((count + 3) & 4) ? 2 : 0;
+  for (int i = 0, bits = (int)bytes * 8; i < n; i++) {
+    if (bits < lengths[i]) {
+      bits += 32;
+      bytes += 4;
+    }
+    bits -= lengths[i];
   }
+  unsigned char coded[2 + 4 * kMaxBlock] = {};
+  const int got = bytes ? in->read(coded, 1, bytes) : 0;
+  for (size_t k = got > 0 ? (size_t)got : 0; k < bytes; k++) derror();
+  corvid_bits::units words;
+  words.bytes = 2;
+  words.little = false;
+  corvid_bits::lsb_bits<corvid_bits::units> r(corvid_bits::byte_span(coded, bytes), words);
   for (int i = 0; i < n; i++) {
     const int len = lengths[i];
-    if (bits < len) {
-      const unsigned b0 = byte(), b1 = byte(), b2 = byte(), b3 = byte();
-      bitbuf += (unsigned long long)b1 << bits | (unsigned long long)b0 << (bits + 8) |
-                (unsigned long long)b3 << (bits + 16) | (unsigned long long)b2 << (bits + 24);
-      bits += 32;
-    }
-    int diff = (int)(bitbuf & ((1u << len) - 1));
-    bitbuf >>= len;
-    bits -= len;
+    int diff = (int)r.get(len);
     if (len && !(diff & (1 << (len - 1)))) diff -= (1 << len) - 1;
     out[i] = (short)diff;
   }

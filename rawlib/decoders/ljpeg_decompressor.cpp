@@ -1,12 +1,10 @@
 #include "rawlib/decoders/ljpeg_decompressor.h"
 
-#include "rawlib/decoders/ljpeg_bit_pump.h"
-
 Corvid_LjpegDecompressor::Corvid_LjpegDecompressor(unsigned char* data, unsigned size)
     : Corvid_LjpegDecompressor(data, size, false, false) {}
 
-Corvid_LjpegDecompressor::Corvid_LjpegDecompressor(unsigned char* data, unsigned size,
-                                                   bool skip_after_16, bool match_by_index)
+Corvid_LjpegDecompressor::Corvid_LjpegDecompressor(unsigned char* data, unsigned size, bool skip_after_16,
+                                                   bool match_by_index)
     : ByteStreamBE(data, size) {
   state = kStarting;
   initialize(skip_after_16, match_by_index);
@@ -74,13 +72,13 @@ void Corvid_LjpegDecompressor::initialize(bool skip_after_16, bool match_by_inde
         state = kReady;
         return;
       }
-      default: break;  // other segments are skipped
+      default:
+        break;  // other segments are skipped
     }
   }
 }
 
-bool Corvid_LjpegDecompressor::parse_dht(bool* present, unsigned (*bits)[17],
-                                         unsigned (*huffval)[256]) {
+bool Corvid_LjpegDecompressor::parse_dht(bool* present, unsigned (*bits)[17], unsigned (*huffval)[256]) {
   const unsigned length = get_u16();
   if (length < 2) return false;
   unsigned left = length - 2;
@@ -98,12 +96,11 @@ bool Corvid_LjpegDecompressor::parse_dht(bool* present, unsigned (*bits)[17],
   return true;
 }
 
-bool Corvid_LjpegDecompressor::decode_ready(const std::vector<uint16_t>& out, int width3,
-                                            int height, int* initial) const {
+bool Corvid_LjpegDecompressor::decode_ready(const std::vector<uint16_t>& out, int width3, int height,
+                                            int* initial) const {
   if (state != kReady || sof.components.size() < 3 || tables.size() != 4) return false;
-  if (width3 <= 0 || height <= 0 || (unsigned)width3 != 3 * sof.line_width ||
-      (unsigned)height != sof.lines || width3 % 6 || height % 2 ||
-      out.size() < (size_t)width3 * height)
+  if (width3 <= 0 || height <= 0 || (unsigned)width3 != 3 * sof.line_width || (unsigned)height != sof.lines ||
+      width3 % 6 || height % 2 || out.size() < (size_t)width3 * height)
     return false;
   for (int c = 0; c < 3; c++)
     if (!table_of(c).ready) return false;
@@ -113,11 +110,10 @@ bool Corvid_LjpegDecompressor::decode_ready(const std::vector<uint16_t>& out, in
   return true;
 }
 
-bool Corvid_LjpegDecompressor::decode_ljpeg_422(std::vector<uint16_t>& out, int width3,
-                                                int height) {
+bool Corvid_LjpegDecompressor::decode_ljpeg_422(std::vector<uint16_t>& out, int width3, int height) {
   int initial;
   if (!decode_ready(out, width3, height, &initial)) return false;
-  BitPumpJpeg pump(data + scan_start, size - scan_start);
+  ljpeg_bits pump(corvid_bits::byte_span(data + scan_start, size - scan_start));
   const HuffTable &ty = table_of(0), &tcb = table_of(1), &tcr = table_of(2);
   for (int row = 0; row < height; row++) {
     uint16_t* line = &out[(size_t)row * width3];
@@ -141,6 +137,6 @@ bool Corvid_LjpegDecompressor::decode_ljpeg_422(std::vector<uint16_t>& out, int 
       p[0] = y0, p[1] = cb, p[2] = cr, p[3] = y1, p[4] = cb, p[5] = cr;
     }
   }
-  data_ran_out = pump.ran_out();
+  data_ran_out = pump.over_read();
   return true;
 }

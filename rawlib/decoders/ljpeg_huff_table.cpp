@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-#include "rawlib/decoders/ljpeg_bit_pump.h"
-
 namespace {
 
 constexpr int kCacheBits = 13;
@@ -31,46 +29,49 @@ void HuffTable::initval(unsigned* b, unsigned* v, bool skip16) {
     }
   cache.assign((size_t)1 << kCacheBits, 0);
   for (uint32_t w = 0; w < cache.size(); w++) {
-    PseudoPump window(w, kCacheBits);
+    // The window's bits followed by zeros, more than a difference can use.
+    uint8_t bytes[8] = {(uint8_t)(w >> (kCacheBits - 8)), (uint8_t)(w << (16 - kCacheBits))};
+    corvid_bits::jpeg_bytes plain;
+    plain.stuffed = false;
+    ljpeg_bits window(corvid_bits::byte_span(bytes, sizeof bytes), plain);
     bool matched = false;
     const int diff = slow(window, matched);
-    const int used = kCacheBits - window.bit_count;
+    const int used = 64 - window.count;
     // Only whole differences inside the window, of a code that exists.
-    if (matched && window.bit_count >= 0)
+    if (matched && used <= kCacheBits)
       cache[w] = kCacheValid | (uint64_t)used << 16 | (uint16_t)(int16_t)diff;
   }
   ready = true;
 }
 
-int HuffTable::decode_slow(BitPump& pump) const {
+int HuffTable::decode_slow(ljpeg_bits& bits) const {
   bool matched = false;
-  return slow(pump, matched);
+  return slow(bits, matched);
 }
 
-int HuffTable::slow(BitPump& pump, bool& matched) const {
+int HuffTable::slow(ljpeg_bits& pump, bool& matched) const {
   const uint32_t entry = code_bits ? lookup[pump.peek((int)code_bits) & (lookup.size() - 1)] : 0;
   const int len = (int)(entry >> 16);
   matched = len > 0;
   if (!matched) return 0;  // no code matches: nothing is consumed
-  pump.consume(len);
+  pump.skip(len);
   const int c = (entry >> 8) & 0xFF;
   if (c == 0) return 0;
   if (c == 16) {
-    if (skip_after_16) pump.consume(16);
+    if (skip_after_16) pump.get(16);
     return -32768;
   }
   // No difference needs more than 16 bits: a larger category reads none.
   if (c > 16) return 0;
-  const int r = (int)pump.peek(c);
-  pump.consume(c);
+  const int r = (int)pump.get(c);
   return (r & (1 << (c - 1))) ? r : r - (1 << c) + 1;
 }
 
-int HuffTable::decode(BitPump& pump) const {
-  const uint64_t e = cache[pump.peek(kCacheBits)];
+int HuffTable::decode(ljpeg_bits& bits) const {
+  const uint64_t e = cache[bits.peek(kCacheBits)];
   if (e & kCacheValid) {
-    pump.consume((int)((e >> 16) & 0xFF));
+    bits.skip((int)((e >> 16) & 0xFF));
     return (int16_t)(uint16_t)(e & 0xFFFF);
   }
-  return decode_slow(pump);
+  return decode_slow(bits);
 }

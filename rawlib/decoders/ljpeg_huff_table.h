@@ -5,16 +5,20 @@
 #include <cstdint>
 #include <vector>
 
-class BitPump;
+#include "rawlib/decoders/bit_readers.h"
+
+// The entropy-coded bytes of a scan: 0xFF stuffing undone, the first
+// marker ends the data.
+using ljpeg_bits = corvid_bits::msb_bits<corvid_bits::jpeg_bytes>;
 
 class HuffTable {
  public:
   void initval(unsigned* bits, unsigned* huffval, bool skip_after_16);
-  // One difference from the pump: the cache when the window holds all of
-  // it, the full-length table otherwise.
-  int decode(BitPump& pump) const;
-  // The slow path alone (bits used are consumed from the pump).
-  int decode_slow(BitPump& pump) const;
+  // One difference: the cache when the window holds all of it, the
+  // full-length table otherwise.
+  int decode(ljpeg_bits& bits) const;
+  // The slow path alone (the bits used are consumed).
+  int decode_slow(ljpeg_bits& bits) const;
 
   unsigned bits[17] = {};
   unsigned huffval[256] = {};
@@ -25,5 +29,5 @@ class HuffTable {
   bool ready = false;
 
  private:
-  int slow(BitPump& pump, bool& matched) const;
+  int slow(ljpeg_bits& bits, bool& matched) const;
 };

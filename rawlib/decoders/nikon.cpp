@@ -70,7 +70,7 @@ void Corvid::nikon_load_striped_packed_raw() {
       !S.raw_height || !S.raw_width || w < 1 || w > 16)
     throw CORVID_EXC_CORRUPT_DATA;
   Corvid_abstract_datastream* in = internal_data.input;
-  corvid_packed_bits_t bits(32);
+  corvid_bits::unit_bits<corvid_bits::stream_units> bits({in, 4, true});
   const int reread = (int)(((long long)S.raw_width * w) % 8);
   bool overrun_reported = false;
   for (int row = 0; row < S.raw_height; row++) {
@@ -86,9 +86,9 @@ void Corvid::nikon_load_striped_packed_raw() {
       in->seek(ifd.strip_offsets[strip], SEEK_SET);
     }
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
-    for (int col = 0; col < S.raw_width; col++) out[col] = (unsigned short)bits.take(in, w);
+    for (int col = 0; col < S.raw_width; col++) out[col] = (unsigned short)bits.take(w);
     bits.skip(-reread);
-    if (bits.overrun() && !overrun_reported) {
+    if (bits.past_end() && !overrun_reported) {
       overrun_reported = true;
       derror();
     }

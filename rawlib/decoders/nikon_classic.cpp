@@ -42,12 +42,14 @@ unsigned nikon_value_range(int bits) { return bits >= 0 && bits < 15 ? 1u << bit
 
 // A difference coded by a symbol: len bits of magnitude class, of which the
 // low `shl` are not stored (lossy trees); negative values have a clear top bit.
-inline int nikon_difference(Corvid& c, unsigned symbol) {
-  const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
-  const int bits = len > shl ? (int)corvid_getbithuff(c, len - shl, nullptr) : 0;
+inline int nikon_difference_of(int bits, int len, int shl) {
   int d = ((bits * 2 + 1) << shl) >> 1;
   if (len > 0 && !(d & (1 << (len - 1)))) d -= (1 << len) - (shl == 0 ? 1 : 0);
   return d;
+}
+inline int nikon_difference(Corvid& c, unsigned symbol) {
+  const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
+  return nikon_difference_of(len > shl ? (int)corvid_getbithuff(c, len - shl, nullptr) : 0, len, shl);
 }
 
 // The tracked look-up table of one tree, released on every exit.
@@ -121,6 +123,10 @@ void Corvid::nikon_load_raw() {
   huff.build(tree);
   in->seek(unpacker_data.data_offset, SEEK_SET);
   getbithuff(-1, nullptr);
+  // The codes come from the fast form of the bit reader while the data
+  // last, the rest from the byte-at-a-time reader (the same values).
+  corvid_session_loop loop(*this);
+  corvid_fast_bits b = loop.begin();
   for (unsigned row = 0; row < S.height; row++) {
     checkCancel();
     if (split && row == split) {
@@ -131,17 +137,28 @@ void Corvid::nikon_load_raw() {
     const unsigned short* t = huff.table;
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
     for (unsigned col = 0; col < S.raw_width; col++) {
-      const int d = nikon_difference(*this, corvid_getbithuff(*this, t[0], t + 1));
+      if (!b.ready(32)) b = loop.refill(b, 32);
+      unsigned symbol;
+      int d;
+      if (b.count >= 32 && b.symbol(t, symbol)) {
+        const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
+        d = nikon_difference_of(len > shl ? (int)b.bits(len - shl) : 0, len, shl);
+      } else {
+        loop.hand_over(b);
+        d = nikon_difference(*this, corvid_getbithuff(*this, t[0], t + 1));
+        b = loop.resume();
+      }
       unsigned short& h = hpred[col & 1];
       if (col < 2)
         h = vpred[row & 1][col] = (unsigned short)(vpred[row & 1][col] + d);
       else
         h = (unsigned short)(h + d);
-      if ((unsigned short)(h + min) >= max) derror();
+      if ((unsigned short)(h + min) >= max) b = loop.error(b);
       const int value = std::min(std::max((int)(short)h, 0), 0x3FFF);
       out[col] = curve[value];
     }
   }
+  loop.finish(b);
 }
 
 void Corvid::nikon_yuv_load_raw() {

@@ -24,58 +24,22 @@ const std::array<uint8_t, 65536>& bit_length_table() {
   return table;
 }
 
-// MSB-first reader over the stream through a private 64 KiB buffer, fields
-// of at most 16 bits. A read past the end of the input is a data error that
-// ends the decoding.
-class olympus_bits_t {
- public:
-  explicit olympus_bits_t(Corvid* c) : corvid_(c), buffer_(65536) {}
-  unsigned get(int n) {
-    if (n <= 0) return 0;
-    fill(n);
-    const unsigned v = (unsigned)(acc_ >> (count_ - n)) & ((1u << n) - 1);
-    count_ -= n;
-    return v;
-  }
-  // Zero bits before a 1 bit (which is consumed), at most `limit` of them;
-  // true when the limit was reached first (the escape).
-  bool zeros(int limit, int& count) {
-    count = 0;
-    while (count < limit) {
-      fill(1);
-      if ((acc_ >> (count_ - 1)) & 1) {
-        count_--;
-        return false;
-      }
-      count_--;
-      count++;
-    }
+// The stream's bytes in chunks of 64 KiB, for the family's MSB-first
+// reader. A read past the end of the input is a data error (reported by the
+// reader) that ends the decoding (checked once per pixel).
+struct olympus_chunks_t {
+  Corvid* corvid;
+  std::vector<unsigned char> buffer = std::vector<unsigned char>(65536);
+
+  static bool next(corvid_bits::byte_span& span, void* ctx) {
+    olympus_chunks_t& self = *static_cast<olympus_chunks_t*>(ctx);
+    const int got = self.corvid->internal_data.input->read(self.buffer.data(), 1, self.buffer.size());
+    if (got <= 0) return false;
+    span.p = self.buffer.data();
+    span.end = span.p + got;
     return true;
   }
-
- private:
-  void fill(int n) {
-    while (count_ < n) {
-      if (pos_ == len_) refill();
-      acc_ = acc_ << 8 | buffer_[pos_++];
-      count_ += 8;
-    }
-  }
-  void refill() {
-    pos_ = 0;
-    const int got = corvid_->internal_data.input->read(buffer_.data(), 1, buffer_.size());
-    len_ = got > 0 ? (size_t)got : 0;
-    if (!len_) {
-      // Past the end of the input: reported, and the decoding ends there.
-      corvid_->derror();
-      throw CORVID_EXC_END_OF_DATA;
-    }
-  }
-  Corvid* corvid_;
-  std::vector<unsigned char> buffer_;
-  size_t pos_ = 0, len_ = 0;
-  uint64_t acc_ = 0;
-  int count_ = 0;
+  static void report(void* ctx) { static_cast<Corvid*>(ctx)->derror(); }
 };
 
 // Turns the stream's own buffering off for the loader's call.
@@ -131,15 +95,20 @@ void Corvid::olympus14_load_raw() {
   const corvid_olympus_makernotes_t& O = imgdata.makernotes.olympus;
   const corvid_image_sizes_t& S = imgdata.sizes;
   // Fields wider than the 16-bit reader serves are refused before any pixel.
-  if (O.tail_bits > 16 || O.diff_mode > 16 || O.k_max > 16 || O.tail_bits < 0 ||
-      O.diff_mode < 0 || O.k_max < 0)
+  if (O.tail_bits > 16 || O.diff_mode > 16 || O.k_max > 16 || O.tail_bits < 0 || O.diff_mode < 0 ||
+      O.k_max < 0)
     throw CORVID_EXC_CORRUPT_DATA;
   Corvid_abstract_datastream* in = internal_data.input;
   buffering_guard_t buffering(in);
   if (!olympus14_header_ok(in, O.header_bytes)) throw CORVID_EXC_CORRUPT_DATA;
 
   const std::array<uint8_t, 65536>& bit_length = bit_length_table();
-  olympus_bits_t bits(this);
+  olympus_chunks_t chunks{this};
+  corvid_bits::byte_span span;
+  span.next = &olympus_chunks_t::next;
+  span.ctx = &chunks;
+  corvid_bits::end_of_data end{&olympus_chunks_t::report, this};
+  corvid_bits::msb_bits<corvid_bits::be_bytes> bits(span, corvid_bits::be_bytes(), &end);
   const int tail = O.tail_bits;
   const int64_t flat = 1LL << std::clamp(O.flat_shift, 0, 62);
   const int64_t run_reset = 1LL << std::clamp(O.run_reset_shift, 0, 62);
@@ -173,7 +142,7 @@ void Corvid::olympus14_load_raw() {
       const unsigned V = bits.get(tail);
       int zeros = 0;
       int64_t high;
-      if (bits.zeros(unary, zeros)) {
+      if (bits.zeros_upto(unary, zeros)) {
         high = k < 15 ? bits.get(15 - k) : 0;
         bits.get(1);
       } else {
@@ -199,6 +168,7 @@ void Corvid::olympus14_load_raw() {
       const int64_t UL = up && chain ? up[col - 2] >> tail : pred_init;
       const int64_t value = median_prediction(L, U, UL, flat) + D;
       const unsigned short stored = (unsigned short)(((uint64_t)value << tail) + V);
+      if (bits.past_end()) throw CORVID_EXC_END_OF_DATA;
       line[col] = stored;
       if (stored > limit && col >= S.width) derror();
       // The carried chains stay 32-bit values (wrapping), so hostile data

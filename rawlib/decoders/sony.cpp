@@ -114,16 +114,31 @@ void Corvid::sony_arw_load_raw() {
   unpacker_data.ff_stuffing = 0;
   getbithuff(-1, nullptr);
   const int raw_width = S.raw_width, raw_height = S.raw_height;
+  // The differences come from the fast form of the bit reader while the
+  // data last, the rest from the byte-at-a-time reader (the same values).
+  const unsigned dng = imgdata.identity.dng_version;
+  corvid_diff_table table;
+  table.build(huff.data(), !dng || dng > 0x0100FFFF);
+  corvid_session_loop loop(*this);
+  corvid_fast_bits b = loop.begin();
   int sum = 0;
   for (int col = raw_width - 1; col >= 0; col--) {
     checkCancel();
     for (int row = 0; row < raw_height + 1; row += 2) {
       if (row == raw_height) row = 1;
-      sum += ljpeg_diff(huff.data());
-      if (sum >> 12) derror();
+      if (!b.ready(32)) b = loop.refill(b, 32);
+      int d;
+      if (!(b.count >= 32 && b.diff(table, d))) {
+        loop.hand_over(b);
+        d = ljpeg_diff(huff.data());
+        b = loop.resume();
+      }
+      sum += d;
+      if (sum >> 12) b = loop.error(b);
       if (row < S.height) imgdata.raw.raw_image[(size_t)row * raw_width + col] = (unsigned short)sum;
     }
   }
+  loop.finish(b);
 }
 
 void Corvid::sony_arw2_load_raw() {

@@ -1,7 +1,5 @@
 #include "rawlib/decoders/sony_ycc_decompressor.h"
 
-#include "rawlib/decoders/ljpeg_bit_pump.h"
-
 bool Corvid_SonyYCC_Decompressor::decode_sony(std::vector<uint16_t>& out, int width3, int height) {
   if (sof.components.empty() || sof.components[0].h_samp != 2) return false;
   if (sof.components[0].v_samp == 1) return decode_ljpeg_422(out, width3, height);
@@ -9,11 +7,10 @@ bool Corvid_SonyYCC_Decompressor::decode_sony(std::vector<uint16_t>& out, int wi
   return false;
 }
 
-bool Corvid_SonyYCC_Decompressor::decode_sony_ljpeg_420(std::vector<uint16_t>& out, int width3,
-                                                        int height) {
+bool Corvid_SonyYCC_Decompressor::decode_sony_ljpeg_420(std::vector<uint16_t>& out, int width3, int height) {
   int initial;
   if (!decode_ready(out, width3, height, &initial)) return false;
-  BitPumpJpeg pump(data + scan_start, size - scan_start);
+  ljpeg_bits pump(corvid_bits::byte_span(data + scan_start, size - scan_start));
   const HuffTable &ty = table_of(0), &tcb = table_of(1), &tcr = table_of(2);
   for (int row = 0; row < height; row += 2) {
     uint16_t* top = &out[(size_t)row * width3];
@@ -44,6 +41,6 @@ bool Corvid_SonyYCC_Decompressor::decode_sony_ljpeg_420(std::vector<uint16_t>& o
       q[0] = y10, q[1] = cb, q[2] = cr, q[3] = y11, q[4] = cb, q[5] = cr;
     }
   }
-  data_ran_out = pump.ran_out();
+  data_ran_out = pump.over_read();
   return true;
 }

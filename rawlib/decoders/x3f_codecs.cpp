@@ -7,6 +7,7 @@
 
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/x3f_model.h"
 
 namespace x3f {
@@ -21,32 +22,20 @@ constexpr uint32_t kTrueTreeNodes = 7168;
 // the terminator, so a difference is read in at most 31 bits.
 constexpr uint32_t kTrueTableEntries = 32;
 
-// Bits of the body, most significant first, one byte held at a time.
-class body_bits_t {
- public:
-  body_bits_t(const std::vector<uint8_t>& body, uint64_t start)
-      : p_(body.data() + start), end_(body.data() + body.size()) {}
-  unsigned bit() {
-    if (!left_) {
-      if (p_ >= end_) throw CORVID_EXC_CORRUPT_DATA;
-      byte_ = *p_++;
-      left_ = 8;
-    }
-    left_--;
-    return (byte_ >> left_) & 1u;
-  }
-  uint32_t bits(uint32_t n) {
-    uint32_t v = 0;
-    for (uint32_t i = 0; i < n; i++) v = v << 1 | bit();
-    return v;
-  }
+// Bits of the body from a row's or plane's start, most significant first.
+using body_bits = corvid_bits::msb_bits<corvid_bits::be_bytes>;
 
- private:
-  const uint8_t* p_;
-  const uint8_t* end_;
-  uint8_t byte_ = 0;
-  int left_ = 0;
-};
+body_bits body_reader(const std::vector<uint8_t>& body, uint64_t start) {
+  if (start > body.size()) start = body.size();  // the first read fails
+  return body_bits(corvid_bits::byte_span(body.data() + start, body.size() - start));
+}
+
+// The next n bits (0 to 32); a read past the end of the body is corrupt data.
+uint32_t body_read(body_bits& in, int n) {
+  const uint32_t v = in.get(n);
+  if (in.past_end()) throw CORVID_EXC_CORRUPT_DATA;
+  return v;
+}
 
 bool is_quattro(uint32_t kind) {
   return kind == X3F_IMAGE_RAW_QUATTRO || kind == X3F_IMAGE_RAW_SDQ || kind == X3F_IMAGE_RAW_SDQH ||
@@ -86,14 +75,14 @@ int decode_coded_rows(const x3f_image_data_t& id, x3f_huffman_t& st, int16_t sta
   int lowest = 0;
   for (uint32_t r = 0; r < id.rows; r++) {
     if (st.row_offsets[r] > id.data.size()) throw CORVID_EXC_CORRUPT_DATA;
-    body_bits_t in(id.data, st.row_offsets[r]);
+    body_bits in = body_reader(id.data, st.row_offsets[r]);
     int16_t acc[3] = {start, start, start};
     for (uint32_t c = 0; c < id.columns; c++) {
       uint16_t* out = area.at(r, c);
       for (int ch = 0; ch < 3; ch++) {
         int32_t node = 0;
         while (!st.tree.is_leaf(node)) {
-          node = nodes[node].branch[in.bit()];
+          node = nodes[node].branch[body_read(in, 1)];
           if (node < 0) throw CORVID_EXC_CORRUPT_DATA;
         }
         acc[ch] = (int16_t)(acc[ch] + nodes[node].leaf);
@@ -117,7 +106,7 @@ void decode_true_plane(const x3f_image_data_t& id, const x3f_true_t& st, int pla
   x3f_area16_t& area = *dst.area;
   if (rows != area.rows || columns < area.columns) throw CORVID_EXC_CORRUPT_DATA;
   const std::vector<x3f_hufftree_t::node_t>& nodes = st.tree.nodes;
-  body_bits_t in(id.data, st.plane_offset[plane]);
+  body_bits in = body_reader(id.data, st.plane_offset[plane]);
   int32_t row_start[2][2];
   for (auto& parity : row_start) parity[0] = parity[1] = st.seed[plane];
   int32_t previous[2] = {0, 0};
@@ -126,12 +115,12 @@ void decode_true_plane(const x3f_image_data_t& id, const x3f_true_t& st, int pla
       int64_t diff = 0;
       int32_t node = 0;
       while (!st.tree.is_leaf(node)) {
-        node = nodes[node].branch[in.bit()];
+        node = nodes[node].branch[body_read(in, 1)];
         if (node < 0) break;  // a code outside the table: no difference
       }
       if (node >= 0 && nodes[node].leaf) {
         const uint32_t n = nodes[node].leaf;
-        const uint32_t v = in.bits(n);
+        const uint32_t v = body_read(in, (int)n);
         diff = (v >> (n - 1)) & 1 ? (int64_t)v : (int64_t)v - ((int64_t)1 << n) + 1;
       }
       const int32_t predicted = c < 2 ? row_start[r & 1][c] : previous[c & 1];
@@ -143,7 +132,9 @@ void decode_true_plane(const x3f_image_data_t& id, const x3f_true_t& st, int pla
   }
 }
 
-uint64_t round16(uint64_t v) { return (v + 15) & ~(uint64_t)15; }
+uint64_t round16(uint64_t v) {
+  return (v + 15) & ~(uint64_t)15;
+}
 
 }  // namespace
 
@@ -246,8 +237,8 @@ void x3f_load_true(x3f_s* x3f, x3f_directory_entry_s* de) {
   for (int p = 0; p < 3; p++) {
     const uint32_t columns = q ? q->plane[p].columns : id.columns;
     const uint32_t rows = q ? q->plane[p].rows : id.rows;
-    const true_destination_t dst = half && p == 2 ? true_destination_t{&q->top16, 0}
-                                                  : true_destination_t{&st->x3rgb16, (uint32_t)p};
+    const true_destination_t dst =
+        half && p == 2 ? true_destination_t{&q->top16, 0} : true_destination_t{&st->x3rgb16, (uint32_t)p};
     decode_true_plane(id, *st, p, columns, rows, dst);
   }
   id.true_coding = std::move(st);

@@ -3,18 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/scratch.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
 namespace {
 
+using corvid_bits::byte_span;
+using corvid_bits::end_of_data;
+using corvid_bits::msb_bits;
 using kmo::test::HuffmanDefinition;
 using kmo::test::HuffmanWriter;
 using kmo::test::LoaderFixture;
+using kmo::test::LsbBitWriter;
 using kmo::test::MsbBitWriter;
 
 struct Reader {
@@ -132,17 +138,19 @@ TEST(MakeDecoder, SymbolsDecodeWithTheirCodeLengths) {
   EXPECT_EQ(r.bits(4), 0xAu);
 }
 
-TEST(PackedBits, FillUnitsAreLittleEndianReadFromTheTop) {
-  // Fill 16: bytes 34 12 form the word 0x1234, read from its top bit down.
+TEST(UnitBits, LittleEndianUnitsReadFromTheTop) {
+  // Units of 16 bits: bytes 34 12 form the word 0x1234, read from its top bit down.
   LoaderFixture fx;
   fx.file({0x34, 0x12, 0x78, 0x56});
   fx.attach();
-  corvid_packed_bits_t b16(16);
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 4), 0x1u);
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 12), 0x234u);
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 8), 0x56u);
+  corvid_bits::unit_bits<corvid_bits::stream_units> b16({fx.corvid().internal_data.input, 2, true});
+  EXPECT_EQ(b16.take(4), 0x1u);
+  EXPECT_EQ(b16.take(12), 0x234u);
+  EXPECT_EQ(b16.take(8), 0x56u);
+  EXPECT_FALSE(b16.past_end());
   // Past the end the buffer fills with zeros.
-  EXPECT_EQ(b16.take(fx.corvid().internal_data.input, 16), 0x7800u);
+  EXPECT_EQ(b16.take(16), 0x7800u);
+  EXPECT_TRUE(b16.past_end());
 }
 
 TEST(Ph1BitHuff, ReadsAcrossWordsInFileByteOrderAndKeepsItsOwnState) {
@@ -174,6 +182,331 @@ TEST(Ph1BitHuff, ReadsAcrossWordsInFileByteOrderAndKeepsItsOwnState) {
     EXPECT_EQ(c.ph1_bithuff(5, nullptr), 0x1C);  // 0xBC's low 5 bits
     c.ph1_bithuff(-1, nullptr);
     EXPECT_EQ(c.decoder_scratch->ph1_bit_count, 0);
+  }
+}
+
+// ---- the family's readers over bytes in memory ----
+
+// A span handed out in chunks of `chunk` bytes, so that every refill meets
+// a chunk edge at a different place.
+struct Chunked {
+  const std::vector<uint8_t>* bytes;
+  size_t chunk;
+  size_t at = 0;
+  static bool next(byte_span& s, void* ctx) {
+    Chunked& self = *static_cast<Chunked*>(ctx);
+    if (self.at >= self.bytes->size()) return false;
+    const size_t n = std::min(self.chunk, self.bytes->size() - self.at);
+    s.p = self.bytes->data() + self.at;
+    s.end = s.p + n;
+    self.at += n;
+    return true;
+  }
+  byte_span span() {
+    byte_span s;
+    s.next = &Chunked::next;
+    s.ctx = this;
+    return s;
+  }
+};
+
+struct Field {
+  uint32_t value;
+  int width;
+};
+
+std::vector<Field> random_fields(unsigned seed, int count) {
+  std::mt19937 rng(seed);
+  std::vector<Field> fields;
+  for (int i = 0; i < count; i++) {
+    const int w = 1 + (int)(rng() % 32);
+    fields.push_back({(uint32_t)(w == 32 ? rng() : rng() & ((1u << w) - 1)), w});
+  }
+  return fields;
+}
+
+TEST(MsbBits, KnownPatternsReadBackAcrossEveryChunkEdge) {
+  const std::vector<Field> fields = random_fields(7, 400);
+  for (const bool stuffed : {false, true}) {
+    MsbBitWriter w(stuffed);
+    for (const Field& f : fields) w.put(f.value, f.width);
+    w.flush(false);
+    // Whole span, then chunks of 1 to 9 bytes (refills end at every byte
+    // offset of the eight-byte load).
+    for (size_t chunk = 0; chunk <= 9; chunk++) {
+      SCOPED_TRACE(testing::Message() << "stuffed " << stuffed << " chunk " << chunk);
+      Chunked source{&w.bytes(), chunk};
+      end_of_data end;
+      corvid_bits::jpeg_bytes fmt;
+      fmt.stuffed = stuffed;
+      msb_bits<corvid_bits::jpeg_bytes> r(
+          chunk ? source.span() : byte_span(w.bytes().data(), w.bytes().size()), fmt, &end);
+      for (size_t i = 0; i < fields.size(); i++) ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
+      EXPECT_FALSE(r.past_end());
+      EXPECT_EQ(end.count, 0);
+    }
+  }
+}
+
+TEST(MsbBits, JpegMarkerEndsTheDataWithZeroBitsAndOneError) {
+  // FF 00 is a data FF; FF D9 is a marker: the bytes after it are not data.
+  const std::vector<uint8_t> bytes = {0x12, 0xFF, 0x00, 0x34, 0xFF, 0xD9, 0x56, 0x78};
+  for (size_t chunk : {0, 1, 2, 3}) {
+    SCOPED_TRACE(chunk);
+    Chunked source{&bytes, chunk};
+    end_of_data end;
+    msb_bits<corvid_bits::jpeg_bytes> r(chunk ? source.span() : byte_span(bytes.data(), bytes.size()),
+                                        corvid_bits::jpeg_bytes(), &end);
+    EXPECT_EQ(r.get(8), 0x12u);
+    EXPECT_EQ(r.get(12), 0xFF3u);
+    EXPECT_EQ(end.count, 0);
+    EXPECT_EQ(r.get(8), 0x40u);  // 4 data bits, then made-up zeros
+    EXPECT_TRUE(r.past_end());
+    EXPECT_TRUE(r.fmt.marker);
+    EXPECT_EQ(r.fmt.marker_bytes, 2);
+    EXPECT_EQ(r.get(16), 0u);
+    EXPECT_EQ(end.count, 1);
+  }
+  // Without stuffing the same bytes are plain data.
+  corvid_bits::jpeg_bytes plain;
+  plain.stuffed = false;
+  msb_bits<corvid_bits::jpeg_bytes> r(byte_span(bytes.data(), bytes.size()), plain);
+  EXPECT_EQ(r.get(32), 0x12FF0034u);
+  EXPECT_EQ(r.get(32), 0xFFD95678u);
+  EXPECT_FALSE(r.past_end());
+}
+
+TEST(MsbBits, EndOfDataGivesZeroBitsAndCountsOnce) {
+  const std::vector<uint8_t> bytes = {0xA5};
+  end_of_data end;
+  int reported = 0;
+  end.report = [](void* ctx) { ++*static_cast<int*>(ctx); };
+  end.ctx = &reported;
+  msb_bits<corvid_bits::be_bytes> r(byte_span(bytes.data(), bytes.size()), corvid_bits::be_bytes(), &end);
+  EXPECT_EQ(r.get(4), 0xAu);
+  // Reading only what the data hold is not an over-read, even when a read
+  // looks at the last bit.
+  EXPECT_EQ(r.peek(4), 0x5u);
+  EXPECT_FALSE(r.past_end());
+  EXPECT_EQ(r.get(6), 0x14u);
+  EXPECT_TRUE(r.past_end());
+  EXPECT_EQ(r.get(32), 0u);
+  EXPECT_EQ(r.get(32), 0u);
+  EXPECT_EQ(end.count, 1);
+  EXPECT_EQ(reported, 1);
+  // A run of zeros with no one bit after it cannot end.
+  msb_bits<corvid_bits::be_bytes> z(byte_span(bytes.data(), bytes.size()));
+  EXPECT_EQ(z.zeros(), 0u);  // 1
+  EXPECT_EQ(z.zeros(), 1u);  // 01
+  EXPECT_EQ(z.zeros(), 2u);  // 001
+  EXPECT_EQ(z.zeros(), 1u);  // 01 (the last bit)
+  EXPECT_FALSE(z.past_end());
+  EXPECT_EQ(z.zeros(), decltype(z)::kNoOne);
+  EXPECT_TRUE(z.past_end());
+}
+
+TEST(MsbBits, OverReadCountsOnlyConsumedBitsPastTheEnd) {
+  const std::vector<uint8_t> bytes = {0xAB, 0xCD};
+  msb_bits<corvid_bits::be_bytes> r(byte_span(bytes.data(), bytes.size()));
+  EXPECT_EQ(r.get(4), 0xAu);
+  // A look past the end (as a table decoder's window takes) consumes none.
+  EXPECT_EQ(r.peek(16), 0xBCD0u);
+  EXPECT_TRUE(r.past_end());
+  EXPECT_FALSE(r.over_read());
+  r.skip(12);
+  EXPECT_FALSE(r.over_read());
+  // Repeated refills past the end keep the count of data bits left.
+  EXPECT_EQ(r.peek(32), 0u);
+  EXPECT_FALSE(r.over_read());
+  r.skip(1);
+  EXPECT_TRUE(r.over_read());
+  // Two refills past the end with data bits still pending.
+  const std::vector<uint8_t> eight(8, 0x5A);
+  msb_bits<corvid_bits::be_bytes> q(byte_span(eight.data(), eight.size()));
+  q.get(8);
+  q.need(57);  // 56 data bits pending
+  q.skip(8);
+  q.need(57);  // 48 data bits pending
+  EXPECT_FALSE(q.over_read());
+  EXPECT_EQ(q.get(24), 0x5A5A5Au);
+  EXPECT_EQ(q.get(24), 0x5A5A5Au);
+  EXPECT_FALSE(q.over_read());
+  EXPECT_EQ(q.get(1), 0u);
+  EXPECT_TRUE(q.over_read());
+}
+
+TEST(MsbBits, ZerosUpToALimit) {
+  // 0000 0001 | 0000 0000 | 0100 0000
+  const std::vector<uint8_t> bytes = {0x01, 0x00, 0x40};
+  struct Case {
+    int limit;
+    bool limited;
+    int zeros;
+    uint32_t next4;  // the four bits after the read
+  };
+  const Case cases[] = {
+      {0, true, 0, 0x0}, {3, true, 3, 0x0}, {7, true, 7, 0x8}, {8, false, 7, 0x0}, {64, false, 7, 0x0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.limit);
+    msb_bits<corvid_bits::be_bytes> r(byte_span(bytes.data(), bytes.size()));
+    int z = -1;
+    EXPECT_EQ(r.zeros_upto(c.limit, z), c.limited);
+    EXPECT_EQ(z, c.zeros);
+    EXPECT_EQ(r.peek(4), c.next4);
+    EXPECT_FALSE(r.past_end());
+  }
+  // The second one bit sits after nine more zeros; past it only zeros remain.
+  msb_bits<corvid_bits::be_bytes> r(byte_span(bytes.data(), bytes.size()));
+  int z = 0;
+  EXPECT_FALSE(r.zeros_upto(64, z));
+  EXPECT_FALSE(r.zeros_upto(64, z));
+  EXPECT_EQ(z, 9);
+  EXPECT_FALSE(r.past_end());
+  EXPECT_TRUE(r.zeros_upto(1000, z));
+  EXPECT_EQ(z, 1000);
+  EXPECT_TRUE(r.past_end());
+}
+
+TEST(LsbBits, LittleEndianUnitsFromTheBottom) {
+  const std::vector<Field> fields = random_fields(11, 200);
+  LsbBitWriter w;
+  for (const Field& f : fields) w.put(f.value, f.width);
+  w.flush();
+  for (const int unit : {1, 2, 4}) {
+    SCOPED_TRACE(unit);
+    std::vector<uint8_t> bytes = w.bytes();
+    bytes.resize((bytes.size() + unit - 1) / unit * unit);
+    corvid_bits::units fmt;
+    fmt.bytes = unit;
+    fmt.little = true;
+    end_of_data end;
+    corvid_bits::lsb_bits<corvid_bits::units> r(byte_span(bytes.data(), bytes.size()), fmt, &end);
+    for (size_t i = 0; i < fields.size(); i++) ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
+    EXPECT_EQ(end.count, 0);
+    r.get(32);
+    r.get(32);
+    EXPECT_TRUE(r.past_end());
+    EXPECT_EQ(end.count, 1);
+  }
+}
+
+TEST(MsbBits, ReversedBytesAndBigEndianUnits) {
+  const std::vector<uint8_t> bytes = {0x01, 0x80, 0x12, 0x34};
+  msb_bits<corvid_bits::reversed_bytes> rev(byte_span(bytes.data(), bytes.size()));
+  EXPECT_EQ(rev.get(16), 0x8001u);
+  EXPECT_EQ(rev.get(8), 0x48u);
+  corvid_bits::units words;
+  words.bytes = 2;
+  words.little = true;
+  msb_bits<corvid_bits::units> le(byte_span(bytes.data(), bytes.size()), words);
+  EXPECT_EQ(le.get(16), 0x8001u);
+  EXPECT_EQ(le.get(4), 0x3u);
+  words.little = false;
+  msb_bits<corvid_bits::units> be(byte_span(bytes.data(), bytes.size()), words);
+  EXPECT_EQ(be.get(32), 0x01801234u);
+}
+
+// ---- the fast session of the JPEG-style reader ----
+
+// A stream that cannot show its bytes in place: the session reads ahead
+// into its window.
+class ReadingStream : public Corvid_buffer_datastream {
+ public:
+  using Corvid_buffer_datastream::Corvid_buffer_datastream;
+  const unsigned char* bytes_in_place(long long, long long* available) override {
+    *available = 0;
+    return nullptr;
+  }
+};
+
+struct Outcome {
+  std::vector<unsigned> values;
+  unsigned buffer;
+  int bits_left, marker_stop, errors;
+  long long position;
+  int thrown = CORVID_EXC_NONE;
+};
+
+// Reads `widths` from the stream, through the session where `fast` says so
+// (in groups of at most 32 bits) and the byte-at-a-time reader otherwise.
+Outcome read_widths(const std::vector<uint8_t>& bytes, const std::vector<int>& widths, unsigned seed,
+                    bool windowed) {
+  LoaderFixture fx;
+  fx.file(bytes);
+  fx.attach();
+  Corvid& c = fx.corvid();
+  Corvid_abstract_datastream* const own = c.internal_data.input;
+  ReadingStream reading(bytes.data(), bytes.size());
+  if (windowed) c.internal_data.input = &reading;
+  c.unpacker_data.ff_stuffing = 1;
+  c.getbithuff(-1, nullptr);
+  std::mt19937 rng(seed);
+  Outcome o;
+  size_t i = 0;
+  try {
+    while (i < widths.size()) {
+      if (seed && rng() % 3 != 0) {
+        corvid_bit_session s(c);
+        if (s.open()) {
+          while (i < widths.size() && s.ready(32)) {
+            int used = 0;
+            while (i < widths.size() && used + widths[i] <= 32) {
+              used += widths[i];
+              o.values.push_back(s.bits(widths[i++]));
+            }
+            if (rng() % 4 == 0) break;
+          }
+        }
+      }
+      if (i < widths.size()) o.values.push_back(c.getbithuff(widths[i++], nullptr));
+    }
+  } catch (Corvid_exceptions e) {  // a read past the end of the stream
+    o.thrown = e;
+  }
+  const corvid_bitreader_state_t& st = c.decoder_scratch->getbits;
+  o.buffer = st.bit_buffer;
+  o.bits_left = st.bits_left;
+  o.marker_stop = st.marker_stop;
+  o.errors = c.unpacker_data.data_error_count;
+  o.position = c.internal_data.input->tell();
+  c.internal_data.input = own;
+  return o;
+}
+
+TEST(BitSession, TakesTurnsWithTheByteAtATimeReaderWithTheSameBitsStateAndPosition) {
+  std::mt19937 rng(3);
+  for (int trial = 0; trial < 40; trial++) {
+    SCOPED_TRACE(trial);
+    MsbBitWriter w(true);
+    std::vector<int> widths;
+    const int n = 50 + (int)(rng() % 400);
+    for (int k = 0; k < n; k++) {
+      const int width = 1 + (int)(rng() % 25);
+      // Many FF bytes: all-one fields.
+      w.put(rng() % 3 ? (uint32_t)rng() & ((1u << width) - 1) : (1u << width) - 1, width);
+      widths.push_back(width);
+    }
+    w.flush(true);
+    // Half the trials end in a marker and more bytes, the rest at the end of
+    // the stream; both are read past.
+    if (trial % 2) {
+      w.put_byte_raw(0xFF);
+      w.put_byte_raw(0xD0 + (uint8_t)(trial % 8));
+      for (int k = 0; k < 12; k++) w.put_byte_raw((uint8_t)rng());
+    }
+    for (int k = 0; k < 6; k++) widths.push_back(1 + (int)(rng() % 25));
+    const Outcome want = read_widths(w.bytes(), widths, 0, false);
+    for (const bool windowed : {false, true}) {
+      const Outcome got = read_widths(w.bytes(), widths, 100 + trial, windowed);
+      SCOPED_TRACE(windowed);
+      EXPECT_EQ(got.values, want.values);
+      EXPECT_EQ(got.buffer, want.buffer);
+      EXPECT_EQ(got.bits_left, want.bits_left);
+      EXPECT_EQ(got.marker_stop, want.marker_stop);
+      EXPECT_EQ(got.errors, want.errors);
+      EXPECT_EQ(got.position, want.position);
+      EXPECT_EQ(got.thrown, want.thrown);
+    }
   }
 }
 
