@@ -169,6 +169,15 @@ TEST_F(JpegCache, ADisplayRequestNeverDecodesIntoAHeldSlot) {
   EXPECT_NE(answers.answers[answers.answers.size() - 2].item, nullptr);
   EXPECT_EQ(answers.answers.back().item, nullptr);
   EXPECT_EQ(logCount("every slot is busy"), 3);
+  // A reload of a file the display still shows decodes into another slot.
+  JpegItem* shown = answers.answers[answers.answers.size() - 3].item;
+  cache->unlockCacheEntry(answers.answers[answers.answers.size() - 2].item);
+  cache->openJpegFile("reload.cr2", "/p/5.jpg", nullptr, 1, 10, JPEGCACHE_NOCACHE);
+  settle();
+  ASSERT_EQ(answers.count("reload.cr2"), 1);
+  EXPECT_NE(answers.answers.back().item, nullptr);
+  EXPECT_NE(answers.answers.back().item, shown);
+  EXPECT_EQ(shown->state, 1);
 }
 
 TEST_F(JpegCache, AStoppedCacheCancels) {
