@@ -242,10 +242,14 @@ TEST(ImageSampleSweep, TheProbeWritesEveryBitmapAsTheDisplayReceivedIt) {
     SCOPED_TRACE(name.toStdString());
     const QImage written(dir.filePath(i == 0 ? QString("out.png") : QString("out-%1.png").arg(i + 1)));
     ASSERT_FALSE(written.isNull());
-    const QImage rgb = written.convertToFormat(QImage::Format_RGB888);
+    // Pixel by pixel: Qt converts whole images on pool threads that the
+    // thread sanitizer cannot follow.
     Rgb pixels;
-    for (int y = 0; y < rgb.height(); y++)
-      pixels.insert(pixels.end(), rgb.constScanLine(y), rgb.constScanLine(y) + 3 * rgb.width());
+    for (int y = 0; y < written.height(); y++)
+      for (int x = 0; x < written.width(); x++) {
+        const QRgb p = written.pixel(x, y);
+        pixels.insert(pixels.end(), {uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))});
+      }
     EXPECT_TRUE(pixels == sample(name.toLatin1().constData()).rgb) << "written pixels differ from the slot's";
   }
 }
