@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <csetjmp>
@@ -19,6 +21,7 @@
 #include "exif/exif_info.h"
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/image_cache_run.h"
+#include "tools/kmo_probe/probe_commands.h"
 
 namespace {
 
@@ -31,13 +34,18 @@ struct Captured {
   QByteArray exifBlock;
 };
 
-std::map<QString, Captured>& sweep() {
-  static std::map<QString, Captured> results;
-  if (!results.empty() || kmo::test::samplesDir().empty()) return results;
+QStringList sampleFiles() {
   QStringList files;
   for (const char* folder : {"jpeg", "png", "tiff"})
     for (const QFileInfo& f : QDir(QString::fromStdString(kmo::test::samplePath(folder))).entryInfoList(QDir::Files))
       files << f.filePath();
+  return files;
+}
+
+std::map<QString, Captured>& sweep() {
+  static std::map<QString, Captured> results;
+  if (!results.empty() || kmo::test::samplesDir().empty()) return results;
+  const QStringList files = sampleFiles();
   std::map<QString, Rgb> pixels;
   std::map<QString, QByteArray> blocks;
   const auto outcomes = kmo_probe::runImageCache(files, 100, [&](const QString& file, const JpegItem& item) {
@@ -219,6 +227,31 @@ TEST(ImageSampleSweep, EverySampleDecodesAndEightBitOnesEqualTheCodecsOwnDecode)
     compared++;
   }
   EXPECT_GE(compared, 18);
+}
+
+TEST(ImageSampleSweep, TheProbeWritesEveryBitmapAsTheDisplayReceivedIt) {
+  KMO_NEED_SAMPLES();
+  const QStringList files = sampleFiles();
+  QTemporaryDir dir;
+  kmo_probe::Args args;
+  for (const QString& f : files) args.push_back(f.toStdString());
+  args.insert(args.end(), {"--out", dir.filePath("out.png").toStdString()});
+  EXPECT_EQ(kmo_probe::runImage(args), 0);
+  for (int i = 0; i < files.size(); i++) {
+    const QString name = QFileInfo(files[i]).fileName();
+    SCOPED_TRACE(name.toStdString());
+    const QImage written(dir.filePath(i == 0 ? QString("out.png") : QString("out-%1.png").arg(i + 1)));
+    ASSERT_FALSE(written.isNull());
+    // Pixel by pixel: Qt converts whole images on pool threads that the
+    // thread sanitizer cannot follow.
+    Rgb pixels;
+    for (int y = 0; y < written.height(); y++)
+      for (int x = 0; x < written.width(); x++) {
+        const QRgb p = written.pixel(x, y);
+        pixels.insert(pixels.end(), {uint8_t(qRed(p)), uint8_t(qGreen(p)), uint8_t(qBlue(p))});
+      }
+    EXPECT_TRUE(pixels == sample(name.toLatin1().constData()).rgb) << "written pixels differ from the slot's";
+  }
 }
 
 TEST(ImageSampleSweep, FlagsFollowTheFiles) {

@@ -43,6 +43,10 @@ struct KMO_JpegCacheTestPeer {
     QMutexLocker l(&c.lock);
     c.counter = v;
   }
+  static KMO_JPEG_Reader* reader(KMO_JpegCache& c, int i) {
+    QMutexLocker l(&c.lock);
+    return c.readers[size_t(i)];
+  }
   static int readerCount(KMO_JpegCache& c) {
     QMutexLocker l(&c.lock);
     int n = 0;

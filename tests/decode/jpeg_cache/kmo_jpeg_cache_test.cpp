@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 #include "tests/decode/jpeg_cache/jpeg_cache_fixture.h"
 
@@ -169,6 +170,15 @@ TEST_F(JpegCache, ADisplayRequestNeverDecodesIntoAHeldSlot) {
   EXPECT_NE(answers.answers[answers.answers.size() - 2].item, nullptr);
   EXPECT_EQ(answers.answers.back().item, nullptr);
   EXPECT_EQ(logCount("every slot is busy"), 3);
+  // A reload of a file the display still shows decodes into another slot.
+  JpegItem* shown = answers.answers[answers.answers.size() - 3].item;
+  cache->unlockCacheEntry(answers.answers[answers.answers.size() - 2].item);
+  cache->openJpegFile("reload.cr2", "/p/5.jpg", nullptr, 1, 10, JPEGCACHE_NOCACHE);
+  settle();
+  ASSERT_EQ(answers.count("reload.cr2"), 1);
+  EXPECT_NE(answers.answers.back().item, nullptr);
+  EXPECT_NE(answers.answers.back().item, shown);
+  EXPECT_EQ(shown->state, 1);
 }
 
 TEST_F(JpegCache, AStoppedCacheCancels) {
@@ -265,11 +275,22 @@ TEST_F(JpegCache, ConversionChangesAndShutdownDuringDecodes) {
   QStringList files;
   for (int i = 0; i < 9; i++) files << QString("/p/c%1.jpg").arg(i);
   cache->prefetchJpegFiles(prefetchList(files.mid(0, 3)), 3);
+  // A plain thread reads as well: the sanitizer's suppressions hide what
+  // runs inside Qt's event loops, where the readers decode.
+  std::atomic<bool> stop{false};
+  std::thread decode([&, reader = Peer::reader(*cache, 0)] {
+    while (!stop) {
+      const auto c = reader->conversion();
+      if (c->white[0] != c->white[1] || c->gamma != c->white[0]) torn++;
+    }
+  });
   for (int i = 0; i < 300; i++) {
     LAB2RGB_data_t c;
     c.white[0] = c.white[1] = c.gamma = float(i);
     cache->setColorConversion(c, i % 2);
   }
+  stop = true;
+  decode.join();
   ASSERT_TRUE(waitFor([&] { return script.finished() == 3; }));
   EXPECT_EQ(torn.load(), 0);
   // Shutdown while decodes are held: the readers are stopped and joined.

@@ -1,7 +1,5 @@
 #include "tests/decode/raw_cache/raw_cache_fixture.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QThread>
 
 #include <chrono>
@@ -168,26 +166,6 @@ std::vector<Delivery> SignalLog::ready() const {
   for (const Delivery& d : deliveries)
     if (d.signal.startsWith(QLatin1String("processedFile"))) out.push_back(d);
   return out;
-}
-
-bool waitFor(const std::function<bool()>& done, int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
-
-void settle(int ms) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < ms) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
 }
 
 KMO_CorvidMultiCache* makeCache(int prefetchThreads, int slotCount, qint64 memoryMiB) {

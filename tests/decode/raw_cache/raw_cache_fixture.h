@@ -14,6 +14,7 @@
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/wait_events.h"
 
 // Reads and pokes the cache's private state under its lock.
 struct KMO_CorvidMultiCacheTestPeer {
@@ -126,10 +127,8 @@ class SignalLog : public QObject {
   std::vector<Delivery> ready() const;
 };
 
-// Runs the event loop until `done` holds or `ms` pass; returns `done()`.
-bool waitFor(const std::function<bool()>& done, int ms = 10000);
-// Lets queued calls and signals settle for a moment.
-void settle(int ms = 50);
+using kmo::test::settle;
+using kmo::test::waitFor;
 
 // A cache of `slotCount` slots with the given prefetch threads, on 8 GiB of
 // memory unless told otherwise.
