@@ -77,7 +77,7 @@ int Corvid::unpack() {
 
     // The caller's DNG host, for the DNGs it should take.
     if (imgdata.identity.dng_version && dnghost && unpacker_data.raw_samples != 2 &&
-        valid_for_dngsdk() && load_raw != &Corvid::pentax_4shot_load_raw) {
+        valid_for_dngsdk() && loader_id() != corvid_loader_id::pentax_4shot) {
       check_limit(comps * maxw * maxh * (unpacker_data.raw_sample_format == 3 ? 4 : 2));
       try_dngsdk();
       if (any_raw_buffer()) imgdata.process_warnings |= 0x20000;
@@ -138,7 +138,7 @@ int Corvid::unpack() {
     }
 
     internal_data.input->seek(unpacker_data.data_offset, SEEK_SET);
-    const bool keep_max = load_raw == &Corvid::unpacked_load_raw &&
+    const bool keep_max = loader_id() == corvid_loader_id::unpacked &&
                           (ieq(imgdata.identity.make, "Nikon") || ieq(imgdata.identity.make, "Hasselblad"));
     const unsigned saved_max = imgdata.color.maximum;
     if (keep_max) imgdata.color.maximum = 0xFFFF;
