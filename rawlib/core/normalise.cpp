@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "rawlib/core/camera_code.h"
+#include "rawlib/core/camera_tables.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/model_tables.h"
 #include "rawlib/core/tiff_values.h"
