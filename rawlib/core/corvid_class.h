@@ -135,6 +135,10 @@ class Corvid {
   static void default_data_callback(void* data, const char* file, const long long offset);
 
   // ---- tracked memory ----
+  // These members, and strnlen, strcasestr and memmem below, share their
+  // names with the C library. Inside the library an unqualified call means
+  // the member; the C library's functions are always called as ::malloc,
+  // ::free, ::strnlen and so on.
   enum { CORVID_MSIZE = 512, CORVID_EXTRA_BYTES = 1024 };
   void* malloc(size_t size);
   void* calloc(size_t count, size_t size);

@@ -24,7 +24,7 @@ constexpr unsigned long long kNotSet = ~0ULL;
 template <size_t N>
 void set_text(char (&dest)[N], const char* src) {
   if (dest == src) return;
-  size_t len = strnlen(src, N - 1);
+  size_t len = ::strnlen(src, N - 1);
   memmove(dest, src, len);
   dest[len] = 0;
 }

@@ -44,7 +44,7 @@ void put(char* dst, size_t size, const string& text) {
   dst[n] = 0;
 }
 
-string text_of(const char* src, size_t size) { return string(src, strnlen(src, size)); }
+string text_of(const char* src, size_t size) { return string(src, ::strnlen(src, size)); }
 
 // The number at the start of text (after blanks), at most nine digits.
 unsigned long long lens_number(const char* text) {
