@@ -50,7 +50,8 @@ class CorvidData_wrapper : public Corvid {
   qint32 nx1Scratch[3][2];  // context of the NX1 line decoder
   qint32 slotIndex;         // owning cache slot; 0 outside a cache
   KMO_CorvidMultiCache* ownerCache;  // the owning cache, or null
-  bool previewFirst;        // unpack the preview before the raw data
+  std::atomic<bool> previewFirst;  // unpack the preview before the raw data; the cache may
+                                   // change it while a decode runs
   qint64 maxRawPixels;      // largest raw width x raw height that is decoded
   std::unique_ptr<corvid_dng::dng_host> dngHost;  // the DNG host handed to the library
   my_dng_sniffer abortSniffer;  // the host's sniffer: a cancel request reaches its area tasks

@@ -154,14 +154,17 @@ void CorvidData_wrapper::corvidProcessFile(QString path, qint32 previewMegapixel
   }
 
   previewBitmap.resetGeometry();
-  if (previewFirst)
+  // Read once: the mode may change while the file decodes, and the preview
+  // is unpacked exactly once either way.
+  const bool previewBeforeRaw = previewFirst.load();
+  if (previewBeforeRaw)
     unpackPreview(path, previewMegapixels, "Corvid could not unpack thumbmnail from ");
 
   supportLevel = checkImageSupported(path);
   if (supportLevel != 0) {
     supportLevel = 2;
     imageSources.append({IMAGE_SOURCE_PREVIEW, path});
-    if (!previewFirst)
+    if (!previewBeforeRaw)
       unpackPreview(path, previewMegapixels,
                     "Corvid could not unpack thumbmnail from (Raw fmt unsupported)");
     recycle_datastream();

@@ -36,6 +36,21 @@ bool KMO_JpegDecompressor::readHeader(const unsigned char* data, unsigned long s
   return jpeg_read_header(&cinfo, TRUE) == JPEG_HEADER_OK;
 }
 
+bool KMO_JpegDecompressor::saveMarkers(int marker, unsigned length) {
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  jpeg_save_markers(&cinfo, marker, length);
+  return true;
+}
+
+bool KMO_JpegDecompressor::readIccProfile(JOCTET** profile, unsigned* length) {
+  *profile = nullptr;
+  *length = 0;
+  if (!created_) return false;
+  if (setjmp(jump_)) return false;
+  return jpeg_read_icc_profile(&cinfo, profile, length) == TRUE;
+}
+
 bool KMO_JpegDecompressor::start() {
   if (!created_) return false;
   if (setjmp(jump_)) return false;

@@ -20,6 +20,12 @@ class KMO_JpegDecompressor {
   // Memory source over data (kept by the caller) and the header; false
   // unless a JPEG image header was found.
   bool readHeader(const unsigned char* data, unsigned long size);
+  // Keeps markers of this code (up to length bytes each) for reading after
+  // the header; call before readHeader.
+  bool saveMarkers(int marker, unsigned length);
+  // The embedded ICC profile (a malloc'ed block the caller frees, and its
+  // size); false when there is none. Call after readHeader.
+  bool readIccProfile(JOCTET** profile, unsigned* length);
   bool start();
   // One output row; false when it did not decode.
   bool readRow(JSAMPROW row);

@@ -125,16 +125,15 @@ QSet<QString> KMO_CorvidMultiCache::cacheContents(int* busy) {
 }
 
 void KMO_CorvidMultiCache::setInternalJpegOpenMode(bool on) {
-  // Takes no lock (slot states change only on this thread). A decoder lent to
-  // a worker is left alone: every decode start hands it the current mode.
+  // Takes no lock: the slots change only on this thread, and the decoders'
+  // flag is atomic, so decodes that run read either mode.
   internalJpegOpenMode = on;
   for (raw_cache_slot_t& slot : cacheSlots)
-    if (slot.decoder && slot.state != RAW_SLOT_BUSY) slot.decoder->previewFirst = on;
+    if (slot.decoder) slot.decoder->previewFirst = on;
 }
 
 void KMO_CorvidMultiCache::setVendorDNGOptions(const QString& options) {
-  // Like the open mode: decoders lent to a worker get the text at their next
-  // decode start.
+  // Decoders lent to a worker get the text at their next decode start.
   vendorDNGOptions = options;
   for (raw_cache_slot_t& slot : cacheSlots)
     if (slot.decoder && slot.state != RAW_SLOT_BUSY) slot.decoder->setVendorDNGOptions(options);

@@ -3,11 +3,13 @@
 // decoder object per slot, so that paging shows the next image without
 // waiting. Lives on the GUI thread; decodes run on worker threads and their
 // results come back through the receiver thread to fileProcessed.
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include <atomic>
@@ -15,6 +17,7 @@
 #include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/raw_cache_slot.h"
+#include "fileops/base/rename_result.h"
 
 class KMO_CorvidResultReceiver;
 class KMO_CorvidWorkerThread;
@@ -24,8 +27,8 @@ class KMO_CorvidMultiCache : public QObject {
   Q_OBJECT
 
  public:
-  // `memoryMiB` is the machine's physical memory that sizes the slot reserve;
-  // 0 asks the system.
+  // `memoryMiB` is the machine's physical memory that sizes the slot reserve
+  // and caps the slot count; 0 asks the system.
   KMO_CorvidMultiCache(int maxPrefetchThreads, int slotCount, int maxRawMpix, unsigned int optionBits,
                        char** customCameras, float coolscanGamma, qint64 memoryMiB = 0);
   // Cancels running decodes and waits for the worker threads and the receiver.
@@ -47,10 +50,30 @@ class KMO_CorvidMultiCache : public QObject {
   bool makeThread(int index);
   // Sizes the worker pool from the prefetch thread count and the usable slots.
   void setThreading(int prefetchThreads);
-  // Whether decoder objects unpack the embedded preview before the raw data.
+  // Whether decoder objects unpack the embedded preview before the raw data;
+  // takes effect at once, also in decodes that run.
   void setInternalJpegOpenMode(bool on);
   // Per-vendor DNG options ("vendor:value;..."), for every decoder object.
   void setVendorDNGOptions(const QString& options);
+
+  // The most slots the machine's memory allows: 40 up to 16 GiB, then 5 per
+  // GiB less 40.
+  static int slotCap(qint64 memoryMiB);
+  // Changes the number of usable slots (at least 4, at most the cap). The
+  // array never shrinks: surplus slots are switched off, the least recently
+  // used first; slots lent to the display or a worker stay.
+  void setCacheSize(int n);
+  // Re-stamps the slots of the listed files by their signed distance from
+  // the current file (lower-cased path -> distance).
+  void refreshLA(const QHash<QString, int>& distances);
+  // The slots follow renamed files to their new names.
+  void renameCacheItems(const rename_result_t& r);
+  // Forgets the listed files; pending requests stay.
+  void clearCacheList(const QStringList& files);
+  // Cancels running decodes and forgets every file until startProcessing.
+  void stopProcessing();
+  // Lets decodes run again after stopProcessing.
+  void startProcessing();
 
  signals:
   void cancelledFile(QString file, CorvidData_wrapper* decoder);
@@ -62,6 +85,10 @@ class KMO_CorvidMultiCache : public QObject {
   void corvidBusy2(QString file, QString jpeg, int direction);
 
  public slots:
+  // Forgets every file and waiting request under a volume path.
+  void clearForVolume(QString vol);
+  // Forgets every file and waiting request.
+  void flushCache();
   void prefetchFile3(const PrefetchItemList& l, int maxparallel);
   void openFile2(QString file, QString j, int _direction, int jpegmb, uint flags);
 
@@ -78,6 +105,10 @@ class KMO_CorvidMultiCache : public QObject {
   // keeps its state: its decoder stays out of reuse until it comes back.
   void clearCacheIndex(int idx);
   void dropName(raw_cache_slot_t& slot);
+  // Empties every slot's file record and drops every waiting request.
+  void forgetAll();
+  void growTo(int target);
+  void shrinkTo(int target);
   int chooseWorker(bool prefetch);
   void startDecode(int slot, int worker, const QString& file, const QString& second, int direction, bool prefetch,
                    int jpegmb, quint64 stamp, unsigned int flags);

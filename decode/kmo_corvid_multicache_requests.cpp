@@ -117,9 +117,8 @@ void KMO_CorvidMultiCache::startDecode(int idx, int worker, const QString& file,
     qDebug() << "Corvid Cache unexpected problem, ZERO cache slot at" << idx << "allocating";
     slot.decoder = newDecoder(idx);
   }
-  // The queued call hands the decoder to the worker; it reads the open mode
-  // and the vendor options only after that hand-over.
-  slot.decoder->previewFirst = internalJpegOpenMode;
+  // The queued call hands the decoder to the worker; it reads the vendor
+  // options only after that hand-over.
   slot.decoder->setVendorDNGOptions(vendorDNGOptions);
   QMetaObject::invokeMethod(workers[worker], "fileOpen", Qt::QueuedConnection, Q_ARG(QString, file),
                             Q_ARG(QString, second), Q_ARG(int, jpegmb), Q_ARG(void*, slot.decoder));

@@ -59,7 +59,9 @@ class ProgramStartTest : public ::testing::Test {
 }  // namespace
 
 TEST_F(ProgramStartTest, LogsGraphicsModeAndCommandLine) {
-  const QString log = runUntil(QByteArray(), QStringLiteral("Not file/folder, or marked as unreadable:"));
+  // The start-up folder is set after the command line is read: wait for its
+  // whole line, as a read can catch the log while the line is half written.
+  const QString log = runUntil(QByteArray(), QStringLiteral("Set startup folder to \"%1\"\n").arg(folder()));
   EXPECT_TRUE(log.contains(QStringLiteral("] start/main: Legacy GL set to 1\n")));
   EXPECT_TRUE(log.contains(QStringLiteral("Pushed to folder list: \"%1\"").arg(folder())));
   EXPECT_TRUE(log.contains(QStringLiteral("Not file/folder, or marked as unreadable: \"%1\"").arg(missing())));
@@ -69,6 +71,6 @@ TEST_F(ProgramStartTest, LogsGraphicsModeAndCommandLine) {
 }
 
 TEST_F(ProgramStartTest, CoreProfileWhenCompatibilityModeIsOff) {
-  const QString log = runUntil("GPUCompatibilityMode3=0\n", QStringLiteral("Not file/folder"));
+  const QString log = runUntil("GPUCompatibilityMode3=0\n", QStringLiteral("Legacy GL set to 0\n"));
   EXPECT_TRUE(log.contains(QStringLiteral("] start/main: Legacy GL set to 0\n")));
 }

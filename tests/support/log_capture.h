@@ -30,6 +30,13 @@ class LogCapture {
       if (line.contains(text)) return true;
     return false;
   }
+  // How many lines so far contain the text.
+  static int count(const QString& text) {
+    QMutexLocker lock(&mutex());
+    int n = 0;
+    for (const QString& line : store()) n += line.contains(text) ? 1 : 0;
+    return n;
+  }
   static void clear() {
     QMutexLocker lock(&mutex());
     store().clear();

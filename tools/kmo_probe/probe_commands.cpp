@@ -10,6 +10,7 @@ const std::vector<Command>& commands() {
       {"list", "DIR [--json] [--refresh]", runList},
       {"volumes", "[--watch]", runVolumes},
       {"raw", "FILE... [--preview OUT.png] [--json]", runRaw},
+      {"image", "FILE... [--out OUT.png] [--limit MP] [--json]", runImage},
   };
   return table;
 }

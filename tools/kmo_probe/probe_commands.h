@@ -23,5 +23,6 @@ int runExifEditor(const Args& args);
 int runList(const Args& args);
 int runVolumes(const Args& args);
 int runRaw(const Args& args);
+int runImage(const Args& args);
 
 }  // namespace kmo_probe

@@ -4,52 +4,13 @@
 #include <QMetaMethod>
 #include <QRegularExpression>
 
-#include <memory>
-
 #include "tests/decode/raw_cache/raw_cache_fixture.h"
 
 namespace {
 
 using namespace raw_cache_test;
 
-constexpr uint kReload = 0x8000, kSecondWindow = 0x8000000;
-
-class RawCache : public ::testing::Test {
- protected:
-  ScriptedDecodes script;
-  LogCapture log;
-  std::unique_ptr<KMO_CorvidMultiCache> cache;
-  std::unique_ptr<SignalLog> sent;
-
-  void make(int prefetchThreads, int slotCount) {
-    cache.reset(makeCache(prefetchThreads, slotCount));
-    sent = std::make_unique<SignalLog>(*cache);
-  }
-  void TearDown() override {
-    sent.reset();
-    cache.reset();
-  }
-
-  size_t readyCount() const { return sent->ready().size(); }
-  // A display request that waits for its ready signal; returns the decoder.
-  CorvidData_wrapper* display(const QString& file, uint flags = 0) {
-    const size_t before = readyCount();
-    cache->openFile2(file, QString(), 1, 0, flags);
-    if (!waitFor([&] { return readyCount() > before; })) return nullptr;
-    return sent->ready().back().decoder;
-  }
-  void prefetch(const QString& file, int distance = 1, int parallel = 0) {
-    cache->openFile_ex(file, QString(), distance < 0 ? -1 : 1, true, 0, distance, 0, parallel);
-  }
-  bool startedAtLeast(size_t n) {
-    return waitFor([&] { return script.started().size() >= n; });
-  }
-  bool finishedAtLeast(int n) {
-    return waitFor([&] { return script.finished() >= n; });
-  }
-  // The state of the slot that owns a decoder object.
-  raw_cache_slot_t slotOf(CorvidData_wrapper* d) { return Peer::slot(*cache, d->slotIndex); }
-};
+using RawCache = RawCacheTest;
 
 TEST_F(RawCache, StartsWithOneDecoderAndFiveWorkers) {
   make(2, 10);
@@ -61,8 +22,7 @@ TEST_F(RawCache, StartsWithOneDecoderAndFiveWorkers) {
   for (int i = 1; i < 10; ++i) EXPECT_EQ(Peer::slot(*cache, i).state, RAW_SLOT_FREE) << i;
   EXPECT_EQ(logCount("CorvidMultiCache: 10 buckets created 1 allocated"), 1);
   EXPECT_EQ(logCount("CorvidMultiCache: 6 threads allocated 5 started"), 1);
-  TearDown();
-  cache.reset(new KMO_CorvidMultiCache(2, 4, 160, 0, nullptr, 2.2f, 32 * 1024));
+  make(2, 4, 32 * 1024);
   EXPECT_EQ(Peer::slotReserve(*cache), 130) << "32 GiB: 5 x 32 - 30";
 }
 
@@ -72,8 +32,8 @@ TEST_F(RawCache, SignalsAndSlotsKeepTheirMetaObjectOrder) {
   QStringList names;
   for (int i = mo.methodOffset(); i < mo.methodCount(); ++i) names << QString::fromLatin1(mo.method(i).name());
   EXPECT_EQ(names, QStringList({"cancelledFile", "processedFile", "processedFileJpegExists", "processedFile2",
-                                "processedFile2JpegExists", "corvidBusy", "corvidBusy2", "prefetchFile3", "openFile2",
-                                "fileProcessed"}));
+                                "processedFile2JpegExists", "corvidBusy", "corvidBusy2", "clearForVolume", "flushCache",
+                                "prefetchFile3", "openFile2", "fileProcessed"}));
   EXPECT_NE(QMetaType::type("CorvidData_wrapper*"), QMetaType::UnknownType);
 }
 
@@ -152,7 +112,7 @@ TEST_F(RawCache, EmptiedBusySlotStaysBusyAndANewRequestGetsItsOwnDecode) {
   CorvidData_wrapper* second = script.started()[1].decoder;
   EXPECT_NE(script.started()[1].slotIndex, first);
   script.release();
-  ASSERT_TRUE(finishedAtLeast(2));
+  ASSERT_TRUE(handled(2));
   settle();
   ASSERT_EQ(readyCount(), 1u) << "the stale decode is kept quiet";
   EXPECT_EQ(sent->ready()[0].decoder, second);
@@ -195,7 +155,7 @@ TEST_F(RawCache, EightUncachedPrefetchesAtMaxParallelTwoStartTwo) {
   EXPECT_EQ(busy, 2);
 
   script.release();
-  ASSERT_TRUE(finishedAtLeast(2));
+  ASSERT_TRUE(handled(2));
   settle();
   EXPECT_EQ(script.started().size(), 2u);
   EXPECT_EQ(readyCount(), 0u) << "prefetches notify nobody";

@@ -69,6 +69,7 @@ void scriptedDecode(CorvidData_wrapper& decoder, const QString& file, int) {
   bool cancelledWhileHeld = false;
   {
     std::unique_lock<std::mutex> l(script->mutex);
+    const size_t record = script->started.size();
     script->started.push_back({file, &decoder, decoder.slotIndex});
     outcome = script->outcomes.count(file) ? script->outcomes[file] : Outcome::Decoded;
     while (outcome != Outcome::Cancelled && script->held) {
@@ -78,6 +79,8 @@ void scriptedDecode(CorvidData_wrapper& decoder, const QString& file, int) {
         cancelledWhileHeld = true;
       }
     }
+    // A real decode reads the open mode once it has opened the file.
+    script->started[record].previewFirst = decoder.previewFirst;
   }
   if (outcome == Outcome::Cancelled && !cancelledWhileHeld)
     while (!cancelRequested(decoder)) QThread::msleep(1);
@@ -187,8 +190,8 @@ void settle(int ms) {
   }
 }
 
-KMO_CorvidMultiCache* makeCache(int prefetchThreads, int slotCount) {
-  return new KMO_CorvidMultiCache(prefetchThreads, slotCount, 160, 0, nullptr, 2.2f, 8192);
+KMO_CorvidMultiCache* makeCache(int prefetchThreads, int slotCount, qint64 memoryMiB) {
+  return new KMO_CorvidMultiCache(prefetchThreads, slotCount, 160, 0, nullptr, 2.2f, memoryMiB);
 }
 
 }  // namespace raw_cache_test

@@ -1,0 +1,123 @@
+#pragma once
+// The non-RAW image cache: keeps a few decoded JPEG, PNG, TIFF and HEIF
+// images so that paging shows the next image at once. Lives on the GUI
+// thread. A display request is answered from a slot, joins a decode in
+// progress, or is decoded at once in the calling thread; prefetches decode
+// the neighbours on reader threads, whose results come back through the
+// receiver thread to fileWasDecoded. The result queue is process-wide: one
+// cache lives in a process at a time.
+#include <QHash>
+#include <QMap>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <atomic>
+#include <vector>
+
+#include "browse/opening/base/prefetch_item.h"
+#include "decode/corvid_wrapper_metatype.h"
+#include "decode/jpeg_item.h"
+#include "decode/kmo_jpeg_reader.h"
+#include "fileops/base/rename_result.h"
+
+class KMO_JPEGResultReceiver;
+class QThread;
+
+// Request flags of openJpegFile, echoed in the answer.
+enum : quint32 {
+  JPEGCACHE_NOCACHE = 0x8000,          // drop a cached copy and decode anew
+  JPEGCACHE_ANSWER_SECOND = 0x8000000, // answer with processedJpegFile2
+};
+
+class KMO_JpegCache : public QObject {
+  Q_OBJECT
+
+ public:
+  // `memoryMiB` is the machine's physical memory that bounds the slot count;
+  // 0 asks the system.
+  KMO_JpegCache(int maxThreads, int slotCount, qint64 memoryMiB = 0);
+  // Stops the readers, waits for their threads and for the receiver.
+  ~KMO_JpegCache() override;
+
+  // The largest slot count for this machine's memory.
+  static int slotCap(qint64 memoryMiB);
+
+  void openJpegFile(const QString& mainFile, const QString& jpegFile, CorvidData_wrapper* wrapper, int direction,
+                    int maxMegapixels, uint flags);
+  bool prefetchJpegSingleFile(QString path, int distance, int maxMegapixels);
+  JpegItem* findReadyItem(const QString& name, int& freeSlot, int& decodingSlot, bool force, uint flags,
+                          int& foundSlot);
+  void unlockCacheEntry(JpegItem* item);
+
+  // Reader threads and running state.
+  bool makeThread(int i);
+  void setThreading(int n);
+  void setColorConversion(const LAB2RGB_data_t& conversion, bool cmykOption);
+  void stopProcessing();
+  // Accepts work again: running 1 and every reader's run flag 1.
+  void startProcessing();
+  void stopReceiver();
+  int busyDecodes() const { return busyCount.load(); }
+
+  // Sizing and maintenance.
+  void setCacheSize(int n);
+  void clearAllNoLock();
+  void renameCacheItems(const rename_result_t& result);
+  void refreshLA(const QHash<QString, int>& table);
+  QSet<QString> cacheContents(int* decoding);
+
+ signals:
+  void processedJpegFile(QString file, CorvidData_wrapper* wrapper, JpegItem* item, int direction, uint oflags);
+  void processedJpegFile2(QString file, CorvidData_wrapper* wrapper, JpegItem* item, int direction, uint oflags);
+  void cancelledJpegFile(QString file, CorvidData_wrapper* wrapper);
+
+ public slots:
+  void prefetchJpegFiles(PrefetchItemList f, int maxparallel);
+  void clearAll();
+  void clearForVolume(QString drive);
+  void clearJpegCacheList(QStringList files);
+
+ private slots:
+  void fileWasDecoded(QString file, bool ok, int thread, int slot, uint flags);
+
+ private:
+  friend struct KMO_JpegCacheTestPeer;
+
+  struct Waiter {
+    QString mainFile;
+    QString jpegFile;
+    CorvidData_wrapper* wrapper = nullptr;
+    int direction = 0;
+    uint flags = 0;
+  };
+
+  quint64 displayStamp();
+  quint64 distanceStamp(int distance);
+  void answer(const QString& mainFile, CorvidData_wrapper* wrapper, JpegItem* item, int direction, uint flags);
+  void decodeNow(const QString& mainFile, const QString& jpegFile, CorvidData_wrapper* wrapper, int direction,
+                 int maxMegapixels, uint flags, int slot, quint64 stamp);
+  int chooseReader();
+  // Empties a slot's name and stamp; a slot lent to the display or to a
+  // reader stays with its holder until it comes back.
+  void emptySlot(JpegItem& slot);
+  void buildCacheIndex();
+
+  qint32 maxThreads;
+  std::vector<QThread*> threads;
+  std::vector<KMO_JPEG_Reader*> readers;
+  std::vector<qint32> threadBusy;
+  KMO_JPEG_Reader immediateReader;
+  std::vector<JpegItem> cacheSlots;  // reserved up front for the largest count: never moves
+  QMap<int, Waiter> waiters;
+  QHash<QString, int> index;
+  QMutex lock;
+  quint64 counter = 0;
+  qint32 running = 0;
+  std::atomic<int> busyCount{0};
+  KMO_JPEGResultReceiver* receiver = nullptr;
+  qint32 cap;
+};

@@ -1,0 +1,101 @@
+#include "decode/tiff_generic.h"
+
+#include <cstdlib>
+#include <memory>
+
+#include "decode/tiff_float_samples.h"
+#include "decode/unaligned_data.h"
+
+namespace {
+
+constexpr qint64 kSlack = 1024;
+
+struct FreeDeleter {
+  void operator()(void* p) const { std::free(p); }
+};
+using Buffer = std::unique_ptr<quint8, FreeDeleter>;
+
+Buffer allocate(qint64 bytes) {
+  return Buffer(bytes > 0 ? static_cast<quint8*>(std::calloc(size_t(bytes), 1)) : nullptr);
+}
+
+// The float buffer for a raw buffer of `rawBytes`: 16-bit samples take twice
+// the room as floats, 24-bit ones four thirds; 32-bit floats stay in place.
+qint64 floatBufferBytes(int bits, qint64 rawBytes) {
+  if (bits == 16) return 2 * rawBytes + kSlack;
+  if (bits == 24) return rawBytes * 4 / 3 + kSlack;
+  return 0;
+}
+
+// The samples a processor reads: the raw buffer, or the converted floats.
+struct PieceBuffers {
+  Buffer raw;
+  Buffer floats;
+  bool ok = false;
+
+  PieceBuffers(const TIFF_Format_Info_t& f, qint64 pieceBytes) {
+    raw = allocate(pieceBytes + kSlack);
+    const qint64 floatBytes = f.sampleFormat == 3 ? floatBufferBytes(f.bitsPerSample, pieceBytes) : 0;
+    if (floatBytes) floats = allocate(floatBytes);
+    ok = raw && (floatBytes == 0 || floats);
+  }
+  const void* samples(const TIFF_Format_Info_t& f, int rows, int samplesPerRow, int stride) {
+    if (f.sampleFormat != 3) return raw.get();
+    float* target = reinterpret_cast<float*>(floats.get());
+    unpackFloatSamples(raw.get(), target, f.bitsPerSample, rows, samplesPerRow, stride);
+    return f.bitsPerSample == 32 ? static_cast<const void*>(raw.get()) : target;
+  }
+};
+
+bool readTiles(TIFF* tif, tiff_processor_t processor, unaligned_data_t& bitmap, const TIFF_Format_Info_t& f,
+               const quint8* table, const LAB2RGB_data_t& conversion, bool rgb32) {
+  quint32 tileWidth = 0, tileLength = 0;
+  if (!TIFFGetField(tif, TIFFTAG_TILEWIDTH, &tileWidth) || !TIFFGetField(tif, TIFFTAG_TILELENGTH, &tileLength) ||
+      tileWidth == 0 || tileLength == 0)
+    return false;
+  const tmsize_t tileBytes = TIFFTileSize(tif);
+  const qint64 stride = qint64(tileWidth) * f.samplesPerPixel;
+  // Every row of the tile must lie inside the tile buffer the library fills.
+  if (tileBytes <= 0 || stride > 0x7FFFFFFF || stride * tileLength * f.bitsPerSample / 8 > tileBytes) return false;
+  PieceBuffers buffers(f, tileBytes);
+  if (!buffers.ok) return false;
+  for (qint64 y = 0; y < bitmap.height; y += tileLength) {
+    for (qint64 x = 0; x < bitmap.width; x += tileWidth) {
+      const int rows = int(qMin<qint64>(tileLength, bitmap.height - y));
+      const int columns = int(qMin<qint64>(tileWidth, bitmap.width - x));
+      if (TIFFReadTile(tif, buffers.raw.get(), quint32(x), quint32(y), 0, 0) < 0) return false;
+      const void* samples = buffers.samples(f, rows, columns * f.samplesPerPixel, int(stride));
+      if (!processor(samples, f, table, conversion, rgb32, bitmap, int(x), int(y), columns, rows, int(stride)))
+        return false;
+    }
+  }
+  return true;
+}
+
+bool readStrips(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
+                const TIFF_Format_Info_t& f, const quint8* table, const LAB2RGB_data_t& conversion, bool rgb32) {
+  const tmsize_t lineBytes = TIFFScanlineSize(tif);
+  const qint64 samplesPerRow = qint64(bitmap.width) * f.samplesPerPixel;
+  if (lineBytes <= 0 || samplesPerRow > 0x7FFFFFFF || samplesPerRow * f.bitsPerSample / 8 > lineBytes)
+    return false;
+  PieceBuffers buffers(f, lineBytes);
+  if (!buffers.ok) return false;
+  for (qint32 row = 0; row < bitmap.height; row++) {
+    if (run.load() == 0) return false;
+    if (TIFFReadScanline(tif, buffers.raw.get(), quint32(row), 0) != 1) return false;
+    const void* samples = buffers.samples(f, 1, int(samplesPerRow), int(samplesPerRow));
+    if (!processor(samples, f, table, conversion, rgb32, bitmap, 0, row, bitmap.width, 1, int(samplesPerRow)))
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool GenericTIFFToRGBA(TIFF* tif, tiff_processor_t processor, std::atomic<int>& run, unaligned_data_t& bitmap,
+                       const TIFF_Format_Info_t& format, const quint8* table, const LAB2RGB_data_t& conversion,
+                       bool rgb32) {
+  if (!processor || !tif) return false;
+  if (TIFFIsTiled(tif)) return readTiles(tif, processor, bitmap, format, table, conversion, rgb32);
+  return readStrips(tif, processor, run, bitmap, format, table, conversion, rgb32);
+}

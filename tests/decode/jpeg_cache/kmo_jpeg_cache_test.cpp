@@ -1,0 +1,284 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/decode/jpeg_cache/jpeg_cache_fixture.h"
+
+namespace {
+
+using namespace jpeg_cache_test;
+
+PrefetchItemList prefetchList(const QStringList& files, int firstDistance = 1) {
+  PrefetchItemList list;
+  int d = firstDistance;
+  for (const QString& f : files) list.append({f, 10, d++});
+  return list;
+}
+
+class JpegCache : public testing::Test {
+ protected:
+  LogCapture log;
+  ScriptedDecodes script;
+};
+
+TEST_F(JpegCache, EveryDisplayRequestGetsExactlyOneAnswer) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  AnswerLog answers(*cache);
+
+  // Not cached: decoded at once; then found in the cache.
+  cache->openJpegFile("main.cr2", "/p/a.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.count("main.cr2"), 1);
+  JpegItem* first = answers.answers[0].item;
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->state, 1);
+  cache->unlockCacheEntry(first);
+  cache->openJpegFile("again.cr2", "/P/A.JPG", nullptr, -1, 10, JPEGCACHE_ANSWER_SECOND);
+  settle();
+  ASSERT_EQ(answers.count("again.cr2"), 1);
+  EXPECT_EQ(answers.answers[1].signal, "processedJpegFile2");
+  EXPECT_EQ(answers.answers[1].item, first);
+  EXPECT_EQ(answers.answers[1].direction, -1);
+  EXPECT_EQ(script.started().size(), 1u);
+  cache->unlockCacheEntry(first);
+
+  // Reload: decoded anew, one answer.
+  cache->openJpegFile("reload.cr2", "/p/a.jpg", nullptr, 1, 10, JPEGCACHE_NOCACHE);
+  settle();
+  EXPECT_EQ(answers.count("reload.cr2"), 1);
+  EXPECT_EQ(script.started().size(), 2u);
+  EXPECT_EQ(logCount("NoCache flags for found item, clearing entry"), 1);
+
+  // A failed decode answers with no image.
+  script.fail("/p/bad.jpg");
+  cache->openJpegFile("bad.cr2", "/p/bad.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.count("bad.cr2"), 1);
+  EXPECT_EQ(answers.answers.back().item, nullptr);
+}
+
+TEST_F(JpegCache, ARequestForADecodingFileWaitsAndASecondOneReplacesItWithAnAnswer) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 6));
+  AnswerLog answers(*cache);
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/b.jpg"}), 2);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 1; }));
+  cache->openJpegFile("first.cr2", "/p/b.jpg", nullptr, 1, 10, 0);
+  cache->openJpegFile("second.cr2", "/p/B.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.answers.size(), 1u);
+  EXPECT_EQ(answers.answers[0].signal, "cancelledJpegFile");
+  EXPECT_EQ(answers.answers[0].file, "first.cr2");
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return answers.answers.size() == 2; }));
+  settle();
+  EXPECT_EQ(answers.answers.size(), 2u);
+  EXPECT_EQ(answers.answers[1].signal, "processedJpegFile");
+  EXPECT_EQ(answers.answers[1].file, "second.cr2");
+  ASSERT_NE(answers.answers[1].item, nullptr);
+  EXPECT_EQ(answers.answers[1].item->state, 1);
+  EXPECT_EQ(script.started().size(), 1u);
+}
+
+TEST_F(JpegCache, APrefetchListStartsAtMostMaxparallelDecodes) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(4, 10));
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg", "/p/4.jpg", "/p/5.jpg"}), 2);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 2; }));
+  settle();
+  EXPECT_EQ(script.started().size(), 2u);
+  // Files cached or in progress are skipped and do not count.
+  cache->prefetchJpegFiles(prefetchList({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}), 1);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 3; }));
+  settle();
+  EXPECT_EQ(script.started().size(), 3u);
+  EXPECT_EQ(script.started()[2].first, "/p/3.jpg");
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return cache->busyDecodes() == 0 && script.finished() == 3; }));
+}
+
+TEST_F(JpegCache, ReaderThreadsGrowOnDemandUpToTheThreadCount) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 10));
+  EXPECT_EQ(Peer::readerCount(*cache), 1);
+  cache->setThreading(4);
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/1.jpg", "/p/2.jpg", "/p/3.jpg"}), 3);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 3; }));
+  EXPECT_EQ(Peer::readerCount(*cache), 3);
+  EXPECT_EQ(logCount("Started additional JPEG decode thread at slot 2"), 1);
+  // A lower count leaves the threads alive but unused.
+  cache->setThreading(1);
+  EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/4.jpg", 4, 10));
+  EXPECT_EQ(Peer::readerCount(*cache), 3);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 3 && cache->busyDecodes() == 0; }));
+}
+
+TEST_F(JpegCache, PrefetchStampsRankNeighboursByDistance) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 6));
+  struct Case {
+    int distance;
+    quint64 stamp;
+  } cases[] = {{3, 5}, {-3, 4}, {5, 1}, {-5, 1}, {7, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.distance);
+    Peer::setCounter(*cache, 10);
+    Peer::set(*cache, 0, 0, 0, "/p/x.jpg");
+    QHash<QString, int> table;
+    table.insert("/p/x.jpg", c.distance);
+    cache->refreshLA(table);
+    EXPECT_EQ(Peer::stamp(*cache, 0), c.stamp);
+  }
+  // A cached file's stamp is only raised by a prefetch.
+  Peer::setCounter(*cache, 10);
+  Peer::set(*cache, 0, 0, 7, "/p/x.jpg");
+  EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/x.jpg", 3, 10));
+  EXPECT_EQ(Peer::stamp(*cache, 0), 7u);
+  EXPECT_EQ(logCount("JPEG/PNG prefetch, file already in cache="), 1);
+  // Without reader threads nothing is prefetched.
+  EXPECT_FALSE(cache->prefetchJpegSingleFile("/p/y.jpg", 1, 10));
+  EXPECT_EQ(logCount("JPEG/PNG prefetch, no free slots for file"), 1);
+}
+
+TEST_F(JpegCache, ADisplayRequestNeverDecodesIntoAHeldSlot) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(2, 2));
+  AnswerLog answers(*cache);
+  script.hold();
+  cache->prefetchJpegFiles(prefetchList({"/p/1.jpg", "/p/2.jpg"}), 2);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 2; }));
+  cache->openJpegFile("busy.cr2", "/p/3.jpg", nullptr, 1, 10, 0);
+  settle();
+  ASSERT_EQ(answers.count("busy.cr2"), 1);
+  EXPECT_EQ(answers.answers[0].item, nullptr);
+  EXPECT_EQ(script.started().size(), 2u);
+  // Clearing leaves both slots with their readers.
+  cache->clearAll();
+  cache->openJpegFile("cleared.cr2", "/p/4.jpg", nullptr, 1, 10, 0);
+  settle();
+  EXPECT_EQ(answers.answers.back().item, nullptr);
+  EXPECT_EQ(Peer::state(*cache, 0), 2);
+  EXPECT_EQ(Peer::state(*cache, 1), 2);
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return Peer::state(*cache, 0) == 0 && Peer::state(*cache, 1) == 0; }));
+  // A slot the display holds is not reused either.
+  cache->openJpegFile("a.cr2", "/p/5.jpg", nullptr, 1, 10, 0);
+  cache->openJpegFile("b.cr2", "/p/6.jpg", nullptr, 1, 10, 0);
+  cache->openJpegFile("c.cr2", "/p/7.jpg", nullptr, 1, 10, 0);
+  settle();
+  EXPECT_NE(answers.answers[answers.answers.size() - 3].item, nullptr);
+  EXPECT_NE(answers.answers[answers.answers.size() - 2].item, nullptr);
+  EXPECT_EQ(answers.answers.back().item, nullptr);
+  EXPECT_EQ(logCount("every slot is busy"), 3);
+}
+
+TEST_F(JpegCache, AStoppedCacheCancels) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(1, 4));
+  AnswerLog answers(*cache);
+  cache->openJpegFile("m.cr2", "/p/a.jpg", nullptr, 1, 10, 0);
+  settle();
+  cache->unlockCacheEntry(answers.answers[0].item);
+  cache->stopProcessing();
+  cache->openJpegFile("m2.cr2", "/p/b.jpg", nullptr, 1, 10, 0);
+  settle();
+  EXPECT_EQ(answers.answers.back().signal, "cancelledJpegFile");
+  EXPECT_EQ(answers.answers.size(), 2u);
+}
+
+// One cache at a time: the result queue is process-wide, and each cache's
+// receiver ends at the first quit item it pops.
+TEST_F(JpegCache, SizeFollowsMemoryAndShrinkingKeepsBusySlots) {
+  EXPECT_EQ(KMO_JpegCache::slotCap(16384), 50);
+  EXPECT_EQ(KMO_JpegCache::slotCap(17 * 1024), 55);
+  EXPECT_EQ(KMO_JpegCache::slotCap(32 * 1024), 130);
+  {
+    std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 10));
+    cache->setCacheSize(100);
+    EXPECT_EQ(Peer::slotCount(*cache), 50);
+    EXPECT_EQ(logCount("JPEG cache size increased from 10 to 50"), 1);
+    cache->setCacheSize(1);
+    EXPECT_EQ(Peer::slotCount(*cache), 50);
+    EXPECT_EQ(logCount("JPEG cache shrinked to 2 full array size 50"), 1);
+  }
+  {
+    std::unique_ptr<KMO_JpegCache> ten(makeCache(0, 10));
+    for (int i = 0; i < 10; i++) Peer::set(*ten, i, 0, quint64(100 + i), QString("/p/%1.jpg").arg(i));
+    Peer::set(*ten, 0, 1, 1, "/p/0.jpg");
+    Peer::set(*ten, 1, 1, 2, "/p/1.jpg");
+    Peer::set(*ten, 2, 2, 3, "/p/2.jpg");
+    ten->setCacheSize(4);
+    EXPECT_EQ(logCount("JPEG cache shrinked to 4 full array size 10"), 1);
+    std::vector<int> states;
+    for (int i = 0; i < 10; i++) states.push_back(Peer::state(*ten, i));
+    EXPECT_EQ(states, (std::vector<int>{1, 1, 2, -1, -1, -1, -1, -1, -1, 0}));
+    // Growing to 8 with the vector at 10 takes the shrinking road.
+    ten->setCacheSize(8);
+    int released = 0;
+    for (int i = 0; i < 10; i++) released += Peer::state(*ten, i) == -1 ? 1 : 0;
+    EXPECT_EQ(released, 2);
+    // Growing beyond the vector appends idle slots.
+    ten->setCacheSize(12);
+    EXPECT_EQ(Peer::slotCount(*ten), 12);
+    EXPECT_EQ(Peer::state(*ten, 11), 0);
+  }
+  std::unique_ptr<KMO_JpegCache> busy(makeCache(0, 10));
+  for (int i = 0; i < 3; i++) Peer::set(*busy, i, 1, 5, "/p/u.jpg");
+  Peer::set(*busy, 3, 2, 5, "/p/d.jpg");
+  busy->setCacheSize(2);
+  EXPECT_EQ(logCount("Unable to release 2 JPEG cache slots: in use"), 1);
+  for (int i = 4; i < 10; i++) EXPECT_EQ(Peer::state(*busy, i), -1);
+}
+
+TEST_F(JpegCache, ClearingRenamingAndContents) {
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(0, 6));
+  Peer::set(*cache, 0, 0, 5, "/Vol/A/x.jpg");
+  Peer::set(*cache, 1, 1, 6, "/vol/ab/y.jpg");
+  Peer::set(*cache, 2, 0, 7, "/other/z.jpg");
+  int decoding = -1;
+  EXPECT_EQ(cache->cacheContents(&decoding).size(), 3);
+  EXPECT_EQ(decoding, 0);
+  rename_result_t rename;
+  rename.renameMap.insert("/other/z.jpg", "/other/Renamed.jpg");
+  cache->renameCacheItems(rename);
+  EXPECT_TRUE(cache->cacheContents(nullptr).contains("/other/renamed.jpg"));
+  EXPECT_FALSE(cache->prefetchJpegSingleFile("/OTHER/renamed.JPG", 1, 10));
+  EXPECT_EQ(logCount("file already in cache"), 1);
+  // A plain prefix also takes the sibling folder.
+  cache->clearForVolume("/VOL/A");
+  EXPECT_EQ(logCount("JPEG cache cleaned 2 files"), 1);
+  EXPECT_EQ(Peer::state(*cache, 1), 1);  // still the display's
+  cache->clearJpegCacheList({"/OTHER/RENAMED.JPG", "/nothing.jpg"});
+  EXPECT_EQ(logCount("JPEG cache partially cleaned: 2 files passed, 1 files removed"), 1);
+  EXPECT_TRUE(cache->cacheContents(nullptr).isEmpty());
+}
+
+TEST_F(JpegCache, ConversionChangesAndShutdownDuringDecodes) {
+  std::atomic<int> torn{0};
+  script.setProbe([&](KMO_JPEG_Reader& reader) {
+    for (int i = 0; i < 200; i++) {
+      const auto c = reader.conversion();
+      if (c->white[0] != c->white[1] || c->gamma != c->white[0]) torn++;
+    }
+  });
+  std::unique_ptr<KMO_JpegCache> cache(makeCache(3, 12));
+  LAB2RGB_data_t start;
+  cache->setColorConversion(start, false);
+  QStringList files;
+  for (int i = 0; i < 9; i++) files << QString("/p/c%1.jpg").arg(i);
+  cache->prefetchJpegFiles(prefetchList(files.mid(0, 3)), 3);
+  for (int i = 0; i < 300; i++) {
+    LAB2RGB_data_t c;
+    c.white[0] = c.white[1] = c.gamma = float(i);
+    cache->setColorConversion(c, i % 2);
+  }
+  ASSERT_TRUE(waitFor([&] { return script.finished() == 3; }));
+  EXPECT_EQ(torn.load(), 0);
+  // Shutdown while decodes are held: the readers are stopped and joined.
+  script.hold();
+  settle();
+  cache->prefetchJpegFiles(prefetchList(files.mid(3, 3)), 3);
+  ASSERT_TRUE(waitFor([&] { return script.started().size() == 6; }));
+  cache.reset();
+  EXPECT_EQ(script.finished(), 6);
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/base/file_type_detector.h"
+#include "decode/kmo_jpeg_reader.h"
+#include "decode/kmo_jpeg_reader_result.h"
+#include "exif/exif_pseudo_keys.h"
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/image_writers.h"
+
+namespace {
+
+using kmo::test::JpegRecipe;
+
+class JpegReader : public testing::Test {
+ protected:
+  QString save(const char* name, const std::vector<uint8_t>& bytes) {
+    return kmo::test::writeBytes(dir.filePath(name), bytes);
+  }
+  QTemporaryDir dir;
+  KMO_JPEG_Reader reader{0, nullptr};
+  JpegItem item;
+};
+
+TEST_F(JpegReader, ALargeJpegIsReducedByDctScalingToItsBudget) {
+  const QString path = save("big.jpg", kmo::test::makeJpeg({6000, 4000, 1, {}, {}}));
+  ASSERT_EQ(reader.fileReaderProc(path, &item, 12, true), 0);
+  const unaligned_data_t& b = item.image.bitmap;
+  EXPECT_EQ(b.width, 3750);
+  EXPECT_EQ(b.height, 2500);
+  EXPECT_EQ(b.pitch, 3750 * 4);
+  EXPECT_EQ(b.scale, 1.6f);
+  EXPECT_EQ(b.sourceWidth, 6000);
+  EXPECT_EQ(b.sourceHeight, 4000);
+  EXPECT_EQ(b.data[4 * 100 + 3], 255);
+}
+
+TEST_F(JpegReader, XmpPacketDropsItsIdentifierAndGainsAZero) {
+  // 1000 bytes of segment data: 29 of identifier and 971 of packet.
+  const QString path = save("x.jpg", kmo::test::makeJpeg({16, 16, 3, {{0xE1, kmo::test::xmpSegment(971)}}, {}}));
+  ASSERT_EQ(reader.fileReaderProc(path, &item, 10, true), 0);
+  const QByteArray& xmp = item.image.meta.xmp;
+  ASSERT_EQ(xmp.size(), 972);
+  EXPECT_EQ(xmp.at(971), '\0');
+  EXPECT_EQ(xmp.left(3), QByteArray("abc"));
+}
+
+TEST_F(JpegReader, WithoutExifTheFileTagsAreStillThere) {
+  const QString path = save("n.jpg", kmo::test::makeJpeg({16, 16, 3, {}, {}}));
+  ASSERT_EQ(reader.fileReaderProc(path, &item, 10, true), 0);
+  EXPECT_TRUE(item.image.color.flags & RGBCI_JPEG);
+  EXPECT_FALSE(item.image.color.flags & RGBCI_EXIF_PARSED);
+  EXPECT_FALSE(item.image.meta.exif.tags.isEmpty());
+}
+
+TEST_F(JpegReader, GreyWithAProfileIsMarkedGrey) {
+  const QString withIcc = save("g1.jpg", kmo::test::makeJpeg({8, 8, 1, {}, std::vector<uint8_t>(200, 7)}));
+  const QString without = save("g2.jpg", kmo::test::makeJpeg({8, 8, 1, {}, {}}));
+  ASSERT_EQ(reader.fileReaderProc(withIcc, &item, 10, true), 0);
+  EXPECT_TRUE(item.image.color.flags & RGBCI_GRAY);
+  EXPECT_EQ(item.image.color.iccProfile.size(), 200);
+  EXPECT_FALSE(item.image.color.flags & RGBCI_ICC);
+  ASSERT_EQ(reader.fileReaderProc(without, &item, 10, true), 0);
+  EXPECT_FALSE(item.image.color.flags & RGBCI_GRAY);
+}
+
+TEST_F(JpegReader, DispatchByTypeAndLimit) {
+  file_type_detector::init_HEIC("HEIC");
+  const QString jpeg = save("a.jpg", kmo::test::makeJpeg({8, 8, 3, {}, {}}));
+  const QString png = save("a.png", kmo::test::makePng({4, 4, 8, 2, {}, {}, {}}));
+  const QString text = save("a.txt", {'h', 'e', 'l', 'l', 'o'});
+  const QString heic = save("a.heic", {0, 0, 0, 24, 'f', 't', 'y', 'p'});
+  const QString tiff = save("a.tif", {'I', 'I', 42, 0, 8, 0, 0, 0});
+  struct Case {
+    QString path;
+    int limit, result;
+    quint32 fileBytes;
+    int width;
+  } cases[] = {
+      {png, 0, 4, 0, 0},     {tiff, 0, 4, 0, 0},     {jpeg, 0, 0, quint32(QFileInfo(jpeg).size()), 0},
+      {text, 5, 0, 5, 0},    {png, 5, 0, 0, 4},      {heic, 0, 0, 8, 0},
+      {dir.filePath("none.jpg"), 5, 1, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString() + " " + std::to_string(c.limit));
+    item.fileBytes = 0;
+    EXPECT_EQ(reader.fileReaderProc(c.path, &item, c.limit, false), c.result);
+    EXPECT_EQ(item.fileBytes, c.fileBytes);
+    EXPECT_EQ(item.image.bitmap.width, c.width);
+  }
+  EXPECT_EQ(reader.fileReaderProc(heic, &item, 5, false), 0);
+  EXPECT_EQ(item.image.decodeResult, 1);
+  EXPECT_EQ(reader.fileReaderProc(png, nullptr, 5, false), 2);
+  EXPECT_EQ(reader.fileReaderProc(QString(), &item, 5, false), 2);
+  reader.runFlag = 0;
+  EXPECT_EQ(reader.fileReaderProc(png, &item, 5, false), 4);
+  EXPECT_EQ(reader.fileReaderProc(text, &item, 5, false), 4);
+}
+
+TEST_F(JpegReader, AFileBeyondTheBuffersThirtyTwoBitsIsAFailedRead) {
+  QFile big(dir.filePath("big.bin"));
+  ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(big.resize(qint64(0xFFFFFFFF) - 1000));  // sparse: no disk used
+  big.close();
+  EXPECT_EQ(reader.fileReaderProc(big.fileName(), &item, 5, false), 3);
+  EXPECT_EQ(item.fileBytes, 0u);
+  EXPECT_EQ(item.fileBuffer, nullptr);
+}
+
+TEST_F(JpegReader, ABackgroundReadQueuesItsResult) {
+  std::atomic<int> running{0};
+  KMO_JPEG_Reader background(3, &running);
+  const QString text = save("q.txt", {'x'});
+  background.readFile(text, 7, &item, 5);
+  KMO_JPEG_Reader_Result_t result;
+  ASSERT_TRUE(_jpegResultQueue.try_pop(result));
+  EXPECT_EQ(result.kind, 1);
+  EXPECT_EQ(result.file, text);
+  EXPECT_TRUE(result.ok);
+  EXPECT_EQ(result.thread, 3);
+  EXPECT_EQ(result.dataindex, 7);
+  EXPECT_EQ(result.flags, 0u);
+  EXPECT_EQ(running.load(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,307 @@
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+#include "app/base/feature_detector.h"
+#include "decode/decode_options.h"
+#include "decode/rgb_color_info.h"
+#include "decode/tiff_float_samples.h"
+#include "decode/tiff_generic.h"
+#include "decode/tiff_preview.h"
+#include "decode/tiff_reader.h"
+#include "decode/unaligned_data.h"
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/rawlib/tiff_builder.h"
+
+namespace {
+
+using kmo::test::TiffBuilder;
+using Ifd = TiffBuilder::Ifd;
+
+const LAB2RGB_data_t kPlain = LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false);
+const LAB2RGB_data_t kWithTable = LAB2RGB_data_t::getLabAndFloatConversionData(0, false, false);
+
+std::vector<uint8_t> floatBytes(const std::vector<float>& values) {
+  std::vector<uint8_t> out(values.size() * 4);
+  std::memcpy(out.data(), values.data(), out.size());
+  return out;
+}
+
+std::vector<uint8_t> shortBytes(const std::vector<uint16_t>& values) {
+  std::vector<uint8_t> out(values.size() * 2);
+  std::memcpy(out.data(), values.data(), out.size());
+  return out;
+}
+
+struct Decoded {
+  int result = -1;
+  unaligned_data_t bitmap;
+  rgb_color_info_t color;
+  QByteArray xmp;
+  int orientation = -1;
+  // Bytes red, green, blue, alpha of pixel (x, y).
+  std::vector<int> pixel(int x, int y) const {
+    const quint8* p = bitmap.data + y * bitmap.pitch + 4 * x;
+    return {p[0], p[1], p[2], p[3]};
+  }
+};
+
+class TiffReader : public testing::Test {
+ protected:
+  QString save(const TiffBuilder& b, const char* name = "t.tif") {
+    return kmo::test::writeBytes(dir.filePath(name), b.build());
+  }
+  Decoded read(const TiffBuilder& b, quint32 flags = 7, qint64 maxPixels = 1 << 30,
+               const LAB2RGB_data_t& conv = kPlain) {
+    Decoded d;
+    std::atomic<int> run{1};
+    d.result = tiff2bitmap(save(b), run, d.bitmap, flags, d.color, d.xmp, d.orientation, maxPixels, conv);
+    return d;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(TiffReader, SampleLayoutsConvertToRgbaBytes) {
+  struct Case {
+    const char* name;
+    uint16_t bits, samples, photometric, format;
+    std::vector<uint8_t> data;
+    LAB2RGB_data_t conv;
+    std::vector<int> first;
+  } cases[] = {
+      {"16-bit samples keep their high byte", 16, 3, 2, 1, shortBytes({0x01FF, 0xFF00, 0x8000}), kPlain,
+       {1, 255, 128, 255}},
+      {"floats clamp", 32, 3, 2, 3, floatBytes({1.5f, -0.5f, std::numeric_limits<float>::quiet_NaN()}), kPlain,
+       {255, 0, 0, 255}},
+      {"0.5 without the table", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 0.5f}), kPlain, {127, 127, 127, 255}},
+      {"0.5 through the table", 32, 3, 2, 3, floatBytes({0.5f, 0.5f, 0.5f}), kWithTable, {185, 185, 185, 255}},
+      {"grey 8-bit", 8, 1, 1, 1, {77}, kPlain, {77, 77, 77, 255}},
+      {"grey half float one pixel wide", 16, 1, 1, 3, shortBytes({0x3800}), kPlain, {127, 127, 127, 255}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TiffBuilder b;
+    b.addIfd().setImage(1, 1, c.bits, c.samples, c.photometric, c.data).add(339, TiffBuilder::SHORT,
+                                                                             std::vector<int64_t>(c.samples, c.format));
+    const Decoded d = read(b, 7, 1 << 20, c.conv);
+    ASSERT_EQ(d.result, 0);
+    EXPECT_EQ(d.pixel(0, 0), c.first);
+  }
+}
+
+TEST_F(TiffReader, HalfFloatRowsConvertAlikeWithAndWithoutTheInstructions) {
+  const bool saved = _features.HW_FC16;
+  const std::vector<uint16_t> halves = {0x3C00, 0x3555, 0x7C00, 0x7E00, 0xBC00, 0x0001};
+  auto run = [&](bool instructions, int n) {
+    _features.HW_FC16 = instructions;
+    std::vector<uint16_t> raw(halves.begin(), halves.begin() + n);
+    std::vector<float> out(size_t(n), -1.0f);
+    unpackFloatSamples(reinterpret_cast<quint8*>(raw.data()), out.data(), 16, 1, n, n);
+    return out;
+  };
+  for (int n : {1, 3, 6}) {
+    SCOPED_TRACE(n);
+    const std::vector<float> plain = run(false, n);
+    EXPECT_EQ(plain[0], 1.0f);
+    if (n == 6) EXPECT_EQ(plain, (std::vector<float>{1.0f, 0.33325195f, 1.0f, 0.0f, 0.0f, 5.9604645e-8f}));
+    if (FeatureDetector::cpu_x86::detect_FC16()) EXPECT_EQ(run(true, n), plain);
+  }
+  _features.HW_FC16 = saved;
+  if (!FeatureDetector::cpu_x86::detect_FC16()) GTEST_SKIP() << "no half-float instructions: software path only";
+}
+
+TEST_F(TiffReader, TwentyFourBitFloatsRebiasTheirExponent) {
+  const uint8_t one[3] = {0x00, 0x00, 0x3F};       // exponent 63, mantissa 0
+  const uint8_t half[3] = {0x00, 0x00, 0x3E};      // exponent 62
+  const uint8_t nan[3] = {0x01, 0x00, 0x7F};
+  const uint8_t minusInf[3] = {0x00, 0x00, 0xFF};
+  EXPECT_EQ(float24ToFloat(one), 1.0f);
+  EXPECT_EQ(float24ToFloat(half), 0.5f);
+  EXPECT_EQ(float24ToFloat(nan), 0.0f);
+  EXPECT_LT(float24ToFloat(minusInf), -1e18f);
+}
+
+TEST_F(TiffReader, TilesConvertOnlyInsideTheImageAndIgnoreTheRunFlag) {
+  // 1000 x 2 grey in 256 x 16 tiles: four tile columns, the last 232 wide.
+  std::vector<std::vector<uint8_t>> tiles;
+  for (int t = 0; t < 4; t++) tiles.emplace_back(256 * 16, uint8_t(10 + t));
+  TiffBuilder b;
+  b.addIfd()
+      .add(256, TiffBuilder::LONG, {1000})
+      .add(257, TiffBuilder::LONG, {2})
+      .add(258, TiffBuilder::SHORT, {8})
+      .add(259, TiffBuilder::SHORT, {1})
+      .add(262, TiffBuilder::SHORT, {1})
+      .add(277, TiffBuilder::SHORT, {1})
+      .setTiles(256, 16, tiles);
+  tiffData_t file;
+  file.openTiff(save(b));
+  ASSERT_TRUE(file.tif);
+  TIFF_Format_Info_t format;
+  ASSERT_TRUE(checkTIFFFormat(file.tif, format, 0));
+  unaligned_data_t bitmap;
+  bool tooLarge;
+  ASSERT_TRUE(prepareBitmap32(bitmap, 1000, 2, tooLarge));
+  std::memset(bitmap.data, 0xEE, size_t(bitmap.pitch) * 2);
+  std::atomic<int> run{0};
+  EXPECT_TRUE(GenericTIFFToRGBA(file.tif, gray_tiff_processor, run, bitmap, format, nullptr, kPlain, false));
+  TIFFClose(file.tif);
+  EXPECT_EQ(bitmap.data[4 * 999], 13);
+  EXPECT_EQ(bitmap.data[bitmap.pitch + 4 * 768], 13);
+  EXPECT_EQ(bitmap.data[4 * 1000], 0xEE);
+}
+
+TEST_F(TiffReader, AStripImageStopsWhenTheRunFlagDrops) {
+  TiffBuilder b;
+  b.addIfd().setImage(4, 4, 8, 3, 2, std::vector<uint8_t>(48, 9));
+  Decoded d;
+  std::atomic<int> run{0};
+  d.result = tiff2bitmap(save(b), run, d.bitmap, 7, d.color, d.xmp, d.orientation, 1 << 20, kPlain);
+  EXPECT_EQ(d.result, 1);
+}
+
+TEST_F(TiffReader, CmykIsGreyThroughTheEncodingTableAndNeedsTheOption) {
+  quint8 table[256];
+  gamma22(table);
+  TiffBuilder b;
+  b.addIfd().setImage(2, 1, 8, 4, 5, {0, 0, 0, 0, 0, 0, 0, 255});
+  EXPECT_EQ(read(b, 7).result, 4);
+  const Decoded d = read(b, 7 | DECODE_CMYK);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{table[255], table[255], table[255], 255}));
+  EXPECT_EQ(d.pixel(1, 0), (std::vector<int>{table[0], table[0], table[0], 255}));
+  EXPECT_TRUE(d.color.flags & RGBCI_CMYK);
+}
+
+TEST_F(TiffReader, LabWhiteThroughAnIdentityMatrixIsFullScale) {
+  LAB2RGB_data_t identity;
+  identity.white[0] = identity.white[1] = identity.white[2] = 1.0f;
+  for (int i = 0; i < 3; i++) identity.matrix[i][i] = 1.0f;
+  identity.gamma = 2.2f;
+  TiffBuilder b;
+  b.addIfd().setImage(1, 1, 8, 3, 8, {255, 0, 0});
+  const Decoded d = read(b, 7, 1 << 20, identity);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{255, 255, 255, 255}));
+  EXPECT_TRUE(d.color.flags & RGBCI_LAB);
+}
+
+TEST_F(TiffReader, FormatCheckWithoutPhotometric) {
+  struct Case {
+    uint16_t samples;
+    std::vector<int64_t> extra;
+    bool accepted;
+    uint16_t photometric;
+  } cases[] = {{3, {}, true, 2}, {1, {}, true, 1}, {4, {2}, false, 0}, {4, {0}, false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.samples);
+    TiffBuilder b;
+    Ifd& ifd = b.addIfd()
+                   .add(256, TiffBuilder::LONG, {2})
+                   .add(257, TiffBuilder::LONG, {1})
+                   .add(258, TiffBuilder::SHORT, std::vector<int64_t>(c.samples, 8))
+                   .add(259, TiffBuilder::SHORT, {1})
+                   .add(277, TiffBuilder::SHORT, {c.samples})
+                   .add(278, TiffBuilder::LONG, {1});
+    if (!c.extra.empty()) ifd.add(338, TiffBuilder::SHORT, c.extra);
+    ifd.setStrips({std::vector<uint8_t>(2 * c.samples, 50)});
+    tiffData_t file;
+    file.openTiff(save(b));
+    ASSERT_TRUE(file.tif);
+    TIFF_Format_Info_t format;
+    EXPECT_EQ(checkTIFFFormat(file.tif, format, 0), c.accepted);
+    if (c.accepted) EXPECT_EQ(format.photometric, c.photometric);
+    TIFFClose(file.tif);
+  }
+}
+
+TEST_F(TiffReader, PaletteGoesThroughLibtiffsReaderWithAPlainPitch) {
+  TiffBuilder b;
+  std::vector<int64_t> map(3 * 256, 0);
+  map[1] = 0xFFFF;  // red of index 1
+  b.addIfd().setImage(3, 1, 8, 1, 3, {1, 0, 1}).add(320, TiffBuilder::SHORT, map);
+  const Decoded d = read(b);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.bitmap.pitch, 12);
+  EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{255, 0, 0, 255}));
+  EXPECT_EQ(d.pixel(1, 0), (std::vector<int>{0, 0, 0, 255}));
+}
+
+TEST_F(TiffReader, PixelLimitsAndTheBitmapsThirtyTwoBitSize) {
+  TiffBuilder b;
+  b.addIfd().setImage(6, 4, 8, 1, 1, std::vector<uint8_t>(24, 3));
+  EXPECT_EQ(read(b, 7, 24).result, 0);
+  EXPECT_EQ(read(b, 7, 23).result, 3);
+  EXPECT_EQ(read(b, 7, 0).result, 3);
+  // 40000 x 40000 is under the limit but needs more than 4 GiB of bitmap.
+  TiffBuilder huge;
+  huge.addIfd().setImage(40000, 40000, 8, 1, 1, std::vector<uint8_t>(16, 3));
+  const Decoded d = read(huge, 7, qint64(1) << 40);
+  EXPECT_EQ(d.result, 3);
+  EXPECT_EQ(d.bitmap.memory, nullptr);
+}
+
+TEST_F(TiffReader, MetadataOnlyRecordsTheSizeAndLeavesTheBitmap) {
+  TiffBuilder b;
+  b.addIfd().setImage(6, 4, 8, 1, 1, std::vector<uint8_t>(24, 3));
+  const Decoded d = read(b, DECODE_METADATA_ONLY | DECODE_COLORINFO);
+  EXPECT_EQ(d.result, 0);
+  EXPECT_EQ(d.color.imageSize, QSize(6, 4));
+  EXPECT_TRUE(d.color.flags & RGBCI_SIZE);
+  EXPECT_TRUE(d.color.flags & RGBCI_GRAY);
+  EXPECT_EQ(d.bitmap.memory, nullptr);
+  EXPECT_EQ(d.bitmap.width, 0);
+}
+
+TEST_F(TiffReader, ColourDescriptionPrefersTheProfile) {
+  const std::vector<double> white = {0.3127, 0.329};
+  const std::vector<double> primaries = {0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
+  auto rational = [](const std::vector<double>& v) {
+    std::vector<int64_t> out;
+    for (double x : v) out.insert(out.end(), {int64_t(std::lround(x * 10000)), 10000});
+    return out;
+  };
+  TiffBuilder withIcc, chromaOnly;
+  withIcc.addIfd().setImage(1, 1, 8, 3, 2, {1, 2, 3}).addBytes(34675, TiffBuilder::UNDEFINED, {9, 8, 7, 6})
+      .add(318, TiffBuilder::RATIONAL, rational(white)).add(319, TiffBuilder::RATIONAL, rational(primaries));
+  chromaOnly.addIfd().setImage(1, 1, 8, 3, 2, {1, 2, 3}).add(318, TiffBuilder::RATIONAL, rational(white))
+      .add(319, TiffBuilder::RATIONAL, rational(primaries));
+  const Decoded a = read(withIcc);
+  EXPECT_EQ(a.color.flags & (RGBCI_ICC | RGBCI_CHROMATICITIES), RGBCI_ICC);
+  EXPECT_EQ(a.color.iccProfile, QByteArray("\x09\x08\x07\x06", 4));
+  const Decoded c = read(chromaOnly);
+  EXPECT_EQ(c.color.flags & (RGBCI_ICC | RGBCI_CHROMATICITIES | RGBCI_GAMMA), RGBCI_CHROMATICITIES);
+  EXPECT_FLOAT_EQ(c.color.gamma, 0.45454544f);
+  EXPECT_FLOAT_EQ(c.color.greenY, 0.6f);
+  EXPECT_FLOAT_EQ(c.color.whiteX, 0.3127f);
+}
+
+TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
+  TiffBuilder b;
+  b.addIfd().setImage(2, 1, 8, 4, 5, std::vector<uint8_t>(8, 0)).add(274, TiffBuilder::SHORT, {6})
+      .addBytes(700, TiffBuilder::BYTE, {'<', 'x', '/', '>'});
+  b.addIfd().setImage(1, 1, 8, 3, 2, {10, 20, 30}).add(274, TiffBuilder::SHORT, {8});
+  const Decoded rgb = read(b, 7);
+  ASSERT_EQ(rgb.result, 0);
+  EXPECT_EQ(rgb.bitmap.width, 1);
+  EXPECT_EQ(rgb.orientation, 8);
+  EXPECT_EQ(rgb.xmp, QByteArray("<x/>"));
+  EXPECT_EQ(rgb.pixel(0, 0), (std::vector<int>{10, 20, 30, 255}));
+  const Decoded cmyk = read(b, 7 | DECODE_CMYK);
+  ASSERT_EQ(cmyk.result, 0);
+  EXPECT_EQ(cmyk.bitmap.width, 2);
+  EXPECT_EQ(cmyk.orientation, 6);
+  EXPECT_TRUE(cmyk.color.flags & RGBCI_CMYK);
+}
+
+TEST_F(TiffReader, NotATiffGivesOne) {
+  const QString path = kmo::test::writeBytes(dir.filePath("x.tif"), {0xFF, 0xD8, 0xFF, 0xD9});
+  Decoded d;
+  std::atomic<int> run{1};
+  EXPECT_EQ(tiff2bitmap(path, run, d.bitmap, 7, d.color, d.xmp, d.orientation, 100, kPlain), 1);
+}
+
+}  // namespace
