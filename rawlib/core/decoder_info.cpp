@@ -1,17 +1,6 @@
 // Decoder information: the name and flags of the chosen loader, read from
-// the loader table, and the loader's id.
+// the loader table.
 #include "rawlib/core/loader_table.h"
-
-corvid_loader_id Corvid::loader_id_of(loader_fn fn) {
-  if (!fn) return corvid_loader_id::none;
-  const corvid_loader_row_t* row = corvid_loader_row(fn);
-  return row ? row->id : corvid_loader_id::unknown;
-}
-
-corvid_loader_id Corvid::loader_id() const {
-  if (load_raw && load_raw == external_loader) return corvid_loader_id::external;
-  return loader_id_of(load_raw);
-}
 
 int Corvid::get_decoder_info(corvid_decoder_info_t* d_info) {
   if (!d_info) return CORVID_UNSPECIFIED_ERROR;

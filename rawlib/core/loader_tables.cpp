@@ -1,6 +1,7 @@
 // The loader table: every loader's id, member, reported name and decoder
 // flags (layout in loader_table.h). The phase_one_c row's flags hold for
 // every Phase One data format but 5, for which get_decoder_info reports 0.
+// The lookups from a loader member to its row and id sit beside the table.
 #include "rawlib/core/loader_table.h"
 
 #include <iterator>
@@ -112,4 +113,15 @@ const corvid_loader_row_t* corvid_loader_row(Corvid::loader_fn fn) {
   for (const corvid_loader_row_t& row : corvid_loader_table)
     if (row.fn == fn) return &row;
   return nullptr;
+}
+
+corvid_loader_id Corvid::loader_id_of(loader_fn fn) {
+  if (!fn) return corvid_loader_id::none;
+  const corvid_loader_row_t* row = corvid_loader_row(fn);
+  return row ? row->id : corvid_loader_id::unknown;
+}
+
+corvid_loader_id Corvid::loader_id() const {
+  if (load_raw && load_raw == external_loader) return corvid_loader_id::external;
+  return loader_id_of(load_raw);
 }
