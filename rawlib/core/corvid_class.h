@@ -135,8 +135,8 @@ class Corvid {
   static void default_data_callback(void* data, const char* file, const long long offset);
 
   // ---- tracked memory ----
-  // These members, and strnlen, strcasestr and memmem below, share their
-  // names with the C library. Inside the library an unqualified call means
+  // These members, strnlen and strcasestr below and memmem (tiff.inc) share
+  // their names with the C library. Inside the library an unqualified call means
   // the member; the C library's functions are always called as ::malloc,
   // ::free, ::strnlen and so on.
   enum { CORVID_MSIZE = 512, CORVID_EXTRA_BYTES = 1024 };

@@ -127,9 +127,9 @@ TEST(FineTune, PanasonicLoaderAndSizeTable) {
     t.c.imgdata.makernotes.panasonic.cfa = 1;
     t.dcr(0, flen);
     if (flen == exact) {
-      EXPECT_EQ(t.c.load_raw, &Corvid::panasonic_load_raw);
+      EXPECT_EQ(t.c.loader_id(), corvid_loader_id::panasonic);
     } else {
-      EXPECT_EQ(t.c.load_raw, &Corvid::unpacked_load_raw);
+      EXPECT_EQ(t.c.loader_id(), corvid_loader_id::unpacked);
       EXPECT_EQ(t.c.unpacker_data.load_flags, 4u);
     }
     EXPECT_EQ(t.S().left_margin, 18);
@@ -244,7 +244,7 @@ TEST(FineTuneMakers, LeafKodakAndMachineVision) {
   bb.camera(corvid_maker::unknown, "BB-500GE", 2456, 2058);
   bb.c.unpacker_data.data_offset = 100;
   bb.dcr();
-  EXPECT_EQ(bb.c.load_raw, &Corvid::unpacked_load_raw);
+  EXPECT_EQ(bb.c.loader_id(), corvid_loader_id::unpacked);
   EXPECT_EQ(bb.c.unpacker_data.data_offset, 0);
   EXPECT_EQ(bb.c.imgdata.color.maximum, 0x3FFFu);
 }
@@ -303,7 +303,7 @@ TEST(FineTuneMakers, HasselbladTrimsBySensorCode) {
     t.dcr();
     SCOPED_TRACE(testing::Message() << "code " << k.code << "/" << k.variant << " unit " << k.uncropped
                                     << " black " << k.black_in);
-    EXPECT_EQ(t.c.load_raw, &Corvid::hasselblad_load_raw);
+    EXPECT_EQ(t.c.loader_id(), corvid_loader_id::hasselblad);
     EXPECT_STREQ(t.c.imgdata.identity.model, k.model_out);
     EXPECT_STREQ(t.c.imgdata.identity.normalized_model, k.model_out);
     EXPECT_EQ(t.S().top_margin, k.top);
