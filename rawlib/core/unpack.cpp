@@ -27,12 +27,16 @@ int Corvid::unpack() {
                          save_shrink = internal_output_params.shrink;
     auto finish = [&] { return finish_unpack(save_iheight, save_iwidth, save_shrink); };
 
-    unsigned rwidth = S.raw_width, rheight = S.raw_height;
+    unpack_geometry_t g;
+    g.rwidth = S.raw_width;
+    g.rheight = S.raw_height;
     if (!internal_output_params.fuji_width) {
-      rwidth = std::max<unsigned>(S.raw_width, (unsigned)S.left_margin + S.width);
-      rheight = std::max<unsigned>(S.raw_height, (unsigned)S.top_margin + S.height);
+      g.rwidth = std::max<unsigned>(S.raw_width, (unsigned)S.left_margin + S.width);
+      g.rheight = std::max<unsigned>(S.raw_height, (unsigned)S.top_margin + S.height);
     }
-    if (rwidth > 65535 || rheight > 65535) throw CORVID_EXC_CORRUPT_DATA;
+    if (g.rwidth > 65535 || g.rheight > 65535) throw CORVID_EXC_CORRUPT_DATA;
+    g.maxw = std::max<unsigned>(S.raw_width, S.width);
+    g.maxh = std::max<unsigned>(S.raw_height, S.height);
 
     imgdata.raw.raw_image = nullptr;
     imgdata.raw.color4_image = nullptr;
@@ -41,11 +45,13 @@ int Corvid::unpack() {
     imgdata.raw.float3_image = nullptr;
 
     const unsigned flags = info.decoder_flags;
-    if (try_delegated_decoders(flags)) return finish();
-    const bool temp_raw = allocate_loader_buffers(flags, rwidth, rheight);
+    if (try_delegated_decoders(flags, g)) return finish();
+    // Decided before the loader runs: a loader may change the colour count.
+    g.full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+    const bool temp_raw = allocate_loader_buffers(flags, g);
     run_chosen_loader();
     if (temp_raw) imgdata.raw.raw_image = nullptr;
-    if (!(flags & CORVID_DECODER_OWNALLOC)) adopt_full_colour_buffer(flags);
+    if (!(flags & CORVID_DECODER_OWNALLOC)) adopt_full_colour_buffer(flags, g.full_colour);
 
     if (imgdata.raw.raw_image) crop_masked_pixels();
     return finish();
@@ -95,13 +101,11 @@ void Corvid::release_unpacked_buffers() {
 // The caller's DNG host for the DNGs it should take, then the old rawspeed
 // generation when this build carries it and its camera descriptions exist.
 // True when one of them filled a raw buffer (masked borders already cropped).
-bool Corvid::try_delegated_decoders(unsigned flags) {
-  const corvid_image_sizes_t& S = imgdata.sizes;
+bool Corvid::try_delegated_decoders(unsigned flags, const unpack_geometry_t& g) {
   const unsigned comps = (imgdata.identity.filters || imgdata.identity.colors == 1)
                              ? 1
                              : std::min(4, std::max(3, (int)imgdata.identity.colors));
-  const unsigned long long maxw = std::max<unsigned>(S.raw_width, S.width);
-  const unsigned long long maxh = std::max<unsigned>(S.raw_height, S.height);
+  const unsigned long long maxw = g.maxw, maxh = g.maxh;
 
   if (imgdata.identity.dng_version && dnghost && unpacker_data.raw_samples != 2 && valid_for_dngsdk() &&
       loader_id() != corvid_loader_id::pentax_4shot) {
@@ -126,12 +130,12 @@ bool Corvid::try_delegated_decoders(unsigned flags) {
 // flags: one value per photosite for mosaic and monochrome data, four per
 // pixel for three-channel and full-colour data. True when raw_image only
 // borrows the full-colour buffer for the loader's run.
-bool Corvid::allocate_loader_buffers(unsigned flags, unsigned rwidth, unsigned rheight) {
+bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g) {
   if (flags & CORVID_DECODER_OWNALLOC) return false;
   corvid_image_sizes_t& S = imgdata.sizes;
-  const unsigned long long maxw = std::max<unsigned>(S.raw_width, S.width);
-  const unsigned long long maxh = std::max<unsigned>(S.raw_height, S.height);
-  const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+  const unsigned long long maxw = g.maxw, maxh = g.maxh;
+  const unsigned rwidth = g.rwidth, rheight = g.rheight;
+  const bool full_colour = g.full_colour;
   const bool three_channel = flags & CORVID_DECODER_3CHANNEL;
   if ((three_channel && imgdata.options.shot_select) || (!three_channel && !full_colour)) {
     // Cleared, so that samples a loader leaves unwritten on damaged or cut
@@ -180,8 +184,7 @@ void Corvid::run_chosen_loader() {
 
 // Three-channel and full-colour data become the four-colour raw buffer;
 // full-colour data without margins takes the visible size as its raw size.
-void Corvid::adopt_full_colour_buffer(unsigned flags) {
-  const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+void Corvid::adopt_full_colour_buffer(unsigned flags, bool full_colour) {
   if (!(((flags & CORVID_DECODER_3CHANNEL) && !imgdata.options.shot_select) || full_colour)) return;
   if (imgdata.image) {
     imgdata.raw.raw_alloc = imgdata.image;
