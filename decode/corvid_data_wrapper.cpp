@@ -33,6 +33,7 @@ CorvidData_wrapper::CorvidData_wrapper(qint32 slot, std::atomic<qint32>* decodes
       previewFirst(true),
       maxRawPixels(kDefaultMaxRawPixels),
       optionBits(bits) {
+  set_external_loader(nx1Loader());
   imgdata.options.coolscan_nef_gamma = coolscanGamma;
   if (customCameras) imgdata.options.custom_camera_strings = customCameras;
   set_exifparser_handler(&exif_entry_parser, &exifTags);
@@ -84,7 +85,7 @@ int CorvidData_wrapper::get_decoder_info(corvid_decoder_info_t* info) {
   if (!info) return CORVID_UNSPECIFIED_ERROR;
   info->decoder_name = nullptr;
   if (!load_raw) return CORVID_OUT_OF_ORDER_CALL;
-  if (load_raw == nx1Loader()) {
+  if (loader_id() == corvid_loader_id::external) {
     info->decoder_name = "samsung_nx1_load_raw()";
     info->decoder_flags = 0;
     return CORVID_SUCCESS;

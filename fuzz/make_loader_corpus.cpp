@@ -73,7 +73,7 @@ int main(int argc, char** argv) {
     for (uint16_t v : values(255 * 16, 8, 90)) data.push_back((uint8_t)v);
     LoaderSetup s;
     for (size_t k = 0; k < loader_table().size(); k++)
-      if (loader_table()[k].loader == &Corvid::smal_v9_load_raw) s.loader = (uint8_t)k;
+      if (Corvid::loader_id_of(loader_table()[k].loader) == corvid_loader_id::smal_v9) s.loader = (uint8_t)k;
     s.raw_width = 40;
     s.raw_height = 20;
     s.options = 1;

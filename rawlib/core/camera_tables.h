@@ -1,8 +1,22 @@
 #pragma once
-// The library's camera tables: the colour-matrix rows looked up by maker
-// index and normalised model, and the list of supported camera names.
+// The library's camera tables: the maker table, the colour-matrix rows
+// looked up by maker index and normalised model, and the list of supported
+// camera names. camera_tables_data.cpp holds them and camera_makers.h the
+// maker indexes, both written by tools/generators/gen_camera_tables.py.
 #include <cstddef>
 #include <cstdint>
+
+#include "rawlib/core/camera_makers.h"
+
+// The maker table: name search takes the first row whose name occurs in the
+// make, index lookup the first row with the index.
+struct corvid_maker_row_t {
+  int index;
+  const char* name;
+};
+
+extern const corvid_maker_row_t _maker_table[];
+extern const size_t _maker_table_count;
 
 struct adobe_coeff_row_t {
   int32_t maker_index;

@@ -395,11 +395,12 @@ int Corvid::is_curve_linear() {
 }
 
 int Corvid::is_phaseone_compressed() {
-  return load_raw == &Corvid::phase_one_load_raw || load_raw == &Corvid::phase_one_load_raw_c ||
-         load_raw == &Corvid::phase_one_load_raw_s;
+  const corvid_loader_id id = loader_id();
+  return id == corvid_loader_id::phase_one || id == corvid_loader_id::phase_one_c ||
+         id == corvid_loader_id::phase_one_s;
 }
 
-int Corvid::is_canon_600() { return load_raw == &Corvid::canon_600_load_raw; }
+int Corvid::is_canon_600() { return loader_id() == corvid_loader_id::canon_600; }
 
 int Corvid::flip_index(int row, int col) {
   int flip = imgdata.sizes.flip;

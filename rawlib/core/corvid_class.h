@@ -11,6 +11,7 @@
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/corvid_types.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/loader_id.h"
 #include "rawlib/decoders/canon_crx_header.h"
 
 struct corvid_decoder_scratch_t;  // rawlib/decoders/scratch.h
@@ -134,6 +135,10 @@ class Corvid {
   static void default_data_callback(void* data, const char* file, const long long offset);
 
   // ---- tracked memory ----
+  // These members, strnlen and strcasestr below and memmem (tiff.inc) share
+  // their names with the C library. Inside the library an unqualified call means
+  // the member; the C library's functions are always called as ::malloc,
+  // ::free, ::strnlen and so on.
   enum { CORVID_MSIZE = 512, CORVID_EXTRA_BYTES = 1024 };
   void* malloc(size_t size);
   void* calloc(size_t count, size_t size);
@@ -190,6 +195,16 @@ class Corvid {
   typedef void (Corvid::*loader_fn)();
   loader_fn load_raw;
   loader_fn shot_loader;  // component loader kept when the Pentax four-shot loader wraps it
+  // Which loader load_raw is: its id in the loader table (loader_table.h),
+  // `external` for the loader registered with set_external_loader, `none`
+  // for no loader and `unknown` for any other function.
+  corvid_loader_id loader_id() const;
+  // The table id of a loader function: `none` for null, `unknown` when the
+  // loader table has no row for it.
+  static corvid_loader_id loader_id_of(loader_fn fn);
+  // Registers the one loader a derived class brings, so that it reads back
+  // as `external`; the registration outlives recycle().
+  void set_external_loader(loader_fn fn) { external_loader = fn; }
   void (Corvid::*write_fun)();
   void (Corvid::*write_thumb)();
 
@@ -222,4 +237,5 @@ class Corvid {
   void untrack(void* ptr);
   corvid_callbacks_t callbacks;
   std::atomic<long long> _exitflag;
+  loader_fn external_loader = nullptr;
 };

@@ -46,7 +46,7 @@ void Corvid::identify_process_dng_fields() {
     dng_copy_records(raw, thumb);
   }
   corvid_colordata_t& C = imgdata.color;
-  if (load_raw == &Corvid::lossy_dng_load_raw) {
+  if (loader_id() == corvid_loader_id::lossy_dng) {
     C.maximum = 0xFFFF;
     for (int c = 0; c < 4; c++) C.linear_maximum[c] = C.dng_levels.white[c] = 0xFFFF;
   } else {

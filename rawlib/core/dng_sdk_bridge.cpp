@@ -107,11 +107,11 @@ bool Corvid::valid_for_dngsdk() {
     if (U.compression == 9) return true;
     if (U.compression == 34892 && U.sample_bits == 8 &&
         (U.raw_samples == 1 || U.raw_samples == 3 || U.raw_samples == 4) &&
-        load_raw == &Corvid::lossy_dng_load_raw)
+        loader_id() == corvid_loader_id::lossy_dng)
       return lossy_dng_for_host();
   }
   const unsigned use = imgdata.options.dng_sdk_flags;
-  if (!use || load_raw == &Corvid::lossy_dng_load_raw) return false;
+  if (!use || loader_id() == corvid_loader_id::lossy_dng) return false;
   if (U.raw_sample_format == 3 && (use & 1)) return true;
   if (!I.filters && (use & 2)) return true;
   if (U.sample_bits == 8 && (use & 0x20)) return true;
@@ -191,7 +191,7 @@ dng_image* Corvid::choose_dng_image(dng_host& host, dng_negative& negative, dng_
   const bool stage =
       !vc5 && k >= 0 &&
       ((ifd.compression == 34892 && ifd.bits_per_sample == 8 && ifd.samples_per_pixel == 3 &&
-        load_raw == &Corvid::lossy_dng_load_raw) ||
+        loader_id() == corvid_loader_id::lossy_dng) ||
        (opt & (OPT_OPCODE2 | OPT_STAGE3)) ||
        ((opt & (OPT_OPCODE2_IF_PRESENT | OPT_STAGE3_IF_PRESENT)) && lists) ||
        ((opt & OPT_OPCODES_FOR_LOSSY) && lists && lossy));

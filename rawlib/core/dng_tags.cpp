@@ -36,7 +36,10 @@ void Corvid::tiff_colour_work_init(tiff_ifd_work_t& w) {
   w.plen = 16;
 }
 
+// DNG tags of a directory, by group: identity, texts, pattern and area here,
+// levels in tiff_dng_level_tag and colour data in tiff_dng_colour_tag.
 bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
+  if (tiff_dng_level_tag(e) || tiff_dng_colour_tag(e, w)) return true;
   Corvid_abstract_datastream* in = internal_data.input;
   tiff_ifd_t& d = ifds[e.ifd];
   corvid_dng_levels_t& lv = d.dng_levels;
@@ -55,24 +58,10 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       id.raw_count = 1;
       return true;
     }
-    case 0xC614: {
+    case 0xC614:
       tiff_read_text(color.unique_camera_model, sizeof color.unique_camera_model, e.count);
-      if (!id.model[0]) {
-        // Maker and model from the unique camera model: the make stays
-        // terminated whatever the text holds.
-        static_assert(sizeof id.make == sizeof color.unique_camera_model, "same text size");
-        memcpy(id.make, color.unique_camera_model, sizeof id.make);
-        id.make[sizeof id.make - 1] = 0;
-        char* blank = strchr(id.make, ' ');
-        if (blank) {
-          *blank = 0;
-          const size_t n = strnlen(blank + 1, sizeof id.model - 1);
-          memcpy(id.model, blank + 1, n);
-          id.model[n] = 0;
-        }
-      }
+      if (!id.model[0]) dng_make_model_from_unique();
       return true;
-    }
     case 0xC615:
       tiff_read_text(color.localized_camera_model, sizeof color.localized_camera_model, e.count);
       return true;
@@ -87,6 +76,99 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
     case 0xC617:
       if (get2() == 2) internal_output_params.fuji_width = d.fuji_width = 1;
       return true;
+    case 0xC61E: {
+      const double a = getreal(type), b = getreal(type);
+      if ((float)a > 1e-5f && (float)b > 1e-5f) {
+        sz.pixel_aspect = a / b;
+        if (sz.pixel_aspect > 0.995 && sz.pixel_aspect < 1.005) sz.pixel_aspect = 1.0;
+      }
+      return true;
+    }
+    case 0xC61F:
+    case 0xC620: {
+      if (e.count != 2) return true;
+      const int k = e.tag == 0xC61F ? 0 : 2;
+      lv.parsed |= e.tag == 0xC61F ? 0x200 : 0x400;
+      lv.default_crop[k] = (unsigned short)to_int(getreal(type));
+      lv.default_crop[k + 1] = (unsigned short)to_int(getreal(type));
+      if (sony) {
+        corvid_raw_inset_crop_t& crop = sz.raw_inset_crops[0];
+        if (k == 0) {
+          crop.left = lv.default_crop[0];
+          crop.top = lv.default_crop[1];
+        } else {
+          crop.width = lv.default_crop[2];
+          crop.height = lv.default_crop[3];
+        }
+      }
+      return true;
+    }
+    case 0xC634: tiff_dng_private_data(e); return true;
+    case 0xC640: read_shorts(unpacker_data.ljpeg_slices, 3); return true;
+    case 0xC65D:
+      memset(color.raw_data_unique_id, 0, sizeof color.raw_data_unique_id);
+      in->read(color.raw_data_unique_id, 1, 16);
+      color.raw_data_unique_id[16] = 0;
+      return true;
+    case 0xC68B:
+      tiff_read_text(color.original_raw_file_name, sizeof color.original_raw_file_name, e.count);
+      return true;
+    case 0xC68D: {
+      const int t = (int)getint(type), l = (int)getint(type);
+      const int b = (int)getint(type), r = (int)getint(type);
+      sz.top_margin = (unsigned short)(d.top_margin = t);
+      sz.left_margin = (unsigned short)(d.left_margin = l);
+      // Differences of hostile values may leave the int range.
+      sz.height = (unsigned short)(d.visible_height = to_int((double)b - t));
+      sz.width = (unsigned short)(d.visible_width = to_int((double)r - l));
+      return true;
+    }
+    case 0xC68E:
+      for (unsigned i = 0; i < e.count && i < 32; i++)
+        sz.masked_areas[i / 4][i % 4] = (int)getint(type);
+      color.black = 0;
+      return true;
+    case 0xC7B5: {
+      if (e.count != 4) return true;
+      int stored = 0;
+      for (int i = 0; i < 4; i++) {
+        const double v = getreal(type);
+        if (v >= 0 && v <= 1) {
+          lv.user_crop[i] = (float)v;
+          stored++;
+        }
+      }
+      if (stored == 4 && lv.user_crop[2] > lv.user_crop[0] && lv.user_crop[3] > lv.user_crop[1])
+        lv.parsed |= 0x8000;
+      return true;
+    }
+    default: return false;
+  }
+}
+
+// DNG linearisation, black and white levels, exposure and opcode tags.
+// Maker and model from the unique camera model, split at its first blank:
+// the make stays terminated whatever the text holds.
+void Corvid::dng_make_model_from_unique() {
+  corvid_identity_t& id = imgdata.identity;
+  const char* unique = imgdata.color.unique_camera_model;
+  static_assert(sizeof id.make == sizeof imgdata.color.unique_camera_model, "same text size");
+  memcpy(id.make, unique, sizeof id.make);
+  id.make[sizeof id.make - 1] = 0;
+  char* blank = strchr(id.make, ' ');
+  if (!blank) return;
+  *blank = 0;
+  const size_t n = strnlen(blank + 1, sizeof id.model - 1);
+  memcpy(id.model, blank + 1, n);
+  id.model[n] = 0;
+}
+
+bool Corvid::tiff_dng_level_tag(const tiff_entry_t& e) {
+  tiff_ifd_t& d = ifds[e.ifd];
+  corvid_dng_levels_t& lv = d.dng_levels;
+  corvid_colordata_t& color = imgdata.color;
+  const int type = (int)e.type;
+  switch (e.tag) {
     case 0x0123:
     case 0xC618:
       lv.parsed |= 0x100;
@@ -127,33 +209,31 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       if (d.samples >= 2 && e.count >= 2)
         for (unsigned i = 1; i < e.count && i < 4; i++) lv.white[i] = (int)getint(type);
       return true;
-    case 0xC61E: {
-      const double a = getreal(type), b = getreal(type);
-      if ((float)a > 1e-5f && (float)b > 1e-5f) {
-        sz.pixel_aspect = a / b;
-        if (sz.pixel_aspect > 0.995 && sz.pixel_aspect < 1.005) sz.pixel_aspect = 1.0;
-      }
+    case 0xC62A:
+      lv.parsed |= 0x2000;
+      lv.baseline_exposure = (float)getreal(type);
       return true;
-    }
-    case 0xC61F:
-    case 0xC620: {
-      if (e.count != 2) return true;
-      const int k = e.tag == 0xC61F ? 0 : 2;
-      lv.parsed |= e.tag == 0xC61F ? 0x200 : 0x400;
-      lv.default_crop[k] = (unsigned short)to_int(getreal(type));
-      lv.default_crop[k + 1] = (unsigned short)to_int(getreal(type));
-      if (sony) {
-        corvid_raw_inset_crop_t& crop = sz.raw_inset_crops[0];
-        if (k == 0) {
-          crop.left = lv.default_crop[0];
-          crop.top = lv.default_crop[1];
-        } else {
-          crop.width = lv.default_crop[2];
-          crop.height = lv.default_crop[3];
-        }
-      }
+    case 0xC62E:
+      lv.parsed |= 0x4000;
+      lv.linear_response_limit = (float)getreal(type);
       return true;
-    }
+    case 0xC740: lv.parsed |= 0x10000; return true;
+    case 0xC741:
+      lv.parsed |= 0x80;
+      unpacker_data.opcode2_offset = d.opcode2_offset = e.value_pos;
+      return true;
+    case 0xC74E: lv.parsed |= 0x20000; return true;
+    default: return false;
+  }
+}
+
+// DNG colour matrices, calibrations, balances, white point, illuminants and
+// forward matrices.
+bool Corvid::tiff_dng_colour_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
+  tiff_ifd_t& d = ifds[e.ifd];
+  corvid_dng_levels_t& lv = d.dng_levels;
+  const int type = (int)e.type;
+  switch (e.tag) {
     case 0xC621:
     case 0xC622: {
       const int k = e.tag - 0xC621;
@@ -199,16 +279,6 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       w.xyz[2] = (1 - x - y) / 1.08883f;
       return true;
     }
-    case 0xC62A:
-      lv.parsed |= 0x2000;
-      lv.baseline_exposure = (float)getreal(type);
-      return true;
-    case 0xC62E:
-      lv.parsed |= 0x4000;
-      lv.linear_response_limit = (float)getreal(type);
-      return true;
-    case 0xC634: tiff_dng_private_data(e); return true;
-    case 0xC640: read_shorts(unpacker_data.ljpeg_slices, 3); return true;
     case 0xC65A:
     case 0xC65B: {
       const int k = e.tag - 0xC65A;
@@ -216,29 +286,6 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       d.dng_color[k].parsed |= 2;
       return true;
     }
-    case 0xC65D:
-      memset(color.raw_data_unique_id, 0, sizeof color.raw_data_unique_id);
-      in->read(color.raw_data_unique_id, 1, 16);
-      color.raw_data_unique_id[16] = 0;
-      return true;
-    case 0xC68B:
-      tiff_read_text(color.original_raw_file_name, sizeof color.original_raw_file_name, e.count);
-      return true;
-    case 0xC68D: {
-      const int t = (int)getint(type), l = (int)getint(type);
-      const int b = (int)getint(type), r = (int)getint(type);
-      sz.top_margin = (unsigned short)(d.top_margin = t);
-      sz.left_margin = (unsigned short)(d.left_margin = l);
-      // Differences of hostile values may leave the int range.
-      sz.height = (unsigned short)(d.visible_height = to_int((double)b - t));
-      sz.width = (unsigned short)(d.visible_width = to_int((double)r - l));
-      return true;
-    }
-    case 0xC68E:
-      for (unsigned i = 0; i < e.count && i < 32; i++)
-        sz.masked_areas[i / 4][i % 4] = (int)getint(type);
-      color.black = 0;
-      return true;
     case 0xC714:
     case 0xC715: {
       const int k = e.tag - 0xC714;
@@ -253,26 +300,6 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       lv.parsed |= 0x800;
       lv.preview_color_space = (int)getint(type);
       return true;
-    case 0xC740: lv.parsed |= 0x10000; return true;
-    case 0xC741:
-      lv.parsed |= 0x80;
-      unpacker_data.opcode2_offset = d.opcode2_offset = e.value_pos;
-      return true;
-    case 0xC74E: lv.parsed |= 0x20000; return true;
-    case 0xC7B5: {
-      if (e.count != 4) return true;
-      int stored = 0;
-      for (int i = 0; i < 4; i++) {
-        const double v = getreal(type);
-        if (v >= 0 && v <= 1) {
-          lv.user_crop[i] = (float)v;
-          stored++;
-        }
-      }
-      if (stored == 4 && lv.user_crop[2] > lv.user_crop[0] && lv.user_crop[3] > lv.user_crop[1])
-        lv.parsed |= 0x8000;
-      return true;
-    }
     default: return false;
   }
 }

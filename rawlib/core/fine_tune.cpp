@@ -151,8 +151,8 @@ void Corvid::finetune_dcr_presteps(const char* head) {
   unpacker_data_t& U = unpacker_data;
   corvid_colordata_t& C = imgdata.color;
   if (I.maker_index == kSony && S.raw_width > 3888 && !C.black && !C.black_table[0])
-    C.black = load_raw == &Corvid::sony_arw2_load_raw ? 512u
-                                                      : (U.sample_bits >= 12 ? 128u << (U.sample_bits - 12) : 128u);
+    C.black = loader_id() == corvid_loader_id::sony_arw2 ? 512u
+                                                        : (U.sample_bits >= 12 ? 128u << (U.sample_bits - 12) : 128u);
   // A JPEG image that carries a Nikon camera's EXIF data is not raw data:
   // it gets no default loader.
   const bool jpeg = (unsigned char)head[0] == 0xFF && (unsigned char)head[1] == 0xD8;
@@ -221,7 +221,7 @@ void Corvid::identify_finetune_dcr(char head[64], long long fsize, long long fle
   }
 
   // Closing rules.
-  if (load_raw == &Corvid::sinar_4shot_load_raw) {
+  if (loader_id() == corvid_loader_id::sinar_4shot) {
     if (I.raw_count >= 2 && !imgdata.options.shot_select) I.filters = 0;
     return;
   }
@@ -495,7 +495,7 @@ void Corvid::finetune_olympus(long long flen) {
     case 10400: S.width = 10388; break;
     default: break;
   }
-  const bool unpacked = load_raw == &Corvid::unpacked_load_raw;
+  const bool unpacked = loader_id() == corvid_loader_id::unpacked;
   if (unpacked) U.load_flags = U.sample_bits == 10 ? 6 : 4;
   if (O.valid_bits) U.sample_bits = O.valid_bits;
   if (U.sample_bits == 14) {
@@ -773,7 +773,7 @@ void Corvid::finetune_fujifilm() {
     S.width = 2880;
     S.height = 2144;
     S.flip = 6;
-  } else if (load_raw != &Corvid::packed_load_raw && !starts_with(I.model, "X-") && I.filters > 999) {
+  } else if (loader_id() != corvid_loader_id::packed && !starts_with(I.model, "X-") && I.filters > 999) {
     imgdata.color.maximum = (I.raw_count == 2 && imgdata.options.shot_select) ? 0x2F00 : 0x3E00;
   }
   if (crop == 4) {

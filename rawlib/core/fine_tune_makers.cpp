@@ -141,7 +141,7 @@ void Corvid::finetune_other_makers(long long fsize) {
     if (I.raw_count > 1 && !imgdata.options.shot_select) I.filters = 0;
     imgdata.color.maximum = 0x3FFF;
   } else if (I.maker_index == 24) {  // Hasselblad
-    if (load_raw == &Corvid::lossless_jpeg_load_raw) load_raw = &Corvid::hasselblad_load_raw;
+    if (loader_id() == corvid_loader_id::lossless_jpeg) load_raw = &Corvid::hasselblad_load_raw;
     finetune_hasselblad_frame(*this);
     if (U.raw_samples > 1) {
       I.raw_count = (unsigned)U.raw_samples + 1;

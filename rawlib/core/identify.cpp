@@ -23,7 +23,7 @@ constexpr long long k4GiB = 1LL << 32;
 
 template <size_t N>
 void set_text(char (&dest)[N], const char* src, size_t limit = N - 1) {
-  size_t len = strnlen(src, limit < N - 1 ? limit : N - 1);
+  size_t len = ::strnlen(src, limit < N - 1 ? limit : N - 1);
   memmove(dest, src, len);
   dest[len] = 0;
 }

@@ -46,8 +46,8 @@ bool Corvid::identify_settle(char head[64], long long size_key, long long fsize)
 }
 
 bool Corvid::is_fp_capable_dng_loader() const {
-  return load_raw == &Corvid::deflate_dng_load_raw ||
-         load_raw == &Corvid::uncompressed_fp_dng_load_raw;
+  const corvid_loader_id loader = loader_id();
+  return loader == corvid_loader_id::deflate_dng || loader == corvid_loader_id::uncompressed_fp_dng;
 }
 
 // Step 10: pattern, colours and loader of a DNG file.
@@ -217,7 +217,7 @@ void Corvid::identify_colour_defaults() {
   } else if (C.camera_from_xyz[0][0] < 0.01f && !applied) {
     applied = adobe_coeff(I.maker_index, I.normalized_model, 1);
   }
-  if (load_raw == &Corvid::kodak_radc_load_raw && internal_output_params.raw_color && !applied)
+  if (loader_id() == corvid_loader_id::kodak_radc && internal_output_params.raw_color && !applied)
     applied = adobe_coeff(3, "Quicktake", 0);
   if (I.maker_index && I.normalized_model[0])
     SetStandardIlluminants(I.maker_index, I.normalized_model);
@@ -250,7 +250,7 @@ void Corvid::identify_sizes_and_levels() {
                                          ? (1ULL << U.sample_bits) - 1
                                          : 0xFFFFFFFFULL;
     C.maximum = (unsigned)(white > 0xFFFFFFFFULL ? 0xFFFFFFFFULL : white);
-    if (white < 65536 && C.curve[white] && load_raw == &Corvid::sony_arw2_load_raw)
+    if (white < 65536 && C.curve[white] && loader_id() == corvid_loader_id::sony_arw2)
       C.maximum = C.curve[white];
   }
   if (C.maximum > 65535) C.maximum = 65535;

@@ -36,6 +36,9 @@ void set_preset(int (&p)[4], int r, int g, int b, int g2) {
 
 }  // namespace
 
+// Panasonic RW2 tags: the C8 codec parameters, then the sensor, crop,
+// level and white-balance tags below 0x0100 here, the rest in
+// tiff_panasonic_body_tag.
 bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
   Corvid_abstract_datastream* in = internal_data.input;
   tiff_ifd_t& d = ifds[e.ifd];
@@ -45,6 +48,7 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
   corvid_panasonic_makernotes_t& pana = imgdata.makernotes.panasonic;
   const int type = (int)e.type;
   if (e.tag >= 0x0039 && e.tag <= 0x0048) return tiff_pana8_tag(e);
+  if (e.tag >= 0x0100) return tiff_panasonic_body_tag(e);
   switch (e.tag) {
     case 0x0002: d.width = (int)getint(type); return true;
     case 0x0003: d.height = (int)getint(type); return true;
@@ -91,20 +95,7 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
       if (type == 3 && e.count == 1)
         color.camera_multipliers[e.tag == 0x0011 ? 0 : 2] = get2() / 256.0f;
       return true;
-    case 0x0013: {
-      const unsigned n = get2();
-      if (n < 1 || n > 256) return true;
-      for (unsigned i = 0; i < n; i++) {
-        const unsigned k = get2();
-        if (k > 255) {
-          get4();
-          continue;
-        }
-        const int r = get2(), b = get2();
-        set_preset(color.wb_presets[k], r, 256, b, 256);
-      }
-      return true;
-    }
+    case 0x0013: panasonic_wb_presets(false); return true;
     case 0x0017:
       if (type == 3) imgdata.exposure.iso_speed = get2();
       return true;
@@ -117,22 +108,7 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
     case 0x0024:
     case 0x0025:
     case 0x0026: color.camera_multipliers[e.tag - 0x0024] = get2(); return true;
-    case 0x0027: {
-      const unsigned n = get2();
-      if (n < 1 || n > 256) return true;
-      for (unsigned i = 0; i < n; i++) {
-        const unsigned k = get2();
-        if (k > 255) {
-          in->seek(6, SEEK_CUR);
-          continue;
-        }
-        const int r = get2(), g = get2(), b = get2();
-        set_preset(color.wb_presets[k], r, g, b, g);
-        if (n > 6 && i == 1 && color.camera_multipliers[0] <= 0.001f)
-          for (int c = 0; c < 4; c++) color.camera_multipliers[c] = (float)color.wb_presets[k][c];
-      }
-      return true;
-    }
+    case 0x0027: panasonic_wb_presets(true); return true;
     case 0x002D: unpacker_data.pana_encoding = pana.encoding = get2(); return true;
     case 0x002E:
       if (type == 7) {
@@ -150,6 +126,18 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
     case 0x0037:
       if (imgdata.exposure.iso_speed == 65535) imgdata.exposure.iso_speed = (float)get4();
       return true;
+    default: return false;
+  }
+}
+
+// Panasonic tags from 0x0100 on: strips, gamma, the nested directory,
+// multi-shot, focus, zoom, lens, black levels and the 0x3420 preset.
+bool Corvid::tiff_panasonic_body_tag(const tiff_entry_t& e) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_colordata_t& color = imgdata.color;
+  corvid_panasonic_makernotes_t& pana = imgdata.makernotes.panasonic;
+  const int type = (int)e.type;
+  switch (e.tag) {
     case 0x0111: tiff_strip_offsets(e, false); return true;
     case 0x0118:
       if (type == 4) {
@@ -185,20 +173,9 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
     case 0x1201:
       if (type == 3) pana.lens_manufacturer = (unsigned)(in->get_char() & 0xFF);
       return true;
-    case 0x1202: {
-      corvid_makernotes_lens_t& mn = imgdata.lens.makernotes;
-      if (mn.camera_mount != 22) return true;
-      const unsigned short v = get2();
-      if (v) {
-        mn.lens_id = v;
-      } else if (pana.lens_manufacturer != 0xFFFFFFFFu && pana.lens_manufacturer != 255) {
-        in->seek(e.value_pos, SEEK_SET);
-        const int hi = in->get_char() & 0xFF, lo = in->get_char() & 0xFF;
-        const unsigned id = (unsigned)(hi << 8 | lo);
-        if (id) mn.lens_id = id + (unsigned long long)pana.lens_manufacturer * 0x10000;
-      }
+    case 0x1202:
+      if (imgdata.lens.makernotes.camera_mount == 22) panasonic_lens_id(e.value_pos);
       return true;
-    }
     case 0x1203:
       if (!imgdata.lens.focal_length_35mm) imgdata.lens.focal_length_35mm = get2();
       return true;
@@ -217,6 +194,47 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
     case 0x3421: color.wb_presets[82][2] = get2(); return true;
     default: return false;
   }
+}
+
+// Tags 0x0013 (red and blue over a green of 256) and 0x0027 (red, green,
+// blue): a count, then numbered white-balance presets; numbers past 255 are
+// skipped. A long 0x0027 list fills missing multipliers from its second row.
+void Corvid::panasonic_wb_presets(bool with_green) {
+  corvid_colordata_t& color = imgdata.color;
+  const unsigned n = get2();
+  if (n < 1 || n > 256) return;
+  for (unsigned i = 0; i < n; i++) {
+    const unsigned k = get2();
+    if (k > 255) {
+      if (with_green)
+        internal_data.input->seek(6, SEEK_CUR);
+      else
+        get4();
+      continue;
+    }
+    const int r = get2(), g = with_green ? get2() : 256, b = get2();
+    set_preset(color.wb_presets[k], r, g, b, g);
+    if (with_green && n > 6 && i == 1 && color.camera_multipliers[0] <= 0.001f)
+      for (int c = 0; c < 4; c++) color.camera_multipliers[c] = (float)color.wb_presets[k][c];
+  }
+}
+
+// Tag 0x1202 on an L-mount body: the lens ID, or when it is 0 the
+// big-endian lens number under the lens maker's number.
+void Corvid::panasonic_lens_id(long long value_pos) {
+  corvid_makernotes_lens_t& mn = imgdata.lens.makernotes;
+  const corvid_panasonic_makernotes_t& pana = imgdata.makernotes.panasonic;
+  const unsigned short v = get2();
+  if (v) {
+    mn.lens_id = v;
+    return;
+  }
+  if (pana.lens_manufacturer == 0xFFFFFFFFu || pana.lens_manufacturer == 255) return;
+  Corvid_abstract_datastream* in = internal_data.input;
+  in->seek(value_pos, SEEK_SET);
+  const int hi = in->get_char() & 0xFF, lo = in->get_char() & 0xFF;
+  const unsigned id = (unsigned)(hi << 8 | lo);
+  if (id) mn.lens_id = id + (unsigned long long)pana.lens_manufacturer * 0x10000;
 }
 
 // Panasonic C8 codec parameters (0x0039 to 0x0048).

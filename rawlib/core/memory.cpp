@@ -9,8 +9,8 @@
 #include "rawlib/core/corvid_class.h"
 
 namespace {
-// size + extra without wrapping: the allocation arithmetic must not overflow
-//. An impossible size is an allocation failure (kind 1).
+// size + extra without wrapping: the allocation arithmetic must not
+// overflow. An impossible size is an allocation failure (kind 1).
 // The slot table is shared by loaders that decode parts of an image on
 // several threads.
 std::mutex& table_lock() {

@@ -1,15 +1,10 @@
 #pragma once
-// Constant tables of maker and model normalisation: the maker table (name
-// search and index lookup), the model-name tables (a cell beginning with
+// Constant tables of model normalisation (the maker table is one of the
+// camera tables, camera_tables.h): the model-name tables (a cell beginning with
 // "@" opens a group and names the canonical model; the cells after it, up
 // to the next "@" cell, are other names of that camera), the model-ID
 // tables of Canon and Sony, and the Kodak monochrome and mount lists.
 #include <cstddef>
-
-struct corvid_maker_row_t {
-  int index;
-  const char* name;
-};
 
 struct corvid_model_id_row_t {
   unsigned long long id;
@@ -25,9 +20,6 @@ struct corvid_model_table_t {
   const char* const* cells;
   size_t count;
 };
-
-extern const corvid_maker_row_t _maker_table[];
-extern const size_t _maker_table_count;
 
 extern const char* const _model_fuji[];
 extern const size_t _model_fuji_count;

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "rawlib/core/camera_code.h"
+#include "rawlib/core/camera_tables.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/model_tables.h"
 #include "rawlib/core/tiff_values.h"
@@ -23,7 +24,7 @@ constexpr unsigned long long kNotSet = ~0ULL;
 template <size_t N>
 void set_text(char (&dest)[N], const char* src) {
   if (dest == src) return;
-  size_t len = strnlen(src, N - 1);
+  size_t len = ::strnlen(src, N - 1);
   memmove(dest, src, len);
   dest[len] = 0;
 }

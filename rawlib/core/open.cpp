@@ -92,7 +92,7 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
 void Corvid::open_finish() {
   corvid_image_sizes_t& S = imgdata.sizes;
   write_fun = &Corvid::write_ppm_tiff;
-  if (load_raw == &Corvid::kodak_ycbcr_load_raw) {
+  if (loader_id() == corvid_loader_id::kodak_ycbcr) {
     S.height = (unsigned short)((S.height + 1) & ~1);
     S.width = (unsigned short)((S.width + 1) & ~1);
   }

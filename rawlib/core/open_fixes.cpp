@@ -40,10 +40,11 @@ void shift_blacks(corvid_colordata_t& C) {
 
 // Step 5: a rotated layout is read only by the unpacked loaders.
 bool Corvid::open_fixes_after_identify() {
+  using L = corvid_loader_id;
+  const L loader = loader_id();
   if ((internal_output_params.fuji_width || unpacker_data.fuji_layout) &&
-      !imgdata.identity.dng_version && load_raw != &Corvid::unpacked_load_raw &&
-      load_raw != &Corvid::unpacked_load_raw_FujiDBP &&
-      load_raw != &Corvid::unpacked_load_raw_fuji_f700s20)
+      !imgdata.identity.dng_version && loader != L::unpacked && loader != L::unpacked_fuji_dbp &&
+      loader != L::unpacked_fuji_f700s20)
     return false;
   open_nikon_z8_thumbnails();
   open_complete_thumbnail_list();
@@ -166,8 +167,8 @@ void Corvid::open_implausible_crops() {
 
 void Corvid::open_loader_fixes() {
   corvid_colordata_t& C = imgdata.color;
-  if (load_raw == &Corvid::nikon_load_raw) nikon_read_curve();
-  if (load_raw == &Corvid::lossless_jpeg_load_raw && imgdata.makernotes.canon.record_mode > 0 &&
+  if (loader_id() == corvid_loader_id::nikon) nikon_read_curve();
+  if (loader_id() == corvid_loader_id::lossless_jpeg && imgdata.makernotes.canon.record_mode > 0 &&
       imgdata.identity.maker_index == 29 &&
       (starts_with_ci(imgdata.identity.model, "EOS D2000") ||
        starts_with_ci(imgdata.identity.model, "EOS D6000"))) {
@@ -178,7 +179,7 @@ void Corvid::open_loader_fixes() {
     imgdata.sizes.masked_areas[0][3] = 1;
     unpacker_data.load_flags |= 0x200;
   }
-  if (load_raw == &Corvid::panasonic_load_raw) open_panasonic_loader();
+  if (loader_id() == corvid_loader_id::panasonic) open_panasonic_loader();
 }
 
 void Corvid::open_panasonic_loader() {
@@ -257,7 +258,7 @@ void Corvid::open_canon_fixes() {
       c0.height = (unsigned short)(crop.b - crop.t + 1);
     }
   }
-  const bool sraw = load_raw == &Corvid::canon_sraw_load_raw;
+  const bool sraw = loader_id() == corvid_loader_id::canon_sraw;
   if (!imgdata.identity.dng_version && !sraw) {
     const unsigned bits = C.raw_bits;
     if (bits <= 13 && canon.specular_white_level > (int)((1u << bits) - 1)) {
@@ -301,7 +302,7 @@ void Corvid::open_fuji_loader_fixes() {
   const corvid_identity_t& I = imgdata.identity;
   unpacker_data_t& U = unpacker_data;
   const long long area = (long long)imgdata.sizes.raw_width * imgdata.sizes.raw_height;
-  if (!I.dng_version && I.maker_index == 18 && load_raw == &Corvid::unpacked_load_raw) {
+  if (!I.dng_version && I.maker_index == 18 && loader_id() == corvid_loader_id::unpacked) {
     if (area * 2 == U.data_size) {
       if (!strcmp(I.normalized_model, "X-H2S") &&
           internal_data.input->size() < U.data_offset + U.data_size)
@@ -313,7 +314,7 @@ void Corvid::open_fuji_loader_fixes() {
     }
   }
   if (I.dng_version && U.compression == 34892 && U.sample_bits == 8 && U.raw_samples == 3 &&
-      load_raw == &Corvid::lossy_dng_load_raw) {
+      loader_id() == corvid_loader_id::lossy_dng) {
     memset(imgdata.color.black_table, 0, sizeof imgdata.color.black_table);
     imgdata.color.black = 0;
   }
@@ -454,7 +455,7 @@ void Corvid::open_pentax_sony_leaf_fuji() {
   }
   const unsigned rw = S.raw_width;
   if (I.maker_index == 63 && !I.dng_version) {
-    if (load_raw == &Corvid::sony_arq_load_raw && rw > 64) S.width = rw - (rw <= 12000 ? 32 : 64);
+    if (loader_id() == corvid_loader_id::sony_arq && rw > 64) S.width = rw - (rw <= 12000 ? 32 : 64);
     const char* m = I.model;
     const bool cut =
         ((starts_with_ci(m, "ILCE-7RM") || eq_ci(m, "ILCA-99M2")) && (rw == 5216 || rw == 6304)) ||
@@ -487,7 +488,7 @@ void Corvid::open_bit_depth_fixes() {
   corvid_colordata_t& C = imgdata.color;
   const corvid_image_sizes_t& S = imgdata.sizes;
   unpacker_data_t& U = unpacker_data;
-  if (load_raw == &Corvid::packed_load_raw) {
+  if (loader_id() == corvid_loader_id::packed) {
     if (I.maker_index == 43 && !U.load_flags &&
         (starts_with_ci(I.model, "D810") || eq_ci(I.model, "D4S")) &&
         U.data_size * 2 == 3LL * S.raw_width * S.raw_height)
@@ -497,7 +498,7 @@ void Corvid::open_bit_depth_fixes() {
       if (C.black > 256 || C.black_table[0] > 256) shift_blacks(C);
     }
   }
-  if (load_raw == &Corvid::nikon_yuv_load_raw) {
+  if (loader_id() == corvid_loader_id::nikon_yuv) {
     load_raw = &Corvid::nikon_load_sraw;
     I.filters = 0;
     memset(C.black_table, 0, sizeof C.black_table);
@@ -514,9 +515,10 @@ void Corvid::open_bit_depth_fixes() {
     for (int i = 0; i < 3; i++)
       for (int j = 0; j < 4; j++) C.rgb_from_camera[i][j] = i == j ? 1.f : 0.f;
   }
+  using L = corvid_loader_id;
+  const L loader = loader_id();
   if (I.maker_index == 43 &&
-      (load_raw == &Corvid::nikon_load_padded_packed_raw || load_raw == &Corvid::nikon_load_raw ||
-       load_raw == &Corvid::packed_load_raw) &&
+      (loader == L::nikon_padded_packed || loader == L::nikon || loader == L::packed) &&
       !starts_with(I.model, "COOLPIX") && U.sample_bits == 12) {
     C.maximum = 0xFFF;
     shift_blacks(C);
@@ -528,7 +530,7 @@ void Corvid::open_as_shot_marker() {
   const unsigned maker = imgdata.identity.maker_index;
   corvid_colordata_t& C = imgdata.color;
   const corvid_makernote_data_t& M = imgdata.makernotes;
-  const bool sraw = load_raw == &Corvid::nikon_load_sraw;
+  const bool sraw = loader_id() == corvid_loader_id::nikon_sraw;
   int mark = 0;
   if (sraw)
     mark = 9;
@@ -538,7 +540,7 @@ void Corvid::open_as_shot_marker() {
     mark = 3;
   else if (maker == 49 && (M.pentax.cs_byte10 & 1))
     mark = 17;
-  else if (maker == 63 && load_raw == &Corvid::sony_ycbcr_load_raw)
+  else if (maker == 63 && loader_id() == corvid_loader_id::sony_ycbcr)
     mark = 33;
   C.as_shot_wb_applied = mark;
   if (maker == 43 && !sraw && !C.linear_maximum[0] && C.maximum > 1024) {
@@ -566,7 +568,7 @@ void Corvid::open_pentax_wb_fix() {
 
 // Step 23.
 void Corvid::open_panasonic_black() {
-  if (imgdata.identity.maker_index != 47 || load_raw != &Corvid::panasonic_load_raw) return;
+  if (imgdata.identity.maker_index != 47 || loader_id() != corvid_loader_id::panasonic) return;
   unsigned* pb = internal_data.pana_black;
   if (!pb[0] || !pb[1] || !pb[2]) return;
   const unsigned encoding = unpacker_data.pana_encoding;
@@ -581,7 +583,7 @@ void Corvid::open_panasonic_black() {
 
 // Step 24.
 void Corvid::open_x3f_sizes() {
-  if (load_raw != &Corvid::x3f_load_raw) return;
+  if (loader_id() != corvid_loader_id::x3f) return;
   corvid_image_sizes_t& S = imgdata.sizes;
   for (size_t i = 0; i < _foveon_sizes_count; i++) {
     const foveon_size_row_t& r = _foveon_sizes[i];

@@ -20,8 +20,8 @@ int Corvid::set_rawspeed_camerafile(char*) {
 }  // not available
 
 void Corvid::fix_after_rawspeed() {
-  if (load_raw == &Corvid::lossy_dng_load_raw)
+  if (loader_id() == corvid_loader_id::lossy_dng)
     imgdata.color.maximum = 0xFFFF;
-  else if (load_raw == &Corvid::sony_load_raw)
+  else if (loader_id() == corvid_loader_id::sony)
     imgdata.color.maximum = 0x3FF0;
 }

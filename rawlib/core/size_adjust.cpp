@@ -29,19 +29,18 @@ void side_masks(int (*mask)[4], const corvid_image_sizes_t& S) {
 void Corvid::crop_masked_pixels() {
   corvid_image_sizes_t& S = imgdata.sizes;
   int(*mask)[4] = S.masked_areas;
+  using L = corvid_loader_id;
+  const L loader = loader_id();
   if (mask[0][RIGHT] <= 0) {
-    if (load_raw == &Corvid::canon_load_raw || load_raw == &Corvid::lossless_jpeg_load_raw ||
-        load_raw == &Corvid::crxLoadRaw) {
+    if (loader == L::canon_crw || loader == L::lossless_jpeg || loader == L::crx) {
       mask[0][LEFT] = mask[1][LEFT] = mask[1][LEFT] + 2;
       mask[0][RIGHT] -= 2;
       side_masks(mask, S);
-    } else if (load_raw == &Corvid::canon_600_load_raw || load_raw == &Corvid::sony_load_raw ||
-               (load_raw == &Corvid::eight_bit_load_raw &&
-                strncmp(imgdata.identity.model, "DC2", 3)) ||
-               load_raw == &Corvid::kodak_262_load_raw ||
-               (load_raw == &Corvid::packed_load_raw && (unpacker_data.load_flags & 0x20))) {
+    } else if (loader == L::canon_600 || loader == L::sony ||
+               (loader == L::eight_bit && strncmp(imgdata.identity.model, "DC2", 3)) ||
+               loader == L::kodak_262 || (loader == L::packed && (unpacker_data.load_flags & 0x20))) {
       side_masks(mask, S);
-    } else if (load_raw == &Corvid::nokia_load_raw || load_raw == &Corvid::broadcom_load_raw) {
+    } else if (loader == L::nokia || loader == L::broadcom) {
       mask[0][BOTTOM] = S.top_margin;
       mask[0][RIGHT] = S.width;
     }
@@ -66,7 +65,7 @@ void Corvid::crop_masked_pixels() {
   }
 
   corvid_colordata_t& C = imgdata.color;
-  if (load_raw == &Corvid::canon_600_load_raw && S.width < S.raw_width) {
+  if (loader == L::canon_600 && S.width < S.raw_width) {
     const unsigned long long sum = (unsigned long long)stat[0] + stat[1] + stat[2] + stat[3];
     const unsigned long long count = std::max<unsigned long long>(
         1, (unsigned long long)stat[4] + stat[5] + stat[6] + stat[7]);
@@ -103,16 +102,18 @@ int Corvid::adjust_to_raw_inset_crop(unsigned mask, float minimum_fraction) {
 }
 
 int Corvid::is_sraw() {
-  return load_raw == &Corvid::sony_ycbcr_load_raw || load_raw == &Corvid::nikon_load_sraw ||
-         load_raw == &Corvid::canon_sraw_load_raw;
+  using L = corvid_loader_id;
+  const L loader = loader_id();
+  return loader == L::sony_ycbcr || loader == L::nikon_sraw || loader == L::canon_sraw;
 }
-int Corvid::is_nikon_sraw() { return load_raw == &Corvid::nikon_load_sraw; }
-int Corvid::is_coolscan_nef() { return load_raw == &Corvid::nikon_coolscan_load_raw; }
+int Corvid::is_nikon_sraw() { return loader_id() == corvid_loader_id::nikon_sraw; }
+int Corvid::is_coolscan_nef() { return loader_id() == corvid_loader_id::nikon_coolscan; }
 int Corvid::is_jpeg_thumb() { return unpacker_data.thumb_format == 4; }
 int Corvid::sraw_midpoint() {
-  if (load_raw == &Corvid::canon_sraw_load_raw || load_raw == &Corvid::sony_ycbcr_load_raw)
-    return 8192;
-  if (load_raw == &Corvid::nikon_load_sraw) return 2048;
+  using L = corvid_loader_id;
+  const L loader = loader_id();
+  if (loader == L::canon_sraw || loader == L::sony_ycbcr) return 8192;
+  if (loader == L::nikon_sraw) return 2048;
   return 0;
 }
 

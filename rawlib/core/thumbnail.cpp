@@ -34,10 +34,11 @@ bool past_stream(long long offset, long long length, long long stream_size) {
 }  // namespace
 
 bool Corvid::thumb_at_zero_allowed() const {
-  if (load_raw == &Corvid::broadcom_load_raw) return true;
+  using L = corvid_loader_id;
+  const L loader = loader_id();
+  if (loader == L::broadcom) return true;
   if (!(unpacker_data.load_flags & 0x4000)) return false;
-  return load_raw == &Corvid::rpi_load_raw8 || load_raw == &Corvid::rpi_load_raw12 ||
-         load_raw == &Corvid::rpi_load_raw14 || load_raw == &Corvid::nokia_load_raw;
+  return loader == L::rpi8 || loader == L::rpi12 || loader == L::rpi14 || loader == L::nokia;
 }
 
 int Corvid::unpack_thumb() {
@@ -142,7 +143,7 @@ int Corvid::thumb_jpeg(long long length) {
     return CORVID_SUCCESS;
   }
   const unsigned char* d = reinterpret_cast<const unsigned char*>(T.data);
-  if (load_raw == &Corvid::crxLoadRaw && length > 224 && !d[0] && !d[1] && !d[2] &&
+  if (loader_id() == corvid_loader_id::crx && length > 224 && !d[0] && !d[1] && !d[2] &&
       (d[4] | d[5] << 8 | d[6] << 16 | (unsigned)d[7] << 24) == 0x5A534943) {
     T.format = CORVID_THUMBNAIL_H265;
     return CORVID_SUCCESS;

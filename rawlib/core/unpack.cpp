@@ -17,37 +17,9 @@ inline bool ieq(const char* a, const char* b) {
 
 int Corvid::unpack() {
   try {
-    const unsigned stage = imgdata.progress_flags & CORVID_PROGRESS_THUMB_MASK;
-    if (stage < CORVID_PROGRESS_IDENTIFY || stage >= CORVID_PROGRESS_LOAD_RAW)
-      return CORVID_OUT_OF_ORDER_CALL;
-    if (!internal_data.input) return CORVID_INPUT_CLOSED;
-    if (callbacks.progress_cb &&
-        (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 0, 2))
-      throw CORVID_EXC_CANCELLED;
-    if (imgdata.options.shot_select >= imgdata.identity.raw_count)
-      return CORVID_REQUEST_FOR_NONEXISTENT_IMAGE;
-    if (!load_raw) return CORVID_UNSPECIFIED_ERROR;
-
+    if (const int refused = unpack_refusal()) return refused;
     corvid_image_sizes_t& S = imgdata.sizes;
-    const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
-    const unsigned long long meta = unpacker_data.meta_length;
-    auto check_limit = [&](unsigned long long bytes) {
-      if (bytes + meta > limit) throw CORVID_EXC_TOO_BIG;
-    };
-
-    if (imgdata.image) {
-      free(imgdata.image);
-      imgdata.image = nullptr;
-    }
-    if (imgdata.raw.raw_alloc) {
-      free(imgdata.raw.raw_alloc);
-      imgdata.raw.raw_alloc = nullptr;
-    }
-    if (meta) {
-      if (meta > limit) throw CORVID_EXC_TOO_BIG;
-      if (internal_data.meta_data) free(internal_data.meta_data);
-      internal_data.meta_data = static_cast<char*>(malloc(meta));
-    }
+    release_unpacked_buffers();
 
     corvid_decoder_info_t info;
     get_decoder_info(&info);
@@ -55,12 +27,16 @@ int Corvid::unpack() {
                          save_shrink = internal_output_params.shrink;
     auto finish = [&] { return finish_unpack(save_iheight, save_iwidth, save_shrink); };
 
-    unsigned rwidth = S.raw_width, rheight = S.raw_height;
+    unpack_geometry_t g;
+    g.rwidth = S.raw_width;
+    g.rheight = S.raw_height;
     if (!internal_output_params.fuji_width) {
-      rwidth = std::max<unsigned>(S.raw_width, (unsigned)S.left_margin + S.width);
-      rheight = std::max<unsigned>(S.raw_height, (unsigned)S.top_margin + S.height);
+      g.rwidth = std::max<unsigned>(S.raw_width, (unsigned)S.left_margin + S.width);
+      g.rheight = std::max<unsigned>(S.raw_height, (unsigned)S.top_margin + S.height);
     }
-    if (rwidth > 65535 || rheight > 65535) throw CORVID_EXC_CORRUPT_DATA;
+    if (g.rwidth > 65535 || g.rheight > 65535) throw CORVID_EXC_CORRUPT_DATA;
+    g.maxw = std::max<unsigned>(S.raw_width, S.width);
+    g.maxh = std::max<unsigned>(S.raw_height, S.height);
 
     imgdata.raw.raw_image = nullptr;
     imgdata.raw.color4_image = nullptr;
@@ -69,103 +45,159 @@ int Corvid::unpack() {
     imgdata.raw.float3_image = nullptr;
 
     const unsigned flags = info.decoder_flags;
-    const unsigned comps = (imgdata.identity.filters || imgdata.identity.colors == 1)
-                               ? 1
-                               : std::min(4, std::max(3, (int)imgdata.identity.colors));
-    const unsigned long long maxw = std::max<unsigned>(S.raw_width, S.width);
-    const unsigned long long maxh = std::max<unsigned>(S.raw_height, S.height);
-
-    // The caller's DNG host, for the DNGs it should take.
-    if (imgdata.identity.dng_version && dnghost && unpacker_data.raw_samples != 2 &&
-        valid_for_dngsdk() && load_raw != &Corvid::pentax_4shot_load_raw) {
-      check_limit(comps * maxw * maxh * (unpacker_data.raw_sample_format == 3 ? 4 : 2));
-      try_dngsdk();
-      if (any_raw_buffer()) imgdata.process_warnings |= 0x20000;
-    }
-    if (imgdata.raw.raw_image) crop_masked_pixels();
-    if (any_raw_buffer()) return finish();
-
-    // The old rawspeed generation, only in builds that carry it and when
-    // its camera descriptions exist; otherwise it is not available.
-    if (rawspeed_available() && _rawspeed_camerameta && (imgdata.options.rawspeed_flags & 1) &&
-        (flags & CORVID_DECODER_TRYRAWSPEED) && internal_data.input->size() <= 2147483614LL) {
-      check_limit(comps * maxw * maxh * 2);
-      try_rawspeed();
-    }
-    if (any_raw_buffer()) {
-      if (imgdata.raw.raw_image) crop_masked_pixels();
-      return finish();
-    }
-
-    bool temp_raw = false;
-    const bool full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
-    if (!(flags & CORVID_DECODER_OWNALLOC)) {
-      if ((flags & CORVID_DECODER_3CHANNEL) && imgdata.options.shot_select) {
-        unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
-        check_limit(bytes);
-        imgdata.raw.raw_alloc = calloc((size_t)bytes, 1);
-        imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
-        if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
-      } else if (flags & CORVID_DECODER_3CHANNEL) {
-        check_limit((unsigned long long)rwidth * (rheight + 8) * 8);
-        S.raw_pitch = S.raw_width * 8;
-        imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
-      } else if (!full_colour) {
-        // Cleared, so that samples a loader leaves unwritten on damaged or
-        // cut data are 0, never old memory.
-        unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
-        check_limit(bytes);
-        imgdata.raw.raw_alloc = calloc((size_t)bytes, 1);
-        imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
-        if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
-      } else {
-        if (!(flags & CORVID_DECODER_ADOBECOPYPIXEL)) {
-          S.image_height = S.height;
-          S.image_width = S.width;
-          internal_output_params.shrink = 0;
-          if (!S.raw_pitch)
-            S.raw_pitch = 8u * ((flags & CORVID_DECODER_LEGACY_WITH_MARGINS) ? S.raw_width : S.width);
-        } else {
-          S.raw_pitch = S.raw_width * 8;
-        }
-        check_limit(maxw * (maxh + 8) * 8);
-        imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
-        if (!(flags & CORVID_DECODER_ADOBECOPYPIXEL)) {
-          imgdata.raw.raw_image = (unsigned short*)imgdata.image;
-          temp_raw = true;
-        }
-      }
-    }
-
-    internal_data.input->seek(unpacker_data.data_offset, SEEK_SET);
-    const bool keep_max = load_raw == &Corvid::unpacked_load_raw &&
-                          (ieq(imgdata.identity.make, "Nikon") || ieq(imgdata.identity.make, "Hasselblad"));
-    const unsigned saved_max = imgdata.color.maximum;
-    if (keep_max) imgdata.color.maximum = 0xFFFF;
-    (this->*load_raw)();
-    if (keep_max) imgdata.color.maximum = saved_max;
+    if (try_delegated_decoders(flags, g)) return finish();
+    // Decided before the loader runs: a loader may change the colour count.
+    g.full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
+    const bool temp_raw = allocate_loader_buffers(flags, g);
+    run_chosen_loader();
     if (temp_raw) imgdata.raw.raw_image = nullptr;
-
-    if (!(flags & CORVID_DECODER_OWNALLOC)) {
-      if (((flags & CORVID_DECODER_3CHANNEL) && !imgdata.options.shot_select) || full_colour) {
-        if (imgdata.image) {
-          imgdata.raw.raw_alloc = imgdata.image;
-          imgdata.raw.color4_image = imgdata.image;
-          imgdata.image = nullptr;
-        }
-        if (full_colour && !(flags & (CORVID_DECODER_ADOBECOPYPIXEL | CORVID_DECODER_LEGACY_WITH_MARGINS)) &&
-            !(unpacker_data.load_flags & 0x100)) {
-          S.raw_height = S.height;
-          S.raw_width = S.width;
-          S.top_margin = S.left_margin = 0;
-        }
-      }
-    }
+    if (!(flags & CORVID_DECODER_OWNALLOC)) adopt_full_colour_buffer(flags, g.full_colour);
 
     if (imgdata.raw.raw_image) crop_masked_pixels();
     return finish();
   }
   CORVID_ENTRY_CATCH
+}
+
+// Why unpack cannot run now, as its return code, or 0: not opened or already
+// unpacked, no stream, a shot past the raw count or no loader. A progress
+// callback that asks to stop cancels.
+int Corvid::unpack_refusal() {
+  const unsigned stage = imgdata.progress_flags & CORVID_PROGRESS_THUMB_MASK;
+  if (stage < CORVID_PROGRESS_IDENTIFY || stage >= CORVID_PROGRESS_LOAD_RAW) return CORVID_OUT_OF_ORDER_CALL;
+  if (!internal_data.input) return CORVID_INPUT_CLOSED;
+  if (callbacks.progress_cb && (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 0, 2))
+    throw CORVID_EXC_CANCELLED;
+  if (imgdata.options.shot_select >= imgdata.identity.raw_count) return CORVID_REQUEST_FOR_NONEXISTENT_IMAGE;
+  if (!load_raw) return CORVID_UNSPECIFIED_ERROR;
+  return 0;
+}
+
+// Raises CORVID_EXC_TOO_BIG when a buffer of `bytes` beside the maker's
+// metadata block would pass the raw-memory limit.
+void Corvid::check_raw_memory(unsigned long long bytes) const {
+  const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
+  if (bytes + unpacker_data.meta_length > limit) throw CORVID_EXC_TOO_BIG;
+}
+
+// Frees the buffers of an earlier decode and allocates the metadata block
+// the loader fills.
+void Corvid::release_unpacked_buffers() {
+  if (imgdata.image) {
+    free(imgdata.image);
+    imgdata.image = nullptr;
+  }
+  if (imgdata.raw.raw_alloc) {
+    free(imgdata.raw.raw_alloc);
+    imgdata.raw.raw_alloc = nullptr;
+  }
+  const unsigned long long meta = unpacker_data.meta_length;
+  if (!meta) return;
+  check_raw_memory(0);
+  if (internal_data.meta_data) free(internal_data.meta_data);
+  internal_data.meta_data = static_cast<char*>(malloc(meta));
+}
+
+// The caller's DNG host for the DNGs it should take, then the old rawspeed
+// generation when this build carries it and its camera descriptions exist.
+// True when one of them filled a raw buffer (masked borders already cropped).
+bool Corvid::try_delegated_decoders(unsigned flags, const unpack_geometry_t& g) {
+  const unsigned comps = (imgdata.identity.filters || imgdata.identity.colors == 1)
+                             ? 1
+                             : std::min(4, std::max(3, (int)imgdata.identity.colors));
+  const unsigned long long maxw = g.maxw, maxh = g.maxh;
+
+  if (imgdata.identity.dng_version && dnghost && unpacker_data.raw_samples != 2 && valid_for_dngsdk() &&
+      loader_id() != corvid_loader_id::pentax_4shot) {
+    check_raw_memory(comps * maxw * maxh * (unpacker_data.raw_sample_format == 3 ? 4 : 2));
+    try_dngsdk();
+    if (any_raw_buffer()) imgdata.process_warnings |= 0x20000;
+  }
+  if (imgdata.raw.raw_image) crop_masked_pixels();
+  if (any_raw_buffer()) return true;
+
+  if (rawspeed_available() && _rawspeed_camerameta && (imgdata.options.rawspeed_flags & 1) &&
+      (flags & CORVID_DECODER_TRYRAWSPEED) && internal_data.input->size() <= 2147483614LL) {
+    check_raw_memory(comps * maxw * maxh * 2);
+    try_rawspeed();
+  }
+  if (!any_raw_buffer()) return false;
+  if (imgdata.raw.raw_image) crop_masked_pixels();
+  return true;
+}
+
+// The cleared buffers the library's own loaders write into, by decoder
+// flags: one value per photosite for mosaic and monochrome data, four per
+// pixel for three-channel and full-colour data. True when raw_image only
+// borrows the full-colour buffer for the loader's run.
+bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g) {
+  if (flags & CORVID_DECODER_OWNALLOC) return false;
+  corvid_image_sizes_t& S = imgdata.sizes;
+  const unsigned long long maxw = g.maxw, maxh = g.maxh;
+  const unsigned rwidth = g.rwidth, rheight = g.rheight;
+  const bool full_colour = g.full_colour;
+  const bool three_channel = flags & CORVID_DECODER_3CHANNEL;
+  if ((three_channel && imgdata.options.shot_select) || (!three_channel && !full_colour)) {
+    // Cleared, so that samples a loader leaves unwritten on damaged or cut
+    // data are 0, never old memory.
+    const unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
+    check_raw_memory(bytes);
+    imgdata.raw.raw_alloc = calloc((size_t)bytes, 1);
+    imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
+    if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
+    return false;
+  }
+  if (three_channel) {
+    check_raw_memory((unsigned long long)rwidth * (rheight + 8) * 8);
+    S.raw_pitch = S.raw_width * 8;
+    imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
+    return false;
+  }
+  const bool copy_pixel = flags & CORVID_DECODER_ADOBECOPYPIXEL;
+  if (!copy_pixel) {
+    S.image_height = S.height;
+    S.image_width = S.width;
+    internal_output_params.shrink = 0;
+    if (!S.raw_pitch) S.raw_pitch = 8u * ((flags & CORVID_DECODER_LEGACY_WITH_MARGINS) ? S.raw_width : S.width);
+  } else {
+    S.raw_pitch = S.raw_width * 8;
+  }
+  check_raw_memory(maxw * (maxh + 8) * 8);
+  imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
+  if (copy_pixel) return false;
+  imgdata.raw.raw_image = (unsigned short*)imgdata.image;
+  return true;
+}
+
+// Seeks to the raw data and runs the loader that identification chose. The
+// unpacked loader of Nikon and Hasselblad files reads with the full 16-bit
+// white level, which is restored afterwards.
+void Corvid::run_chosen_loader() {
+  internal_data.input->seek(unpacker_data.data_offset, SEEK_SET);
+  const bool keep_max = loader_id() == corvid_loader_id::unpacked &&
+                        (ieq(imgdata.identity.make, "Nikon") || ieq(imgdata.identity.make, "Hasselblad"));
+  const unsigned saved_max = imgdata.color.maximum;
+  if (keep_max) imgdata.color.maximum = 0xFFFF;
+  (this->*load_raw)();
+  if (keep_max) imgdata.color.maximum = saved_max;
+}
+
+// Three-channel and full-colour data become the four-colour raw buffer;
+// full-colour data without margins takes the visible size as its raw size.
+void Corvid::adopt_full_colour_buffer(unsigned flags, bool full_colour) {
+  if (!(((flags & CORVID_DECODER_3CHANNEL) && !imgdata.options.shot_select) || full_colour)) return;
+  if (imgdata.image) {
+    imgdata.raw.raw_alloc = imgdata.image;
+    imgdata.raw.color4_image = imgdata.image;
+    imgdata.image = nullptr;
+  }
+  if (full_colour && !(flags & (CORVID_DECODER_ADOBECOPYPIXEL | CORVID_DECODER_LEGACY_WITH_MARGINS)) &&
+      !(unpacker_data.load_flags & 0x100)) {
+    corvid_image_sizes_t& S = imgdata.sizes;
+    S.raw_height = S.height;
+    S.raw_width = S.width;
+    S.top_margin = S.left_margin = 0;
+  }
 }
 
 // Every successful path: restore the image sizes, fold the common black,

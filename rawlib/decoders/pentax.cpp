@@ -80,7 +80,8 @@ void Corvid::two_predictor_rows(const unsigned short* huff) {
 // takes from each frame the colour that frame saw there.
 void Corvid::pentax_4shot_load_raw() {
   corvid_image_sizes_t& S = imgdata.sizes;
-  if (!shot_loader || shot_loader == &Corvid::pentax_4shot_load_raw) throw CORVID_EXC_BAD_FILE;
+  const corvid_loader_id shot = loader_id_of(shot_loader);
+  if (shot == corvid_loader_id::none || shot == corvid_loader_id::pentax_4shot) throw CORVID_EXC_BAD_FILE;
   if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
   const size_t plane_values = (size_t)S.raw_width * S.raw_height;
   const unsigned long long result_bytes = (unsigned long long)S.raw_width * (S.raw_height + 16) * 8;

@@ -126,6 +126,15 @@ void levels_at(int cls, int subver, int& black, int& white) {
   }
 }
 
+// Aspect (ratio x 1000) of the aspect codes of tag 0x009A; other codes
+// give aspect 1.
+struct canon_aspect_t {
+  unsigned code;
+  unsigned short aspect;
+};
+constexpr canon_aspect_t kAspects[] = {{0, 1500}, {12, 1500}, {13, 1500}, {1, 1000},
+                                       {2, 1333}, {258, 1333}, {7, 1777},  {8, 1250}};
+
 }  // namespace
 
 // Four levels in the file order R, G, G2, B.
@@ -186,27 +195,13 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
     case 0x0012:
     case 0x0026:
     case 0x003C:
-      if (!common.afcount) {
-        corvid_afinfo_item_t& af = common.afdata[0];
-        af.af_info_data_tag = tag;
-        af.af_info_data_order = unpacker_data.byte_order;
-        af.af_info_data_length = len;
-        af.af_info_data = (unsigned char*)calloc(len ? len : 1, 1);
-        in->read(af.af_info_data, 1, len);
-        common.afcount = 1;
-      }
+      if (!common.afcount) read_af_block(tag, len);
       break;
     case 0x0029:
       if (raw) canon_powershot_wb((unsigned)std::min(bytes, 0xFFFFFFFFULL));
       break;
     case 0x0081:
-      if (raw) {
-        unpacker_data.data_offset = get4();
-        in->seek(unpacker_data.data_offset + 41, SEEK_SET);
-        imgdata.sizes.raw_height = (unsigned short)(get2() * 2);
-        imgdata.sizes.raw_width = get2();
-        imgdata.identity.filters = 0x61616161;
-      }
+      if (raw) canon_raw_area();
       break;
     case 0x0093:
       if (!canon.rf_lens_id && bytes >= 124) {
@@ -221,39 +216,7 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
         canon_lens_name(name, true);
       }
       break;
-    case 0x009A: {
-      const unsigned code = get4();
-      unsigned short& aspect = imgdata.sizes.raw_aspect;
-      switch (code) {
-        case 0:
-        case 12:
-        case 13:
-          aspect = 1500;
-          break;
-        case 1:
-          aspect = 1000;
-          break;
-        case 2:
-        case 258:
-          aspect = 1333;
-          break;
-        case 7:
-          aspect = 1777;
-          break;
-        case 8:
-          aspect = 1250;
-          break;
-        default:
-          aspect = 1;
-          break;
-      }
-      corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
-      crop.width = (unsigned short)get4();
-      crop.height = (unsigned short)get4();
-      crop.left = (unsigned short)get4();
-      crop.top = (unsigned short)get4();
-      break;
-    }
+    case 0x009A: canon_aspect_crop(); break;
     case 0x00A4:
       // The white-balance number picks a 48-byte row inside the table.
       if (raw && canon.wb_index >= 0 && 48ULL * (unsigned)canon.wb_index + 6 <= bytes) {
@@ -287,27 +250,9 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
       if (d) canon.af_micro_adj_value = (float)n / (float)d;
       break;
     }
-    case 0x4018: {
-      in->seek(8, SEEK_CUR);
-      const unsigned alo = get4();
-      canon.auto_lighting_optimizer = (short)std::min(alo, 3u);
-      const unsigned t = get4();
-      canon.highlight_tone_priority = t <= 5 ? (int)t : 0;
-      if (canon.highlight_tone_priority)
-        common.exposure_calibration_shift -= (float)canon.highlight_tone_priority;
-      break;
-    }
+    case 0x4018: canon_lighting_optimizer(); break;
     case 0x4021:
-      if (raw) {
-        unsigned* ms = canon.multishot;
-        if ((ms[0] = get4()) && (ms[1] = get4())) {
-          if (len >= 4) {
-            ms[2] = get4();
-            ms[3] = get4();
-          }
-          for (float& m : color.camera_multipliers) m = 1024.f;
-        }
-      }
+      if (raw) canon_multishot(len);
       break;
     case 0x4026:
       in->seek(44, SEEK_CUR);
@@ -316,6 +261,57 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
     default:
       break;
   }
+}
+
+// Tag 0x0081 of the first raw format: where the data starts, and its size
+// read from the data's own header.
+void Corvid::canon_raw_area() {
+  unpacker_data.data_offset = get4();
+  internal_data.input->seek(unpacker_data.data_offset + 41, SEEK_SET);
+  imgdata.sizes.raw_height = (unsigned short)(get2() * 2);
+  imgdata.sizes.raw_width = get2();
+  imgdata.identity.filters = 0x61616161;
+}
+
+// Tag 0x009A: the aspect code and the crop of that aspect.
+void Corvid::canon_aspect_crop() {
+  const unsigned code = get4();
+  imgdata.sizes.raw_aspect = 1;
+  for (const canon_aspect_t& a : kAspects)
+    if (a.code == code) {
+      imgdata.sizes.raw_aspect = a.aspect;
+      break;
+    }
+  corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
+  crop.width = (unsigned short)get4();
+  crop.height = (unsigned short)get4();
+  crop.left = (unsigned short)get4();
+  crop.top = (unsigned short)get4();
+}
+
+// Tag 0x4018: auto lighting optimizer and highlight tone priority; the
+// priority lowers the exposure calibration by its steps.
+void Corvid::canon_lighting_optimizer() {
+  corvid_canon_makernotes_t& canon = imgdata.makernotes.canon;
+  internal_data.input->seek(8, SEEK_CUR);
+  const unsigned alo = get4();
+  canon.auto_lighting_optimizer = (short)std::min(alo, 3u);
+  const unsigned t = get4();
+  canon.highlight_tone_priority = t <= 5 ? (int)t : 0;
+  if (canon.highlight_tone_priority)
+    imgdata.makernotes.common.exposure_calibration_shift -= (float)canon.highlight_tone_priority;
+}
+
+// Tag 0x4021: the multi-shot mode; a multi-shot file is white-balanced
+// already, so the multipliers become equal.
+void Corvid::canon_multishot(unsigned len) {
+  unsigned* ms = imgdata.makernotes.canon.multishot;
+  if (!(ms[0] = get4()) || !(ms[1] = get4())) return;
+  if (len >= 4) {
+    ms[2] = get4();
+    ms[3] = get4();
+  }
+  for (float& m : imgdata.color.camera_multipliers) m = 1024.f;
 }
 
 // Shot information (tag 0x0004), positions in 16-bit values. DNG-kept notes

@@ -388,3 +388,18 @@ void Corvid::makernote_shared_entry(makernote_walk_t& w, unsigned tag, unsigned 
     color.camera_multipliers[2] = get2() / 256.0f;
   }
 }
+
+// The next AF data entry of the note: len bytes of the value read into a
+// tracked block, with the tag and byte order. The caller checks that a slot
+// is free.
+corvid_afinfo_item_t& Corvid::read_af_block(unsigned tag, unsigned len) {
+  corvid_metadata_common_t& common = imgdata.makernotes.common;
+  unsigned char* block = static_cast<unsigned char*>(calloc(len ? len : 1, 1));
+  internal_data.input->read(block, 1, len);
+  corvid_afinfo_item_t& af = common.afdata[common.afcount++];
+  af.af_info_data_tag = tag;
+  af.af_info_data_order = unpacker_data.byte_order;
+  af.af_info_data_length = len;
+  af.af_info_data = block;
+  return af;
+}

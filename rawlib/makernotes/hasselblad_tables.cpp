@@ -69,3 +69,11 @@ int corvid_hassy_size_kind(unsigned w, unsigned h) {
 }
 
 bool corvid_hassy_uncropped(unsigned w, unsigned h) { return w == 4090 || any_of(kUncropped, w, h); }
+
+const corvid_hassy_size_sensor_t corvid_hassy_size_sensors[] = {
+    {16, "-16", "16-Uncoated", 4, 0},       {22, "-22", "22-Uncoated", 6, 0},
+    {20, "-20c", nullptr, 0, 0},            {31, "-31", "31-Uncoated", 8, 0},
+    {60, "-60", "60-Coated", 12, 4},        {80, "-80", "80-Coated", 0, 0},
+    {10017, "-100c", "100-17-Coated5", 17, 5}, {10020, "-100c", "100-20-Coated6", 20, 6},
+};
+const int corvid_hassy_size_sensor_count = int(sizeof corvid_hassy_size_sensors / sizeof corvid_hassy_size_sensors[0]);

@@ -22,3 +22,16 @@ extern const int corvid_hassy_sensor_row_count;
 int corvid_hassy_size_kind(unsigned width, unsigned height);
 // True for raw sizes that include the sensor's masked borders.
 bool corvid_hassy_uncropped(unsigned width, unsigned height);
+
+// The sensors that a raw size names whatever the body: the size kind of
+// corvid_hassy_size_kind, the sensor suffix, the colour-matrix name (null:
+// none) and the sensor and coating codes set when the maker notes gave none
+// (0: none).
+struct corvid_hassy_size_sensor_t {
+  int kind;
+  const char* sensor;
+  const char* normalized;
+  int sensor_code, coating;
+};
+extern const corvid_hassy_size_sensor_t corvid_hassy_size_sensors[];
+extern const int corvid_hassy_size_sensor_count;

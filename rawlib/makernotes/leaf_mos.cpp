@@ -28,7 +28,7 @@ const body_prefix_t kBodies[] = {{"Mamiya R", 16, 23},   {"Hasselblad 5", 12, 15
                                  {"Mamiya 6", 11, 24},   {"Phase One 6", 11, 24},  {"Large F", 14, 41}};
 
 void put(char* dst, size_t size, const char* src) {
-  const size_t n = strnlen(src, size - 1);
+  const size_t n = ::strnlen(src, size - 1);
   memmove(dst, src, n);
   dst[n] = 0;
 }

@@ -20,6 +20,16 @@ constexpr unsigned kMaxEntries = 1000;
 constexpr unsigned kMaxValueCount = 104857600;
 constexpr int kMaxCaptureRecords = 1025;
 
+// Aspect (ratio x 1000) and camera format (0: unchanged) of the high-speed
+// crop modes; other modes give aspect 1.
+struct nikon_crop_mode_t {
+  unsigned short mode, aspect;
+  unsigned short camera_format;
+};
+constexpr nikon_crop_mode_t kCropModes[] = {{0, 1500, 0}, {1, 1500, 0},  {2, 1500, 0},  {4, 1500, 0},
+                                            {3, 1250, 0}, {6, 1777, 0},  {11, 1500, 2}, {12, 1500, 1},
+                                            {17, 1000, 0}};
+
 bool is_d50(const char* model) {
   const size_t n = strlen(model);
   if (n < 3 || strcmp(model + n - 3, "D50")) return false;
@@ -92,11 +102,19 @@ void Corvid::nikon_release(nikon_pending_t& p) {
 
 void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsigned type, unsigned len,
                          long long value_pos) {
+  if (tag < 0x0080)
+    nikon_camera_entry(p, base, tag, type, len);
+  else
+    nikon_lens_shot_entry(p, tag, type, len, value_pos);
+}
+
+// Tags below 0x80: ISO, white balance, flash, crop, serial, colour space,
+// picture control, black levels and the Z-body block.
+void Corvid::nikon_camera_entry(nikon_pending_t& p, long long base, unsigned tag, unsigned type, unsigned len) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
   corvid_metadata_common_t& common = imgdata.makernotes.common;
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
-  corvid_colordata_t& color = imgdata.color;
   corvid_exposure_info_t& ex = imgdata.exposure;
   auto byte = [&] { return (unsigned char)in->get_char(); };
   switch (tag) {
@@ -112,7 +130,7 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       break;
     case 0x000C:
       if (len == 4 && type == 5) {
-        float* m = color.camera_multipliers;
+        float* m = imgdata.color.camera_multipliers;
         m[0] = (float)getreal(5);
         m[2] = (float)getreal(5);
         m[1] = (float)getreal(5);
@@ -132,50 +150,7 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
     case 0x0014:
       if (type == 7) nikon_color_balance_0014(len);
       break;
-    case 0x001B: {
-      unsigned short v[7];
-      for (unsigned short& x : v) x = get2();
-      // File order: mode, full width, full height, crop width, crop height,
-      // left, top.
-      nikon.high_speed_crop_format = v[0];
-      nikon.sensor_width = v[1];
-      nikon.sensor_height = v[2];
-      corvid_sensor_area_t& crop = nikon.sensor_high_speed_crop;
-      crop.l = (short)v[5];
-      crop.t = (short)v[6];
-      crop.r = (short)(v[5] + v[3] - 1);
-      crop.b = (short)(v[6] + v[4] - 1);
-      unsigned short& aspect = imgdata.sizes.raw_aspect;
-      switch (v[0]) {
-        case 0:
-        case 1:
-        case 2:
-        case 4:
-          aspect = 1500;
-          break;
-        case 3:
-          aspect = 1250;
-          break;
-        case 6:
-          aspect = 1777;
-          break;
-        case 11:
-          L.camera_format = 2;
-          aspect = 1500;
-          break;
-        case 12:
-          L.camera_format = 1;
-          aspect = 1500;
-          break;
-        case 17:
-          aspect = 1000;
-          break;
-        default:
-          aspect = 1;
-          break;
-      }
-      break;
-    }
+    case 0x001B: nikon_high_speed_crop(); break;
     case 0x001D:
       if (len) nikon_serial(p, len);
       break;
@@ -184,17 +159,8 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       common.color_space = cs == 1 ? 1 : cs == 2 ? 2 : cs == 4 ? 13 : 255;
       break;
     }
-    case 0x0022:
-      nikon.active_d_lighting = get2();
-      break;
-    case 0x0023: {
-      nikon.picture_control_version = read_version(in);
-      if (nikon.picture_control_version >= 300 && nikon.picture_control_version <= 399) in->seek(4, SEEK_CUR);
-      stread(nikon.picture_control_name, sizeof nikon.picture_control_name, in);
-      stread(nikon.picture_control_base, sizeof nikon.picture_control_base, in);
-      if (starts_with(nikon.picture_control_base, "STANDARD(HLG)")) common.exposure_calibration_shift -= 2;
-      break;
-    }
+    case 0x0022: nikon.active_d_lighting = get2(); break;
+    case 0x0023: nikon_picture_control(); break;
     case 0x0025: {
       const unsigned char b = byte();
       common.real_iso = (float)(100 * std::pow(2.0, b / 12.0 - 5));
@@ -206,18 +172,7 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       for (int i : order) nikon.me_wb[i] = getreal((int)type);
       break;
     }
-    case 0x003D: {
-      unsigned* bl = color.black_table;
-      bl[0] = get2();
-      bl[1] = get2();
-      bl[3] = get2();
-      bl[2] = get2();
-      unsigned low = bl[0];
-      for (int c = 1; c < 4; c++) low = bl[c] < low ? bl[c] : low;
-      for (int c = 0; c < 4; c++) bl[c] -= low;
-      color.black += low;
-      break;
-    }
+    case 0x003D: nikon_black_levels(); break;
     case 0x0045: {
       corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
       crop.left = get2();
@@ -231,27 +186,25 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       nikon.nef_compression = get2();
       break;
     case 0x0056:
-      if (!strncmp(imgdata.identity.model + 6, "Z ", 2)) {
-        nikon.z_block_length = len;
-        if (len == 16) {
-          free(nikon.z_block);  // a later block replaces the earlier one
-          nikon.z_block = (unsigned char*)calloc(16, 1);
-          in->read(nikon.z_block, 1, 16);
-          const unsigned char* z = nikon.z_block;
-          unsigned v = 0;
-          for (int i = 0; i < 4; i++) v = v * 10 + (unsigned)(z[i] - '0');
-          nikon.z_block_version = (unsigned short)v;
-          nikon.z_block_word = (unsigned short)(z[4] | z[5] << 8);
-          nikon.z_block_byte = z[8];
-        }
-      }
+      if (!strncmp(imgdata.identity.model + 6, "Z ", 2)) nikon_z_block(len);
       break;
+    default: break;
+  }
+}
+
+// Tags from 0x80 on: lens, AF, shot information, the enciphered blocks, the
+// serial, preview and capture data.
+void Corvid::nikon_lens_shot_entry(nikon_pending_t& p, unsigned tag, unsigned type, unsigned len,
+                                   long long value_pos) {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
+  corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
+  auto byte = [&] { return (unsigned char)in->get_char(); };
+  switch (tag) {
     case 0x0082:
       stread(L.attachment, len < sizeof L.attachment ? len : sizeof L.attachment, in);
       break;
-    case 0x0083:
-      imgdata.lens.nikon.lens_type = byte();
-      break;
+    case 0x0083: imgdata.lens.nikon.lens_type = byte(); break;
     case 0x0084:
       L.min_focal = (float)getreal((int)type);
       L.max_focal = (float)getreal((int)type);
@@ -259,21 +212,7 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       L.max_ap_max_focal = (float)getreal((int)type);
       break;
     case 0x0088:
-    case 0x00B7:
-      if (!common.afcount && (tag == 0x88 || len >= 5)) {
-        corvid_afinfo_item_t& af = common.afdata[0];
-        af.af_info_data_tag = tag;
-        af.af_info_data_order = unpacker_data.byte_order;
-        if (tag == 0xB7) {
-          af.af_info_data_version = read_version(in);
-          len -= 4;
-        }
-        af.af_info_data_length = len;
-        af.af_info_data = (unsigned char*)calloc(len ? len : 1, 1);
-        in->read(af.af_info_data, 1, len);
-        common.afcount = 1;
-      }
-      break;
+    case 0x00B7: nikon_af_info(tag, len); break;
     case 0x008B: {
       const unsigned a = byte(), b = byte(), c = byte();
       if (c) {
@@ -284,41 +223,23 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
       break;
     }
     case 0x008C:
-    case 0x0096:
-      unpacker_data.meta_offset = value_pos;
-      break;
+    case 0x0096: unpacker_data.meta_offset = value_pos; break;
     case 0x0091:
-      if (len >= 5) {
-        free(p.shot);  // a later block replaces the earlier one
-        p.shot = (unsigned char*)calloc(len, 1);
-        p.shot_len = len;
-        in->read(p.shot, 1, len);
-        unsigned v = 0;
-        for (int i = 0; i < 4; i++) v = v * 10 + (unsigned)(p.shot[i] - '0');
-        nikon.shot_info_version = v;
-      }
+      if (len >= 5) nikon_shot_block(p, len);
       break;
     case 0x0093:
       nikon.nef_compression = get2();
       if (nikon.nef_compression == 7 || nikon.nef_compression == 9) L.lens_mount = L.camera_mount = 43;
       break;
-    case 0x0097:
-      nikon_color_balance_0097(p);
-      break;
-    case 0x0098:
-      nikon_lens_data(p, len);
-      break;
+    case 0x0097: nikon_color_balance_0097(p); break;
+    case 0x0098: nikon_lens_data(p, len); break;
     case 0x00A0: {
       char* s = imgdata.shooting.body_serial;
       stread(s, len < sizeof imgdata.shooting.body_serial ? len : sizeof imgdata.shooting.body_serial, in);
       break;
     }
-    case 0x00A7:
-      nikon_shutter_count(p);
-      break;
-    case 0x00A8:
-      nikon.flash_info_version = read_version(in);
-      break;
+    case 0x00A7: nikon_shutter_count(p); break;
+    case 0x00A8: nikon.flash_info_version = read_version(in); break;
     case 0x00B0:
       get4();
       nikon.nme = (int)get4();
@@ -336,15 +257,105 @@ void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsig
         unpacker_data.thumb_length = len;
       }
       break;
-    case 0x0E01:
-      nikon_capture_data(len);
-      break;
+    case 0x0E01: nikon_capture_data(len); break;
     case 0x0E22:
       for (unsigned short& d : nikon.nef_bit_depth) d = get2();
       break;
-    default:
-      break;
+    default: break;
   }
+}
+
+// Tag 0x001B: the high-speed crop (file order: mode, full width, full
+// height, crop width, crop height, left, top) and the aspect of its mode.
+void Corvid::nikon_high_speed_crop() {
+  corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
+  unsigned short v[7];
+  for (unsigned short& x : v) x = get2();
+  nikon.high_speed_crop_format = v[0];
+  nikon.sensor_width = v[1];
+  nikon.sensor_height = v[2];
+  corvid_sensor_area_t& crop = nikon.sensor_high_speed_crop;
+  crop.l = (short)v[5];
+  crop.t = (short)v[6];
+  crop.r = (short)(v[5] + v[3] - 1);
+  crop.b = (short)(v[6] + v[4] - 1);
+  imgdata.sizes.raw_aspect = 1;
+  for (const nikon_crop_mode_t& m : kCropModes)
+    if (m.mode == v[0]) {
+      imgdata.sizes.raw_aspect = m.aspect;
+      if (m.camera_format) imgdata.lens.makernotes.camera_format = m.camera_format;
+      break;
+    }
+}
+
+// Tag 0x0023: picture control version, name and base; the HLG standard
+// control shifts the exposure calibration by two stops.
+void Corvid::nikon_picture_control() {
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
+  nikon.picture_control_version = read_version(in);
+  if (nikon.picture_control_version >= 300 && nikon.picture_control_version <= 399) in->seek(4, SEEK_CUR);
+  stread(nikon.picture_control_name, sizeof nikon.picture_control_name, in);
+  stread(nikon.picture_control_base, sizeof nikon.picture_control_base, in);
+  if (starts_with(nikon.picture_control_base, "STANDARD(HLG)"))
+    imgdata.makernotes.common.exposure_calibration_shift -= 2;
+}
+
+// Tag 0x003D: per-channel black levels (file order R, G1, G2, B); their
+// common part moves into the black level.
+void Corvid::nikon_black_levels() {
+  corvid_colordata_t& color = imgdata.color;
+  unsigned* bl = color.black_table;
+  bl[0] = get2();
+  bl[1] = get2();
+  bl[3] = get2();
+  bl[2] = get2();
+  unsigned low = bl[0];
+  for (int c = 1; c < 4; c++) low = bl[c] < low ? bl[c] : low;
+  for (int c = 0; c < 4; c++) bl[c] -= low;
+  color.black += low;
+}
+
+// Tag 0x0056 of Z bodies: a 16-byte block with its version, a word and a
+// byte; a later block replaces the earlier one.
+void Corvid::nikon_z_block(unsigned len) {
+  corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
+  nikon.z_block_length = len;
+  if (len != 16) return;
+  free(nikon.z_block);
+  nikon.z_block = (unsigned char*)calloc(16, 1);
+  internal_data.input->read(nikon.z_block, 1, 16);
+  const unsigned char* z = nikon.z_block;
+  unsigned v = 0;
+  for (int i = 0; i < 4; i++) v = v * 10 + (unsigned)(z[i] - '0');
+  nikon.z_block_version = (unsigned short)v;
+  nikon.z_block_word = (unsigned short)(z[4] | z[5] << 8);
+  nikon.z_block_byte = z[8];
+}
+
+// Tags 0x0088 and 0x00B7: the first AF record of the note is kept whole
+// (0x00B7 from five bytes on, its four version digits read first).
+void Corvid::nikon_af_info(unsigned tag, unsigned len) {
+  corvid_metadata_common_t& common = imgdata.makernotes.common;
+  if (common.afcount || (tag != 0x88 && len < 5)) return;
+  if (tag != 0xB7) {
+    read_af_block(tag, len);
+    return;
+  }
+  const unsigned version = read_version(internal_data.input);
+  read_af_block(tag, len - 4).af_info_data_version = version;
+}
+
+// Tag 0x0091: the shot information waits for the shutter-count entry; a
+// later block replaces the earlier one.
+void Corvid::nikon_shot_block(nikon_pending_t& p, unsigned len) {
+  free(p.shot);
+  p.shot = (unsigned char*)calloc(len, 1);
+  p.shot_len = len;
+  internal_data.input->read(p.shot, 1, len);
+  unsigned v = 0;
+  for (int i = 0; i < 4; i++) v = v * 10 + (unsigned)(p.shot[i] - '0');
+  imgdata.makernotes.nikon.shot_info_version = v;
 }
 
 // Colour balance of tag 0x0014: Coolpix blocks of 2560 bytes and NRW blocks.

@@ -71,14 +71,7 @@ void Corvid::pentax_af_points(int value, int kind) {
 void Corvid::pentax_keep_block(unsigned tag, unsigned len) {
   corvid_metadata_common_t& C = imgdata.makernotes.common;
   if (C.afcount >= 4) return;
-  corvid_afinfo_item_t& item = C.afdata[C.afcount];
-  unsigned char* block = static_cast<unsigned char*>(calloc(len ? len : 1, 1));
-  internal_data.input->read(block, 1, len);
-  item.af_info_data_tag = tag;
-  item.af_info_data_order = unpacker_data.byte_order;
-  item.af_info_data_length = len;
-  item.af_info_data = block;
-  C.afcount++;
+  const unsigned char* block = read_af_block(tag, len).af_info_data;
   if (tag != 0x0205 || len < 11 || len > 24) return;
   corvid_pentax_makernotes_t& P = imgdata.makernotes.pentax;
   P.af_point_mode = block[3] >> 4;

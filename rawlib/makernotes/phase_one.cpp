@@ -13,7 +13,7 @@ constexpr unsigned kNoDirectory = 0x0BAD0BAD;
 constexpr unsigned kMaxEntries = 8192;
 
 void copy_text(char* dst, size_t size, const char* src) {
-  const size_t n = strnlen(src, size - 1);
+  const size_t n = ::strnlen(src, size - 1);
   memmove(dst, src, n);
   dst[n] = 0;
 }

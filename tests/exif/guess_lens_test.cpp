@@ -46,11 +46,11 @@ void expectRange(const Answer& a, float minFocal, float maxFocal, float apMin, f
 
 TEST(GuessLens, FixedLensTakesItsRangesAndTheFocalLengthFromThe35mmValue) {
   // A built-in lens of crop factor 5 (50 mm equivalent at 10 mm real).
-  static const fixed_lens_t crop5[] = {{3, 0, 25, 50, 5, 10, 2, 3, {"Cam5"}}};
+  static const fixed_lens_t crop5[] = {{qint32(corvid_maker::Apple), 0, 25, 50, 5, 10, 2, 3, {"Cam5"}}};
   lens_table_set_t tables = standardLensTables();
   tables.fixedLens = {crop5, 1};
   auto c = shot(0, 4);
-  c->imgdata.identity.maker_index = 3;
+  c->imgdata.identity.maker_index = unsigned(corvid_maker::Apple);
   strcpy(c->imgdata.identity.normalized_model, "Cam5");
   c->imgdata.lens.focal_length_35mm = 35;
   Answer a = guessIn(tables, c.get());
@@ -149,20 +149,21 @@ TEST(GuessLens, PentaxHdLensReportingItsOlderIdGetsTheHdName) {
 
 TEST(GuessLens, NamedLensesOfTheShortNameTables) {
   struct Case {
-    unsigned maker, cameraMount, lensMount;
+    corvid_maker maker;
+    unsigned cameraMount, lensMount;
     unsigned long long id;
     const char *lens, *makerNoteLens, *expected;
   } cases[] = {
-      {18, 11, 0, kLensIdNone, "GF30mmF5.6 T/S", "", "Fujinon GF 30mm F5.6 T/S"},
-      {24, 0, 0, kLensIdNone, "XCD 45 II", "", "XCD 4/45mm P"},
-      {32, 22, 0, kLensIdNone, "", "Vario-Elmarit-SL 1:2.8-4.0/24-90 ASPH.", "Vario-Elmarit-SL 1:2.8-4.0/24-90 ASPH."},
-      {47, 22, 0, 0x4001, "", "", "Lumix S 24-105mm F4 Macro OIS (S-R24105)"},
-      {0, 0, 7, kLensIdNone, "", "Carl Zeiss 50/1.4", "Planar T* 1,4/50"},
+      {corvid_maker::Fujifilm, 11, 0, kLensIdNone, "GF30mmF5.6 T/S", "", "Fujinon GF 30mm F5.6 T/S"},
+      {corvid_maker::Hasselblad, 0, 0, kLensIdNone, "XCD 45 II", "", "XCD 4/45mm P"},
+      {corvid_maker::Leica, 22, 0, kLensIdNone, "", "Vario-Elmarit-SL 1:2.8-4.0/24-90 ASPH.", "Vario-Elmarit-SL 1:2.8-4.0/24-90 ASPH."},
+      {corvid_maker::Panasonic, 22, 0, 0x4001, "", "", "Lumix S 24-105mm F4 Macro OIS (S-R24105)"},
+      {corvid_maker::unknown, 0, 7, kLensIdNone, "", "Carl Zeiss 50/1.4", "Planar T* 1,4/50"},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.expected);
     auto c = shot(50, 4);
-    c->imgdata.identity.maker_index = k.maker;
+    c->imgdata.identity.maker_index = unsigned(k.maker);
     notes(*c).camera_mount = k.cameraMount;
     notes(*c).lens_mount = k.lensMount;
     notes(*c).lens_id = k.id;
@@ -233,7 +234,7 @@ TEST(GuessLens, SamsungNxmZoomAndSigmaZoomWithoutName) {
   expectRange(guess(nx.get()), 9, 27, 3.5f, 5.6f);
 
   auto sigma = shot(30, 4);
-  sigma->imgdata.identity.maker_index = 60;
+  sigma->imgdata.identity.maker_index = unsigned(corvid_maker::Sigma);
   sigma->imgdata.lens.min_focal = 17;
   sigma->imgdata.lens.max_focal = 50;
   sigma->imgdata.lens.max_ap_min_focal = 2.8f;

@@ -8,9 +8,10 @@
 
 namespace {
 
-const adobe_coeff_row_t* findRow(int maker, const char* prefix) {
+const adobe_coeff_row_t* findRow(corvid_maker maker, const char* prefix) {
   for (size_t i = 0; i < _adobe_coeff_count; ++i)
-    if (_adobe_coeff_table[i].maker_index == maker && !strcasecmp(_adobe_coeff_table[i].prefix, prefix))
+    if (corvid_maker(_adobe_coeff_table[i].maker_index) == maker &&
+        !strcasecmp(_adobe_coeff_table[i].prefix, prefix))
       return &_adobe_coeff_table[i];
   return nullptr;
 }
@@ -33,12 +34,12 @@ TEST(CameraTables, NoRowHidesALaterRowOfTheSameMaker) {
 }
 
 TEST(CameraTables, CarryMatricesForCamerasAndTheFixedRows) {
-  const auto* mark3 = findRow(8, "EOS 5D Mark III");
+  const auto* mark3 = findRow(corvid_maker::Canon, "EOS 5D Mark III");
   ASSERT_NE(mark3, nullptr);
   EXPECT_EQ(mark3->trans[0], 6722);
   EXPECT_EQ(mark3->trans[8], 5668);
   EXPECT_EQ(mark3->black, 0);
-  const auto* p330 = findRow(43, "COOLPIX P330");
+  const auto* p330 = findRow(corvid_maker::Nikon, "COOLPIX P330");
   ASSERT_NE(p330, nullptr);
   EXPECT_EQ(p330->black, -200);
   EXPECT_EQ(p330->trans[0], 10321);

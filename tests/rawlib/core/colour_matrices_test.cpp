@@ -58,19 +58,19 @@ TEST(ColourMatrices, CameraOnlyTheDescriptionsKnowGetsItsMatrix) {
   Corvid c(2);
   threeColours(c);
   c.internal_output_params.raw_color = 1;
-  EXPECT_EQ(c.adobe_coeff(8, "EOS 5D Mark III"), 1);
+  EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Canon), "EOS 5D Mark III"), 1);
   EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.6722f);
   EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[2][2], 0.5668f);
   EXPECT_EQ(c.internal_output_params.raw_color, 0u);
   EXPECT_GT(c.imgdata.color.rgb_from_camera[0][0], 1.0f);
   EXPECT_GT(c.imgdata.color.pre_multipliers[1], 0.0f);
-  EXPECT_EQ(c.adobe_coeff(8, "EOS Kelmora"), 0);
+  EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Canon), "EOS Kelmora"), 0);
 }
 
 TEST(ColourMatrices, InternalOnlyLeavesTheCameraToRgbMatrix) {
   Corvid c(2);
   threeColours(c);
-  EXPECT_EQ(c.adobe_coeff(8, "EOS 5D Mark III", 1), 1);
+  EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Canon), "EOS 5D Mark III", 1), 1);
   EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.6722f);
   EXPECT_FLOAT_EQ(c.imgdata.color.rgb_from_camera[0][0], 0.0f);
   EXPECT_FLOAT_EQ(c.imgdata.color.pre_multipliers[0], 0.0f);
@@ -87,7 +87,7 @@ TEST(ColourMatrices, NegativeRowBlackAppliesOnlyWithoutAMeasuredBlack) {
     threeColours(c);
     c.imgdata.color.black_table[1] = k.measured;
     c.imgdata.identity.dng_version = k.dng;
-    EXPECT_EQ(c.adobe_coeff(43, "COOLPIX P330"), 1);
+    EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Nikon), "COOLPIX P330"), 1);
     EXPECT_EQ(c.imgdata.color.black, k.black) << k.measured << " " << k.dng;
     EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 1.0321f);
   }
@@ -96,7 +96,7 @@ TEST(ColourMatrices, NegativeRowBlackAppliesOnlyWithoutAMeasuredBlack) {
 TEST(ColourMatrices, ColourCountOutsideOneToFourChangesNothing) {
   Corvid c(2);
   c.imgdata.identity.colors = 5;
-  EXPECT_EQ(c.adobe_coeff(8, "EOS 5D Mark III"), 1);
+  EXPECT_EQ(c.adobe_coeff(unsigned(corvid_maker::Canon), "EOS 5D Mark III"), 1);
   EXPECT_FLOAT_EQ(c.imgdata.color.camera_from_xyz[0][0], 0.0f);
 }
 

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
+#include "rawlib/core/loader_table.h"
+
 namespace {
 
 TEST(DecoderInfo, NoLoaderIsAnOutOfOrderCall) {
@@ -62,6 +67,46 @@ TEST(DecoderInfo, LoaderQueries) {
   c.load_raw = &Corvid::canon_600_load_raw;
   EXPECT_TRUE(c.is_canon_600());
   EXPECT_FALSE(c.is_phaseone_compressed());
+}
+
+TEST(LoaderIds, EveryLoaderHasOneRowAndRowsAreInIdOrder) {
+  ASSERT_EQ(corvid_loader_table_count, size_t(corvid_loader_id::external) - 1);
+  std::set<std::string> seen;
+  for (size_t k = 0; k < corvid_loader_table_count; k++) {
+    const corvid_loader_row_t& row = corvid_loader_table[k];
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(size_t(row.id), k + 1);
+    EXPECT_EQ(Corvid::loader_id_of(row.fn), row.id);  // no function has two rows
+    EXPECT_EQ(corvid_loader_row(row.fn), &row);
+  }
+}
+
+// An object that brings a loader of its own, as the application's does.
+struct OwnLoader : Corvid {
+  OwnLoader() : Corvid(2) { set_external_loader(static_cast<loader_fn>(&OwnLoader::own_load_raw)); }
+  void own_load_raw() {}
+};
+
+TEST(LoaderIds, NoneUnknownAndTheRegisteredExternalLoader) {
+  OwnLoader c;
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::none);
+  c.load_raw = &Corvid::kodak_thumb_load_raw;
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::unknown);
+  c.load_raw = &Corvid::samsung3_load_raw;
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::samsung3);
+
+  c.load_raw = static_cast<Corvid::loader_fn>(&OwnLoader::own_load_raw);
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::external);
+  // The table knows nothing of it: the library's own answer stays "unknown".
+  EXPECT_EQ(Corvid::loader_id_of(c.load_raw), corvid_loader_id::unknown);
+  corvid_decoder_info_t info;
+  ASSERT_EQ(c.Corvid::get_decoder_info(&info), CORVID_SUCCESS);
+  EXPECT_STREQ(info.decoder_name, "Unknown unpack function");
+
+  c.recycle();  // a new file: no loader, the registration stays
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::none);
+  c.load_raw = static_cast<Corvid::loader_fn>(&OwnLoader::own_load_raw);
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::external);
 }
 
 }  // namespace

@@ -20,8 +20,8 @@ struct Tuned {
     c.internal_data.input = &stream;
   }
   ~Tuned() { c.internal_data.input = nullptr; }
-  void camera(unsigned maker, const char* model, unsigned rw, unsigned rh) {
-    c.imgdata.identity.maker_index = maker;
+  void camera(corvid_maker maker, const char* model, unsigned rw, unsigned rh) {
+    c.imgdata.identity.maker_index = unsigned(maker);
     snprintf(c.imgdata.identity.model, sizeof c.imgdata.identity.model, "%s", model);
     snprintf(c.imgdata.identity.normalized_model, sizeof c.imgdata.identity.normalized_model, "%s",
              model);
@@ -38,14 +38,14 @@ struct Tuned {
 TEST(FineTune, PentaxModelIds) {
   for (unsigned width : {6304u, 5000u}) {
     Tuned t;
-    t.camera(49, "K-3 Mark III Monochrome", width, 4200);
+    t.camera(corvid_maker::Pentax, "K-3 Mark III Monochrome", width, 4200);
     t.c.imgdata.makernotes.unique_camera_id = 78550;
     t.c.identify_finetune_pentax();
     EXPECT_EQ(t.c.imgdata.identity.colors, 1) << width;
     EXPECT_EQ(t.c.imgdata.identity.filters, 0u) << width;
   }
   Tuned t;
-  t.camera(49, "K100D", 3040, 2024);
+  t.camera(corvid_maker::Pentax, "K100D", 3040, 2024);
   t.c.imgdata.makernotes.unique_camera_id = 76145;
   float* mul = t.c.imgdata.color.camera_multipliers;
   mul[0] = 1.5f, mul[1] = 1.f, mul[2] = 2.f;
@@ -57,13 +57,13 @@ TEST(FineTune, PentaxModelIds) {
 
 TEST(FineTune, NikonModelsAndFileSizes) {
   Tuned d3100;
-  d3100.camera(43, "D3100", 4672, 3080);
+  d3100.camera(corvid_maker::Nikon, "D3100", 4672, 3080);
   d3100.dcr();
   EXPECT_EQ(d3100.S().width, 4672 - 28);
   EXPECT_EQ(d3100.S().left_margin, 6);
 
   Tuned e995;
-  e995.camera(43, "E995", 2064, 1540);
+  e995.camera(corvid_maker::Nikon, "E995", 2064, 1540);
   e995.c.imgdata.identity.filters = 0x1E1E1E1E;
   e995.dcr(4771840);
   EXPECT_EQ(e995.c.imgdata.identity.filters, 0x1E1E1E1Eu);
@@ -87,7 +87,7 @@ TEST(FineTune, SonyRawWidthsAndModelIds) {
   };
   for (const Case& k : cases) {
     Tuned t;
-    t.camera(63, k.model, k.rw, k.rh);
+    t.camera(corvid_maker::Sony, k.model, k.rw, k.rh);
     t.c.imgdata.makernotes.unique_camera_id = k.id;
     t.c.unpacker_data.sample_bits = 12;
     if (k.arw2) t.c.load_raw = &Corvid::sony_arw2_load_raw;
@@ -107,7 +107,7 @@ TEST(FineTune, SamsungFramesTrimByWidth) {
                {"WB2000", 3728, 2800, 3718, 2797, 2}, {"WB2000", 4000, 2800, 3934, 2769, 8}};
   for (const auto& k : cases) {
     Tuned t;
-    t.camera(59, k.model, k.w, k.h);
+    t.camera(corvid_maker::Samsung, k.model, k.w, k.h);
     t.dcr();
     EXPECT_EQ(t.S().width, k.want_w) << k.model << " " << k.w;
     EXPECT_EQ(t.S().height, k.want_h) << k.model << " " << k.w;
@@ -121,15 +121,15 @@ TEST(FineTune, PanasonicLoaderAndSizeTable) {
   const long long exact = data + (long long)rh * (rw * 8 / 7);
   for (long long flen : {exact, exact - 5000}) {
     Tuned t;
-    t.camera(47, "DMC-FZ8", rw, rh);
+    t.camera(corvid_maker::Panasonic, "DMC-FZ8", rw, rh);
     t.c.imgdata.sizes.height = rh - 4;
     t.c.unpacker_data.data_offset = data;
     t.c.imgdata.makernotes.panasonic.cfa = 1;
     t.dcr(0, flen);
     if (flen == exact) {
-      EXPECT_EQ(t.c.load_raw, &Corvid::panasonic_load_raw);
+      EXPECT_EQ(t.c.loader_id(), corvid_loader_id::panasonic);
     } else {
-      EXPECT_EQ(t.c.load_raw, &Corvid::unpacked_load_raw);
+      EXPECT_EQ(t.c.loader_id(), corvid_loader_id::unpacked);
       EXPECT_EQ(t.c.unpacker_data.load_flags, 4u);
     }
     EXPECT_EQ(t.S().left_margin, 18);
@@ -148,7 +148,7 @@ TEST(FineTune, FujifilmInsetCropAndXTransShift) {
   } cases[] = {{10, 8, 4000, 3000, true}, {0, 0, 9000, 3000, false}, {0, 0, 0, 3000, false}};
   for (const Case& k : cases) {
     Tuned t;
-    t.camera(18, "X-T1", 4200, 3100);
+    t.camera(corvid_maker::Fujifilm, "X-T1", 4200, 3100);
     t.c.imgdata.sizes.raw_inset_crops[0] = {k.left, k.top, k.width, k.height};
     t.c.imgdata.makernotes.fuji.raf_data_format = 0;
     t.c.imgdata.makernotes.fuji.crop_mode = 0;
@@ -164,7 +164,7 @@ TEST(FineTune, FujifilmInsetCropAndXTransShift) {
     }
   }
   Tuned x;
-  x.camera(18, "X-T1", 4200, 3100);
+  x.camera(corvid_maker::Fujifilm, "X-T1", 4200, 3100);
   x.c.imgdata.sizes.raw_inset_crops[0] = {2, 3, 4000, 3000};
   x.c.imgdata.identity.filters = 9;
   for (int r = 0; r < 6; r++)
@@ -176,7 +176,7 @@ TEST(FineTune, FujifilmInsetCropAndXTransShift) {
 
 TEST(FineTune, Olympus14BitBlackPatternScalesOnce) {
   Tuned t;
-  t.camera(45, "E-M1", 4640, 3472);
+  t.camera(corvid_maker::Olympus, "E-M1", 4640, 3472);
   snprintf(t.c.imgdata.makernotes.olympus.camera_type2, 6, "%s", "S0036");
   t.c.unpacker_data.sample_bits = 14;
   corvid_colordata_t& C = t.c.imgdata.color;
@@ -215,7 +215,7 @@ TEST(FineTune, FileSizeProbesNameTheCamera) {
   Tuned t(file);
   t.c.identify_finetune_by_filesize(4775936);
   EXPECT_STREQ(t.c.imgdata.identity.model, "E3700");
-  EXPECT_EQ(t.c.imgdata.identity.maker_index, 43u);
+  EXPECT_EQ(corvid_maker(t.c.imgdata.identity.maker_index), corvid_maker::Nikon);
 }
 
 }  // namespace
@@ -224,7 +224,7 @@ namespace {
 
 TEST(FineTuneMakers, LeafKodakAndMachineVision) {
   Tuned leaf;
-  leaf.camera(31, "", 2048, 2048);
+  leaf.camera(corvid_maker::Leaf, "", 2048, 2048);
   leaf.c.unpacker_data.raw_samples = 1;
   leaf.c.unpacker_data.tile_length = 2048;
   leaf.dcr();
@@ -234,17 +234,17 @@ TEST(FineTuneMakers, LeafKodakAndMachineVision) {
   EXPECT_EQ(leaf.S().width, 2016);
 
   Tuned kodak;
-  kodak.camera(29, "EOS D2000C", 1728, 1152);
+  kodak.camera(corvid_maker::Kodak, "EOS D2000C", 1728, 1152);
   kodak.c.imgdata.color.curve[200] = 77;
   kodak.dcr();
   EXPECT_EQ(kodak.c.imgdata.color.black, 77u);
   EXPECT_EQ(kodak.c.imgdata.identity.filters, 0x61616161u);
 
   Tuned bb;
-  bb.camera(0, "BB-500GE", 2456, 2058);
+  bb.camera(corvid_maker::unknown, "BB-500GE", 2456, 2058);
   bb.c.unpacker_data.data_offset = 100;
   bb.dcr();
-  EXPECT_EQ(bb.c.load_raw, &Corvid::unpacked_load_raw);
+  EXPECT_EQ(bb.c.loader_id(), corvid_loader_id::unpacked);
   EXPECT_EQ(bb.c.unpacker_data.data_offset, 0);
   EXPECT_EQ(bb.c.imgdata.color.maximum, 0x3FFFu);
 }
@@ -286,7 +286,7 @@ TEST(FineTuneMakers, HasselbladTrimsBySensorCode) {
   };
   for (const Case& k : cases) {
     Tuned t;
-    t.camera(24, k.model, k.rw, k.rh);
+    t.camera(corvid_maker::Hasselblad, k.model, k.rw, k.rh);
     corvid_hasselblad_makernotes_t& H = t.c.imgdata.makernotes.hasselblad;
     H.sensor_code = k.code;
     H.sensor_sub_code = k.variant;
@@ -303,7 +303,7 @@ TEST(FineTuneMakers, HasselbladTrimsBySensorCode) {
     t.dcr();
     SCOPED_TRACE(testing::Message() << "code " << k.code << "/" << k.variant << " unit " << k.uncropped
                                     << " black " << k.black_in);
-    EXPECT_EQ(t.c.load_raw, &Corvid::hasselblad_load_raw);
+    EXPECT_EQ(t.c.loader_id(), corvid_loader_id::hasselblad);
     EXPECT_STREQ(t.c.imgdata.identity.model, k.model_out);
     EXPECT_STREQ(t.c.imgdata.identity.normalized_model, k.model_out);
     EXPECT_EQ(t.S().top_margin, k.top);
@@ -324,7 +324,7 @@ TEST(FineTuneMakers, HasselbladTrimsBySensorCode) {
 TEST(FineTuneMakers, HasselbladMultiShotCountsEveryShot) {
   for (bool shot_selected : {false, true}) {
     Tuned t;
-    t.camera(24, "H4D-200MS", 6542, 4916);
+    t.camera(corvid_maker::Hasselblad, "H4D-200MS", 6542, 4916);
     t.c.imgdata.identity.filters = 0x94949494;
     t.c.unpacker_data.raw_samples = 4;
     t.c.imgdata.options.shot_select = shot_selected ? 2 : 0;

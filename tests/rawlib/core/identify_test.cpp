@@ -79,7 +79,7 @@ TEST(IdentifyHeaderless, TellingRowDetails) {
   Identified rd175(zeros(1138688));
   EXPECT_EQ(rd175->unpacker_data.data_offset, 513);
   EXPECT_EQ(rd175->imgdata.lens.makernotes.camera_mount, 25);
-  EXPECT_EQ(rd175->imgdata.identity.maker_index, 40u);
+  EXPECT_EQ(corvid_maker(rd175->imgdata.identity.maker_index), corvid_maker::Minolta);
 
   Identified aptina(zeros(20137344));
   EXPECT_EQ(aptina->unpacker_data.data_offset, 0);  // 0xFFFF stands for offset 0
@@ -196,7 +196,7 @@ TEST(IdentifyNames, TiffMakerSkipsTheSizeTableAndNamesAreSimplified) {
   Identified f(bytes);
   EXPECT_STREQ(f->imgdata.identity.make, "Nikon");
   EXPECT_STREQ(f->imgdata.identity.model, "D850");
-  EXPECT_EQ(f->imgdata.identity.maker_index, 43u);
+  EXPECT_EQ(corvid_maker(f->imgdata.identity.maker_index), corvid_maker::Nikon);
   EXPECT_EQ(f->imgdata.sizes.raw_width, 32);
 }
 

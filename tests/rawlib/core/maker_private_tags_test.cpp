@@ -186,7 +186,7 @@ TEST(SamsungTags, StripOffsetChoosesTheLoaderByCompression) {
   d.add(0xA010, TiffBuilder::LONG, {4096});
   ParsedTiff p(tb.build());
   EXPECT_EQ(p->unpacker_data.strip_table_offset, 4096);
-  EXPECT_TRUE(p->load_raw == &Corvid::samsung2_load_raw);
+  EXPECT_EQ(p->loader_id(), corvid_loader_id::samsung2);
 }
 
 }  // namespace

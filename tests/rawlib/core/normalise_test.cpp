@@ -12,25 +12,27 @@ struct SimplifyCase {
   const char* make;
   const char* model;
   int result;
-  unsigned index;
+  corvid_maker maker;
   const char* make_out;
   const char* model_out;
 };
 
 TEST(Simplify, MakeAndModelBecomeTheMakerIndexAndPlainNames) {
   const SimplifyCase cases[] = {
-      {"NIKON CORPORATION", "NIKON D850", 0, 43, "Nikon", "D850"},
-      {"JK Imaging", "Kodak PIXPRO AZ901", 0, 29, "Kodak", "PIXPRO AZ901"},
-      {"RICOH IMAGING COMPANY, LTD.", "PENTAX K-3 Mark III", 0, 49, "Pentax", "K-3 Mark III"},
-      {"FUJIFILM", "FinePix S5Pro", 0, 18, "Fujifilm", "S5Pro"},
-      {"OM Digital Solutions", "OM-1", 0, 78, "OM Digital", "OM-1"},
-      {"Canon", "Canon EOS 5D   ", 0, 8, "Canon", "EOS 5D"},
-      {"EASTMAN KODAK COMPANY", "KODAK DCS Pro 14N DIGITAL CAMERA", 0, 29, "Kodak", "DCS Pro 14N"},
-      {"Leica Camera AG", "LEICA M10 FILE VERSION 1", 0, 32, "Leica", "M10"},
-      {"Phase One", "IQ4 150MP", 0, 50, "Phase One", "IQ4 150MP"},
-      {"PhaseOne", "P 45+", 0, 50, "Phase One", "P 45+"},
-      {"HMD Global", "Nokia 8.3 5G", 0, 44, "Nokia", "8.3 5G"},
-      {"Nobody Ltd", "Thing 1", 1, 0, "Nobody Ltd", "Thing 1"},
+      {"NIKON CORPORATION", "NIKON D850", 0, corvid_maker::Nikon, "Nikon", "D850"},
+      {"JK Imaging", "Kodak PIXPRO AZ901", 0, corvid_maker::Kodak, "Kodak", "PIXPRO AZ901"},
+      {"RICOH IMAGING COMPANY, LTD.", "PENTAX K-3 Mark III", 0, corvid_maker::Pentax, "Pentax",
+       "K-3 Mark III"},
+      {"FUJIFILM", "FinePix S5Pro", 0, corvid_maker::Fujifilm, "Fujifilm", "S5Pro"},
+      {"OM Digital Solutions", "OM-1", 0, corvid_maker::OM_Digital, "OM Digital", "OM-1"},
+      {"Canon", "Canon EOS 5D   ", 0, corvid_maker::Canon, "Canon", "EOS 5D"},
+      {"EASTMAN KODAK COMPANY", "KODAK DCS Pro 14N DIGITAL CAMERA", 0, corvid_maker::Kodak, "Kodak",
+       "DCS Pro 14N"},
+      {"Leica Camera AG", "LEICA M10 FILE VERSION 1", 0, corvid_maker::Leica, "Leica", "M10"},
+      {"Phase One", "IQ4 150MP", 0, corvid_maker::Phase_One, "Phase One", "IQ4 150MP"},
+      {"PhaseOne", "P 45+", 0, corvid_maker::Phase_One, "Phase One", "P 45+"},
+      {"HMD Global", "Nokia 8.3 5G", 0, corvid_maker::Nokia, "Nokia", "8.3 5G"},
+      {"Nobody Ltd", "Thing 1", 1, corvid_maker::unknown, "Nobody Ltd", "Thing 1"},
   };
   for (const SimplifyCase& t : cases) {
     char make[64] = {}, model[64] = {};
@@ -38,7 +40,7 @@ TEST(Simplify, MakeAndModelBecomeTheMakerIndexAndPlainNames) {
     strcpy(model, t.model);
     unsigned index = 777;
     EXPECT_EQ(Corvid::simplify_make_model(&index, make, 64, model, 64), t.result) << t.make;
-    EXPECT_EQ(index, t.result == 0 ? t.index : 777u) << t.make;
+    EXPECT_EQ(index, t.result == 0 ? unsigned(t.maker) : 777u) << t.make;
     EXPECT_STREQ(make, t.make_out) << t.make;
     EXPECT_STREQ(model, t.model_out) << t.make;
   }
@@ -58,16 +60,19 @@ TEST(Simplify, RefusesMissingOrTinyBuffers) {
 }
 
 TEST(Simplify, MakerTableLooksUpTheFirstRowOfAnIndex) {
-  EXPECT_STREQ(Corvid::cameramakeridx2maker(50), "Phase One");
-  EXPECT_STREQ(Corvid::cameramakeridx2maker(78), "OM Digital");
-  EXPECT_EQ(Corvid::cameramakeridx2maker(0), nullptr);
-  EXPECT_EQ(Corvid::cameramakeridx2maker(66), nullptr);
+  const unsigned phase_one = unsigned(corvid_maker::Phase_One);
+  const unsigned no_row = unsigned(corvid_maker::THL) + 1;  // no maker has this index
+  const unsigned past_the_table = unsigned(corvid_maker::OM_Digital) + 1;
+  EXPECT_STREQ(Corvid::cameramakeridx2maker(phase_one), "Phase One");
+  EXPECT_STREQ(Corvid::cameramakeridx2maker(unsigned(corvid_maker::OM_Digital)), "OM Digital");
+  EXPECT_EQ(Corvid::cameramakeridx2maker(unsigned(corvid_maker::unknown)), nullptr);
+  EXPECT_EQ(Corvid::cameramakeridx2maker(no_row), nullptr);
   Corvid c(2);
-  EXPECT_EQ(c.setMakeFromIndex(66), 0);
-  EXPECT_EQ(c.setMakeFromIndex(79), 0);
-  EXPECT_EQ(c.setMakeFromIndex(50), 1);
+  EXPECT_EQ(c.setMakeFromIndex(no_row), 0);
+  EXPECT_EQ(c.setMakeFromIndex(past_the_table), 0);
+  EXPECT_EQ(c.setMakeFromIndex(phase_one), 1);
   EXPECT_STREQ(c.imgdata.identity.normalized_make, "Phase One");
-  EXPECT_EQ(c.imgdata.identity.maker_index, 50u);
+  EXPECT_EQ(corvid_maker(c.imgdata.identity.maker_index), corvid_maker::Phase_One);
 }
 
 TEST(TextFunctions, SpacesAreTrimmedCollapsedAndCut) {
@@ -122,31 +127,31 @@ std::unique_ptr<Corvid> named(const char* make, const char* model) {
 struct NormalCase {
   const char* make;
   const char* model;
-  unsigned index;
+  corvid_maker maker;
   const char* normalized_make;
   const char* normalized_model;
 };
 
 TEST(NormalizedModel, TablesGiveTheCanonicalNamesAndMakers) {
   const NormalCase cases[] = {
-      {"OM Digital Solutions", "OM-1", 45, "Olympus", "OM-1"},
-      {"Leica", "V-Lux 5", 47, "Panasonic", "DC-FZ1000M2"},
-      {"Leica", "V-LUX (Typ 114)", 47, "Panasonic", "DMC-FZ1000"},
-      {"Panasonic", "DMC-FZ1000", 47, "Panasonic", "DMC-FZ1000"},
-      {"NIKON", "E4500", 43, "Nikon", "COOLPIX 4500"},
-      {"OLYMPUS IMAGING CORP.", "E-M10MarkII", 45, "Olympus", "E-M10 Mark II"},
-      {"Konica Minolta", "DiMAGE A2", 40, "Minolta", "DiMAGE A2"},
-      {"Minolta", "maxxum 7d", 40, "Minolta", "DG-7D"},
-      {"Mamiya", "DM28", 31, "Leaf", "Aptus-II 6"},
-      {"Leaf", "Aptus-II 5(LF)", 31, "Leaf", "Aptus-II 5"},
-      {"SAMSUNG", "HZ50W", 59, "Samsung", "WB5500"},
-      {"PENTAX", "GX-10", 49, "Pentax", "K10D"},
-      {"Kodak", "EasyShare Z1015 IS ZOOM", 29, "Kodak", "Z1015 IS"},
+      {"OM Digital Solutions", "OM-1", corvid_maker::Olympus, "Olympus", "OM-1"},
+      {"Leica", "V-Lux 5", corvid_maker::Panasonic, "Panasonic", "DC-FZ1000M2"},
+      {"Leica", "V-LUX (Typ 114)", corvid_maker::Panasonic, "Panasonic", "DMC-FZ1000"},
+      {"Panasonic", "DMC-FZ1000", corvid_maker::Panasonic, "Panasonic", "DMC-FZ1000"},
+      {"NIKON", "E4500", corvid_maker::Nikon, "Nikon", "COOLPIX 4500"},
+      {"OLYMPUS IMAGING CORP.", "E-M10MarkII", corvid_maker::Olympus, "Olympus", "E-M10 Mark II"},
+      {"Konica Minolta", "DiMAGE A2", corvid_maker::Minolta, "Minolta", "DiMAGE A2"},
+      {"Minolta", "maxxum 7d", corvid_maker::Minolta, "Minolta", "DG-7D"},
+      {"Mamiya", "DM28", corvid_maker::Leaf, "Leaf", "Aptus-II 6"},
+      {"Leaf", "Aptus-II 5(LF)", corvid_maker::Leaf, "Leaf", "Aptus-II 5"},
+      {"SAMSUNG", "HZ50W", corvid_maker::Samsung, "Samsung", "WB5500"},
+      {"PENTAX", "GX-10", corvid_maker::Pentax, "Pentax", "K10D"},
+      {"Kodak", "EasyShare Z1015 IS ZOOM", corvid_maker::Kodak, "Kodak", "Z1015 IS"},
   };
   for (const NormalCase& t : cases) {
     auto c = named(t.make, t.model);
     c->GetNormalizedModel();
-    EXPECT_EQ(c->imgdata.identity.maker_index, t.index) << t.model;
+    EXPECT_EQ(corvid_maker(c->imgdata.identity.maker_index), t.maker) << t.model;
     EXPECT_STREQ(c->imgdata.identity.normalized_make, t.normalized_make) << t.model;
     EXPECT_STREQ(c->imgdata.identity.normalized_model, t.normalized_model) << t.model;
   }

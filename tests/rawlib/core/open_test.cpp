@@ -304,7 +304,7 @@ TEST(OpenCorrections, OddMarginsMoveToTheMosaicPeriod) {
 TEST(OpenCorrections, NikonZ8KeepsOnlyEightBitPreviews) {
   Corvid c(2);
   c.recycle();
-  c.imgdata.identity.maker_index = 43;
+  c.imgdata.identity.maker_index = unsigned(corvid_maker::Nikon);
   strcpy(c.imgdata.identity.model, "Z 8");
   corvid_thumbnail_list_t& list = c.imgdata.thumbnail_list;
   list.count = 3;

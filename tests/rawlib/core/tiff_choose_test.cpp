@@ -61,7 +61,7 @@ TEST(TiffChoose, DngPreviewTypeFrameCountsOnlyWithItsOption) {
   ParsedTiff with = choose(dirs, "Kelmora", true, 0, 0x400);
   EXPECT_EQ(with->imgdata.identity.raw_count, 1u);
   EXPECT_EQ(with->imgdata.sizes.raw_width, 64);
-  EXPECT_TRUE(with->load_raw == &Corvid::unpacked_load_raw);
+  EXPECT_EQ(with->loader_id(), corvid_loader_id::unpacked);
 }
 
 TEST(TiffChoose, DngShotBeyondTheFramesTakesTheLast) {
@@ -69,7 +69,7 @@ TEST(TiffChoose, DngShotBeyondTheFramesTakesTheLast) {
                         true, 5);
   EXPECT_EQ(p->imgdata.identity.raw_count, 2u);
   EXPECT_EQ(p->imgdata.sizes.raw_width, 32);
-  EXPECT_TRUE(p->load_raw == &Corvid::lossless_jpeg_load_raw);
+  EXPECT_EQ(p->loader_id(), corvid_loader_id::lossless_jpeg);
   EXPECT_EQ(p->imgdata.color.maximum, 65535u);
 }
 
@@ -94,31 +94,31 @@ TEST(TiffChoose, EqualRawDirectoriesFollowTheShotSelection) {
                         "Kelmora", false, 1);
   EXPECT_EQ(p->imgdata.identity.raw_count, 2u);
   EXPECT_EQ(p->unpacker_data.data_size, 4608);
-  EXPECT_TRUE(p->load_raw == &Corvid::packed_load_raw);
+  EXPECT_EQ(p->loader_id(), corvid_loader_id::packed);
 }
 
 TEST(TiffChoose, LoaderByCompressionAndDataSize) {
   struct Case {
     const char* make;
     Dir dir;
-    Corvid::loader_fn loader;
+    corvid_loader_id loader;
     int bits;
     unsigned load_flags;
   } cases[] = {
-      {"SONY", {64, 48, 12, 1, 32767, kCfa, 64 * 48}, &Corvid::sony_arw2_load_raw, 14, 0},
-      {"SONY", {64, 48, 12, 1, 32767, kCfa, 100}, &Corvid::sony_arw_load_raw, 12, 0},
+      {"SONY", {64, 48, 12, 1, 32767, kCfa, 64 * 48}, corvid_loader_id::sony_arw2, 14, 0},
+      {"SONY", {64, 48, 12, 1, 32767, kCfa, 100}, corvid_loader_id::sony_arw, 12, 0},
       // padded rows: 64 x 3 / 2 = 96, a multiple of 16
-      {"NIKON", {64, 48, 12, 1, 34713, kCfa, 96 * 48}, &Corvid::packed_load_raw, 12, 0},
+      {"NIKON", {64, 48, 12, 1, 34713, kCfa, 96 * 48}, corvid_loader_id::packed, 12, 0},
       // 62 x 3 / 2 = 93, padded to 96
-      {"NIKON", {62, 48, 12, 1, 34713, kCfa, 96 * 48}, &Corvid::nikon_load_padded_packed_raw, 12, 96},
-      {"NIKON", {64, 48, 12, 1, 34713, kCfa, 5000}, &Corvid::nikon_load_raw, 12, 0},
-      {"PENTAX", {64, 48, 12, 1, 65535, kCfa, 5000}, &Corvid::pentax_load_raw, 12, 0},
-      {"Kelmora", {64, 48, 16, 1, 1, kCfa, 64 * 48 * 2}, &Corvid::unpacked_load_raw, 16, 0},
-      {"Kelmora", {64, 48, 8, 1, 1, kCfa, 64 * 48}, &Corvid::eight_bit_load_raw, 8, 0},
+      {"NIKON", {62, 48, 12, 1, 34713, kCfa, 96 * 48}, corvid_loader_id::nikon_padded_packed, 12, 96},
+      {"NIKON", {64, 48, 12, 1, 34713, kCfa, 5000}, corvid_loader_id::nikon, 12, 0},
+      {"PENTAX", {64, 48, 12, 1, 65535, kCfa, 5000}, corvid_loader_id::pentax, 12, 0},
+      {"Kelmora", {64, 48, 16, 1, 1, kCfa, 64 * 48 * 2}, corvid_loader_id::unpacked, 16, 0},
+      {"Kelmora", {64, 48, 8, 1, 1, kCfa, 64 * 48}, corvid_loader_id::eight_bit, 8, 0},
   };
   for (const auto& k : cases) {
     ParsedTiff p = choose({k.dir}, k.make);
-    EXPECT_TRUE(p->load_raw == k.loader) << k.make << " " << k.dir.compression << " " << k.dir.bytes;
+    EXPECT_EQ(p->loader_id(), k.loader) << k.make << " " << k.dir.compression << " " << k.dir.bytes;
     EXPECT_EQ(p->unpacker_data.sample_bits, k.bits) << k.make << " " << k.dir.bytes;
     EXPECT_EQ(p->unpacker_data.load_flags, k.load_flags) << k.make << " " << k.dir.bytes;
   }

@@ -257,7 +257,7 @@ TEST(TiffSamples, PanasonicDirectoryKeepsItsSensorData) {
   EXPECT_EQ(p->imgdata.makernotes.panasonic.compression, 34316);
   EXPECT_EQ(p->imgdata.exposure.iso_speed, 80);
   EXPECT_EQ(p->unpacker_data.data_offset, 12322);
-  EXPECT_TRUE(p->load_raw == &Corvid::panasonic_load_raw);
+  EXPECT_EQ(p->loader_id(), corvid_loader_id::panasonic);
   const float wb[3] = {570, 263, 438};
   for (int c = 0; c < 3; c++) EXPECT_FLOAT_EQ(p->imgdata.color.camera_multipliers[c], wb[c]);
 }
@@ -267,9 +267,9 @@ TEST(TiffSamples, CompleteSmallRawsChooseTheirRawDirectoryAndLoader) {
   struct Case {
     const char* path;
     int raw_width, raw_height, bits;
-    Corvid::loader_fn loader;
-  } cases[] = {{"pentax/testPEF.pef", 8, 8, 12, &Corvid::pentax_load_raw},
-               {"pentax/testDNG.dng", 8, 8, 12, &Corvid::lossless_jpeg_load_raw}};
+    corvid_loader_id loader;
+  } cases[] = {{"pentax/testPEF.pef", 8, 8, 12, corvid_loader_id::pentax},
+               {"pentax/testDNG.dng", 8, 8, 12, corvid_loader_id::lossless_jpeg}};
   for (const auto& k : cases) {
     ParsedTiff p = parseSample(k.path);
     EXPECT_EQ(p.error, 0) << k.path;
@@ -277,7 +277,7 @@ TEST(TiffSamples, CompleteSmallRawsChooseTheirRawDirectoryAndLoader) {
     EXPECT_EQ(p->imgdata.sizes.raw_width, k.raw_width) << k.path;
     EXPECT_EQ(p->imgdata.sizes.raw_height, k.raw_height) << k.path;
     EXPECT_EQ(p->unpacker_data.sample_bits, k.bits) << k.path;
-    EXPECT_TRUE(p->load_raw == k.loader) << k.path;
+    EXPECT_EQ(p->loader_id(), k.loader) << k.path;
   }
 }
 

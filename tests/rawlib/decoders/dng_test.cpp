@@ -236,7 +236,7 @@ TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
   for (const Case& k : cases) {
     LoaderFixture fx;
     dng_setup(fx, 12, 8, k.tile_width, k.tile_length, 1, 16);
-    if (k.loader == &Corvid::lossy_dng_load_raw) fx.pattern(0, 3);
+    if (Corvid::loader_id_of(k.loader) == corvid_loader_id::lossy_dng) fx.pattern(0, 3);
     fx.file(std::vector<uint8_t>(4096, 0));
     EXPECT_NE(fx.run(k.loader), CORVID_SUCCESS);
     EXPECT_EQ(fx.kind(), k.kind) << k.tile_width << " x " << k.tile_length;

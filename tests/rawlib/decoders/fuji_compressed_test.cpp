@@ -143,7 +143,7 @@ TEST(FujiCompressed, EachRefusedHeaderKeepsThePreviousLoader) {
     FujiRun<> run;
     run.corvid.imgdata.sizes.raw_width = 100;
     EXPECT_FALSE(run.setup(data, o));
-    EXPECT_TRUE(run.corvid.load_raw == &Corvid::unpacked_load_raw);
+    EXPECT_EQ(run.corvid.loader_id(), corvid_loader_id::unpacked);
     EXPECT_EQ(run.corvid.unpacker_data.data_offset, FujiRun<>::kOffset);
     EXPECT_EQ(run.corvid.imgdata.sizes.raw_width, 100);
   }

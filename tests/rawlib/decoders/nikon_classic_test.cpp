@@ -370,7 +370,7 @@ TEST(NikonLoadRaw, CutCameraFileEndsWithAnErrorCodeOrCountedErrors) {
   KMO_NEED_SAMPLES();
   Corvid c(0);
   ASSERT_EQ(c.open_file(samplePath("nikon/Nikon.nef").c_str()), CORVID_SUCCESS);
-  ASSERT_TRUE(c.load_raw == &Corvid::nikon_load_raw);
+  ASSERT_EQ(c.loader_id(), corvid_loader_id::nikon);
   const int r = c.unpack();
   EXPECT_TRUE(r != CORVID_SUCCESS || c.unpacker_data.data_error_count > 0) << r;
 }

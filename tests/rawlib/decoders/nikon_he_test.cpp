@@ -228,7 +228,7 @@ TEST(NikonHe, SyntheticZ9NefIsUnsupportedButKeepsItsPreview) {
   }
   Corvid c(0);
   ASSERT_EQ(c.open_buffer(nef.data(), nef.size()), CORVID_SUCCESS);
-  EXPECT_TRUE(c.load_raw == &Corvid::nikon_he_load_raw);
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::nikon_he);
   EXPECT_EQ(c.unpacker_data.data_size, 600);
   EXPECT_EQ(c.unpack(), CORVID_FILE_UNSUPPORTED);
 

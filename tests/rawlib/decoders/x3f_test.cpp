@@ -62,7 +62,7 @@ TEST(X3fIdentify, PropertiesFillTheRecords) {
   EXPECT_EQ(c.imgdata.identity.is_foveon, 1u);
   EXPECT_EQ(c.imgdata.color.maximum, 16383u);
   EXPECT_EQ(c.unpacker_data.byte_order, 0x4949);
-  EXPECT_TRUE(c.load_raw == &Corvid::x3f_load_raw);
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::x3f);
 }
 
 TEST(X3fIdentify, PropertyNamesMatchExactlyAndRangesKeepTheirOrder) {
@@ -108,11 +108,11 @@ TEST(X3fIdentify, QuattroFilesWithoutPropertiesAreNamedFromTheirHeadOrSize) {
     ASSERT_EQ(id.error, 0);
     EXPECT_STREQ(id->imgdata.identity.make, "Sigma");
     EXPECT_STREQ(id->imgdata.identity.model, k.model) << k.head;
-    EXPECT_TRUE(id->load_raw == &Corvid::x3f_load_raw);
+    EXPECT_EQ(id->loader_id(), corvid_loader_id::x3f);
   }
   // Other sizes without a property list stay unidentified.
   Identified other(rawOnly(64, 32).build());
-  EXPECT_TRUE(other->load_raw == nullptr);
+  EXPECT_EQ(other->loader_id(), corvid_loader_id::none);
 }
 
 // ---- the raw loader ----

@@ -132,7 +132,7 @@ TEST(ParsePhaseOne, SizesFormatLoaderAndCameraTextInBothByteOrders) {
     EXPECT_EQ(c.unpacker_data.data_size, 500);
     EXPECT_EQ(c.unpacker_data.strip_table_offset, 32);
     EXPECT_EQ(c.imgdata.color.phase_one_data.t_black, 256);
-    EXPECT_TRUE(c.load_raw == &Corvid::phase_one_load_raw_s);
+    EXPECT_EQ(c.loader_id(), corvid_loader_id::phase_one_s);
     EXPECT_STREQ(c.imgdata.identity.make, "Phase One");
     EXPECT_STREQ(c.imgdata.identity.model, "Q");
     EXPECT_STREQ(c.imgdata.lens.makernotes.body, "Mamiya 645");
@@ -159,7 +159,7 @@ TEST(ParsePhaseOne, SerialsNameTheCameraAndModelFallsBackToTheHeight) {
     EXPECT_STREQ(p.c().imgdata.lens.makernotes.body, k.body);
     EXPECT_STREQ(p.c().imgdata.shooting.body_serial, k.serial);
     EXPECT_STREQ(p.c().imgdata.identity.model, "H 25");
-    EXPECT_TRUE(p.c().load_raw == &Corvid::phase_one_load_raw_c);
+    EXPECT_EQ(p.c().loader_id(), corvid_loader_id::phase_one_c);
   }
 }
 
@@ -187,7 +187,7 @@ TEST(ParsePhaseOne, SerialFromTheCalibrationBlockWhenTheDirectoryHasNone) {
     EXPECT_EQ(p.c().unpacker_data.camera_model_id, 321u);
     EXPECT_STREQ(p.c().imgdata.lens.makernotes.body, "Contax 645");
     EXPECT_EQ(p.c().unpacker_data.byte_order, little ? 0x4949 : 0x4D4D);
-    EXPECT_TRUE(p.c().load_raw == &Corvid::phase_one_load_raw);
+    EXPECT_EQ(p.c().loader_id(), corvid_loader_id::phase_one);
   }
 }
 
@@ -199,7 +199,7 @@ TEST(ParsePhaseOne, WrongSignatureOrNoDirectorySetsNothing) {
     Parsed p;
     parse(p, f);
     EXPECT_EQ(p.c().imgdata.sizes.raw_width, 0);
-    EXPECT_TRUE(p.c().load_raw == nullptr);
+    EXPECT_EQ(p.c().loader_id(), corvid_loader_id::none);
   }
 }
 
@@ -235,7 +235,7 @@ TEST(ParsePhaseOneSample, MatchesTheReferenceValues) {
   for (int i = 0; i < 9; i++) EXPECT_FLOAT_EQ(c.imgdata.color.phase_one_colors[0].romm_cam[i], cm1[i]);
   EXPECT_NEAR(c.imgdata.lens.makernotes.cur_ap, 5.5999928898476, 1e-4);
   EXPECT_FLOAT_EQ(c.imgdata.lens.makernotes.cur_focal, 80.f);
-  EXPECT_TRUE(c.load_raw == &Corvid::phase_one_load_raw_c);
+  EXPECT_EQ(c.loader_id(), corvid_loader_id::phase_one_c);
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ struct FujiRun {
     corvid.parse_fuji_compressed_header();
     corvid.imgdata.identity.filters = o.xtrans ? 9 : o.filters;
     std::memcpy(corvid.imgdata.identity.xtrans_absolute, kXtrans, sizeof kXtrans);
-    return corvid.load_raw == &Corvid::fuji_compressed_load_raw;
+    return corvid.loader_id() == corvid_loader_id::fuji_compressed;
   }
   void bind() {
     stream.reset(new Corvid_buffer_datastream(file.data(), file.size()));

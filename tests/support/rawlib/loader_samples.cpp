@@ -249,7 +249,8 @@ void LoaderSetup::apply(LoaderFixture& fx, std::vector<uint8_t> data) const {
   // RADC, and the JPEG stream's length (strip_step, else all the data).
   c.unpacker_data.thumb_sample_format = load_flags;
   c.unpacker_data.compressed_bits_per_pixel = (options & 16) ? 243 : 0;
-  if (loader_table()[loader % loader_table().size()].loader == &Corvid::kodak_jpeg_load_raw)
+  if (Corvid::loader_id_of(loader_table()[loader % loader_table().size()].loader) ==
+      corvid_loader_id::kodak_jpeg)
     c.unpacker_data.data_size = strip_step ? strip_step : (long long)data.size();
   if (dng & 0x80) apply_dng(c, data.size());
   const std::vector<LoaderEntry>& table = loader_table();
