@@ -138,12 +138,14 @@ endfunction()
 # Lists the cases of `program` that `filter` selects when ctest starts and
 # adds one entry per case, named "<entry>.<Suite>.<Case>", with the
 # properties given after the environment. The environment goes on the
-# command line (through `cmake -E env`) rather than into a test property, so
-# listing the cases runs in it too: a sanitizer build's suppressions already
-# apply when the program only lists its cases.
+# command line (through env(1), which costs far less per case than
+# `cmake -E env`) rather than into a test property, so listing the cases runs
+# in it too: a sanitizer build's suppressions already apply when the program
+# only lists its cases.
+find_program(KMO_ENV_PROGRAM env REQUIRED)
 function(kmo_discover_cases program entry filter env)
   get_property(launcher TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR)
-  set_property(TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
+  set_property(TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR ${KMO_ENV_PROGRAM} ${env})
   gtest_discover_tests(${program}
     TEST_PREFIX "${entry}."
     TEST_FILTER "${filter}"
