@@ -41,10 +41,6 @@ function(kmo_folder_library)
   endif()
 endfunction()
 
-# One test program per library, run by ctest with settings and data folders
-# that never touch the user's own.
-#
-#   kmo_test_program(NAME <target> [QT] [GL] LINKS <targets...>)
 # GCC 12 at -O2 reports std::vector growth it has inlined (push_back,
 # insert at the end) as out-of-bounds writes and reads: false positives
 # that the test code and test encoders, which build byte vectors
@@ -56,11 +52,27 @@ function(kmo_quiet_vector_false_positives target)
   endif()
 endfunction()
 
+include(GoogleTest)
+
+# One test program per library, run by ctest with settings and data folders
+# that never touch the user's own.
+#
+#   kmo_test_program(NAME <target> [QT|CORE] [GL] [ONE_PROCESS] LINKS <targets...>
+#                    [CASES <gtest filter>] [ENVIRONMENT <VAR=value...>])
 #
 # QT: a QApplication (widgets); CORE: a QCoreApplication, for the widget-free
 # libraries, whose tests must not link Qt Widgets.
+#
+# Each test case is a ctest entry of its own, "<target>.<Suite>.<Case>", run
+# in a process of its own, so `ctest -j` spreads the cases over the cores.
+# The cases are listed when ctest starts (not when the program is built).
+# CASES limits them to a GoogleTest filter (e.g. "-Slow.*" to leave a suite to
+# an entry of its own, see kmo_test_cases). ONE_PROCESS keeps one entry that
+# runs the whole program in one process instead, for cases that depend on
+# each other's process; GL programs always run so, under one X server.
+# ENVIRONMENT adds variables to the program's test environment.
 function(kmo_test_program)
-  cmake_parse_arguments(ARG "QT;CORE;GL" "NAME" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "QT;CORE;GL;ONE_PROCESS" "NAME" "LINKS;CASES;ENVIRONMENT" ${ARGN})
   kmo_own_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   add_executable(${ARG_NAME} ${sources})
   if(ARG_QT)
@@ -74,15 +86,11 @@ function(kmo_test_program)
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LINKS})
   kmo_quiet_vector_false_positives(${ARG_NAME})
   if(ARG_GL)
-    # OpenGL needs a real X server: Mesa's software renderer under Xvfb.
-    add_test(NAME ${ARG_NAME}
-             COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${ARG_NAME}>)
     set(platform xcb)
   else()
-    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
     set(platform offscreen)
   endif()
-  set(env "QT_QPA_PLATFORM=${platform};KMO_DEFAULT_SAMPLES=${KMO_DEFAULT_SAMPLES}")
+  set(env "QT_QPA_PLATFORM=${platform}" "KMO_DEFAULT_SAMPLES=${KMO_DEFAULT_SAMPLES}")
   if(KMO_SANITIZE_THREAD)
     # oneTBB and Qt are not instrumented: hand-overs inside them are invisible.
     list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
@@ -92,7 +100,60 @@ function(kmo_test_program)
     list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
-  set_tests_properties(${ARG_NAME} PROPERTIES ENVIRONMENT "${env}")
+  list(APPEND env ${ARG_ENVIRONMENT})
+  # The program's test environment, for kmo_test_cases and special entries.
+  set_property(TARGET ${ARG_NAME} PROPERTY KMO_TEST_ENVIRONMENT "${env}")
+  if(ARG_GL)
+    # OpenGL needs a real X server: Mesa's software renderer under Xvfb.
+    add_test(NAME ${ARG_NAME}
+             COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${ARG_NAME}>)
+  elseif(ARG_ONE_PROCESS)
+    add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
+  else()
+    kmo_discover_cases(${ARG_NAME} ${ARG_NAME} "${ARG_CASES}" "${env}")
+    return()
+  endif()
+  if(ARG_CASES)
+    set_property(TEST ${ARG_NAME} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${ARG_CASES}")
+  endif()
+  set_property(TEST ${ARG_NAME} APPEND PROPERTY ENVIRONMENT "${env}")
+endfunction()
+
+# Test cases of a program as entries of their own beside its main ones, with
+# more variables in their environment and ctest properties of their own (a
+# time limit, a lock, running alone), one per case.
+#
+#   kmo_test_cases(<program> NAME <entry> CASES <gtest filter>
+#                  [ENVIRONMENT <VAR=value...>] [PROPERTIES <name> <value>...])
+#
+# The entries are "<entry>.<Suite>.<Case>"; the environment is the program's
+# with ENVIRONMENT added. Property values are single values.
+function(kmo_test_cases program)
+  cmake_parse_arguments(ARG "" "NAME" "CASES;ENVIRONMENT;PROPERTIES" ${ARGN})
+  get_property(env TARGET ${program} PROPERTY KMO_TEST_ENVIRONMENT)
+  list(APPEND env ${ARG_ENVIRONMENT})
+  kmo_discover_cases(${program} ${ARG_NAME} "${ARG_CASES}" "${env}" ${ARG_PROPERTIES})
+endfunction()
+
+# Lists the cases of `program` that `filter` selects when ctest starts and
+# adds one entry per case, named "<entry>.<Suite>.<Case>", with the
+# properties given after the environment. The environment goes on the
+# command line (through env(1), which costs far less per case than
+# `cmake -E env`) rather than into a test property, so listing the cases runs
+# in it too: a sanitizer build's suppressions already apply when the program
+# only lists its cases.
+find_program(KMO_ENV_PROGRAM env REQUIRED)
+function(kmo_discover_cases program entry filter env)
+  get_property(launcher TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR)
+  set_property(TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR ${KMO_ENV_PROGRAM} ${env})
+  gtest_discover_tests(${program}
+    TEST_PREFIX "${entry}."
+    TEST_FILTER "${filter}"
+    NO_PRETTY_TYPES NO_PRETTY_VALUES
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES ${ARGN})
+  set_property(TARGET ${program} PROPERTY CROSSCOMPILING_EMULATOR "${launcher}")
 endfunction()
 
 # Fails the configuration when any of the given targets reaches Qt Widgets,
