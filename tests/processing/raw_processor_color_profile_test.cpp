@@ -8,6 +8,7 @@
 
 #include "app/base/kmo_prefs.h"
 #include "exif/exif_table.h"
+#include "tests/support/exif/exif_record_builder.h"
 #include "processing/raw_processor.h"
 
 namespace {
@@ -118,27 +119,16 @@ TEST_F(ColorProfileTest, DigitalBackMatrixIsTurnedFromRommIntoSrgb) {
 
 // ---- naming the colour profile of a preview or JPEG ----
 
-void setReals(EXIF_Table& t, qint32 key, QVector<double> values) {
-  EXIF_Entry e;
-  e.tag = key;
-  e.type = 5;
-  e.count = values.size();
-  e.reals = values;
-  t.insert(key, e);
-}
+using namespace kmo::test::exif;
 
-QString chromaticityMd5(const QVector<double>& w, const QVector<double>& prim) {
+QString chromaticityMd5(std::initializer_list<double> values) {
   QByteArray bytes(64, '\0');
-  const QVector<double> all = w + prim;
-  for (int i = 0; i < 8; ++i) qToLittleEndian(all[i], bytes.data() + 8 * i);
+  int i = 0;
+  for (double v : values) qToLittleEndian(v, bytes.data() + 8 * i++);
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
 TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourSpaceTags) {
-  const QVector<double> white = {0.3127, 0.329};
-  const QVector<double> srgb = {0.64, 0.33, 0.3, 0.6, 0.15, 0.06};
-  const QVector<double> adobe = {0.645, 0.335, 0.21, 0.71, 0.15, 0.06};
-  const QVector<double> other = {0.64, 0.33, 0.2, 0.75, 0.15, 0.06};
   const QByteArray icc(40, 'i');
   const QString iccMd5 = QString::fromLatin1(QCryptographicHash::hash(icc, QCryptographicHash::Md5).toHex());
   struct Case {
@@ -149,44 +139,30 @@ TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourS
   } cases[] = {
       {"ICC bytes", [&](JPEG_Meta_data& m) { m.block = icc; }, iccMd5, true},
       {"short ICC bytes fall through", [&](JPEG_Meta_data& m) { m.block = "0123456789"; }, "untagged", true},
-      {"EXIF ICC block",
-       [&](JPEG_Meta_data& m) {
-         EXIF_Entry e;
-         e.type = 7;
-         e.count = icc.size();
-         e.bytes = icc + '\0';
-         m.exif.tags.insert(34675, e);
-       },
-       iccMd5, true},
+      {"EXIF ICC block", [&](JPEG_Meta_data& m) { setBytes(m.exif, 34675, icc); }, iccMd5, true},
       {"sRGB chromaticities",
        [&](JPEG_Meta_data& m) {
-         setReals(m.exif.tags, 318, white);
-         setReals(m.exif.tags, 319, srgb);
+         setReals(m.exif, 318, {0.3127, 0.329});
+         setReals(m.exif, 319, {0.64, 0.33, 0.3, 0.6, 0.15, 0.06});
        },
        "srgb", false},
       {"Adobe RGB chromaticities",
        [&](JPEG_Meta_data& m) {
-         setReals(m.exif.tags, 318, white);
-         setReals(m.exif.tags, 319, adobe);
+         setReals(m.exif, 318, {0.3127, 0.329});
+         setReals(m.exif, 319, {0.645, 0.335, 0.21, 0.71, 0.15, 0.06});
        },
        "adobergb", false},
       {"other chromaticities build a profile",
        [&](JPEG_Meta_data& m) {
-         setReals(m.exif.tags, 318, white);
-         setReals(m.exif.tags, 319, other);
-         setReals(m.exif.tags, 42240, {1.8});
+         setReals(m.exif, 318, {0.3127, 0.329});
+         setReals(m.exif, 319, {0.64, 0.33, 0.2, 0.75, 0.15, 0.06});
+         setReals(m.exif, 42240, {1.8});
        },
-       chromaticityMd5(white, other), true},
-      {"R98 interoperability", [&](JPEG_Meta_data& m) {
-         EXIF_Entry e;
-         e.type = 2;
-         e.text = QStringLiteral("R98");
-         m.exif.tags.insert(65537, e);
-       }, "srgb",
+       chromaticityMd5({0.3127, 0.329, 0.64, 0.33, 0.2, 0.75, 0.15, 0.06}), true},
+      {"R98 interoperability", [&](JPEG_Meta_data& m) { setText(m.exif, 65537, QStringLiteral("R98")); }, "srgb",
        false},
-      {"ColorSpace 1", [&](JPEG_Meta_data& m) { exif_item_set_int(m.exif.tags, 40961, 1); }, "srgb", false},
-      {"ColorSpace 65535", [&](JPEG_Meta_data& m) { exif_item_set_int(m.exif.tags, 40961, 65535); }, "untagged",
-       false},
+      {"ColorSpace 1", [&](JPEG_Meta_data& m) { setInts(m.exif, 40961, {1}); }, "srgb", false},
+      {"ColorSpace 65535", [&](JPEG_Meta_data& m) { setInts(m.exif, 40961, {65535}); }, "untagged", false},
       {"Lab data keeps its name", [&](JPEG_Meta_data& m) { m.text = QStringLiteral("LAB"); }, "LAB", false},
   };
   for (const Case& c : cases) {
