@@ -204,6 +204,24 @@ class KMO_RawProcessor {
   int bayer2slices(CorvidData_wrapper* raw, float* black, float scale);
   int linear2slices(CorvidData_wrapper* raw, float* black, float scale);
 
+  // Rotated-sensor and X-Trans data to the planes of image 0
+  // (raw_processor_rotated.cpp, raw_processor_xtrans.cpp): 0, or 3 when the
+  // file has no one-colour 16-bit image.
+  int fr2slices(CorvidData_wrapper* raw, float* black, bool withRawPlane);
+  int fxt2slices(CorvidData_wrapper* raw, float* black, bool halfSize);
+
+  // Monochrome data (raw_processor_monochrome.cpp, raw_processor_bw_open.cpp).
+  // A manual exposure below this value means automatic exposure.
+  static constexpr float EC_MINIMAL_MANUAL = -12.0f;
+  int processBWImage(CorvidData_wrapper* raw, bool skipRendering);
+  int allocateBWSlices();
+  int gray2slices(CorvidData_wrapper* raw);
+  int reprocessFile_internal_BW();
+  void reprocessFile_internal_BW_sliced();
+  bool canSwitchToMonochrome() const;
+  // The rendering of the current image without the lock.
+  int reprocessFile_internal();
+
  private:
   void buildCodeTables();
   int prefInt(const char* key) const;
