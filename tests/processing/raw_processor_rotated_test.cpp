@@ -99,6 +99,46 @@ TEST(LinInterpolate, TableWeightsAndWrapOfThePatternRows) {
   EXPECT_EQ(red.factors[3], 0.0f);  // no fourth colour around: interpolates to 0
 }
 
+// An 8 x 8 slice of a layout with W = 8 and F = 4: row 0 holds no layout
+// pixel, row 3 covers columns 0 to 5 and row 5 columns 2 to 6.
+TEST(LinInterpolate, InnerCodesRoundRingCodesTruncateAndUnreachedRowsStayUntouched) {
+  OwnedSlice floats(8, PIXEL_FLOAT4), codes(8, PIXEL_BYTE4);
+  std::mt19937 rng(3);
+  for (int i = 0; i < 8 * 8 * 4; ++i) floats.floats()[i] = static_cast<float>(rng() % 4000) + 0.25f * (rng() % 4);
+  const std::vector<uchar> before = floats.copy();
+  std::memset(codes->data, 0xCD, codes.bytes());
+  std::vector<uchar> table(65536);
+  for (int v = 0; v < 65536; ++v) table[v] = static_cast<uchar>(v % 251);
+  const QRect outer(0, 0, 8, 8), inner(0, 0, 8, 8);
+  code_histogram_t hist;
+  border_interpolate(1, 8, outer, 4, rggb, 4, &*floats, &*codes, inner, hist.bins.data(), table.data());
+  code_item_t cells[16][16];
+  fill_codes(cells, 8, rggb);
+  lin_interpolate_area(cells, 8, outer, 4, &*floats, &*codes, inner, hist.bins.data(), table.data());
+
+  const float* was = reinterpret_cast<const float*>(before.data());
+  const auto at = [&](int x, int y) { return floats.floats() + 4 * (y * 8 + x); };
+  const auto code = [&](int x, int y) { return static_cast<const uchar*>(codes->data) + 4 * (y * 8 + x); };
+  for (int x = 0; x < 8; ++x) {
+    for (int k = 0; k < 4; ++k) EXPECT_EQ(at(x, 0)[k], was[4 * x + k]) << "row 0 is outside the layout";
+    EXPECT_EQ(code(x, 0)[0], 0xCD);
+  }
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 8; ++x) {
+      const int f = colourAt(rggb, y, x);
+      EXPECT_EQ(at(x, y)[f], was[4 * (y * 8 + x) + f]) << "own colour changed at " << x << "," << y;
+    }
+  // Inside the ring, row 5: columns 2..5 are interpolated (rounded codes),
+  // column 1 lies left of the layout and keeps its data and code.
+  for (int x = 2; x <= 5; ++x)
+    for (int k = 0; k < 4; ++k)
+      EXPECT_EQ(code(x, 5)[k], table[static_cast<int>(std::nearbyint(at(x, 5)[k]))]) << x << " " << k;
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(at(1, 5)[k], was[4 * (5 * 8 + 1) + k]);
+  EXPECT_EQ(code(1, 5)[0], 0xCD);
+  // Ring pixels of a reached row: truncated codes.
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(code(0, 3)[k], table[static_cast<int>(at(0, 3)[k])]) << k;
+}
+
 // A rotated file of F = 40 (L = 1) with random samples, converted through
 // the whole road over a grid of small slices.
 class RotatedFileTest : public testing::Test {
