@@ -219,6 +219,10 @@ class KMO_RawProcessor {
   int reprocessFile_internal_BW();
   void reprocessFile_internal_BW_sliced();
   bool canSwitchToMonochrome() const;
+  // Ends a rendering of the raw image: handed to the GPU as image kind
+  // `kind` with a new generation, or drawn into plane 0 on the processor.
+  void markRenderedByGPU(quint32 kind);
+  void markRenderedByCPU();
   // The rendering of the current image without the lock.
   int reprocessFile_internal();
 

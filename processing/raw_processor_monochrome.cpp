@@ -153,10 +153,7 @@ int KMO_RawProcessor::reprocessFile_internal_BW() {
   }
 
   if (gpuRenders) {
-    procData.gpuCaps = caps;
-    raw.flags |= SUBIMAGE_GPU_RENDERED;
-    raw.sliced.planes[PLANE_RGBA].generation = 0;
-    procData.generation = KMO_DataGenerator::dataGeneration();
+    markRenderedByGPU(caps);
     return 0;
   }
   const int n = descr.tileCount();
@@ -167,11 +164,7 @@ int KMO_RawProcessor::reprocessFile_internal_BW() {
     return 2;
   }
   reprocessFile_internal_BW_sliced();
-  const quint32 generation = KMO_DataGenerator::dataGeneration();
-  rgba.generation = generation;
-  procData.generation = generation;
-  procData.gpuCaps = 0;
-  raw.flags &= ~SUBIMAGE_GPU_RENDERED;
+  markRenderedByCPU();
   return 0;
 }
 

@@ -17,6 +17,7 @@
 
 #include "app/base/cpu_features.h"
 #include "app/base/kmo_prefs.h"
+#include "bench/processing/bench_threads.h"
 #include "processing/raw_processor.h"
 
 namespace {
@@ -28,16 +29,6 @@ enum class Layout { mono, xtransHalf, xtransFull, rotated };
 
 constexpr char xtrans[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
                                {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
-
-int threadsOf(benchmark::State& state) {
-  return state.range(0) > 0 ? static_cast<int>(state.range(0)) : std::max(1, QThread::idealThreadCount());
-}
-
-void limitThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& limit) {
-  const int threads = threadsOf(state);
-  limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, threads);
-  KMO_RawProcessor::setMaxParallel(threads);
-}
 
 // A processor with a decoded file of one layout and the planes of image 0
 // allocated.
@@ -108,13 +99,9 @@ DecodedFile& fileOf(Layout layout) {
   return *current;
 }
 
-void reportPixels(benchmark::State& state, double pixels) {
-  state.counters["MP/s"] = benchmark::Counter(state.iterations() * pixels / 1e6, benchmark::Counter::kIsRate);
-}
-
 void BM_Convert(benchmark::State& state, Layout layout) {
   std::unique_ptr<tbb::global_control> limit;
-  limitThreads(state, limit);
+  kmo_limitBenchThreads(state, limit);
   DecodedFile& f = fileOf(layout);
   if (!f.ready) {
     state.SkipWithError("slice memory short");
@@ -135,12 +122,12 @@ void BM_Convert(benchmark::State& state, Layout layout) {
         break;
     }
   }
-  reportPixels(state, f.pixels);
+  kmo_reportMegapixels(state, f.pixels);
 }
 
 void BM_RenderMono(benchmark::State& state, bool avx2) {
   std::unique_ptr<tbb::global_control> limit;
-  limitThreads(state, limit);
+  kmo_limitBenchThreads(state, limit);
   kmo_detect_cpu();
   kmo_setAVX2Switch(avx2);
   DecodedFile& f = fileOf(Layout::mono);
@@ -154,7 +141,7 @@ void BM_RenderMono(benchmark::State& state, bool avx2) {
   }
   KMO_RawProcessor::tone_curve32Alpha(f.p->procData.lutRGBA.data(), 15871, 0, 0);
   for (auto _ : state) f.p->reprocessFile_internal_BW_sliced();
-  reportPixels(state, f.pixels);
+  kmo_reportMegapixels(state, f.pixels);
   kmo_setAVX2Switch(1);
 }
 

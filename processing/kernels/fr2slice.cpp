@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "processing/kernels/convert_setup.h"
 #include "processing/kernels/rotated_kernels.h"
 
 namespace {
@@ -59,9 +60,7 @@ void fr2slice(const raw_source_t& src, QSize rawSize, unsigned int filters, int 
       const int x = c - x1, y = r - y1;
       if (x >= side || y >= side) continue;
       const int k = colourAt(filters, r, c);
-      float v = static_cast<float>(samples[col]) - black[k];
-      if (!(v > 0.0f)) v = 0.0f;
-      if (v > 65535.0f) v = 65535.0f;
+      const float v = kmo_level16(samples[col], black[k]);
       floats->row<float>(y)[4 * x + k] = v;
       if (rawPlane && x < rawPlane->size && y < rawPlane->size) rawPlane->row<float>(y)[x] = v;
     }

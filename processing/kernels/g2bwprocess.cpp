@@ -10,15 +10,6 @@
 #include "app/base/cpu_features.h"
 #include "processing/kernels/mono_kernels.h"
 
-namespace {
-
-inline int levelIndex(float v) {
-  if (!(v > 0.0f)) return 0;
-  return v < 65535.0f ? static_cast<int>(v) : 65535;
-}
-
-}  // namespace
-
 void g2bwprocess(const QRect& outer, const data_slice_t* levels, data_slice_t* out, const quint32* curve) {
   if (!levels || !out || !levels->data || !out->data || !curve) return;
   const int m = std::min({outer.width(), levels->size, out->size});
@@ -41,7 +32,7 @@ void g2bwprocess(const QRect& outer, const data_slice_t* levels, data_slice_t* o
       else
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), px);
     }
-    for (; x < m; ++x) dst[x] = curve[levelIndex(in[x])];
+    for (; x < m; ++x) dst[x] = curve[kmo_curveIndex(in[x])];
   }
   _mm_sfence();
 }

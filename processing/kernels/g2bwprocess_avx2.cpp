@@ -11,15 +11,6 @@
 
 #include "processing/kernels/mono_kernels.h"
 
-namespace {
-
-inline int levelIndex(float v) {
-  if (!(v > 0.0f)) return 0;
-  return v < 65535.0f ? static_cast<int>(v) : 65535;
-}
-
-}  // namespace
-
 void g2bwprocess_avx(const QRect& outer, const data_slice_t* levels, data_slice_t* out, const quint32* curve) {
   if (!levels || !out || !levels->data || !out->data || !curve) return;
   const int side = out->size;
@@ -42,7 +33,7 @@ void g2bwprocess_avx(const QRect& outer, const data_slice_t* levels, data_slice_
       else
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + x), px);
     }
-    for (; x < m; ++x) dst[x] = curve[levelIndex(in[x])];
+    for (; x < m; ++x) dst[x] = curve[kmo_curveIndex(in[x])];
     for (int p = m; p < std::min(m + 4, side); ++p) dst[p] = dst[m - 1];
   }
   _mm_sfence();

@@ -6,24 +6,10 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "processing/kernels/convert_setup.h"
 #include "processing/kernels/mono_kernels.h"
 
 namespace {
-
-inline float level16(quint16 s, float b) {
-  float v = static_cast<float>(s) - b;
-  if (!(v > 0.0f)) v = 0.0f;
-  if (v > 65535.0f) v = 65535.0f;
-  return v;
-}
-
-inline float levelFloat(float f, float scale, float b) {
-  const float scaled = f * scale;
-  float v = scaled - b;
-  if (!(v > 0.0f)) v = 0.0f;  // negative or not a number
-  if (v > 65535.0f) v = 65535.0f;
-  return v;
-}
 
 // Stores four levels: streaming when the address allows it.
 inline void put4(float* out, __m128 v) {
@@ -50,13 +36,13 @@ void row16(const quint16* s, int w, float b, const mono_sse_t& k, float* out) {
     put4(out + x, k.from16(_mm_unpacklo_epi16(eight, _mm_setzero_si128())));
     put4(out + x + 4, k.from16(_mm_unpackhi_epi16(eight, _mm_setzero_si128())));
   }
-  for (; x < w; ++x) out[x] = level16(s[x], b);
+  for (; x < w; ++x) out[x] = kmo_level16(s[x], b);
 }
 
 void rowFloat(const float* s, int w, float b, float scale, const mono_sse_t& k, float* out) {
   int x = 0;
   for (; x + 4 <= w; x += 4) put4(out + x, k.fromFloat(_mm_loadu_ps(s + x)));
-  for (; x < w; ++x) out[x] = levelFloat(s[x], scale, b);
+  for (; x < w; ++x) out[x] = kmo_sampleFloat(s[x], scale, b);
 }
 
 }  // namespace

@@ -23,6 +23,13 @@
 void g2slice(const raw_source_t& src, const QRect& outer, data_slice_t* levels, data_slice_t* codes, float black,
              float scale, const QRect& inner, hist_t<4>* bins, const quint32* grey);
 
+// The curve entry of a gray level: its integer part, clamped to 0..65535
+// (not a number -> 0).
+inline int kmo_curveIndex(float v) {
+  if (!(v > 0.0f)) return 0;
+  return v < 65535.0f ? static_cast<int>(v) : 65535;
+}
+
 // Renders the gray levels of `levels` into the RGBA slice `out`: for the
 // rows of `outer` and the first m = min(outer width, both sides) columns,
 // out(x, y) = curve[trunc(level(x, y))], the level clamped to 0..65535.

@@ -8,23 +8,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "processing/kernels/convert_setup.h"
 #include "processing/kernels/xtrans_kernels.h"
 
 namespace {
 
 inline int patternColour(const char (*pattern)[6], int row, int col) {
   return pattern[((row % 6) + 6) % 6][((col % 6) + 6) % 6] & 3;
-}
-
-inline uchar codeOf(const uchar* table, float v) {
-  if (!(v > 0.0f)) return table[0];
-  return table[std::min(static_cast<int>(v), 65535)];
-}
-
-inline float level16(quint16 s, float b) {
-  float v = static_cast<float>(s) - b;
-  if (!(v > 0.0f)) v = 0.0f;
-  return v > 65535.0f ? 65535.0f : v;
 }
 
 }  // namespace
@@ -46,7 +36,7 @@ void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t
         _mm_stream_ps(out + x, _mm_min_ps(_mm_max_ps(_mm_sub_ps(lo, b), zero), top));
         _mm_stream_ps(out + x + 4, _mm_min_ps(_mm_max_ps(_mm_sub_ps(hi, b), zero), top));
       }
-    for (; x < w; ++x) out[x] = level16(s[x], black);
+    for (; x < w; ++x) out[x] = kmo_level16(s[x], black);
   }
   _mm_sfence();
 }
@@ -105,7 +95,7 @@ void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], co
       uchar* code = codes->row<uchar>(y) + 4 * x;
       for (int k = 0; k < 3; ++k) {
         px[k] = k == o ? rawPlane->row<float>(y)[x] : count[k] > 0 ? sum[k] / static_cast<float>(count[k]) : 0.0f;
-        code[k] = codeOf(codeTable, px[k]);
+        code[k] = kmo_xtransCode(codeTable, px[k]);
       }
       code[3] = codeTable[0];
     }
@@ -136,7 +126,7 @@ void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& orig
       alignas(16) float v[4];
       _mm_store_ps(v, acc);
       std::memcpy(out + 4 * x, v, sizeof v);
-      for (int k = 0; k < 3; ++k) code[4 * x + k] = codeOf(codeTable, v[k]);
+      for (int k = 0; k < 3; ++k) code[4 * x + k] = kmo_xtransCode(codeTable, v[k]);
       code[4 * x + 3] = zeroCode;
     }
     if (y < inner.top() || y >= inner.bottom()) continue;

@@ -4,19 +4,10 @@
 #include <algorithm>
 #include <vector>
 
+#include "processing/kernels/convert_setup.h"
 #include "processing/kernels/xtrans_kernels.h"
 
 namespace {
-
-inline float xtransLevel(float v, float black) {
-  float l = v - black;
-  if (!(l > 0.0f)) l = 0.0f;
-  return l > 65535.0f ? 65535.0f : l;
-}
-
-inline uchar codeOf(const uchar* table, float v) {
-  return table[std::min(static_cast<int>(v), 65535)];
-}
 
 // The all-green 2 x 2 block of the pattern: output row phase gr and column
 // phase gc (both mod 3), or false when there is none.
@@ -67,15 +58,15 @@ void fxt2float_half_job(const raw_source_t& src, const char (*pattern)[6], const
     uchar* code = codes->row<uchar>(d);
     for (int j = 0; j < cols; ++j) {
       const int X = x1 + 2 * j;
-      float ch[4] = {0, 0, 0, 0};  // a cell of an unknown colour lands in the unused channel 3
+      quint16 ch[4] = {0, 0, 0, 0};  // a cell of an unknown colour lands in the unused channel 3
       ch[pattern[A % 6][X % 6] & 3] = top[2 * j];
       ch[pattern[A % 6][(X + 1) % 6] & 3] = top[2 * j + 1];
       ch[pattern[(A + 1) % 6][X % 6] & 3] = bottom[2 * j];
       ch[pattern[(A + 1) % 6][(X + 1) % 6] & 3] = bottom[2 * j + 1];
       float* px = out + 4 * j;
       for (int k = 0; k < 3; ++k) {
-        px[k] = xtransLevel(ch[k], black);
-        code[4 * j + k] = codeOf(codeTable, px[k]);
+        px[k] = kmo_level16(ch[k], black);
+        code[4 * j + k] = kmo_xtransCode(codeTable, px[k]);
       }
       px[3] = 0.0f;
       code[4 * j + 3] = zeroCode;
@@ -93,8 +84,8 @@ void fxt2float_half_job(const raw_source_t& src, const char (*pattern)[6], const
           px[0] += (px[-4 + 0] + px[4 + 0]) * 0.5f;
           px[2] += (px[-4 + 2] + px[4 + 2]) * 0.5f;
         }
-        code[4 * j + 0] = codeOf(codeTable, px[0]);
-        code[4 * j + 2] = codeOf(codeTable, px[2]);
+        code[4 * j + 0] = kmo_xtransCode(codeTable, px[0]);
+        code[4 * j + 2] = kmo_xtransCode(codeTable, px[2]);
       }
     }
     if (d < inner.top() || d >= inner.bottom()) continue;

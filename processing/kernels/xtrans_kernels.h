@@ -24,6 +24,12 @@ struct lin_coeffs2_t {
   float weights[9][4];
 };
 
+// The code of a level (0 for a level not above 0).
+inline uchar kmo_xtransCode(const uchar* table, float v) {
+  if (!(v > 0.0f)) return table[0];
+  return table[v < 65535.0f ? static_cast<int>(v) : 65535];
+}
+
 // The black level of X-Trans data: the mean of the first `colours` black
 // levels, 0 when there are none.
 float kmo_xtransBlack(const float* black, int colours);

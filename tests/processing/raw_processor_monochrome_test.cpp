@@ -10,27 +10,17 @@
 #include "app/base/kmo_prefs.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"
-#include "tests/support/processing/decoded_raw.h"
+#include "tests/support/processing/processor_fixture.h"
 
 namespace {
 
-using kmo::test::DecodedRaw;
 
-constexpr int tile = 64;
-
-class MonochromeTest : public testing::Test {
+class MonochromeTest : public kmo::test::ProcessorFixture {
  protected:
   void SetUp() override {
-    kmo_detect_cpu();
-    parallelBefore = KMO_RawProcessor::maxParallelJobs();
-    p = std::make_unique<KMO_RawProcessor>(&prefs);
-    p->sliceMemory.sliceSize = tile;
+    ProcessorFixture::SetUp();
     p->identity.colors = 1;
     p->identity.filters = 0;
-  }
-  void TearDown() override {
-    p->images[0].sliced.release(p->sliceMemory);
-    KMO_RawProcessor::setMaxParallel(parallelBefore);
   }
   // A W x H monochrome file with margins and random 16-bit samples.
   void makeFile(int W, int H, unsigned seed) {
@@ -50,11 +40,6 @@ class MonochromeTest : public testing::Test {
       }
     return -1;
   }
-
-  KMO_Prefs prefs;
-  std::unique_ptr<KMO_RawProcessor> p;
-  DecodedRaw raw;
-  int parallelBefore = 1;
 };
 
 TEST_F(MonochromeTest, GrayLevelsCodesAndHistogramCountEveryPixelOnce) {
@@ -64,12 +49,7 @@ TEST_F(MonochromeTest, GrayLevelsCodesAndHistogramCountEveryPixelOnce) {
   raw.at16(0, 1) = 40;     // below it
   raw.at16(130, 149) = 65535;
   ASSERT_EQ(p->allocateBWSlices(), 0);
-  KMO_RawProcessor::setMaxParallel(1);
-  ASSERT_EQ(p->gray2slices(&raw), 0);
-  const code_histogram_t serial = p->images[0].histogram;
-  KMO_RawProcessor::setMaxParallel(8);
-  ASSERT_EQ(p->gray2slices(&raw), 0);
-  EXPECT_TRUE(p->images[0].histogram == serial) << "serial and parallel histograms differ";
+  const code_histogram_t serial = serialEqualsParallel([&] { return p->gray2slices(&raw); });
 
   quint64 counted = 0;
   for (int b = 0; b < 256; ++b) {

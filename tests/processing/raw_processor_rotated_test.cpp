@@ -10,7 +10,7 @@
 #include "processing/kernels/rotated_kernels.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
-#include "tests/support/processing/decoded_raw.h"
+#include "tests/support/processing/processor_fixture.h"
 #include "tests/support/processing/slice_fixtures.h"
 
 namespace {
@@ -141,13 +141,10 @@ TEST(LinInterpolate, InnerCodesRoundRingCodesTruncateAndUnreachedRowsStayUntouch
 
 // A rotated file of F = 40 (L = 1) with random samples, converted through
 // the whole road over a grid of small slices.
-class RotatedFileTest : public testing::Test {
+class RotatedFileTest : public kmo::test::ProcessorFixture {
  protected:
   void SetUp() override {
-    kmo_detect_cpu();
-    parallelBefore = KMO_RawProcessor::maxParallelJobs();
-    p = std::make_unique<KMO_RawProcessor>(&prefs);
-    p->sliceMemory.sliceSize = 64;
+    ProcessorFixture::SetUp();
     p->identity.filters = rggb;
     p->identity.colors = 3;
     raw.make16(44, 160, 4, 0);
@@ -167,24 +164,11 @@ class RotatedFileTest : public testing::Test {
       for (const data_slice_t& slice : s.planes[plane].slices)
         std::memset(slice.data, 0xCD, static_cast<size_t>(slice.size) * slice.rowBytes());
   }
-  void TearDown() override {
-    p->images[0].sliced.release(p->sliceMemory);
-    KMO_RawProcessor::setMaxParallel(parallelBefore);
-  }
-  KMO_Prefs prefs;
-  std::unique_ptr<KMO_RawProcessor> p;
-  DecodedRaw raw;
-  int parallelBefore = 1;
 };
 
 TEST_F(RotatedFileTest, NothingOfAnEarlierFileShowsAndHistogramsDoNotDependOnThreads) {
   float black[4] = {100, 100, 100, 100};
-  KMO_RawProcessor::setMaxParallel(1);
-  ASSERT_EQ(p->fr2slices(&raw, black, true), 0);
-  const code_histogram_t serial = p->images[0].histogram;
-  KMO_RawProcessor::setMaxParallel(8);
-  ASSERT_EQ(p->fr2slices(&raw, black, true), 0);
-  EXPECT_TRUE(p->images[0].histogram == serial);
+  const code_histogram_t serial = serialEqualsParallel([&] { return p->fr2slices(&raw, black, true); });
   quint64 total = 0;
   for (const auto& bin : serial.bins) total += bin.c[0];
   EXPECT_GT(total, 0u);

@@ -9,13 +9,9 @@
 #include "processing/kernels/xtrans_kernels.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
-#include "tests/support/processing/decoded_raw.h"
-#include "tests/support/processing/slice_fixtures.h"
+#include "tests/support/processing/processor_fixture.h"
 
 namespace {
-
-using kmo::test::DecodedRaw;
-using kmo::test::OwnedSlice;
 
 // G G R G G B / G G B G G R / B R G R B G / G G B G G R / G G R G G B / R B G B R G
 constexpr char xtrans[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
@@ -50,20 +46,13 @@ TEST(XTransBlack, MeanOfTheColoursBlackLevels) {
   EXPECT_EQ(kmo_xtransBlack(black, 0), 0.0f);
 }
 
-class XTransTest : public testing::Test {
+class XTransTest : public kmo::test::ProcessorFixture {
  protected:
   void SetUp() override {
-    kmo_detect_cpu();
-    parallelBefore = KMO_RawProcessor::maxParallelJobs();
-    p = std::make_unique<KMO_RawProcessor>(&prefs);
-    p->sliceMemory.sliceSize = 64;
+    ProcessorFixture::SetUp();
     raw.imgdata.identity.filters = 9;
     raw.imgdata.identity.colors = 3;
     std::memcpy(raw.imgdata.identity.xtrans, xtrans, sizeof xtrans);
-  }
-  void TearDown() override {
-    p->images[0].sliced.release(p->sliceMemory);
-    KMO_RawProcessor::setMaxParallel(parallelBefore);
   }
   void layout(int W, int H, bool half) {
     SubImage_sliced& s = p->images[0].sliced;
@@ -79,10 +68,6 @@ class XTransTest : public testing::Test {
   const float* pixel(int i, int x, int y) const {
     return p->images[0].sliced.planes[PLANE_FLOAT].slices.at(i).row<float>(y) + 4 * x;
   }
-  KMO_Prefs prefs;
-  std::unique_ptr<KMO_RawProcessor> p;
-  DecodedRaw raw;
-  int parallelBefore = 1;
 };
 
 TEST_F(XTransTest, HalfSizeTakesTheLaterCellAndFillsAllGreenBlocksFromTheirNeighbours) {
@@ -120,12 +105,7 @@ TEST_F(XTransTest, FullSizeInterpolatesWithTheWeightsAndNeverCountsTheFirstRow) 
   for (quint16& s : raw.samples16) s = static_cast<quint16>(rng() % 20000);
   layout(120, 24, false);  // slices side by side
   float black[4] = {50, 50, 50, 0};
-  KMO_RawProcessor::setMaxParallel(1);
-  ASSERT_EQ(p->fxt2slices(&raw, black, false), 0);
-  const code_histogram_t serial = p->images[0].histogram;
-  KMO_RawProcessor::setMaxParallel(8);
-  ASSERT_EQ(p->fxt2slices(&raw, black, false), 0);
-  EXPECT_TRUE(p->images[0].histogram == serial);
+  const code_histogram_t serial = serialEqualsParallel([&] { return p->fxt2slices(&raw, black, false); });
 
   const auto level = [&](int y, int x) { return std::max(0.0f, static_cast<float>(raw.at16(y, x)) - 50.0f); };
   lin_coeffs2_t coeffs[36];

@@ -14,26 +14,16 @@ class DecodedRaw : public CorvidData_wrapper {
   DecodedRaw() : CorvidData_wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr) {}
   ~DecodedRaw() override { std::memset(&imgdata.raw, 0, sizeof imgdata.raw); }
 
-  // A 16-bit buffer of rawWidth x rawHeight samples with the visible image
-  // at (left, top); every sample `fill`.
+  // A buffer of rawWidth x rawHeight samples with the visible image at
+  // (left, top); every sample `fill`.
   void make16(int rawWidth, int rawHeight, int left, int top, quint16 fill = 0) {
     samples16.assign(static_cast<size_t>(rawWidth) * rawHeight, fill);
-    corvid_image_sizes_t& s = imgdata.sizes;
-    s.raw_width = static_cast<unsigned short>(rawWidth);
-    s.raw_height = static_cast<unsigned short>(rawHeight);
-    s.left_margin = static_cast<unsigned short>(left);
-    s.top_margin = static_cast<unsigned short>(top);
-    s.raw_pitch = static_cast<unsigned>(rawWidth * 2);
+    place(rawWidth, rawHeight, left, top, sizeof(quint16));
     imgdata.raw.raw_image = samples16.data();
   }
   void makeFloat(int rawWidth, int rawHeight, int left, int top, float fill = 0) {
     samplesFloat.assign(static_cast<size_t>(rawWidth) * rawHeight, fill);
-    corvid_image_sizes_t& s = imgdata.sizes;
-    s.raw_width = static_cast<unsigned short>(rawWidth);
-    s.raw_height = static_cast<unsigned short>(rawHeight);
-    s.left_margin = static_cast<unsigned short>(left);
-    s.top_margin = static_cast<unsigned short>(top);
-    s.raw_pitch = static_cast<unsigned>(rawWidth * 4);
+    place(rawWidth, rawHeight, left, top, sizeof(float));
     imgdata.raw.float_image = samplesFloat.data();
   }
   // The sample of visible image row y, column x.
@@ -48,6 +38,16 @@ class DecodedRaw : public CorvidData_wrapper {
 
   std::vector<quint16> samples16;
   std::vector<float> samplesFloat;
+
+ private:
+  void place(int rawWidth, int rawHeight, int left, int top, size_t sampleBytes) {
+    corvid_image_sizes_t& s = imgdata.sizes;
+    s.raw_width = static_cast<unsigned short>(rawWidth);
+    s.raw_height = static_cast<unsigned short>(rawHeight);
+    s.left_margin = static_cast<unsigned short>(left);
+    s.top_margin = static_cast<unsigned short>(top);
+    s.raw_pitch = static_cast<unsigned>(static_cast<size_t>(rawWidth) * sampleBytes);
+  }
 };
 
 }  // namespace kmo::test
