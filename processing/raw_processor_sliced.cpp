@@ -31,11 +31,7 @@ int KMO_RawProcessor::processSlicedData() {
   SubImage_data& raw = images[0];
   const quint32 kind = static_cast<quint32>(currentImageGPURenderCaps());
   if (procData.flags & kind) {
-    // The GPU draws the float data: the RGBA plane is stale.
-    procData.gpuCaps = kind;
-    raw.flags |= SUBIMAGE_GPU_RENDERED;
-    raw.sliced.planes[PLANE_RGBA].generation = 0;
-    procData.generation = KMO_DataGenerator::dataGeneration();
+    markRenderedByGPU(kind);
     return 0;
   }
   if (const int result = allocateSlicedRGBIfNeeded()) return result;
@@ -58,12 +54,24 @@ int KMO_RawProcessor::processSlicedData() {
                     rotatedLayoutWidth);
   });
 
+  markRenderedByCPU();
+  return 0;
+}
+
+void KMO_RawProcessor::markRenderedByGPU(quint32 kind) {
+  // The GPU draws the float data: the RGBA plane is stale.
+  procData.gpuCaps = kind;
+  images[0].flags |= SUBIMAGE_GPU_RENDERED;
+  images[0].sliced.planes[PLANE_RGBA].generation = 0;
+  procData.generation = KMO_DataGenerator::dataGeneration();
+}
+
+void KMO_RawProcessor::markRenderedByCPU() {
   const quint32 generation = KMO_DataGenerator::dataGeneration();
-  rgba.generation = generation;
+  images[0].sliced.planes[PLANE_RGBA].generation = generation;
   procData.generation = generation;
   procData.gpuCaps = 0;
-  raw.flags &= ~SUBIMAGE_GPU_RENDERED;
-  return 0;
+  images[0].flags &= ~SUBIMAGE_GPU_RENDERED;
 }
 
 int KMO_RawProcessor::allocateSlicedRGBIfNeeded() {

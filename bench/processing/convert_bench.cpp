@@ -18,6 +18,7 @@
 #include "app/base/feature_detector.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/kernels/slice_converters.h"
+#include "bench/processing/bench_threads.h"
 #include "processing/raw_processor.h"
 
 namespace {
@@ -25,13 +26,7 @@ namespace {
 constexpr int W = 6000, H = 4000;
 constexpr double pixels = double(W) * H;
 
-void reportPixels(benchmark::State& state) {
-  state.counters["MP/s"] = benchmark::Counter(state.iterations() * pixels / 1e6, benchmark::Counter::kIsRate);
-}
-
-int threadsOf(benchmark::State& state) {
-  return state.range(0) > 0 ? static_cast<int>(state.range(0)) : std::max(1, QThread::idealThreadCount());
-}
+void reportPixels(benchmark::State& state) { kmo_reportMegapixels(state, pixels); }
 
 // A processor with a decoded 6000 x 4000 file: a 14-bit RGGB mosaic or
 // three-colour 16-bit pixels, and the slices of image 0 allocated.
@@ -79,12 +74,6 @@ DecodedFile& linearFile() {
   return f;
 }
 
-void limitThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& limit) {
-  const int threads = threadsOf(state);
-  limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, threads);
-  KMO_RawProcessor::setMaxParallel(threads);
-}
-
 // Makes the row-pair choice give `variant`; false when this processor
 // cannot run it.
 bool chooseRowPair(kmo_row_pair_variant variant) {
@@ -96,7 +85,7 @@ bool chooseRowPair(kmo_row_pair_variant variant) {
 
 void BM_Bayer2Slices(benchmark::State& state, kmo_row_pair_variant variant) {
   std::unique_ptr<tbb::global_control> limit;
-  limitThreads(state, limit);
+  kmo_limitBenchThreads(state, limit);
   DecodedFile& f = mosaicFile();
   if (!f.ready || !chooseRowPair(variant)) {
     state.SkipWithError("slice memory short, or this body cannot run on this processor");
@@ -111,7 +100,7 @@ void BM_Bayer2Slices(benchmark::State& state, kmo_row_pair_variant variant) {
 
 void BM_Linear2Slices(benchmark::State& state, bool avx2) {
   std::unique_ptr<tbb::global_control> limit;
-  limitThreads(state, limit);
+  kmo_limitBenchThreads(state, limit);
   DecodedFile& f = linearFile();
   kmo_detect_cpu();
   kmo_setAVX2Switch(avx2);
@@ -127,7 +116,7 @@ void BM_Linear2Slices(benchmark::State& state, bool avx2) {
 
 void BM_CalcAutoWB(benchmark::State& state) {
   std::unique_ptr<tbb::global_control> limit;
-  limitThreads(state, limit);
+  kmo_limitBenchThreads(state, limit);
   DecodedFile& f = mosaicFile();
   kmo_detect_cpu();
   float black[4] = {512, 512, 512, 512};

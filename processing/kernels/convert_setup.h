@@ -24,6 +24,14 @@ inline float kmo_sampleFloat(float f, float scale, float b) {
   return v;
 }
 
+// A 16-bit sample as a level of 0..65535: v = s - b, not above 0 -> 0,
+// above 65535 (a negative black) -> 65535.
+inline float kmo_level16(quint16 s, float b) {
+  float v = static_cast<float>(s) - b;
+  if (!(v > 0.0f)) v = 0.0f;
+  return v > 65535.0f ? 65535.0f : v;
+}
+
 // The index of a value in the code table.
 inline int kmo_codeIndex(float v) {
   return static_cast<int>(v);
