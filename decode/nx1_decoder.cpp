@@ -225,6 +225,39 @@ void SetBitstreamPos(DecoderParam* p, int32_t line) {
   else SetBitstreamPos_128bit(p, line);
 }
 
+namespace {
+
+// One header field: where it goes (null: not used) and its width in bits.
+struct HeaderField {
+  int32_t DecoderParam::*field;
+  int bits;
+};
+
+// The 128 header bits after the version, in stream order.
+constexpr HeaderField kFormat1Header[] = {
+    {&DecoderParam::cfaPhase, 4},    {&DecoderParam::bitDepth, 4},         {&DecoderParam::width, 16},
+    {&DecoderParam::height, 16},     {&DecoderParam::errorBoundPeriod, 4}, {nullptr, 4},
+    {&DecoderParam::tileWidth, 16},  {nullptr, 24},                        {&DecoderParam::errorBoundStep, 8},
+    {nullptr, 2},                    {&DecoderParam::initialLevel, 14},
+};
+constexpr HeaderField kFormat2Header[] = {
+    {&DecoderParam::cfaPhase, 4},  {&DecoderParam::bitDepth, 4},         {&DecoderParam::errorBoundPeriod, 4},
+    {nullptr, 4},                  {&DecoderParam::width, 16},           {&DecoderParam::height, 16},
+    {&DecoderParam::tileWidth, 16}, {nullptr, 4},                        {&DecoderParam::flags, 4},
+    {nullptr, 16},                 {&DecoderParam::errorBoundStep, 8},   {nullptr, 2},
+    {&DecoderParam::initialLevel, 14},
+};
+
+template <size_t N>
+void readHeaderFields(DecoderParam* p, const HeaderField (&fields)[N]) {
+  for (const HeaderField& f : fields) {
+    const int32_t value = int32_t(getbits(p, f.bits));
+    if (f.field) p->*f.field = value;
+  }
+}
+
+}  // namespace
+
 int32_t ReadImageHeader(DecoderParam* p) {
   const uint64_t start = std::min<uint64_t>(p->stripOffset, p->fileSize);
   p->stripStart = p->fileImage + start;
@@ -232,33 +265,13 @@ int32_t ReadImageHeader(DecoderParam* p) {
   bitstream_init(p);
   p->version = int32_t(getbits(p, 16));
   p->format1 = p->version <= kNx1LastFormat1Version;
-  p->cfaPhase = int32_t(getbits(p, 4));
   if (p->format1) {
-    p->bitDepth = int32_t(getbits(p, 4));
-    p->width = int32_t(getbits(p, 16));
-    p->height = int32_t(getbits(p, 16));
-    p->errorBoundPeriod = int32_t(getbits(p, 4));
-    getbits(p, 4);
-    p->tileWidth = int32_t(getbits(p, 16));
-    getbits(p, 24);
-    p->errorBoundStep = int32_t(getbits(p, 8));
-    getbits(p, 2);
-    p->initialLevel = int32_t(getbits(p, 14));
+    readHeaderFields(p, kFormat1Header);
     p->flags = NX1_FLAG_NO_SKIP | NX1_FLAG_TWO_WAY_MOTION | NX1_FLAG_NO_EB_UPDATES;
     p->errorBoundUpdates = 0;
   } else {
-    p->bitDepth = int32_t(getbits(p, 4)) + 1;
-    p->errorBoundPeriod = int32_t(getbits(p, 4));
-    getbits(p, 4);
-    p->width = int32_t(getbits(p, 16));
-    p->height = int32_t(getbits(p, 16));
-    p->tileWidth = int32_t(getbits(p, 16));
-    getbits(p, 4);
-    p->flags = int32_t(getbits(p, 4));
-    getbits(p, 16);
-    p->errorBoundStep = int32_t(getbits(p, 8));
-    getbits(p, 2);
-    p->initialLevel = int32_t(getbits(p, 14));
+    readHeaderFields(p, kFormat2Header);
+    p->bitDepth += 1;  // format 2 stores the depth less one
     p->errorBoundUpdates = (p->flags & NX1_FLAG_NO_EB_UPDATES) ? 0 : 1;
   }
   p->lineStart64 = p->format1 != 0;
