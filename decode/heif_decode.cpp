@@ -1,5 +1,6 @@
 // Decoding a HEIF image item: its coded data with the decoder parameter
 // sets through the H.265 engine, then tile assembly and colour conversion.
+#include "decode/h265_sps_colour.h"
 #include "decode/heif_metadata.h"
 #include "decode/heif_tile_assembly.h"
 #include "decode/kmo_de265_request.h"
@@ -16,26 +17,52 @@ bool readBlock(HEIF::Reader* reader, quint32 itemId, QByteArray& block) {
   return reader->getItemDataWithDecoderParameters(itemId, reinterpret_cast<uint8_t*>(block.data()), size) == HEIF::OK;
 }
 
+bool readBlocks(HEIF::Reader* reader, const std::vector<HEIF::ImageId>& ids, QList<QByteArray>& blocks) {
+  for (HEIF::ImageId id : ids) {
+    QByteArray block;
+    if (!readBlock(reader, id, block)) return false;
+    blocks.append(block);
+  }
+  return true;
+}
+
+// A file without a colour property leaves range and matrix to the coded
+// stream. Its sequence parameter set gives them; fields it leaves out have
+// the stream's own defaults (limited range, matrix unspecified, which
+// converts as BT.601). Only a stream whose parameter set cannot be read
+// keeps the full-range default of a file without colour.
+heif_colorprofile_t colourOfStream(const heif_colorprofile_t& fileColour, const QList<QByteArray>& blocks) {
+  if (fileColour.type != HEIF::FourCC("____") || blocks.isEmpty()) return fileColour;
+  h265_sps_colour_t sps;
+  const QByteArray& first = blocks.first();
+  if (!h265_sps_colour(reinterpret_cast<const uint8_t*>(first.constData()), size_t(first.size()), sps))
+    return fileColour;
+  heif_colorprofile_t colour = fileColour;
+  colour.type = HEIF::FourCC("nclx");
+  colour.fullRange = sps.fullRange;
+  colour.primaries = sps.primaries;
+  colour.transfer = sps.transfer;
+  colour.matrix = sps.matrix;
+  return colour;
+}
+
 bool decoded(const kmo_de265_request_t* request) {
   return request && request->status == K265_STATUS_DECODED && !request->pictures.isEmpty();
 }
 
 }  // namespace
 
-kmo_de265_request_t* process_single_image(K265_prio_t priority, HEIF::Reader* reader, quint32 itemId, int timeoutMs) {
-  QByteArray block;
-  if (!readBlock(reader, itemId, block)) return nullptr;
-  return kmo265_process_multiple_data_array(priority, {block}, timeoutMs);
+kmo_de265_request_t* process_single_image(K265_prio_t priority, HEIF::Reader* reader, quint32 itemId, int timeoutMs,
+                                          QList<QByteArray>* blocksRead) {
+  return process_multiple_images(priority, reader, {itemId}, timeoutMs, blocksRead);
 }
 
 kmo_de265_request_t* process_multiple_images(K265_prio_t priority, HEIF::Reader* reader,
-                                             const std::vector<HEIF::ImageId>& tileIds, int timeoutMs) {
+                                             const std::vector<HEIF::ImageId>& tileIds, int timeoutMs,
+                                             QList<QByteArray>* blocksRead) {
   QList<QByteArray> blocks;
-  for (HEIF::ImageId id : tileIds) {
-    QByteArray block;
-    if (!readBlock(reader, id, block)) return nullptr;
-    blocks.append(block);
-  }
+  if (!readBlocks(reader, tileIds, blocks)) return nullptr;
+  if (blocksRead) *blocksRead = blocks;
   return kmo265_process_multiple_data_array(priority, blocks, timeoutMs);
 }
 
@@ -45,20 +72,23 @@ heif_rgbimage_view_t decode_265image(K265_prio_t priority, const std::atomic<int
                                      int threads) {
   HEIF::Grid grid;
   kmo_de265_request_t* request = nullptr;
+  QList<QByteArray> blocks;
   if (type == HEIF::FourCC("hvc1")) {
     if (reader->getWidth(itemId, grid.outputWidth) != HEIF::OK ||
         reader->getHeight(itemId, grid.outputHeight) != HEIF::OK)
       return {};
     grid.columns = grid.rows = 1;
-    request = process_single_image(priority, reader, itemId, timeoutMs);
+    request = process_single_image(priority, reader, itemId, timeoutMs, &blocks);
   } else if (type == HEIF::FourCC("grid")) {
     if (reader->getItem(itemId, grid) != HEIF::OK) return {};
-    request = process_multiple_images(priority, reader, grid.imageIds, timeoutMs);
+    request = process_multiple_images(priority, reader, grid.imageIds, timeoutMs, &blocks);
   } else {
     return {};
   }
   heif_rgbimage_view_t view;
-  if (decoded(request)) view = de265array_to_rgbimage(request, cancel, grid, bitmap, metadata.colour, flags, threads);
+  if (decoded(request))
+    view = de265array_to_rgbimage(request, cancel, grid, bitmap, colourOfStream(metadata.colour, blocks), flags,
+                                  threads);
   kmo265_clear_result_array_and_request(request);
   return view;
 }

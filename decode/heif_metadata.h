@@ -4,6 +4,7 @@
 // the thumbnails by width; decodes the primary or a thumbnail through the
 // H.265 engine.
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QtGlobal>
 
@@ -95,6 +96,10 @@ heif_rgbimage_view_t decode_265image(K265_prio_t priority, const std::atomic<int
                                      int decodeFlags, quint32 itemId, const HEIF::FourCC& itemType,
                                      const heif_metadata_t& metadata, unaligned_data_t& bitmap, int timeoutMs,
                                      int threads);
-kmo_de265_request_t* process_single_image(K265_prio_t priority, HEIF::Reader* reader, quint32 itemId, int timeoutMs);
+// The finished engine request, or null; `blocksRead`, when given, receives
+// the coded blocks as they were sent.
+kmo_de265_request_t* process_single_image(K265_prio_t priority, HEIF::Reader* reader, quint32 itemId, int timeoutMs,
+                                          QList<QByteArray>* blocksRead = nullptr);
 kmo_de265_request_t* process_multiple_images(K265_prio_t priority, HEIF::Reader* reader,
-                                             const std::vector<HEIF::ImageId>& tileIds, int timeoutMs);
+                                             const std::vector<HEIF::ImageId>& tileIds, int timeoutMs,
+                                             QList<QByteArray>* blocksRead = nullptr);
