@@ -197,4 +197,18 @@ HeifItem hvc1Item(uint32_t id, const std::string& stream, uint32_t width, uint32
   return item;
 }
 
+Bytes cr3PreviewBuffer(const std::string& stream, uint32_t width, uint32_t height, bool pictureFirst) {
+  const Bytes coded = h265Stream(stream);
+  Bytes cisz(4, 0);
+  put(cisz, width, 4);
+  put(cisz, height, 4);
+  Bytes imgd(4, 0);
+  append(imgd, lengthPrefixed(pictureNals(coded)));
+  const Bytes config = box("hvcC", hvcCRecord(coded)), picture = box("IMGD", imgd);
+  Bytes out = box("CISZ", cisz);
+  append(out, pictureFirst ? picture : config);
+  append(out, pictureFirst ? config : picture);
+  return out;
+}
+
 }  // namespace kmo::test

@@ -62,4 +62,10 @@ Bytes heifFileBytes(const HeifFile& file);
 // hvcC, its picture as length-prefixed NAL units, and its size in ispe.
 HeifItem hvc1Item(uint32_t id, const std::string& stream, uint32_t width, uint32_t height);
 
+// The H.265 preview buffer of a CR3 file: "CISZ" (4 unused bytes, width,
+// height), "hvcC" with the stream's parameter sets and "IMGD" (4 unused
+// bytes, the picture's NAL units behind 4-byte lengths), or "IMGD" before
+// "hvcC".
+Bytes cr3PreviewBuffer(const std::string& stream, uint32_t width, uint32_t height, bool pictureFirst = false);
+
 }  // namespace kmo::test
