@@ -8,6 +8,13 @@
 namespace {
 
 constexpr int kReleaseStepMs = 5000;
+// A wait without limit looks this often whether a thread can still answer.
+constexpr auto kUnlimitedWaitStep = std::chrono::milliseconds(200);
+
+bool answerable(int queueIndex) {
+  const KMO_H265_Engine* engine = KMO_H265_Engine::instance();
+  return engine && engine->serves(queueIndex);
+}
 
 kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArray>& input, int timeoutMs,
                             const char* timeoutText) {
@@ -30,7 +37,13 @@ kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArr
   requests_queue()[request->queueIndex].push(request);
   while (!request->done) {
     if (timeoutMs < 0) {
-      request->finished.wait(hold);
+      // A request still queued when the last thread of its queue stopped
+      // would never be taken: it ends failed instead of holding its caller.
+      if (request->finished.wait_for(hold, kUnlimitedWaitStep) == std::cv_status::timeout && !request->done &&
+          !request->taken && !answerable(request->queueIndex)) {
+        request->done = true;
+        request->status = K265_STATUS_FAILED;
+      }
     } else if (request->finished.wait_until(hold, request->deadline) == std::cv_status::timeout &&
                !request->done) {
       request->status = K265_STATUS_ABANDONED;

@@ -52,6 +52,7 @@ struct kmo_de265_request_t {
   QList<QByteArray> input;            // the coded data (shared copies of the caller's)
   QList<kmo_h265_picture*> pictures;  // in the order they came out
   bool done = false;
+  bool taken = false;  // an engine thread has taken it from its queue
   int queueIndex = -1;
   int status = K265_STATUS_DECODED;
   // The caller's time limit, and the time after which the engine gives the

@@ -65,6 +65,18 @@ void KMO_H265_Engine_Thread::run() {
     kmo_de265_request_t* request = nullptr;
     queue.pop(request);
     if (!request) continue;
+    bool finished;
+    {
+      std::lock_guard<std::mutex> hold(request->lock);
+      request->taken = true;
+      finished = request->done;
+    }
+    // A request its caller already ended (nobody could take it then) only
+    // needs the engine's share let go.
+    if (finished) {
+      kmo265_request_release(request);
+      continue;
+    }
     if (!running.load()) {
       // Stopped while waiting: the request taken is ended, not decoded.
       int kind;
