@@ -8,7 +8,6 @@
 #undef emit
 #include <tbb/blocked_range.h>
 #include <tbb/parallel_for.h>
-#include <tbb/parallel_reduce.h>
 #include <tbb/task_arena.h>
 #include <tbb/task_group.h>
 #pragma pop_macro("emit")
@@ -77,11 +76,18 @@ int runRows(const TileJob& j, const std::atomic<int>& cancel, bool parallelRows)
       if (cancel.load(std::memory_order_relaxed)) convertRow<Sample, Out>(j, r);
   };
   if (parallelRows && j.rows > kRowGrain) {
+    // Each block of rows hands its work back through this counter: its
+    // release and the acquire below order the workers' reads of the picture
+    // and writes of the bitmap before anything the caller does next.
+    std::atomic<int> rowsHandedBack{0};
     tbb::task_group group;
     group.run_and_wait([&] {
-      tbb::parallel_for(tbb::blocked_range<int>(0, j.rows, kRowGrain),
-                        [&](const tbb::blocked_range<int>& range) { rows(range.begin(), range.end()); });
+      tbb::parallel_for(tbb::blocked_range<int>(0, j.rows, kRowGrain), [&](const tbb::blocked_range<int>& range) {
+        rows(range.begin(), range.end());
+        rowsHandedBack.fetch_add(range.size(), std::memory_order_release);
+      });
     });
+    rowsHandedBack.load(std::memory_order_acquire);
   } else {
     rows(0, j.rows);
   }
@@ -202,21 +208,19 @@ heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, 
                         offset(place.rowHeight, row), profile, flags);
   };
 
-  int finished = 0;
+  // The finished tiles, added up as each ends; its release and acquire also
+  // order the workers' reads of the pictures before the caller frees them.
+  std::atomic<int> finished{0};
   if (pictures.size() >= 2 && threads >= 2 && (flags & HEIF_DECODE_PARALLEL_TILES)) {
     tbb::task_arena arena(threads, 1);
-    finished = arena.execute([&] {
-      return tbb::parallel_reduce(
-          tbb::blocked_range<int>(0, pictures.size()), 0,
-          [&](const tbb::blocked_range<int>& range, int sum) {
-            for (int i = range.begin(); i < range.end(); ++i) sum += convert(i);
-            return sum;
-          },
-          [](int a, int b) { return a + b; });
+    arena.execute([&] {
+      tbb::parallel_for(tbb::blocked_range<int>(0, pictures.size()), [&](const tbb::blocked_range<int>& range) {
+        for (int i = range.begin(); i < range.end(); ++i) finished.fetch_add(convert(i), std::memory_order_release);
+      });
     });
   } else {
-    for (int i = 0; i < pictures.size(); ++i) finished += convert(i);
+    for (int i = 0; i < pictures.size(); ++i) finished.fetch_add(convert(i), std::memory_order_release);
   }
-  if (finished != pictures.size()) return {};
+  if (finished.load(std::memory_order_acquire) != pictures.size()) return {};
   return heif_rgbimage_view_t::of(bitmap);
 }

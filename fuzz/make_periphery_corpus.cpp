@@ -65,11 +65,10 @@ std::vector<Bytes> nx1Seeds() {
   for (int version : {0x5632, 0x5633}) {
     Nx1Header h;
     h.version = version;
-    h.width = 64;
-    h.height = 12;
+    h.height = 8;
     h.errorBoundPeriod = 2;
     const Nx1Strip strip = encodeNx1(h, sampler, choose);
-    Bytes seed = {0, 64, 0, 12};
+    Bytes seed = {uint8_t(h.width >> 8), uint8_t(h.width), 0, uint8_t(h.height)};
     seed.insert(seed.end(), strip.bytes.begin(), strip.bytes.end());
     seeds.push_back(seed);
   }

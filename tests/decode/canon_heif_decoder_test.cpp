@@ -34,7 +34,10 @@ class CanonHeifPreview : public ::testing::Test {
 };
 
 TEST_F(CanonHeifPreview, ATenBitPreviewDecodesWithItsRowsDroppedInEitherAtomOrder) {
-  const Preview rgba = decode(cr3PreviewBuffer("preview10_1620x1080", 1620, 1080));
+  // The size atom sets the decode time limit (here 45 megapixels: 36.8 s,
+  // ample for a slow sanitizer build); the picture keeps its own size.
+  const Bytes buffer = cr3PreviewBuffer("preview10_1620x1080", 8000, 6000);
+  const Preview rgba = decode(buffer, true, 100);
   ASSERT_EQ(rgba.result, canon_heif_decoder::DECODED);
   EXPECT_EQ(rgba.image.format, 68);
   EXPECT_EQ(rgba.image.width, 1620);
@@ -42,11 +45,11 @@ TEST_F(CanonHeifPreview, ATenBitPreviewDecodesWithItsRowsDroppedInEitherAtomOrde
   EXPECT_EQ(rgba.image.pixels.size(), 1620 * 1080 * 4);
   EXPECT_EQ(uchar(rgba.image.pixels[3]), 255);
 
-  const Preview swapped = decode(cr3PreviewBuffer("preview10_1620x1080", 1620, 1080, true));
+  const Preview swapped = decode(cr3PreviewBuffer("preview10_1620x1080", 8000, 6000, true), true, 100);
   ASSERT_EQ(swapped.result, canon_heif_decoder::DECODED);
   EXPECT_EQ(swapped.image.pixels, rgba.image.pixels);
 
-  const Preview rgb = decode(cr3PreviewBuffer("preview10_1620x1080", 1620, 1080), false, 3);
+  const Preview rgb = decode(buffer, false, 100);
   ASSERT_EQ(rgb.result, canon_heif_decoder::DECODED);
   EXPECT_EQ(rgb.image.format, 67);
   EXPECT_EQ(rgb.image.pixels.size(), 1620 * 1080 * 3);

@@ -163,7 +163,16 @@ TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
       return status;
     }));
   }
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // Break off once every queue has its request in a decoder.
+  auto inDecoders = [&] {
+    int n = 0;
+    for (int i = 0; i < engine->slotCount(); ++i) n += engine->slot(i).load.load() > 0;
+    return n;
+  };
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (inDecoders() < 3 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(inDecoders(), 3);
   engine->breakAll();
   for (auto& w : waits) {
     ASSERT_EQ(w.wait_for(std::chrono::seconds(5)), std::future_status::ready);

@@ -86,7 +86,7 @@ Bytes meta(const HeifFile& file, uint64_t mdatData) {
   Bytes hdlr;
   put(hdlr, 0, 4);
   putType(hdlr, "pict");
-  put(hdlr, 0, 12);
+  for (int i = 0; i < 3; ++i) put(hdlr, 0, 4);  // reserved
   hdlr.push_back(0);
   Bytes p = fullBox("hdlr", 0, 0, hdlr);
   Bytes pitm;
