@@ -19,17 +19,8 @@ std::vector<Bytes> heifSeeds() {
   HeifItem thumb = hvc1Item(2, "tile8_1", 64, 64);
   single.items.push_back(thumb);
   single.references.push_back({"thmb", 2, {1}});
-  HeifItem exif;
-  exif.id = 3;
-  exif.type = "Exif";
-  exif.data = exifItemData({'E', 'x', 'i', 'f', 0, 0}, {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0});
-  single.items.push_back(exif);
-  HeifItem xmp;
-  xmp.id = 4;
-  xmp.type = "mime";
-  xmp.contentType = "application/rdf+xml";
-  xmp.data = {'<', 'x', '/', '>'};
-  single.items.push_back(xmp);
+  single.items.push_back(exifItem(3, exifItemData({'E', 'x', 'i', 'f', 0, 0}, {'M', 'M', 0, 42, 0, 0, 0, 8, 0, 0})));
+  single.items.push_back(xmpItem(4, "<x/>"));
 
   HeifFile grid;
   HeifItem g;

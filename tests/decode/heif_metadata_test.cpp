@@ -188,18 +188,8 @@ TEST_F(HeifReader, ExifItemsHonourTheirOffsetAndXmpItemsAreRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item.size());
     HeifFile f = singleImage();
-    HeifItem exif;
-    exif.id = 7;
-    exif.type = "Exif";
-    exif.data = c.item;
-    f.items.push_back(exif);
-    HeifItem xmp;
-    xmp.id = 8;
-    xmp.type = "mime";
-    xmp.contentType = "application/rdf+xml";
-    xmp.data = {'<', 'x', '/', '>'};
-    xmp.inIdat = true;
-    f.items.push_back(xmp);
+    f.items.push_back(exifItem(7, c.item));
+    f.items.push_back(xmpItem(8, "<x/>", true));
     auto o = readMemory(heifFileBytes(f), DECODE_EXIF | DECODE_XMP | DECODE_METADATA_ONLY);
     EXPECT_EQ(o->result, 0);
     EXPECT_EQ(o->xmp, QByteArray("<x/>"));
@@ -216,10 +206,7 @@ TEST_F(HeifReader, ExifItemsHonourTheirOffsetAndXmpItemsAreRead) {
 
 TEST_F(HeifReader, ItemSizesBeyondTheFileAreRefusedBeforeAllocation) {
   HeifFile f = singleImage();
-  HeifItem exif;
-  exif.id = 7;
-  exif.type = "Exif";
-  exif.data = exifItemData({}, smallTiff());
+  HeifItem exif = exifItem(7, exifItemData({}, smallTiff()));
   exif.claimedLength = 0xFFFFFF00u;
   f.items.push_back(exif);
   auto o = readMemory(heifFileBytes(f), DECODE_EXIF | DECODE_METADATA_ONLY);

@@ -187,6 +187,24 @@ Bytes heifFileBytes(const HeifFile& file) {
   return out;
 }
 
+HeifItem exifItem(uint32_t id, const Bytes& data) {
+  HeifItem item;
+  item.id = id;
+  item.type = "Exif";
+  item.data = data;
+  return item;
+}
+
+HeifItem xmpItem(uint32_t id, const std::string& packet, bool inIdat) {
+  HeifItem item;
+  item.id = id;
+  item.type = "mime";
+  item.contentType = "application/rdf+xml";
+  item.data.assign(packet.begin(), packet.end());
+  item.inIdat = inIdat;
+  return item;
+}
+
 HeifItem hvc1Item(uint32_t id, const std::string& stream, uint32_t width, uint32_t height) {
   const Bytes coded = h265Stream(stream);
   HeifItem item;

@@ -58,6 +58,11 @@ struct HeifFile {
 // are written once and shared.
 Bytes heifFileBytes(const HeifFile& file);
 
+// An "Exif" item holding the given data (see exifItemData), and an XMP
+// item ("mime", application/rdf+xml) holding the packet.
+HeifItem exifItem(uint32_t id, const Bytes& data);
+HeifItem xmpItem(uint32_t id, const std::string& packet, bool inIdat = false);
+
 // An hvc1 item of one of the committed H.265 streams: its parameter sets in
 // hvcC, its picture as length-prefixed NAL units, and its size in ispe.
 HeifItem hvc1Item(uint32_t id, const std::string& stream, uint32_t width, uint32_t height);
