@@ -26,6 +26,7 @@ ImageCacheOutcome describe(const QString& file, const QString& signal, JpegItem*
   o.height = image.bitmap.height;
   o.scale = image.bitmap.scale;
   o.colorFlags = image.color.flags;
+  o.orientation = image.color.orientation;
   o.iccBytes = image.color.iccProfile.size();
   o.xmpBytes = image.meta.xmp.size();
   o.exifTags = image.meta.exif.tags.size();

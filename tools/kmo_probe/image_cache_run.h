@@ -26,6 +26,7 @@ struct ImageCacheOutcome {
   int xmpBytes = 0;
   int exifTags = 0;       // tags of the image's EXIF record
   int exifBlockBytes = 0; // raw EXIF block kept for PNG and HEIF
+  int orientation = 0;    // EXIF orientation the HEIF reader derived; 0 none
 };
 
 // Called while the display holds the slot, before it is given back.

@@ -15,7 +15,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <QThread>
+
+#include "app/base/file_type_detector.h"
+#include "decode/h265_library.h"
 #include "decode/jpeg_item.h"
+#include "decode/kmo_h265_engine.h"
 #include "tools/kmo_probe/image_cache_run.h"
 #include "tools/kmo_probe/probe_commands.h"
 
@@ -68,7 +73,7 @@ QJsonObject toJson(const ImageCacheOutcome& o, bool written) {
           {"result", o.decodeResult}, {"width", o.width},           {"height", o.height},
           {"scale", double(o.scale)}, {"colorFlags", qint64(o.colorFlags)}, {"iccBytes", o.iccBytes},
           {"xmpBytes", o.xmpBytes},   {"exifTags", o.exifTags},     {"exifBlockBytes", o.exifBlockBytes},
-          {"written", written}};
+          {"orientation", o.orientation}, {"written", written}};
 }
 
 }  // namespace
@@ -83,6 +88,14 @@ int runImage(const Args& args) {
   static char name[] = "kmo_probe";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
+  // File kinds as the default preferences give them (content analysis on,
+  // TIFF, PNG and HEIF read); HEIF files decode through the H.265 engine,
+  // made as the program makes it with the default settings.
+  file_type_detector::initExtTable(true, true, true, true, QString(), QStringLiteral("*.HEIC *.HIF *.HEIF"),
+                                   QString());
+  h265_library_init();
+  const int ideal = QThread::idealThreadCount();
+  KMO_H265_Engine engine(ideal, ideal >= 16 ? 8 : ideal >= 8 ? 4 : 2, 2, 2, 2);
   QList<bool> written;
   const QList<ImageCacheOutcome> outcomes =
       runImageCache(a.files, a.limit, [&](const QString& file, const JpegItem& item) {
@@ -101,9 +114,9 @@ int runImage(const Args& args) {
       rows.append(toJson(o, wrote));
       continue;
     }
-    std::printf("%s: %s %dx%d scale %.3g flags 0x%04x icc %d xmp %d exif %d exifblock %d result %d%s\n",
+    std::printf("%s: %s %dx%d scale %.3g flags 0x%04x icc %d xmp %d exif %d exifblock %d orientation %d result %d%s\n",
                 qPrintable(o.file), qPrintable(o.answer), o.width, o.height, double(o.scale), o.colorFlags,
-                o.iccBytes, o.xmpBytes, o.exifTags, o.exifBlockBytes, o.decodeResult,
+                o.iccBytes, o.xmpBytes, o.exifTags, o.exifBlockBytes, o.orientation, o.decodeResult,
                 wrote ? " (written)" : "");
   }
   if (a.json) std::printf("%s\n", QJsonDocument(rows).toJson(QJsonDocument::Indented).constData());

@@ -1,0 +1,226 @@
+#include "decode/heif_tile_assembly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
+#include <tbb/task_arena.h>
+#include <tbb/task_group.h>
+#pragma pop_macro("emit")
+
+#include "decode/heif_colorprofile.h"
+#include "decode/kmo_de265_request.h"
+#include "decode/unaligned_data.h"
+#include "decode/ycbcr_coefficients.h"
+
+namespace {
+
+constexpr int kRowGrain = 256;
+
+// Everything one tile's rows need.
+struct TileJob {
+  const kmo_h265_picture* picture;
+  unaligned_data_t* bitmap;
+  int x, y, rows, columns;
+  int depth, hSub, vSub, channels, outBytes;
+  bool matrixZero, fullRange;
+  ycbcr_coefficients_t k;
+  float lumaOffset, lumaScale, chromaScale, gbrFactor, gbrOffset, outScale, outMax, sampleMax, mid;
+};
+
+template <typename Sample>
+float sampleAt(const kmo_h265_picture& p, int plane, int column, int row) {
+  const auto* line = reinterpret_cast<const Sample*>(p.plane[plane].data() + size_t(row) * size_t(p.stride[plane]));
+  return float(line[column]);
+}
+
+template <typename Sample, typename Out>
+void convertRow(const TileJob& j, int r) {
+  const kmo_h265_picture& p = *j.picture;
+  Out* out = reinterpret_cast<Out*>(j.bitmap->data + size_t(j.y + r) * size_t(j.bitmap->pitch)) + size_t(j.x) * j.channels;
+  const int cr = r / j.vSub;
+  for (int c = 0; c < j.columns; ++c) {
+    const float Y = sampleAt<Sample>(p, 0, c, r);
+    const float Cb = sampleAt<Sample>(p, 1, c / j.hSub, cr);
+    const float Cr = sampleAt<Sample>(p, 2, c / j.hSub, cr);
+    float rgb[3];
+    if (j.matrixZero) {
+      rgb[0] = Cr * j.gbrFactor + j.gbrOffset;
+      rgb[1] = Y * j.gbrFactor + j.gbrOffset;
+      rgb[2] = Cb * j.gbrFactor + j.gbrOffset;
+    } else {
+      const float y = (Y + j.lumaOffset) * j.lumaScale;
+      const float cb = (Cb - j.mid) * j.chromaScale;
+      const float crv = (Cr - j.mid) * j.chromaScale;
+      rgb[0] = y + j.k.r_cr * crv;
+      rgb[1] = y + j.k.g_cb * cb + j.k.g_cr * crv;
+      rgb[2] = y + j.k.b_cb * cb;
+    }
+    for (int ch = 0; ch < 3; ++ch) {
+      const float limited = std::clamp(rgb[ch], 0.0f, j.sampleMax) * j.outScale;
+      out[ch] = Out(std::nearbyint(std::clamp(limited, 0.0f, j.outMax)));
+    }
+    if (j.channels == 4) out[3] = Out(j.outMax);
+    out += j.channels;
+  }
+}
+
+template <typename Sample, typename Out>
+int runRows(const TileJob& j, const std::atomic<int>& cancel, bool parallelRows) {
+  auto rows = [&](int from, int to) {
+    for (int r = from; r < to; ++r)
+      if (cancel.load(std::memory_order_relaxed)) convertRow<Sample, Out>(j, r);
+  };
+  if (parallelRows && j.rows > kRowGrain) {
+    // Each block of rows hands its work back through this counter: its
+    // release and the acquire below order the workers' reads of the picture
+    // and writes of the bitmap before anything the caller does next.
+    std::atomic<int> rowsHandedBack{0};
+    tbb::task_group group;
+    group.run_and_wait([&] {
+      tbb::parallel_for(tbb::blocked_range<int>(0, j.rows, kRowGrain), [&](const tbb::blocked_range<int>& range) {
+        rows(range.begin(), range.end());
+        rowsHandedBack.fetch_add(range.size(), std::memory_order_release);
+      });
+    });
+    rowsHandedBack.load(std::memory_order_acquire);
+  } else {
+    rows(0, j.rows);
+  }
+  return cancel.load() != 0 ? 1 : 0;
+}
+
+// The plane geometry the converter relies on, checked on the copy.
+bool planesHold(const kmo_h265_picture& p, int bytes, int hSub, int vSub) {
+  for (int c = 0; c < 3; ++c) {
+    const int w = c == 0 ? p.width[0] : (p.width[0] + hSub - 1) / hSub;
+    const int h = c == 0 ? p.height[0] : (p.height[0] + vSub - 1) / vSub;
+    if (p.width[c] < w || p.height[c] < h || p.stride[c] < w * bytes ||
+        p.plane[c].size() < size_t(p.stride[c]) * size_t(h))
+      return false;
+  }
+  return true;
+}
+
+struct Placement {
+  std::vector<int> columnWidth, rowHeight;
+};
+
+}  // namespace
+
+int convert_tile(const kmo_h265_picture& p, const std::atomic<int>& cancel, unaligned_data_t& bitmap, int x, int y,
+                 const heif_colorprofile_t& profile, int flags) {
+  // A monochrome picture has no chroma planes; a picture of mixed depths
+  // cannot be converted with one set of constants.
+  if (p.chromaFormat == 0 || p.bits[0] != p.bits[1] || p.bits[0] != p.bits[2]) return 0;
+  TileJob j;
+  j.picture = &p;
+  j.bitmap = &bitmap;
+  j.x = x;
+  j.y = y;
+  j.depth = p.bits[0];
+  if (j.depth < 8 || j.depth > 16) return 0;
+  j.hSub = chroma_h_subsampling(p.chromaFormat);
+  j.vSub = chroma_v_subsampling(p.chromaFormat);
+  const int sampleBytes = j.depth > 8 ? 2 : 1;
+  if (!planesHold(p, sampleBytes, j.hSub, j.vSub)) return 0;
+  j.rows = std::max(0, std::min(bitmap.height - y, p.height[0]));
+  j.columns = std::max(0, std::min(bitmap.width - x, p.width[0]));
+  j.channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
+  j.outBytes = bitmap.bytesPerPixel / j.channels;
+  j.mid = float(1 << (j.depth - 1));
+  j.sampleMax = float((1 << j.depth) - 1);
+  int matrix = 2;
+  j.fullRange = true;
+  if (profile.isNclx()) {
+    matrix = profile.matrix;
+    j.fullRange = profile.fullRange;
+    j.k = get_YCbCr_to_RGB_coefficients(matrix, profile.primaries);
+    if (!std::isfinite(j.k.r_cr) || !std::isfinite(j.k.g_cb) || !std::isfinite(j.k.g_cr) || !std::isfinite(j.k.b_cb))
+      return 0;
+  }
+  j.matrixZero = matrix == 0;
+  // Limited-range offsets are 8-bit values scaled to the sample depth.
+  const float depthScale = float(1 << (j.depth - 8));
+  j.lumaOffset = j.fullRange ? 0.0f : -16.0f * depthScale;
+  j.lumaScale = j.fullRange ? 1.0f : 1.1689f;
+  j.chromaScale = j.fullRange ? 1.0f : 1.1429f;
+  j.gbrFactor = j.fullRange ? 1.0f : 0.85546875f;
+  j.gbrOffset = j.fullRange ? 0.0f : 16.0f * depthScale;
+  j.outMax = j.outBytes == 2 ? 65535.0f : 255.0f;
+  j.outScale = std::ldexp(1.0f, (j.outBytes == 2 ? 16 : 8) - j.depth);
+  // 8-bit samples only ever make 8-bit channels.
+  if (sampleBytes == 1 && j.outBytes != 1) return 0;
+  const bool parallelRows = (flags & HEIF_DECODE_PARALLEL_TILES) && (flags & HEIF_DECODE_PARALLEL_ROWS);
+  if (sampleBytes == 1) return runRows<uint8_t, uint8_t>(j, cancel, parallelRows);
+  if (j.outBytes == 2) return runRows<uint16_t, uint16_t>(j, cancel, parallelRows);
+  return runRows<uint16_t, uint8_t>(j, cancel, parallelRows);
+}
+
+heif_rgbimage_view_t de265array_to_rgbimage(const kmo_de265_request_t* request, const std::atomic<int>& cancel,
+                                            const HEIF::Grid& grid, unaligned_data_t& bitmap,
+                                            const heif_colorprofile_t& profile, int flags, int threads) {
+  if (!request || request->pictures.isEmpty()) return {};
+  const QList<kmo_h265_picture*>& pictures = request->pictures;
+  const uint64_t cells = uint64_t(grid.columns) * grid.rows;
+  if (cells == 0 || cells != uint64_t(pictures.size())) return {};
+  if (grid.outputWidth == 0 || grid.outputHeight == 0 || grid.outputWidth > 0x7FFFFFF || grid.outputHeight > 0x7FFFFFF)
+    return {};
+
+  const int depth = pictures[0]->bits[0];
+  const int channelBytes = depth > 8 && (flags & HEIF_DECODE_16BIT) ? 2 : 1;
+  const int channels = flags & HEIF_DECODE_RGBA ? 4 : 3;
+  bitmap.width = int(grid.outputWidth);
+  bitmap.height = int(grid.outputHeight);
+  bitmap.bytesPerPixel = channels * channelBytes;
+  const qint64 pitch = qint64((bitmap.width + 32) / 32 * 32) * bitmap.bytesPerPixel;
+  if (pitch > 0x7FFFFFFF - 64) return {};
+  bitmap.pitch = int(pitch % 4096 == 0 ? pitch + 64 : pitch);
+  bitmap.scale = 1.0f;
+  if (!bitmap.ensureCapacity()) return {};
+
+  // Each column takes the width of its first picture, each row its height.
+  Placement place{std::vector<int>(grid.columns, -1), std::vector<int>(grid.rows, -1)};
+  std::vector<std::pair<int, int>> cell(size_t(pictures.size()));
+  for (int i = 0; i < pictures.size(); ++i) {
+    const kmo_h265_picture& p = *pictures[i];
+    const uint32_t index = uint32_t(p.userData % 65536);
+    const int column = int(index % grid.columns), row = int((index / grid.columns) % grid.rows);
+    cell[size_t(i)] = {column, row};
+    int& w = place.columnWidth[size_t(column)];
+    int& h = place.rowHeight[size_t(row)];
+    if ((w >= 0 && w != p.width[0]) || (h >= 0 && h != p.height[0])) return {};
+    w = p.width[0];
+    h = p.height[0];
+  }
+  auto offset = [](const std::vector<int>& sizes, int upTo) {
+    qint64 sum = 0;
+    for (int k = 0; k < upTo; ++k) sum += std::max(sizes[size_t(k)], 0);
+    return int(std::min<qint64>(sum, 0x7FFFFFFF));
+  };
+  auto convert = [&](int i) {
+    const auto [column, row] = cell[size_t(i)];
+    return convert_tile(*pictures[i], cancel, bitmap, offset(place.columnWidth, column),
+                        offset(place.rowHeight, row), profile, flags);
+  };
+
+  // The finished tiles, added up as each ends; its release and acquire also
+  // order the workers' reads of the pictures before the caller frees them.
+  std::atomic<int> finished{0};
+  if (pictures.size() >= 2 && threads >= 2 && (flags & HEIF_DECODE_PARALLEL_TILES)) {
+    tbb::task_arena arena(threads, 1);
+    arena.execute([&] {
+      tbb::parallel_for(tbb::blocked_range<int>(0, pictures.size()), [&](const tbb::blocked_range<int>& range) {
+        for (int i = range.begin(); i < range.end(); ++i) finished.fetch_add(convert(i), std::memory_order_release);
+      });
+    });
+  } else {
+    for (int i = 0; i < pictures.size(); ++i) finished.fetch_add(convert(i), std::memory_order_release);
+  }
+  if (finished.load(std::memory_order_acquire) != pictures.size()) return {};
+  return heif_rgbimage_view_t::of(bitmap);
+}

@@ -1,0 +1,112 @@
+#include "decode/kmo_de265_request.h"
+
+#include <QDebug>
+
+#include "decode/h265_feeding.h"
+#include "decode/kmo_h265_engine.h"
+
+namespace {
+
+constexpr int kReleaseStepMs = 5000;
+// A wait without limit looks this often whether a thread can still answer.
+constexpr auto kUnlimitedWaitStep = std::chrono::milliseconds(200);
+
+bool answerable(int queueIndex) {
+  const KMO_H265_Engine* engine = KMO_H265_Engine::instance();
+  return engine && engine->serves(queueIndex);
+}
+
+kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArray>& input, int timeoutMs,
+                            const char* timeoutText) {
+  KMO_H265_Engine* engine = KMO_H265_Engine::instance();
+  auto* request = new kmo_de265_request_t;
+  std::unique_lock<std::mutex> hold(request->lock);
+  request->kind = kind;
+  request->input = input;
+  const int items = kind == K265_KIND_NAL ? input.size() : 1;
+  request->queueIndex = KMO_H265_Engine::jobIndex(priority, items);
+  // Nothing can answer without an engine thread: a wait without limit
+  // would never end.
+  if (!engine || (timeoutMs < 0 && !engine->serves(request->queueIndex))) {
+    hold.unlock();
+    kmo265_request_release(request);
+    return nullptr;
+  }
+  if (timeoutMs >= 0) request->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  kmo265_request_retain(request);  // the engine's share
+  requests_queue()[request->queueIndex].push(request);
+  while (!request->done) {
+    if (timeoutMs < 0) {
+      // A request still queued when the last thread of its queue stopped
+      // would never be taken: it ends failed instead of holding its caller.
+      if (request->finished.wait_for(hold, kUnlimitedWaitStep) == std::cv_status::timeout && !request->done &&
+          !request->taken && !answerable(request->queueIndex)) {
+        request->done = true;
+        request->status = K265_STATUS_FAILED;
+      }
+    } else if (request->finished.wait_until(hold, request->deadline) == std::cv_status::timeout &&
+               !request->done) {
+      request->status = K265_STATUS_ABANDONED;
+      hold.unlock();
+      if (timeoutText) qDebug() << timeoutText;
+      kmo265_request_release(request);
+      return nullptr;
+    }
+  }
+  return request;
+}
+
+}  // namespace
+
+kmo_de265_request_t::~kmo_de265_request_t() { qDeleteAll(pictures); }
+
+void kmo265_request_retain(kmo_de265_request_t* request) { request->refs.fetch_add(1, std::memory_order_relaxed); }
+
+void kmo265_request_release(kmo_de265_request_t* request) {
+  if (request && request->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete request;
+}
+
+void kmo265_finish_request(kmo_de265_request_t* request, int status) {
+  {
+    std::lock_guard<std::mutex> hold(request->lock);
+    request->done = true;
+    request->status = status;
+    request->finished.notify_all();
+  }
+  kmo265_request_release(request);
+}
+
+kmo_de265_request_t* kmo265_process_nal_array(K265_prio_t priority, const QList<QByteArray>& arrays,
+                                              int timeoutMs) {
+  return submit(K265_KIND_NAL, priority, arrays, timeoutMs, nullptr);
+}
+
+kmo_de265_request_t* kmo265_process_multiple_data_array(K265_prio_t priority, const QList<QByteArray>& blocks,
+                                                        int timeoutMs) {
+  return submit(K265_KIND_BLOCKS, priority, blocks, timeoutMs, "Finishing H265/multi decoding with timeout");
+}
+
+void kmo265_clear_result_array_and_request(kmo_de265_request_t* request) {
+  if (!request) return;
+  {
+    std::unique_lock<std::mutex> hold(request->lock);
+    // The pictures are the request's own copies: when no engine thread is
+    // left to take the release they go with the request.
+    KMO_H265_Engine* engine = KMO_H265_Engine::instance();
+    if (!request->pictures.isEmpty() && request->queueIndex >= 0 && engine && engine->serves(request->queueIndex)) {
+      request->kind = K265_KIND_RELEASE;
+      request->done = false;
+      kmo265_request_retain(request);
+      requests_queue()[request->queueIndex].push(request);
+      while (!request->done) {
+        if (request->finished.wait_for(hold, std::chrono::milliseconds(kReleaseStepMs)) ==
+                std::cv_status::timeout &&
+            !request->done) {
+          request->status = K265_STATUS_ABANDONED;
+          break;
+        }
+      }
+    }
+  }
+  kmo265_request_release(request);
+}

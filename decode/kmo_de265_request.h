@@ -1,0 +1,85 @@
+#pragma once
+// One request to the H.265 decoder engine and the calls that submit it and
+// give it back. A request is shared by its caller and the engine and freed
+// by whichever lets go of it last, so a caller whose wait timed out never
+// frees a request an engine thread still holds.
+#include <QByteArray>
+#include <QList>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "decode/k265_prio.h"
+
+class KMO_H265_Engine;
+
+// A decoded picture, copied out of the decoder as it came out (the decoder
+// reuses its own picture memory for the next one). Planes 1 and 2 are empty
+// for a monochrome picture.
+struct kmo_h265_picture {
+  uint64_t userData = 0;   // request identifier << 32 | block index
+  int chromaFormat = 0;    // 0 mono (4:0:0), 1 4:2:0, 2 4:2:2, 3 4:4:4
+  int width[3] = {0, 0, 0};
+  int height[3] = {0, 0, 0};
+  int bits[3] = {0, 0, 0};
+  int stride[3] = {0, 0, 0};  // bytes from one row to the next
+  std::vector<uint8_t> plane[3];
+};
+
+enum : int {
+  K265_KIND_RELEASE = 1,  // release the request's pictures
+  K265_KIND_NAL = 2,      // byte arrays of length-prefixed NAL units, one picture
+  K265_KIND_BLOCKS = 3,   // byte-stream blocks, one picture each
+  K265_KIND_QUIT = 101,   // the thread that takes it leaves
+};
+
+enum : int {
+  K265_STATUS_DECODED = 0,
+  K265_STATUS_ABANDONED = 1,   // the caller's wait timed out
+  K265_STATUS_FAILED = 2,      // feeding failed, was cancelled, or the decoder gave no picture
+  K265_STATUS_STOPPED = 3,     // the thread stopped with the request in the decoder
+  K265_STATUS_NO_DECODER = 4,
+};
+
+struct kmo_de265_request_t {
+  int kind = K265_KIND_NAL;
+  std::mutex lock;                    // guards everything below but refs
+  std::condition_variable finished;   // signalled when done is set
+  QList<QByteArray> input;            // the coded data (shared copies of the caller's)
+  QList<kmo_h265_picture*> pictures;  // in the order they came out
+  bool done = false;
+  bool taken = false;  // an engine thread has taken it from its queue
+  int queueIndex = -1;
+  int status = K265_STATUS_DECODED;
+  // The caller's time limit, and the time after which the engine gives the
+  // request up as never to be answered.
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  std::chrono::steady_clock::time_point engineDeadline = std::chrono::steady_clock::time_point::max();
+  const KMO_H265_Engine* owner = nullptr;  // the engine a quit request is meant for
+  std::atomic<int> refs{1};
+
+  ~kmo_de265_request_t();
+};
+
+// Takes a share of a request; the last release frees it with its pictures.
+void kmo265_request_retain(kmo_de265_request_t* request);
+void kmo265_request_release(kmo_de265_request_t* request);
+// Sets done and the status, wakes the waiters and lets go of the engine's
+// share.
+void kmo265_finish_request(kmo_de265_request_t* request, int status);
+
+// Decodes one picture from byte arrays of NAL units each framed by a 4-byte
+// big-endian length. The finished request, or null when the wait timed out
+// (a negative limit waits without limit while an engine thread can answer).
+kmo_de265_request_t* kmo265_process_nal_array(K265_prio_t priority, const QList<QByteArray>& arrays,
+                                              int timeoutMs);
+// Decodes one picture per block of byte-stream data.
+kmo_de265_request_t* kmo265_process_multiple_data_array(K265_prio_t priority, const QList<QByteArray>& blocks,
+                                                        int timeoutMs);
+// Has the engine release the request's pictures, then lets go of it.
+// Accepts null.
+void kmo265_clear_result_array_and_request(kmo_de265_request_t* request);

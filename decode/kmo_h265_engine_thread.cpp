@@ -1,0 +1,270 @@
+#include "decode/kmo_h265_engine_thread.h"
+
+#include <libde265/de265.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
+#include "decode/h265_feeding.h"
+#include "decode/kmo_de265_request.h"
+
+namespace {
+
+// An engine step that made no progress waits a little longer each time.
+constexpr int kFirstBackoffUs = 50;
+constexpr int kLongestBackoffUs = 5000;
+// Requests whose callers wait without limit still end some time.
+constexpr auto kLongestDecode = std::chrono::minutes(2);
+
+kmo_h265_picture* copyPicture(const de265_image* image) {
+  auto* picture = new kmo_h265_picture;
+  picture->userData = quint64(reinterpret_cast<uintptr_t>(de265_get_image_user_data(image)));
+  picture->chromaFormat = int(de265_get_chroma_format(image));
+  const int planes = picture->chromaFormat == de265_chroma_mono ? 1 : 3;
+  for (int c = 0; c < planes; ++c) {
+    int stride = 0;
+    const uint8_t* data = de265_get_image_plane(image, c, &stride);
+    picture->width[c] = de265_get_image_width(image, c);
+    picture->height[c] = de265_get_image_height(image, c);
+    picture->bits[c] = de265_get_bits_per_pixel(image, c);
+    if (!data || stride <= 0 || picture->height[c] <= 0) continue;
+    picture->stride[c] = stride;
+    picture->plane[c].assign(data, data + size_t(stride) * size_t(picture->height[c]));
+  }
+  return picture;
+}
+
+}  // namespace
+
+KMO_H265_Engine_Thread::KMO_H265_Engine_Thread(const KMO_H265_Engine* engine, int queue, int workers,
+                                               std::atomic<int>* load)
+    : engine_(engine), queueIndex(queue), decoderThreads(workers), slotLoad(load) {}
+
+KMO_H265_Engine_Thread::~KMO_H265_Engine_Thread() {
+  if (decoder) {
+    de265_reset(decoder);
+    de265_free_decoder(decoder);
+  }
+}
+
+bool KMO_H265_Engine_Thread::hasEnded() const {
+  std::lock_guard<std::mutex> hold(endLock_);
+  return ended_;
+}
+
+bool KMO_H265_Engine_Thread::ended(int waitMs) {
+  std::unique_lock<std::mutex> hold(endLock_);
+  return endSignal_.wait_for(hold, std::chrono::milliseconds(waitMs), [this] { return ended_; });
+}
+
+void KMO_H265_Engine_Thread::run() {
+  kmo_request_queue& queue = requests_queue()[queueIndex];
+  while (running.load()) {
+    kmo_de265_request_t* request = nullptr;
+    queue.pop(request);
+    if (!request) continue;
+    bool finished;
+    {
+      std::lock_guard<std::mutex> hold(request->lock);
+      request->taken = true;
+      finished = request->done;
+    }
+    // A request its caller already ended (nobody could take it then) only
+    // needs the engine's share let go.
+    if (finished) {
+      kmo265_request_release(request);
+      continue;
+    }
+    if (!running.load()) {
+      // Stopped while waiting: the request taken is ended, not decoded.
+      int kind;
+      {
+        std::lock_guard<std::mutex> hold(request->lock);
+        kind = request->kind;
+      }
+      if (kind == K265_KIND_QUIT) kmo265_request_release(request);
+      else kmo265_finish_request(request, K265_STATUS_FAILED);
+      break;
+    }
+    if (!processnextrequest(request)) break;
+  }
+  finishInFlight(K265_STATUS_STOPPED);
+  if (decoder) {
+    de265_reset(decoder);
+    de265_free_decoder(decoder);
+    decoder = nullptr;
+  }
+  std::lock_guard<std::mutex> hold(endLock_);
+  ended_ = true;
+  endSignal_.notify_all();
+}
+
+bool KMO_H265_Engine_Thread::ensureDecoder() {
+  if (decoder) return true;
+  decoder = de265_new_decoder();
+  if (decoder && de265_start_worker_threads(decoder, decoderThreads) != DE265_OK) {
+    de265_free_decoder(decoder);
+    decoder = nullptr;
+  }
+  return decoder != nullptr;
+}
+
+bool KMO_H265_Engine_Thread::processnextrequest(kmo_de265_request_t* request) {
+  int kind;
+  const KMO_H265_Engine* owner;
+  {
+    std::lock_guard<std::mutex> hold(request->lock);
+    kind = request->kind;
+    owner = request->owner;
+  }
+  if (kind == K265_KIND_QUIT) {
+    kmo265_request_release(request);
+    // A quit request left over from another engine is dropped.
+    return owner != engine_;
+  }
+  if (kind == K265_KIND_RELEASE) {
+    cleardata(request);
+    return true;
+  }
+  if (kind != K265_KIND_NAL && kind != K265_KIND_BLOCKS) {
+    kmo265_request_release(request);
+    return true;
+  }
+  if (decoderThreads <= 0 || !ensureDecoder()) {
+    kmo265_finish_request(request, K265_STATUS_NO_DECODER);
+    return true;
+  }
+  submit2decoder(request);
+  decodeInFlight();
+  // Every request starts from a clean decoder: no picture of an earlier one
+  // is left to meet a later request.
+  if (decoder) de265_reset(decoder);
+  return true;
+}
+
+void KMO_H265_Engine_Thread::submit2decoder(kmo_de265_request_t* request) {
+  const quint32 identifier = ++nextRequestId;
+  int kind;
+  QList<QByteArray> input;
+  {
+    std::lock_guard<std::mutex> hold(request->lock);
+    kind = request->kind;
+    input = request->input;
+    request->engineDeadline = std::min(request->deadline, std::chrono::steady_clock::now() + kLongestDecode);
+  }
+  if (kind == K265_KIND_BLOCKS) {
+    if (!push_frame_data_to_de265(decoder, running, input, identifier)) {
+      kmo265_finish_request(request, K265_STATUS_FAILED);
+      return;
+    }
+  } else {
+    for (const QByteArray& array : input) {
+      if (running.load() == 0) {
+        kmo265_finish_request(request, K265_STATUS_FAILED);
+        return;
+      }
+      if (!push_nal_item_to_de265(decoder, array, quint64(identifier) << 32)) {
+        de265_push_end_of_frame(decoder);
+        de265_flush_data(decoder);
+        kmo265_finish_request(request, K265_STATUS_FAILED);
+        return;
+      }
+    }
+    de265_push_end_of_frame(decoder);
+    de265_flush_data(decoder);
+  }
+  inFlight.insert(identifier, request);
+  ++pendingCount;
+  slotLoad->fetch_add(1);
+}
+
+void KMO_H265_Engine_Thread::complete(quint32 identifier, kmo_de265_request_t* request, int status) {
+  inFlight.remove(identifier);
+  --pendingCount;
+  slotLoad->fetch_sub(1);
+  kmo265_finish_request(request, status);
+}
+
+bool KMO_H265_Engine_Thread::fetchresult() {
+  const de265_image* image = de265_get_next_picture(decoder);
+  if (!image) return false;
+  kmo_h265_picture* picture = copyPicture(image);
+  const quint32 identifier = quint32(picture->userData >> 32);
+  kmo_de265_request_t* request = inFlight.value(identifier, nullptr);
+  if (!request) {
+    // A picture of a request no longer in the decoder.
+    delete picture;
+    return true;
+  }
+  bool complete;
+  {
+    std::lock_guard<std::mutex> hold(request->lock);
+    request->pictures.append(picture);
+    complete = request->kind == K265_KIND_NAL ||
+               (request->kind == K265_KIND_BLOCKS && request->pictures.size() >= request->input.size());
+  }
+  if (complete) this->complete(identifier, request, K265_STATUS_DECODED);
+  return true;
+}
+
+void KMO_H265_Engine_Thread::decodeInFlight() {
+  int backoffUs = kFirstBackoffUs;
+  while (pendingCount > 0) {
+    if (running.load() == 0) return;  // the run loop ends them as stopped
+    int more = 0;
+    const de265_error error = de265_decode(decoder, &more);
+    bool progress = error == DE265_OK;
+    while (fetchresult()) progress = true;
+    if (!more) {
+      // The decoder has taken everything: a request still waiting here
+      // will never get its pictures.
+      finishInFlight(K265_STATUS_FAILED);
+      return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    for (auto it = inFlight.begin(); it != inFlight.end();) {
+      kmo_de265_request_t* request = it.value();
+      std::chrono::steady_clock::time_point deadline;
+      {
+        std::lock_guard<std::mutex> hold(request->lock);
+        deadline = request->engineDeadline;
+      }
+      if (now >= deadline) {
+        it = inFlight.erase(it);
+        --pendingCount;
+        slotLoad->fetch_sub(1);
+        kmo265_finish_request(request, K265_STATUS_FAILED);
+      } else {
+        ++it;
+      }
+    }
+    if (progress) {
+      backoffUs = kFirstBackoffUs;
+    } else {
+      std::this_thread::sleep_for(std::chrono::microseconds(backoffUs));
+      backoffUs = std::min(backoffUs * 2, kLongestBackoffUs);
+    }
+  }
+}
+
+void KMO_H265_Engine_Thread::finishInFlight(int status) {
+  for (auto it = inFlight.begin(); it != inFlight.end(); ++it) {
+    slotLoad->fetch_sub(1);
+    kmo265_finish_request(it.value(), status);
+  }
+  inFlight.clear();
+  pendingCount = 0;
+}
+
+void KMO_H265_Engine_Thread::cleardata(kmo_de265_request_t* request) {
+  {
+    std::lock_guard<std::mutex> hold(request->lock);
+    qDeleteAll(request->pictures);
+    request->pictures.clear();
+    request->done = true;
+    request->finished.notify_all();
+  }
+  kmo265_request_release(request);
+}

@@ -1,0 +1,60 @@
+#pragma once
+// One decoder thread of the H.265 engine: it takes requests from its queue,
+// feeds them to its own decoder, collects the pictures and finishes the
+// requests.
+#include <QHash>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+
+typedef void de265_decoder_context;  // as libde265 declares it
+struct kmo_de265_request_t;
+class KMO_H265_Engine;
+
+class KMO_H265_Engine_Thread : public QThread {
+ public:
+  KMO_H265_Engine_Thread(const KMO_H265_Engine* engine, int queueIndex, int decoderThreads,
+                         std::atomic<int>* slotLoad);
+  ~KMO_H265_Engine_Thread() override;
+
+  // Cleared by the engine's breakAll; also the cancel flag while feeding.
+  std::atomic<int> running{1};
+
+  // True once run() has ended; ended() waits for it up to the time given.
+  bool hasEnded() const;
+  bool ended(int waitMs);
+
+  // Dispatches one request by kind; false for a quit request of its engine.
+  bool processnextrequest(kmo_de265_request_t* request);
+  void submit2decoder(kmo_de265_request_t* request);
+  void cleardata(kmo_de265_request_t* request);
+  // Takes one picture from the decoder; false when none was ready.
+  bool fetchresult();
+
+ protected:
+  void run() override;
+
+ private:
+  bool ensureDecoder();
+  // Decodes what was fed until every request in the decoder is answered,
+  // the decoder has nothing more to give, a deadline passes or the thread
+  // is stopped. Idle steps back off instead of spinning.
+  void decodeInFlight();
+  void finishInFlight(int status);
+  void complete(quint32 identifier, kmo_de265_request_t* request, int status);
+
+  const KMO_H265_Engine* engine_;
+  quint32 nextRequestId = 1;
+  int pendingCount = 0;
+  int queueIndex;
+  int decoderThreads;
+  de265_decoder_context* decoder = nullptr;
+  QHash<quint32, kmo_de265_request_t*> inFlight;
+  std::atomic<int>* slotLoad;
+
+  mutable std::mutex endLock_;
+  std::condition_variable endSignal_;
+  bool ended_ = false;
+};

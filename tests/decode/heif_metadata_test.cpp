@@ -1,0 +1,341 @@
+// The HEIF reader on files built box by box: primary image and grid,
+// thumbnails, rotation, colour, Exif and XMP items, limits, broken boxes,
+// and decodes of the committed H.265 streams through the engine.
+#include "decode/heif_metadata.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "decode/decode_options.h"
+#include "decode/h265_sps_colour.h"
+#include "decode/heic_reader.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/rgb_color_info.h"
+#include "decode/unaligned_data.h"
+#include "exif/exif_info.h"
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/decode/h265_fixtures.h"
+#include "tests/support/decode/heif_writer.h"
+#include "tests/support/exif/exif_fixture.h"
+
+namespace {
+
+using namespace kmo::test;
+
+struct Outcome {
+  int result = -1;
+  rgb_color_info_t color;
+  QByteArray xmp;
+  unaligned_data_t bitmap;
+};
+
+std::unique_ptr<Outcome> readMemory(const Bytes& file, quint32 flags = DECODE_COLORINFO | DECODE_EXIF | DECODE_XMP,
+                                    qint64 maxPixels = 0) {
+  auto o = std::make_unique<Outcome>();
+  std::atomic<int> run{1};
+  o->result = heicmem2bitmap(K265_PRIO_DISPLAY, file.data(), qint64(file.size()), run, o->bitmap, flags, o->color,
+                             o->xmp, maxPixels, 2);
+  return o;
+}
+
+// A primary hvc1 item of the 64 x 64 tile stream with extra properties.
+HeifFile singleImage(std::vector<Bytes> extra = {}) {
+  HeifFile f;
+  HeifItem item = hvc1Item(1, "tile8_0", 64, 64);
+  for (Bytes& p : extra) item.properties.push_back(std::move(p));
+  f.items.push_back(item);
+  return f;
+}
+
+HeifItem thumbnail(uint32_t id, uint32_t width) {
+  HeifItem t = hvc1Item(id, "tile8_1", 64, 64);
+  t.properties.back() = ispeBox(width, width * 3 / 4);
+  return t;
+}
+
+Bytes smallTiff() {
+  TiffBuilder tiff;
+  tiff.addIfd().addText(0x010F, "Maker").addText(0x0110, "Model");
+  return tiff.build();
+}
+
+class HeifReader : public ::testing::Test {
+ protected:
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+};
+
+TEST_F(HeifReader, ParsesThePrimaryItemWithRotationAndColour) {
+  heif_metadata_t md;
+  const Bytes file = heifFileBytes(singleImage({irotBox(90), colrNclxBox(9, 16, 9, true)}));
+  ASSERT_TRUE(md.parse_metadata(file.data(), qint64(file.size()), HEIF_META_ALL));
+  EXPECT_TRUE(md.isHeicBrand);
+  EXPECT_EQ(md.main.id, 1u);
+  EXPECT_EQ(md.main.type, HEIF::FourCC("hvc1"));
+  EXPECT_EQ(md.main.width, 64u);
+  EXPECT_EQ(md.main.tileCount, 1u);
+  EXPECT_EQ(md.main.rotation, 90);
+  EXPECT_TRUE(md.colour.isNclx());
+  EXPECT_EQ(md.colour.primaries, 9);
+  EXPECT_EQ(md.colour.transfer, 16);
+  EXPECT_EQ(md.find_thumb(100, true), -1);  // no thumbnails
+  EXPECT_TRUE(md.check_opened_file());
+  md.closefile();
+  EXPECT_FALSE(md.check_opened_file());
+  EXPECT_EQ(md.main.width, 64u);
+}
+
+TEST_F(HeifReader, ColourFlagsAndOrientationFollowTheFile) {
+  struct Case {
+    std::vector<Bytes> properties;
+    quint32 flags;
+    quint8 orientation;
+  };
+  const Case cases[] = {
+      {{colrNclxBox(9, 16, 9, true)}, RGBCI_SIZE | RGBCI_BT2020_PQ, 1},
+      {{colrNclxBox(9, 18, 9, true)}, RGBCI_SIZE, 1},
+      {{colrIccBox("prof", Bytes(40, 7))}, RGBCI_SIZE | RGBCI_ICC, 1},
+      {{irotBox(90)}, RGBCI_SIZE, 8},
+      {{irotBox(180)}, RGBCI_SIZE, 3},
+      {{irotBox(270)}, RGBCI_SIZE, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int(c.orientation) * 100 + int(c.flags >> 12));
+    auto o = std::make_unique<Outcome>();
+    o->color.flags = RGBCI_SRGB | RGBCI_GRAY;  // lost
+    std::atomic<int> run{1};
+    const Bytes file = heifFileBytes(singleImage(c.properties));
+    o->result = heicmem2bitmap(K265_PRIO_DISPLAY, file.data(), qint64(file.size()), run, o->bitmap,
+                               DECODE_COLORINFO | DECODE_METADATA_ONLY, o->color, o->xmp, 0, 1);
+    EXPECT_EQ(o->result, 0);
+    EXPECT_EQ(o->color.flags, c.flags);
+    EXPECT_EQ(o->color.orientation, c.orientation);
+    EXPECT_EQ(o->color.imageSize, QSize(64, 64));
+    EXPECT_EQ(o->bitmap.width, 0);  // nothing decoded
+  }
+}
+
+TEST_F(HeifReader, ThumbnailsAreSortedByWidthAndChosenByMinimumWidth) {
+  HeifFile f = singleImage();
+  f.items.push_back(thumbnail(2, 320));
+  f.items.push_back(thumbnail(3, 160));
+  f.items.push_back(thumbnail(4, 1024));
+  HeifItem broken = thumbnail(5, 100);
+  broken.properties.pop_back();  // no size: skipped
+  f.items.push_back(broken);
+  f.references.push_back({"thmb", 2, {1}});
+  f.references.push_back({"thmb", 3, {1}});
+  f.references.push_back({"thmb", 4, {1}});
+  f.references.push_back({"thmb", 5, {1}});
+  heif_metadata_t md;
+  const Bytes file = heifFileBytes(f);
+  ASSERT_TRUE(md.parse_metadata(file.data(), qint64(file.size()), HEIF_META_ALL));
+  ASSERT_EQ(md.thumbs.size(), 3u);
+  EXPECT_EQ(md.thumbs[0].width, 160u);
+  EXPECT_EQ(md.thumbs[1].width, 320u);
+  EXPECT_EQ(md.thumbs[2].width, 1024u);
+  EXPECT_EQ(md.find_thumb(300, false), 1);
+  EXPECT_EQ(md.find_thumb(2000, false), -1);
+  EXPECT_EQ(md.find_thumb(2000, true), 2);
+  // A thumbnail decodes at its own coded size into a bitmap of its item size.
+  unaligned_data_t bitmap;
+  std::atomic<int> run{1};
+  const heif_rgbimage_view_t view = md.decode_thumb(K265_PRIO_DISPLAY, run, 0, bitmap, 0x80, 10000, 1);
+  EXPECT_EQ(view.width, 160);
+  EXPECT_EQ(view.height, 120);
+  EXPECT_FALSE(md.decode_thumb(K265_PRIO_DISPLAY, run, 3, bitmap, 0x80, 10000, 1).valid());
+}
+
+TEST_F(HeifReader, AGridWithoutTilesOrAnUnknownPrimaryFailsToParse) {
+  HeifFile grid;
+  HeifItem g;
+  g.id = 1;
+  g.type = "grid";
+  g.data = gridItemData(1, 2, 128, 64);
+  g.properties = {ispeBox(128, 64)};
+  grid.items.push_back(g);
+  HeifFile avif = singleImage();
+  avif.items[0].type = "av01";
+  HeifFile noMeta = singleImage();
+  noMeta.writeMeta = false;
+  HeifFile noPrimary = singleImage();
+  noPrimary.primary = 9;
+  for (const HeifFile* f : {&grid, &avif, &noMeta, &noPrimary}) {
+    heif_metadata_t md;
+    const Bytes file = heifFileBytes(*f);
+    EXPECT_FALSE(md.parse_metadata(file.data(), qint64(file.size()), HEIF_META_ALL));
+    EXPECT_EQ(readMemory(file)->result, 1);
+  }
+  const Bytes noise(300, 0x41);
+  EXPECT_EQ(readMemory(noise)->result, 1);
+  EXPECT_EQ(readMemory(Bytes())->result, 1);
+}
+
+TEST_F(HeifReader, ExifItemsHonourTheirOffsetAndXmpItemsAreRead) {
+  const Bytes tiff = smallTiff();
+  struct Case {
+    Bytes item;
+    bool exif;
+  };
+  const Case cases[] = {
+      {exifItemData({}, tiff), true},                         // TIFF header right after the offset
+      {exifItemData({'E', 'x', 'i', 'f', 0, 0}, tiff), true},  // "Exif\0\0" in between
+      {Bytes{0, 0, 0, 0}, false},                             // only the offset
+      {Bytes{0, 0, 0, 99, 'M', 'M'}, false},  // offset beyond the item
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.item.size());
+    HeifFile f = singleImage();
+    f.items.push_back(exifItem(7, c.item));
+    f.items.push_back(xmpItem(8, "<x/>", true));
+    auto o = readMemory(heifFileBytes(f), DECODE_EXIF | DECODE_XMP | DECODE_METADATA_ONLY);
+    EXPECT_EQ(o->result, 0);
+    EXPECT_EQ(o->xmp, QByteArray("<x/>"));
+    EXPECT_TRUE(o->color.flags & RGBCI_XMP);
+    EXPECT_EQ(bool(o->color.flags & RGBCI_EXIF), c.exif);
+    if (!c.exif) continue;
+    ASSERT_TRUE(o->color.exifBlock.startsWith(QByteArray("Exif\0\0", 6)));
+    EXIFInfo info;
+    EXPECT_EQ(info.parseFromEXIFSegment(reinterpret_cast<const unsigned char*>(o->color.exifBlock.constData()),
+                                        unsigned(o->color.exifBlock.size())),
+              0);
+  }
+}
+
+TEST_F(HeifReader, ItemSizesBeyondTheFileAreRefusedBeforeAllocation) {
+  HeifFile f = singleImage();
+  HeifItem exif = exifItem(7, exifItemData({}, smallTiff()));
+  exif.claimedLength = 0xFFFFFF00u;
+  f.items.push_back(exif);
+  auto o = readMemory(heifFileBytes(f), DECODE_EXIF | DECODE_METADATA_ONLY);
+  EXPECT_EQ(o->result, 0);  // the file parses, the item is skipped
+  EXPECT_FALSE(o->color.flags & RGBCI_EXIF);
+  // The image item itself claiming too much: nothing decoded.
+  HeifFile cut = singleImage();
+  cut.items[0].claimedLength = cut.items[0].data.size() + 1000;
+  EXPECT_EQ(readMemory(heifFileBytes(cut))->result, 2);
+}
+
+TEST_F(HeifReader, ThePixelLimitIsCheckedBeforeDecoding) {
+  // The coded picture covers the top left corner of the 4000 x 3000 item.
+  HeifFile f = singleImage();
+  f.items[0].properties.back() = ispeBox(4000, 3000);
+  const Bytes file = heifFileBytes(f);
+  EXPECT_EQ(readMemory(file, DECODE_COLORINFO, 11999999)->result, 3);
+  auto o = readMemory(file, DECODE_COLORINFO, 12000000);
+  EXPECT_EQ(o->result, 0);
+  EXPECT_EQ(o->bitmap.width, 4000);
+  EXPECT_EQ(o->bitmap.height, 3000);
+  EXPECT_EQ(o->color.imageSize, QSize(4000, 3000));
+}
+
+// The conversion of one 8-bit sample triple with full-range BT.601.
+int fullRangeRed(int y, int cr) { return std::clamp(int(std::lround(y + 1.402 * (cr - 128))), 0, 255); }
+int limitedRangeRed(int y, int cr) {
+  return std::clamp(int(std::lround((y - 16) * 1.1689 + 1.402 * (cr - 128) * 1.1429)), 0, 255);
+}
+
+TEST_F(HeifReader, ASingleItemAndAGridDecodeToTheirSamples) {
+  HeifFile single = singleImage({colrNclxBox(1, 13, 6, true)});
+  auto o = readMemory(heifFileBytes(single));
+  ASSERT_EQ(o->result, 0);
+  ASSERT_EQ(o->bitmap.bytesPerPixel, 4);
+  for (const auto& [x, y] : {std::pair{0, 0}, {63, 63}, {17, 40}}) {
+    const uint8_t* px = o->bitmap.data + y * o->bitmap.pitch + 4 * x;
+    EXPECT_NEAR(px[0], fullRangeRed(tile8Luma(0, x, y), tile8Cr(0, x / 2, y / 2)), 1) << x << "," << y;
+    EXPECT_EQ(px[3], 255);
+  }
+
+  // A 2 x 2 grid of the four tiles, cut to 120 x 100; colour from tile 1.
+  HeifFile grid;
+  HeifItem g;
+  g.id = 1;
+  g.type = "grid";
+  g.data = gridItemData(2, 2, 120, 100);
+  g.inIdat = true;
+  g.properties = {ispeBox(120, 100)};
+  grid.items.push_back(g);
+  for (uint32_t t = 0; t < 4; ++t) {
+    HeifItem tile = hvc1Item(10 + t, "tile8_" + std::to_string(t), 64, 64);
+    tile.properties.push_back(colrNclxBox(1, 13, 6, true));
+    grid.items.push_back(tile);
+  }
+  grid.references.push_back({"dimg", 1, {10, 11, 12, 13}});
+  heif_metadata_t md;
+  const Bytes file = heifFileBytes(grid);
+  ASSERT_TRUE(md.parse_metadata(file.data(), qint64(file.size()), HEIF_META_ALL));
+  EXPECT_EQ(md.main.tileCount, 4u);
+  EXPECT_TRUE(md.colour.isNclx());
+  auto og = readMemory(file);
+  ASSERT_EQ(og->result, 0);
+  EXPECT_EQ(og->bitmap.width, 120);
+  EXPECT_EQ(og->bitmap.height, 100);
+  for (int t = 0; t < 4; ++t) {
+    const int x = (t % 2) * 64 + 5, y = (t / 2) * 64 + 3;
+    const uint8_t* px = og->bitmap.data + y * og->bitmap.pitch + 4 * x;
+    EXPECT_NEAR(px[0], fullRangeRed(tile8Luma(t, 5, 3), tile8Cr(t, 2, 1)), 1) << t;
+  }
+}
+
+TEST_F(HeifReader, WithoutAColourPropertyTheStreamDecidesTheRange) {
+  // The committed streams carry no signal type: the stream's defaults
+  // (limited range, BT.601) apply.
+  const Bytes stream = h265Stream("tile8_0");
+  h265_sps_colour_t sps;
+  ASSERT_TRUE(h265_sps_colour(stream.data(), stream.size(), sps));
+  EXPECT_FALSE(sps.signalType);
+  EXPECT_FALSE(sps.fullRange);
+  auto o = readMemory(heifFileBytes(singleImage()));
+  ASSERT_EQ(o->result, 0);
+  int limitedHits = 0, fullHits = 0;
+  for (int y = 0; y < 64; y += 7)
+    for (int x = 0; x < 64; x += 5) {
+      const int red = o->bitmap.data[y * o->bitmap.pitch + 4 * x];
+      const int yv = tile8Luma(0, x, y), cr = tile8Cr(0, x / 2, y / 2);
+      limitedHits += std::abs(red - limitedRangeRed(yv, cr)) <= 1;
+      fullHits += std::abs(red - fullRangeRed(yv, cr)) <= 1 && std::abs(fullRangeRed(yv, cr) - limitedRangeRed(yv, cr)) > 2;
+    }
+  EXPECT_EQ(limitedHits, 10 * 13);
+  EXPECT_EQ(fullHits, 0);
+  // A parameter set that cannot be read keeps the full-range default.
+  EXPECT_FALSE(h265_sps_colour(stream.data(), 20, sps));
+}
+
+TEST_F(HeifReader, ACancelledReadEndsAtOnce) {
+  std::atomic<int> run{0};
+  auto o = std::make_unique<Outcome>();
+  const Bytes file = heifFileBytes(singleImage());
+  EXPECT_EQ(heicmem2bitmap(K265_PRIO_DISPLAY, file.data(), qint64(file.size()), run, o->bitmap, 7, o->color, o->xmp,
+                           0, 1),
+            1);
+  QTemporaryDir dir;
+  const QString path = writeBytes(dir.filePath("a.heic"), file);
+  EXPECT_EQ(heic2bitmap(K265_PRIO_DISPLAY, path, run, o->bitmap, 7, o->color, o->xmp, 0, 1), 1);
+  run = 1;
+  EXPECT_EQ(heic2bitmap(K265_PRIO_DISPLAY, path, run, o->bitmap, 7, o->color, o->xmp, 0, 1), 0);
+  EXPECT_EQ(heic2bitmap(K265_PRIO_DISPLAY, dir.filePath("missing.heic"), run, o->bitmap, 7, o->color, o->xmp, 0, 1),
+            1);
+}
+
+TEST_F(HeifReader, CutAndDamagedFilesEndWithoutACrash) {
+  HeifFile f = singleImage({irotBox(90), colrNclxBox(1, 13, 1, false)});
+  f.items.push_back(thumbnail(2, 32));
+  f.references.push_back({"thmb", 2, {1}});
+  const Bytes file = heifFileBytes(f);
+  for (size_t n = 0; n < file.size(); n += 13) {
+    const Bytes cut(file.begin(), file.begin() + long(n));
+    const int r = readMemory(cut)->result;
+    EXPECT_TRUE(r == 1 || r == 2) << n;
+  }
+  for (size_t at = 0; at < 400 && at < file.size(); at += 3) {
+    Bytes damaged = file;
+    damaged[at] ^= 0xFF;
+    const int r = readMemory(damaged)->result;
+    EXPECT_GE(r, 0) << at;
+    EXPECT_LE(r, 2) << at;
+  }
+}
+
+}  // namespace

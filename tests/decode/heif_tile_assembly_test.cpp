@@ -1,0 +1,197 @@
+// Tile assembly and YCbCr conversion on pictures made here: grid placement
+// and cutting, row pitches, depths and channel counts, matrices and ranges,
+// and the pictures it refuses.
+#include "decode/heif_tile_assembly.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "decode/heif_colorprofile.h"
+#include "decode/kmo_de265_request.h"
+#include "decode/unaligned_data.h"
+
+namespace {
+
+// A flat picture: every sample of a plane has one value.
+kmo_h265_picture* flatPicture(int width, int height, int depth, int chromaFormat, int y, int cb, int cr,
+                              int index = 0) {
+  auto* p = new kmo_h265_picture;
+  p->userData = uint64_t(7) << 32 | uint64_t(index);
+  p->chromaFormat = chromaFormat;
+  const int bytes = depth > 8 ? 2 : 1;
+  const int values[3] = {y, cb, cr};
+  for (int c = 0; c < (chromaFormat ? 3 : 1); ++c) {
+    const int w = c == 0 || chromaFormat == 3 ? width : (width + 1) / 2;
+    const int h = c == 0 || chromaFormat != 1 ? height : (height + 1) / 2;
+    p->width[c] = w;
+    p->height[c] = h;
+    p->bits[c] = depth;
+    p->stride[c] = w * bytes;
+    p->plane[c].resize(size_t(w) * size_t(h) * size_t(bytes));
+    for (size_t i = 0; i < size_t(w) * size_t(h); ++i) {
+      if (bytes == 1) p->plane[c][i] = uint8_t(values[c]);
+      else {
+        const uint16_t v = uint16_t(values[c]);
+        std::memcpy(&p->plane[c][2 * i], &v, 2);
+      }
+    }
+  }
+  return p;
+}
+
+heif_colorprofile_t nclx(int matrix, bool fullRange, int primaries = 1) {
+  heif_colorprofile_t p;
+  p.type = HEIF::FourCC("nclx");
+  p.matrix = quint16(matrix);
+  p.primaries = quint16(primaries);
+  p.transfer = 13;
+  p.fullRange = fullRange;
+  return p;
+}
+
+HEIF::Grid grid(uint32_t columns, uint32_t rows, uint32_t width, uint32_t height) {
+  HEIF::Grid g;
+  g.columns = columns;
+  g.rows = rows;
+  g.outputWidth = width;
+  g.outputHeight = height;
+  return g;
+}
+
+struct Converted {
+  kmo_de265_request_t request;
+  unaligned_data_t bitmap;
+  heif_rgbimage_view_t view;
+  std::atomic<int> run{1};
+
+  void convert(const HEIF::Grid& g, const heif_colorprofile_t& profile, int flags, int threads = 1) {
+    view = de265array_to_rgbimage(&request, run, g, bitmap, profile, flags, threads);
+  }
+  const uint8_t* pixel8(int x, int y) const { return bitmap.data + y * bitmap.pitch + x * bitmap.bytesPerPixel; }
+  uint16_t channel16(int x, int y, int c) const {
+    uint16_t v;
+    std::memcpy(&v, pixel8(x, y) + 2 * c, 2);
+    return v;
+  }
+};
+
+TEST(HeifTileAssembly, AGridOfLargerTilesIsCutAtTheOutputEdges) {
+  Converted c;
+  for (int i = 0; i < 4; ++i) c.request.pictures << flatPicture(512, 512, 8, 1, 40 + 50 * i, 128, 128, i);
+  c.convert(grid(2, 2, 1000, 1000), nclx(1, true), 0x380, 4);
+  ASSERT_TRUE(c.view.valid());
+  EXPECT_EQ(c.view.width, 1000);
+  EXPECT_EQ(c.view.height, 1000);
+  EXPECT_EQ(c.view.bitsPerPixel, 32);
+  EXPECT_EQ(c.pixel8(511, 511)[0], 40);
+  EXPECT_EQ(c.pixel8(512, 0)[1], 90);
+  EXPECT_EQ(c.pixel8(0, 999)[2], 140);
+  EXPECT_EQ(c.pixel8(999, 999)[0], 190);  // tile 3 at (487, 487)
+  EXPECT_EQ(c.pixel8(999, 999)[3], 255);
+}
+
+TEST(HeifTileAssembly, RowPitchesAreWholeBlocksPaddedOffPageMultiples) {
+  for (const auto& [width, pitch] : {std::pair{1024, 4224}, {992, 4160}, {64, 384}}) {
+    Converted c;
+    c.request.pictures << flatPicture(width, 8, 8, 1, 100, 128, 128);
+    c.convert(grid(1, 1, uint32_t(width), 8), nclx(1, true), 0x80);
+    ASSERT_TRUE(c.view.valid());
+    EXPECT_EQ(c.view.pitch, pitch) << width;
+  }
+}
+
+TEST(HeifTileAssembly, DeepSamplesScaleToSixteenOrEightBits) {
+  struct Case {
+    int flags;
+    int bitsPerPixel;
+  };
+  for (const Case k : {Case{0x40 | 0x80, 64}, {0x40, 48}, {0x80, 32}, {0, 24}}) {
+    SCOPED_TRACE(k.flags);
+    Converted c;
+    // 10-bit full-range BT.2020: grey 600 and a pure luma 1023.
+    c.request.pictures << flatPicture(16, 4, 10, 1, 600, 512, 512);
+    c.convert(grid(1, 1, 16, 4), nclx(9, true, 9), k.flags);
+    ASSERT_TRUE(c.view.valid());
+    EXPECT_EQ(c.view.bitsPerPixel, k.bitsPerPixel);
+    if (k.flags & 0x40) {
+      EXPECT_EQ(c.channel16(3, 1, 0), 600 * 64);
+      if (k.flags & 0x80) {
+        EXPECT_EQ(c.channel16(3, 1, 3), 65535);
+      }
+    } else {
+      EXPECT_EQ(c.pixel8(3, 1)[1], 150);  // 600 / 4
+    }
+  }
+}
+
+TEST(HeifTileAssembly, MatrixAndRangeFollowTheDescription) {
+  struct Case {
+    heif_colorprofile_t profile;
+    int y, cb, cr;
+    int r, g, b;
+  };
+  heif_colorprofile_t none;
+  const Case cases[] = {
+      {nclx(2, true), 128, 128, 178, 198, 92, 128},   // unspecified: BT.601
+      {none, 128, 128, 178, 198, 92, 128},            // no description: BT.601, full range
+      {nclx(6, true), 128, 128, 178, 198, 92, 128},   // BT.601
+      {nclx(1, true), 128, 128, 178, 207, 105, 128},  // BT.709
+      {nclx(1, false), 16, 128, 128, 0, 0, 0},        // limited range black
+      {nclx(1, false), 235, 128, 128, 255, 255, 255},
+      {nclx(0, true), 10, 20, 30, 30, 10, 20},        // G, B, R planes
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.profile.matrix * 10 + k.r);
+    Converted c;
+    // Sixteen columns: both the four-at-once and the single-column paths.
+    c.request.pictures << flatPicture(16, 2, 8, 3, k.y, k.cb, k.cr);
+    c.convert(grid(1, 1, 16, 2), k.profile, 0);
+    ASSERT_TRUE(c.view.valid());
+    for (int x : {0, 15}) {
+      EXPECT_NEAR(c.pixel8(x, 1)[0], k.r, 1) << x;
+      EXPECT_NEAR(c.pixel8(x, 1)[1], k.g, 1) << x;
+      EXPECT_NEAR(c.pixel8(x, 1)[2], k.b, 1) << x;
+    }
+  }
+}
+
+TEST(HeifTileAssembly, PicturesThatCannotBeConvertedGiveTheEmptyView) {
+  struct Case {
+    const char* what;
+    std::vector<kmo_h265_picture*> pictures;
+    HEIF::Grid grid;
+    heif_colorprofile_t profile;
+  };
+  kmo_h265_picture* mixed = flatPicture(16, 16, 10, 1, 500, 512, 512);
+  mixed->bits[2] = 8;
+  Case cases[] = {
+      {"one picture for two cells", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(2, 1, 32, 16), nclx(1, true)},
+      {"no cells", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(0, 1, 16, 16), nclx(1, true)},
+      {"column widths differ",
+       {flatPicture(16, 16, 8, 1, 1, 2, 3, 0), flatPicture(16, 16, 8, 1, 1, 2, 3, 1),
+        flatPicture(16, 16, 8, 1, 1, 2, 3, 2), flatPicture(24, 16, 8, 1, 1, 2, 3, 3)},
+       grid(2, 2, 32, 32), nclx(1, true)},
+      {"monochrome", {flatPicture(16, 16, 8, 0, 1, 0, 0)}, grid(1, 1, 16, 16), nclx(1, true)},
+      {"mixed depths", {mixed}, grid(1, 1, 16, 16), nclx(1, true)},
+      {"undefined coefficients", {flatPicture(16, 16, 8, 1, 1, 2, 3)}, grid(1, 1, 16, 16), nclx(12, true, 0)},
+  };
+  for (Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Converted c;
+    for (kmo_h265_picture* p : k.pictures) c.request.pictures << p;
+    c.convert(k.grid, k.profile, 0x80);
+    EXPECT_FALSE(c.view.valid());
+    EXPECT_EQ(c.view.data, nullptr);
+  }
+}
+
+TEST(HeifTileAssembly, ADroppedCancelFlagGivesTheEmptyView) {
+  Converted c;
+  for (int i = 0; i < 4; ++i) c.request.pictures << flatPicture(600, 600, 8, 1, 100, 128, 128, i);
+  c.run = 0;
+  c.convert(grid(2, 2, 1200, 1200), nclx(1, true), 0x380, 4);
+  EXPECT_FALSE(c.view.valid());
+}
+
+}  // namespace

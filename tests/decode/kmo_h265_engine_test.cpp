@@ -1,0 +1,192 @@
+#include "decode/kmo_h265_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "decode/kmo_de265_request.h"
+#include "decode/kmo_h265_engine_thread.h"
+#include "tests/support/decode/h265_fixtures.h"
+
+namespace {
+
+using namespace kmo::test;
+
+QList<QByteArray> nalArrays(const std::string& name) {
+  const std::vector<uint8_t> stream = h265Stream(name);
+  return {asBytes(lengthPrefixed(parameterSets(stream))), asBytes(lengthPrefixed(pictureNals(stream)))};
+}
+
+QByteArray block(const std::string& name) { return asBytes(h265Stream(name)); }
+
+int threadsIn(KMO_H265_Engine& e, int first, int count) {
+  int n = 0;
+  for (int i = first; i < first + count; ++i) n += e.slot(i).thread.load() != nullptr;
+  return n;
+}
+
+TEST(H265Engine, ThreadsStartByPriorityAndLoad) {
+  KMO_H265_Engine engine(2, 2, 3, 2, 2);
+  ASSERT_EQ(KMO_H265_Engine::instance(), &engine);
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_DISPLAY, 1), 0);
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_DISPLAY, 1), 0);
+  EXPECT_EQ(threadsIn(engine, 0, engine.slotCount()), 1);
+
+  // Prefetch: queue 1 starts its two base threads, and a third only when
+  // both carry two requests or more.
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_PREFETCH, 1), 1);
+  EXPECT_EQ(threadsIn(engine, 1, 3), 2);
+  engine.slot(1).load = 2;
+  engine.slot(2).load = 1;
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_PREFETCH, 1), 1);
+  EXPECT_EQ(threadsIn(engine, 1, 3), 2);
+  engine.slot(2).load = 2;
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_PREFETCH, 1), 1);
+  EXPECT_NE(engine.slot(3).thread.load(), nullptr);
+  engine.slot(1).load = 0;
+  engine.slot(2).load = 0;
+
+  // Background work: queue 2 while the item count is below the queue-1
+  // pool size, else queue 1; any other priority counts as prefetch.
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_BACKGROUND, 2), 2);
+  EXPECT_EQ(threadsIn(engine, 4, 2), 2);
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_BACKGROUND, 3), 1);
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_prio_t(7), 1), 1);
+}
+
+TEST(H265Engine, AThresholdOfZeroStartsTheWholeQueue) {
+  KMO_H265_Engine engine(1, 1, 3, 4, 0);
+  EXPECT_EQ(KMO_H265_Engine::jobIndex(K265_PRIO_BACKGROUND, 1), 2);
+  EXPECT_EQ(threadsIn(engine, 4, 4), 4);
+  EXPECT_EQ(threadsIn(engine, 0, 4), 0);
+}
+
+TEST(H265Engine, NalArraysAndBlocksDecodeToTheirPictures) {
+  KMO_H265_Engine engine(2, 2, 2, 2, 1);
+  kmo_de265_request_t* single = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), 10000);
+  ASSERT_NE(single, nullptr);
+  EXPECT_EQ(single->status, K265_STATUS_DECODED);
+  ASSERT_EQ(single->pictures.size(), 1);
+  const kmo_h265_picture* p = single->pictures[0];
+  EXPECT_EQ(p->width[0], 64);
+  EXPECT_EQ(p->bits[0], 8);
+  EXPECT_EQ(p->chromaFormat, 1);
+  EXPECT_EQ(p->plane[0][size_t(5) * p->stride[0] + 7], tile8Luma(0, 7, 5));  // lossless
+  kmo265_clear_result_array_and_request(single);
+
+  // Three blocks complete with the third picture, each tagged with its
+  // block index.
+  kmo_de265_request_t* tiles = kmo265_process_multiple_data_array(
+      K265_PRIO_BACKGROUND, {block("tile8_0"), block("tile8_1"), block("tile8_2")}, 10000);
+  ASSERT_NE(tiles, nullptr);
+  EXPECT_EQ(tiles->status, K265_STATUS_DECODED);
+  ASSERT_EQ(tiles->pictures.size(), 3);
+  for (const kmo_h265_picture* t : tiles->pictures) {
+    const int index = int(t->userData & 0xFFFF);
+    EXPECT_EQ(t->plane[0][0], tile8Luma(index, 0, 0));
+  }
+  kmo265_clear_result_array_and_request(tiles);
+
+  kmo_de265_request_t* deep = kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("pic10")}, 10000);
+  ASSERT_NE(deep, nullptr);
+  ASSERT_EQ(deep->pictures.size(), 1);
+  EXPECT_EQ(deep->pictures[0]->bits[0], 10);
+  kmo265_clear_result_array_and_request(deep);
+}
+
+TEST(H265Engine, DataTheDecoderCannotTakeEndsFailedAtOnce) {
+  KMO_H265_Engine engine(2, 2, 2, 2, 1);
+  // A last length field promising more bytes than remain.
+  QList<QByteArray> arrays = nalArrays("tile8_1");
+  arrays[1].chop(5);
+  kmo_de265_request_t* cut = kmo265_process_nal_array(K265_PRIO_DISPLAY, arrays, 10000);
+  ASSERT_NE(cut, nullptr);
+  EXPECT_EQ(cut->status, K265_STATUS_FAILED);
+  EXPECT_TRUE(cut->pictures.isEmpty());
+  kmo265_clear_result_array_and_request(cut);
+
+  // Requests the decoder never answers (no data, noise) end well before
+  // their limits instead of keeping a thread busy.
+  for (const QList<QByteArray>& input :
+       {QList<QByteArray>{}, QList<QByteArray>{QByteArray(600, '\x5a')}}) {
+    const auto start = std::chrono::steady_clock::now();
+    kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, input, 4000);
+    ASSERT_NE(r, nullptr);
+    EXPECT_EQ(r->status, K265_STATUS_FAILED);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+    kmo265_clear_result_array_and_request(r);
+  }
+  // The thread still serves the next request.
+  kmo_de265_request_t* after = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_2"), 10000);
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(after);
+}
+
+TEST(H265Engine, WithoutAThreadNoCallerWaitsWithoutLimit) {
+  {
+    // No engine at all.
+    EXPECT_EQ(KMO_H265_Engine::instance(), nullptr);
+    EXPECT_EQ(kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_0"), -1), nullptr);
+  }
+  KMO_H265_Engine engine(2, 2, 0, 0, 2);
+  // Queue 1 has no thread: a limited wait runs out, an unlimited one
+  // returns at once.
+  EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("tile8_0")}, 100), nullptr);
+  EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_PREFETCH, {block("tile8_0")}, -1), nullptr);
+}
+
+TEST(H265Engine, ATimedOutRequestIsFinishedByTheEngineLater) {
+  KMO_H265_Engine engine(1, 1, 1, 1, 1);
+  QList<QByteArray> many;
+  for (int i = 0; i < 12; ++i) many << block("preview10_1620x1080");
+  EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, 1), nullptr);
+  // The same thread takes the next request once it let go of the first.
+  kmo_de265_request_t* next = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_3"), 30000);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(next->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(next);
+}
+
+TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
+  auto engine = std::make_unique<KMO_H265_Engine>(2, 2, 2, 2, 0);
+  QList<QByteArray> many;
+  for (int i = 0; i < 40; ++i) many << block("preview10_1620x1080");
+  std::vector<std::future<int>> waits;
+  for (K265_prio_t prio : {K265_PRIO_DISPLAY, K265_PRIO_PREFETCH, K265_PRIO_BACKGROUND}) {
+    waits.push_back(std::async(std::launch::async, [prio, many] {
+      kmo_de265_request_t* r = kmo265_process_multiple_data_array(prio, many, -1);
+      const int status = r ? r->status : -1;
+      kmo265_clear_result_array_and_request(r);
+      return status;
+    }));
+  }
+  // Break off once every queue has its request in a decoder.
+  auto inDecoders = [&] {
+    int n = 0;
+    for (int i = 0; i < engine->slotCount(); ++i) n += engine->slot(i).load.load() > 0;
+    return n;
+  };
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (inDecoders() < 3 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  EXPECT_EQ(inDecoders(), 3);
+  engine->breakAll();
+  for (auto& w : waits) {
+    ASSERT_EQ(w.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const int status = w.get();
+    EXPECT_TRUE(status == K265_STATUS_FAILED || status == K265_STATUS_STOPPED) << status;
+  }
+  for (int i = 0; i < engine->slotCount(); ++i) {
+    KMO_H265_Engine_Thread* t = engine->slot(i).thread.load();
+    if (t) {
+      EXPECT_TRUE(t->ended(5000)) << i;
+    }
+  }
+  engine.reset();
+  EXPECT_EQ(KMO_H265_Engine::instance(), nullptr);
+}
+
+}  // namespace
