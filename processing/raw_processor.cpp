@@ -25,11 +25,13 @@ constexpr colorspace_limit_t colorspace_limits_table[] = {
 KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
     : prefs(prefs_),
       decoder(0, nullptr, 0, nullptr, 2.2f, nullptr),
-      labConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false)) {
+      labConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false)),
+      cameraProfiles(prefs_ ? prefs_string_value(*prefs_, QStringLiteral("CustomCameraProfilesFolder")) : QString()) {
   std::memset(&colorData, 0, sizeof colorData);
   std::memset(&identity, 0, sizeof identity);
   std::memset(&sizes, 0, sizeof sizes);
 
+  kmo_initIccResources();
   QFile pq(QStringLiteral(":/icc/ITUR_2100_PQ_FULL.ICC"));
   if (pq.open(QIODevice::ReadOnly)) pqProfile = pq.readAll();
 

@@ -27,8 +27,11 @@
 #include "processing/base/lab2rgb_data.h"
 #include "processing/base/oedata_item.h"
 #include "processing/base/xmp_whitebalance.h"
+#include "processing/camera_icc_profiles.h"
 #include "processing/histogram.h"
 #include "processing/kmo_processing_data.h"
+#include "processing/output_colorspace.h"
+#include "processing/raw_processing_preset.h"
 #include "processing/sliced_intersect_item.h"
 #include "processing/sliced_memory_manager.h"
 #include "processing/sub_image_data.h"
@@ -95,6 +98,7 @@ class KMO_RawProcessor {
   bool linearExposureReset = false;
   QByteArray pqProfile;
   QMap<QString, qint32> colorspaceOverride;  // "maker:model" without blanks, lower case -> -1..2
+  cameraICCProfiles cameraProfiles;  // camera profiles, built in and from the user's folder
 
   explicit KMO_RawProcessor(KMO_Prefs* prefs);
   KMO_RawProcessor(const KMO_RawProcessor&) = delete;
@@ -249,11 +253,6 @@ class KMO_RawProcessor {
   heif_reader_calls_t heifCalls;
   canon_heif_decoder heifDecoder;
 
-  // Colour profiles (raw_processor_color.cpp).
-  void setColorProfile(const QString& fileName);
-  void combineColorProfileData(int index);
-  // Re-rendering the current image without the lock.
-  int reprocessFile_internal();
   // Monochrome road.
   int processBWImage(CorvidData_wrapper* raw, bool noRender);
   bool canSwitchToMonochrome() const;
@@ -261,7 +260,33 @@ class KMO_RawProcessor {
   int fr2slices(CorvidData_wrapper* raw, float* black, bool rawPlane);
   int fxt2slices(CorvidData_wrapper* raw, float* black, bool half);
 
+  // ---- Colour profiles (raw_processor_color_profile.cpp) ----
+  // The output colour space of an index clamped to 0..3.
+  static const output_colorspace_t* profileByIndex(int index);
+  // Chooses rgbCam for the open raw file: its own matrices where allowed,
+  // else the built-in table, else the decoder's matrix.
+  void setColorProfile(const QString& fileName);
+  // Names the colour profile of imageMeta[index] (and builds it from EXIF
+  // chromaticities where needed).
+  void combineColorProfileData(int index);
+
+  // ---- Re-rendering (raw_processor_reprocess.cpp) ----
+  void reprocessFile();
+  // 2 when there is nothing to render, else the rendering's result.
+  int reprocessFile_internal();
+  int convertFloat2sRGBA(int white, int range);
+  raw_processing_preset_t processingPreset() const;
+  static float queryBaselineExposure(CorvidData_wrapper* raw, KMO_Prefs* prefs);
+  // The rendering of a monochrome raw image (raw_processor_monochrome.cpp).
+  int reprocessFile_internal_BW();
+
  private:
+  void setForwardMatrixProfile();
+  void setTableMatrixProfile(const int32_t coeffs[12]);
+  const QVector<float>& wbMultipliersAt(int index) const;
+  int settleWbIndex() const;
+  void setRenderMatrix();
+  int renderWhitePoint();
   void buildCodeTables();
   int prefInt(const char* key) const;
 };

@@ -1,0 +1,67 @@
+#include "processing/camera_icc_profiles.h"
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "tests/support/log_capture.h"
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+TEST(CameraIccProfiles, KeysJoinIndexMakeAndModelWithoutBlanks) {
+  EXPECT_EQ(cameraICCProfiles::profileKey(0, QStringLiteral("Canon"), QStringLiteral("EOS 5D Mark IV")),
+            QStringLiteral("0-canon-eos_5d_mark_iv"));
+  EXPECT_EQ(cameraICCProfiles::profileKey(2, QStringLiteral("Fujifilm"), QStringLiteral("X-Pro3\tA")),
+            QStringLiteral("2-fujifilm-x-pro3_a"));
+}
+
+TEST(CameraIccProfiles, BuiltInRowsWithoutDataAreLoggedAndSkipped) {
+  ASSERT_EQ(cameraICCTableCount, 39u);
+  EXPECT_STREQ(cameraICCTable[0].file, "0-Canon-EOS_RP.icc");
+  EXPECT_STREQ(cameraICCTable[11].file, "2-Fujifilm-X-Pro3.icc");
+  LogCapture log;
+  const cameraICCProfiles profiles{QString()};
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Unable to read profile:")), 39);
+  EXPECT_TRUE(profiles.profileForCamera.isEmpty());
+  const camera_icc_item_t none = profiles.getProfile(0, QStringLiteral("Canon"), QStringLiteral("EOS RP"));
+  EXPECT_TRUE(none.name.isEmpty());
+  EXPECT_TRUE(none.data.isEmpty());
+
+  const camera_icc_row_t unnamed[] = {{"Canon", "EOS R", 0, ""}};
+  const cameraICCProfiles empty(QString(), unnamed, 1);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("ICC name not specified for")));
+}
+
+TEST(CameraIccProfiles, CustomFolderProfilesAreFoundByCameraKey) {
+  QTemporaryDir dir;
+  writeFile(dir.filePath(QStringLiteral("0-Canon-EOS_5D_Mark_IV.icc")), "profile-a");
+  writeFile(dir.filePath(QStringLiteral("1-Fujifilm-X-T3.ICM")), "profile-b");
+  writeFile(dir.filePath(QStringLiteral("2-canon-eos 5d.icc")), "blank kept");
+  writeFile(dir.filePath(QStringLiteral("0-Nikon-Z 8.txt")), "not a profile");
+  LogCapture log;
+  const camera_icc_row_t rows[] = {{"Canon", "EOS 5D Mark IV", 0, "0-Canon-EOS_5D_Mark_IV.icc"}};
+  const cameraICCProfiles profiles(dir.path(), rows, 1);
+
+  const camera_icc_item_t a = profiles.getProfile(0, QStringLiteral("Canon"), QStringLiteral("EOS 5D Mark IV"));
+  EXPECT_EQ(a.name, QStringLiteral("0-canon-eos_5d_mark_iv.icc"));
+  EXPECT_EQ(a.data, QByteArray("profile-a"));  // the custom file replaces the missing built-in one
+  const camera_icc_item_t b = profiles.getProfile(1, QStringLiteral("Fujifilm"), QStringLiteral("X-T3"));
+  EXPECT_EQ(b.name, QStringLiteral("1-fujifilm-x-t3.icm"));
+  EXPECT_EQ(b.data, QByteArray("profile-b"));
+  EXPECT_TRUE(profiles.getProfile(2, QStringLiteral("Canon"), QStringLiteral("EOS 5D")).data.isEmpty());
+  EXPECT_TRUE(profiles.getProfile(0, QStringLiteral("Nikon"), QStringLiteral("Z 8")).data.isEmpty());
+  EXPECT_EQ(profiles.profileFiles.size(), 3);
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Added custom camera profile")), 3);
+
+  const cameraICCProfiles missing(dir.filePath(QStringLiteral("nowhere")), rows, 1);
+  EXPECT_TRUE(missing.profileFiles.isEmpty());
+}
+
+}  // namespace
