@@ -253,13 +253,6 @@ class KMO_RawProcessor {
   heif_reader_calls_t heifCalls;
   canon_heif_decoder heifDecoder;
 
-  // Monochrome road.
-  int processBWImage(CorvidData_wrapper* raw, bool noRender);
-  bool canSwitchToMonochrome() const;
-  // Rotated-sensor and X-Trans data to slices.
-  int fr2slices(CorvidData_wrapper* raw, float* black, bool rawPlane);
-  int fxt2slices(CorvidData_wrapper* raw, float* black, bool half);
-
   // ---- Colour profiles (raw_processor_color_profile.cpp) ----
   // The output colour space of an index clamped to 0..3.
   static const output_colorspace_t* profileByIndex(int index);
@@ -277,8 +270,22 @@ class KMO_RawProcessor {
   int convertFloat2sRGBA(int white, int range);
   raw_processing_preset_t processingPreset() const;
   static float queryBaselineExposure(CorvidData_wrapper* raw, KMO_Prefs* prefs);
-  // The rendering of a monochrome raw image (raw_processor_monochrome.cpp).
+
+  // Rotated-sensor and X-Trans data to the planes of image 0
+  // (raw_processor_rotated.cpp, raw_processor_xtrans.cpp): 0, or 3 when the
+  // file has no one-colour 16-bit image.
+  int fr2slices(CorvidData_wrapper* raw, float* black, bool withRawPlane);
+  int fxt2slices(CorvidData_wrapper* raw, float* black, bool halfSize);
+
+  // Monochrome data (raw_processor_monochrome.cpp, raw_processor_bw_open.cpp).
+  // A manual exposure below this value means automatic exposure.
+  static constexpr float EC_MINIMAL_MANUAL = -12.0f;
+  int processBWImage(CorvidData_wrapper* raw, bool skipRendering);
+  int allocateBWSlices();
+  int gray2slices(CorvidData_wrapper* raw);
   int reprocessFile_internal_BW();
+  void reprocessFile_internal_BW_sliced();
+  bool canSwitchToMonochrome() const;
 
  private:
   void setForwardMatrixProfile();

@@ -10,24 +10,9 @@
 #include "processing/kernels/sample_setup.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"
+#include "processing/raw_source.h"
 
 namespace {
-
-raw_source_t sourceOf(CorvidData_wrapper* raw, quint32 filters) {
-  raw_source_t src;
-  const corvid_data_t& d = raw->imgdata;
-  src.filters = filters;
-  src.topMargin = d.sizes.top_margin;
-  src.leftMargin = d.sizes.left_margin;
-  src.pitch = d.sizes.raw_pitch;
-  src.mono16 = d.raw.raw_image;
-  src.monoFloat = d.raw.float_image;
-  src.float4 = d.raw.float4_image;
-  src.float3 = d.raw.float3_image;
-  src.ushort4 = d.raw.color4_image;
-  src.ushort3 = d.raw.color3_image;
-  return src;
-}
 
 // One mosaic slice: the row-pair body for the four 2x2 codes, the block
 // body for any other code.
@@ -85,7 +70,7 @@ static void convertTiles(KMO_RawProcessor& p, const raw_source_t& src, const flo
 
 int KMO_RawProcessor::bayer2slices(CorvidData_wrapper* raw, float* black, float scale) {
   if (!raw || (!raw->imgdata.raw.raw_image && !raw->imgdata.raw.float_image)) return 3;
-  const raw_source_t src = sourceOf(raw, identity.filters);
+  const raw_source_t src = kmo_rawSourceOf(raw, identity.filters);
   // Phase One compressed data carry no black offset.
   float blacks[4] = {black[0], black[1], black[2], black[3]};
   if (raw->is_phaseone_compressed()) std::fill(blacks, blacks + 4, 0.0f);
@@ -96,7 +81,7 @@ int KMO_RawProcessor::bayer2slices(CorvidData_wrapper* raw, float* black, float 
 int KMO_RawProcessor::linear2slices(CorvidData_wrapper* raw, float* black, float scale) {
   const corvid_raw_buffers_t* b = raw ? &raw->imgdata.raw : nullptr;
   if (!b || (!b->float4_image && !b->float3_image && !b->color4_image && !b->color3_image)) return 3;
-  const raw_source_t src = sourceOf(raw, 0);
+  const raw_source_t src = kmo_rawSourceOf(raw, 0);
   const float blacks[4] = {black[0], black[1], black[2], black[3]};
   convertTiles(*this, src, blacks, scale, false, [](const raw_source_t& s, const slice_job_t& job) {
     if (kmo_isAVX2())

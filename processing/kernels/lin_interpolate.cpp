@@ -1,0 +1,134 @@
+// Bilinear interpolation of the rotated-sensor layout's four-float slices.
+#include "processing/kernels/lin_interpolate.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+inline int colourAt(unsigned filters, int y, int x) {
+  return static_cast<int>((filters >> ((((2 * y) & 14) | (x & 1)) * 2)) & 3);
+}
+
+// The columns [first, end) the layout covers in image row o, or false
+// when the row has none within the tile that starts at column x0 and ends
+// at column right.
+bool layoutRow(int o, int W, int F, int x0, int right, int& first, int& end) {
+  const int a = std::abs(o - (F - 1));
+  int b = o < W - F + 1 ? o + F - 1 : 2 * W - F + 1 - o;
+  if (b >= W) b = W - 1;
+  if (a > right || b <= a || b < x0) return false;
+  first = a;
+  end = std::min(b, right);
+  return true;
+}
+
+inline bool counted(const QRect& inner, int j, int i) {
+  return inner.left() <= j && j < inner.right() && inner.top() <= i && i < inner.bottom();
+}
+
+inline float clampLevel(float v) {
+  if (!(v > 0.0f)) return 0.0f;
+  return v < 65535.0f ? v : 65535.0f;
+}
+
+}  // namespace
+
+void fill_codes(code_item_t (*table)[16], int stride, unsigned int filters) {
+  std::memset(table, 0, sizeof(code_item_t) * 16 * 16);
+  for (int r = 0; r < 16; ++r)
+    for (int c = 0; c < 16; ++c) {
+      code_item_t& cell = table[r][c];
+      const int f = colourAt(filters, r, c);
+      float sums[4] = {0, 0, 0, 0};
+      int n = 0;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int g = colourAt(filters, r + dy, c + dx);
+          if (g == f) continue;
+          const float weight = (dy == 0) != (dx == 0) ? 2.0f : 1.0f;
+          cell.entries[n].offset = dy * stride + dx;
+          cell.entries[n].weight = weight;
+          cell.entries[n].colour = g;
+          sums[g] += weight;
+          ++n;
+        }
+      cell.count = n;
+      cell.colour = f;
+      for (int k = 0; k < 4; ++k) cell.factors[k] = k == f ? 1.0f : sums[k] > 0 ? 1.0f / sums[k] : 0.0f;
+    }
+}
+
+void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsigned int filters, int C,
+                        data_slice_t* floats, data_slice_t* codes, const QRect& inner, hist_t<4>* bins,
+                        const uchar* codeTable) {
+  if (!floats || !codes || !floats->data || !codes->data) return;
+  const int h = std::min({outer.height(), floats->size, codes->size});
+  const int w = std::min({outer.width(), floats->size, codes->size});
+  const int ring = static_cast<int>(B);
+  const int colours = std::clamp(C, 0, 4);
+  for (int i = 0; i < h; ++i) {
+    int first, end;
+    if (!layoutRow(outer.top() + i, W, F, outer.left(), outer.right(), first, end)) continue;
+    const bool wholeRow = i < ring || i >= h - ring;
+    for (int j = 0; j < w; ++j) {
+      if (!wholeRow && j >= ring && j < w - ring) j = w - ring;  // skip to the right part of the ring
+      if (j < 0 || j >= w) break;
+      float sum[4] = {0, 0, 0, 0};
+      int cnt[4] = {0, 0, 0, 0};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int y = i + dy, x = j + dx;
+          if (y < 0 || y >= h || x < 0 || x >= w) continue;
+          const int g = colourAt(filters, y, x);
+          sum[g] += floats->row<float>(y)[4 * x + g];
+          ++cnt[g];
+        }
+      float* P = floats->row<float>(i) + 4 * j;
+      uchar* code = codes->row<uchar>(i) + 4 * j;
+      const int f = colourAt(filters, i, j);
+      const bool count = counted(inner, j, i);
+      for (int k = 0; k < colours; ++k) {
+        if (k != f && cnt[k] != 0) P[k] = sum[k] / static_cast<float>(cnt[k]);
+        code[k] = codeTable[static_cast<int>(clampLevel(P[k]))];
+        if (count) ++bins[code[k]].c[k];
+      }
+    }
+  }
+}
+
+void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, int F, data_slice_t* floats,
+                          data_slice_t* codes, const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+  if (!floats || !codes || !floats->data || !codes->data) return;
+  const int h = std::min({outer.height(), floats->size, codes->size});
+  const int w = std::min({outer.width(), floats->size, codes->size});
+  const int X0 = outer.left();
+  float* base = static_cast<float*>(floats->data);
+  const int stride = floats->size;
+  for (int i = 1; i < h - 1; ++i) {
+    int first, end;
+    if (!layoutRow(outer.top() + i, W, F, X0, outer.right(), first, end)) continue;
+    const int j0 = first - X0 > 0 ? first - X0 : 1;
+    uchar* codeRow = codes->row<uchar>(i);
+    for (int j = j0; j < end - X0 && j < w - 1; ++j) {
+      const code_item_t& cell = table[i & 15][j & 15];
+      const qptrdiff at = static_cast<qptrdiff>(i) * stride + j;
+      float* P = base + 4 * at;
+      float sum[4] = {0, 0, 0, 0};
+      for (int e = 0; e < cell.count; ++e) {
+        const auto& entry = cell.entries[e];
+        sum[entry.colour] += base[4 * (at + entry.offset) + entry.colour] * entry.weight;
+      }
+      sum[cell.colour] += P[cell.colour];
+      uchar* code = codeRow + 4 * j;
+      const bool count = counted(inner, j, i);
+      for (int k = 0; k < 4; ++k) {
+        P[k] = sum[k] * cell.factors[k];
+        code[k] = codeTable[static_cast<int>(std::nearbyint(clampLevel(P[k])))];
+        if (count) ++bins[code[k]].c[k];
+      }
+    }
+  }
+}

@@ -1,0 +1,48 @@
+#pragma once
+// Bilinear interpolation of four-float slices that hold one measured value
+// per pixel, in the float of the pixel's filter colour (the rotated-sensor
+// layout). Only the pixels of the diamond that the layout covers in each
+// row are treated: for image row o the columns a(o) = |o - (F - 1)| up to,
+// not including, b(o) = o + F - 1 (o < W - F + 1) or 2W - F + 1 - o, at
+// most W - 1, for a layout of width W and diagonal width F. Neighbours are
+// read in their own measured colour, which neither pass changes, so pixels
+// are done in place and in any order.
+#include <QRect>
+#include <QtGlobal>
+
+#include "processing/data_slice.h"
+#include "processing/histogram.h"
+
+// One cell of the interpolation table: the cell's own colour, its up to
+// eight neighbours of other colours (offset in pixels, weight 2 for an edge
+// neighbour and 1 for a corner, colour) and per colour the reciprocal of
+// the weights' sum (1 for the own colour, 0 for a colour without
+// neighbours).
+struct code_item_t {
+  qint32 count;
+  qint32 colour;
+  struct {
+    qint32 offset;
+    float weight;
+    qint32 colour;
+  } entries[8];
+  float factors[4];
+};
+
+// The 16 x 16 table of slice positions (y mod 16, x mod 16) for a float
+// slice of row stride `stride` pixels and the filters code.
+void fill_codes(code_item_t (*table)[16], int stride, unsigned int filters);
+
+// The ring of width B of the slice: each missing colour k < C is the plain
+// mean of the window's pixels of colour k inside the slice; codes are the
+// truncated values; pixels of `inner` (last row and column excluded) are
+// counted.
+void border_interpolate(unsigned int B, int W, const QRect& outer, int F, unsigned int filters, int C,
+                        data_slice_t* floats, data_slice_t* codes, const QRect& inner, hist_t<4>* bins,
+                        const uchar* codeTable);
+
+// The pixels inside the ring: each missing colour is the weighted mean of
+// the window's neighbours of that colour; codes are the values rounded to
+// the nearest level (halves to even).
+void lin_interpolate_area(code_item_t (*table)[16], int W, const QRect& outer, int F, data_slice_t* floats,
+                          data_slice_t* codes, const QRect& inner, hist_t<4>* bins, const uchar* codeTable);

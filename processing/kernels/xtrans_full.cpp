@@ -1,0 +1,161 @@
+// X-Trans data at full size: the black-corrected samples go to the
+// one-float plane, then every pixel gets its missing colours from its 3 x 3
+// neighbourhood: plain means on the slice's one-pixel ring, precomputed
+// weights (128-bit vectors, the four output colours at once) inside it.
+#include <emmintrin.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "processing/kernels/xtrans_kernels.h"
+
+namespace {
+
+inline int patternColour(const char (*pattern)[6], int row, int col) {
+  return pattern[((row % 6) + 6) % 6][((col % 6) + 6) % 6] & 3;
+}
+
+inline uchar codeOf(const uchar* table, float v) {
+  if (!(v > 0.0f)) return table[0];
+  return table[std::min(static_cast<int>(v), 65535)];
+}
+
+inline float level16(quint16 s, float b) {
+  float v = static_cast<float>(s) - b;
+  if (!(v > 0.0f)) v = 0.0f;
+  return v > 65535.0f ? 65535.0f : v;
+}
+
+}  // namespace
+
+void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black) {
+  if (!src.mono16 || !rawPlane || !rawPlane->data) return;
+  const int h = std::min(outer.height(), rawPlane->size), w = std::min(outer.width(), rawPlane->size);
+  const __m128 b = _mm_set1_ps(black), zero = _mm_setzero_ps(), top = _mm_set1_ps(65535.0f);
+  for (int y = 0; y < h; ++y) {
+    const quint16* s = src.at(src.mono16, outer.top() + y, outer.left());
+    float* out = rawPlane->row<float>(y);
+    const bool aligned = (reinterpret_cast<std::uintptr_t>(out) & 15) == 0;
+    int x = 0;
+    if (aligned)
+      for (; x + 8 <= w; x += 8) {
+        const __m128i eight = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + x));
+        const __m128 lo = _mm_cvtepi32_ps(_mm_unpacklo_epi16(eight, _mm_setzero_si128()));
+        const __m128 hi = _mm_cvtepi32_ps(_mm_unpackhi_epi16(eight, _mm_setzero_si128()));
+        _mm_stream_ps(out + x, _mm_min_ps(_mm_max_ps(_mm_sub_ps(lo, b), zero), top));
+        _mm_stream_ps(out + x + 4, _mm_min_ps(_mm_max_ps(_mm_sub_ps(hi, b), zero), top));
+      }
+    for (; x < w; ++x) out[x] = level16(s[x], black);
+  }
+  _mm_sfence();
+}
+
+void fujixt_lin_interpolate_coeffs(const char (*pattern)[6], lin_coeffs2_t* coeffs) {
+  for (int p = 0; p < 6; ++p)
+    for (int q = 0; q < 6; ++q) {
+      lin_coeffs2_t& rec = coeffs[p * 6 + q];
+      std::memset(&rec, 0, sizeof rec);
+      const int o = pattern[p][q] & 3;
+      rec.colour = o;
+      float sums[4] = {0, 0, 0, 0};
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int n = (dy + 1) * 3 + (dx + 1);
+          const int t = patternColour(pattern, p + dy, q + dx);
+          float weight = 0.0f;
+          if (dy == 0 && dx == 0)
+            weight = 1.0f;
+          else if (t != o)
+            weight = (dy != 0 && dx != 0) ? 1.0f : 0.5f;
+          else
+            continue;
+          rec.weights[n][t] = weight;
+          sums[t] += weight;
+        }
+      for (auto& cell : rec.weights)
+        for (int k = 0; k < 4; ++k)
+          if (cell[k] > 0.0001f) cell[k] /= sums[k];
+    }
+}
+
+void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], const QPoint& origin,
+                                    const QSize& size, const data_slice_t* rawPlane, data_slice_t* floats,
+                                    data_slice_t* codes, const uchar* codeTable) {
+  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
+  const int side = std::min({rawPlane->size, floats->size, codes->size});
+  const int h = std::min(size.height(), side), w = std::min(size.width(), side);
+  const int ring = static_cast<int>(B);
+  const int x1 = origin.x(), y1 = origin.y();
+  for (int y = 0; y < h; ++y) {
+    const bool wholeRow = y < ring || y >= h - ring;
+    for (int x = 0; x < w; ++x) {
+      if (!wholeRow && x >= ring && x < w - ring) x = w - ring;
+      if (x < 0 || x >= w) break;
+      float sum[4] = {0, 0, 0, 0};
+      int count[4] = {0, 0, 0, 0};
+      for (int row = std::max(0, y - 1); row <= std::min(h - 1, y + 1); ++row)
+        for (int col = std::max(0, x - 1); col <= std::min(w - 1, x + 1); ++col) {
+          const int t = patternColour(pattern, y1 + row, x1 + col);
+          sum[t] += rawPlane->row<float>(row)[col];
+          ++count[t];
+        }
+      const int o = patternColour(pattern, y1 + y, x1 + x);
+      float* px = floats->row<float>(y) + 4 * x;
+      uchar* code = codes->row<uchar>(y) + 4 * x;
+      for (int k = 0; k < 3; ++k) {
+        px[k] = k == o ? rawPlane->row<float>(y)[x] : count[k] > 0 ? sum[k] / static_cast<float>(count[k]) : 0.0f;
+        code[k] = codeOf(codeTable, px[k]);
+      }
+      code[3] = codeTable[0];
+    }
+  }
+}
+
+void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
+                                 const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
+                                 const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
+  const int side = std::min({rawPlane->size, floats->size, codes->size});
+  const int h = std::min(size.height(), side), w = std::min(size.width(), side);
+  if (h < 3) return;
+  const int x1 = origin.x(), y1 = origin.y();
+  const uchar zeroCode = codeTable[0];
+  for (int y = 1; y < h - 1; ++y) {
+    const float* rows[3] = {rawPlane->row<float>(y - 1), rawPlane->row<float>(y), rawPlane->row<float>(y + 1)};
+    float* out = floats->row<float>(y);
+    uchar* code = codes->row<uchar>(y);
+    const int p = (y1 + y) % 6;
+    for (int x = 1; x < w - 1; ++x) {
+      const lin_coeffs2_t& rec = coeffs[p * 6 + (x1 + x) % 6];
+      __m128 acc = _mm_setzero_ps();
+      for (int n = 0; n < 9; ++n) {
+        const float sample = rows[n / 3][x - 1 + n % 3];
+        acc = _mm_add_ps(acc, _mm_mul_ps(_mm_set1_ps(sample), _mm_loadu_ps(rec.weights[n])));
+      }
+      alignas(16) float v[4];
+      _mm_store_ps(v, acc);
+      std::memcpy(out + 4 * x, v, sizeof v);
+      for (int k = 0; k < 3; ++k) code[4 * x + k] = codeOf(codeTable, v[k]);
+      code[4 * x + 3] = zeroCode;
+    }
+    if (y < inner.top() || y >= inner.bottom()) continue;
+    for (int x = std::max(0, inner.left()); x < std::min(w, inner.right()); ++x)
+      for (int k = 0; k < 3; ++k) ++bins[code[4 * x + k]].c[k];
+  }
+}
+
+void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], const QRect& outer, const QSize& size,
+                         data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes, float black,
+                         const QRect& inner, hist_t<4>* bins, const uchar* codeTable) {
+  if (!rawPlane || !floats || !codes || !rawPlane->data || !floats->data || !codes->data) return;
+  fujiXT2float1_job(src, outer, rawPlane, black);
+  std::memset(floats->data, 0, static_cast<size_t>(floats->size) * floats->size * 4 * sizeof(float));
+  // Code pixels outside the converted part of the slice hold level 0, not
+  // the codes of an earlier file.
+  std::memset(codes->data, codeTable[0], static_cast<size_t>(codes->size) * codes->size * 4);
+  fujixt_border_interpolate_area(1, pattern, outer.topLeft(), size, rawPlane, floats, codes, codeTable);
+  lin_coeffs2_t coeffs[36];
+  fujixt_lin_interpolate_coeffs(pattern, coeffs);
+  fujixt_lin_interpolate_area(coeffs, outer.topLeft(), size, rawPlane, floats, codes, inner, bins, codeTable);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// X-Trans raw data (a 6 x 6 colour pattern of red 0, green 1 and blue 2)
+// into slices: at half size every 2 x 2 block becomes one pixel without
+// interpolation; at full size every pixel gets its two missing colours as
+// weighted means of its 3 x 3 neighbourhood. Slice origins are multiples
+// of 6, so the pattern and the 3-pixel period of the half-size image line
+// up with every slice. Code byte 3 carries no channel: it holds the code
+// of level 0.
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QtGlobal>
+
+#include "processing/data_slice.h"
+#include "processing/histogram.h"
+#include "processing/kernels/slice_converters.h"
+
+// The interpolation weights of one pattern position: for each cell of the
+// 3 x 3 window in reading order, the weight of its sample in output colours
+// 0 to 3. Own colour: the centre alone; a missing colour: corner
+// neighbours weigh 1 and edge neighbours 0.5, normalised to sum 1.
+struct lin_coeffs2_t {
+  qint32 colour;
+  float weights[9][4];
+};
+
+// The black level of X-Trans data: the mean of the first `colours` black
+// levels, 0 when there are none.
+float kmo_xtransBlack(const float* black, int colours);
+
+// One half-size slice: output pixel (j, d) from raw rows y1 + 2d, +1 and
+// columns x1 + 2j, +1; the all-green blocks get red and blue from their
+// left and right neighbours. Counts channels 0 to 2 of the half-size inner
+// rectangle (last row and column excluded).
+void fxt2float_half_job(const raw_source_t& src, const char (*pattern)[6], const QRect& outer,
+                        data_slice_t* floats, data_slice_t* codes, float black, const QRect& inner,
+                        hist_t<4>* bins, const uchar* codeTable);
+
+// The black-corrected samples of one full-size slice into the one-float
+// slice `rawPlane`, clamped to 0..65535.
+void fujiXT2float1_job(const raw_source_t& src, const QRect& outer, data_slice_t* rawPlane, float black);
+
+// The 36 weight records of the pattern, record (p, q) at p x 6 + q.
+void fujixt_lin_interpolate_coeffs(const char (*pattern)[6], lin_coeffs2_t* coeffs);
+
+// The ring of width B of a full-size slice: each missing colour is the
+// plain mean of the window's cells of that colour inside the slice (0 when
+// there is none). Not counted in the histogram.
+void fujixt_border_interpolate_area(unsigned int B, const char (*pattern)[6], const QPoint& origin,
+                                    const QSize& size, const data_slice_t* rawPlane, data_slice_t* floats,
+                                    data_slice_t* codes, const uchar* codeTable);
+
+// The pixels inside the ring, through the weight records; then counts
+// channels 0 to 2 of the rows and columns of the inner rectangle (last row
+// and column excluded).
+void fujixt_lin_interpolate_area(const lin_coeffs2_t* coeffs, const QPoint& origin, const QSize& size,
+                                 const data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes,
+                                 const QRect& inner, hist_t<4>* bins, const uchar* codeTable);
+
+// One whole full-size slice: samples, cleared floats, ring, inner pixels.
+void kmo_xtransFullSlice(const raw_source_t& src, const char (*pattern)[6], const QRect& outer, const QSize& size,
+                         data_slice_t* rawPlane, data_slice_t* floats, data_slice_t* codes, float black,
+                         const QRect& inner, hist_t<4>* bins, const uchar* codeTable);

@@ -1,0 +1,63 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "processing/kernels/mono_kernels.h"
+#include "tests/support/processing/slice_fixtures.h"
+
+namespace {
+
+using kmo::test::Avx2Switch;
+using kmo::test::OwnedSlice;
+
+constexpr int side = 64;
+constexpr quint32 sentinel = 0xDEADBEEF;
+
+
+// Renders an outer rectangle of w x h levels with the chosen variant into
+// a slice prefilled with the sentinel.
+std::vector<quint32> render(bool avx2, int w, int h, const float* levels, const std::vector<quint32>& curve) {
+  OwnedSlice in(side, PIXEL_FLOAT1), out(side, PIXEL_BYTE4);
+  std::memcpy(in.floats(), levels, in.bytes());
+  std::fill(out.words(), out.words() + side * side, sentinel);
+  const QRect outer(1008, 2016, w, h);
+  if (avx2)
+    g2bwprocess_avx(outer, &*in, &*out, curve.data());
+  else
+    g2bwprocess(outer, &*in, &*out, curve.data());
+  return std::vector<quint32>(out.words(), out.words() + side * side);
+}
+
+TEST(G2bwprocess, PlainAndAvx2AgreeOnValidPixelsAndOnlyAvx2PadsTheEdges) {
+  Avx2Switch guard;
+  KMO_NEED_AVX2();
+  std::mt19937 rng(4);
+  std::vector<float> levels(side * side);
+  kmo::test::fillRandom(levels.data(), levels.size(), rng, 65535.0f);
+  std::vector<quint32> curve(65536);
+  for (quint32& c : curve) c = rng();
+  for (const QSize size : {QSize(side, side), QSize(37, 29), QSize(62, 61), QSize(5, 1)}) {
+    SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+    const int w = size.width(), h = size.height();
+    const std::vector<quint32> plain = render(false, w, h, levels.data(), curve);
+    const std::vector<quint32> avx = render(true, w, h, levels.data(), curve);
+    for (int y = 0; y < side; ++y)
+      for (int x = 0; x < side; ++x) {
+        const quint32 a = plain[y * side + x], b = avx[y * side + x];
+        if (y < h && x < w) {
+          const float v = levels[y * side + x];
+          const int index = !(v > 0) ? 0 : v < 65535 ? static_cast<int>(v) : 65535;
+          ASSERT_EQ(a, curve[index]) << x << "," << y;
+          ASSERT_EQ(b, a) << x << "," << y;
+          continue;
+        }
+        ASSERT_EQ(a, sentinel) << "the plain rendering wrote outside the image at " << x << "," << y;
+        const int sx = std::min(x, w - 1), sy = std::min(y, h - 1);
+        const bool padded = x < w + 4 && y < h + 4;
+        ASSERT_EQ(b, padded ? plain[sy * side + sx] : sentinel) << x << "," << y;
+      }
+  }
+}
+
+}  // namespace
