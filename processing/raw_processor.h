@@ -241,6 +241,8 @@ class KMO_RawProcessor {
   int readPNGorHEICData(bool isHeif, JpegItem* item, int index, QSize& size, const QString& path, bool onDemand);
   void fillRGBColordata(int index, const rgb_color_info_t& info);
   void extractCorvidThumbnail(CorvidData_wrapper* raw, const QString& path, bool onDemand);
+  // Whether the decoder holds its embedded preview decoded to RGBA.
+  static bool holdsDecodedPreview(const CorvidData_wrapper* raw);
   static int calc_xflip(int flip, float refAspectA, bool analyze, int refOrientation, float refAspectB,
                         JPEG_Meta_data& meta, int width, int height);
   // Steps of processFile: the external JPEG beside a raw file or preview,

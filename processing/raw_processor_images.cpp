@@ -239,20 +239,29 @@ void thumbToRGBA(const corvid_thumbnail_t& t, unaligned_data_t& out) {
 
 }  // namespace
 
+bool KMO_RawProcessor::holdsDecodedPreview(const CorvidData_wrapper* raw) {
+  const unaligned_data_t& b = raw->previewBitmap;
+  return b.memory && b.data && b.width > 0 && b.height > 0 && b.pitch > 0;
+}
+
 void KMO_RawProcessor::extractCorvidThumbnail(CorvidData_wrapper* raw, const QString& path, bool onDemand) {
   qDebug() << "Single Thumbnail decoder started";
   const corvid_thumbnail_t& t = raw->imgdata.thumbnail;
-  if (!t.length || !t.data) return;
+  const bool bytes = t.length && t.data;
+  // A file whose raw data could not be read may keep only the preview that
+  // was decoded before: that one is shown.
+  if (!bytes && !holdsDecodedPreview(raw)) return;
   SubImage_data& image = images[1];
   const corvid_image_sizes_t& s = raw->imgdata.sizes;
-  switch (t.format) {
+  switch (bytes ? t.format : CORVID_THUMBNAIL_JPEG) {
     case CORVID_THUMBNAIL_JPEG: {
       JpegItem item;
-      item.fileBuffer = reinterpret_cast<quint8*>(t.data);
-      item.fileBytes = t.length;
+      if (bytes) {
+        item.fileBuffer = reinterpret_cast<quint8*>(t.data);
+        item.fileBytes = t.length;
+      }
       const unaligned_data_t& decoded = raw->previewBitmap;
-      const bool borrowed = decoded.memory && decoded.data && decoded.width > 0 && decoded.height > 0;
-      if (borrowed) {
+      if (holdsDecodedPreview(raw)) {
         unaligned_data_t& b = item.image.bitmap;
         b.memory = decoded.memory;
         b.data = decoded.data;

@@ -72,8 +72,9 @@ int KMO_RawProcessor::processFile(CorvidData_wrapper* raw, JpegItem* item, int s
   }
 
   const bool rawDecoded = raw && raw->processState == 8;
-  if (raw && !path.isEmpty() && raw->imgdata.thumbnail.length && raw->imgdata.thumbnail.data &&
-      images[1].flags == 0) {
+  const bool hasPreview =
+      raw && ((raw->imgdata.thumbnail.length && raw->imgdata.thumbnail.data) || holdsDecodedPreview(raw));
+  if (hasPreview && !path.isEmpty() && images[1].flags == 0) {
     if (rawDecoded) {
       const bool external = item && item->fileBuffer && item->fileBytes && !item->fileName.isEmpty();
       if (external && kmo_prefInt(prefs, "DisableIntJpegIfExtJpeg") > 0) {

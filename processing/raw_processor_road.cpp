@@ -9,6 +9,7 @@
 #include "app/base/cpu_features.h"
 #include "processing/constant_oe.h"
 #include "processing/kmo_data_generator.h"
+#include "processing/named_mutex_locker.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "processing/road_clock.h"
@@ -17,22 +18,6 @@ namespace {
 
 constexpr unsigned kWarnMakerCropSuggested = 1u << 25;
 constexpr unsigned kDecoderFixedMaximum = 0x100;
-
-// processingMutex held for one road, with its release logged by name.
-class named_lock_t {
- public:
-  named_lock_t(QMutex& mutex, const char* name) : mutex_(mutex), name_(name) { mutex_.lock(); }
-  ~named_lock_t() {
-    qDebug() << "Leaving mutex at" << name_;
-    mutex_.unlock();
-  }
-  named_lock_t(const named_lock_t&) = delete;
-  named_lock_t& operator=(const named_lock_t&) = delete;
-
- private:
-  QMutex& mutex_;
-  const char* name_;
-};
 
 bool hasAnyBuffer(const corvid_raw_buffers_t& b) {
   return b.raw_image || b.color4_image || b.color3_image || b.float_image || b.float3_image || b.float4_image;
@@ -81,7 +66,7 @@ int KMO_RawProcessor::processRAWFile(const QString& fileName, CorvidData_wrapper
     return 1;
   }
   qDebug() << "KMO_RawProcessor::processFile: starting";
-  named_lock_t lock(processingMutex, "processFile");
+  named_mutex_locker lock(processingMutex, "processFile");
 
   applyCameraCrop(raw, kmo_prefInt(prefs, "UseCameraCrop"));
 
