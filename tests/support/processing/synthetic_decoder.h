@@ -3,7 +3,6 @@
 // hands a decoded file to the display: one buffer kind, its identification,
 // sizes and colour records (live and in the decoded buffers' copies), the
 // image-source list and the "decoded" state.
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <random>
