@@ -317,16 +317,31 @@ void KMO_RawProcessor::extractCorvidThumbnail(CorvidData_wrapper* raw, const QSt
         const int channels = out.format & 7;
         const int bytesPerSample = ((out.format >> 3) + 7) / 8;
         const qint64 pitch = qint64(out.width) * channels * bytesPerSample;
-        // The slicer reads four bytes a pixel: anything else, or fewer bytes
-        // than the rows need, is not an image it can take.
-        if (channels != 4 || bytesPerSample != 1 || out.width < 1 || out.height < 1 ||
+        // The slicer reads four bytes a pixel: three-byte pixels are widened
+        // first; other sample forms, or fewer bytes than the rows need, are
+        // not an image it can take.
+        if ((channels != 3 && channels != 4) || bytesPerSample != 1 || out.width < 1 || out.height < 1 ||
             pitch * out.height > out.pixels.size()) {
           qDebug() << "Single Thumbnail decoder finished";
           return;
         }
-        if (kmo_sliceIntoImage(*this, 1, QSize(out.width, out.height),
-                               reinterpret_cast<const uchar*>(out.pixels.constData()), int(pitch), 0,
-                               false) == 0) {
+        const uchar* pixels = reinterpret_cast<const uchar*>(out.pixels.constData());
+        int rowBytes = int(pitch);
+        if (channels == 3) {
+          if (!kmo_preparePreviewBitmap(previewBitmap, out.width, out.height)) {
+            image.flags = SUBIMAGE_EXISTS;
+            return;
+          }
+          for (int y = 0; y < out.height; ++y) {
+            const uchar* src = pixels + size_t(y) * pitch;
+            quint32* dst = reinterpret_cast<quint32*>(previewBitmap.data + size_t(y) * previewBitmap.pitch);
+            for (int x = 0; x < out.width; ++x, src += 3)
+              dst[x] = quint32(src[0]) | quint32(src[1]) << 8 | quint32(src[2]) << 16 | 0xFF000000u;
+          }
+          pixels = previewBitmap.data;
+          rowBytes = previewBitmap.pitch;
+        }
+        if (kmo_sliceIntoImage(*this, 1, QSize(out.width, out.height), pixels, rowBytes, 0, false) == 0) {
           image.flags = SUBIMAGE_PRESENT;
           image.name = path;
           imageMeta[1].block = pqProfile;

@@ -214,15 +214,16 @@ float KMO_RawProcessor::allocateSlicedData(CorvidData_wrapper* raw) {
       qWarning() << "XTrans decode, half=" << halfMode << "slices allocation error count=" << missing;
       return -1.0f;
     }
-    if (half)
-      stamp(sliced, {PLANE_CODES, PLANE_FLOAT});
-    else
-      stamp(sliced, {PLANE_CODES, PLANE_FLOAT, PLANE_RAW});
+    // Stamped once allocated and again once converted.
+    const auto stampXTrans = [&] {
+      if (half)
+        stamp(sliced, {PLANE_CODES, PLANE_FLOAT});
+      else
+        stamp(sliced, {PLANE_CODES, PLANE_FLOAT, PLANE_RAW});
+    };
+    stampXTrans();
     if (fxt2slices(raw, black, half)) return -1.0f;
-    if (half)
-      stamp(sliced, {PLANE_CODES, PLANE_FLOAT});
-    else
-      stamp(sliced, {PLANE_CODES, PLANE_FLOAT, PLANE_RAW});
+    stampXTrans();
   } else if ((filters >= 1000 && b.raw_image) || (!b.raw_image && b.float_image && filters >= 1000)) {
     qDebug() << "Allocating Bayer data";
     const bool square = aspect > 0.98f && aspect < 1.02f;
