@@ -163,3 +163,8 @@ bool canon_heif_decoder::convert(const kmo_h265_picture& p, const std::atomic<in
   image = heif_decoder_rgbimage();  // no half-written pixels
   return false;
 }
+
+int canon_heif_preview(canon_heif_decoder& decoder, int priority, std::atomic<int>& run, const quint8* data,
+                       qint64 length, int megapixelLimit, int dropRows, bool rgba, heif_decoder_rgbimage& out) {
+  return decoder.parse_heif_preview(K265_prio_t(priority), run, data, length, megapixelLimit, dropRows, rgba, out);
+}

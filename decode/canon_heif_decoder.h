@@ -37,3 +37,8 @@ class canon_heif_decoder {
   static bool convert(const kmo_h265_picture& picture, const std::atomic<int>& cancelFlag, bool rgba,
                       heif_decoder_rgbimage& image);
 };
+
+// The call a heif_reader_calls_t holds by default: the decoder at a plain
+// priority number (2 the image on screen, 1 prefetch, 0 background work).
+int canon_heif_preview(canon_heif_decoder& decoder, int priority, std::atomic<int>& run, const quint8* data,
+                       qint64 length, int megapixelLimit, int dropRows, bool rgba, heif_decoder_rgbimage& out);

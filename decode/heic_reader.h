@@ -6,6 +6,7 @@
 
 #include <atomic>
 
+#include "decode/canon_heif_decoder.h"
 #include "decode/k265_prio.h"
 
 struct heif_metadata_t;
@@ -31,3 +32,14 @@ int heic2mdbitmap(K265_prio_t priority, heif_metadata_t& metadata, std::atomic<i
 // through the item's offset to its TIFF header; empty when the offset does
 // not lie inside the item.
 QByteArray exifBlockOfItem(const QByteArray& item);
+
+// The HEIF entry points as a caller holds them, so that a test can put a
+// reader of its own in their place.
+struct heif_reader_calls_t {
+  decltype(&heic2bitmap) fromPath = &heic2bitmap;
+  decltype(&heicmem2bitmap) fromMemory = &heicmem2bitmap;
+  // The HEIF preview of a CR3 file: 3 when it was decoded into the image.
+  int (*cr3Preview)(canon_heif_decoder& decoder, int priority, std::atomic<int>& run, const quint8* data,
+                    qint64 length, int megapixelLimit, int dropRows, bool rgba, heif_decoder_rgbimage& out) =
+      &canon_heif_preview;
+};

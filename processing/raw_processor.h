@@ -17,8 +17,12 @@
 #include <array>
 #include <glm/mat3x3.hpp>
 
+#include "decode/canon_heif_decoder.h"
 #include "decode/corvid_data_wrapper.h"
+#include "decode/heic_reader.h"
+#include "decode/jpeg_item.h"
 #include "decode/jpeg_meta_data.h"
+#include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/base/oedata_item.h"
@@ -207,6 +211,49 @@ class KMO_RawProcessor {
   // Raw data to the float and code planes of image 0 (raw_processor_convert.cpp).
   int bayer2slices(CorvidData_wrapper* raw, float* black, float scale);
   int linear2slices(CorvidData_wrapper* raw, float* black, float scale);
+
+  // ---- Opening a file: the raw data road, previews and non-raw images ----
+  // Fills the three images from a decoded raw file and/or a non-raw cache
+  // item (raw_processor_open.cpp). 0, or the code of the failed road.
+  int processFile(CorvidData_wrapper* raw, JpegItem* item, int showIndex, const xmp_whitebalance_t& wb,
+                  bool noRender);
+  // The raw data road (raw_processor_road.cpp): levels, layout, conversion,
+  // automatic white balance and the first rendering. Releases the decoder's
+  // cache slot exactly once.
+  int processRAWFile(const QString& fileName, CorvidData_wrapper* raw, const xmp_whitebalance_t& wb,
+                     bool noRender);
+  // Chooses the slice layout of image 0, allocates its planes and converts
+  // the raw data: the estimated data maximum (at least 1), or -1 on failure.
+  float allocateSlicedData(CorvidData_wrapper* raw);
+  bool isXTrans() const;
+  // Stage times of the last raw road, in milliseconds (-1: not run).
+  struct road_times_t {
+    float sliced = -1, halfFloat = -1, autoWB = -1, processed = -1;
+  } roadTimes;
+
+  // Previews and non-raw images into images 1 and 2 (raw_processor_jpeg.cpp,
+  // raw_processor_images.cpp).
+  void readJpegData(JpegItem* item, int index, const QString& path, int flip, QSize& size, float refAspectA,
+                    bool analyze, int refOrientation, float refAspectB, bool onDemand);
+  bool saveOnDemandData(JpegItem* item, int index, int flipCode);
+  bool unpackOnDemandImage(int index);
+  int readTIFFData(JpegItem* item, int index, QSize& size, const QString& path, int& orientation);
+  int readPNGorHEICData(bool isHeif, JpegItem* item, int index, QSize& size, const QString& path, bool onDemand);
+  void fillRGBColordata(int index, const rgb_color_info_t& info);
+  void extractCorvidThumbnail(CorvidData_wrapper* raw, const QString& path, bool onDemand);
+  // Whether the decoder holds its embedded preview decoded to RGBA.
+  static bool holdsDecodedPreview(const CorvidData_wrapper* raw);
+  static int calc_xflip(int flip, float refAspectA, bool analyze, int refOrientation, float refAspectB,
+                        JPEG_Meta_data& meta, int width, int height);
+  // Steps of processFile: the external JPEG beside a raw file or preview,
+  // a TIFF, PNG or HEIF item (its mapped result code), and the camera ICC
+  // profile of a converted raw image.
+  void readExternalJpeg(CorvidData_wrapper* raw, JpegItem* item, const QString& path, int showIndex, QSize& size);
+  int readStillImage(JpegItem* item, const QString& path, int showIndex, QSize& size);
+  void applyCameraICCProfile(CorvidData_wrapper* raw);
+  // The HEIF decoders the readers call; tests put their own in.
+  heif_reader_calls_t heifCalls;
+  canon_heif_decoder heifDecoder;
 
   // ---- Colour profiles (raw_processor_color_profile.cpp) ----
   // The output colour space of an index clamped to 0..3.

@@ -11,6 +11,9 @@
 // Bits of SubImage_data::flags.
 enum : quint32 {
   SUBIMAGE_DECODED = 0x001,       // the slot holds decoded data
+  SUBIMAGE_READ = 0x002,          // set with the data by the readers and the raw road
+  SUBIMAGE_RAW_READ = 0x024,      // set with the data by the raw road only
+  SUBIMAGE_PRESENT = 0x043,       // what a reader adds on success: decoded, read, file exists
   SUBIMAGE_METADATA = 0x008,      // metadata present
   SUBIMAGE_FILE_INFO = 0x010,     // the file-information pseudo tags are filled
   SUBIMAGE_EXISTS = 0x040,        // a file for this slot exists, decoded or not
@@ -19,6 +22,7 @@ enum : quint32 {
   SUBIMAGE_COLOR_MANAGE = 0x200,  // colour management is applied to the image
   SUBIMAGE_NO_XMP = 0x400,        // XMP writing is off for this file
   SUBIMAGE_JPEG_PROFILE = 0x800,  // the JPEG reader set the profile: no camera profile lookup
+  SUBIMAGE_HEIF_BYTES = 0x1000,   // the bytes held for decoding on demand are HEIF, not JPEG
 };
 
 // Planes of SubImage_sliced.

@@ -15,6 +15,8 @@ const std::vector<Command>& commands() {
        "--ramp|--checker|--random WxH [--out OUT.png] [--wb R,G,B,G2] [--matrix M00,...,M23] [--white LEVEL] "
        "[--seed N] | --bayer WxH [--curve N] [--out OUT.png]",
        runSlices},
+      {"render", "FILE [--pair EXTERNAL] [--show N] [--wb MODE] [--ev X] [--space N] [--out OUT.png] [--json]",
+       runRender},
   };
   return table;
 }

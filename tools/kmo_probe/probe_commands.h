@@ -25,5 +25,6 @@ int runVolumes(const Args& args);
 int runRaw(const Args& args);
 int runImage(const Args& args);
 int runSlices(const Args& args);
+int runRender(const Args& args);
 
 }  // namespace kmo_probe

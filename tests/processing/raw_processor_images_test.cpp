@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <cstring>
+#include <fstream>
+#include <vector>
+
+#include "app/base/kmo_prefs.h"
+#include "exif/exif_table.h"
+#include "processing/raw_processor.h"
+#include "tests/support/decode/image_writers.h"
+
+namespace {
+
+// What the fake HEIF reader was asked, and what it answers.
+struct FakeHeif {
+  static inline int calls = 0;
+  static inline quint32 lastOptions = 0;
+  static inline bool lastFromMemory = false;
+  static inline int answer = 0;
+  static void reset() { calls = 0, lastOptions = 0, lastFromMemory = false, answer = 0; }
+
+  static int decode(quint32 options, unaligned_data_t& bitmap, rgb_color_info_t& color) {
+    ++calls;
+    lastOptions = options;
+    color.flags = RGBCI_SIZE | RGBCI_BT2020_PQ;
+    color.imageSize = QSize(24, 12);
+    color.orientation = 6;
+    if (answer) return answer;
+    if (options & 0x10) return 0;  // description only
+    bitmap.width = 24;
+    bitmap.height = 12;
+    bitmap.pitch = 128;
+    bitmap.bytesPerPixel = 4;
+    if (!bitmap.ensureCapacity()) return 2;
+    std::memset(bitmap.data, 0x30, size_t(bitmap.pitch) * bitmap.height);
+    return 0;
+  }
+  static int fromPath(K265_prio_t, const QString&, std::atomic<int>&, unaligned_data_t& b, quint32 o,
+                      rgb_color_info_t& c, QByteArray&, qint64, int) {
+    lastFromMemory = false;
+    return decode(o, b, c);
+  }
+  static int fromMemory(K265_prio_t, const void*, qint64, std::atomic<int>&, unaligned_data_t& b, quint32 o,
+                        rgb_color_info_t& c, QByteArray&, qint64, int) {
+    lastFromMemory = true;
+    return decode(o, b, c);
+  }
+};
+
+class ImageReaderTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    FakeHeif::reset();
+    p.heifCalls.fromPath = &FakeHeif::fromPath;
+    p.heifCalls.fromMemory = &FakeHeif::fromMemory;
+    p.pqProfile = QByteArray("pq-profile-bytes");
+  }
+  KMO_Prefs prefs;
+  KMO_RawProcessor p{&prefs};
+  QSize size{-1, -1};
+  QTemporaryDir dir;
+};
+
+TEST_F(ImageReaderTest, AHeifOnDemandFromAPathAloneIsDecodedAtOnce) {
+  JpegItem item;
+  item.fileName = QStringLiteral("/x/beside.heic");
+  ASSERT_EQ(p.readPNGorHEICData(true, &item, 2, size, item.fileName, true), 0);
+  EXPECT_EQ(FakeHeif::lastOptions & 0x10, 0u) << "pixels were asked for";
+  EXPECT_FALSE(FakeHeif::lastFromMemory);
+  EXPECT_EQ(p.images[2].flags & (0x043u | SUBIMAGE_ON_DEMAND), 0x043u);
+  EXPECT_EQ(p.images[2].sliced.descr.width, 24);
+  EXPECT_EQ(p.imageMeta[2].block, p.pqProfile);
+  EXPECT_TRUE(p.unpackOnDemandImage(2));
+}
+
+TEST_F(ImageReaderTest, AHeifOnDemandWithBytesIsHeldAndUnpackedFromThem) {
+  JpegItem item;
+  item.fileName = QStringLiteral("/x/beside.heic");
+  item.fileBuffer = static_cast<quint8*>(std::malloc(64));
+  std::memset(item.fileBuffer, 7, 64);
+  item.fileBytes = 64;
+  ASSERT_EQ(p.readPNGorHEICData(true, &item, 2, size, item.fileName, true), 0);
+  EXPECT_EQ(FakeHeif::lastOptions & 0x10, 0x10u);
+  EXPECT_EQ(p.images[2].flags & (0x043u | SUBIMAGE_ON_DEMAND | SUBIMAGE_HEIF_BYTES),
+            0x043u | SUBIMAGE_ON_DEMAND | SUBIMAGE_HEIF_BYTES);
+  EXPECT_EQ(size, QSize(24, 12));
+  EXPECT_EQ(p.images[2].onDemandLength, 64u);
+  ASSERT_TRUE(p.unpackOnDemandImage(2));
+  EXPECT_TRUE(FakeHeif::lastFromMemory);
+  EXPECT_EQ(FakeHeif::lastOptions, 0u);
+  EXPECT_EQ(p.images[2].sliced.descr.width, 24);
+
+  // A failing decoder drops the image.
+  p.images[2].flags |= SUBIMAGE_ON_DEMAND;
+  FakeHeif::answer = 2;
+  EXPECT_FALSE(p.unpackOnDemandImage(2));
+  EXPECT_EQ(p.images[2].flags & (SUBIMAGE_DECODED | SUBIMAGE_ON_DEMAND), 0u);
+}
+
+TEST_F(ImageReaderTest, ContainerOrientationYieldsToExifWhenPreferred) {
+  for (int prefer : {1, 0}) {
+    SCOPED_TRACE(prefer);
+    prefs.ints[QStringLiteral("HEICOrientationPreferEXIF")] = prefer;
+    JpegItem item;
+    item.fileName = QStringLiteral("/x/a.heic");
+    // An EXIF block that carries Orientation 1.
+    static const uchar exif[] = {'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 0x01, 3, 0,
+                          1,   0,   0,   0,   1, 0, 0,   0,   0,  0, 0, 0};
+    FakeHeif::answer = 0;
+    p.heifCalls.fromPath = [](K265_prio_t, const QString&, std::atomic<int>&, unaligned_data_t& b, quint32 o,
+                              rgb_color_info_t& c, QByteArray&, qint64, int) {
+      const int r = FakeHeif::decode(o, b, c);
+      c.exifBlock = QByteArray(reinterpret_cast<const char*>(exif), sizeof exif);
+      return r;
+    };
+    ASSERT_EQ(p.readPNGorHEICData(true, &item, 1, size, item.fileName, false), 0);
+    EXPECT_EQ(exif_item_int(p.imageMeta[1].exif.tags, 274, 0), prefer ? 1 : 6);
+    EXPECT_TRUE(p.images[1].flags & SUBIMAGE_METADATA);
+  }
+}
+
+TEST_F(ImageReaderTest, ADecoderErrorIsReturnedWithFlagsUntouched) {
+  JpegItem item;
+  item.fileName = QStringLiteral("/x/a.heic");
+  FakeHeif::answer = 3;
+  EXPECT_EQ(p.readPNGorHEICData(true, &item, 1, size, item.fileName, false), 3);
+  EXPECT_EQ(p.images[1].flags, 0u);
+  item.image.decodeResult = 2;
+  int orientation = 1;
+  EXPECT_EQ(p.readTIFFData(&item, 1, size, item.fileName, orientation), 2);
+}
+
+TEST_F(ImageReaderTest, ColourDescriptionsBecomeProfileNamesOrTags) {
+  struct Case {
+    quint32 colorFlags;
+    quint32 imageFlags;
+    const char* name;
+    bool gammaTag;
+  } cases[] = {
+      {RGBCI_LAB | RGBCI_SRGB, 0, "LAB", false},
+      {RGBCI_CMYK, 0, "LAB", false},
+      {RGBCI_SRGB | RGBCI_ICC, SUBIMAGE_COLOR_MANAGE, "", false},
+      {RGBCI_ICC | RGBCI_GRAY, SUBIMAGE_COLOR_MANAGE | SUBIMAGE_JPEG_PROFILE, "", false},
+      {RGBCI_GAMMA, SUBIMAGE_COLOR_MANAGE, "", true},
+      {RGBCI_CHROMATICITIES, SUBIMAGE_COLOR_MANAGE, "", true},
+      {0, 0, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colorFlags);
+    p.clearData();
+    rgb_color_info_t info;
+    info.flags = c.colorFlags;
+    info.gamma = 0.5f;
+    info.iccProfile = QByteArray("icc");
+    p.fillRGBColordata(1, info);
+    EXPECT_EQ(p.images[1].flags, c.imageFlags);
+    EXPECT_EQ(p.imageMeta[1].text, QString::fromLatin1(c.name));
+    EXPECT_EQ(p.imageMeta[1].exif.tags.contains(42240), c.gammaTag);
+    if (c.colorFlags == RGBCI_GAMMA) {
+      EXPECT_DOUBLE_EQ(exif_item_real(p.imageMeta[1].exif.tags, 42240, 0), 2.0);
+      EXPECT_EQ(p.imageMeta[1].exif.tags.value(319).reals.size(), 6);
+      EXPECT_DOUBLE_EQ(p.imageMeta[1].exif.tags.value(318).reals.at(0), double(0.3127f));
+    }
+  }
+}
+
+TEST_F(ImageReaderTest, APngIsDecodedIntoImage1) {
+  const QString path = dir.filePath(QStringLiteral("a.png"));
+  kmo::test::PngRecipe recipe;
+  recipe.width = 9;
+  recipe.height = 5;
+  const std::vector<uint8_t> bytes = kmo::test::makePng(recipe);
+  std::ofstream(path.toStdString(), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                             std::streamsize(bytes.size()));
+  JpegItem item;
+  item.fileName = path;
+  ASSERT_EQ(p.readPNGorHEICData(false, &item, 1, size, path, false), 0);
+  EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
+  EXPECT_EQ(size, QSize(9, 5));
+}
+
+// A decoder object holding a bitmap thumbnail of its own.
+class ThumbDecoder : public CorvidData_wrapper {
+ public:
+  ThumbDecoder() : CorvidData_wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr) {}
+  ~ThumbDecoder() override { std::memset(&imgdata.thumbnail, 0, sizeof imgdata.thumbnail); }
+};
+
+TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
+  struct Case {
+    int colors, tw, th, rawFlip, matchMode;
+    QSize sliced;
+  } cases[] = {
+      {3, 12, 8, 0, 0, QSize(12, 8)},
+      {1, 12, 8, 0, 0, QSize(12, 8)},
+      {3, 8, 12, 6, 0, QSize(12, 8)},  // portrait thumbnail of a landscape sensor turned on its side
+      {3, 8, 12, 6, 1, QSize(12, 8)},
+      {3, 12, 8, 6, 0, QSize(12, 8)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.colors * 100 + c.rawFlip * 10 + c.matchMode);
+    prefs.ints[QStringLiteral("JpegRawOrientationMatchMode")] = c.matchMode;
+    ThumbDecoder raw;
+    std::vector<char> pixels(size_t(c.tw) * c.th * c.colors, 0x40);
+    corvid_thumbnail_t& t = raw.imgdata.thumbnail;
+    t.format = CORVID_THUMBNAIL_BITMAP;
+    t.width = ushort(c.tw);
+    t.height = ushort(c.th);
+    t.colors = c.colors;
+    t.length = unsigned(pixels.size());
+    t.data = pixels.data();
+    raw.imgdata.sizes.width = 600;
+    raw.imgdata.sizes.height = 400;
+    raw.imgdata.sizes.flip = c.rawFlip;
+    p.clearData();
+    p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.raw"), false);
+    EXPECT_EQ(p.images[1].flags, 0x043u);
+    const sliced_descr_t& d = p.images[1].sliced.descr;
+    EXPECT_EQ(QSize(int(d.width), int(d.height)), c.sliced);
+    EXPECT_EQ(p.images[1].histogram.bins[0x40].c[1], quint32(c.tw * c.th));
+  }
+}
+
+TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
+  ThumbDecoder raw;
+  std::vector<char> bytes(32, 1);
+  corvid_thumbnail_t& t = raw.imgdata.thumbnail;
+  t.format = CORVID_THUMBNAIL_H265;
+  t.length = 32;
+  t.data = bytes.data();
+  p.heifCalls.cr3Preview = [](canon_heif_decoder&, int, std::atomic<int>&, const quint8*, qint64, int limit, int,
+                              bool, heif_decoder_rgbimage& out) {
+    EXPECT_LT(limit, 2) << "no size limit";
+    out.format = 4 | (8 << 3);
+    out.width = 10;
+    out.height = 6;
+    out.pixels = QByteArray(10 * 6 * 4, '\x20');
+    return 3;
+  };
+  p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.cr3"), false);
+  EXPECT_EQ(p.images[1].flags, 0x043u);
+  EXPECT_EQ(p.imageMeta[1].block, p.pqProfile);
+
+  // The stand-in decoder of this build answers that it holds no image.
+  p.clearData();
+  p.heifCalls = heif_reader_calls_t();
+  p.extractCorvidThumbnail(&raw, QStringLiteral("/x/r.cr3"), false);
+  EXPECT_EQ(p.images[1].flags, 0u);
+}
+
+}  // namespace

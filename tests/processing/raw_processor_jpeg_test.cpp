@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/base/kmo_prefs.h"
+#include "exif/exif_table.h"
+#include "processing/raw_processor.h"
+#include "tests/support/decode/image_writers.h"
+
+namespace {
+
+using kmo::test::JpegRecipe;
+using kmo::test::makeJpeg;
+
+// A cache item that holds a copy of the bytes, as the cache maps a file.
+void fillItem(JpegItem& item, const std::vector<uint8_t>& bytes, const QString& name) {
+  item.fileName = name;
+  item.fileBuffer = static_cast<quint8*>(std::malloc(bytes.size()));
+  std::memcpy(item.fileBuffer, bytes.data(), bytes.size());
+  item.fileBytes = item.fileBufferSize = static_cast<quint32>(bytes.size());
+}
+
+class JpegReaderTest : public testing::Test {
+ protected:
+  KMO_Prefs prefs;
+  KMO_RawProcessor p{&prefs};
+  QSize size{-1, -1};
+
+  QSize slicedSize(int index) const {
+    const sliced_descr_t& d = p.images[index].sliced.descr;
+    return QSize(int(d.width), int(d.height));
+  }
+};
+
+TEST(CalcXflip, FollowsTheRawOrientationAndTheReferenceAspects) {
+  struct Case {
+    const char* what;
+    int flip;
+    float refA;
+    bool analyze;
+    int refO;
+    float refB;
+    int jpegOrientation;  // 0: no tag
+    int w, h;
+    int expected;
+  } cases[] = {
+      {"external landscape JPEG, orientation 1, raw orientation 6", 0, 0.75f, true, 6, 0.66f, 1, 600, 400, 5},
+      {"external JPEG, raw orientation 8", 0, 0.75f, true, 8, 0.66f, 1, 600, 400, 6},
+      {"same orientation: nothing to turn", 0, 0.75f, true, 6, 0.66f, 6, 600, 400, 0},
+      {"half turn of an untagged preview, analysed", 3, 0.66f, true, 3, 0.75f, 0, 600, 400, 3},
+      {"half turn of an untagged preview, not analysed", 3, 0.66f, false, 3, 0.75f, 0, 600, 400, 0},
+      {"landscape preview of a portrait-flipped raw", 6, 0.66f, false, 6, 0.75f, 0, 600, 400, 0},
+      {"portrait preview of a landscape data size, flip 6", 6, 0.66f, false, 6, 0.75f, 0, 400, 600, 5},
+      {"portrait preview, untagged, analysed, raw orientation 6", 0, 0.75f, true, 6, 0.66f, 0, 400, 600, 5},
+      {"zero width JPEG", 6, 0.66f, false, 6, 0.75f, 0, 0, 600, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JPEG_Meta_data meta;
+    if (c.jpegOrientation) exif_item_set_int(meta.exif.tags, 274, c.jpegOrientation);
+    EXPECT_EQ(KMO_RawProcessor::calc_xflip(c.flip, c.refA, c.analyze, c.refO, c.refB, meta, c.w, c.h), c.expected);
+  }
+}
+
+TEST_F(JpegReaderTest, DecodesAtOnceIntoSlicesWithTheFileSize) {
+  JpegItem item;
+  fillItem(item, makeJpeg({40, 30, 3, {}, {}}), QStringLiteral("/x/a.jpg"));
+  p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
+  EXPECT_FALSE(p.images[1].flags & SUBIMAGE_ON_DEMAND);
+  EXPECT_EQ(size, QSize(40, 30));
+  EXPECT_EQ(slicedSize(1), QSize(40, 30));
+  EXPECT_NE(p.images[1].sliced.planes[PLANE_RGBA].generation, 0u);
+  EXPECT_EQ(p.images[1].name, item.fileName);
+  EXPECT_EQ(p.images[1].histogram.bins.size(), 256);
+}
+
+TEST_F(JpegReaderTest, OnDemandKeepsTheReducedScaleAndUnpacksToIt) {
+  JpegItem item;
+  fillItem(item, makeJpeg({64, 64, 3, {}, {}}), QStringLiteral("/x/b.jpg"));
+  p.maxJpegPixels = 64 * 64 / 4;  // n = 4: a decode at half size
+  p.readJpegData(&item, 2, item.fileName, 0, size, 0.75f, false, 0, 0.75f, true);
+  SubImage_data& image = p.images[2];
+  EXPECT_EQ(image.flags & (0x043u | SUBIMAGE_ON_DEMAND), 0x043u | SUBIMAGE_ON_DEMAND);
+  EXPECT_EQ(image.scaleNum, 4);
+  EXPECT_EQ(image.scaleDenom, 8);
+  EXPECT_FLOAT_EQ(image.scale, 2.0f);
+  EXPECT_EQ(image.onDemandLength, item.fileBytes);
+  EXPECT_GE(image.onDemandCapacity, item.fileBytes + 4194304u);
+  item.release(0);  // the kept copy is the processor's own
+
+  ASSERT_TRUE(p.unpackOnDemandImage(2));
+  EXPECT_FALSE(image.flags & SUBIMAGE_ON_DEMAND);
+  EXPECT_EQ(slicedSize(2), QSize(32, 32));
+  EXPECT_FLOAT_EQ(image.scale, 2.0f);
+  EXPECT_TRUE(p.unpackOnDemandImage(2)) << "a decoded image has nothing to unpack";
+  EXPECT_TRUE(p.unpackOnDemandImage(1)) << "an empty slot has nothing to unpack";
+}
+
+TEST_F(JpegReaderTest, CorruptKeptBytesAreDroppedAndStayKept) {
+  std::vector<uint8_t> bytes = makeJpeg({64, 64, 3, {}, {}});
+  JpegItem item;
+  fillItem(item, bytes, QStringLiteral("/x/c.jpg"));
+  p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, true);
+  ASSERT_TRUE(p.images[1].flags & SUBIMAGE_ON_DEMAND);
+  // Everything after the start-of-image marker overwritten.
+  std::memset(p.images[1].onDemandData + 2, 0x00, bytes.size() - 2);
+  EXPECT_FALSE(p.unpackOnDemandImage(1));
+  EXPECT_EQ(p.images[1].flags & (SUBIMAGE_DECODED | SUBIMAGE_ON_DEMAND), 0u);
+  EXPECT_NE(p.images[1].onDemandData, nullptr);
+}
+
+TEST_F(JpegReaderTest, AnUnreadableJpegLeavesOnlyTheFileFlag) {
+  JpegItem item;
+  fillItem(item, std::vector<uint8_t>(100, 0x42), QStringLiteral("/x/bad.jpg"));
+  p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+}
+
+TEST_F(JpegReaderTest, ReadsTheXmpPacketOfAnApp1SegmentLongerThan31Bytes) {
+  struct Case {
+    size_t packetBytes;  // after the 29-byte identifier
+    int expected;
+  } cases[] = {{3, 4}, {2, 0}, {100, 101}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.packetBytes);
+    JpegItem item;
+    JpegRecipe recipe{16, 16, 3, {}, {}};
+    recipe.segments.push_back({0xE1, kmo::test::xmpSegment(c.packetBytes)});
+    fillItem(item, makeJpeg(recipe), QStringLiteral("/x/xmp.jpg"));
+    p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+    ASSERT_EQ(p.imageMeta[1].xmp.size(), c.expected);
+    if (c.expected) EXPECT_EQ(p.imageMeta[1].xmp.back(), '\0');
+  }
+}
+
+TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
+  JpegItem item;
+  item.fileName = QStringLiteral("/x/pre.jpg");
+  unaligned_data_t& b = item.image.bitmap;
+  b.width = 20;
+  b.height = 50;
+  b.pitch = 128;
+  b.bytesPerPixel = 4;
+  b.scale = 2.0f;
+  b.sourceWidth = 40;
+  b.sourceHeight = 100;
+  ASSERT_TRUE(b.ensureCapacity());
+  std::memset(b.data, 0x80, size_t(b.pitch) * b.height);
+  item.image.color.flags = RGBCI_JPEG | RGBCI_EXIF_PARSED;
+  p.readJpegData(&item, 1, item.fileName, 0, size, 0.75f, false, 0, 0.75f, false);
+  EXPECT_EQ(p.images[1].flags, 0x043u | SUBIMAGE_FILE_INFO | SUBIMAGE_METADATA);
+  EXPECT_EQ(size, QSize(40, 100));
+  EXPECT_EQ(slicedSize(1), QSize(20, 50));
+  EXPECT_FLOAT_EQ(p.images[1].scale, 2.0f);
+  EXPECT_EQ(p.images[1].histogram.bins[0x80].c[0], 1000u);
+}
+
+}  // namespace

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <cstring>
+
+#include "app/base/kmo_prefs.h"
+#include "processing/raw_processor.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/samples.h"
+
+namespace {
+
+const QString kUnlock = QStringLiteral("unlocking cache slot");
+
+class OpenFileTest : public testing::Test {
+ protected:
+  KMO_Prefs prefs;
+  KMO_RawProcessor p{&prefs};
+  CorvidData_wrapper raw{0, nullptr, 0, nullptr, 2.2f, nullptr};
+  xmp_whitebalance_t wb;
+  LogCapture log;
+
+  int open(const std::string& path, JpegItem* item = nullptr, int show = 0) {
+    raw.corvidProcessFile(QString::fromStdString(path), 64);
+    LogCapture::clear();
+    return p.processFile(&raw, item, show, wb, false);
+  }
+  QSize imageSize(int index) const {
+    const sliced_descr_t& d = p.images[index].sliced.descr;
+    return QSize(int(d.width), int(d.height));
+  }
+};
+
+TEST_F(OpenFileTest, ALinearDngIsRenderedWithItsAsShotBalanceAndBaselineExposure) {
+  KMO_NEED_SAMPLES();
+  ASSERT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng")), 0);
+  EXPECT_EQ(LogCapture::count(kUnlock), 1);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Allocating Full-color data")));
+  EXPECT_EQ(p.identity.filters, 0u);
+  EXPECT_EQ(p.images[0].flags & 0x7Fu, 0x7Fu);
+  EXPECT_FLOAT_EQ(p.baselineExposure, 0.25f);
+  EXPECT_NE(p.images[0].sliced.planes[PLANE_RGBA].generation, 0u) << "rendered on the processor";
+  ASSERT_GE(p.wbTable.size(), 1);
+  EXPECT_EQ(p.wbTable[0].code, WB_CODE_AS_SHOT);
+  // AsShotNeutral as multipliers: the reciprocals, green 1.
+  const QVector<float>& m = p.wbTable[0].multipliers;
+  ASSERT_GE(m.size(), 3);
+  EXPECT_NEAR(m[1], 1.0f, 0.01f);
+  EXPECT_GT(m[0], 0.5f);
+  EXPECT_GT(m[2], 0.5f);
+}
+
+TEST_F(OpenFileTest, TheEmbeddedPreviewIsShownAtItsOwnSize) {
+  KMO_NEED_SAMPLES();
+  struct Case {
+    const char* file;
+    QSize size;
+  } cases[] = {{"dng/canon_eos_6d.dng", {1024, 683}}, {"sony/ARW.exif", {1616, 1080}},
+               {"sony/sample.arw", {160, 120}},      {"canon/canon-r6.cr3", {160, 120}},
+               {"fujifilm/FujiFilm.raf", {160, 120}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(open(kmo::test::samplePath(c.file), nullptr, 1), 0);
+    ASSERT_TRUE(p.unpackOnDemandImage(1));
+    EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
+    EXPECT_EQ(imageSize(1), c.size);
+    EXPECT_LE(LogCapture::count(kUnlock), 1);
+  }
+}
+
+TEST_F(OpenFileTest, AnExternalJpegBecomesImage2AndSilencesThePreview) {
+  KMO_NEED_SAMPLES();
+  QFile jpeg(QString::fromStdString(kmo::test::samplePath("jpeg/Canon_40D.jpg")));
+  ASSERT_TRUE(jpeg.open(QIODevice::ReadOnly));
+  const QByteArray bytes = jpeg.readAll();
+  JpegItem item;
+  item.fileName = jpeg.fileName();
+  item.fileBuffer = static_cast<quint8*>(std::malloc(size_t(bytes.size())));
+  std::memcpy(item.fileBuffer, bytes.constData(), size_t(bytes.size()));
+  item.fileBytes = quint32(bytes.size());
+  prefs.ints[QStringLiteral("DisableIntJpegIfExtJpeg")] = 1;
+  EXPECT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng"), &item, 2), 0);
+  EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
+  EXPECT_EQ(p.images[2].flags & 0x043u, 0x043u);
+  EXPECT_TRUE(p.images[0].holdsData());
+
+  // A lone JPEG fills image 1 only.
+  LogCapture::clear();
+  EXPECT_EQ(p.processFile(nullptr, &item, 1, wb, false), 0);
+  EXPECT_EQ(p.images[0].flags, 0u);
+  EXPECT_EQ(p.images[1].flags & 0x043u, 0x043u);
+  EXPECT_EQ(p.images[2].flags, 0u);
+  EXPECT_EQ(LogCapture::count(kUnlock), 0);
+}
+
+TEST_F(OpenFileTest, RebuiltCanonFilesGoThroughTheBayerRoad) {
+  KMO_NEED_GENERATORS();
+  for (const auto& recipe : {std::pair{"cr2_350d", "cr2"}, std::pair{"cr3_m50", "cr3"}}) {
+    SCOPED_TRACE(recipe.first);
+    const std::string path = kmo::test::completeRaw(recipe.first, recipe.second);
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(open(path), 0);
+    EXPECT_EQ(LogCapture::count(kUnlock), 1);
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("Allocating Bayer data")));
+    EXPECT_TRUE(p.images[0].holdsData());
+  }
+}
+
+}  // namespace

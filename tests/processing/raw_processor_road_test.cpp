@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "app/base/kmo_prefs.h"
+#include "processing/raw_processor.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/processing/synthetic_decoder.h"
+
+namespace {
+
+using kmo::test::SyntheticDecoder;
+
+const QString kUnlock = QStringLiteral("unlocking cache slot");
+
+class RoadTest : public testing::Test {
+ protected:
+  KMO_Prefs prefs;
+  KMO_RawProcessor p{&prefs};
+  SyntheticDecoder raw;
+  xmp_whitebalance_t wb;
+  LogCapture log;
+
+  int open(bool noRender = false) {
+    LogCapture::clear();
+    return p.processFile(&raw, nullptr, 0, wb, noRender);
+  }
+  int sliceSide(int plane) const {
+    const auto& s = p.images[0].sliced.planes[plane].slices;
+    return s.isEmpty() ? 0 : s.first().size;
+  }
+  int sliceCount(int plane) const { return p.images[0].sliced.planes[plane].slices.size(); }
+};
+
+TEST_F(RoadTest, EachSensorKindTakesItsLayoutAndReleasesTheSlotOnce) {
+  struct Case {
+    const char* what;
+    SyntheticDecoder::Kind kind;
+    unsigned filters;
+    int colors;
+    unsigned short fujiWidth;
+    int halfXTrans;
+    int result;
+    int codesSide, floatSide, rawSide;  // 0: plane without slices
+    const char* logLine;
+  } cases[] = {
+      {"Bayer RGGB", SyntheticDecoder::Mono16, 0x94949494, 3, 0, 0, 0, 512, 512, 0, "Allocating Bayer data"},
+      {"Bayer, separate fourth colour", SyntheticDecoder::Mono16, 0x1E1E1E1E, 4, 0, 0, 0, 512, 1024, 0,
+       "Allocating Bayer data"},
+      {"float mosaic", SyntheticDecoder::MonoFloat, 0x94949494, 3, 0, 0, 0, 512, 512, 0, "Allocating Bayer data"},
+      {"linear", SyntheticDecoder::Color3, 0, 3, 0, 0, 0, 1024, 1024, 0, "Allocating Full-color data"},
+      {"X-Trans full size", SyntheticDecoder::Mono16, 9, 3, 0, 0, 0, 1024, 1024, 1024,
+       "Allocating Full-size XTrans data"},
+      {"X-Trans half size", SyntheticDecoder::Mono16, 9, 3, 0, 1, 0, 512, 512, 0, "Allocating Half-size XTrans data"},
+      {"rotated sensor", SyntheticDecoder::Mono16, 0x94949494, 3, 40, 0, 0, 1024, 1024, 0,
+       "Allocating SuperCCD data"},
+      {"X-Trans without an integer image", SyntheticDecoder::MonoFloat, 9, 3, 0, 0, 2, 0, 0, 0,
+       "Unknown/unsupported file format, giving up"},
+      {"monochrome", SyntheticDecoder::Mono16, 0, 1, 0, 0, 0, -1, -1, -1, "BW Processing elapsed="},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    prefs.ints[QStringLiteral("HighSpeedXTrans")] = c.halfXTrans;
+    raw.make(c.kind, 96, 72, c.filters, c.colors);
+    raw.rotate(c.fujiWidth);
+    EXPECT_EQ(open(), c.result);
+    EXPECT_EQ(LogCapture::count(kUnlock), 1);
+    EXPECT_TRUE(LogCapture::contains(QString::fromLatin1(c.logLine)));
+    if (c.codesSide >= 0) {
+      EXPECT_EQ(sliceSide(PLANE_CODES), c.codesSide);
+      EXPECT_EQ(sliceSide(PLANE_FLOAT), c.floatSide);
+      EXPECT_EQ(sliceSide(PLANE_RAW), c.rawSide);
+    }
+    if (c.result == 0) {
+      EXPECT_EQ(p.images[0].flags & 0x67u, 0x67u);
+      EXPECT_GE(sliceCount(PLANE_CODES), 1);
+      EXPECT_NE(p.images[0].sliced.planes[PLANE_FLOAT].generation, 0u);
+    } else {
+      EXPECT_FALSE(p.images[0].holdsData());
+    }
+  }
+}
+
+TEST_F(RoadTest, AnOddWidthAtSquarePixelsLosesItsLastColumn) {
+  for (double aspect : {1.0, 2.0}) {
+    SCOPED_TRACE(aspect);
+    raw.make(SyntheticDecoder::Mono16, 97, 73, 0x94949494, 3);
+    raw.imgdata.sizes.pixel_aspect = aspect;
+    raw.snapshot();
+    ASSERT_EQ(open(true), 0);
+    const sliced_descr_t& d = p.images[0].sliced.descr;
+    EXPECT_EQ(int(d.width), aspect == 1.0 ? 96 : 97);
+    EXPECT_EQ(int(d.height), aspect == 1.0 ? 72 : 73);
+  }
+}
+
+TEST_F(RoadTest, WithoutRenderingTheRoadStillEndsAndLogsItsTime) {
+  raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
+  EXPECT_EQ(open(true), 0);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Processed0 in=")));
+  EXPECT_EQ(LogCapture::count(kUnlock), 1);
+  EXPECT_GE(p.roadTimes.processed, 0.0f);
+}
+
+TEST_F(RoadTest, UnsupportedOrEmptyDataIsRefusedWithOneRelease) {
+  struct Case {
+    const char* what;
+    unsigned filters;
+    bool emptyBuffers;
+    int expected;
+  } cases[] = {{"filters 5", 5, false, 1}, {"no decoded buffer", 0x94949494, true, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    raw.make(SyntheticDecoder::Mono16, 64, 48, c.filters, 3);
+    if (c.emptyBuffers) std::memset(&raw.imgdata.raw, 0, offsetof(corvid_raw_buffers_t, identity));
+    LogCapture::clear();
+    EXPECT_EQ(p.processRAWFile(QStringLiteral("/x"), &raw, wb, true), c.expected);
+    EXPECT_EQ(LogCapture::count(kUnlock), 1);
+  }
+}
+
+TEST_F(RoadTest, TheXmpPacketOutlivesTheDecodersBuffer) {
+  raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
+  const QByteArray text("<x:xmpmeta>kept</x:xmpmeta>");
+  char* buffer = static_cast<char*>(std::malloc(size_t(text.size())));
+  std::memcpy(buffer, text.constData(), size_t(text.size()));
+  raw.imgdata.identity.xmp_data = buffer;
+  raw.imgdata.identity.xmp_length = unsigned(text.size());
+  ASSERT_EQ(open(true), 0);
+  // The cache recycles the slot: the decoder's buffer goes.
+  raw.imgdata.identity.xmp_data = nullptr;
+  raw.imgdata.identity.xmp_length = 0;
+  std::free(buffer);
+  EXPECT_EQ(p.xmpPacket, text);
+}
+
+TEST_F(RoadTest, AThumbnailOnlyFileGetsItsPreviewAndNoRawImage) {
+  raw.make(SyntheticDecoder::Mono16, 64, 48, 0x94949494, 3);
+  raw.processState = 2;
+  raw.imageSources = {{IMAGE_SOURCE_PREVIEW, QStringLiteral("/synthetic/file.raw")}};
+  std::vector<char> pixels(16 * 8 * 3, 0x50);
+  corvid_thumbnail_t& t = raw.imgdata.thumbnail;
+  t.format = CORVID_THUMBNAIL_BITMAP;
+  t.width = 16;
+  t.height = 8;
+  t.colors = 3;
+  t.length = unsigned(pixels.size());
+  t.data = pixels.data();
+  EXPECT_EQ(open(), 0);
+  EXPECT_EQ(LogCapture::count(kUnlock), 0) << "no raw road ran";
+  EXPECT_EQ(p.images[1].flags, 0x043u);
+  EXPECT_FALSE(p.images[0].holdsData());
+  EXPECT_EQ(p.images[0].flags & SUBIMAGE_EXISTS, SUBIMAGE_EXISTS);
+  std::memset(&t, 0, sizeof t);
+}
+
+}  // namespace
