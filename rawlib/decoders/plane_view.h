@@ -9,7 +9,15 @@
 #include <cstdio>
 #include <cstdlib>
 
-#if !defined(NDEBUG) || defined(KMO_SANITIZE) || defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__)
+#define CORVID_PLANE_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define CORVID_PLANE_ASAN 1
+#endif
+#endif
+
+#if !defined(NDEBUG) || defined(KMO_SANITIZE) || defined(CORVID_PLANE_ASAN)
 #define CORVID_PLANE_CHECKED 1
 #else
 #define CORVID_PLANE_CHECKED 0
