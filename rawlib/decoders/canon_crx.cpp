@@ -562,8 +562,9 @@ static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image
   return 0;
 }
 
-int Corvid::crxDecodePlane(void* p, uint32_t plane) {
-  CrxImage* img = (CrxImage*)p;
+// Decodes every tile of one plane in grid order; -1 at the first tile that
+// fails (the rest of the plane is not decoded).
+static int crxDecodePlaneTiles(CrxImage* img, uint32_t plane) {
   int image_row = 0;
   for (int tr = 0; tr < img->tile_rows; tr++) {
     int image_col = 0;
@@ -575,6 +576,23 @@ int Corvid::crxDecodePlane(void* p, uint32_t plane) {
     image_row += img->tiles[tr * img->tile_cols].height;
   }
   return 0;
+}
+
+// The plane geometry of a track header: the planes of a four-plane image
+// are half its size. False for a header the codec refuses (8 bits of type 3
+// has no colour-difference store).
+static bool crxPlaneHeader(crx_data_header_t& hdr) {
+  if (hdr.plane_count == 4) {
+    hdr.width >>= 1;
+    hdr.height >>= 1;
+    hdr.tile_width >>= 1;
+    hdr.tile_height >>= 1;
+  }
+  return !(hdr.encoding_type == 3 && hdr.bits_per_sample <= 8);
+}
+
+int Corvid::crxDecodePlane(void* p, uint32_t plane) {
+  return crxDecodePlaneTiles((CrxImage*)p, plane);
 }
 
 void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
@@ -604,14 +622,7 @@ void Corvid::crxLoadRaw() {
     throw CORVID_EXC_CORRUPT_DATA;
   const long long data_size = unpacker_data.data_size, data_offset = unpacker_data.data_offset;
   if (data_size < hdr.header_block_size) derror();
-  if (hdr.plane_count == 4) {
-    hdr.width >>= 1;
-    hdr.height >>= 1;
-    hdr.tile_width >>= 1;
-    hdr.tile_height >>= 1;
-  }
-  // 8 bits of type 3 has no colour-difference store: refused.
-  if (hdr.encoding_type == 3 && hdr.bits_per_sample <= 8) throw CORVID_EXC_CORRUPT_DATA;
+  if (!crxPlaneHeader(hdr)) throw CORVID_EXC_CORRUPT_DATA;
   if (hdr.header_block_size <= 0 || !imgdata.raw.raw_image) throw CORVID_EXC_CORRUPT_DATA;
   imgdata.color.maximum = (1u << hdr.bits_per_sample) - 1;
   Corvid_abstract_datastream* in = internal_data.input;
@@ -646,13 +657,7 @@ int crxDecodeSample(const crx_data_header_t& header, const uint8_t* data, size_t
   crx_data_header_t hdr = header;
   if (hdr.width <= 0 || hdr.height <= 0 || out.width() < (size_t)hdr.width || out.height() < (size_t)hdr.height)
     return -1;
-  if (hdr.plane_count == 4) {
-    hdr.width >>= 1;
-    hdr.height >>= 1;
-    hdr.tile_width >>= 1;
-    hdr.tile_height >>= 1;
-  }
-  if (hdr.encoding_type == 3 && hdr.bits_per_sample <= 8) return -1;
+  if (!crxPlaneHeader(hdr)) return -1;
   if (hdr.header_block_size <= 0 || (uint64_t)hdr.header_block_size > size) return -1;
   std::unique_ptr<CrxImage> image(new CrxImage());
   image->bytes = data;
@@ -661,22 +666,8 @@ int crxDecodeSample(const crx_data_header_t& header, const uint8_t* data, size_t
   try {
     if (crxSetupImageData(&hdr, image.get(), out, 0, (int64_t)size, data, hdr.header_block_size))
       result = -1;
-    for (int plane = 0; !result && plane < image->plane_count; plane++) {
-      int row = 0;
-      for (int tr = 0; tr < image->tile_rows; tr++) {
-        int col = 0;
-        for (int tc = 0; tc < image->tile_cols; tc++) {
-          CrxTile& tile = image->tiles[tr * image->tile_cols + tc];
-          if (crxDecodeTile(image.get(), tile, (unsigned)plane, row, col)) {
-            if (errors) ++*errors;
-            tr = image->tile_rows;  // the rest of the plane is dropped, as in the loader
-            break;
-          }
-          col += tile.width;
-        }
-        if (tr < image->tile_rows) row += image->tiles[tr * image->tile_cols].height;
-      }
-    }
+    for (int plane = 0; !result && plane < image->plane_count; plane++)
+      if (crxDecodePlaneTiles(image.get(), (uint32_t)plane) && errors) ++*errors;
     if (!result && image->encoding_type == 3)
       for (int row = 0; row < image->plane_height; row++) crxConvertPlaneLine(image.get(), row, 0, 0, nullptr, 0);
   } catch (...) {
