@@ -17,6 +17,8 @@ endif()
 if(KMO_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
+  # Lets the bounds checks of debug builds stay on in optimised sanitizer builds.
+  add_compile_definitions(KMO_SANITIZE)
 endif()
 
 if(KMO_SANITIZE_THREAD)

@@ -16,7 +16,9 @@ int main(int argc, char** argv) {
 
   std::mt19937 random(7);
   int written = 0;
-  const int pw = 12, ph = 10;
+  // Tiles narrower or lower than 22 samples are refused: the smallest image
+  // the decoder accepts.
+  const int pw = 22, ph = 22;
   for (unsigned version : {0x100u, 0x200u})
     for (int encoding : {0, 1, 3})
       for (int levels = 0; levels <= 3; levels++) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -301,6 +302,17 @@ int crxReadImageHeaders(crx_data_header_t* header, CrxImage* image, const uint8_
 int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_image,
                       int64_t sample_offset, int64_t sample_size, const uint8_t* header_block,
                       int64_t header_block_size) {
+  // The planes of a four-plane image fill a mosaic twice their size.
+  const size_t scale = header->plane_count == 4 ? 2 : 1;
+  const size_t w = header->width > 0 ? (size_t)header->width * scale : 0;
+  const size_t h = header->height > 0 ? (size_t)header->height * scale : 0;
+  return crxSetupImageData(header, image, corvid_plane_view<uint16_t>(raw_image, w, h), sample_offset,
+                           sample_size, header_block, header_block_size);
+}
+
+int crxSetupImageData(crx_data_header_t* header, CrxImage* image, corvid_plane_view<uint16_t> out,
+                      int64_t sample_offset, int64_t sample_size, const uint8_t* header_block,
+                      int64_t header_block_size) {
   image->plane_width = (uint16_t)header->width;
   image->plane_height = (uint16_t)header->height;
   if (header->tile_width < 22 || header->tile_height < 22 || header->width < 0 || header->height < 0 ||
@@ -332,15 +344,15 @@ int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_
   image->plane_buffer = nullptr;
   image->data_start = sample_offset + header->header_block_size;
   image->data_size = sample_size;
-  for (uint16_t*& o : image->out_planes) o = nullptr;
   const size_t w = image->plane_width, h = image->plane_height;
-  if (image->plane_count == 4) {
-    const int layout = header->cfa_layout & 3;
-    for (int p = 0; p < 4; p++)
-      image->out_planes[p] = raw_image + kPlaneOffset[layout][p][0] * 2 * w + kPlaneOffset[layout][p][1];
-  } else {
-    image->out_planes[0] = raw_image;
-  }
+  const size_t scale = image->plane_count == 4 ? 2 : 1;
+  // The planes must fit the raw image they are written into.
+  if (out.empty() || out.width() < w * scale || out.height() < h * scale) return -1;
+  image->out = out;
+  const int layout = header->cfa_layout & 3;
+  for (int p = 0; p < 4; p++)
+    for (int k = 0; k < 2; k++)
+      image->plane_offset[p][k] = image->plane_count == 4 ? (uint8_t)kPlaneOffset[layout][p][k] : 0;
   if (image->encoding_type == 3 && image->plane_count == 4 && image->bits_per_sample > 8) {
     image->plane_buffer = (int16_t*)crxAlloc(image, w * h * 4 * sizeof(int16_t), false);
     if (!image->plane_buffer) return -1;
@@ -382,6 +394,8 @@ int crxParamInit(CrxImage* image, CrxBandParam** out_param, int64_t file_offset,
   param->bit_stream.remaining = data_size;
   param->bit_stream.file_pos = file_offset;
   param->bit_stream.input = image->input;
+  param->bit_stream.bytes = image->bytes;
+  param->bit_stream.bytes_size = image->bytes_size;
   crxFillBuffer(&param->bit_stream);
   return 0;
 }
@@ -456,6 +470,14 @@ int crxSetupSubbandData(CrxImage* image, CrxPlaneComp* comp, const CrxTile* tile
 
 // ---- conversion ----
 
+// The raw sample of a plane's sample: a plane of a four-plane image is one
+// position of every 2 x 2 cell of the mosaic.
+static inline uint16_t& crx_out(CrxImage* image, int plane, int64_t row, int64_t col) {
+  if (image->plane_count != 4) return image->out.at((size_t)row, (size_t)col);
+  const uint8_t* at = image->plane_offset[plane];
+  return image->out.at((size_t)(2 * row + at[0]), (size_t)(2 * col + at[1]));
+}
+
 void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plane,
                          const int32_t* line, int length) {
   const int64_t w = image->plane_width;
@@ -470,17 +492,18 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
     }
     if (image->encoding_type == 1) {
       const int32_t lo = -(1 << (b - 1)), hi = (1 << (b - 1)) - 1;
-      uint16_t* out = image->out_planes[plane] + image_row * w * 4 + image_col * 2;
-      for (int i = 0; i < length; i++) out[2 * i] = (uint16_t)(int16_t)std::min(std::max(line[i], lo), hi);
+      for (int i = 0; i < length; i++)
+        crx_out(image, plane, image_row, image_col + i) = (uint16_t)(int16_t)std::min(std::max(line[i], lo), hi);
       return;
     }
     const int32_t median = 1 << (b - 1), top = (1 << b) - 1;
     if (image->plane_count == 1) {
-      uint16_t* out = image->out_planes[0] + image_row * w + image_col;
+      uint16_t* out = &image->out.at(image_row, image_col);
+      if (corvid_plane_view<uint16_t>::checked) image->out.at(image_row, (size_t)image_col + length - 1);
       for (int i = 0; i < length; i++) out[i] = (uint16_t)std::min(std::max(line[i] + median, 0), top);
     } else if (image->plane_count == 4) {
-      uint16_t* out = image->out_planes[plane] + image_row * w * 4 + image_col * 2;
-      for (int i = 0; i < length; i++) out[2 * i] = (uint16_t)std::min(std::max(line[i] + median, 0), top);
+      for (int i = 0; i < length; i++)
+        crx_out(image, plane, image_row, image_col + i) = (uint16_t)std::min(std::max(line[i] + median, 0), top);
     }
     return;
   }
@@ -491,7 +514,6 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
   const int16_t* Cb = Y + w * image->plane_height;
   const int16_t* D = Cb + w * image->plane_height;
   const int16_t* Cr = D + w * image->plane_height;
-  const int64_t at = image_row * w * 4;
   for (int64_t c = 0; c < w; c++) {
     const int32_t base = Y[c] * 1024 + (1024 << (m - 1));
     const int32_t R = base + 1510 * Cr[c];
@@ -500,10 +522,10 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
     if (g < 0) G = -G;
     const int32_t s1 = G + D[c], s2 = G - D[c];
     const int32_t B = base + 1927 * Cb[c];
-    image->out_planes[0][at + 2 * c] = (uint16_t)(R < -512 ? 0 : std::min((R + 512) >> 10, top));
-    image->out_planes[1][at + 2 * c] = (uint16_t)(s1 < -1 ? 0 : std::min((s1 + 1) >> 1, top));
-    image->out_planes[2][at + 2 * c] = (uint16_t)(s2 < -1 ? 0 : std::min((s2 + 1) >> 1, top));
-    image->out_planes[3][at + 2 * c] = (uint16_t)(B < -512 ? 0 : std::min((B + 512) >> 10, top));
+    crx_out(image, 0, image_row, c) = (uint16_t)(R < -512 ? 0 : std::min((R + 512) >> 10, top));
+    crx_out(image, 1, image_row, c) = (uint16_t)(s1 < -1 ? 0 : std::min((s1 + 1) >> 1, top));
+    crx_out(image, 2, image_row, c) = (uint16_t)(s2 < -1 ? 0 : std::min((s2 + 1) >> 1, top));
+    crx_out(image, 3, image_row, c) = (uint16_t)(B < -512 ? 0 : std::min((B + 512) >> 10, top));
   }
 }
 
@@ -540,8 +562,9 @@ static int crxDecodeTile(CrxImage* img, CrxTile& tile, unsigned plane, int image
   return 0;
 }
 
-int Corvid::crxDecodePlane(void* p, uint32_t plane) {
-  CrxImage* img = (CrxImage*)p;
+// Decodes every tile of one plane in grid order; -1 at the first tile that
+// fails (the rest of the plane is not decoded).
+static int crxDecodePlaneTiles(CrxImage* img, uint32_t plane) {
   int image_row = 0;
   for (int tr = 0; tr < img->tile_rows; tr++) {
     int image_col = 0;
@@ -553,6 +576,23 @@ int Corvid::crxDecodePlane(void* p, uint32_t plane) {
     image_row += img->tiles[tr * img->tile_cols].height;
   }
   return 0;
+}
+
+// The plane geometry of a track header: the planes of a four-plane image
+// are half its size. False for a header the codec refuses (8 bits of type 3
+// has no colour-difference store).
+static bool crxPlaneHeader(crx_data_header_t& hdr) {
+  if (hdr.plane_count == 4) {
+    hdr.width >>= 1;
+    hdr.height >>= 1;
+    hdr.tile_width >>= 1;
+    hdr.tile_height >>= 1;
+  }
+  return !(hdr.encoding_type == 3 && hdr.bits_per_sample <= 8);
+}
+
+int Corvid::crxDecodePlane(void* p, uint32_t plane) {
+  return crxDecodePlaneTiles((CrxImage*)p, plane);
 }
 
 void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
@@ -582,14 +622,7 @@ void Corvid::crxLoadRaw() {
     throw CORVID_EXC_CORRUPT_DATA;
   const long long data_size = unpacker_data.data_size, data_offset = unpacker_data.data_offset;
   if (data_size < hdr.header_block_size) derror();
-  if (hdr.plane_count == 4) {
-    hdr.width >>= 1;
-    hdr.height >>= 1;
-    hdr.tile_width >>= 1;
-    hdr.tile_height >>= 1;
-  }
-  // 8 bits of type 3 has no colour-difference store: refused.
-  if (hdr.encoding_type == 3 && hdr.bits_per_sample <= 8) throw CORVID_EXC_CORRUPT_DATA;
+  if (!crxPlaneHeader(hdr)) throw CORVID_EXC_CORRUPT_DATA;
   if (hdr.header_block_size <= 0 || !imgdata.raw.raw_image) throw CORVID_EXC_CORRUPT_DATA;
   imgdata.color.maximum = (1u << hdr.bits_per_sample) - 1;
   Corvid_abstract_datastream* in = internal_data.input;
@@ -611,9 +644,35 @@ void Corvid::crxLoadRaw() {
   } release{new CrxImage()};
   CrxImage* image = release.image;
   image->input = in;
-  if (crxSetupImageData(&hdr, image, imgdata.raw.raw_image, data_offset, data_size, block.data(),
-                        (int64_t)block.size()))
+  const corvid_plane_view<uint16_t> raw(imgdata.raw.raw_image, imgdata.sizes.raw_width,
+                                        imgdata.sizes.raw_height);
+  if (crxSetupImageData(&hdr, image, raw, data_offset, data_size, block.data(), (int64_t)block.size()))
     throw CORVID_EXC_CORRUPT_DATA;
   crxLoadDecodeLoop(image, image->plane_count);
   if (image->encoding_type == 3) crxLoadFinalizeLoopE3(image, image->plane_height);
+}
+
+int crxDecodeSample(const crx_data_header_t& header, const uint8_t* data, size_t size,
+                    corvid_plane_view<uint16_t> out, int* errors) {
+  crx_data_header_t hdr = header;
+  if (hdr.width <= 0 || hdr.height <= 0 || out.width() < (size_t)hdr.width || out.height() < (size_t)hdr.height)
+    return -1;
+  if (!crxPlaneHeader(hdr)) return -1;
+  if (hdr.header_block_size <= 0 || (uint64_t)hdr.header_block_size > size) return -1;
+  std::unique_ptr<CrxImage> image(new CrxImage());
+  image->bytes = data;
+  image->bytes_size = (int64_t)size;
+  int result = 0;
+  try {
+    if (crxSetupImageData(&hdr, image.get(), out, 0, (int64_t)size, data, hdr.header_block_size))
+      result = -1;
+    for (int plane = 0; !result && plane < image->plane_count; plane++)
+      if (crxDecodePlaneTiles(image.get(), (uint32_t)plane) && errors) ++*errors;
+    if (!result && image->encoding_type == 3)
+      for (int row = 0; row < image->plane_height; row++) crxConvertPlaneLine(image.get(), row, 0, 0, nullptr, 0);
+  } catch (...) {
+    result = -1;
+  }
+  crxFreeImageData(image.get());
+  return result;
 }

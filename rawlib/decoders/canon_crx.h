@@ -9,6 +9,7 @@
 
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/canon_crx_header.h"
+#include "rawlib/decoders/plane_view.h"
 
 class Corvid_abstract_datastream;
 
@@ -26,6 +27,8 @@ struct CrxBitstream {
   uint32_t buf_size;  // bytes in buffer
   corvid_bits::msb_bits<corvid_bits::be_bytes> bits;
   Corvid_abstract_datastream* input;
+  const uint8_t* bytes;  // the sample in memory, when there is no input stream
+  int64_t bytes_size;
 };
 
 struct CrxBandParam {
@@ -114,9 +117,12 @@ struct CrxImage {
   int32_t version;
   CrxTile* tiles;
   int64_t data_start, data_size;
-  uint16_t* out_planes[4];
+  corvid_plane_view<uint16_t> out;  // the raw image the planes are written into
+  uint8_t plane_offset[4][2];       // row and column of each plane in a 2 x 2 cell
   int16_t* plane_buffer;
   Corvid_abstract_datastream* input;
+  const uint8_t* bytes;  // the sample in memory, when there is no input stream
+  int64_t bytes_size;
   CrxPlaneMemory plane_memory[CRX_MAX_PLANES];  // each touched by its own plane only
   void* alloc_table[CRX_ALLOC_SLOTS];
   std::mutex alloc_lock;  // planes decoding at once claim slots under it
@@ -132,6 +138,18 @@ void crxFreeSubbandData(CrxImage* image, CrxPlaneComp* comp);
 
 int crxSetupImageData(crx_data_header_t* header, CrxImage* image, uint16_t* raw_image, int64_t sample_offset,
                       int64_t sample_size, const uint8_t* header_block, int64_t header_block_size);
+// The same into a raw image of known extent: every sample written is
+// checked against `out` in debug and sanitizer builds.
+int crxSetupImageData(crx_data_header_t* header, CrxImage* image, corvid_plane_view<uint16_t> out,
+                      int64_t sample_offset, int64_t sample_size, const uint8_t* header_block,
+                      int64_t header_block_size);
+// The CRX codec alone: decodes one raw sample held in memory (its header
+// block, then the coded tiles) into `out`, a mosaic of the header's full
+// width and height. `header` is the track's image header as parsed from
+// its "CMP1" box. Returns 0, or -1 when the header or the sample cannot be
+// decoded; damaged lines count in `*errors`.
+int crxDecodeSample(const crx_data_header_t& header, const uint8_t* data, size_t size,
+                    corvid_plane_view<uint16_t> out, int* errors);
 int crxReadImageHeaders(crx_data_header_t* header, CrxImage* image, const uint8_t* header_block,
                         int64_t size);
 int crxReadSubbandHeaders(CrxImage* image, CrxTile* tile, CrxPlaneComp* comp, const uint8_t** cursor,

@@ -347,6 +347,9 @@ void crxReadBuffer(CrxBitstream* bs) {
     bs->input->lock();
     if (bs->input->seek(bs->file_pos, SEEK_SET) == 0) got = bs->input->read(bs->buffer, 1, (size_t)want);
     bs->input->unlock();
+  } else if (want > 0 && bs->bytes && bs->file_pos >= 0 && bs->file_pos < bs->bytes_size) {
+    got = (int)std::min<int64_t>(want, bs->bytes_size - bs->file_pos);
+    std::memcpy(bs->buffer, bs->bytes + bs->file_pos, (size_t)got);
   }
   if (got <= 0) throw CORVID_EXC_END_OF_DATA;
   bs->buf_size = (uint32_t)got;

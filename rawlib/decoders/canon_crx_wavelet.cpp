@@ -55,6 +55,8 @@ int crxReadTileQP(CrxImage* image, CrxTile* tile) {
   bs->remaining = tile->qp_data_size;
   bs->file_pos = image->data_start + tile->data_offset;
   bs->input = image->input;
+  bs->bytes = image->bytes;
+  bs->bytes_size = image->bytes_size;
   if (bs->remaining) crxFillBuffer(bs.get());
   const int32_t qw = (tile->width + 7) >> 3, qh = (tile->height + 1) >> 1;
   std::vector<int32_t> table((size_t)qw * qh), lines(2 * ((size_t)qw + 2), 0);

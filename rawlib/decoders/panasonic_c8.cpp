@@ -52,21 +52,30 @@ pana8_bufio_t::pana8_bufio_t(Corvid_abstract_datastream* in, int64_t offset, uin
       end_word(0),
       byte_length((uint32_t)(((uint64_t)bits + 7) / 8)) {}
 
+pana8_bufio_t::pana8_bufio_t(const uint8_t* data, size_t size, uint32_t bits)
+    : pana8_bufio_t(static_cast<Corvid_abstract_datastream*>(nullptr), 0, bits) {
+  bytes = data;
+  bytes_size = data ? size : 0;
+}
+
 void pana8_bufio_t::refill(unsigned w) {
   if ((int64_t)w >= first_word && (int64_t)w < end_word) return;
-  if (!input) return;
+  if (!input && !bytes) return;
   const uint64_t left = (uint64_t)byte_length > 8ULL * w ? byte_length - 8ULL * w : 0;
   const size_t want = (size_t)std::min<uint64_t>((left + 7) / 8, kWords);
-  std::vector<unsigned char> bytes(want * 8, 0);
-  int got = 0;
-  {
+  std::vector<unsigned char> chunk(want * 8, 0);
+  int64_t got = 0;
+  if (input) {
     stream_lock_t hold(input);
     input->seek(base_offset + 8LL * w, SEEK_SET);
-    got = input->read(bytes.data(), 1, want * 8);
+    got = input->read(chunk.data(), 1, want * 8);
+  } else if (8ULL * w < bytes_size) {
+    got = (int64_t)std::min<uint64_t>(bytes_size - 8ULL * w, want * 8);
+    std::memcpy(chunk.data(), bytes + 8ULL * w, (size_t)got);
   }
   const size_t obtained = ((size_t)(got < 0 ? 0 : got) + 7) / 8;
   if (obtained + 1 < want) throw CORVID_EXC_END_OF_DATA;
-  for (size_t i = 0; i < obtained; i++) words[i] = word_of(bytes.data() + 8 * i);
+  for (size_t i = 0; i < obtained; i++) words[i] = word_of(chunk.data() + 8 * i);
   first_word = w;
   end_word = (int64_t)w + (int64_t)obtained;
 }
@@ -127,16 +136,23 @@ int pana8_param_t::gammaCurve(unsigned x) const {
 
 bool pana8_param_t::DecodeC8(pana8_bufio_t& reader, unsigned width, unsigned height,
                              Corvid* corvid, uint16_t left) const {
+  const corvid_image_sizes_t& S = corvid->imgdata.sizes;
+  unsigned short* raw = corvid->imgdata.raw.raw_image;
+  if (!raw || (size_t)left + width > S.raw_width || height > S.raw_height) return false;
+  const corvid_plane_view<uint16_t> image(raw, S.raw_width, S.raw_height);
+  return decode(reader, image.sub(0, left, height, width));
+}
+
+bool pana8_param_t::decode(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const {
   try {
-    return decode_strip(reader, width, height, corvid, left);
+    return decode_strip(reader, out);
   } catch (...) {
     return false;
   }
 }
 
-bool pana8_param_t::decode_strip(pana8_bufio_t& reader, unsigned width, unsigned height,
-                                 Corvid* corvid, uint16_t left) const {
-  const unsigned quads = width / 2, pairs = height / 2;
+bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const {
+  const unsigned quads = (unsigned)(out.width() / 2), pairs = (unsigned)(out.height() / 2);
   if (!quads || !pairs) return false;
   const uint64_t padded = ((uint64_t)reader.byte_length + 7) & ~7ULL;
   if (padded <= 8) return false;
@@ -148,8 +164,6 @@ bool pana8_param_t::decode_strip(pana8_bufio_t& reader, unsigned width, unsigned
   uint64_t B = 0;
   int h = 0;
   int64_t j = 0;
-  const corvid_image_sizes_t& S = corvid->imgdata.sizes;
-  unsigned short* raw = corvid->imgdata.raw.raw_image;
   const uint16_t* table = gamma_table.empty() ? nullptr : gamma_table.data();
   for (unsigned p = 0; p < pairs; p++) {
     std::copy(first, first + 4, pred);
@@ -196,14 +210,12 @@ bool pana8_param_t::decode_strip(pana8_bufio_t& reader, unsigned width, unsigned
       std::copy(values, values + 4, pred);
       if (q == 0) std::copy(values, values + 4, first);
     }
-    for (int half = 0; half < 2; half++) {
-      unsigned short* row = raw + (size_t)(2 * p + half) * S.raw_width + left;
+    for (unsigned half = 0; half < 2; half++)
       for (unsigned q = 0; q < quads; q++)
-        for (int x = 0; x < 2; x++) {
+        for (unsigned x = 0; x < 2; x++) {
           const uint16_t v = (uint16_t)quad[(size_t)q * 4 + 2 * half + x];
-          row[2 * q + x] = table ? table[v] : v;
+          out(2 * p + half, 2 * q + x) = table ? table[v] : v;
         }
-    }
   }
   return true;
 }

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "rawlib/core/corvid_types.h"
+#include "rawlib/decoders/plane_view.h"
 
 class Corvid;
 class Corvid_abstract_datastream;
 
 // One strip's data as 64-bit words: 8 bytes, each with its bit order
 // reversed, the first byte most significant, so the stream starts at the
-// least significant bit of the strip's first byte.
+// least significant bit of the strip's first byte. The words come from the
+// input stream (seek and read under its lock) or from bytes in memory.
 struct pana8_bufio_t {
   static constexpr unsigned kWords = 102400;
   std::vector<uint64_t> words;
@@ -19,8 +21,12 @@ struct pana8_bufio_t {
   int64_t base_offset;
   int64_t first_word, end_word;
   uint32_t byte_length;
+  const uint8_t* bytes = nullptr;  // the strip in memory, when not read from a stream
+  size_t bytes_size = 0;
 
   pana8_bufio_t(Corvid_abstract_datastream* in, int64_t offset, uint32_t bits);
+  // A strip of `bits` bits held in memory (size bytes from data).
+  pana8_bufio_t(const uint8_t* data, size_t size, uint32_t bits);
   // Makes word_index readable (throws CORVID_EXC_END_OF_DATA when the
   // stream gives too little).
   void refill(unsigned word_index);
@@ -48,14 +54,18 @@ struct pana8_param_t {
   std::vector<uint8_t> code_index_table;
 
   explicit pana8_param_t(const pana8_tags_t& tags);
-  // Decodes one strip into the raw image; false when it cannot.
+  // Decodes one strip into the raw image at column `left`; false when it
+  // cannot.
   bool DecodeC8(pana8_bufio_t& reader, unsigned width, unsigned height, Corvid* corvid,
                 uint16_t left) const;
+  // The codec alone: one strip from the reader into `out` (the strip's
+  // width and height). False when it cannot; the rows decoded before a
+  // failure stay in `out`.
+  bool decode(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const;
   // Category of a 64-bit window: the first code that matches, 17 for none.
   int GetDBit(unsigned long long window) const;
   int gammaCurve(unsigned value) const;
 
  private:
-  bool decode_strip(pana8_bufio_t& reader, unsigned width, unsigned height, Corvid* corvid,
-                    uint16_t left) const;
+  bool decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const;
 };

@@ -158,6 +158,46 @@ TEST(CanonCrx, SyntheticSamplesDecodeToTheirSourceExactly) {
   }
 }
 
+// The codec alone, from the sample in memory into a view: the loader's
+// output for the same sample; a sample cut short fails or counts its
+// damaged planes, and writes nothing outside the view.
+TEST(CanonCrx, CodecDecodesASampleFromMemory) {
+  const RoundTrip cases[] = {
+      {"layout 1, type 1, 2x2 tiles", opts(4, 14, 1, 1, 0, 26, 24), 50, 46},
+      {"3 levels, type 3", opts(4, 14, 3, 2, 3), 53, 42},
+      {"one plane, 8 bits", opts(1, 8, 0, 0, 0, 30, 23), 60, 45},
+  };
+  unsigned seed = 40;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const std::vector<Plane> planes = planesFor(t.o, t.pw, t.ph, seed++);
+    const Sample s = encodeSample(t.o, t.pw, t.ph, planes);
+    CrxRun<> parsed;
+    parsed.setup(headerFor(t.o, t.pw, t.ph, s.header_block_size), s.bytes);
+    const crx_data_header_t hdr = parsed.corvid.crx_header[0];
+    const size_t pitch = (size_t)hdr.width + 3;
+    std::vector<uint16_t> out(pitch * hdr.height, 0xABCD);
+    const corvid_plane_view<uint16_t> whole(out.data(), pitch, hdr.height);
+    int errors = 0;
+    ASSERT_EQ(crxDecodeSample(hdr, s.bytes.data(), s.bytes.size(), whole.sub(0, 0, hdr.height, hdr.width), &errors),
+              0);
+    EXPECT_EQ(errors, 0);
+    const std::vector<uint16_t> want = expected(t.o, t.pw, t.ph, planes);
+    size_t wrong = 0;
+    for (size_t r = 0; r < (size_t)hdr.height; r++)
+      for (size_t c = 0; c < pitch; c++)
+        wrong += out[r * pitch + c] != (c < (size_t)hdr.width ? want[r * hdr.width + c] : 0xABCD);
+    EXPECT_EQ(wrong, 0u);
+    for (size_t cut = s.header_block_size; cut < s.bytes.size(); cut += 1 + (s.bytes.size() - cut) / 3) {
+      std::vector<uint16_t> part((size_t)hdr.width * hdr.height, 0);
+      int cut_errors = 0;
+      const int r = crxDecodeSample(hdr, s.bytes.data(), cut,
+                                    corvid_plane_view<uint16_t>(part.data(), hdr.width, hdr.height), &cut_errors);
+      EXPECT_TRUE(r != 0 || cut_errors > 0) << cut;
+    }
+  }
+}
+
 TEST(CanonCrx, QuantisedWaveletSamplesDecodeThroughTheirStepTables) {
   // Version 0x200: a 16-byte tile header with coded quantisation parameters,
   // step tables per level (rows averaged for the coarser levels, columns

@@ -173,4 +173,26 @@ TEST(PanasonicC8, CutInputEndsWithAnError) {
   }
 }
 
+// The codec alone, from bytes in memory into a window of a wider image:
+// the strip's values land in the window, nothing outside it changes, and a
+// strip cut short fails.
+TEST(PanasonicC8, CodecDecodesAStripFromMemoryIntoAView) {
+  const int w = 10, h = 6, pitch = 14;
+  const std::vector<uint16_t> v = frame(w, h, 14, 7);
+  const pana::C8Image img = pana::encode_c8(v, w, h, {w}, pana::c8_default_codes(), 0xFFFF, {5, 6, 7, 8});
+  const pana8_param_t param(img.tags);
+  std::vector<uint16_t> image((size_t)pitch * h, 0xABCD);
+  const corvid_plane_view<uint16_t> whole(image.data(), pitch, h);
+  pana8_bufio_t reader(img.file.data(), img.file.size(), img.tags.stripe_compressed_size[0]);
+  ASSERT_TRUE(param.decode(reader, whole.sub(0, 3, h, w)));
+  for (int r = 0; r < h; r++)
+    for (int c = 0; c < pitch; c++)
+      ASSERT_EQ(image[(size_t)r * pitch + c], c >= 3 && c < 3 + w ? v[(size_t)r * w + c - 3] : 0xABCD)
+          << r << "," << c;
+
+  std::vector<uint16_t> out((size_t)w * h, 0);
+  pana8_bufio_t cut(img.file.data(), img.file.size() / 2, img.tags.stripe_compressed_size[0]);
+  EXPECT_FALSE(param.decode(cut, corvid_plane_view<uint16_t>(out.data(), w, h)));
+}
+
 }  // namespace
