@@ -6,6 +6,9 @@
 
 #include <memory>
 
+#include "app/base/file_type_detector.h"
+#include "decode/h265_library.h"
+#include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
 
 namespace kmo_probe {
@@ -67,6 +70,14 @@ QList<ImageCacheOutcome> runImageCache(const QStringList& files, int limitMegapi
     outcomes.append(outcome);
   }
   return outcomes;
+}
+
+std::unique_ptr<KMO_H265_Engine> setUpStillImageReading() {
+  file_type_detector::initExtTable(true, true, true, true, QString(), QStringLiteral("*.HEIC *.HIF *.HEIF"),
+                                   QString());
+  h265_library_init();
+  const int ideal = QThread::idealThreadCount();
+  return std::make_unique<KMO_H265_Engine>(ideal, ideal >= 16 ? 8 : ideal >= 8 ? 4 : 2, 2, 2, 2);
 }
 
 }  // namespace kmo_probe

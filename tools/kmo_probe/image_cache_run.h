@@ -7,7 +7,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class KMO_H265_Engine;
 struct JpegItem;
 
 namespace kmo_probe {
@@ -31,6 +33,12 @@ struct ImageCacheOutcome {
 
 // Called while the display holds the slot, before it is given back.
 using ImageDisplayHook = std::function<void(const QString& file, const JpegItem& item)>;
+
+// File kinds as the default preferences give them (content analysis on,
+// TIFF, PNG and HEIF read) and the H.265 engine HEIF files decode through,
+// made as the program makes it with the default settings; the engine lives
+// as long as the returned object.
+std::unique_ptr<KMO_H265_Engine> setUpStillImageReading();
 
 QList<ImageCacheOutcome> runImageCache(const QStringList& files, int limitMegapixels,
                                        const ImageDisplayHook& hook = {});

@@ -15,10 +15,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include <QThread>
 
-#include "app/base/file_type_detector.h"
-#include "decode/h265_library.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_h265_engine.h"
 #include "tools/kmo_probe/image_cache_run.h"
@@ -88,14 +85,7 @@ int runImage(const Args& args) {
   static char name[] = "kmo_probe";
   static char* argv[] = {name, nullptr};
   std::unique_ptr<QCoreApplication> app(QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv));
-  // File kinds as the default preferences give them (content analysis on,
-  // TIFF, PNG and HEIF read); HEIF files decode through the H.265 engine,
-  // made as the program makes it with the default settings.
-  file_type_detector::initExtTable(true, true, true, true, QString(), QStringLiteral("*.HEIC *.HIF *.HEIF"),
-                                   QString());
-  h265_library_init();
-  const int ideal = QThread::idealThreadCount();
-  KMO_H265_Engine engine(ideal, ideal >= 16 ? 8 : ideal >= 8 ? 4 : 2, 2, 2, 2);
+  const std::unique_ptr<KMO_H265_Engine> engine = setUpStillImageReading();
   QList<bool> written;
   const QList<ImageCacheOutcome> outcomes =
       runImageCache(a.files, a.limit, [&](const QString& file, const JpegItem& item) {

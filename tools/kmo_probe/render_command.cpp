@@ -26,6 +26,7 @@
 #include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
+#include "decode/kmo_h265_engine.h"
 #include "processing/raw_processor.h"
 #include "tools/kmo_probe/image_cache_run.h"
 #include "tools/kmo_probe/probe_commands.h"
@@ -243,6 +244,7 @@ int runRender(const Args& args) {
   static char* argv[] = {name, nullptr};
   QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
   const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+  const std::unique_ptr<KMO_H265_Engine> engine = setUpStillImageReading();
 
   KMO_Prefs prefs;
   KMO_RawProcessor p(&prefs);

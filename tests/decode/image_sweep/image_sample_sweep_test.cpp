@@ -295,3 +295,28 @@ TEST(ImageSampleSweep, SixteenBitFloatTiledAndPredictorTiffsFollowTheConversions
 }
 
 }  // namespace
+
+// HEIF files go through the real cache and processFile into image 1, at the
+// size of their primary image (its rotation is kept as the orientation).
+TEST(ImageSampleSweep, HeifFilesAreShownThroughTheProcessorInImageOne) {
+  KMO_NEED_SAMPLES();
+  const struct {
+    const char* file;
+    int width, height;
+  } cases[] = {
+      {"heif/IMG_3578.heic", 4032, 3024},        {"heif/example.heic", 1280, 854},
+      {"heif/Canon.HIF", 2400, 1600},            {"heif/iphone_13_pro_max.HEIC", 4032, 3024},
+      {"heif/samsung-one-ui-6.heic", 4000, 3000},
+  };
+  QTemporaryDir dir;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const QString out = dir.filePath(QFileInfo(c.file).completeBaseName() + ".png");
+    kmo_probe::Args args{kmo::test::samplePath(c.file), "--show", "1", "--out", out.toStdString()};
+    EXPECT_EQ(kmo_probe::runRender(args), 0);
+    const QImage shown(out);
+    ASSERT_FALSE(shown.isNull());
+    EXPECT_EQ(shown.width(), c.width);
+    EXPECT_EQ(shown.height(), c.height);
+  }
+}
