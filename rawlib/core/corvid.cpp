@@ -276,8 +276,8 @@ void Corvid::recycle() {
   unpacker_data.first_ifd_base = -1;
 
   _exitflag.store(0);
-  // Delegated decoders: none are built; the X3F parse and the JPEG XS image
-  // are released by their own Parts' operations.
+  // Delegated decoders hold nothing here; the X3F parse and the JPEG XS image
+  // are released by their own release functions.
   x3f_clear();
   clear_intopix_image();
   release_dng_objects();

@@ -182,7 +182,7 @@ class Corvid {
   // ---- custom cameras ----
   int parse_custom_cameras(unsigned limit, corvid_custom_camera_t table[], char** list);
 
-  // ---- members of later Parts, by family ----
+  // ---- members by format family ----
 #include "rawlib/core/tiff.inc"
 #include "rawlib/decoders/loaders.inc"
 #include "rawlib/makernotes/makernotes.inc"

@@ -88,7 +88,7 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
   CORVID_ENTRY_CATCH
 }
 
-// Steps 27 to 29: output writer, working-image size and the pristine copies.
+// Output writer, working-image size and the pristine copies.
 void Corvid::open_finish() {
   corvid_image_sizes_t& S = imgdata.sizes;
   write_fun = &Corvid::write_ppm_tiff;
