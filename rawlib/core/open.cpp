@@ -64,6 +64,7 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
   if (!stream) return 2;  // ENOENT
   if (!stream->valid()) return CORVID_IO_ERROR;
   if (stream->size() >= 4294967296LL) return CORVID_TOO_BIG;
+  forget_failure();
   recycle();
   try {
     const bool claimed = callbacks.pre_identify_cb && (*callbacks.pre_identify_cb)(this) == 1;
