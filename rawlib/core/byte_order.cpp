@@ -121,7 +121,7 @@ double Corvid::getreal(int type) {
 }
 
 void Corvid::read_shorts(unsigned short* pixel, unsigned count) {
-  if ((unsigned)internal_data.input->read(pixel, 2, count) < count) derror();
+  if ((unsigned)internal_data.input->read(pixel, 2, count) < count) derror("16-bit values end early");
   if (unpacker_data.byte_order != 0x4949) corvid_swab(pixel, (size_t)count * 2);
 }
 

@@ -276,8 +276,8 @@ void Corvid::recycle() {
   unpacker_data.first_ifd_base = -1;
 
   _exitflag.store(0);
-  // Delegated decoders: none are built; the X3F parse and the JPEG XS image
-  // are released by their own Parts' operations.
+  // Delegated decoders hold nothing here; the X3F parse and the JPEG XS image
+  // are released by their own release functions.
   x3f_clear();
   clear_intopix_image();
   release_dng_objects();
@@ -344,6 +344,7 @@ void Corvid::initdata() {
   unpacker_data.ifd_count = 0;
   unpacker_data.tile_width = unpacker_data.tile_length = 0;
   unpacker_data.data_error_count = 0;
+  data_error_log.clear();
   internal_data.profile_offset = 0;
   internal_data.toffset = 0;
   imgdata.color.profile_length = 0;
@@ -367,18 +368,23 @@ void Corvid::checkCancel() {
   if (_exitflag.exchange(0)) throw CORVID_EXC_CANCELLED;
 }
 
-void Corvid::derror() {
+void Corvid::derror() { derror("corrupt data"); }
+
+void Corvid::derror(const char* reason, long long offset) {
   // Planes decoded at once may report data errors together.
   static std::mutex reporting;
   std::lock_guard<std::mutex> hold(reporting);
-  if (!unpacker_data.data_error_count && internal_data.input) {
-    Corvid_abstract_datastream* in = internal_data.input;
+  Corvid_abstract_datastream* in = internal_data.input;
+  if (offset == kOffsetOfStream && in && data_error_log.kept < corvid_data_error_log_t::kKept)
+    offset = in->tell();
+  if (!unpacker_data.data_error_count && in) {
     if (in->eof()) {
       if (callbacks.data_cb) (*callbacks.data_cb)(callbacks.datacb_data, in->fname(), -1);
-      throw CORVID_EXC_END_OF_DATA;
+      corvid_fail(CORVID_EXC_END_OF_DATA, offset, "%s: file ends early", reason);
     }
     if (callbacks.data_cb) (*callbacks.data_cb)(callbacks.datacb_data, in->fname(), in->tell());
   }
+  data_error_log.note(offset, reason);
   unpacker_data.data_error_count++;
 }
 

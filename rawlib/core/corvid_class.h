@@ -11,6 +11,7 @@
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/corvid_types.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/core/loader_id.h"
 #include "rawlib/decoders/canon_crx_header.h"
 
@@ -151,6 +152,15 @@ class Corvid {
 
   // ---- data errors ----
   void derror();
+  // A data error with its reason and offset (by default where the input
+  // stands); the count grows as with derror() and the first reasons are
+  // kept (data_error_log).
+  static constexpr long long kOffsetOfStream = -2;  // the input's position
+  void derror(const char* reason, long long offset = kOffsetOfStream);
+  // The reason of the error that ended the last failed call ("" when none
+  // was noted): a short text and, when known, the file offset.
+  const char* error_reason();
+  corvid_data_error_log_t data_error_log;
 
   // ---- byte-order readers and TIFF values ----
   static const int tagtype_dataunit_bytes[20];
@@ -182,7 +192,7 @@ class Corvid {
   // ---- custom cameras ----
   int parse_custom_cameras(unsigned limit, corvid_custom_camera_t table[], char** list);
 
-  // ---- members of later Parts, by family ----
+  // ---- members by format family ----
 #include "rawlib/core/tiff.inc"
 #include "rawlib/decoders/loaders.inc"
 #include "rawlib/makernotes/makernotes.inc"
@@ -229,6 +239,10 @@ class Corvid {
   // Converts an error kind caught at an entry point into its code, recycling
   // the object first for the kinds that require it.
   int handle_exception(int kind);
+  void note_failure(int kind);
+  void forget_failure();  // at the start of a call that reports a reason
+  corvid_error_reason_t failure_reason;
+  char failure_text[160] = {};
   int handle_std_exception(bool bad_alloc);
 
   void** mems;  // CORVID_MSIZE slots

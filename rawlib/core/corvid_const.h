@@ -32,9 +32,9 @@ enum Corvid_errors {
   CORVID_MEMPOOL_OVERFLOW = -100013
 };
 
-// Internal error kinds, thrown by value inside the library. Kind 13 is this build's "decoder not implemented":
-// every loader whose Part is not built yet raises it, and the entry points
-// turn it into CORVID_NOT_IMPLEMENTED (-8) after recycling.
+// Internal error kinds, thrown inside the library. Kind 13 is "decoder not
+// implemented": a loader with no decoder for its data raises it, and the entry
+// points turn it into CORVID_NOT_IMPLEMENTED (-8) after recycling.
 enum Corvid_exceptions {
   CORVID_EXC_NONE = 0,
   CORVID_EXC_OUT_OF_MEMORY = 1,

@@ -1,6 +1,71 @@
 // Error codes and texts, progress texts, and the conversion of the internal
 // error kinds at the public entry points.
+#include "rawlib/core/errors.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
 #include "rawlib/core/corvid_class.h"
+
+namespace {
+thread_local corvid_error_reason_t noted_failure;
+}  // namespace
+
+void corvid_error_reason_t::format(char* out, size_t size) const {
+  if (!size) return;
+  if (offset >= 0)
+    snprintf(out, size, "%s at 0x%llX", text, (unsigned long long)offset);
+  else
+    snprintf(out, size, "%s", text);
+}
+
+void corvid_fail(Corvid_exceptions kind, long long offset, const char* fmt, ...) {
+  noted_failure.kind = kind;
+  noted_failure.offset = offset;
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(noted_failure.text, sizeof noted_failure.text, fmt, args);
+  va_end(args);
+  throw kind;
+}
+
+const corvid_error_reason_t& corvid_noted_failure() { return noted_failure; }
+void corvid_clear_failure() { noted_failure = corvid_error_reason_t(); }
+
+void corvid_data_error_log_t::note(long long offset, const char* text) {
+  if (kept >= kKept) return;
+  corvid_error_reason_t& r = first[kept++];
+  r.kind = CORVID_EXC_BAD_RAW_DATA;
+  r.offset = offset;
+  snprintf(r.text, sizeof r.text, "%s", text);
+}
+
+// The reason of the error that ended the last public call: the note made
+// where it was thrown when it belongs to that error, else the first data
+// error met before it, else nothing.
+void Corvid::note_failure(int kind) {
+  const corvid_error_reason_t& noted = corvid_noted_failure();
+  if (noted.kind == kind && !noted.empty())
+    failure_reason = noted;
+  else if (data_error_log.kept)
+    failure_reason = data_error_log.first[0];
+  else
+    failure_reason = corvid_error_reason_t();
+  failure_reason.kind = kind;
+  corvid_clear_failure();
+}
+
+void Corvid::forget_failure() {
+  failure_reason = corvid_error_reason_t();
+  data_error_log.clear();
+  corvid_clear_failure();
+}
+
+const char* Corvid::error_reason() {
+  failure_reason.format(failure_text, sizeof failure_text);
+  return failure_text;
+}
 
 extern "C" const char* corvid_strerror(int e) {
   switch (e) {
@@ -56,6 +121,7 @@ const char* Corvid::strprogress(enum Corvid_progress p) {
 }
 
 int Corvid::handle_exception(int kind) {
+  note_failure(kind);
   switch (kind) {
     case CORVID_EXC_OUT_OF_MEMORY: recycle(); return CORVID_UNSUFFICIENT_MEMORY;
     case CORVID_EXC_BAD_RAW_DATA:

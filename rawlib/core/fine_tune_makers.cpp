@@ -102,7 +102,8 @@ void finetune_hasselblad_frame(Corvid& c) {
 
 }  // namespace
 
-// Makers of step 3 without their own rule set in fine_tune.cpp.
+// Makers the size and model fixes reach without their own rule set in
+// fine_tune.cpp.
 void Corvid::finetune_other_makers(long long fsize) {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;

@@ -69,7 +69,7 @@ void Corvid::identify() {
     throw CORVID_EXC_CANCELLED;
 }
 
-// Step 2: everything identification fills starts from its not-set value.
+// Everything identification fills starts from its not-set value.
 void Corvid::identify_reset() {
   initdata();
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -117,7 +117,7 @@ void Corvid::identify_reset() {
           common.exif_ambient_temperature = not_measured;
 }
 
-// Step 3: byte order, header length, the first 64 bytes and the file size.
+// Byte order, header length, the first 64 bytes and the file size.
 void Corvid::identify_header(char head[64], long long& fsize, unsigned& hlen) {
   Corvid_abstract_datastream* in = internal_data.input;
   in->seek(0, SEEK_SET);
@@ -132,7 +132,7 @@ void Corvid::identify_header(char head[64], long long& fsize, unsigned& hlen) {
   if (fsize >= k4GiB) throw CORVID_EXC_TOO_BIG;
 }
 
-// Step 4: the first signature that matches runs its parser.
+// The first signature that matches runs its parser.
 void Corvid::identify_by_signature(char head[64], long long fsize, unsigned hlen) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_identity_t& I = imgdata.identity;
@@ -290,7 +290,7 @@ void Corvid::identify_nokia_header() {
   imgdata.identity.filters = 0x61616161;
 }
 
-// Step 6: files no header named, by their size, then the SMaL and JPEG
+// Files no header named, by their size, then the SMaL and JPEG
 // sniffers and the Raspberry Pi trailer.
 void Corvid::identify_headerless(corvid_custom_camera_t table[], int rows, long long fsize) {
   for (int i = 0; i < rows; i++)
@@ -414,7 +414,7 @@ void Corvid::identify_raspberrypi_trailer() {
   }
 }
 
-// Step 7: terminated texts and the maker index.
+// Terminated texts and the maker index.
 void Corvid::identify_names() {
   corvid_identity_t& I = imgdata.identity;
   auto terminate = [this, &I]() {

@@ -50,7 +50,7 @@ bool Corvid::is_fp_capable_dng_loader() const {
   return loader == corvid_loader_id::deflate_dng || loader == corvid_loader_id::uncompressed_fp_dng;
 }
 
-// Step 10: pattern, colours and loader of a DNG file.
+// Pattern, colours and loader of a DNG file.
 void Corvid::identify_dng_loader() {
   corvid_identity_t& I = imgdata.identity;
   unpacker_data_t& U = unpacker_data;
@@ -96,7 +96,7 @@ void Corvid::identify_dng_model_fixes() {
   }
 }
 
-// Step 11: files that are not DNG. False when rejected.
+// Files that are not DNG. False when rejected.
 bool Corvid::identify_other_files(char head[64], long long size_key, long long fsize) {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -194,7 +194,7 @@ bool Corvid::identify_usable(bool check_margins, bool check_fp_bits) const {
   return true;
 }
 
-// Step 13: camera balance, colour matrix and standard illuminants.
+// Camera balance, colour matrix and standard illuminants.
 void Corvid::identify_colour_defaults() {
   corvid_colordata_t& C = imgdata.color;
   corvid_identity_t& I = imgdata.identity;
@@ -223,7 +223,7 @@ void Corvid::identify_colour_defaults() {
     SetStandardIlluminants(I.maker_index, I.normalized_model);
 }
 
-// Step 14: rotated layout, bits, white level, final checks and pattern.
+// Rotated layout, bits, white level, final checks and pattern.
 void Corvid::identify_sizes_and_levels() {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -274,7 +274,7 @@ void Corvid::identify_sizes_and_levels() {
   }
 }
 
-// Step 15: orientation and the raw bits reported to the caller.
+// Orientation and the raw bits reported to the caller.
 void Corvid::identify_orientation_and_bits() {
   int& flip = imgdata.sizes.flip;
   if (flip == -1) flip = 0;

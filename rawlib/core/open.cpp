@@ -64,6 +64,7 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
   if (!stream) return 2;  // ENOENT
   if (!stream->valid()) return CORVID_IO_ERROR;
   if (stream->size() >= 4294967296LL) return CORVID_TOO_BIG;
+  forget_failure();
   recycle();
   try {
     const bool claimed = callbacks.pre_identify_cb && (*callbacks.pre_identify_cb)(this) == 1;
@@ -88,7 +89,7 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
   CORVID_ENTRY_CATCH
 }
 
-// Steps 27 to 29: output writer, working-image size and the pristine copies.
+// Output writer, working-image size and the pristine copies.
 void Corvid::open_finish() {
   corvid_image_sizes_t& S = imgdata.sizes;
   write_fun = &Corvid::write_ppm_tiff;

@@ -38,7 +38,7 @@ void shift_blacks(corvid_colordata_t& C) {
 
 }  // namespace
 
-// Step 5: a rotated layout is read only by the unpacked loaders.
+// A rotated layout is read only by the unpacked loaders.
 bool Corvid::open_fixes_after_identify() {
   using L = corvid_loader_id;
   const L loader = loader_id();
@@ -126,7 +126,8 @@ void Corvid::open_complete_thumbnail_list() {
   t.offset = U.thumb_offset;
 }
 
-// Steps 9 to 25.
+// The size, crop, level and loader corrections that follow identification,
+// in the order each relies on the ones before it.
 void Corvid::open_corrections() {
   open_implausible_crops();
   open_loader_fixes();
@@ -297,7 +298,8 @@ void Corvid::open_canon_fixes() {
   }
 }
 
-// Step 12.
+// Fujifilm: picks the loader from the size of the raw data (plain, 14-bit
+// packed or compressed); an 8-bit three-sample lossy DNG loses its black.
 void Corvid::open_fuji_loader_fixes() {
   const corvid_identity_t& I = imgdata.identity;
   unpacker_data_t& U = unpacker_data;
@@ -320,7 +322,7 @@ void Corvid::open_fuji_loader_fixes() {
   }
 }
 
-// Step 13: a second crop with the aspect stored with the image.
+// A second crop with the aspect stored with the image.
 void Corvid::open_aspect_crop() {
   corvid_image_sizes_t& S = imgdata.sizes;
   corvid_raw_inset_crop_t& c0 = S.raw_inset_crops[0];
@@ -342,7 +344,7 @@ void Corvid::open_aspect_crop() {
   }
 }
 
-// Step 14: margins and crops on the period of the colour-filter pattern.
+// Margins and crops on the period of the colour-filter pattern.
 void Corvid::open_align_margins() {
   corvid_image_sizes_t& S = imgdata.sizes;
   corvid_identity_t& I = imgdata.identity;
@@ -396,7 +398,7 @@ void Corvid::open_align_margins() {
   }
 }
 
-// Step 15: balances DNG channels whose white-to-black ranges differ.
+// Balances DNG channels whose white-to-black ranges differ.
 void Corvid::open_dng_balance_check() {
   const corvid_identity_t& I = imgdata.identity;
   corvid_colordata_t& C = imgdata.color;
@@ -420,7 +422,8 @@ void Corvid::open_dng_balance_check() {
   C.maximum = (unsigned)(hi + C.black_table[0]);
 }
 
-// Step 16.
+// DNG files whose stored size includes columns or rows the camera never
+// shows (LX100, Leica SL2 and SL3): cuts them off.
 void Corvid::open_dng_size_fixes() {
   const corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -437,7 +440,7 @@ void Corvid::open_dng_size_fixes() {
   }
 }
 
-// Steps 17 to 19.
+// Pentax four-shot files, Sony widths and crops, Leaf and Fujifilm sizes.
 void Corvid::open_pentax_sony_leaf_fuji() {
   corvid_identity_t& I = imgdata.identity;
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -482,7 +485,8 @@ void Corvid::open_pentax_sony_leaf_fuji() {
   }
 }
 
-// Step 20.
+// Bit depth and white level by loader: Nikon and Sony packed 12-bit data,
+// the Nikon YUV loader and its tone curve.
 void Corvid::open_bit_depth_fixes() {
   corvid_identity_t& I = imgdata.identity;
   corvid_colordata_t& C = imgdata.color;
@@ -525,7 +529,8 @@ void Corvid::open_bit_depth_fixes() {
   }
 }
 
-// Step 21.
+// Marks which as-shot balance the camera has already applied to the data,
+// and the Nikon linear maximum.
 void Corvid::open_as_shot_marker() {
   const unsigned maker = imgdata.identity.maker_index;
   corvid_colordata_t& C = imgdata.color;
@@ -549,7 +554,7 @@ void Corvid::open_as_shot_marker() {
   }
 }
 
-// Step 22.
+// Pentax camera 77012: scales its stored white-balance presets.
 void Corvid::open_pentax_wb_fix() {
   if (imgdata.identity.maker_index != 49 || imgdata.lens.makernotes.cam_id != 77012) return;
   corvid_colordata_t& C = imgdata.color;
@@ -566,7 +571,7 @@ void Corvid::open_pentax_wb_fix() {
   for (int c = 0; c < 4; c++) C.pre_multipliers[c] = (float)C.wb_presets[1][c];
 }
 
-// Step 23.
+// Panasonic: per-channel blacks split into a common black and a table.
 void Corvid::open_panasonic_black() {
   if (imgdata.identity.maker_index != 47 || loader_id() != corvid_loader_id::panasonic) return;
   unsigned* pb = internal_data.pana_black;
@@ -581,7 +586,7 @@ void Corvid::open_panasonic_black() {
   C.black_table[3] = pb[1] - C.black;
 }
 
-// Step 24.
+// Sigma X3F: margins, visible size and white level from the size table.
 void Corvid::open_x3f_sizes() {
   if (loader_id() != corvid_loader_id::x3f) return;
   corvid_image_sizes_t& S = imgdata.sizes;
@@ -599,7 +604,7 @@ void Corvid::open_x3f_sizes() {
   }
 }
 
-// Step 25: the embedded colour profile, cut to the data left in the stream.
+// The embedded colour profile, cut to the data left in the stream.
 void Corvid::open_read_profile() {
   corvid_colordata_t& C = imgdata.color;
   if (C.profile_length) {

@@ -96,7 +96,7 @@ int Corvid::parse_tiff_ifd(long long base) {
         ifds[ifd].width == 3872) {
       load_raw = &Corvid::sony_arw_load_raw;
       unpacker_data.data_offset = get4() + base;
-      if (ifd + 1 >= 10) throw CORVID_EXC_CORRUPT_DATA;
+      if (ifd + 1 >= 10) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "TIFF: more than 10 directories");
       ifd++;
     } else {
       tiff_ifd_entry(e, w);

@@ -16,6 +16,7 @@ inline bool ieq(const char* a, const char* b) {
 }  // namespace
 
 int Corvid::unpack() {
+  forget_failure();
   try {
     if (const int refused = unpack_refusal()) return refused;
     corvid_image_sizes_t& S = imgdata.sizes;

@@ -102,7 +102,7 @@ void* crxAlloc(CrxImage* image, size_t size, bool zeroed) {
     image->alloc_table[CRX_ALLOC_SLOTS - 1] = block;
   else
     ::free(block);
-  throw CORVID_EXC_POOL_FULL;
+  corvid_fail(CORVID_EXC_POOL_FULL, -1, "CRX: plane memory table full");
 }
 
 void crxFreeImageData(CrxImage* image) {
@@ -597,7 +597,7 @@ int Corvid::crxDecodePlane(void* p, uint32_t plane) {
 
 void Corvid::crxLoadDecodeLoop(void* image, int plane_count) {
   for (int plane = 0; plane < plane_count; plane++)
-    if (crxDecodePlane(image, (uint32_t)plane)) derror();
+    if (crxDecodePlane(image, (uint32_t)plane)) derror("CRX: plane cannot be decoded");
 }
 
 void Corvid::crxConvertPlaneLineDf(void* image, int row) {
@@ -613,28 +613,34 @@ void Corvid::crxLoadRaw() {
   // A track index outside the table is refused: no header beyond it is read.
   if (track < 0 || track >= CORVID_CRX_TRACKS) {
     derror();
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "CRX: track %d outside the track table", track);
   }
   crx_data_header_t hdr = crx_header[track];
   // The planes are written with the raw image's row length: it must match.
   if (hdr.width <= 0 || hdr.height <= 0 || imgdata.sizes.raw_width != hdr.width ||
       imgdata.sizes.raw_height < hdr.height)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "CRX: image %dx%d does not fit the raw size", hdr.width, hdr.height);
   const long long data_size = unpacker_data.data_size, data_offset = unpacker_data.data_offset;
-  if (data_size < hdr.header_block_size) derror();
-  if (!crxPlaneHeader(hdr)) throw CORVID_EXC_CORRUPT_DATA;
-  if (hdr.header_block_size <= 0 || !imgdata.raw.raw_image) throw CORVID_EXC_CORRUPT_DATA;
+  if (data_size < hdr.header_block_size) derror("CRX: header block larger than the data", data_offset);
+  if (!crxPlaneHeader(hdr))
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "CRX: %d-bit data with encoding 3", hdr.bits_per_sample);
+  if (hdr.header_block_size <= 0 || !imgdata.raw.raw_image)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, data_offset, "CRX: no header block or no raw buffer");
   imgdata.color.maximum = (1u << hdr.bits_per_sample) - 1;
   Corvid_abstract_datastream* in = internal_data.input;
   // A header block that cannot be in the file is not allocated first: the
   // size comes from the file and may claim gigabytes.
-  if (hdr.header_block_size > in->size() - data_offset) throw CORVID_EXC_END_OF_DATA;
+  if (hdr.header_block_size > in->size() - data_offset)
+    corvid_fail(CORVID_EXC_END_OF_DATA, data_offset, "CRX: header block of %d bytes past the end of the file",
+                hdr.header_block_size);
   std::vector<uint8_t> block((size_t)hdr.header_block_size, 0);
   in->lock();
   in->seek(data_offset, SEEK_SET);
   const int got = in->read(block.data(), 1, block.size());
   in->unlock();
-  if (got < (int)block.size()) throw CORVID_EXC_END_OF_DATA;
+  if (got < (int)block.size())
+    corvid_fail(CORVID_EXC_END_OF_DATA, data_offset, "CRX: header block cut short (%d of %zu bytes)", got,
+                block.size());
   struct Release {
     CrxImage* image;
     ~Release() {
@@ -647,7 +653,7 @@ void Corvid::crxLoadRaw() {
   const corvid_plane_view<uint16_t> raw(imgdata.raw.raw_image, imgdata.sizes.raw_width,
                                         imgdata.sizes.raw_height);
   if (crxSetupImageData(&hdr, image, raw, data_offset, data_size, block.data(), (int64_t)block.size()))
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, data_offset, "CRX: tile and plane headers do not fit the image");
   crxLoadDecodeLoop(image, image->plane_count);
   if (image->encoding_type == 3) crxLoadFinalizeLoopE3(image, image->plane_height);
 }

@@ -40,7 +40,7 @@ bool next_band_buffer(corvid_bits::byte_span& span, void* ctx) {
 
 uint32_t zeros_or_stop(Reader& r) {
   const uint32_t z = r.zeros();
-  if (z == Reader::kNoOne) throw CORVID_EXC_END_OF_DATA;
+  if (z == Reader::kNoOne) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "CRX: code past the end of the band");
   return z;
 }
 
@@ -351,7 +351,7 @@ void crxReadBuffer(CrxBitstream* bs) {
     got = (int)std::min<int64_t>(want, bs->bytes_size - bs->file_pos);
     std::memcpy(bs->buffer, bs->bytes + bs->file_pos, (size_t)got);
   }
-  if (got <= 0) throw CORVID_EXC_END_OF_DATA;
+  if (got <= 0) corvid_fail(CORVID_EXC_END_OF_DATA, bs->file_pos, "CRX: band data past the end of the file");
   bs->buf_size = (uint32_t)got;
   bs->remaining -= got;
 }
@@ -377,7 +377,8 @@ uint32_t crxBitstreamGetZeros(CrxBitstream* bs) {
   Reader r = bs->bits;
   const uint32_t z = r.zeros();
   bs->bits = r;
-  if (z == Reader::kNoOne) throw CORVID_EXC_END_OF_DATA;
+  if (z == Reader::kNoOne)
+    corvid_fail(CORVID_EXC_END_OF_DATA, bs->file_pos, "CRX: code past the end of the band");
   return z;
 }
 

@@ -173,14 +173,14 @@ inline void check_end(const fuji_compressed_block* info) {
   const strip_bits& r = info->bits;
   if (__builtin_expect(r.count <= 0 || r.passed, 0) &&
       (r.passed || (info->zero_fill_left <= 0 && r.src.p >= r.src.end)))
-    throw CORVID_EXC_END_OF_DATA;
+    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: strip data ends inside a line");
 }
 
 // Zero bits up to the first one bit (which is consumed). Runs from 2^24 bits
 // on decode alike, so longer ones are not counted further.
 inline int read_zero_run(fuji_compressed_block* info) {
   uint32_t z = info->bits.zeros();
-  if (z == strip_bits::kNoOne) throw CORVID_EXC_END_OF_DATA;
+  if (z == strip_bits::kNoOne) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
   check_end(info);
   if (z > (1u << 24)) z = 1u << 24;
   return (int)z;
@@ -417,7 +417,8 @@ void Corvid::parse_fuji_compressed_header() {
 void Corvid::init_fuji_compr(fuji_compressed_params* params) {
   const unpacker_data_t& U = unpacker_data;
   const bool xtrans = U.fuji_cfa_kind == 16;
-  if ((xtrans && U.fuji_strip_width % 3) || (!xtrans && (U.fuji_strip_width & 1))) derror();
+  if ((xtrans && U.fuji_strip_width % 3) || (!xtrans && (U.fuji_strip_width & 1)))
+    derror("compressed RAF: strip width does not fit the colour pattern");
   memset(params, 0, sizeof *params);
   const size_t table_bytes = (size_t)2 << U.fuji_sample_bits;
   params->table_memory = (int8_t*)malloc(table_bytes * (U.fuji_lossless ? 1 : 3));
@@ -469,7 +470,7 @@ void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_
 
 void Corvid::fuji_report_line_errors() {
   stream_lock hold(internal_data.input);  // derror asks the shared stream where it stands
-  derror();
+  derror("compressed RAF: strip data ends before its lines");
 }
 
 void Corvid::xtrans_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
@@ -591,7 +592,7 @@ void Corvid::fuji_compressed_load_raw() {
       U.fuji_line_count > 2731 || U.fuji_strip_width != kFujiStripWidth ||
       (U.fuji_sample_bits != 12 && U.fuji_sample_bits != 14 && U.fuji_sample_bits != 16) ||
       (U.fuji_cfa_kind != 0 && U.fuji_cfa_kind != 16))
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, U.data_offset, "compressed RAF: strip geometry not valid");
   // Rows or columns that no strip reaches are cleared, not left unset.
   if (S.raw_height > 6 * U.fuji_line_count || S.raw_width > kFujiStripWidth * U.fuji_strip_count)
     zero_raw_rows(0);
@@ -607,7 +608,8 @@ void Corvid::fuji_compressed_load_raw() {
   Corvid_abstract_datastream* in = internal_data.input;
   uint8_t table[16 * 4];
   in->seek(U.data_offset, SEEK_SET);
-  if (in->read(table, 1, 4 * (size_t)count) < 4 * count) throw CORVID_EXC_END_OF_DATA;
+  if (in->read(table, 1, 4 * (size_t)count) < 4 * count)
+    corvid_fail(CORVID_EXC_END_OF_DATA, U.data_offset, "compressed RAF: strip size table past the end of the file");
   long long header = (4LL * count + 15) & ~15LL;
 
   unsigned char* q_bases = nullptr;

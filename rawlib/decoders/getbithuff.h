@@ -49,7 +49,7 @@ inline unsigned corvid_getbithuff(Corvid& corvid, int nbits, const unsigned shor
   } else {
     s.bits_left -= nbits;
   }
-  if (s.bits_left < 0) corvid.derror();
+  if (s.bits_left < 0) corvid.derror("bit data ends early");
   return v;
 }
 
@@ -234,7 +234,7 @@ class corvid_session_loop {
   __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b) {
     const bool was = on_;
     hand_over(b);
-    corvid_.derror();
+    corvid_.derror("bit data ends early");
     return was ? resume() : corvid_fast_bits();
   }
   void finish(const corvid_fast_bits& b) {

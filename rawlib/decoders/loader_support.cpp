@@ -17,7 +17,7 @@ size_t Corvid::read_or_derror(void* buffer, size_t size, size_t count) {
   const size_t n = got < 0 ? 0 : (size_t)got;
   if (n < want) {
     std::memset(static_cast<char*>(buffer) + n, 0, want - n);
-    derror();
+    derror("raw data ends early");
   }
   return size ? n / size : 0;
 }

@@ -133,7 +133,7 @@ namespace {
 
 // One difference: a category symbol, then that many bits.
 inline int ljpeg_diff_inline(Corvid& corvid, const unsigned short* table) {
-  if (!table) throw CORVID_EXC_CORRUPT_DATA;
+  if (!table) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: component has no Huffman table");
   const int len = (int)corvid_getbithuff(corvid, table[0], table + 1);
   if (len == 16) {
     const unsigned dng = corvid.imgdata.identity.dng_version;
@@ -142,7 +142,7 @@ inline int ljpeg_diff_inline(Corvid& corvid, const unsigned short* table) {
   if (len == 0) return 0;
   // No difference needs more than 16 bits; a larger category is bad data.
   if (len > 16) {
-    corvid.derror();
+    corvid.derror("lossless JPEG: difference category above 16");
     return 0;
   }
   const int v = (int)corvid_getbithuff(corvid, len, nullptr);
@@ -303,7 +303,7 @@ struct ljpeg_row_reader {
       session.give(b);
       session.close();
     }
-    corvid.derror();
+    corvid.derror("lossless JPEG: scan data ends early");
     if (fast_on) fast_on = session.open();
     return fast_on ? session.take() : stopped();
   }
@@ -395,7 +395,7 @@ long long slice_position(const unsigned short* slices, long long slice_span, lon
     s = slices[0];
     w = slices[2];
   }
-  if (!w) throw CORVID_EXC_CORRUPT_DATA;
+  if (!w) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: slice of width 0");
   const long long r = i - s * slice_span;
   row = r / w;
   col = s * slices[1] + r % w;
@@ -421,7 +421,9 @@ void lossless_jpeg_shifted_row(Corvid& c, const unsigned short* rp, int jrow, lo
     } else {
       col -= 2;
     }
-    if (row > raw_height || col >= raw_width) throw CORVID_EXC_CORRUPT_DATA;
+    if (row > raw_height || col >= raw_width)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: slice position %u,%u outside the image", (unsigned)row,
+                  (unsigned)col);
     if (row >= 0 && row < raw_height) raw[row * raw_width + col] = value;
     if (++col >= raw_width) {
       col = 0;
@@ -441,7 +443,7 @@ void Corvid::lossless_jpeg_load_raw() {
   const unsigned short* slices = unpacker_data.ljpeg_slices;
   if (jh.line_width <= 0 || jh.lines <= 0 || jh.components <= 0 || jh.precision <= 0 ||
       (slices[0] && !slices[1]))
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, unpacker_data.data_offset, "lossless JPEG: frame header not valid");
   // The plain layout fills the raw image from its start, so what it did not
   // reach is cleared afterwards; the others may leave gaps anywhere.
   const bool plain = !slices[0] && !(unpacker_data.load_flags & 1) && S.raw_width != 3984;
@@ -471,7 +473,9 @@ void Corvid::lossless_jpeg_load_raw() {
     for (long long jcol = 0; jcol < n;) {
       long long len = n - jcol;
       if (slices[0]) len = std::min(len, slice_position(slices, slice_span, jrow * n + jcol, row, col));
-      if (row > raw_height || col >= raw_width) throw CORVID_EXC_CORRUPT_DATA;
+      if (row > raw_height || col >= raw_width)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: slice position %u,%u outside the image", (unsigned)row,
+                  (unsigned)col);
       len = std::min(len, raw_width - col);
       put(row, col, rp + jcol, len);
       jcol += len;

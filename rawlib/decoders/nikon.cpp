@@ -12,8 +12,8 @@ void Corvid::nikon_14bit_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const bool three = imgdata.identity.filters == 0 && imgdata.identity.colors == 3;
   const int c = three ? 3 : 1;
-  if (three ? !imgdata.image : !imgdata.raw.raw_image) throw CORVID_EXC_BAD_RAW_DATA;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (three ? !imgdata.image : !imgdata.raw.raw_image) corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "NEF: no output buffer");
+  if (!S.raw_width || !S.raw_height) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: raw size of 0");
   const size_t row_bytes = ((size_t)7 * c * S.raw_width / 4 + 15) / 16 * 16;
   // Values per destination row: from the pitch, never past the row itself.
   const size_t stride = three ? S.width : S.raw_width;
@@ -47,7 +47,7 @@ void Corvid::nikon_load_padded_packed_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const unsigned row_bytes = unpacker_data.load_flags;
   if (row_bytes < 2000 || row_bytes > 64000 || !S.raw_width || !S.raw_height)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: padded row of %u bytes", row_bytes);
   std::vector<unsigned char> buffer(row_bytes);
   // Pairs that fit the stored row; the rest of a row is cleared.
   const size_t pairs = std::min<size_t>(S.raw_width / 2, row_bytes / 3);
@@ -63,12 +63,12 @@ void Corvid::nikon_load_padded_packed_raw() {
 void Corvid::nikon_load_striped_packed_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int index = find_ifd_by_offset(unpacker_data.data_offset);
-  if (index < 0) throw CORVID_EXC_BAD_RAW_DATA;
+  if (index < 0) corvid_fail(CORVID_EXC_BAD_RAW_DATA, unpacker_data.data_offset, "NEF: no directory holds the raw data");
   const tiff_ifd_t& ifd = ifds[index];
   const int w = unpacker_data.sample_bits;
   if (ifd.rows_per_strip <= 0 || ifd.strip_offsets_count <= 0 || !ifd.strip_offsets ||
       !S.raw_height || !S.raw_width || w < 1 || w > 16)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: strip layout not valid");
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_bits::unit_bits<corvid_bits::stream_units> bits({in, 4, true});
   const int reread = (int)(((long long)S.raw_width * w) % 8);
@@ -80,7 +80,7 @@ void Corvid::nikon_load_striped_packed_raw() {
       if (strip >= ifd.strip_offsets_count) {
         // The strips end before the image does.
         zero_raw_rows(row);
-        derror();
+        derror("NEF: strips end before the image");
         return;
       }
       in->seek(ifd.strip_offsets[strip], SEEK_SET);
@@ -90,7 +90,7 @@ void Corvid::nikon_load_striped_packed_raw() {
     bits.skip(-reread);
     if (bits.past_end() && !overrun_reported) {
       overrun_reported = true;
-      derror();
+      derror("NEF: strip data ends early");
     }
   }
 }
@@ -116,8 +116,8 @@ void nikon_sraw_to_rgb(unsigned short* pix, const unsigned short* curve) {
 
 void Corvid::nikon_load_sraw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!imgdata.image) throw CORVID_EXC_BAD_RAW_DATA;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "NEF sRAW: no output buffer");
+  if (!S.raw_width || !S.raw_height) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: raw size of 0");
   const int width = S.raw_width;
   std::vector<unsigned char> buffer((size_t)3 * width);
   auto pixel = [&](int row, int col) { return imgdata.image[(size_t)row * width + col]; };

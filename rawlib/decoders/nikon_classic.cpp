@@ -103,7 +103,7 @@ void Corvid::nikon_read_curve() {
 
 void Corvid::nikon_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.height) throw CORVID_EXC_CORRUPT_DATA;
+  if (!S.raw_width || !S.height) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: raw size of 0");
   const nikon_curve_version_t v = nikon_curve_header(*this);
   const int tree = 2 * v.lossless() + 3 * (unpacker_data.sample_bits == 14);
   unsigned short vpred[2][2], hpred[2];
@@ -163,8 +163,8 @@ void Corvid::nikon_load_raw() {
 
 void Corvid::nikon_yuv_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: no output buffer");
+  if (!S.raw_width || !S.raw_height) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: raw size of 0");
   float divisor[3];
   for (int c = 0; c < 3; c++) divisor[c] = nikon_divisor(imgdata.color.camera_multipliers[c]);
   const unsigned short* curve = imgdata.color.curve;
@@ -197,8 +197,8 @@ void Corvid::nikon_yuv_load_raw() {
 void Corvid::nikon_coolscan_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const bool three = imgdata.identity.colors == 3;
-  if (three ? !imgdata.image : !imgdata.raw.raw_image) throw CORVID_EXC_CORRUPT_DATA;
-  if (!S.width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (three ? !imgdata.image : !imgdata.raw.raw_image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: no output buffer");
+  if (!S.width || !S.raw_height) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "NEF: raw size of 0");
   const int samples = three ? 3 : 1;
   const bool bytes = unpacker_data.sample_bits <= 8;
   const size_t count = (size_t)S.width * samples;

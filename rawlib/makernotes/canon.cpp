@@ -9,6 +9,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/makernotes/canon_wb_tables.h"
+#include "rawlib/makernotes/real_to_int.h"
 
 namespace {
 
@@ -444,7 +445,7 @@ void Corvid::canon_color_data(unsigned len) {
       int v[4];
       read_rggb(*this, v);
       const float m = std::max({v[0], v[1], v[2], v[3], 0}) / 1024.f;
-      for (int c = 0; c < 4; c++) unpacker_data.sraw_multipliers[c] = (unsigned short)(v[c] * m);
+      for (int c = 0; c < 4; c++) unpacker_data.sraw_multipliers[c] = corvid_mn::saturate_ushort(v[c] * m);
     }
     if (at(l->presets, 8 * 6 + 4 * 2 + l->skip_b)) Canon_WBpresets(2, l->skip_b);
     if (at(l->ct, 15 * 8)) {

@@ -11,4 +11,10 @@ inline int saturate_int(double v) {
   return (int)v;
 }
 
+// The same for the 16-bit fields: limited to 0..65535.
+inline unsigned short saturate_ushort(double v) {
+  const int i = saturate_int(v);
+  return (unsigned short)(i < 0 ? 0 : i > 65535 ? 65535 : i);
+}
+
 }  // namespace corvid_mn

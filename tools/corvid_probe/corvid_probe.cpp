@@ -170,6 +170,15 @@ void code(Printer& p, const char* name, int rc) {
   p.field(std::string(name) + "_text", jsonString(corvid_strerror(rc)));
 }
 
+// The code of a failed call with the reason the library noted for it: what
+// went wrong and, when known, where in the file.
+void code(Printer& p, const char* name, int rc, Corvid& c) {
+  code(p, name, rc);
+  if (rc == CORVID_SUCCESS) return;
+  const char* reason = c.error_reason();
+  if (*reason) p.field(std::string(name) + "_reason", jsonString(reason));
+}
+
 // The maker index and texts of a make and model pair, then the normalised
 // names that identification derives from them.
 void simplify(Printer& p, const std::string& make, const std::string& model) {
@@ -255,14 +264,14 @@ int main(int argc, char** argv) {
   if (a.dng_host) c->set_dng_host(&dng_host);
 
   const int rc = c->open_file(a.file.c_str());
-  code(p, "return", rc);
+  code(p, "return", rc, *c);
   if (a.ident) p.group("ident", g_ident);
   if (a.ifds) p.group("tiff", corvid_probe::parseTiffFields(a.file.c_str(), a.option, a.shot));
   int exit_code = rc == CORVID_SUCCESS ? 0 : 1;
   if (rc == CORVID_SUCCESS) {
     if (a.unpack) {
       const int urc = c->unpack();
-      code(p, "unpack", urc);
+      code(p, "unpack", urc, *c);
       char warnings[16];
       snprintf(warnings, sizeof warnings, "0x%X", c->imgdata.process_warnings);
       p.field("unpack_warnings", jsonString(warnings));

@@ -146,6 +146,37 @@ TEST(CorvidObject, DataErrorsReportOnceThenCount) {
   c.internal_data.input = nullptr;
 }
 
+// Data errors keep their first reasons beside the count; a failed call
+// reports the reason noted where it was thrown, with the offset.
+struct ReasonCorvid : Corvid {
+  ReasonCorvid() : Corvid(2) {}
+  using Corvid::handle_exception;
+};
+
+TEST(CorvidObject, ErrorsKeepTheirReasonAndOffset) {
+  ReasonCorvid c;
+  unsigned char bytes[8] = {};
+  Corvid_buffer_datastream s(bytes, sizeof bytes);
+  c.internal_data.input = &s;
+  s.seek(2, SEEK_SET);
+  for (int i = 0; i < 6; i++) c.derror(i ? "later" : "first", i ? -1 : 0x1F3A0);
+  EXPECT_EQ(c.unpacker_data.data_error_count, 6);
+  EXPECT_EQ(c.data_error_log.kept, corvid_data_error_log_t::kKept);
+  EXPECT_STREQ(c.data_error_log.first[0].text, "first");
+  EXPECT_EQ(c.data_error_log.first[0].offset, 0x1F3A0);
+  c.derror("where the stream stands");  // not kept: the first four are
+  EXPECT_EQ(c.unpacker_data.data_error_count, 7);
+
+  try {
+    corvid_fail(CORVID_EXC_END_OF_DATA, 0x1F3A0, "CRX band %d: code past end of band", 3);
+  } catch (Corvid_exceptions kind) {
+    EXPECT_EQ(kind, CORVID_EXC_END_OF_DATA);
+    EXPECT_EQ(c.handle_exception(kind), CORVID_IO_ERROR);  // the code callers see is unchanged
+  }
+  EXPECT_STREQ(c.error_reason(), "CRX band 3: code past end of band at 0x1F3A0");
+  c.internal_data.input = nullptr;
+}
+
 TEST(CorvidObject, QuietConstructorFlagInstallsNoReporter) {
   Corvid quiet(2);
   unsigned char bytes[4] = {};

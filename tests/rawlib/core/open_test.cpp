@@ -96,7 +96,7 @@ TEST(Open, PreIdentificationCallbackSkipsIdentificationWithoutLeaking) {
   EXPECT_EQ(c.imgdata.progress_flags, 0u);
 }
 
-// An opened mosaic file whose loader is not built yet: the state that
+// An opened mosaic file: the state that
 // identification leaves, set by hand.
 void openByHand(Corvid& c, Corvid_abstract_datastream* s, unsigned w, unsigned h) {
   c.recycle();
@@ -111,19 +111,19 @@ void openByHand(Corvid& c, Corvid_abstract_datastream* s, unsigned w, unsigned h
   c.load_raw = &Corvid::nikon_load_raw;
 }
 
-// A loader whose decoder is not in this build.
-class NotBuiltCorvid : public Corvid {
+// A loader with no decoder for its data.
+class NoDecoderCorvid : public Corvid {
  public:
-  NotBuiltCorvid() : Corvid(2) {}
-  void not_built_load_raw() { throw CORVID_EXC_NOT_IMPLEMENTED; }
+  NoDecoderCorvid() : Corvid(2) {}
+  void no_decoder_load_raw() { throw CORVID_EXC_NOT_IMPLEMENTED; }
 };
 
-TEST(Unpack, LoaderNotBuiltGivesDecoderNotImplementedAndRecycles) {
-  NotBuiltCorvid c;
+TEST(Unpack, LoaderWithoutDecoderGivesDecoderNotImplementedAndRecycles) {
+  NoDecoderCorvid c;
   unsigned char data[64] = {};
   Corvid_buffer_datastream s(data, sizeof data);
   openByHand(c, &s, 4, 4);
-  c.load_raw = static_cast<Corvid::loader_fn>(&NotBuiltCorvid::not_built_load_raw);
+  c.load_raw = static_cast<Corvid::loader_fn>(&NoDecoderCorvid::no_decoder_load_raw);
   EXPECT_EQ(c.unpack(), CORVID_NOT_IMPLEMENTED);
   EXPECT_EQ(c.internal_data.input, nullptr);
   EXPECT_EQ(c.tracked_allocation_count(), 0);

@@ -85,11 +85,24 @@ TEST(CanonColorData, BlackAndWhiteLevelsByClassAndSubVersion) {
   EXPECT_EQ(shortrec->imgdata.makernotes.canon.specular_white_level, -1);
 }
 
+// Stored R, G, G, B (the record keeps B before the second G); a hostile
+// largest value scales the others past 16 bits, which saturates.
 TEST(CanonColorData, SmallRawMultipliersAreScaledByTheirLargest) {
-  Entry e(Record(674).at(0, {8}).at(156, {2048, 1024, 1024, 1536}).bytes);
-  e.run(0x4001, 3, 674);
-  const unsigned short* s = e->unpacker_data.sraw_multipliers;
-  EXPECT_EQ(std::vector<int>(s, s + 4), (std::vector<int>{4096, 2048, 3072, 2048}));
+  struct Case {
+    std::vector<uint16_t> stored;
+    std::vector<int> want;
+  };
+  const Case cases[] = {
+      {{2048, 1024, 1024, 1536}, {4096, 2048, 3072, 2048}},
+      {{65535, 512, 1, 0}, {65535, 32767, 0, 63}},
+      {{65535, 65535, 65535, 65535}, {65535, 65535, 65535, 65535}},
+  };
+  for (const Case& c : cases) {
+    Entry e(Record(674).at(0, {8}).at(156, c.stored).bytes);
+    e.run(0x4001, 3, 674);
+    const unsigned short* s = e->unpacker_data.sraw_multipliers;
+    EXPECT_EQ(std::vector<int>(s, s + 4), c.want) << c.stored[0];
+  }
 }
 
 TEST(CanonShotInfo, DngKeptNotesGiveOnlyFlashTemperatureAndAperture) {

@@ -1,0 +1,38 @@
+#pragma once
+// The reason behind an error: the kind thrown, a short text saying what went
+// wrong and, when known, the file offset where it did. Decoders raise errors
+// through corvid_fail, which notes the reason on the calling thread and then
+// throws the kind as every catch site in the library expects; the public entry
+// points copy the note into the Corvid object (Corvid::error_reason).
+#include <cstddef>
+
+#include "rawlib/core/corvid_const.h"
+
+struct corvid_error_reason_t {
+  int kind = 0;            // a Corvid_exceptions value; 0 when nothing was noted
+  long long offset = -1;   // file offset, -1 when not known
+  char text[112] = {};
+
+  bool empty() const { return !text[0]; }
+  // "<text> at 0x<offset>", or the text alone when no offset is known.
+  void format(char* out, size_t size) const;
+};
+
+// Notes kind, offset (-1: unknown) and the printf-style text on this thread,
+// then throws kind.
+[[noreturn]] void corvid_fail(Corvid_exceptions kind, long long offset, const char* fmt, ...)
+    __attribute__((format(printf, 3, 4)));
+
+// The reason last noted on this thread, and its reset.
+const corvid_error_reason_t& corvid_noted_failure();
+void corvid_clear_failure();
+
+// The data errors a call met: how many reasons are kept, the first ones.
+struct corvid_data_error_log_t {
+  static constexpr int kKept = 4;
+  corvid_error_reason_t first[kKept];
+  int kept = 0;
+
+  void clear() { *this = corvid_data_error_log_t(); }
+  void note(long long offset, const char* text);
+};
