@@ -12,6 +12,7 @@
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
+#include "tools/kmo_probe/slices_command.h"
 
 namespace kmo_probe {
 namespace {
@@ -166,11 +167,7 @@ int runBayerSlices(const Args& args) {
   for (size_t i = 0; i < args.size() && ok; ++i) {
     const bool hasValue = i + 1 < args.size();
     if (args[i] == "--bayer" && hasValue && !haveSize) {
-      const QStringList parts = QString::fromStdString(args[++i]).split(QLatin1Char('x'));
-      bool okW = false, okH = false;
-      if (parts.size() == 2) a.size = QSize(parts[0].toInt(&okW), parts[1].toInt(&okH));
-      haveSize = okW && okH && a.size.width() >= 64 && a.size.height() >= 64 && a.size.width() <= 65535 &&
-                 a.size.height() <= 65535;
+      haveSize = parseSize(args[++i], a.size) && a.size.width() >= 64 && a.size.height() >= 64;
       ok = haveSize;
     } else if (args[i] == "--curve" && hasValue) {
       a.curve = QString::fromStdString(args[++i]).toInt(&ok);
@@ -202,14 +199,7 @@ int runBayerSlices(const Args& args) {
            run.greys[i].mean[1], run.greys[i].mean[2], 100 * run.greys[i].spread);
   printf("largest grey spread: %.2f %% (%s)\n", 100 * run.largestSpread,
          run.largestSpread <= 0.02 ? "neutral" : "not neutral");
-  if (!out.isEmpty()) {
-    if (!run.image.save(out, "PNG")) {
-      fprintf(stderr, "cannot write %s\n", qPrintable(out));
-      return 1;
-    }
-    printf("written: %s\n", qPrintable(out));
-  }
-  return 0;
+  return writeRendering(run.image, out);
 }
 
 }  // namespace kmo_probe

@@ -186,8 +186,6 @@ int borderStepExcess(const SlicesArgs& args, const sliced_descr_t& layout, const
   return excess;
 }
 
-namespace {
-
 bool parseSize(const std::string& text, QSize& size) {
   const QStringList parts = QString::fromStdString(text).split(QLatin1Char('x'));
   bool okW = false, okH = false;
@@ -196,6 +194,18 @@ bool parseSize(const std::string& text, QSize& size) {
   return okW && okH && size.width() > 0 && size.height() > 0 && size.width() <= 65535 &&
          size.height() <= 65535;
 }
+
+int writeRendering(const QImage& image, const QString& out) {
+  if (out.isEmpty()) return 0;
+  if (!image.save(out, "PNG")) {
+    fprintf(stderr, "cannot write %s\n", qPrintable(out));
+    return 1;
+  }
+  printf("written: %s\n", qPrintable(out));
+  return 0;
+}
+
+namespace {
 
 bool parseFloats(const std::string& text, float* out, int count) {
   const QStringList parts = QString::fromStdString(text).split(QLatin1Char(','));
@@ -259,14 +269,7 @@ int runSlices(const Args& args) {
   }
   printf("rendered in: %.1f ms (%s kernels)\n", run.milliseconds, kmo_isAVX2() ? "AVX2" : "plain");
   printf("largest step across tile borders beyond the data's own: %d\n", run.borderExcess);
-  if (!out.isEmpty()) {
-    if (!run.image.save(out, "PNG")) {
-      fprintf(stderr, "cannot write %s\n", qPrintable(out));
-      return 1;
-    }
-    printf("written: %s\n", qPrintable(out));
-  }
-  return 0;
+  return writeRendering(run.image, out);
 }
 
 }  // namespace kmo_probe

@@ -45,4 +45,11 @@ SlicesRun renderSlices(const SlicesArgs& args);
 // border can be seen.
 int borderStepExcess(const SlicesArgs& args, const sliced_descr_t& layout, const QImage& image);
 
+// "WxH" with both sides 1..65535.
+bool parseSize(const std::string& text, QSize& size);
+
+// Writes a rendering as PNG to `out` (nothing when `out` is empty) and says
+// so: 0, or 1 when the file cannot be written.
+int writeRendering(const QImage& image, const QString& out);
+
 }  // namespace kmo_probe
