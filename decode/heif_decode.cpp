@@ -9,12 +9,11 @@ namespace {
 
 // The item's parameter sets and coded data as one byte-stream block.
 bool readBlock(HEIF::Reader* reader, quint32 itemId, QByteArray& block) {
-  uint64_t size = 0;
-  const HEIF::ErrorCode first = reader->getItemDataWithDecoderParameters(itemId, nullptr, size);
-  if (first != HEIF::OK && first != HEIF::BUFFER_SIZE_TOO_SMALL) return false;
-  if (size > uint64_t(0x7FFFFFFF)) return false;
-  block = QByteArray(int(size), Qt::Uninitialized);
-  return reader->getItemDataWithDecoderParameters(itemId, reinterpret_cast<uint8_t*>(block.data()), size) == HEIF::OK;
+  std::vector<uint8_t> data;
+  if (reader->readItemWithDecoderParameters(itemId, data) != HEIF::OK || data.size() > size_t(0x7FFFFFFF))
+    return false;
+  block = QByteArray(reinterpret_cast<const char*>(data.data()), int(data.size()));
+  return true;
 }
 
 bool readBlocks(HEIF::Reader* reader, const std::vector<HEIF::ImageId>& ids, QList<QByteArray>& blocks) {

@@ -104,11 +104,9 @@ void heif_metadata_t::readItemBlocks(int flags) {
     if ((flags & HEIF_META_EXIF) && (item.features & HEIF::ITEM_IS_EXIF)) target = &exif;
     if ((flags & HEIF_META_XMP) && (item.features & HEIF::ITEM_IS_XMP)) target = &xmp;
     if (!target) continue;
-    uint64_t size = 0;
-    const HEIF::ErrorCode first = reader->getItemData(item.itemId, nullptr, size);
-    if ((first != HEIF::OK && first != HEIF::BUFFER_SIZE_TOO_SMALL) || size > kMaxMetadataItem) continue;
-    QByteArray data(int(size), Qt::Uninitialized);
-    if (reader->getItemData(item.itemId, reinterpret_cast<uint8_t*>(data.data()), size) == HEIF::OK) *target = data;
+    std::vector<uint8_t> data;
+    if (reader->readItem(item.itemId, data) != HEIF::OK || data.size() > kMaxMetadataItem) continue;
+    *target = QByteArray(reinterpret_cast<const char*>(data.data()), int(data.size()));
   }
 }
 

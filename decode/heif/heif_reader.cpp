@@ -293,12 +293,18 @@ ErrorCode Reader::getItemData(ImageId id, uint8_t* buffer, uint64_t& size) {
 }
 
 ErrorCode Reader::getItemDataWithDecoderParameters(ImageId id, uint8_t* buffer, uint64_t& size) {
+  std::vector<uint8_t> out;
+  if (const ErrorCode e = readItemWithDecoderParameters(id, out)) return e;
+  return answer(out, buffer, size);
+}
+
+ErrorCode Reader::readItemWithDecoderParameters(ImageId id, std::vector<uint8_t>& out) {
   const ContainerModel::Item* it = item(id);
   if (!stream_) return UNINITIALIZED;
   if (!it) return INVALID_ITEM_ID;
   const ContainerModel::Property* hvcc = property(id, FourCC("hvcC"));
   if (it->type != FourCC("hvc1") || !hvcc) return NOT_APPLICABLE;
-  std::vector<uint8_t> out;
+  out.clear();
   int lengthSize = 4;
   if (!hvcCParameterSets(hvcc->payload, out, lengthSize)) return MEDIA_PARSING_ERROR;
   std::vector<uint8_t> coded;
@@ -312,7 +318,7 @@ ErrorCode Reader::getItemDataWithDecoderParameters(ImageId id, uint8_t* buffer, 
     appendNal(out, coded.data() + pos, n);
     pos += n;
   }
-  return answer(out, buffer, size);
+  return OK;
 }
 
 }  // namespace HEIF

@@ -83,12 +83,14 @@ class Reader {
   // The item's parameter sets from its hvcC property, then its coded data,
   // each NAL unit behind a start code.
   ErrorCode getItemDataWithDecoderParameters(ImageId id, uint8_t* buffer, uint64_t& size);
+  // The same two into a vector of their own size, read from the file once.
+  ErrorCode readItem(ImageId id, std::vector<uint8_t>& out);
+  ErrorCode readItemWithDecoderParameters(ImageId id, std::vector<uint8_t>& out);
 
  private:
   Reader() = default;
   const ContainerModel::Item* item(ImageId id) const;
   const ContainerModel::Property* property(ImageId id, const FourCC& type) const;
-  ErrorCode readItem(ImageId id, std::vector<uint8_t>& out);
   ErrorCode imageSize(ImageId id, uint32_t& width, uint32_t& height) const;
 
   std::unique_ptr<StreamInterface> ownStream_;
