@@ -10,20 +10,15 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 
 namespace {
 
 constexpr int kCategories = 17;
 
-unsigned char reverse_bits(unsigned char b) {
-  b = (unsigned char)((b & 0xF0) >> 4 | (b & 0x0F) << 4);
-  b = (unsigned char)((b & 0xCC) >> 2 | (b & 0x33) << 2);
-  return (unsigned char)((b & 0xAA) >> 1 | (b & 0x55) << 1);
-}
-
 uint64_t word_of(const unsigned char* p) {
   uint64_t w = 0;
-  for (int i = 0; i < 8; i++) w = w << 8 | reverse_bits(p[i]);
+  for (int i = 0; i < 8; i++) w = w << 8 | corvid_bits::reverse_bits(p[i]);
   return w;
 }
 
