@@ -7,7 +7,7 @@
 #include <QMenu>
 #include <QString>
 
-#include "shortcuts/kmo_shortcuts.h"
+#include "shortcuts/base/kmo_shortcuts.h"
 
 struct kmo_keyact_t {
   QList<QMenu*> menus;                  // children of the window, not owned here

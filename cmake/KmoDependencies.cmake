@@ -3,11 +3,9 @@
 
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Svg OpenGL DBus)
-if(KMO_BUILD_TESTS)
-  # QSignalSpy for the tests of objects that report by signal.
-  find_package(Qt5 5.15 REQUIRED COMPONENTS Test)
-endif()
+# Test: QTest and QSignalSpy for the test programs (whenever tests/ is built,
+# for the tests or for the fuzz drivers).
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Svg OpenGL DBus Test)
 find_package(TBB REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)

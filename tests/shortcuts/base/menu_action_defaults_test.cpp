@@ -1,0 +1,165 @@
+#include "shortcuts/base/menu_action_defaults.h"
+
+#include <QChar>
+#include <QMap>
+#include <QSet>
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "shortcuts/base/kmo_shortcuts.h"
+#include "shortcuts/base/kmo_user_event.h"
+
+namespace {
+
+QString idOf(const menuActionDefaults_t& row) { return QString::fromLatin1(row.actionId); }
+
+const menuActionDefaults_t* findRow(const char* id) {
+  for (int i = 0; i < actionTableSize; ++i)
+    if (qstrcmp(menuActionDefaults[i].actionId, id) == 0) return &menuActionDefaults[i];
+  return nullptr;
+}
+
+QStringList defaultKeys(const menuActionDefaults_t& row) {
+  QStringList keys;
+  for (const char* key : row.defaultKeys)
+    if (key) keys.append(QString::fromLatin1(key));
+  return keys;
+}
+
+// The ids of the rows for which `pick` holds, in table order.
+template <typename Pick>
+QStringList idsWhere(Pick pick) {
+  QStringList ids;
+  for (int i = 0; i < actionTableSize; ++i)
+    if (pick(menuActionDefaults[i])) ids.append(idOf(menuActionDefaults[i]));
+  return ids;
+}
+
+struct submenu_t {
+  qint32 place;
+  const char* firstRow;
+};
+
+// Every submenu with the row that creates it.
+constexpr submenu_t submenus[] = {
+    {100, "RecentFiles"},         {117, "FirstFile"},           {101, "OpenFolder"},
+    {112, "FilterFolderGroup"},   {114, "FolderFilterToggle"},  {116, "RefreshFile"},
+    {103, "MoveToFolder"},        {104, "CopyToFolder"},        {102, "ExternalProg1"},
+    {118, "KeyboardShortcuts"},   {219, "ZoomIn"},              {220, "Show_RGBFullcolor"},
+    {221, "OverlayOff"},          {205, "FocusPeak"},           {313, "ExposurePlus"},
+    {406, "BatchRotate_90_CCW"},  {407, "Batch_XMPRReject"},    {408, "Batch_XMPNoLabel"},
+    {409, "BatchMoveToFolder"},   {410, "BatchCopyToFolder"},   {411, "Batch_ExternalProg1"},
+    {522, "Window_Layout1"},      {523, "Window_Copy0"},        {524, "Window_CopyGoNext0"},
+    {525, "Window_CopyFrom0"},    {526, "Window_Swap0"},        {527, "Window_CopySettings0"},
+    {528, "Window_ClearWindow0"}, {615, "WindowFocusToFolders"},
+};
+
+}  // namespace
+
+TEST(MenuActionDefaults, HoldsTwoHundredSeventyRowsWithUniqueIds) {
+  ASSERT_EQ(actionTableSize, 270);
+  QSet<QString> ids;
+  for (int i = 0; i < actionTableSize; ++i) ids.insert(idOf(menuActionDefaults[i]));
+  EXPECT_EQ(ids.size(), 270);
+  EXPECT_EQ(idOf(menuActionDefaults[0]), QStringLiteral("OpenFile"));
+  EXPECT_EQ(idOf(menuActionDefaults[269]), QStringLiteral("DebugLogFile"));
+}
+
+TEST(MenuActionDefaults, OnlyPreferencesAndExitHaveAFixedFirstTrigger) {
+  EXPECT_EQ(idsWhere([](const menuActionDefaults_t& r) { return r.fixedKeysMask != 0; }),
+            (QStringList{QStringLiteral("Preferences"), QStringLiteral("ExitProgram")}));
+  EXPECT_EQ(findRow("Preferences")->fixedKeysMask, 1u);
+  EXPECT_EQ(defaultKeys(*findRow("Preferences")), QStringList{QStringLiteral("Ctrl+,")});
+  EXPECT_EQ(findRow("ExitProgram")->fixedKeysMask, 1u);
+  EXPECT_EQ(defaultKeys(*findRow("ExitProgram")), QStringList{QStringLiteral("Ctrl+Q")});
+}
+
+TEST(MenuActionDefaults, MouseOnlyRowsMakeNoActionAndHaveOnlyMouseDefaults) {
+  const QStringList mouseOnly = idsWhere([](const menuActionDefaults_t& r) { return r.flags & MouseOnlyAction; });
+  EXPECT_EQ(mouseOnly, (QStringList{"FileContextMenu", "MousePanning", "QuickZoomPan", "MouseDrag", "QuickZoomDrag",
+                                    "CustomWhiteBalance"}));
+  for (const QString& id : mouseOnly) {
+    SCOPED_TRACE(id.toStdString());
+    const menuActionDefaults_t& row = *findRow(id.toLatin1().constData());
+    EXPECT_EQ(row.flags, 5u);
+    for (const QString& key : defaultKeys(row)) EXPECT_TRUE(KMO_UserEvent(key).isMouse());
+  }
+  EXPECT_TRUE(defaultKeys(*findRow("MousePanning")).isEmpty());
+}
+
+TEST(MenuActionDefaults, DefaultTriggersAreValidKeysOrMouseButtonsAndNeverWheels) {
+  int most = 0;
+  for (int i = 0; i < actionTableSize; ++i) {
+    const menuActionDefaults_t& row = menuActionDefaults[i];
+    const QStringList keys = defaultKeys(row);
+    most = std::max(most, int(keys.size()));
+    for (const QString& key : keys) {
+      SCOPED_TRACE((idOf(row) + QLatin1Char(' ') + key).toStdString());
+      const KMO_UserEvent event(key);
+      EXPECT_FALSE(event.isWheel());
+      if (event.isMouse()) {
+        EXPECT_NE(event.mouse.button, 0u);
+      } else {
+        ASSERT_EQ(event.sequence.count(), 1);
+        EXPECT_NE(event.sequence[0] & ~Qt::KeyboardModifierMask, int(Qt::Key_unknown));
+      }
+    }
+  }
+  EXPECT_EQ(most, 5);
+  EXPECT_EQ(idsWhere([](const menuActionDefaults_t& r) { return defaultKeys(r).size() == 5; }),
+            (QStringList{QStringLiteral("PrevFile"), QStringLiteral("NextFile")}));
+  EXPECT_TRUE(defaultKeys(*findRow("NextFile")).contains(QStringLiteral("Right")));
+}
+
+TEST(MenuActionDefaults, FlagsGroupsPlacesAndChaptersTakeTheirKnownValues) {
+  QSet<quint32> flags, groups;
+  QSet<qint32> places;
+  for (const submenu_t& submenu : submenus) places.insert(submenu.place);
+  for (int i = 0; i < actionTableSize; ++i) {
+    const menuActionDefaults_t& row = menuActionDefaults[i];
+    SCOPED_TRACE(row.actionId);
+    flags.insert(row.flags);
+    groups.insert(row.groupMask);
+    EXPECT_TRUE(row.menuPlace == -1 || (row.menuPlace >= 0 && row.menuPlace <= 7) || places.contains(row.menuPlace));
+    EXPECT_GE(row.helpChapter, -1);
+    EXPECT_LT(row.helpChapter, KMO_Shortcuts::helpChapters.size());
+  }
+  EXPECT_EQ(flags, (QSet<quint32>{0, 4, 5, 16, 32}));
+  EXPECT_EQ(groups, (QSet<quint32>{0, 1, 2, 4, 8, 9, 16, 32, 64}));
+}
+
+TEST(MenuActionDefaults, EachSubmenuIsCreatedByItsFirstRow) {
+  QMap<qint32, QString> firstRows;
+  for (int i = actionTableSize - 1; i >= 0; --i)
+    if (menuActionDefaults[i].menuPlace >= 100) firstRows[menuActionDefaults[i].menuPlace] = idOf(menuActionDefaults[i]);
+  EXPECT_EQ(firstRows.size(), int(std::size(submenus)));
+  for (const submenu_t& submenu : submenus) {
+    SCOPED_TRACE(submenu.place);
+    EXPECT_EQ(firstRows.value(submenu.place), QLatin1String(submenu.firstRow));
+    EXPECT_LT(submenu.place % 100, KMO_Shortcuts::secondMenuTitles.size());
+    EXPECT_LT(submenu.place / 100 - 1, KMO_Shortcuts::topMenuTitles.size());
+  }
+  EXPECT_EQ(KMO_Shortcuts::secondMenuTitles.at(313 % 100), QStringLiteral(" Adjust Exposure Correction"));
+}
+
+TEST(MenuActionDefaults, TextsKeepTheirSignsAndBlanks) {
+  const QString degree(QChar(0x00B0));
+  EXPECT_EQ(QString::fromUtf8(findRow("Rotate_90_CCW")->title), QStringLiteral(" Rotate 90") + degree + " CCW");
+  EXPECT_EQ(QString::fromUtf8(findRow("BatchRotate_180")->title), QStringLiteral("Rotate 180") + degree);
+  EXPECT_EQ(idsWhere([&](const menuActionDefaults_t& r) { return QString::fromUtf8(r.title).contains(degree); }).size(),
+            6);
+  EXPECT_STREQ(findRow("ClearRecentLists")->title, "Clean \"recently used\" lists");
+  EXPECT_STREQ(findRow("About")->description, "");
+  EXPECT_STREQ(findRow("ZoomOut")->description, "Zoom Out");
+}
+
+TEST(MenuActionDefaults, TitleListsHaveTheirEntries) {
+  ASSERT_EQ(KMO_Shortcuts::topMenuTitles.size(), 8);
+  EXPECT_EQ(KMO_Shortcuts::topMenuTitles.at(1), QStringLiteral("&View") + QChar(0x200C));
+  EXPECT_EQ(KMO_Shortcuts::topMenuTitles.at(7), QStringLiteral("&Help"));
+  ASSERT_EQ(KMO_Shortcuts::secondMenuTitles.size(), 29);
+  EXPECT_EQ(KMO_Shortcuts::secondMenuTitles.at(28), QStringLiteral("Clear secondary window"));
+  ASSERT_EQ(KMO_Shortcuts::helpChapters.size(), 20);
+  EXPECT_EQ(KMO_Shortcuts::helpChapters.at(0), QStringLiteral("File Handling"));
+  EXPECT_EQ(KMO_Shortcuts::helpChapters.at(19), QStringLiteral("General Functions"));
+}
