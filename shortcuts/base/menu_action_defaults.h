@@ -34,16 +34,10 @@ enum menuActionFlags : quint32 {
   DisabledWhenMenusBuilt = 32,
 };
 
-// The feature bits of the main window that group masks name.
-enum menuActionGroups : quint32 {
-  BatchCommandsGroup = 1,
-  LargeJumpsGroup = 2,
-  SingleKeysAsBatchGroup = 4,
-  QuickSubfolderGroup = 8,
-  OwnSelectionGroup = 16,
-  BenchmarkGroup = 32,
-  SaveFrameGroup = 64,
-};
+// Group masks name bits of the main window's feature mask: 1 batch commands
+// on the checked files, 2 large jumps, 4 single-file keys act on the checked
+// files, 8 quick subfolder operations, 16 own selection mode, 32 benchmark,
+// 64 saving the current frame.
 
 extern const menuActionDefaults_t menuActionDefaults[];
 extern const int actionTableSize;  // 270

@@ -1,5 +1,7 @@
 #include "shortcuts/base/kmo_user_event.h"
 
+#include <ostream>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,104 +13,77 @@ constexpr quint32 Alt = Qt::AltModifier;
 QString portable(const KMO_UserEvent& event) { return event.toString(QKeySequence::PortableText); }
 QString readable(const KMO_UserEvent& event) { return event.toString(QKeySequence::NativeText); }
 
-struct mouse_case_t {
-  const char* text;
-  quint32 button;
-  quint32 modifiers;
-  const char* written;
-};
-
-// Modifier words ignore case and order, button names are exact, and a "+"
-// at the very start belongs to the button name.
-constexpr mouse_case_t mouseCases[] = {
-    {"Mouse:Shift+RClick", 0x2, Shift, "Mouse:Shift+RClick"},
-    {"Mouse:LClick", 0x1, 0, "Mouse:LClick"},
-    {"Mouse:+LClick", 0x0, 0, "Mouse:None"},
-    {"Mouse:Ctrl+Shift+MClick", 0x4, Ctrl | Shift, "Mouse:Ctrl+Shift+MClick"},
-    {"Mouse:shift+ctrl+MClick", 0x4, Ctrl | Shift, "Mouse:Ctrl+Shift+MClick"},
-    {"Mouse:Ctrl+mclick", 0x0, Ctrl, "Mouse:Ctrl+None"},
-    {"Mouse:Hyper+Alt+ExtraButton24", 0x4000000, Alt, "Mouse:Alt+ExtraButton24"},
-    {"Mouse:NoButton", 0x0, 0, "Mouse:None"},
-};
-
-struct wheel_case_t {
-  const char* text;
-  quint32 orientation;
-  qint32 delta;
-  quint32 modifiers;
-  const char* written;
-};
-
-// An unknown direction keeps the fresh wheel part (vertical, no delta),
-// which is written as "down".
-constexpr wheel_case_t wheelCases[] = {
-    {"Wheel:Alt+WLeft", Qt::Horizontal, +1, Alt, "Wheel:Alt+WLeft"},
-    {"Wheel:WRight", Qt::Horizontal, -1, 0, "Wheel:WRight"},
-    {"Wheel:Shift+Ctrl+WUp", Qt::Vertical, +1, Ctrl | Shift, "Wheel:Ctrl+Shift+WUp"},
-    {"Wheel:WDown", Qt::Vertical, -1, 0, "Wheel:WDown"},
-    {"Wheel:WSideways", Qt::Vertical, 0, 0, "Wheel:WDown"},
-};
-
-struct key_case_t {
-  const char* text;
-  const char* sequence;  // the portable text the sequence is read from
-  const char* written;
-};
-
-// Only the exact prefix "Key:" is taken off; anything else is a key
-// sequence text as a whole.
-constexpr key_case_t keyCases[] = {
-    {"Ctrl+O", "Ctrl+O", "Key:Ctrl+O"},
-    {"Key:Ctrl+O", "Ctrl+O", "Key:Ctrl+O"},
-    {"key:Ctrl+O", "key:Ctrl+O", "Key:"},
-    {"Shift+Alt+M", "Alt+Shift+M", "Key:Alt+Shift+M"},
-    {"Key:Ctrl+,", "Ctrl+,", "Key:Ctrl+,"},
-    {"mouse:LClick", "mouse:LClick", "Key:"},
-};
-
-// Writing a trigger and reading it back keeps both of its text forms.
-void expectStableTexts(const KMO_UserEvent& event) {
-  const KMO_UserEvent again(portable(event));
-  EXPECT_EQ(portable(again), portable(event));
-  EXPECT_EQ(readable(again), readable(event));
+KMO_UserEvent mouseEvent(quint32 button, quint32 modifiers) {
+  KMO_UserEvent event;
+  event.type = KMO_UserEvent::Mouse;
+  event.mouse = {button, modifiers};
+  return event;
 }
+
+KMO_UserEvent wheelEvent(quint32 orientation, qint32 delta, quint32 modifiers) {
+  KMO_UserEvent event;
+  event.type = KMO_UserEvent::Wheel;
+  event.wheel = {modifiers, orientation, delta};
+  return event;
+}
+
+KMO_UserEvent keyEvent(const char* sequence) {
+  KMO_UserEvent event;
+  event.type = KMO_UserEvent::Key;
+  event.sequence = QKeySequence::fromString(QLatin1String(sequence), QKeySequence::PortableText);
+  return event;
+}
+
+struct parse_case_t {
+  const char* text;
+  KMO_UserEvent read;
+  const char* written;
+};
+
+// Modifier words ignore case and order, button names are exact, a "+" at the
+// very start belongs to the name, an unknown wheel direction keeps the fresh
+// wheel part (vertical, no delta, written as "down"), and only the exact
+// prefix "Key:" is taken off a key sequence.
+const parse_case_t parseCases[] = {
+    {"Mouse:Shift+RClick", mouseEvent(0x2, Shift), "Mouse:Shift+RClick"},
+    {"Mouse:LClick", mouseEvent(0x1, 0), "Mouse:LClick"},
+    {"Mouse:+LClick", mouseEvent(0x0, 0), "Mouse:None"},
+    {"Mouse:Ctrl+Shift+MClick", mouseEvent(0x4, Ctrl | Shift), "Mouse:Ctrl+Shift+MClick"},
+    {"Mouse:shift+ctrl+MClick", mouseEvent(0x4, Ctrl | Shift), "Mouse:Ctrl+Shift+MClick"},
+    {"Mouse:Ctrl+mclick", mouseEvent(0x0, Ctrl), "Mouse:Ctrl+None"},
+    {"Mouse:Hyper+Alt+ExtraButton24", mouseEvent(0x4000000, Alt), "Mouse:Alt+ExtraButton24"},
+    {"Mouse:NoButton", mouseEvent(0x0, 0), "Mouse:None"},
+    {"Wheel:Alt+WLeft", wheelEvent(Qt::Horizontal, +1, Alt), "Wheel:Alt+WLeft"},
+    {"Wheel:WRight", wheelEvent(Qt::Horizontal, -1, 0), "Wheel:WRight"},
+    {"Wheel:Shift+Ctrl+WUp", wheelEvent(Qt::Vertical, +1, Ctrl | Shift), "Wheel:Ctrl+Shift+WUp"},
+    {"Wheel:WDown", wheelEvent(Qt::Vertical, -1, 0), "Wheel:WDown"},
+    {"Wheel:WSideways", wheelEvent(Qt::Vertical, 0, 0), "Wheel:WDown"},
+    {"Ctrl+O", keyEvent("Ctrl+O"), "Key:Ctrl+O"},
+    {"Key:Ctrl+O", keyEvent("Ctrl+O"), "Key:Ctrl+O"},
+    {"Shift+Alt+M", keyEvent("Alt+Shift+M"), "Key:Alt+Shift+M"},
+    {"Key:Ctrl+,", keyEvent("Ctrl+,"), "Key:Ctrl+,"},
+    {"key:Ctrl+O", keyEvent("key:Ctrl+O"), "Key:"},
+    {"mouse:LClick", keyEvent("mouse:LClick"), "Key:"},
+};
 
 }  // namespace
 
-TEST(KMO_UserEvent, MouseTextsReadAndWriteButtonAndModifiers) {
-  for (const mouse_case_t& c : mouseCases) {
-    SCOPED_TRACE(c.text);
-    const KMO_UserEvent event(QString::fromLatin1(c.text));
-    EXPECT_EQ(event.type, quint32(KMO_UserEvent::Mouse));
-    EXPECT_EQ(event.mouse.button, c.button);
-    EXPECT_EQ(event.mouse.modifiers, c.modifiers);
-    EXPECT_EQ(portable(event), QLatin1String(c.written));
-    expectStableTexts(event);
-  }
+void PrintTo(const KMO_UserEvent& event, std::ostream* out) {
+  *out << event.type << " \"" << portable(event).toStdString() << "\" delta " << event.wheel.delta;
 }
 
-TEST(KMO_UserEvent, WheelTextsReadAndWriteDirectionAndModifiers) {
-  for (const wheel_case_t& c : wheelCases) {
+TEST(KMO_UserEvent, PortableTextsReadAndWriteEveryKind) {
+  for (const parse_case_t& c : parseCases) {
     SCOPED_TRACE(c.text);
     const KMO_UserEvent event(QString::fromLatin1(c.text));
-    EXPECT_EQ(event.type, quint32(KMO_UserEvent::Wheel));
-    EXPECT_EQ(event.wheel.orientation, c.orientation);
-    EXPECT_EQ(event.wheel.delta, c.delta);
-    EXPECT_EQ(event.wheel.modifiers, c.modifiers);
+    EXPECT_EQ(event, c.read);
     EXPECT_EQ(portable(event), QLatin1String(c.written));
-    expectStableTexts(event);
+    // Written and read back, a trigger keeps both of its text forms.
+    const KMO_UserEvent again(portable(event));
+    EXPECT_EQ(portable(again), portable(event));
+    EXPECT_EQ(readable(again), readable(event));
   }
-}
-
-TEST(KMO_UserEvent, TextsWithoutExactPrefixAreKeySequences) {
-  for (const key_case_t& c : keyCases) {
-    SCOPED_TRACE(c.text);
-    const KMO_UserEvent event(QString::fromLatin1(c.text));
-    EXPECT_EQ(event.type, quint32(KMO_UserEvent::Key));
-    EXPECT_EQ(event.sequence, QKeySequence::fromString(QLatin1String(c.sequence), QKeySequence::PortableText));
-    EXPECT_EQ(portable(event), QLatin1String(c.written));
-  }
-  EXPECT_NE(KMO_UserEvent(QStringLiteral("key:Ctrl+O")), KMO_UserEvent(QStringLiteral("Ctrl+O")));
+  EXPECT_NE(KMO_UserEvent(QStringLiteral("key:Ctrl+O")), keyEvent("Ctrl+O"));
 }
 
 TEST(KMO_UserEvent, ReadableTextsDropThePrefix) {
