@@ -150,7 +150,8 @@ TEST(KMO_Shortcuts, ASharedMouseTriggerGoesToTheLaterActionAndIsReported) {
 
 TEST(KMO_Shortcuts, DuplicateReportOnlyCountsActionsWhoseGroupsAreEnabled) {
   KMO_Shortcuts registry;
-  EXPECT_TRUE(registry.findDuplicateKeys(0).isEmpty());
+  for (quint32 features = 0; features < 128; ++features)  // the defaults never clash
+    EXPECT_TRUE(registry.findDuplicateKeys(features).isEmpty()) << features;
   registry.items["BenchmarkRun"].events = {trigger("Ctrl+O")};    // group 32
   registry.items["Prev2File"].events.append(trigger("Key:Ctrl+O"));  // group 2
   registry.items["About"].events = {trigger("Ctrl+O")};           // not user-assignable
