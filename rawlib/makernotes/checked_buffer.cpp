@@ -14,7 +14,7 @@ checked_buffer_t::checked_buffer_t(short order, unsigned char* dd, int ss)
 
 void checked_buffer_t::check(long long offset, long long extent) const {
   if (offset < 0 || offset >= length || (extent && offset + extent >= length))
-    throw CORVID_EXC_END_OF_DATA;
+    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "maker note: %lld bytes at %lld past its %d bytes", extent, offset, length);
 }
 
 unsigned char checked_buffer_t::operator[](int offset) const {
