@@ -369,7 +369,7 @@ void Corvid::lossy_dng_load_raw() {
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
     const long long at = in->tell();
     const int n = tile.index;
-    if (in->eof()) derrorf(at, "DNG tile %d: past the end of the file", n);
+    if (in->eof()) derrorf(at, "DNG tile %d: no data", n);
     if (!j.attach(in)) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG data cannot be read", n);
     if (!j.header()) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG header not valid", n);
     // libjpeg may hold a whole tile in memory; a tile above the raw memory

@@ -225,7 +225,7 @@ void Corvid::deflate_dng_load_raw() {
       const size_t have =
           (size_t)std::max(in->read(packed.data(), 1, (size_t)std::min(want, (long long)packed_size)), 0);
       const long long at = t.tile_offsets[index];
-      if ((long long)have < want) derrorf(at, "DNG float tile %d: cut short by the end of the file", index);
+      if ((long long)have < want) derrorf(at, "DNG float tile %d: cut short", index);
       uLongf inflated = (uLongf)tile.size();
       if (uncompress(tile.data(), &inflated, packed.data(), (uLong)have) != Z_OK)
         corvid_fail(CORVID_EXC_BAD_RAW_DATA, at, "DNG float tile %d: Deflate data not valid", index);

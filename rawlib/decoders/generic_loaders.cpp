@@ -81,7 +81,7 @@ void Corvid::packed_load_raw() {
     // Samples made of bytes past the end of the stream are not data.
     if (bits.past_end() && !overrun_reported) {
       overrun_reported = true;
-      derror("packed data: rows end past the end of the file");
+      derror("packed data: rows cut short");
     }
   }
 }

@@ -65,7 +65,7 @@ void Corvid::hasselblad_load_raw() {
     // the data were cut short.
     if (!ran_out && in->tell() >= in->size()) {
       ran_out = true;
-      derror("Hasselblad: data end before the last rows");
+      derror("Hasselblad: last rows missing");
     }
     int* cur = back + span * (row % 3);
     const int* two_up = back + span * ((row + 1) % 3);

@@ -11,6 +11,8 @@
 namespace {
 constexpr long long kSmallestCodestream = 100;
 constexpr size_t kOutputAlignment = 64;
+// The codec objects by the set-up status that names the first one missing.
+constexpr const char* kSetUpObjects[] = {"", "options", "decoder", "geometry", "output format", "decode options"};
 }  // namespace
 
 void Corvid::clear_intopix_image() {
@@ -23,7 +25,9 @@ void Corvid::nikon_he_load_raw() {
   clear_intopix_image();
   corvid_image_sizes_t& S = imgdata.sizes;
   intopix_handle h(imgdata.options.options);
-  if (h.status) corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "Nikon HE: codec set-up failed (%d)", (int)h.status);
+  if (h.status)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "Nikon HE: codec %s not set up",
+                h.status > 0 && h.status < 6 ? kSetUpObjects[h.status] : "objects");
 
   unsigned long long max_w = ipxcpucodec_get_max_width(h.ctx_options);
   unsigned long long max_h = ipxcpucodec_get_max_height(h.ctx_options);
@@ -38,7 +42,8 @@ void Corvid::nikon_he_load_raw() {
   const long long at = in->tell();
   const long long size = unpacker_data.data_size;
   if (size < kSmallestCodestream || (unsigned long long)size > max_w * max_h * 4)
-    corvid_fail(CORVID_EXC_BAD_FILE, at, "Nikon HE: codestream of %lld bytes", size);
+    corvid_fail(CORVID_EXC_BAD_FILE, at, "Nikon HE: codestream of %lld bytes, %s", size,
+                size < kSmallestCodestream ? "too small" : "above 4 a photosite");
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
   if (in->size() - at < size)
     corvid_fail(CORVID_EXC_END_OF_DATA, at, "Nikon HE: codestream of %lld bytes past the end of the file", size);

@@ -34,7 +34,7 @@ void Corvid::pentax_load_raw() {
   }
   // A block cut by the end of the file gives no table to decode with.
   if (unpacker_data.meta_offset + 14 + 3LL * depth > in->size())
-    derror("PEF: code table past the end of the file", unpacker_data.meta_offset);
+    derror("PEF: code table cut short", unpacker_data.meta_offset);
 
   // Entry 0 holds the table's bit count, then one entry per 12-bit value.
   unsigned short* huff = static_cast<unsigned short*>(calloc(kTableSize + 1, sizeof(unsigned short)));

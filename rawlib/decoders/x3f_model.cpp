@@ -256,9 +256,8 @@ void x3f_read_body(x3f_s* x3f, const x3f_directory_entry_s* de, uint32_t trailer
   Corvid_abstract_datastream* in = x3f->input;
   const long long start = in->tell();
   const long long end = (long long)de->offset + de->size - trailer;
-  if (end < start || end > x3f->file_size)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: data end 0x%llX outside the file",
-                (unsigned long long)end);
+  if (end < start) corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: too small for its headers");
+  if (end > x3f->file_size) corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: data past the end of the file");
   out.assign((size_t)(end - start), 0);
   size_t done = 0;
   while (done < out.size()) {
