@@ -218,8 +218,8 @@ Corvid_bigfile_datastream::~Corvid_bigfile_datastream() {
 
 int Corvid_bigfile_datastream::valid() { return f ? 1 : 0; }
 
-#define CORVID_CHECK_FILE() \
-  do {                      \
+#define CORVID_CHECK_FILE()                                           \
+  do {                                                                \
     if (!f) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "file not open"); \
   } while (0)
 

@@ -172,7 +172,8 @@ int Corvid::try_dngsdk() {
     }
     return ret;
   } catch (const dng_exception& e) {
-    if (e.ErrorCode() == dng_error_user_canceled) corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
+    if (e.ErrorCode() == dng_error_user_canceled)
+      corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
     imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
     return -1;
   } catch (...) {

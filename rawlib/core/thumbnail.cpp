@@ -203,7 +203,8 @@ int Corvid::thumb_rgb565() {
   if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
   if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
   unsigned short* values = static_cast<unsigned short*>(calloc((size_t)size, 2));
-  if ((long long)internal_data.input->read(values, 2, (size_t)size) < size) derror("RGB565 preview cut short");
+  if ((long long)internal_data.input->read(values, 2, (size_t)size) < size)
+    derror("RGB565 preview cut short");
   if (unpacker_data.byte_order != 0x4949) corvid_swab(values, (size_t)size * 2);
   if (T.data) free(T.data);
   T.data = static_cast<char*>(calloc((size_t)size, 3));

@@ -196,7 +196,8 @@ void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd) {
   for (; k < ifd.strip_offsets_count && k * rows < height; k++) {
     checkCancel();
     in->seek(ifd.strip_offsets[k], SEEK_SET);
-    if (!dng_lossless_frame(k * rows, 0)) derrorf(ifd.strip_offsets[k], "DNG strip %d: no lossless JPEG frame", k);
+    if (!dng_lossless_frame(k * rows, 0))
+      derrorf(ifd.strip_offsets[k], "DNG strip %d: no lossless JPEG frame", k);
   }
   // A strip table too short for the image leaves its last rows cleared.
   if (k * rows < height) derrorf(-1, "DNG: %d strips end before the image", k);
@@ -224,7 +225,8 @@ void Corvid::lossless_dng_load_raw() {
     long long start = save;  // untiled data start where the stream stands
     if (dng_tiled(unpacker_data)) in->seek(start = get4(), SEEK_SET);
     // A frame that does not start counts a data error; the other tiles decode.
-    if (!dng_lossless_frame(tile.row, tile.col)) derrorf(start, "DNG tile %d: no lossless JPEG frame", tile.index);
+    if (!dng_lossless_frame(tile.row, tile.col))
+      derrorf(start, "DNG tile %d: no lossless JPEG frame", tile.index);
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
@@ -389,7 +391,8 @@ void Corvid::lossy_dng_load_raw() {
       checkCancel();
       unsigned got = 0;
       if (!j.line(line.data(), &got))
-        corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG row %lld cannot be decoded", n, row - tile.row);
+        corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG row %lld cannot be decoded", n,
+                    row - tile.row);
       if (!got) break;
       for (long long col = 0; col < j.cinfo.output_width && tile.col + col < S.width; col++) {
         unsigned short* px = imgdata.image[row * S.width + tile.col + col];
@@ -412,5 +415,6 @@ void Corvid::vc5_dng_load_raw_placeholder() {
   corvid_fail(CORVID_EXC_UNSUPPORTED, unpacker_data.data_offset, "DNG: VC-5 data not decoded by this loader");
 }
 void Corvid::jxl_dng_load_raw_placeholder() {
-  corvid_fail(CORVID_EXC_UNSUPPORTED, unpacker_data.data_offset, "DNG: JPEG XL data not decoded by this loader");
+  corvid_fail(CORVID_EXC_UNSUPPORTED, unpacker_data.data_offset,
+              "DNG: JPEG XL data not decoded by this loader");
 }

@@ -139,7 +139,8 @@ inline float planar_value(const unsigned char* row, int bytes, size_t plane, siz
 // Both float loaders read IEEE floating-point samples only.
 void check_float_format(const tiff_ifd_t& ifd) {
   if (ifd.sample_format != 3)
-    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: sample format %d, not floating point", ifd.sample_format);
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: sample format %d, not floating point",
+                ifd.sample_format);
 }
 
 }  // namespace
@@ -157,7 +158,8 @@ void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples,
 const tiff_ifd_t& Corvid::float_dng_ifd() {
   const int index = find_ifd_by_offset(unpacker_data.data_offset);
   if (index < 0 || index > unpacker_data.ifd_count)
-    corvid_fail(CORVID_EXC_BAD_RAW_DATA, unpacker_data.data_offset, "DNG float: no directory holds the raw data");
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, unpacker_data.data_offset,
+                "DNG float: no directory holds the raw data");
   const tiff_ifd_t& ifd = ifds[index];
   const int s = ifd.samples;
   if ((s != 1 && s != 3 && s != 4) || s != unpacker_data.raw_samples)
@@ -203,7 +205,8 @@ void Corvid::deflate_dng_load_raw() {
   const int s = ifd.samples;
   float* image = float_dng_image(t, s);
   if ((unsigned long long)t.max_bytes_in_tile > (unsigned long long)imgdata.options.max_raw_memory_mb << 20)
-    corvid_fail(CORVID_EXC_TOO_BIG, -1, "DNG float: tile of %lld bytes above the memory limit", t.max_bytes_in_tile);
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "DNG float: tile of %lld bytes above the memory limit",
+                t.max_bytes_in_tile);
 
   const int f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
   const int b = ifd.bits / 8;

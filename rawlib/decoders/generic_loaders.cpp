@@ -67,7 +67,8 @@ void Corvid::packed_load_raw() {
       }
       bits.drop();
     }
-    if (in->eof()) corvid_fail(CORVID_EXC_END_OF_DATA, in->tell(), "packed data: row %d past the end of the file", row);
+    if (in->eof())
+      corvid_fail(CORVID_EXC_END_OF_DATA, in->tell(), "packed data: row %d past the end of the file", row);
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
     for (int col = 0; col < S.raw_width; col++) {
       const int to = col ^ swap;

@@ -32,7 +32,8 @@ void Corvid::hasselblad_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   require_raw_size("Hasselblad");
   const int samples = std::max(1, unpacker_data.raw_samples);
-  if (samples > kMaxSamples) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Hasselblad: %d samples a pixel", samples);
+  if (samples > kMaxSamples)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Hasselblad: %d samples a pixel", samples);
   jhead jh;
   ljpeg_start_or_throw(&jh);
   corvid_jhead_guard_t jh_guard{this, &jh};

@@ -112,7 +112,8 @@ void Corvid::kodak_radc_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   if (S.width > kRadcMaxWidth || S.raw_width > kRadcMaxWidth || S.height > kRadcMaxHeight ||
       S.raw_height > kRadcMaxHeight)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak RADC: size %ux%u above the largest", S.raw_width, S.raw_height);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak RADC: size %ux%u above the largest", S.raw_width,
+                S.raw_height);
   // The chroma step reads a neighbour on each side inside the stored rows.
   if (S.width < 2 || S.raw_width < S.width)
     corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak RADC: width %u of %u stored", S.width, S.raw_width);
@@ -138,7 +139,9 @@ void Corvid::kodak_radc_load_raw() {
     int mul[3];
     for (int& m : mul) m = (int)getbithuff(6, nullptr);
     for (int m : mul)
-      if (!m) corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "Kodak RADC row %d: scale of 0", row);
+      if (!m)
+        corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "Kodak RADC row %d: scale of 0",
+                    row);
     for (int c = 0; c < 3; c++) {
       radc_rescale(st.buf[c], last[c], mul[c]);
       last[c] = mul[c];
@@ -197,7 +200,8 @@ void Corvid::kodak_jpeg_load_raw() {
   const jpeg_decompress_struct& ci = j.cinfo;
   if (ci.output_width != S.width || ci.output_height * 2 != S.height || ci.output_components != 3)
     corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: %ux%u, %d components, for a %ux%u image",
-                (unsigned)ci.output_width, (unsigned)ci.output_height, (int)ci.output_components, S.width, S.height);
+                (unsigned)ci.output_width, (unsigned)ci.output_height, (int)ci.output_components, S.width,
+                S.height);
 
   std::vector<unsigned char> line((size_t)S.width * 3);
   unsigned short* raw = imgdata.raw.raw_image;

@@ -161,7 +161,8 @@ void Corvid::kodak_thumb_load_raw() {
   const int format = unpacker_data.thumb_sample_format;
   const int colors = format >> 5;
   // A pixel has four values: more channels cannot be held.
-  if (colors < 1 || colors > 4) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak preview: %d channels", colors);
+  if (colors < 1 || colors > 4)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak preview: %d channels", colors);
   imgdata.identity.colors = colors;
   const corvid_image_sizes_t& S = imgdata.sizes;
   std::vector<unsigned short> line((size_t)S.width * colors);

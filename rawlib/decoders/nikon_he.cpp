@@ -12,7 +12,8 @@ namespace {
 constexpr long long kSmallestCodestream = 100;
 constexpr size_t kOutputAlignment = 64;
 // The codec objects by the set-up status that names the first one missing.
-constexpr const char* kSetUpObjects[] = {"", "options", "decoder", "geometry", "output format", "decode options"};
+constexpr const char* kSetUpObjects[] = {"",         "options",       "decoder",
+                                         "geometry", "output format", "decode options"};
 }  // namespace
 
 void Corvid::clear_intopix_image() {
@@ -32,8 +33,8 @@ void Corvid::nikon_he_load_raw() {
   unsigned long long max_w = ipxcpucodec_get_max_width(h.ctx_options);
   unsigned long long max_h = ipxcpucodec_get_max_height(h.ctx_options);
   if (max_w && max_h && (max_w < S.raw_width || max_h < S.raw_height))
-    corvid_fail(CORVID_EXC_TOO_BIG, -1, "Nikon HE: %ux%u above the codec's %llux%llu", S.raw_width, S.raw_height,
-                max_w, max_h);
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "Nikon HE: %ux%u above the codec's %llux%llu", S.raw_width,
+                S.raw_height, max_w, max_h);
   if (!max_w) max_w = S.raw_width;
   if (!max_h) max_h = S.raw_height;
   // The whole codestream, checked against the stream and the memory limit
@@ -46,13 +47,15 @@ void Corvid::nikon_he_load_raw() {
                 size < kSmallestCodestream ? "too small" : "above 4 a photosite");
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
   if (in->size() - at < size)
-    corvid_fail(CORVID_EXC_END_OF_DATA, at, "Nikon HE: codestream of %lld bytes past the end of the file", size);
+    corvid_fail(CORVID_EXC_END_OF_DATA, at, "Nikon HE: codestream of %lld bytes past the end of the file",
+                size);
   if ((unsigned long long)size > limit)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Nikon HE: codestream of %lld bytes above the memory limit", size);
   void* codestream = calloc((size_t)size, 1);
   corvid_tracked_guard_t free_codestream{this, codestream};
   const int got = in->read(codestream, 1, (size_t)size);
-  if (got < size) corvid_fail(CORVID_EXC_END_OF_DATA, at, "Nikon HE: codestream cut short (%d of %lld bytes)", got, size);
+  if (got < size)
+    corvid_fail(CORVID_EXC_END_OF_DATA, at, "Nikon HE: codestream cut short (%d of %lld bytes)", got, size);
   const size_t n = (size_t)got;
 
   const int probed = ipxcpucodec_dec_probe2(h.decoder, n, codestream, h.geometry);
@@ -71,7 +74,8 @@ void Corvid::nikon_he_load_raw() {
   // The output must hold the whole mosaic: it is used in place as the raw image.
   const uint32_t out_size = ipxcpucodec_get_uncompressed_buffer_size(h.geometry, h.format_cfg);
   if ((unsigned long long)out_size < 2ULL * S.raw_width * S.raw_height)
-    corvid_fail(CORVID_EXC_BAD_RAW_DATA, at, "Nikon HE: output of %u bytes too small for the image", out_size);
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, at, "Nikon HE: output of %u bytes too small for the image",
+                out_size);
   if (out_size > limit)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Nikon HE: output of %u bytes above the memory limit", out_size);
   void* output = nullptr;

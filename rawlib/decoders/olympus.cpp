@@ -97,8 +97,8 @@ void Corvid::olympus14_load_raw() {
   // Fields wider than the 16-bit reader serves are refused before any pixel.
   if (O.tail_bits > 16 || O.diff_mode > 16 || O.k_max > 16 || O.tail_bits < 0 || O.diff_mode < 0 ||
       O.k_max < 0)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "ORF: coding fields %d, %d, %d outside 0 to 16", O.tail_bits, O.diff_mode,
-                O.k_max);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "ORF: coding fields %d, %d, %d outside 0 to 16", O.tail_bits,
+                O.diff_mode, O.k_max);
   Corvid_abstract_datastream* in = internal_data.input;
   buffering_guard_t buffering(in);
   const long long header_at = in->tell();

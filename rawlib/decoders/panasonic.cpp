@@ -162,7 +162,8 @@ void load_page_rows(Corvid* c, unsigned char* block, size_t row_bytes, unsigned 
     Corvid_abstract_datastream* in = c->internal_data.input;
     const long long at = in->tell();
     const int got = in->read(block, row_bytes, rows);
-    if (got < (int)rows) corvid_fail(CORVID_EXC_END_OF_DATA, at, "Panasonic pages: rows from %u cut short", row0);
+    if (got < (int)rows)
+      corvid_fail(CORVID_EXC_END_OF_DATA, at, "Panasonic pages: rows from %u cut short", row0);
     for (unsigned r = 0; r < rows; r++) {
       unsigned short* dest = c->imgdata.raw.raw_image + (size_t)(row0 + r) * S.raw_width;
       for (unsigned k = 0; k < pages; k++)
@@ -182,7 +183,8 @@ unsigned Corvid::pana_data(int nbits, unsigned* bytes) {
   }
   if (!s.pana_position) {
     const unsigned k = unpacker_data.load_flags;
-    if (k > 0x3FFF) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block", k);
+    if (k > 0x3FFF)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block", k);
     Corvid_abstract_datastream* in = internal_data.input;
     // A block cut by the end of the data keeps its old bytes; the short
     // read is reported.
@@ -205,7 +207,8 @@ void Corvid::panasonic_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   unsigned short* raw = imgdata.raw.raw_image;
   if (unpacker_data.load_flags > 0x3FFF)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block", unpacker_data.load_flags);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block",
+                unpacker_data.load_flags);
   pana_data(0, nullptr);
   if (unpacker_data.pana_encoding == 5) {
     const unsigned bits = unpacker_data.pana_bits;
@@ -266,7 +269,8 @@ void Corvid::panasonicC6_load_raw() {
   try {
     block.resize(row_bytes * 16);
   } catch (const std::bad_alloc&) {
-    corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "Panasonic CS6: no memory for %zu bytes of pages", row_bytes * 16);
+    corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "Panasonic CS6: no memory for %zu bytes of pages",
+                row_bytes * 16);
   }
   pana_cs6_page_decoder page(block.data(), (unsigned)block.size());
   load_page_rows(this, block.data(), row_bytes, pages, L.pixels,

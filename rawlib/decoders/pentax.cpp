@@ -71,7 +71,8 @@ void Corvid::two_predictor_rows(const unsigned short* huff) {
       else
         hpred[col & 1] = (unsigned short)(hpred[col & 1] + diff);
       out[col] = (unsigned short)hpred[col & 1];
-      if (bits > 0 && bits < 32 && (hpred[col & 1] >> bits)) derror("Huffman rows: value past the sample bits");
+      if (bits > 0 && bits < 32 && (hpred[col & 1] >> bits))
+        derror("Huffman rows: value past the sample bits");
     }
   }
 }

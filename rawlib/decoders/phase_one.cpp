@@ -177,8 +177,8 @@ void Corvid::phase_one_load_raw_s() {
     if (s.row >= S.raw_height) continue;
     const long long length = order[i + 1].offset - s.offset;
     if (length > (long long)capacity)
-      corvid_fail(CORVID_EXC_CORRUPT_DATA, s.offset, "IIQ S row %d: strip of %lld bytes, above %zu", s.row, length,
-                  capacity);
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, s.offset, "IIQ S row %d: strip of %lld bytes, above %zu", s.row,
+                  length, capacity);
     if (length <= 0) {
       derrorf(s.offset, "IIQ S row %d: strip of no bytes", s.row);  // the row stays zero
       continue;

@@ -51,7 +51,8 @@ int smal_coder_t::symbol(Corvid& c, int s) {
   if (bin) high = t[bin + 4] * (high >> 4) >> 2;
   high -= low;
   // The thresholds stay strictly descending, so the interval never empties.
-  if (high <= 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, c.internal_data.input->tell(), "SMaL: coder interval empty");
+  if (high <= 0)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, c.internal_data.input->tell(), "SMaL: coder interval empty");
   for (nbits = 0; high << nbits < 128; nbits++) {
   }
   range = (unsigned short)((range + low) << nbits);
@@ -87,8 +88,8 @@ void Corvid::smal_decode_segment(unsigned seg[2][2], int holes) {
   if (seg[1][0] > limit) seg[1][0] = limit;
   // A segment that starts past the image has no pixel to write.
   if (seg[0][0] > limit)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, (long long)seg[0][1], "SMaL: segment starts at pixel %u, past the image",
-                seg[0][0]);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, (long long)seg[0][1],
+                "SMaL: segment starts at pixel %u, past the image", seg[0][0]);
   smal_coder_t coder;
   unsigned char pred[2] = {0, 0};
   unsigned short* raw = imgdata.raw.raw_image;

@@ -203,7 +203,8 @@ void Corvid::sony_ljpeg_load_raw() {
   const long long tile_width = unpacker_data.tile_width, tile_length = unpacker_data.tile_length;
   require_raw_size("Sony lossless JPEG");
   if (tile_width <= 0 || tile_length <= 0)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony lossless JPEG: tile size %lldx%lld", tile_width, tile_length);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony lossless JPEG: tile size %lldx%lld", tile_width,
+                tile_length);
   const bool tiled = tile_length < INT_MAX;
   const long long raw_width = S.raw_width, raw_height = S.raw_height;
   // A tile that cannot be read leaves the rest of the image cleared.
@@ -228,7 +229,8 @@ void Corvid::sony_ljpeg_load_raw() {
     corvid_jhead_guard_t end{this, &jh};
     first = false;
     if (jh.components != 4)
-      corvid_fail(CORVID_EXC_CORRUPT_DATA, at, "Sony lossless JPEG: tile of %d components, not 4", jh.components);
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, at, "Sony lossless JPEG: tile of %d components, not 4",
+                  jh.components);
     for (int jrow = 0; jrow < jh.lines; jrow++) {
       checkCancel();
       const unsigned short* rp = ljpeg_row(jrow, &jh);

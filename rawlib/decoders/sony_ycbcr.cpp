@@ -31,7 +31,8 @@ void Corvid::sony_ycbcr_load_raw() {
                 raw_width, raw_height);
   const long long across = (raw_width + tw - 1) / tw, down = (raw_height + tl - 1) / tl;
   const long long tiles = across * down;
-  if (tiles < 1 || tiles > kMaxTiles) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony YCbCr: %lld tiles", tiles);
+  if (tiles < 1 || tiles > kMaxTiles)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony YCbCr: %lld tiles", tiles);
 
   Corvid_abstract_datastream* in = internal_data.input;
   std::vector<unsigned> offsets((size_t)tiles), counts((size_t)tiles);
@@ -44,8 +45,8 @@ void Corvid::sony_ycbcr_load_raw() {
   for (long long t = 0; t < tiles; t++) {
     // A tile reaching past the end of the file: the file was cut short.
     if ((long long)offsets[t] + counts[t] > file_size)
-      corvid_fail(CORVID_EXC_END_OF_DATA, offsets[t], "Sony YCbCr tile %lld: %u bytes past the end of the file", t,
-                  counts[t]);
+      corvid_fail(CORVID_EXC_END_OF_DATA, offsets[t],
+                  "Sony YCbCr tile %lld: %u bytes past the end of the file", t, counts[t]);
     largest = std::max(largest, counts[t]);
   }
 

@@ -6,8 +6,8 @@
 #include <memory>
 
 #include "rawlib/core/corvid_const.h"
-#include "rawlib/core/errors.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/x3f_model.h"
 
@@ -34,7 +34,8 @@ body_bits body_reader(const std::vector<uint8_t>& body, uint64_t start) {
 // The next n bits (0 to 32); a read past the end of the body is corrupt data.
 uint32_t body_read(body_bits& in, int n) {
   const uint32_t v = in.get(n);
-  if (in.past_end()) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: codes run past the end of the image data");
+  if (in.past_end())
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: codes run past the end of the image data");
   return v;
 }
 
@@ -85,7 +86,8 @@ int decode_coded_rows(const x3f_image_data_t& id, x3f_huffman_t& st, int16_t sta
         int32_t node = 0;
         while (!st.tree.is_leaf(node)) {
           node = nodes[node].branch[body_read(in, 1)];
-          if (node < 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F row %u: code outside the Huffman table", r);
+          if (node < 0)
+            corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F row %u: code outside the Huffman table", r);
         }
         acc[ch] = (int16_t)(acc[ch] + nodes[node].leaf);
         if (acc[ch] < lowest) lowest = acc[ch];
@@ -107,8 +109,8 @@ void decode_true_plane(const x3f_image_data_t& id, const x3f_true_t& st, int pla
                        uint32_t rows, true_destination_t dst) {
   x3f_area16_t& area = *dst.area;
   if (rows != area.rows || columns < area.columns)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F plane %d: %ux%u does not cover its %ux%u area", plane, columns, rows,
-                area.columns, area.rows);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F plane %d: %ux%u does not cover its %ux%u area", plane,
+                columns, rows, area.columns, area.rows);
   const std::vector<x3f_hufftree_t::node_t>& nodes = st.tree.nodes;
   body_bits in = body_reader(id.data, st.plane_offset[plane]);
   int32_t row_start[2][2];
@@ -150,7 +152,8 @@ void x3f_hufftree_t::add_code(uint32_t code, uint32_t length, uint32_t value) {
     const unsigned bit = (code >> i) & 1u;
     if (nodes[node].branch[bit] < 0) {
       if (free_node >= nodes.size())
-        corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: Huffman codes overflow the %zu-node tree", nodes.size());
+        corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: Huffman codes overflow the %zu-node tree",
+                    nodes.size());
       nodes[node].branch[bit] = (int32_t)free_node++;
     }
     node = nodes[node].branch[bit];
@@ -204,8 +207,8 @@ void x3f_load_true(x3f_s* x3f, x3f_directory_entry_s* de) {
     else if (q->plane[0].rows == id.rows)
       q->quattro_layout = 0;
     else
-      corvid_fail(CORVID_EXC_CORRUPT_DATA, x3f->input->tell(), "X3F Quattro: plane of %u rows for an image of %u",
-                  q->plane[0].rows, id.rows);
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, x3f->input->tell(),
+                  "X3F Quattro: plane of %u rows for an image of %u", q->plane[0].rows, id.rows);
   }
 
   auto st = std::make_unique<x3f_true_t>();

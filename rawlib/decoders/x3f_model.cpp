@@ -7,8 +7,8 @@
 #include <new>
 
 #include "rawlib/core/corvid_const.h"
-#include "rawlib/core/errors.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/errors.h"
 
 namespace {
 
@@ -120,7 +120,8 @@ void load_property_list(x3f_s* x3f, x3f_directory_entry_s* de) {
 void load_image(x3f_s* x3f, x3f_directory_entry_s* de) {
   x3f_image_data_t& id = de->image_data;
   if (id.rows > 65535 || id.columns > 65535)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F image: %ux%u above the largest", id.columns, id.rows);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F image: %ux%u above the largest", id.columns,
+                id.rows);
   x3f->input->seek((long long)de->offset + X3F_IMAGE_HEADER_SIZE, SEEK_SET);
   if (is_thumbnail(id.type_format)) {
     if (!id.data_loaded) {
@@ -257,12 +258,14 @@ void x3f_read_body(x3f_s* x3f, const x3f_directory_entry_s* de, uint32_t trailer
   const long long start = in->tell();
   const long long end = (long long)de->offset + de->size - trailer;
   if (end < start) corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: too small for its headers");
-  if (end > x3f->file_size) corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: data past the end of the file");
+  if (end > x3f->file_size)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: data past the end of the file");
   out.assign((size_t)(end - start), 0);
   size_t done = 0;
   while (done < out.size()) {
     const int got = in->read(out.data() + done, 1, out.size() - done);
-    if (got <= 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, start + (long long)done, "X3F section: data cut short");
+    if (got <= 0)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, start + (long long)done, "X3F section: data cut short");
     done += (size_t)got;
   }
 }

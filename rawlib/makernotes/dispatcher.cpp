@@ -38,8 +38,8 @@ bool is_olympus_subdir(unsigned tag) {
 
 void Corvid::makernote_count_call() {
   if (unpacker_data.nested_parse_count++ >= kNestedBudget)
-    corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "maker note: more than %d nested directories",
-                kNestedBudget);
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(),
+                "maker note: more than %d nested directories", kNestedBudget);
 }
 
 // A directory whose entries are already being walked by an enclosing call

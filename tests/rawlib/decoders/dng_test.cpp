@@ -244,7 +244,8 @@ TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
       {&Corvid::lossless_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 8x0"},
       {&Corvid::packed_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 8x0"},
       {&Corvid::packed_tiled_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 0x8"},
-      {&Corvid::packed_tiled_dng_load_raw, 30, 8, CORVID_EXC_OUT_OF_MEMORY, "DNG: tile width 30 over twice the raw width"},
+      {&Corvid::packed_tiled_dng_load_raw, 30, 8, CORVID_EXC_OUT_OF_MEMORY,
+       "DNG: tile width 30 over twice the raw width"},
       {&Corvid::lossy_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 0x8"},
   };
   for (const Case& k : cases) {
@@ -280,8 +281,8 @@ TEST(DngTiles, ATileCutOffByTheEndOfTheFileIsNamedWithItsOffset) {
       {&Corvid::lossless_dng_load_raw, lossless_tiles(values(32 * 16, 12, 9)),
        "DNG tile 3: no lossless JPEG frame: file ends early at 0x%llX"},
       {&Corvid::lossy_dng_load_raw,
-       {encode_baseline_jpeg(16, 8, 3, 40), encode_baseline_jpeg(16, 8, 3, 70), encode_baseline_jpeg(16, 8, 3, 100),
-        encode_baseline_jpeg(16, 8, 3, 130)},
+       {encode_baseline_jpeg(16, 8, 3, 40), encode_baseline_jpeg(16, 8, 3, 70),
+        encode_baseline_jpeg(16, 8, 3, 100), encode_baseline_jpeg(16, 8, 3, 130)},
        "DNG tile 3: no data: file ends early at 0x%llX"},
   };
   for (const Case& k : cases) {

@@ -27,7 +27,9 @@ TEST(TruncatedInput, SamplesDecodeWhole) {
 }
 
 // A reason names what went wrong, not only that the data are corrupt.
-bool names_what(const std::string& reason) { return !reason.empty() && reason.rfind("corrupt data", 0) != 0; }
+bool names_what(const std::string& reason) {
+  return !reason.empty() && reason.rfind("corrupt data", 0) != 0;
+}
 
 TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
   // The lossless-JPEG header and Samsung readers raise their errors without
@@ -54,7 +56,8 @@ TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
         EXPECT_NE(reason.find(" at 0x"), std::string::npos) << e.name << ": \"" << reason << "\"";
       } else if (counted) {
         const corvid_error_reason_t& first = fx.corvid().data_error_log.first[0];
-        EXPECT_TRUE(names_what(first.text)) << e.name << " cut at " << cut.size() << ": \"" << first.text << "\"";
+        EXPECT_TRUE(names_what(first.text))
+            << e.name << " cut at " << cut.size() << ": \"" << first.text << "\"";
         EXPECT_GE(first.offset, 0) << e.name << ": \"" << first.text << "\"";
       }
     }

@@ -153,9 +153,9 @@ TEST(X3fLoader, EntryOfAnotherSizeThanIdentifiedIsCorrupt) {
   c.imgdata.sizes.raw_height = H - 1;
   const x3f_directory_entry_s* raw = x3f_get_raw(static_cast<x3f_s*>(c.x3f_model));
   ASSERT_NE(raw, nullptr);
-  const uint32_t at = raw->offset;  // the model goes with the failed call
+  const uint32_t at = raw->offset;         // the model goes with the failed call
   EXPECT_EQ(c.unpack(), CORVID_IO_ERROR);  // corrupt data
-  char reason[112];  // the reason names the section and where it starts
+  char reason[112];                        // the reason names the section and where it starts
   std::snprintf(reason, sizeof reason, "X3F raw: section of 30x24 for a 30x23 image at 0x%X", at);
   EXPECT_STREQ(c.error_reason(), reason);
 }
