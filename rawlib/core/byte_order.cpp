@@ -153,7 +153,8 @@ void Corvid::tiff_get(long long base, unsigned* tag, unsigned* type, unsigned* l
   Corvid_abstract_datastream* in = internal_data.input;
   long long pos = in->tell();
   long long fsize = in->size();
-  if (fsize < 12 || (fsize - pos) < 12) throw CORVID_EXC_END_OF_DATA;
+  if (fsize < 12 || (fsize - pos) < 12)
+    corvid_fail(CORVID_EXC_END_OF_DATA, pos, "TIFF: entry past the end of the file");
   *tag = get2();
   *type = get2();
   *len = get4();

@@ -25,7 +25,8 @@ const int kCiffCallLimit = 1024;
 }  // namespace
 
 void Corvid::parse_ciff(long long offset, int length, int depth) {
-  if (unpacker_data.nested_parse_count++ > kCiffCallLimit) throw CORVID_EXC_CORRUPT_DATA;
+  if (unpacker_data.nested_parse_count++ > kCiffCallLimit)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, offset, "CIFF: more than %d nested directories", kCiffCallLimit);
   Corvid_abstract_datastream* in = internal_data.input;
   const long long fsize = in->size();
   in->seek(offset + length - 4, SEEK_SET);

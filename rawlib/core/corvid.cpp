@@ -1,5 +1,6 @@
 // The library object: construction, destruction, per-file reset, callbacks,
 // cancellation, data errors, queries and post-processing stubs.
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -365,7 +366,7 @@ void Corvid::default_data_callback(void*, const char* file, const long long offs
 void Corvid::setCancelFlag() { _exitflag.fetch_add(1); }
 void Corvid::clearCancelFlag() { _exitflag.exchange(0); }
 void Corvid::checkCancel() {
-  if (_exitflag.exchange(0)) throw CORVID_EXC_CANCELLED;
+  if (_exitflag.exchange(0)) corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the caller");
 }
 
 void Corvid::derror() { derror("corrupt data"); }
@@ -386,6 +387,15 @@ void Corvid::derror(const char* reason, long long offset) {
   }
   data_error_log.note(offset, reason);
   unpacker_data.data_error_count++;
+}
+
+void Corvid::derrorf(long long offset, const char* fmt, ...) {
+  char reason[sizeof(corvid_error_reason_t::text)];
+  va_list args;
+  va_start(args, fmt);
+  vsnprintf(reason, sizeof reason, fmt, args);
+  va_end(args);
+  derror(reason, offset);
 }
 
 // ---- queries ----

@@ -157,6 +157,10 @@ class Corvid {
   // kept (data_error_log).
   static constexpr long long kOffsetOfStream = -2;  // the input's position
   void derror(const char* reason, long long offset = kOffsetOfStream);
+  // The same with a printf-style reason ("DNG tile %d: ..."). The text is
+  // formatted on every call: for errors met once per tile or strip, not once
+  // per pixel.
+  void derrorf(long long offset, const char* fmt, ...) __attribute__((format(printf, 3, 4)));
   // The reason of the error that ended the last failed call ("" when none
   // was noted): a short text and, when known, the file offset.
   const char* error_reason();

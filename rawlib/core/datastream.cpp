@@ -10,6 +10,7 @@
 #include <jerror.h>
 
 #include "rawlib/core/corvid_const.h"
+#include "rawlib/core/errors.h"
 
 // ---------------------------------------------------------------------------
 // libjpeg source over a stream
@@ -217,9 +218,9 @@ Corvid_bigfile_datastream::~Corvid_bigfile_datastream() {
 
 int Corvid_bigfile_datastream::valid() { return f ? 1 : 0; }
 
-#define CORVID_CHECK_FILE() \
-  do {                      \
-    if (!f) throw CORVID_EXC_END_OF_DATA; \
+#define CORVID_CHECK_FILE()                                           \
+  do {                                                                \
+    if (!f) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "file not open"); \
   } while (0)
 
 int Corvid_bigfile_datastream::read(void* ptr, size_t size, size_t nmemb) {

@@ -172,7 +172,8 @@ int Corvid::try_dngsdk() {
     }
     return ret;
   } catch (const dng_exception& e) {
-    if (e.ErrorCode() == dng_error_user_canceled) throw CORVID_EXC_CANCELLED;
+    if (e.ErrorCode() == dng_error_user_canceled)
+      corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
     imgdata.process_warnings |= WARN_DNG_SDK_FAILED;
     return -1;
   } catch (...) {
@@ -279,7 +280,7 @@ int Corvid::take_dng_image(dng_image* image, bool direct, bool* kept) {
                          (imgdata.options.options & OPT_ZERO_COPY) &&
                          image->pixel_type != ttByte && !(image->pixel_type == ttShort && curve);
   void* buffer = zero_copy ? image->pixels.data() : malloc(n * value_bytes);
-  if (!buffer) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (!buffer) corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: no memory for %zu values", (size_t)n);
   if (zero_copy) {
   } else if (image->pixel_type == ttByte) {
     unsigned short* out = static_cast<unsigned short*>(buffer);

@@ -54,7 +54,8 @@ void Corvid::identify() {
   unsigned hlen = 0;
   identify_header(head, fsize, hlen);
   identify_by_signature(head, fsize, hlen);
-  if (!imgdata.identity.dng_version && fsize >= k2GiB) throw CORVID_EXC_TOO_BIG;
+  if (!imgdata.identity.dng_version && fsize >= k2GiB)
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "file of %lld bytes: 2 GiB or more and not a DNG", fsize);
 
   long long size_key = 0;
   if (!imgdata.identity.make[0]) {
@@ -66,7 +67,7 @@ void Corvid::identify() {
 
   if (callbacks.progress_cb &&
       (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_IDENTIFY, 1, 2))
-    throw CORVID_EXC_CANCELLED;
+    corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
 }
 
 // Everything identification fills starts from its not-set value.
@@ -124,12 +125,12 @@ void Corvid::identify_header(char head[64], long long& fsize, unsigned& hlen) {
   unpacker_data.byte_order = (short)get2();
   hlen = get4();
   in->seek(0, SEEK_SET);
-  if (in->read(head, 1, 64) < 64) throw CORVID_EXC_END_OF_DATA;
+  if (in->read(head, 1, 64) < 64) corvid_fail(CORVID_EXC_END_OF_DATA, 0, "file shorter than 64 bytes");
   imgdata.makernotes.fuji.raf_offset = 0;
   imgdata.makernotes.fuji.raf_length = 0;
   in->seek(0, SEEK_END);
   fsize = in->tell();
-  if (fsize >= k4GiB) throw CORVID_EXC_TOO_BIG;
+  if (fsize >= k4GiB) corvid_fail(CORVID_EXC_TOO_BIG, -1, "file of %lld bytes: 4 GiB or more", fsize);
 }
 
 // The first signature that matches runs its parser.
@@ -274,7 +275,7 @@ void Corvid::identify_nokia_header() {
   const unsigned long long area = (unsigned long long)width * height;
   if (width < 1 || width > 16000 || height < 1 || height > 16000 || bytes < area ||
       bytes > 2 * area)
-    throw CORVID_EXC_END_OF_DATA;
+    corvid_fail(CORVID_EXC_END_OF_DATA, 300, "Nokia header: %ux%u with %llu bytes", width, height, bytes);
   const unsigned bits = (unsigned)(bytes * 8 / area);
   if (bits == 8)
     load_raw = &Corvid::eight_bit_load_raw;

@@ -587,7 +587,8 @@ void Corvid::tiff_sinar_text(unsigned count) {
   char* text = static_cast<char*>(calloc(count + 1, 1));
   if ((unsigned)internal_data.input->read(text, 1, count) < count) {
     free(text);
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "Sinar text of %u bytes cut short",
+                count);
   }
   text[count - 1] = 0;
   for (char* line = text; line;) {

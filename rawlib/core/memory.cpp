@@ -18,8 +18,14 @@ std::mutex& table_lock() {
   return m;
 }
 
+// The reason names the request, items times size when it came in two parts.
+[[noreturn]] void out_of_memory(size_t count, size_t size = 1) {
+  if (size == 1) corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "no memory for %zu bytes", count);
+  corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "no memory for %zu x %zu bytes", count, size);
+}
+
 size_t padded_size(size_t size, size_t extra) {
-  if (size > SIZE_MAX - extra) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (size > SIZE_MAX - extra) out_of_memory(size);
   return size + extra;
 }
 }  // namespace
@@ -41,7 +47,7 @@ void Corvid::track(void* ptr) {
     mems[CORVID_MSIZE - 1] = ptr;
   else
     ::free(ptr);
-  throw CORVID_EXC_POOL_FULL;
+  corvid_fail(CORVID_EXC_POOL_FULL, -1, "more than %d blocks allocated at once", (int)CORVID_MSIZE - 1);
 }
 
 void Corvid::untrack(void* ptr) {
@@ -65,7 +71,7 @@ int Corvid::tracked_allocation_count() const {
 
 void* Corvid::malloc(size_t size) {
   void* p = ::malloc(padded_size(size, extra_bytes));
-  if (!p) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (!p) out_of_memory(size);
   track(p);
   return p;
 }
@@ -73,11 +79,11 @@ void* Corvid::malloc(size_t size) {
 void* Corvid::calloc(size_t count, size_t size) {
   size_t unit = size ? size : 1;
   size_t extra_units = (extra_bytes + unit - 1) / unit;
-  if (count > SIZE_MAX - extra_units) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (count > SIZE_MAX - extra_units) out_of_memory(count);
   size_t total = count + extra_units;
-  if (size && total > SIZE_MAX / size) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (size && total > SIZE_MAX / size) out_of_memory(count, size);
   void* p = ::calloc(total, size ? size : 1);
-  if (!p) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (!p) out_of_memory(count, size);
   track(p);
   return p;
 }
@@ -90,7 +96,7 @@ void* Corvid::realloc(void* ptr, size_t size) {
     // The old block stays valid and stays tracked, so recycle still frees
     // it instead of leaking it.
     track(ptr);
-    throw CORVID_EXC_OUT_OF_MEMORY;
+    out_of_memory(size);
   }
   track(p);
   return p;

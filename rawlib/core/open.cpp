@@ -75,12 +75,13 @@ int Corvid::open_datastream(Corvid_abstract_datastream* stream) {
       imgdata.progress_flags = CORVID_PROGRESS_OPEN;
       unpacker_data.nested_parse_count = 0;
       identify();
-      if (!open_fixes_after_identify()) throw CORVID_EXC_UNSUPPORTED;
+      if (!open_fixes_after_identify())
+        corvid_fail(CORVID_EXC_UNSUPPORTED, -1, "rotated sensor layout with a loader that cannot place it");
       imgdata.lens.lens[sizeof(imgdata.lens.lens) - 1] = 0;
       if (callbacks.post_identify_cb) (*callbacks.post_identify_cb)(this);
       open_corrections();
     }
-    if (!imgdata.identity.raw_count) throw CORVID_EXC_UNSUPPORTED;
+    if (!imgdata.identity.raw_count) corvid_fail(CORVID_EXC_UNSUPPORTED, -1, "no raw image found");
     open_finish();
     // A file the callback claimed keeps only the progress flags it set.
     if (!claimed) imgdata.progress_flags |= CORVID_PROGRESS_SIZE_ADJUST;
@@ -140,6 +141,7 @@ int Corvid::open_bayer(const unsigned char* data, unsigned datalen, unsigned sho
     delete stream;
     return CORVID_IO_ERROR;
   }
+  forget_failure();
   recycle();
   internal_data.input = stream;
   internal_data.input_internal = 1;

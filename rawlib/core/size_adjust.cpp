@@ -212,7 +212,7 @@ void Corvid::remove_zeroes() {
     if (callbacks.progress_cb &&
         (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_REMOVE_ZEROES,
                                  iteration, 2))
-      throw CORVID_EXC_CANCELLED;
+      corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
   };
   report(0);
   unsigned short(*img)[4] = imgdata.image;

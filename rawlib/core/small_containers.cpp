@@ -213,7 +213,8 @@ void Corvid::parse_smal(long long offset, long long fsize) {
 }
 
 void Corvid::parse_riff(int depth) {
-  if (depth < 1) throw CORVID_EXC_END_OF_DATA;
+  if (depth < 1)
+    corvid_fail(CORVID_EXC_END_OF_DATA, internal_data.input->tell(), "RIFF: chunks nested too deep");
   Corvid_abstract_datastream* in = internal_data.input;
   static const char kMonths[12][4] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                       "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};

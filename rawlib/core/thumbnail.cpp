@@ -42,6 +42,7 @@ bool Corvid::thumb_at_zero_allowed() const {
 }
 
 int Corvid::unpack_thumb() {
+  forget_failure();
   try {
     const unsigned stage = imgdata.progress_flags & CORVID_PROGRESS_THUMB_MASK;
     if (!(stage & ~1u) || (imgdata.progress_flags & CORVID_PROGRESS_THUMB_LOAD))
@@ -202,7 +203,8 @@ int Corvid::thumb_rgb565() {
   if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
   if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
   unsigned short* values = static_cast<unsigned short*>(calloc((size_t)size, 2));
-  if ((long long)internal_data.input->read(values, 2, (size_t)size) < size) derror();
+  if ((long long)internal_data.input->read(values, 2, (size_t)size) < size)
+    derror("RGB565 preview cut short");
   if (unpacker_data.byte_order != 0x4949) corvid_swab(values, (size_t)size * 2);
   if (T.data) free(T.data);
   T.data = static_cast<char*>(calloc((size_t)size, 3));
@@ -315,7 +317,9 @@ int Corvid::thumb_bitmap16() {
   return CORVID_SUCCESS;
 }
 
-void Corvid::dng_ycbcr_thumb_loader() { throw CORVID_EXC_UNSUPPORTED; }
+void Corvid::dng_ycbcr_thumb_loader() {
+  corvid_fail(CORVID_EXC_UNSUPPORTED, unpacker_data.thumb_offset, "DNG YCbCr preview not supported");
+}
 
 int Corvid::thumbOK(long long maxsz) {
   if (!internal_data.input) return 0;
@@ -400,13 +404,14 @@ void Corvid::kodak_thumb_loader() {
   unpacker_data_t& U = unpacker_data;
   corvid_image_sizes_t& S = imgdata.sizes;
   corvid_thumbnail_t& T = imgdata.thumbnail;
-  if (U.thumb_offset < 0) throw CORVID_EXC_CORRUPT_DATA;
+  if (U.thumb_offset < 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak preview: offset below 0");
   const long long area = (long long)U.thumb_width * U.thumb_height;
   if (internal_data.input->size() + kStreamSlack < U.thumb_offset + area / 3)
-    throw CORVID_EXC_END_OF_DATA;
+    corvid_fail(CORVID_EXC_END_OF_DATA, U.thumb_offset, "Kodak preview: past the end of the file");
   if (area < 64 || area > kThumbMax || U.thumb_width < 16 || U.thumb_width > 8192 ||
       U.thumb_height < 16 || U.thumb_height > 8192)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, U.thumb_offset, "Kodak preview: size %dx%d", (int)U.thumb_width,
+                (int)U.thumb_height);
 
   const kodak_saved_t saved = {S.height, S.width, S.image_height, S.image_width,
                                imgdata.identity.colors, imgdata.identity.filters, U.load_flags,

@@ -35,7 +35,8 @@ int Corvid::unpack() {
       g.rwidth = std::max<unsigned>(S.raw_width, (unsigned)S.left_margin + S.width);
       g.rheight = std::max<unsigned>(S.raw_height, (unsigned)S.top_margin + S.height);
     }
-    if (g.rwidth > 65535 || g.rheight > 65535) throw CORVID_EXC_CORRUPT_DATA;
+    if (g.rwidth > 65535 || g.rheight > 65535)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "raw area %ux%u above 65535", g.rwidth, g.rheight);
     g.maxw = std::max<unsigned>(S.raw_width, S.width);
     g.maxh = std::max<unsigned>(S.raw_height, S.height);
 
@@ -68,7 +69,7 @@ int Corvid::unpack_refusal() {
   if (stage < CORVID_PROGRESS_IDENTIFY || stage >= CORVID_PROGRESS_LOAD_RAW) return CORVID_OUT_OF_ORDER_CALL;
   if (!internal_data.input) return CORVID_INPUT_CLOSED;
   if (callbacks.progress_cb && (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 0, 2))
-    throw CORVID_EXC_CANCELLED;
+    corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
   if (imgdata.options.shot_select >= imgdata.identity.raw_count) return CORVID_REQUEST_FOR_NONEXISTENT_IMAGE;
   if (!load_raw) return CORVID_UNSPECIFIED_ERROR;
   return 0;
@@ -78,7 +79,9 @@ int Corvid::unpack_refusal() {
 // metadata block would pass the raw-memory limit.
 void Corvid::check_raw_memory(unsigned long long bytes) const {
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
-  if (bytes + unpacker_data.meta_length > limit) throw CORVID_EXC_TOO_BIG;
+  if (bytes + unpacker_data.meta_length > limit)
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "raw buffers of %llu bytes above the memory limit",
+                bytes + unpacker_data.meta_length);
 }
 
 // Frees the buffers of an earlier decode and allocates the metadata block
@@ -226,6 +229,6 @@ int Corvid::finish_unpack(unsigned short save_iheight, unsigned short save_iwidt
   imgdata.progress_flags |= CORVID_PROGRESS_LOAD_RAW;
   if (callbacks.progress_cb &&
       (*callbacks.progress_cb)(callbacks.progresscb_data, CORVID_PROGRESS_LOAD_RAW, 1, 2))
-    throw CORVID_EXC_CANCELLED;
+    corvid_fail(CORVID_EXC_CANCELLED, -1, "cancelled by the progress callback");
   return CORVID_SUCCESS;
 }

@@ -53,7 +53,7 @@ int Corvid::canon_has_lowbits() {
 
 void Corvid::canon_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("CRW");
   unsigned short* huff[2];
   crw_init_tables((unsigned)unpacker_data.compression, huff);
   corvid_tracked_guard_t free_first{this, huff[0]}, free_second{this, huff[1]};
@@ -138,7 +138,7 @@ void Corvid::canon_600_load_raw() {
   for (unsigned row = 0; row < S.height; row++) {
     checkCancel();
     // A short row keeps the bytes of the row before it.
-    if ((size_t)std::max(in->read(data, 1, kRowBytes), 0) < kRowBytes) derror();
+    if ((size_t)std::max(in->read(data, 1, kRowBytes), 0) < kRowBytes) derror("Canon 600: row cut short");
     for (size_t g = 0; g < kRowPixels / 8; g++) {
       const unsigned char* dp = data + 10 * g;
       unsigned short* p = pix + 8 * g;

@@ -612,7 +612,7 @@ void Corvid::crxLoadRaw() {
   const int track = crx_track_selected;
   // A track index outside the table is refused: no header beyond it is read.
   if (track < 0 || track >= CORVID_CRX_TRACKS) {
-    derror();
+    derrorf(-1, "CRX: track %d outside the track table", track);
     corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "CRX: track %d outside the track table", track);
   }
   crx_data_header_t hdr = crx_header[track];

@@ -73,7 +73,8 @@ struct size_guard_t {
 void Corvid::ljpeg_idct(jhead* jh) {
   const float* cs = cosine_table();
   float work[3][8][8] = {};
-  if (!jh->tables[0] || !jh->tables[16]) throw CORVID_EXC_CORRUPT_DATA;
+  if (!jh->tables[0] || !jh->tables[16])
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "8x8 blocks: no DC or AC Huffman table");
   const int d = ljpeg_diff(jh->tables[0]);
   jh->first_pred[0] = (int)((unsigned)jh->first_pred[0] + (unsigned)(d * (long long)jh->quant[0]));
   work[0][0][0] = (float)jh->first_pred[0];
@@ -196,7 +197,7 @@ void Corvid::sraw_convert(int hue) {
 }
 
 void Corvid::canon_sraw_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "CR2 sRAW: no output buffer");
   corvid_image_sizes_t& S = imgdata.sizes;
   size_guard_t restore{S, S.height, S.width};
   // A stream that cannot be read, or has fewer than two luma values and a
@@ -207,7 +208,8 @@ void Corvid::canon_sraw_load_raw() {
   if (jh.components < 4) return;
   jh.line_width >>= 1;
   const long long jwide = (long long)jh.line_width * jh.components;
-  if (jwide < 32 || jwide > 65535) throw CORVID_EXC_CORRUPT_DATA;
+  if (jwide < 32 || jwide > 65535)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, unpacker_data.data_offset, "CR2 sRAW: %lld values a row", jwide);
   if (unpacker_data.load_flags & 0x100) {
     S.height = S.raw_height;
     S.width = S.raw_width;

@@ -22,20 +22,30 @@ inline bool dng_tiled(const unpacker_data_t& u) { return u.tile_length < INT_MAX
 // less would never leave the first tile.
 void check_dng_layout(const Corvid& c) {
   const unpacker_data_t& u = c.unpacker_data;
-  if (u.tile_width <= 0 || u.tile_length <= 0) throw CORVID_EXC_CORRUPT_DATA;
-  if (!c.imgdata.sizes.raw_width || !c.imgdata.sizes.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (u.tile_width <= 0 || u.tile_length <= 0)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG: tile size %dx%d", u.tile_width, u.tile_length);
+  if (!c.imgdata.sizes.raw_width || !c.imgdata.sizes.raw_height)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG: raw size of 0");
 }
 
 // The pixel store writes at most four samples into a four-colour pixel.
 void check_dng_samples(const Corvid& c) {
   const int s = c.unpacker_data.raw_samples;
-  if (s < 1 || s > 4) throw CORVID_EXC_CORRUPT_DATA;
+  if (s < 1 || s > 4) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG: %d samples a pixel", s);
+}
+
+// Packed samples are read by a bit reader of 1 to 16 bits.
+void check_dng_sample_bits(const Corvid& c) {
+  const int bits = c.unpacker_data.sample_bits;
+  if (bits < 1 || bits > 16) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG: %d bits a sample", bits);
 }
 
 // Tile walk shared by the tiled loaders: left to right, then down.
 struct dng_tile_cursor_t {
   long long row = 0, col = 0;
+  int index = 0;  // counted from 0, as errors name the tile
   void next(const Corvid& c) {
+    index++;
     col += c.unpacker_data.tile_width;
     if (col >= c.imgdata.sizes.raw_width) {
       col = 0;
@@ -107,7 +117,8 @@ unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned s
 
 void Corvid::dng_lossless_blocks(jhead& jh, long long trow, long long tcol) {
   // Every block covers every second row of a 16-row band, one value a pixel.
-  if (unpacker_data.raw_samples != 1) throw CORVID_EXC_CORRUPT_DATA;
+  if (unpacker_data.raw_samples != 1)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG 8x8 blocks: %d samples a pixel", unpacker_data.raw_samples);
   const int tile_width = unpacker_data.tile_width;
   jh.first_pred[0] = 16384;
   getbithuff(-1, nullptr);
@@ -185,10 +196,11 @@ void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd) {
   for (; k < ifd.strip_offsets_count && k * rows < height; k++) {
     checkCancel();
     in->seek(ifd.strip_offsets[k], SEEK_SET);
-    if (!dng_lossless_frame(k * rows, 0)) derror();
+    if (!dng_lossless_frame(k * rows, 0))
+      derrorf(ifd.strip_offsets[k], "DNG strip %d: no lossless JPEG frame", k);
   }
   // A strip table too short for the image leaves its last rows cleared.
-  if (k * rows < height) derror();
+  if (k * rows < height) derrorf(-1, "DNG: %d strips end before the image", k);
 }
 
 void Corvid::lossless_dng_load_raw() {
@@ -210,9 +222,11 @@ void Corvid::lossless_dng_load_raw() {
   while (tile.row < imgdata.sizes.raw_height) {
     checkCancel();
     const long long save = in->tell();
-    if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
+    long long start = save;  // untiled data start where the stream stands
+    if (dng_tiled(unpacker_data)) in->seek(start = get4(), SEEK_SET);
     // A frame that does not start counts a data error; the other tiles decode.
-    if (!dng_lossless_frame(tile.row, tile.col)) derror();
+    if (!dng_lossless_frame(tile.row, tile.col))
+      derrorf(start, "DNG tile %d: no lossless JPEG frame", tile.index);
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
@@ -237,7 +251,7 @@ void Corvid::packed_dng_load_raw() {
   }
   const corvid_image_sizes_t& S = imgdata.sizes;
   check_dng_samples(*this);
-  if (unpacker_data.sample_bits < 1 || unpacker_data.sample_bits > 16) throw CORVID_EXC_CORRUPT_DATA;
+  check_dng_sample_bits(*this);
   corvid_dng_frame_guard_t frame(*this);
   const size_t n = (size_t)S.raw_width * unpacker_data.raw_samples;
   auto* pixel = static_cast<unsigned short*>(calloc(n, sizeof(unsigned short)));
@@ -256,10 +270,11 @@ void Corvid::packed_tiled_dng_load_raw() {
   corvid_dng_frame_guard_t frame(*this);
   check_dng_layout(*this);
   check_dng_samples(*this);
-  if (unpacker_data.sample_bits < 1 || unpacker_data.sample_bits > 16) throw CORVID_EXC_CORRUPT_DATA;
+  check_dng_sample_bits(*this);
   const long long tile_width = unpacker_data.tile_width, tile_length = unpacker_data.tile_length;
   const long long span = (S.raw_width / tile_width + 1) * tile_width;
-  if (span > 2LL * S.raw_width) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (span > 2LL * S.raw_width)
+    corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: tile width %lld over twice the raw width", tile_width);
   auto* pixel = static_cast<unsigned short*>(
       calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
   corvid_tracked_guard_t release{this, pixel};
@@ -335,16 +350,16 @@ void Corvid::dng_lossy_tone_tables(unsigned short (*table)[256]) {
 }
 
 void Corvid::lossy_dng_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG lossy: no output buffer");
   check_dng_layout(*this);
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int colors = imgdata.identity.colors;
-  if (colors < 1 || colors > 4) throw CORVID_EXC_CORRUPT_DATA;
+  if (colors < 1 || colors > 4) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "DNG lossy: %d colours", colors);
   unsigned short table[4][256];
   dng_lossy_tone_tables(table);
 
   corvid_jpeg_session j;
-  if (!j.created()) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (!j.created()) corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG lossy: no JPEG decoder");
   std::vector<unsigned char> line;
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb << 20;
   Corvid_abstract_datastream* in = internal_data.input;
@@ -354,15 +369,20 @@ void Corvid::lossy_dng_load_raw() {
     in->seek(entry, SEEK_SET);
     entry += 4;
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
-    if (in->eof()) derror();  // a tile past the end of the file
-    if (!j.attach(in)) throw CORVID_EXC_BAD_JPEG_DATA;
-    if (!j.header()) throw CORVID_EXC_BAD_JPEG_DATA;
+    const long long at = in->tell();
+    const int n = tile.index;
+    if (in->eof()) derrorf(at, "DNG tile %d: no data", n);
+    if (!j.attach(in)) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG data cannot be read", n);
+    if (!j.header()) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG header not valid", n);
     // libjpeg may hold a whole tile in memory; a tile above the raw memory
     // limit is refused before it is decoded.
     if ((unsigned long long)j.cinfo.image_width * j.cinfo.image_height * j.cinfo.num_components > limit)
-      throw CORVID_EXC_TOO_BIG;
-    if (!j.start()) throw CORVID_EXC_BAD_JPEG_DATA;
-    if (j.cinfo.output_components != colors) throw CORVID_EXC_BAD_JPEG_DATA;
+      corvid_fail(CORVID_EXC_TOO_BIG, at, "DNG tile %d: JPEG of %ux%u above the memory limit", n,
+                  (unsigned)j.cinfo.image_width, (unsigned)j.cinfo.image_height);
+    if (!j.start()) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG decoding does not start", n);
+    if (j.cinfo.output_components != colors)
+      corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG of %d components for %d colours", n,
+                  (int)j.cinfo.output_components, colors);
     const size_t need = (size_t)j.cinfo.output_width * j.cinfo.output_components;
     if (line.size() < need) line.resize(need, 0);
     while (j.cinfo.output_scanline < j.cinfo.output_height) {
@@ -370,17 +390,19 @@ void Corvid::lossy_dng_load_raw() {
       if (row >= S.height) break;
       checkCancel();
       unsigned got = 0;
-      if (!j.line(line.data(), &got)) throw CORVID_EXC_BAD_JPEG_DATA;
+      if (!j.line(line.data(), &got))
+        corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG row %lld cannot be decoded", n,
+                    row - tile.row);
       if (!got) break;
       for (long long col = 0; col < j.cinfo.output_width && tile.col + col < S.width; col++) {
         unsigned short* px = imgdata.image[row * S.width + tile.col + col];
         for (int c = 0; c < colors; c++) px[c] = table[c][line[col * colors + c]];
       }
     }
-    if (!j.abort()) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!j.abort()) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "DNG tile %d: JPEG does not end cleanly", n);
     if (j.warnings) {
       j.warnings = 0;
-      derror();
+      derrorf(at, "DNG tile %d: JPEG data corrupt", n);
     }
     tile.next(*this);
   }
@@ -389,5 +411,10 @@ void Corvid::lossy_dng_load_raw() {
 
 // ---- compressions decoded only by the DNG SDK path ----
 
-void Corvid::vc5_dng_load_raw_placeholder() { throw CORVID_EXC_UNSUPPORTED; }
-void Corvid::jxl_dng_load_raw_placeholder() { throw CORVID_EXC_UNSUPPORTED; }
+void Corvid::vc5_dng_load_raw_placeholder() {
+  corvid_fail(CORVID_EXC_UNSUPPORTED, unpacker_data.data_offset, "DNG: VC-5 data not decoded by this loader");
+}
+void Corvid::jxl_dng_load_raw_placeholder() {
+  corvid_fail(CORVID_EXC_UNSUPPORTED, unpacker_data.data_offset,
+              "DNG: JPEG XL data not decoded by this loader");
+}

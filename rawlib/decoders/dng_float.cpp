@@ -22,16 +22,18 @@ void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes
   // the image in one direction.
   tiled = data.tile_length < INT_MAX && data.tile_width < INT_MAX;
   // A tile size of 0 (or less) would never advance through the image.
-  if (tiled && (data.tile_width <= 0 || data.tile_length <= 0)) throw CORVID_EXC_BAD_RAW_DATA;
+  if (tiled && (data.tile_width <= 0 || data.tile_length <= 0))
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: tile size %dx%d", data.tile_width, data.tile_length);
   striped = ifd->rows_per_strip > 0 && ifd->rows_per_strip < raw_height &&
             ifd->strip_byte_counts_count > 0;
   tile_width = tiled ? (unsigned)data.tile_width : (unsigned)raw_width;
   tile_height = tiled ? data.tile_length : striped ? ifd->rows_per_strip : (int)raw_height;
-  if (!tile_width || tile_height <= 0) throw CORVID_EXC_BAD_RAW_DATA;
+  if (!tile_width || tile_height <= 0)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: tile size %ux%d", tile_width, tile_height);
   tiles_across = tiled ? (int)((raw_width + tile_width - 1) / tile_width) : 1;
   tiles_down = (tiled || striped) ? (unsigned)((raw_height + tile_height - 1) / tile_height) : 1;
   const long long count = (long long)tiles_across * tiles_down;
-  if (count < 1 || count > 1000000) throw CORVID_EXC_BAD_RAW_DATA;
+  if (count < 1 || count > 1000000) corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: %lld tiles", count);
   tile_count = (int)count;
   tile_offsets.assign((size_t)tile_count, 0);
   tile_bytes.assign((size_t)tile_count, 0);
@@ -134,6 +136,13 @@ inline float planar_value(const unsigned char* row, int bytes, size_t plane, siz
   return bits_to_float(v);
 }
 
+// Both float loaders read IEEE floating-point samples only.
+void check_float_format(const tiff_ifd_t& ifd) {
+  if (ifd.sample_format != 3)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: sample format %d, not floating point",
+                ifd.sample_format);
+}
+
 }  // namespace
 
 void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor,
@@ -148,22 +157,29 @@ void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples,
 
 const tiff_ifd_t& Corvid::float_dng_ifd() {
   const int index = find_ifd_by_offset(unpacker_data.data_offset);
-  if (index < 0 || index > unpacker_data.ifd_count) throw CORVID_EXC_BAD_RAW_DATA;
+  if (index < 0 || index > unpacker_data.ifd_count)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, unpacker_data.data_offset,
+                "DNG float: no directory holds the raw data");
   const tiff_ifd_t& ifd = ifds[index];
   const int s = ifd.samples;
-  if ((s != 1 && s != 3 && s != 4) || s != unpacker_data.raw_samples) throw CORVID_EXC_BAD_RAW_DATA;
-  if (s > 1 && imgdata.identity.filters) throw CORVID_EXC_BAD_RAW_DATA;
+  if ((s != 1 && s != 3 && s != 4) || s != unpacker_data.raw_samples)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: %d samples a pixel", s);
+  if (s > 1 && imgdata.identity.filters)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: %d samples a pixel on a mosaic", s);
   // Only 16-, 24- and 32-bit floating-point samples have a conversion.
   const int bytes = (ifd.bits + 7) / 8;
-  if (ifd.bits < 1 || ifd.bits > 32 || bytes < 2) throw CORVID_EXC_BAD_RAW_DATA;
-  if (!imgdata.sizes.raw_width || !imgdata.sizes.raw_height) throw CORVID_EXC_BAD_RAW_DATA;
+  if (ifd.bits < 1 || ifd.bits > 32 || bytes < 2)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: %d bits a sample", ifd.bits);
+  if (!imgdata.sizes.raw_width || !imgdata.sizes.raw_height)
+    corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: raw size of 0");
   return ifd;
 }
 
 float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
   const unsigned long long bytes = (unsigned long long)t.tile_count * t.tile_width * t.tile_height *
                                    samples * sizeof(float);
-  if (bytes > (unsigned long long)imgdata.options.max_raw_memory_mb << 20) throw CORVID_EXC_TOO_BIG;
+  if (bytes > (unsigned long long)imgdata.options.max_raw_memory_mb << 20)
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "DNG float: image of %llu bytes above the memory limit", bytes);
   return static_cast<float*>(calloc((size_t)bytes / sizeof(float), sizeof(float)));
 }
 
@@ -185,11 +201,12 @@ void Corvid::deflate_dng_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   tile_stripe_data_t t;
   t.init(const_cast<tiff_ifd_t*>(&ifd), S, unpacker_data, unpacker_data.byte_order, internal_data.input);
-  if (ifd.sample_format != 3) throw CORVID_EXC_BAD_RAW_DATA;
+  check_float_format(ifd);
   const int s = ifd.samples;
   float* image = float_dng_image(t, s);
   if ((unsigned long long)t.max_bytes_in_tile > (unsigned long long)imgdata.options.max_raw_memory_mb << 20)
-    throw CORVID_EXC_TOO_BIG;
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "DNG float: tile of %lld bytes above the memory limit",
+                t.max_bytes_in_tile);
 
   const int f = ifd.predictor == 34895 ? 4 : ifd.predictor == 34894 ? 2 : 1;
   const int b = ifd.bits / 8;
@@ -210,10 +227,11 @@ void Corvid::deflate_dng_load_raw() {
       const long long want = t.tile_bytes[index];
       const size_t have =
           (size_t)std::max(in->read(packed.data(), 1, (size_t)std::min(want, (long long)packed_size)), 0);
-      if ((long long)have < want) derror();  // a tile cut short by the end of the file
+      const long long at = t.tile_offsets[index];
+      if ((long long)have < want) derrorf(at, "DNG float tile %d: cut short", index);
       uLongf inflated = (uLongf)tile.size();
       if (uncompress(tile.data(), &inflated, packed.data(), (uLong)have) != Z_OK)
-        throw CORVID_EXC_BAD_RAW_DATA;
+        corvid_fail(CORVID_EXC_BAD_RAW_DATA, at, "DNG float tile %d: Deflate data not valid", index);
       const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
       for (size_t r = 0; r < rows; r++) {
         corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
@@ -233,7 +251,7 @@ void Corvid::uncompressed_fp_dng_load_raw() {
   t.init(const_cast<tiff_ifd_t*>(&ifd), S, unpacker_data, unpacker_data.byte_order, internal_data.input);
   const int s = ifd.samples;
   float* image = float_dng_image(t, s);
-  if (ifd.sample_format != 3) throw CORVID_EXC_BAD_RAW_DATA;
+  check_float_format(ifd);
   const int b = (ifd.bits + 7) / 8;
   const bool little = unpacker_data.byte_order == 0x4949;
   const size_t tw = t.tile_width, th = (size_t)t.tile_height;

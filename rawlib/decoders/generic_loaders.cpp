@@ -19,7 +19,7 @@ int bits_for_maximum(unsigned maximum) {
 
 void Corvid::unpacked_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("unpacked data");
   const int bits = bits_for_maximum(imgdata.color.maximum);
   unsigned short* raw = imgdata.raw.raw_image;
   read_shorts_cleared(raw, (unsigned)S.raw_width * S.raw_height);
@@ -32,7 +32,7 @@ void Corvid::unpacked_load_raw() {
     unsigned short* p = raw + (size_t)row * S.raw_width;
     for (int col = 0; col < S.raw_width; col++) {
       p[col] = (unsigned short)(p[col] >> shift);
-      if ((p[col] >> bits) && is_visible(row, col)) derror();
+      if ((p[col] >> bits) && is_visible(row, col)) derror("unpacked data: value above the maximum");
     }
   }
 }
@@ -40,9 +40,10 @@ void Corvid::unpacked_load_raw() {
 void Corvid::packed_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int sample_bits = unpacker_data.sample_bits;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("packed data");
   // The bit buffer holds at most 32 new bits per sample.
-  if (sample_bits < 1 || sample_bits > 32) throw CORVID_EXC_CORRUPT_DATA;
+  if (sample_bits < 1 || sample_bits > 32)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "packed data: %d bits a sample", sample_bits);
   const unsigned flags = unpacker_data.load_flags;
   long long bwide = (long long)S.raw_width * sample_bits / 8;
   bwide += bwide & (flags >> 7);
@@ -66,7 +67,8 @@ void Corvid::packed_load_raw() {
       }
       bits.drop();
     }
-    if (in->eof()) throw CORVID_EXC_END_OF_DATA;
+    if (in->eof())
+      corvid_fail(CORVID_EXC_END_OF_DATA, in->tell(), "packed data: row %d past the end of the file", row);
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
     for (int col = 0; col < S.raw_width; col++) {
       const int to = col ^ swap;
@@ -74,20 +76,20 @@ void Corvid::packed_load_raw() {
       out[to < S.raw_width ? to : col] = (unsigned short)bits.take(sample_bits);
       if ((flags & 1) && col % 10 == 9 && in->get_char() &&
           row < S.top_margin + S.height && col < S.left_margin + S.width)
-        derror();
+        derror("packed data: fill byte not zero");
     }
     bits.skip((int)pad_bits);
     // Samples made of bytes past the end of the stream are not data.
     if (bits.past_end() && !overrun_reported) {
       overrun_reported = true;
-      derror();
+      derror("packed data: rows cut short");
     }
   }
 }
 
 void Corvid::eight_bit_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("8-bit data");
   std::vector<unsigned char> pixel(S.raw_width);
   const unsigned short* curve = imgdata.color.curve;
   for (int row = 0; row < S.raw_height; row++) {

@@ -20,7 +20,7 @@ inline int wrap_add(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
 int Corvid::hasselblad_diff(int length) {
   if (!length) return 0;
   if (length > 16) {
-    derror();  // no sample has more than 16 bits of difference
+    derror("Hasselblad: difference longer than 16 bits");
     return 0;
   }
   const int v = ph1_bithuff(length, nullptr);
@@ -30,14 +30,15 @@ int Corvid::hasselblad_diff(int length) {
 
 void Corvid::hasselblad_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("Hasselblad");
   const int samples = std::max(1, unpacker_data.raw_samples);
-  if (samples > kMaxSamples) throw CORVID_EXC_CORRUPT_DATA;
+  if (samples > kMaxSamples)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Hasselblad: %d samples a pixel", samples);
   jhead jh;
   ljpeg_start_or_throw(&jh);
   corvid_jhead_guard_t jh_guard{this, &jh};
   const unsigned short* huff = jh.tables[0];
-  if (!huff) throw CORVID_EXC_CORRUPT_DATA;
+  if (!huff) corvid_fail(CORVID_EXC_CORRUPT_DATA, unpacker_data.data_offset, "Hasselblad: no Huffman table");
 
   unpacker_data.byte_order = 0x4949;
   ph1_bithuff(-1, nullptr);
@@ -65,7 +66,7 @@ void Corvid::hasselblad_load_raw() {
     // the data were cut short.
     if (!ran_out && in->tell() >= in->size()) {
       ran_out = true;
-      derror();
+      derror("Hasselblad: last rows missing");
     }
     int* cur = back + span * (row % 3);
     const int* two_up = back + span * ((row + 1) % 3);
@@ -108,7 +109,7 @@ namespace {
 void load_full_colour(Corvid& c, bool reversed) {
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   unsigned short(*image)[4] = c.imgdata.image;
-  if (!image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Hasselblad RGB: no output buffer");
   unsigned short* row_buf = (unsigned short*)c.calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
   corvid_tracked_guard_t guard{&c, row_buf};
   for (int row = 0; row < S.height; row++) {

@@ -112,9 +112,11 @@ void Corvid::kodak_radc_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   if (S.width > kRadcMaxWidth || S.raw_width > kRadcMaxWidth || S.height > kRadcMaxHeight ||
       S.raw_height > kRadcMaxHeight)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak RADC: size %ux%u above the largest", S.raw_width,
+                S.raw_height);
   // The chroma step reads a neighbour on each side inside the stored rows.
-  if (S.width < 2 || S.raw_width < S.width) throw CORVID_EXC_CORRUPT_DATA;
+  if (S.width < 2 || S.raw_width < S.width)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak RADC: width %u of %u stored", S.width, S.raw_width);
   unsigned short* curve = imgdata.color.curve;
   radc_curve(curve);
   std::vector<unsigned short> tables(19 * 256);
@@ -137,7 +139,9 @@ void Corvid::kodak_radc_load_raw() {
     int mul[3];
     for (int& m : mul) m = (int)getbithuff(6, nullptr);
     for (int m : mul)
-      if (!m) throw CORVID_EXC_CORRUPT_DATA;
+      if (!m)
+        corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "Kodak RADC row %d: scale of 0",
+                    row);
     for (int c = 0; c < 3; c++) {
       radc_rescale(st.buf[c], last[c], mul[c]);
       last[c] = mul[c];
@@ -180,20 +184,24 @@ void Corvid::kodak_radc_load_raw() {
 void Corvid::kodak_jpeg_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const long long size = unpacker_data.data_size;
-  if (size <= 0) throw CORVID_EXC_BAD_JPEG_DATA;
+  const long long at = unpacker_data.data_offset;
+  if (size <= 0) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: data size %lld", size);
   if ((unsigned long long)size > (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ull)
-    throw CORVID_EXC_TOO_BIG;
+    corvid_fail(CORVID_EXC_TOO_BIG, at, "Kodak JPEG: %lld bytes above the memory limit", size);
   auto* data = static_cast<unsigned char*>(malloc((size_t)size));
   corvid_tracked_guard_t free_data{this, data};
   read_or_derror(data, 1, (size_t)size);
   corvid_swab(data, (size_t)size & ~(size_t)1);
 
   corvid_jpeg_session j;
-  if (!j.created()) throw CORVID_EXC_OUT_OF_MEMORY;
-  if (!j.attach(data, (unsigned long)size) || !j.header() || !j.start()) throw CORVID_EXC_BAD_JPEG_DATA;
+  if (!j.created()) corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "Kodak JPEG: no JPEG decoder");
+  if (!j.attach(data, (unsigned long)size) || !j.header() || !j.start())
+    corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: header not valid");
   const jpeg_decompress_struct& ci = j.cinfo;
   if (ci.output_width != S.width || ci.output_height * 2 != S.height || ci.output_components != 3)
-    throw CORVID_EXC_BAD_JPEG_DATA;
+    corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: %ux%u, %d components, for a %ux%u image",
+                (unsigned)ci.output_width, (unsigned)ci.output_height, (int)ci.output_components, S.width,
+                S.height);
 
   std::vector<unsigned char> line((size_t)S.width * 3);
   unsigned short* raw = imgdata.raw.raw_image;
@@ -201,7 +209,8 @@ void Corvid::kodak_jpeg_load_raw() {
   for (unsigned n = 0; n < ci.output_height; n++) {
     checkCancel();
     unsigned got = 0;
-    if (!j.line(line.data(), &got) || got != 1) throw CORVID_EXC_BAD_JPEG_DATA;
+    if (!j.line(line.data(), &got) || got != 1)
+      corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: row %u cannot be decoded", n);
     unsigned short* even = raw + (size_t)2 * n * stride;
     unsigned short* odd = even + stride;
     for (unsigned k = 0; 2 * k + 1 < S.width; k++) {
@@ -212,8 +221,8 @@ void Corvid::kodak_jpeg_load_raw() {
       odd[2 * k] = (unsigned short)(p[2] + p[5]);
     }
   }
-  if (!j.finish()) throw CORVID_EXC_BAD_JPEG_DATA;
-  if (j.warnings) derror();
+  if (!j.finish()) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: data do not end cleanly");
+  if (j.warnings) derror("Kodak JPEG: data corrupt", at);
   imgdata.color.maximum = 510;
 }
 
@@ -252,7 +261,7 @@ inline void kodak_yrgb_pixel(unsigned short* ip, const unsigned short* curve, in
 }  // namespace
 
 void Corvid::kodak_c330_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak C330: no output buffer");
   const corvid_image_sizes_t& S = imgdata.sizes;
   const size_t raw_width = S.raw_width, width = S.width;
   // Pixels of the visible width are located even when it exceeds the
@@ -274,7 +283,7 @@ void Corvid::kodak_c330_load_raw() {
 }
 
 void Corvid::kodak_c603_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak C603: no output buffer");
   const corvid_image_sizes_t& S = imgdata.sizes;
   const size_t raw_width = S.raw_width, width = S.width;
   std::vector<unsigned char> pixel(std::max(raw_width, width) * 3, 0);
@@ -329,7 +338,7 @@ void Corvid::kodak_262_load_raw() {
       const int pred = p1 < 0 ? 0 : (pixel[p1] + pixel[p2]) >> 1;
       const int v = pred + ljpeg_diff(huff[chess]);
       pixel[pi] = (unsigned char)v;
-      if (v >> 8) derror();
+      if (v >> 8) derror("Kodak 262: value past 8 bits");
       raw[(size_t)row * raw_width + col] = curve[pixel[pi++]];
     }
   }

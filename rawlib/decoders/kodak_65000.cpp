@@ -15,15 +15,16 @@ constexpr int kMaxBlock = 768;
 }  // namespace
 
 int Corvid::kodak_65000_decode(short* out, int count) {
-  if (count < 0 || count > kMaxBlock) throw CORVID_EXC_CORRUPT_DATA;
   Corvid_abstract_datastream* in = internal_data.input;
   const long long save = in->tell();
+  if (count < 0 || count > kMaxBlock)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, save, "Kodak 65000: block of %d values", count);
   const int n = (count + 3) & ~3;
   // A byte the stream cannot supply is a data error and reads as 0.
   auto byte = [&]() -> unsigned {
     const int c = in->get_char();
     if (c >= 0) return (unsigned)c;
-    derror();
+    derror("Kodak 65000: block lengths cut short");
     return 0;
   };
   unsigned char lengths[kMaxBlock];
@@ -58,7 +59,7 @@ int Corvid::kodak_65000_decode(short* out, int count) {
   }
   unsigned char coded[2 + 4 * kMaxBlock] = {};
   const int got = bytes ? in->read(coded, 1, bytes) : 0;
-  for (size_t k = got > 0 ? (size_t)got : 0; k < bytes; k++) derror();
+  for (size_t k = got > 0 ? (size_t)got : 0; k < bytes; k++) derror("Kodak 65000: block data cut short");
   corvid_bits::units words;
   words.bytes = 2;
   words.little = false;
@@ -87,17 +88,17 @@ void Corvid::kodak_65000_load_raw() {
       for (int i = 0; i < len; i++) {
         const int v = is_raw ? buf[i] : (pred[i & 1] += buf[i]);
         if (v < 0 || v > 65534) {
-          derror();
+          derror("Kodak 65000: value outside the curve");
           continue;
         }
-        if ((out[col + i] = curve[v]) >> 12) derror();
+        if ((out[col + i] = curve[v]) >> 12) derror("Kodak 65000: value past 12 bits");
       }
     }
   }
 }
 
 void Corvid::kodak_ycbcr_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak YCbCr: no output buffer");
   const corvid_image_sizes_t& S = imgdata.sizes;
   const unsigned flags = unpacker_data.load_flags;
   const int bits = flags >= 10 && flags <= 16 ? (int)flags : 10;
@@ -119,7 +120,7 @@ void Corvid::kodak_ycbcr_load_raw() {
         for (int j = 0; j < 2; j++)
           for (int k = 0; k < 2; k++) {
             y[j][k] = y[j][1 - k] + bp[2 * j + k];
-            if (y[j][k] >> bits) derror();
+            if (y[j][k] >> bits) derror("Kodak YCbCr: luma past its bits");
             const size_t index = (size_t)(row + j) * width + col + i + k;
             if (index >= pixels) continue;
             unsigned short* ip = imgdata.image[index];
@@ -133,7 +134,7 @@ void Corvid::kodak_ycbcr_load_raw() {
 }
 
 void Corvid::kodak_rgb_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak RGB: no output buffer");
   const corvid_image_sizes_t& S = imgdata.sizes;
   const bool checked = unpacker_data.load_flags != 12;
   unsigned short(*ip)[4] = imgdata.image;
@@ -149,18 +150,19 @@ void Corvid::kodak_rgb_load_raw() {
         for (int c = 0; c < 3; c++, bp++) {
           const unsigned short v = (unsigned short)(is_raw ? *bp : (sum[c] += *bp));
           (*ip)[c] = v;
-          if (checked && (v >> 12)) derror();
+          if (checked && (v >> 12)) derror("Kodak RGB: value past 12 bits");
         }
     }
   }
 }
 
 void Corvid::kodak_thumb_load_raw() {
-  if (!imgdata.image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak preview: no output buffer");
   const int format = unpacker_data.thumb_sample_format;
   const int colors = format >> 5;
   // A pixel has four values: more channels cannot be held.
-  if (colors < 1 || colors > 4) throw CORVID_EXC_CORRUPT_DATA;
+  if (colors < 1 || colors > 4)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Kodak preview: %d channels", colors);
   imgdata.identity.colors = colors;
   const corvid_image_sizes_t& S = imgdata.sizes;
   std::vector<unsigned short> line((size_t)S.width * colors);

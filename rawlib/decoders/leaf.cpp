@@ -9,14 +9,14 @@
 
 void Corvid::leaf_hdr_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("Leaf");
   unsigned short(*image)[4] = imgdata.image;
   unsigned short* raw = imgdata.raw.raw_image;
   if (image && (void*)raw == (void*)image) raw = nullptr;
   const bool mosaic = imgdata.identity.filters && raw;
-  if (!mosaic && !image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!mosaic && !image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Leaf: no output buffer");
   const int tile = unpacker_data.tile_length;
-  if (tile <= 0) throw CORVID_EXC_CORRUPT_DATA;  // rows per strip
+  if (tile <= 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Leaf: %d rows a strip", tile);
 
   unsigned short* row_buf = nullptr;
   if (!mosaic) row_buf = (unsigned short*)calloc(S.raw_width, sizeof(unsigned short));
@@ -64,7 +64,7 @@ void Corvid::sinar_4shot_load_raw() {
     unpacked_load_raw();
     return;
   }
-  if (!image) throw CORVID_EXC_CORRUPT_DATA;
+  if (!image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sinar 4-shot: no output buffer");
   unsigned short* row_buf = (unsigned short*)calloc((size_t)S.raw_width + 1, sizeof(unsigned short));
   corvid_tracked_guard_t guard{this, row_buf};
   for (int shot = 0; shot < 4; shot++) {
@@ -87,7 +87,8 @@ void Corvid::sinar_4shot_load_raw() {
 void Corvid::unpacked_load_raw_FujiDBP() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   unsigned short* raw = imgdata.raw.raw_image;
-  if (!raw || !S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (!raw) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Fujifilm DBP: no output buffer");
+  require_raw_size("Fujifilm DBP");
   const int band = S.raw_width / 8;
   unpacker_data.tile_width = band;
   // Columns beyond eight whole bands have no data.

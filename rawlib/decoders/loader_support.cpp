@@ -10,6 +10,11 @@ void Corvid::zero_raw_rows(unsigned from_row) {
               (size_t)(S.raw_height - from_row) * S.raw_width * sizeof(unsigned short));
 }
 
+void Corvid::require_raw_size(const char* format) const {
+  if (!imgdata.sizes.raw_width || !imgdata.sizes.raw_height)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "%s: raw size of 0", format);
+}
+
 size_t Corvid::read_or_derror(void* buffer, size_t size, size_t count) {
   // Read bytes, not items: some streams count a partial item as read.
   const size_t want = size * count;

@@ -15,7 +15,9 @@ constexpr int kBoxRows = 82;
 void Corvid::minolta_rd175_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   // The geometry is fixed: a raw area that cannot hold it is not this camera.
-  if (S.raw_width < kColumns || S.raw_height < kRows) throw CORVID_EXC_BAD_FILE;
+  if (S.raw_width < kColumns || S.raw_height < kRows)
+    corvid_fail(CORVID_EXC_BAD_FILE, -1, "RD175: raw size %ux%u below the sensor's", S.raw_width,
+                S.raw_height);
   unsigned char pixel[kRowBytes];
   const unsigned w = S.raw_width;
   unsigned short* raw = imgdata.raw.raw_image;

@@ -39,7 +39,7 @@ struct olympus_chunks_t {
     span.end = span.p + got;
     return true;
   }
-  static void report(void* ctx) { static_cast<Corvid*>(ctx)->derror(); }
+  static void report(void* ctx) { static_cast<Corvid*>(ctx)->derror("ORF: bit data end early"); }
 };
 
 // Turns the stream's own buffering off for the loader's call.
@@ -97,10 +97,13 @@ void Corvid::olympus14_load_raw() {
   // Fields wider than the 16-bit reader serves are refused before any pixel.
   if (O.tail_bits > 16 || O.diff_mode > 16 || O.k_max > 16 || O.tail_bits < 0 || O.diff_mode < 0 ||
       O.k_max < 0)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "ORF: coding fields %d, %d, %d outside 0 to 16", O.tail_bits,
+                O.diff_mode, O.k_max);
   Corvid_abstract_datastream* in = internal_data.input;
   buffering_guard_t buffering(in);
-  if (!olympus14_header_ok(in, O.header_bytes)) throw CORVID_EXC_CORRUPT_DATA;
+  const long long header_at = in->tell();
+  if (!olympus14_header_ok(in, O.header_bytes))
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, header_at, "ORF: data header of %d bytes not valid", O.header_bytes);
 
   const std::array<uint8_t, 65536>& bit_length = bit_length_table();
   olympus_chunks_t chunks{this};
@@ -168,9 +171,9 @@ void Corvid::olympus14_load_raw() {
       const int64_t UL = up && chain ? up[col - 2] >> tail : pred_init;
       const int64_t value = median_prediction(L, U, UL, flat) + D;
       const unsigned short stored = (unsigned short)(((uint64_t)value << tail) + V);
-      if (bits.past_end()) throw CORVID_EXC_END_OF_DATA;
+      if (bits.past_end()) corvid_fail(CORVID_EXC_END_OF_DATA, in->tell(), "ORF row %u: data end early", row);
       line[col] = stored;
-      if (stored > limit && col >= S.width) derror();
+      if (stored > limit && col >= S.width) derror("ORF: value above the limit");
       // The carried chains stay 32-bit values (wrapping), so hostile data
       // cannot make them grow without bound.
       mag[col] = m;
@@ -231,7 +234,7 @@ void Corvid::olympus_load_raw() {
       }
       const int value = pred + diff * 4 + low;
       line[col] = (unsigned short)value;
-      if (value & 0xF000) derror();
+      if (value & 0xF000) derror("ORF: value past 12 bits");
     }
   }
 }

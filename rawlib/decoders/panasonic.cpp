@@ -99,7 +99,8 @@ class pana_cs6_page_decoder {
 
  private:
   const unsigned char* take_page() {
-    if (!data || offset > size || size - offset < 16) throw CORVID_EXC_END_OF_DATA;
+    if (!data || offset > size || size - offset < 16)
+      corvid_fail(CORVID_EXC_END_OF_DATA, -1, "Panasonic CS6: page at %u past the end of its block", offset);
     const unsigned char* page = data + offset;
     offset += 16;
     next_value = 0;
@@ -158,8 +159,11 @@ void load_page_rows(Corvid* c, unsigned char* block, size_t row_bytes, unsigned 
   const corvid_image_sizes_t& S = c->imgdata.sizes;
   for (unsigned row0 = 0; row0 < S.raw_height; row0 += 16) {
     const unsigned rows = S.raw_height - row0 < 16 ? S.raw_height - row0 : 16;
-    const int got = c->internal_data.input->read(block, row_bytes, rows);
-    if (got < (int)rows) throw CORVID_EXC_END_OF_DATA;
+    Corvid_abstract_datastream* in = c->internal_data.input;
+    const long long at = in->tell();
+    const int got = in->read(block, row_bytes, rows);
+    if (got < (int)rows)
+      corvid_fail(CORVID_EXC_END_OF_DATA, at, "Panasonic pages: rows from %u cut short", row0);
     for (unsigned r = 0; r < rows; r++) {
       unsigned short* dest = c->imgdata.raw.raw_image + (size_t)(row0 + r) * S.raw_width;
       for (unsigned k = 0; k < pages; k++)
@@ -179,13 +183,14 @@ unsigned Corvid::pana_data(int nbits, unsigned* bytes) {
   }
   if (!s.pana_position) {
     const unsigned k = unpacker_data.load_flags;
-    if (k > 0x3FFF) throw CORVID_EXC_CORRUPT_DATA;
+    if (k > 0x3FFF)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block", k);
     Corvid_abstract_datastream* in = internal_data.input;
     // A block cut by the end of the data keeps its old bytes; the short
     // read is reported.
     const int first = in->read(s.pana_buffer + k, 1, kPanaBlock - k);
     const int second = k ? in->read(s.pana_buffer, 1, k) : 0;
-    if (first < (int)(kPanaBlock - k) || second < (int)k) derror();
+    if (first < (int)(kPanaBlock - k) || second < (int)k) derror("Panasonic: block cut short");
   }
   if (unpacker_data.pana_encoding == 5 && bytes) {
     for (int i = 0; i < 16; i++) bytes[i] = s.pana_buffer[(s.pana_position + i) & 0x3FFF];
@@ -201,7 +206,9 @@ unsigned Corvid::pana_data(int nbits, unsigned* bytes) {
 void Corvid::panasonic_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   unsigned short* raw = imgdata.raw.raw_image;
-  if (unpacker_data.load_flags > 0x3FFF) throw CORVID_EXC_CORRUPT_DATA;
+  if (unpacker_data.load_flags > 0x3FFF)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block",
+                unpacker_data.load_flags);
   pana_data(0, nullptr);
   if (unpacker_data.pana_encoding == 5) {
     const unsigned bits = unpacker_data.pana_bits;
@@ -244,7 +251,7 @@ void Corvid::panasonic_load_raw() {
       }
       const unsigned short value = (unsigned short)pred[p];
       raw[(size_t)row * S.raw_width + col] = value;
-      if (value > 4098 && col < S.width && row < S.height) derror();
+      if (value > 4098 && col < S.width && row < S.height) derror("Panasonic: value above 4098");
     }
   }
 }
@@ -262,7 +269,8 @@ void Corvid::panasonicC6_load_raw() {
   try {
     block.resize(row_bytes * 16);
   } catch (const std::bad_alloc&) {
-    throw CORVID_EXC_OUT_OF_MEMORY;
+    corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "Panasonic CS6: no memory for %zu bytes of pages",
+                row_bytes * 16);
   }
   pana_cs6_page_decoder page(block.data(), (unsigned)block.size());
   load_page_rows(this, block.data(), row_bytes, pages, L.pixels,

@@ -33,7 +33,8 @@ void Corvid::pentax_load_raw() {
     length[c] = (unsigned char)(b < 0 ? 0 : b);
   }
   // A block cut by the end of the file gives no table to decode with.
-  if (unpacker_data.meta_offset + 14 + 3LL * depth > in->size()) derror();
+  if (unpacker_data.meta_offset + 14 + 3LL * depth > in->size())
+    derror("PEF: code table cut short", unpacker_data.meta_offset);
 
   // Entry 0 holds the table's bit count, then one entry per 12-bit value.
   unsigned short* huff = static_cast<unsigned short*>(calloc(kTableSize + 1, sizeof(unsigned short)));
@@ -70,7 +71,8 @@ void Corvid::two_predictor_rows(const unsigned short* huff) {
       else
         hpred[col & 1] = (unsigned short)(hpred[col & 1] + diff);
       out[col] = (unsigned short)hpred[col & 1];
-      if (bits > 0 && bits < 32 && (hpred[col & 1] >> bits)) derror();
+      if (bits > 0 && bits < 32 && (hpred[col & 1] >> bits))
+        derror("Huffman rows: value past the sample bits");
     }
   }
 }
@@ -81,12 +83,15 @@ void Corvid::two_predictor_rows(const unsigned short* huff) {
 void Corvid::pentax_4shot_load_raw() {
   corvid_image_sizes_t& S = imgdata.sizes;
   const corvid_loader_id shot = loader_id_of(shot_loader);
-  if (shot == corvid_loader_id::none || shot == corvid_loader_id::pentax_4shot) throw CORVID_EXC_BAD_FILE;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (shot == corvid_loader_id::none || shot == corvid_loader_id::pentax_4shot)
+    corvid_fail(CORVID_EXC_BAD_FILE, -1, "Pentax pixel shift: no loader for the frames");
+  require_raw_size("Pentax pixel shift");
   const size_t plane_values = (size_t)S.raw_width * S.raw_height;
   const unsigned long long result_bytes = (unsigned long long)S.raw_width * (S.raw_height + 16) * 8;
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ULL;
-  if (result_bytes + plane_values * 2 > limit) throw CORVID_EXC_TOO_BIG;
+  if (result_bytes + plane_values * 2 > limit)
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "Pentax pixel shift: %llu bytes above the memory limit",
+                result_bytes + plane_values * 2);
 
   unsigned short* plane = static_cast<unsigned short*>(malloc(plane_values * 2));
   corvid_tracked_guard_t release_plane{this, plane};

@@ -37,7 +37,7 @@ void Corvid::phase_one_black_tables() {
     if (!offset32) return;
     const long long offset = (unsigned)offset32;
     if (!phase_one_fits(offset, (unsigned long long)pairs * 4)) {
-      derror();  // the table lies outside the file: it stays zero
+      derror("IIQ: black table outside the file", offset);  // it stays zero
       return;
     }
     internal_data.input->seek(offset, SEEK_SET);
@@ -51,7 +51,8 @@ void Corvid::phase_one_load_raw() {
   const corvid_phase_one_data_t& ph1 = imgdata.color.phase_one_data;
   const corvid_image_sizes_t& S = imgdata.sizes;
   unsigned short* raw = imgdata.raw.raw_image;
-  if (!raw || !S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (!raw) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ: no output buffer");
+  require_raw_size("IIQ");
   Corvid_abstract_datastream* in = internal_data.input;
   in->seek((unsigned)ph1.key_off, SEEK_SET);
   const unsigned short key_a = get2();
@@ -74,11 +75,13 @@ void Corvid::phase_one_load_raw_c() {
   const corvid_phase_one_data_t& ph1 = imgdata.color.phase_one_data;
   const corvid_image_sizes_t& S = imgdata.sizes;
   unsigned short* raw = imgdata.raw.raw_image;
-  if (ph1.format == 6) throw CORVID_EXC_CORRUPT_DATA;
-  if (!raw || !S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (ph1.format == 6) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ: format 6 is not a compressed format");
+  if (!raw) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ: no output buffer");
+  require_raw_size("IIQ");
   Corvid_abstract_datastream* in = internal_data.input;
   const long long strips = unpacker_data.strip_table_offset;
-  if (!phase_one_fits(strips, (unsigned long long)S.raw_height * 4)) throw CORVID_EXC_CORRUPT_DATA;
+  if (!phase_one_fits(strips, (unsigned long long)S.raw_height * 4))
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, strips, "IIQ: strip table outside the file");
 
   unsigned short* pixel = (unsigned short*)calloc(S.raw_width, sizeof(unsigned short));
   corvid_tracked_guard_t pixel_guard{this, pixel};
@@ -98,7 +101,7 @@ void Corvid::phase_one_load_raw_c() {
     checkCancel();
     const long long at = unpacker_data.data_offset + (int)offset[row];
     if (at < 0 || at >= size) {
-      derror();  // the row lies outside the file: it stays zero
+      derrorf(at, "IIQ row %d: outside the file", row);  // it stays zero
       std::memset(raw + (size_t)row * S.raw_width, 0, S.raw_width * sizeof(unsigned short));
       continue;
     }
@@ -121,7 +124,7 @@ void Corvid::phase_one_load_raw_c() {
         p = (unsigned)ph1_bithuff(16, nullptr);
       } else {
         p += (unsigned)ph1_bithuff(n, nullptr) + 1u - (1u << (n - 1));
-        if (p >> 16) derror();
+        if (p >> 16) derror("IIQ: value past 16 bits");
       }
       unsigned short value = (unsigned short)p;
       if (ph1.format == 5 && value < 256) value = curve[value];
@@ -139,8 +142,11 @@ void Corvid::phase_one_load_raw_s() {
   unsigned short* raw = imgdata.raw.raw_image;
   const long long data = unpacker_data.data_offset;
   const long long strips = unpacker_data.strip_table_offset;
-  if (!strips || !raw || !data || !S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
-  if (!phase_one_fits(strips, (unsigned long long)S.raw_height * 4)) throw CORVID_EXC_CORRUPT_DATA;
+  if (!strips || !data) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ S: no strip table or no data");
+  if (!raw) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ S: no output buffer");
+  require_raw_size("IIQ S");
+  if (!phase_one_fits(strips, (unsigned long long)S.raw_height * 4))
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, strips, "IIQ S: strip table outside the file");
   Corvid_abstract_datastream* in = internal_data.input;
 
   struct strip_t {
@@ -170,9 +176,11 @@ void Corvid::phase_one_load_raw_s() {
     const strip_t& s = order[i];
     if (s.row >= S.raw_height) continue;
     const long long length = order[i + 1].offset - s.offset;
-    if (length > (long long)capacity) throw CORVID_EXC_CORRUPT_DATA;
+    if (length > (long long)capacity)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, s.offset, "IIQ S row %d: strip of %lld bytes, above %zu", s.row,
+                  length, capacity);
     if (length <= 0) {
-      derror();  // no bytes of its own: the row stays zero
+      derrorf(s.offset, "IIQ S row %d: strip of no bytes", s.row);  // the row stays zero
       continue;
     }
     std::memset(bytes, 0, words * 4);

@@ -226,7 +226,8 @@ void Corvid::phase_one_quadrant_curves(const int (*xs)[19], const int (*ys)[19],
   const corvid_image_sizes_t& S = imgdata.sizes;
   const corvid_phase_one_data_t& ph1 = imgdata.color.phase_one_data;
   for (int q = 0; q < 4; q++)
-    if (!ascending(xs[q], points)) throw CORVID_EXC_CORRUPT_DATA;
+    if (!ascending(xs[q], points))
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ correction: quadrant %d curve points do not rise", q);
   for (int q = 0; q < 4; q++) {
     cubic_spline(xs[q], ys[q], points);
     for (int row = 0; row < S.raw_height; row++) {
@@ -247,9 +248,11 @@ void Corvid::phase_one_gain_table(long long record) {
   for (unsigned& v : h) v = get4() & 0x7FFF;
   const unsigned points = h[1], bands = h[3];
   // A band needs points to look up, and the image needs bands.
-  if (!points || !bands) throw CORVID_EXC_CORRUPT_DATA;
+  if (!points || !bands)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, record, "IIQ gain table: %u points in %u bands", points, bands);
   const size_t n0 = (size_t)points * bands, n1 = (size_t)h[2] * h[4];
-  if (!phase_one_fits(record + 38, n0 * 6 + n1 * 6)) throw CORVID_EXC_CORRUPT_DATA;
+  if (!phase_one_fits(record + 38, n0 * 6 + n1 * 6))
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, record, "IIQ gain table: values past the end of the file");
   std::vector<float> yval(n0);
   std::vector<int> xval(n0);
   in->seek(record + 38, SEEK_SET);
@@ -259,7 +262,8 @@ void Corvid::phase_one_gain_table(long long record) {
   // The level points of each band must rise, or the gains between them
   // are undefined.
   for (unsigned b = 0; b < bands; b++)
-    if (!ascending(&xval[(size_t)b * points], (int)points)) throw CORVID_EXC_CORRUPT_DATA;
+    if (!ascending(&xval[(size_t)b * points], (int)points))
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, record, "IIQ gain table: band %u levels do not rise", b);
 
   auto gain = [&](unsigned band, float num) {
     const size_t first = (size_t)points * band;
@@ -292,7 +296,7 @@ int Corvid::phase_one_correct() {
     const corvid_phase_one_data_t& ph1 = imgdata.color.phase_one_data;
     Corvid_abstract_datastream* in = internal_data.input;
     unsigned short* raw = imgdata.raw.raw_image;
-    if (!raw || !in) throw CORVID_EXC_CORRUPT_DATA;
+    if (!raw || !in) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "IIQ correction: no raw image or no input");
     corvid_byte_order_guard order(unpacker_data.byte_order);
     const long long meta = unpacker_data.meta_offset;
     const long long size = in->size();

@@ -23,7 +23,8 @@ int clamp255(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
 void Corvid::quicktake_100_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int width = S.width, height = S.height;
-  if (width > 640 || height > 480) throw CORVID_EXC_CORRUPT_DATA;
+  if (width > 640 || height > 480)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "QuickTake: size %dx%d above 640x480", width, height);
   std::vector<int> plane((size_t)kPlaneRows * kPlaneCols, 128);
   auto P = [&](int r, int c) -> int& { return plane[(size_t)r * kPlaneCols + c]; };
   auto bits = [&](int n) { return (int)corvid_getbithuff(*this, n, nullptr); };

@@ -4,7 +4,8 @@
 
 void Corvid::rollei_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (S.raw_width >= 32768 || S.raw_height >= 32768) throw CORVID_EXC_BAD_FILE;
+  if (S.raw_width >= 32768 || S.raw_height >= 32768)
+    corvid_fail(CORVID_EXC_BAD_FILE, -1, "Rollei: size %ux%u above the largest", S.raw_width, S.raw_height);
   const unsigned long long limit = (unsigned long long)(S.raw_height + 7) * S.raw_width;
   unsigned long long first = 0;
   unsigned long long second = (unsigned long long)S.raw_width * S.raw_height * 5 / 8;
@@ -13,7 +14,7 @@ void Corvid::rollei_load_raw() {
     if (at < limit)
       raw[at] = (unsigned short)(v & 0x3FF);
     else
-      derror();
+      derror("Rollei: value past the image");
     at++;
   };
   unsigned char b[10];

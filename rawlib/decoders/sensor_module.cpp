@@ -39,12 +39,13 @@ namespace {
 
 void load_sensor_rows(Corvid* corvid, const sensor_rows_t& how) {
   const corvid_image_sizes_t& S = corvid->imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  corvid->require_raw_size("sensor rows");
   const sensor_packing_t& pk = how.pack;
   const size_t groups = ((size_t)S.raw_width + pk.group_pixels - 1) / pk.group_pixels;
   // A stored row must hold raw_width pixels; a smaller one is corrupt.
   if (how.row_bytes < (size_t)S.raw_width * pk.group_bytes / pk.group_pixels)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "sensor rows: %zu bytes too few for %u pixels", how.row_bytes,
+                (unsigned)S.raw_width);
   // The unpacked area is the row itself, or the first half of a buffer of
   // twice its size when reordered. The last group may reach past the row;
   // reordering may look up to 3 bytes past it. All of that stays inside.
@@ -132,7 +133,7 @@ void Corvid::rpi_load_raw16() { load_rpi(this, 2u * imgdata.sizes.raw_width, kPa
 
 void Corvid::unpacked_load_raw_reversed() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("unpacked data");
   int bits = 0;
   while (bits < 31 && (1u << bits) < imgdata.color.maximum) bits++;
   const unsigned shift = unpacker_data.load_flags & 31;
@@ -142,7 +143,7 @@ void Corvid::unpacked_load_raw_reversed() {
     read_shorts_cleared(p, S.raw_width);
     for (int col = 0; col < S.raw_width; col++) {
       p[col] = (unsigned short)(p[col] >> shift);
-      if ((p[col] >> bits) && is_visible(row, col)) derror();
+      if ((p[col] >> bits) && is_visible(row, col)) derror("unpacked data: value above the maximum");
     }
   }
 }

@@ -51,7 +51,8 @@ int smal_coder_t::symbol(Corvid& c, int s) {
   if (bin) high = t[bin + 4] * (high >> 4) >> 2;
   high -= low;
   // The thresholds stay strictly descending, so the interval never empties.
-  if (high <= 0) throw CORVID_EXC_CORRUPT_DATA;
+  if (high <= 0)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, c.internal_data.input->tell(), "SMaL: coder interval empty");
   for (nbits = 0; high << nbits < 128; nbits++) {
   }
   range = (unsigned short)((range + low) << nbits);
@@ -86,7 +87,9 @@ void Corvid::smal_decode_segment(unsigned seg[2][2], int holes) {
   getbithuff(-1, nullptr);
   if (seg[1][0] > limit) seg[1][0] = limit;
   // A segment that starts past the image has no pixel to write.
-  if (seg[0][0] > limit) throw CORVID_EXC_CORRUPT_DATA;
+  if (seg[0][0] > limit)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, (long long)seg[0][1],
+                "SMaL: segment starts at pixel %u, past the image", seg[0][0]);
   smal_coder_t coder;
   unsigned char pred[2] = {0, 0};
   unsigned short* raw = imgdata.raw.raw_image;
@@ -96,7 +99,7 @@ void Corvid::smal_decode_segment(unsigned seg[2][2], int holes) {
     unsigned char diff = (unsigned char)(sym[2] << 5 | sym[1] << 2 | (sym[0] & 3));
     if (sym[0] & 4) diff = diff ? (unsigned char)-diff : 0x80;
     if (in->tell() + 12 >= (long long)seg[1][1]) diff = 0;
-    if (pix >= limit) throw CORVID_EXC_CORRUPT_DATA;
+    if (pix >= limit) corvid_fail(CORVID_EXC_CORRUPT_DATA, in->tell(), "SMaL: pixel %u past the image", pix);
     raw[pix] = pred[pix & 1] = (unsigned char)(pred[pix & 1] + diff);
     if (!(pix & 1) && smal_hole(holes, pix / S.raw_width, S.raw_height)) pix += 2;
   }

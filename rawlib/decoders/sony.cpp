@@ -68,7 +68,7 @@ void arw2_decode(const Corvid& c, const unsigned char* dp, unsigned mode, arw2_b
 
 void Corvid::sony_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("Sony SRF");
   Corvid_abstract_datastream* in = internal_data.input;
   unsigned key;
   {
@@ -96,14 +96,14 @@ void Corvid::sony_load_raw() {
     sony_decrypt(reinterpret_cast<unsigned*>(pixel), (int)(width / 2), row == 0, (int)key);
     corvid_swab(pixel, (size_t)width * 2);
     for (unsigned col = 0; col < width; col++)
-      if (pixel[col] >> 14) derror();
+      if (pixel[col] >> 14) derror("Sony SRF: value past 14 bits");
   }
   imgdata.color.maximum = 0x3FF0;
 }
 
 void Corvid::sony_arw_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("ARW");
   std::vector<unsigned short> huff(2 + (1u << kArwTableBits), 0);
   huff[0] = kArwTableBits;
   size_t n = 0;
@@ -143,7 +143,7 @@ void Corvid::sony_arw_load_raw() {
 
 void Corvid::sony_arw2_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("ARW2");
   const unsigned raw_width = S.raw_width;
   // One spare byte: the last delta of a row's last block reads two bytes.
   unsigned char* data = static_cast<unsigned char*>(malloc(raw_width + 1));
@@ -164,7 +164,7 @@ void Corvid::sony_arw2_load_raw() {
     if (got < (int)raw_width) {
       const unsigned have = got > 0 ? (unsigned)got : 0;
       std::memset(data + have, 0, raw_width - have);
-      derror();
+      derror("ARW2: row cut short by the end of the file");
     }
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * raw_width;
     if (raw_width < 31) {
@@ -201,8 +201,10 @@ void Corvid::sony_arw2_load_raw() {
 void Corvid::sony_ljpeg_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const long long tile_width = unpacker_data.tile_width, tile_length = unpacker_data.tile_length;
-  if (!S.raw_width || !S.raw_height || tile_width <= 0 || tile_length <= 0)
-    throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("Sony lossless JPEG");
+  if (tile_width <= 0 || tile_length <= 0)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony lossless JPEG: tile size %lldx%lld", tile_width,
+                tile_length);
   const bool tiled = tile_length < INT_MAX;
   const long long raw_width = S.raw_width, raw_height = S.raw_height;
   // A tile that cannot be read leaves the rest of the image cleared.
@@ -214,16 +216,21 @@ void Corvid::sony_ljpeg_load_raw() {
   while (row < raw_height) {
     checkCancel();
     const long long tile_entry = in->tell();
-    if (tiled) in->seek(get4(), SEEK_SET);
+    long long at = tile_entry;
+    if (tiled) in->seek(at = get4(), SEEK_SET);
     jhead jh;
     if (!ljpeg_start(&jh, 0)) {
-      if (first) throw in->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA;
-      derror();  // the remaining tiles stay cleared
+      if (first)
+        corvid_fail(in->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA, at,
+                    "Sony lossless JPEG: first tile has no frame");
+      derror("Sony lossless JPEG: tile has no frame", at);  // the remaining tiles stay cleared
       return;
     }
     corvid_jhead_guard_t end{this, &jh};
     first = false;
-    if (jh.components != 4) throw CORVID_EXC_CORRUPT_DATA;
+    if (jh.components != 4)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, at, "Sony lossless JPEG: tile of %d components, not 4",
+                  jh.components);
     for (int jrow = 0; jrow < jh.lines; jrow++) {
       checkCancel();
       const unsigned short* rp = ljpeg_row(jrow, &jh);
@@ -247,8 +254,9 @@ void Corvid::sony_ljpeg_load_raw() {
 
 void Corvid::sony_arq_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (imgdata.identity.filters || imgdata.identity.colors < 3) throw CORVID_EXC_CORRUPT_DATA;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  if (imgdata.identity.filters || imgdata.identity.colors < 3)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony ARQ: not a full-colour image");
+  require_raw_size("Sony ARQ");
   unsigned short(*pixel)[4] = reinterpret_cast<unsigned short(*)[4]>(imgdata.raw.raw_image);
   const size_t count = (size_t)S.raw_height * S.raw_width;
   read_shorts_cleared(pixel[0], (unsigned)(count * 4));
@@ -260,7 +268,7 @@ void Corvid::sony_arq_load_raw() {
     for (int col = 0; col < S.raw_width; col++) {
       std::swap(p[col][2], p[col][3]);
       const unsigned top = std::max(std::max(p[col][0], p[col][1]), std::max(p[col][2], p[col][3]));
-      if (top > maximum && is_visible(row, col)) derror();
+      if (top > maximum && is_visible(row, col)) derror("Sony ARQ: value above the maximum");
     }
   }
 }

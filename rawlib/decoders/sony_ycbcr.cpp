@@ -25,11 +25,14 @@ void Corvid::sony_ycbcr_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const long long tw = unpacker_data.tile_width, tl = unpacker_data.tile_length;
   const long long raw_width = S.raw_width, raw_height = S.raw_height;
-  if (!imgdata.image || tw <= 0 || tw > raw_width || tl <= 0 || tl > raw_height)
-    throw CORVID_EXC_CORRUPT_DATA;
+  if (!imgdata.image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony YCbCr: no output buffer");
+  if (tw <= 0 || tw > raw_width || tl <= 0 || tl > raw_height)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony YCbCr: tile size %lldx%lld for a %lldx%lld image", tw, tl,
+                raw_width, raw_height);
   const long long across = (raw_width + tw - 1) / tw, down = (raw_height + tl - 1) / tl;
   const long long tiles = across * down;
-  if (tiles < 1 || tiles > kMaxTiles) throw CORVID_EXC_CORRUPT_DATA;
+  if (tiles < 1 || tiles > kMaxTiles)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sony YCbCr: %lld tiles", tiles);
 
   Corvid_abstract_datastream* in = internal_data.input;
   std::vector<unsigned> offsets((size_t)tiles), counts((size_t)tiles);
@@ -41,7 +44,9 @@ void Corvid::sony_ycbcr_load_raw() {
   unsigned largest = 0;
   for (long long t = 0; t < tiles; t++) {
     // A tile reaching past the end of the file: the file was cut short.
-    if ((long long)offsets[t] + counts[t] > file_size) throw CORVID_EXC_END_OF_DATA;
+    if ((long long)offsets[t] + counts[t] > file_size)
+      corvid_fail(CORVID_EXC_END_OF_DATA, offsets[t],
+                  "Sony YCbCr tile %lld: %u bytes past the end of the file", t, counts[t]);
     largest = std::max(largest, counts[t]);
   }
 
@@ -52,24 +57,26 @@ void Corvid::sony_ycbcr_load_raw() {
   for (long long t = 0; t < tiles; t++) {
     checkCancel();
     in->seek(offsets[t], SEEK_SET);
-    if (in->read(bytes.data(), 1, counts[t]) < (int)counts[t]) throw CORVID_EXC_END_OF_DATA;
+    if (in->read(bytes.data(), 1, counts[t]) < (int)counts[t])
+      corvid_fail(CORVID_EXC_END_OF_DATA, offsets[t], "Sony YCbCr tile %lld: cut short", t);
     int h_samp = 0, v_samp = 0;
     bool ran_out = false;
     // The decompressor's own errors become the library's corrupt-data kind.
     try {
       Corvid_SonyYCC_Decompressor d(bytes.data(), counts[t]);
       if (d.sof.component_count != 3 || d.state != Corvid_LjpegDecompressor::kReady)
-        throw CORVID_EXC_CORRUPT_DATA;
+        corvid_fail(CORVID_EXC_CORRUPT_DATA, offsets[t], "Sony YCbCr tile %lld: not a 3-component frame", t);
       const size_t need = (size_t)tw * 3 * tl;
       if (tile.size() < need) tile.resize(need, 0);
-      if (!d.decode_sony(tile, (int)(3 * tw), (int)tl)) throw CORVID_EXC_CORRUPT_DATA;
+      if (!d.decode_sony(tile, (int)(3 * tw), (int)tl))
+        corvid_fail(CORVID_EXC_CORRUPT_DATA, offsets[t], "Sony YCbCr tile %lld: frame cannot be decoded", t);
       h_samp = d.sof.components[0].h_samp;
       v_samp = d.sof.components[0].v_samp;
       ran_out = d.data_ran_out;
     } catch (ByteStreamBE::Exceptions) {
-      throw CORVID_EXC_CORRUPT_DATA;
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, offsets[t], "Sony YCbCr tile %lld: frame reads past its data", t);
     }
-    if (ran_out) derror();
+    if (ran_out) derrorf(offsets[t], "Sony YCbCr tile %lld: data end inside the tile", t);
 
     const long long row0 = t / across * tl, col0 = t % across * tw;
     for (long long r = 0; r < tl && row0 + r < raw_height; r++)

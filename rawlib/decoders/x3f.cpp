@@ -23,7 +23,8 @@ x3f_s* model_of(void* p) { return static_cast<x3f_s*>(p); }
 void property_text(const x3f_property_list_t& pl, const uint16_t* s, char (&out)[kMaxPropertyText + 1]) {
   const uint16_t* begin = pl.data.data();
   const uint16_t* end = begin + pl.data.size();
-  if (!s || s < begin || s >= end) throw CORVID_EXC_CORRUPT_DATA;
+  if (!s || s < begin || s >= end)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F properties: text outside the list");
   int n = 0;
   for (; n < kMaxPropertyText && s + n < end && s[n]; n++) out[n] = (char)(s[n] & 0xFF);
   out[n] = 0;
@@ -241,17 +242,20 @@ void Corvid::x3f_load_raw() {
   if (!x3f) return;
   corvid_image_sizes_t& S = imgdata.sizes;
   x3f_directory_entry_s* de = x3f_get_raw(x3f);
-  if (!de) throw CORVID_EXC_CORRUPT_DATA;
+  if (!de) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: no raw image section");
   x3f_image_data_t& id = de->image_data;
   if (id.rows != S.raw_height || id.columns != S.raw_width || !S.raw_width || !S.raw_height)
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F raw: section of %ux%u for a %ux%u image",
+                id.columns, id.rows, S.raw_width, S.raw_height);
   const unsigned long long limit = (unsigned long long)imgdata.options.max_raw_memory_mb << 20;
   const unsigned long long bytes = (unsigned long long)S.raw_height * S.raw_width * 6;
-  if (bytes > limit) throw CORVID_EXC_TOO_BIG;
+  if (bytes > limit)
+    corvid_fail(CORVID_EXC_TOO_BIG, de->offset, "X3F raw: %llu bytes above the memory limit", bytes);
   x3f->max_area_bytes = limit;
-  if (x3f_load_data(x3f, de) != 0) throw CORVID_EXC_CORRUPT_DATA;
+  if (x3f_load_data(x3f, de) != 0)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F raw: section not loaded");
   const x3f_area16_t* src = id.true_coding ? &id.true_coding->x3rgb16 : id.huffman ? &id.huffman->x3rgb16 : nullptr;
-  if (!src) throw CORVID_EXC_CORRUPT_DATA;
+  if (!src) corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F raw: section decodes to no image");
 
   S.raw_pitch = S.raw_width * 6u;
   // Cleared, so that pixels no source value reaches read as zero.

@@ -7,6 +7,7 @@
 
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/x3f_model.h"
 
@@ -33,7 +34,8 @@ body_bits body_reader(const std::vector<uint8_t>& body, uint64_t start) {
 // The next n bits (0 to 32); a read past the end of the body is corrupt data.
 uint32_t body_read(body_bits& in, int n) {
   const uint32_t v = in.get(n);
-  if (in.past_end()) throw CORVID_EXC_CORRUPT_DATA;
+  if (in.past_end())
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: codes run past the end of the image data");
   return v;
 }
 
@@ -74,7 +76,8 @@ int decode_coded_rows(const x3f_image_data_t& id, x3f_huffman_t& st, int16_t sta
   x3f_area16_t& area = st.x3rgb16;
   int lowest = 0;
   for (uint32_t r = 0; r < id.rows; r++) {
-    if (st.row_offsets[r] > id.data.size()) throw CORVID_EXC_CORRUPT_DATA;
+    if (st.row_offsets[r] > id.data.size())
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F row %u: starts past the image data", r);
     body_bits in = body_reader(id.data, st.row_offsets[r]);
     int16_t acc[3] = {start, start, start};
     for (uint32_t c = 0; c < id.columns; c++) {
@@ -83,7 +86,8 @@ int decode_coded_rows(const x3f_image_data_t& id, x3f_huffman_t& st, int16_t sta
         int32_t node = 0;
         while (!st.tree.is_leaf(node)) {
           node = nodes[node].branch[body_read(in, 1)];
-          if (node < 0) throw CORVID_EXC_CORRUPT_DATA;
+          if (node < 0)
+            corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F row %u: code outside the Huffman table", r);
         }
         acc[ch] = (int16_t)(acc[ch] + nodes[node].leaf);
         if (acc[ch] < lowest) lowest = acc[ch];
@@ -104,7 +108,9 @@ struct true_destination_t {
 void decode_true_plane(const x3f_image_data_t& id, const x3f_true_t& st, int plane, uint32_t columns,
                        uint32_t rows, true_destination_t dst) {
   x3f_area16_t& area = *dst.area;
-  if (rows != area.rows || columns < area.columns) throw CORVID_EXC_CORRUPT_DATA;
+  if (rows != area.rows || columns < area.columns)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F plane %d: %ux%u does not cover its %ux%u area", plane,
+                columns, rows, area.columns, area.rows);
   const std::vector<x3f_hufftree_t::node_t>& nodes = st.tree.nodes;
   body_bits in = body_reader(id.data, st.plane_offset[plane]);
   int32_t row_start[2][2];
@@ -145,7 +151,9 @@ void x3f_hufftree_t::add_code(uint32_t code, uint32_t length, uint32_t value) {
   for (uint32_t i = length; i-- > 0;) {
     const unsigned bit = (code >> i) & 1u;
     if (nodes[node].branch[bit] < 0) {
-      if (free_node >= nodes.size()) throw CORVID_EXC_CORRUPT_DATA;
+      if (free_node >= nodes.size())
+        corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F: Huffman codes overflow the %zu-node tree",
+                    nodes.size());
       nodes[node].branch[bit] = (int32_t)free_node++;
     }
     node = nodes[node].branch[bit];
@@ -199,18 +207,22 @@ void x3f_load_true(x3f_s* x3f, x3f_directory_entry_s* de) {
     else if (q->plane[0].rows == id.rows)
       q->quattro_layout = 0;
     else
-      throw CORVID_EXC_CORRUPT_DATA;
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, x3f->input->tell(),
+                  "X3F Quattro: plane of %u rows for an image of %u", q->plane[0].rows, id.rows);
   }
 
   auto st = std::make_unique<x3f_true_t>();
   for (uint16_t& s : st->seed) s = x3f_get2(x3f);
   for (;;) {
     uint8_t pair[2];
-    if (x3f->input->read(pair, 1, 2) != 2) throw CORVID_EXC_CORRUPT_DATA;
+    if (x3f->input->read(pair, 1, 2) != 2)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, x3f->input->tell(), "X3F TRUE: code table cut short");
     st->table.push_back(pair[0]);
     st->table.push_back(pair[1]);
     if (!pair[0]) break;
-    if (st->table.size() / 2 > kTrueTableEntries || pair[0] > 8) throw CORVID_EXC_CORRUPT_DATA;
+    if (st->table.size() / 2 > kTrueTableEntries || pair[0] > 8)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, x3f->input->tell(), "X3F TRUE: code table entry %zu not valid",
+                  st->table.size() / 2 - 1);
   }
   if (q) q->unknown = x3f_get4(x3f);
   for (uint32_t& s : st->plane_size) s = x3f_get4(x3f);
@@ -218,8 +230,9 @@ void x3f_load_true(x3f_s* x3f, x3f_directory_entry_s* de) {
   st->plane_offset[0] = 0;
   st->plane_offset[1] = round16(st->plane_size[0]);
   st->plane_offset[2] = st->plane_offset[1] + round16(st->plane_size[1]);
-  for (uint64_t start : st->plane_offset)
-    if (start > id.data.size()) throw CORVID_EXC_CORRUPT_DATA;
+  for (int p = 0; p < 3; p++)
+    if (st->plane_offset[p] > id.data.size())
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "X3F TRUE: plane %d starts past the image data", p);
 
   st->tree = x3f_hufftree_t(kTrueTreeNodes);
   for (uint32_t i = 0; 2 * i < st->table.size(); i++) {

@@ -8,6 +8,7 @@
 
 #include "rawlib/core/corvid_const.h"
 #include "rawlib/core/datastream.h"
+#include "rawlib/core/errors.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void read_block(Corvid_abstract_datastream* in, void* dest, size_t size) {
   size_t done = 0;
   while (done < size) {
     const int got = in->read(p + done, 1, size - done);
-    if (got <= 0) throw CORVID_EXC_CORRUPT_DATA;
+    if (got <= 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, in->tell(), "X3F: header cut short");
     done += (size_t)got;
   }
 }
@@ -93,7 +94,9 @@ x3f_directory_entry_s* first_image(x3f_s* x3f, uint32_t kind) {
 void load_property_list(x3f_s* x3f, x3f_directory_entry_s* de) {
   x3f_property_list_t& pl = de->property_list;
   // Each property takes 8 bytes of the section after its header.
-  if ((unsigned long long)pl.num_properties * 8 + kPropertyHeaderSize > de->size) throw CORVID_EXC_CORRUPT_DATA;
+  if ((unsigned long long)pl.num_properties * 8 + kPropertyHeaderSize > de->size)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F properties: %u entries overflow the section",
+                pl.num_properties);
   x3f->input->seek((long long)de->offset + kPropertyHeaderSize, SEEK_SET);
   pl.properties.assign(pl.num_properties, x3f_property_t{});
   for (x3f_property_t& p : pl.properties) {
@@ -107,7 +110,8 @@ void load_property_list(x3f_s* x3f, x3f_directory_entry_s* de) {
   for (size_t i = 0; i < pl.data.size(); i++) pl.data[i] = (uint16_t)(bytes[2 * i] | bytes[2 * i + 1] << 8);
   const long long last = (long long)(pl.data_size / 2) - 2;
   for (x3f_property_t& p : pl.properties) {
-    if ((long long)p.name_offset > last || (long long)p.value_offset > last) throw CORVID_EXC_CORRUPT_DATA;
+    if ((long long)p.name_offset > last || (long long)p.value_offset > last)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F properties: text past the section");
     p.name = pl.data.data() + p.name_offset;
     p.value = pl.data.data() + p.value_offset;
   }
@@ -115,7 +119,9 @@ void load_property_list(x3f_s* x3f, x3f_directory_entry_s* de) {
 
 void load_image(x3f_s* x3f, x3f_directory_entry_s* de) {
   x3f_image_data_t& id = de->image_data;
-  if (id.rows > 65535 || id.columns > 65535) throw CORVID_EXC_CORRUPT_DATA;
+  if (id.rows > 65535 || id.columns > 65535)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F image: %ux%u above the largest", id.columns,
+                id.rows);
   x3f->input->seek((long long)de->offset + X3F_IMAGE_HEADER_SIZE, SEEK_SET);
   if (is_thumbnail(id.type_format)) {
     if (!id.data_loaded) {
@@ -127,7 +133,7 @@ void load_image(x3f_s* x3f, x3f_directory_entry_s* de) {
   } else if (is_true(id.type_format)) {
     x3f_load_true(x3f, de);
   } else {
-    throw CORVID_EXC_CORRUPT_DATA;
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, de->offset, "X3F image: unknown format 0x%X", id.type_format);
   }
 }
 
@@ -148,7 +154,7 @@ uint16_t x3f_get2(x3f_s* x3f) {
 x3f_s* x3f_new_from_file(Corvid_abstract_datastream* stream) {
   if (!stream) return nullptr;
   x3f_s* x3f = new (std::nothrow) x3f_s();
-  if (!x3f) throw CORVID_EXC_OUT_OF_MEMORY;
+  if (!x3f) corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "X3F: no memory for the file model");
   try {
     x3f->input = stream;
     x3f->file_size = stream->size();
@@ -251,19 +257,23 @@ void x3f_read_body(x3f_s* x3f, const x3f_directory_entry_s* de, uint32_t trailer
   Corvid_abstract_datastream* in = x3f->input;
   const long long start = in->tell();
   const long long end = (long long)de->offset + de->size - trailer;
-  if (end < start || end > x3f->file_size) throw CORVID_EXC_CORRUPT_DATA;
+  if (end < start) corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: too small for its headers");
+  if (end > x3f->file_size)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "X3F section: data past the end of the file");
   out.assign((size_t)(end - start), 0);
   size_t done = 0;
   while (done < out.size()) {
     const int got = in->read(out.data() + done, 1, out.size() - done);
-    if (got <= 0) throw CORVID_EXC_CORRUPT_DATA;
+    if (got <= 0)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, start + (long long)done, "X3F section: data cut short");
     done += (size_t)got;
   }
 }
 
 void x3f_allocate_area(const x3f_s* x3f, x3f_area16_t& area, uint32_t rows, uint32_t columns, uint32_t channels) {
   const unsigned long long bytes = (unsigned long long)rows * columns * channels * 2;
-  if (x3f->max_area_bytes && bytes > x3f->max_area_bytes) throw CORVID_EXC_TOO_BIG;
+  if (x3f->max_area_bytes && bytes > x3f->max_area_bytes)
+    corvid_fail(CORVID_EXC_TOO_BIG, -1, "X3F: image area of %llu bytes above the memory limit", bytes);
   area.rows = rows;
   area.columns = columns;
   area.channels = channels;

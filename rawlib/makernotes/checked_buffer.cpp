@@ -14,7 +14,8 @@ checked_buffer_t::checked_buffer_t(short order, unsigned char* dd, int ss)
 
 void checked_buffer_t::check(long long offset, long long extent) const {
   if (offset < 0 || offset >= length || (extent && offset + extent >= length))
-    throw CORVID_EXC_END_OF_DATA;
+    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "maker note: read at %lld (+%lld) past its %d bytes", offset,
+                extent, length);
 }
 
 unsigned char checked_buffer_t::operator[](int offset) const {

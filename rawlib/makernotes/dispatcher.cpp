@@ -37,14 +37,17 @@ bool is_olympus_subdir(unsigned tag) {
 }  // namespace
 
 void Corvid::makernote_count_call() {
-  if (unpacker_data.nested_parse_count++ >= kNestedBudget) throw CORVID_EXC_CORRUPT_DATA;
+  if (unpacker_data.nested_parse_count++ >= kNestedBudget)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(),
+                "maker note: more than %d nested directories", kNestedBudget);
 }
 
 // A directory whose entries are already being walked by an enclosing call
 // leads back to itself.
 void Corvid::makernote_check_loop(const makernote_walk_t& w) {
   for (const makernote_walk_t* p = w.parent; p; p = p->parent)
-    if (p->dir_pos == w.dir_pos) throw CORVID_EXC_CORRUPT_DATA;
+    if (p->dir_pos == w.dir_pos)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, w.dir_pos, "maker note: directory leads back to itself");
 }
 
 void Corvid::parse_makernote(long long base, int uptag) {

@@ -576,7 +576,9 @@ void Corvid::nikon_capture_data(unsigned len) {
   unsigned char wb_switch = 0;
   long long off = 22;
   for (int n = 0; off + 22 < (long long)len; n++) {
-    if (n >= kMaxCaptureRecords) throw CORVID_EXC_CORRUPT_DATA;
+    if (n >= kMaxCaptureRecords)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, start, "Nikon capture data: more than %d records",
+                  kMaxCaptureRecords);
     in->seek(start + off, SEEK_SET);
     const unsigned id = get4();
     in->seek(14, SEEK_CUR);

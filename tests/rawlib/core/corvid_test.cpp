@@ -174,6 +174,9 @@ TEST(CorvidObject, ErrorsKeepTheirReasonAndOffset) {
     EXPECT_EQ(c.handle_exception(kind), CORVID_IO_ERROR);  // the code callers see is unchanged
   }
   EXPECT_STREQ(c.error_reason(), "CRX band 3: code past end of band at 0x1F3A0");
+  // The next call starts without it, whatever it returns.
+  EXPECT_NE(c.unpack_thumb(), CORVID_SUCCESS);
+  EXPECT_STREQ(c.error_reason(), "");
   c.internal_data.input = nullptr;
 }
 

@@ -78,6 +78,19 @@ TEST(LosslessDng, TiledFramesFillTheImageAndDropOverhangingEdges) {
   }
 }
 
+// Tiles of a 32 x 16 image in 16 x 8 lossless frames, one component.
+std::vector<std::vector<uint8_t>> lossless_tiles(const std::vector<uint16_t>& image) {
+  std::vector<std::vector<uint8_t>> tiles;
+  for (int t = 0; t < 4; t++) {
+    LjpegParams p;
+    p.width = 16;
+    p.height = 8;
+    p.dng = true;
+    tiles.push_back(encode_ljpeg(p, crop(image, 32, (t % 2) * 16, (t / 2) * 8, 16, 8)));
+  }
+  return tiles;
+}
+
 TEST(LosslessDng, UntiledFrameStartsAtTheDataOffset) {
   const std::vector<uint16_t> image = values(8 * 6, 14, 5);
   LjpegParams p;
@@ -225,13 +238,15 @@ TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
   struct Case {
     void (Corvid::*loader)();
     int tile_width, tile_length, kind;
+    const char* reason;
   } cases[] = {
-      {&Corvid::lossless_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA},
-      {&Corvid::lossless_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA},
-      {&Corvid::packed_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA},
-      {&Corvid::packed_tiled_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA},
-      {&Corvid::packed_tiled_dng_load_raw, 30, 8, CORVID_EXC_OUT_OF_MEMORY},
-      {&Corvid::lossy_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA},
+      {&Corvid::lossless_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 0x8"},
+      {&Corvid::lossless_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 8x0"},
+      {&Corvid::packed_dng_load_raw, 8, 0, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 8x0"},
+      {&Corvid::packed_tiled_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 0x8"},
+      {&Corvid::packed_tiled_dng_load_raw, 30, 8, CORVID_EXC_OUT_OF_MEMORY,
+       "DNG: tile width 30 over twice the raw width"},
+      {&Corvid::lossy_dng_load_raw, 0, 8, CORVID_EXC_CORRUPT_DATA, "DNG: tile size 0x8"},
   };
   for (const Case& k : cases) {
     LoaderFixture fx;
@@ -240,6 +255,7 @@ TEST(DngLayout, TileSizesOfZeroAndImpossibleRowsOfTilesAreRefused) {
     fx.file(std::vector<uint8_t>(4096, 0));
     EXPECT_NE(fx.run(k.loader), CORVID_SUCCESS);
     EXPECT_EQ(fx.kind(), k.kind) << k.tile_width << " x " << k.tile_length;
+    EXPECT_STREQ(fx.corvid().error_reason(), k.reason);
   }
 }
 
@@ -249,6 +265,40 @@ TEST(DngPlaceholders, VcFiveAndJpegXlAreUnsupported) {
     fx.file({0});
     EXPECT_EQ(fx.run(loader), CORVID_FILE_UNSUPPORTED);
     EXPECT_EQ(fx.kind(), CORVID_EXC_UNSUPPORTED);
+  }
+}
+
+// ---- tiles a file cuts off ----
+
+// A file that ends where its last tile starts: the lossless and lossy
+// loaders end with the end of data, naming the tile and where it starts.
+TEST(DngTiles, ATileCutOffByTheEndOfTheFileIsNamedWithItsOffset) {
+  struct Case {
+    void (Corvid::*loader)();
+    std::vector<std::vector<uint8_t>> tiles;
+    const char* reason;  // %llX: the offset of the last tile
+  } cases[] = {
+      {&Corvid::lossless_dng_load_raw, lossless_tiles(values(32 * 16, 12, 9)),
+       "DNG tile 3: no lossless JPEG frame: file ends early at 0x%llX"},
+      {&Corvid::lossy_dng_load_raw,
+       {encode_baseline_jpeg(16, 8, 3, 40), encode_baseline_jpeg(16, 8, 3, 70),
+        encode_baseline_jpeg(16, 8, 3, 100), encode_baseline_jpeg(16, 8, 3, 130)},
+       "DNG tile 3: no data: file ends early at 0x%llX"},
+  };
+  for (const Case& k : cases) {
+    const bool lossy = Corvid::loader_id_of(k.loader) == corvid_loader_id::lossy_dng;
+    LoaderFixture fx;
+    dng_setup(fx, 32, 16, 16, 8, lossy ? 3 : 1, lossy ? 8 : 12);
+    if (lossy) fx.pattern(0, 3);
+    std::vector<uint8_t> file = tile_file(k.tiles, true);
+    const size_t last = file.size() - k.tiles[3].size();
+    file.resize(last);
+    fx.file(file);
+    EXPECT_EQ(fx.run(k.loader), CORVID_IO_ERROR) << k.reason;
+    EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA) << k.reason;
+    char reason[112];
+    std::snprintf(reason, sizeof reason, k.reason, (unsigned long long)last);
+    EXPECT_STREQ(fx.corvid().error_reason(), reason);
   }
 }
 

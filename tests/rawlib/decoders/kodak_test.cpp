@@ -266,12 +266,16 @@ TEST(KodakJpegLoader, BadStreamsSizesAndLimitsEndWithTheirErrors) {
     unsigned limit_mb;
     bool garbage;
     int kind;
+    const char* reason;  // the data start at 0x20
   };
   const Case cases[] = {
-      {"empty", 16, 0, 64, false, CORVID_EXC_BAD_JPEG_DATA},
-      {"over the memory limit", 16, 2 * 1048576 + 1, 2, false, CORVID_EXC_TOO_BIG},
-      {"wrong height", 18, (long long)file.size(), 64, false, CORVID_EXC_BAD_JPEG_DATA},
-      {"not a JPEG", 16, (long long)file.size(), 64, true, CORVID_EXC_BAD_JPEG_DATA},
+      {"empty", 16, 0, 64, false, CORVID_EXC_BAD_JPEG_DATA, "Kodak JPEG: data size 0 at 0x20"},
+      {"over the memory limit", 16, 2 * 1048576 + 1, 2, false, CORVID_EXC_TOO_BIG,
+       "Kodak JPEG: 2097153 bytes above the memory limit at 0x20"},
+      {"wrong height", 18, (long long)file.size(), 64, false, CORVID_EXC_BAD_JPEG_DATA,
+       "Kodak JPEG: 16x8, 3 components, for a 16x18 image at 0x20"},
+      {"not a JPEG", 16, (long long)file.size(), 64, true, CORVID_EXC_BAD_JPEG_DATA,
+       "Kodak JPEG: header not valid at 0x20"},
   };
   for (const Case& k : cases) {
     LoaderFixture fx;
@@ -281,9 +285,11 @@ TEST(KodakJpegLoader, BadStreamsSizesAndLimitsEndWithTheirErrors) {
     std::vector<uint8_t> bytes = file;
     if (k.garbage)
       for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (uint8_t)(i * 7);
-    fx.file(bytes);
+    bytes.insert(bytes.begin(), 0x20, 0);
+    fx.file(bytes, 0x20);
     EXPECT_NE(fx.run(&Corvid::kodak_jpeg_load_raw), CORVID_SUCCESS) << k.what;
     EXPECT_EQ(fx.kind(), k.kind) << k.what;
+    EXPECT_STREQ(fx.corvid().error_reason(), k.reason) << k.what;
     EXPECT_EQ(fx.corvid().tracked_allocation_count(), 0) << k.what;
   }
 }

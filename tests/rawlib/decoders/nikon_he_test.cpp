@@ -20,6 +20,8 @@ namespace {
 using namespace kmo::test;
 
 constexpr int kW = 64, kH = 48;
+// Where the codestream starts in the file.
+constexpr size_t kLead = 0x40;
 
 std::vector<uint8_t> codestream(size_t n) {
   std::vector<uint8_t> v(n);
@@ -32,12 +34,16 @@ struct HeRun {
   int code = 0;
 };
 
-// Runs the loader over `stored` bytes of codestream with `data_size` set.
+// Runs the loader over `stored` bytes of codestream at kLead with
+// `data_size` set.
 void run_he(HeRun& run, long long data_size, size_t stored, unsigned options = 0) {
   run.fx.geometry(kW, kH);
   run.fx.corvid().unpacker_data.data_size = data_size;
   run.fx.corvid().imgdata.options.options = options;
-  run.fx.file(codestream(stored));
+  std::vector<uint8_t> file(kLead, 0);
+  const std::vector<uint8_t> data = codestream(stored);
+  file.insert(file.end(), data.begin(), data.end());
+  run.fx.file(file, kLead);
   run.code = run.fx.run(&Corvid::nikon_he_load_raw);
 }
 
@@ -51,7 +57,7 @@ TEST(NikonHe, ThisBuildsCodecReportsTheDataAsNotSupported) {
   EXPECT_EQ(run.fx.corvid().imgdata.raw.raw_image, nullptr);
 }
 
-TEST(NikonHe, EveryFailureRowEndsWithItsKindAndReleasesTheCodecObjects) {
+TEST(NikonHe, EveryFailureRowEndsWithItsKindAndReasonAndReleasesTheCodecObjects) {
   using F = JpegXsDouble;
   struct Case {
     const char* name;
@@ -60,32 +66,55 @@ TEST(NikonHe, EveryFailureRowEndsWithItsKindAndReleasesTheCodecObjects) {
     size_t stored;
     int code, kind;
     bool read;  // the codestream was read and probed
+    const char* reason;  // as Corvid::error_reason gives it; the codestream is at 0x40
   } cases[] = {
-      {"options", [](F& d) { d.fail = F::kInitCtx; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"dimensions", [](F& d) { d.fail = F::kMaxDims; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"threads", [](F& d) { d.fail = F::kThreads; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"decoder", [](F& d) { d.fail = F::kInitDecoder; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"geometry", [](F& d) { d.fail = F::kInitGeometry; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"format", [](F& d) { d.fail = F::kInitFormat; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"format code", [](F& d) { d.fail = F::kSetFormat; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"decode options", [](F& d) { d.fail = F::kInitOptions; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"proxy", [](F& d) { d.fail = F::kSetProxy; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false},
-      {"raw wider than the codec allows", [](F& d) { d.report_max_width = kW - 1; }, 500, 500, CORVID_TOO_BIG, CORVID_EXC_TOO_BIG, false},
-      {"raw taller than the codec allows", [](F& d) { d.report_max_height = kH - 1; }, 500, 500, CORVID_TOO_BIG, CORVID_EXC_TOO_BIG, false},
-      {"99 bytes", [](F&) {}, 99, 500, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, false},
+      {"options", [](F& d) { d.fail = F::kInitCtx; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec options not set up"},
+      {"dimensions", [](F& d) { d.fail = F::kMaxDims; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec options not set up"},
+      {"threads", [](F& d) { d.fail = F::kThreads; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec options not set up"},
+      {"decoder", [](F& d) { d.fail = F::kInitDecoder; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec decoder not set up"},
+      {"geometry", [](F& d) { d.fail = F::kInitGeometry; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec geometry not set up"},
+      {"format", [](F& d) { d.fail = F::kInitFormat; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec output format not set up"},
+      {"format code", [](F& d) { d.fail = F::kSetFormat; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec output format not set up"},
+      {"decode options", [](F& d) { d.fail = F::kInitOptions; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA,
+       false, "Nikon HE: codec decode options not set up"},
+      {"proxy", [](F& d) { d.fail = F::kSetProxy; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, false,
+       "Nikon HE: codec decode options not set up"},
+      {"raw wider than the codec allows", [](F& d) { d.report_max_width = kW - 1; }, 500, 500, CORVID_TOO_BIG,
+       CORVID_EXC_TOO_BIG, false, "Nikon HE: 64x48 above the codec's 63x8542"},
+      {"raw taller than the codec allows", [](F& d) { d.report_max_height = kH - 1; }, 500, 500, CORVID_TOO_BIG,
+       CORVID_EXC_TOO_BIG, false, "Nikon HE: 64x48 above the codec's 8542x47"},
+      {"99 bytes", [](F&) {}, 99, 500, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, false,
+       "Nikon HE: codestream of 99 bytes, too small at 0x40"},
       {"above 4 bytes a photosite of the codec's maximum", [](F& d) { d.report_max_width = d.report_max_height = 64; },
-       64 * 64 * 4 + 1, 64 * 64 * 4 + 1, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, false},
+       64 * 64 * 4 + 1, 64 * 64 * 4 + 1, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, false,
+       "Nikon HE: codestream of 16385 bytes, above 4 a photosite at 0x40"},
       {"above 4 bytes a photosite without a codec maximum", [](F& d) { d.report_max_width = d.report_max_height = 0; },
-       kW * kH * 4 + 1, kW * kH * 4 + 1, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, false},
-      {"short codestream", [](F&) {}, 500, 499, CORVID_IO_ERROR, CORVID_EXC_END_OF_DATA, false},
-      {"probe", [](F& d) { d.fail = F::kProbe; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, true},
+       kW * kH * 4 + 1, kW * kH * 4 + 1, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, false,
+       "Nikon HE: codestream of 12289 bytes, above 4 a photosite at 0x40"},
+      {"short codestream", [](F&) {}, 500, 499, CORVID_IO_ERROR, CORVID_EXC_END_OF_DATA, false,
+       "Nikon HE: codestream of 500 bytes past the end of the file at 0x40"},
+      {"probe", [](F& d) { d.fail = F::kProbe; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, true,
+       "Nikon HE: codestream header not valid (1) at 0x40"},
       {"codec not available", [](F& d) { d.fail = F::kProbe, d.probe_failure = IPXCPUCODEC_CODEC_NOT_AVAILABLE; },
-       500, 500, CORVID_FILE_UNSUPPORTED, CORVID_EXC_UNSUPPORTED, true},
-      {"output configuration", [](F& d) { d.fail = F::kValidate; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, true},
-      {"decoded width", [](F& d) { d.image_width = kW + 2; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, true},
-      {"decoded height", [](F& d) { d.image_height = kH - 2; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, true},
-      {"output smaller than the mosaic", [](F& d) { d.buffer_size = kW * kH * 2 - 2; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA, true},
-      {"decoding", [](F& d) { d.fail = F::kDecode; }, 500, 500, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, true},
+       500, 500, CORVID_FILE_UNSUPPORTED, CORVID_EXC_UNSUPPORTED, true,
+       "Nikon HE: no codec for this data in this build at 0x40"},
+      {"output configuration", [](F& d) { d.fail = F::kValidate; }, 500, 500, CORVID_DATA_ERROR,
+       CORVID_EXC_BAD_RAW_DATA, true, "Nikon HE: output format refused by the codec at 0x40"},
+      {"decoded width", [](F& d) { d.image_width = kW + 2; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA,
+       true, "Nikon HE: codestream of 66x48 for a 64x48 image at 0x40"},
+      {"decoded height", [](F& d) { d.image_height = kH - 2; }, 500, 500, CORVID_DATA_ERROR, CORVID_EXC_BAD_RAW_DATA,
+       true, "Nikon HE: codestream of 64x46 for a 64x48 image at 0x40"},
+      {"output smaller than the mosaic", [](F& d) { d.buffer_size = kW * kH * 2 - 2; }, 500, 500, CORVID_DATA_ERROR,
+       CORVID_EXC_BAD_RAW_DATA, true, "Nikon HE: output of 6142 bytes too small for the image at 0x40"},
+      {"decoding", [](F& d) { d.fail = F::kDecode; }, 500, 500, CORVID_UNSPECIFIED_ERROR, CORVID_EXC_BAD_FILE, true,
+       "Nikon HE: codestream cannot be decoded at 0x40"},
   };
   for (const Case& k : cases) {
     JpegXsDouble codec;
@@ -97,6 +126,7 @@ TEST(NikonHe, EveryFailureRowEndsWithItsKindAndReleasesTheCodecObjects) {
     run_he(run, k.data_size, k.stored);
     EXPECT_EQ(run.code, k.code) << k.name;
     EXPECT_EQ(run.fx.kind(), k.kind) << k.name;
+    EXPECT_STREQ(run.fx.corvid().error_reason(), k.reason) << k.name;
     EXPECT_EQ(codec.live(), 0) << k.name << ": codec objects left";
     EXPECT_EQ(codec.probed_size, k.read ? (size_t)k.data_size : 0u) << k.name;
     // Only a failed decode saw an output buffer, and no partial image is left.
@@ -230,7 +260,12 @@ TEST(NikonHe, SyntheticZ9NefIsUnsupportedButKeepsItsPreview) {
   ASSERT_EQ(c.open_buffer(nef.data(), nef.size()), CORVID_SUCCESS);
   EXPECT_EQ(c.loader_id(), corvid_loader_id::nikon_he);
   EXPECT_EQ(c.unpacker_data.data_size, 600);
+  const long long at = c.unpacker_data.data_offset;
   EXPECT_EQ(c.unpack(), CORVID_FILE_UNSUPPORTED);
+  char reason[96];  // the reason names the codestream's place in the file
+  std::snprintf(reason, sizeof reason, "Nikon HE: no codec for this data in this build at 0x%llX",
+                (unsigned long long)at);
+  EXPECT_STREQ(c.error_reason(), reason);
 
   Corvid t(0);
   ASSERT_EQ(t.open_buffer(nef.data(), nef.size()), CORVID_SUCCESS);

@@ -1,6 +1,10 @@
 // Every loader of the base decoders, fed its synthetic input cut short,
-// ends with the end-of-data error or a counted data error; none hangs.
+// ends with the end-of-data error or a counted data error, whose reason says
+// what was cut and where; none hangs.
 #include <gtest/gtest.h>
+
+#include <set>
+#include <string>
 
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -22,7 +26,15 @@ TEST(TruncatedInput, SamplesDecodeWhole) {
   }
 }
 
+// A reason names what went wrong, not only that the data are corrupt.
+bool names_what(const std::string& reason) {
+  return !reason.empty() && reason.rfind("corrupt data", 0) != 0;
+}
+
 TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
+  // The lossless-JPEG header and Samsung readers raise their errors without
+  // a reason.
+  const std::set<std::string> unnamed = {"hasselblad", "samsung", "samsung3"};
   for (const auto& s : loader_samples()) {
     const LoaderEntry& e = loader_table()[s.setup.loader];
     for (const auto& cut : cut_points(s.data, 3)) {
@@ -37,6 +49,17 @@ TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
       const bool counted = r == CORVID_SUCCESS && fx.data_errors() > 0;
       EXPECT_TRUE(ended || counted) << e.name << " cut at " << cut.size() << " of " << s.data.size()
                                     << ": code " << r << ", kind " << fx.kind();
+      if (unnamed.count(e.name)) continue;
+      if (ended) {
+        const std::string reason = fx.corvid().error_reason();
+        EXPECT_TRUE(names_what(reason)) << e.name << " cut at " << cut.size() << ": \"" << reason << "\"";
+        EXPECT_NE(reason.find(" at 0x"), std::string::npos) << e.name << ": \"" << reason << "\"";
+      } else if (counted) {
+        const corvid_error_reason_t& first = fx.corvid().data_error_log.first[0];
+        EXPECT_TRUE(names_what(first.text))
+            << e.name << " cut at " << cut.size() << ": \"" << first.text << "\"";
+        EXPECT_GE(first.offset, 0) << e.name << ": \"" << first.text << "\"";
+      }
     }
   }
 }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -150,7 +151,13 @@ TEST(X3fLoader, EntryOfAnotherSizeThanIdentifiedIsCorrupt) {
   Corvid c(2);
   ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
   c.imgdata.sizes.raw_height = H - 1;
+  const x3f_directory_entry_s* raw = x3f_get_raw(static_cast<x3f_s*>(c.x3f_model));
+  ASSERT_NE(raw, nullptr);
+  const uint32_t at = raw->offset;         // the model goes with the failed call
   EXPECT_EQ(c.unpack(), CORVID_IO_ERROR);  // corrupt data
+  char reason[112];                        // the reason names the section and where it starts
+  std::snprintf(reason, sizeof reason, "X3F raw: section of 30x24 for a 30x23 image at 0x%X", at);
+  EXPECT_STREQ(c.error_reason(), reason);
 }
 
 // A three-colour raw image held by the object, with the sizes copied at
@@ -353,6 +360,8 @@ TEST(X3fSample, CutSd10IdentifiesWithItsPropertiesAndEndsUnpackingWithACode) {
   // Its preview and raw sections hold 20 placeholder bytes.
   EXPECT_EQ(c.unpack_thumb(), CORVID_NO_THUMBNAIL);
   EXPECT_EQ(c.unpack(), CORVID_IO_ERROR);  // corrupt data
+  // Its raw section holds too few bytes for its headers.
+  EXPECT_STREQ(c.error_reason(), "X3F section: too small for its headers at 0x5B8");
   EXPECT_EQ(c.tracked_allocation_count(), 0);
 }
 
