@@ -133,7 +133,7 @@ struct corvid_fast_bits {
       look(t.L);
       take((int)((e >> 16) & 31));
       const int n = (int)((e >> 24) & 31);
-      d = extend(bits(n), n);
+      d = corvid_diff_table::extend(bits(n), n);
       return true;
     }
     return diff_long(t, d);
@@ -147,11 +147,9 @@ struct corvid_fast_bits {
     if (sym == 16 && t.dng16)
       d = -32768;
     else
-      d = sym ? extend(bits(sym), sym) : 0;
+      d = sym ? corvid_diff_table::extend(bits(sym), sym) : 0;
     return true;
   }
-  // A signed JPEG value of n bits (n 1 to 16) from its stored form.
-  static int extend(unsigned v, int n) { return (v & (1u << (n - 1))) ? (int)v : (int)v - (1 << n) + 1; }
 };
 
 class corvid_bit_session {
@@ -175,9 +173,6 @@ class corvid_bit_session {
   // At least n (1 to 57) bits of data pending, refilled across 0xFF bytes
   // and chunks of the read-ahead window.
   bool ready(int n) { return cur_.ready(n) || fill(n); }
-  bool symbol(const unsigned short* t, unsigned& sym) { return cur_.symbol(t, sym); }
-  unsigned bits(int n) { return cur_.bits(n); }
-  bool diff(const corvid_diff_table& t, int& d) { return cur_.diff(t, d); }
 
  private:
   bool fill(int n);
@@ -231,11 +226,30 @@ class corvid_session_loop {
   }
   // Corvid::derror with the reader's state where the byte-at-a-time reader
   // would have it.
-  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b) {
+  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b, const char* reason = "bit data ends early") {
     const bool was = on_;
     hand_over(b);
-    corvid_.derror("bit data ends early");
+    corvid_.derror(reason);
     return was ? resume() : corvid_fast_bits();
+  }
+  // One lossless-JPEG difference (Corvid::ljpeg_diff) with t: from the hot
+  // state while it can, else from the byte-at-a-time reader.
+  int diff(corvid_fast_bits& b, const corvid_diff_table& t) {
+    if (!b.ready(32)) b = refill(b, 32);
+    int d;
+    if (b.count >= 32 && b.diff(t, d)) return d;
+    const careful_t r = careful_diff(b, t.table);
+    b = r.b;
+    return r.d;
+  }
+  struct careful_t {
+    corvid_fast_bits b;
+    int d;
+  };
+  __attribute__((noinline)) careful_t careful_diff(corvid_fast_bits b, const unsigned short* table) {
+    hand_over(b);
+    const int d = corvid_.ljpeg_diff(table);
+    return careful_t{resume(), d};
   }
   void finish(const corvid_fast_bits& b) {
     if (on_) session_.give(b);

@@ -449,11 +449,13 @@ Outcome read_widths(const std::vector<uint8_t>& bytes, const std::vector<int>& w
         corvid_bit_session s(c);
         if (s.open()) {
           while (i < widths.size() && s.ready(32)) {
+            corvid_fast_bits b = s.take();
             int used = 0;
             while (i < widths.size() && used + widths[i] <= 32) {
               used += widths[i];
-              o.values.push_back(s.bits(widths[i++]));
+              o.values.push_back(b.bits(widths[i++]));
             }
+            s.give(b);
             if (rng() % 4 == 0) break;
           }
         }
