@@ -73,10 +73,8 @@ struct corvid_fast_bits {
     if (end - p < 8) return false;
     const uint64_t w = corvid_bits::load_be64(p);
     if (stuffed && corvid_bits::has_ff(w)) return false;
-    const int k = (64 - count) >> 3;
-    cache |= (w >> (64 - 8 * k)) << (64 - 8 * k - count);
+    const int k = corvid_bits::append_bytes(w, cache, count);
     p += k;
-    count += 8 * k;
     filled += (uint64_t)(8 * k);
     return true;
   }
