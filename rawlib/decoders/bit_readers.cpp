@@ -205,20 +205,6 @@ void corvid_bit_session::close() {
   c_.internal_data.input->seek(at, SEEK_SET);
 }
 
-namespace {
-
-// The 32-bit words of the Phase One reader, in the file's byte order.
-struct ph1_words_t {
-  Corvid* corvid;
-  int width() const { return 32; }
-  bool unit(uint64_t& u) {
-    u = corvid->get4();
-    return true;
-  }
-};
-
-}  // namespace
-
 int Corvid::ph1_bithuff(int nbits, unsigned short* table) {
   unsigned long long& buffer = decoder_scratch->ph1_bit_buffer;
   int& count = decoder_scratch->ph1_bit_count;
@@ -229,7 +215,7 @@ int Corvid::ph1_bithuff(int nbits, unsigned short* table) {
   }
   // Reads past 32 bits would need two refills and lose buffered bits.
   if (nbits <= 0 || nbits > 32) return 0;
-  corvid_bits::unit_bits<ph1_words_t> r(ph1_words_t{this});
+  corvid_bits::unit_bits<corvid_file_words> r(corvid_file_words{this});
   r.buffer = buffer;
   r.valid = count;
   unsigned c = r.peek(nbits);

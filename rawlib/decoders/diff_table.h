@@ -1,11 +1,11 @@
 #pragma once
-#include <vector>
-
 // A lossless-JPEG difference table for the fast reader, made from a look-up
 // table of Corvid::make_decoder_ref: one entry per K-bit window, which for
 // most windows holds the whole difference (code and extra bits) and
 // otherwise the code's length and extra bits, or sends the read to the full
 // table (rawlib/decoders/bit_readers.cpp).
+#include <vector>
+
 struct corvid_diff_table {
   const unsigned short* table = nullptr;  // the look-up table it was made from
   int L = 0;                              // its code length (entry 0)

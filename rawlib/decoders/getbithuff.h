@@ -28,6 +28,17 @@
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/scratch.h"
 
+// The 32-bit words of the file in its byte order (Corvid::get4: bytes past
+// the end read as 0xFF), the units of the Phase One and Samsung readers.
+struct corvid_file_words {
+  Corvid* corvid;
+  int width() const { return 32; }
+  bool unit(uint64_t& u) {
+    u = corvid->get4();
+    return true;
+  }
+};
+
 // Fills the reader's buffer byte by byte until it holds nbits or the data
 // stop (rawlib/decoders/bit_readers.cpp).
 void corvid_getbits_fill(Corvid& corvid, corvid_bitreader_state_t& s, int nbits);
