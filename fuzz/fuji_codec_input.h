@@ -22,8 +22,8 @@ constexpr unsigned kFilters = 0x94949494;  // the test encoder's Bayer colours
 
 inline std::vector<uint8_t> header_bytes(bool bayer, bool lossy, int bits, int lines, int width) {
   const int code = bits == 12 ? 0 : bits == 16 ? 2 : 1;
-  return {(uint8_t)((bayer ? 1 : 0) | (lossy ? 2 : 0) | code << 2), (uint8_t)(lines - 1), (uint8_t)((width - 1) >> 8),
-          (uint8_t)(width - 1)};
+  return {(uint8_t)((bayer ? 1 : 0) | (lossy ? 2 : 0) | code << 2), (uint8_t)(lines - 1),
+          (uint8_t)((width - 1) >> 8), (uint8_t)(width - 1)};
 }
 
 inline void run(const uint8_t* data, size_t size) {

@@ -17,8 +17,10 @@ namespace kmo::fuzz::ljpeg {
 
 constexpr size_t kHeader = 10;
 
-inline std::vector<uint8_t> header_bytes(uint8_t flags, int width, int height, const unsigned short (&slices)[3]) {
-  std::vector<uint8_t> out = {flags, (uint8_t)((width - 1) >> 8), (uint8_t)(width - 1), (uint8_t)(height - 1)};
+inline std::vector<uint8_t> header_bytes(uint8_t flags, int width, int height,
+                                         const unsigned short (&slices)[3]) {
+  std::vector<uint8_t> out = {flags, (uint8_t)((width - 1) >> 8), (uint8_t)(width - 1),
+                              (uint8_t)(height - 1)};
   for (unsigned short s : slices) {
     out.push_back((uint8_t)(s >> 8));
     out.push_back((uint8_t)s);

@@ -5,18 +5,9 @@
 
 #include "fuzz/corpus_files.h"
 #include "fuzz/fuji_codec_input.h"
+#include "tests/support/rawlib/bit_writers.h"
 
 namespace enc = kmo::test::fuji;
-
-namespace {
-
-std::vector<uint16_t> ramp(int w, int h, int bits) {
-  std::vector<uint16_t> v((size_t)w * h);
-  for (size_t i = 0; i < v.size(); i++) v[i] = (uint16_t)((i * 29 + (i / w) * 7) % (1u << bits));
-  return v;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
@@ -38,8 +29,9 @@ int main(int argc, char** argv) {
     o.raw_height = 6 * c.lines;
     o.filters = kmo::fuzz::fuji_codec::kFilters;
     if (c.lossy) o.q_base = [](int, int line) { return (uint8_t)(line * 4 + 1); };
-    const enc::Encoded e = enc::encode(o, ramp(o.raw_width, o.raw_height, c.bits));
-    std::vector<uint8_t> input = kmo::fuzz::fuji_codec::header_bytes(c.bayer, c.lossy, c.bits, c.lines, c.width);
+    const enc::Encoded e = enc::encode(o, kmo::test::values((size_t)o.raw_width * o.raw_height, c.bits, 5));
+    std::vector<uint8_t> input =
+        kmo::fuzz::fuji_codec::header_bytes(c.bayer, c.lossy, c.bits, c.lines, c.width);
     for (int line = 0; c.lossy && line < c.lines; line++) input.push_back(o.q_base(0, line));
     const uint8_t* strip = e.bytes.data() + e.strip_offsets[0];
     input.insert(input.end(), strip, strip + e.strip_sizes[0]);

@@ -6,17 +6,8 @@
 
 #include "fuzz/corpus_files.h"
 #include "fuzz/ljpeg_codec_input.h"
+#include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
-
-namespace {
-
-std::vector<uint16_t> ramp(size_t n, int bits) {
-  std::vector<uint16_t> v(n);
-  for (size_t i = 0; i < n; i++) v[i] = (uint16_t)((i * 37 + i / 7) & ((1u << bits) - 1));
-  return v;
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   const std::string dir = kmo::fuzz::corpus_folder(argc, argv);
@@ -28,8 +19,8 @@ int main(int argc, char** argv) {
     unsigned short slices[3];
   };
   const Seed seeds[] = {
-      {"plain_1c_p1", 1, 1, 1, 0, 0, {0, 0, 0}},   {"plain_2c_p6_restart", 2, 6, 1, 32, 0, {0, 0, 0}},
-      {"sliced_2c_p1", 2, 1, 1, 0, 0, {2, 12, 8}}, {"interlaced_4c_p4", 4, 4, 1, 0, 4, {0, 0, 0}},
+      {"plain_1c_p1", 1, 1, 1, 0, 0, {0, 0, 0}},     {"plain_2c_p6_restart", 2, 6, 1, 32, 0, {0, 0, 0}},
+      {"sliced_2c_p1", 2, 1, 1, 0, 0, {2, 12, 8}},   {"interlaced_4c_p4", 4, 4, 1, 0, 4, {0, 0, 0}},
       {"luma_2x1_p1_dng", 3, 1, 2, 0, 1, {0, 0, 0}},
   };
   for (const Seed& s : seeds) {
@@ -44,7 +35,8 @@ int main(int argc, char** argv) {
     p.dng = s.flags & 1;
     const int n = p.width * p.decoded_components();
     std::vector<uint8_t> input = kmo::fuzz::ljpeg::header_bytes(s.flags, n, p.height, s.slices);
-    const std::vector<uint8_t> stream = kmo::test::encode_ljpeg(p, ramp((size_t)n * p.height, p.precision));
+    const std::vector<uint8_t> stream =
+        kmo::test::encode_ljpeg(p, kmo::test::values((size_t)n * p.height, p.precision, 9));
     input.insert(input.end(), stream.begin(), stream.end());
     kmo::fuzz::write_file(dir + "/" + s.name, input);
   }

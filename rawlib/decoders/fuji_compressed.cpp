@@ -184,7 +184,8 @@ inline void check_end(const strip_bits& r, const fuji_compressed_block* info) {
 // on decode alike, so longer ones are not counted further.
 inline int read_zero_run(strip_bits& r, const fuji_compressed_block* info) {
   uint32_t z = r.zeros();
-  if (z == strip_bits::kNoOne) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
+  if (z == strip_bits::kNoOne)
+    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
   check_end(r, info);
   if (z > (1u << 24)) z = 1u << 24;
   return (int)z;
@@ -716,7 +717,8 @@ void Corvid::fuji_compressed_load_raw() {
   uint8_t table[16 * 4];
   in->seek(U.data_offset, SEEK_SET);
   if (in->read(table, 1, 4 * (size_t)count) < 4 * count)
-    corvid_fail(CORVID_EXC_END_OF_DATA, U.data_offset, "compressed RAF: strip size table past the end of the file");
+    corvid_fail(CORVID_EXC_END_OF_DATA, U.data_offset,
+                "compressed RAF: strip size table past the end of the file");
   long long header = (4LL * count + 15) & ~15LL;
 
   unsigned char* q_bases = nullptr;

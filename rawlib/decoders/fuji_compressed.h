@@ -93,11 +93,11 @@ struct fuji_compressed_block {
 // How the strips of an image are coded and laid out, as a value: the
 // geometry of the validated header and the sensor's colour pattern.
 struct fuji_strip_format {
-  int line_count = 1;      // lines of six rows
-  int sample_bits = 14;    // 12, 14 or 16
-  bool xtrans = true;      // X-Trans layout, else Bayer
-  bool lossless = true;    // else lossy, with a quantisation base per line
-  unsigned filters = 0;    // Bayer colour of (row & 1, column & 1), 2 bits each
+  int line_count = 1;              // lines of six rows
+  int sample_bits = 14;            // 12, 14 or 16
+  bool xtrans = true;              // X-Trans layout, else Bayer
+  bool lossless = true;            // else lossy, with a quantisation base per line
+  unsigned filters = 0;            // Bayer colour of (row & 1, column & 1), 2 bits each
   char xtrans_pattern[6][6] = {};  // X-Trans colour of (row, column) mod 6
 };
 

@@ -198,8 +198,8 @@ long long slice_position(const unsigned short* slices, long long slice_span, lon
 }
 
 [[noreturn]] void outside(long long row, long long col) {
-  corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: slice position %u,%u outside the image", (unsigned)row,
-              (unsigned)col);
+  corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: slice position %u,%u outside the image",
+              (unsigned)row, (unsigned)col);
 }
 
 // One decoded row of the layout of width 3984, sample by sample: a computed
@@ -229,8 +229,8 @@ void place_shifted(const ljpeg_layout& layout, const uint16_t* values, long long
 
 }  // namespace
 
-void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long long n, int jrow, ljpeg_place& at,
-                     corvid_plane_view<uint16_t> image) {
+void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long long n, int jrow,
+                     ljpeg_place& at, corvid_plane_view<uint16_t> image) {
   const long long width = (long long)image.width(), height = (long long)image.height();
   if (layout.interlaced) at.row = (jrow & 1) ? layout.height - 1 - jrow / 2 : jrow / 2;
   if (width == 3984) return place_shifted(layout, values, n, jrow, at, image);

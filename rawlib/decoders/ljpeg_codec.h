@@ -71,8 +71,8 @@ struct ljpeg_scan {
   int predictor = 1;   // predictor selection value (1 to 7)
   int restart_interval = 2147483647;
   const unsigned short* tables[6] = {};  // look-up table of each component
-  bool dng16 = true;        // a category of 16 is -32768 with no extra bits
-  bool range_check = true;  // values wider than the precision are data errors
+  bool dng16 = true;                     // a category of 16 is -32768 with no extra bits
+  bool range_check = true;               // values wider than the precision are data errors
 
   // The scan of a header read by Corvid::ljpeg_start or ljpeg_read_header.
   // dng_version: the file's (decides dng16); load_flags: bit 0x200 turns
@@ -134,7 +134,7 @@ class ljpeg_codec {
 struct ljpeg_layout {
   unsigned short slices[3] = {};
   bool interlaced = false;
-  int height = 0;  // rows that interlacing counts from
+  int height = 0;                         // rows that interlacing counts from
   const unsigned short* curve = nullptr;  // 65536 entries; none: values as decoded
 
   // True when the rows fill the image from its start in reading order.
@@ -149,8 +149,8 @@ struct ljpeg_place {
 
 // Places decoded row jrow (n values) on `image` by the layout; throws
 // CORVID_EXC_CORRUPT_DATA for a slice layout that leaves the image.
-void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long long n, int jrow, ljpeg_place& at,
-                     corvid_plane_view<uint16_t> image);
+void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long long n, int jrow,
+                     ljpeg_place& at, corvid_plane_view<uint16_t> image);
 
 // The codec alone over a scan's entropy-coded bytes in memory: decodes every
 // row and places it on `image` by the layout. Returns the data errors (bits
@@ -194,7 +194,8 @@ inline int predict(int selection, int left, int up, int diag) {
 }  // namespace ljpeg_detail
 
 template <class Source>
-Source ljpeg_codec::decode_row(int jrow, int* first_pred, uint16_t* row, const uint16_t* prev, Source src) const {
+Source ljpeg_codec::decode_row(int jrow, int* first_pred, uint16_t* row, const uint16_t* prev,
+                               Source src) const {
   using ljpeg_detail::predict;
   using ljpeg_detail::wrap_add;
   const int comps = scan_.components, precision = scan_.precision;
