@@ -4,8 +4,9 @@
 //   msb_bits<Format>  bits taken most significant first (the CRX bands,
 //                     compressed RAF strips, X3F and Olympus 14-bit codes;
 //                     with the JPEG format, 0xFF-stuffed scans: the fast
-//                     session of the JPEG-style reader and the memory-block
-//                     lossless-JPEG decompressor);
+//                     session of the JPEG-style reader and the lossless-JPEG
+//                     codecs over memory; with reversed bytes, the
+//                     Panasonic C8 strips);
 //   lsb_bits<Format>  bits taken least significant first (Kodak 65000
 //                     blocks);
 //   unit_bits<Source> bits taken from the top of units fetched one at a
