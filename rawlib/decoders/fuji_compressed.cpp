@@ -5,7 +5,10 @@
 // Golomb-style code. Strips are independent: the overridable strip loop
 // may run them on several threads, so a strip keeps all of its state in
 // its own block, allocates through the locked tracked allocator and reads
-// the shared stream only between its lock and unlock.
+// the shared stream only between its lock and unlock. The strip codec
+// itself (fuji_decode_strip_lines) knows nothing of files: it reads a
+// strip's bytes through its block's bit reader and writes a bounded view,
+// so it also runs over bytes in memory (fuji_decode_strip_bytes).
 #include "rawlib/decoders/fuji_compressed.h"
 
 #include <algorithm>
@@ -230,7 +233,8 @@ struct line_state {
 };
 
 // Reads one code and reconstructs the sample from the shifted prediction.
-inline int decode_sample(line_state& l, int which, fuji_grad_set& set, int pred, int g) {
+// Kept inline in the line's loop, so the line's reader stays in registers.
+__attribute__((always_inline)) inline int decode_sample(line_state& l, int which, fuji_grad_set& set, int pred, int g) {
   const fuji_compressed_params* p = l.p;
   const fuji_quant_table& t = p->q_tables[which];
   const int index = g < 0 ? -g : g;
@@ -276,7 +280,7 @@ inline int even_prediction(int b, int c, int d, int f) {
 }
 
 // Slot index i holds position i - 1.
-inline void even_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
+__attribute__((always_inline)) inline void even_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
   const fuji_compressed_params* p = l.p;
   uint16_t* line = l.info->lines[slot];
   const uint16_t* up = l.info->lines[slot - 1];
@@ -296,7 +300,7 @@ inline void even_interpolated(fuji_compressed_block* info, int slot, int pos) {
   line[i] = (uint16_t)(even_prediction(up[i], up[i - 1], up[i + 1], info->lines[slot - 2][i]) >> 2);
 }
 
-inline void odd_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
+__attribute__((always_inline)) inline void odd_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
   const fuji_compressed_params* p = l.p;
   uint16_t* line = l.info->lines[slot];
   const uint16_t* up = l.info->lines[slot - 1];
