@@ -183,13 +183,14 @@ bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16
       int32_t* values = &quad[(size_t)q * 4];
       for (int at : kOrder) {
         if (pos + 64 > limit) return false;
-        bits.need(57);
+        bits.need(16);
         const int c = code_index_table[bits.cache >> 48];
         if (c >= kCategories) return false;  // a window that no code matches
         const uint32_t entry = code_entry[c];
         const int n = (int)((entry >> 16) & 0x1F), k0 = (int)((entry >> 24) & 0x1F);
-        bits.skip(n);
         const int e = c > k0 ? c - k0 : 0;
+        bits.need(n + 1 + e);  // the code, its sign bit and its extra bits
+        bits.skip(n);
         const uint64_t r = e ? bits.cache >> (64 - e) : 0;
         const int32_t mm = (int32_t)(((r & 0xFFFF) << k0) & 0xFFFF);
         const bool s = (bits.cache >> 63) != 0;
