@@ -424,50 +424,35 @@ MemoryScan decode_in_memory(const std::vector<uint8_t>& bytes, int width, int he
 TEST(LjpegCodec, AScanInMemoryDecodesAsTheRowDecoderDoes) {
   struct Case {
     const char* what;
-    LjpegParams s;
+    int width, height, components, predictor, precision, h, restart_interval;
+    bool dng_v1_0;
     unsigned dng_version;
   };
   std::vector<Case> cases;
-  for (int predictor = 1; predictor <= 7; predictor++) {
+  for (int predictor = 1; predictor <= 7; predictor++)
+    cases.push_back({"predictor", 19, 5, 1 + predictor % 4, predictor, 14, 1, 0, false, 0});
+  cases.push_back({"restart every second row", 17, 9, 2, 4, 12, 1, 34, false, 0});
+  cases.push_back({"2 x 1 sampled luma", 11, 5, 3, 6, 12, 2, 0, false, 0});
+  cases.push_back({"DNG 1.0 category 16", 2, 1, 1, 1, 16, 1, 0, true, 0x01000300});
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
     LjpegParams s;
-    s.width = 19;
-    s.height = 5;
-    s.components = 1 + predictor % 4;
-    s.predictor = predictor;
-    s.precision = 14;
-    s.second_table = s.components > 1;
-    cases.push_back({"predictor", s, 0});
-  }
-  LjpegParams restart;
-  restart.width = 17;
-  restart.height = 9;
-  restart.components = 2;
-  restart.predictor = 4;
-  restart.restart_interval = 34;
-  cases.push_back({"restart every second row", restart, 0});
-  LjpegParams luma;
-  luma.width = 11;
-  luma.height = 5;
-  luma.components = 3;
-  luma.h = 2;
-  luma.predictor = 6;
-  luma.second_table = true;
-  cases.push_back({"2 x 1 sampled luma", luma, 0});
-  LjpegParams dng10;
-  dng10.width = 2;
-  dng10.height = 1;
-  dng10.precision = 16;
-  dng10.dng = dng10.dng_v1_0 = true;
-  cases.push_back({"DNG 1.0 category 16", dng10, 0x01000300});
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const int n = c.s.width * c.s.decoded_components();
-    const auto samples = ramp((size_t)n * c.s.height, c.s.precision, c.s.predictor);
-    const auto bytes = encode_ljpeg(c.s, samples);
-    const MemoryScan got = decode_in_memory(bytes, n, c.s.height, ljpeg_layout(), c.dng_version);
+    s.width = t.width;
+    s.height = t.height;
+    s.components = t.components;
+    s.predictor = t.predictor;
+    s.precision = t.precision;
+    s.h = t.h;
+    s.restart_interval = t.restart_interval;
+    s.second_table = t.components > 1;
+    s.dng = s.dng_v1_0 = t.dng_v1_0;
+    const int n = s.width * s.decoded_components();
+    const auto samples = ramp((size_t)n * s.height, s.precision, s.predictor);
+    const auto bytes = encode_ljpeg(s, samples);
+    const MemoryScan got = decode_in_memory(bytes, n, s.height, ljpeg_layout(), t.dng_version);
     EXPECT_EQ(got.image, samples);
     EXPECT_EQ(got.errors, 0);
-    EXPECT_EQ(got.image, decode_rows(bytes, nullptr, c.dng_version));
+    EXPECT_EQ(got.image, decode_rows(bytes, nullptr, t.dng_version));
   }
 }
 
