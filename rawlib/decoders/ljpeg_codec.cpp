@@ -232,9 +232,10 @@ void place_shifted(const ljpeg_layout& layout, const uint16_t* values, long long
 void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long long n, int jrow,
                      ljpeg_place& at, corvid_plane_view<uint16_t> image) {
   const long long width = (long long)image.width(), height = (long long)image.height();
+  const long long slice_span = height * layout.slices[1];
+  if (layout.slices[0] && !slice_span) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: slices of no size");
   if (layout.interlaced) at.row = (jrow & 1) ? layout.height - 1 - jrow / 2 : jrow / 2;
   if (width == 3984) return place_shifted(layout, values, n, jrow, at, image);
-  const long long slice_span = height * layout.slices[1];
   // Runs of samples that land on consecutive columns of one image row; rows
   // outside the image drop theirs.
   for (long long jcol = 0; jcol < n;) {

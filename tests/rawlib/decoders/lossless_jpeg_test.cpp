@@ -456,8 +456,9 @@ TEST(LjpegCodec, AScanInMemoryDecodesAsTheRowDecoderDoes) {
   }
 }
 
-// The layouts place the rows as the loader does; a cut scan decodes as zero
-// bits past its end and counts data errors.
+// The layouts place the rows as the loader does, and slices of no width are
+// refused; a cut scan decodes as zero bits past its end and counts data
+// errors.
 TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
   const int rw = 24, rh = 6;
   const auto raw = ramp(rw * rh, 12, 5);
@@ -478,6 +479,9 @@ TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
   EXPECT_EQ(decode_in_memory(stream_of(12, rh, 2, rows), rw, rh, interlaced).image, raw);
 
   const auto bytes = stream_of(12, rh, 2, raw);
+  ljpeg_layout empty_slices;
+  empty_slices.slices[0] = 1;  // slices of no width
+  EXPECT_THROW(decode_in_memory(bytes, rw, rh, empty_slices), Corvid_exceptions);
   const MemoryScan cut = decode_in_memory(bytes, rw, rh, ljpeg_layout(), 0, 20);
   EXPECT_GT(cut.errors, 0);
   EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 4, cut.image.begin()));
