@@ -6,6 +6,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/huffman_tables.h"
 
 namespace {
 
@@ -73,7 +74,7 @@ void corvid_diff_table::build(const unsigned short* t, bool category16_is_min) {
       continue;  // read by the careful reader, which reports it
     }
     if (len + n <= K) {
-      if (n) value = corvid_fast_bits::extend((v >> (K - len - n)) & ((1u << n) - 1), n);
+      if (n) value = corvid_diff_table::extend((v >> (K - len - n)) & ((1u << n) - 1), n);
       entries[v] = kWhole | (uint32_t)(len + n) << 16 | (uint16_t)(int16_t)value;
     } else {
       entries[v] = kCode | (uint32_t)len << 16 | (uint32_t)n << 24;
@@ -204,20 +205,6 @@ void corvid_bit_session::close() {
   c_.internal_data.input->seek(at, SEEK_SET);
 }
 
-namespace {
-
-// The 32-bit words of the Phase One reader, in the file's byte order.
-struct ph1_words_t {
-  Corvid* corvid;
-  int width() const { return 32; }
-  bool unit(uint64_t& u) {
-    u = corvid->get4();
-    return true;
-  }
-};
-
-}  // namespace
-
 int Corvid::ph1_bithuff(int nbits, unsigned short* table) {
   unsigned long long& buffer = decoder_scratch->ph1_bit_buffer;
   int& count = decoder_scratch->ph1_bit_count;
@@ -228,7 +215,7 @@ int Corvid::ph1_bithuff(int nbits, unsigned short* table) {
   }
   // Reads past 32 bits would need two refills and lose buffered bits.
   if (nbits <= 0 || nbits > 32) return 0;
-  corvid_bits::unit_bits<ph1_words_t> r(ph1_words_t{this});
+  corvid_bits::unit_bits<corvid_file_words> r(corvid_file_words{this});
   r.buffer = buffer;
   r.valid = count;
   unsigned c = r.peek(nbits);
@@ -248,17 +235,20 @@ unsigned short* Corvid::make_decoder_ref(const unsigned char** source) {
   return make_decoder_ref(source, nullptr);
 }
 
-unsigned short* Corvid::make_decoder_ref(const unsigned char** source, const unsigned char* end) {
-  const unsigned char* count = *source;
-  if (end && end - count < 16) return nullptr;
+unsigned corvid_huff_entries(const unsigned char* count, const unsigned char* end) {
+  if (end && end - count < 16) return 0;
   int max = 16;
   while (max > 0 && !count[max - 1]) max--;
   unsigned symbols = 0;
   for (int i = 0; i < max; i++) symbols += count[i];
-  if (end && (unsigned long)(end - count - 16) < symbols) return nullptr;
+  if (end && (unsigned long)(end - count - 16) < symbols) return 0;
+  return (1u << max) + 1;
+}
 
-  const unsigned entries = (1u << max) + 1;
-  auto* huff = static_cast<unsigned short*>(calloc(entries, sizeof(unsigned short)));
+void corvid_huff_fill(const unsigned char** source, unsigned short* huff, unsigned entries) {
+  const unsigned char* count = *source;
+  int max = 16;
+  while (max > 0 && !count[max - 1]) max--;
   huff[0] = (unsigned short)max;
   const unsigned char* sym = count + 16;
   unsigned idx = 1;
@@ -267,6 +257,13 @@ unsigned short* Corvid::make_decoder_ref(const unsigned char** source, const uns
       for (unsigned j = 0; j < (1u << (max - len)); j++)
         if (idx < entries) huff[idx++] = (unsigned short)(len << 8 | *sym);
   *source = sym;
+}
+
+unsigned short* Corvid::make_decoder_ref(const unsigned char** source, const unsigned char* end) {
+  const unsigned entries = corvid_huff_entries(*source, end);
+  if (!entries) return nullptr;
+  auto* huff = static_cast<unsigned short*>(calloc(entries, sizeof(unsigned short)));
+  corvid_huff_fill(source, huff, entries);
   return huff;
 }
 

@@ -4,8 +4,9 @@
 //   msb_bits<Format>  bits taken most significant first (the CRX bands,
 //                     compressed RAF strips, X3F and Olympus 14-bit codes;
 //                     with the JPEG format, 0xFF-stuffed scans: the fast
-//                     session of the JPEG-style reader and the memory-block
-//                     lossless-JPEG decompressor);
+//                     session of the JPEG-style reader and the lossless-JPEG
+//                     codecs over memory; with reversed bytes, the
+//                     Panasonic C8 strips);
 //   lsb_bits<Format>  bits taken least significant first (Kodak 65000
 //                     blocks);
 //   unit_bits<Source> bits taken from the top of units fetched one at a
@@ -95,6 +96,38 @@ struct end_of_data {
 
 // ---- formats: how bytes become bits ----
 
+// Appends the first bytes of w (eight bytes, the first most significant)
+// below the `count` pending bits (at most 56) of an MSB cache, as many as
+// fit; returns how many it took (1 to 8). The one refill of eight bytes at
+// once of every reader over bytes.
+inline int append_bytes(uint64_t w, uint64_t& cache, int& count) {
+  const int k = (64 - count) >> 3;
+  cache |= (w >> (64 - 8 * k)) << (64 - 8 * k - count);
+  count += 8 * k;
+  return k;
+}
+
+// The eight bytes of w, each with its bit order reversed.
+inline uint64_t reverse_bits_of_bytes(uint64_t w) {
+  w = (w >> 1 & 0x5555555555555555ULL) | (w & 0x5555555555555555ULL) << 1;
+  w = (w >> 2 & 0x3333333333333333ULL) | (w & 0x3333333333333333ULL) << 2;
+  return (w >> 4 & 0x0F0F0F0F0F0F0F0FULL) | (w & 0x0F0F0F0F0F0F0F0FULL) << 4;
+}
+
+// Bytes one at a time below the pending bits of an MSB cache, each through
+// `map`, while they fit; false when the data had none left. The next chunk
+// of a chunked span is fetched only once this one is used up and the
+// reader still lacks bits.
+template <class Map>
+inline bool append_each(byte_span& s, uint64_t& cache, int& count, Map map) {
+  if (s.p >= s.end && !s.more()) return false;
+  while (count <= 56 && s.p < s.end) {
+    cache |= (uint64_t)map(*s.p++) << (56 - count);
+    count += 8;
+  }
+  return true;
+}
+
 // Plain bytes, first byte first.
 struct be_bytes {
   static constexpr int kUnitBits = 8;
@@ -102,20 +135,10 @@ struct be_bytes {
   // they fit; false when the data had none left.
   bool fill_msb(byte_span& s, uint64_t& cache, int& count) {
     if (s.left() >= 8) {
-      const int k = (64 - count) >> 3;  // 1 to 8 bytes fit
-      cache |= (load_be64(s.p) >> (64 - 8 * k)) << (64 - 8 * k - count);
-      s.p += k;
-      count += 8 * k;
+      s.p += append_bytes(load_be64(s.p), cache, count);
       return true;
     }
-    // The next chunk of a chunked span is fetched only once this one is
-    // used up and the reader still lacks bits.
-    if (s.p >= s.end && !s.more()) return false;
-    while (count <= 56 && s.p < s.end) {
-      cache |= (uint64_t)*s.p++ << (56 - count);
-      count += 8;
-    }
-    return true;
+    return append_each(s, cache, count, [](uint8_t b) { return b; });
   }
 };
 
@@ -133,10 +156,7 @@ struct jpeg_bytes {
     if (s.left() >= 8) {
       const uint64_t w = load_be64(s.p);
       if (!stuffed || !has_ff(w)) {
-        const int k = (64 - count) >> 3;
-        cache |= (w >> (64 - 8 * k)) << (64 - 8 * k - count);
-        s.p += k;
-        count += 8 * k;
+        s.p += append_bytes(w, cache, count);
         return true;
       }
     }
@@ -174,13 +194,11 @@ struct jpeg_bytes {
 struct reversed_bytes {
   static constexpr int kUnitBits = 8;
   bool fill_msb(byte_span& s, uint64_t& cache, int& count) {
-    bool any = false;
-    while (count <= 56 && s.more()) {
-      cache |= (uint64_t)reverse_bits(*s.p++) << (56 - count);
-      count += 8;
-      any = true;
+    if (s.left() >= 8) {
+      s.p += append_bytes(reverse_bits_of_bytes(load_be64(s.p)), cache, count);
+      return true;
     }
-    return any;
+    return append_each(s, cache, count, reverse_bits);
   }
 };
 

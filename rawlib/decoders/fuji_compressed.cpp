@@ -5,12 +5,16 @@
 // Golomb-style code. Strips are independent: the overridable strip loop
 // may run them on several threads, so a strip keeps all of its state in
 // its own block, allocates through the locked tracked allocator and reads
-// the shared stream only between its lock and unlock.
+// the shared stream only between its lock and unlock. The strip codec
+// itself (fuji_decode_strip_lines) knows nothing of files: it reads a
+// strip's bytes through its block's bit reader and writes a bounded view,
+// so it also runs over bytes in memory (fuji_decode_strip_bytes).
 #include "rawlib/decoders/fuji_compressed.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
@@ -134,11 +138,12 @@ void init_lossy_grads(const fuji_compressed_params* params, fuji_compressed_bloc
 // ---- bit reader ----
 
 // Reads the strip's next block into buf. Past the strip's data one zero
-// byte stands in; false after it.
+// byte stands in; false after it. A strip held in memory has no stream:
+// its bytes are the first span, and only the stand-in follows.
 bool read_block(fuji_compressed_block* info) {
   info->buf_file_offset += info->buf_fill;
   int got = 0;
-  if (info->bytes_left) {
+  if (info->bytes_left && info->stream) {
     const unsigned want = std::min(info->bytes_left, kFujiBufferSize);
     stream_lock hold(info->stream);
     info->stream->seek(info->buf_file_offset, SEEK_SET);
@@ -165,12 +170,14 @@ bool next_strip_block(corvid_bits::byte_span& span, void* ctx) {
   return true;
 }
 
+// The strip's bit reader. A line copies it into a local, so its state
+// lives in registers while the line decodes, and stores it back at the
+// line's end; a line that throws ends the strip, so nothing is stored then.
 using strip_bits = corvid_bits::msb_bits<corvid_bits::be_bytes>;
 
 // The decoding ends as soon as the last bit of the stand-in byte is
 // consumed (or a read reaches past it).
-inline void check_end(const fuji_compressed_block* info) {
-  const strip_bits& r = info->bits;
+inline void check_end(const strip_bits& r, const fuji_compressed_block* info) {
   if (__builtin_expect(r.count <= 0 || r.passed, 0) &&
       (r.passed || (info->zero_fill_left <= 0 && r.src.p >= r.src.end)))
     corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: strip data ends inside a line");
@@ -178,17 +185,18 @@ inline void check_end(const fuji_compressed_block* info) {
 
 // Zero bits up to the first one bit (which is consumed). Runs from 2^24 bits
 // on decode alike, so longer ones are not counted further.
-inline int read_zero_run(fuji_compressed_block* info) {
-  uint32_t z = info->bits.zeros();
-  if (z == strip_bits::kNoOne) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
-  check_end(info);
+inline int read_zero_run(strip_bits& r, const fuji_compressed_block* info) {
+  uint32_t z = r.zeros();
+  if (z == strip_bits::kNoOne)
+    corvid_fail(CORVID_EXC_END_OF_DATA, -1, "compressed RAF: code past the end of the strip");
+  check_end(r, info);
   if (z > (1u << 24)) z = 1u << 24;
   return (int)z;
 }
 
-inline int read_bits(fuji_compressed_block* info, int n) {
-  const int v = (int)info->bits.get(n);
-  check_end(info);
+inline int read_bits(strip_bits& r, const fuji_compressed_block* info, int n) {
+  const int v = (int)r.get(n);
+  check_end(r, info);
   return v;
 }
 
@@ -215,22 +223,32 @@ inline int quant(const fuji_quant_table& t, int max_value, int diff) {
   return t.table[diff + max_value];
 }
 
+// One line being decoded: the strip's slots and statistics, the parameters,
+// the strip's bit reader in a local and the codes outside their table.
+struct line_state {
+  fuji_compressed_block* info;
+  const fuji_compressed_params* p;
+  strip_bits r;
+  int errors;
+};
+
 // Reads one code and reconstructs the sample from the shifted prediction.
-inline int decode_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int which,
-                         fuji_grad_set& set, int pred, int g, int& errors) {
+// Kept inline in the line's loop, so the line's reader stays in registers.
+__attribute__((always_inline)) inline int decode_sample(line_state& l, int which, fuji_grad_set& set, int pred, int g) {
+  const fuji_compressed_params* p = l.p;
   const fuji_quant_table& t = p->q_tables[which];
   const int index = g < 0 ? -g : g;
   fuji_grad_stat& s = which ? set.lossy[which - 1][std::min(index, kFujiLossyGrads - 1)]
                             : set.main[std::min(index, kFujiMainGrads - 1)];
-  const int z = read_zero_run(info);
+  const int z = read_zero_run(l.r, l.info);
   int code;
   if (z < p->max_bits - t.raw_bits - 1) {
     const int k = code_length(s);
-    code = (z << k) + (k ? read_bits(info, k) : 0);
+    code = (z << k) + (k ? read_bits(l.r, l.info, k) : 0);
   } else {
-    code = read_bits(info, t.raw_bits) + 1;
+    code = read_bits(l.r, l.info, t.raw_bits) + 1;
   }
-  if (code < 0 || code >= t.total_values) errors++;
+  if (code < 0 || code >= t.total_values) l.errors++;
   int e = (code & 1) ? -(code >> 1) - 1 : code >> 1;
   s.sum += e < 0 ? -e : e;
   if (s.count == p->grad_count_limit) {
@@ -262,17 +280,17 @@ inline int even_prediction(int b, int c, int d, int f) {
 }
 
 // Slot index i holds position i - 1.
-inline void even_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int slot, int pos,
-                        fuji_grad_set& set, int& errors) {
-  uint16_t* line = info->lines[slot];
-  const uint16_t* up = info->lines[slot - 1];
-  const uint16_t* up2 = info->lines[slot - 2];
+__attribute__((always_inline)) inline void even_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
+  const fuji_compressed_params* p = l.p;
+  uint16_t* line = l.info->lines[slot];
+  const uint16_t* up = l.info->lines[slot - 1];
+  const uint16_t* up2 = l.info->lines[slot - 2];
   const int i = pos + 1;
   const int b = up[i], c = up[i - 1], d = up[i + 1], f = up2[i];
   const int which = choose_table(p, abs_diff(f, b) + abs_diff(c, b));
   const fuji_quant_table& t = p->q_tables[which];
   const int g = quant(t, p->max_value, b - f) * t.grad_mult + quant(t, p->max_value, c - b);
-  line[i] = (uint16_t)decode_sample(info, p, which, set, even_prediction(b, c, d, f) >> 2, g, errors);
+  line[i] = (uint16_t)decode_sample(l, which, set, even_prediction(b, c, d, f) >> 2, g);
 }
 
 inline void even_interpolated(fuji_compressed_block* info, int slot, int pos) {
@@ -282,10 +300,10 @@ inline void even_interpolated(fuji_compressed_block* info, int slot, int pos) {
   line[i] = (uint16_t)(even_prediction(up[i], up[i - 1], up[i + 1], info->lines[slot - 2][i]) >> 2);
 }
 
-inline void odd_sample(fuji_compressed_block* info, const fuji_compressed_params* p, int slot, int pos,
-                       fuji_grad_set& set, int& errors) {
-  uint16_t* line = info->lines[slot];
-  const uint16_t* up = info->lines[slot - 1];
+__attribute__((always_inline)) inline void odd_sample(line_state& l, int slot, int pos, fuji_grad_set& set) {
+  const fuji_compressed_params* p = l.p;
+  uint16_t* line = l.info->lines[slot];
+  const uint16_t* up = l.info->lines[slot - 1];
   const int i = pos + 1;
   const int a = line[i - 1], r = line[i + 1], b = up[i], c = up[i - 1], d = up[i + 1];
   const int which = choose_table(p, abs_diff(b, c) + abs_diff(c, a));
@@ -293,7 +311,7 @@ inline void odd_sample(fuji_compressed_block* info, const fuji_compressed_params
   const int g = quant(t, p->max_value, b - c) * t.grad_mult + quant(t, p->max_value, c - a);
   const bool peak = (c < b && d < b) || (b < c && b < d);
   const int pred = peak ? (r + a + 2 * b) >> 2 : (r + a) >> 1;
-  line[i] = (uint16_t)decode_sample(info, p, which, set, pred, g, errors);
+  line[i] = (uint16_t)decode_sample(l, which, set, pred, g);
 }
 
 // Which even positions of a slot take the prediction instead of a code.
@@ -320,7 +338,7 @@ void extend(fuji_compressed_block* info, int first, int last, int width) {
 // Six passes over pairs of slots make one line of six rows.
 int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, const pass_t* passes) {
   const int width = p->line_width;
-  int errors = 0;
+  line_state l{info, p, info->bits, 0};
   for (int n = 0; n < 6; n++) {
     const pass_t& ps = passes[n];
     fuji_grad_set& even = info->even_grads[n % 3];
@@ -331,16 +349,16 @@ int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, co
         if (interpolated(ps.a_mode, e))
           even_interpolated(info, ps.a, e);
         else
-          even_sample(info, p, ps.a, e, even, errors);
+          even_sample(l, ps.a, e, even);
         if (interpolated(ps.b_mode, e))
           even_interpolated(info, ps.b, e);
         else
-          even_sample(info, p, ps.b, e, even, errors);
+          even_sample(l, ps.b, e, even);
         e += 2;
       }
       if (e > 8 && o < width) {
-        odd_sample(info, p, ps.a, o, odd, errors);
-        odd_sample(info, p, ps.b, o, odd, errors);
+        odd_sample(l, ps.a, o, odd);
+        odd_sample(l, ps.b, o, odd);
         o += 2;
       }
     }
@@ -352,7 +370,8 @@ int decode_line(fuji_compressed_block* info, const fuji_compressed_params* p, co
       extend(info, kFujiB2, kFujiB4, width);
     }
   }
-  return errors;
+  info->bits = l.r;
+  return l.errors;
 }
 
 constexpr pass_t kXtransPasses[6] = {
@@ -414,22 +433,22 @@ void Corvid::parse_fuji_compressed_header() {
   load_raw = &Corvid::fuji_compressed_load_raw;
 }
 
-void Corvid::init_fuji_compr(fuji_compressed_params* params) {
-  const unpacker_data_t& U = unpacker_data;
-  const bool xtrans = U.fuji_cfa_kind == 16;
-  if ((xtrans && U.fuji_strip_width % 3) || (!xtrans && (U.fuji_strip_width & 1)))
-    derror("compressed RAF: strip width does not fit the colour pattern");
+// ---- the strip codec ----
+
+bool fuji_setup_params(fuji_compressed_params* params, const fuji_strip_format& f, int strip_width,
+                       int8_t* table_memory) {
+  const bool fits = f.xtrans ? strip_width % 3 == 0 : (strip_width & 1) == 0;
   memset(params, 0, sizeof *params);
-  const size_t table_bytes = (size_t)2 << U.fuji_sample_bits;
-  params->table_memory = (int8_t*)malloc(table_bytes * (U.fuji_lossless ? 1 : 3));
-  params->line_width = (uint16_t)(xtrans ? U.fuji_strip_width * 2 / 3 : U.fuji_strip_width / 2);
+  const size_t table_bytes = fuji_table_bytes(f.sample_bits);
+  params->table_memory = table_memory;
+  params->line_width = (uint16_t)(f.xtrans ? strip_width * 2 / 3 : strip_width / 2);
   params->grad_count_limit = 64;
-  params->max_value = (1 << U.fuji_sample_bits) - 1;
+  params->max_value = (1 << f.sample_bits) - 1;
   params->max_bits = 4 * corvid_bit_length((unsigned)params->max_value);
-  if (U.fuji_lossless) {
+  if (f.lossless) {
     params->q_tables[0].table = params->table_memory;
     init_main_qtable(params, 0);
-    return;
+    return fits;
   }
   static const int kPoints[3][3] = {{18, 67, 276}, {21, 72, 283}, {24, 77, 290}};
   for (int k = 0; k < 3; k++) {
@@ -444,13 +463,167 @@ void Corvid::init_fuji_compr(fuji_compressed_params* params) {
     setup_qlut(t.table, points);
     set_code_sizes(t, params->max_value);
   }
+  return fits;
+}
+
+void fuji_strip_begin(fuji_compressed_block* info, const fuji_compressed_params* params, bool lossless,
+                      uint16_t* line_memory, strip_bits bits) {
+  const size_t slot = (size_t)params->line_width + 2;
+  info->line_memory = line_memory;
+  for (int i = 0; i < kFujiSlotCount; i++) info->lines[i] = line_memory + slot * i;
+  info->bits = bits;
+  if (lossless)
+    init_main_grads(params, info);
+  else
+    init_lossy_grads(params, info);
+}
+
+int fuji_decode_line(fuji_compressed_block* info, const fuji_compressed_params* params, bool xtrans) {
+  return decode_line(info, params, xtrans ? kXtransPasses : kBayerPasses);
+}
+
+void fuji_copy_line(const fuji_compressed_block* info, const fuji_strip_format& f, int line,
+                    corvid_plane_view<uint16_t> out) {
+  const int width = (int)std::min<size_t>(out.width(), kFujiStripWidth);
+  for (int r = 0; r < 6; r++) {
+    const size_t row = 6u * line + r;
+    if (row >= out.height()) break;
+    for (int c = 0; c < width; c++) {
+      int colour, pos;
+      if (f.xtrans) {
+        colour = f.xtrans_pattern[r][c % 6];
+        pos = c % 3 ? 2 * (c / 3) + 1 : 2 * (c / 3);
+      } else {
+        colour = (f.filters >> (2 * (2 * (r & 1) + (c & 1)))) & 3;
+        pos = c / 2;
+      }
+      out(row, c) = info->lines[slot_of(colour, r)][pos + 1];
+    }
+  }
+}
+
+void fuji_decode_strip_lines(fuji_compressed_block* info, const fuji_compressed_params* shared,
+                             fuji_compressed_params* own, const fuji_strip_format& f,
+                             const unsigned char* q_bases, corvid_plane_view<uint16_t> out,
+                             fuji_line_report report) {
+  const fuji_compressed_params* use = f.lossless ? shared : own;
+  const int lw = use->line_width;
+  const size_t slot = (size_t)lw + 2;
+  for (int line = 0; line < f.line_count; line++) {
+    if (!f.lossless) {
+      const unsigned char q = q_bases ? q_bases[line] : 0;
+      if (line == 0 || q != own->q_tables[0].q_base) {
+        init_main_qtable(own, q);
+        init_main_grads(own, info);
+      }
+    }
+    if (fuji_decode_line(info, use, f.xtrans) && report.report) report.report(report.ctx);
+
+    uint16_t** L = info->lines;
+    const size_t bytes = slot * sizeof(uint16_t);
+    memcpy(L[kFujiR0], L[kFujiR3], bytes);
+    memcpy(L[kFujiR1], L[kFujiR4], bytes);
+    memcpy(L[kFujiG0], L[kFujiG6], bytes);
+    memcpy(L[kFujiG1], L[kFujiG7], bytes);
+    memcpy(L[kFujiB0], L[kFujiB3], bytes);
+    memcpy(L[kFujiB1], L[kFujiB4], bytes);
+
+    fuji_copy_line(info, f, line, out);
+
+    memset(L[kFujiR2], 0, 3 * bytes);
+    memset(L[kFujiG2], 0, 6 * bytes);
+    memset(L[kFujiB2], 0, 3 * bytes);
+    extend(info, kFujiR2, kFujiR2, lw);
+    extend(info, kFujiG2, kFujiG2, lw);
+    extend(info, kFujiB2, kFujiB2, lw);
+  }
+}
+
+namespace {
+
+void count_line(void* ctx) {
+  ++*static_cast<int*>(ctx);
+}
+
+}  // namespace
+
+int fuji_decode_strip_bytes(const fuji_strip_format& f, const uint8_t* data, size_t size,
+                            const unsigned char* q_bases, corvid_plane_view<uint16_t> out) {
+  fuji_compressed_params shared;
+  std::vector<int8_t> tables(fuji_table_bytes(f.sample_bits) * (f.lossless ? 1 : 3));
+  fuji_setup_params(&shared, f, kFujiStripWidth, tables.data());
+  fuji_compressed_params own = shared;
+  std::vector<int8_t> main_table;
+  if (!f.lossless) {
+    main_table.resize(fuji_table_bytes(f.sample_bits));
+    own.q_tables[0].table = main_table.data();
+    own.q_tables[0].q_base = -1;
+  }
+  const fuji_compressed_params* use = f.lossless ? &shared : &own;
+  std::vector<uint16_t> slots(kFujiSlotCount * ((size_t)use->line_width + 2));
+  uint8_t stand_in[1];
+  fuji_compressed_block info;
+  info.buf_file_offset = 0;
+  info.bytes_left = 0;
+  info.buf_fill = 0;
+  info.buf = stand_in;
+  info.zero_fill_left = 1;
+  info.stream = nullptr;
+  corvid_bits::byte_span span(data, data ? size : 0);
+  span.next = &next_strip_block;
+  span.ctx = &info;
+  fuji_strip_begin(&info, use, f.lossless, slots.data(), strip_bits(span));
+  int lines = 0;
+  fuji_decode_strip_lines(&info, &shared, &own, f, q_bases, out, fuji_line_report{&count_line, &lines});
+  return lines;
+}
+
+// ---- the library's members ----
+
+namespace {
+
+// The format of the strips of the file being decoded.
+fuji_strip_format fuji_format(const Corvid& c) {
+  const unpacker_data_t& U = c.unpacker_data;
+  fuji_strip_format f;
+  f.line_count = U.fuji_line_count;
+  f.sample_bits = U.fuji_sample_bits;
+  f.xtrans = U.fuji_cfa_kind == 16;
+  f.lossless = U.fuji_lossless != 0;
+  f.filters = c.imgdata.identity.filters;
+  memcpy(f.xtrans_pattern, c.imgdata.identity.xtrans_absolute, sizeof f.xtrans_pattern);
+  return f;
+}
+
+// The raw image's columns of a strip `width` samples wide (none when it has
+// no column left).
+corvid_plane_view<uint16_t> fuji_strip_view(Corvid& c, int strip, int width) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  if (width <= 0 || !c.imgdata.raw.raw_image) return corvid_plane_view<uint16_t>();
+  const corvid_plane_view<uint16_t> image(c.imgdata.raw.raw_image, S.raw_width, S.raw_height);
+  return image.sub(0, (size_t)kFujiStripWidth * strip, S.raw_height, (size_t)width);
+}
+
+void report_line_errors(void* ctx) {
+  static_cast<Corvid*>(ctx)->fuji_report_line_errors();
+}
+
+}  // namespace
+
+void Corvid::init_fuji_compr(fuji_compressed_params* params) {
+  const fuji_strip_format f = fuji_format(*this);
+  const int strip_width = unpacker_data.fuji_strip_width;
+  if ((f.xtrans && strip_width % 3) || (!f.xtrans && (strip_width & 1)))
+    derror("compressed RAF: strip width does not fit the colour pattern");
+  int8_t* tables = (int8_t*)malloc(fuji_table_bytes(f.sample_bits) * (f.lossless ? 1 : 3));
+  fuji_setup_params(params, f, strip_width, tables);
 }
 
 void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_params* params,
                              long long offset, unsigned size) {
   const size_t slot = (size_t)params->line_width + 2;
-  info->line_memory = (uint16_t*)calloc(kFujiSlotCount * slot, sizeof(uint16_t));
-  for (int i = 0; i < kFujiSlotCount; i++) info->lines[i] = info->line_memory + slot * i;
+  uint16_t* line_memory = (uint16_t*)calloc(kFujiSlotCount * slot, sizeof(uint16_t));
+  info->line_memory = line_memory;
   info->stream = internal_data.input;
   const long long available = std::max(0LL, info->stream->size() - offset);
   info->bytes_left = (unsigned)std::min<long long>(size, available);
@@ -461,11 +634,7 @@ void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_
   corvid_bits::byte_span span;
   span.next = &next_strip_block;
   span.ctx = info;
-  info->bits = strip_bits(span);
-  if (unpacker_data.fuji_lossless)
-    init_main_grads(params, info);
-  else
-    init_lossy_grads(params, info);
+  fuji_strip_begin(info, params, unpacker_data.fuji_lossless, line_memory, strip_bits(span));
 }
 
 void Corvid::fuji_report_line_errors() {
@@ -474,58 +643,39 @@ void Corvid::fuji_report_line_errors() {
 }
 
 void Corvid::xtrans_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
-  if (decode_line(info, params, kXtransPasses)) fuji_report_line_errors();
+  if (fuji_decode_line(info, params, true)) fuji_report_line_errors();
 }
 
 void Corvid::fuji_bayer_decode_block(fuji_compressed_block* info, const fuji_compressed_params* params, int) {
-  if (decode_line(info, params, kBayerPasses)) fuji_report_line_errors();
+  if (fuji_decode_line(info, params, false)) fuji_report_line_errors();
 }
 
 void Corvid::copy_line_to_xtrans(fuji_compressed_block* info, int line, int strip, int width) {
-  const corvid_image_sizes_t& S = imgdata.sizes;
-  for (int r = 0; r < 6; r++) {
-    const unsigned row = 6u * line + r;
-    if (row >= S.raw_height) break;
-    unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width + kFujiStripWidth * strip;
-    for (int c = 0; c < width; c++) {
-      const int colour = imgdata.identity.xtrans_absolute[r][c % 6];
-      const int pos = c % 3 ? 2 * (c / 3) + 1 : 2 * (c / 3);
-      out[c] = info->lines[slot_of(colour, r)][pos + 1];
-    }
-  }
+  fuji_strip_format f = fuji_format(*this);
+  f.xtrans = true;
+  fuji_copy_line(info, f, line, fuji_strip_view(*this, strip, width));
 }
 
 void Corvid::copy_line_to_bayer(fuji_compressed_block* info, int line, int strip, int width) {
-  const corvid_image_sizes_t& S = imgdata.sizes;
-  const unsigned filters = imgdata.identity.filters;
-  for (int r = 0; r < 6; r++) {
-    const unsigned row = 6u * line + r;
-    if (row >= S.raw_height) break;
-    unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width + kFujiStripWidth * strip;
-    for (int c = 0; c < width; c++) {
-      const int colour = (filters >> (2 * (2 * (r & 1) + (c & 1)))) & 3;
-      out[c] = info->lines[slot_of(colour, r)][c / 2 + 1];
-    }
-  }
+  fuji_strip_format f = fuji_format(*this);
+  f.xtrans = false;
+  fuji_copy_line(info, f, line, fuji_strip_view(*this, strip, width));
 }
 
 void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long long offset, unsigned size,
                                unsigned char* q_bases) {
-  const unpacker_data_t& U = unpacker_data;
+  const fuji_strip_format f = fuji_format(*this);
   tracked_blocks blocks(*this);
-  const fuji_compressed_params* use = params;
-  fuji_compressed_params local;
-  if (!U.fuji_lossless) {  // lossy strips quantise with their own main table
-    local = *params;
-    local.q_tables[0].table = (int8_t*)blocks.keep(malloc((size_t)2 << U.fuji_sample_bits));
-    local.q_tables[0].q_base = -1;
-    use = &local;
+  fuji_compressed_params own = *params;
+  if (!f.lossless) {  // lossy strips quantise with their own main table
+    own.q_tables[0].table = (int8_t*)blocks.keep(malloc(fuji_table_bytes(f.sample_bits)));
+    own.q_tables[0].q_base = -1;
   }
   fuji_compressed_block info;
   info.line_memory = nullptr;
   info.buf = nullptr;
   try {
-    init_fuji_block(&info, use, offset, size);
+    init_fuji_block(&info, f.lossless ? params : &own, offset, size);
   } catch (...) {
     blocks.keep(info.line_memory);
     blocks.keep(info.buf);
@@ -533,47 +683,9 @@ void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long l
   }
   blocks.keep(info.line_memory);
   blocks.keep(info.buf);
-
   const int width = std::min(kFujiStripWidth, (int)imgdata.sizes.raw_width - kFujiStripWidth * strip);
-  const int lw = use->line_width;
-  const size_t slot = (size_t)lw + 2;
-  const bool xtrans = U.fuji_cfa_kind == 16;
-  for (int line = 0; line < U.fuji_line_count; line++) {
-    if (!U.fuji_lossless) {
-      const unsigned char q = q_bases ? q_bases[line] : 0;
-      if (line == 0 || q != local.q_tables[0].q_base) {
-        init_main_qtable(&local, q);
-        init_main_grads(&local, &info);
-      }
-    }
-    if (xtrans)
-      xtrans_decode_block(&info, use, line);
-    else
-      fuji_bayer_decode_block(&info, use, line);
-
-    uint16_t** L = info.lines;
-    const size_t bytes = slot * sizeof(uint16_t);
-    memcpy(L[kFujiR0], L[kFujiR3], bytes);
-    memcpy(L[kFujiR1], L[kFujiR4], bytes);
-    memcpy(L[kFujiG0], L[kFujiG6], bytes);
-    memcpy(L[kFujiG1], L[kFujiG7], bytes);
-    memcpy(L[kFujiB0], L[kFujiB3], bytes);
-    memcpy(L[kFujiB1], L[kFujiB4], bytes);
-
-    if (width > 0) {
-      if (xtrans)
-        copy_line_to_xtrans(&info, line, strip, width);
-      else
-        copy_line_to_bayer(&info, line, strip, width);
-    }
-
-    memset(L[kFujiR2], 0, 3 * bytes);
-    memset(L[kFujiG2], 0, 6 * bytes);
-    memset(L[kFujiB2], 0, 3 * bytes);
-    extend(&info, kFujiR2, kFujiR2, lw);
-    extend(&info, kFujiG2, kFujiG2, lw);
-    extend(&info, kFujiB2, kFujiB2, lw);
-  }
+  fuji_decode_strip_lines(&info, params, &own, f, q_bases, fuji_strip_view(*this, strip, width),
+                          fuji_line_report{&report_line_errors, this});
 }
 
 void Corvid::fuji_decode_loop(fuji_compressed_params* params, int count, long long* offsets, unsigned* sizes,
@@ -609,7 +721,8 @@ void Corvid::fuji_compressed_load_raw() {
   uint8_t table[16 * 4];
   in->seek(U.data_offset, SEEK_SET);
   if (in->read(table, 1, 4 * (size_t)count) < 4 * count)
-    corvid_fail(CORVID_EXC_END_OF_DATA, U.data_offset, "compressed RAF: strip size table past the end of the file");
+    corvid_fail(CORVID_EXC_END_OF_DATA, U.data_offset,
+                "compressed RAF: strip size table past the end of the file");
   long long header = (4LL * count + 15) & ~15LL;
 
   unsigned char* q_bases = nullptr;

@@ -28,6 +28,17 @@
 #include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/scratch.h"
 
+// The 32-bit words of the file in its byte order (Corvid::get4: bytes past
+// the end read as 0xFF), the units of the Phase One and Samsung readers.
+struct corvid_file_words {
+  Corvid* corvid;
+  int width() const { return 32; }
+  bool unit(uint64_t& u) {
+    u = corvid->get4();
+    return true;
+  }
+};
+
 // Fills the reader's buffer byte by byte until it holds nbits or the data
 // stop (rawlib/decoders/bit_readers.cpp).
 void corvid_getbits_fill(Corvid& corvid, corvid_bitreader_state_t& s, int nbits);
@@ -73,10 +84,8 @@ struct corvid_fast_bits {
     if (end - p < 8) return false;
     const uint64_t w = corvid_bits::load_be64(p);
     if (stuffed && corvid_bits::has_ff(w)) return false;
-    const int k = (64 - count) >> 3;
-    cache |= (w >> (64 - 8 * k)) << (64 - 8 * k - count);
+    const int k = corvid_bits::append_bytes(w, cache, count);
     p += k;
-    count += 8 * k;
     filled += (uint64_t)(8 * k);
     return true;
   }
@@ -133,7 +142,7 @@ struct corvid_fast_bits {
       look(t.L);
       take((int)((e >> 16) & 31));
       const int n = (int)((e >> 24) & 31);
-      d = extend(bits(n), n);
+      d = corvid_diff_table::extend(bits(n), n);
       return true;
     }
     return diff_long(t, d);
@@ -147,11 +156,9 @@ struct corvid_fast_bits {
     if (sym == 16 && t.dng16)
       d = -32768;
     else
-      d = sym ? extend(bits(sym), sym) : 0;
+      d = sym ? corvid_diff_table::extend(bits(sym), sym) : 0;
     return true;
   }
-  // A signed JPEG value of n bits (n 1 to 16) from its stored form.
-  static int extend(unsigned v, int n) { return (v & (1u << (n - 1))) ? (int)v : (int)v - (1 << n) + 1; }
 };
 
 class corvid_bit_session {
@@ -175,9 +182,6 @@ class corvid_bit_session {
   // At least n (1 to 57) bits of data pending, refilled across 0xFF bytes
   // and chunks of the read-ahead window.
   bool ready(int n) { return cur_.ready(n) || fill(n); }
-  bool symbol(const unsigned short* t, unsigned& sym) { return cur_.symbol(t, sym); }
-  unsigned bits(int n) { return cur_.bits(n); }
-  bool diff(const corvid_diff_table& t, int& d) { return cur_.diff(t, d); }
 
  private:
   bool fill(int n);
@@ -231,11 +235,30 @@ class corvid_session_loop {
   }
   // Corvid::derror with the reader's state where the byte-at-a-time reader
   // would have it.
-  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b) {
+  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b, const char* reason = "bit data ends early") {
     const bool was = on_;
     hand_over(b);
-    corvid_.derror("bit data ends early");
+    corvid_.derror(reason);
     return was ? resume() : corvid_fast_bits();
+  }
+  // One lossless-JPEG difference (Corvid::ljpeg_diff) with t: from the hot
+  // state while it can, else from the byte-at-a-time reader.
+  int diff(corvid_fast_bits& b, const corvid_diff_table& t) {
+    if (!b.ready(32)) b = refill(b, 32);
+    int d;
+    if (b.count >= 32 && b.diff(t, d)) return d;
+    const careful_t r = careful_diff(b, t.table);
+    b = r.b;
+    return r.d;
+  }
+  struct careful_t {
+    corvid_fast_bits b;
+    int d;
+  };
+  __attribute__((noinline)) careful_t careful_diff(corvid_fast_bits b, const unsigned short* table) {
+    hand_over(b);
+    const int d = corvid_.ljpeg_diff(table);
+    return careful_t{resume(), d};
   }
   void finish(const corvid_fast_bits& b) {
     if (on_) session_.give(b);

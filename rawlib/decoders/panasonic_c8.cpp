@@ -17,9 +17,7 @@ namespace {
 constexpr int kCategories = 17;
 
 uint64_t word_of(const unsigned char* p) {
-  uint64_t w = 0;
-  for (int i = 0; i < 8; i++) w = w << 8 | corvid_bits::reverse_bits(p[i]);
-  return w;
+  return corvid_bits::reverse_bits_of_bytes(corvid_bits::load_be64(p));
 }
 
 // Holds the stream's lock from seek to read.
@@ -53,26 +51,44 @@ pana8_bufio_t::pana8_bufio_t(const uint8_t* data, size_t size, uint32_t bits)
   bytes_size = data ? size : 0;
 }
 
-void pana8_bufio_t::refill(unsigned w) {
-  if ((int64_t)w >= first_word && (int64_t)w < end_word) return;
-  if (!input && !bytes) return;
-  const uint64_t left = (uint64_t)byte_length > 8ULL * w ? byte_length - 8ULL * w : 0;
-  const size_t want = (size_t)std::min<uint64_t>((left + 7) / 8, kWords);
-  std::vector<unsigned char> chunk(want * 8, 0);
+bool pana8_bufio_t::fetch(corvid_bits::byte_span& span) {
+  const int64_t w = end_word;
+  if (w >= word_count() || (!input && !bytes)) return false;
+  const size_t want = (size_t)std::min<int64_t>(word_count() - w, kWords);
+  unsigned char* chunk = reinterpret_cast<unsigned char*>(words.data());
+  std::memset(chunk, 0, want * 8);
   int64_t got = 0;
   if (input) {
     stream_lock_t hold(input);
-    input->seek(base_offset + 8LL * w, SEEK_SET);
-    got = input->read(chunk.data(), 1, want * 8);
+    input->seek(base_offset + 8 * w, SEEK_SET);
+    got = input->read(chunk, 1, want * 8);
   } else if (8ULL * w < bytes_size) {
     got = (int64_t)std::min<uint64_t>(bytes_size - 8ULL * w, want * 8);
-    std::memcpy(chunk.data(), bytes + 8ULL * w, (size_t)got);
+    std::memcpy(chunk, bytes + 8ULL * w, (size_t)got);
   }
+  // A strip may lack the bytes of its last word; missing ones read as zero.
   const size_t obtained = ((size_t)(got < 0 ? 0 : got) + 7) / 8;
   if (obtained + 1 < want) throw CORVID_EXC_END_OF_DATA;
-  for (size_t i = 0; i < obtained; i++) words[i] = word_of(chunk.data() + 8 * i);
   first_word = w;
-  end_word = (int64_t)w + (int64_t)obtained;
+  end_word = w + (int64_t)want;
+  span.p = chunk;
+  span.end = chunk + want * 8;
+  return true;
+}
+
+namespace {
+
+bool next_words(corvid_bits::byte_span& span, void* ctx) {
+  return static_cast<pana8_bufio_t*>(ctx)->fetch(span);
+}
+
+}  // namespace
+
+corvid_bits::msb_bits<corvid_bits::reversed_bytes> pana8_bufio_t::bits() {
+  corvid_bits::byte_span span;
+  span.next = &next_words;
+  span.ctx = this;
+  return corvid_bits::msb_bits<corvid_bits::reversed_bytes>(span);
 }
 
 pana8_param_t::pana8_param_t(const pana8_tags_t& t)
@@ -149,44 +165,37 @@ bool pana8_param_t::decode(pana8_bufio_t& reader, corvid_plane_view<uint16_t> ou
 bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const {
   const unsigned quads = (unsigned)(out.width() / 2), pairs = (unsigned)(out.height() / 2);
   if (!quads || !pairs) return false;
-  const uint64_t padded = ((uint64_t)reader.byte_length + 7) & ~7ULL;
-  if (padded <= 8) return false;
-  const int64_t W = (int64_t)(padded / 8);
+  const int64_t W = reader.word_count();
+  if (W <= 1) return false;
+  // Each code is read from a window of 64 bits, which must lie inside the
+  // strip's words.
+  const uint64_t limit = 64ULL * (uint64_t)W;
   std::vector<int32_t> quad((size_t)quads * 4);
   int32_t pred[4], first[4];
   for (int k = 0; k < 4; k++) first[k] = (int32_t)initial_value[k];
   static const int kOrder[4] = {0, 2, 1, 3};
-  uint64_t B = 0;
-  int h = 0;
-  int64_t j = 0;
+  corvid_bits::msb_bits<corvid_bits::reversed_bytes> bits = reader.bits();
+  uint64_t pos = 0;  // bits read
   const uint16_t* table = gamma_table.empty() ? nullptr : gamma_table.data();
   for (unsigned p = 0; p < pairs; p++) {
     std::copy(first, first + 4, pred);
     for (unsigned q = 0; q < quads; q++) {
       int32_t* values = &quad[(size_t)q * 4];
-      for (int pos : kOrder) {
-        if (h >= 0) {
-          if (j >= W) return false;
-          if (h < 64) B |= reader.word((unsigned)j) >> h;
-          if (h == 0) {
-            h = 64;
-            j++;
-          }
-        } else {
-          if (j + 1 >= W) return false;
-          h += 64;
-          B = reader.word((unsigned)j) << (64 - h) | reader.word((unsigned)(j + 1)) >> h;
-          j++;
-        }
-        const int c = code_index_table[B >> 48];
+      for (int at : kOrder) {
+        if (pos + 64 > limit) return false;
+        bits.need(16);
+        const int c = code_index_table[bits.cache >> 48];
         if (c >= kCategories) return false;  // a window that no code matches
         const uint32_t entry = code_entry[c];
         const int n = (int)((entry >> 16) & 0x1F), k0 = (int)((entry >> 24) & 0x1F);
-        B <<= n;
         const int e = c > k0 ? c - k0 : 0;
-        const uint64_t r = e ? B >> (64 - e) : 0;
+        bits.need(n + 1 + e);  // the code, its sign bit and its extra bits
+        bits.skip(n);
+        const uint64_t r = e ? bits.cache >> (64 - e) : 0;
         const int32_t mm = (int32_t)(((r & 0xFFFF) << k0) & 0xFFFF);
-        const bool s = (B >> 63) != 0;
+        const bool s = (bits.cache >> 63) != 0;
+        bits.skip(e);
+        pos += (uint64_t)(n + e);
         int32_t diff;
         if (s)
           diff = mm;
@@ -197,10 +206,8 @@ bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16
         else
           diff = mm - (1 << c);
         if (k0 > 0) diff += 1 << (k0 - 1);
-        B = e ? B << e : B;
-        h -= n + e;
-        const int64_t v = (int64_t)pred[pos] + diff;
-        values[pos] = (int32_t)std::min<int64_t>(std::max<int64_t>(v, 0), value_limit);
+        const int64_t v = (int64_t)pred[at] + diff;
+        values[at] = (int32_t)std::min<int64_t>(std::max<int64_t>(v, 0), value_limit);
       }
       std::copy(values, values + 4, pred);
       if (q == 0) std::copy(values, values + 4, first);

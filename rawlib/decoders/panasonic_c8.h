@@ -5,21 +5,24 @@
 #include <vector>
 
 #include "rawlib/core/corvid_types.h"
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/plane_view.h"
 
 class Corvid;
 class Corvid_abstract_datastream;
 
-// One strip's data as 64-bit words: 8 bytes, each with its bit order
-// reversed, the first byte most significant, so the stream starts at the
-// least significant bit of the strip's first byte. The words come from the
-// input stream (seek and read under its lock) or from bytes in memory.
+// One strip's data, fetched a chunk of words at a time (seek and read under
+// the stream's lock, or from bytes in memory) and read through the family's
+// bit reader. A word is 8 bytes of the strip; every byte is read with its
+// bit order reversed, so the strip's bit stream starts at the least
+// significant bit of its first byte. The strip spans whole words: the bytes
+// of its last word past byte_length are read too.
 struct pana8_bufio_t {
   static constexpr unsigned kWords = 102400;
-  std::vector<uint64_t> words;
+  std::vector<uint64_t> words;  // the bytes of the words in hand, as stored
   Corvid_abstract_datastream* input;
   int64_t base_offset;
-  int64_t first_word, end_word;
+  int64_t first_word, end_word;  // the words in hand
   uint32_t byte_length;
   const uint8_t* bytes = nullptr;  // the strip in memory, when not read from a stream
   size_t bytes_size = 0;
@@ -27,14 +30,15 @@ struct pana8_bufio_t {
   pana8_bufio_t(Corvid_abstract_datastream* in, int64_t offset, uint32_t bits);
   // A strip of `bits` bits held in memory (size bytes from data).
   pana8_bufio_t(const uint8_t* data, size_t size, uint32_t bits);
-  // Makes word_index readable (throws CORVID_EXC_END_OF_DATA when the
-  // stream gives too little).
-  void refill(unsigned word_index);
-  uint64_t word(unsigned word_index) {
-    if ((int64_t)word_index < first_word || (int64_t)word_index >= end_word) refill(word_index);
-    if ((int64_t)word_index < first_word || (int64_t)word_index >= end_word) return 0;
-    return words[(size_t)(word_index - first_word)];
-  }
+  // Words of the strip, byte_length rounded up to whole words.
+  int64_t word_count() const { return ((int64_t)byte_length + 7) / 8; }
+  // The strip's bits from its first word on: the words are fetched as the
+  // reader reaches them.
+  corvid_bits::msb_bits<corvid_bits::reversed_bytes> bits();
+  // Fetches the words from end_word on into `span` (throws
+  // CORVID_EXC_END_OF_DATA when the data give too little); false after the
+  // last word.
+  bool fetch(corvid_bits::byte_span& span);
 };
 
 // Converts every whole 8-byte group of a buffer into a word as above.

@@ -3,7 +3,7 @@
 // 16-pixel groups with predictor modes and a magnitude scale.
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
-#include "rawlib/decoders/scratch.h"
+#include "rawlib/decoders/getbithuff.h"
 
 namespace {
 
@@ -11,18 +11,19 @@ namespace {
 constexpr int kMaxLength = 32;
 constexpr unsigned kMaxSide = 32768;
 
-// The 64-bit reader for one row. A refill that finds the stream already at
-// its end is a read past the data: one data error per row.
+// The 64-bit reader of one row over the file's 32-bit words. A refill that
+// finds the stream already at its end is a read past the data: one data
+// error per row.
 class RowBits {
  public:
-  explicit RowBits(Corvid& c) : c_(c) { c_.ph1_bithuff(-1, nullptr); }
+  explicit RowBits(Corvid& c) : c_(c), r_(corvid_file_words{&c}) {}
   unsigned long long take(int n) {
-    if (n <= 0) return 0;
-    if (c_.decoder_scratch->ph1_bit_count < n && c_.internal_data.input->eof() && !reported_) {
+    if (n <= 0 || n > kMaxLength) return 0;
+    if (r_.valid < n && c_.internal_data.input->eof() && !reported_) {
       reported_ = true;
       c_.derror();
     }
-    return (unsigned)c_.ph1_bithuff(n, nullptr);
+    return r_.take(n);
   }
   // n bits as a two's-complement number of n bits.
   long long take_signed(int n) {
@@ -33,6 +34,7 @@ class RowBits {
 
  private:
   Corvid& c_;
+  corvid_bits::unit_bits<corvid_file_words> r_;
   bool reported_ = false;
 };
 

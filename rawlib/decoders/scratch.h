@@ -5,6 +5,8 @@
 // add their members here; reset() must return every member to its start.
 #include <vector>
 
+#include "rawlib/decoders/ljpeg_codec.h"
+
 class Corvid_abstract_datastream;
 
 struct corvid_bitreader_state_t {
@@ -32,31 +34,13 @@ struct corvid_bit_window_t {
   }
 };
 
-// A lossless-JPEG difference table for the fast reader, made from a look-up
-// table of Corvid::make_decoder_ref: one entry per K-bit window, which for
-// most windows holds the whole difference (code and extra bits) and
-// otherwise the code's length and extra bits, or sends the read to the full
-// table (rawlib/decoders/bit_readers.cpp).
-struct corvid_diff_table {
-  const unsigned short* table = nullptr;  // the look-up table it was made from
-  int L = 0;                              // its code length (entry 0)
-  int K = 0;                              // window bits (at most L)
-  bool dng16 = false;                     // category 16 is -32768 without extra bits
-  std::vector<unsigned> entries;
-
-  // Entry layout.
-  static constexpr unsigned kWhole = 1u << 31;  // bits 0-15 difference, 16-20 bits used
-  static constexpr unsigned kCode = 1u << 30;   // bits 16-20 code length, 24-28 extra bits
-  void build(const unsigned short* t, bool category16_is_min);
-};
-
 struct corvid_decoder_scratch_t {
   corvid_bitreader_state_t getbits;   // the common Huffman bit reader
   corvid_bit_window_t bit_window;     // its read-ahead for file streams
-  // The difference tables of the lossless-JPEG frame being decoded, by
-  // component (made at its first row).
-  corvid_diff_table diff_tables[6];
-  const void* diff_frame;             // the frame record they belong to
+  // The codec of the lossless-JPEG scan being decoded, with its difference
+  // tables (made when its header is read).
+  ljpeg_codec ljpeg;
+  const void* ljpeg_frame;            // the header record it belongs to
   unsigned long long ph1_bit_buffer;  // the 64-bit reader of ph1_bithuff
   int ph1_bit_count;                  // unread bits at the bottom of it
   // Panasonic block reader: one 16 KiB block and a byte that stays 0 (the
@@ -71,8 +55,8 @@ struct corvid_decoder_scratch_t {
   void reset() {
     getbits = corvid_bitreader_state_t{0, 0, 0};
     bit_window.reset();
-    for (corvid_diff_table& t : diff_tables) t.table = nullptr;
-    diff_frame = nullptr;
+    ljpeg = ljpeg_codec();
+    ljpeg_frame = nullptr;
     ph1_bit_buffer = 0;
     ph1_bit_count = 0;
     for (unsigned char& b : pana_buffer) b = 0;

@@ -126,14 +126,7 @@ void Corvid::sony_arw_load_raw() {
     checkCancel();
     for (int row = 0; row < raw_height + 1; row += 2) {
       if (row == raw_height) row = 1;
-      if (!b.ready(32)) b = loop.refill(b, 32);
-      int d;
-      if (!(b.count >= 32 && b.diff(table, d))) {
-        loop.hand_over(b);
-        d = ljpeg_diff(huff.data());
-        b = loop.resume();
-      }
-      sum += d;
+      sum += loop.diff(b, table);
       if (sum >> 12) b = loop.error(b);
       if (row < S.height) imgdata.raw.raw_image[(size_t)row * raw_width + col] = (unsigned short)sum;
     }

@@ -406,6 +406,25 @@ TEST(MsbBits, ReversedBytesAndBigEndianUnits) {
   EXPECT_EQ(be.get(32), 0x01801234u);
 }
 
+// Bytes stored least significant bit first read back the fields written
+// most significant first, through the eight-byte load and the byte at a
+// time alike.
+TEST(MsbBits, ReversedBytesReadBackAcrossEveryChunkEdge) {
+  const std::vector<Field> fields = random_fields(11, 300);
+  MsbBitWriter w(false);
+  for (const Field& f : fields) w.put(f.value, f.width);
+  w.flush(false);
+  std::vector<uint8_t> stored = w.bytes();
+  for (uint8_t& b : stored) b = corvid_bits::reverse_bits(b);
+  for (size_t chunk = 0; chunk <= 9; chunk++) {
+    SCOPED_TRACE(testing::Message() << "chunk " << chunk);
+    Chunked source{&stored, chunk};
+    msb_bits<corvid_bits::reversed_bytes> r(chunk ? source.span() : byte_span(stored.data(), stored.size()));
+    for (size_t i = 0; i < fields.size(); i++) ASSERT_EQ(r.get(fields[i].width), fields[i].value) << i;
+    EXPECT_FALSE(r.past_end());
+  }
+}
+
 // ---- the fast session of the JPEG-style reader ----
 
 // A stream that cannot show its bytes in place: the session reads ahead
@@ -449,11 +468,13 @@ Outcome read_widths(const std::vector<uint8_t>& bytes, const std::vector<int>& w
         corvid_bit_session s(c);
         if (s.open()) {
           while (i < widths.size() && s.ready(32)) {
+            corvid_fast_bits b = s.take();
             int used = 0;
             while (i < widths.size() && used + widths[i] <= 32) {
               used += widths[i];
-              o.values.push_back(s.bits(widths[i++]));
+              o.values.push_back(b.bits(widths[i++]));
             }
+            s.give(b);
             if (rng() % 4 == 0) break;
           }
         }

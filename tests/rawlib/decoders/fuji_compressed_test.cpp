@@ -1,14 +1,16 @@
 // Fujifilm compressed raw data: mirror-encoder round trips (X-Trans and
 // Bayer, 12/14/16 bits, lossless and lossy with per-line bases, escapes,
-// a narrow last strip), the header's refusal rules, cut data, and strips
-// decoded on threads.
+// a narrow last strip), the header's refusal rules, cut data, strips
+// decoded on threads; the strip codec alone.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/fuji_compressed.h"
 #include "tests/support/rawlib/fuji_encoder.h"
 #include "tests/support/rawlib/fuji_harness.h"
 #include "tests/support/rawlib/fuji_threaded.h"
@@ -194,6 +196,47 @@ TEST(FujiCompressed, LossyLinesWithBaseZeroNeverUseTheLossyTables) {
   FujiRun<> cut;
   ASSERT_TRUE(cut.setup(std::vector<uint8_t>(enc.bytes.begin(), enc.bytes.begin() + 36), o));
   EXPECT_EQ(cut.go(), CORVID_EXC_END_OF_DATA);
+}
+
+// The codec alone: one strip's bytes (from the encoder's file) decode into
+// a window of an image, with no file and no library object; cut bytes end
+// with the end of the data, past the one zero byte that stands in for them.
+TEST(FujiStripCodec, AStripsBytesDecodeIntoItsWindowOfTheFrame) {
+  const RoundTrip cases[] = {
+      {"X-Trans lossless 14-bit, narrow last strip", true, 14, true, 768 + 96, 12, 40, false},
+      {"Bayer lossy 12-bit", false, 12, false, 1536, 12, 50, false},
+  };
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    const Options o = options(t);
+    const Encoded enc = encode(o, image(t.width, t.height, t.bits, t.noise, t.spikes, 4));
+    fuji_strip_format f;
+    f.line_count = t.height / 6;
+    f.sample_bits = t.bits;
+    f.xtrans = t.xtrans;
+    f.lossless = t.lossless;
+    f.filters = o.filters;
+    std::memcpy(f.xtrans_pattern, kXtrans, sizeof f.xtrans_pattern);
+    std::vector<uint16_t> out((size_t)t.width * t.height, 0xABCD);
+    const corvid_plane_view<uint16_t> frame(out.data(), t.width, t.height);
+    const size_t strips = enc.strip_sizes.size();
+    for (size_t s = 0; s < strips; s++) {
+      std::vector<uint8_t> bases;
+      for (int line = 0; !t.lossless && line < f.line_count; line++) bases.push_back(o.q_base((int)s, line));
+      const size_t left = 768 * s, width = std::min<size_t>(768, t.width - left);
+      EXPECT_EQ(fuji_decode_strip_bytes(f, enc.bytes.data() + enc.strip_offsets[s], enc.strip_sizes[s],
+                                        bases.empty() ? nullptr : bases.data(),
+                                        frame.sub(0, left, t.height, width)),
+                0);
+    }
+    EXPECT_TRUE(out == enc.frame);
+    const size_t last = strips - 1;
+    const size_t cut = enc.last_line_offsets[last] - enc.strip_offsets[last] + 20;
+    std::vector<uint8_t> bases(f.line_count, 0);
+    EXPECT_THROW(fuji_decode_strip_bytes(f, enc.bytes.data() + enc.strip_offsets[last], cut,
+                                         t.lossless ? nullptr : bases.data(), frame.sub(0, 0, t.height, 768)),
+                 Corvid_exceptions);
+  }
 }
 
 TEST(FujiCompressedThreaded, StripsOnThreadsGiveTheSerialOutput) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/ljpeg_codec.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
@@ -390,3 +391,98 @@ TEST(LosslessJpegLoadRaw, FewerLinesLeaveZeroedRows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stream decoded by the codec alone from memory: its header read from the
+// bytes, its rows placed on an image of `width` x `height` by `layout`.
+struct MemoryScan {
+  std::vector<uint16_t> image;
+  int errors = -1;
+};
+
+MemoryScan decode_in_memory(const std::vector<uint8_t>& bytes, int width, int height, const ljpeg_layout& layout,
+                            unsigned dng_version = 0, size_t keep = 0) {
+  jhead jh;
+  ljpeg_owned_tables tables;
+  const size_t at = ljpeg_read_header(bytes.data(), bytes.size(), dng_version != 0, &jh, tables);
+  EXPECT_GT(at, 0u);
+  MemoryScan out;
+  out.image.assign((size_t)width * height, 0xABCD);
+  if (!at) return out;
+  const size_t size = keep ? keep : bytes.size() - at;
+  out.errors = ljpeg_decode_scan(ljpeg_scan::of(jh, dng_version, 0), layout, bytes.data() + at, size,
+                                 corvid_plane_view<uint16_t>(out.image.data(), width, height));
+  return out;
+}
+
+}  // namespace
+
+// The codec alone gives what the library's row decoder gives: every
+// predictor, restarts, extra luma values, the DNG 1.0 category 16, with
+// no file and no library object.
+TEST(LjpegCodec, AScanInMemoryDecodesAsTheRowDecoderDoes) {
+  struct Case {
+    const char* what;
+    int width, height, components, predictor, precision, h, restart_interval;
+    bool dng_v1_0;
+    unsigned dng_version;
+  };
+  std::vector<Case> cases;
+  for (int predictor = 1; predictor <= 7; predictor++)
+    cases.push_back({"predictor", 19, 5, 1 + predictor % 4, predictor, 14, 1, 0, false, 0});
+  cases.push_back({"restart every second row", 17, 9, 2, 4, 12, 1, 34, false, 0});
+  cases.push_back({"2 x 1 sampled luma", 11, 5, 3, 6, 12, 2, 0, false, 0});
+  cases.push_back({"DNG 1.0 category 16", 2, 1, 1, 1, 16, 1, 0, true, 0x01000300});
+  for (const Case& t : cases) {
+    SCOPED_TRACE(t.what);
+    LjpegParams s;
+    s.width = t.width;
+    s.height = t.height;
+    s.components = t.components;
+    s.predictor = t.predictor;
+    s.precision = t.precision;
+    s.h = t.h;
+    s.restart_interval = t.restart_interval;
+    s.second_table = t.components > 1;
+    s.dng = s.dng_v1_0 = t.dng_v1_0;
+    const int n = s.width * s.decoded_components();
+    const auto samples = ramp((size_t)n * s.height, s.precision, s.predictor);
+    const auto bytes = encode_ljpeg(s, samples);
+    const MemoryScan got = decode_in_memory(bytes, n, s.height, ljpeg_layout(), t.dng_version);
+    EXPECT_EQ(got.image, samples);
+    EXPECT_EQ(got.errors, 0);
+    EXPECT_EQ(got.image, decode_rows(bytes, nullptr, t.dng_version));
+  }
+}
+
+// The layouts place the rows as the loader does, and slices of no width are
+// refused; a cut scan decodes as zero bits past its end and counts data
+// errors.
+TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
+  const int rw = 24, rh = 6;
+  const auto raw = ramp(rw * rh, 12, 5);
+  ljpeg_layout sliced;
+  sliced.slices[0] = 2;
+  sliced.slices[1] = 8;
+  sliced.slices[2] = 8;
+  EXPECT_EQ(decode_in_memory(stream_of(12, rh, 2, slice_order(raw, rw, rh, 2, 8, 8)), rw, rh, sliced).image, raw);
+
+  ljpeg_layout interlaced;
+  interlaced.interlaced = true;
+  interlaced.height = rh;
+  std::vector<uint16_t> rows;  // rows 0, 5, 1, 4, 2, 3 of the image
+  for (int j = 0; j < rh; j++) {
+    const int r = (j & 1) ? rh - 1 - j / 2 : j / 2;
+    rows.insert(rows.end(), raw.begin() + r * rw, raw.begin() + (r + 1) * rw);
+  }
+  EXPECT_EQ(decode_in_memory(stream_of(12, rh, 2, rows), rw, rh, interlaced).image, raw);
+
+  const auto bytes = stream_of(12, rh, 2, raw);
+  ljpeg_layout empty_slices;
+  empty_slices.slices[0] = 1;  // slices of no width
+  EXPECT_THROW(decode_in_memory(bytes, rw, rh, empty_slices), Corvid_exceptions);
+  const MemoryScan cut = decode_in_memory(bytes, rw, rh, ljpeg_layout(), 0, 20);
+  EXPECT_GT(cut.errors, 0);
+  EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 4, cut.image.begin()));
+}
