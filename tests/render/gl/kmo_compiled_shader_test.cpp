@@ -1,5 +1,7 @@
 #include "render/kmo_compiled_shader.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QOpenGLShaderProgram>
 #include <gtest/gtest.h>
 
@@ -115,6 +117,27 @@ TEST_F(CompiledShader, TheSecondBuildLoadsTheStoredBinary) {
   EXPECT_EQ(second->vertexLocation, first->vertexLocation);
   EXPECT_EQ(second->texCoordLocation, first->texCoordLocation);
   EXPECT_TRUE(second->errors.isEmpty()) << second->errors.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(CompiledShader, ARejectedCachedBinaryIsCompiledFromSourceAndStoredAgain) {
+  initFuncs(true);
+  if (!funcs.usable() || programBinaryFormats() < 1)
+    GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
+  const QString name = KMO_Compiled_Shader::cacheName(context(), caps, QStringLiteral("Test mode"), QString(), 0,
+                                                      quadVertexSource(), textureFragmentSource());
+  ASSERT_TRUE(kmo_makeLocalDataFolder());
+  QFile file(openg_load_save_funcs_t::cacheFilePath(name));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  const quint32 junk[4] = {1, 0xDEADBEEF, 0xDEADBEEF, 8};  // format, 8 bytes of binary, length
+  file.write(reinterpret_cast<const char*>(junk), sizeof junk);
+  file.close();
+
+  LogCapture log;
+  auto shader = build(false, QString(), 0, quadVertexSource(), textureFragmentSource());
+  EXPECT_EQ(shader->status, 0);
+  EXPECT_TRUE(log.contains(QStringLiteral("Compiling shader Test mode from source")));
+  EXPECT_TRUE(log.contains(QStringLiteral("binary shader stored to")));
+  EXPECT_GT(QFileInfo(file.fileName()).size(), qint64(sizeof junk));
 }
 
 }  // namespace
