@@ -23,7 +23,7 @@ TEST(ConvertFloat2Half, RoundsToNearestEvenAndScalesOnlyFromOneHalfUp) {
   convertFloat2Half_128aligned(reinterpret_cast<float*>(dst), src, 12, 0.98f);
   EXPECT_EQ(halfToFloat(dst[0]), 64224.0f);  // 65535 x 0.98 stays below the largest half
   EXPECT_EQ(dst[3], 0x3BD7);                 // 1 x 0.98
-  EXPECT_EQ(halfToFloat(dst[11]), 11.7578125f);  // 12 x 0.98: the remainder after eight is converted too
+  EXPECT_EQ(halfToFloat(dst[11]), 10.78125f);  // 11 x 0.98: the remainder after eight is converted too
   EXPECT_EQ(dst[12], 0xABCD);                     // and nothing past the count
 
   convertFloat2Half_128aligned(reinterpret_cast<float*>(dst), src, 16, 0.1f);

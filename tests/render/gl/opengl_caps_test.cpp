@@ -24,7 +24,9 @@ TEST_F(OpenGLCaps, InitFillsTheRecordFromTheCurrentContextAndLogsIt) {
   EXPECT_TRUE(log.contains(QStringLiteral("Float/half tex true true")));
   EXPECT_EQ(caps.prologue, coreContext() ? QStringLiteral("#version 150\n") : QStringLiteral("#define LEGACY_GL 1\n"));
   EXPECT_EQ(caps.profile, static_cast<int>(context()->format().profile()));
-  if (coreContext()) EXPECT_EQ(caps.profile, 1);
+  if (coreContext()) {
+    EXPECT_EQ(caps.profile, 1);
+  }
   EXPECT_EQ(caps.versionString, openglVendorString(functions()));
   EXPECT_EQ(caps.versionString.count(QLatin1Char(' ')) >= 2, true);
   GLint textureLimit = 0;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "render/base/surface_format.h"
+
 namespace kmo::test {
 namespace {
 
@@ -43,18 +45,6 @@ int glCompatibilityMode() { return chosenMode; }
 
 void setGLCompatibilityMode(int mode) { chosenMode = std::clamp(mode, 0, 3); }
 
-QSurfaceFormat surfaceFormatFor(int compatibilityMode) {
-  QSurfaceFormat format;
-  if (compatibilityMode > 0) {
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  } else {
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-  }
-  format.setSwapInterval(0);
-  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  return format;
-}
+QSurfaceFormat surfaceFormatFor(int compatibilityMode) { return kmo_surfaceFormat(compatibilityMode > 0); }
 
 }  // namespace kmo::test

@@ -18,9 +18,8 @@ int chooseGLCompatibilityMode(int& argc, char** argv);
 int glCompatibilityMode();
 void setGLCompatibilityMode(int mode);
 
-// The application's surface format for a compatibility mode: a 2.1
-// compatibility-profile context when the mode is positive, else a 3.3
-// core-profile one; no swap interval, double buffered.
+// The application's surface format for a compatibility mode (legacy when
+// the mode is positive).
 QSurfaceFormat surfaceFormatFor(int compatibilityMode);
 
 }  // namespace kmo::test
