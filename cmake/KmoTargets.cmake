@@ -108,11 +108,15 @@ function(kmo_test_program)
     # oneTBB and Qt are not instrumented: hand-overs inside them are invisible.
     list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
   endif()
-  if(KMO_SANITIZE AND (ARG_QT OR ARG_GL))
-    # Full stacks, so the suppressions can name the Qt plugin or the GL
-    # driver that leaks.
+  if(KMO_SANITIZE AND ARG_QT)
+    # Full stacks, so the suppressions can name the Qt plugin that leaks.
     list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+  elseif(KMO_SANITIZE AND ARG_GL)
+    # The same suppressions, with the fast unwinder: the slow one takes the
+    # unwinder's lock inside allocations that Mesa's shader compiler makes
+    # while it holds that lock, and the program hangs.
+    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
   list(APPEND env ${ARG_ENVIRONMENT})
   # The program's test environment, for kmo_test_cases and special entries.

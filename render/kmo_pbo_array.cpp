@@ -38,6 +38,12 @@ void KMO_PBO_Array::init(bool legacy, QOpenGLContext* context) {
 void KMO_PBO_Array::deinit() {
   if (!buffers.isEmpty() && basicFunctions) basicFunctions->glDeleteBuffers(buffers.size(), buffers.constData());
   buffers.clear();
+  // The function objects hold on to their context's function tables: let go
+  // of them while the context lives, or the tables outlive it.
+  legacyFunctions.reset();
+  gl30Functions.reset();
+  coreFunctions.reset();
+  basicFunctions = nullptr;
   initialised = false;
 }
 

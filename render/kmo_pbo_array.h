@@ -34,7 +34,8 @@ class KMO_PBO_Array {
   // Keeps the context's functions and makes the 2.1 functions when `legacy`,
   // else the 3.3 core functions on a core-profile context, else the 3.0 ones.
   void init(bool legacy, QOpenGLContext* context);
-  // Deletes every buffer; the array is uninitialised again.
+  // Deletes every buffer and drops the function objects (with the context
+  // current); the array is uninitialised again.
   void deinit();
   // At least `count` buffers, the first `count` given new storage of `size` bytes.
   void allocateBuffers(int count, unsigned size);

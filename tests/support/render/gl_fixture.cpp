@@ -2,11 +2,35 @@
 
 #include <QOpenGLFramebufferObject>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
+
 #ifndef GL_NUM_PROGRAM_BINARY_FORMATS
 #define GL_NUM_PROGRAM_BINARY_FORMATS 0x87FE
 #endif
 
 namespace kmo::test {
+namespace {
+
+// Keeps the loaded Mesa driver in memory until the process ends. Closing the
+// last display would unload it before LeakSanitizer looks: its static data,
+// which still points at the driver's own allocations, would be gone, and its
+// stack frames could no longer be named by the suppressions.
+void keepDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        const size_t length = name ? std::strlen(name) : 0;
+        if (length > 7 && std::strcmp(name + length - 7, "_dri.so") == 0)
+          dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
 
 GLContext::GLContext() : surface_(std::make_unique<QOffscreenSurface>()), context_(std::make_unique<QOpenGLContext>()) {
   surface_->setFormat(QSurfaceFormat::defaultFormat());
@@ -14,6 +38,7 @@ GLContext::GLContext() : surface_(std::make_unique<QOffscreenSurface>()), contex
   context_->setFormat(QSurfaceFormat::defaultFormat());
   context_->setShareContext(QOpenGLContext::globalShareContext());
   context_->create();
+  keepDriverLoaded();
 }
 
 GLContext::~GLContext() {
