@@ -14,6 +14,7 @@
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"
 #include "processing/baseline_exposure.h"
+#include "render/base/surface_format.h"
 #include "xmp/xmp_toolkit.h"
 
 namespace {
@@ -35,17 +36,7 @@ void setDefaultSurfaceFormat(QSettings& prefs) {
   const QString key = QStringLiteral("GPUCompatibilityMode3");
   const bool legacy = !prefs.contains(key) || prefs.value(key, 1).toInt() > 0;
   qDebug() << "start/main: Legacy GL set to" << (legacy ? 1 : 0);
-  QSurfaceFormat format;
-  if (legacy) {
-    format.setVersion(2, 1);
-    format.setProfile(QSurfaceFormat::CompatibilityProfile);
-  } else {
-    format.setVersion(3, 3);
-    format.setProfile(QSurfaceFormat::CoreProfile);
-  }
-  format.setSwapInterval(0);
-  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  QSurfaceFormat::setDefaultFormat(format);
+  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(legacy));
 }
 
 void applyInterfaceScaling(QSettings& prefs) {
