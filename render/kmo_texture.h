@@ -1,0 +1,74 @@
+#pragma once
+// The GL textures of one plane of an image: one texture per tile, pooled by
+// edge (the tile size and half of it) and format, stamped with the
+// generation of the data they hold. Every call runs with the scene's
+// context current.
+#include <QVector>
+#include <QtGlobal>
+
+#include "processing/sliced_descr.h"
+#include "processing/sliced_image.h"
+
+class KMO_PBO_Array;
+
+// One texture: its GL name, edge in texels and format key
+// (internal format x 544 + pixel format x 11 + pixel type).
+struct kmo_texture_entry_t {
+  quint32 name = 0;
+  qint32 edge = 0;
+  quint32 key = 0;
+};
+
+class KMO_Texture {
+ public:
+  enum : unsigned {
+    Mipmapped = 4,      // GL_LINEAR_MIPMAP_LINEAR, mipmaps rebuilt after every upload
+    LinearFilter = 8,   // GL_LINEAR, else GL_NEAREST
+    FlagMask = Mipmapped | LinearFilter,
+  };
+
+  unsigned flags = 0;                      // only Mipmapped and LinearFilter
+  quint32 generation = 0;                  // of the data last uploaded; 0 for none
+  QVector<kmo_texture_entry_t> current;    // one per tile of the current image, in tile order
+  QVector<kmo_texture_entry_t> fullPool;   // edge = tile size
+  QVector<kmo_texture_entry_t> halfPool;   // edge = tile size / 2
+  int tileSize = 1024;
+  int currentEdge = 0;
+
+  explicit KMO_Texture(int tileSize) : tileSize(tileSize) {}
+
+  static quint32 formatKey(unsigned internalFormat, unsigned format, unsigned type);
+
+  // Makes `count` textures of the format current, of the tile size when
+  // `edge` equals it and of half the tile size otherwise, reusing pooled
+  // ones. `memoryMode` below 1 gives up the other pool.
+  void allocate_texids(int count, int edge, int memoryMode, unsigned internalFormat, unsigned format,
+                       unsigned type);
+  // One texture per tile of `descr`, each tile uploaded from its memory.
+  void allocate(const sliced_descr_t& descr, const sliced_image_t& image, unsigned flags, int memoryMode,
+                unsigned internalFormat, unsigned format, unsigned type);
+  // The same through pixel-unpack buffers filled in parallel; with `toHalf`
+  // 32-bit floats become half floats on the way (scaled by 0.98 when
+  // `maxValue` is above 40000). Call with `toHalf` only when the processor
+  // has the half-float conversion instructions (kmo_isFC16()). A tile whose
+  // buffer could not be mapped is uploaded from its memory instead.
+  void allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& descr, const sliced_image_t& image,
+                         unsigned flags, bool toHalf, unsigned internalFormat, unsigned format, unsigned type,
+                         float maxValue);
+
+  // Takes the image's generation when it has tiles and a generation.
+  void setGeneration(const sliced_image_t& image);
+  // The textures fit the image's tiles in number and edge.
+  bool matchData(const sliced_image_t& image) const;
+  // matchData, and the textures hold the image's (non-zero) generation.
+  bool sameGeneration(const sliced_image_t& image) const;
+
+  // Deletes the textures of both pools, empties the pools and the current
+  // textures and resets the generation.
+  void clear();
+
+ private:
+  void setFlags(unsigned requested);
+  void upload(const kmo_texture_entry_t& texture, const data_slice_t& tile, unsigned format, unsigned type,
+              const void* pixels);
+};
