@@ -12,8 +12,10 @@
 #include <QMap>
 #include <QMatrix4x4>
 #include <QOpenGLFunctions>
+#include <QOpenGLWidget>
 #include <QPen>
 #include <QPointF>
+#include <QPointer>
 #include <QRectF>
 #include <QSizeF>
 #include <QString>
@@ -30,7 +32,6 @@ class KMO_Compiled_Shader;
 class KMO_Texture;
 class OverlayGridItem;
 class QGraphicsView;
-class QOpenGLWidget;
 class QProgressDialog;
 class QWidget;
 struct KMO_Scene_SharedBlock;
@@ -90,6 +91,10 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   void setOrientationAndFrame(int orientation);
   void setFrame();
   static QTransform orientation2transform(int orientation, int rotation);
+  // The image item's rotation in degrees and mirror of an orientation, for
+  // orientations 0 to 9 (others: none).
+  static int orientationAngle(int orientation);
+  static bool orientationMirrored(int orientation);
   QSizeF currentImageSize() const;
   void emptyScreen();
   OverlayGridItem* addItemIfNeeded();
@@ -135,7 +140,7 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   QVector<KMO_Compiled_Shader*> shaders;
   int currentShader = 0;
   uint copyFramebuffer = 0;
-  QOpenGLWidget* glWidget;        // not owned
+  QPointer<QOpenGLWidget> glWidget;  // not owned
   opengl_caps_t* caps;            // not owned
   bool glInitialised = false;
   bool imageShown = false;
@@ -148,6 +153,8 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
 
   // Sets the first view's reference to the image item.
   void linkImageItem(OverlayGridItem* item);
+  // Copies the overlay grid values into the item.
+  void applyOverlay(OverlayGridItem* item) const;
   // A one-pixel pen of the background grey.
   QPen framePen() const;
   // Removes and deletes the image item.
@@ -157,4 +164,9 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   // The present textures of a kind in the current slot, or null.
   KMO_Texture* presentTexture(const QMap<int, KMO_Texture*>& textures) const;
   void destroyShaders();
+  // The resampling uniforms of a resampling shader for the effective zoom.
+  void setResampleUniforms(KMO_Compiled_Shader* shader, float effectiveZoom);
+  // Binds the grading map of the profile key on unit 3; false when grading
+  // is off or the key has no map.
+  bool bindGradingMap();
 };
