@@ -1,0 +1,194 @@
+#include "render/kmo_texture.h"
+
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#pragma push_macro("emit")
+#undef emit
+#include <tbb/parallel_for.h>
+#pragma pop_macro("emit")
+
+#include "processing/kernels/float_to_half.h"
+#include "processing/kmo_pixel_type.h"
+#include "render/kmo_pbo_array.h"
+
+namespace {
+
+QOpenGLFunctions* gl() { return QOpenGLContext::currentContext()->functions(); }
+
+void deleteAll(QVector<kmo_texture_entry_t>& pool) {
+  if (!pool.isEmpty()) {
+    QVector<GLuint> names;
+    names.reserve(pool.size());
+    for (const kmo_texture_entry_t& entry : pool) names << entry.name;
+    gl()->glDeleteTextures(names.size(), names.constData());
+  }
+  pool.clear();
+}
+
+// Converts a tile's floats to half floats, scaled by 0.98 when `selector` is
+// at least 0.5. The converter needs 16-byte aligned memory on both sides.
+void toHalfFloats(void* to, const data_slice_t& tile, uint values, float selector) {
+  convertFloat2Half_128aligned(static_cast<float*>(to), static_cast<float*>(tile.data), values, selector);
+}
+
+struct free_deleter_t {
+  void operator()(void* p) const { std::free(p); }
+};
+
+}  // namespace
+
+quint32 KMO_Texture::formatKey(unsigned internalFormat, unsigned format, unsigned type) {
+  return static_cast<quint32>(internalFormat) * 544u + static_cast<quint32>(format) * 11u + static_cast<quint32>(type);
+}
+
+void KMO_Texture::clear() {
+  deleteAll(fullPool);
+  deleteAll(halfPool);
+  current.clear();
+  generation = 0;
+}
+
+void KMO_Texture::setFlags(unsigned requested) {
+  requested &= FlagMask;
+  if (requested != flags) {
+    clear();
+    flags = requested;
+  }
+}
+
+void KMO_Texture::allocate_texids(int count, int edge, int memoryMode, unsigned internalFormat, unsigned format,
+                                  unsigned type) {
+  const bool full = edge == tileSize;
+  const int actualEdge = full ? tileSize : tileSize / 2;
+  currentEdge = actualEdge;
+  QVector<kmo_texture_entry_t>& pool = full ? fullPool : halfPool;
+  if (memoryMode < 1) deleteAll(full ? halfPool : fullPool);
+  const quint32 key = formatKey(internalFormat, format, type);
+  if (!pool.isEmpty() && pool.first().key != key) deleteAll(pool);
+
+  if (pool.size() < count) {
+    QOpenGLFunctions* f = gl();
+    const int missing = count - pool.size();
+    QVector<GLuint> names(missing);
+    f->glGenTextures(missing, names.data());
+    const GLint magnify = (flags & LinearFilter) ? GL_LINEAR : GL_NEAREST;
+    const GLint minify = (flags & Mipmapped) ? GL_LINEAR_MIPMAP_LINEAR : magnify;
+    for (GLuint name : names) {
+      f->glBindTexture(GL_TEXTURE_2D, name);
+      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, magnify);
+      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minify);
+      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+      f->glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+      f->glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), actualEdge, actualEdge, 0, format, type,
+                      nullptr);
+      if (flags & Mipmapped) f->glGenerateMipmap(GL_TEXTURE_2D);
+      pool.append({name, actualEdge, key});
+    }
+    f->glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  current = pool.mid(0, std::max(0, std::min(count, pool.size())));
+}
+
+void KMO_Texture::upload(const kmo_texture_entry_t& texture, const data_slice_t& tile, unsigned format,
+                         unsigned type, const void* pixels) {
+  QOpenGLFunctions* f = gl();
+  f->glBindTexture(GL_TEXTURE_2D, texture.name);
+  f->glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, tile.size, tile.size, format, type, pixels);
+  if (flags & Mipmapped) f->glGenerateMipmap(GL_TEXTURE_2D);
+}
+
+void KMO_Texture::allocate(const sliced_descr_t& descr, const sliced_image_t& image, unsigned requestedFlags,
+                           int memoryMode, unsigned internalFormat, unsigned format, unsigned type) {
+  const QVector<data_slice_t>& tiles = image.slices;
+  const int edge = tiles.isEmpty() ? tileSize : tiles.first().size;
+  setFlags(requestedFlags);
+  const int count = descr.tileCount();
+  allocate_texids(count, edge, memoryMode, internalFormat, format, type);
+  for (int i = 0; i < count && i < current.size() && i < tiles.size(); ++i)
+    if (tiles[i].data) upload(current[i], tiles[i], format, type, tiles[i].data);
+  gl()->glBindTexture(GL_TEXTURE_2D, 0);
+  setGeneration(image);
+}
+
+void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& descr, const sliced_image_t& image,
+                                   unsigned requestedFlags, bool toHalf, unsigned internalFormat, unsigned format,
+                                   unsigned type, float maxValue) {
+  const QVector<data_slice_t>& tiles = image.slices;
+  if (tiles.isEmpty()) return;
+  const data_slice_t& first = tiles.first();
+  const int edge = first.size;
+  const uint tileBytes = static_cast<uint>(edge) * static_cast<uint>(edge) * kmo_bytesPerPixel(first.type);
+  const uint bufferSize = toHalf ? tileBytes / 2 : tileBytes;
+  setFlags(requestedFlags);
+  const int count = descr.tileCount();
+  allocate_texids(count, edge, 2, internalFormat, format, type);
+
+  const QVector<void*> pointers = pbo.mapSome(count, bufferSize);
+  const float selector = maxValue > 40000 ? 0.98f : 0.1f;
+  // A tile goes through its buffer only when the buffer is mapped and the
+  // tile has the first tile's layout (the buffers are sized from it).
+  const auto fits = [&](int i) {
+    return pointers[i] && tiles[i].data && tiles[i].size == edge && tiles[i].type == first.type;
+  };
+  const int n = std::min({count, pointers.size(), tiles.size()});
+  tbb::parallel_for(
+      tbb::blocked_range<int>(0, n, 1),
+      [&](const tbb::blocked_range<int>& range) {
+        for (int i = range.begin(); i != range.end(); ++i) {
+          if (!fits(i)) continue;
+          if (toHalf)
+            toHalfFloats(pointers[i], tiles[i], tileBytes / 4, selector);
+          else
+            std::memcpy(pointers[i], tiles[i].data, tileBytes);
+        }
+      },
+      tbb::auto_partitioner());
+
+  QOpenGLFunctions* f = gl();
+  const int mapped = std::min(pointers.size(), pbo.buffers.size());
+  const int uploads = std::min({count, tiles.size(), current.size()});
+  for (int i = 0; i < std::max(mapped, uploads); ++i) {
+    // Every mapped buffer is unmapped, also one whose tile is not uploaded.
+    const bool viaBuffer = i < mapped && pointers[i] && pbo.unmap(i) && i < n && fits(i);
+    if (i >= uploads) continue;
+    if (viaBuffer) {
+      upload(current[i], tiles[i], format, type, nullptr);
+      continue;
+    }
+    // No buffer for this tile: upload it straight from its memory.
+    f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+    if (!tiles[i].data) continue;
+    if (!toHalf) {
+      upload(current[i], tiles[i], format, type, tiles[i].data);
+      continue;
+    }
+    const uint bytes = static_cast<uint>(tiles[i].size) * static_cast<uint>(tiles[i].size) *
+                       kmo_bytesPerPixel(tiles[i].type);
+    std::unique_ptr<void, free_deleter_t> halves(std::aligned_alloc(16, (bytes / 2 + 15) / 16 * 16 + 16));
+    if (!halves) continue;
+    toHalfFloats(halves.get(), tiles[i], bytes / 4, selector);
+    upload(current[i], tiles[i], format, type, halves.get());
+  }
+  f->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  if (image.generation != 0) generation = image.generation;
+}
+
+void KMO_Texture::setGeneration(const sliced_image_t& image) {
+  if (!image.slices.isEmpty() && image.generation != 0) generation = image.generation;
+}
+
+bool KMO_Texture::matchData(const sliced_image_t& image) const {
+  return !image.slices.isEmpty() && current.size() >= image.slices.size() &&
+         current.first().edge == image.slices.first().size;
+}
+
+bool KMO_Texture::sameGeneration(const sliced_image_t& image) const {
+  return matchData(image) && image.generation != 0 && image.generation == generation;
+}

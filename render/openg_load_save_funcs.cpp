@@ -1,0 +1,160 @@
+#include "render/openg_load_save_funcs.h"
+
+#include <QByteArray>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLShaderProgram>
+#include <QSaveFile>
+
+#include <cstring>
+
+#include "render/base/local_data_folder.h"
+#include "render/opengl_caps.h"
+
+#ifndef GL_PROGRAM_BINARY_LENGTH
+#define GL_PROGRAM_BINARY_LENGTH 0x8741
+#endif
+
+namespace {
+
+// Pending GL errors would be taken for the cache's own: read them away
+// (a lost context keeps reporting, hence the limit).
+void drainErrors(QOpenGLFunctions* f) {
+  for (int i = 0; i < 1000 && f->glGetError() != GL_NO_ERROR; ++i) {
+  }
+}
+
+template <typename Fn>
+Fn lookup(QOpenGLContext* context, const char* name) {
+  return reinterpret_cast<Fn>(context->getProcAddress(name));
+}
+
+}  // namespace
+
+void openg_load_save_funcs_t::init(QOpenGLContext* context, unsigned requestedFlags) {
+  QMutexLocker locker(&lock);
+  if (initialised) return;
+  flags = requestedFlags;
+  const bool arb = (flags & 1) && context;
+  programBinary = arb ? lookup<ProgramBinaryFn>(context, "glProgramBinary") : nullptr;
+  getProgramBinary = arb ? lookup<GetProgramBinaryFn>(context, "glGetProgramBinary") : nullptr;
+  const bool es = (flags & 2) && context;
+  getProgramBinaryOES = es ? lookup<GetProgramBinaryFn>(context, "glGetProgramBinaryOES") : nullptr;
+  programBinaryOES = es ? lookup<ProgramBinaryFn>(context, "glProgramBinaryOES") : nullptr;
+  initialised = true;
+}
+
+bool openg_load_save_funcs_t::arbUsable() const { return (flags & 1) && programBinary && getProgramBinary; }
+
+bool openg_load_save_funcs_t::esUsable() const { return (flags & 2) && programBinaryOES && getProgramBinaryOES; }
+
+QString openg_load_save_funcs_t::cacheFilePath(const QString& name) {
+  return QDir(kmo_localDataFolder()).filePath(QStringLiteral("%1.bin").arg(name));
+}
+
+bool openg_load_save_funcs_t::loadShaderFromBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
+                                                   const QString& name, QStringList& errors) {
+  const QString path = cacheFilePath(name);
+  const QFileInfo info(path);
+  if (!info.isFile() || !info.isReadable()) return false;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray bytes = file.readAll();
+  file.close();
+  if (bytes.size() < 9) return false;
+  quint32 format = 0;
+  quint32 length = 0;
+  std::memcpy(&format, bytes.constData(), 4);
+  std::memcpy(&length, bytes.constData() + bytes.size() - 4, 4);
+  // A file whose size does not match its stored length stays: the next
+  // save replaces it.
+  if (static_cast<qint64>(bytes.size()) != static_cast<qint64>(length) + 8) return false;
+
+  const void* binary = bytes.constData() + 4;
+  if (arbUsable())
+    programBinary(program->programId(), format, binary, static_cast<qint32>(length));
+  else if (esUsable())
+    programBinaryOES(program->programId(), format, binary, static_cast<qint32>(length));
+
+  QOpenGLFunctions* f = context->functions();
+  GLenum error = f->glGetError();
+  if (error != GL_NO_ERROR) {
+    qWarning().noquote() << QStringLiteral("OpenGL Error at loading shader binary: %1").arg(error);
+    QFile::remove(path);
+    return false;
+  }
+  if (!program->link()) {
+    qWarning().noquote() << "Cannot link binary shader from file" << path;
+    QFile::remove(path);
+    return false;
+  }
+  error = f->glGetError();
+  if (error != GL_NO_ERROR) {
+    QFile::remove(path);
+    errors << QStringLiteral("OpenGL Error at loading shader binary: %1").arg(error);
+    return false;
+  }
+  qDebug().noquote() << "Loaded binary shader from " + path;
+  return true;
+}
+
+bool openg_load_save_funcs_t::saveShaderToBinary(QOpenGLContext* context, QOpenGLShaderProgram* program,
+                                                 const QString& name, QStringList& errors) {
+  if (!kmo_makeLocalDataFolder()) {
+    qWarning().noquote() << "Cannot create program Data folder " + kmo_localDataFolder();
+    return false;
+  }
+  QOpenGLFunctions* f = context->functions();
+  drainErrors(f);
+  GLint length = 0;
+  if (esUsable() || arbUsable()) f->glGetProgramiv(program->programId(), GL_PROGRAM_BINARY_LENGTH, &length);
+  if (length < 1) return false;
+  GLenum error = f->glGetError();
+  if (error != GL_NO_ERROR) {
+    qWarning().noquote() << QStringLiteral("OpenGL Error at saving shader binary: %1").arg(error);
+    return false;
+  }
+  QByteArray bytes(length + 4, '\0');
+  qint32 returned = 0;
+  quint32 format = 0;
+  if (esUsable())
+    getProgramBinaryOES(program->programId(), length, &returned, &format, bytes.data() + 4);
+  else
+    getProgramBinary(program->programId(), length, &returned, &format, bytes.data() + 4);
+  std::memcpy(bytes.data(), &format, 4);
+  error = f->glGetError();
+  if (error != GL_NO_ERROR) {
+    qWarning().noquote() << QStringLiteral("OpenGL Error at saving shader binary: %1").arg(error);
+    return false;
+  }
+  const QString path = cacheFilePath(name);
+  // Written aside and renamed: a reader never sees half a file.
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    errors << QStringLiteral("Error opening file for shader store") << path;
+    return false;
+  }
+  const quint32 stored = static_cast<quint32>(returned);
+  file.write(bytes);
+  file.write(reinterpret_cast<const char*>(&stored), 4);
+  return file.commit();
+}
+
+int openg_load_save_funcs_t::contextSignature(bool openGLES, int graphicsMode, int compatibilityMode,
+                                              bool desktopGL) {
+  const quint32 base = compatibilityMode == 0 ? 183276u : 198712u;
+  const quint32 signature = static_cast<quint32>(shaderVersion) + (openGLES ? 1u : 0u) +
+                            128u * static_cast<quint32>(graphicsMode) +
+                            (base + static_cast<quint32>(compatibilityMode)) * (1u << (12 + (desktopGL ? 1 : 0)));
+  return static_cast<int>(signature);
+}
+
+int openg_load_save_funcs_t::contextSignature(const QOpenGLContext* context, const opengl_caps_t& caps) {
+  const bool es = context && context->isValid() && context->isOpenGLES();
+  return contextSignature(es, caps.graphicsMode, caps.compatibilityMode, caps.desktopGL);
+}
