@@ -3,6 +3,8 @@
 #include <QGraphicsView>
 #include <QOpenGLWidget>
 
+#include <QOpenGLShaderProgram>
+
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene_image_holder.h"
 #include "render/kmo_scene_shared_block.h"

@@ -5,6 +5,8 @@
 #include <QOpenGLContext>
 #include <algorithm>
 
+#include <QOpenGLShaderProgram>
+
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene_base.h"
 #include "render/kmo_texture.h"

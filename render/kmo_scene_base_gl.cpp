@@ -10,6 +10,8 @@
 #include <QProgressDialog>
 #include <QPushButton>
 
+#include <QOpenGLShaderProgram>
+
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene_base.h"
 #include "render/kmo_scene_shared_block.h"

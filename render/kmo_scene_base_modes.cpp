@@ -3,6 +3,8 @@
 #include <QDebug>
 #include <algorithm>
 
+#include <QOpenGLShaderProgram>
+
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene_base.h"
 #include "render/shader_props.h"

@@ -154,7 +154,7 @@ void KMO_Scene_Base::emptyScreen() {
   imageItem = new OverlayGridItem();
   imageItem->setRect(-150, -100, 300, 200);
   applyOverlay(imageItem);
-  imageItem->empty = true;
+  imageItem->emptyFlag = true;
   imageItem->setPen(framePen());
   imageItem->setFlag(QGraphicsItem::ItemIsMovable, false);
   imageItem->setZValue(-1);
@@ -176,7 +176,7 @@ OverlayGridItem* KMO_Scene_Base::addItemIfNeeded() {
   }
   // Only the grid lines, painted at full opacity by the item, stay visible.
   imageItem->setOpacity(0.01);
-  imageItem->empty = false;
+  imageItem->emptyFlag = false;
   return imageItem;
 }
 

@@ -5,6 +5,8 @@
 #include <QOpenGLFramebufferObject>
 #include <algorithm>
 
+#include <QOpenGLShaderProgram>
+
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"

@@ -7,6 +7,8 @@
 
 #include "app/base/cpu_features.h"
 #include "processing/kmo_processing_data.h"
+#include <QOpenGLShaderProgram>
+
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_texture.h"
@@ -15,7 +17,7 @@
 namespace {
 
 // Texture kinds of an upload mask.
-enum : unsigned { KIND_SHARP = 1, KIND_MARKS = 2, KIND_SMOOTH = 4, KIND_FLOAT = 8 };
+constexpr unsigned TEX_SHARP = 1, TEX_MARKS = 2, TEX_SMOOTH = 4, TEX_FLOAT = 8;
 
 constexpr quint32 secondFloatKinds = KIND_ROTATED3 | KIND_ROTATED4;
 
@@ -50,14 +52,14 @@ gl_formats_t floatFormats(int pixelType, bool buffered, bool half) {
 
 unsigned KMO_Scene::textureUpdateMask(SubImage_data* image) const {
   unsigned mask = 0;
-  if (image->flags & kSubImageMarkPlanes) mask |= KIND_MARKS;
+  if (image->flags & kSubImageMarkPlanes) mask |= TEX_MARKS;
   if (!(textureFlags & (TEXFLAG_MIPMAP | TEXFLAG_LINEAR))) {
-    mask |= KIND_SHARP;
+    mask |= TEX_SHARP;
   } else {
-    mask |= KIND_SMOOTH;
-    if (textureFlags & TEXFLAG_SHADER_SAMPLES) mask |= KIND_SHARP;
+    mask |= TEX_SMOOTH;
+    if (textureFlags & TEXFLAG_SHADER_SAMPLES) mask |= TEX_SHARP;
   }
-  if (image->flags & SUBIMAGE_GPU_RENDERED) mask |= KIND_FLOAT;
+  if (image->flags & SUBIMAGE_GPU_RENDERED) mask |= TEX_FLOAT;
   return mask;
 }
 
@@ -94,8 +96,8 @@ bool KMO_Scene::texturesNeedUpdate(SubImage_data* image, KMO_Processing_data_t* 
   if (gpu && (!floatTexture || !floatTexture->sameGeneration(*activeFloatTexture(image, processing)))) return true;
   if ((needSharp && stale(sharpTextures)) || (needSmooth && stale(smoothTextures))) return true;
 
-  const unsigned mask = (needSharp ? KIND_SHARP : 0) | (needMarks ? KIND_MARKS : 0) |
-                        (needSmooth ? KIND_SMOOTH : 0) | (gpu ? KIND_FLOAT : 0);
+  const unsigned mask = (needSharp ? TEX_SHARP : 0) | (needMarks ? TEX_MARKS : 0) |
+                        (needSmooth ? TEX_SMOOTH : 0) | (gpu ? TEX_FLOAT : 0);
   const unsigned rgbTile = rgba.slices.isEmpty() ? unsigned(tileSize) : unsigned(rgba.slices.first().size);
   const unsigned markTile =
       marksOnGpu ? 0u : (marks.slices.isEmpty() ? unsigned(tileSize) : unsigned(marks.slices.first().size));
@@ -110,9 +112,9 @@ bool KMO_Scene::texturesMatchSlices(unsigned mask, unsigned rgbTileSize, unsigne
     if (t->current.isEmpty()) return size == 0;
     return t->current.size() == tiles && unsigned(t->current.first().edge) == size;
   };
-  if ((mask & KIND_SHARP) && !matches(sharpTextures, rgbTileSize)) return false;
-  if ((mask & KIND_MARKS) && markTileSize != 0 && !matches(markTextures, markTileSize)) return false;
-  if ((mask & KIND_SMOOTH) && !matches(smoothTextures, rgbTileSize)) return false;
+  if ((mask & TEX_SHARP) && !matches(sharpTextures, rgbTileSize)) return false;
+  if ((mask & TEX_MARKS) && markTileSize != 0 && !matches(markTextures, markTileSize)) return false;
+  if ((mask & TEX_SMOOTH) && !matches(smoothTextures, rgbTileSize)) return false;
   return true;
 }
 
@@ -121,17 +123,17 @@ unsigned KMO_Scene::uploadTextures(SubImage_data* image, unsigned mask, int memo
   const sliced_image_t& marks = image->sliced.planes[PLANE_CODES];
   const unsigned viaBuffers = buffered ? 1u : 0u;
   unsigned result = 0;
-  if (uploadSingleTexture(mask & KIND_SHARP, QStringLiteral("Skipping RGB update: same generation"), slot, memoryMode,
+  if (uploadSingleTexture(mask & TEX_SHARP, QStringLiteral("Skipping RGB update: same generation"), slot, memoryMode,
                           viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 1.0f))
-    result |= KIND_SHARP;
-  if (uploadSingleTexture(mask & KIND_MARKS, QStringLiteral("Skipping OEUE update: same generation"), slot,
+    result |= TEX_SHARP;
+  if (uploadSingleTexture(mask & TEX_MARKS, QStringLiteral("Skipping OEUE update: same generation"), slot,
                           memoryMode, viaBuffers, pboArray, markTextures, marks, textureFlags, 1, GL_RGBA, GL_RGBA,
                           GL_UNSIGNED_BYTE, 1.0f))
-    result |= KIND_MARKS;
-  if (uploadSingleTexture(mask & KIND_SMOOTH, QStringLiteral("Skipping SRGB(2) update: same generation"), slot,
+    result |= TEX_MARKS;
+  if (uploadSingleTexture(mask & TEX_SMOOTH, QStringLiteral("Skipping SRGB(2) update: same generation"), slot,
                           memoryMode, viaBuffers, pboArray, smoothTextures, rgba, textureFlags, 2, GL_RGBA, GL_RGBA,
                           GL_UNSIGNED_BYTE, 1.0f))
-    result |= KIND_SMOOTH;
+    result |= TEX_SMOOTH;
   return result;
 }
 
@@ -182,7 +184,7 @@ unsigned KMO_Scene::uploadFloatTextures(sliced_image_t& planes, KMO_Texture* tex
     const gl_formats_t f = floatFormats(pixelType, true, half);
     glActiveTexture(GL_TEXTURE0);
     texture->allocate_buffered(pboArray, slices, planes, 0, half, f.internalFormat, f.format, f.type, scale);
-    return KIND_FLOAT;
+    return TEX_FLOAT;
   }
   const gl_formats_t f = caps->desktopGL ? floatFormats(pixelType, false, false) : gl_formats_t{GL_R32F, GL_RED, GL_FLOAT};
   texture->allocate(slices, planes, 0, 2, f.internalFormat, f.format, f.type);
@@ -195,9 +197,9 @@ void KMO_Scene::swapSlots(unsigned mask, int shownSlot, int uploadSlot) {
     map.insert(shownSlot, map.value(uploadSlot, nullptr));
     map.insert(uploadSlot, shown);
   };
-  if (mask & KIND_SHARP) swapIn(sharpTextures);
-  if (mask & KIND_MARKS) swapIn(markTextures);
-  if (mask & KIND_SMOOTH) swapIn(smoothTextures);
+  if (mask & TEX_SHARP) swapIn(sharpTextures);
+  if (mask & TEX_MARKS) swapIn(markTextures);
+  if (mask & TEX_SMOOTH) swapIn(smoothTextures);
 }
 
 void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const QString& key,
@@ -222,7 +224,7 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
     return;
   }
   currentSlot = shownSlot;
-  unsigned mask = textureUpdateMask(image) & ~unsigned(KIND_FLOAT);
+  unsigned mask = textureUpdateMask(image) & ~unsigned(TEX_FLOAT);
   if (gpuData && (!processing || !(GPURenderCaps() & processing->gpuCaps))) {
     report(QObject::tr("GPU processing requested, but no capable code for current data type"));
     alpha = 1.0f;
@@ -251,7 +253,7 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
       qDebug() << "Temp tex buffer is already OK, doing swap only";
       result = 15;
     } else {
-      if (gpuData) mask |= KIND_FLOAT;
+      if (gpuData) mask |= TEX_FLOAT;
       glWidget->makeCurrent();
       qDebug() << "Prepared texture upload started prlm=" << parallelUpload;
       result = uploadTextures(image, mask, memoryMode, uploadSlot, parallelUpload > 1);
