@@ -63,6 +63,14 @@ include(GoogleTest)
 # QT: a QApplication (widgets); CORE: a QCoreApplication, for the widget-free
 # libraries, whose tests must not link Qt Widgets.
 #
+# GL: an OpenGL program, run under Xvfb with Mesa's software renderer. It
+# gets two entries labelled `gl`, "<target>.core" on a 3.3 core-profile
+# context and "<target>.compat" on a 2.1 compatibility-profile context
+# ("GPUCompatibilityMode3" 0 and 1); its main (tests/support/render) reads
+# the "--gl-context=" argument. A library's GL cases live in a gl/
+# subfolder that builds a GL program of its own; the folder's other
+# program leaves that subfolder out.
+#
 # Each test case is a ctest entry of its own, "<target>.<Suite>.<Case>", run
 # in a process of its own, so `ctest -j` spreads the cases over the cores.
 # The cases are listed when ctest starts (not when the program is built).
@@ -74,8 +82,13 @@ include(GoogleTest)
 function(kmo_test_program)
   cmake_parse_arguments(ARG "QT;CORE;GL;ONE_PROCESS" "NAME" "LINKS;CASES;ENVIRONMENT" ${ARGN})
   kmo_own_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(NOT ARG_GL)
+    list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/gl/")
+  endif()
   add_executable(${ARG_NAME} ${sources})
-  if(ARG_QT)
+  if(ARG_GL)
+    target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_gl)
+  elseif(ARG_QT)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_qt)
   elseif(ARG_CORE)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_core)
@@ -95,8 +108,9 @@ function(kmo_test_program)
     # oneTBB and Qt are not instrumented: hand-overs inside them are invisible.
     list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
   endif()
-  if(KMO_SANITIZE AND ARG_QT)
-    # Full stacks, so the suppressions can name the Qt plugin that leaks.
+  if(KMO_SANITIZE AND (ARG_QT OR ARG_GL))
+    # Full stacks, so the suppressions can name the Qt plugin or the GL
+    # driver that leaks.
     list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
@@ -104,19 +118,29 @@ function(kmo_test_program)
   # The program's test environment, for kmo_test_cases and special entries.
   set_property(TARGET ${ARG_NAME} PROPERTY KMO_TEST_ENVIRONMENT "${env}")
   if(ARG_GL)
-    # OpenGL needs a real X server: Mesa's software renderer under Xvfb.
-    add_test(NAME ${ARG_NAME}
-             COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${ARG_NAME}>)
+    # OpenGL needs a real X server: Mesa's software renderer under Xvfb. The
+    # whole program runs in one process per context kind.
+    set(entries "")
+    foreach(kind core compat)
+      add_test(NAME ${ARG_NAME}.${kind}
+               COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${ARG_NAME}>
+                       --gl-context=${kind})
+      set_property(TEST ${ARG_NAME}.${kind} PROPERTY LABELS gl)
+      list(APPEND entries ${ARG_NAME}.${kind})
+    endforeach()
   elseif(ARG_ONE_PROCESS)
+    set(entries ${ARG_NAME})
     add_test(NAME ${ARG_NAME} COMMAND ${ARG_NAME})
   else()
     kmo_discover_cases(${ARG_NAME} ${ARG_NAME} "${ARG_CASES}" "${env}")
     return()
   endif()
-  if(ARG_CASES)
-    set_property(TEST ${ARG_NAME} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${ARG_CASES}")
-  endif()
-  set_property(TEST ${ARG_NAME} APPEND PROPERTY ENVIRONMENT "${env}")
+  foreach(entry IN LISTS entries)
+    if(ARG_CASES)
+      set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "GTEST_FILTER=${ARG_CASES}")
+    endif()
+    set_property(TEST ${entry} APPEND PROPERTY ENVIRONMENT "${env}")
+  endforeach()
 endfunction()
 
 # Test cases of a program as entries of their own beside its main ones, with

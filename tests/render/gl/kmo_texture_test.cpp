@@ -1,0 +1,259 @@
+#include "render/kmo_texture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/base/cpu_features.h"
+#include "processing/base/half_float.h"
+#include "render/kmo_pbo_array.h"
+#include "tests/support/render/gl_fixture.h"
+#include "tests/support/render/tiled_image.h"
+
+#ifndef GL_R16F
+#define GL_R16F 0x822D
+#endif
+#ifndef GL_R32F
+#define GL_R32F 0x822E
+#endif
+#ifndef GL_RED
+#define GL_RED 0x1903
+#endif
+#ifndef GL_HALF_FLOAT
+#define GL_HALF_FLOAT 0x140B
+#endif
+#ifndef GL_PIXEL_UNPACK_BUFFER_BINDING
+#define GL_PIXEL_UNPACK_BUFFER_BINDING 0x88EF
+#endif
+
+namespace {
+
+using kmo::test::GLTest;
+using kmo::test::TiledImage;
+
+constexpr int kTile = 64;
+
+QVector<quint32> names(const QVector<kmo_texture_entry_t>& entries) {
+  QVector<quint32> n;
+  for (const kmo_texture_entry_t& e : entries) n << e.name;
+  return n;
+}
+
+class KmoTexture : public GLTest {
+ protected:
+  void TearDown() override {
+    texture.clear();
+    pbo.deinit();
+    GLTest::TearDown();
+  }
+  GLenum drainedError() {
+    GLenum last = GL_NO_ERROR;
+    for (GLenum e; (e = functions()->glGetError()) != GL_NO_ERROR;) last = e;
+    return last;
+  }
+  void initPbo() { pbo.init(compatibilityMode() != 0, context()); }
+
+  // Reads every current texture back and compares it with its tile.
+  void expectRGBA8Equal(const TiledImage& image) {
+    ASSERT_GE(texture.current.size(), image.tiles.size());
+    for (size_t t = 0; t < image.tiles.size(); ++t) {
+      SCOPED_TRACE(t);
+      const std::vector<unsigned char> texels = readTextureRGBA8(texture.current[t].name, kTile, kTile);
+      EXPECT_TRUE(texels == image.tiles[t]->copy());
+    }
+  }
+  // Reads every current one-channel float texture back; expects the tile's
+  // values times `factor`, within half-float precision.
+  void expectRedNear(const TiledImage& image, float factor) {
+    ASSERT_GE(texture.current.size(), image.tiles.size());
+    for (size_t t = 0; t < image.tiles.size(); ++t) {
+      SCOPED_TRACE(t);
+      const std::vector<float> texels = readTexture(texture.current[t].name, kTile, kTile, 1);
+      int wrong = 0;
+      for (size_t i = 0; i < texels.size(); ++i) {
+        const float expected = image.tiles[t]->floats()[i] * factor;
+        if (std::fabs(texels[i] - expected) > std::fabs(expected) / 1024.0f + 1e-6f) ++wrong;
+      }
+      EXPECT_EQ(wrong, 0);
+    }
+  }
+
+  KMO_Texture texture{kTile};
+  KMO_PBO_Array pbo;
+};
+
+TEST_F(KmoTexture, FormatKeyCombinesTheThreeEnumerants) {
+  EXPECT_EQ(KMO_Texture::formatKey(GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE), 17949273u);
+  EXPECT_NE(KMO_Texture::formatKey(GL_R16F, GL_RED, GL_HALF_FLOAT),
+            KMO_Texture::formatKey(GL_R32F, GL_RED, GL_HALF_FLOAT));
+}
+
+TEST_F(KmoTexture, PoolsTexturesByEdgeAndFormat) {
+  texture.allocate_texids(4, kTile, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  ASSERT_EQ(texture.current.size(), 4);
+  EXPECT_EQ(texture.currentEdge, kTile);
+  const QVector<quint32> first = names(texture.fullPool);
+
+  texture.allocate_texids(4, kTile, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_EQ(names(texture.fullPool), first) << "the same request creates nothing";
+
+  texture.allocate_texids(6, kTile, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  ASSERT_EQ(texture.fullPool.size(), 6);
+  EXPECT_EQ(names(texture.fullPool).mid(0, 4), first) << "only the missing ones are created";
+
+  texture.allocate_texids(2, kTile, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_EQ(texture.current.size(), 2);
+  EXPECT_EQ(texture.fullPool.size(), 6) << "the surplus stays pooled";
+
+  texture.allocate_texids(2, kTile, 2, GL_R16F, GL_RED, GL_HALF_FLOAT);
+  EXPECT_EQ(texture.fullPool.size(), 2) << "another format re-creates the pool";
+  for (const kmo_texture_entry_t& e : texture.fullPool)
+    EXPECT_EQ(e.key, KMO_Texture::formatKey(GL_R16F, GL_RED, GL_HALF_FLOAT));
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+}
+
+TEST_F(KmoTexture, OtherEdgesGiveHalfSizeTexturesAndMemoryModeZeroDropsTheOtherPool) {
+  texture.allocate_texids(3, 50, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_EQ(texture.currentEdge, kTile / 2);
+  EXPECT_EQ(texture.halfPool.size(), 3);
+  EXPECT_EQ(texture.current.first().edge, kTile / 2);
+
+  for (int memoryMode : {1, 2}) {
+    texture.allocate_texids(1, kTile, memoryMode, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+    EXPECT_EQ(texture.halfPool.size(), 3) << memoryMode;
+  }
+  texture.allocate_texids(1, kTile, 0, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_TRUE(texture.halfPool.isEmpty());
+  EXPECT_EQ(texture.fullPool.size(), 1);
+}
+
+TEST_F(KmoTexture, AFilteringChangeDropsBothPoolsAndTheGeneration) {
+  TiledImage image(2, 1, kTile, PIXEL_BYTE4);
+  texture.allocate(image.descr, image.plane, KMO_Texture::LinearFilter, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  texture.allocate_texids(1, 10, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);  // fills the half pool
+  EXPECT_EQ(texture.generation, image.plane.generation);
+  EXPECT_TRUE(texture.sameGeneration(image.plane) == false) << "current textures are the half-size one now";
+
+  texture.allocate(image.descr, image.plane, KMO_Texture::LinearFilter | 1 | 2 | 16, 2, GL_RGBA8, GL_RGBA,
+                   GL_UNSIGNED_BYTE);
+  EXPECT_EQ(texture.flags, unsigned(KMO_Texture::LinearFilter)) << "values other than 4 and 8 are ignored";
+  EXPECT_EQ(texture.halfPool.size(), 1) << "ignored values change nothing";
+
+  TiledImage empty(2, 1, kTile, PIXEL_BYTE4);
+  empty.plane.slices.clear();
+  texture.allocate(image.descr, empty.plane, KMO_Texture::LinearFilter | KMO_Texture::Mipmapped, 2, GL_RGBA8,
+                   GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_EQ(texture.flags, unsigned(KMO_Texture::LinearFilter | KMO_Texture::Mipmapped));
+  EXPECT_TRUE(texture.halfPool.isEmpty());
+  EXPECT_EQ(texture.generation, 0u);
+  EXPECT_EQ(texture.current.size(), 2) << "an image without tiles gets textures of the tile size";
+  EXPECT_EQ(texture.currentEdge, kTile);
+}
+
+TEST_F(KmoTexture, GenerationsMatchOnlyWhenNonZeroAndTheLayoutFits) {
+  TiledImage image(2, 2, kTile, PIXEL_BYTE4);
+  EXPECT_FALSE(texture.matchData(image.plane));
+  texture.allocate(image.descr, image.plane, 8, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_TRUE(texture.matchData(image.plane));
+  EXPECT_TRUE(texture.sameGeneration(image.plane));
+
+  image.plane.generation = 0;
+  texture.generation = 0;
+  EXPECT_FALSE(texture.sameGeneration(image.plane)) << "generation 0 never counts as the same data";
+  texture.setGeneration(image.plane);
+  EXPECT_EQ(texture.generation, 0u);
+
+  TiledImage more(3, 2, kTile, PIXEL_BYTE4);
+  EXPECT_FALSE(texture.matchData(more.plane)) << "more tiles than textures";
+}
+
+TEST_F(KmoTexture, DirectUploadReadsBackEqual) {
+  TiledImage image(2, 2, kTile, PIXEL_BYTE4);
+  image.fillWords([](int t, int i) { return quint32(t * 0x01020304u + i * 2654435761u); });
+  texture.allocate(image.descr, image.plane, 8, 2, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  expectRGBA8Equal(image);
+}
+
+TEST_F(KmoTexture, BufferedRGBA8UploadReadsBackEqual) {
+  initPbo();
+  TiledImage image(2, 2, kTile, PIXEL_BYTE4);
+  image.fillWords([](int t, int i) { return quint32((t + 1) * 0x9E3779B9u ^ (i * 40503u)); });
+  texture.allocate_buffered(pbo, image.descr, image.plane, 8, false, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 255);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  EXPECT_EQ(texture.generation, image.plane.generation);
+  EXPECT_EQ(pbo.buffers.size(), 4);
+  expectRGBA8Equal(image);
+}
+
+TEST_F(KmoTexture, BufferedHalfFloatUploadScalesOnlyAbove40000) {
+  kmo_detect_cpu();
+  if (!kmo_isFC16()) GTEST_SKIP() << "no half-float conversion instructions on this processor";
+  initPbo();
+  TiledImage image(2, 2, kTile, PIXEL_FLOAT1);
+  image.fillFloats([](int t, int i) { return std::fmod(float(i) * 15.99f + float(t) * 1000.0f, 65535.0f); });
+  image.tiles[3]->floats()[0] = 65535.0f;
+
+  texture.allocate_buffered(pbo, image.descr, image.plane, 8, true, GL_R16F, GL_RED, GL_HALF_FLOAT, 65535);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  expectRedNear(image, 0.98f);
+  EXPECT_EQ(readTexture(texture.current[3].name, kTile, kTile, 1)[0], 64224.0f) << "the half float nearest 65535 x 0.98";
+
+  image.fillFloats([](int t, int i) { return float(i) * 9.75f + float(t) * 7.0f; });  // up to 40000
+  texture.allocate_buffered(pbo, image.descr, image.plane, 8, true, GL_R16F, GL_RED, GL_HALF_FLOAT, 40000);
+  expectRedNear(image, 1.0f);
+}
+
+TEST_F(KmoTexture, ATileWhoseBufferStaysUnmappedIsUploadedFromItsMemory) {
+  initPbo();
+  pbo.refuseMap = [](int index) { return index == 1; };
+  TiledImage image(2, 2, kTile, PIXEL_BYTE4);
+  image.fillWords([](int t, int i) { return quint32(0xA5000000u + t * 0x10000u + i); });
+  texture.allocate_buffered(pbo, image.descr, image.plane, 8, false, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 255);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  expectRGBA8Equal(image);
+
+  kmo_detect_cpu();
+  if (!kmo_isFC16()) return;
+  pbo.refuseMap = [](int index) { return index != 2; };
+  TiledImage floats(2, 2, kTile, PIXEL_FLOAT1);
+  floats.fillFloats([](int t, int i) { return float(i % 5000) * 13.0f + float(t); });
+  texture.allocate_buffered(pbo, floats.descr, floats.plane, 8, true, GL_R16F, GL_RED, GL_HALF_FLOAT, 65535);
+  EXPECT_EQ(drainedError(), GLenum(GL_NO_ERROR));
+  expectRedNear(floats, 0.98f);
+}
+
+TEST_F(KmoTexture, AnImageWithoutTilesLeavesTheBufferedTexturesAlone) {
+  initPbo();
+  TiledImage image(2, 1, kTile, PIXEL_BYTE4);
+  texture.allocate_buffered(pbo, image.descr, image.plane, 8, false, GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 255);
+  const QVector<quint32> before = names(texture.current);
+  const quint32 generation = texture.generation;
+  image.plane.slices.clear();
+  texture.allocate_buffered(pbo, image.descr, image.plane, 4, false, GL_R16F, GL_RED, GL_HALF_FLOAT, 255);
+  EXPECT_EQ(names(texture.current), before);
+  EXPECT_EQ(texture.generation, generation);
+  EXPECT_EQ(texture.flags, 8u);
+}
+
+TEST_F(KmoTexture, MapSomeOfNothingIsEmptyAndLeavesNoBufferBound) {
+  initPbo();
+  EXPECT_TRUE(pbo.mapSome(0, 1024).isEmpty());
+  GLint bound = -1;
+  functions()->glGetIntegerv(GL_PIXEL_UNPACK_BUFFER_BINDING, &bound);
+  EXPECT_EQ(bound, 0);
+
+  const QVector<void*> pointers = pbo.mapSome(3, 256);
+  ASSERT_EQ(pointers.size(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NE(pointers[i], nullptr);
+    EXPECT_TRUE(pbo.unmap(i));
+  }
+  functions()->glBindBuffer(GL_PIXEL_UNPACK_BUFFER, 0);
+  pbo.deinit();
+  EXPECT_TRUE(pbo.buffers.isEmpty());
+  EXPECT_FALSE(pbo.initialised);
+}
+
+}  // namespace

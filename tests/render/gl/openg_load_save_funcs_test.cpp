@@ -1,0 +1,148 @@
+#include "render/openg_load_save_funcs.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QOpenGLShaderProgram>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "render/kmo_compiled_shader.h"
+#include "tests/render/gl/render_gl_fixture.h"
+#include "tests/render/gl/shader_sources.h"
+#include "tests/support/log_capture.h"
+
+namespace {
+
+using kmo::test::RenderGLTest;
+
+QByteArray cacheBytes(quint32 format, const QByteArray& binary, quint32 storedLength) {
+  QByteArray bytes(reinterpret_cast<const char*>(&format), 4);
+  bytes += binary;
+  bytes += QByteArray(reinterpret_cast<const char*>(&storedLength), 4);
+  return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+class ProgramBinaryCache : public RenderGLTest {
+ protected:
+  void SetUp() override {
+    RenderGLTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(kmo_makeLocalDataFolder());
+    program = std::make_unique<QOpenGLShaderProgram>();
+    program->create();
+  }
+  void TearDown() override {
+    program.reset();
+    RenderGLTest::TearDown();
+  }
+  std::unique_ptr<QOpenGLShaderProgram> program;
+  QStringList errors;
+};
+
+TEST(ProgramBinaryCacheNames, ContextSignatureFollowsEverySetting) {
+  const struct {
+    bool es;
+    int graphicsMode, compatibility;
+    bool desktop;
+    int signature;
+  } cases[] = {
+      {false, 2, 0, true, 2097297 + 256 + 183276 * 8192},
+      {false, 2, 1, true, 2097297 + 256 + 198713 * 8192},
+      {false, 2, 3, true, 2097297 + 256 + 198715 * 8192},
+      {false, 2, 1, false, 2097297 + 256 + 198713 * 4096},
+      {true, 4, 0, false, 2097297 + 1 + 512 + 183276 * 4096},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(openg_load_save_funcs_t::contextSignature(c.es, c.graphicsMode, c.compatibility, c.desktop),
+              c.signature)
+        << c.compatibility << " " << c.desktop;
+}
+
+TEST_F(ProgramBinaryCache, InitOnceLooksUpOnlyTheRequestedEntryPoints) {
+  funcs.init(context(), 0);
+  EXPECT_TRUE(funcs.initialised);
+  EXPECT_FALSE(funcs.usable());
+  EXPECT_EQ(funcs.programBinary, nullptr);
+  funcs.init(context(), 1 | 2);
+  EXPECT_EQ(funcs.flags, 0u) << "a second init changes nothing";
+  EXPECT_FALSE(funcs.usable());
+  EXPECT_EQ(openg_load_save_funcs_t::cacheFilePath(QStringLiteral("shaderabc")),
+            QDir(kmo_localDataFolder()).filePath(QStringLiteral("shaderabc.bin")));
+}
+
+TEST_F(ProgramBinaryCache, ShortAndInconsistentFilesAreIgnoredAndKept) {
+  initFuncs(true);
+  if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
+  const QString eight = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("eight"));
+  writeFile(eight, cacheBytes(1, QByteArray(), 0));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("eight"), errors));
+  EXPECT_TRUE(QFileInfo::exists(eight));
+
+  const QString offByOne = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("offbyone"));
+  writeFile(offByOne, cacheBytes(1, QByteArray(16, 'x'), 15));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("offbyone"), errors));
+  EXPECT_TRUE(QFileInfo::exists(offByOne)) << "the next save replaces it";
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("missing"), errors));
+  EXPECT_TRUE(errors.isEmpty());
+}
+
+TEST_F(ProgramBinaryCache, ABinaryTheDriverRejectsIsDeleted) {
+  initFuncs(true);
+  if (!funcs.usable()) GTEST_SKIP() << "the driver has no program-binary entry points";
+  LogCapture log;
+  const QString path = openg_load_save_funcs_t::cacheFilePath(QStringLiteral("nine"));
+  writeFile(path, cacheBytes(1, QByteArray(1, 'x'), 1));
+  EXPECT_FALSE(funcs.loadShaderFromBinary(context(), program.get(), QStringLiteral("nine"), errors));
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_TRUE(log.contains(QStringLiteral("OpenGL Error at loading shader binary:")) ||
+              log.contains(QStringLiteral("Cannot link binary shader from file")));
+}
+
+TEST_F(ProgramBinaryCache, SavingCreatesTheLocalDataFolderOwnerOnly) {
+  QDir(kmo_localDataFolder()).removeRecursively();
+  initFuncs(true);
+  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
+  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                               caps.prologue + kmo::test::textureFragmentSource()));
+  ASSERT_TRUE(program->link());
+  funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("owner"), errors);
+  const QFileInfo folder(kmo_localDataFolder());
+  ASSERT_TRUE(folder.isDir());
+  EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                    QFile::WriteOther | QFile::ExeOther),
+            QFile::Permissions());
+}
+
+TEST_F(ProgramBinaryCache, ALinkedProgramRoundTripsThroughItsFile) {
+  initFuncs(true);
+  if (!funcs.usable() || programBinaryFormats() < 1)
+    GTEST_SKIP() << "the driver offers no program-binary format: the cache stays off";
+  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Vertex, caps.prologue + kmo::test::quadVertexSource()));
+  ASSERT_TRUE(program->addShaderFromSourceCode(QOpenGLShader::Fragment,
+                                               caps.prologue + kmo::test::textureFragmentSource()));
+  ASSERT_TRUE(program->link());
+  ASSERT_TRUE(funcs.saveShaderToBinary(context(), program.get(), QStringLiteral("roundtrip"), errors));
+  QFile file(openg_load_save_funcs_t::cacheFilePath(QStringLiteral("roundtrip")));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray bytes = file.readAll();
+  quint32 length = 0;
+  std::memcpy(&length, bytes.constData() + bytes.size() - 4, 4);
+  EXPECT_EQ(qint64(bytes.size()), qint64(length) + 8);
+
+  LogCapture log;
+  QOpenGLShaderProgram loaded;
+  loaded.create();
+  EXPECT_TRUE(funcs.loadShaderFromBinary(context(), &loaded, QStringLiteral("roundtrip"), errors));
+  EXPECT_TRUE(log.contains(QStringLiteral("Loaded binary shader from ")));
+  EXPECT_GE(loaded.attributeLocation("vertex"), 0);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace

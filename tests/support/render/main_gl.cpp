@@ -1,0 +1,31 @@
+// The main of the GL test programs: picks the context kind, makes it the
+// default surface format (as the application's entry does from
+// "GPUCompatibilityMode3"), stores the setting and starts a QApplication
+// on the X server the program runs under.
+#include <QApplication>
+#include <QSettings>
+#include <QSurfaceFormat>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "app/base/kmo_settings.h"
+#include "tests/support/render/gl_context_choice.h"
+#include "tests/support/test_environment.h"
+
+int main(int argc, char** argv) {
+  kmo::test::isolateUserFolders();
+  ::setenv("QT_QPA_PLATFORM", "xcb", 0);
+  const int mode = kmo::test::chooseGLCompatibilityMode(argc, argv);
+  QSurfaceFormat::setDefaultFormat(kmo::test::surfaceFormatFor(mode));
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
+  QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
+  {
+    KMO_Settings prefs("Prefs");
+    prefs.setValue(QStringLiteral("GPUCompatibilityMode3"), mode);
+  }
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
