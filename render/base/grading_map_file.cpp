@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 
 #include <memory>
 
@@ -21,10 +20,6 @@ bool fileWorthLoading(const QString& path) {
 }
 
 }  // namespace
-
-QString kmo_gradingMapFolder() {
-  return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-}
 
 transform_buf_t* kmo_loadGradingMapFile(const QString& path) {
   if (path.isEmpty() || !fileWorthLoading(path)) return nullptr;

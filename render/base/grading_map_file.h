@@ -1,14 +1,12 @@
 #pragma once
-// The folder and the PNG files of the colour-grading maps. A map file holds
+// The PNG files of the colour-grading maps, kept in the application's local
+// data folder (render/base/local_data_folder.h). A map file holds
 // the map's bytes read as 32-bit ARGB pixels (little-endian), so its PNG red
 // sample is the cell's B byte and its blue sample the R byte; reading it back
 // as 32-bit ARGB restores the bytes unchanged.
 #include <QString>
 
 struct transform_buf_t;
-
-// The application's local data folder, where the map files live.
-QString kmo_gradingMapFolder();
 
 // The map at `path` when the file is usable: its folder exists and is
 // readable, it is a readable regular file of more than 20000 bytes and loads

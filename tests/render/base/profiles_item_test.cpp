@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/base/grading_map_file.h"
+#include "render/base/local_data_folder.h"
 #include "render/base/transform_buf.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
@@ -42,7 +43,7 @@ std::vector<uint8_t> flatPng(uint8_t colorType, size_t size, uint32_t height = 2
 class ProfilesItem : public testing::Test {
  protected:
   void SetUp() override {
-    folder_ = kmo_gradingMapFolder();
+    folder_ = kmo_localDataFolder();
     QDir(folder_).removeRecursively();
   }
 
