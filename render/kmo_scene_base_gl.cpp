@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDebug>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QGraphicsView>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
@@ -19,17 +18,9 @@
 #include "render/openg_load_save_funcs.h"
 #include "render/opengl_caps.h"
 #include "render/shader_props.h"
-
-// Q_INIT_RESOURCE names a function in the global namespace.
-static void registerShaderResources() { Q_INIT_RESOURCE(gpuprocshaders); }
+#include "render/shader_resources.h"
 
 namespace {
-
-QString readSource(const char* resource) {
-  QFile file(QString::fromLatin1(resource));
-  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return QString();
-  return QString::fromUtf8(file.readAll());
-}
 
 QProgressDialog* makeProgressDialog(QWidget* parent, int maximum) {
   auto* dialog = new QProgressDialog(QObject::tr("Preparing GPU code for the first run"), QObject::tr("Cancel"), 0,
@@ -49,7 +40,6 @@ QProgressDialog* makeProgressDialog(QWidget* parent, int maximum) {
 QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, openg_load_save_funcs_t& funcs,
                                    bool clearScreen, bool saveBinaries, int progressSteps, bool lateProgress,
                                    QProgressDialog** progressOut, QWidget* hideOnProgress, QWidget*) {
-  registerShaderResources();
   copiedKind = -1;
   QElapsedTimer clock;
   clock.start();
@@ -104,8 +94,8 @@ QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, openg_
         dialog->setValue(1);
       }
     }
-    const QString vertex = readSource(row.vertexShader);
-    const QString fragment = readSource(row.fragmentShader);
+    const QString vertex = kmo_shaderSource(QString::fromLatin1(row.vertexShader));
+    const QString fragment = kmo_shaderSource(QString::fromLatin1(row.fragmentShader));
     const bool skip = (disabledModes & (1u << mode)) ||
                       (caps->graphicsMode == KMO_GraphicsDX9Legacy && (row.capabilities & SHADER_CAP_NOT_DX9));
     glWidget->makeCurrent();

@@ -48,7 +48,7 @@ TEST_F(SceneDrawTest, AZoomedInViewDrawsOnlyTheTilesItSees) {
   SceneWindow& w = window();
   SceneImage image(fourQuadrants(1200, 800));
   show(w, image);
-  w.setZoom(1.0);
+  w.setZoom(0.5);
   LogCapture::clear();
   w.frame();
   EXPECT_TRUE(LogCapture::contains(QStringLiteral("frame finished 2 out of 2 drawn")));

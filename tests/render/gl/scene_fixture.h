@@ -54,7 +54,13 @@ class SceneWindow {
 
   // Paints the view and reads its frame back, top row first.
   QImage frame() {
-    widget->repaint();
+    // The view paints its viewport when the window system composes it.
+    const int before = LogCapture::count(QStringLiteral("frame started"));
+    widget->update();
+    QElapsedTimer clock;
+    clock.start();
+    while (LogCapture::count(QStringLiteral("frame started")) == before && clock.elapsed() < 5000)
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     widget->makeCurrent();
     const qreal ratio = widget->devicePixelRatioF();
     const int w = int(widget->width() * ratio), h = int(widget->height() * ratio);

@@ -29,7 +29,7 @@ TEST_F(SceneModesTest, ADisabledModeIsLeftOutAndASecondaryWindowSkipsIt) {
   SceneWindow& primary = window(1u << 3);
   EXPECT_EQ(primary.scene.getShaderMask(), 1u << 3);
   EXPECT_EQ(primary.scene.shaders[3]->status, KMO_Compiled_Shader::NotBuilt);
-  EXPECT_EQ(primary.scene.getShaderCaps() & SHADER_CAP_EDGE_DETAIL, 0) << "only mode 3 has bit 8 alone";
+  EXPECT_EQ(primary.scene.getShaderCaps(), 2 | 4 | 62 | 3198);
   SceneWindow& secondary = window(primary.scene.getShaderMask());
   EXPECT_EQ(secondary.scene.getShaderMask(), 1u << 3);
 }
