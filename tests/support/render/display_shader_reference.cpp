@@ -42,7 +42,7 @@ Rgba sampleNearest(const FloatImage& img, float s, float t) {
 Rgba mapTexel(const transform_buf_t& map, int x, int y) {
   x = std::clamp(x, 0, map.width - 1);
   y = std::clamp(y, 0, map.height - 1);
-  const unsigned char* p = map.data + (size_t(y) * map.width + x) * 4;
+  const unsigned char* p = map.data + (std::size_t(y) * map.width + x) * 4;
   return {p[0] / 255.f, p[1] / 255.f, p[2] / 255.f, p[3] / 255.f};
 }
 
@@ -114,7 +114,7 @@ Rgba sampled(const DisplayMode& mode, const DisplayUniforms& u, const DisplayTex
 }  // namespace
 
 Rgba FloatImage::clamped(int x, int y) const {
-  return texels[size_t(std::clamp(y, 0, height - 1)) * width + size_t(std::clamp(x, 0, width - 1))];
+  return texels[std::size_t(std::clamp(y, 0, height - 1)) * width + std::size_t(std::clamp(x, 0, width - 1))];
 }
 
 const DisplayMode& displayMode(int mode) {
@@ -197,7 +197,10 @@ Rgba referenceGrading(const transform_buf_t& map, const Rgba& colour) {
   return out;
 }
 
-Rgba referenceFragment(const DisplayMode& mode, const DisplayUniforms& u, const DisplayTextures& t, int x, int y) {
+Rgba referenceFragment(const DisplayMode& mode, const DisplayUniforms& given, const DisplayTextures& t, int x,
+                       int y) {
+  DisplayUniforms u = given;
+  if (u.textureSize <= 0) u.textureSize = float(t.sharp->width);
   Rgba colour = sampled(mode, u, t, x, y);
   if (u.use_grading > 0.1f && t.grading) colour = referenceGrading(*t.grading, colour);
   if (u.use_oeue > 0.01f) colour = exposureMarked(colour, t.raw->clamped(x, y), u);

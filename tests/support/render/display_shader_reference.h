@@ -7,6 +7,7 @@
 // the GL tests set their textures up; the grading map is read with a linear
 // filter along its rows, as the scene sets it up.
 #include <array>
+#include <cstddef>
 #include <vector>
 
 struct transform_buf_t;
@@ -21,8 +22,8 @@ struct FloatImage {
   std::vector<Rgba> texels;  // row by row, bottom row first
 
   FloatImage() = default;
-  FloatImage(int w, int h, Rgba fill = {0, 0, 0, 1}) : width(w), height(h), texels(size_t(w) * h, fill) {}
-  Rgba& at(int x, int y) { return texels[size_t(y) * width + x]; }
+  FloatImage(int w, int h, Rgba fill = {0, 0, 0, 1}) : width(w), height(h), texels(std::size_t(w) * h, fill) {}
+  Rgba& at(int x, int y) { return texels[std::size_t(y) * width + x]; }
   // The texel at (x, y) clamped into the image.
   Rgba clamped(int x, int y) const;
 };
@@ -41,7 +42,7 @@ struct DisplayUniforms {
   Rgba oe{100000.f, 100000.f, 100000.f, 100000.f};
   Rgba ue{-1.f, -1.f, -1.f, -1.f};
   float channelMatrix[4][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  float textureSize = 0;
+  float textureSize = 0;  // 0: the sharp image's width
   float use_grading = 0;
   float use_oeue = 0;
   float alphaop = 1;
