@@ -5,8 +5,6 @@
 // and one shared block, as the windows of a view grid do. The widgets'
 // contexts share their textures (the test main sets
 // Qt::AA_ShareOpenGLContexts).
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGraphicsView>
 #include <QImage>
 #include <QOpenGLContext>
@@ -25,6 +23,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/render/scene_image.h"
+#include "tests/support/render/widget_frame.h"
 
 namespace kmo::test {
 
@@ -39,9 +38,7 @@ class SceneWindow {
     view.setScene(&scene);
     view.resize(size);
     view.show();
-    QElapsedTimer clock;
-    clock.start();
-    while (!widget->isValid() && clock.elapsed() < 10000) QCoreApplication::processEvents();
+    waitForContext(widget);
     // Failures go to the test, never to a modal box.
     scene.reporter = [this](const QString& title, const QString& text) { reports << title + ": " + text; };
   }
@@ -54,23 +51,8 @@ class SceneWindow {
 
   // Paints the view and reads its frame back, top row first.
   QImage frame() {
-    // The view paints its viewport when the window system composes it.
     const int before = LogCapture::count(QStringLiteral("frame started"));
-    widget->update();
-    QElapsedTimer clock;
-    clock.start();
-    while (LogCapture::count(QStringLiteral("frame started")) == before && clock.elapsed() < 5000)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    widget->makeCurrent();
-    const qreal ratio = widget->devicePixelRatioF();
-    const int w = int(widget->width() * ratio), h = int(widget->height() * ratio);
-    QImage image(w, h, QImage::Format_RGBA8888);
-    QOpenGLFunctions* f = widget->context()->functions();
-    f->glBindFramebuffer(GL_FRAMEBUFFER, widget->defaultFramebufferObject());
-    f->glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    f->glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, image.bits());
-    widget->doneCurrent();
-    return image.mirrored();
+    return paintAndReadFrame(widget, [before] { return LogCapture::count(QStringLiteral("frame started")) > before; });
   }
 
   // The texels of tile `tile` of a scene texture as RGBA bytes, top row of
