@@ -10,14 +10,19 @@
 
 namespace kmo::test {
 
-// Asks the widget to repaint, lets events run until `painted` says the paint
-// happened (the window system composes the widget when it is ready; at most
-// five seconds) and returns the widget's frame, top row first.
-inline QImage paintAndReadFrame(QOpenGLWidget* widget, const std::function<bool()>& painted) {
+// Asks the widget to repaint and lets events run until `painted` says the
+// paint happened (the window system composes the widget when it is ready;
+// at most five seconds).
+inline void paintOnce(QOpenGLWidget* widget, const std::function<bool()>& painted) {
   widget->update();
   QElapsedTimer clock;
   clock.start();
   while (!painted() && clock.elapsed() < 5000) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+// paintOnce, then the widget's frame, top row first.
+inline QImage paintAndReadFrame(QOpenGLWidget* widget, const std::function<bool()>& painted) {
+  paintOnce(widget, painted);
   widget->makeCurrent();
   const qreal ratio = widget->devicePixelRatioF();
   const int w = int(widget->width() * ratio), h = int(widget->height() * ratio);
