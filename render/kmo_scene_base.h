@@ -153,6 +153,9 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
 
   // Sets the first view's reference to the image item.
   void linkImageItem(OverlayGridItem* item);
+  // The active thresholds of one kind of exposure mark of a copied image:
+  // the stored ones when `on`, else `off` in every channel.
+  void showSecondaryMarks(bool on, kmo_thresholds_t& active, const kmo_thresholds_t& stored, float off);
   // Copies the overlay grid values into the item.
   void applyOverlay(OverlayGridItem* item) const;
   // A one-pixel pen of the background grey.

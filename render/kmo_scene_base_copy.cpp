@@ -36,16 +36,15 @@ void KMO_Scene_Base::copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMo
     KMO_Texture* to = mine.value(slot, nullptr);
     return from && to && copyTextureArray(from, to, memoryMode);
   };
-  if (copyKind(sharpTextures, source->sharpTextures))
-    qDebug() << "Copied sharp rgb textures to scene" << window << source->sharpTextures.value(slot)
-             << sharpTextures.value(slot);
-  else
-    qDebug() << "Scene sharp srgb copy skipped for scene" << window;
-  if (copyKind(smoothTextures, source->smoothTextures))
-    qDebug() << "Copied smooth rgb textures to scene" << window << source->smoothTextures.value(slot)
-             << smoothTextures.value(slot);
-  else
-    qDebug() << "Scene smooth srgb copy skipped for scene" << window;
+  auto copyLogged = [&](const char* what, QMap<int, KMO_Texture*>& mine, const QMap<int, KMO_Texture*>& theirs) {
+    if (copyKind(mine, theirs))
+      qDebug().noquote() << QStringLiteral("Copied %1 rgb textures to scene").arg(QLatin1String(what)) << window
+                         << theirs.value(slot) << mine.value(slot);
+    else
+      qDebug().noquote() << QStringLiteral("Scene %1 srgb copy skipped for scene").arg(QLatin1String(what)) << window;
+  };
+  copyLogged("sharp", sharpTextures, source->sharpTextures);
+  copyLogged("smooth", smoothTextures, source->smoothTextures);
   copyKind(markTextures, source->markTextures);
 
   if (caps->compatibilityMode <= 1 && !shaders.isEmpty()) {

@@ -126,16 +126,16 @@ QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, openg_
 }
 
 void KMO_Scene_Base::deinitGL() {
-  glWidget->makeCurrent();
+  // Without its window the context is gone, and the GL objects with it.
+  const bool withContext = glWidget && glWidget->context();
+  if (withContext) glWidget->makeCurrent();
   if (glInitialised) setUnsupportedImage(texturesValid);
   destroyShaders();
-  if (copyFramebuffer) {
-    glDeleteFramebuffers(1, &copyFramebuffer);
-    copyFramebuffer = 0;
-  }
+  if (copyFramebuffer && withContext) glDeleteFramebuffers(1, &copyFramebuffer);
+  copyFramebuffer = 0;
   clearAllGradingMaps();
-  if (pboArray.initialised) pboArray.deinit();
-  glWidget->doneCurrent();
+  if (pboArray.initialised && withContext) pboArray.deinit();
+  if (withContext) glWidget->doneCurrent();
   // Empties the textures and clears the textures-valid flag: after a new
   // initGL nothing is drawn until the next image is set.
   unloadTextures();
@@ -143,8 +143,10 @@ void KMO_Scene_Base::deinitGL() {
 }
 
 void KMO_Scene_Base::unloadTextures() {
-  glWidget->makeCurrent();
-  emptyAllTextures();
-  glWidget->doneCurrent();
+  if (glWidget && glWidget->context()) {
+    glWidget->makeCurrent();
+    emptyAllTextures();
+    glWidget->doneCurrent();
+  }
   texturesValid = false;
 }

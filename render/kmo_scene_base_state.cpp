@@ -107,19 +107,20 @@ void KMO_Scene_Base::setChannelMask(KMO_ChannelMask mask) {
 }
 
 void KMO_Scene_Base::showOESecondary(bool on) {
-  if (on && copiedKind == 0)
-    activeOELevels = storedOELevels;
-  else
-    activeOELevels.fill(kOverExposureOff);
-  setChannelMask(channel);
-  update();
+  showSecondaryMarks(on, activeOELevels, storedOELevels, kOverExposureOff);
 }
 
 void KMO_Scene_Base::showUESecondary(bool on) {
+  showSecondaryMarks(on, activeUELevels, storedUELevels, kUnderExposureOff);
+}
+
+void KMO_Scene_Base::showSecondaryMarks(bool on, kmo_thresholds_t& active, const kmo_thresholds_t& stored,
+                                        float off) {
+  // Only raw data has exposure levels to mark.
   if (on && copiedKind == 0)
-    activeUELevels = storedUELevels;
+    active = stored;
   else
-    activeUELevels.fill(kUnderExposureOff);
+    active.fill(off);
   setChannelMask(channel);
   update();
 }

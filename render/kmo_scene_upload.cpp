@@ -242,8 +242,10 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
   slices = descr;
   qDebug().nospace() << "setPhoto: texcount " << slices.tilesY << "x" << slices.tilesX
                      << " vertices count: " << slices.vertices.size() << " texCoords count: " << slices.texCoords.size();
-  if (caps->compatibilityMode <= 1 && !shaders.isEmpty())
-    shaders.at(std::clamp(currentShader, 0, int(shaders.size()) - 1))->vertexBufferValid = false;
+  // Every mode's vertex buffer holds the old tile layout: a mode made
+  // current later must not draw it.
+  if (caps->compatibilityMode <= 1)
+    for (KMO_Compiled_Shader* shader : shaders) shader->vertexBufferValid = false;
 
   if (!texturesNeedUpdate(image, processing, memoryMode, shownSlot)) {
     qDebug() << "texture upload skipped, all data chunks are already in GPU";

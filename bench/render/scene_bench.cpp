@@ -49,13 +49,7 @@ struct Bench {
 
   Bench() {
     caps.setCompatibilityMode(coreContext() ? 0 : 1);
-    view.setViewport(widget);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setScene(&scene);
-    view.resize(1920, 1080);
-    view.show();
+    kmo::test::showInGLView(view, widget, &scene, QSize(1920, 1080));
     kmo::test::waitForContext(widget);
     scene.initGL(true, 0, funcs, true, false, 0, false, nullptr, nullptr, nullptr);
     scene.reporter = [](const QString&, const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); };

@@ -85,13 +85,7 @@ class SceneWindow {
  public:
   explicit SceneWindow(bool core) : widget(new QOpenGLWidget), scene(&caps, &block, widget, nullptr) {
     caps.setCompatibilityMode(core ? 0 : 1);
-    view.setViewport(widget);
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setScene(&scene);
-    view.resize(1200, 900);
-    view.show();
+    kmo::test::showInGLView(view, widget, &scene, QSize(1200, 900));
     scene.reporter = [](const QString& title, const QString& text) {
       fprintf(stderr, "kmo_probe scene: %s: %s\n", qPrintable(title), qPrintable(text));
     };

@@ -2,7 +2,10 @@
 // view, the saved frame, and what is drawn when GL or the image is gone.
 #include "tests/render/gl/scene_fixture.h"
 
+#include <QOpenGLShaderProgram>
+
 #include "processing/kmo_processing_data.h"
+#include "render/kmo_compiled_shader.h"
 #include "tests/support/processing/slice_fixtures.h"
 
 namespace kmo::test {
@@ -59,6 +62,30 @@ TEST_F(SceneDrawTest, AZoomedInViewDrawsOnlyTheTilesItSees) {
       << LogCapture::lines().join('\n').toStdString();
   EXPECT_TRUE(near(probe(frame, {-20, -20}), quadrantColors[0]));
   EXPECT_TRUE(near(probe(frame, {20, 20}), quadrantColors[2]));
+}
+
+TEST_F(SceneDrawTest, TheAreaWindowIsCappedAtSixteenTexels) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  w.scene._selectShader(2, 3, 0, 1);  // bicubic upsampling, area downsampling: mode 5
+  ASSERT_EQ(w.scene.currentShader, 5);
+  show(w, image);
+  QOpenGLShaderProgram* program = w.scene.shaders[5]->program;
+  struct Case {
+    double zoom;
+    float diameter;
+  };
+  for (const Case& c : {Case{0.5, 2.0f}, Case{0.1, 10.0f}, Case{0.02, 16.0f}, Case{0.001, 16.0f}}) {
+    SCOPED_TRACE(c.zoom);
+    w.setZoom(c.zoom);
+    w.frame();
+    w.widget->makeCurrent();
+    GLfloat diameter = 0;
+    w.widget->context()->functions()->glGetUniformfv(program->programId(),
+                                                      program->uniformLocation("area_diameter"), &diameter);
+    w.widget->doneCurrent();
+    EXPECT_NEAR(diameter, c.diameter, 1e-3);
+  }
 }
 
 TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {

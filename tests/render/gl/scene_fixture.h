@@ -31,13 +31,7 @@ class SceneWindow {
  public:
   SceneWindow(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QSize size = QSize(800, 600))
       : widget(new QOpenGLWidget), scene(caps, block, widget, nullptr) {
-    view.setViewport(widget);  // the view owns the widget
-    view.setFrameShape(QFrame::NoFrame);
-    view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    view.setScene(&scene);
-    view.resize(size);
-    view.show();
+    showInGLView(view, widget, &scene, size);
     waitForContext(widget);
     // Failures go to the test, never to a modal box.
     scene.reporter = [this](const QString& title, const QString& text) { reports << title + ": " + text; };

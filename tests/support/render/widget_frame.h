@@ -1,7 +1,10 @@
 #pragma once
-// The frame an OpenGL widget shows, read back from its frame buffer.
+// A scene in a graphics view with an OpenGL viewport, and the frame the
+// view painted, read back from the widget's frame buffer.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QGraphicsScene>
+#include <QGraphicsView>
 #include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -9,6 +12,18 @@
 #include <functional>
 
 namespace kmo::test {
+
+// Shows `scene` in `view` with `widget` as the view's OpenGL viewport (the
+// view takes it over): no frame, no scroll bars, `size` pixels.
+inline void showInGLView(QGraphicsView& view, QOpenGLWidget* widget, QGraphicsScene* scene, QSize size) {
+  view.setViewport(widget);
+  view.setFrameShape(QFrame::NoFrame);
+  view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  view.setScene(scene);
+  view.resize(size);
+  view.show();
+}
 
 // Asks the widget to repaint and lets events run until `painted` says the
 // paint happened (the window system composes the widget when it is ready;
