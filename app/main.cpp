@@ -70,6 +70,9 @@ int main(int argc, char* argv[]) {
     const bool startupLogging = prefs.value(QStringLiteral("StartupLogging"), 0).toInt() != 0;
     if (startupLogging) qDebug() << "STARTUP: graphics mode selected" << KMO_MainWindow::OpenGL21;
     setDefaultSurfaceFormat(prefs);
+    // The image windows' GL contexts share their textures, so a shown image
+    // is copied into another window without uploading it again.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     applyInterfaceScaling(prefs);
     KMO_MainWindow::initCPU();
     h265_library_init();

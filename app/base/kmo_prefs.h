@@ -34,6 +34,17 @@ class KMO_Prefs {
 
   static constexpr quint32 savedPrefsVersion = 2097297;  // 0x200091
 
+  // One overlay grid of the image windows: division count, flags (1 golden
+  // section, 2 custom: columns and rows come from "OverlayGridCustom%1" with
+  // %1 the row index, columns in bits 0 to 7, rows in bits 8 to 15), name.
+  struct overlay_item_t {
+    qint32 divisions;
+    qint32 flags;
+    const char* name;
+  };
+  static const overlay_item_t overlay_table[];
+  static const int overlay_table_size;
+
   // The facts the machine-dependent defaults are made from.
   struct machine_t {
     qint64 memoryMiB;  // physical memory

@@ -17,6 +17,8 @@ const std::vector<Command>& commands() {
        runSlices},
       {"render", "FILE [--pair EXTERNAL] [--show N] [--wb MODE] [--ev X] [--space N] [--out OUT.png] [--json]",
        runRender},
+      {"scene", "[--context core|compat] [--mode N] [--orientation N] [--zoom Z] [--file F] [--out OUT.png]",
+       runScene},
   };
   return table;
 }

@@ -26,5 +26,6 @@ int runRaw(const Args& args);
 int runImage(const Args& args);
 int runSlices(const Args& args);
 int runRender(const Args& args);
+int runScene(const Args& args);
 
 }  // namespace kmo_probe

@@ -31,6 +31,7 @@
 #include "tools/kmo_probe/image_cache_run.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/raw_cache_run.h"
+#include "tools/kmo_probe/render_road.h"
 
 namespace kmo_probe {
 
@@ -227,6 +228,38 @@ bool readPair(const QString& path, JpegItem& item) {
 
 }  // namespace
 
+DisplayRoadRun runDisplayRoad(KMO_RawProcessor& p, const QString& file, const QString& pair, int show,
+                              const std::function<void()>& use) {
+  DisplayRoadRun run;
+  const xmp_whitebalance_t wb;
+  const QFileInfo info(file);
+  const bool still = file_type_detector::isJPGorJPEG(info) || file_type_detector::isPNG(info) ||
+                     file_type_detector::isTIForTIFF(info) || file_type_detector::isHEIC(info);
+  if (still) {
+    const QList<ImageCacheOutcome> done = runImageCache({file}, 100, [&](const QString&, const JpegItem& item) {
+      run.result = p.processFile(nullptr, const_cast<JpegItem*>(&item), 1, wb, false);
+      use();
+    });
+    if (!done.isEmpty()) run.answer = done.first().answer;
+    return run;
+  }
+  JpegItem external;
+  if (!pair.isEmpty() && !readPair(pair, external)) {
+    run.pairUnreadable = true;
+    return run;
+  }
+  const QList<RawCacheOutcome> done =
+      runRawCache({file}, rawCacheSettings(*p.prefs), [&](const QString&, CorvidData_wrapper& d) {
+        if (!pair.isEmpty()) d.imageSources.append({IMAGE_SOURCE_EXTERNAL, pair});
+        const int before = countLog(QStringLiteral("unlocking cache slot"));
+        run.result = p.processFile(&d, pair.isEmpty() ? nullptr : &external, show >= 0 ? show : 0, wb, false);
+        run.unlocks = countLog(QStringLiteral("unlocking cache slot")) - before;
+        use();
+      });
+  if (!done.isEmpty()) run.answer = done.first().answer;
+  return run;
+}
+
 int runRender(const Args& args) {
   RenderArgs a;
   if (!parseArgs(args, a) || a.show > 2) {
@@ -252,30 +285,11 @@ int runRender(const Args& args) {
   p.procData.scene = nullptr;
   if (a.space >= 0) p.outputColorSpace = a.space;
   RenderOutcome o;
-  const xmp_whitebalance_t wb;
-  const QFileInfo info(a.file);
-  const bool still = file_type_detector::isJPGorJPEG(info) || file_type_detector::isPNG(info) ||
-                     file_type_detector::isTIForTIFF(info) || file_type_detector::isHEIC(info);
-  if (still) {
-    const QList<ImageCacheOutcome> done =
-        runImageCache({a.file}, 100, [&](const QString&, const JpegItem& item) {
-          o.result = p.processFile(nullptr, const_cast<JpegItem*>(&item), 1, wb, false);
-          collect(p, a, o);
-        });
-    if (!done.isEmpty()) o.answer = done.first().answer;
-  } else {
-    JpegItem pair;
-    if (!a.pair.isEmpty() && !readPair(a.pair, pair)) return 1;
-    const QList<RawCacheOutcome> done =
-        runRawCache({a.file}, rawCacheSettings(prefs), [&](const QString&, CorvidData_wrapper& d) {
-          if (!a.pair.isEmpty()) d.imageSources.append({IMAGE_SOURCE_EXTERNAL, a.pair});
-          const int before = countLog(QStringLiteral("unlocking cache slot"));
-          o.result = p.processFile(&d, a.pair.isEmpty() ? nullptr : &pair, a.show >= 0 ? a.show : 0, wb, false);
-          o.unlocks = countLog(QStringLiteral("unlocking cache slot")) - before;
-          collect(p, a, o);
-        });
-    if (!done.isEmpty()) o.answer = done.first().answer;
-  }
+  const DisplayRoadRun run = runDisplayRoad(p, a.file, a.pair, a.show, [&] { collect(p, a, o); });
+  if (run.pairUnreadable) return 1;
+  o.answer = run.answer;
+  o.result = run.result;
+  o.unlocks = run.unlocks;
   qInstallMessageHandler(previous);
   o.fields.insert(QStringLiteral("file"), a.file);
   o.fields.insert(QStringLiteral("answer"), o.answer);

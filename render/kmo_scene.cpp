@@ -1,0 +1,37 @@
+#include "render/kmo_scene.h"
+
+#include <QGraphicsView>
+#include <QMessageBox>
+
+#include "app/base/cpu_features.h"
+#include "render/opengl_caps.h"
+
+KMO_Scene::KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLWidget* widget, QObject* parent)
+    : KMO_Scene_Base(caps, block, widget, parent) {
+  reporter = [this](const QString& title, const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, firstView());
+    box.exec();
+  };
+}
+
+bool KMO_Scene::goodForDefaultGPUProcessing(const QString& s) {
+  if (s.contains(QLatin1String("Intel"), Qt::CaseInsensitive) && s.contains(QLatin1String("Iris"), Qt::CaseInsensitive))
+    return true;
+  if (s.contains(QLatin1String("NVidia"), Qt::CaseInsensitive)) return true;
+  return s.contains(QLatin1String("AMD"), Qt::CaseSensitive) || s.contains(QLatin1String("ATI"), Qt::CaseSensitive);
+}
+
+unsigned KMO_Scene::GPURenderCaps() const {
+  // Without a GPU raw processor no input kind is rendered on the GPU.
+  return 0;
+}
+
+const KMO_RawShaderInfo* KMO_Scene::getShaderForFlags(quint32, quint32) { return nullptr; }
+
+bool KMO_Scene::supportsHalfFloat() const { return caps && caps->halfFloatTextures && kmo_isFC16(); }
+
+bool KMO_Scene::supportsParallelUpload() const { return caps && caps->desktopGL && pboArray.initialised; }
+
+void KMO_Scene::report(const QString& text) {
+  if (reporter) reporter(QObject::tr("File display"), text);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// KMO_Scene: the display scene that a processed image is handed to. It
+// uploads the image's planes as tiled textures (kmo_scene_upload.cpp),
+// renders the shown frame off-screen for saving (kmo_scene_save_frame.cpp)
+// and answers the raw processor's questions about GPU rendering.
+//
+// GPU raw processing is not part of this scene: an image whose float data
+// is meant for the GPU is refused ("no capable code"), GPURenderCaps is 0
+// and the raw processor renders every image on the CPU.
+#include <QImage>
+#include <QString>
+#include <functional>
+
+#include "processing/processing_scene.h"
+#include "processing/sub_image_data.h"
+#include "render/kmo_scene_base.h"
+
+struct KMO_Processing_data_t;
+
+// Bit of SubImage_data::flags set when the exposure-mark planes are present.
+constexpr quint32 kSubImageMarkPlanes = 0x004;
+
+// Shows a failure of an upload to the user as a message box: its title and
+// text.
+using KMO_SceneReporter = std::function<void(const QString& title, const QString& text)>;
+
+class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
+ public:
+  KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLWidget* widget, QObject* parent);
+
+  // Whether GPU raw processing and advanced resampling suit this GPU by
+  // default, from the capabilities' version string.
+  static bool goodForDefaultGPUProcessing(const QString& versionString);
+  // The input kinds the scene's GPU raw processing renders.
+  unsigned GPURenderCaps() const;
+
+  // Upload (kmo_scene_upload.cpp).
+  void setPhoto(int memoryMode, int kind, SubImage_data* image, const QString& profileKey,
+                KMO_Processing_data_t* processing, unsigned parallelUpload);
+  unsigned textureUpdateMask(SubImage_data* image) const;
+  const sliced_image_t* activeFloatTexture(SubImage_data* image, KMO_Processing_data_t* processing) const;
+  bool texturesNeedUpdate(SubImage_data* image, KMO_Processing_data_t* processing, int memoryMode, int slot);
+  bool texturesMatchSlices(unsigned mask, unsigned rgbTileSize, unsigned markTileSize, int slot);
+  unsigned uploadTextures(SubImage_data* image, unsigned mask, int memoryMode, int slot, bool buffered);
+  bool uploadSingleTexture(bool needed, const QString& skipMessage, int slot, int memoryMode, unsigned buffered,
+                           KMO_PBO_Array& buffers, QMap<int, KMO_Texture*>& textures, const sliced_image_t& planes,
+                           unsigned flags, unsigned unit, unsigned internalFormat, unsigned format, unsigned type,
+                           float scale);
+  unsigned uploadFloatTextures(sliced_image_t& planes, KMO_Texture* texture, bool half, bool buffered, float scale);
+
+  // The shown image rendered off-screen, at most 4096 pixels on its longer
+  // side; a null image when nothing can be rendered.
+  QImage saveFrameToBuffer();
+
+  // KMO_ProcessingScene: the scene has no raw-processing shaders.
+  const KMO_RawShaderInfo* getShaderForFlags(quint32 capabilityBits, quint32 requestBits) override;
+  bool supportsHalfFloat() const override;
+  bool supportsParallelUpload() const override;
+
+  // Where setPhoto reports its failures; a message box by default.
+  KMO_SceneReporter reporter;
+
+ private:
+  void report(const QString& text);
+  // Swaps the shown and the upload slot's textures of the kinds in `mask`.
+  void swapSlots(unsigned mask, int shownSlot, int uploadSlot);
+};

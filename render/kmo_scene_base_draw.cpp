@@ -1,0 +1,242 @@
+// Drawing of a scene: the background grey, then the visible tiles of the
+// current slot through the current display shader, under the image item.
+#include <QDebug>
+#include <QGraphicsView>
+#include <QOpenGLContext>
+#include <QOpenGLShaderProgram>
+#include <QPainter>
+#include <QPaintDevice>
+#include <algorithm>
+#include <cmath>
+
+#include "render/kmo_compiled_shader.h"
+#include "render/kmo_scene_base.h"
+#include "render/kmo_scene_shared_block.h"
+#include "render/kmo_texture.h"
+#include "render/opengl_caps.h"
+#include "render/overlay_grid_item.h"
+#include "render/shader_props.h"
+
+namespace {
+
+QVector4D thresholds(const kmo_thresholds_t& t) { return QVector4D(t[0], t[1], t[2], t[3]); }
+
+quint32 tileName(const KMO_Texture* texture, int tile) {
+  if (!texture || tile >= texture->current.size()) return 0;
+  return texture->current.at(tile).name;
+}
+
+// The bounding rectangle of the six vertices of a tile.
+QRectF tileBounds(const QVector<QVector2D>& vertices, int tile) {
+  const int first = 6 * tile;
+  if (first + 6 > vertices.size()) return QRectF();
+  float left = vertices.at(first).x(), right = left, top = vertices.at(first).y(), bottom = top;
+  for (int k = first + 1; k < first + 6; ++k) {
+    left = std::min(left, vertices.at(k).x());
+    right = std::max(right, vertices.at(k).x());
+    top = std::min(top, vertices.at(k).y());
+    bottom = std::max(bottom, vertices.at(k).y());
+  }
+  return QRectF(QPointF(left, top), QPointF(right, bottom));
+}
+
+}  // namespace
+
+void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
+  qDebug().noquote() << (copiedKind < 0 ? "primary frame started  rf=" : "secondary frame started rf=")
+                     << QString::number(textureFlags, 16);
+  const int grey = shared->backgroundGrey;
+  QPaintDevice* device = painter->device();
+  QGraphicsView* view = firstView();
+  if (!glInitialised || !device || !imageItem || !view) {
+    painter->fillRect(rect, QBrush(QColor(grey, grey, grey), Qt::SolidPattern));
+    return;
+  }
+
+  KMO_Compiled_Shader* shader =
+      shaders.isEmpty() ? nullptr : shaders.at(std::clamp(currentShader, 0, int(shaders.size()) - 1));
+  const double ratio = device->devicePixelRatioF();
+  const int deviceWidth = device->width(), deviceHeight = device->height();
+  const float zoom = float(view->transform().m11());
+
+  QRect covered;
+  const QRectF visibleScene = vpOnScene(covered);
+  QMatrix4x4 projection;
+  projection.ortho(float(visibleScene.left()), float(visibleScene.right()), float(visibleScene.bottom()),
+                   float(visibleScene.top()), -10.0f, 10.0f);
+  QRectF visibleItem = imageItem->mapRectFromScene(visibleScene);
+  if (orientationMirrored(orientation)) projection.scale(-1, 1);
+  projection.rotate(float(orientationAngle(orientation)), 0, 0, 1);
+  if (std::fabs(slices.angle) > 0.1f) {
+    projection.rotate(slices.angle, 0, 0, 1);
+    visibleItem = QTransform().rotate(-slices.angle).mapRect(visibleItem);
+  }
+
+  painter->beginNativePainting();
+  glWidget->makeCurrent();
+  const int W = int(std::floor(deviceWidth * ratio)), H = int(std::floor(deviceHeight * ratio));
+  glViewport(0, 0, W, H);
+  glClearColor(grey / 255.0f, grey / 255.0f, grey / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+  auto finish = [&] {
+    glWidget->doneCurrent();
+    painter->endNativePainting();
+  };
+  if (cleaned) {
+    finish();
+    qDebug() << "scene explicitly cleaned";
+    return;
+  }
+  // Fixed-function texturing exists only outside a core profile.
+  if (caps->profile != 1) glEnable(GL_TEXTURE_2D);
+  if (!texturesValid || !shader || !shader->program || shader->status != KMO_Compiled_Shader::Usable ||
+      !imageShown) {
+    finish();
+    return;
+  }
+  if (caps->compatibilityMode <= 1 && !shader->vertexBufferValid)
+    shader->vertexBufferValid = shader->quadBuffers.writeToVBO(shader->program, caps, slices.vertices, slices.texCoords,
+                                                               shader->vertexLocation, shader->texCoordLocation);
+
+  glViewport(0, 0, W, H);
+  glClear(GL_COLOR_BUFFER_BIT);
+  // The image is placed as if the view centred it vertically.
+  glViewport(int(std::floor(covered.left() * ratio)), int(std::floor((deviceHeight - covered.height()) * 0.5 * ratio)),
+             int(std::floor(covered.width() * ratio)), int(std::floor(covered.height() * ratio)));
+  const int drawn = openglDraw(shader, projection, channelMatrix, visibleItem, zoom, unsigned(tileSize));
+  glViewport(0, 0, W, H);
+  if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
+  finish();
+  qDebug() << "frame finished" << drawn << "out of" << slices.tileCount() << "drawn";
+}
+
+int KMO_Scene_Base::openglDraw(KMO_Compiled_Shader* shader, const QMatrix4x4& projection,
+                               const QMatrix4x4& channel, const QRectF& visible, float zoom, unsigned tiles) {
+  QOpenGLShaderProgram* program = shader->program;
+  program->bind();
+  KMO_Texture* smooth = presentTexture(smoothTextures);
+  KMO_Texture* sharp = presentTexture(sharpTextures);
+  KMO_Texture* marks = presentTexture(markTextures);
+  if (!smooth && !sharp) {
+    qDebug() << "No srgb data to draw";
+    program->release();
+    return 0;
+  }
+  const KMO_Texture* edgeSource = smooth ? smooth : sharp;
+  const int tileEdge = int(tiles);
+  const int edge =
+      std::clamp(edgeSource->current.isEmpty() ? 0 : int(edgeSource->current.first().edge), tileEdge / 2, tileEdge);
+
+  const bool clientArrays = caps->compatibilityMode >= 2;
+  const bool withVao = !clientArrays && shader->quadBuffers.vertexArray.isCreated();
+  if (clientArrays) {
+    program->enableAttributeArray(shader->vertexLocation);
+    program->setAttributeArray(shader->vertexLocation, GL_FLOAT, slices.vertices.constData(), 2);
+    program->enableAttributeArray(shader->texCoordLocation);
+    program->setAttributeArray(shader->texCoordLocation, GL_FLOAT, slices.texCoords.constData(), 2);
+  } else if (withVao) {
+    shader->quadBuffers.vertexArray.bind();
+  } else {
+    shader->quadBuffers.setupVertexAttribs(program, shader->vertexLocation, shader->texCoordLocation);
+  }
+
+  const QRectF itemRect = imageItem ? imageItem->rect() : QRectF();
+  program->setUniformValue("matrix", projection);
+  program->setUniformValue("tl", QVector2D(float(itemRect.left()), float(itemRect.top())));
+  program->setUniformValue("br", QVector2D(float(itemRect.left() + itemRect.width()),
+                                           float(itemRect.top() + itemRect.height())));
+  program->setUniformValue("channelMatrix", channel);
+  program->setUniformValue("ue", thresholds(ueLevels));
+  program->setUniformValue("oe", thresholds(oeLevels));
+  program->setUniformValue("alphaop", alpha);
+  if (shader->modeBits & SHADER_CAPS_FOCUS) {
+    const int last = int(shared->markerColors.size()) - 1;
+    program->setUniformValue("fpopacity", shared->focusPeakOpacity);
+    program->setUniformValue("use_edge", (shared->displayFlags & DISPLAY_FLAG_EDGES) ? 1.0f : 0.0f);
+    program->setUniformValue("use_detail", (shared->displayFlags & DISPLAY_FLAG_DETAILS) ? 1.0f : 0.0f);
+    program->setUniformValue("edgeColor", shared->markerColors.value(std::clamp(shared->edgeColorIndex, 0, last)));
+    program->setUniformValue("detailColor",
+                             shared->markerColors.value(std::clamp(shared->detailColorIndex, 0, last)));
+  }
+  if (shader->modeBits & SHADER_CAPS_RESAMPLE) setResampleUniforms(shader, float(tiles) * zoom / float(edge));
+  program->setUniformValue("textureSize", float(edge));
+  program->setUniformValue("use_oeue", marks ? shared->exposureMarkOpacity : 0.0f);
+  program->setUniformValue("use_grading", bindGradingMap() ? 1.0f : 0.0f);
+
+  const bool cull = std::fabs(visible.width()) > 0.01 && std::fabs(visible.height()) > 0.01;
+  int drawn = 0;
+  for (int i = 0; i < slices.tileCount(); ++i) {
+    if (cull && !tileBounds(slices.vertices, i).intersects(visible)) continue;
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, tileName(sharp ? sharp : smooth, i));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, tileName(marks ? marks : (sharp ? sharp : smooth), i));
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_2D, tileName(smooth ? smooth : sharp, i));
+    ++drawn;
+    glDrawArrays(GL_TRIANGLES, 6 * i, 6);
+  }
+
+  for (GLenum unit : {GL_TEXTURE3, GL_TEXTURE2, GL_TEXTURE1, GL_TEXTURE0}) {
+    glActiveTexture(unit);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  }
+  if (withVao) {
+    shader->quadBuffers.vertexArray.release();
+  } else {
+    // Qt's own painting after the native part expects its attribute arrays
+    // switched off.
+    program->disableAttributeArray(shader->vertexLocation);
+    program->disableAttributeArray(shader->texCoordLocation);
+  }
+  program->release();
+  return drawn;
+}
+
+void KMO_Scene_Base::setResampleUniforms(KMO_Compiled_Shader* shader, float z) {
+  QOpenGLShaderProgram* program = shader->program;
+  const bool bicubic = textureFlags & TEXFLAG_BICUBIC;
+  program->setUniformValue("use_bicubic", bicubic ? 1.0f : 0.0f);
+  program->setUniformValue("use_median", 0.0f);
+  const float plainZoom = bicubic ? z : 1.0f;
+  if (z >= 1.0f) {
+    program->setUniformValue("zoom", plainZoom);
+    return;
+  }
+  if ((shader->modeBits & SHADER_CAP_MEDIAN) && (textureFlags & TEXFLAG_MEDIAN)) {
+    program->setUniformValue("use_area", 0.0f);
+    program->setUniformValue("use_median", 1.0f);
+    program->setUniformValue("zoom", z);
+  } else if ((shader->modeBits & SHADER_CAP_AREA) && (textureFlags & TEXFLAG_AREA)) {
+    program->setUniformValue("use_area", 1.0f);
+    program->setUniformValue("zoom", z);
+    program->setUniformValue("area_diameter", std::min(1.0f / std::max(0.01f, z), kAreaDiameterMax));
+  } else {
+    program->setUniformValue("use_area", 0.0f);
+    program->setUniformValue("zoom", plainZoom);
+  }
+}
+
+bool KMO_Scene_Base::bindGradingMap() {
+  if (!shared->gradingEnabled) return false;
+  if (gradingTexture < 0) {
+    const auto found = shared->gradingTextures.constFind(profileKey);
+    if (found == shared->gradingTextures.constEnd()) return false;
+    gradingTexture = int(found.value());
+  }
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, GLuint(gradingTexture));
+  return true;
+}
+
+QRectF KMO_Scene_Base::vpOnScene(QRect& viewportRect) const {
+  const QGraphicsView* view = firstView();
+  if (!view || !imageItem) {
+    viewportRect = QRect();
+    return QRectF();
+  }
+  const QPolygonF onScene = imageItem->mapToScene(imageItem->rect());
+  const QRect onViewport = view->viewportTransform().map(onScene).boundingRect().toRect();
+  viewportRect = onViewport.intersected(QRect(0, 0, view->viewport()->width(), view->viewport()->height()));
+  return view->mapToScene(viewportRect).boundingRect();
+}

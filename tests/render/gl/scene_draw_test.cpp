@@ -1,0 +1,174 @@
+// Drawing a scene in its window: orientation, culling of tiles outside the
+// view, the saved frame, and what is drawn when GL or the image is gone.
+#include "tests/render/gl/scene_fixture.h"
+
+#include <QOpenGLShaderProgram>
+
+#include "processing/kmo_processing_data.h"
+#include "render/kmo_compiled_shader.h"
+#include "tests/support/processing/slice_fixtures.h"
+
+namespace kmo::test {
+namespace {
+
+class SceneDrawTest : public SceneTest {
+ protected:
+  void show(SceneWindow& w, SceneImage& image, int orientation = 1) {
+    w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+    w.scene.setOrientationAndFrame(orientation);
+  }
+  QColor background() const { return QColor(block.backgroundGrey, block.backgroundGrey, block.backgroundGrey); }
+
+  KMO_Processing_data_t processing;
+};
+
+TEST_F(SceneDrawTest, QuadrantsTurnAsTheOrientationSays) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));  // 2 x 1 tiles
+  // Quadrant shown at the top left, top right, bottom right and bottom left
+  // of the window (indexes into quadrantColors).
+  struct Case {
+    int orientation;
+    int shown[4];
+  };
+  const Case cases[] = {{1, {0, 1, 2, 3}}, {3, {2, 3, 0, 1}}, {6, {3, 0, 1, 2}}, {8, {1, 2, 3, 0}}};
+  const QPoint probes[4] = {{-50, -50}, {50, -50}, {50, 50}, {-50, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    show(w, image, c.orientation);
+    w.setZoom(0.4);
+    const QImage frame = w.frame();
+    for (int q = 0; q < 4; ++q) {
+      SCOPED_TRACE(q);
+      const QRgb pixel = probe(frame, probes[q]);
+      EXPECT_TRUE(near(pixel, quadrantColors[c.shown[q]])) << std::hex << pixel;
+    }
+    EXPECT_TRUE(near(frame.pixel(5, 5), background())) << "outside the image";
+  }
+}
+
+TEST_F(SceneDrawTest, AZoomedInViewDrawsOnlyTheTilesItSees) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  show(w, image);
+  w.setZoom(0.5);
+  LogCapture::clear();
+  w.frame();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("frame finished 2 out of 2 drawn")));
+  w.setZoom(4.0);
+  LogCapture::clear();
+  const QImage frame = w.frame();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("frame finished 1 out of 2 drawn")))
+      << LogCapture::lines().join('\n').toStdString();
+  EXPECT_TRUE(near(probe(frame, {-20, -20}), quadrantColors[0]));
+  EXPECT_TRUE(near(probe(frame, {20, 20}), quadrantColors[2]));
+}
+
+TEST_F(SceneDrawTest, TheAreaWindowIsCappedAtSixteenTexels) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  w.scene._selectShader(2, 3, 0, 1);  // bicubic upsampling, area downsampling: mode 5
+  ASSERT_EQ(w.scene.currentShader, 5);
+  show(w, image);
+  QOpenGLShaderProgram* program = w.scene.shaders[5]->program;
+  struct Case {
+    double zoom;
+    float diameter;
+  };
+  for (const Case& c : {Case{0.5, 2.0f}, Case{0.1, 10.0f}, Case{0.02, 16.0f}, Case{0.001, 16.0f}}) {
+    SCOPED_TRACE(c.zoom);
+    w.setZoom(c.zoom);
+    w.frame();
+    w.widget->makeCurrent();
+    GLfloat diameter = 0;
+    w.widget->context()->functions()->glGetUniformfv(program->programId(),
+                                                      program->uniformLocation("area_diameter"), &diameter);
+    w.widget->doneCurrent();
+    EXPECT_NEAR(diameter, c.diameter, 1e-3);
+  }
+}
+
+TEST_F(SceneDrawTest, SavedFramesAreAtMost4096OnTheLongerSide) {
+  SceneWindow& w = window();
+  struct Case {
+    int width, height;
+    QSize saved;
+  };
+  for (const Case& c : {Case{1500, 1000, {4096, 2730}}, Case{1000, 1500, {2730, 4096}}, Case{1000, 1000, {4096, 4096}}}) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+    SceneImage image(fourQuadrants(c.width, c.height));
+    show(w, image);
+    const QImage saved = w.scene.saveFrameToBuffer();
+    ASSERT_EQ(saved.size(), c.saved);
+    const int dx = saved.width() / 4, dy = saved.height() / 4;
+    EXPECT_TRUE(near(saved.pixel(dx, dy), quadrantColors[0]));
+    EXPECT_TRUE(near(saved.pixel(3 * dx, dy), quadrantColors[1]));
+    EXPECT_TRUE(near(saved.pixel(3 * dx, 3 * dy), quadrantColors[2]));
+    EXPECT_TRUE(near(saved.pixel(dx, 3 * dy), quadrantColors[3]));
+  }
+  w.scene.setNoImage();
+  EXPECT_TRUE(w.scene.saveFrameToBuffer().isNull());
+}
+
+TEST_F(SceneDrawTest, AfterDeinitGLOnlyTheBackgroundIsDrawnUntilTheNextImage) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  show(w, image);
+  w.setZoom(0.4);
+  ASSERT_TRUE(near(probe(w.frame(), {-50, -50}), quadrantColors[0]));
+
+  w.scene.deinitGL();
+  EXPECT_FALSE(w.scene.texturesValid);
+  // Asleep: the image cannot be set, and says so.
+  const int slot = w.scene.currentSlot;
+  w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  ASSERT_EQ(w.reports.size(), 1);
+  EXPECT_EQ(w.reports.first(), QStringLiteral("File display: OpenGL deactivated due to sleep, cannot setPhoto"));
+  EXPECT_EQ(w.scene.currentSlot, slot);
+  EXPECT_TRUE(near(probe(w.frame(), {-50, -50}), background()));
+
+  // Awake again: the background until an image is set.
+  EXPECT_TRUE(w.scene.initGL(false, 0, funcs, false, false, 0, false, nullptr, nullptr, nullptr).isEmpty());
+  for (int q = 0; q < 4; ++q) {
+    const QImage frame = w.frame();
+    EXPECT_TRUE(near(probe(frame, {q % 2 ? 50 : -50, q / 2 ? 50 : -50}), background()));
+  }
+  w.scene.emptyScreen();
+  EXPECT_TRUE(near(probe(w.frame(), {-50, -50}), background()));
+  show(w, image);
+  w.setZoom(0.4);
+  EXPECT_TRUE(near(probe(w.frame(), {-50, -50}), quadrantColors[0]));
+}
+
+TEST_F(SceneDrawTest, ACleanedSceneDrawsOnlyTheBackground) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(1200, 800));
+  show(w, image);
+  w.setZoom(0.4);
+  w.scene.cleaned = 1;
+  LogCapture::clear();
+  EXPECT_TRUE(near(probe(w.frame(), {-50, -50}), background()));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("scene explicitly cleaned")));
+}
+
+TEST_F(SceneDrawTest, RefusedImagesReachTheReporter) {
+  SceneWindow& w = window();
+  SceneImage empty(fourQuadrants(100, 100));
+  empty.image.sliced.planes[PLANE_RGBA].slices.clear();
+  w.scene.setPhoto(2, 0, &empty.image, QStringLiteral("srgb"), &processing, 0);
+
+  SceneImage gpu(fourQuadrants(100, 100));
+  OwnedSlice floats(1024, PIXEL_FLOAT1);
+  gpu.image.flags |= SUBIMAGE_GPU_RENDERED;
+  gpu.image.sliced.planes[PLANE_FLOAT].slices << *floats;
+  processing.gpuCaps = KIND_BAYER3;
+  w.scene.setPhoto(2, 0, &gpu.image, QStringLiteral("srgb"), &processing, 0);
+  gpu.image.sliced.planes[PLANE_FLOAT].slices.clear();
+
+  EXPECT_EQ(w.reports, (QStringList{"File display: Empty data passed to setPhoto. Contact program vendor",
+                                    "File display: GPU processing requested, but no capable code for current data type"}));
+  EXPECT_FALSE(w.scene.imageShown);
+}
+
+}  // namespace
+}  // namespace kmo::test

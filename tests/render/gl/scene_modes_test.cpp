@@ -1,0 +1,129 @@
+// The display modes of a scene: building them, switching them off, and the
+// choice of a mode for the resampling and focus-peaking settings.
+#include "tests/render/gl/scene_fixture.h"
+
+#include "render/kmo_compiled_shader.h"
+#include "render/shader_props.h"
+
+namespace kmo::test {
+namespace {
+
+using SceneModesTest = SceneTest;
+
+TEST_F(SceneModesTest, AllSixModesBuildAndTheirCapabilitiesAdd) {
+  SceneWindow& w = window();
+  ASSERT_TRUE(errors.isEmpty()) << errors.join('\n').toStdString();
+  EXPECT_EQ(w.scene.getShaderMask(), 0u);
+  ASSERT_EQ(w.scene.shaders.size(), shader_mode_count);
+  int all = 0;
+  for (int mode = 0; mode < shader_mode_count; ++mode) {
+    SCOPED_TRACE(mode);
+    EXPECT_EQ(w.scene.shaders[mode]->status, KMO_Compiled_Shader::Usable)
+        << w.scene.shaders[mode]->errors.join('\n').toStdString();
+    all |= shader_props[mode].capabilities;
+  }
+  EXPECT_EQ(w.scene.getShaderCaps(), all);
+}
+
+TEST_F(SceneModesTest, ADisabledModeIsLeftOutAndASecondaryWindowSkipsIt) {
+  SceneWindow& primary = window(1u << 3);
+  EXPECT_EQ(primary.scene.getShaderMask(), 1u << 3);
+  EXPECT_EQ(primary.scene.shaders[3]->status, KMO_Compiled_Shader::NotBuilt);
+  EXPECT_EQ(primary.scene.getShaderCaps(), 2 | 4 | 62 | 3198);
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  EXPECT_EQ(secondary.scene.getShaderMask(), 1u << 3);
+}
+
+TEST_F(SceneModesTest, NoUsableModeGivesTheErrorListAndModeZeroIsTriedAnyway) {
+  SceneWindow& w = window(0x3F);
+  ASSERT_FALSE(errors.isEmpty());
+  EXPECT_EQ(errors.mid(0, 3), (QStringList{"Shader", shader_props[0].name, "Error:"}));
+  EXPECT_EQ(errors.count("Shader"), shader_mode_count);
+  EXPECT_EQ(w.scene.getShaderMask(), 0x3Eu);
+}
+
+TEST_F(SceneModesTest, SetCurrentShaderFallsBackDownwards) {
+  SceneWindow& w = window(1u << 3);
+  struct Case {
+    unsigned request;
+    int current;
+  };
+  for (const Case& c : {Case{4, 4}, Case{3, 2}, Case{5, 5}, Case{9, 5}, Case{0, 0}}) {
+    SCOPED_TRACE(c.request);
+    w.scene.setCurrentShader(c.request);
+    EXPECT_EQ(w.scene.currentShader, c.current);
+  }
+}
+
+TEST_F(SceneModesTest, SetCurrentShaderEndsAtModeZeroWhenNothingBelowIsUsable) {
+  SceneWindow& w = window(0x07);  // modes 0, 1 and 2 switched off
+  w.scene.currentShader = 4;
+  w.scene.setCurrentShader(2);
+  EXPECT_EQ(w.scene.currentShader, 0);
+  w.scene.setCurrentShader(3);
+  EXPECT_EQ(w.scene.currentShader, 3);
+}
+
+TEST_F(SceneModesTest, SelectShaderTakesTheFirstFullMatchElseTheBestPartialOne) {
+  struct Case {
+    unsigned disabled;
+    int resample, downsample, focus, peaking;
+    int mode;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {0, 2, 3, 0, 1, 5, 1 | 16 | 64},       // needs 16 | 64: mode 5
+      {1u << 5, 2, 3, 0, 1, 4, 1 | 16 | 64},  // mode 5 off: best partial, mode 4 (62 & 80 = 16)
+      {0, 1, 1, 0, 0, 0, 4 | 8},             // needs nothing: mode 0
+      {0, 1, 1, 8, 0, 3, 4 | 8},             // needs 8: mode 3
+      {1u << 3, 1, 1, 8, 0, 4, 4 | 8},       // mode 3 off: mode 4 has 8 too
+      {0, 1, 1, 2, 0, 1, 4 | 8},             // needs 2: mode 1, not mode 3
+      {0, 0, 2, 4, 0, 4, 2 | 16},            // median and detail: mode 4
+      {1u << 0, 1, 1, 0, 0, 1, 4 | 8},       // mode 0 off: the first usable mode matches
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "disabled " << c.disabled << " select " << c.resample << c.downsample
+                                    << c.focus << c.peaking);
+    windows.clear();
+    SceneWindow& w = window(c.disabled);
+    w.scene.textureFlags |= TEXFLAG_SYNC_UPLOAD;
+    LogCapture::clear();
+    w.scene._selectShader(c.resample, c.downsample, c.focus, c.peaking);
+    EXPECT_EQ(w.scene.currentShader, c.mode);
+    EXPECT_EQ(w.scene.textureFlags, c.flags | TEXFLAG_SYNC_UPLOAD) << "the sync bit stays";
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("Selected shader %1").arg(c.mode)));
+  }
+}
+
+TEST_F(SceneModesTest, GoodForDefaultGPUProcessingByVersionString) {
+  struct Case {
+    const char* version;
+    bool good;
+  };
+  const Case cases[] = {
+      {"4.1 INTEL-16.5.4 Intel Iris Pro OpenGL Engine", true},
+      {"4.6 intel iris xe graphics", true},
+      {"4.1 NVIDIA-14.0.32 NVIDIA GeForce GT 750M OpenGL Engine", true},
+      {"4.6 nvidia geforce", true},
+      {"4.1 AMD-2.4.5 AMD Radeon Pro 560 OpenGL Engine", true},
+      {"4.1 ATI Technologies Inc. Radeon", true},
+      {"4.1 INTEL-16.5.4 Intel HD Graphics 630 OpenGL Engine", false},
+      {"4.5 (Core Profile) Mesa 22.3.6 Mesa llvmpipe (LLVM 15.0.6, 256 bits)", false},
+      {"4.1 amd radeon, ati inside", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.version);
+    EXPECT_EQ(KMO_Scene::goodForDefaultGPUProcessing(QString::fromLatin1(c.version)), c.good);
+  }
+}
+
+TEST_F(SceneModesTest, TheSceneHasNoRawProcessingShaders) {
+  SceneWindow& w = window();
+  EXPECT_EQ(w.scene.GPURenderCaps(), 0u);
+  EXPECT_EQ(w.scene.getShaderForFlags(0xFFFF, 0x4000), nullptr);
+  EXPECT_TRUE(w.scene.supportsParallelUpload()) << "desktop GL with its pixel buffers";
+}
+
+}  // namespace
+}  // namespace kmo::test

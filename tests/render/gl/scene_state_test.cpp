@@ -1,0 +1,217 @@
+// The display state of a scene, its image states, the view position and the
+// copy of a shown image into a second window.
+#include "tests/render/gl/scene_fixture.h"
+
+#include "processing/kmo_processing_data.h"
+#include "render/kmo_scene_image_holder.h"
+#include "render/overlay_grid_item.h"
+
+namespace kmo::test {
+namespace {
+
+class SceneStateTest : public SceneTest {
+ protected:
+  void show(SceneWindow& w, SceneImage& image) {
+    w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  }
+  KMO_Processing_data_t processing;
+};
+
+TEST_F(SceneStateTest, OverlayParametersAreClamped) {
+  SceneWindow& w = window();
+  struct Case {
+    int index;
+    unsigned flag;
+    int divX, divY;
+    int storedIndex, storedFlag, storedX, storedY;
+  };
+  for (const Case& c : {Case{9, 7, 0, 250, 5, 1, 1, 99}, Case{-4, 0, 3, 3, -1, 0, 3, 3}, Case{2, 1, 99, 1, 2, 1, 99, 1}}) {
+    SCOPED_TRACE(c.index);
+    w.scene.setOverlayParams(c.index, c.flag, c.divX, c.divY);
+    EXPECT_EQ(w.scene.overlayIndex, c.storedIndex);
+    EXPECT_EQ(w.scene.overlayFlag, c.storedFlag);
+    EXPECT_EQ(w.scene.overlayDivX, c.storedX);
+    EXPECT_EQ(w.scene.overlayDivY, c.storedY);
+    ASSERT_NE(w.scene.imageItem, nullptr);
+    EXPECT_EQ(w.scene.imageItem->overlayIndex, c.storedIndex);
+    EXPECT_EQ(w.scene.imageItem->overlayFlag, c.storedFlag);
+    EXPECT_EQ(w.scene.imageItem->divX, c.storedX);
+    EXPECT_EQ(w.scene.imageItem->divY, c.storedY);
+  }
+}
+
+TEST_F(SceneStateTest, ChannelMaskSetsTheMatrixAndKeepsItsChannelsThresholds) {
+  SceneWindow& w = window();
+  w.scene.activeOELevels = {0.9f, 0.8f, 0.7f, 0.6f};
+  w.scene.activeUELevels = {0.1f, 0.2f, 0.3f, 0.4f};
+  const QVector4D colour(0.2f, 0.5f, 0.9f, 0.7f);
+  struct Case {
+    KMO_ChannelMask channel;
+    QVector4D shown;
+    kmo_thresholds_t oe, ue;
+  };
+  const float off = kOverExposureOff, uoff = kUnderExposureOff;
+  const float grey = 0.299f * 0.2f + 0.587f * 0.5f + 0.114f * 0.9f;
+  const Case cases[] = {
+      {CHANNEL_RED, {0.2f, 0.2f, 0.2f, 0.7f}, {0.9f, off, off, off}, {0.1f, uoff, uoff, uoff}},
+      {CHANNEL_GREEN, {0.5f, 0.5f, 0.5f, 0.7f}, {off, 0.8f, off, 0.6f}, {uoff, 0.2f, uoff, 0.4f}},
+      {CHANNEL_BLUE, {0.9f, 0.9f, 0.9f, 0.7f}, {off, off, 0.7f, off}, {uoff, uoff, 0.3f, uoff}},
+      {CHANNEL_MONO, {grey, grey, grey, 0.7f}, {0.9f, 0.8f, 0.7f, 0.6f}, {0.1f, 0.2f, 0.3f, 0.4f}},
+      {CHANNEL_RGB, colour, {0.9f, 0.8f, 0.7f, 0.6f}, {0.1f, 0.2f, 0.3f, 0.4f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.channel);
+    w.scene.setChannelMask(c.channel);
+    // The shader multiplies the colour as a row vector.
+    const QVector4D shown = colour * w.scene.channelMatrix;
+    for (int k = 0; k < 4; ++k) EXPECT_NEAR(shown[k], c.shown[k], 1e-6) << k;
+    EXPECT_EQ(w.scene.oeLevels, c.oe);
+    EXPECT_EQ(w.scene.ueLevels, c.ue);
+  }
+}
+
+TEST_F(SceneStateTest, SecondaryExposureMarksOnlyForCopiedRawData) {
+  SceneWindow& w = window();
+  w.scene.storedOELevels = {0.9f, 0.9f, 0.9f, 0.9f};
+  w.scene.storedUELevels = {0.1f, 0.1f, 0.1f, 0.1f};
+  w.scene.copiedKind = 0;
+  w.scene.showOESecondary(true);
+  w.scene.showUESecondary(true);
+  EXPECT_EQ(w.scene.oeLevels, w.scene.storedOELevels);
+  EXPECT_EQ(w.scene.ueLevels, w.scene.storedUELevels);
+  w.scene.copiedKind = 1;  // an embedded preview
+  w.scene.showOESecondary(true);
+  EXPECT_EQ(w.scene.oeLevels[0], kOverExposureOff);
+  EXPECT_EQ(w.scene.ueLevels[0], 0.1f);
+}
+
+TEST_F(SceneStateTest, FocusAndBackgroundGoToTheSharedBlock) {
+  SceneWindow& w = window();
+  struct Case {
+    unsigned modes;
+    int flags;
+  };
+  for (const Case& c : {Case{0, 0}, Case{2, 64}, Case{4, 128}, Case{8, 192}}) {
+    w.scene.setFocus(0.5f, c.modes);
+    EXPECT_EQ(block.displayFlags & 192, c.flags) << c.modes;
+  }
+  EXPECT_EQ(block.focusPeakOpacity, 0.5f);
+  w.scene.setBackground(90);
+  EXPECT_EQ(block.backgroundGrey, 90);
+  EXPECT_EQ(w.scene.imageItem->pen().color(), QColor(90, 90, 90));
+}
+
+TEST_F(SceneStateTest, OrientationTransformsMapATestPoint) {
+  const QPointF point(3, 1);
+  struct Case {
+    int orientation;
+    QPointF mapped;
+  };
+  const Case cases[] = {{1, {3, 1}},  {2, {-3, 1}},  {3, {-3, -1}}, {4, {3, -1}}, {5, {1, 3}},
+                        {6, {-1, 3}}, {7, {-1, -3}},   {8, {1, -3}},  {0, {3, 1}},  {9, {3, 1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.orientation);
+    const QPointF mapped = KMO_Scene_Base::orientation2transform(c.orientation, 0).map(point);
+    EXPECT_NEAR(mapped.x(), c.mapped.x(), 1e-9);
+    EXPECT_NEAR(mapped.y(), c.mapped.y(), 1e-9);
+  }
+  const QPointF turned = KMO_Scene_Base::orientation2transform(1, 90).map(point);
+  EXPECT_NEAR(turned.x(), -1, 1e-9);
+  EXPECT_NEAR(turned.y(), 3, 1e-9);
+}
+
+TEST_F(SceneStateTest, FrameFollowsTheOrientation) {
+  SceneWindow& w = window();
+  SceneImage image(fourQuadrants(300, 200));
+  show(w, image);
+  struct Case {
+    int requested;
+    QSizeF size;
+  };
+  for (const Case& c : {Case{1, {300, 200}}, Case{6, {200, 300}}, Case{0, {300, 200}}, Case{12, {200, 300}}}) {
+    SCOPED_TRACE(c.requested);
+    w.scene.setOrientationAndFrame(c.requested);
+    EXPECT_EQ(w.scene.orientation, std::clamp(c.requested, 1, 8));
+    const QSizeF size = w.scene.currentImageSize();
+    EXPECT_NEAR(size.width(), c.size.width(), 1e-6);
+    EXPECT_NEAR(size.height(), c.size.height(), 1e-6);
+  }
+}
+
+class Holder : public QGraphicsView, public KMO_SceneImageHolder {
+ public:
+  void setImageItem(OverlayGridItem* item) override { held = item; }
+  OverlayGridItem* held = nullptr;
+};
+
+TEST_F(SceneStateTest, ImageStatesAndTheViewsItemReference) {
+  SceneWindow& w = window();
+  EXPECT_TRUE(w.scene.imageItem->emptyFlag) << "initGL leaves the placeholder";
+  EXPECT_EQ(w.scene.imageItem->rect(), QRectF(-150, -100, 300, 200));
+  const QPointF centre = w.scene.viewCenter();
+  EXPECT_NEAR(centre.x(), 0.5, 0.01);
+  EXPECT_NEAR(centre.y(), 0.5, 0.01);
+
+  // The image views keep a reference to the item; a second view comes later
+  // in the scene's list, so the holder has to be the first view.
+  w.view.setScene(nullptr);
+  Holder holder;
+  holder.setScene(&w.scene);
+  w.view.setScene(&w.scene);
+  SceneImage image(fourQuadrants(300, 200));
+  show(w, image);
+  EXPECT_EQ(holder.held, w.scene.imageItem);
+  EXPECT_FALSE(w.scene.imageItem->emptyFlag);
+  w.scene.setUnsupportedImage(false);
+  EXPECT_EQ(holder.held, nullptr);
+  EXPECT_EQ(w.scene.imageItem, nullptr);
+  EXPECT_EQ(w.scene.viewCenter(), QPointF(-1, -1));
+  show(w, image);
+  w.scene.setNoImage();
+  EXPECT_EQ(holder.held, nullptr);
+  EXPECT_TRUE(w.scene.imageItem->emptyFlag);
+  EXPECT_FALSE(w.scene.texturesValid);
+  EXPECT_FALSE(w.scene.imageShown);
+  holder.setScene(nullptr);
+}
+
+TEST_F(SceneStateTest, CopyIntoASecondWindowShowsTheSamePixels) {
+  SceneWindow& primary = window();
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  SceneImage image(fourQuadrants(1200, 800));
+  show(primary, image);
+  primary.scene.setOrientationAndFrame(6);
+  LogCapture::clear();
+  secondary.scene.copyDataFrom(&primary.scene, 0, 2, 1);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Copied smooth rgb textures to scene 1")));
+  EXPECT_EQ(secondary.scene.copiedKind, 0);
+  EXPECT_EQ(secondary.scene.orientation, 6);
+  primary.setZoom(0.4);
+  secondary.setZoom(0.4);
+  const QImage a = primary.frame(), b = secondary.frame();
+  ASSERT_EQ(a.size(), b.size());
+  int differing = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) differing += (a.pixel(x, y) & 0xFFFFFF) != (b.pixel(x, y) & 0xFFFFFF);
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(near(probe(b), quadrantColors[3])) << "not only background";
+}
+
+TEST_F(SceneStateTest, CopyWithoutSmoothTexturesSaysSoAndCopiesTheSharpOnes) {
+  SceneWindow& primary = window();
+  SceneWindow& secondary = window(primary.scene.getShaderMask());
+  primary.scene._selectShader(0, 0, 0, 0);  // sharp textures only
+  SceneImage image(fourQuadrants(1200, 800));
+  show(primary, image);
+  ASSERT_TRUE(primary.scene.smoothTextures.value(0)->current.isEmpty());
+  LogCapture::clear();
+  secondary.scene.copyDataFrom(&primary.scene, 0, 2, 2);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Scene smooth srgb copy skipped for scene 2")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Copied sharp rgb textures to scene 2")));
+  EXPECT_EQ(secondary.scene.sharpTextures.value(0)->current.size(), 2);
+  secondary.setZoom(0.4);
+  EXPECT_TRUE(near(probe(secondary.frame()), quadrantColors[0]));
+}
+
+}  // namespace
+}  // namespace kmo::test

@@ -1,0 +1,210 @@
+// The upload of processed images into a scene: skipped uploads, double
+// buffering with swaps, separate textures per image kind, and the texels
+// that arrive on the direct, pixel-buffer and half-float paths.
+#include "tests/render/gl/scene_fixture.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "app/base/cpu_features.h"
+#include "app/base/feature_detector.h"
+#include "processing/kmo_processing_data.h"
+#include "tests/support/processing/slice_fixtures.h"
+
+namespace kmo::test {
+namespace {
+
+// 1500 x 1200 pixels: 2 x 2 tiles of 1024 (they overlap by 16).
+QImage picture(int seed) {
+  QImage image = fourQuadrants(1500, 1200);
+  for (int y = 0; y < image.height(); y += 7)
+    for (int x = 0; x < image.width(); x += 5) image.setPixelColor(x, y, QColor((x + seed) % 256, (y * 3) % 256, seed % 256));
+  return image;
+}
+
+class SceneUploadTest : public SceneTest {
+ protected:
+  void show(SceneWindow& w, SceneImage& image, int memoryMode, int kind = 0, unsigned parallel = 0) {
+    LogCapture::clear();
+    w.scene.setPhoto(memoryMode, kind, &image.image, QStringLiteral("srgb"), &processing, parallel);
+  }
+  static bool uploaded() { return LogCapture::contains(QStringLiteral("Prepared texture upload started")); }
+
+  // Every tile of a texture holds the bytes of the plane's slice.
+  void expectTexelsOf(SceneWindow& w, const KMO_Texture* texture, const sliced_image_t& plane) {
+    ASSERT_NE(texture, nullptr);
+    ASSERT_EQ(texture->current.size(), plane.slices.size());
+    for (int i = 0; i < plane.slices.size(); ++i) {
+      SCOPED_TRACE(i);
+      const QImage texels = w.textureTile(texture, i);
+      const data_slice_t& slice = plane.slices.at(i);
+      ASSERT_EQ(texels.width(), slice.size);
+      EXPECT_EQ(std::memcmp(texels.constBits(), slice.data, size_t(slice.size) * slice.size * 4), 0);
+    }
+  }
+
+  KMO_Processing_data_t processing;
+};
+
+TEST_F(SceneUploadTest, TheSameImageTwiceUploadsOnce) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1));
+  show(w, a, 2);
+  EXPECT_TRUE(uploaded());
+  EXPECT_TRUE(w.scene.texturesValid);
+  EXPECT_TRUE(w.scene.imageShown);
+  EXPECT_EQ(w.scene.slices.tileCount(), 4);
+  show(w, a, 2);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("texture upload skipped, all data chunks are already in GPU")));
+  EXPECT_FALSE(uploaded());
+}
+
+TEST_F(SceneUploadTest, ADisplayModeThatNeedsSharpTexturesUploadsAgain) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1));
+  w.scene._selectShader(1, 1, 0, 0);  // smooth textures only
+  show(w, a, 2);
+  EXPECT_TRUE(w.scene.sharpTextures.value(0)->current.isEmpty());
+  w.scene._selectShader(2, 1, 0, 0);  // bicubic: the shader samples the sharp textures
+  show(w, a, 2);
+  EXPECT_TRUE(uploaded());
+  expectTexelsOf(w, w.scene.sharpTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
+}
+
+TEST_F(SceneUploadTest, AThenBThenAOnlySwapsTheSlots) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1)), b(picture(2));
+  show(w, a, 2);
+  show(w, b, 2);
+  EXPECT_TRUE(uploaded());
+  show(w, a, 2);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Temp tex buffer is already OK, doing swap only")));
+  EXPECT_FALSE(uploaded());
+  expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
+  expectTexelsOf(w, w.scene.smoothTextures.value(-1), b.image.sliced.planes[PLANE_RGBA]);
+}
+
+TEST_F(SceneUploadTest, MemoryModeThreeKeepsEachKindsTextures) {
+  SceneWindow& w = window();
+  SceneImage raw(picture(1)), preview(picture(2));
+  show(w, raw, 3, 0);
+  show(w, preview, 3, 1);
+  EXPECT_EQ(w.scene.currentSlot, 1);
+  show(w, raw, 3, 0);
+  EXPECT_EQ(w.scene.currentSlot, 0);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("texture upload skipped, all data chunks are already in GPU")));
+  EXPECT_FALSE(uploaded());
+  show(w, preview, 3, 7);
+  EXPECT_EQ(w.scene.currentSlot, 2) << "kinds above 2 count as 2";
+  show(w, raw, 3, -1);
+  EXPECT_EQ(w.scene.currentSlot, 0) << "kinds below 0 count as 0";
+  EXPECT_FALSE(uploaded());
+}
+
+TEST_F(SceneUploadTest, ANewTileLayoutUploadsEvenWithTheSameGeneration) {
+  SceneWindow& w = window();
+  SceneImage a(picture(1));
+  show(w, a, 2);
+  // The same data stamp on a layout of another tile side.
+  SceneImage small(picture(1), QImage(), 512);
+  small.image.sliced.planes[PLANE_RGBA].generation = a.image.sliced.planes[PLANE_RGBA].generation;
+  show(w, small, 2);
+  EXPECT_TRUE(uploaded());
+}
+
+TEST_F(SceneUploadTest, DirectAndPixelBufferUploadsHoldTheSlices) {
+  struct Case {
+    int memoryMode;
+    unsigned parallel;
+    bool refuseOneBuffer;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{2, 2, false}, Case{2, 2, true}}) {
+    SCOPED_TRACE(testing::Message() << "memory mode " << c.memoryMode << " parallel " << c.parallel << " refuse "
+                                    << c.refuseOneBuffer);
+    windows.clear();
+    SceneWindow& w = window();
+    // A driver that leaves one pixel buffer unmapped: its tile goes up directly.
+    if (c.refuseOneBuffer) w.scene.pboArray.refuseMap = [](int index) { return index == 1; };
+    w.scene._selectShader(2, 1, 0, 0);
+    SceneImage a(picture(3), picture(4));
+    show(w, a, c.memoryMode, 0, c.parallel);
+    EXPECT_TRUE(uploaded());
+    expectTexelsOf(w, w.scene.sharpTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
+    expectTexelsOf(w, w.scene.smoothTextures.value(0), a.image.sliced.planes[PLANE_RGBA]);
+    expectTexelsOf(w, w.scene.markTextures.value(0), a.image.sliced.planes[PLANE_CODES]);
+  }
+}
+
+// A float plane of 2 x 1 tiles whose values run over the 16-bit range.
+class FloatPlane {
+ public:
+  FloatPlane() {
+    for (int t = 0; t < 2; ++t) {
+      tiles.push_back(std::make_unique<OwnedSlice>(1024, PIXEL_FLOAT1));
+      float* v = tiles.back()->floats();
+      for (int i = 0; i < 1024 * 1024; ++i) v[i] = float((i * 37 + t * 1001) % 65536);
+      plane.slices << **tiles.back();
+    }
+    plane.generation = KMO_DataGenerator::dataGeneration();
+    descr.tilesX = 2;
+    descr.tilesY = 1;
+  }
+  float value(int tile, int i) const { return tiles[size_t(tile)]->floats()[i]; }
+
+  std::vector<std::unique_ptr<OwnedSlice>> tiles;
+  sliced_image_t plane;
+  sliced_descr_t descr;
+};
+
+class FeatureSwitch {
+ public:
+  FeatureSwitch() : saved_(_features.HW_FC16) {}
+  ~FeatureSwitch() { _features.HW_FC16 = saved_; }
+
+ private:
+  bool saved_;
+};
+
+TEST_F(SceneUploadTest, FloatPlanesArriveAsHalfFloatsOrFloats) {
+  SceneWindow& w = window();
+  FloatPlane data;
+  w.scene.slices = data.descr;
+  FeatureSwitch restore;
+  struct Case {
+    bool fc16, half, buffered;
+    float scale;
+  };
+  const Case cases[] = {{true, true, true, 65535.0f},  // R16F through pixel buffers, scaled by 0.98
+                        {false, true, true, 65535.0f},  // no conversion instructions: R32F
+                        {true, false, false, 65535.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "fc16 " << c.fc16 << " half " << c.half << " buffered " << c.buffered);
+    if (c.fc16 && !kmo_isFC16()) continue;  // the processor has no half-float instructions
+    _features.HW_FC16 = c.fc16;
+    data.plane.generation = KMO_DataGenerator::dataGeneration();
+    w.widget->makeCurrent();
+    const unsigned result = w.scene.uploadFloatTextures(data.plane, w.scene.floatTexture, c.half, c.buffered, c.scale);
+    w.widget->doneCurrent();
+    EXPECT_EQ(result, c.buffered ? 8u : 0u);
+    const bool half = c.half && c.fc16;
+    for (int t = 0; t < 2; ++t) {
+      const std::vector<float> texels = w.floatTile(w.scene.floatTexture, t);
+      ASSERT_EQ(texels.size(), size_t(1024 * 1024));
+      int wrong = 0;
+      for (int i = 0; i < 1024 * 1024; ++i) {
+        // A half float keeps 11 significant bits: rounding moves a value by
+        // at most 1/2048 of itself.
+        const float expected = half ? data.value(t, i) * 0.98f : data.value(t, i);
+        const float tolerance = half ? std::fabs(expected) / 2000.0f : 0.0f;
+        wrong += std::fabs(texels[size_t(i)] - expected) <= tolerance ? 0 : 1;
+      }
+      EXPECT_EQ(wrong, 0) << "tile " << t;
+    }
+  }
+  LogCapture::clear();
+  w.scene.uploadFloatTextures(data.plane, w.scene.floatTexture, false, false, 1.0f);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Skipping Float textures update: same generation")));
+}
+
+}  // namespace
+}  // namespace kmo::test
