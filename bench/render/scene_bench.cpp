@@ -17,6 +17,7 @@
 
 #include "app/base/cpu_features.h"
 #include "processing/kmo_processing_data.h"
+#include "render/base/surface_format.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/openg_load_save_funcs.h"
@@ -142,11 +143,7 @@ BENCHMARK(BM_DrawBackground)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   const bool core = coreContext();
-  QSurfaceFormat format;
-  format.setVersion(core ? 3 : 2, core ? 3 : 1);
-  format.setProfile(core ? QSurfaceFormat::CoreProfile : QSurfaceFormat::CompatibilityProfile);
-  format.setSwapInterval(0);
-  QSurfaceFormat::setDefaultFormat(format);
+  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(!core));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication app(argc, argv);
   qInstallMessageHandler(quietLog);

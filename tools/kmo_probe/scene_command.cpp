@@ -14,6 +14,7 @@
 
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
+#include "render/base/surface_format.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/openg_load_save_funcs.h"
@@ -68,17 +69,6 @@ void countFrames(QtMsgType type, const QMessageLogContext& context, const QStrin
     fprintf(stderr, "%s\n", qPrintable(text));
   }
   if (type != QtDebugMsg && previousHandler) previousHandler(type, context, text);
-}
-
-// The application's surface format: 3.3 core for compatibility mode 0,
-// else 2.1 compatibility.
-void setSurfaceFormat(bool core) {
-  QSurfaceFormat format;
-  format.setVersion(core ? 3 : 2, core ? 3 : 1);
-  format.setProfile(core ? QSurfaceFormat::CoreProfile : QSurfaceFormat::CompatibilityProfile);
-  format.setSwapInterval(0);
-  format.setSwapBehavior(QSurfaceFormat::DoubleBuffer);
-  QSurfaceFormat::setDefaultFormat(format);
 }
 
 class SceneWindow {
@@ -137,7 +127,7 @@ int runScene(const Args& args) {
     return 2;
   }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  setSurfaceFormat(a.core);
+  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(!a.core));
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   static int argc = 1;
   static char name[] = "kmo_probe";

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
 #include "render/base/transform_buf.h"
+#include "render/shader_props.h"
 
 namespace kmo::test {
 
@@ -118,16 +121,18 @@ Rgba FloatImage::clamped(int x, int y) const {
 }
 
 const DisplayMode& displayMode(int mode) {
-  static const DisplayMode modes[6] = {
-      {"", 0, false, false, false, false, false},
-      {"#define USE_FOCUSPEAK\r\n#define USE_EDGE_ONLY", 2, true, true, false, false, false},
-      {"#define USE_FOCUSPEAK\r\n#define USE_DETAIL_ONLY", 4, true, false, true, false, false},
-      {"#define USE_FOCUSPEAK\r\n", 14, true, false, false, false, false},
-      {"#define USE_FOCUSPEAK\r\n#define USE_RESAMPLE", 62, true, false, false, true, false},
-      {"#define USE_FOCUSPEAK\r\n#define USE_RESAMPLE\r\n#define USE_AREA_RESAMPLE", 3198, true, false, false, true,
-       true},
-  };
-  return modes[std::clamp(mode, 0, 5)];
+  // The scene's own mode table; which code paths a mode compiles in follows
+  // from its define lines, as in the shader source.
+  static const std::vector<DisplayMode> modes = [] {
+    std::vector<DisplayMode> out;
+    for (const shader_mode_props_t& row : shader_props) {
+      const auto has = [&row](const char* define) { return std::strstr(row.defines, define) != nullptr; };
+      out.push_back({row.defines, row.capabilities, has("USE_FOCUSPEAK"), has("USE_EDGE_ONLY"),
+                     has("USE_DETAIL_ONLY"), has("USE_RESAMPLE"), has("USE_AREA_RESAMPLE")});
+    }
+    return out;
+  }();
+  return modes[std::size_t(std::clamp(mode, 0, shader_mode_count - 1))];
 }
 
 Rgba referenceMedian(const FloatImage& sharp, int x, int y) {
