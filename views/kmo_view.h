@@ -1,0 +1,78 @@
+#pragma once
+// KMO_View: the image view of every image window. Mouse buttons and wheel
+// directions are looked up in the shortcut registry; six mouse actions are
+// carried out here (context menu, hand drag, quick zoom and drag, panning,
+// quick zoom and pan, white-balance pick), every other bound id goes to the
+// main window by name. Keys let the main window's shortcuts win over the
+// view's own arrow-key scrolling and pass navigation keys on. Handlers live
+// in files by topic: kmo_view_mouse.cpp, kmo_view_keys.cpp.
+#include <QMap>
+#include <QPoint>
+#include <QPointF>
+#include <QRectF>
+#include <QSet>
+#include <QString>
+#include <functional>
+
+#include "views/base/quick_zoom.h"
+#include "views/kmo_view_base.h"
+
+class KMO_Shortcuts;
+class QAction;
+
+class KMO_View : public KMO_View_Base {
+  Q_OBJECT
+ public:
+  KMO_View(KMO_Shortcuts* shortcuts, KMO_Prefs* prefs, QWidget* parent = nullptr);
+
+  // Starts a quick zoom to view scale `zoom`, centred on the clicked point
+  // when `atMouse`.
+  void mousezoom_internal(QMouseEvent* e, float zoom, bool atMouse);
+  // One step of panning: the pointer's place in the view maps linearly onto
+  // the image.
+  void do_panning(QPoint p);
+  // Adds the portable texts of the actions' shortcuts to the special keys.
+  void setSpecialKeys(const QMap<QString, QAction*>& actions);
+
+  KMO_Shortcuts* shortcuts;                 // not owned
+  int dragButton = 0;                       // button handed to the base class as a left press
+  int quickZoomButton = 0;                  // button that started the last quick zoom
+  int panButton = 0;                        // button that started panning
+  bool panning = false;
+  bool panWithinVisibleArea = false;
+  QRectF visibleAreaAtPress;                // shown when a quick zoom and pan started
+  KMO_WheelThrottle wheel;                  // wheel interval and last wheel action time
+  bool rightClickContextMenu = false;       // plain right click bound to "FileContextMenu"
+  QPoint dragStart{-1, -1};                 // where a file drag may start
+  QSet<QString> specialKeys;                // portable texts of action shortcuts
+  std::function<qint64()> clock;            // ms since the epoch
+
+ signals:
+  void ev_fileDropped(QString path, int direction, uint flags);
+  void ev_fileDroppedtoSecondary(QString path, int window);
+  void ev_folderDropped(QString path, int options);
+  void ev_CustomWB(QPointF point);
+  void ev_doubleclick();
+  void ev_mouseclick(QString id, QPoint position);
+  void ev_fileContextMenu(int window, const QPoint& globalPosition);
+  void ev_KeyCaught(int key);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+ private:
+  // The quick-zoom view scale for a value setting and its custom setting.
+  float quickZoomScale(const char* valueKey, const char* customKey) const;
+  // A left-button press or release at e's rounded positions, for the base
+  // class's hand drag.
+  void sendLeftToBase(QMouseEvent* e);
+  // Runs the press of a bound id the view carries out; false when the id
+  // goes to the main window.
+  bool runViewAction(const QString& id, QMouseEvent* e, QPoint position);
+};
