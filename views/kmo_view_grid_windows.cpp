@@ -1,0 +1,157 @@
+// The view grid's windows: showing and hiding the secondary windows, their
+// scenes' GL set-up, copies of the primary image and emptying.
+#include <QLabel>
+#include <QLineF>
+#include <QOpenGLWidget>
+#include <QTimer>
+#include <algorithm>
+
+#include "processing/prefs_lookup.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+#include "views/kmo_view_title.h"
+
+namespace {
+int clampWindow(int window) { return std::clamp(window, 0, 2); }
+kmo_thresholds_t thresholds(QVector4D v) { return {v.x(), v.y(), v.z(), v.w()}; }
+}  // namespace
+
+void KMO_ViewGrid::setMultiWindowState(unsigned count, bool applyInitialLock, bool force, bool clearHidden) {
+  if (count == shownCount && !force) return;
+  const unsigned n = std::min(count, 3u);
+  title(-1)->setVisible(n > 0);
+  title(-1)->setPrimaryMultiwindowButtons(int(n));
+  leadingWindow = -1;
+  sizeRecalculate(int(count));
+
+  if (n > 0) {
+    const KMO_ChannelMask channel = scene(-1)->channel;
+    for (int i = 0; i < int(n); ++i) {
+      if (container(i)->isVisible()) {
+        initGroup(i);
+        continue;
+      }
+      container(i)->show();
+      initGroup(i);
+      scene(i)->setChannelMask(channel);
+      view(i)->viewport()->setCursor(Qt::ArrowCursor);
+      scene(i)->update();
+    }
+  }
+  if (count <= 2) {
+    for (int i = int(n); i <= 2; ++i) {
+      container(i)->hide();
+      scene(i)->update();
+      if (clearHidden) clearSubwindow(i);
+    }
+  }
+  if (applyInitialLock) {
+    const int initial = kmo_prefInt(prefs, "MultiWindowZoomLockStateInitial");
+    if (initial == 0 || initial == 1)
+      for (int i = int(shownCount); i < int(n); ++i) title(i)->setLocked(initial == 0);
+  }
+  QTimer::singleShot(60, this, &KMO_ViewGrid::forcedWindowsUpdate);
+  shownCount = count;
+}
+
+bool KMO_ViewGrid::initGroup(int window) {
+  KMO_Scene* target = scene(clampWindow(window));
+  if (target->glInitialised) return false;
+  QOpenGLWidget* widget = glWidget(clampWindow(window));
+  if (!widget->context()) return false;
+  KMO_Scene* primary = scene(-1);
+  const int shader = primary->currentShader;
+  target->initGL(false, primary->getShaderMask(), funcs, true, kmo_prefInt(prefs, "SaveCompiledShaders") >= 1, 0,
+                 false, nullptr, nullptr, this);
+  target->setCurrentShader(unsigned(shader));
+  return true;
+}
+
+void KMO_ViewGrid::selectShader(int resampleMode, int downsampleMode, int focusDisplay, int focusPeakingMode) {
+  scene(-1)->_selectShader(resampleMode, downsampleMode, focusDisplay, focusPeakingMode);
+  const unsigned mode = unsigned(scene(-1)->currentShader);
+  for (int i = 0; i < 3; ++i)
+    if (scene(i)->glInitialised) scene(i)->setCurrentShader(mode);
+}
+
+void KMO_ViewGrid::setSceneData(int window, const QString& path, const QString& type, int subImage,
+                                KMO_Scene_Base* source, int memoryMode, double imageScale, QPointF centre,
+                                double zoom, QVector4D overLevels, QVector4D underLevels) {
+  window = clampWindow(window);
+  KMO_Scene* target = scene(window);
+  target->copyDataFrom(source, subImage, memoryMode, window);
+  view(window)->imageScaleFactor = std::clamp(float(imageScale), 0.5f, 2.0f);
+  view(window)->reposition(view(-1)->fitMode, zoom, centre);
+  target->storedOELevels = thresholds(overLevels);
+  target->storedUELevels = thresholds(underLevels);
+  target->update();
+  title(window)->setFilename2(path, type, subImage);
+}
+
+void KMO_ViewGrid::refreshSubview(int window) {
+  if (window < 0 || window > 2) return;
+  KMO_View* v = view(window);
+  const QTransform t = v->transform();
+  const QMatrix remembered(t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy());
+  v->setTransform(QTransform(t).scale(0.95, 0.95));
+  QMetaObject::invokeMethod(this, "forcedViewUpdate", Qt::QueuedConnection, Q_ARG(int, window),
+                            Q_ARG(QMatrix, remembered));
+}
+
+void KMO_ViewGrid::forcedViewUpdate(int idx, QMatrix matrix) {
+  if (idx < 0 || idx > 2) return;
+  view(idx)->setTransform(QTransform(matrix));
+}
+
+void KMO_ViewGrid::forcedWindowsUpdate() {
+  for (int i = 0; i < int(std::min(shownCount, 3u)); ++i)
+    if (!hasImage(i)) view(i)->setTransform(view(i)->transform().scale(0.5, 0.5));
+}
+
+void KMO_ViewGrid::clearSubwindow(int window) {
+  window = clampWindow(window);
+  title(window)->clearFile();
+  KMO_Scene* target = scene(window);
+  target->imageShown = false;
+  target->setNoImage();
+  target->unloadTextures();
+  target->update();
+  emit someFileCleared();
+}
+
+void KMO_ViewGrid::clearAllFiles() {
+  const unsigned present = filePresentMask();
+  for (int i = 0; i < 3; ++i)
+    if (present & (1u << i)) clearSubwindow(i);
+}
+
+void KMO_ViewGrid::deinitAll() {
+  for (int i = 0; i < 3; ++i)
+    if (scene(i)->glInitialised) scene(i)->deinitGL();
+}
+
+KMO_View_Base* KMO_ViewGrid::primaryView() const { return view(-1); }
+
+KMO_View_Base* KMO_ViewGrid::findNearestView(QPoint globalPosition, int* window) const {
+  // The distance from the point to the middle of a window's view.
+  auto distance = [globalPosition](const KMO_View* v) {
+    const QPoint middle = v->mapToGlobal(QPoint((v->width() - 1) / 2, (v->height() - 1) / 2));
+    return QLineF(globalPosition, middle).length();
+  };
+  int nearest = -1;
+  if (window) *window = -1;
+  if (shownCount == 0) return view(-1);
+  double best = distance(view(-1));
+  for (int i = 0; i < int(std::min(shownCount, 3u)); ++i) {
+    if (!hasImage(i)) continue;
+    const double d = distance(view(i));
+    if (d < best) {
+      best = d;
+      nearest = i;
+    }
+  }
+  if (window) *window = nearest;
+  return view(nearest);
+}
