@@ -45,6 +45,10 @@ class KMO_Prefs {
   static const overlay_item_t overlay_table[];
   static const int overlay_table_size;
 
+  // The preset zooms of the quick zooms and the toggle zoom, in image-pixel
+  // units, by value setting 0 to 4.
+  static const float mouseZoomList[5];
+
   // The facts the machine-dependent defaults are made from.
   struct machine_t {
     qint64 memoryMiB;  // physical memory

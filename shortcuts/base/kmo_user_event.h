@@ -11,6 +11,9 @@
 #include "shortcuts/base/kmo_mouse_event.h"
 #include "shortcuts/base/kmo_wheel_event.h"
 
+class QMouseEvent;
+class QWheelEvent;
+
 struct KMO_UserEvent {
   enum Type : quint32 { None = 0, Key = 1, Mouse = 2, Wheel = 3 };
 
@@ -30,6 +33,15 @@ struct KMO_UserEvent {
   QString toString(QKeySequence::SequenceFormat format) const;
   // The same with mouse buttons and wheel directions spelled out.
   QString toFullString(QKeySequence::SequenceFormat format) const;
+
+  // The mouse trigger of a press: the button that caused it and the
+  // keyboard modifiers held. No event gives a fresh mouse event.
+  static KMO_UserEvent fromQMouseEvent(const QMouseEvent* event);
+  // The wheel trigger of a wheel step: the direction of the larger
+  // component of its angle delta (vertical on a tie) with the sign of that
+  // component, and the keyboard modifiers held. A step without movement
+  // reads as down. No event gives a fresh wheel event.
+  static KMO_UserEvent fromQWheelEvent(const QWheelEvent* event);
 
   bool isMouse() const { return type == Mouse; }
   bool isWheel() const { return type == Wheel; }

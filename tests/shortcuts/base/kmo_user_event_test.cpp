@@ -1,5 +1,7 @@
 #include "shortcuts/base/kmo_user_event.h"
 
+#include <QMouseEvent>
+#include <QWheelEvent>
 #include <ostream>
 
 #include <gtest/gtest.h>
@@ -136,4 +138,37 @@ TEST(KMO_UserEvent, EqualityComparesOnlyTheFieldsOfItsKind) {
   bigUp.wheel.delta = 120;  // same direction, but not the same value
   EXPECT_NE(up, bigUp);
   EXPECT_NE(KMO_UserEvent(QStringLiteral("Key:Ctrl+O")), KMO_UserEvent(QStringLiteral("Mouse:LClick")));
+}
+
+TEST(KMO_UserEvent, MousePressGivesItsOwnButtonAndModifiers) {
+  // The left button is still held: the trigger is the button of this press.
+  const QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 4), Qt::RightButton,
+                          Qt::LeftButton | Qt::RightButton, Qt::AltModifier);
+  const KMO_UserEvent event = KMO_UserEvent::fromQMouseEvent(&press);
+  EXPECT_EQ(event, KMO_UserEvent(QStringLiteral("Mouse:Alt+RClick")));
+  EXPECT_EQ(readable(event), QStringLiteral("Alt+RClick"));
+  EXPECT_EQ(KMO_UserEvent::fromQMouseEvent(nullptr), mouseEvent(0, 0));
+}
+
+TEST(KMO_UserEvent, WheelStepTakesTheLargerComponentsSign) {
+  struct wheel_case_t {
+    QPoint angle;
+    Qt::KeyboardModifiers modifiers;
+    const char* trigger;
+  };
+  const wheel_case_t cases[] = {
+      {{0, 120}, Qt::NoModifier, "Wheel:WUp"},
+      {{0, -120}, Qt::NoModifier, "Wheel:WDown"},
+      {{-120, 30}, Qt::NoModifier, "Wheel:WRight"},
+      {{60, -60}, Qt::NoModifier, "Wheel:WDown"},
+      {{0, 0}, Qt::NoModifier, "Wheel:WDown"},
+      {{0, 120}, Qt::ShiftModifier, "Wheel:Shift+WUp"},
+  };
+  for (const wheel_case_t& c : cases) {
+    SCOPED_TRACE(c.trigger);
+    const QWheelEvent step(QPointF(5, 5), QPointF(5, 5), QPoint(), c.angle, Qt::NoButton, c.modifiers,
+                           Qt::NoScrollPhase, false);
+    EXPECT_EQ(KMO_UserEvent::fromQWheelEvent(&step), KMO_UserEvent(QLatin1String(c.trigger)));
+  }
+  EXPECT_EQ(KMO_UserEvent::fromQWheelEvent(nullptr), wheelEvent(Qt::Vertical, 0, 0));
 }

@@ -1,0 +1,15 @@
+#include "views/kmo_view.h"
+
+#include <QAction>
+#include <QDateTime>
+
+KMO_View::KMO_View(KMO_Shortcuts* shortcuts, KMO_Prefs* prefs, QWidget* parent)
+    : KMO_View_Base(prefs, parent), shortcuts(shortcuts), clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
+
+void KMO_View::setSpecialKeys(const QMap<QString, QAction*>& actions) {
+  for (QAction* action : actions) {
+    if (!action) continue;
+    for (const QKeySequence& sequence : action->shortcuts())
+      specialKeys.insert(sequence.toString(QKeySequence::PortableText));
+  }
+}
