@@ -1,0 +1,268 @@
+#include "views/kmo_view_grid.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/base/kmo_prefs.h"
+#include "fileops/base/rename_result.h"
+#include "render/kmo_scene.h"
+#include "render/overlay_grid_item.h"
+#include "shortcuts/base/kmo_shortcuts.h"
+#include "views/base/grid_zoom.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_group_container.h"
+#include "views/kmo_view_title.h"
+
+namespace {
+
+// A view grid shown offscreen: its scenes have no GL, their image items
+// stand for the images.
+struct GridFixture {
+  KMO_Prefs prefs;
+  KMO_Shortcuts shortcuts;
+  std::unique_ptr<KMO_ViewGrid> grid;
+
+  explicit GridFixture(unsigned order = 0) {
+    shortcuts.reindexActions();
+    grid = std::make_unique<KMO_ViewGrid>(order, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
+    grid->resize(1200, 800);
+    grid->show();
+    (void)QTest::qWaitForWindowExposed(grid.get());
+  }
+
+  // Window w shows a picture of width x height scene units.
+  void setPicture(int w, double width, double height) {
+    KMO_Scene* scene = grid->scene(w);
+    scene->slices.width = width;
+    scene->slices.height = height;
+    grid->view(w)->setImageItem(scene->addItemIfNeeded());
+    scene->setFrame();
+    scene->imageShown = true;
+  }
+
+  bool secondaryShown(int i) const { return grid->container(i)->isVisible(); }
+};
+
+}  // namespace
+
+TEST(ViewGrid, SecondaryWindowsStartHidden) {
+  GridFixture f;
+  EXPECT_EQ(f.grid->shownCount, 0u);
+  EXPECT_EQ(f.grid->leadingWindow, -1);
+  EXPECT_TRUE(f.grid->container(-1)->isVisible());
+  for (int w = -1; w < 3; ++w) EXPECT_FALSE(f.grid->title(w)->isVisible()) << w;
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(f.secondaryShown(i)) << i;
+  EXPECT_EQ(f.grid->view(1)->windowNumber, 1);
+  EXPECT_EQ(f.grid->view(-1)->windowNumber, -1);
+  EXPECT_EQ(f.grid->view(0)->viewport(), f.grid->glWidget(0));
+}
+
+TEST(ViewGrid, ShowsTheAskedWindowsAndKeepsTheFilesOfHiddenOnes) {
+  GridFixture f;
+  f.grid->setMultiWindowState(3, false, false, false);
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(f.secondaryShown(i)) << i;
+  EXPECT_TRUE(f.grid->title(-1)->isVisible());
+  EXPECT_TRUE(f.grid->title(-1)->copyButtons[2]->isVisible());
+
+  f.grid->title(2)->setFilename1("/a/b.cr3");
+  QSignalSpy cleared(f.grid.get(), &KMO_ViewGrid::someFileCleared);
+  f.grid->setMultiWindowState(1, false, false, false);
+  EXPECT_TRUE(f.secondaryShown(0));
+  EXPECT_FALSE(f.secondaryShown(1));
+  EXPECT_FALSE(f.secondaryShown(2));
+  EXPECT_EQ(f.grid->filePresentMask(), 4u);
+  EXPECT_EQ(cleared.size(), 0);
+
+  f.grid->setMultiWindowState(0, false, false, true);
+  EXPECT_FALSE(f.grid->title(-1)->isVisible());
+  EXPECT_EQ(f.grid->filePresentMask(), 0u);
+  EXPECT_EQ(cleared.size(), 3);
+}
+
+TEST(ViewGrid, InitialLockPreferenceLocksUnlocksOrKeepsTheNewWindows) {
+  const struct {
+    int preference;
+    unsigned from, to;
+    unsigned before, after;
+  } cases[] = {
+      {0, 0, 3, 0, 7},  // one to four windows: the three new ones locked
+      {0, 1, 3, 0, 6},  // two to four: only windows 1 and 2
+      {1, 0, 3, 7, 0},  // unlocked
+      {2, 0, 3, 5, 5},  // left as they are
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.preference << " " << c.from << "->" << c.to);
+    GridFixture f;
+    f.prefs.ints["MultiWindowZoomLockStateInitial"] = c.preference;
+    f.grid->setMultiWindowState(c.from, false, false, false);
+    f.grid->setLockedMask(c.before);
+    f.grid->setMultiWindowState(c.to, true, false, false);
+    EXPECT_EQ(f.grid->lockedMask(), c.after);
+  }
+}
+
+TEST(ViewGrid, WindowCellsFollowTheWindowOrder) {
+  const struct {
+    unsigned order;
+    int window, column, row;
+  } cases[] = {{0, -1, 0, 0}, {0, 0, 1, 0}, {0, 1, 0, 1}, {0, 2, 1, 1},
+               {1, -1, 1, 0}, {1, 0, 0, 0}, {1, 1, 1, 1}, {1, 2, 0, 1}};
+  GridFixture plain(0), mirrored(1);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.order << " " << c.window);
+    const KMO_ViewGrid& grid = c.order ? *mirrored.grid : *plain.grid;
+    EXPECT_EQ(grid.windowIndexes(c.window), qMakePair(c.column, c.row));
+    int row, column, rowSpan, columnSpan;
+    grid.gridLayout->getItemPosition(grid.gridLayout->indexOf(grid.container(c.window)), &row, &column, &rowSpan,
+                                     &columnSpan);
+    EXPECT_EQ(column, c.column);
+    EXPECT_EQ(row, c.row);
+  }
+}
+
+TEST(ViewGrid, EqualisingFactorTable) {
+  const struct {
+    int mode;
+    QSizeF source, target;
+    float factor;
+  } cases[] = {{1, {5999, 4000}, {2999, 2000}, 2.0f},
+               {0, {5999, 4000}, {2999, 2000}, 1.0f},
+               {7, {5999, 4000}, {2999, 2000}, 1.0f},
+               {2, {3, 4}, {6, 8}, 6.0f / 11.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    EXPECT_FLOAT_EQ(zoomEqualizeFactor(c.mode, c.source, c.target), c.factor);
+  }
+}
+
+TEST(ViewGrid, LockedSecondaryFollowsThePrimaryEqualisedByWidth) {
+  const struct {
+    int equalize;
+    double zoom;
+    double centreDivisor;
+  } cases[] = {{1, 1.0, 2.0}, {0, 0.5, 1.0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.equalize);
+    GridFixture f;
+    f.prefs.ints["ZoomMultiwindowEqualize"] = c.equalize;
+    f.grid->setMultiWindowState(1, false, false, false);
+    f.setPicture(-1, 5999, 4000);
+    f.setPicture(0, 2999, 2000);
+    f.grid->setLockedMask(1);
+    f.grid->viewActivated(-1);
+    f.grid->viewChangeHandler(-1, KMO_FIT_NONE, QPointF(400, -200), 0.5);
+    KMO_View* follower = f.grid->view(0);
+    EXPECT_NEAR(follower->currentZoom(), c.zoom, 1e-6);
+    EXPECT_EQ(follower->fitMode, KMO_FIT_NONE);
+    EXPECT_NEAR(follower->lastCenter.x(), 400 / c.centreDivisor, 1e-3);
+    EXPECT_NEAR(follower->lastCenter.y(), -200 / c.centreDivisor, 1e-3);
+  }
+}
+
+TEST(ViewGrid, UnlockedSecondaryNeitherLeadsNorFollows) {
+  GridFixture f;
+  f.grid->setMultiWindowState(1, false, false, false);
+  f.setPicture(-1, 3000, 2000);
+  f.setPicture(0, 3000, 2000);
+  f.grid->view(-1)->reposition(KMO_FIT_NONE, 0.25, QPointF());
+  f.grid->view(0)->reposition(KMO_FIT_NONE, 0.3, QPointF());
+  f.grid->viewActivated(0);
+  f.grid->viewChangeHandler(0, KMO_FIT_NONE, QPointF(), 0.8);
+  EXPECT_NEAR(f.grid->view(-1)->currentZoom(), 0.25, 1e-9);
+  f.grid->viewActivated(-1);
+  f.grid->viewChangeHandler(-1, KMO_FIT_NONE, QPointF(), 0.8);
+  EXPECT_NEAR(f.grid->view(0)->currentZoom(), 0.3, 1e-9);
+}
+
+TEST(ViewGrid, ZoomButtonShowsTheWindowsZoom) {
+  const struct {
+    double scale;
+    const char* text;
+  } cases[] = {{1.0, "100%"}, {0.5, "50.0%"}, {2.5, "250%"}, {0.333333, "33.3%"}};
+  GridFixture f;
+  f.grid->setMultiWindowState(1, false, false, false);
+  f.setPicture(0, 3000, 2000);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    f.grid->view(0)->zoom(c.scale);
+    EXPECT_EQ(f.grid->title(0)->zoomButton->text(), c.text);
+    EXPECT_FALSE(f.grid->title(0)->zoomButton->isChecked());
+  }
+  EXPECT_EQ(f.grid->view(0)->dragMode(), QGraphicsView::ScrollHandDrag);
+}
+
+TEST(ViewGrid, ZoomButtonsOfALockedWindowDoNothing) {
+  GridFixture f;
+  f.prefs.ints["ZoomStep"] = 2;
+  f.prefs.ints["ManualZoomMin"] = 1;
+  f.prefs.ints["ManualZoomMax"] = 1000;
+  f.grid->setMultiWindowState(1, false, false, false);
+  f.setPicture(0, 3000, 2000);
+  f.grid->view(0)->zoom(1.0);
+  f.grid->zoomPlus(0);
+  EXPECT_NEAR(f.grid->view(0)->currentZoom(), 1.5, 1e-6);
+  f.grid->title(0)->setLocked(true);
+  f.grid->zoomPlus(0);
+  f.grid->zoomMinus(0);
+  f.grid->setFitWindow(0);
+  EXPECT_NEAR(f.grid->view(0)->currentZoom(), 1.5, 1e-6);
+  EXPECT_EQ(f.grid->view(0)->fitMode, KMO_FIT_NONE);
+}
+
+TEST(ViewGrid, FindNearestViewIsThePrimaryWithoutSecondaryWindows) {
+  GridFixture f;
+  int window = 7;
+  const QPoint farRight = f.grid->mapToGlobal(QPoint(1199, 799));
+  EXPECT_EQ(f.grid->findNearestView(farRight, &window), f.grid->view(-1));
+  EXPECT_EQ(window, -1);
+  f.grid->setMultiWindowState(3, false, false, false);
+  f.setPicture(2, 300, 200);
+  QApplication::processEvents();
+  EXPECT_EQ(f.grid->findNearestView(farRight, &window), f.grid->view(2));
+  EXPECT_EQ(window, 2);
+}
+
+TEST(ViewGrid, RenameFollowsSecondaryFilesIgnoringCase) {
+  GridFixture f;
+  f.grid->title(0)->setFilename1("/Photos/IMG_1.CR3");
+  f.grid->title(1)->setFilename1("/Photos/IMG_2.CR3");
+  rename_result_t result;
+  result.renameMap.insert("/photos/img_1.cr3", "/Photos/Day_1.CR3");
+  f.grid->renameFiles(result);
+  EXPECT_EQ(f.grid->title(0)->fileNameLabel->property("_fullpath").toString(), "/Photos/Day_1.CR3");
+  EXPECT_EQ(f.grid->title(0)->fileNameLabel->text(), "Day_1.CR3");
+  EXPECT_EQ(f.grid->title(1)->fileNameLabel->property("_fullpath").toString(), "/Photos/IMG_2.CR3");
+}
+
+TEST(ViewGrid, ClearingAWindowEmptiesItsTitleAndScene) {
+  GridFixture f;
+  f.grid->setMultiWindowState(1, false, false, false);
+  f.setPicture(0, 300, 200);
+  f.grid->title(0)->setFilename2("/a/b.cr3", "R", 0);
+  QSignalSpy cleared(f.grid.get(), &KMO_ViewGrid::someFileCleared);
+  f.grid->clearSubwindow(-4);  // clamped to window 0
+  EXPECT_EQ(cleared.size(), 1);
+  EXPECT_FALSE(f.grid->scene(0)->imageShown);
+  EXPECT_EQ(f.grid->filePresentMask(), 0u);
+  EXPECT_EQ(f.grid->view(0)->imageItem, nullptr);
+}
+
+TEST(ViewGrid, TitleBarSignalsReachTheGrid) {
+  GridFixture f;
+  f.grid->setMultiWindowState(3, false, false, false);
+  QSignalSpy copy(f.grid.get(), &KMO_ViewGrid::copyButtonClicked);
+  QSignalSpy settings(f.grid.get(), &KMO_ViewGrid::copySettingsClicked);
+  QTest::mouseClick(f.grid->title(-1)->copyNextButtons[1], Qt::LeftButton);
+  f.grid->title(2)->copySettingsButton->setEnabled(true);
+  QTest::mouseClick(f.grid->title(2)->copySettingsButton, Qt::LeftButton, Qt::ShiftModifier);
+  ASSERT_EQ(copy.size(), 1);
+  EXPECT_EQ(copy[0], (QList<QVariant>{1, true}));
+  ASSERT_EQ(settings.size(), 1);
+  EXPECT_EQ(settings[0], (QList<QVariant>{2, 2u}));
+}

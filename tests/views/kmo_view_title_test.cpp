@@ -1,0 +1,212 @@
+#include "views/kmo_view_title.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "views/kmo_copy_settings_mask_dialog.h"
+
+namespace {
+
+struct SecondaryBar {
+  explicit SecondaryBar(int index = 1, unsigned order = 0) : bar(index, nullptr) {
+    bar.setupSecondaryButtons(order);
+    bar.show();
+  }
+  KMO_ViewTitle bar;
+};
+
+struct PrimaryBar {
+  explicit PrimaryBar(unsigned order = 0) : bar(-1, nullptr) {
+    bar.setupPrimaryButtons(order);
+    bar.show();
+  }
+  KMO_ViewTitle bar;
+};
+
+}  // namespace
+
+TEST(ViewTitle, ArrowsPointTowardsTheOtherWindowForBothOrders) {
+  const struct {
+    unsigned order;
+    const char* copy[3];
+    const char* copyNext[3];
+    const char* copyBack;
+    const char* copySettings;
+  } cases[] = {
+      {0, {"\u2B621", "\u2B622", "\u2B623"}, {"\u21D21", "\u21D22", "\u21D23"}, " \u2B60 ", " \u21B0 "},
+      {1, {"1\u2B60", "2\u2B60", "3\u2B60"}, {"1\u21D0", "2\u21D0", "3\u21D0"}, " \u2B62 ", " \u21B1 "},
+      {3, {"1\u2B60", "2\u2B60", "3\u2B60"}, {"1\u21D0", "2\u21D0", "3\u21D0"}, " \u2B62 ", " \u21B1 "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.order);
+    PrimaryBar primary(c.order);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(primary.bar.copyButtons[i]->text(), QString::fromUtf8(c.copy[i]));
+      EXPECT_EQ(primary.bar.copyNextButtons[i]->text(), QString::fromUtf8(c.copyNext[i]));
+    }
+    EXPECT_EQ(primary.bar.copyButtons[1]->toolTip(), "Copy to secondary window 2");
+    SecondaryBar secondary(0, c.order);
+    EXPECT_EQ(secondary.bar.copyBackButton->text(), QString::fromUtf8(c.copyBack));
+    EXPECT_EQ(secondary.bar.copySettingsButton->text(), QString::fromUtf8(c.copySettings));
+    EXPECT_EQ(secondary.bar.swapButton->text(), QString::fromUtf8(" \u21C4 "));
+    EXPECT_EQ(secondary.bar.windowNumberLabel->text(), "#1");
+  }
+}
+
+TEST(ViewTitle, PrimaryCopyButtonsShowForTheShownWindows) {
+  PrimaryBar primary;
+  for (int count = 0; count <= 3; ++count) {
+    SCOPED_TRACE(count);
+    primary.bar.setPrimaryMultiwindowButtons(count);
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(primary.bar.copyButtons[i]->isVisible(), i < count);
+      EXPECT_EQ(primary.bar.copyNextButtons[i]->isVisible(), i < count);
+      EXPECT_EQ(primary.bar.copyNextButtons[i]->isEnabled(), i < count);
+    }
+  }
+}
+
+TEST(ViewTitle, PrimaryCopyButtonsSignalTheTargetWindow) {
+  PrimaryBar primary;
+  primary.bar.setPrimaryMultiwindowButtons(3);
+  QSignalSpy spy(&primary.bar, &KMO_ViewTitle::copyButtonClicked);
+  QTest::mouseClick(primary.bar.copyButtons[2], Qt::LeftButton);
+  QTest::mouseClick(primary.bar.copyNextButtons[0], Qt::LeftButton);
+  ASSERT_EQ(spy.size(), 2);
+  EXPECT_EQ(spy[0], (QList<QVariant>{2, false}));
+  EXPECT_EQ(spy[1], (QList<QVariant>{0, true}));
+}
+
+TEST(ViewTitle, SetLockedEmitsNothingAndTheUsersClickDoes) {
+  SecondaryBar s(2);
+  QSignalSpy spy(&s.bar, &KMO_ViewTitle::lockButtonChanged);
+  s.bar.setLocked(true);
+  EXPECT_TRUE(s.bar.lockButton->isChecked());
+  EXPECT_EQ(spy.size(), 0);
+  for (QPushButton* b : {s.bar.plusButton, s.bar.minusButton, s.bar.zoomButton}) EXPECT_FALSE(b->isEnabled());
+
+  QTest::mouseClick(s.bar.lockButton, Qt::LeftButton);
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_EQ(spy[0], (QList<QVariant>{2, false}));
+  for (QPushButton* b : {s.bar.plusButton, s.bar.minusButton, s.bar.zoomButton}) EXPECT_TRUE(b->isEnabled());
+}
+
+TEST(ViewTitle, CopySettingsClickGivesAllShiftGivesWhiteBalance) {
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    unsigned mask;
+  } cases[] = {{Qt::NoModifier, 255}, {Qt::ShiftModifier, 2}, {Qt::NoModifier, 255}};
+  SecondaryBar s(1);
+  s.bar.copySettingsButton->setEnabled(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    QSignalSpy spy(&s.bar, &KMO_ViewTitle::copySettingsClicked);
+    QTest::mouseClick(s.bar.copySettingsButton, Qt::LeftButton, c.modifiers);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy[0], (QList<QVariant>{1, c.mask}));
+  }
+}
+
+TEST(ViewTitle, AltClickRunsTheDialogItsCancelSendsNothingAndKeepsTheBoxes) {
+  SecondaryBar s(0);
+  s.bar.copySettingsButton->setEnabled(true);
+  KMO_CopySettingsMaskDialog* dialog = s.bar.maskDialog;
+  EXPECT_FALSE(dialog->isVisible());
+  QSignalSpy spy(&s.bar, &KMO_ViewTitle::copySettingsClicked);
+
+  QTimer::singleShot(0, dialog, [dialog] {
+    dialog->boxes[0]->setChecked(false);
+    dialog->boxes[2]->setChecked(false);
+    dialog->buttonBox->button(QDialogButtonBox::Cancel)->click();
+  });
+  QTest::mouseClick(s.bar.copySettingsButton, Qt::LeftButton, Qt::AltModifier);
+  EXPECT_EQ(spy.size(), 0);
+  EXPECT_EQ(dialog->bmask(), 2u);
+
+  QTimer::singleShot(0, dialog, [dialog] { dialog->buttonBox->button(QDialogButtonBox::Ok)->click(); });
+  QTest::mouseClick(s.bar.copySettingsButton, Qt::LeftButton, Qt::AltModifier);
+  ASSERT_EQ(spy.size(), 1);
+  EXPECT_EQ(spy[0], (QList<QVariant>{0, 2u}));
+}
+
+TEST(ViewTitle, HidingTheBarClosesItsOpenDialogAsCancelled) {
+  SecondaryBar s(0);
+  s.bar.copySettingsButton->setEnabled(true);
+  QSignalSpy spy(&s.bar, &KMO_ViewTitle::copySettingsClicked);
+  QTimer::singleShot(0, &s.bar, [&s] { s.bar.hide(); });
+  QTest::mouseClick(s.bar.copySettingsButton, Qt::LeftButton, Qt::AltModifier);
+  EXPECT_FALSE(s.bar.maskDialog->isVisible());
+  EXPECT_EQ(spy.size(), 0);
+}
+
+TEST(ViewTitle, FileIdentityEnablesTheFileButtonsAndClearingForgetsIt) {
+  SecondaryBar s(1);
+  QLabel* name = s.bar.fileNameLabel;
+  s.bar.setFilename2("/photos/day/IMG_0001.CR3", "R", 0);
+  EXPECT_EQ(name->property("_fullpath").toString(), "/photos/day/IMG_0001.CR3");
+  EXPECT_EQ(name->property("_filename").toString(), "IMG_0001.CR3");
+  EXPECT_EQ(name->property("_index").toInt(), 1);
+  EXPECT_EQ(name->text(), "IMG_0001.CR3");
+  EXPECT_EQ(s.bar.fileTypeLabel->text(), "R");
+  EXPECT_TRUE(s.bar.fileTypeLabel->isVisible());
+  for (QPushButton* b : {s.bar.copyBackButton, s.bar.swapButton, s.bar.clearButton}) EXPECT_TRUE(b->isEnabled());
+  EXPECT_TRUE(s.bar.clearButton->isVisible());
+
+  QSignalSpy back(&s.bar, &KMO_ViewTitle::copyBackButtonClicked);
+  QTest::mouseClick(s.bar.copyBackButton, Qt::LeftButton);
+  ASSERT_EQ(back.size(), 1);
+  EXPECT_EQ(back[0], (QList<QVariant>{1, QString("/photos/day/IMG_0001.CR3")}));
+
+  s.bar.preset.flags = raw_processing_preset_t::VALID;
+  s.bar.copySettingsButton->setEnabled(true);
+  s.bar.clearFile();
+  EXPECT_TRUE(name->property("_fullpath").toString().isEmpty());
+  EXPECT_EQ(name->property("_index").toInt(), 0);
+  EXPECT_FALSE(s.bar.fileTypeLabel->isVisible());
+  for (QPushButton* b : {s.bar.copyBackButton, s.bar.swapButton, s.bar.clearButton, s.bar.copySettingsButton})
+    EXPECT_FALSE(b->isEnabled());
+  EXPECT_FALSE(s.bar.clearButton->isVisible());
+  EXPECT_EQ(s.bar.preset.flags, 0u);
+}
+
+TEST(ViewTitle, PresetTipListsTheSettingsThePresetHolds) {
+  SecondaryBar s(0);
+  s.bar.makePresetTip();
+  EXPECT_TRUE(s.bar.presetTip.isEmpty());
+
+  s.bar.preset.flags = raw_processing_preset_t::VALID;
+  s.bar.preset.exposure = -1.5f;
+  s.bar.makePresetTip();
+  EXPECT_EQ(s.bar.presetTip,
+            "Copy RAW settings to main window<br/>Preset settings:<br/>Exposure: -1.5EV<br/>"
+            "Use Alt-Click to selective apply<br/>Use Shift-Click to apply WB only");
+  s.bar.preset.curveName = "Med";
+  s.bar.preset.wbName = "As Shot";
+  s.bar.makePresetTip();
+  EXPECT_EQ(s.bar.presetTip.split("<br/>").size(), 7);
+  EXPECT_TRUE(s.bar.presetTip.contains("<br/>Contrast: Med<br/>WB: As Shot<br/>"));
+}
+
+TEST(ViewTitle, CopySettingsNeedTheSameCamera) {
+  SecondaryBar s(0);
+  s.bar.preset.flags = raw_processing_preset_t::VALID;
+  s.bar.preset.make = "maker";
+  s.bar.preset.model = "one";
+  s.bar.makePresetTip();
+  raw_processing_preset_t current;
+  current.make = "maker";
+  current.model = "one";
+  s.bar.updatePresetButton(true, current);
+  EXPECT_TRUE(s.bar.copySettingsButton->isEnabled());
+  EXPECT_EQ(s.bar.copySettingsButton->toolTip(), s.bar.presetTip);
+
+  current.model = "two";
+  s.bar.updatePresetButton(true, current);
+  EXPECT_FALSE(s.bar.copySettingsButton->isEnabled());
+  EXPECT_EQ(s.bar.copySettingsButton->toolTip(), "Copy settings disabled: different camera or mode");
+}
