@@ -19,6 +19,7 @@ const std::vector<Command>& commands() {
        runRender},
       {"scene", "[--context core|compat] [--mode N] [--orientation N] [--zoom Z] [--file F] [--out OUT.png]",
        runScene},
+      {"grid", "--windows N [--file F] --out OUT.png", runGrid},
   };
   return table;
 }

@@ -27,5 +27,6 @@ int runImage(const Args& args);
 int runSlices(const Args& args);
 int runRender(const Args& args);
 int runScene(const Args& args);
+int runGrid(const Args& args);
 
 }  // namespace kmo_probe
