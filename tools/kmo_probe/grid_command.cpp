@@ -8,21 +8,17 @@
 #include <QElapsedTimer>
 #include <QOpenGLWidget>
 #include <QScreen>
-#include <QSurfaceFormat>
 #include <algorithm>
 #include <cstdio>
 
 #include "app/base/kmo_fontinfo.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/prefs_lookup.h"
-#include "processing/raw_processor.h"
-#include "render/base/surface_format.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"
-#include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
+#include "tools/kmo_probe/gl_window_road.h"
 #include "tools/kmo_probe/probe_commands.h"
-#include "tools/kmo_probe/render_road.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
@@ -106,14 +102,8 @@ int runGrid(const Args& args) {
     fprintf(stderr, "usage: kmo_probe grid --windows N [--file F] --out OUT.png\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
   KMO_Prefs prefs;
-  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(kmo_prefInt(&prefs, "GPUCompatibilityMode3") > 0));
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  static int argc = 1;
-  static char name[] = "kmo_probe";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app = startGLApplication(kmo_prefInt(&prefs, "GPUCompatibilityMode3") > 0);
 
   KMO_Shortcuts shortcuts;
   shortcuts.reindexActions();
@@ -132,19 +122,9 @@ int runGrid(const Args& args) {
   for (int i = 0; i < a.windows - 1; ++i) kmo::test::waitForContext(grid.glWidget(i));
   runEvents(100);
 
-  if (a.file.isEmpty()) {
-    kmo::test::SceneImage image(kmo::test::fourQuadrants(3000, 2000));
-    return showAndWrite(grid, image.image, nullptr, a);
-  }
-  KMO_RawProcessor p(&prefs);
-  p.procData.flags = 0;  // the CPU renders
-  int result = 1;
-  const DisplayRoadRun run = runDisplayRoad(p, a.file, QString(), -1, [&] {
-    const int index = p.images[0].holdsData() ? 0 : (p.images[1].holdsData() ? 1 : 2);
-    result = showAndWrite(grid, p.images[index], &p.procData, a);
+  return showProbeImage(a.file, [&](SubImage_data& image, KMO_Processing_data_t* processing) {
+    return showAndWrite(grid, image, processing, a);
   });
-  printf("%s: %s, result %d\n", qPrintable(a.file), qPrintable(run.answer), run.result);
-  return result;
 }
 
 }  // namespace kmo_probe

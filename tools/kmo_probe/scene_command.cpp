@@ -8,21 +8,16 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QOpenGLWidget>
-#include <QSurfaceFormat>
 #include <algorithm>
 #include <cstdio>
 
-#include "app/base/kmo_prefs.h"
-#include "processing/raw_processor.h"
-#include "render/base/surface_format.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/openg_load_save_funcs.h"
 #include "render/opengl_caps.h"
-#include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
+#include "tools/kmo_probe/gl_window_road.h"
 #include "tools/kmo_probe/probe_commands.h"
-#include "tools/kmo_probe/render_road.h"
 
 namespace kmo_probe {
 namespace {
@@ -126,13 +121,7 @@ int runScene(const Args& args) {
             "[--out OUT.png]\n");
     return 2;
   }
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(!a.core));
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  static int argc = 1;
-  static char name[] = "kmo_probe";
-  static char* argv[] = {name, nullptr};
-  QApplication app(argc, argv);
+  const std::unique_ptr<QApplication> app = startGLApplication(!a.core);
   previousHandler = qInstallMessageHandler(countFrames);
 
   SceneWindow w(a.core);
@@ -145,20 +134,9 @@ int runScene(const Args& args) {
   printf("%s\nshader mask %u\n", qPrintable(w.caps.versionString), w.scene.getShaderMask());
   if (!errors.isEmpty()) fprintf(stderr, "%s\n", qPrintable(errors.join('\n')));
 
-  if (a.file.isEmpty()) {
-    kmo::test::SceneImage image(kmo::test::fourQuadrants(3000, 2000));
-    return show(w, image.image, nullptr, a);
-  }
-  KMO_Prefs prefs;
-  KMO_RawProcessor p(&prefs);
-  p.procData.flags = 0;  // the CPU renders
-  int result = 1;
-  const DisplayRoadRun run = runDisplayRoad(p, a.file, QString(), -1, [&] {
-    const int index = p.images[0].holdsData() ? 0 : (p.images[1].holdsData() ? 1 : 2);
-    result = show(w, p.images[index], &p.procData, a);
+  return showProbeImage(a.file, [&](SubImage_data& image, KMO_Processing_data_t* processing) {
+    return show(w, image, processing, a);
   });
-  printf("%s: %s, result %d\n", qPrintable(a.file), qPrintable(run.answer), run.result);
-  return result;
 }
 
 }  // namespace kmo_probe
