@@ -38,4 +38,13 @@ int showProbeImage(const QString& file, const std::function<int(SubImage_data&, 
   return result;
 }
 
+bool writeProbeImage(const QImage& frame, const QString& out, const char* command) {
+  if (!frame.save(out, "PNG")) {
+    fprintf(stderr, "kmo_probe %s: cannot write %s\n", command, qPrintable(out));
+    return false;
+  }
+  printf("%s\n", qPrintable(out));
+  return true;
+}
+
 }  // namespace kmo_probe

@@ -3,6 +3,7 @@
 // OpenGL windows under X, and the image they show: the synthetic
 // four-quadrant picture, or a file through the display's processing road.
 #include <QApplication>
+#include <QImage>
 #include <QString>
 #include <functional>
 #include <memory>
@@ -22,5 +23,9 @@ std::unique_ptr<QApplication> startGLApplication(bool legacy);
 // while the display road holds it; returns what `show` returned, 1 when the
 // file gave nothing to show.
 int showProbeImage(const QString& file, const std::function<int(SubImage_data&, KMO_Processing_data_t*)>& show);
+
+// Writes `frame` as a PNG file and prints its name; on failure says so as
+// `command` and returns false.
+bool writeProbeImage(const QImage& frame, const QString& out, const char* command);
 
 }  // namespace kmo_probe

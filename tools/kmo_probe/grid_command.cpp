@@ -86,12 +86,7 @@ int showAndWrite(KMO_ViewGrid& grid, SubImage_data& image, KMO_Processing_data_t
   for (int i = 0; i < 3; ++i) initialised += grid.scene(i)->glInitialised ? 1 : 0;
   printf("windows %d, secondary scenes initialised %d, grid %dx%d, zoom %.4f\n", a.windows, initialised,
          frame.width(), frame.height(), view->currentZoom());
-  if (!frame.save(a.out, "PNG")) {
-    fprintf(stderr, "kmo_probe grid: cannot write %s\n", qPrintable(a.out));
-    return 1;
-  }
-  printf("%s\n", qPrintable(a.out));
-  return 0;
+  return writeProbeImage(frame, a.out, "grid") ? 0 : 1;
 }
 
 }  // namespace
@@ -109,7 +104,9 @@ int runGrid(const Args& args) {
   shortcuts.reindexActions();
   KMO_ViewGrid grid(0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
   grid.applyInterface(probeStyles(), {}, kmo_fontinfo_t());
-  grid.resize(1600, 1000);
+  // The whole window on the screen, which the picture is read from.
+  const QSize screen = grid.screen()->availableGeometry().size();
+  grid.resize(std::min(1600, screen.width()), std::min(1000, screen.height()));
   grid.show();
   if (!kmo::test::waitForContext(grid.glWidget(-1))) {
     fprintf(stderr, "kmo_probe grid: no OpenGL context\n");

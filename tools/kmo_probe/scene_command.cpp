@@ -101,14 +101,7 @@ int show(SceneWindow& w, SubImage_data& image, KMO_Processing_data_t* processing
   printf("mode %d (current %d), orientation %d, zoom %.4f, image %.0fx%.0f, tiles %d, frame %dx%d\n", a.mode,
          w.scene.currentShader, w.scene.orientation, zoom, size.width(), size.height(), w.scene.slices.tileCount(),
          frame.width(), frame.height());
-  if (!a.out.isEmpty()) {
-    if (!frame.save(a.out, "PNG")) {
-      fprintf(stderr, "kmo_probe scene: cannot write %s\n", qPrintable(a.out));
-      return 1;
-    }
-    printf("%s\n", qPrintable(a.out));
-  }
-  return 0;
+  return a.out.isEmpty() || writeProbeImage(frame, a.out, "scene") ? 0 : 1;
 }
 
 }  // namespace
