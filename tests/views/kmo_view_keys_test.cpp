@@ -19,6 +19,15 @@ bool pressKey(KMO_View& view, int key, Qt::KeyboardModifiers modifiers = Qt::NoM
   return press.isAccepted();
 }
 
+// A picture larger than the view at actual pixels, with scroll bars shown.
+struct ScrollingFixture : ViewFixture {
+  ScrollingFixture() : ViewFixture(3000, 2000) {
+    view.zoom(1.0);
+    view.scrollBarPolicy = Qt::ScrollBarAsNeeded;
+    view.applyScrollBarPolicy();
+  }
+};
+
 TEST(KMO_View_Keys, EscapeAndKeypadEnterNeverReachTheBaseClass) {
   ViewFixture f(200, 100);
   struct key_case_t {
@@ -56,10 +65,7 @@ TEST(KMO_View_Keys, NavigationKeysPressedAloneGoToTheMainWindow) {
 }
 
 TEST(KMO_View_Keys, AnActionShortcutOnRightIsLeftToTheAction) {
-  ViewFixture f(3000, 2000);
-  f.view.zoom(1.0);
-  f.view.scrollBarPolicy = Qt::ScrollBarAsNeeded;
-  f.view.applyScrollBarPolicy();
+  ScrollingFixture f;
   QScrollBar* bar = f.view.horizontalScrollBar();
   const int start = bar->value();
   QAction next;
@@ -77,10 +83,7 @@ TEST(KMO_View_Keys, AnActionShortcutOnRightIsLeftToTheAction) {
 }
 
 TEST(KMO_View_Keys, OnlyARepeatedArrowScrollsInTheViewsOwnStep) {
-  ViewFixture f(3000, 2000);
-  f.view.zoom(1.0);
-  f.view.scrollBarPolicy = Qt::ScrollBarAsNeeded;
-  f.view.applyScrollBarPolicy();
+  ScrollingFixture f;
   QScrollBar* bar = f.view.verticalScrollBar();
   ASSERT_TRUE(bar->isVisible());
   const int step = bar->singleStep();
