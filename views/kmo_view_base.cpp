@@ -11,6 +11,7 @@
 #include "render/overlay_grid_item.h"
 
 KMO_View_Base::KMO_View_Base(KMO_Prefs* prefs, QWidget* parent) : QGraphicsView(parent), prefs(prefs) {
+  qRegisterMetaType<KMO_View_Fitmode>("KMO_View_Fitmode");
   clearSavedMatrix();
   setViewportUpdateMode(QGraphicsView::FullViewportUpdate);
   applyScrollBarPolicy();

@@ -69,6 +69,12 @@ bool KMO_ZoomCommands::_mouseInPicture(QGraphicsView* view, QPoint pointer, bool
   return inside;
 }
 
+void KMO_ZoomCommands::markFit(bool toScreen, bool toWidth, bool ratioButton) {
+  port->setActionChecked(actionFitToScreen, toScreen);
+  port->setActionChecked(actionFitToWidth, toWidth);
+  port->setZoomRatioChecked(ratioButton);
+}
+
 void KMO_ZoomCommands::zoomAround(KMO_View_Base* view, double s, bool center) {
   const QPoint pointer = port->cursorPosition();
   const QPointF anchor = zoomAnchorToScene(view, pointer, center, float(s));
@@ -93,11 +99,7 @@ void KMO_ZoomCommands::zoomStep(int direction, bool center, bool fromAction) {
     stepMode = std::max(prefs->ints.value(QStringLiteral("ZoomStep"), 2), 0);
     if (stepMode > 2) stepMode = 1;
   }
-  if (direction < 0 && window == -1) {
-    port->setActionChecked(actionFitToScreen, false);
-    port->setActionChecked(actionFitToWidth, false);
-    port->setZoomRatioChecked(false);
-  }
+  if (direction < 0 && window == -1) markFit(false, false, false);
   const float c = float(imagePixelZoom(view));
   const float minimum = prefs->ints.value(QStringLiteral("ManualZoomMinAuto")) > 0
                             ? view->fitToZoomRatio(view->size(), KMO_FIT_SCREEN)
@@ -106,11 +108,7 @@ void KMO_ZoomCommands::zoomStep(int direction, bool center, bool fromAction) {
   const float z = nextZoom(c, direction, stepMode, minimum, maximum);
   zoomAround(view, double(z) * view->imageScaleFactor / view->pixelRatio, center);
   if (window == -1) {
-    if (direction > 0) {
-      port->setActionChecked(actionFitToScreen, false);
-      port->setActionChecked(actionFitToWidth, false);
-      port->setZoomRatioChecked(false);
-    }
+    if (direction > 0) markFit(false, false, false);
     updateSBzoomAndCursor();
   }
 }
@@ -122,11 +120,9 @@ void KMO_ZoomCommands::actualPixels_ex(bool center) {
   const double s = view->imageScaleFactor / view->pixelRatio;
   if (std::fabs(s - view->currentZoom()) > 0.001) zoomAround(view, s, center);
   if (window == -1) {
-    port->setActionChecked(actionFitToScreen, false);
-    port->setActionChecked(actionFitToWidth, false);
+    markFit(false, false, false);
     port->setActionChecked(actionToggleZoom, false);
     port->setActionChecked(actionActualPixels, true);
-    port->setZoomRatioChecked(false);
     updateSBzoomAndCursor();
   }
 }
@@ -136,10 +132,8 @@ void KMO_ZoomCommands::fitScreenSize_ex(bool center) {
   int window;
   KMO_View_Base* view = target(center, &window);
   if (window == -1) {
-    port->setActionChecked(actionFitToScreen, true);
-    port->setZoomRatioChecked(true);
+    markFit(true, false, true);
     port->setActionChecked(actionActualPixels, false);
-    port->setActionChecked(actionFitToWidth, false);
     port->setActionChecked(actionToggleZoom, false);
   }
   view->fitMode = KMO_FIT_SCREEN;
@@ -150,10 +144,8 @@ void KMO_ZoomCommands::fitScreenSize_ex(bool center) {
 void KMO_ZoomCommands::fitScreenWidth() {
   KMO_View_Base* view = views->primaryView();
   if (!view) return;
-  port->setActionChecked(actionFitToScreen, false);
-  port->setZoomRatioChecked(true);
+  markFit(false, true, true);
   port->setActionChecked(actionActualPixels, false);
-  port->setActionChecked(actionFitToWidth, true);
   port->setActionChecked(actionToggleZoom, false);
   view->fitMode = KMO_FIT_WIDTH;
   view->fitImageToScreenSize(view->size(), true);

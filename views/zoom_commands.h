@@ -54,6 +54,8 @@ class KMO_ZoomCommands {
   // is inside the image, else on the old visible centre.
   void zoomAround(KMO_View_Base* view, double s, bool center);
   int setting(const char* key) const;
+  // The check marks of "FitToScreen" and "FitToWidth" and of the zoom-ratio button.
+  void markFit(bool toScreen, bool toWidth, bool ratioButton);
 
   KMO_Prefs* prefs;
   KMO_ZoomViews* views;

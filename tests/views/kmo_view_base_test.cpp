@@ -1,0 +1,165 @@
+#include "views/kmo_view_base.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+#include "tests/views/view_fixture.h"
+
+namespace {
+
+using kmo::test::ViewFixture;
+
+struct fit_case_t {
+  const char* what;
+  double width, height;
+  QSize size;
+  unsigned mode;
+  int fitAbove100;
+  float imageScale, pixelRatio;
+  Qt::ScrollBarPolicy policy;
+  float expected;
+};
+
+const fit_case_t fitCases[] = {
+    {"3 pixels wide fits at 1", 3, 500, {1002, 1002}, 2, 1, 1, 1, Qt::ScrollBarAlwaysOff, 1.0f},
+    {"2 pixels high fits at 1", 500, 2, {1002, 1002}, 2, 1, 1, 1, Qt::ScrollBarAlwaysOff, 1.0f},
+    {"small image stops at actual pixels", 200, 100, {1002, 1002}, 2, 0, 1, 1, Qt::ScrollBarAlwaysOff, 1.0f},
+    {"small image fills the window when allowed", 200, 100, {1002, 1002}, 2, 1, 1, 1, Qt::ScrollBarAlwaysOff,
+     1000.0f / 201},
+    {"actual pixels follow scale and ratio", 200, 100, {1002, 1002}, 2, 0, 1.5f, 0.5f, Qt::ScrollBarAlwaysOff,
+     3.0f},
+    {"large image: the tighter axis", 2000, 1000, {1002, 402}, 2, 0, 1, 1, Qt::ScrollBarAlwaysOff, 400.0f / 1001},
+    {"fit to width ignores the height", 2000, 1000, {1002, 202}, 1, 0, 1, 1, Qt::ScrollBarAlwaysOff,
+     1000.0f / 2001},
+    {"fit to width keeps room for the scroll bar", 1000, 3000, {1002, 502}, 1, 0, 1, 1, Qt::ScrollBarAsNeeded,
+     990.0f / 1001},
+    {"no room kept when the height fits", 1000, 300, {1002, 502}, 1, 0, 1, 1, Qt::ScrollBarAsNeeded,
+     1000.0f / 1001},
+};
+
+TEST(KMO_View_Base, FitRatioTable) {
+  for (const fit_case_t& c : fitCases) {
+    SCOPED_TRACE(c.what);
+    ViewFixture f(c.width, c.height);
+    f.prefs.ints[QStringLiteral("ZoomFitAbove100Pct")] = c.fitAbove100;
+    f.view.imageScaleFactor = c.imageScale;
+    f.view.pixelRatio = c.pixelRatio;
+    f.view.scrollBarPolicy = c.policy;
+    EXPECT_NEAR(f.view.fitToZoomRatio(c.size, c.mode), c.expected, 1e-5);
+  }
+}
+
+TEST(KMO_View_Base, FitWithoutSceneIsOne) {
+  KMO_Prefs prefs;
+  KMO_View_Base view(&prefs);
+  EXPECT_FLOAT_EQ(view.fitToZoomRatio(QSize(100, 100), 2), 1.0f);
+}
+
+TEST(KMO_View_Base, FitToWidthSkipsAWideningUnderTwentyPixels) {
+  ViewFixture f(1000, 100);
+  f.prefs.ints[QStringLiteral("ZoomFitAbove100Pct")] = 1;
+  f.view.fitMode = KMO_FIT_WIDTH;
+  const QSize size(1002, 300);
+  const double fit = f.view.fitToZoomRatio(size, KMO_FIT_WIDTH);  // 1000 / 1001
+  struct width_case_t {
+    double from;
+    bool applied;
+  };
+  // 19 and 21 pixels narrower than the fit; and wider, which always refits.
+  const width_case_t cases[] = {{fit - 19.0 / 1002, false}, {fit - 21.0 / 1002, true}, {fit + 0.5, true}};
+  for (const width_case_t& c : cases) {
+    SCOPED_TRACE(c.from);
+    f.view.setTransform(QTransform::fromScale(c.from, c.from));
+    QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+    f.view.fitImageToScreenSize(size, false);
+    EXPECT_NEAR(f.view.currentZoom(), c.applied ? fit : c.from, 1e-6);
+    EXPECT_EQ(resized.count(), c.applied ? 1 : 0);
+  }
+}
+
+TEST(KMO_View_Base, FitReportsAUserActionOnlyWhenAsked) {
+  ViewFixture f(800, 600);
+  f.view.fitMode = KMO_FIT_SCREEN;
+  QSignalSpy interacted(&f.view, &KMO_View_Base::ev_UserInteracted);
+  f.view.fitImageToScreenSize(QSize(402, 302), false);
+  EXPECT_EQ(interacted.count(), 0);
+  f.view.windowNumber = 2;
+  f.view.fitImageToScreenSize(QSize(402, 302), true);
+  ASSERT_EQ(interacted.count(), 1);
+  EXPECT_EQ(interacted.at(0).at(0).toInt(), 2);
+  EXPECT_NEAR(f.view.currentZoom(), 300.0 / 601, 1e-6);
+  // Fit mode 0 fits nothing.
+  f.view.fitMode = KMO_FIT_NONE;
+  f.view.fitImageToScreenSize(QSize(1602, 1202), true);
+  EXPECT_NEAR(f.view.currentZoom(), 300.0 / 601, 1e-6);
+}
+
+TEST(KMO_View_Base, RepositionIsNotReportedBackOnTheNextPaint) {
+  ViewFixture f(4000, 3000);
+  f.view.windowNumber = 1;
+  QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+  QSignalSpy repainted(&f.view, &KMO_View_Base::ev_Repainted);
+  QSignalSpy interacted(&f.view, &KMO_View_Base::ev_UserInteracted);
+  f.view.reposition(KMO_FIT_NONE, 0.5, QPointF(100, -50));
+  EXPECT_EQ(resized.count(), 1);
+  f.view.viewport()->repaint();
+  EXPECT_EQ(repainted.count(), 0);
+  EXPECT_EQ(interacted.count(), 0);
+  EXPECT_NEAR(f.viewportCentreOnScene().x(), 100, 2);
+  // A zoom of its own is reported, with fit mode 0.
+  f.view.zoom(0.25);
+  f.view.viewport()->repaint();
+  ASSERT_GE(repainted.count(), 1);
+  const QList<QVariant> report = repainted.last();
+  EXPECT_EQ(report.at(0).toInt(), 1);
+  EXPECT_EQ(report.at(1).value<KMO_View_Fitmode>(), KMO_FIT_NONE);
+  EXPECT_DOUBLE_EQ(report.at(3).toDouble(), 0.25);
+}
+
+TEST(KMO_View_Base, RepositionWithAFitModeFitsTheViewport) {
+  ViewFixture f(802, 602);
+  QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+  f.view.reposition(KMO_FIT_SCREEN, 3.0, QPointF());
+  EXPECT_EQ(f.view.fitMode, KMO_FIT_SCREEN);
+  EXPECT_NEAR(f.view.currentZoom(), 298.0 / 603, 1e-6);
+  EXPECT_EQ(resized.count(), 2);  // the fit's and the handover's
+}
+
+TEST(KMO_View_Base, ResizeRefitsOnlyInAFitModeAndNotDuringAQuickZoom) {
+  ViewFixture f(800, 600);
+  f.view.fitMode = KMO_FIT_SCREEN;
+  f.view.resize(402, 302);
+  EXPECT_NEAR(f.view.currentZoom(), 300.0 / 601, 1e-6);
+  f.view.savedMatrix = f.view.transform();  // a quick zoom is held
+  f.view.setTransform(QTransform::fromScale(2, 2));
+  f.view.resize(202, 152);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 2.0);
+  f.view.fitMode = KMO_FIT_NONE;
+  f.view.savedMatrix = QTransform(-1, -1, -1, -1, -1, -1);
+  f.view.resize(602, 452);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 2.0);
+}
+
+TEST(KMO_View_Base, ScrollBarPressReportsTheWindow) {
+  ViewFixture f(800, 600);
+  f.view.windowNumber = -1;
+  QSignalSpy interacted(&f.view, &KMO_View_Base::ev_UserInteracted);
+  emit f.view.horizontalScrollBar()->sliderPressed();
+  emit f.view.verticalScrollBar()->sliderPressed();
+  ASSERT_EQ(interacted.count(), 2);
+  EXPECT_EQ(interacted.at(1).at(0).toInt(), -1);
+}
+
+TEST(KMO_View_Base, PointOnImageAndImageSize) {
+  ViewFixture f(200, 100);
+  EXPECT_EQ(f.view.getimgsz(), QSizeF(200, 100));
+  EXPECT_TRUE(f.view.pointOnImage(f.onViewport(QPointF(90, 40))));
+  EXPECT_FALSE(f.view.pointOnImage(f.onViewport(QPointF(110, 0))));
+  f.view.setImageItem(nullptr);
+  EXPECT_EQ(f.view.getimgsz(), QSizeF(1, 1));
+  EXPECT_FALSE(f.view.pointOnImage(f.onViewport(QPointF(0, 0))));
+}
+
+}  // namespace

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QWheelEvent>
+
+#include "tests/views/view_fixture.h"
+
+namespace {
+
+using kmo::test::ViewFixture;
+
+constexpr Qt::KeyboardModifiers Shift = Qt::ShiftModifier;
+
+// A picture larger than the 400 x 300 viewport at the fixture's scale 1/10.
+struct QuickZoomFixture : ViewFixture {
+  QuickZoomFixture() : ViewFixture(3000, 2000) { view.zoom(0.1); }
+  QPoint imageCentre() const { return onViewport(QPointF(0, 0)); }
+};
+
+struct quick_case_t {
+  const char* valueKey;
+  const char* customKey;
+  int value, custom;
+  Qt::MouseButton button;
+  double expected;  // view scale at image scale 2, pixel ratio 1
+};
+
+// Shift+LClick is "QuickZoomDrag", Shift+RClick "QuickZoomPan" by default.
+const quick_case_t quickCases[] = {
+    {"ZoomAndDragValue", "ZoomAndDragCustom", 2, 100, Qt::LeftButton, 3.0},
+    {"ZoomAndDragValue", "ZoomAndDragCustom", 4, 100, Qt::LeftButton, 6.0},
+    {"ZoomAndDragValue", "ZoomAndDragCustom", 5, 70, Qt::LeftButton, 1.4},
+    {"ZoomAndDragValue", "ZoomAndDragCustom", 8, 70, Qt::LeftButton, 6.0},
+    {"ZoomAndPanValue", "ZoomAndPanCustom", 2, 100, Qt::RightButton, 3.0},
+    {"ZoomAndPanValue", "ZoomAndPanCustom", 5, 250, Qt::RightButton, 5.0},
+};
+
+TEST(KMO_View_Mouse, QuickZoomGoesToThePresetWhileHeldAndBackOnRelease) {
+  for (const quick_case_t& c : quickCases) {
+    SCOPED_TRACE(std::string(c.valueKey) + " " + std::to_string(c.value));
+    QuickZoomFixture f;
+    f.view.imageScaleFactor = 2;
+    f.prefs.ints[QLatin1String(c.valueKey)] = c.value;
+    f.prefs.ints[QLatin1String(c.customKey)] = c.custom;
+    QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+    QTest::mousePress(f.view.viewport(), c.button, Shift, f.imageCentre());
+    EXPECT_NEAR(f.view.currentZoom(), c.expected, 1e-6);
+    EXPECT_TRUE(f.view.quickZoomRunning());
+    QTest::mouseRelease(f.view.viewport(), c.button, Shift, f.imageCentre());
+    EXPECT_NEAR(f.view.currentZoom(), 0.1, 1e-9);
+    EXPECT_FALSE(f.view.quickZoomRunning());
+    EXPECT_EQ(resized.count(), 2);
+    EXPECT_FALSE(f.view.panning);
+  }
+}
+
+TEST(KMO_View_Mouse, QuickZoomAtOrAboveThePresetNeitherZoomsNorRestores) {
+  QuickZoomFixture f;
+  f.view.zoom(2.0);
+  QTest::mousePress(f.view.viewport(), Qt::LeftButton, Shift, f.imageCentre());
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 2.0);
+  EXPECT_FALSE(f.view.quickZoomRunning());
+  f.view.setTransform(QTransform::fromScale(1.25, 1.25));
+  QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Shift, f.imageCentre());
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.25);
+}
+
+// The quick-zoom button stays set after its release, so a later release of
+// the same button, whatever its press was bound to, runs the restore branch
+// again: it reports a resize and restores nothing.
+TEST(KMO_View_Mouse, LaterReleasesOfTheQuickZoomButtonRunTheRestoreBranch) {
+  QuickZoomFixture f;
+  QTest::mousePress(f.view.viewport(), Qt::LeftButton, Shift, f.imageCentre());
+  QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Shift, f.imageCentre());
+  EXPECT_EQ(f.view.quickZoomButton, int(Qt::LeftButton));
+  f.view.zoom(0.2);
+  QSignalSpy resized(&f.view, &KMO_View_Base::ev_Resized);
+  QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.imageCentre());
+  QTest::mouseRelease(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, f.imageCentre());
+  EXPECT_EQ(resized.count(), 1);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.2);
+  // Another button does not.
+  QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
+  QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
+  EXPECT_EQ(resized.count(), 1);
+}
+
+TEST(KMO_View_Mouse, QuickZoomDragBringsTheClickedPointToTheCentre) {
+  QuickZoomFixture f;
+  const QPointF clicked(-600, 300);
+  QTest::mousePress(f.view.viewport(), Qt::LeftButton, Shift, f.onViewport(clicked));
+  EXPECT_NEAR(f.viewportCentreOnScene().x(), clicked.x(), 1.0);
+  EXPECT_NEAR(f.viewportCentreOnScene().y(), clicked.y(), 1.0);
+  EXPECT_EQ(f.view.dragButton, int(Qt::LeftButton));
+}
+
+TEST(KMO_View_Mouse, PressesOffTheImageGoToTheBaseClass) {
+  QuickZoomFixture f;
+  f.view.zoom(0.05);  // 150 x 100 in the middle of the viewport
+  QSignalSpy menu(&f.view, &KMO_View::ev_fileContextMenu);
+  QTest::mousePress(f.view.viewport(), Qt::LeftButton, Shift, QPoint(5, 5));
+  QTest::mousePress(f.view.viewport(), Qt::RightButton, Shift, QPoint(5, 5));
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.05);
+  EXPECT_FALSE(f.view.panning);
+  EXPECT_EQ(menu.count(), 0);
+}
+
+TEST(KMO_View_Mouse, OtherIdsGoToTheMainWindowWhereverTheyArePressed) {
+  QuickZoomFixture f;
+  f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("NextFile");
+  f.view.zoom(0.05);
+  QSignalSpy clicks(&f.view, &KMO_View::ev_mouseclick);
+  QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(5, 7));
+  QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.imageCentre());
+  ASSERT_EQ(clicks.count(), 2);
+  EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("NextFile"));
+  EXPECT_EQ(clicks.at(0).at(1).toPoint(), QPoint(5, 7));
+}
+
+TEST(KMO_View_Mouse, PlainRightClickLeavesTheMenuToTheContextMenuEvent) {
+  QuickZoomFixture f;
+  f.view.windowNumber = 1;
+  f.shortcuts.mouseActions[QStringLiteral("Ctrl+RClick")] = QStringLiteral("FileContextMenu");
+  QSignalSpy menu(&f.view, &KMO_View::ev_fileContextMenu);
+  QSignalSpy interacted(&f.view, &KMO_View_Base::ev_UserInteracted);
+  QTest::mousePress(f.view.viewport(), Qt::RightButton, Qt::NoModifier, f.imageCentre());
+  EXPECT_EQ(menu.count(), 0);
+  EXPECT_EQ(interacted.count(), 0);
+  QTest::mousePress(f.view.viewport(), Qt::RightButton, Qt::ControlModifier, f.imageCentre());
+  ASSERT_EQ(menu.count(), 1);
+  EXPECT_EQ(menu.at(0).at(0).toInt(), 1);
+  EXPECT_EQ(menu.at(0).at(1).toPoint(), f.view.viewport()->mapToGlobal(f.imageCentre()));
+}
+
+TEST(KMO_View_Mouse, WhiteBalancePickOnlyInThePrimaryWindow) {
+  for (int window : {-1, 0, 2}) {
+    SCOPED_TRACE(window);
+    QuickZoomFixture f;
+    f.view.windowNumber = window;
+    QSignalSpy picks(&f.view, &KMO_View::ev_CustomWB);
+    QTest::mousePress(f.view.viewport(), Qt::LeftButton, Qt::AltModifier, f.onViewport(QPointF(-1000, 500)));
+    if (window >= 0) {
+      EXPECT_EQ(picks.count(), 0);
+      continue;
+    }
+    ASSERT_EQ(picks.count(), 1);
+    // Image coordinates from the top-left corner, within a pixel of the click.
+    const QPointF q = picks.at(0).at(0).toPointF();
+    EXPECT_NEAR(q.x(), 500, 10);
+    EXPECT_NEAR(q.y(), 1500, 10);
+  }
+}
+
+TEST(KMO_View_Mouse, PanningFollowsTheSettingForAFittedImage) {
+  for (int noPanWithoutZoom : {0, 1}) {
+    SCOPED_TRACE(noPanWithoutZoom);
+    ViewFixture f(200, 100);
+    f.view.zoom(1.0);
+    f.prefs.ints[QStringLiteral("NoDragPanCursorWOZoom")] = noPanWithoutZoom;
+    f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MousePanning");
+    QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
+    EXPECT_EQ(f.view.panning, noPanWithoutZoom == 0);
+  }
+}
+
+TEST(KMO_View_Mouse, PanningMapsTheViewEdgesOntoTheImageEdges) {
+  ViewFixture f(3000, 2000);
+  f.view.zoom(1.0);
+  f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MousePanning");
+  QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(200, 150));
+  EXPECT_TRUE(f.view.panning);
+  QMouseEvent move(QEvent::MouseMove, QPointF(0, 0), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+  QApplication::sendEvent(f.view.viewport(), &move);
+  // The left and top edges of the image show at the left and top of the view.
+  EXPECT_NEAR(f.view.mapToScene(QPoint(0, 0)).x(), -1500, 6);
+  EXPECT_NEAR(f.view.mapToScene(QPoint(0, 0)).y(), -1000, 6);
+  QTest::mouseRelease(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, QPoint(0, 0));
+  EXPECT_FALSE(f.view.panning);
+  EXPECT_EQ(f.view.panButton, 0);
+}
+
+TEST(KMO_View_Mouse, OnlyTheLeftButtonDoubleClickIsReported) {
+  ViewFixture f(200, 100);
+  QSignalSpy doubles(&f.view, &KMO_View::ev_doubleclick);
+  QTest::mouseDClick(f.view.viewport(), Qt::RightButton, Qt::NoModifier, QPoint(200, 150));
+  EXPECT_EQ(doubles.count(), 0);
+  QTest::mouseDClick(f.view.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(200, 150));
+  EXPECT_EQ(doubles.count(), 1);
+}
+
+void sendWheel(KMO_View& view, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+  QWheelEvent step(QPointF(20, 30), view.viewport()->mapToGlobal(QPoint(20, 30)), QPoint(), angle, Qt::NoButton,
+                   modifiers, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view.viewport(), &step);
+}
+
+TEST(KMO_View_Mouse, WheelIntervalLetsOneActionThroughPerInterval) {
+  ViewFixture f(3000, 2000);
+  f.shortcuts.wheelActions[QStringLiteral("WUp")] = QStringLiteral("ZoomIn");
+  f.view.wheel.interval = 200;
+  qint64 now = 1000000;
+  f.view.clock = [&now] { return now; };
+  QSignalSpy clicks(&f.view, &KMO_View::ev_mouseclick);
+  sendWheel(f.view, {0, 120});
+  now += 100;
+  sendWheel(f.view, {0, 120});
+  ASSERT_EQ(clicks.count(), 1);
+  EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("ZoomIn"));
+  EXPECT_EQ(clicks.at(0).at(1).toPoint(), QPoint(20, 30));
+  now += 100;
+  sendWheel(f.view, {0, 120});
+  EXPECT_EQ(clicks.count(), 2);
+  // An unbound direction scrolls as the base class does and asks nobody.
+  const int before = f.view.verticalScrollBar()->value();
+  f.view.zoom(1.0);
+  sendWheel(f.view, {0, -120});
+  EXPECT_EQ(clicks.count(), 2);
+  EXPECT_NE(f.view.verticalScrollBar()->value(), before);
+}
+
+}  // namespace

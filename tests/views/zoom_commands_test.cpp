@@ -1,0 +1,258 @@
+#include "views/zoom_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include "tests/views/view_fixture.h"
+
+namespace {
+
+using kmo::test::ViewFixture;
+
+// The main window around the commands: the shown image's scale, the check
+// marks and the zoom-ratio button as the bottom bar would show them.
+struct FakePort : KMO_ZoomStatusPort {
+  float imageScale = 1.0f;
+  bool shown = true;
+  float ratio = 1.0f;
+  QPoint cursor;
+  QMap<QString, bool> checks;
+  bool ratioChecked = false;
+  QString ratioText;
+  int enabled = 0;
+  int cursorRestores = 0;
+
+  bool shownImageScale(float* scale) const override {
+    *scale = imageScale;
+    return shown;
+  }
+  bool anyImageHeld() const override { return shown; }
+  float pixelRatio() const override { return ratio; }
+  QPoint cursorPosition() const override { return cursor; }
+  void setActionChecked(const QString& name, bool on) override { checks[name] = on; }
+  void setZoomRatioChecked(bool on) override { ratioChecked = on; }
+  void setZoomRatioText(const QString& text) override { ratioText = text; }
+  void enableZoomButtons() override { ++enabled; }
+  void restoreCursor(bool, Qt::CursorShape) override { ++cursorRestores; }
+};
+
+// The primary view, and one secondary view that is nearest when set.
+struct FakeViews : KMO_ZoomViews {
+  KMO_View_Base* primary = nullptr;
+  KMO_View_Base* nearest = nullptr;
+  int nearestWindow = 0;
+
+  KMO_View_Base* primaryView() const override { return primary; }
+  KMO_View_Base* findNearestView(QPoint, int* window) const override {
+    *window = nearest ? nearestWindow : -1;
+    return nearest ? nearest : primary;
+  }
+};
+
+struct CommandsFixture : ViewFixture {
+  FakePort port;
+  FakeViews views;
+  KMO_ZoomCommands commands{&prefs, &views, &port};
+
+  CommandsFixture(double width = 3000, double height = 2000) : ViewFixture(width, height) {
+    view.windowNumber = -1;
+    views.primary = &view;
+  }
+  double percent() const { return view.currentZoom() * 100; }
+  QPoint globalAt(QPointF scenePoint) const { return view.viewport()->mapToGlobal(onViewport(scenePoint)); }
+};
+
+TEST(ZoomCommands, LadderStepsStopAtTheMaximum) {
+  CommandsFixture f;
+  f.view.zoom(1.0);
+  const double expected[] = {150, 200, 300, 500, 700, 1000, 1000};
+  for (double percent : expected) {
+    f.commands.zoomPlus_ex(false);
+    EXPECT_NEAR(f.percent(), percent, 1e-3);
+  }
+}
+
+struct step_case_t {
+  const char* what;
+  int zoomStep;
+  bool fromAction;
+  int direction;
+  double fromPercent, expectedPercent;
+};
+
+// "ZoomStep" counts only for the zoom actions; the other callers walk the
+// ladder. Below "ManualZoomMin" (5 %) a zoom out is refused.
+const step_case_t stepCases[] = {
+    {"x1.2 from 98 %", 1, true, +1, 98, 117.6},
+    {"x1.2 from 85 % snaps to 100 %", 1, true, +1, 85, 100},
+    {"x1.05 from 200 %", 0, true, +1, 200, 210},
+    {"a step setting above 2 acts as 1", 7, true, -1, 120, 100},
+    {"a negative step setting acts as 0", -4, true, -1, 210, 200},
+    {"buttons walk the ladder", 1, false, +1, 98, 100},
+    {"the minimum stops a step from above", 2, false, -1, 6, 5},
+    {"below the minimum the zoom stays", 2, false, -1, 4, 4},
+    {"x1.2 below the minimum stays", 1, true, -1, 4, 4},
+};
+
+TEST(ZoomCommands, StepModesAndLimits) {
+  for (const step_case_t& c : stepCases) {
+    SCOPED_TRACE(c.what);
+    CommandsFixture f;
+    f.prefs.ints[QStringLiteral("ZoomStep")] = c.zoomStep;
+    f.view.zoom(c.fromPercent / 100);
+    if (c.direction > 0)
+      f.commands.zoomPlus_ex(false, c.fromAction);
+    else
+      f.commands.zoomMinus_ex(false, c.fromAction);
+    EXPECT_NEAR(f.percent(), c.expectedPercent, 1e-3);
+  }
+}
+
+TEST(ZoomCommands, ZoomIsInImagePixelsOfTheView) {
+  CommandsFixture f;
+  f.view.imageScaleFactor = 2;
+  f.view.pixelRatio = 0.5;
+  f.view.zoom(4.0);  // 100 % of image pixels
+  f.commands.zoomPlus_ex(false);
+  EXPECT_NEAR(f.view.currentZoom(), 6.0, 1e-5);
+  f.commands.actualPixels_ex(false);
+  EXPECT_NEAR(f.view.currentZoom(), 4.0, 1e-5);
+}
+
+TEST(ZoomCommands, MinimumFromTheFitScaleIsUsedAsImagePixels) {
+  CommandsFixture f;
+  f.prefs.ints[QStringLiteral("ManualZoomMinAuto")] = 1;
+  f.view.pixelRatio = 2;
+  const float fit = f.view.fitToZoomRatio(f.view.size(), KMO_FIT_SCREEN);  // 398 / 3001
+  f.view.zoom(double(fit) * 1.1 / 2);  // just above the fit in image pixels
+  f.commands.zoomMinus_ex(false);
+  EXPECT_NEAR(f.view.currentZoom() * 2, fit, 1e-6);
+}
+
+TEST(ZoomCommands, PointUnderThePointerStaysWhenZoomingAtIt) {
+  const QPointF points[] = {{-500, 300}, {800, -700}, {0, 0}};
+  for (const QPointF& p : points) {
+    SCOPED_TRACE(p.x());
+    CommandsFixture f;
+    f.view.zoom(0.3);
+    f.view.centerOn(p + QPointF(100, 50));
+    const QPoint viewportPoint = f.onViewport(p);
+    f.port.cursor = f.view.viewport()->mapToGlobal(viewportPoint);
+    f.commands.zoomPlus_ex(true);
+    EXPECT_NEAR(f.percent(), 50, 1e-3);
+    // The scene point is still under the pointer, within a pixel.
+    const QPointF after = f.view.transform().map(p) - f.view.transform().map(f.view.mapToScene(viewportPoint));
+    EXPECT_LE(std::abs(after.x()), 1.0);
+    EXPECT_LE(std::abs(after.y()), 1.0);
+  }
+}
+
+TEST(ZoomCommands, PointerOffTheImageKeepsTheVisibleCentre) {
+  CommandsFixture f(600, 400);
+  f.view.zoom(0.5);  // 300 x 200 in the 400 x 300 viewport
+  const QPointF centre = f.viewportCentreOnScene();
+  f.port.cursor = f.view.viewport()->mapToGlobal(QPoint(2, 2));
+  f.commands.zoomPlus_ex(true);
+  EXPECT_NEAR(f.percent(), 70, 1e-3);
+  EXPECT_NEAR(f.viewportCentreOnScene().x(), centre.x(), 1.5);
+  EXPECT_NEAR(f.viewportCentreOnScene().y(), centre.y(), 1.5);
+}
+
+TEST(ZoomCommands, RatioTextAndActualPixelsMark) {
+  CommandsFixture f;
+  struct label_case_t {
+    double scale;
+    const char* text;
+    bool actual;
+  };
+  const label_case_t cases[] = {{1.0 / 3, "33.3%", false}, {1.5, "150%", false}, {1.0, "100%", true}};
+  for (const label_case_t& c : cases) {
+    SCOPED_TRACE(c.text);
+    f.view.zoom(c.scale);
+    f.commands.updateSBzoomAndCursor();
+    EXPECT_EQ(f.port.ratioText, QLatin1String(c.text));
+    EXPECT_EQ(f.port.checks.value(QStringLiteral("ActualPixels")), c.actual);
+  }
+  // The toggle mark follows the toggle preset: 200 % by value 3.
+  f.prefs.ints[QStringLiteral("ToggleZoomValue")] = 3;
+  f.view.zoom(2.0);
+  f.commands.updateSBzoomAndCursor();
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("ToggleZoom")));
+}
+
+TEST(ZoomCommands, DragModeFollowsWhetherTheImageOverflows) {
+  CommandsFixture f;
+  f.view.zoom(0.1);  // 300 x 200
+  f.commands.updateSBzoomAndCursor();
+  EXPECT_EQ(f.view.dragMode(), QGraphicsView::NoDrag);
+  f.view.zoom(0.2);  // 600 x 400
+  f.commands.updateSBzoomAndCursor();
+  EXPECT_EQ(f.view.dragMode(), QGraphicsView::ScrollHandDrag);
+  EXPECT_EQ(f.port.cursorRestores, 1);
+  // No shown image: the display is left alone.
+  f.port.shown = false;
+  f.port.ratioText.clear();
+  f.commands.updateSBzoomAndCursor();
+  EXPECT_TRUE(f.port.ratioText.isEmpty());
+}
+
+TEST(ZoomCommands, FitCommandsSetTheirMarks) {
+  CommandsFixture f(3000, 4000);
+  f.view.zoom(1.0);
+  f.commands.fitScreenSize_ex(false);
+  EXPECT_EQ(f.view.fitMode, KMO_FIT_SCREEN);
+  EXPECT_NEAR(f.view.currentZoom(), 298.0 / 4001, 1e-6);
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("FitToScreen")));
+  EXPECT_TRUE(f.port.ratioChecked);
+  f.commands.fitScreenWidth();
+  EXPECT_EQ(f.view.fitMode, KMO_FIT_WIDTH);
+  EXPECT_NEAR(f.view.currentZoom(), 398.0 / 3001, 1e-6);
+  EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToScreen")));
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("FitToWidth")));
+  f.commands.zoomMinus_ex(false);
+  EXPECT_EQ(f.view.fitMode, KMO_FIT_NONE);
+  EXPECT_FALSE(f.port.checks.value(QStringLiteral("FitToWidth")));
+  EXPECT_FALSE(f.port.ratioChecked);
+  f.commands.actualPixels_ex(false);
+  EXPECT_TRUE(f.port.checks.value(QStringLiteral("ActualPixels")));
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
+}
+
+TEST(ZoomCommands, NearestSecondaryWindowZoomsAloneAndLeavesTheBarAlone) {
+  CommandsFixture f;
+  ViewFixture secondary(3000, 2000);
+  secondary.view.windowNumber = 1;
+  secondary.view.zoom(1.0);
+  f.views.nearest = &secondary.view;
+  f.views.nearestWindow = 1;
+  f.view.zoom(0.5);
+  f.commands.zoomPlus_ex(true);
+  f.commands.actualPixels_ex(true);
+  f.commands.fitScreenSize_ex(true);
+  EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.5);
+  EXPECT_EQ(secondary.view.fitMode, KMO_FIT_SCREEN);
+  EXPECT_TRUE(f.port.checks.isEmpty());
+  EXPECT_TRUE(f.port.ratioText.isEmpty());
+  // Without the nearest-window setting the primary window is meant.
+  f.prefs.ints[QStringLiteral("MultiWindowZoomNearestWindow")] = 0;
+  f.commands.zoomPlus_ex(true);
+  EXPECT_NEAR(f.view.currentZoom(), 0.7, 1e-6);
+}
+
+TEST(ZoomCommands, CommandsWithoutAPrimaryViewDoNothing) {
+  KMO_Prefs prefs;
+  FakePort port;
+  FakeViews views;
+  KMO_ZoomCommands commands(&prefs, &views, &port);
+  commands.zoomPlus_ex(true);
+  commands.zoomMinus_ex(true);
+  commands.actualPixels_ex(true);
+  commands.fitScreenSize_ex(true);
+  commands.fitScreenWidth();
+  commands.updateSBzoomAndCursor();
+  EXPECT_FLOAT_EQ(commands.currentViewZoom(), 1.0f);
+  EXPECT_TRUE(port.checks.isEmpty());
+}
+
+}  // namespace
