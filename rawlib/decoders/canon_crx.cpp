@@ -505,7 +505,8 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
       for (int i = 0; i < length; i++) out[i] = (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
     } else if (image->plane_count == 4) {
       for (int i = 0; i < length; i++)
-        crx_out(image, plane, image_row, image_col + i) = (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
+        crx_out(image, plane, image_row, image_col + i) =
+            (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
     }
     return;
   }

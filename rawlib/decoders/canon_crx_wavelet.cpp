@@ -79,9 +79,15 @@ int32_t* ring_line(CrxWaveletTransform& wv, int k) { return wv.lines[3 + (k % 5)
 // The lifting steps' sums wrap at 32 bits: dequantised coefficients of
 // hostile data may use the whole int range (valid data stay far inside it).
 // (a + b + 2) >> 2, (a + 1) >> 1 and (a + b) >> 1:
-inline int32_t quarter_sum(int32_t a, int32_t b) { return wrap_add(wrap_add(a, b), 2) >> 2; }
-inline int32_t half_up(int32_t a) { return wrap_add(a, 1) >> 1; }
-inline int32_t half_sum(int32_t a, int32_t b) { return wrap_add(a, b) >> 1; }
+inline int32_t quarter_sum(int32_t a, int32_t b) {
+  return wrap_add(wrap_add(a, b), 2) >> 2;
+}
+inline int32_t half_up(int32_t a) {
+  return wrap_add(a, 1) >> 1;
+}
+inline int32_t half_sum(int32_t a, int32_t b) {
+  return wrap_add(a, b) >> 1;
+}
 
 void horizontal(const int32_t* Lo, const int32_t* Hi, int32_t* out, int32_t W, uint32_t flags) {
   if (W < 2) {
@@ -270,7 +276,8 @@ int crxIdwt53FilterInitialize(CrxPlaneComp* comp, int32_t level_count, const Crx
       crxHorizontal53(wv.lines[0], wv.lines[1], &wv, flags);
       if (decode_band(comp, 3 * l + 3, q_steps, l) || decode_band(comp, 3 * l + 2, q_steps, l)) return -1;
       horizontal(wv.band_lines[2], wv.band_lines[3], wv.lines[2], W, flags);
-      for (int c = 0; c < W; c++) out[c] = wrap_sub(wv.lines[0][c], quarter_sum(wv.lines[2][c], wv.lines[1][c]));
+      for (int c = 0; c < W; c++)
+        out[c] = wrap_sub(wv.lines[0][c], quarter_sum(wv.lines[2][c], wv.lines[1][c]));
     } else {
       crxHorizontal53(wv.lines[0], wv.lines[2], &wv, flags);
       for (int c = 0; c < W; c++) out[c] = wrap_sub(wv.lines[0][c], half_up(wv.lines[2][c]));

@@ -200,8 +200,7 @@ unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
   ljpeg_restart(this, jrow, jh, codec.scan());
   const size_t n = codec.scan().row_values();
   unsigned short* row = jh->rows + n * (jrow & 1);
-  codec.decode_row(jrow, jh->first_pred, row, jh->rows + n * ((jrow + 1) & 1),
-                   careful_diffs{this, jh});
+  codec.decode_row(jrow, jh->first_pred, row, jh->rows + n * ((jrow + 1) & 1), careful_diffs{this, jh});
   return row;
 }
 

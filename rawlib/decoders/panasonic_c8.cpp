@@ -25,7 +25,8 @@ uint64_t word_of(const unsigned char* p) {
 constexpr unsigned kMaxStrips = 5;
 
 // Ends the load with strip's failure and its reason.
-[[noreturn]] void fail_strip(const corvid_decoder_scratch_t& scratch, unsigned strip, Corvid_exceptions kind) {
+[[noreturn]] void fail_strip(const corvid_decoder_scratch_t& scratch, unsigned strip,
+                             Corvid_exceptions kind) {
   const corvid_error_reason_t& r = scratch.pana8_strip_failure[strip];
   corvid_fail(kind, r.offset, "Panasonic C8 strip %u: %s", strip, r.empty() ? "cannot be decoded" : r.text);
 }
@@ -288,7 +289,8 @@ void Corvid::panasonicC8_load_raw() {
       corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic C8 strip %u: %u rows, not the raw height", i,
                   (unsigned)t.stripe_height[i]);
     if (t.stripe_offsets[i] < 0 || t.stripe_offsets[i] + bytes > size)
-      corvid_fail(CORVID_EXC_CORRUPT_DATA, t.stripe_offsets[i], "Panasonic C8 strip %u: data outside the file", i);
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, t.stripe_offsets[i],
+                  "Panasonic C8 strip %u: data outside the file", i);
     if ((unsigned)t.stripe_left[i] + t.stripe_width[i] > S.raw_width)
       corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic C8 strip %u: columns past the raw width", i);
     total_width += t.stripe_width[i];

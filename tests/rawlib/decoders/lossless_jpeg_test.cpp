@@ -132,19 +132,32 @@ TEST(LjpegStart, HeaderFailuresReturnZeroWithTheirReasonAndReleaseTables) {
       {"marker below FF01", with_segments({{0x00, 0x10, 0x00, 0x02}}), "header segment without a marker"},
       {"truncated segment", with_segments({{0xFF, 0xC4, 0x00, 0x30, 0x00}}), "header segment cut short"},
       {"end before scan", with_segments({seg(0xC4, dht), seg(0xC3, kSof)}), "header ends before its scan"},
-      {"precision 17", with_segments({seg(0xC4, dht), seg(0xC3, {17, 0, 2, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)}), "header describes no decodable scan"},
-      {"point transform above precision", with_segments({seg(0xC4, dht), seg(0xC3, kSof), seg(0xDA, {2, 1, 0, 2, 0, 1, 0, 13})}), "header describes no decodable scan"},
-      {"seven components", with_segments({seg(0xC4, dht), seg(0xC3, {12, 0, 2, 0, 4, 7}), seg(0xDA, kSos)}), "header describes no decodable scan"},
-      {"zero lines", with_segments({seg(0xC4, dht), seg(0xC3, {12, 0, 0, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)}), "header describes no decodable scan"},
+      {"precision 17",
+       with_segments(
+           {seg(0xC4, dht), seg(0xC3, {17, 0, 2, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)}),
+       "header describes no decodable scan"},
+      {"point transform above precision",
+       with_segments({seg(0xC4, dht), seg(0xC3, kSof), seg(0xDA, {2, 1, 0, 2, 0, 1, 0, 13})}),
+       "header describes no decodable scan"},
+      {"seven components", with_segments({seg(0xC4, dht), seg(0xC3, {12, 0, 2, 0, 4, 7}), seg(0xDA, kSos)}),
+       "header describes no decodable scan"},
+      {"zero lines",
+       with_segments(
+           {seg(0xC4, dht), seg(0xC3, {12, 0, 0, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)}),
+       "header describes no decodable scan"},
       // Counts promise 200 symbols but the segment ends after 17 bytes.
-      {"definition past its segment", with_segments({seg(0xC4, dht), seg(0xC4, {0x01, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}), seg(0xC3, kSof), seg(0xDA, kSos)}), "header segment not valid"},
+      {"definition past its segment",
+       with_segments({seg(0xC4, dht), seg(0xC4, {0x01, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                      seg(0xC3, kSof), seg(0xDA, kSos)}),
+       "header segment not valid"},
   };
   for (auto& c : cases) {
     Header h(c.bytes, 0);
     EXPECT_EQ(h.ok, 0) << c.what;
     EXPECT_EQ(h.fx.corvid().tracked_allocation_count(), 0) << c.what;
     h.fx.corvid().internal_data.input->seek(0, SEEK_SET);
-    EXPECT_EQ(std::string(h.fx.corvid().ljpeg_open(&h.jh, 0)), std::string("lossless JPEG: ") + c.reason) << c.what;
+    EXPECT_EQ(std::string(h.fx.corvid().ljpeg_open(&h.jh, 0)), std::string("lossless JPEG: ") + c.reason)
+        << c.what;
   }
   Header good(with_segments({seg(0xC4, dht), seg(0xC3, kSof), seg(0xDA, kSos)}), 0);
   EXPECT_EQ(good.ok, 1);

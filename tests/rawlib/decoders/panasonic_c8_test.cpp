@@ -151,8 +151,7 @@ TEST(PanasonicC8, DamagedStripTablesAndStripsAreCorruptDataWithTheirReason) {
          i.file[at] = 0xFF;  // the stream starts with 111...
        },
        "Panasonic C8 strip 1: data match no code" + strip1},
-      {"words ending before the last value",
-       [](pana::C8Image& i) { i.tags.stripe_compressed_size[1] = 64; },
+      {"words ending before the last value", [](pana::C8Image& i) { i.tags.stripe_compressed_size[1] = 64; },
        "Panasonic C8 strip 1: strip data shorter than two words" + strip1},
   };
   for (const Case& k : cases) {

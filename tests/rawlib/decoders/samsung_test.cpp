@@ -162,7 +162,8 @@ TEST(Samsung3LoadRaw, PredictionBeforeTheRowStartIsCorrupt) {
   fx.file(file);
   EXPECT_NE(fx.run(&Corvid::samsung3_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
-  EXPECT_EQ(std::string(fx.corvid().error_reason()).rfind("SRW: predictor left of the row start at 0x", 0), 0u)
+  EXPECT_EQ(std::string(fx.corvid().error_reason()).rfind("SRW: predictor left of the row start at 0x", 0),
+            0u)
       << fx.corvid().error_reason();
 }
 
@@ -177,7 +178,8 @@ TEST(SamsungLoaders, DataCutShortEndAsEndOfData) {
   fx.file(s3);
   EXPECT_EQ(fx.run(&Corvid::samsung3_load_raw), CORVID_IO_ERROR);
   EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
-  EXPECT_EQ(std::string(fx.corvid().error_reason()).rfind("SRW: row data ends early: file ends early at 0x", 0), 0u)
+  EXPECT_EQ(
+      std::string(fx.corvid().error_reason()).rfind("SRW: row data ends early: file ends early at 0x", 0), 0u)
       << fx.corvid().error_reason();
 }
 
