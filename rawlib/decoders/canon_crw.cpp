@@ -107,7 +107,7 @@ void Corvid::canon_load_raw() {
         base[i & 1] += diff[i];
         const unsigned short v = (unsigned short)base[i & 1];
         pixel[(block << 6) + i] = v;
-        if (v >> 10) b = loop.error(b);
+        if (v >> 10) b = loop.error(b, "CRW: value past 10 bits");
       }
     }
     if (lowbits) {

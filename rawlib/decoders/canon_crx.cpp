@@ -496,14 +496,17 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
         crx_out(image, plane, image_row, image_col + i) = (uint16_t)(int16_t)std::min(std::max(line[i], lo), hi);
       return;
     }
-    const int32_t median = 1 << (b - 1), top = (1 << b) - 1;
+    // Values offset by the median and clamped to 0..top; clamped first, so
+    // hostile values near the int limits do not overflow.
+    const int32_t median = 1 << (b - 1), lo = -median, hi = (1 << b) - 1 - median;
     if (image->plane_count == 1) {
       uint16_t* out = &image->out.at(image_row, image_col);
       if (corvid_plane_view<uint16_t>::checked) image->out.at(image_row, (size_t)image_col + length - 1);
-      for (int i = 0; i < length; i++) out[i] = (uint16_t)std::min(std::max(line[i] + median, 0), top);
+      for (int i = 0; i < length; i++) out[i] = (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
     } else if (image->plane_count == 4) {
       for (int i = 0; i < length; i++)
-        crx_out(image, plane, image_row, image_col + i) = (uint16_t)std::min(std::max(line[i] + median, 0), top);
+        crx_out(image, plane, image_row, image_col + i) =
+            (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
     }
     return;
   }

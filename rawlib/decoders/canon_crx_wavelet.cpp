@@ -9,6 +9,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/canon_crx.h"
+#include "rawlib/decoders/wrap_int.h"
 
 using crx_code::med;
 using crx_code::next_k;
@@ -75,6 +76,19 @@ int crxReadTileQP(CrxImage* image, CrxTile* tile) {
 
 int32_t* ring_line(CrxWaveletTransform& wv, int k) { return wv.lines[3 + (k % 5)]; }
 
+// The lifting steps' sums wrap at 32 bits: dequantised coefficients of
+// hostile data may use the whole int range (valid data stay far inside it).
+// (a + b + 2) >> 2, (a + 1) >> 1 and (a + b) >> 1:
+inline int32_t quarter_sum(int32_t a, int32_t b) {
+  return wrap_add(wrap_add(a, b), 2) >> 2;
+}
+inline int32_t half_up(int32_t a) {
+  return wrap_add(a, 1) >> 1;
+}
+inline int32_t half_sum(int32_t a, int32_t b) {
+  return wrap_add(a, b) >> 1;
+}
+
 void horizontal(const int32_t* Lo, const int32_t* Hi, int32_t* out, int32_t W, uint32_t flags) {
   if (W < 2) {
     out[0] = Lo[0];
@@ -82,29 +96,29 @@ void horizontal(const int32_t* Lo, const int32_t* Hi, int32_t* out, int32_t W, u
   }
   const int32_t* h = Hi;
   if (flags & CRX_TILE_LEFT) {
-    out[0] = Lo[0] - ((Hi[0] + Hi[1] + 2) >> 2);
+    out[0] = wrap_sub(Lo[0], quarter_sum(Hi[0], Hi[1]));
     h = Hi + 1;
   } else {
-    out[0] = Lo[0] - ((Hi[0] + 1) >> 1);
+    out[0] = wrap_sub(Lo[0], half_up(Hi[0]));
   }
   const int32_t* l = Lo + 1;
   const int32_t N = (W - 2) / 2;
   for (int32_t n = 0; n < N; n++) {
-    const int32_t e = l[n] - ((h[n] + h[n + 1] + 2) >> 2);
-    out[2 * n + 1] = h[n] + ((out[2 * n] + e) >> 1);
+    const int32_t e = wrap_sub(l[n], quarter_sum(h[n], h[n + 1]));
+    out[2 * n + 1] = wrap_add(h[n], half_sum(out[2 * n], e));
     out[2 * n + 2] = e;
   }
   const int32_t k = 2 * N;
   if (flags & CRX_TILE_RIGHT) {
-    const int32_t e = l[N] - ((h[N] + h[N + 1] + 2) >> 2);
-    out[k + 1] = h[N] + ((e + out[k]) >> 1);
+    const int32_t e = wrap_sub(l[N], quarter_sum(h[N], h[N + 1]));
+    out[k + 1] = wrap_add(h[N], half_sum(e, out[k]));
     if (W & 1) out[k + 2] = e;
   } else if (W & 1) {
-    const int32_t e = l[N] - ((h[N] + 1) >> 1);
-    out[k + 1] = h[N] + ((out[k] + e) >> 1);
+    const int32_t e = wrap_sub(l[N], half_up(h[N]));
+    out[k + 1] = wrap_add(h[N], half_sum(out[k], e));
     out[k + 2] = e;
   } else {
-    out[k + 1] = h[N] + out[k];
+    out[k + 1] = wrap_add(h[N], out[k]);
   }
 }
 
@@ -262,10 +276,11 @@ int crxIdwt53FilterInitialize(CrxPlaneComp* comp, int32_t level_count, const Crx
       crxHorizontal53(wv.lines[0], wv.lines[1], &wv, flags);
       if (decode_band(comp, 3 * l + 3, q_steps, l) || decode_band(comp, 3 * l + 2, q_steps, l)) return -1;
       horizontal(wv.band_lines[2], wv.band_lines[3], wv.lines[2], W, flags);
-      for (int c = 0; c < W; c++) out[c] = wv.lines[0][c] - ((wv.lines[2][c] + wv.lines[1][c] + 2) >> 2);
+      for (int c = 0; c < W; c++)
+        out[c] = wrap_sub(wv.lines[0][c], quarter_sum(wv.lines[2][c], wv.lines[1][c]));
     } else {
       crxHorizontal53(wv.lines[0], wv.lines[2], &wv, flags);
-      for (int c = 0; c < W; c++) out[c] = wv.lines[0][c] - ((wv.lines[2][c] + 1) >> 1);
+      for (int c = 0; c < W; c++) out[c] = wrap_sub(wv.lines[0][c], half_up(wv.lines[2][c]));
     }
     if (crxIdwt53FilterDecode(comp, l, q_steps)) return -1;
     crxIdwt53FilterTransform(comp, l);
@@ -298,8 +313,8 @@ int crxIdwt53FilterTransform(CrxPlaneComp* comp, int32_t l) {
     std::swap(wv.lines[1], wv.lines[2]);
     crxHorizontal53(wv.lines[0], wv.lines[2], &wv, comp->tile_flags);
     for (int c = 0; c < W; c++) {
-      const int32_t E = wv.lines[0][c] - ((wv.lines[2][c] + wv.lines[1][c] + 2) >> 2);
-      odd[c] = wv.lines[1][c] + ((E + cur[c]) >> 1);
+      const int32_t E = wrap_sub(wv.lines[0][c], quarter_sum(wv.lines[2][c], wv.lines[1][c]));
+      odd[c] = wrap_add(wv.lines[1][c], half_sum(E, cur[c]));
       next[c] = E;
     }
     wv.ready_lines += 2;
@@ -310,15 +325,15 @@ int crxIdwt53FilterTransform(CrxPlaneComp* comp, int32_t l) {
     std::swap(wv.lines[1], wv.lines[2]);
     horizontal(wv.band_lines[0], wv.band_lines[1], wv.lines[0], W, comp->tile_flags);
     for (int c = 0; c < W; c++) {
-      const int32_t E = wv.lines[0][c] - ((wv.lines[1][c] + 1) >> 1);
-      odd[c] = wv.lines[1][c] + ((E + cur[c]) >> 1);
+      const int32_t E = wrap_sub(wv.lines[0][c], half_up(wv.lines[1][c]));
+      odd[c] = wrap_add(wv.lines[1][c], half_sum(E, cur[c]));
       next[c] = E;
     }
     wv.ready_lines += 3;
     wv.cur_line += 3;
     wv.ring_pos = (int8_t)((p + 3) % 5);
   } else {
-    for (int c = 0; c < W; c++) odd[c] = cur[c] + wv.lines[2][c];
+    for (int c = 0; c < W; c++) odd[c] = wrap_add(cur[c], wv.lines[2][c]);
     wv.lines[1] = wv.lines[2];
     wv.ready_lines = 2;
     wv.cur_line += 2;

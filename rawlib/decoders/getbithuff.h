@@ -233,9 +233,9 @@ class corvid_session_loop {
     on_ = session_.open();
     return on_ ? session_.take() : corvid_fast_bits();
   }
-  // Corvid::derror with the reader's state where the byte-at-a-time reader
-  // would have it.
-  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b, const char* reason = "bit data ends early") {
+  // Corvid::derror with the reason and the reader's state where the
+  // byte-at-a-time reader would have it.
+  __attribute__((noinline)) corvid_fast_bits error(corvid_fast_bits b, const char* reason) {
     const bool was = on_;
     hand_over(b);
     corvid_.derror(reason);

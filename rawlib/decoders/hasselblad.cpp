@@ -7,13 +7,12 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/wrap_int.h"
 
 namespace {
 
 // Samples per pixel that fit the twelve differences of one column pair.
 constexpr int kMaxSamples = 6;
-
-inline int wrap_add(int a, int b) { return (int)((unsigned)a + (unsigned)b); }
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "rawlib/decoders/diff_table.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 #include "rawlib/decoders/plane_view.h"
+#include "rawlib/decoders/wrap_int.h"
 
 // ---- headers ----
 
@@ -164,12 +165,6 @@ int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const 
 
 namespace ljpeg_detail {
 
-// Sums of predictions and differences wrap: only their low 16 bits are kept,
-// and a running first-column predictor may drift far on hostile data.
-inline int wrap_add(int a, int b) {
-  return (int)((unsigned)a + (unsigned)b);
-}
-
 inline int predict(int selection, int left, int up, int diag) {
   switch (selection) {
     case 1:
@@ -197,7 +192,8 @@ template <class Source>
 Source ljpeg_codec::decode_row(int jrow, int* first_pred, uint16_t* row, const uint16_t* prev,
                                Source src) const {
   using ljpeg_detail::predict;
-  using ljpeg_detail::wrap_add;
+  // Sums of predictions and differences wrap: only their low 16 bits are
+  // kept, and a running first-column predictor may drift far on hostile data.
   const int comps = scan_.components, precision = scan_.precision;
   const size_t n = scan_.row_values();
   if (scan_.extra_luma) {

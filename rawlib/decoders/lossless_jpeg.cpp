@@ -56,42 +56,55 @@ void release_tracked(unsigned short* table, void* ctx) {
   static_cast<Corvid*>(ctx)->free(table);
 }
 
-}  // namespace
-
-int Corvid::ljpeg_start(jhead* jh, int info_only) {
-  std::memset(jh, 0, sizeof *jh);
-  jh->restart_interval = 2147483647;
-  Corvid_abstract_datastream* in = internal_data.input;
+// Reads the header segments from the stream up to the scan; null when the
+// header can be used, else what stops it (the tables read are then still
+// held by jh).
+const char* ljpeg_read_segments(Corvid& c, jhead* jh, int info_only) {
+  Corvid_abstract_datastream* in = c.internal_data.input;
   unsigned char head[4];
-  if (in->read(head, 1, 2) != 2 || head[1] != 0xD8) return 0;
-
-  const ljpeg_table_store store{&make_tracked, &release_tracked, this};
-  const bool dng = imgdata.identity.dng_version != 0;
+  if (in->read(head, 1, 2) != 2 || head[1] != 0xD8) return "lossless JPEG: no start-of-image marker";
+  const ljpeg_table_store store{&make_tracked, &release_tracked, &c};
+  const bool dng = c.imgdata.identity.dng_version != 0;
   std::vector<unsigned char> buffer(kSegmentBuffer + kLjpegSegmentSlack);
   unsigned char* body = buffer.data();
   for (int segments = 0;; segments++) {
-    if (in->eof() || segments >= kMaxSegments) return release_all_tables(this, jh), 0;
-    if (in->read(head, 1, 4) != 4) return release_all_tables(this, jh), 0;
+    if (segments >= kMaxSegments) return "lossless JPEG: too many header segments";
+    if (in->eof() || in->read(head, 1, 4) != 4) return "lossless JPEG: header ends before its scan";
     const int marker = be16(head);
-    if (marker < 0xFF01) return release_all_tables(this, jh), 0;
+    if (marker < 0xFF01) return "lossless JPEG: header segment without a marker";
     const size_t len = (unsigned short)(be16(head + 2) - 2);
-    if ((size_t)in->read(body, 1, len) != len) return release_all_tables(this, jh), 0;
+    if ((size_t)in->read(body, 1, len) != len) return "lossless JPEG: header segment cut short";
     std::memset(body + len, 0, kLjpegSegmentSlack);
     const ljpeg_segment next = ljpeg_take_segment(jh, marker, body, len, info_only, dng, store);
-    if (next == ljpeg_segment::fail) return release_all_tables(this, jh), 0;
+    if (next == ljpeg_segment::fail) return "lossless JPEG: header segment not valid";
     if (next == ljpeg_segment::skip_byte) in->get_char();
     if (next == ljpeg_segment::scan) break;
   }
+  if (!ljpeg_header_usable(jh, info_only)) return "lossless JPEG: header describes no decodable scan";
+  return nullptr;
+}
 
-  if (!ljpeg_header_usable(jh, info_only)) return release_all_tables(this, jh), 0;
-  if (info_only) return 1;
+}  // namespace
+
+int Corvid::ljpeg_start(jhead* jh, int info_only) {
+  return ljpeg_open(jh, info_only) == nullptr;
+}
+
+const char* Corvid::ljpeg_open(jhead* jh, int info_only) {
+  std::memset(jh, 0, sizeof *jh);
+  jh->restart_interval = 2147483647;
+  if (const char* why = ljpeg_read_segments(*this, jh, info_only)) {
+    release_all_tables(this, jh);
+    return why;
+  }
+  if (info_only) return nullptr;
   const size_t per_row = (size_t)jh->line_width * jh->components;
   jh->rows = static_cast<unsigned short*>(calloc(2 * per_row, sizeof(unsigned short)));
   unpacker_data.ff_stuffing = 1;
   // The scan's difference tables, made once for all its rows.
   decoder_scratch->ljpeg.start(ljpeg_scan::of(*jh, imgdata.identity.dng_version, unpacker_data.load_flags));
   decoder_scratch->ljpeg_frame = jh;
-  return 1;
+  return nullptr;
 }
 
 // ---- rows ----
@@ -155,22 +168,16 @@ const ljpeg_codec& ljpeg_codec_of(Corvid& c, jhead* jh) {
   return scratch.ljpeg;
 }
 
-constexpr const char* kRangeReason = "lossless JPEG: scan data ends early";
+constexpr const char* kRangeReason = "lossless JPEG: value wider than the precision";
 
 // Differences from the byte-at-a-time reader alone. Values wider than the
-// precision are data errors, with a reason in the fast form.
+// precision are data errors.
 struct careful_diffs {
   Corvid* corvid;
   const jhead* jh;
-  const char* reason;
 
   int diff(int c) { return ljpeg_diff_inline(*corvid, jh->tables[c]); }
-  void range_error() {
-    if (reason)
-      corvid->derror(reason);
-    else
-      corvid->derror();
-  }
+  void range_error() { corvid->derror(kRangeReason); }
 };
 
 // Differences from the fast session while the data last; the rest (the end
@@ -193,7 +200,7 @@ unsigned short* Corvid::ljpeg_row(int jrow, jhead* jh) {
   ljpeg_restart(this, jrow, jh, codec.scan());
   const size_t n = codec.scan().row_values();
   unsigned short* row = jh->rows + n * (jrow & 1);
-  codec.decode_row(jrow, jh->first_pred, row, jh->rows + n * ((jrow + 1) & 1), careful_diffs{this, jh, nullptr});
+  codec.decode_row(jrow, jh->first_pred, row, jh->rows + n * ((jrow + 1) & 1), careful_diffs{this, jh});
   return row;
 }
 
@@ -204,7 +211,7 @@ unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
   unsigned short* row = jh->rows + n * (jrow & 1);
   const unsigned short* prev = jh->rows + n * ((jrow + 1) & 1);
   if (!codec.has_tables()) {
-    codec.decode_row(jrow, jh->first_pred, row, prev, careful_diffs{this, jh, kRangeReason});
+    codec.decode_row(jrow, jh->first_pred, row, prev, careful_diffs{this, jh});
     return row;
   }
   corvid_session_loop loop(*this);
@@ -227,13 +234,15 @@ struct ljpeg_release_t {
 }  // namespace
 
 void Corvid::ljpeg_start_or_throw(jhead* jh) {
-  if (ljpeg_start(jh, 0)) return;
-  throw internal_data.input->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA;
+  const char* why = ljpeg_open(jh, 0);
+  if (!why) return;
+  Corvid_abstract_datastream* in = internal_data.input;
+  corvid_fail(in->eof() ? CORVID_EXC_END_OF_DATA : CORVID_EXC_CORRUPT_DATA, in->tell(), "%s", why);
 }
 
 void Corvid::lossless_jpeg_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (!S.raw_width || !S.raw_height) throw CORVID_EXC_CORRUPT_DATA;
+  require_raw_size("lossless JPEG");
   jhead jh;
   ljpeg_start_or_throw(&jh);
   ljpeg_release_t release{this, &jh};

@@ -153,7 +153,7 @@ void Corvid::nikon_load_raw() {
         h = vpred[row & 1][col] = (unsigned short)(vpred[row & 1][col] + d);
       else
         h = (unsigned short)(h + d);
-      if ((unsigned short)(h + min) >= max) b = loop.error(b);
+      if ((unsigned short)(h + min) >= max) b = loop.error(b, "NEF: value outside the curve");
       const int value = std::min(std::max((int)(short)h, 0), 0x3FFF);
       out[col] = curve[value];
     }

@@ -7,10 +7,12 @@
 #include "rawlib/decoders/panasonic_c8.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
+#include "rawlib/decoders/scratch.h"
 
 namespace {
 
@@ -18,6 +20,21 @@ constexpr int kCategories = 17;
 
 uint64_t word_of(const unsigned char* p) {
   return corvid_bits::reverse_bits_of_bytes(corvid_bits::load_be64(p));
+}
+
+constexpr unsigned kMaxStrips = 5;
+
+// Ends the load with strip's failure and its reason.
+[[noreturn]] void fail_strip(const corvid_decoder_scratch_t& scratch, unsigned strip,
+                             Corvid_exceptions kind) {
+  const corvid_error_reason_t& r = scratch.pana8_strip_failure[strip];
+  corvid_fail(kind, r.offset, "Panasonic C8 strip %u: %s", strip, r.empty() ? "cannot be decoded" : r.text);
+}
+
+void note_strip_failure(corvid_error_reason_t& r, const char* reason, long long offset) {
+  r.kind = CORVID_EXC_CORRUPT_DATA;
+  r.offset = offset;
+  snprintf(r.text, sizeof r.text, "%s", reason);
 }
 
 // Holds the stream's lock from seek to read.
@@ -68,12 +85,21 @@ bool pana8_bufio_t::fetch(corvid_bits::byte_span& span) {
   }
   // A strip may lack the bytes of its last word; missing ones read as zero.
   const size_t obtained = ((size_t)(got < 0 ? 0 : got) + 7) / 8;
-  if (obtained + 1 < want) throw CORVID_EXC_END_OF_DATA;
+  if (obtained + 1 < want) {
+    stop("strip data ends early", 64 * (uint64_t)w + 8 * (uint64_t)std::max<int64_t>(got, 0));
+    corvid_fail(CORVID_EXC_END_OF_DATA, stop_offset, "%s", stop_reason);
+  }
   first_word = w;
   end_word = w + (int64_t)want;
   span.p = chunk;
   span.end = chunk + want * 8;
   return true;
+}
+
+bool pana8_bufio_t::stop(const char* reason, uint64_t bit) {
+  stop_reason = reason;
+  stop_offset = base_offset + (int64_t)(bit / 8);
+  return false;
 }
 
 namespace {
@@ -158,15 +184,17 @@ bool pana8_param_t::decode(pana8_bufio_t& reader, corvid_plane_view<uint16_t> ou
   try {
     return decode_strip(reader, out);
   } catch (...) {
+    if (!reader.stop_reason) reader.stop_reason = "strip cannot be decoded";
+    corvid_clear_failure();  // the reason stays with the reader
     return false;
   }
 }
 
 bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const {
   const unsigned quads = (unsigned)(out.width() / 2), pairs = (unsigned)(out.height() / 2);
-  if (!quads || !pairs) return false;
+  if (!quads || !pairs) return reader.stop("strip of no size", 0);
   const int64_t W = reader.word_count();
-  if (W <= 1) return false;
+  if (W <= 1) return reader.stop("strip data shorter than two words", 0);
   // Each code is read from a window of 64 bits, which must lie inside the
   // strip's words.
   const uint64_t limit = 64ULL * (uint64_t)W;
@@ -182,10 +210,10 @@ bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16
     for (unsigned q = 0; q < quads; q++) {
       int32_t* values = &quad[(size_t)q * 4];
       for (int at : kOrder) {
-        if (pos + 64 > limit) return false;
+        if (pos + 64 > limit) return reader.stop("codes run past the strip data", pos);
         bits.need(16);
         const int c = code_index_table[bits.cache >> 48];
-        if (c >= kCategories) return false;  // a window that no code matches
+        if (c >= kCategories) return reader.stop("data match no code", pos);
         const uint32_t entry = code_entry[c];
         const int n = (int)((entry >> 16) & 0x1F), k0 = (int)((entry >> 24) & 0x1F);
         const int e = c > k0 ? c - k0 : 0;
@@ -223,25 +251,30 @@ bool pana8_param_t::decode_strip(pana8_bufio_t& reader, corvid_plane_view<uint16
 }
 
 void Corvid::pana8_decode_loop(void* param) {
-  const unsigned count = std::min<unsigned>(unpacker_data.pana8.stripe_count, 5);
+  const unsigned count = std::min<unsigned>(unpacker_data.pana8.stripe_count, kMaxStrips);
   for (unsigned strip = 0; strip < count; strip++)
-    if (pana8_decode_strip(param, (int)strip)) throw CORVID_EXC_CORRUPT_DATA;
+    if (pana8_decode_strip(param, (int)strip)) fail_strip(*decoder_scratch, strip, CORVID_EXC_CORRUPT_DATA);
 }
 
 int Corvid::pana8_decode_strip(void* param, int strip) {
   const pana8_tags_t& t = unpacker_data.pana8;
-  if (!param || strip < 0 || strip > 4 || strip >= t.stripe_count) return 1;
+  if (!param || strip < 0 || strip >= (int)kMaxStrips || strip >= t.stripe_count) return 1;
+  corvid_error_reason_t& failure = decoder_scratch->pana8_strip_failure[strip];
+  failure = corvid_error_reason_t();
   try {
     pana8_bufio_t reader(internal_data.input, t.stripe_offsets[strip],
                          t.stripe_compressed_size[strip]);
     const pana8_param_t& p = *static_cast<const pana8_param_t*>(param);
-    return p.DecodeC8(reader, t.stripe_width[strip], t.stripe_height[strip], this,
-                      t.stripe_left[strip])
-               ? 0
-               : 1;
+    if (p.DecodeC8(reader, t.stripe_width[strip], t.stripe_height[strip], this, t.stripe_left[strip]))
+      return 0;
+    if (reader.stop_reason)
+      note_strip_failure(failure, reader.stop_reason, reader.stop_offset);
+    else
+      note_strip_failure(failure, "strip outside the raw image", t.stripe_offsets[strip]);
   } catch (...) {
-    return 1;  // the reader could not be made
+    note_strip_failure(failure, "strip reader cannot be made", t.stripe_offsets[strip]);
   }
+  return 1;
 }
 
 void Corvid::panasonicC8_load_raw() {
@@ -249,19 +282,36 @@ void Corvid::panasonicC8_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const long long size = internal_data.input->size();
   unsigned total_width = 0;
-  for (unsigned i = 0; i < t.stripe_count && i < 5; i++) {
+  const unsigned count = std::min<unsigned>(t.stripe_count, kMaxStrips);
+  for (unsigned i = 0; i < count; i++) {
     const long long bytes = ((long long)t.stripe_compressed_size[i] + 7) / 8;
-    if (t.stripe_height[i] != S.raw_height || t.stripe_offsets[i] < 0 ||
-        t.stripe_offsets[i] + bytes > size ||
-        (unsigned)t.stripe_left[i] + t.stripe_width[i] > S.raw_width)
-      throw CORVID_EXC_CORRUPT_DATA;
+    if (t.stripe_height[i] != S.raw_height)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic C8 strip %u: %u rows, not the raw height", i,
+                  (unsigned)t.stripe_height[i]);
+    if (t.stripe_offsets[i] < 0 || t.stripe_offsets[i] + bytes > size)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, t.stripe_offsets[i],
+                  "Panasonic C8 strip %u: data outside the file", i);
+    if ((unsigned)t.stripe_left[i] + t.stripe_width[i] > S.raw_width)
+      corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic C8 strip %u: columns past the raw width", i);
     total_width += t.stripe_width[i];
   }
-  if (total_width != S.raw_width) throw CORVID_EXC_CORRUPT_DATA;
+  if (total_width != S.raw_width)
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic C8: strips cover %u of %u columns", total_width,
+                (unsigned)S.raw_width);
   // An odd last column or row of a strip is not coded: it is cleared.
   bool odd = S.raw_height & 1;
-  for (unsigned i = 0; i < t.stripe_count && i < 5; i++) odd = odd || (t.stripe_width[i] & 1);
+  for (unsigned i = 0; i < count; i++) odd = odd || (t.stripe_width[i] & 1);
   if (odd) zero_raw_rows(0);
   pana8_param_t param(t);
-  pana8_decode_loop(&param);
+  for (corvid_error_reason_t& r : decoder_scratch->pana8_strip_failure) r = corvid_error_reason_t();
+  try {
+    pana8_decode_loop(&param);
+  } catch (Corvid_exceptions kind) {
+    // A loop that runs the strips elsewhere throws the kind alone: the
+    // reason of the first strip that failed goes with it.
+    if (corvid_noted_failure().kind != kind)
+      for (unsigned i = 0; i < count; i++)
+        if (!decoder_scratch->pana8_strip_failure[i].empty()) fail_strip(*decoder_scratch, i, kind);
+    throw;
+  }
 }

@@ -26,6 +26,10 @@ struct pana8_bufio_t {
   uint32_t byte_length;
   const uint8_t* bytes = nullptr;  // the strip in memory, when not read from a stream
   size_t bytes_size = 0;
+  // Why the codec stopped on this strip and where (a file offset, or one
+  // into the bytes in memory; -1 when not known); null while it has not.
+  const char* stop_reason = nullptr;
+  int64_t stop_offset = -1;
 
   pana8_bufio_t(Corvid_abstract_datastream* in, int64_t offset, uint32_t bits);
   // A strip of `bits` bits held in memory (size bytes from data).
@@ -39,6 +43,8 @@ struct pana8_bufio_t {
   // CORVID_EXC_END_OF_DATA when the data give too little); false after the
   // last word.
   bool fetch(corvid_bits::byte_span& span);
+  // Notes why the codec stopped, `bit` bits into the strip; returns false.
+  bool stop(const char* reason, uint64_t bit);
 };
 
 // Converts every whole 8-byte group of a buffer into a word as above.
@@ -63,8 +69,8 @@ struct pana8_param_t {
   bool DecodeC8(pana8_bufio_t& reader, unsigned width, unsigned height, Corvid* corvid,
                 uint16_t left) const;
   // The codec alone: one strip from the reader into `out` (the strip's
-  // width and height). False when it cannot; the rows decoded before a
-  // failure stay in `out`.
+  // width and height). False when it cannot, the reason noted in the
+  // reader; the rows decoded before a failure stay in `out`.
   bool decode(pana8_bufio_t& reader, corvid_plane_view<uint16_t> out) const;
   // Category of a 64-bit window: the first code that matches, 17 for none.
   int GetDBit(unsigned long long window) const;

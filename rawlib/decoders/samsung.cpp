@@ -21,7 +21,7 @@ class RowBits {
     if (n <= 0 || n > kMaxLength) return 0;
     if (r_.valid < n && c_.internal_data.input->eof() && !reported_) {
       reported_ = true;
-      c_.derror();
+      c_.derror("SRW: row data ends early");
     }
     return r_.take(n);
   }
@@ -47,7 +47,8 @@ constexpr unsigned short kSamsung2Codes[14] = {0x304, 0x307, 0x206, 0x205, 0x403
 
 void Corvid::samsung_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
-  if (S.raw_width > kMaxSide || S.raw_height > kMaxSide) throw CORVID_EXC_BAD_FILE;
+  if (S.raw_width > kMaxSide || S.raw_height > kMaxSide)
+    corvid_fail(CORVID_EXC_BAD_FILE, -1, "SRW: raw size %ux%u too large", S.raw_width, S.raw_height);
   Corvid_abstract_datastream* in = internal_data.input;
   unpacker_data.byte_order = 0x4949;
   unsigned short* raw = imgdata.raw.raw_image;
@@ -76,7 +77,7 @@ void Corvid::samsung_load_raw() {
         const int l = len[(c >> 3) + 2 * (c & 1)];
         // A length grown past the reader's width: the rest of the row is lost.
         if (l > kMaxLength) {
-          derror();
+          derror("SRW: difference longer than 32 bits");
           corrupt = true;
           break;
         }
@@ -89,7 +90,7 @@ void Corvid::samsung_load_raw() {
         else
           has_q = false;
         if (p >= limit || (has_q && q >= limit)) {
-          derror();
+          derror("SRW: predictor outside the image");
           continue;
         }
         const long long pred = has_q ? raw[q] : 128;
@@ -170,14 +171,15 @@ void Corvid::samsung3_load_raw() {
         if (mode == 7 || row < 2) {
           pred = tab ? raw[row * w + tab - 2 + (col & 1)] : init;
         } else {
-          if (col + kFirst[mode] < 0) throw CORVID_EXC_CORRUPT_DATA;
+          if (col + kFirst[mode] < 0)
+            corvid_fail(CORVID_EXC_CORRUPT_DATA, in->tell(), "SRW: predictor left of the row start");
           const long long base = prow[col & 1];
           pred = (raw[base + col + kFirst[mode]] + raw[base + col + kSecond[mode]] + 1) >> 1;
         }
         const int l = len[c >> 2];
         // A length outside the reader's width: the rest of the row is lost.
         if (l < 0 || l > kMaxLength) {
-          derror();
+          derror("SRW: difference length outside 0 to 32 bits");
           corrupt = true;
           break;
         }

@@ -5,6 +5,7 @@
 // add their members here; reset() must return every member to its start.
 #include <vector>
 
+#include "rawlib/core/errors.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 
 class Corvid_abstract_datastream;
@@ -50,6 +51,9 @@ struct corvid_decoder_scratch_t {
   int cbrt_computed;                  // 0: the cube-root table is not computed
   unsigned sony_pad[128];             // Sony key stream: 128 words as stored bytes
   unsigned sony_pad_pos;              // words of the key stream used so far
+  // Why each Panasonic C8 strip failed (empty for a strip that did not);
+  // each strip writes only its own, so strips may run on threads.
+  corvid_error_reason_t pana8_strip_failure[5];
 
   corvid_decoder_scratch_t() { reset(); }
   void reset() {
@@ -64,5 +68,6 @@ struct corvid_decoder_scratch_t {
     cbrt_computed = 0;
     for (unsigned& w : sony_pad) w = 0;
     sony_pad_pos = 0;
+    for (corvid_error_reason_t& r : pana8_strip_failure) r = corvid_error_reason_t();
   }
 };

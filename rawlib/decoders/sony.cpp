@@ -127,7 +127,7 @@ void Corvid::sony_arw_load_raw() {
     for (int row = 0; row < raw_height + 1; row += 2) {
       if (row == raw_height) row = 1;
       sum += loop.diff(b, table);
-      if (sum >> 12) b = loop.error(b);
+      if (sum >> 12) b = loop.error(b, "ARW: running sum past 12 bits");
       if (row < S.height) imgdata.raw.raw_image[(size_t)row * raw_width + col] = (unsigned short)sum;
     }
   }

@@ -220,6 +220,17 @@ FieldList dataBlockFields(Corvid& c) {
     const char* name = c.unpack_function_name();
     add("decoder", name ? jsonString(name) : "null");
     add("data_errors", num(c.unpacker_data.data_error_count));
+    // The first data errors' reasons, each with its offset when known.
+    const corvid_data_error_log_t& log = c.data_error_log;
+    if (log.kept) {
+      std::string reasons = "[";
+      for (int i = 0; i < log.kept; i++) {
+        char text[sizeof log.first[i].text + 32];
+        log.first[i].format(text, sizeof text);
+        reasons += (i ? ", " : "") + jsonString(text);
+      }
+      add("data_error_reasons", reasons + "]");
+    }
   }
   return list;
 }

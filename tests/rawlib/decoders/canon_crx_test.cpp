@@ -338,6 +338,42 @@ TEST(CanonCrx, CorruptOrTruncatedDataEndsWithAnError) {
   }
 }
 
+// Hostile band headers: a quantisation parameter of 200 scales every
+// coefficient past the int range. The inverse transform's sums wrap at 32
+// bits like the dequantised values (none of this is undefined behaviour, so
+// sanitizer builds run it through) and the output stays in the bit range.
+TEST(CanonCrx, CoefficientsScaledPastTheIntRangeDecodeWithoutOverflow) {
+  const RoundTrip cases[] = {
+      {"3 levels, odd size", opts(4, 14, 0, 0, 3), 45, 37},
+      {"3 levels, even size", opts(4, 14, 0, 0, 3), 40, 32},
+      {"1 level, 2x2 tiles", opts(4, 14, 0, 0, 1, 24, 24), 47, 46},
+  };
+  unsigned seed = 70;
+  for (const RoundTrip& t : cases) {
+    SCOPED_TRACE(t.name);
+    Sample s = encodeSample(t.o, t.pw, t.ph, planesFor(t.o, t.pw, t.ph, seed++));
+    int patched = 0;
+    for (uint32_t at = 0; at + 12 <= s.header_block_size; at++)
+      if (s.bytes[at] == 0xFF && s.bytes[at + 1] == 0x03 && s.bytes[at + 2] == 0 && s.bytes[at + 3] == 8) {
+        const unsigned qp = 200;
+        s.bytes[at + 8] = (uint8_t)((s.bytes[at + 8] & 0xF0) | qp >> 5);
+        s.bytes[at + 9] = (uint8_t)((s.bytes[at + 9] & 0x07) | (qp & 31) << 3);
+        patched++;
+      }
+    ASSERT_GT(patched, 4);
+    CrxRun<> parsed;
+    parsed.setup(headerFor(t.o, t.pw, t.ph, s.header_block_size), s.bytes);
+    const crx_data_header_t hdr = parsed.corvid.crx_header[0];
+    std::vector<uint16_t> out((size_t)hdr.width * hdr.height, 0xABCD);
+    int errors = 0;
+    EXPECT_EQ(crxDecodeSample(hdr, s.bytes.data(), s.bytes.size(),
+                              corvid_plane_view<uint16_t>(out.data(), hdr.width, hdr.height), &errors),
+              0);
+    EXPECT_EQ(errors, 0);
+    EXPECT_LT(*std::max_element(out.begin(), out.end()), 1 << 14);
+  }
+}
+
 TEST(CanonCrx, LevelZeroTileWithoutDataIsWrittenAsZeros) {
   Options o = opts(4, 14, 0, 0, 0, 26, 24);
   const std::vector<Plane> planes = planesFor(o, 50, 46, 3);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -120,27 +121,43 @@ std::vector<uint8_t> seg(int marker, std::vector<uint8_t> body) {
 const std::vector<uint8_t> kSof = {12, 0, 2, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0};
 const std::vector<uint8_t> kSos = {2, 1, 0, 2, 0, 1, 0, 0};
 
-TEST(LjpegStart, HeaderFailuresReturnZeroAndReleaseTables) {
+TEST(LjpegStart, HeaderFailuresReturnZeroWithTheirReasonAndReleaseTables) {
   std::vector<uint8_t> dht = {0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 5};
   struct Case {
     const char* what;
     std::vector<uint8_t> bytes;
+    const char* reason;  // after "lossless JPEG: "
   } cases[] = {
-      {"no table 0", with_segments({seg(0xC3, kSof), seg(0xDA, kSos)})},
-      {"marker below FF01", with_segments({{0x00, 0x10, 0x00, 0x02}})},
-      {"truncated segment", with_segments({{0xFF, 0xC4, 0x00, 0x30, 0x00}})},
-      {"end before scan", with_segments({seg(0xC4, dht), seg(0xC3, kSof)})},
-      {"precision 17", with_segments({seg(0xC4, dht), seg(0xC3, {17, 0, 2, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)})},
-      {"point transform above precision", with_segments({seg(0xC4, dht), seg(0xC3, kSof), seg(0xDA, {2, 1, 0, 2, 0, 1, 0, 13})})},
-      {"seven components", with_segments({seg(0xC4, dht), seg(0xC3, {12, 0, 2, 0, 4, 7}), seg(0xDA, kSos)})},
-      {"zero lines", with_segments({seg(0xC4, dht), seg(0xC3, {12, 0, 0, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)})},
+      {"no table 0", with_segments({seg(0xC3, kSof), seg(0xDA, kSos)}), "header describes no decodable scan"},
+      {"marker below FF01", with_segments({{0x00, 0x10, 0x00, 0x02}}), "header segment without a marker"},
+      {"truncated segment", with_segments({{0xFF, 0xC4, 0x00, 0x30, 0x00}}), "header segment cut short"},
+      {"end before scan", with_segments({seg(0xC4, dht), seg(0xC3, kSof)}), "header ends before its scan"},
+      {"precision 17",
+       with_segments(
+           {seg(0xC4, dht), seg(0xC3, {17, 0, 2, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)}),
+       "header describes no decodable scan"},
+      {"point transform above precision",
+       with_segments({seg(0xC4, dht), seg(0xC3, kSof), seg(0xDA, {2, 1, 0, 2, 0, 1, 0, 13})}),
+       "header describes no decodable scan"},
+      {"seven components", with_segments({seg(0xC4, dht), seg(0xC3, {12, 0, 2, 0, 4, 7}), seg(0xDA, kSos)}),
+       "header describes no decodable scan"},
+      {"zero lines",
+       with_segments(
+           {seg(0xC4, dht), seg(0xC3, {12, 0, 0, 0, 4, 2, 1, 0x11, 0, 2, 0x11, 0}), seg(0xDA, kSos)}),
+       "header describes no decodable scan"},
       // Counts promise 200 symbols but the segment ends after 17 bytes.
-      {"definition past its segment", with_segments({seg(0xC4, dht), seg(0xC4, {0x01, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}), seg(0xC3, kSof), seg(0xDA, kSos)})},
+      {"definition past its segment",
+       with_segments({seg(0xC4, dht), seg(0xC4, {0x01, 0, 0, 0, 0, 0, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                      seg(0xC3, kSof), seg(0xDA, kSos)}),
+       "header segment not valid"},
   };
   for (auto& c : cases) {
     Header h(c.bytes, 0);
     EXPECT_EQ(h.ok, 0) << c.what;
     EXPECT_EQ(h.fx.corvid().tracked_allocation_count(), 0) << c.what;
+    h.fx.corvid().internal_data.input->seek(0, SEEK_SET);
+    EXPECT_EQ(std::string(h.fx.corvid().ljpeg_open(&h.jh, 0)), std::string("lossless JPEG: ") + c.reason)
+        << c.what;
   }
   Header good(with_segments({seg(0xC4, dht), seg(0xC3, kSof), seg(0xDA, kSos)}), 0);
   EXPECT_EQ(good.ok, 1);
@@ -372,12 +389,13 @@ TEST(LosslessJpegLoadRaw, LayoutErrorsAreCorruptData) {
   }
 }
 
-TEST(LosslessJpegLoadRaw, AnUnreadableHeaderIsNotSuccess) {
+TEST(LosslessJpegLoadRaw, AnUnreadableHeaderIsNotSuccessAndSaysWhereItStopped) {
   LoaderFixture fx;
   fx.geometry(16, 4);
   fx.file({0xFF, 0xD8, 0x00, 0x10, 0x00, 0x02, 0, 0});
   EXPECT_EQ(fx.run(&Corvid::lossless_jpeg_load_raw), CORVID_IO_ERROR);
   EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  EXPECT_STREQ(fx.corvid().error_reason(), "lossless JPEG: header segment without a marker at 0x6");
 }
 
 TEST(LosslessJpegLoadRaw, FewerLinesLeaveZeroedRows) {

@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -26,6 +28,13 @@ std::vector<uint16_t> frame(int w, int h, int bits, unsigned seed, unsigned limi
   std::vector<uint16_t> v = values((size_t)w * h, bits, seed);
   for (uint16_t& x : v) x = (uint16_t)(x > limit ? limit : x);
   return v;
+}
+
+// " at 0x<offset>", as an error reason ends.
+std::string at_offset(long long offset) {
+  char text[32];
+  std::snprintf(text, sizeof text, " at 0x%llX", offset);
+  return text;
 }
 
 int run_c8(LoaderFixture& fx, const pana::C8Image& img, int w, int h) {
@@ -116,34 +125,57 @@ TEST(PanasonicC8, ToneCurveSegmentRules) {
   EXPECT_EQ(p.gammaCurve(65535), 60000);         // limited
 }
 
-TEST(PanasonicC8, DamagedStripTablesAndStripsAreCorruptData) {
+TEST(PanasonicC8, DamagedStripTablesAndStripsAreCorruptDataWithTheirReason) {
   const int w = 16, h = 4;
   const auto v = frame(w, h, 12, 3);
   const pana::C8Image good = pana::encode_c8(v, w, h, {8, 8}, pana::c8_default_codes());
+  const std::string strip1 = at_offset(good.tags.stripe_offsets[1]);
   struct Case {
     const char* what;
     void (*damage)(pana::C8Image&);
+    std::string reason;
   } cases[] = {
-      {"strip past raw_width", [](pana::C8Image& i) { i.tags.stripe_left[1] = 10; }},
-      {"strip data beyond the file", [](pana::C8Image& i) { i.tags.stripe_offsets[1] += 4; }},
-      {"no strips", [](pana::C8Image& i) { i.tags.stripe_count = 0; }},
-      {"strip height other than raw_height", [](pana::C8Image& i) { i.tags.stripe_height[0] = 2; }},
-      {"widths short of raw_width", [](pana::C8Image& i) { i.tags.stripe_width[1] = 6; }},
+      {"strip past raw_width", [](pana::C8Image& i) { i.tags.stripe_left[1] = 10; },
+       "Panasonic C8 strip 1: columns past the raw width"},
+      {"strip data beyond the file", [](pana::C8Image& i) { i.tags.stripe_offsets[1] += 4; },
+       "Panasonic C8 strip 1: data outside the file at 0x"},
+      {"no strips", [](pana::C8Image& i) { i.tags.stripe_count = 0; },
+       "Panasonic C8: strips cover 0 of 16 columns"},
+      {"strip height other than raw_height", [](pana::C8Image& i) { i.tags.stripe_height[0] = 2; },
+       "Panasonic C8 strip 0: 2 rows, not the raw height"},
+      {"widths short of raw_width", [](pana::C8Image& i) { i.tags.stripe_width[1] = 6; },
+       "Panasonic C8: strips cover 14 of 16 columns"},
       {"window matching no code",
        [](pana::C8Image& i) {
          const size_t at = (size_t)i.tags.stripe_offsets[1];
          i.file[at] = 0xFF;  // the stream starts with 111...
-       }},
-      {"words ending before the last value",
-       [](pana::C8Image& i) { i.tags.stripe_compressed_size[1] = 64; }},
+       },
+       "Panasonic C8 strip 1: data match no code" + strip1},
+      {"words ending before the last value", [](pana::C8Image& i) { i.tags.stripe_compressed_size[1] = 64; },
+       "Panasonic C8 strip 1: strip data shorter than two words" + strip1},
   };
   for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
     pana::C8Image img = good;
     k.damage(img);
     LoaderFixture fx;
-    EXPECT_EQ(run_c8(fx, img, w, h), CORVID_IO_ERROR) << k.what;
-    EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA) << k.what;
+    EXPECT_EQ(run_c8(fx, img, w, h), CORVID_IO_ERROR);
+    EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+    EXPECT_EQ(std::string(fx.corvid().error_reason()).rfind(k.reason, 0), 0u) << fx.corvid().error_reason();
   }
+}
+
+// A strip loop that runs elsewhere and throws the kind alone still ends
+// with the failed strip's reason.
+TEST(PanasonicC8, StripsOnThreadsReportTheFailedStripsReason) {
+  const int w = 16, h = 4;
+  pana::C8Image img = pana::encode_c8(frame(w, h, 12, 3), w, h, {8, 8}, pana::c8_default_codes());
+  img.file[(size_t)img.tags.stripe_offsets[1]] = 0xFF;
+  std::unique_ptr<Corvid_buffer_datastream> stream;
+  pana::StripThreadsCorvid threaded;
+  ASSERT_EQ(pana::unpack_c8(threaded, stream, img.file, img.tags, w, h), CORVID_IO_ERROR);
+  EXPECT_EQ(std::string(threaded.error_reason()),
+            "Panasonic C8 strip 1: data match no code" + at_offset(img.tags.stripe_offsets[1]));
 }
 
 TEST(PanasonicC8, StripsOnThreadsGiveTheSerialOutput) {
@@ -193,6 +225,9 @@ TEST(PanasonicC8, CodecDecodesAStripFromMemoryIntoAView) {
   std::vector<uint16_t> out((size_t)w * h, 0);
   pana8_bufio_t cut(img.file.data(), img.file.size() / 2, img.tags.stripe_compressed_size[0]);
   EXPECT_FALSE(param.decode(cut, corvid_plane_view<uint16_t>(out.data(), w, h)));
+  ASSERT_NE(cut.stop_reason, nullptr);
+  EXPECT_STREQ(cut.stop_reason, "strip data ends early");
+  EXPECT_EQ(cut.stop_offset, (int64_t)(img.file.size() / 2));
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three Samsung loaders on hand-built streams.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -41,6 +42,7 @@ TEST(SamsungLoadRaw, VerticalBlockInRowZeroIsDataErrors) {
   samsung1_setup(fx, kmo::test::samsung1_file(v, w, h, true), w, h);
   ASSERT_EQ(fx.run(&Corvid::samsung_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.data_errors(), 16);
+  EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "SRW: predictor outside the image");
   for (int r = 2; r < h; r++)
     for (int c = 0; c < w; c++) EXPECT_EQ(fx.raw(r, c), v[r * w + c]) << r << "," << c;
 }
@@ -67,6 +69,7 @@ TEST(SamsungLoadRaw, LengthGrownPastTheReaderEndsTheRow) {
   fx.file(file, 4);
   ASSERT_EQ(fx.run(&Corvid::samsung_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.data_errors(), 1);
+  EXPECT_STREQ(fx.corvid().data_error_log.first[0].text, "SRW: difference longer than 32 bits");
   EXPECT_EQ(fx.raw(0, 0), 128);
   EXPECT_EQ(fx.raw(0, 16 * (blocks - 2) - 1), 128);
 }
@@ -77,6 +80,7 @@ TEST(SamsungLoadRaw, OversizedImageIsABadFile) {
   fx.file({0, 0, 0, 0});
   EXPECT_NE(fx.run(&Corvid::samsung_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_FILE);
+  EXPECT_STREQ(fx.corvid().error_reason(), "SRW: raw size 32769x1 too large");
 }
 
 TEST(Samsung2LoadRaw, FixedCodeRowsRoundTrip) {
@@ -158,6 +162,9 @@ TEST(Samsung3LoadRaw, PredictionBeforeTheRowStartIsCorrupt) {
   fx.file(file);
   EXPECT_NE(fx.run(&Corvid::samsung3_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx.kind(), CORVID_EXC_CORRUPT_DATA);
+  EXPECT_EQ(std::string(fx.corvid().error_reason()).rfind("SRW: predictor left of the row start at 0x", 0),
+            0u)
+      << fx.corvid().error_reason();
 }
 
 TEST(SamsungLoaders, DataCutShortEndAsEndOfData) {
@@ -171,6 +178,9 @@ TEST(SamsungLoaders, DataCutShortEndAsEndOfData) {
   fx.file(s3);
   EXPECT_EQ(fx.run(&Corvid::samsung3_load_raw), CORVID_IO_ERROR);
   EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+  EXPECT_EQ(
+      std::string(fx.corvid().error_reason()).rfind("SRW: row data ends early: file ends early at 0x", 0), 0u)
+      << fx.corvid().error_reason();
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // what was cut and where; none hangs.
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 
 #include "rawlib/core/corvid_class.h"
@@ -32,9 +31,6 @@ bool names_what(const std::string& reason) {
 }
 
 TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
-  // The lossless-JPEG header and Samsung readers raise their errors without
-  // a reason.
-  const std::set<std::string> unnamed = {"hasselblad", "samsung", "samsung3"};
   for (const auto& s : loader_samples()) {
     const LoaderEntry& e = loader_table()[s.setup.loader];
     for (const auto& cut : cut_points(s.data, 3)) {
@@ -49,7 +45,6 @@ TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
       const bool counted = r == CORVID_SUCCESS && fx.data_errors() > 0;
       EXPECT_TRUE(ended || counted) << e.name << " cut at " << cut.size() << " of " << s.data.size()
                                     << ": code " << r << ", kind " << fx.kind();
-      if (unnamed.count(e.name)) continue;
       if (ended) {
         const std::string reason = fx.corvid().error_reason();
         EXPECT_TRUE(names_what(reason)) << e.name << " cut at " << cut.size() << ": \"" << reason << "\"";
