@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "render/base/transform_buf.h"
+#include "render/kmo_scene_base.h"
 #include "render/shader_props.h"
 
 namespace kmo::test {
+
+// The scene caps the area window at kAreaDiameterMax texels, which meets at
+// most one cell more per axis.
+constexpr int kAreaStepsMax = int(kAreaDiameterMax) + 1;
 
 namespace {
 

@@ -66,11 +66,8 @@ struct DisplayTextures {
   const transform_buf_t* grading = nullptr;  // "gradetex", a 1024 x 2048 map
 };
 
-// The largest area window in texels and the most cells it visits per axis.
-constexpr float kAreaDiameterMax = 16.f;
-constexpr int kAreaStepsMax = 17;
-
-// Parts of the computation, for cases that look at one of them.
+// The sampling paths and the grading lookup on their own, so a test can
+// compare the shader with one of them alone.
 Rgba referenceMedian(const FloatImage& sharp, int x, int y);
 Rgba referenceBell(const FloatImage& sharp, float textureSize, int x, int y);
 Rgba referenceArea(const FloatImage& sharp, const DisplayUniforms& u, int x, int y);
