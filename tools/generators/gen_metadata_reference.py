@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Writes the reference rows of the metadata sample test from exiftool.
+
+    gen_metadata_reference.py SAMPLES_FOLDER > rows.inc
+
+Run by hand (exiftool is never run by the tests); the rows are pasted into
+tests/metadata/metadata_samples_test.cpp. Every JPEG, PNG, TIFF and raw file
+of manifest.tsv (HEIF, AVIF and JPEG XL files and the malformed folder left
+out) gets one row from `exiftool -n -G1 -a`:
+
+    {"path", "capture text", sub-second ms, orientation, width, height, preview},
+
+- capture text: the first of DateTimeOriginal, CreateDate (DateTimeDigitized)
+  and ModifyDate (DateTime) of the EXIF directories; for a raw file without
+  EXIF, the DateTimeOriginal of the file's own maker directory; empty when
+  there is none.
+- sub-second ms: SubSecTimeOriginal, else SubSecTimeDigitized, else
+  SubSecTime, blanks removed; one to three decimal digits give milliseconds
+  (one digit x 100, two x 10, three as they are); anything else -1.
+- orientation: the Orientation of IFD0 (0 when absent).
+- width, height: Composite:ImageSize (0 0 when absent).
+- preview: for raw files, the largest embedded JPEG (PreviewImage,
+  JpgFromRaw, ThumbnailImage) that lies whole inside the file and runs from
+  a start-of-image to an end-of-image marker, as "jpeg WxH"; "none" when no
+  embedded JPEG is whole. Other files "-".
+"""
+import csv
+import json
+import os
+import re
+import subprocess
+import sys
+
+LEFT_OUT = ("heif/", "avif/", "jxl/", "malformed/")
+PLAIN = ("JPEG", "PNG", "APNG", "TIFF")
+EXIF_GROUPS = ("IFD0", "ExifIFD", "SubIFD", "IFD1")
+MAKER_DATE_GROUPS = ("CanonRaw", "KyoceraRaw", "SigmaRaw", "PhaseOne", "CIFF")
+PREVIEW_TAGS = ("PreviewImage", "JpgFromRaw", "ThumbnailImage")
+
+
+def grouped(path):
+    out = subprocess.run(["exiftool", "-j", "-n", "-G1", "-a", "-DateTimeOriginal", "-CreateDate", "-ModifyDate",
+                          "-SubSecTimeOriginal", "-SubSecTimeDigitized", "-SubSecTime", "-Orientation",
+                          "-ImageSize", path], capture_output=True, text=True, errors="replace").stdout
+    return json.loads(out)[0]
+
+
+def first(tags, name, groups):
+    for group in groups:
+        value = tags.get(f"{group}:{name}")
+        if value not in (None, ""):
+            return str(value)
+    return ""
+
+
+def capture_text(tags, raw):
+    for name in ("DateTimeOriginal", "CreateDate", "ModifyDate"):
+        text = first(tags, name, EXIF_GROUPS)
+        if len(text) >= 10:
+            return text
+    if raw:
+        return first(tags, "DateTimeOriginal", MAKER_DATE_GROUPS)
+    return ""
+
+
+def subsec_ms(tags):
+    text = ""
+    for name in ("SubSecTimeOriginal", "SubSecTimeDigitized", "SubSecTime"):
+        text = first(tags, name, ("ExifIFD", "IFD0")).replace(" ", "")
+        if text:
+            break
+    if not re.fullmatch(r"\d{1,3}", text):
+        return -1
+    return int(text) * (100, 10, 1)[len(text) - 1]
+
+
+def jpeg_size(data):
+    """Width and height from the first start-of-frame marker, or None."""
+    i = 2
+    while i + 9 < len(data):
+        if data[i] != 0xFF:
+            return None
+        marker = data[i + 1]
+        length = int.from_bytes(data[i + 2:i + 4], "big")
+        if marker in (0xC0, 0xC1, 0xC2, 0xC3):
+            return int.from_bytes(data[i + 7:i + 9], "big"), int.from_bytes(data[i + 5:i + 7], "big")
+        i += 2 + length
+    return None
+
+
+def preview(path):
+    best = None
+    for tag in PREVIEW_TAGS:
+        data = subprocess.run(["exiftool", "-b", f"-{tag}", path], capture_output=True).stdout
+        if len(data) < 4 or data[:2] != b"\xff\xd8" or data.rstrip(b"\0")[-2:] != b"\xff\xd9":
+            continue
+        size = jpeg_size(data)
+        if size and (best is None or size[0] * size[1] > best[0] * best[1]):
+            best = size
+    return f"jpeg {best[0]}x{best[1]}" if best else "none"
+
+
+def main():
+    root = sys.argv[1]
+    with open(os.path.join(root, "manifest.tsv"), newline="") as f:
+        rows = list(csv.DictReader(f, delimiter="\t"))
+    for row in rows:
+        path = row["path"]
+        if path.startswith(LEFT_OUT):
+            continue
+        full = os.path.join(root, path)
+        raw = row["file_type"] not in PLAIN
+        tags = grouped(full)
+        size = str(tags.get("Composite:ImageSize", "0 0")).split()
+        orientation = int(tags.get("IFD0:Orientation", 0) or 0)
+        print(f'    {{"{path}", "{capture_text(tags, raw)}", {subsec_ms(tags)}, {orientation}, '
+              f'{int(size[0])}, {int(size[1])}, "{preview(full) if raw else "-"}"}},')
+
+
+if __name__ == "__main__":
+    main()
