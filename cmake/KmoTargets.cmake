@@ -57,11 +57,12 @@ include(GoogleTest)
 # One test program per library, run by ctest with settings and data folders
 # that never touch the user's own.
 #
-#   kmo_test_program(NAME <target> [QT|CORE] [GL] [ONE_PROCESS] LINKS <targets...>
+#   kmo_test_program(NAME <target> [QT|GUI|CORE] [GL] [ONE_PROCESS] LINKS <targets...>
 #                    [CASES <gtest filter>] [ENVIRONMENT <VAR=value...>])
 #
 # QT: a QApplication (widgets); CORE: a QCoreApplication, for the widget-free
-# libraries, whose tests must not link Qt Widgets.
+# libraries, whose tests must not link Qt Widgets; GUI: a QGuiApplication,
+# for widget-free libraries that make pixmaps.
 #
 # GL: an OpenGL program, run under Xvfb with Mesa's software renderer. It
 # gets two entries labelled `gl`, "<target>.core" on a 3.3 core-profile
@@ -80,7 +81,7 @@ include(GoogleTest)
 # each other's process; GL programs always run so, under one X server.
 # ENVIRONMENT adds variables to the program's test environment.
 function(kmo_test_program)
-  cmake_parse_arguments(ARG "QT;CORE;GL;ONE_PROCESS" "NAME" "LINKS;CASES;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "QT;GUI;CORE;GL;ONE_PROCESS" "NAME" "LINKS;CASES;ENVIRONMENT" ${ARGN})
   kmo_own_sources(sources ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT ARG_GL)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/gl/")
@@ -90,6 +91,8 @@ function(kmo_test_program)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_gl)
   elseif(ARG_QT)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_qt)
+  elseif(ARG_GUI)
+    target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_gui)
   elseif(ARG_CORE)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_core)
   else()
@@ -108,7 +111,7 @@ function(kmo_test_program)
     # oneTBB and Qt are not instrumented: hand-overs inside them are invisible.
     list(APPEND env "TSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/tsan.supp")
   endif()
-  if(KMO_SANITIZE AND ARG_QT)
+  if(KMO_SANITIZE AND (ARG_QT OR ARG_GUI))
     # Full stacks, so the suppressions can name the Qt plugin that leaks.
     list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")

@@ -8,7 +8,7 @@ set -euo pipefail
 # Building and running (udisks2 ejects removable volumes for the user).
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qtbase5-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev
+  qtbase5-dev qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev
   libtbb-dev libjpeg62-turbo-dev libpng-dev libtiff-dev liblcms2-dev
   libde265-dev libheif-dev libexempi-dev libzzip-dev libpugixml-dev libxml2-dev
   libglm-dev libjxl-dev zlib1g-dev

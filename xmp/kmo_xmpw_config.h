@@ -1,0 +1,31 @@
+#pragma once
+// How XMP is read and written: use, label style and texts, processing
+// settings text, sidecar naming and the other switches. A value type whose
+// containers are implicitly shared, so copies are cheap.
+#include <QMap>
+#include <QString>
+
+// Bits of KMO_XMPWConfig::flags.
+enum : unsigned int {
+  XMPW_ALTERNATE_WRITE = 0x1,
+  XMPW_WRITE_JPEG = 0x2,
+  XMPW_CUSTOM_NO_LABEL = 0x8,
+  XMPW_KEEP_JPEG_TIMES = 0x10,
+  XMPW_WRITE_PAIRED_JPEG = 0x20,
+  XMPW_FIX_DATES = 0x40,
+  XMPW_NAME_BASE_LOWER = 0x80,
+  XMPW_NAME_BASE_UPPER = 0x100,
+  XMPW_NAME_FULL_LOWER = 0x200,
+  XMPW_NAME_FULL_UPPER = 0x400,
+  XMPW_PREFER_SIDECAR = 0x200000,
+  XMPW_NO_JPEG_READ = 0x400000,
+};
+
+struct KMO_XMPWConfig {
+  bool useXMP = true;
+  QMap<int, QMap<int, QString>> labelSets;  // style → label value → text
+  QString settingsString;
+  qint32 labelStyle = 1;
+  quint32 flags = 0;
+  qint32 generation = 1;
+};
