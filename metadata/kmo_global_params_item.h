@@ -14,7 +14,9 @@ struct KMO_GlobalParamsItem {
   QByteArray bytes;
   QString text;
   LAB2RGB_data_t conversion;
-  ExifWindowSettings exif;
+  // Copied from one default record: building the EXIF tables for every
+  // item would make each publication of a number slow.
+  ExifWindowSettings exif = defaultExifSettings();
   KMO_XMPWConfig xmp;
 
   KMO_GlobalParamsItem() = default;
@@ -27,4 +29,7 @@ struct KMO_GlobalParamsItem {
   KMO_GlobalParamsItem(const LAB2RGB_data_t& value) : conversion(value) {}
   KMO_GlobalParamsItem(const ExifWindowSettings& value) : exif(value) {}
   KMO_GlobalParamsItem(const KMO_XMPWConfig& value) : xmp(value) {}
+
+  // The default EXIF display settings, built once.
+  static const ExifWindowSettings& defaultExifSettings();
 };
