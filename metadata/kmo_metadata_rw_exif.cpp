@@ -384,7 +384,12 @@ bool KMO_MetadataRW::readThroughDecoder(KMO_EXIFXMPItem& item, const QFileInfo& 
   } else if (opened == 0 && isRawTiff(chosen, options)) {
     readRawMetadata(item, decoder.get(), found, chosen, settings, mainFile, config, true, true);
   } else if (decoder->unpacker_data.ifd_count <= 0) {
-    readable = false;
+    // The decoder keeps nothing of a file it refused to open: a TIFF that is
+    // no raw file is read by the TIFF reader, which says itself whether it
+    // can read it.
+    decoder->recycle();
+    readTIFFMetadata(item, chosen, options, settings, found);
+    return !(found & MDR_UNREADABLE);
   } else {
     const bool xmp = options & MDO_XMP_TIFF;
     readRawMetadata(item, decoder.get(), found, chosen, settings, mainFile, config, false, xmp);

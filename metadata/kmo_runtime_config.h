@@ -7,7 +7,11 @@
 #include <QString>
 
 #include <atomic>
+// Qt's "emit" keyword clashes with a name inside oneTBB's headers.
+#pragma push_macro("emit")
+#undef emit
 #include <tbb/concurrent_hash_map.h>
+#pragma pop_macro("emit")
 
 #include "metadata/kmo_global_params_item.h"
 

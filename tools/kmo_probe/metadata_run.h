@@ -1,0 +1,44 @@
+#pragma once
+// Runs files through the real metadata pipeline the way the thumbnail area
+// does: a thread controller with its receiver and N metadata workers, the
+// metadata decoder, a request for every file, then the decoder's
+// metadataDecoded answers. Needs a QGuiApplication on the calling thread.
+#include <QList>
+#include <QSize>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "tools/kmo_probe/metadata_outcome.h"
+
+class KMO_ThreadController;
+class KMO_MetadataDecoder;
+class QObject;
+
+namespace kmo_probe {
+
+using MetadataAnswerHook = std::function<void(const MetadataOutcome&)>;
+
+// One pipeline, kept for several runs; its threads end with it.
+class MetadataPipeline {
+ public:
+  MetadataPipeline(int workers, QSize thumbSize, QSize secondSize);
+  ~MetadataPipeline();
+  MetadataPipeline(const MetadataPipeline&) = delete;
+  MetadataPipeline& operator=(const MetadataPipeline&) = delete;
+
+  // Requests `mask` for every file (urgent queue) and waits until each has
+  // its final answer, `stopAfter` answers came (when not negative) or
+  // `timeoutMs` ran out. Outcomes in the order of `files`; `hook` sees each
+  // answer as it arrives.
+  QList<MetadataOutcome> run(const QStringList& files, unsigned int mask, int timeoutMs,
+                             const MetadataAnswerHook& hook = {}, int stopAfter = -1);
+
+ private:
+  std::unique_ptr<QObject> owner_;
+  KMO_ThreadController* controller_ = nullptr;
+  KMO_MetadataDecoder* decoder_ = nullptr;
+};
+
+}  // namespace kmo_probe
