@@ -9,6 +9,7 @@
 #include <chrono>
 #include <thread>
 
+#include "app/base/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -16,8 +17,12 @@
 #include "metadata/metadata_db_cache_item.h"
 #include "metadata/thumb_decode_steps.h"
 #include "tests/metadata/thumb_test_support.h"
+#include "decode/kmo_h265_engine.h"
+#include "tests/support/decode/heif_writer.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/samples.h"
 
 using namespace kmo::test;
 
@@ -244,4 +249,72 @@ TEST_F(MetadataThumbs, ATiffThumbnailComesFromItsBestDirectory) {
   const auto item = decode(thumbJob(path, QSize(200, 200)));
   EXPECT_EQ(item->flags, MDI_THUMB);
   EXPECT_EQ(pixmapSize(item->thumbnail), QSize(200, 150));
+}
+
+namespace {
+
+// A 64 x 64 primary image, with a 64 x 64 thumbnail item when asked.
+QByteArray heifFile(bool withThumb, const char* brand = "heic") {
+  HeifFile f;
+  f.majorBrand = brand;
+  f.items.push_back(hvc1Item(1, "tile8_0", 64, 64));
+  if (withThumb) {
+    f.items.push_back(hvc1Item(2, "tile8_1", 64, 64));
+    f.references.push_back({"thmb", 2, {1}});
+  }
+  const Bytes bytes = heifFileBytes(f);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(MetadataThumbs, AHeifThumbnailComesFromItsThumbnailItemOrItsPrimaryWithinTheLimit) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  struct Case {
+    const char* what;
+    QByteArray file;
+    int previewMpix;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {"thumbnail item", heifFile(true), 100, MDI_THUMB},
+      {"primary image", heifFile(false), 100, MDI_THUMB},
+      {"primary over the limit", heifFile(false), 0, MDI_THUMB_TOOBIG},
+      {"another brand", heifFile(true, "mif1"), 100, MDI_THUMB_NOFILE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_image_size_limits(100, 100, 100, 100, 1, c.previewMpix, 100, 10);
+    const auto item = decode(thumbJob(writeFile(dir, "h.heic", c.file), QSize(48, 48)));
+    EXPECT_EQ(item->flags, c.flags);
+    if (c.flags == MDI_THUMB) EXPECT_EQ(pixmapSize(item->thumbnail), QSize(48, 48));
+  }
+}
+
+TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) {
+  KMO_NEED_GENERATORS();
+  const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
+  ASSERT_FALSE(dng.empty());
+  const QString raw = QString::fromStdString(dng);
+  const QString paired = writeFile(dir, "pair.jpg", encoded(redOverBlue(100, 100), "JPG"));
+  struct Case {
+    const char* what;
+    int thumbOptions;
+    QString pair;
+    QSize shown;
+  };
+  const Case cases[] = {
+      {"embedded preview (a bitmap)", 0, paired, {200, 132}},
+      {"paired JPEG only without a preview", 0x1, paired, {200, 132}},
+      {"paired JPEG always", 0x4, paired, {199, 199}},  // its width meets the thumbnail's
+      {"no pair to use", 0x4, QString(), {200, 132}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
+    const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
+    EXPECT_EQ(item->flags, MDI_THUMB);
+    EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+  }
 }
