@@ -127,7 +127,8 @@ int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, f
   const QImage source = viewImage(view);
   if (source.isNull()) return run.load() == 0 ? MDT_RETRY : MDT_FAILED;
   QImage image = fitAsRGB32(source, sizes.decodeSize);
-  const int storeOrientation = orientation | ((options & MDO_XMP_HEIC) ? 0 : MDB_KEEP_ORIENTATION) |
+  const int storeOrientation = (orientation >= 1 && orientation <= 8 ? orientation : 0) |
+                               ((options & MDO_XMP_HEIC) ? 0 : MDB_KEEP_ORIENTATION) |
                                (pq ? MDB_HDR_PQ : 0);
   finalImageProcess(forDatabase, quint64(timer.elapsed()), devicePixelRatio, result, sizes,
                     kmo_orientation2transform(orientation, 0), storeOrientation, pq, job, image);
