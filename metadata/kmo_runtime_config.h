@@ -7,7 +7,7 @@
 #include <QString>
 
 #include <atomic>
-// Qt's "emit" keyword clashes with a name inside oneTBB's headers.
+// oneTBB names a member `emit`, which Qt defines as a macro.
 #pragma push_macro("emit")
 #undef emit
 #include <tbb/concurrent_hash_map.h>
