@@ -401,7 +401,7 @@ struct SampleValues {
 };
 
 // exiftool -n -G1 -a: Orientation, ImageWidth/ImageHeight, DateTimeOriginal,
-// SubSecTimeOriginal, Make and Model. Where the reader answers otherwise by
+// SubSecTimeOriginal (as milliseconds), Make and Model. Where the reader answers otherwise by
 // design, the comment gives exiftool's value.
 const SampleValues kSamples[] = {
     {"jpeg/Canon_40D.jpg", MDR_EXIF | MDR_NO_XMP, {100, 68}, 1, "2008:05:30 15:56:01", 0, "Canon EOS 40D"},
@@ -415,6 +415,11 @@ const SampleValues kSamples[] = {
     // [QuickTime] Rotation 270, [IFD0] Orientation 6.
     {"heif/iphone_13_pro_max.HEIC", MDR_EXIF | MDR_XMP_OFF, {4032, 3024}, 6, "2022:02:16 12:55:41", 762,
      "Apple iPhone 13 Pro Max"},
+    {"heif/samsung-one-ui-6.heic", MDR_EXIF | MDR_XMP_OFF, {4000, 3000}, 6, "2024:01:12 21:38:53", 853,
+     "Samsung SM-S906U"},
+    // SubSecTimeOriginal "20": two digits are hundredths of a second.
+    {"heif/Canon.HIF", MDR_EXIF | MDR_XMP_OFF, {2400, 1600}, 1, "2021:02:18 19:54:47", 200, "Canon EOS R5"},
+    {"heif/example.heic", MDR_EXIF | MDR_XMP_OFF, {1280, 854}, 1, "", -1, ""},
     {"heif/IMG_3578.heic", MDR_EXIF | MDR_XMP_OFF, {4032, 3024}, 1, "2020:04:17 10:03:40", 31, "Apple iPhone XR"},
     // Model iPhone 12 Pro: the raw decoder names the camera by its
     // UniqueCameraModel, "iPhone13,3 back camera".
