@@ -388,6 +388,27 @@ TEST_F(MetadataReader, GeneratedDngGivesItsSizeAndCamera) {
   EXPECT_FALSE(item->makeModel.isEmpty());
 }
 
+TEST_F(MetadataReader, RawTiffModeDecidesWhetherATiffIsReadAsARawFile) {
+  KMO_NEED_GENERATORS();
+  const std::string dng = makeDng("metadata_reader_plain", "--size 96x64 --variant a");
+  ASSERT_FALSE(dng.empty());
+  const QString tif = dir.filePath("raw.tif");
+  ASSERT_TRUE(QFile::copy(QString::fromStdString(dng), tif));
+  KMO_RuntimeConfig::instance().set(GP_TIFF_RAW_CHECK_SIZE, KMO_GlobalParamsItem(qint64(64) << 20));
+  KMO_RuntimeConfig::instance().set(GP_TIFF_SUPPORT_MODE, KMO_GlobalParamsItem(2));
+  auto item = read(tif);
+  EXPECT_EQ(found & (MDR_UNREADABLE | MDR_XMP_OFF | MDR_NO_XMP), MDR_NO_XMP);
+  EXPECT_EQ(item->size, QSize(96, 64));
+  EXPECT_FALSE(item->makeModel.isEmpty());
+  // Never raw: the decoder's directories give the first image's size; no
+  // orientation, no XMP for TIFF files.
+  KMO_RuntimeConfig::instance().set(GP_TIFF_SUPPORT_MODE, KMO_GlobalParamsItem(0));
+  item = read(tif);
+  EXPECT_EQ(found & (MDR_UNREADABLE | MDR_XMP_OFF | MDR_NO_XMP), MDR_XMP_OFF | MDR_NO_XMP);
+  EXPECT_EQ(item->orientation, 0);
+  EXPECT_GT(item->size.width(), 0);
+}
+
 // ---- real camera files ----
 
 struct SampleValues {
@@ -426,7 +447,8 @@ const SampleValues kSamples[] = {
     {"dng/IMG_1361.dng", MDR_EXIF | MDR_NO_XMP, {4032, 3024}, 6, "2020:12:29 14:24:45", 700,
      "Apple iPhone13,3 back camera"},
     // [Composite] ImageWidth/ImageHeight 3648 x 2736 (the sensor crop): the
-    // reader gives the decoder's frame.
+    // reader gives the decoder's frame. The decoder's EXIF table has no
+    // Orientation entry: the decoder's own orientation stays.
     {"panasonic/Panasonic.rw2", MDR_EXIF | MDR_NO_XMP, {3664, 2754}, 1, "2008:08:06 15:21:56", -1,
      "Panasonic DMC-LX3"},
 };
