@@ -384,9 +384,8 @@ bool KMO_MetadataRW::readThroughDecoder(KMO_EXIFXMPItem& item, const QFileInfo& 
   } else if (opened == 0 && isRawTiff(chosen, options)) {
     readRawMetadata(item, decoder.get(), found, chosen, settings, mainFile, config, true, true);
   } else if (decoder->unpacker_data.ifd_count <= 0) {
-    // The decoder keeps nothing of a file it refused to open: a TIFF that is
-    // no raw file is read by the TIFF reader, which says itself whether it
-    // can read it.
+    // The decoder kept no directory of a TIFF it could not open (an
+    // ordinary image TIFF): the TIFF reader reads it, or finds it unreadable.
     decoder->recycle();
     readTIFFMetadata(item, chosen, options, settings, found);
     return !(found & MDR_UNREADABLE);
@@ -413,7 +412,8 @@ void KMO_MetadataRW::readRawMetadata(KMO_EXIFXMPItem& item, CorvidData_wrapper* 
   const bool decoderExif = !raw->exifTags.isEmpty();
   if (decoderExif) {
     exif.tags = raw->exifTags;
-    item.orientation = exif_item_int(exif.tags, kTagOrientation, 0);
+    // An EXIF table without an Orientation entry leaves the decoder's own.
+    if (exif.tags.contains(kTagOrientation)) item.orientation = exif_item_int(exif.tags, kTagOrientation, 0);
     item.captureTime = exifDateTime(exif);
     item.captureMs = exifSubSecMs(exif);
     if (item.makeModel.isEmpty()) item.makeModel = exifMakeModel(exif);
