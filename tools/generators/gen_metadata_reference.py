@@ -19,10 +19,12 @@ out) gets one row from `exiftool -n -G1 -a`:
   (one digit x 100, two x 10, three as they are); anything else -1.
 - orientation: the Orientation of IFD0 (0 when absent).
 - width, height: Composite:ImageSize (0 0 when absent).
-- preview: for raw files, the largest embedded JPEG (PreviewImage,
-  JpgFromRaw, ThumbnailImage) that lies whole inside the file and runs from
-  a start-of-image to an end-of-image marker, as "jpeg WxH"; "none" when no
-  embedded JPEG is whole. Other files "-".
+- preview: for raw files, the largest embedded thumbnail exiftool extracts
+  (PreviewImage, JpgFromRaw, ThumbnailImage, ThumbnailTIFF): "jpeg WxH" for
+  a JPEG that lies whole in the file from its start-of-image to its
+  end-of-image marker, "cut jpeg WxH" for one whose end is missing,
+  "bitmap WxH" for an uncompressed RGB thumbnail, "none" when exiftool
+  extracts none. Other files "-".
 """
 import csv
 import json
@@ -35,7 +37,7 @@ LEFT_OUT = ("heif/", "avif/", "jxl/", "malformed/")
 PLAIN = ("JPEG", "PNG", "APNG", "TIFF")
 EXIF_GROUPS = ("IFD0", "ExifIFD", "SubIFD", "IFD1")
 MAKER_DATE_GROUPS = ("CanonRaw", "KyoceraRaw", "SigmaRaw", "PhaseOne", "CIFF")
-PREVIEW_TAGS = ("PreviewImage", "JpgFromRaw", "ThumbnailImage")
+PREVIEW_TAGS = ("PreviewImage", "JpgFromRaw", "ThumbnailImage", "ThumbnailTIFF")
 
 
 def grouped(path):
@@ -88,16 +90,35 @@ def jpeg_size(data):
     return None
 
 
+def tiff_size(data):
+    """Width and height of the first directory of a TIFF block, or None."""
+    if data[:4] not in (b"II*\0", b"MM\0*"):
+        return None
+    order = "little" if data[:2] == b"II" else "big"
+    at = int.from_bytes(data[4:8], order)
+    count = int.from_bytes(data[at:at + 2], order)
+    size = {}
+    for i in range(count):
+        entry = data[at + 2 + 12 * i:at + 14 + 12 * i]
+        tag, kind = int.from_bytes(entry[0:2], order), int.from_bytes(entry[2:4], order)
+        if tag in (256, 257):
+            size[tag] = int.from_bytes(entry[8:10] if kind == 3 else entry[8:12], order)
+    return (size[256], size[257]) if len(size) == 2 else None
+
+
 def preview(path):
-    best = None
+    found = []  # (pixels, text)
     for tag in PREVIEW_TAGS:
         data = subprocess.run(["exiftool", "-b", f"-{tag}", path], capture_output=True).stdout
-        if len(data) < 4 or data[:2] != b"\xff\xd8" or data.rstrip(b"\0")[-2:] != b"\xff\xd9":
+        size = tiff_size(data) if tag == "ThumbnailTIFF" else (jpeg_size(data) if data[:2] == b"\xff\xd8" else None)
+        if not size:
             continue
-        size = jpeg_size(data)
-        if size and (best is None or size[0] * size[1] > best[0] * best[1]):
-            best = size
-    return f"jpeg {best[0]}x{best[1]}" if best else "none"
+        if tag == "ThumbnailTIFF":
+            kind = "bitmap"
+        else:
+            kind = "jpeg" if data.rstrip(b"\0")[-2:] == b"\xff\xd9" else "cut jpeg"
+        found.append((size[0] * size[1], f"{kind} {size[0]}x{size[1]}"))
+    return max(found)[1] if found else "none"
 
 
 def main():

@@ -34,8 +34,7 @@ QString thumbSource(const QString& path, unsigned int flags) {
   if (flags & MDI_THUMB_FAILED) return QStringLiteral("none: decoding failed");
   if (flags & MDI_THUMB_TOOBIG) return QStringLiteral("none: too large");
   if (flags & MDI_THUMB_BADPREVIEW) return QStringLiteral("none: unreadable preview");
-  if (flags & MDI_THUMB_RETRY) return QStringLiteral("none: retry");
-  if (!(flags & MDI_THUMB)) return QStringLiteral("none: not asked");
+  if (!(flags & MDI_THUMB)) return QStringLiteral("none: given up after its retries");
   const QString kind = kindOf(path);
   return kind == QLatin1String("raw") ? QStringLiteral("embedded preview") : kind + QStringLiteral(" image");
 }

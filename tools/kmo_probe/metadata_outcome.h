@@ -22,7 +22,7 @@ void publishMetadataDefaults();
 // What the decoder announced for one file.
 struct MetadataOutcome {
   QString file;
-  bool answered = false;     // a final answer came (else the wait ran out)
+  bool answered = false;     // the decoder announced the file (else the wait ran out)
   bool missing = false;      // announced with a null item
   unsigned int flags = 0;    // MDI_ bits of the item
   quint32 captureTime = 0;   // seconds since 1970; 0 unknown

@@ -1,16 +1,13 @@
 #include "tools/kmo_probe/metadata_run.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHash>
 #include <QThread>
 
-#include "app/base/file_type_detector.h"
 #include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_metadata_decoder.h"
-#include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/metadata_metatypes.h"
 #include "metadata/metadata_queue_item.h"
@@ -26,16 +23,6 @@ constexpr int kCacheBudgetKB = 102400;
 constexpr unsigned int kAllThreadKinds = 0xFFFFFFFFu;
 constexpr int kJoinMs = 5000;
 
-// A final answer: every part asked for is done (a failed thumbnail is final
-// once announced; retries are silent or come later).
-bool isFinal(const SharedMetadataCacheItem& item, unsigned int mask) {
-  if (!item) return true;
-  if ((item->flags & MDI_MISSING) != 0) return true;
-  if ((mask & MDQ_THUMB) && !(item->flags & MDI_THUMB_OUTCOME)) return false;
-  if ((mask & (MDQ_EXIF | MDQ_XMP)) && !(item->flags & (MDI_EXIF_DONE | MDI_UNREADABLE))) return false;
-  return true;
-}
-
 }  // namespace
 
 MetadataPipeline::MetadataPipeline(int workers, QSize thumbSize, QSize secondSize) : owner_(new QObject) {
@@ -46,7 +33,10 @@ MetadataPipeline::MetadataPipeline(int workers, QSize thumbSize, QSize secondSiz
                                      kDefaultDisplaySize, controller_, owner_.get());
   decoder_->thumbSize = thumbSize;
   decoder_->secondSize = secondSize;
-  controller_->startThreads(THR_METADATA_WORKER, workers);
+  decoder_->signColor = QStringLiteral("#d0d0d0");
+  decoder_->fontColor = QStringLiteral("#202020");
+  decoder_->setIcons();
+  controller_->startThreads(THR_WORKER, workers);
 }
 
 MetadataPipeline::~MetadataPipeline() {
@@ -75,7 +65,7 @@ QList<MetadataOutcome> MetadataPipeline::run(const QStringList& files, unsigned 
   QObject::connect(decoder_, &KMO_MetadataDecoder::metadataDecoded, &receiver,
                    [&](const QString& path, SharedMetadataCacheItem item, unsigned int) {
                      const auto at = index.constFind(path.toLower());
-                     if (at == index.constEnd() || outcomes[*at].answered || !isFinal(item, mask)) return;
+                     if (at == index.constEnd() || outcomes[*at].answered) return;
                      MetadataOutcome o = describeMetadata(path, item);
                      o.file = files[*at];
                      o.elapsedMs = timer.elapsed();

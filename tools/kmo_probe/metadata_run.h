@@ -28,10 +28,12 @@ class MetadataPipeline {
   MetadataPipeline(const MetadataPipeline&) = delete;
   MetadataPipeline& operator=(const MetadataPipeline&) = delete;
 
-  // Requests `mask` for every file (urgent queue) and waits until each has
-  // its final answer, `stopAfter` answers came (when not negative) or
-  // `timeoutMs` ran out. Outcomes in the order of `files`; `hook` sees each
-  // answer as it arrives.
+  // Requests `mask` for every file (urgent queue) and waits until the
+  // decoder has announced each (its first metadataDecoded: a result the
+  // decoder retries silently is announced later, or after its last try),
+  // `stopAfter` answers came (when not negative) or `timeoutMs` ran out.
+  // Outcomes in the order of `files`; `hook` sees each answer as it
+  // arrives.
   QList<MetadataOutcome> run(const QStringList& files, unsigned int mask, int timeoutMs,
                              const MetadataAnswerHook& hook = {}, int stopAfter = -1);
 

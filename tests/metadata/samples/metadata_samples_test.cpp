@@ -67,21 +67,23 @@ TEST_F(MetadataSamples, ReaderGivesTheCaptureTimeOrientationAndSizeExiftoolGives
   }
 }
 
-// A thumbnail wherever the file is an image or carries a whole embedded
-// JPEG; a raw file without one ends with "no thumbnail".
-TEST_F(MetadataSamples, ThumbnailsComeFromTheImageOrAWholeEmbeddedPreview) {
+// A thumbnail from every image and from every raw file with an embedded
+// thumbnail, fitted into the thumbnail size; the defined outcome for the
+// others.
+TEST_F(MetadataSamples, ThumbnailsComeFromTheImageOrItsEmbeddedThumbnail) {
   KMO_NEED_SAMPLES();
   for (const SampleRow& row : kSamples) {
     SCOPED_TRACE(row.path);
     const SharedMetadataCacheItem item = readSample(reader, row);
     ASSERT_TRUE(item);
-    const bool none = QLatin1String(row.preview) == QLatin1String("none");
-    EXPECT_EQ(item->flags & MDI_THUMB_ALL, none ? MDI_THUMB_NOFILE : MDI_THUMB) << std::hex << item->flags;
-    if (none) continue;
+    const unsigned int outcome = kmo::test::expectedThumb(row);
+    EXPECT_EQ(item->flags & MDI_THUMB_ALL, outcome) << std::hex << item->flags;
+    if (outcome != MDI_THUMB || !(item->flags & MDI_THUMB)) continue;
     ASSERT_TRUE(item->thumbnail);
     const QSize made = item->thumbnail->size();
-    EXPECT_TRUE(made.width() == kThumb.width() - 1 || made.height() == kThumb.height() - 1 ||
-                made.width() == kThumb.width() || made.height() == kThumb.height())
+    EXPECT_TRUE(made.width() >= kThumb.width() - 1 || made.height() >= kThumb.height() - 1)
+        << made.width() << "x" << made.height();
+    EXPECT_TRUE(made.width() <= kThumb.width() && made.height() <= kThumb.height())
         << made.width() << "x" << made.height();
   }
 }
