@@ -94,9 +94,6 @@ bool previewExifMaker(const QString& maker) {
   return false;
 }
 
-// The pixel limits are 64-bit values of the global parameters.
-qint64 pixelLimit(int key) { return runtimeInt64(key); }
-
 }  // namespace
 
 // ---- helpers shared by every kind of file ----
@@ -237,7 +234,7 @@ void KMO_MetadataRW::readPNGMetadata(KMO_EXIFXMPItem& item, const QFileInfo& fil
   rgb_color_info_t color;
   QByteArray packet;
   const int result = png2bitmap(file.filePath(), running, bitmap, DECODE_EXIF | DECODE_XMP | DECODE_METADATA_ONLY,
-                                color, packet, pixelLimit(GP_PNG_PREVIEW_LIMIT));
+                                color, packet, runtimeInt64(GP_PNG_PREVIEW_LIMIT));
   if (result != 0 && result != 3) {
     found |= MDR_UNREADABLE;
     return;
@@ -334,7 +331,7 @@ void KMO_MetadataRW::readTIFFMetadata(KMO_EXIFXMPItem& item, const QFileInfo& fi
   QByteArray packet;
   int orientation = 0;
   const int result = tiff2bitmap(file.filePath(), running, bitmap, DECODE_EXIF | DECODE_XMP | DECODE_METADATA_ONLY,
-                                 color, packet, orientation, pixelLimit(GP_TIFF_PREVIEW_LIMIT), LAB2RGB_data_t());
+                                 color, packet, orientation, runtimeInt64(GP_TIFF_PREVIEW_LIMIT), LAB2RGB_data_t());
   if (result != 0 && result != 3) {
     found |= MDR_UNREADABLE;
     return;
