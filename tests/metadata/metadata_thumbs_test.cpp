@@ -15,7 +15,9 @@
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_db_cache_item.h"
+#include "metadata/thread_control.h"
 #include "metadata/thumb_decode_steps.h"
+#include "metadata/thumbs_db_cache_params.h"
 #include "tests/metadata/thumb_test_support.h"
 #include "decode/kmo_h265_engine.h"
 #include "tests/support/decode/heif_writer.h"
@@ -90,12 +92,30 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   recipe.width = 6000;
   recipe.height = 4000;
   const QString path = writeFile(dir, "big.jpg", bytesOf(makeJpeg(recipe)));
+  // Thumbnails of JPEG files go to the database whatever they cost: the
+  // stored row is the image as decoded and fitted.
+  const qint64 storeAll = qint64(TDB_USE | TDB_JPEG_90 | TDB_JPEG_FILES) << 32;
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll));
+  _thumbWriterQ.clear();
   const auto item = decode(thumbJob(path, QSize(800, 800)));
   ASSERT_EQ(item->flags, MDI_THUMB);
   // Decoded 1500 x 1000, fitted to 800 x 533; its width meets the
   // thumbnail's, which therefore shrinks by one pixel: 799 x 532.
   EXPECT_EQ(pixmapSize(item->thumbnail), QSize(799, 532));
   EXPECT_EQ(pixmapSize(item->secondThumbnail), QSize(400, 266));
+  ThumbsDBCache_params request;
+  ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+  EXPECT_EQ(request.kind, TDB_STORE);
+  EXPECT_EQ(request.item.file.filePath(), path);
+  ASSERT_FALSE(request.thumb.isNull());
+  EXPECT_EQ(QSize(request.thumb->width, request.thumb->height), QSize(800, 533));
+  EXPECT_EQ(request.thumb->compression, MDB_JPEG_90);
+  EXPECT_EQ(request.thumb->nativeOrientation, 1);
+
+  // A negative least decode time never stores.
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll | 0xFFFFFFFFll));
+  EXPECT_EQ(decode(thumbJob(path, QSize(800, 800)))->flags, MDI_THUMB);
+  EXPECT_FALSE(_thumbWriterQ.try_pop(request));
 }
 
 TEST_F(MetadataThumbs, ASmallPreviewIsEnlargedAndTheThumbnailSizeDropsByOne) {
