@@ -11,6 +11,7 @@
 
 #include "app/base/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
+#include "decode/kmo_h265_engine.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
@@ -19,7 +20,6 @@
 #include "metadata/thumb_decode_steps.h"
 #include "metadata/thumbs_db_cache_params.h"
 #include "tests/metadata/thumb_test_support.h"
-#include "decode/kmo_h265_engine.h"
 #include "tests/support/decode/heif_writer.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
@@ -38,14 +38,18 @@ class MetadataThumbs : public ::testing::Test {
   }
   void TearDown() override { kmo_setThreadedPixmapsForTest(-1); }
 
-  QSharedPointer<MetadataCacheItem> decode(const MetadataQueueItem& job) { return reader.decodeFile(job, run); }
+  QSharedPointer<MetadataCacheItem> decode(const MetadataQueueItem& job) {
+    return reader.decodeFile(job, run);
+  }
 
   QTemporaryDir dir;
   KMO_MetadataRW reader{0};
   std::atomic<int> run{1};
 };
 
-QSize pixmapSize(const SharedPixmap& pixmap) { return pixmap ? pixmap->size() : QSize(); }
+QSize pixmapSize(const SharedPixmap& pixmap) {
+  return pixmap ? pixmap->size() : QSize();
+}
 
 }  // namespace
 
@@ -59,8 +63,7 @@ TEST(ThumbDecodeSteps, JpegScaleCoversTheDecodeSizeWithATwentyPixelMargin) {
       {6000, 4000, {800, 800}, 2},  // 1500 x 1000
       {6000, 4000, {750, 500}, 2},  // 1/8 gives exactly 750 x 500: one eighth more
       {160, 120, {320, 320}, 8},    // a small preview decodes whole
-      {6000, 4000, {1600, 1600}, 4},
-      {6000, 4000, {780, 400}, 2},  // 750 < 780
+      {6000, 4000, {1600, 1600}, 4}, {6000, 4000, {780, 400}, 2},  // 750 < 780
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.decode.width() << "x"
@@ -171,8 +174,9 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
     row.nativeOrientation = c.nativeOrientation;
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
     const int orientation = kmo_storedThumbOrientation(row.nativeOrientation, c.xmpOrientation);
-    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
-              MDT_DONE);
+    ASSERT_EQ(
+        reader._decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
+        MDT_DONE);
     const QImage shown = item->thumbnail->toImage();
     ASSERT_GT(shown.height(), shown.width());
     const int y = shown.height() / 2;
@@ -186,8 +190,8 @@ TEST_F(MetadataThumbs, AStoredRowOfRawPixelsEndsDoneWithoutPixmaps) {
   row.compression = MDB_RAW_ROWS;
   row.thumbnail = QByteArray(64, '\x7f');
   QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
-  EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1, 1.0f,
-                               -1, 0.75f, item, run, 0, false),
+  EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1,
+                               1.0f, -1, 0.75f, item, run, 0, false),
             MDT_DONE);
   EXPECT_TRUE(item->thumbnail.isNull());
 }
