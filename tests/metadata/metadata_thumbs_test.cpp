@@ -342,3 +342,31 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
     EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
   }
 }
+
+TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  const QString path = writeFile(dir, "x.cr3", QByteArray(64, 'x'));
+  corvid_thumbnail_t& thumb = reader.rawDecoder()->imgdata.thumbnail;
+  struct Case {
+    const char* what;
+    Bytes buffer;
+    int code;
+  };
+  const Case cases[] = {
+      {"a 10-bit preview", cr3PreviewBuffer("preview10_1620x1080", 1620, 1080), MDT_DONE},
+      {"an 8-bit preview the decoder does not take", cr3PreviewBuffer("tile8_0", 64, 64), MDT_FAILED},
+      {"no data", Bytes(), MDT_NO_THUMB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes buffer = c.buffer;
+    thumb.format = 6;
+    thumb.data = buffer.empty() ? nullptr : reinterpret_cast<char*>(buffer.data());
+    thumb.length = unsigned(buffer.size());
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    EXPECT_EQ(reader.decodeHeifPreview(thumbJob(path, QSize(160, 160)), 1, 1.0f, item, run), c.code);
+    // 1620 x 1072 once the bottom rows are dropped.
+    if (c.code == MDT_DONE) EXPECT_EQ(pixmapSize(item->thumbnail), QSize(160, 105));
+  }
+  thumb = corvid_thumbnail_t();
+}
