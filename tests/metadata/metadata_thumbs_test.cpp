@@ -370,3 +370,33 @@ TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {
   }
   thumb = corvid_thumbnail_t();
 }
+
+TEST_F(MetadataThumbs, FilesCutShortEndWithOneThumbnailOutcome) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  const QString tiffPath = dir.filePath("whole.tif");
+  ASSERT_TRUE(writeTiffWithSubIfds(tiffPath.toStdString(), 600, 400, {{150, 100}}));
+  QFile tiffFile(tiffPath);
+  ASSERT_TRUE(tiffFile.open(QIODevice::ReadOnly));
+  JpegRecipe recipe;
+  recipe.width = 320;
+  recipe.height = 240;
+  const struct {
+    const char* suffix;
+    QByteArray whole;
+  } kinds[] = {
+      {"jpg", bytesOf(makeJpeg(recipe))},
+      {"png", encoded(redOverBlue(320, 240), "PNG")},
+      {"tif", tiffFile.readAll()},
+      {"heic", heifFile(true)},
+  };
+  for (const auto& kind : kinds) {
+    for (int percent : {3, 30, 60, 97}) {
+      SCOPED_TRACE(testing::Message() << kind.suffix << " cut to " << percent << "%");
+      const QByteArray cut = kind.whole.left(qMax(16, kind.whole.size() * percent / 100));
+      const QString path = writeFile(dir, QStringLiteral("cut%1.%2").arg(percent).arg(kind.suffix), cut);
+      const unsigned flags = decode(thumbJob(path, QSize(100, 100), MDQ_MASK_METADATA_THUMB))->flags;
+      EXPECT_EQ(qPopulationCount(flags & MDI_THUMB_ALL), 1) << std::hex << flags;
+    }
+  }
+}
