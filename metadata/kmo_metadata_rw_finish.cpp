@@ -49,7 +49,9 @@ void storeInDatabase(quint64 decodeMs, const MetadataQueueItem& job, int storeOr
 
 }  // namespace
 
-float KMO_MetadataRW::rgb2lin(int v) { return std::pow(float(v) / 255.0f, kGamma); }
+float KMO_MetadataRW::rgb2lin(int v) {
+  return std::pow(float(v) / 255.0f, kGamma);
+}
 
 void KMO_MetadataRW::finalImageProcess(bool forDatabase, quint64 decodeMs, float devicePixelRatio,
                                        QSharedPointer<MetadataCacheItem>& result, const thumb_sizes_t& sizes,
@@ -61,8 +63,8 @@ void KMO_MetadataRW::finalImageProcess(bool forDatabase, quint64 decodeMs, float
 
   if (colorTransform.generation < KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION))
     colorTransform.createTransform(KMO_RuntimeConfig::intValue(GP_PROFILE_GENERATION),
-                                   KMO_RuntimeConfig::intValue(GP_PROFILE_KIND), runtimeByteArray(GP_SOURCE_PROFILE),
-                                   runtimeByteArray(GP_DISPLAY_PROFILE));
+                                   KMO_RuntimeConfig::intValue(GP_PROFILE_KIND),
+                                   runtimeByteArray(GP_SOURCE_PROFILE), runtimeByteArray(GP_DISPLAY_PROFILE));
   uchar* bits = image.bits();
   const unsigned count = unsigned(image.sizeInBytes() / 4);
   if (pq) {

@@ -42,7 +42,8 @@ int exifOrientationOf(const QSharedPointer<MetadataCacheItem>& item) {
 
 }  // namespace
 
-QSharedPointer<MetadataCacheItem> KMO_MetadataRW::decodeFile(const MetadataQueueItem& job, std::atomic<int>& run) {
+QSharedPointer<MetadataCacheItem> KMO_MetadataRW::decodeFile(const MetadataQueueItem& job,
+                                                             std::atomic<int>& run) {
   QSharedPointer<MetadataCacheItem> result(new MetadataCacheItem);
   result->created = QDateTime::currentDateTime();
   const DualFileInfo pair(job.file, job.pairedFile);

@@ -18,7 +18,9 @@ namespace {
 constexpr float kTallAspect = 1.1f;
 constexpr float kWideAspect = 0.9f;
 
-bool isRotatedOrientation(int orientation) { return orientation >= 5 && orientation <= 8; }
+bool isRotatedOrientation(int orientation) {
+  return orientation >= 5 && orientation <= 8;
+}
 
 // Decodes the JPEG at the scale that covers the decode size into 32-bit
 // B, G, R, A rows; a null image when the data is not a readable JPEG or
@@ -72,8 +74,9 @@ QTransform previewTransform(const QImage& image, int orientation, int rawOrienta
 
 int KMO_MetadataRW::_decodeJPEG(const uchar* data, int size, MetadataDBCacheItem* row, int storeOrientation,
                                 const MetadataQueueItem& job, int orientation, float devicePixelRatio,
-                                int rawOrientation, float rawAspect, QSharedPointer<MetadataCacheItem>& result,
-                                std::atomic<int>& run, int extraRotation, bool pq) {
+                                int rawOrientation, float rawAspect,
+                                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run,
+                                int extraRotation, bool pq) {
   if (run.load() == 0) return MDT_RETRY;
   const bool fromRow = !data && size == 0 && row;
   if (fromRow) {

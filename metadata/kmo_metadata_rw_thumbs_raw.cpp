@@ -41,14 +41,18 @@ constexpr int kThumbBitmap = 2;
 constexpr int kThumbHeifPreview = 6;
 constexpr int kHeifPreviewRGB8 = 8 * 8 + 3;
 
-bool isRotatedOrientation(int orientation) { return orientation >= 5 && orientation <= 8; }
+bool isRotatedOrientation(int orientation) {
+  return orientation >= 5 && orientation <= 8;
+}
 
-QString fixedText(const char* text, size_t capacity) { return QString::fromLatin1(text, int(qstrnlen(text, capacity))); }
+QString fixedText(const char* text, size_t capacity) {
+  return QString::fromLatin1(text, int(qstrnlen(text, capacity)));
+}
 
 bool isHasselbladH3DII(const corvid_identity_t& id) {
   return fixedText(id.make, sizeof id.make).compare(QLatin1String("Hasselblad"), Qt::CaseInsensitive) == 0 &&
-         fixedText(id.normalized_model, sizeof id.normalized_model).startsWith(QLatin1String("H3DII"),
-                                                                               Qt::CaseInsensitive);
+         fixedText(id.normalized_model, sizeof id.normalized_model)
+             .startsWith(QLatin1String("H3DII"), Qt::CaseInsensitive);
 }
 
 // The height / width of the raw image as the processor sizes it; 0 when it
@@ -91,7 +95,8 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   const int opened = raw->open_mqfile(job.file.filePath());
   decoderOptions &= ~kOpenForThumbnail;
 
-  const bool filtersPass = !(isTiff && (options & MDO_NON_BAYER_TIFF_NOT_RAW)) || raw->imgdata.identity.filters != 0;
+  const bool filtersPass =
+      !(isTiff && (options & MDO_NON_BAYER_TIFF_NOT_RAW)) || raw->imgdata.identity.filters != 0;
   const int flipOrientation = kmo_flip2orientation(raw->imgdata.sizes.flip);
   const int shownAsTiff = xmpOrientation >= 1 ? xmpOrientation : flipOrientation;
   if (opened != 0) {
@@ -116,8 +121,9 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
   const float rawAspect = rawAspectOf(raw);
 
   const QFileInfo& paired = job.pairedFile;
-  const bool usePaired = ((thumbOptions & THO_PAIRED_ALWAYS) || ((thumbOptions & THO_PAIRED_WITHOUT_THUMB) && noThumbnail)) &&
-                         !paired.filePath().isEmpty() && file_type_detector::isJPGorJPEG(paired);
+  const bool usePaired =
+      ((thumbOptions & THO_PAIRED_ALWAYS) || ((thumbOptions & THO_PAIRED_WITHOUT_THUMB) && noThumbnail)) &&
+      !paired.filePath().isEmpty() && file_type_detector::isJPGorJPEG(paired);
   if (usePaired) {
     QFile file(paired.filePath());
     uchar* mapped = paired.isReadable() && file.open(QIODevice::ReadOnly) && file.size() > 0 &&
@@ -135,9 +141,9 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
       meta.exif.parseFrom(mapped, unsigned(size));
       const qint64 jpegSize = kmo_jpegSize(mapped, size);
       const int base = raw->checkExifSupported() != 0 ? (thumbIsJpeg ? exifOrientation : 1) : flipOrientation;
-      const int flip = KMO_RawProcessor::calc_xflip(raw->imgdata.sizes.flip, kPreviewAspectPaired, true, base,
-                                                    rawAspect, meta, kmo_jpegSizeWidth(jpegSize),
-                                                    kmo_jpegSizeHeight(jpegSize));
+      const int flip =
+          KMO_RawProcessor::calc_xflip(raw->imgdata.sizes.flip, kPreviewAspectPaired, true, base, rawAspect,
+                                       meta, kmo_jpegSizeWidth(jpegSize), kmo_jpegSizeHeight(jpegSize));
       extraRotation = kmo_orientationRotation(qBound(0, kmo_flip2orientation(flip), 9));
     }
     const int code = _decodeJPEG(mapped, size, nullptr, storeOrientation, job, shown, devicePixelRatio,
@@ -158,8 +164,8 @@ int KMO_MetadataRW::decodeRAW(bool isTiff, const MetadataQueueItem& job, float d
         code = MDT_RETRY;
       else
         code = _decodeJPEG(reinterpret_cast<const uchar*>(thumb.data), int(thumb.length), nullptr,
-                           storeOrientation, job, shown, devicePixelRatio, flipOrientation, rawAspect, result, run,
-                           0, false);
+                           storeOrientation, job, shown, devicePixelRatio, flipOrientation, rawAspect, result,
+                           run, 0, false);
       break;
     case kThumbBitmap:
       code = decodeBitmapThumb(job, shown, flipOrientation, rawAspect, devicePixelRatio, result);
@@ -198,7 +204,8 @@ int KMO_MetadataRW::decodeBitmapThumb(const MetadataQueueItem& job, int orientat
   thumb_sizes_t sizes;
   computeThumbSizes(sizes, job, false, 0, devicePixelRatio);
   const int dw = sizes.decodeSize.width(), dh = sizes.decodeSize.height();
-  if ((dw == thumb.width && dh >= thumb.height) || (dw > thumb.width && dh == thumb.height)) image = image.copy();
+  if ((dw == thumb.width && dh >= thumb.height) || (dw > thumb.width && dh == thumb.height))
+    image = image.copy();
   finalImageProcess(false, 0, devicePixelRatio, result, sizes, transform, orientation, false, job, image);
   return MDT_DONE;
 }
@@ -216,8 +223,8 @@ int KMO_MetadataRW::decodeHeifPreview(const MetadataQueueItem& job, int orientat
   if (decoded.format != kHeifPreviewRGB8 || decoded.width < 1 || decoded.height < 1 ||
       pitch * decoded.height > decoded.pixels.size() || pitch > std::numeric_limits<int>::max())
     return MDT_FAILED;
-  QImage image = QImage(reinterpret_cast<const uchar*>(decoded.pixels.constData()), decoded.width, decoded.height,
-                        int(pitch), QImage::Format_RGB888)
+  QImage image = QImage(reinterpret_cast<const uchar*>(decoded.pixels.constData()), decoded.width,
+                        decoded.height, int(pitch), QImage::Format_RGB888)
                      .convertToFormat(QImage::Format_RGB32);
   thumb_sizes_t sizes;
   computeThumbSizes(sizes, job, false, 0, devicePixelRatio);

@@ -27,8 +27,12 @@ constexpr quint16 kTransferPQ = 16;
 constexpr qint64 kMainImageMsPerMpix = 800;
 constexpr qint64 kThumbMsPerMpix = 500;
 
-unsigned dbFlags() { return unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32); }
-unsigned metadataOptions() { return unsigned(KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS)); }
+unsigned dbFlags() {
+  return unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32);
+}
+unsigned metadataOptions() {
+  return unsigned(KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS));
+}
 
 // A decoded bitmap of 32-bit pixels as an image over its memory (no copy);
 // null when the record does not hold width x height such pixels.
@@ -52,23 +56,36 @@ QImage fitAsRGB32(const QImage& decoded, const QSize& decodeSize) {
   return fitted.format() == QImage::Format_RGB32 ? fitted : fitted.convertToFormat(QImage::Format_RGB32);
 }
 
-int validOrientation(int orientation) { return orientation >= 1 && orientation <= 8 ? orientation : 1; }
+// The start of a still-image decode: the sizes of a thumbnail the database
+// may keep, and the clock of the decode.
+struct StillDecode {
+  bool forDatabase;
+  thumb_sizes_t sizes;
+  QElapsedTimer timer;
+
+  StillDecode(const MetadataQueueItem& job, float devicePixelRatio) : forDatabase(dbFlags() & TDB_USE) {
+    computeThumbSizes(sizes, job, forDatabase, dbFlags(), devicePixelRatio);
+    timer.start();
+  }
+  quint64 elapsedMs() const { return quint64(timer.elapsed()); }
+};
+
+int validOrientation(int orientation) {
+  return orientation >= 1 && orientation <= 8 ? orientation : 1;
+}
 
 }  // namespace
 
 int KMO_MetadataRW::_decodePNG(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
                                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
   if (run.load() == 0) return MDT_RETRY;
-  const bool forDatabase = dbFlags() & TDB_USE;
-  thumb_sizes_t sizes;
-  computeThumbSizes(sizes, job, forDatabase, dbFlags(), devicePixelRatio);
-  QElapsedTimer timer;
-  timer.start();
+  const StillDecode d(job, devicePixelRatio);
   const qint64 limit = runtimeInt64((job.flags & MDQ_OPENED) ? GP_PNG_LIMIT : GP_PNG_PREVIEW_LIMIT);
   unaligned_data_t bitmap;
   rgb_color_info_t color;
   QByteArray xmp;
-  const int decoded = png2bitmap(job.file.filePath(), run, bitmap, DECODE_EXIF | DECODE_BGR, color, xmp, limit);
+  const int decoded =
+      png2bitmap(job.file.filePath(), run, bitmap, DECODE_EXIF | DECODE_BGR, color, xmp, limit);
   if (decoded != 0 && decoded != 3) return MDT_FAILED;
 
   const QSize headerSize = (color.flags & RGBCI_SIZE) ? color.imageSize : QSize(-1, -1);
@@ -87,9 +104,9 @@ int KMO_MetadataRW::_decodePNG(const MetadataQueueItem& job, int orientation, fl
 
   const QImage source = bitmapImage(bitmap, QImage::Format_RGB32);
   if (source.isNull()) return MDT_FAILED;
-  QImage image = fitAsRGB32(source, sizes.decodeSize);
+  QImage image = fitAsRGB32(source, d.sizes.decodeSize);
   const int storeOrientation = 1 | ((metadataOptions() & MDO_XMP_PNG) ? 0 : MDB_KEEP_ORIENTATION);
-  finalImageProcess(forDatabase, quint64(timer.elapsed()), devicePixelRatio, result, sizes,
+  finalImageProcess(d.forDatabase, d.elapsedMs(), devicePixelRatio, result, d.sizes,
                     kmo_orientation2transform(orientation, 0), storeOrientation, false, job, image);
   return MDT_DONE;
 }
@@ -97,15 +114,12 @@ int KMO_MetadataRW::_decodePNG(const MetadataQueueItem& job, int orientation, fl
 int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
                                 QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
   if (run.load() == 0) return MDT_RETRY;
-  const bool forDatabase = dbFlags() & TDB_USE;
-  thumb_sizes_t sizes;
-  computeThumbSizes(sizes, job, forDatabase, dbFlags(), devicePixelRatio);
-  QElapsedTimer timer;
-  timer.start();
+  const StillDecode d(job, devicePixelRatio);
   heif_metadata_t heif;
   if (!heif.parse_metadata(job.file.filePath(), HEIF_META_ALL) || !heif.isHeicBrand) return MDT_NO_THUMB;
   const unsigned options = metadataOptions();
-  const int thumb = heif.find_thumb(quint32(qMax(0, sizes.thumbSize.width())), options & MDO_HEIC_PREFER_THUMBS);
+  const int thumb =
+      heif.find_thumb(quint32(qMax(0, d.sizes.thumbSize.width())), options & MDO_HEIC_PREFER_THUMBS);
   if (thumb < -1) return MDT_NO_THUMB;
   const bool pq = heif.colour.isNclx() && heif.colour.primaries == kPrimariesBT2020 &&
                   heif.colour.transfer == kTransferPQ;
@@ -126,11 +140,10 @@ int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, f
   }
   const QImage source = viewImage(view);
   if (source.isNull()) return run.load() == 0 ? MDT_RETRY : MDT_FAILED;
-  QImage image = fitAsRGB32(source, sizes.decodeSize);
+  QImage image = fitAsRGB32(source, d.sizes.decodeSize);
   const int storeOrientation = (orientation >= 1 && orientation <= 8 ? orientation : 0) |
-                               ((options & MDO_XMP_HEIC) ? 0 : MDB_KEEP_ORIENTATION) |
-                               (pq ? MDB_HDR_PQ : 0);
-  finalImageProcess(forDatabase, quint64(timer.elapsed()), devicePixelRatio, result, sizes,
+                               ((options & MDO_XMP_HEIC) ? 0 : MDB_KEEP_ORIENTATION) | (pq ? MDB_HDR_PQ : 0);
+  finalImageProcess(d.forDatabase, d.elapsedMs(), devicePixelRatio, result, d.sizes,
                     kmo_orientation2transform(orientation, 0), storeOrientation, pq, job, image);
   return MDT_DONE;
 }
@@ -138,31 +151,28 @@ int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem& job, int orientation, f
 int KMO_MetadataRW::_decodeTIFF(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
                                 QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run) {
   if (run.load() == 0) return MDT_RETRY;
-  const bool forDatabase = dbFlags() & TDB_USE;
-  thumb_sizes_t sizes;
-  computeThumbSizes(sizes, job, forDatabase, dbFlags(), devicePixelRatio);
-  QElapsedTimer timer;
-  timer.start();
+  const StillDecode d(job, devicePixelRatio);
   const unsigned options = metadataOptions();
   const qint64 limit = runtimeInt64((job.flags & MDQ_OPENED) ? GP_TIFF_LIMIT : GP_TIFF_PREVIEW_LIMIT);
   int fileOrientation = 0;
   quint32 format = 0;
   unaligned_data_t bitmap;
-  const int decoded = tiff2preview(job.file.filePath(), run, fileOrientation, sizes.decodeSize, bitmap, format, limit,
-                                   runtimeConversionData(), (options & MDO_TIFF_CMYK_AS_GRAY) ? quint32(DECODE_CMYK) : 0u);
+  const int decoded =
+      tiff2preview(job.file.filePath(), run, fileOrientation, d.sizes.decodeSize, bitmap, format, limit,
+                   runtimeConversionData(), (options & MDO_TIFF_CMYK_AS_GRAY) ? quint32(DECODE_CMYK) : 0u);
   if (decoded == 3) return MDT_TOO_BIG;
   if (decoded == 4) return MDT_BAD_PREVIEW;
   if (decoded != 0) return run.load() == 0 ? MDT_RETRY : MDT_FAILED;
   const QImage source =
       bitmapImage(bitmap, (format & PREVIEW_RGB32) ? QImage::Format_RGB32 : QImage::Format_RGBA8888);
   if (source.isNull()) return MDT_FAILED;
-  QImage image = fitAsRGB32(source, sizes.decodeSize);
+  QImage image = fitAsRGB32(source, d.sizes.decodeSize);
 
   const int given = orientation == 0 ? 1 : orientation;
   int shown = given;
   if (!(options & MDO_XMP_TIFF) && fileOrientation != 0) shown = validOrientation(fileOrientation);
   const int storeOrientation = shown | ((options & MDO_XMP_TIFF) ? 0 : MDB_KEEP_ORIENTATION);
-  finalImageProcess(forDatabase, quint64(timer.elapsed()), devicePixelRatio, result, sizes,
+  finalImageProcess(d.forDatabase, d.elapsedMs(), devicePixelRatio, result, d.sizes,
                     kmo_orientation2transform(shown, 0), storeOrientation, false, job, image);
   return MDT_DONE;
 }

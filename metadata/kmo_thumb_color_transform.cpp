@@ -52,7 +52,8 @@ void KMO_ThumbColorTransform::clear(bool alreadyLocked) {
   if (!alreadyLocked) lock.unlock();
 }
 
-void KMO_ThumbColorTransform::createTransform(int generationAsked, int kindAsked, const QByteArray& sourceBytes,
+void KMO_ThumbColorTransform::createTransform(int generationAsked, int kindAsked,
+                                              const QByteArray& sourceBytes,
                                               const QByteArray& destinationBytes) {
   QMutexLocker locker(&lock);
   generation = generationAsked;

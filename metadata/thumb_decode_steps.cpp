@@ -24,7 +24,8 @@ QImage kmo_fitDecodedImage(const QImage& decoded, const QSize& decodeSize, bool 
   if ((w == dw && h <= dh) || (h == dh && w <= dw)) return decoded.copy();
   if (dw < 1 || dh < 1) return QImage();
   const bool smooth = smoothForced || qint64(w) < 3 * qint64(dw);
-  return decoded.scaled(decodeSize, Qt::KeepAspectRatio, smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
+  return decoded.scaled(decodeSize, Qt::KeepAspectRatio,
+                        smooth ? Qt::SmoothTransformation : Qt::FastTransformation);
 }
 
 int kmo_orientationRotation(int orientation) {
@@ -43,12 +44,15 @@ int kmo_orientationRotation(int orientation) {
   }
 }
 
-qint64 kmo_bitmapThumbPitch(int width) { return ((qint64(width) + 4) & ~qint64(3)) * 4; }
+qint64 kmo_bitmapThumbPitch(int width) {
+  return ((qint64(width) + 4) & ~qint64(3)) * 4;
+}
 
 bool kmo_bitmapThumbToRGB32(const corvid_thumbnail_t& thumb, uchar* out, qint64 pitch) {
   const int colors = thumb.colors == 1 ? 1 : 3;
   const quint64 rowBytes = quint64(thumb.width) * colors;
-  if (!thumb.data || quint64(thumb.length) < rowBytes * thumb.height || pitch < qint64(thumb.width) * 4) return false;
+  if (!thumb.data || quint64(thumb.length) < rowBytes * thumb.height || pitch < qint64(thumb.width) * 4)
+    return false;
   const uchar* src = reinterpret_cast<const uchar*>(thumb.data);
   for (int y = 0; y < thumb.height; ++y) {
     const uchar* s = src + rowBytes * quint64(y);

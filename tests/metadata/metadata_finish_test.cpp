@@ -108,8 +108,8 @@ class ThumbFinishing : public ::testing::Test {
 
   QSharedPointer<MetadataCacheItem> finish(QImage image, QSize thumb, QSize second, float ratio) {
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
-    reader.finalImageProcess(false, 0, ratio, item, sizesOf(thumb, second), QTransform(), 1, false, MetadataQueueItem(),
-                             image);
+    reader.finalImageProcess(false, 0, ratio, item, sizesOf(thumb, second), QTransform(), 1, false,
+                             MetadataQueueItem(), image);
     return item;
   }
 

@@ -11,13 +11,15 @@
 
 #include "app/base/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
+#include "decode/kmo_h265_engine.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_db_cache_item.h"
+#include "metadata/thread_control.h"
 #include "metadata/thumb_decode_steps.h"
+#include "metadata/thumbs_db_cache_params.h"
 #include "tests/metadata/thumb_test_support.h"
-#include "decode/kmo_h265_engine.h"
 #include "tests/support/decode/heif_writer.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/log_capture.h"
@@ -36,14 +38,18 @@ class MetadataThumbs : public ::testing::Test {
   }
   void TearDown() override { kmo_setThreadedPixmapsForTest(-1); }
 
-  QSharedPointer<MetadataCacheItem> decode(const MetadataQueueItem& job) { return reader.decodeFile(job, run); }
+  QSharedPointer<MetadataCacheItem> decode(const MetadataQueueItem& job) {
+    return reader.decodeFile(job, run);
+  }
 
   QTemporaryDir dir;
   KMO_MetadataRW reader{0};
   std::atomic<int> run{1};
 };
 
-QSize pixmapSize(const SharedPixmap& pixmap) { return pixmap ? pixmap->size() : QSize(); }
+QSize pixmapSize(const SharedPixmap& pixmap) {
+  return pixmap ? pixmap->size() : QSize();
+}
 
 }  // namespace
 
@@ -57,8 +63,7 @@ TEST(ThumbDecodeSteps, JpegScaleCoversTheDecodeSizeWithATwentyPixelMargin) {
       {6000, 4000, {800, 800}, 2},  // 1500 x 1000
       {6000, 4000, {750, 500}, 2},  // 1/8 gives exactly 750 x 500: one eighth more
       {160, 120, {320, 320}, 8},    // a small preview decodes whole
-      {6000, 4000, {1600, 1600}, 4},
-      {6000, 4000, {780, 400}, 2},  // 750 < 780
+      {6000, 4000, {1600, 1600}, 4}, {6000, 4000, {780, 400}, 2},  // 750 < 780
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.decode.width() << "x"
@@ -104,12 +109,30 @@ TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   recipe.width = 6000;
   recipe.height = 4000;
   const QString path = writeFile(dir, "big.jpg", bytesOf(makeJpeg(recipe)));
+  // Thumbnails of JPEG files go to the database whatever they cost: the
+  // stored row is the image as decoded and fitted.
+  const qint64 storeAll = qint64(TDB_USE | TDB_JPEG_90 | TDB_JPEG_FILES) << 32;
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll));
+  _thumbWriterQ.clear();
   const auto item = decode(thumbJob(path, QSize(800, 800)));
   ASSERT_EQ(item->flags, MDI_THUMB);
   // Decoded 1500 x 1000, fitted to 800 x 533; its width meets the
   // thumbnail's, which therefore shrinks by one pixel: 799 x 532.
   EXPECT_EQ(pixmapSize(item->thumbnail), QSize(799, 532));
   EXPECT_EQ(pixmapSize(item->secondThumbnail), QSize(400, 266));
+  ThumbsDBCache_params request;
+  ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+  EXPECT_EQ(request.kind, TDB_STORE);
+  EXPECT_EQ(request.item.file.filePath(), path);
+  ASSERT_FALSE(request.thumb.isNull());
+  EXPECT_EQ(QSize(request.thumb->width, request.thumb->height), QSize(800, 533));
+  EXPECT_EQ(request.thumb->compression, MDB_JPEG_90);
+  EXPECT_EQ(request.thumb->nativeOrientation, 1);
+
+  // A negative least decode time never stores.
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll | 0xFFFFFFFFll));
+  EXPECT_EQ(decode(thumbJob(path, QSize(800, 800)))->flags, MDI_THUMB);
+  EXPECT_FALSE(_thumbWriterQ.try_pop(request));
 }
 
 TEST_F(MetadataThumbs, ASmallPreviewIsEnlargedAndTheThumbnailSizeDropsByOne) {
@@ -165,8 +188,9 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
     row.nativeOrientation = c.nativeOrientation;
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
     const int orientation = kmo_storedThumbOrientation(row.nativeOrientation, c.xmpOrientation);
-    ASSERT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
-              MDT_DONE);
+    ASSERT_EQ(
+        reader._decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
+        MDT_DONE);
     const QImage shown = item->thumbnail->toImage();
     ASSERT_GT(shown.height(), shown.width());
     const int y = shown.height() / 2;
@@ -180,8 +204,8 @@ TEST_F(MetadataThumbs, AStoredRowOfRawPixelsEndsDoneWithoutPixmaps) {
   row.compression = MDB_RAW_ROWS;
   row.thumbnail = QByteArray(64, '\x7f');
   QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
-  EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1, 1.0f,
-                               -1, 0.75f, item, run, 0, false),
+  EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1,
+                               1.0f, -1, 0.75f, item, run, 0, false),
             MDT_DONE);
   EXPECT_TRUE(item->thumbnail.isNull());
 }
@@ -330,5 +354,63 @@ TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) 
     const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
     EXPECT_EQ(item->flags, MDI_THUMB);
     EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+  }
+}
+
+TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  const QString path = writeFile(dir, "x.cr3", QByteArray(64, 'x'));
+  corvid_thumbnail_t& thumb = reader.rawDecoder()->imgdata.thumbnail;
+  struct Case {
+    const char* what;
+    Bytes buffer;
+    int code;
+  };
+  const Case cases[] = {
+      {"a 10-bit preview", cr3PreviewBuffer("preview10_1620x1080", 1620, 1080), MDT_DONE},
+      {"an 8-bit preview the decoder does not take", cr3PreviewBuffer("tile8_0", 64, 64), MDT_FAILED},
+      {"no data", Bytes(), MDT_NO_THUMB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes buffer = c.buffer;
+    thumb.format = 6;
+    thumb.data = buffer.empty() ? nullptr : reinterpret_cast<char*>(buffer.data());
+    thumb.length = unsigned(buffer.size());
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    EXPECT_EQ(reader.decodeHeifPreview(thumbJob(path, QSize(160, 160)), 1, 1.0f, item, run), c.code);
+    // 1620 x 1072 once the bottom rows are dropped.
+    if (c.code == MDT_DONE) EXPECT_EQ(pixmapSize(item->thumbnail), QSize(160, 105));
+  }
+  thumb = corvid_thumbnail_t();
+}
+
+TEST_F(MetadataThumbs, FilesCutShortEndWithOneThumbnailOutcome) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  const QString tiffPath = dir.filePath("whole.tif");
+  ASSERT_TRUE(writeTiffWithSubIfds(tiffPath.toStdString(), 600, 400, {{150, 100}}));
+  QFile tiffFile(tiffPath);
+  ASSERT_TRUE(tiffFile.open(QIODevice::ReadOnly));
+  JpegRecipe recipe;
+  recipe.width = 320;
+  recipe.height = 240;
+  const struct {
+    const char* suffix;
+    QByteArray whole;
+  } kinds[] = {
+      {"jpg", bytesOf(makeJpeg(recipe))},
+      {"png", encoded(redOverBlue(320, 240), "PNG")},
+      {"tif", tiffFile.readAll()},
+      {"heic", heifFile(true)},
+  };
+  for (const auto& kind : kinds) {
+    for (int percent : {3, 30, 60, 97}) {
+      SCOPED_TRACE(testing::Message() << kind.suffix << " cut to " << percent << "%");
+      const QByteArray cut = kind.whole.left(qMax(16, kind.whole.size() * percent / 100));
+      const QString path = writeFile(dir, QStringLiteral("cut%1.%2").arg(percent).arg(kind.suffix), cut);
+      const unsigned flags = decode(thumbJob(path, QSize(100, 100), MDQ_MASK_METADATA_THUMB))->flags;
+      EXPECT_EQ(qPopulationCount(flags & MDI_THUMB_ALL), 1) << std::hex << flags;
+    }
   }
 }

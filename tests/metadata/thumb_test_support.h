@@ -67,6 +67,8 @@ inline MetadataQueueItem thumbJob(const QString& path, QSize size, unsigned flag
   return job;
 }
 
-inline bool isRed(QRgb c) { return qRed(c) > 200 && qBlue(c) < 60; }
+inline bool isRed(QRgb c) {
+  return qRed(c) > 200 && qBlue(c) < 60;
+}
 
 }  // namespace kmo::test
