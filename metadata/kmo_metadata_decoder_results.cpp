@@ -66,7 +66,10 @@ bool KMO_MetadataDecoder::applyThumbnailOutcome(const MetadataQueueItem& job, co
     return true;
   }
   const QString key = job.file.filePath().toLower();
-  if ((flags & MDI_THUMB_FAILED) || (job.flags & MDQ_LAST_TRY)) {
+  // The last try ends with the error picture unless it made a thumbnail: a
+  // thumbnail that finally succeeded is kept.
+  const bool lastTryFailed = (job.flags & MDQ_LAST_TRY) && !(flags & MDI_THUMB);
+  if ((flags & MDI_THUMB_FAILED) || lastTryFailed) {
     // The first failure is retried silently; later ones show the error
     // picture while the retries go on, up to the last.
     if (!retryCounts.contains(key)) {

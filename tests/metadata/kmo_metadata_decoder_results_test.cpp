@@ -91,6 +91,25 @@ TEST(MetadataDecoderResults, RetryResultAndNoFileAndBadPreviewOutcomes) {
   EXPECT_EQ(peer.retryQueue().size(), 1);
 }
 
+TEST(MetadataDecoderResults, LastTryShowsTheErrorPictureUnlessItMadeAThumbnail) {
+  auto decoder = makeDecoderWithIcons();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  peer.retryCounts().insert("/p/busy.cr2", 4);
+  peer.retryCounts().insert("/p/late.cr2", 4);
+
+  decoder->decoderFinished(0, returnedJob("/p/busy.cr2", 0x9E | MDQ_LAST_TRY), resultItem(MDI_THUMB_RETRY));
+  SharedMetadataCacheItem late = resultItem(MDI_THUMB);
+  late->thumbnail = SharedPixmap::create(4, 4);
+  const SharedPixmap made = late->thumbnail;
+  decoder->decoderFinished(0, returnedJob("/p/late.cr2", 0x9E | MDQ_LAST_TRY), late);
+
+  ASSERT_EQ(decoded.size(), 2);
+  EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>()->thumbnail, peer.errorIcon());
+  EXPECT_EQ(decoded[1][1].value<SharedMetadataCacheItem>()->thumbnail, made);
+  EXPECT_TRUE(peer.retryQueue().isEmpty());
+}
+
 TEST(MetadataDecoderResults, MetadataOnlyResultKeepsTheCachedXmpAndThumbnail) {
   auto decoder = makeDecoder();
   SharedMetadataCacheItem cached = resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA | MDI_THUMB);
