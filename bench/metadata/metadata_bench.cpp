@@ -81,13 +81,18 @@ QStringList filesOf(Kind kind, int count, const QString& prefix) {
   return files;
 }
 
-// One pipeline per worker count for the whole run: its threads live as
-// long as the program, as the application's do.
+// The pipeline with `workers` workers, kept while the benchmarks ask for
+// that number. The pipeline's queues are process-wide: the previous one
+// ends its threads before the next starts.
 kmo_probe::MetadataPipeline& pipeline(int workers) {
-  static std::map<int, std::unique_ptr<kmo_probe::MetadataPipeline>> pipelines;
-  auto& p = pipelines[workers];
-  if (!p) p = std::make_unique<kmo_probe::MetadataPipeline>(workers, kThumbSize, kSecondSize);
-  return *p;
+  static std::unique_ptr<kmo_probe::MetadataPipeline> current;
+  static int currentWorkers = 0;
+  if (!current || currentWorkers != workers) {
+    current.reset();
+    current = std::make_unique<kmo_probe::MetadataPipeline>(workers, kThumbSize, kSecondSize);
+    currentWorkers = workers;
+  }
+  return *current;
 }
 
 void BM_Thumbnails(benchmark::State& state) {

@@ -45,14 +45,15 @@ MetadataPipeline::~MetadataPipeline() {
 }
 
 QList<MetadataOutcome> MetadataPipeline::run(const QStringList& files, unsigned int mask, int timeoutMs,
-                                             const MetadataAnswerHook& hook, int stopAfter) {
-  QHash<QString, int> index;  // lower-cased path -> position in files
+                                             const MetadataAnswerHook& hook) {
+  QHash<QString, QList<int>> places;  // lower-cased path -> its places in files
   QList<DualFileInfo> list;
   QList<MetadataOutcome> outcomes;
   for (const QString& file : files) {
     const QString path = QFileInfo(file).absoluteFilePath();
-    index.insert(path.toLower(), outcomes.size());
-    list.append(DualFileInfo(QFileInfo(path)));
+    QList<int>& at = places[path.toLower()];
+    if (at.isEmpty()) list.append(DualFileInfo(QFileInfo(path)));
+    at.append(outcomes.size());
     MetadataOutcome waiting;
     waiting.file = file;
     waiting.thumbSource = QStringLiteral("no answer");
@@ -64,20 +65,21 @@ QList<MetadataOutcome> MetadataPipeline::run(const QStringList& files, unsigned 
   QObject receiver;
   QObject::connect(decoder_, &KMO_MetadataDecoder::metadataDecoded, &receiver,
                    [&](const QString& path, SharedMetadataCacheItem item, unsigned int) {
-                     const auto at = index.constFind(path.toLower());
-                     if (at == index.constEnd() || outcomes[*at].answered) return;
+                     const auto at = places.constFind(path.toLower());
+                     if (at == places.constEnd() || outcomes[at->first()].answered) return;
                      MetadataOutcome o = describeMetadata(path, item);
-                     o.file = files[*at];
                      o.elapsedMs = timer.elapsed();
-                     outcomes[*at] = o;
+                     for (int i : *at) {
+                       o.file = files[i];
+                       outcomes[i] = o;
+                     }
                      answers++;
                      if (hook) hook(o);
                    });
   decoder_->decodeFiles(list, mask, 0x2);
-  const int wanted = stopAfter >= 0 ? qMin(stopAfter, files.size()) : files.size();
-  while (answers < wanted && timer.elapsed() < timeoutMs) {
+  while (answers < list.size() && timer.elapsed() < timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    if (answers < wanted) QThread::msleep(1);
+    if (answers < list.size()) QThread::msleep(1);
   }
   return outcomes;
 }

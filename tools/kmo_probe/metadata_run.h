@@ -20,7 +20,8 @@ namespace kmo_probe {
 
 using MetadataAnswerHook = std::function<void(const MetadataOutcome&)>;
 
-// One pipeline, kept for several runs; its threads end with it.
+// One pipeline, kept for several runs; its threads end with it. The
+// pipeline's queues are process-wide: one pipeline at a time.
 class MetadataPipeline {
  public:
   MetadataPipeline(int workers, QSize thumbSize, QSize secondSize);
@@ -30,12 +31,12 @@ class MetadataPipeline {
 
   // Requests `mask` for every file (urgent queue) and waits until the
   // decoder has announced each (its first metadataDecoded: a result the
-  // decoder retries silently is announced later, or after its last try),
-  // `stopAfter` answers came (when not negative) or `timeoutMs` ran out.
+  // decoder retries silently is announced later, or after its last try) or
+  // `timeoutMs` ran out.
   // Outcomes in the order of `files`; `hook` sees each answer as it
   // arrives.
   QList<MetadataOutcome> run(const QStringList& files, unsigned int mask, int timeoutMs,
-                             const MetadataAnswerHook& hook = {}, int stopAfter = -1);
+                             const MetadataAnswerHook& hook = {});
 
  private:
   std::unique_ptr<QObject> owner_;
