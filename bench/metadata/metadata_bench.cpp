@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -129,6 +130,11 @@ void BM_FirstFiftyOfFiveHundred(benchmark::State& state) {
   }
 }
 
+// The pipeline's progress lines would bury the figures.
+void quietLog(QtMsgType type, const QMessageLogContext&, const QString& message) {
+  if (type != QtDebugMsg && type != QtInfoMsg) fprintf(stderr, "%s\n", qPrintable(message));
+}
+
 }  // namespace
 
 BENCHMARK(BM_Thumbnails)
@@ -148,6 +154,7 @@ BENCHMARK(BM_FirstFiftyOfFiveHundred)
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  qInstallMessageHandler(quietLog);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
