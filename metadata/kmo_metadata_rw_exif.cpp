@@ -94,9 +94,6 @@ bool previewExifMaker(const QString& maker) {
   return false;
 }
 
-// The pixel limits are 64-bit values of the global parameters.
-qint64 pixelLimit(int key) { return runtimeInt64(key); }
-
 }  // namespace
 
 // ---- helpers shared by every kind of file ----
@@ -237,7 +234,7 @@ void KMO_MetadataRW::readPNGMetadata(KMO_EXIFXMPItem& item, const QFileInfo& fil
   rgb_color_info_t color;
   QByteArray packet;
   const int result = png2bitmap(file.filePath(), running, bitmap, DECODE_EXIF | DECODE_XMP | DECODE_METADATA_ONLY,
-                                color, packet, pixelLimit(GP_PNG_PREVIEW_LIMIT));
+                                color, packet, runtimeInt64(GP_PNG_PREVIEW_LIMIT));
   if (result != 0 && result != 3) {
     found |= MDR_UNREADABLE;
     return;
@@ -334,7 +331,7 @@ void KMO_MetadataRW::readTIFFMetadata(KMO_EXIFXMPItem& item, const QFileInfo& fi
   QByteArray packet;
   int orientation = 0;
   const int result = tiff2bitmap(file.filePath(), running, bitmap, DECODE_EXIF | DECODE_XMP | DECODE_METADATA_ONLY,
-                                 color, packet, orientation, pixelLimit(GP_TIFF_PREVIEW_LIMIT), LAB2RGB_data_t());
+                                 color, packet, orientation, runtimeInt64(GP_TIFF_PREVIEW_LIMIT), LAB2RGB_data_t());
   if (result != 0 && result != 3) {
     found |= MDR_UNREADABLE;
     return;
@@ -384,7 +381,11 @@ bool KMO_MetadataRW::readThroughDecoder(KMO_EXIFXMPItem& item, const QFileInfo& 
   } else if (opened == 0 && isRawTiff(chosen, options)) {
     readRawMetadata(item, decoder.get(), found, chosen, settings, mainFile, config, true, true);
   } else if (decoder->unpacker_data.ifd_count <= 0) {
-    readable = false;
+    // The decoder kept no directory of a TIFF it could not open (an
+    // ordinary image TIFF): the TIFF reader reads it, or finds it unreadable.
+    decoder->recycle();
+    readTIFFMetadata(item, chosen, options, settings, found);
+    return !(found & MDR_UNREADABLE);
   } else {
     const bool xmp = options & MDO_XMP_TIFF;
     readRawMetadata(item, decoder.get(), found, chosen, settings, mainFile, config, false, xmp);
@@ -408,7 +409,8 @@ void KMO_MetadataRW::readRawMetadata(KMO_EXIFXMPItem& item, CorvidData_wrapper* 
   const bool decoderExif = !raw->exifTags.isEmpty();
   if (decoderExif) {
     exif.tags = raw->exifTags;
-    item.orientation = exif_item_int(exif.tags, kTagOrientation, 0);
+    // An EXIF table without an Orientation entry leaves the decoder's own.
+    if (exif.tags.contains(kTagOrientation)) item.orientation = exif_item_int(exif.tags, kTagOrientation, 0);
     item.captureTime = exifDateTime(exif);
     item.captureMs = exifSubSecMs(exif);
     if (item.makeModel.isEmpty()) item.makeModel = exifMakeModel(exif);
