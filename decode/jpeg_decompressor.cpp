@@ -1,33 +1,14 @@
 #include "decode/jpeg_decompressor.h"
 
-#include <cstddef>
-
-namespace {
-
-KMO_JpegDecompressor* owner(j_common_ptr info) {
-  return static_cast<KMO_JpegDecompressor*>(info->client_data);
-}
-
-}  // namespace
-
 KMO_JpegDecompressor::KMO_JpegDecompressor() {
-  cinfo.err = jpeg_std_error(&err_);
-  err_.error_exit = &KMO_JpegDecompressor::errorExit;
-  err_.emit_message = &KMO_JpegDecompressor::emitMessage;
-  cinfo.client_data = this;
+  installOn(reinterpret_cast<j_common_ptr>(&cinfo));
   if (setjmp(jump_)) return;
   jpeg_create_decompress(&cinfo);
-  cinfo.client_data = this;
+  cinfo.client_data = static_cast<KMO_JpegErrorJump*>(this);
   created_ = true;
 }
 
 KMO_JpegDecompressor::~KMO_JpegDecompressor() { destroy(); }
-
-void KMO_JpegDecompressor::errorExit(j_common_ptr info) { std::longjmp(owner(info)->jump_, 1); }
-
-void KMO_JpegDecompressor::emitMessage(j_common_ptr info, int level) {
-  if (level < 0) owner(info)->warnings++;
-}
 
 bool KMO_JpegDecompressor::readHeader(const unsigned char* data, unsigned long size) {
   if (!created_) return false;

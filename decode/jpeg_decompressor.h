@@ -3,13 +3,10 @@
 // instead of the process: libjpeg leaves by a long jump, which lands back in
 // that step, and the step answers false. No C++ object with a destructor
 // lives between a jump and its target. Warnings (damaged or cut data) are
-// counted, never printed.
-#include <csetjmp>
-#include <cstdio>
+// counted in `warnings`, never printed.
+#include "decode/jpeg_error_jump.h"
 
-#include <jpeglib.h>
-
-class KMO_JpegDecompressor {
+class KMO_JpegDecompressor : public KMO_JpegErrorJump {
  public:
   KMO_JpegDecompressor();
   ~KMO_JpegDecompressor();
@@ -34,12 +31,7 @@ class KMO_JpegDecompressor {
   void destroy();
 
   jpeg_decompress_struct cinfo;
-  int warnings = 0;
 
  private:
-  static void errorExit(j_common_ptr info);
-  static void emitMessage(j_common_ptr info, int level);
-  jpeg_error_mgr err_;
-  std::jmp_buf jump_;
   bool created_ = false;
 };

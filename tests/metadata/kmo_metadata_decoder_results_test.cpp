@@ -1,0 +1,213 @@
+// Results, retries and missing files coming back to the metadata decoder.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "metadata/kmo_exifxmp_item.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/threaded_pixmaps.h"
+#include "tests/metadata/metadata_decoder_test_peer.h"
+
+using namespace kmo::test;
+
+namespace {
+
+QSharedPointer<KMO_EXIFXMPItem> record(quint32 captureTime, int rating, int label) {
+  auto exif = QSharedPointer<KMO_EXIFXMPItem>::create();
+  exif->captureTime = captureTime;
+  exif->xmp.rating = rating;
+  exif->xmp.label = label;
+  return exif;
+}
+
+}  // namespace
+
+TEST(MetadataDecoderResults, ThumbnailFailureIsSilentFirstThenShownAndRetriedTwiceThenFinal) {
+  auto decoder = makeDecoderWithIcons();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  const QString path = "/p/Bad.cr2";
+
+  struct Step {
+    int announced;
+    bool retried;
+  };
+  const Step ladder[] = {{0, true}, {1, true}, {2, true}, {3, false}};
+  for (int attempt = 0; attempt < 4; ++attempt) {
+    SCOPED_TRACE(attempt + 1);
+    peer.markInFlight(path.toLower());
+    decoder->decoderFinished(0, returnedJob(path, 0x9E), resultItem(MDI_EXIF | MDI_THUMB_FAILED));
+    EXPECT_EQ(decoded.size(), ladder[attempt].announced);
+    EXPECT_EQ(peer.retryQueue().size(), ladder[attempt].retried ? 1 : 0);
+    EXPECT_FALSE(peer.inFlight(path.toLower()));
+    if (decoded.size() > 0) {
+      SharedMetadataCacheItem shown = decoded.last()[1].value<SharedMetadataCacheItem>();
+      ASSERT_TRUE(shown);
+      EXPECT_EQ(shown->thumbnail, peer.errorIcon());
+      EXPECT_EQ(shown->secondThumbnail, peer.errorIconSecond());
+      EXPECT_TRUE(decoded.last()[2].toUInt() & MDI_THUMB_FAILED);
+    }
+    peer.retryQueue().clear();
+  }
+  EXPECT_EQ(peer.retryCounts().value(path.toLower()), 3);
+}
+
+TEST(MetadataDecoderResults, RetryQueueMarksTheFourthPassAsLastTryAndMovesToTheUrgentEnd) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/first.cr2")}, 0x9E, QF_URGENT);
+  MetadataQueueItem job = returnedJob("/p/slow.cr2", 0x1E);
+  for (int pass = 1; pass <= 4; ++pass) {
+    decoder->pushRetryQueue(0, job);
+    ASSERT_EQ(peer.retryQueue().size(), 1);
+    EXPECT_EQ(bool(peer.retryQueue().first().flags & MDQ_LAST_TRY), pass == 4) << pass;
+    decoder->runRetryQueue();
+    EXPECT_TRUE(peer.retryQueue().isEmpty());
+    EXPECT_EQ(peer.urgentQueue().last().file.filePath(), "/p/slow.cr2");
+    EXPECT_EQ(peer.urgentQueue().first().file.filePath(), "/p/first.cr2");
+    peer.urgentQueue().removeLast();
+  }
+  decoder->pushRedoQueue(0, returnedJob("/p/redo.cr2", 0x9E));
+  EXPECT_EQ(peer.urgentQueue().first().file.filePath(), "/p/redo.cr2");
+}
+
+TEST(MetadataDecoderResults, RetryResultAndNoFileAndBadPreviewOutcomes) {
+  auto decoder = makeDecoderWithIcons();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+
+  decoder->decoderFinished(0, returnedJob("/p/busy.cr2", 0x9E), resultItem(MDI_THUMB_RETRY));
+  EXPECT_EQ(decoded.size(), 0);
+  EXPECT_EQ(peer.retryQueue().size(), 1);
+
+  decoder->decoderFinished(0, returnedJob("/p/none.cr2", 0x9E), resultItem(MDI_EXIF | MDI_THUMB_NOFILE));
+  decoder->decoderFinished(0, returnedJob("/p/big.tif", 0x9E), resultItem(MDI_EXIF | MDI_THUMB_TOOBIG));
+  decoder->decoderFinished(0, returnedJob("/p/odd.tif", 0x9E | MDQ_LAST_TRY),
+                           resultItem(MDI_EXIF | MDI_THUMB_BADPREVIEW));
+  ASSERT_EQ(decoded.size(), 3);
+  EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>()->thumbnail, peer.warningIcon());
+  EXPECT_EQ(decoded[1][1].value<SharedMetadataCacheItem>()->thumbnail, peer.tooBigIcon());
+  EXPECT_EQ(decoded[2][1].value<SharedMetadataCacheItem>()->thumbnail, peer.notSupportedIcon());
+  EXPECT_EQ(peer.retryQueue().size(), 1);
+}
+
+TEST(MetadataDecoderResults, LastTryShowsTheErrorPictureUnlessItMadeAThumbnail) {
+  auto decoder = makeDecoderWithIcons();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  peer.retryCounts().insert("/p/busy.cr2", 4);
+  peer.retryCounts().insert("/p/late.cr2", 4);
+
+  decoder->decoderFinished(0, returnedJob("/p/busy.cr2", 0x9E | MDQ_LAST_TRY), resultItem(MDI_THUMB_RETRY));
+  SharedMetadataCacheItem late = resultItem(MDI_THUMB);
+  late->thumbnail = SharedPixmap::create(4, 4);
+  const SharedPixmap made = late->thumbnail;
+  decoder->decoderFinished(0, returnedJob("/p/late.cr2", 0x9E | MDQ_LAST_TRY), late);
+
+  ASSERT_EQ(decoded.size(), 2);
+  EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>()->thumbnail, peer.errorIcon());
+  EXPECT_EQ(decoded[1][1].value<SharedMetadataCacheItem>()->thumbnail, made);
+  EXPECT_TRUE(peer.retryQueue().isEmpty());
+}
+
+TEST(MetadataDecoderResults, MetadataOnlyResultKeepsTheCachedXmpAndThumbnail) {
+  auto decoder = makeDecoder();
+  SharedMetadataCacheItem cached = resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA | MDI_THUMB);
+  cached->exif = record(1000, 4, 2);
+  cached->exif->xmp.title = "Title";
+  cached->exif->xmpSidecar = "/p/a.xmp";
+  cached->exif->xmpPacket = "<x/>";
+  auto thumb = QSharedPointer<QPixmap>::create(4, 4);
+  cached->thumbnail = thumb;
+  decoder->metadataCache().put("/p/a.cr2", cached);
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+
+  SharedMetadataCacheItem result = resultItem(MDI_EXIF | MDI_METADATA | MDI_NO_XMP);
+  result->exif = record(2000, -2, -2);
+  decoder->decoderFinished(0, returnedJob("/p/A.cr2", MDQ_EXIF | MDQ_FILEINFO | MDQ_METADATA), result);
+
+  ASSERT_EQ(decoded.size(), 1);
+  EXPECT_EQ(decoded[0][0].toString(), "/p/A.cr2");
+  EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>(), cached);
+  EXPECT_EQ(decoded[0][2].toUInt(), 10u);  // capture time and rating differ
+  EXPECT_EQ(cached->exif, result->exif);
+  EXPECT_EQ(cached->exif->captureTime, 2000u);
+  EXPECT_EQ(cached->exif->xmp.rating, 4);
+  EXPECT_EQ(cached->exif->xmp.label, 2);
+  EXPECT_EQ(cached->exif->xmp.title, "Title");
+  EXPECT_EQ(cached->exif->xmpSidecar, "/p/a.xmp");
+  EXPECT_EQ(cached->exif->xmpPacket, "<x/>");
+  EXPECT_TRUE(cached->flags & MDI_XMP);
+  EXPECT_EQ(cached->thumbnail, thumb);
+}
+
+TEST(MetadataDecoderResults, ThumbnailMergeClearsEarlierFailuresAndForcedResultReplaces) {
+  auto decoder = makeDecoder();
+  SharedMetadataCacheItem cached = resultItem(MDI_EXIF | MDI_THUMB_FAILED);
+  cached->exif = record(1000, 0, 0);
+  decoder->metadataCache().put("/p/a.cr2", cached);
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  KMO_MetadataDecoderTestPeer{*decoder}.retryCounts().insert("/p/a.cr2", 1);
+
+  SharedMetadataCacheItem thumbResult = resultItem(MDI_THUMB);
+  thumbResult->thumbnail = QSharedPointer<QPixmap>::create(4, 4);
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", MDQ_THUMB), thumbResult);
+  ASSERT_EQ(decoded.size(), 1);
+  EXPECT_EQ(cached->flags, unsigned(MDI_EXIF | MDI_THUMB));
+  EXPECT_EQ(cached->thumbnail, thumbResult->thumbnail);
+  EXPECT_EQ(decoded[0][2].toUInt(), unsigned(MDI_THUMB));
+
+  SharedMetadataCacheItem forced = resultItem(MDI_EXIF | MDI_XMP);
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x4001E | MDQ_NO_RATING_CHANGE), forced);
+  EXPECT_EQ(decoder->metadataCache().getNoLock("/p/a.cr2", 0), forced);
+  EXPECT_EQ(decoded[1][2].toUInt(), unsigned(MDI_EXIF | MDI_XMP | MDQ_NO_RATING_CHANGE));
+}
+
+TEST(MetadataDecoderResults, ImagesMadeOnWorkersBecomePixmapsInTheGuiThread) {
+  kmo_setThreadedPixmapsForTest(0);
+  auto decoder = makeDecoder();
+  SharedMetadataCacheItem result = resultItem(MDI_EXIF | MDI_THUMB);
+  result->thumbnailImage = QImage(8, 6, QImage::Format_RGB32);
+  result->secondThumbnailImage = QImage(4, 3, QImage::Format_RGB32);
+  decoder->decoderFinished(0, returnedJob("/p/a.jpg", 0x9E), result);
+  SharedMetadataCacheItem stored = decoder->metadataCache().getNoLock("/p/a.jpg", 0);
+  ASSERT_TRUE(stored && stored->thumbnail && stored->secondThumbnail);
+  EXPECT_EQ(stored->thumbnail->size(), QSize(8, 6));
+  EXPECT_EQ(stored->secondThumbnail->size(), QSize(4, 3));
+  EXPECT_TRUE(stored->thumbnailImage.isNull());
+  kmo_setThreadedPixmapsForTest(-1);
+}
+
+TEST(MetadataDecoderResults, MissingFileIsDroppedAndAnnouncedWithANullItem) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/Gone.cr2")}, 0x9E, QF_URGENT);
+  decoder->queue2queue();
+  ASSERT_EQ(peer.inFlightThumb(), 1);
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  QSignalSpy invalidated(decoder.get(), &KMO_MetadataDecoder::invalidateList);
+
+  decoder->missingFileFound(0, takeDispatchedJobs().first());
+  ASSERT_EQ(decoded.size(), 1);
+  EXPECT_EQ(decoded[0][0].toString(), "/p/Gone.cr2");
+  EXPECT_FALSE(decoded[0][1].value<SharedMetadataCacheItem>());
+  EXPECT_EQ(decoded[0][2].toUInt(), 0x3CFEu);
+  EXPECT_EQ(invalidated.size(), 1);
+  EXPECT_FALSE(decoder->metadataCache().getNoLock("/p/gone.cr2", 0));
+  EXPECT_FALSE(peer.inFlight("/p/gone.cr2"));
+  EXPECT_EQ(peer.inFlightThumb(), 0);
+  EXPECT_EQ(peer.inFlightTotal(), 0);
+}
+
+TEST(MetadataDecoderResults, CleanupMissingFilesDropsQueuedJobsOfVanishedFilesOnly) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/kept.cr2"), entry("/p/gone.cr2"), entry("/p/sub/gone.cr2"),
+                        entry("/p/gone2.cr2", "/q/x.jpg"), entry("/other/gone.cr2")},
+                       0x9E, QF_URGENT);
+  decoder->cleanupMissingFiles("/P", {entry("/p/Kept.cr2")});
+  QStringList left;
+  for (const MetadataQueueItem& job : peer.urgentQueue()) left << job.file.filePath();
+  EXPECT_EQ(left, (QStringList{"/p/kept.cr2", "/p/gone2.cr2", "/other/gone.cr2"}));
+  EXPECT_FALSE(decoder->metadataCache().getNoLock("/p/gone.cr2", 0));
+}

@@ -1,0 +1,261 @@
+// Requests, the five queues and the feeder of the metadata decoder.
+#include "metadata/kmo_metadata_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "metadata/jpeg_size.h"
+#include "metadata/kmo_runtime_config.h"
+#include "tests/support/log_capture.h"
+
+#include "tests/metadata/metadata_decoder_test_peer.h"
+
+using namespace kmo::test;
+
+namespace {
+
+QStringList paths(const MetadataQueueList& jobs) {
+  QStringList out;
+  for (const MetadataQueueItem& job : jobs) out << job.file.filePath();
+  return out;
+}
+
+}  // namespace
+
+TEST(MetadataDecoder, CompleteItemIsAnsweredAtOnceAndNewFileIsQueuedWithTheWholeMask) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  SharedMetadataCacheItem done = resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA | MDI_THUMB);
+  decoder->metadataCache().put("/p/Done.cr2", done);
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+
+  decoder->decodeFiles({entry("/p/Done.cr2"), entry("/p/New.cr2", "/p/New.jpg")}, 0x9E, QF_URGENT);
+
+  ASSERT_EQ(decoded.size(), 1);
+  EXPECT_EQ(decoded[0][0].toString(), "/p/Done.cr2");
+  EXPECT_EQ(decoded[0][1].value<SharedMetadataCacheItem>(), done);
+  EXPECT_EQ(decoded[0][2].toUInt(), 0u);
+  ASSERT_EQ(peer.urgentQueue().size(), 1);
+  const MetadataQueueItem& job = peer.urgentQueue().first();
+  EXPECT_EQ(job.file.filePath(), "/p/New.cr2");
+  EXPECT_EQ(job.pairedFile.filePath(), "/p/New.jpg");
+  EXPECT_EQ(job.flags, 0x9Eu);
+  EXPECT_GT(job.queuedMs, 0);
+  SharedMetadataCacheItem created = decoder->metadataCache().getNoLock("/p/new.cr2", 0);
+  ASSERT_TRUE(created);
+  EXPECT_EQ(created->flags, 0u);
+  EXPECT_EQ(created->queuedFlags, 0x9Eu);
+}
+
+TEST(MetadataDecoder, OnceRequestIsRefusedUntilMoreThanTenRefusalsWithFewerThanSixteenQueued) {
+  struct Case {
+    int otherQueued;
+    bool queuedAgain;
+  };
+  for (const Case& c : {Case{14, true}, Case{15, false}}) {
+    SCOPED_TRACE(c.otherQueued);
+    auto decoder = makeDecoder();
+    KMO_MetadataDecoderTestPeer peer{*decoder};
+    QList<DualFileInfo> others;
+    for (int i = 0; i < c.otherQueued; ++i) others << entry(QString("/p/other%1.cr2").arg(i));
+    decoder->decodeFiles(others, 0x1E, QF_METADATA);
+
+    decoder->decodeFiles({entry("/p/a.cr2")}, 0x1001E, QF_METADATA);
+    // One job for the file plus the others: 15 or 16 queued in all.
+    ASSERT_EQ(peer.metadataQueue().size(), c.otherQueued + 1);
+    SharedMetadataCacheItem item = decoder->metadataCache().getNoLock("/p/a.cr2", 0);
+    for (int refusal = 1; refusal <= 12; ++refusal) {
+      decoder->decodeFiles({entry("/p/a.cr2")}, 0x1001E, QF_METADATA);
+      ASSERT_EQ(peer.metadataQueue().size(), c.otherQueued + 1) << "refusal " << refusal;
+    }
+    EXPECT_EQ(item->repeatCount, 12);
+    decoder->decodeFiles({entry("/p/a.cr2")}, 0x1001E, QF_METADATA);
+    EXPECT_EQ(peer.metadataQueue().size(), c.otherQueued + (c.queuedAgain ? 2 : 1));
+  }
+}
+
+TEST(MetadataDecoder, OnceRequestIsRefusedEvenWhenTheItemIsComplete) {
+  auto decoder = makeDecoder();
+  SharedMetadataCacheItem item = resultItem(MDI_EXIF | MDI_XMP);
+  item->queuedFlags = 0x1001E;
+  decoder->metadataCache().put("/p/a.cr2", item);
+  QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+  decoder->decodeFiles({entry("/p/a.cr2")}, 0x1001E, QF_METADATA);
+  EXPECT_EQ(decoded.size(), 0);
+  EXPECT_EQ(item->repeatCount, 1);
+}
+
+TEST(MetadataDecoder, ClearFlagsEmptyTheirQueuesAndClearUrgentTakesTheDeferredQueue) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/m.cr2")}, 0x1E, QF_METADATA);
+  decoder->decodeFiles({entry("/p/u.cr2")}, 0x9E, QF_URGENT);
+  decoder->decodeFiles({entry("/p/f.cr2")}, 0x9E, QF_PREFETCH);
+  peer.deferredQueue().append(peer.urgentQueue().first());
+
+  decoder->decodeFiles({entry("/p/u2.cr2")}, 0x9E, QF_URGENT | QF_CLEAR_URGENT);
+  EXPECT_EQ(paths(peer.urgentQueue()), QStringList{"/p/u2.cr2"});
+  EXPECT_TRUE(peer.deferredQueue().isEmpty());
+  EXPECT_EQ(peer.metadataQueue().size(), 1);
+  EXPECT_EQ(peer.prefetchQueue().size(), 1);
+
+  decoder->decodeFiles({entry("/p/f2.cr2")}, 0x9E, QF_PREFETCH | QF_CLEAR_PREFETCH | QF_CLEAR_METADATA);
+  EXPECT_EQ(paths(peer.prefetchQueue()), QStringList{"/p/f2.cr2"});
+  EXPECT_TRUE(peer.metadataQueue().isEmpty());
+}
+
+TEST(MetadataDecoder, ServiceOrderIsDueDeferredThenUrgentThenPrefetchThenMetadata) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/m.cr2")}, 0x1E, QF_METADATA);
+  decoder->decodeFiles({entry("/p/f.cr2")}, 0x9E, QF_PREFETCH);
+  decoder->decodeFiles({entry("/p/u1.cr2"), entry("/p/u2.cr2")}, 0x9E, QF_URGENT);
+  decoder->decodeFiles({entry("/p/d.cr2")}, 0x9E, QF_URGENT);
+  MetadataQueueItem deferred = peer.urgentQueue().takeLast();
+  // Waited longer than twice the default job time (2 × 500 ms).
+  deferred.queuedMs = QDateTime::currentMSecsSinceEpoch() - 1500;
+  peer.deferredQueue().append(deferred);
+
+  QStringList order;
+  for (bool found = true; found;) {
+    MetadataQueueItem job = peer.fetch(found);
+    if (found) order << job.file.filePath();
+  }
+  EXPECT_EQ(order, (QStringList{"/p/d.cr2", "/p/u1.cr2", "/p/u2.cr2", "/p/f.cr2", "/p/m.cr2"}));
+  for (const QString& path : order) EXPECT_TRUE(peer.inFlight(path.toLower()));
+}
+
+TEST(MetadataDecoder, JobOfAFileInFlightIsDeferredUntilTwiceTheJobTimeHasPassed) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/Busy.cr2"), entry("/p/free.cr2")}, 0x9E, QF_URGENT);
+  peer.markInFlight("/p/busy.cr2");
+
+  bool found = false;
+  MetadataQueueItem job = peer.fetch(found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(job.file.filePath(), "/p/free.cr2");
+  EXPECT_EQ(paths(peer.deferredQueue()), QStringList{"/p/Busy.cr2"});
+  peer.fetch(found);
+  EXPECT_FALSE(found);
+
+  peer.deferredQueue().first().queuedMs -= 1500;
+  job = peer.fetch(found);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(job.file.filePath(), "/p/Busy.cr2");
+}
+
+TEST(MetadataDecoder, JobWhoseItemBecameCompleteIsDiscarded) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/a.cr2")}, 0x1E, QF_METADATA);
+  decoder->metadataCache().getNoLock("/p/a.cr2", 0)->flags = MDI_EXIF | MDI_XMP | MDI_METADATA | MDI_FILEINFO_ONLY;
+  bool found = true;
+  peer.fetch(found);
+  EXPECT_FALSE(found);
+  EXPECT_TRUE(peer.metadataQueue().isEmpty());
+}
+
+TEST(MetadataDecoder, WithNoWorkersRequestedTheFeederHandsOutOneJobPerTick) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/a.cr2"), entry("/p/b.cr2"), entry("/p/c.cr2")}, 0x1E, QF_METADATA);
+
+  decoder->queue2queue();
+  MetadataQueueList sent = takeDispatchedJobs();
+  ASSERT_EQ(paths(sent), QStringList{"/p/a.cr2"});
+  EXPECT_EQ(sent.first().generation, 1u);
+  EXPECT_EQ(peer.inFlightTotal(), 1);
+  EXPECT_EQ(peer.inFlightMetadata(), 1);
+
+  // The job in flight is over the budget of no worker at all.
+  decoder->queue2queue();
+  EXPECT_TRUE(takeDispatchedJobs().isEmpty());
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x1E), resultItem(MDI_EXIF | MDI_XMP | MDI_METADATA));
+  decoder->queue2queue();
+  EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/b.cr2"});
+}
+
+TEST(MetadataDecoder, WhilePausedRequestsQueueWithoutDispatching) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->fetchPaused = 1;
+  LogCapture log;
+  decoder->decodeFiles({entry("/p/a.cr2"), entry("/p/b.cr2")}, 0x9E, QF_URGENT);
+  EXPECT_TRUE(log.contains("files decoding forbidden by priority"));
+  EXPECT_EQ(peer.urgentQueue().size(), 2);
+  decoder->queue2queue();
+  EXPECT_TRUE(takeDispatchedJobs().isEmpty());
+  EXPECT_EQ(peer.urgentQueue().size(), 2);
+
+  decoder->fetchPaused = 0;
+  decoder->queue2queue();
+  EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/a.cr2"});
+}
+
+TEST(MetadataDecoder, ClearQueuesResetsCountersAndQueuedFlagsButKeepsPathsInFlight) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/a.cr2"), entry("/p/b.cr2")}, 0x9E, QF_URGENT);
+  decoder->queue2queue();
+  peer.retryCounts().insert("/p/x.cr2", 2);
+  SharedMetadataCacheItem waiting = decoder->metadataCache().getNoLock("/p/b.cr2", 0);
+  ASSERT_EQ(waiting->queuedFlags, 0x9Eu);
+  ASSERT_EQ(peer.inFlightThumb(), 1);
+
+  decoder->clearQueues();
+  EXPECT_TRUE(peer.urgentQueue().isEmpty());
+  EXPECT_EQ(waiting->queuedFlags, 0u);
+  EXPECT_TRUE(peer.retryCounts().isEmpty());
+  EXPECT_EQ(peer.inFlightTotal(), 0);
+  EXPECT_EQ(peer.inFlightThumb(), 0);
+  EXPECT_TRUE(takeDispatchedJobs().isEmpty());
+  // The dropped job's path stays in flight until a result for it returns.
+  EXPECT_TRUE(peer.inFlight("/p/a.cr2"));
+  decoder->decoderFinished(0, returnedJob("/p/a.cr2", 0x9E), resultItem(MDI_EXIF | MDI_THUMB));
+  EXPECT_FALSE(peer.inFlight("/p/a.cr2"));
+  EXPECT_EQ(peer.inFlightTotal(), 0);
+}
+
+TEST(MetadataDecoder, FetchListAnswersCachedItemsWithoutQueueing) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  SharedMetadataCacheItem item = resultItem(MDI_EXIF);
+  decoder->metadataCache().put("/p/A.cr2", item);
+  const auto found = decoder->fetchList({entry("/p/A.cr2"), entry("/p/b.cr2")});
+  EXPECT_EQ(found.size(), 1);
+  EXPECT_EQ(found.value("/p/a.cr2"), item);
+  EXPECT_FALSE(decoder->metadataCache().getNoLock("/p/b.cr2", 0));
+  EXPECT_TRUE(peer.urgentQueue().isEmpty());
+}
+
+TEST(MetadataDecoder, DatabasePathAndColourProfileArePublishedBeforeTheirGenerations) {
+  auto decoder = makeDecoder();
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  EXPECT_EQ(config.intValue(15), -1);
+  EXPECT_EQ(config.intValue(18), 1920);
+  EXPECT_FLOAT_EQ(config.getFloat(22), 1.0f);
+
+  const int dbGeneration = config.intValue(20);
+  decoder->setDBPath("/tmp/KMOThumbs.db");
+  EXPECT_EQ(config.intValue(20), dbGeneration + 1);
+  EXPECT_EQ(runtimeString(21), "/tmp/KMOThumbs.db");
+
+  decoder->metadataCache().put("/p/a.cr2", resultItem(MDI_EXIF));
+  QSignalSpy invalidated(decoder.get(), &KMO_MetadataDecoder::invalidateAll);
+  const int profileGeneration = config.intValue(14);
+  decoder->setThumbnailColorProfile(1, "src", "dst");
+  EXPECT_EQ(config.intValue(14), profileGeneration + 1);
+  EXPECT_EQ(config.intValue(15), 1);
+  EXPECT_EQ(runtimeByteArray(16), QByteArray("src"));
+  EXPECT_EQ(runtimeByteArray(17), QByteArray("dst"));
+  EXPECT_EQ(invalidated.size(), 1);
+  EXPECT_FALSE(decoder->metadataCache().getNoLock("/p/a.cr2", 0));
+}
+
+TEST(MetadataDecoder, JpegSizeOfAnEmptyBufferIsMinusOneByMinusOne) {
+  const qint64 size = KMO_MetadataDecoder::jpegSize(nullptr, 0);
+  EXPECT_EQ(kmo_jpegSizeWidth(size), -1);
+  EXPECT_EQ(kmo_jpegSizeHeight(size), -1);
+}
