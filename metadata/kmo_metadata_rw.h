@@ -134,6 +134,12 @@ class KMO_MetadataRW : public QObject {
                   QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
   int decodeRAW(bool isTiff, const MetadataQueueItem& job, float devicePixelRatio,
                 QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
+  // The bitmap thumbnail and the HEIF preview that decodeRAW unpacked from
+  // the opened raw file, finished into result's pixmaps; a result code.
+  int decodeBitmapThumb(const MetadataQueueItem& job, int orientation, int flipOrientation, float rawAspect,
+                        float devicePixelRatio, QSharedPointer<MetadataCacheItem>& result);
+  int decodeHeifPreview(const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                        QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run);
 
   // ---- finishing (kmo_metadata_rw_finish.cpp) ----
 

@@ -1,20 +1,52 @@
 #include <QDateTime>
-#include <QDebug>
+#include <QFile>
 #include <QMutexLocker>
+#include <QtDebug>
 
+#include <limits>
+#include <memory>
+
+#include "app/base/file_type_detector.h"
 #include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
+#include "metadata/kmo_runtime_config.h"
+#include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_db_cache_item.h"
 #include "metadata/metadata_queue_item.h"
+#include "metadata/thumb_decode_steps.h"
+#include "metadata/thumbs_db_cache_params.h"
 
-QSharedPointer<MetadataCacheItem> KMO_MetadataRW::decodeFile(const MetadataQueueItem& job, std::atomic<int>& run) {
+namespace {
+
+// Files shorter than this hold no image worth a thumbnail.
+constexpr qint64 kLeastThumbFileSize = 16;
+// The aspect assumed for a stored or external preview.
+constexpr float kPreviewAspect = 0.75f;
+
+void pushRowRequest(qint32 kind, qint64 rowId) {
+  ThumbsDBCache_params request(kind);
+  request.recordId = rowId;
+  KMO_ThumbDBWriterThread::pushToQueue(request, false, 1);
+}
+
+int xmpOrientationOf(const QSharedPointer<MetadataCacheItem>& item) {
+  return item->exif ? item->exif->xmp.orientation : 0;
+}
+
+// The EXIF orientation of the item's record when it is -1 or more, else 1.
+int exifOrientationOf(const QSharedPointer<MetadataCacheItem>& item) {
+  return item->exif && item->exif->orientation >= -1 ? item->exif->orientation : 1;
+}
+
+}  // namespace
+
+QSharedPointer<MetadataCacheItem> KMO_MetadataRW::decodeFile(const MetadataQueueItem& job,
+                                                             std::atomic<int>& run) {
   QSharedPointer<MetadataCacheItem> result(new MetadataCacheItem);
   result->created = QDateTime::currentDateTime();
-  DualFileInfo pair;
-  pair.mainFile = job.file;
-  pair.pairedFile = job.pairedFile;
+  const DualFileInfo pair(job.file, job.pairedFile);
   int which = 0;
   resolvePairFile(pair, which);
   if (which <= 0) {
@@ -40,34 +72,60 @@ QSharedPointer<MetadataCacheItem> KMO_MetadataRW::decodeFile(const MetadataQueue
   return result;
 }
 
-int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem&, QSharedPointer<MetadataCacheItem>& result,
-                                    std::atomic<int>&) {
-  if (!result) return MDT_NO_THUMB;
+int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer<MetadataCacheItem>& result,
+                                    std::atomic<int>& run) {
+  if (!result) {
+    qDebug() << "thumbnailReader called with NULL item";
+    return MDT_NO_THUMB;
+  }
   QMutexLocker locker(&lock);
-  return MDT_NO_THUMB;
-}
+  int which = 0;
+  const QFileInfo chosen = resolvePairFile(DualFileInfo(job.file, job.pairedFile), which);
+  if ((which > 0 ? chosen.size() : 0) < kLeastThumbFileSize) return MDT_NO_THUMB;
+  if (run.load() == 0) {
+    qDebug() << "thumbnailReader cancelled";
+    return MDT_RETRY;
+  }
+  const unsigned dbFlags = unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32);
+  const float devicePixelRatio = KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO);
+  const bool isPng = file_type_detector::isPNG(chosen);
+  const bool isHeif = !isPng && file_type_detector::isHEIC(chosen);
+  const bool isJpeg = !isPng && !isHeif && file_type_detector::isJPGorJPEG(chosen);
+  const bool isTiff = file_type_detector::isTIForTIFF(chosen);
+  const int xmpOrientation = xmpOrientationOf(result);
 
-int KMO_MetadataRW::_decodeJPEG(const uchar*, int, MetadataDBCacheItem*, int, const MetadataQueueItem&, int, float,
-                                int, float, QSharedPointer<MetadataCacheItem>&, std::atomic<int>&, int, bool) {
-  return MDT_FAILED;
-}
+  if ((dbFlags & TDB_USE) && (isTiff || isPng || isHeif || (dbFlags & TDB_JPEG_FILES))) {
+    const int generation = KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION);
+    if (generation > dbReader.dbver) dbReader.reopenDB(generation, runtimeString(GP_DB_PATH));
+    qint64 staleId = -1;
+    const std::unique_ptr<MetadataDBCacheItem> row(dbReader.get(job, staleId));
+    if (row) {
+      const int orientation = kmo_storedThumbOrientation(row->nativeOrientation, xmpOrientation);
+      const int code = _decodeJPEG(nullptr, 0, row.get(), -1, job, orientation, devicePixelRatio, -1,
+                                   kPreviewAspect, result, run, 0, row->nativeOrientation & MDB_HDR_PQ);
+      pushRowRequest(TDB_STAMP, row->id);
+      return code;
+    }
+    if (staleId >= 0) pushRowRequest(TDB_DELETE, staleId);
+  }
 
-int KMO_MetadataRW::_decodePNG(const MetadataQueueItem&, int, float, QSharedPointer<MetadataCacheItem>&,
-                               std::atomic<int>&) {
-  return MDT_FAILED;
-}
+  if (isPng) return _decodePNG(job, 1, devicePixelRatio, result, run);
+  if (isHeif) {
+    const int orientation = xmpOrientation >= 1 ? xmpOrientation : exifOrientationOf(result);
+    return _decodeHEIC(job, orientation, devicePixelRatio, result, run);
+  }
+  if (!isJpeg) return decodeRAW(isTiff, job, devicePixelRatio, result, run);
 
-int KMO_MetadataRW::_decodeHEIC(const MetadataQueueItem&, int, float, QSharedPointer<MetadataCacheItem>&,
-                                std::atomic<int>&) {
-  return MDT_FAILED;
-}
-
-int KMO_MetadataRW::_decodeTIFF(const MetadataQueueItem&, int, float, QSharedPointer<MetadataCacheItem>&,
-                                std::atomic<int>&) {
-  return MDT_FAILED;
-}
-
-int KMO_MetadataRW::decodeRAW(bool, const MetadataQueueItem&, float, QSharedPointer<MetadataCacheItem>&,
-                              std::atomic<int>&) {
-  return MDT_FAILED;
+  QFile file(chosen.filePath());
+  uchar* mapped = file.open(QIODevice::ReadOnly) ? file.map(0, file.size()) : nullptr;
+  if (!mapped || file.size() > std::numeric_limits<int>::max()) {
+    qDebug() << "thumbnailReader cancelled";
+    return MDT_RETRY;
+  }
+  const int storeOrientation = exifOrientationOf(result);
+  const int orientation = xmpOrientation >= 1 ? xmpOrientation : storeOrientation;
+  const int code = _decodeJPEG(mapped, int(file.size()), nullptr, storeOrientation, job, orientation,
+                               devicePixelRatio, -1, kPreviewAspect, result, run, 0, false);
+  file.unmap(mapped);
+  return code;
 }

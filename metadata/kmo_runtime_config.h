@@ -7,7 +7,11 @@
 #include <QString>
 
 #include <atomic>
+// oneTBB names a member `emit`, which Qt defines as a macro.
+#pragma push_macro("emit")
+#undef emit
 #include <tbb/concurrent_hash_map.h>
+#pragma pop_macro("emit")
 
 #include "metadata/kmo_global_params_item.h"
 

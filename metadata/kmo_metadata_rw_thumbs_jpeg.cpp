@@ -1,0 +1,109 @@
+#include <QElapsedTimer>
+#include <QTransform>
+
+#include "decode/jpeg_decompressor.h"
+#include "metadata/kmo_metadata_rw.h"
+#include "metadata/kmo_runtime_config.h"
+#include "metadata/metadata_cache_item.h"
+#include "metadata/metadata_db_cache_item.h"
+#include "metadata/metadata_queue_item.h"
+#include "metadata/thumb_decode_steps.h"
+#include "metadata/thumb_sizes.h"
+#include "render/base/orientation_transform.h"
+
+namespace {
+
+// Embedded previews whose aspect differs from the raw image's by more than
+// this are taken as already upright.
+constexpr float kTallAspect = 1.1f;
+constexpr float kWideAspect = 0.9f;
+
+bool isRotatedOrientation(int orientation) {
+  return orientation >= 5 && orientation <= 8;
+}
+
+// Decodes the JPEG at the scale that covers the decode size into 32-bit
+// B, G, R, A rows; a null image when the data is not a readable JPEG or
+// the run flag dropped (then `cancelled` is set).
+QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std::atomic<int>& run,
+                    bool& cancelled) {
+  cancelled = false;
+  if (!data || size <= 0) return QImage();
+  KMO_JpegDecompressor jpeg;
+  if (!jpeg.readHeader(data, static_cast<unsigned long>(size))) return QImage();
+  jpeg.cinfo.out_color_space = JCS_EXT_BGRA;
+  jpeg.cinfo.scale_num = static_cast<unsigned>(
+      kmo_jpegScaleEighths(int(jpeg.cinfo.image_width), int(jpeg.cinfo.image_height), decodeSize));
+  jpeg.cinfo.scale_denom = 8;
+  if (!jpeg.start()) return QImage();
+  QImage image(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height), QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  for (int y = 0; y < image.height(); ++y) {
+    if (!jpeg.readRow(image.scanLine(y))) return QImage();
+    if (run.load() == 0) {
+      cancelled = true;
+      return QImage();
+    }
+  }
+  jpeg.finish();
+  return image;
+}
+
+// The transform that shows the decoded preview: the orientation, or the raw
+// orientation with an extra rotation; an embedded preview that is already
+// upright for a turned raw image loses the turn again.
+QTransform previewTransform(const QImage& image, int orientation, int rawOrientation, float rawAspect,
+                            int extraRotation) {
+  if (extraRotation != 0) return kmo_orientation2transform(rawOrientation, extraRotation);
+  QTransform transform = kmo_orientation2transform(orientation, 0);
+  if (!isRotatedOrientation(rawOrientation) || image.width() < 1) return transform;
+  const float aspect = float(image.height()) / float(image.width());
+  const int rotation = kmo_orientationRotation(rawOrientation);
+  if (rawAspect < kWideAspect && aspect > kTallAspect)
+    transform.rotate(360 - rotation);
+  else if (rawAspect > kTallAspect && aspect < kWideAspect)
+    transform.rotate(-rotation);
+  return transform;
+}
+
+}  // namespace
+
+int KMO_MetadataRW::_decodeJPEG(const uchar* data, int size, MetadataDBCacheItem* row, int storeOrientation,
+                                const MetadataQueueItem& job, int orientation, float devicePixelRatio,
+                                int rawOrientation, float rawAspect,
+                                QSharedPointer<MetadataCacheItem>& result, std::atomic<int>& run,
+                                int extraRotation, bool pq) {
+  if (run.load() == 0) return MDT_RETRY;
+  const bool fromRow = !data && size == 0 && row;
+  if (fromRow) {
+    data = reinterpret_cast<const uchar*>(row->thumbnail.constData());
+    size = row->thumbnail.size();
+  }
+  const unsigned dbFlags = unsigned(quint64(runtimeInt64(GP_THUMB_DB)) >> 32);
+  const bool forDatabase = !row && (dbFlags & TDB_USE) && (dbFlags & TDB_JPEG_FILES);
+  thumb_sizes_t sizes;
+  computeThumbSizes(sizes, job, forDatabase, dbFlags, devicePixelRatio);
+  QElapsedTimer timer;
+  timer.start();
+
+  QImage image;
+  // A stored row of raw pixels is not decoded here: the job goes on with an
+  // empty image and ends without pixmaps.
+  if (!fromRow || row->compression != MDB_RAW_ROWS) {
+    bool cancelled = false;
+    const QImage decoded = decodeScaled(data, size, sizes.decodeSize, run, cancelled);
+    if (decoded.isNull()) return cancelled || run.load() == 0 ? MDT_RETRY : MDT_FAILED;
+    const bool smooth = KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS) & MDO_HQ_THUMBNAILS;
+    image = kmo_fitDecodedImage(decoded, sizes.decodeSize, smooth);
+  }
+
+  const bool turned = isRotatedOrientation(orientation) && extraRotation == 0;
+  const int orientedWidth = turned ? image.height() : image.width();
+  const int orientedHeight = turned ? image.width() : image.height();
+  const QTransform transform = previewTransform(image, orientation, rawOrientation, rawAspect, extraRotation);
+  if (sizes.thumbSize.width() == orientedWidth || sizes.thumbSize.height() == orientedHeight)
+    sizes.thumbSize -= QSize(1, 1);
+  finalImageProcess(forDatabase, quint64(timer.elapsed()), devicePixelRatio, result, sizes, transform,
+                    storeOrientation, pq, job, image);
+  return MDT_DONE;
+}

@@ -1,0 +1,171 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QPixmap>
+#include <QSharedPointer>
+
+#include <atomic>
+#include <cstdlib>
+
+#include "metadata/kmo_metadata_rw.h"
+#include "metadata/kmo_thumb_color_transform.h"
+#include "metadata/metadata_cache_item.h"
+#include "metadata/thumb_sizes.h"
+#include "processing/output_colorspace.h"
+#include "tests/metadata/thumb_test_support.h"
+
+using namespace kmo::test;
+
+namespace {
+
+QByteArray iccResource(const char* name) {
+  kmo_initIccResources();
+  QFile file(QString::fromLatin1(name));
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// An image of one grey level with one brighter pixel at its far corner. At
+// 10 x 10 (threshold 1) the bright pixel sets the level m, one more than
+// its value; at 20 x 10 (threshold 2) the grey level does.
+QImage darkImage(int level, int brightest, int width = 10) {
+  QImage image(width, 10, QImage::Format_RGB32);
+  image.fill(qRgb(level, level, level));
+  image.setPixel(width - 1, 9, qRgb(brightest, brightest, brightest));
+  return image;
+}
+
+int brightened(QImage image, int x = 0, int y = 0) {
+  KMO_MetadataRW::processImage(image.bits(), image.width(), image.height(), unsigned(image.bytesPerLine()));
+  return qRed(image.pixel(x, y));
+}
+
+thumb_sizes_t sizesOf(QSize thumb, QSize second) {
+  thumb_sizes_t sizes;
+  sizes.thumbSize = thumb;
+  sizes.secondSize = second;
+  sizes.decodeSize = thumb;
+  return sizes;
+}
+
+QImage gradient(int width, int height) {
+  QImage image(width, height, QImage::Format_RGB32);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) image.setPixel(x, y, qRgb((x * 5) & 255, (y * 7) & 255, (x + y) & 255));
+  return image;
+}
+
+}  // namespace
+
+TEST(ThumbBrightening, DarkThumbnailsBrightenBelowLevel155) {
+  // m = 154: e = (154/255)^2.2 = 0.3297, brightened; m = 155: e = 0.334, left.
+  EXPECT_GT(brightened(darkImage(100, 153)), 100);
+  EXPECT_EQ(brightened(darkImage(100, 154)), 100);
+  // m = 64: e = 0.0478 < 0.125, exponent 0.25: level 32 becomes
+  // 255 x (0.0104 / 0.0478)^0.25 = 174 (with 1/2.2 it would be 127).
+  EXPECT_EQ(brightened(darkImage(32, 63)), 174);
+  EXPECT_EQ(brightened(darkImage(32, 63), 9, 9), 252);
+  // m = 33 from the grey level: 255 still maps to 255.
+  EXPECT_GT(brightened(darkImage(32, 255, 20)), 200);
+  EXPECT_EQ(brightened(darkImage(32, 255, 20), 19, 9), 255);
+  EXPECT_FLOAT_EQ(KMO_MetadataRW::rgb2lin(255), 1.0f);
+}
+
+TEST(ThumbColorTransform, ConvertsOnlyWithAKindOfZeroOrMoreAndKeepsAnEqualTransform) {
+  const QByteArray srgb = iccResource(":/icc/SRGB.icc");
+  ASSERT_FALSE(srgb.isEmpty());
+  KMO_ThumbColorTransform t;
+  EXPECT_NE(t.pqProfile, nullptr);
+  t.createTransform(1, -1, QByteArray(), srgb);
+  EXPECT_EQ(t.transform, nullptr);
+  t.createTransform(2, 0, QByteArray(), srgb);
+  ASSERT_NE(t.transform, nullptr);
+  const cmsHTRANSFORM kept = t.transform;
+  t.createTransform(3, 0, QByteArray(), srgb);
+  EXPECT_EQ(t.transform, kept);
+  EXPECT_EQ(t.generation, 3);
+
+  // A destination that is no profile leaves no transform, and a later good
+  // request builds one again.
+  t.createTransform(4, 0, QByteArray(), QByteArray("not a profile"));
+  EXPECT_EQ(t.transform, nullptr);
+  EXPECT_EQ(t.kind, -1);
+  t.createTransform(5, 0, QByteArray(), srgb);
+  EXPECT_NE(t.transform, nullptr);
+}
+
+TEST(ThumbColorTransform, APQThumbnailWithoutADestinationBecomesSRGB) {
+  KMO_ThumbColorTransform t;
+  uchar pixels[8] = {0, 0, 0, 255, 128, 128, 128, 255};
+  EXPECT_TRUE(t.transformPQ(pixels, pixels, 2));
+  EXPECT_EQ(pixels[3], 255);
+  EXPECT_GT(pixels[4], pixels[0]);
+}
+
+class ThumbFinishing : public ::testing::Test {
+ protected:
+  void SetUp() override { publishThumbnailDefaults(); }
+  void TearDown() override { kmo_setThreadedPixmapsForTest(-1); }
+
+  QSharedPointer<MetadataCacheItem> finish(QImage image, QSize thumb, QSize second, float ratio) {
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    reader.finalImageProcess(false, 0, ratio, item, sizesOf(thumb, second), QTransform(), 1, false,
+                             MetadataQueueItem(), image);
+    return item;
+  }
+
+  KMO_MetadataRW reader{0};
+};
+
+TEST_F(ThumbFinishing, AnSRGBToSRGBTransformMovesNoPixelByMoreThanOne) {
+  kmo_setThreadedPixmapsForTest(1);
+  const QByteArray srgb = iccResource(":/icc/SRGB.icc");
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  config.set(GP_PROFILE_KIND, KMO_GlobalParamsItem(0));
+  config.set(GP_DISPLAY_PROFILE, KMO_GlobalParamsItem(srgb));
+  config.raiseGeneration(GP_PROFILE_GENERATION);
+  const QImage source = gradient(64, 48);
+  const auto item = finish(source, QSize(64, 48), QSize(32, 24), 1.0f);
+  const QImage shown = item->thumbnail->toImage().convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(shown.size(), source.size());
+  int worst = 0;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const QRgb a = source.pixel(x, y), b = shown.pixel(x, y);
+      worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b))});
+    }
+  EXPECT_LE(worst, 1);
+}
+
+TEST_F(ThumbFinishing, PixmapsCarryARatioAboveOneAndAHalfInBothPixmapModes) {
+  for (int threaded : {1, 0}) {
+    kmo_setThreadedPixmapsForTest(threaded);
+    for (float ratio : {2.0f, 1.5f}) {
+      SCOPED_TRACE(testing::Message() << "threaded " << threaded << ", ratio " << ratio);
+      const auto item = finish(gradient(200, 100), QSize(100, 100), QSize(50, 50), ratio);
+      if (!threaded) {
+        EXPECT_TRUE(item->thumbnail.isNull());
+        EXPECT_EQ(item->thumbnailImage.size(), QSize(100, 50));
+        item->adoptImages();
+        EXPECT_TRUE(item->thumbnailImage.isNull());
+      }
+      ASSERT_FALSE(item->thumbnail.isNull());
+      ASSERT_FALSE(item->secondThumbnail.isNull());
+      EXPECT_EQ(item->thumbnail->size(), QSize(100, 50));
+      EXPECT_EQ(item->secondThumbnail->size(), QSize(50, 25));
+      const qreal expected = ratio > 1.5f ? 2.0 : 1.0;
+      EXPECT_EQ(item->thumbnail->devicePixelRatio(), expected);
+      EXPECT_EQ(item->secondThumbnail->devicePixelRatio(), expected);
+    }
+  }
+}
+
+TEST_F(ThumbFinishing, AThumbnailFromAReusedBufferOwnsItsPixels) {
+  kmo_setThreadedPixmapsForTest(0);
+  QImage buffer(40, 30, QImage::Format_RGB32);
+  buffer.fill(Qt::red);
+  QImage overBuffer(buffer.bits(), 40, 30, buffer.bytesPerLine(), QImage::Format_RGB32);
+  const auto item = finish(overBuffer, QSize(40, 30), QSize(20, 15), 1.0f);
+  buffer.fill(Qt::blue);
+  EXPECT_TRUE(isRed(item->thumbnailImage.pixel(5, 5)));
+}

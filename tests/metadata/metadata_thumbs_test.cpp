@@ -1,0 +1,406 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QPixmap>
+#include <QSharedPointer>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/base/file_type_detector.h"
+#include "decode/corvid_data_wrapper.h"
+#include "decode/kmo_h265_engine.h"
+#include "metadata/kmo_exifxmp_item.h"
+#include "metadata/kmo_metadata_rw.h"
+#include "metadata/metadata_cache_item.h"
+#include "metadata/metadata_db_cache_item.h"
+#include "metadata/thread_control.h"
+#include "metadata/thumb_decode_steps.h"
+#include "metadata/thumbs_db_cache_params.h"
+#include "tests/metadata/thumb_test_support.h"
+#include "tests/support/decode/heif_writer.h"
+#include "tests/support/decode/image_writers.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/rawlib/generated_raw.h"
+#include "tests/support/samples.h"
+
+using namespace kmo::test;
+
+namespace {
+
+class MetadataThumbs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    publishThumbnailDefaults();
+    kmo_setThreadedPixmapsForTest(1);
+  }
+  void TearDown() override { kmo_setThreadedPixmapsForTest(-1); }
+
+  QSharedPointer<MetadataCacheItem> decode(const MetadataQueueItem& job) {
+    return reader.decodeFile(job, run);
+  }
+
+  QTemporaryDir dir;
+  KMO_MetadataRW reader{0};
+  std::atomic<int> run{1};
+};
+
+QSize pixmapSize(const SharedPixmap& pixmap) {
+  return pixmap ? pixmap->size() : QSize();
+}
+
+}  // namespace
+
+TEST(ThumbDecodeSteps, JpegScaleCoversTheDecodeSizeWithATwentyPixelMargin) {
+  struct Case {
+    int width, height;
+    QSize decode;
+    int eighths;
+  };
+  const Case cases[] = {
+      {6000, 4000, {800, 800}, 2},  // 1500 x 1000
+      {6000, 4000, {750, 500}, 2},  // 1/8 gives exactly 750 x 500: one eighth more
+      {160, 120, {320, 320}, 8},    // a small preview decodes whole
+      {6000, 4000, {1600, 1600}, 4}, {6000, 4000, {780, 400}, 2},  // 750 < 780
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " into " << c.decode.width() << "x"
+                                    << c.decode.height());
+    EXPECT_EQ(kmo_jpegScaleEighths(c.width, c.height, c.decode), c.eighths);
+  }
+}
+
+TEST(ThumbDecodeSteps, AnImageWithOneSideOfTheDecodeSizeIsCopiedElseFitted) {
+  QImage wide(800, 300, QImage::Format_RGB32);
+  wide.fill(Qt::gray);
+  const QImage copied = kmo_fitDecodedImage(wide, QSize(800, 800), false);
+  EXPECT_EQ(copied.size(), QSize(800, 300));
+  EXPECT_NE(copied.constBits(), wide.constBits());
+  EXPECT_EQ(kmo_fitDecodedImage(wide, QSize(400, 400), false).size(), QSize(400, 150));
+  EXPECT_EQ(kmo_fitDecodedImage(QImage(160, 120, QImage::Format_RGB32), QSize(320, 320), false).size(),
+            QSize(320, 240));
+}
+
+TEST(ThumbDecodeSteps, AStoredOrientationGivesWayToXmpUnlessKept) {
+  EXPECT_EQ(kmo_storedThumbOrientation(6, 8), 8);
+  EXPECT_EQ(kmo_storedThumbOrientation(0x106, 8), 6);
+  EXPECT_EQ(kmo_storedThumbOrientation(6, 0), 6);
+  EXPECT_EQ(kmo_storedThumbOrientation(0x206, 3), 3);
+}
+
+TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
+  JpegRecipe recipe;
+  recipe.width = 6000;
+  recipe.height = 4000;
+  const QString path = writeFile(dir, "big.jpg", bytesOf(makeJpeg(recipe)));
+  // Thumbnails of JPEG files go to the database whatever they cost: the
+  // stored row is the image as decoded and fitted.
+  const qint64 storeAll = qint64(TDB_USE | TDB_JPEG_90 | TDB_JPEG_FILES) << 32;
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll));
+  _thumbWriterQ.clear();
+  const auto item = decode(thumbJob(path, QSize(800, 800)));
+  ASSERT_EQ(item->flags, MDI_THUMB);
+  // Decoded 1500 x 1000, fitted to 800 x 533; its width meets the
+  // thumbnail's, which therefore shrinks by one pixel: 799 x 532.
+  EXPECT_EQ(pixmapSize(item->thumbnail), QSize(799, 532));
+  EXPECT_EQ(pixmapSize(item->secondThumbnail), QSize(400, 266));
+  ThumbsDBCache_params request;
+  ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+  EXPECT_EQ(request.kind, TDB_STORE);
+  EXPECT_EQ(request.item.file.filePath(), path);
+  ASSERT_FALSE(request.thumb.isNull());
+  EXPECT_EQ(QSize(request.thumb->width, request.thumb->height), QSize(800, 533));
+  EXPECT_EQ(request.thumb->compression, MDB_JPEG_90);
+  EXPECT_EQ(request.thumb->nativeOrientation, 1);
+
+  // A negative least decode time never stores.
+  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, KMO_GlobalParamsItem(storeAll | 0xFFFFFFFFll));
+  EXPECT_EQ(decode(thumbJob(path, QSize(800, 800)))->flags, MDI_THUMB);
+  EXPECT_FALSE(_thumbWriterQ.try_pop(request));
+}
+
+TEST_F(MetadataThumbs, ASmallPreviewIsEnlargedAndTheThumbnailSizeDropsByOne) {
+  JpegRecipe recipe;
+  recipe.width = 160;
+  recipe.height = 120;
+  const QString path = writeFile(dir, "small.jpg", bytesOf(makeJpeg(recipe)));
+  const auto item = decode(thumbJob(path, QSize(320, 320)));
+  ASSERT_EQ(item->flags, MDI_THUMB);
+  EXPECT_EQ(pixmapSize(item->thumbnail), QSize(319, 239));
+}
+
+TEST_F(MetadataThumbs, ClearingTheRunFlagDuringALargeJpegAsksForARetry) {
+  JpegRecipe recipe;
+  recipe.width = 6000;
+  recipe.height = 4000;
+  const QString path = writeFile(dir, "large.jpg", bytesOf(makeJpeg(recipe)));
+  // Decoded whole (the thumbnail is as large as the image), the rows take
+  // long enough for the flag to drop between two of them; a machine fast
+  // enough to finish first gets a shorter delay.
+  const MetadataQueueItem job = thumbJob(path, QSize(6000, 4000));
+  unsigned flags = 0;
+  for (int delayMs : {20, 5, 1}) {
+    run = 1;
+    std::thread stopper([this, delayMs] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+      run = 0;
+    });
+    const auto item = decode(job);
+    stopper.join();
+    flags = item->flags;
+    ASSERT_TRUE(flags == MDI_THUMB || flags == MDI_THUMB_RETRY) << std::hex << flags;
+    if (flags == MDI_THUMB_RETRY) {
+      EXPECT_TRUE(item->thumbnail.isNull());
+      break;
+    }
+  }
+  EXPECT_EQ(flags, MDI_THUMB_RETRY);
+}
+
+TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
+  MetadataDBCacheItem row;
+  row.thumbnail = encoded(redOverBlue(80, 60), "JPG");
+  row.width = 80;
+  row.height = 60;
+  const MetadataQueueItem job = thumbJob(dir.filePath("stored.jpg"), QSize(200, 200));
+  struct Case {
+    int nativeOrientation, xmpOrientation;
+    bool redOnLeft;  // 8 turns the top to the left, 6 to the right
+  };
+  for (const Case& c : {Case{6, 8, true}, Case{0x106, 8, false}, Case{6, 0, false}}) {
+    SCOPED_TRACE(testing::Message() << std::hex << c.nativeOrientation << " with XMP " << c.xmpOrientation);
+    row.nativeOrientation = c.nativeOrientation;
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    const int orientation = kmo_storedThumbOrientation(row.nativeOrientation, c.xmpOrientation);
+    ASSERT_EQ(
+        reader._decodeJPEG(nullptr, 0, &row, -1, job, orientation, 1.0f, -1, 0.75f, item, run, 0, false),
+        MDT_DONE);
+    const QImage shown = item->thumbnail->toImage();
+    ASSERT_GT(shown.height(), shown.width());
+    const int y = shown.height() / 2;
+    EXPECT_EQ(isRed(shown.pixel(2, y)), c.redOnLeft);
+    EXPECT_EQ(isRed(shown.pixel(shown.width() - 3, y)), !c.redOnLeft);
+  }
+}
+
+TEST_F(MetadataThumbs, AStoredRowOfRawPixelsEndsDoneWithoutPixmaps) {
+  MetadataDBCacheItem row;
+  row.compression = MDB_RAW_ROWS;
+  row.thumbnail = QByteArray(64, '\x7f');
+  QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+  EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1,
+                               1.0f, -1, 0.75f, item, run, 0, false),
+            MDT_DONE);
+  EXPECT_TRUE(item->thumbnail.isNull());
+}
+
+TEST_F(MetadataThumbs, ShortBrokenAndMissingFilesEndWithTheirCodes) {
+  JpegRecipe recipe;
+  recipe.width = 64;
+  recipe.height = 48;
+  const QByteArray jpeg = bytesOf(makeJpeg(recipe));
+  const QString tiny = writeFile(dir, "tiny.cr2", QByteArray(15, 'x'));
+  const QString cutHeader = writeFile(dir, "header.jpg", jpeg.left(100));
+  const QString cut = writeFile(dir, "cut.jpg", jpeg.left(jpeg.size() / 2));
+  const QString notJpeg = writeFile(dir, "noise.jpg", QByteArray(4000, '\x42'));
+  const QString noRaw = writeFile(dir, "noise.nef", QByteArray(4000, '\x42'));
+  struct Case {
+    QString path;
+    unsigned flags;
+  };
+  LogCapture log;
+  const Case cases[] = {
+      {tiny, MDI_THUMB_NOFILE},
+      {cutHeader, MDI_THUMB_FAILED},
+      {cut, MDI_THUMB},  // a cut JPEG shows what it holds, the rest filled
+      {notJpeg, MDI_THUMB_FAILED},
+      {noRaw, MDI_THUMB_FAILED},
+      {dir.filePath("gone.cr2"), MDI_MISSING},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.toStdString());
+    EXPECT_EQ(decode(thumbJob(c.path, QSize(100, 100)))->flags, c.flags);
+  }
+  EXPECT_FALSE(log.contains(QStringLiteral("thumbnailReader")));
+  const auto missing = decode(thumbJob(dir.filePath("gone.cr2"), QSize(100, 100), MDQ_MASK_METADATA_THUMB));
+  EXPECT_EQ(missing->flags, MDI_MISSING);
+  EXPECT_TRUE(missing->exif.isNull());
+}
+
+TEST_F(MetadataThumbs, AnEmptyBitmapThumbnailIsQueuedForRetry) {
+  const QString path = writeFile(dir, "x.dng", QByteArray(64, 'x'));
+  corvid_thumbnail_t& thumb = reader.rawDecoder()->imgdata.thumbnail;
+  thumb.format = 2;
+  thumb.width = 160;
+  thumb.height = 0;
+  thumb.colors = 3;
+  thumb.length = 0;
+  thumb.data = nullptr;
+  QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+  LogCapture log;
+  EXPECT_EQ(reader.decodeBitmapThumb(thumbJob(path, QSize(100, 100)), 1, 1, 0.75f, 1.0f, item), MDT_RETRY);
+  EXPECT_TRUE(log.contains(QStringLiteral("queue thumbnail for retry")));
+  EXPECT_TRUE(log.contains(path));
+
+  // A thumbnail whose bytes fall short of its rows is not read past them.
+  QByteArray bytes(160 * 10 * 3 - 1, '\x10');
+  thumb.height = 10;
+  thumb.length = unsigned(bytes.size());
+  thumb.data = bytes.data();
+  EXPECT_EQ(reader.decodeBitmapThumb(thumbJob(path, QSize(100, 100)), 1, 1, 0.75f, 1.0f, item), MDT_FAILED);
+  thumb.length = 160 * 10 * 3;
+  bytes.append('\x10');
+  thumb.data = bytes.data();
+  EXPECT_EQ(reader.decodeBitmapThumb(thumbJob(path, QSize(100, 100)), 1, 1, 0.75f, 1.0f, item), MDT_DONE);
+  EXPECT_EQ(pixmapSize(item->thumbnail), QSize(100, 6));
+  thumb = corvid_thumbnail_t();
+}
+
+TEST_F(MetadataThumbs, APngThumbnailJobAddsAFileInformationRecord) {
+  const QString path = writeFile(dir, "p.png", encoded(redOverBlue(120, 90), "PNG"));
+  const auto item = decode(thumbJob(path, QSize(60, 60)));
+  EXPECT_EQ(item->flags, MDI_THUMB | MDI_FILEINFO_ONLY);
+  ASSERT_FALSE(item->exif.isNull());
+  EXPECT_EQ(pixmapSize(item->thumbnail), QSize(60, 45));
+  EXPECT_TRUE(isRed(item->thumbnail->toImage().pixel(30, 5)));
+}
+
+TEST_F(MetadataThumbs, ATiffThumbnailComesFromItsBestDirectory) {
+  const QString path = dir.filePath("t.tif");
+  ASSERT_TRUE(writeTiffWithSubIfds(path.toStdString(), 1200, 900, {{300, 225}}));
+  const auto item = decode(thumbJob(path, QSize(200, 200)));
+  EXPECT_EQ(item->flags, MDI_THUMB);
+  EXPECT_EQ(pixmapSize(item->thumbnail), QSize(200, 150));
+}
+
+namespace {
+
+// A 64 x 64 primary image, with a 64 x 64 thumbnail item when asked.
+QByteArray heifFile(bool withThumb, const char* brand = "heic") {
+  HeifFile f;
+  f.majorBrand = brand;
+  f.items.push_back(hvc1Item(1, "tile8_0", 64, 64));
+  if (withThumb) {
+    f.items.push_back(hvc1Item(2, "tile8_1", 64, 64));
+    f.references.push_back({"thmb", 2, {1}});
+  }
+  const Bytes bytes = heifFileBytes(f);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+}  // namespace
+
+TEST_F(MetadataThumbs, AHeifThumbnailComesFromItsThumbnailItemOrItsPrimaryWithinTheLimit) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  struct Case {
+    const char* what;
+    QByteArray file;
+    int previewMpix;
+    unsigned flags;
+  };
+  const Case cases[] = {
+      {"thumbnail item", heifFile(true), 100, MDI_THUMB},
+      {"primary image", heifFile(false), 100, MDI_THUMB},
+      {"primary over the limit", heifFile(false), 0, MDI_THUMB_TOOBIG},
+      {"another brand", heifFile(true, "mif1"), 100, MDI_THUMB_NOFILE},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    set_image_size_limits(100, 100, 100, 100, 1, c.previewMpix, 100, 10);
+    const auto item = decode(thumbJob(writeFile(dir, "h.heic", c.file), QSize(48, 48)));
+    EXPECT_EQ(item->flags, c.flags);
+    if (c.flags == MDI_THUMB) {
+      EXPECT_EQ(pixmapSize(item->thumbnail), QSize(48, 48));
+    }
+  }
+}
+
+TEST_F(MetadataThumbs, ARawFileShowsItsEmbeddedPreviewOrItsPairedJpegWhenAsked) {
+  KMO_NEED_GENERATORS();
+  const std::string dng = makeDng("metadata_thumb_preview", "--size 512x340 --variant a");
+  ASSERT_FALSE(dng.empty());
+  const QString raw = QString::fromStdString(dng);
+  const QString paired = writeFile(dir, "pair.jpg", encoded(redOverBlue(100, 100), "JPG"));
+  struct Case {
+    const char* what;
+    int thumbOptions;
+    QString pair;
+    QSize shown;
+  };
+  const Case cases[] = {
+      {"embedded preview (a bitmap)", 0, paired, {200, 132}},
+      {"paired JPEG only without a preview", 0x1, paired, {200, 132}},
+      {"paired JPEG always", 0x4, paired, {199, 199}},  // its width meets the thumbnail's
+      {"no pair to use", 0x4, QString(), {200, 132}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(c.thumbOptions));
+    const auto item = decode(thumbJob(raw, QSize(200, 200), MDQ_THUMB, c.pair));
+    EXPECT_EQ(item->flags, MDI_THUMB);
+    EXPECT_EQ(pixmapSize(item->thumbnail), c.shown);
+  }
+}
+
+TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  const QString path = writeFile(dir, "x.cr3", QByteArray(64, 'x'));
+  corvid_thumbnail_t& thumb = reader.rawDecoder()->imgdata.thumbnail;
+  struct Case {
+    const char* what;
+    Bytes buffer;
+    int code;
+  };
+  const Case cases[] = {
+      {"a 10-bit preview", cr3PreviewBuffer("preview10_1620x1080", 1620, 1080), MDT_DONE},
+      {"an 8-bit preview the decoder does not take", cr3PreviewBuffer("tile8_0", 64, 64), MDT_FAILED},
+      {"no data", Bytes(), MDT_NO_THUMB},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Bytes buffer = c.buffer;
+    thumb.format = 6;
+    thumb.data = buffer.empty() ? nullptr : reinterpret_cast<char*>(buffer.data());
+    thumb.length = unsigned(buffer.size());
+    QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
+    EXPECT_EQ(reader.decodeHeifPreview(thumbJob(path, QSize(160, 160)), 1, 1.0f, item, run), c.code);
+    // 1620 x 1072 once the bottom rows are dropped.
+    if (c.code == MDT_DONE) {
+      EXPECT_EQ(pixmapSize(item->thumbnail), QSize(160, 105));
+    }
+  }
+  thumb = corvid_thumbnail_t();
+}
+
+TEST_F(MetadataThumbs, FilesCutShortEndWithOneThumbnailOutcome) {
+  KMO_H265_Engine engine{2, 2, 2, 2, 1};
+  file_type_detector::init_HEIC(QStringLiteral("heic"));
+  const QString tiffPath = dir.filePath("whole.tif");
+  ASSERT_TRUE(writeTiffWithSubIfds(tiffPath.toStdString(), 600, 400, {{150, 100}}));
+  QFile tiffFile(tiffPath);
+  ASSERT_TRUE(tiffFile.open(QIODevice::ReadOnly));
+  JpegRecipe recipe;
+  recipe.width = 320;
+  recipe.height = 240;
+  const struct {
+    const char* suffix;
+    QByteArray whole;
+  } kinds[] = {
+      {"jpg", bytesOf(makeJpeg(recipe))},
+      {"png", encoded(redOverBlue(320, 240), "PNG")},
+      {"tif", tiffFile.readAll()},
+      {"heic", heifFile(true)},
+  };
+  for (const auto& kind : kinds) {
+    for (int percent : {3, 30, 60, 97}) {
+      SCOPED_TRACE(testing::Message() << kind.suffix << " cut to " << percent << "%");
+      const QByteArray cut = kind.whole.left(qMax(16, kind.whole.size() * percent / 100));
+      const QString path = writeFile(dir, QStringLiteral("cut%1.%2").arg(percent).arg(kind.suffix), cut);
+      const unsigned flags = decode(thumbJob(path, QSize(100, 100), MDQ_MASK_METADATA_THUMB))->flags;
+      EXPECT_EQ(qPopulationCount(flags & MDI_THUMB_ALL), 1) << std::hex << flags;
+    }
+  }
+}
