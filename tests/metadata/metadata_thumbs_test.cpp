@@ -326,7 +326,9 @@ TEST_F(MetadataThumbs, AHeifThumbnailComesFromItsThumbnailItemOrItsPrimaryWithin
     set_image_size_limits(100, 100, 100, 100, 1, c.previewMpix, 100, 10);
     const auto item = decode(thumbJob(writeFile(dir, "h.heic", c.file), QSize(48, 48)));
     EXPECT_EQ(item->flags, c.flags);
-    if (c.flags == MDI_THUMB) EXPECT_EQ(pixmapSize(item->thumbnail), QSize(48, 48));
+    if (c.flags == MDI_THUMB) {
+      EXPECT_EQ(pixmapSize(item->thumbnail), QSize(48, 48));
+    }
   }
 }
 
@@ -380,7 +382,9 @@ TEST_F(MetadataThumbs, ARawFilesHeifPreviewIsDecodedAsHdrOrFailsWithoutPixels) {
     QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
     EXPECT_EQ(reader.decodeHeifPreview(thumbJob(path, QSize(160, 160)), 1, 1.0f, item, run), c.code);
     // 1620 x 1072 once the bottom rows are dropped.
-    if (c.code == MDT_DONE) EXPECT_EQ(pixmapSize(item->thumbnail), QSize(160, 105));
+    if (c.code == MDT_DONE) {
+      EXPECT_EQ(pixmapSize(item->thumbnail), QSize(160, 105));
+    }
   }
   thumb = corvid_thumbnail_t();
 }
