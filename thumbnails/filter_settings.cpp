@@ -39,3 +39,11 @@ void filterSettings::deserializeCriteria(const QString& text) {
   criteria.clear();
   for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) addCode(part.toUInt());
 }
+
+bool filterSettings::needsMetadata() const {
+  return criteria.size() > 1 || (criteria.size() == 1 && !criteria.contains(1));
+}
+
+bool filterSettings::operator==(const filterSettings& other) const {
+  return invert == other.invert && pattern == other.pattern && criteria == other.criteria;
+}
