@@ -1,8 +1,8 @@
 // The thumbnail model over a folder of 10 000 empty files, each with a
 // metadata item: setDataList replacing and merging, applySort per key,
 // tryFilter with applyFiltering.
-#include <QGuiApplication>
 #include <benchmark/benchmark.h>
+#include <QGuiApplication>
 
 #include <memory>
 
@@ -41,13 +41,13 @@ std::unique_ptr<KMO_ThumbModel> filledModel() {
   auto model = std::make_unique<KMO_ThumbModel>();
   for (const DualFileInfo& d : files()) {
     const int i = model->fullList.size();
-    kmo_test::XmpValues v;
+    kmo::test::XmpValues v;
     v.rating = i % 7 - 1;
     v.label = i % 6;
     v.captureTime = 1600000000u + quint32((i * 7919) % 100000);
     v.camera = QStringLiteral("Maker %1").arg(i % 13);
     fileInfoData record(d);
-    record.metadata = kmo_test::metadataItem(v);
+    record.metadata = kmo::test::metadataItem(v);
     model->fullList.append(record);
   }
   QList<DualFileInfo> missing;
@@ -61,8 +61,8 @@ void BM_SetDataListReplace(benchmark::State& state) {
   QList<DualFileInfo> sortMissing, filterMissing;
   const dateRangeFilter ranges;
   for (auto _ : state) {
-    const unsigned r =
-        model.setDataList(list, true, nullptr, 0x1, sortMissing, filterSettings(), filterMissing, ranges, false, false);
+    const unsigned r = model.setDataList(list, true, nullptr, 0x1, sortMissing, filterSettings(),
+                                         filterMissing, ranges, false, false);
     benchmark::DoNotOptimize(r);
   }
 }
@@ -75,11 +75,12 @@ void BM_SetDataListMerge(benchmark::State& state) {
   KMO_ThumbModel model;
   QList<DualFileInfo> sortMissing, filterMissing;
   const dateRangeFilter ranges;
-  model.setDataList(first, true, nullptr, 0x1, sortMissing, filterSettings(), filterMissing, ranges, false, false);
+  model.setDataList(first, true, nullptr, 0x1, sortMissing, filterSettings(), filterMissing, ranges, false,
+                    false);
   bool odd = false;
   for (auto _ : state) {
-    const unsigned r = model.setDataList(odd ? first : second, false, nullptr, 0x1, sortMissing, filterSettings(),
-                                         filterMissing, ranges, false, false);
+    const unsigned r = model.setDataList(odd ? first : second, false, nullptr, 0x1, sortMissing,
+                                         filterSettings(), filterMissing, ranges, false, false);
     odd = !odd;
     benchmark::DoNotOptimize(r);
   }
@@ -97,7 +98,15 @@ void BM_ApplySort(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ApplySort)
-    ->Arg(0x1)->Arg(0x2)->Arg(0x4)->Arg(0x8)->Arg(0x10)->Arg(0x20)->Arg(0x80)->Arg(0x100)->Arg(0x200)
+    ->Arg(0x1)
+    ->Arg(0x2)
+    ->Arg(0x4)
+    ->Arg(0x8)
+    ->Arg(0x10)
+    ->Arg(0x20)
+    ->Arg(0x80)
+    ->Arg(0x100)
+    ->Arg(0x200)
     ->Arg(0x20001)
     ->Unit(benchmark::kMillisecond);
 

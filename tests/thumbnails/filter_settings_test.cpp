@@ -46,12 +46,8 @@ TEST(FilterSettings, OnlyGroupOneNeedsNoMetadata) {
     QList<quint32> codes;
     bool needs;
   };
-  const Case cases[] = {{{}, false},
-                        {{0x107, 0x108}, false},
-                        {{0x201}, true},
-                        {{0x302}, true},
-                        {{0x407}, true},
-                        {{0x108, 0x203}, true}};
+  const Case cases[] = {{{}, false},     {{0x107, 0x108}, false}, {{0x201}, true},
+                        {{0x302}, true}, {{0x407}, true},         {{0x108, 0x203}, true}};
   for (const Case& c : cases) {
     filterSettings f;
     for (quint32 code : c.codes) f.addCode(code);

@@ -36,13 +36,15 @@ TEST(KMOFileSortItemComparator, KeysAndTieBreaks) {
       {"extension ties by name", 0x4, fields("b", "cr2"), fields("a", "cr2"), false, true},
       {"size key", 0x10, fields("b", "x", 1), fields("a", "x", 2), true, false},
       {"equal key ties by name", 0x80, fields("b", "x", 3), fields("a", "x", 3), false, true},
-      {"camera text", 0x200, fields("a", "x", 0, 0, "Zeta 1"), fields("b", "x", 0, 0, "Alpha 2"), false, true},
+      {"camera text", 0x200, fields("a", "x", 0, 0, "Zeta 1"), fields("b", "x", 0, 0, "Alpha 2"), false,
+       true},
       {"no tie-break beyond", 0x1, fields("a", "cr2"), fields("a", "cr2"), false, false},
       {"reverse", 0x10001, fields("img_9", "cr2"), fields("img_10", "cr2"), false, true},
       {"locked first", 0x20001, fields("z", "x", 0, 1), fields("a", "x", 0, 0), true, false},
-      {"locked first reversed puts locked last", 0x30001, fields("a", "x", 0, 1), fields("z", "x", 0, 0), false,
-       true},
-      {"unknown lock state is not locked", 0x20001, fields("a", "x", 0, -1), fields("b", "x", 0, 0), true, false},
+      {"locked first reversed puts locked last", 0x30001, fields("a", "x", 0, 1), fields("z", "x", 0, 0),
+       false, true},
+      {"unknown lock state is not locked", 0x20001, fields("a", "x", 0, -1), fields("b", "x", 0, 0), true,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -55,14 +57,15 @@ TEST(KMOFileSortItemComparator, KeysAndTieBreaks) {
 // Random records over small alphabets, so that equal names, suffixes, keys
 // and camera texts are common.
 std::vector<fileInfoData> randomRecords(QRandomGenerator& rng, int count) {
-  static const char* const names[] = {"img_9", "IMG_10", "img_010", "a-b", "ab", "A_B", "dsc 2", "dsc2", "", "z"};
+  static const char* const names[] = {"img_9", "IMG_10", "img_010", "a-b", "ab",
+                                      "A_B",   "dsc 2",  "dsc2",    "",    "z"};
   static const char* const suffixes[] = {"cr2", "nef", "", "CR2", "jpg"};
   static const char* const cameras[] = {"", "Maker A1", "maker a1", "Maker B10", "Maker B9"};
   std::vector<fileInfoData> records;
   for (int i = 0; i < count; ++i)
-    records.push_back(fields(QString::fromLatin1(names[rng.bounded(10)]), QString::fromLatin1(suffixes[rng.bounded(5)]),
-                             qint64(rng.bounded(4)) - 1, int(rng.bounded(3)) - 1,
-                             QString::fromLatin1(cameras[rng.bounded(5)])));
+    records.push_back(fields(QString::fromLatin1(names[rng.bounded(10)]),
+                             QString::fromLatin1(suffixes[rng.bounded(5)]), qint64(rng.bounded(4)) - 1,
+                             int(rng.bounded(3)) - 1, QString::fromLatin1(cameras[rng.bounded(5)])));
   return records;
 }
 

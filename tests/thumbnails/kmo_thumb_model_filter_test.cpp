@@ -12,10 +12,12 @@
 
 namespace {
 
-using kmo_test::ratedRecord;
-using kmo_test::thumbRecord;
+using kmo::test::ratedRecord;
+using kmo::test::thumbRecord;
 
-QString lower(const char* name) { return QStringLiteral("/p/%1").arg(QString::fromLatin1(name)).toLower(); }
+QString lower(const char* name) {
+  return QStringLiteral("/p/%1").arg(QString::fromLatin1(name)).toLower();
+}
 
 class ThumbModelFilter : public ::testing::Test {
  protected:
@@ -67,8 +69,8 @@ filterSettings codesFilter(std::initializer_list<quint32> codes) {
 }
 
 TEST_F(ThumbModelFilter, NameTestByMaskTextAndExpression) {
-  const QStringList all{"IMG_1.CR2", "img_a.cr2", "dsc_2.nef", "x.cr2.jpg"};
-  loadNames(all);
+  loadNames({"IMG_1.CR2", "img_a.cr2", "dsc_2.nef", "x.cr2.jpg"});
+  const QStringList all = passingNames(filterSettings());
   struct Case {
     const char* pattern;
     QStringList shown;
@@ -91,8 +93,9 @@ TEST_F(ThumbModelFilter, NameTestByMaskTextAndExpression) {
 }
 
 TEST_F(ThumbModelFilter, OrWithinAGroupAndAcrossGroups) {
-  load({ratedRecord("/p/rej_l1.cr2", -1, 1), ratedRecord("/p/one_l1.cr2", 1, 1), ratedRecord("/p/one_l2.cr2", 1, 2),
-        ratedRecord("/p/two_l1.cr2", 2, 1), ratedRecord("/p/rej_l0.cr2", -1, 0)});
+  load({ratedRecord("/p/rej_l1.cr2", -1, 1), ratedRecord("/p/one_l1.cr2", 1, 1),
+        ratedRecord("/p/one_l2.cr2", 1, 2), ratedRecord("/p/two_l1.cr2", 2, 1),
+        ratedRecord("/p/rej_l0.cr2", -1, 0)});
   EXPECT_EQ(passingNames(codesFilter({0x201, 0x203, 0x302})), (QStringList{"one_l1.cr2", "rej_l1.cr2"}));
   // Invert turns the name test only, never the criteria.
   filterSettings fs = codesFilter({0x201, 0x203, 0x302});
@@ -103,7 +106,7 @@ TEST_F(ThumbModelFilter, OrWithinAGroupAndAcrossGroups) {
 }
 
 TEST_F(ThumbModelFilter, GroupOneJudgesFilesWithoutMetadata) {
-  load({thumbRecord("/p/a.cr2"), thumbRecord("/p/b.cr2", kmo_test::metadataItemWithoutExif()),
+  load({thumbRecord("/p/a.cr2"), thumbRecord("/p/b.cr2", kmo::test::metadataItemWithoutExif()),
         ratedRecord("/p/c.cr2", 3), thumbRecord("/p/d.cr2", {}, 1)});
   model.checkSet = {lower("a.cr2"), lower("c.cr2")};
   EXPECT_EQ(passingNames(codesFilter({0x108})), (QStringList{"a.cr2", "c.cr2"}));
@@ -160,7 +163,8 @@ TEST(ThumbModelJoin, SecondListAddsWhatTheFirstDoesNotCover) {
 
 TEST_F(ThumbModelFilter, RemovingFilesChoosesTheNextOne) {
   loadNames({"0.cr2", "1.cr2", "2.cr2", "3.cr2", "4.cr2", "5.cr2", "6.cr2"});
-  QModelIndex next = model.removeFilesFromList("/p/2.CR2", {"/p/2.cr2", "/p/3.cr2", "/p/4.cr2", "/p/nothere.cr2"});
+  QModelIndex next =
+      model.removeFilesFromList("/p/2.CR2", {"/p/2.cr2", "/p/3.cr2", "/p/4.cr2", "/p/nothere.cr2"});
   EXPECT_EQ(next.data(TMR_NAME).toString(), QStringLiteral("5.cr2"));
   EXPECT_EQ(model.lastToggledPath, lower("5.cr2"));
   // The last three with the current file last: the file before them.

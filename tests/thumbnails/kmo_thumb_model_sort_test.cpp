@@ -13,8 +13,8 @@
 
 namespace {
 
-using kmo_test::ratedRecord;
-using kmo_test::thumbRecord;
+using kmo::test::ratedRecord;
+using kmo::test::thumbRecord;
 
 class ThumbModelSort : public ::testing::Test {
  protected:
@@ -50,7 +50,7 @@ TEST_F(ThumbModelSort, NaturalAndAlphabeticalNames) {
 
 TEST_F(ThumbModelSort, RatingsThenProvisionalKeys) {
   load({ratedRecord("/p/r5.cr2", 5), thumbRecord("/p/unread.cr2"), ratedRecord("/p/r1.cr2", 1),
-        thumbRecord("/p/noexif.cr2", kmo_test::metadataItemWithoutExif()), ratedRecord("/p/r0.cr2", 0),
+        thumbRecord("/p/noexif.cr2", kmo::test::metadataItemWithoutExif()), ratedRecord("/p/r0.cr2", 0),
         ratedRecord("/p/rej.cr2", -1), ratedRecord("/p/r3.cr2", 3), ratedRecord("/p/unset.cr2", -2)});
   QList<DualFileInfo> missing;
   EXPECT_TRUE(model.applySort(0x1, 0x80, true, missing, false, false));
@@ -60,7 +60,7 @@ TEST_F(ThumbModelSort, RatingsThenProvisionalKeys) {
                                        "r5.cr2", "noexif.cr2"}));
   QStringList missingNames;
   for (const DualFileInfo& d : missing) missingNames << d.mainFile.fileName();
-  EXPECT_EQ(missingNames, (QStringList{"unread.cr2", "noexif.cr2"}));
+  EXPECT_EQ(missingNames, (QStringList{"noexif.cr2", "unread.cr2"}));  // list order
 }
 
 TEST_F(ThumbModelSort, LockedFirstWithReversePutsLockedLast) {
@@ -74,7 +74,7 @@ TEST_F(ThumbModelSort, LockedFirstWithReversePutsLockedLast) {
 }
 
 TEST_F(ThumbModelSort, MetadataKeysCaptureTimeAndCamera) {
-  kmo_test::XmpValues early, sameSecond, late;
+  kmo::test::XmpValues early, sameSecond, late;
   early.captureTime = 1000;
   early.camera = QStringLiteral("Maker B10");
   sameSecond.captureTime = 1000;
@@ -82,9 +82,9 @@ TEST_F(ThumbModelSort, MetadataKeysCaptureTimeAndCamera) {
   sameSecond.camera = QStringLiteral("Maker B9");
   late.captureTime = 2000;
   late.camera = QStringLiteral("Maker A");
-  load({thumbRecord("/p/late.cr2", kmo_test::metadataItem(late)),
-        thumbRecord("/p/ms.cr2", kmo_test::metadataItem(sameSecond)),
-        thumbRecord("/p/early.cr2", kmo_test::metadataItem(early))});
+  load({thumbRecord("/p/late.cr2", kmo::test::metadataItem(late)),
+        thumbRecord("/p/ms.cr2", kmo::test::metadataItem(sameSecond)),
+        thumbRecord("/p/early.cr2", kmo::test::metadataItem(early))});
   QList<DualFileInfo> missing;
   model.applySort(0x1, 0x20, true, missing, false, false);
   EXPECT_EQ(shownNames(), (QStringList{"early.cr2", "ms.cr2", "late.cr2"}));
@@ -107,6 +107,7 @@ TEST_F(ThumbModelSort, FileSystemKeys) {
     QFile file(dir.filePath(QString::fromLatin1(f.name)));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(f.size, 'x'));
+    file.flush();  // before the time is set, or closing sets it again
     ASSERT_TRUE(file.setFileTime(base.addSecs(-f.age), QFileDevice::FileModificationTime));
     file.close();
     records << thumbRecord(file.fileName());

@@ -33,7 +33,9 @@ QStringList filterSettings::toStringList() const {
   return {QStringLiteral("1"), serializeCriteria(), pattern, QString::number(invert ? 1 : 0)};
 }
 
-void filterSettings::addCode(quint32 code) { criteria[(code >> 8) & 0xFF].insert(code); }
+void filterSettings::addCode(quint32 code) {
+  criteria[(code >> 8) & 0xFF].insert(code);
+}
 
 void filterSettings::deserializeCriteria(const QString& text) {
   criteria.clear();

@@ -4,9 +4,13 @@ KMO_Collator KMOFileSortItemComparator::collator;
 
 namespace {
 
-int compareKeys(qint64 a, qint64 b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int compareKeys(qint64 a, qint64 b) {
+  return a < b ? -1 : (a > b ? 1 : 0);
+}
 
-int lockedRank(const fileInfoData& f) { return f.main.locked > 0 ? 1 : 0; }
+int lockedRank(const fileInfoData& f) {
+  return f.main.locked > 0 ? 1 : 0;
+}
 
 }  // namespace
 

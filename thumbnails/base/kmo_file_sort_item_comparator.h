@@ -25,7 +25,7 @@ constexpr unsigned KMO_SORT_KEYS_WITH_VALUE = 0x3F8;  // keys that need a per-fi
 constexpr unsigned KMO_SORT_KEYS_FILE_SYSTEM = 0x18;  // modification time, size
 constexpr unsigned KMO_SORT_KEYS_METADATA = 0x3E0;    // keys read from the file's metadata
 constexpr unsigned KMO_SORT_KEYS_RATING_LABEL = 0x180;
-constexpr unsigned KMO_SORT_KEYS_NAME = 0x3;          // name keys: ties broken by extension
+constexpr unsigned KMO_SORT_KEYS_NAME = 0x3;  // name keys: ties broken by extension
 
 class KMOFileSortItemComparator {
  public:

@@ -194,6 +194,9 @@ class KMO_ThumbModel : public QAbstractListModel {
                      const dateRangeFilter& dateRanges, bool fullPath, bool noSort);
   void attachCachedMetadata(const QList<DualFileInfo>& files, KMO_MetadataDecoder* decoder);
   void treatInvalidated(fileInfoData& record, uint flag);
+  // Makes `shown` the displayed list; with rowSignals the views learn the
+  // new row count as rows removed from or inserted at the end.
+  void replaceDisplayedList(const QList<fileInfoData>& shown, const KMO_PathIndex& index, bool rowSignals = true);
 
   bool resetOpen = false;
 };

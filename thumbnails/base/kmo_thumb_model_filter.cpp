@@ -24,7 +24,8 @@ bool passesName(const filterSettings& fs, const QString& name) {
 bool passesCriteria(const filterSettings& fs, const QSet<unsigned>& codes) {
   for (auto group = fs.criteria.cbegin(); group != fs.criteria.cend(); ++group) {
     const QSet<quint32>& wanted = group.value();
-    if (!std::any_of(wanted.cbegin(), wanted.cend(), [&](quint32 c) { return codes.contains(c); })) return false;
+    if (!std::any_of(wanted.cbegin(), wanted.cend(), [&](quint32 c) { return codes.contains(c); }))
+      return false;
   }
   return true;
 }
@@ -76,7 +77,9 @@ QSet<QString> KMO_ThumbModel::tryFilter(const filterSettings& filter, QList<Dual
     const QString path = f.main.filePath().toLower();
     if (!fs.criteria.isEmpty()) {
       const bool checked = lock ? fileSelected(path) : fileSelectedNoLock(path);
-      if (!passesCriteria(fs, KMO_FolderStatsModel::singleMetadataStat(f, checked, ranges))) continue;
+      if (!passesCriteria(
+              fs, KMO_FolderStatsModel::singleMetadataStat(f.main.locked, f.exifXmp(), checked, ranges)))
+        continue;
     }
     passing.insert(path);
   }

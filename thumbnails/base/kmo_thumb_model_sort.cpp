@@ -11,7 +11,9 @@ namespace {
 
 // The file whose name the record sorts by: the main file, or the paired
 // file when the main file has no path.
-const QFileInfo& sortFile(const fileInfoData& f) { return f.main.filePath().isEmpty() ? f.paired : f.main; }
+const QFileInfo& sortFile(const fileInfoData& f) {
+  return f.main.filePath().isEmpty() ? f.paired : f.main;
+}
 
 void fillNameFields(fileInfoData& f, bool fullPath) {
   const QFileInfo& file = sortFile(f);

@@ -7,7 +7,7 @@
 
 #include "thumbnails/base/file_info_data.h"
 
-namespace kmo_test {
+namespace kmo::test {
 
 struct XmpValues {
   int rating = 0;
@@ -32,7 +32,9 @@ inline SharedMetadataCacheItem metadataItem(const XmpValues& v) {
 }
 
 // A metadata item that was made without an EXIF/XMP record.
-inline SharedMetadataCacheItem metadataItemWithoutExif() { return SharedMetadataCacheItem::create(); }
+inline SharedMetadataCacheItem metadataItemWithoutExif() {
+  return SharedMetadataCacheItem::create();
+}
 
 inline fileInfoData thumbRecord(const QString& path, SharedMetadataCacheItem metadata = {}, int locked = 0,
                                 const QString& paired = QString()) {
@@ -53,4 +55,4 @@ inline fileInfoData ratedRecord(const QString& path, int rating, int label = 0) 
   return thumbRecord(path, metadataItem(v));
 }
 
-}  // namespace kmo_test
+}  // namespace kmo::test
