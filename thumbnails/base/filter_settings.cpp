@@ -1,4 +1,4 @@
-#include "thumbnails/filter_settings.h"
+#include "thumbnails/base/filter_settings.h"
 
 filterSettings::filterSettings(const filterSettings& other)
     : criteria(other.criteria), pattern(other.pattern), invert(other.invert) {
