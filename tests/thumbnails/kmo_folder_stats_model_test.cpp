@@ -144,7 +144,12 @@ TEST_F(FolderStatsModelTest, SetFilterSettingsTicksFileGroupOnlyWhenAsked) {
   EXPECT_TRUE(cell(0x108).data(SMR_CHECKED).toBool());
   EXPECT_EQ(changed.size(), 4);  // the newly ticked file rows repaint at once
 
+  // A code without a row (from an old or damaged stored filter) is not
+  // ticked: no check box could ever clear it.
+  settings.addCode(0x2FF);
+  model.setFilterSettings(settings, true);
   const filterSettings back = model.currentFilterSettings(QStringLiteral("IMG"), true);
+  EXPECT_EQ(back.criteria.value(2), QSet<quint32>{0x203});
   EXPECT_EQ(back.criteria.value(1), (QSet<quint32>{0x107, 0x108}));
   EXPECT_EQ(back.criteria.value(4), QSet<quint32>{0x405});
   EXPECT_EQ(back.pattern, QStringLiteral("img"));

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include "metadata/kmo_exifxmp_item.h"
+#include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/stat_rows.h"
 
 namespace {
@@ -259,4 +260,9 @@ QSet<unsigned> KMO_FolderStatsModel::singleMetadataStat(int lockState, const KMO
     codes.insert(rating == -1 ? unsigned(STAT_REJECT) : STAT_RATING_NONE + unsigned(qMin(rating, 5)));
   codes.insert(STAT_LABEL_NONE + unsigned(qBound(0, exif->xmp.label, 5)));
   return codes;
+}
+
+QSet<unsigned> KMO_FolderStatsModel::singleMetadataStat(const fileInfoData& file, bool selected,
+                                                        const dateRangeFilter& ranges) {
+  return singleMetadataStat(file.main.locked, file.exifXmp(), selected, ranges);
 }

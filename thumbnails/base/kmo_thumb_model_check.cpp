@@ -121,6 +121,7 @@ void KMO_ThumbModel::setSelectionByPaths(const QStringList& paths, bool replace,
 }
 
 void KMO_ThumbModel::selectAll() {
+  if (selectionLocked) return;
   checkMutex.lock();
   checkSet.clear();
   for (int row = 0; row < displayedList.size(); ++row) checkSet.insert(rowPath(row));
@@ -131,6 +132,7 @@ void KMO_ThumbModel::selectAll() {
 }
 
 void KMO_ThumbModel::deselectAll() {
+  if (selectionLocked) return;
   checkMutex.lock();
   checkSet.clear();
   checkMutex.unlock();
@@ -139,6 +141,7 @@ void KMO_ThumbModel::deselectAll() {
 }
 
 void KMO_ThumbModel::invertSelection() {
+  if (selectionLocked) return;
   checkMutex.lock();
   QSet<QString> inverted;
   for (int row = 0; row < displayedList.size(); ++row) {

@@ -232,7 +232,7 @@ void KMO_ThumbModel::updateMetadata(QString path, SharedMetadataCacheItem item, 
 }
 
 void KMO_ThumbModel::invalidateAllSlot() {
-  qDebug() << "Thumbnail list: invalidateAllSlot()";
+  qDebug().noquote() << "Thumbnail list: invalidateAllSlot()";
   const bool held = listMutex.tryLock(kListLockMs);
   for (fileInfoData& r : fullList) r.metadata.reset();
   for (fileInfoData& r : displayedList) r.metadata.reset();
@@ -254,7 +254,7 @@ void KMO_ThumbModel::treatInvalidated(fileInfoData& record, uint flag) {
 
 void KMO_ThumbModel::invalidateListSlot(QStringList paths, uint flag) {
   if (paths.isEmpty()) return;
-  qDebug() << "Thumbnail list: invalidateList() for ALL data " << paths.size() << "items";
+  qDebug().noquote() << "Thumbnail list: invalidateList() for ALL data" << paths.size() << "items";
   const bool held = listMutex.tryLock(kListLockMs);
   int first = -1;
   int last = -1;

@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
 namespace kmo::test {
@@ -70,8 +71,8 @@ class ThumbModelTest : public ::testing::Test {
   // The list operations only pass the date ranges on to filtering, which
   // reads them only for date criteria.
   static const dateRangeFilter* noRanges() {
-    static const char storage[256] = {};
-    return reinterpret_cast<const dateRangeFilter*>(storage);
+    static const dateRangeFilter ranges;
+    return &ranges;
   }
 };
 
