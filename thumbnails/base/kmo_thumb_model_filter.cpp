@@ -77,9 +77,7 @@ QSet<QString> KMO_ThumbModel::tryFilter(const filterSettings& filter, QList<Dual
     const QString path = f.main.filePath().toLower();
     if (!fs.criteria.isEmpty()) {
       const bool checked = lock ? fileSelected(path) : fileSelectedNoLock(path);
-      if (!passesCriteria(
-              fs, KMO_FolderStatsModel::singleMetadataStat(f.main.locked, f.exifXmp(), checked, ranges)))
-        continue;
+      if (!passesCriteria(fs, KMO_FolderStatsModel::singleMetadataStat(f, checked, ranges))) continue;
     }
     passing.insert(path);
   }

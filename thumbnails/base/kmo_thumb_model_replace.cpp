@@ -16,10 +16,6 @@ constexpr uint kThumbnailBits = MDI_THUMB_OUTCOME;                              
 constexpr int kListLockMs = 4;
 constexpr int kFolderLockMs = 10;
 
-bool filterActive(const filterSettings& filter) {
-  return !filter.criteria.isEmpty() || !filter.pattern.isEmpty();
-}
-
 QString withSlash(const QString& folder) {
   return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
 }
@@ -160,7 +156,7 @@ bool KMO_ThumbModel::sortAndFilter(unsigned oldOrder, unsigned sortOrder, QList<
                                    const filterSettings& filter, QList<DualFileInfo>& filterWithoutMetadata,
                                    const dateRangeFilter& dateRanges, bool fullPath, bool noSort) {
   applySort(oldOrder, sortOrder, false, sortWithoutMetadata, fullPath, noSort);
-  if (filterActive(filter)) {
+  if (!filter.isEmpty()) {
     const QSet<QString> passing = tryFilter(filter, filterWithoutMetadata, dateRanges, false);
     if (!alreadyFiltered(passing)) applyFiltering(passing, false, false);
     return true;
