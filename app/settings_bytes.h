@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "thumbnails/filter_settings.h"
+#include "thumbnails/base/filter_settings.h"
 
 // The settings key of the encoded form of `key`.
 QString settings_encoded_key(const QString& key);

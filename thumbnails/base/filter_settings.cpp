@@ -1,4 +1,4 @@
-#include "thumbnails/filter_settings.h"
+#include "thumbnails/base/filter_settings.h"
 
 filterSettings::filterSettings(const filterSettings& other)
     : criteria(other.criteria), pattern(other.pattern), invert(other.invert) {
@@ -33,9 +33,19 @@ QStringList filterSettings::toStringList() const {
   return {QStringLiteral("1"), serializeCriteria(), pattern, QString::number(invert ? 1 : 0)};
 }
 
-void filterSettings::addCode(quint32 code) { criteria[(code >> 8) & 0xFF].insert(code); }
+void filterSettings::addCode(quint32 code) {
+  criteria[(code >> 8) & 0xFF].insert(code);
+}
 
 void filterSettings::deserializeCriteria(const QString& text) {
   criteria.clear();
   for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) addCode(part.toUInt());
+}
+
+bool filterSettings::needsMetadata() const {
+  return criteria.size() > 1 || (criteria.size() == 1 && !criteria.contains(1));
+}
+
+bool filterSettings::operator==(const filterSettings& other) const {
+  return invert == other.invert && pattern == other.pattern && criteria == other.criteria;
 }

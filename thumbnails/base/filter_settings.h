@@ -28,4 +28,15 @@ struct filterSettings {
   // Replaces the criteria by those of a criteria text.
   void deserializeCriteria(const QString& text);
   void addCode(quint32 code);
+
+  // No criteria group and no pattern.
+  bool isEmpty() const { return criteria.isEmpty() && pattern.isEmpty(); }
+  // True when some group other than group 1 (file state, known without
+  // reading the file) is present.
+  bool needsMetadata() const;
+
+  // Criteria, pattern text and invert flag; the compiled pattern is derived
+  // and takes no part.
+  bool operator==(const filterSettings& other) const;
+  bool operator!=(const filterSettings& other) const { return !(*this == other); }
 };

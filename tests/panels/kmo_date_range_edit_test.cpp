@@ -1,0 +1,113 @@
+#include "panels/kmo_date_range_edit.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDate kToday(2026, 3, 18);
+
+int jd(const QDate& d) { return int(d.toJulianDay()); }
+
+class DateRangeEditTest : public ::testing::Test {
+ protected:
+  DateRangeEditTest() : edit(nullptr, kToday) {
+    dates = edit.findChildren<QDateEdit*>();
+    checks = edit.findChildren<QCheckBox*>();
+    spin = edit.findChild<QSpinBox*>();
+    for (QPushButton* b : edit.findChildren<QPushButton*>()) {
+      if (b->text() == QStringLiteral("OK")) ok = b;
+      if (b->text() == QStringLiteral("Set default")) setDefault = b;
+    }
+    for (QLabel* l : edit.findChildren<QLabel*>()) labels.insert(l->text(), l);
+    status = edit.findChildren<QLabel*>().value(0);
+  }
+  QDateEdit* start() const { return dates.value(0); }
+  QDateEdit* end() const { return dates.value(1); }
+  QCheckBox* rangeCheck() const { return checks.value(0); }
+  QCheckBox* daysCheck() const { return checks.value(1); }
+
+  KMO_DateRangeEdit edit;
+  QList<QDateEdit*> dates;
+  QList<QCheckBox*> checks;
+  QSpinBox* spin = nullptr;
+  QPushButton* ok = nullptr;
+  QPushButton* setDefault = nullptr;
+  QLabel* status = nullptr;
+  QHash<QString, QLabel*> labels;
+};
+
+TEST_F(DateRangeEditTest, PastShowsOnlyTheEndDate) {
+  edit.show();
+  edit.setParams(1030, jd(QDate(2020, 1, 1)), jd(QDate(2024, 5, 6)), 0);
+  EXPECT_FALSE(start()->isVisible());
+  EXPECT_TRUE(labels.value(QStringLiteral("Past"))->isVisible());
+  EXPECT_FALSE(daysCheck()->isVisible());
+  EXPECT_FALSE(spin->isVisible());
+  // The hidden start date is left as it was.
+  EXPECT_EQ(edit.getParams(), (QList<int>{1030, jd(start()->date()), jd(QDate(2024, 5, 6)), 0}));
+  EXPECT_NE(start()->date(), QDate(2020, 1, 1));
+}
+
+TEST_F(DateRangeEditTest, TodayPresetsTheDaysSinceItsStart) {
+  edit.show();
+  edit.setParams(1025, jd(kToday.addDays(-3)), 0, 0);
+  EXPECT_TRUE(labels.value(QStringLiteral("Future"))->isVisible());
+  EXPECT_FALSE(end()->isVisible());
+  EXPECT_EQ(spin->value(), 4);
+}
+
+TEST_F(DateRangeEditTest, LastDaysMode) {
+  edit.setParams(1027, 10, 0, 1);
+  EXPECT_TRUE(daysCheck()->isChecked());
+  EXPECT_EQ(start()->date(), kToday.addDays(-9));
+  EXPECT_EQ(end()->date(), kToday);
+  EXPECT_FALSE(start()->isEnabled());
+  EXPECT_EQ(edit.getParams(), (QList<int>{1027, 10, jd(kToday), 1}));
+}
+
+TEST_F(DateRangeEditTest, ReversedSpanIsRefusedExceptForOpenRanges) {
+  const int a = jd(kToday), b = jd(kToday.addDays(-5));
+  edit.setParams(1028, a, b, 0);
+  EXPECT_EQ(status->text(), QStringLiteral("Incorrect range: start > end"));
+  EXPECT_FALSE(ok->isEnabled());
+  for (unsigned id : {1025u, 1030u}) {
+    edit.setParams(id, a, b, 0);
+    EXPECT_TRUE(ok->isEnabled()) << id;
+    EXPECT_EQ(status->text(), QStringLiteral("Set Date range"));
+  }
+}
+
+TEST_F(DateRangeEditTest, SetDefaultOfYesterday) {
+  edit.setParams(1026, 5, 0, 1);
+  QTest::mouseClick(setDefault, Qt::LeftButton);
+  EXPECT_TRUE(rangeCheck()->isChecked());
+  EXPECT_EQ(start()->date(), kToday.addDays(-1));
+  EXPECT_EQ(end()->date(), kToday.addDays(-1));
+  EXPECT_TRUE(start()->isEnabled());
+  EXPECT_EQ(edit.getParams()[3], 0);
+}
+
+TEST_F(DateRangeEditTest, DraggingFromTheTopStripMovesThePopup) {
+  edit.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&edit));
+  const QPoint before = edit.pos();
+  QTest::mousePress(&edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 2));
+  QMouseEvent move(QEvent::MouseMove, QPointF(5, 2), QPointF(edit.mapToGlobal(QPoint(45, 32))),
+                   Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&edit, &move);
+  QTest::mouseRelease(&edit, Qt::LeftButton, Qt::NoModifier, QPoint(5, 2));
+  EXPECT_EQ(edit.pos(), before + QPoint(40, 30));
+
+  const QPoint low(5, edit.height() - 2);
+  QTest::mousePress(&edit, Qt::LeftButton, Qt::NoModifier, low);
+  QApplication::sendEvent(&edit, &move);
+  EXPECT_EQ(edit.pos(), before + QPoint(40, 30));
+}
+
+}  // namespace

@@ -1,0 +1,143 @@
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+
+namespace kmo::test {
+namespace {
+
+using ThumbModelCheck = ThumbModelTest;
+
+QString rowKey(int r) {
+  return QStringLiteral("/t/img_%1.cr2").arg(r);
+}
+
+QSet<QString> rowKeys(int first, int last) {
+  QSet<QString> keys;
+  for (int r = first; r <= last; ++r) keys.insert(rowKey(r));
+  return keys;
+}
+
+struct ShiftCase {
+  int mode;
+  bool active;        // row 2 is the active file
+  bool lastUnchecked; // the last click took row 7's mark away again
+  int first;
+  int last;
+};
+
+// Row 9 checked, then a click on row 7; shift-click on row 4.
+TEST_F(ThumbModelCheck, ShiftClickStartsWhereTheModeSays) {
+  const QList<ShiftCase> cases = {
+      {0, true, false, 4, 7}, {1, true, false, 4, 7}, {1, true, true, 0, 4}, {2, true, false, 2, 4},
+      {2, false, false, 0, 4}, {3, true, false, 2, 4}, {3, false, false, 4, 7},
+  };
+  for (const ShiftCase& c : cases) {
+    for (bool expand : {false, true}) {
+      SCOPED_TRACE(QString("mode %1 active %2 unchecked %3 expand %4")
+                       .arg(c.mode).arg(c.active).arg(c.lastUnchecked).arg(expand).toStdString());
+      setList(numberedPaths(10), true);
+      model->setFileActivationState(c.active ? "/t/IMG_2.CR2" : "", 1);
+      model->setCheckByIndex(row(9));
+      model->changeCheckByIndex(row(7));
+      if (c.lastUnchecked) model->changeCheckByIndex(row(7));
+      const QSet<QString> former = model->checkSet;
+
+      QSignalSpy spy(model.get(), &KMO_ThumbModel::selectionChanged);
+      model->changeCheckByShiftClickIndex(row(4), c.mode, expand);
+      const QSet<QString> range = rowKeys(c.first, c.last);
+      EXPECT_EQ(model->checkSet, expand ? range + former : range);
+      ASSERT_EQ(spy.count(), 1);
+      EXPECT_EQ(spy[0][0].toInt(), model->checkSet.size());
+      EXPECT_EQ(spy[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_CHANGE);
+      EXPECT_EQ(spy[0][2].value<QSet<QString>>(), range);
+      EXPECT_EQ(spy[0][3].value<QSet<QString>>(), expand ? QSet<QString>() : former);
+      EXPECT_EQ(model->lastToggledPath, rowKey(7));
+    }
+  }
+}
+
+TEST_F(ThumbModelCheck, ShiftClickOnTheOnlyCheckedFileDoesNothing) {
+  setList(numberedPaths(5), true);
+  model->changeCheckByIndex(row(3));
+  QSignalSpy spy(model.get(), &KMO_ThumbModel::selectionChanged);
+  model->changeCheckByShiftClickIndex(row(3), 0, false);
+  EXPECT_EQ(spy.count(), 0);
+  EXPECT_EQ(model->checkSet, rowKeys(3, 3));
+}
+
+TEST_F(ThumbModelCheck, InvertingReportsTheDisplayedCount) {
+  setList(numberedPaths(10), true);
+  for (int r : {1, 3, 5, 7}) model->setCheckByIndex(row(r));
+  QSignalSpy spy(model.get(), &KMO_ThumbModel::selectionChanged);
+  model->invertSelection();
+  EXPECT_EQ(model->checkedCount(), 6);
+  EXPECT_EQ(model->checkSet, (rowKeys(0, 9) - QSet<QString>{rowKey(1), rowKey(3), rowKey(5), rowKey(7)}));
+  ASSERT_EQ(spy.count(), 1);
+  EXPECT_EQ(spy[0][0].toInt(), 10);
+  EXPECT_EQ(spy[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+  EXPECT_EQ(spy[0][2].value<QSet<QString>>(), model->checkSet);
+}
+
+TEST_F(ThumbModelCheck, LockedSelectionRefusesEveryChange) {
+  setList(numberedPaths(4), true);
+  model->setCheckByIndex(row(0));
+  model->selectionLocked = true;
+  QSignalSpy selection(model.get(), &KMO_ThumbModel::selectionChanged);
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  model->changeCheckByIndex(row(1));
+  model->setCheckByIndex(row(2));
+  model->changeCheckByShiftClickIndex(row(3), 0, false);
+  model->setSelectionByPaths({"/t/IMG_1.CR2"}, true, false);
+  model->selectAll();
+  model->deselectAll();
+  model->invertSelection();
+  EXPECT_EQ(selection.count(), 0);
+  EXPECT_EQ(data.count(), 0);
+  EXPECT_EQ(model->checkSet, rowKeys(0, 0));
+}
+
+TEST_F(ThumbModelCheck, SelectionByPathsFallsBackToTheNameInTheShownFolder) {
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  const QString here = QDir(folder.path()).filePath("IMG_1.CR2");
+  setList({QDir(folder.path()).filePath("IMG_0.CR2"), here}, true);
+  QSignalSpy spy(model.get(), &KMO_ThumbModel::selectionChanged);
+  model->setSelectionByPaths({"/elsewhere/img_1.cr2"}, false, false);
+  EXPECT_EQ(model->checkedCount(), 0);
+  model->setSelectionByPaths({"/elsewhere/IMG_1.CR2"}, false, true);
+  EXPECT_EQ(model->checkSet, QSet<QString>{here.toLower()});
+  ASSERT_EQ(spy.count(), 2);
+  EXPECT_EQ(spy[1][2].value<QSet<QString>>(), QSet<QString>{here.toLower()});
+}
+
+TEST_F(ThumbModelCheck, CheckedQueriesKeepDisplayOrderAndLeaveHiddenFilesOut) {
+  setList(numberedPaths(6), true);
+  for (int r : {4, 1, 2}) model->setCheckByIndex(row(r));
+  model->applyFiltering(rowKeys(0, 3) + rowKeys(5, 5), false, true);  // row 4's mark goes
+  EXPECT_EQ(model->checkedFilesList(), (QStringList{"/t/IMG_1.CR2", "/t/IMG_2.CR2"}));
+  EXPECT_EQ(model->checkedIndexList(), (QList<int>{1, 2}));
+  EXPECT_EQ(model->checkedIndexList({rowKey(5), rowKey(0), "/t/none.cr2"}), (QList<int>{0, 4}));
+
+  const kmo_filelist_t withCurrent = model->checkedFilesSetAndList("/T/IMG_0.cr2");
+  EXPECT_EQ(withCurrent.second, (QStringList{"/t/IMG_0.CR2", "/t/IMG_1.CR2", "/t/IMG_2.CR2"}));
+  model->deselectAll();
+  EXPECT_EQ(model->checkedFilesSetAndList("/t/IMG_3.CR2").second, QStringList{"/t/IMG_3.CR2"});
+  EXPECT_TRUE(model->checkedFilesSetAndList("").first.isEmpty());
+}
+
+TEST_F(ThumbModelCheck, ClearingTheActiveFileRepaintsOnlyItsRow) {
+  setList(numberedPaths(5), true);
+  model->setFileActivationState("/t/IMG_3.CR2", 1);
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  model->setFileActivationState("", 0);
+  ASSERT_EQ(data.count(), 1);
+  EXPECT_EQ(data[0][0].toModelIndex(), row(3));
+  EXPECT_EQ(data[0][1].toModelIndex(), row(3));
+  EXPECT_TRUE(model->activePath.isEmpty());
+  EXPECT_EQ(model->data(row(3), TMR_ACTIVE_STATE), QVariant(0));
+}
+
+}  // namespace
+}  // namespace kmo::test

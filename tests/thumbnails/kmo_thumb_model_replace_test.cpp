@@ -1,0 +1,111 @@
+#include <QSignalSpy>
+
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+
+namespace kmo::test {
+namespace {
+
+using ThumbModelReplace = ThumbModelTest;
+
+// Every signal a view or the main window could hear from the model.
+class ModelSignals {
+ public:
+  explicit ModelSignals(KMO_ThumbModel* model) {
+    spies.emplace_back(new QSignalSpy(model, &QAbstractItemModel::dataChanged));
+    spies.emplace_back(new QSignalSpy(model, &QAbstractItemModel::modelReset));
+    spies.emplace_back(new QSignalSpy(model, &QAbstractItemModel::modelAboutToBeReset));
+    spies.emplace_back(new QSignalSpy(model, &QAbstractItemModel::rowsInserted));
+    spies.emplace_back(new QSignalSpy(model, &QAbstractItemModel::rowsRemoved));
+    spies.emplace_back(new QSignalSpy(model, &QAbstractItemModel::layoutChanged));
+    spies.emplace_back(new QSignalSpy(model, &KMO_ThumbModel::selectionChanged));
+    spies.emplace_back(new QSignalSpy(model, &KMO_ThumbModel::datalistChanged));
+  }
+  int total() const {
+    int n = 0;
+    for (const auto& spy : spies) n += spy->count();
+    return n;
+  }
+  QSignalSpy& selection() { return *spies[6]; }
+  QSignalSpy& reset() { return *spies[1]; }
+
+ private:
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+};
+
+TEST_F(ThumbModelReplace, MergeThatAddsAndRemovesReportsTheLostCheckMark) {
+  setList({"/t/a.cr2", "/t/b.cr2", "/t/c.cr2"}, true);
+  model->setCheckByIndex(row(1));
+  model->setCheckByIndex(row(2));
+  SharedMetadataCacheItem kept = metadataItem();
+  model->updateMetadata("/t/a.cr2", kept, MDI_EXIF);
+
+  ModelSignals heard(model.get());
+  EXPECT_EQ(setList({"/t/a.cr2", "/t/c.cr2", "/t/d.cr2"}, false), TML_ROWS_ADDED | TML_ROWS_REMOVED);
+  EXPECT_EQ(heard.reset().count(), 1);
+  ASSERT_EQ(heard.selection().count(), 1);
+  EXPECT_EQ(heard.selection()[0][0].toInt(), 1);
+  EXPECT_EQ(heard.selection()[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_CHANGE);
+  EXPECT_EQ(heard.selection()[0][3].value<QSet<QString>>(), QSet<QString>{"/t/b.cr2"});
+  EXPECT_EQ(model->checkSet, QSet<QString>{"/t/c.cr2"});
+  ASSERT_EQ(model->rowCount(), 3);
+  EXPECT_EQ(model->data(row(2), TMR_PATH), QVariant("/t/d.cr2"));
+  EXPECT_EQ(model->fileDataForPath("/t/a.cr2").metadata, kept);
+}
+
+TEST_F(ThumbModelReplace, IdenticalMergeAnswersZeroAndSaysNothing) {
+  setList({"/t/a.cr2|/t/a.jpg", "/t/b.cr2"}, true);
+  model->setCheckByIndex(row(0));
+  ModelSignals heard(model.get());
+  EXPECT_EQ(setList({"/t/a.cr2|/t/a.jpg", "/t/b.cr2"}, false), 0u);
+  EXPECT_EQ(heard.total(), 0);
+  EXPECT_EQ(model->checkedCount(), 1);
+}
+
+TEST_F(ThumbModelReplace, ReplacementAndEmptyingStartOver) {
+  setList({"/t/a.cr2", "/t/b.cr2"}, true);
+  model->changeCheckByIndex(row(0));
+  ModelSignals heard(model.get());
+  EXPECT_EQ(setList({"/u/x.cr2"}, true), TML_LIST_NEW);
+  EXPECT_EQ(heard.reset().count(), 1);
+  EXPECT_EQ(model->checkedCount(), 0);
+  EXPECT_TRUE(model->lastToggledPath.isEmpty());
+  ASSERT_EQ(heard.selection().count(), 1);
+  EXPECT_EQ(heard.selection()[0][1].value<KMO_SELECTION_CHANGED_FLAGS>(), KMO_SELECTION_NEW);
+
+  EXPECT_EQ(setList({}, false), TML_LIST_EMPTIED | TML_FILTERED);
+  EXPECT_EQ(model->rowCount(), 0);
+  EXPECT_TRUE(model->fullIndex.isEmpty());
+}
+
+// A merge whose new list pairs two files that were listed alone still takes
+// the files it did not hold.
+TEST_F(ThumbModelReplace, MergeAddsNewFilesWhenPairingShortensTheList) {
+  setList({"/t/a.cr2", "/t/a.jpg"}, true);
+  EXPECT_EQ(setList({"/t/a.cr2|/t/a.jpg", "/t/b.cr2"}, false) & TML_ROWS_ADDED, TML_ROWS_ADDED);
+  EXPECT_TRUE(model->indexOfPath("/t/b.cr2").isValid());
+}
+
+TEST_F(ThumbModelReplace, FolderRenameIgnoresCaseAndKeepsTheSlashBoundary) {
+  setList({"/A/B/x.cr2|/A/B/x.jpg", "/a/bb/x.cr2", "/z/a/b/y.cr2"}, true);
+  model->setSelectionByPaths({"/A/B/x.cr2", "/a/bb/x.cr2"}, true, false);
+  model->setFileActivationState("/A/B/x.cr2", 1);
+  model->changeCheckByIndex(row(2));
+  model->changeCheckByIndex(row(2));
+  model->updateMetadata("/A/B/x.cr2", metadataItem(), MDI_EXIF);
+
+  QSignalSpy data(model.get(), &QAbstractItemModel::dataChanged);
+  model->replaceFolders("/a/b", "/a/C");
+  EXPECT_EQ(model->data(row(0), TMR_PATH), QVariant("/a/C/x.cr2"));
+  EXPECT_EQ(model->data(row(0), TMR_PAIRED_PATH), QVariant("/a/C/x.jpg"));
+  EXPECT_EQ(model->data(row(1), TMR_PATH), QVariant("/a/bb/x.cr2"));
+  EXPECT_EQ(model->data(row(2), TMR_PATH), QVariant("/z/a/b/y.cr2"));
+  EXPECT_EQ(model->checkSet, (QSet<QString>{"/a/c/x.cr2", "/a/bb/x.cr2"}));
+  EXPECT_EQ(model->indexOfPath("/a/c/X.JPG"), row(0));
+  EXPECT_EQ(model->data(row(0), TMR_ACTIVE_STATE), QVariant(1));
+  EXPECT_EQ(model->lastToggledPath, "/z/a/b/y.cr2");
+  EXPECT_TRUE(model->fileDataForPath("/a/c/x.cr2").metadata.isNull());
+  EXPECT_EQ(data.count(), 1);
+}
+
+}  // namespace
+}  // namespace kmo::test

@@ -1,0 +1,48 @@
+#pragma once
+// The main window's statistics of the checked files: kept up to date as
+// check marks change, from the cached metadata, asking the metadata
+// pipeline for the files it misses.
+#include <QSet>
+#include <QSharedPointer>
+#include <QString>
+
+#include "browse/filelist/base/dual_file_info.h"
+#include "thumbnails/base/kmo_selection_stat.h"
+
+struct KMO_EXIFXMPItem;
+
+// What the selection statistics need of the main window around them.
+class KMO_SelectionStatsPort {
+ public:
+  virtual ~KMO_SelectionStatsPort() = default;
+  // The cached EXIF/XMP record of a path (a plain case-insensitive
+  // lookup), null when none is cached.
+  virtual QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const = 0;
+  // The integer preference of a name, `fallback` when unset.
+  virtual int preference(const QString& name, int fallback) const = 0;
+  // Asks the metadata pipeline to read the files' metadata.
+  virtual void requestMetadata(const QList<DualFileInfo>& files) = 0;
+  // The number of checked files and whether a path is checked.
+  virtual int checkedCount() const = 0;
+  virtual bool isChecked(const QString& path) const = 0;
+  // The main window's current file (the grid's selected file where the
+  // grid shows without raw reading); empty when none.
+  virtual QString currentFile() const = 0;
+};
+
+// Metadata request mask and queue of the missing files.
+enum : unsigned {
+  SELSTAT_FETCH_MASK = 0x1001E,
+  SELSTAT_FETCH_QUEUE = 1,
+};
+
+// Updates `stats` for a change of the check marks: flags 2 a full
+// replacement (`added` holds every checked path), 1 an incremental change,
+// anything else counts `added` in without a reset.
+void calculateSelectionStats(KMO_SelectionStat& stats, KMO_SelectionStatsPort& port, int flags,
+                             const QSet<QString>& added, const QSet<QString>& removed, bool fetch);
+
+// What the checked files have in common, the current file included when
+// the preferences ask for single-file keys to act as a batch.
+selectionStatsSame selectionSameBits(const KMO_SelectionStat& stats,
+                                     const KMO_SelectionStatsPort& port);
