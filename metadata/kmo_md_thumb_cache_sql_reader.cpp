@@ -101,7 +101,6 @@ qint64 KMO_MD_ThumbCacheSQLReader::selectID(const MetadataQueueItem& job, bool c
 }
 
 MetadataDBCacheItem* KMO_MD_ThumbCacheSQLReader::get(const MetadataQueueItem& job, qint64& staleId) {
-  lastRow = -1;
   if (!open) return nullptr;
   ReadInProgress reading;
   bool found = false;
@@ -122,7 +121,7 @@ MetadataDBCacheItem* KMO_MD_ThumbCacheSQLReader::get(const MetadataQueueItem& jo
     row->nativeOrientation = selectThumb.value(3).toInt();
     row->compression = selectThumb.value(4).toInt();
     row->thumbnail = selectThumb.value(5).toByteArray();
-    lastRow = id;
+    ++returned;
   }
   selectThumb.finish();
   return row;

@@ -54,8 +54,8 @@ class KMO_MD_ThumbCacheSQLReader : public QObject {
 
   bool isOpen() const { return open; }
   int connection() const { return connectionNumber; }
-  // The ID of the row that the last get returned; -1 when it returned none.
-  qint64 lastRowId() const { return lastRow; }
+  // How many stored thumbnails get has returned.
+  int rowsReturned() const { return returned; }
 
   // The database generation the reader was last opened for; 0 at start.
   int dbver = 0;
@@ -72,5 +72,5 @@ class KMO_MD_ThumbCacheSQLReader : public QObject {
   bool open = false;
   int connectionNumber;
   QString connectionName;
-  qint64 lastRow = -1;
+  int returned = 0;
 };

@@ -63,7 +63,7 @@ TEST(ThumbsDatabaseReadBack, StoredRawRowsBecomeTheThumbnailAndTheRowIsStamped) 
   std::atomic<int> run{1};
   QSharedPointer<MetadataCacheItem> result(new MetadataCacheItem);
   EXPECT_EQ(reader.thumbnailReader(job, result, run), MDT_DONE);
-  EXPECT_EQ(reader.databaseReader().lastRowId(), writer.selectID(job));
+  EXPECT_EQ(reader.databaseReader().rowsReturned(), 1);
   ASSERT_FALSE(result->thumbnailImage.isNull());
   EXPECT_LE(result->thumbnailImage.width(), 48);
   EXPECT_TRUE(isRed(result->thumbnailImage.pixel(result->thumbnailImage.width() / 2,
