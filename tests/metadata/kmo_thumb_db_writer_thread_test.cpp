@@ -113,6 +113,11 @@ class WriterThreadRun {
     controller.exitThreads(~0u);
     controller.joinThreads(~0u, 5000);
   }
+  // Opens the database in the folder through the thread.
+  bool open(const kmo::test::ThumbDbFolder& folder) {
+    push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300), true);
+    return waitForPaths(paths.size() + 1);
+  }
   bool waitForPaths(int count) {
     return kmo::test::waitFor([&] { return paths.size() >= count; });
   }
@@ -139,8 +144,7 @@ TEST(ThumbsDatabaseWriterThread, ReopenAnnouncesThePathStoresAndCloseAnnouncesNo
   kmo::test::ThumbDbFolder folder;
   const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
   WriterThreadRun run;
-  WriterThreadRun::push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300), true);
-  ASSERT_TRUE(run.waitForPaths(1));
+  ASSERT_TRUE(run.open(folder));
   EXPECT_EQ(run.paths[0], folder.dbFile());
   WriterThreadRun::push(WriterThreadRun::store(file));
   WriterThreadRun::push(ThumbsDBCache_params(TDB_CLOSE));
@@ -154,8 +158,7 @@ TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {
   kmo::test::ThumbDbFolder folder;
   const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
   WriterThreadRun run;
-  WriterThreadRun::push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300), true);
-  ASSERT_TRUE(run.waitForPaths(1));
+  ASSERT_TRUE(run.open(folder));
   // Hold the writer in its gate, as the database clearing does.
   thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
   record->setState(THR_PAUSE);
@@ -164,6 +167,7 @@ TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {
   WriterThreadRun::push(WriterThreadRun::store(file));
   WriterThreadRun::push(ThumbsDBCache_params(TDB_SET_LIMIT, QString(), 500), true);
   record->setState(THR_RESUME);
+  // Not clearing: a store still queued would be carried out before it.
   WriterThreadRun::push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300));
   ASSERT_TRUE(run.waitForPaths(2));
   EXPECT_EQ(folder.rows("metadata"), 0);
