@@ -6,15 +6,18 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <map>
+#include <string>
 
 #include "app/base/kmo_settings.h"
 
 namespace {
 
-typedef QMap<QString, QString> Origins;
+// Per file name: "database", "decoded", or "none" without a thumbnail.
+typedef std::map<std::string, std::string> Origins;
 
 // Runs kmo_probe with the arguments; its standard output, empty on failure.
 QByteArray runProgram(const QString& program, const QStringList& arguments) {
@@ -33,16 +36,15 @@ Origins probeOrigins(const QString& folder, const QString& db) {
   Origins origins;
   for (const QJsonValue& row : QJsonDocument::fromJson(out).array()) {
     const QJsonObject o = row.toObject();
-    origins.insert(QFileInfo(o.value("file").toString()).fileName(),
-                   o.value("thumbWidth").toInt() > 0 ? o.value("thumbOrigin").toString() : QStringLiteral("none"));
+    origins[QFileInfo(o.value("file").toString()).fileName().toStdString()] =
+        o.value("thumbWidth").toInt() > 0 ? o.value("thumbOrigin").toString().toStdString() : "none";
   }
   return origins;
 }
 
-Origins allFrom(const QStringList& names, const QString& origin, const QString& except = QString()) {
+Origins allFrom(const QStringList& names, const std::string& origin, const QString& except = QString()) {
   Origins origins;
-  for (const QString& name : names)
-    origins.insert(name, name == except ? QStringLiteral("decoded") : origin);
+  for (const QString& name : names) origins[name.toStdString()] = name == except ? "decoded" : origin;
   return origins;
 }
 
@@ -72,8 +74,8 @@ TEST(ThumbsDatabaseProbe, ThumbnailsMadeOnceAreReadBackUntilTheirFileChanges) {
     ASSERT_TRUE(image.save(QDir(folder).filePath(names.last()), "PNG"));
   }
 
-  EXPECT_EQ(probeOrigins(folder, db), allFrom(names, QStringLiteral("decoded")));
-  EXPECT_EQ(probeOrigins(folder, db), allFrom(names, QStringLiteral("database")));
+  EXPECT_EQ(probeOrigins(folder, db), allFrom(names, "decoded"));
+  EXPECT_EQ(probeOrigins(folder, db), allFrom(names, "database"));
   const QByteArray count = runProgram(QStringLiteral("sqlite3"), {QDir(db).filePath(QStringLiteral("KMOThumbs.db")),
                                                                   QStringLiteral("select count(*) from thumbs")});
   EXPECT_EQ(count.trimmed(), QByteArray::number(names.size()));
@@ -83,5 +85,5 @@ TEST(ThumbsDatabaseProbe, ThumbnailsMadeOnceAreReadBackUntilTheirFileChanges) {
   ASSERT_TRUE(touched.setFileTime(touched.fileTime(QFileDevice::FileModificationTime).addSecs(10),
                                   QFileDevice::FileModificationTime));
   touched.close();
-  EXPECT_EQ(probeOrigins(folder, db), allFrom(names, QStringLiteral("database"), names[1]));
+  EXPECT_EQ(probeOrigins(folder, db), allFrom(names, "database", names[1]));
 }
