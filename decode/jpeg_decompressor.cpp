@@ -56,3 +56,19 @@ void KMO_JpegDecompressor::destroy() {
   created_ = false;
   jpeg_destroy_decompress(&cinfo);
 }
+
+void kmo_jpegCmykRowToRgba(unsigned char* row, int width, bool inverted) {
+  for (int x = 0; x < width; x++, row += 4) {
+    unsigned c = row[0], m = row[1], y = row[2], k = row[3];
+    if (!inverted) {
+      c = 255 - c;
+      m = 255 - m;
+      y = 255 - y;
+      k = 255 - k;
+    }
+    row[0] = static_cast<unsigned char>(c * k / 255);
+    row[1] = static_cast<unsigned char>(m * k / 255);
+    row[2] = static_cast<unsigned char>(y * k / 255);
+    row[3] = 255;
+  }
+}

@@ -35,3 +35,8 @@ class KMO_JpegDecompressor : public KMO_JpegErrorJump {
  private:
   bool created_ = false;
 };
+
+// libjpeg delivers CMYK and YCCK images as CMYK rows as they are stored;
+// the row becomes R, G, B, 255 in place. Adobe files store the inks
+// inverted (`inverted`: the decompressor saw an Adobe marker).
+void kmo_jpegCmykRowToRgba(unsigned char* row, int width, bool inverted);

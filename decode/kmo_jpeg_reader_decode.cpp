@@ -46,30 +46,12 @@ void readIcc(KMO_JpegDecompressor& jpeg, decoded_image_t& image) {
   std::free(profile);
 }
 
-// libjpeg delivers CMYK as it is stored; the row becomes R, G, B, 255 in
-// place. Adobe files store the inks inverted.
-void cmykRowToRgba(quint8* row, qint32 width, bool inverted) {
-  for (qint32 x = 0; x < width; x++, row += 4) {
-    quint32 c = row[0], m = row[1], y = row[2], k = row[3];
-    if (!inverted) {
-      c = 255 - c;
-      m = 255 - m;
-      y = 255 - y;
-      k = 255 - k;
-    }
-    row[0] = quint8(c * k / 255);
-    row[1] = quint8(m * k / 255);
-    row[2] = quint8(y * k / 255);
-    row[3] = 255;
-  }
-}
-
 // Rows straight into the bitmap; a stop request keeps the rows read so far.
 bool decodeRows(KMO_JpegDecompressor& jpeg, unaligned_data_t& bitmap, bool cmyk, const std::atomic<int>& run) {
   for (qint32 row = 0; row < bitmap.height; row++) {
     quint8* line = bitmap.data + qint64(row) * bitmap.pitch;
     if (!jpeg.readRow(line)) return false;
-    if (cmyk) cmykRowToRgba(line, bitmap.width, jpeg.cinfo.saw_Adobe_marker);
+    if (cmyk) kmo_jpegCmykRowToRgba(line, bitmap.width, jpeg.cinfo.saw_Adobe_marker);
     if (run.load() == 0) break;
   }
   return true;

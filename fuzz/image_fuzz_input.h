@@ -1,6 +1,6 @@
 #pragma once
 // The PNG and TIFF readers open files by path: each fuzz input is written
-// to one scratch file of the process first.
+// to a scratch file of the process first, one per suffix.
 #include <unistd.h>
 
 #include <cstdint>
@@ -12,7 +12,7 @@
 namespace kmo::fuzz {
 
 inline QString scratch_file(const uint8_t* data, size_t size, const char* suffix) {
-  static const std::string path = "/tmp/kmo_fuzz_" + std::to_string(getpid()) + suffix;
+  const std::string path = "/tmp/kmo_fuzz_" + std::to_string(getpid()) + suffix;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return QString();
   std::fwrite(data, 1, size, f);

@@ -12,6 +12,18 @@ namespace {
 
 // The failure bits among a thumbnail's outcome bits.
 constexpr unsigned kThumbFailureBits = MDI_THUMB_OUTCOME & ~unsigned(MDI_THUMB);
+// What a metadata read found out about the file's EXIF and XMP. A merge
+// takes the negative outcomes too (no EXIF, no XMP): without them a file
+// without EXIF never counts as read and every request reads it again. An
+// unreadable file is kept as such but still read again when asked for, as
+// it may have been still arriving.
+constexpr unsigned kExifOutcome = MDI_EXIF | MDI_FILEINFO_ONLY | MDI_NO_EXIF | MDI_UNREADABLE;
+constexpr unsigned kXmpOutcome = MDI_XMP | MDI_NO_XMP;
+
+// Replaces the outcome bits of one kind in the cached flags by the result's.
+void takeOutcome(unsigned& cached, unsigned result, unsigned outcome) {
+  cached = (cached & ~outcome) | (result & outcome);
+}
 
 void decrementNotBelowZero(qint32& counter) {
   if (counter > 0) --counter;
@@ -68,7 +80,11 @@ bool KMO_MetadataDecoder::applyThumbnailOutcome(const MetadataQueueItem& job, co
   const QString key = job.file.filePath().toLower();
   // The last try ends with the error picture unless it made a thumbnail: a
   // thumbnail that finally succeeded is kept.
-  const bool lastTryFailed = (job.flags & MDQ_LAST_TRY) && !(flags & MDI_THUMB);
+  const bool lastTryFailed =
+      (job.flags & MDQ_LAST_TRY) && !(flags & (MDI_THUMB | MDI_THUMB_NOFILE | MDI_THUMB_TOOBIG));
+  // A last try that still asks for a retry ends as a failure, so the file
+  // counts as done and the next scroll does not start the retries again.
+  if (lastTryFailed && !(flags & MDI_THUMB_OUTCOME)) result->flags |= MDI_THUMB_FAILED;
   if ((flags & MDI_THUMB_FAILED) || lastTryFailed) {
     // The first failure is retried silently; later ones show the error
     // picture while the retries go on, up to the last.
@@ -128,17 +144,16 @@ unsigned KMO_MetadataDecoder::mergeResult(const MetadataQueueItem& job, Metadata
     } else {
       updflags = result.exif->captureTime != 0 ? 10 : 8;
     }
-    if (job.flags & MDQ_XMP) {
-      cached.exif = result.exif;
-      cached.flags |= result.flags & 0x1E;
-    } else if ((cached.flags & MDI_XMP) && previous) {
+    const bool keepXmp = !(job.flags & MDQ_XMP) && (cached.flags & MDI_XMP) && previous;
+    cached.exif = result.exif;
+    takeOutcome(cached.flags, result.flags, kExifOutcome);
+    if (keepXmp) {
       // The XMP values read before stay: only the EXIF side is new.
-      cached.exif = result.exif;
       copyXmpPart(*cached.exif, *previous);
-      cached.flags |= (result.flags & 0x26) | MDI_XMP;
+      cached.flags |= MDI_XMP;
     } else {
-      cached.exif = result.exif;
-      cached.flags |= result.flags & 0x1E;
+      if (job.flags & MDQ_XMP) takeOutcome(cached.flags, result.flags, kXmpOutcome);
+      cached.flags |= result.flags & MDI_METADATA;
     }
   } else if ((job.flags & MDQ_XMP) && result.exif) {
     updflags = (!previous || xmpRatingOrLabelDiffer(*previous, *result.exif)) ? 8 : 0;

@@ -26,29 +26,33 @@ bool isRotatedOrientation(int orientation) {
 
 // Decodes the JPEG at the scale that covers the decode size into 32-bit
 // B, G, R, A rows; a null image when the data is not a readable JPEG or
-// the run flag dropped (then `cancelled` is set).
+// the run flag dropped (then `cancelled` is set). libjpeg converts CMYK to
+// no RGB layout: such images are read as CMYK and converted here.
 QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std::atomic<int>& run,
                     bool& cancelled) {
   cancelled = false;
   if (!data || size <= 0) return QImage();
   KMO_JpegDecompressor jpeg;
   if (!jpeg.readHeader(data, static_cast<unsigned long>(size))) return QImage();
-  jpeg.cinfo.out_color_space = JCS_EXT_BGRA;
+  const bool cmyk = jpeg.cinfo.jpeg_color_space == JCS_CMYK || jpeg.cinfo.jpeg_color_space == JCS_YCCK;
+  jpeg.cinfo.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg.cinfo.scale_num = static_cast<unsigned>(
       kmo_jpegScaleEighths(int(jpeg.cinfo.image_width), int(jpeg.cinfo.image_height), decodeSize));
   jpeg.cinfo.scale_denom = 8;
   if (!jpeg.start()) return QImage();
-  QImage image(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height), QImage::Format_RGB32);
+  QImage image(int(jpeg.cinfo.output_width), int(jpeg.cinfo.output_height),
+               cmyk ? QImage::Format_RGBA8888 : QImage::Format_RGB32);
   if (image.isNull()) return QImage();
   for (int y = 0; y < image.height(); ++y) {
     if (!jpeg.readRow(image.scanLine(y))) return QImage();
+    if (cmyk) kmo_jpegCmykRowToRgba(image.scanLine(y), image.width(), jpeg.cinfo.saw_Adobe_marker);
     if (run.load() == 0) {
       cancelled = true;
       return QImage();
     }
   }
   jpeg.finish();
-  return image;
+  return cmyk ? image.convertToFormat(QImage::Format_RGB32) : image;
 }
 
 // The pixels of a stored row of raw rows (32-bit B, G, R, A, rows `pitch`

@@ -6,9 +6,8 @@ void registerMetadataMetaTypes() {
   static std::once_flag once;
   std::call_once(once, [] {
     qRegisterMetaType<MetadataQueueItem>("MetadataQueueItem");
+    // Registering the list also makes it iterable as a sequence.
     qRegisterMetaType<MetadataQueueList>("MetadataQueueList");
-    QMetaType::registerConverter<MetadataQueueList, QtMetaTypePrivate::QSequentialIterableImpl>(
-        QtMetaTypePrivate::QSequentialIterableConvertFunctor<MetadataQueueList>());
     qRegisterMetaType<SharedMetadataCacheItem>("SharedMetadataCacheItem");
     qRegisterMetaType<SharedEXIFXMPItem>("SharedEXIFXMPItem");
     qRegisterMetaType<SharedMetadataDBCacheItem>("SharedMetadataDBCacheItem");

@@ -211,3 +211,53 @@ TEST(MetadataDecoderResults, CleanupMissingFilesDropsQueuedJobsOfVanishedFilesOn
   EXPECT_EQ(left, (QStringList{"/p/kept.cr2", "/p/gone2.cr2", "/other/gone.cr2"}));
   EXPECT_FALSE(decoder->metadataCache().getNoLock("/p/gone.cr2", 0));
 }
+
+// A read that found no EXIF or no XMP still counts as done: the next
+// metadata request for the file is answered from the cache instead of
+// reading the file again.
+TEST(MetadataDecoderResults, NegativeReadOutcomesAreKeptSoTheFileCountsAsRead) {
+  const unsigned outcomes[] = {MDI_NO_EXIF | MDI_NO_XMP | MDI_METADATA, MDI_EXIF | MDI_NO_XMP | MDI_METADATA};
+  for (unsigned outcome : outcomes) {
+    SCOPED_TRACE(outcome);
+    auto decoder = makeDecoder();
+    KMO_MetadataDecoderTestPeer peer{*decoder};
+    const QString path = "/p/plain.png";
+    decoder->decodeFiles({entry(path)}, 0x1001E, QF_METADATA);
+    ASSERT_EQ(peer.metadataQueue().size(), 1);
+    peer.metadataQueue().clear();
+
+    SharedMetadataCacheItem result = resultItem(outcome);
+    result->exif = record(0, -2, -2);
+    decoder->decoderFinished(0, returnedJob(path, 0x1001E), result);
+    EXPECT_EQ(decoder->metadataCache().getNoLock(path, 0)->flags & outcome, outcome);
+
+    QSignalSpy decoded(decoder.get(), &KMO_MetadataDecoder::metadataDecoded);
+    decoder->decodeFiles({entry(path)}, 0x1E, QF_METADATA);
+    EXPECT_TRUE(peer.metadataQueue().isEmpty());
+    ASSERT_EQ(decoded.size(), 1);
+    EXPECT_EQ(decoded[0][2].toUInt(), 0u);
+  }
+}
+
+// A last try that still asks for a retry ends as a failure with the error
+// picture, and the thumbnail then counts as done for later requests.
+TEST(MetadataDecoderResults, LastTryStillBusyEndsAsAFailureThatIsNotRequestedAgain) {
+  auto decoder = makeDecoderWithIcons();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  const QString path = "/p/busy.cr2";
+  decoder->decodeFiles({entry(path)}, 0x9E, QF_URGENT);
+  peer.urgentQueue().clear();
+  peer.retryCounts().insert(path.toLower(), 4);
+
+  SharedMetadataCacheItem result = resultItem(MDI_EXIF | MDI_NO_XMP | MDI_METADATA | MDI_THUMB_RETRY);
+  result->exif = record(1000, -2, -2);
+  decoder->decoderFinished(0, returnedJob(path, 0x9E | MDQ_LAST_TRY), result);
+  SharedMetadataCacheItem cached = decoder->metadataCache().getNoLock(path, 0);
+  ASSERT_TRUE(cached);
+  EXPECT_TRUE(cached->flags & MDI_THUMB_FAILED);
+  EXPECT_EQ(cached->thumbnail, peer.errorIcon());
+  EXPECT_TRUE(peer.retryQueue().isEmpty());
+
+  decoder->decodeFiles({entry(path)}, 0x9E, QF_URGENT);
+  EXPECT_TRUE(peer.urgentQueue().isEmpty());
+}

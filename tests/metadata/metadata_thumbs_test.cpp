@@ -90,6 +90,20 @@ TEST(ThumbDecodeSteps, AStoredOrientationGivesWayToXmpUnlessKept) {
   EXPECT_EQ(kmo_storedThumbOrientation(0x206, 3), 3);
 }
 
+// libjpeg has no CMYK-to-RGB conversion: CMYK files are read as CMYK and
+// converted, not failed.
+TEST_F(MetadataThumbs, ACmykJpegGivesAThumbnail) {
+  JpegRecipe recipe;
+  recipe.width = 64;
+  recipe.height = 48;
+  recipe.components = 4;
+  const QString path = writeFile(dir, "cmyk.jpg", bytesOf(makeJpeg(recipe)));
+  const auto item = decode(thumbJob(path, QSize(40, 40)));
+  ASSERT_EQ(item->flags, MDI_THUMB);
+  // Fitted to 40 x 30; its width meets the thumbnail's: one pixel less.
+  EXPECT_EQ(pixmapSize(item->thumbnail), QSize(39, 29));
+}
+
 TEST_F(MetadataThumbs, ALargeJpegDecodesAtTwoEighthsAndIsScaledToTheThumbnail) {
   JpegRecipe recipe;
   recipe.width = 6000;

@@ -20,6 +20,7 @@ const std::vector<Command>& commands() {
       {"scene", "[--context core|compat] [--mode N] [--orientation N] [--zoom Z] [--file F] [--out OUT.png]",
        runScene},
       {"grid", "--windows N [--file F] --out OUT.png", runGrid},
+      {"meta", "PATH... [--workers N] [--thumbs OUTDIR] [--json]", runMeta},
   };
   return table;
 }

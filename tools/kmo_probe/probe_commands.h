@@ -28,5 +28,6 @@ int runSlices(const Args& args);
 int runRender(const Args& args);
 int runScene(const Args& args);
 int runGrid(const Args& args);
+int runMeta(const Args& args);
 
 }  // namespace kmo_probe

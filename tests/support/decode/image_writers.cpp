@@ -49,7 +49,7 @@ std::vector<uint8_t> makeJpeg(const JpegRecipe& recipe) {
   cinfo.image_width = JDIMENSION(recipe.width);
   cinfo.image_height = JDIMENSION(recipe.height);
   cinfo.input_components = recipe.components;
-  cinfo.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : JCS_RGB;
+  cinfo.in_color_space = recipe.components == 1 ? JCS_GRAYSCALE : recipe.components == 4 ? JCS_CMYK : JCS_RGB;
   jpeg_set_defaults(&cinfo);
   jpeg_set_quality(&cinfo, 90, TRUE);
   jpeg_start_compress(&cinfo, TRUE);

@@ -15,7 +15,7 @@ namespace kmo::test {
 struct JpegRecipe {
   int width = 16;
   int height = 16;
-  int components = 3;  // 1 grey, 3 colour
+  int components = 3;  // 1 grey, 3 colour, 4 CMYK
   std::vector<std::pair<int, std::vector<uint8_t>>> segments;
   std::vector<uint8_t> icc;
 };
