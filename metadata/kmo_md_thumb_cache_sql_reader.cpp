@@ -1,8 +1,11 @@
 #include "metadata/kmo_md_thumb_cache_sql_reader.h"
 
 #include <QCryptographicHash>
-#include <QDateTime>
+#include <QFile>
 #include <QVariant>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 #include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -48,13 +51,15 @@ QFileInfo KMO_MD_ThumbCacheSQLReader::jobFile(const MetadataQueueItem& job) {
   return which > 0 ? chosen : QFileInfo();
 }
 
-qint64 KMO_MD_ThumbCacheSQLReader::recordedTime(const QDateTime& time) {
-  return qint64(quint32(time.toSecsSinceEpoch()));
-}
-
-QDateTime KMO_MD_ThumbCacheSQLReader::creationTime(const QFileInfo& file) {
-  const QDateTime born = file.birthTime();
-  return born.isValid() ? born : file.metadataChangeTime();
+bool KMO_MD_ThumbCacheSQLReader::recordedTimes(const QFileInfo& file, qint64& created, qint64& modified) {
+  struct statx status;
+  if (statx(AT_FDCWD, QFile::encodeName(file.absoluteFilePath()).constData(), 0,
+            STATX_BTIME | STATX_CTIME | STATX_MTIME, &status) != 0)
+    return false;
+  const qint64 born = (status.stx_mask & STATX_BTIME) ? status.stx_btime.tv_sec : status.stx_ctime.tv_sec;
+  created = qint64(quint32(born));
+  modified = qint64(quint32(status.stx_mtime.tv_sec));
+  return true;
 }
 
 void KMO_MD_ThumbCacheSQLReader::reopenDB(int generation, const QString& dbfolder) {
@@ -91,9 +96,9 @@ qint64 KMO_MD_ThumbCacheSQLReader::selectID(const MetadataQueueItem& job, bool c
   if (selectByKey.next()) {
     found = true;
     id = selectByKey.value(0).toLongLong();
-    const bool same = selectByKey.value(1).toLongLong() == file.size() &&
-                      selectByKey.value(2).toLongLong() == recordedTime(creationTime(file)) &&
-                      selectByKey.value(3).toLongLong() == recordedTime(file.lastModified());
+    qint64 created = -1, modified = -1;
+    const bool same = recordedTimes(file, created, modified) && selectByKey.value(1).toLongLong() == file.size() &&
+                      selectByKey.value(2).toLongLong() == created && selectByKey.value(3).toLongLong() == modified;
     if (check && !same) id = -1;
   }
   selectByKey.finish();

@@ -7,7 +7,6 @@
 // The file key of a file is the Base64 text of the SHA-256 digest of its
 // lower-cased absolute path in UTF-8: 44 characters, the same for paths
 // that differ only in letter case.
-#include <QDateTime>
 #include <QFileInfo>
 #include <QObject>
 #include <QSqlDatabase>
@@ -46,11 +45,12 @@ class KMO_MD_ThumbCacheSQLReader : public QObject {
   // and is readable, else the paired file when that is; else an empty
   // file information.
   static QFileInfo jobFile(const MetadataQueueItem& job);
-  // A file time as the database records it: unsigned 32-bit seconds.
-  static qint64 recordedTime(const QDateTime& time);
-  // The creation time of a file, or its status change time where the file
-  // system keeps none.
-  static QDateTime creationTime(const QFileInfo& file);
+  // The creation time of a file (its status change time where the file
+  // system keeps none) and its modification time, as the database records
+  // them: unsigned 32-bit seconds since 1970. Read from the file system
+  // directly, without a time-zone conversion. False when the file cannot
+  // be looked at.
+  static bool recordedTimes(const QFileInfo& file, qint64& created, qint64& modified);
 
   bool isOpen() const { return open; }
   int connection() const { return connectionNumber; }

@@ -1,6 +1,5 @@
 #include "metadata/kmo_md_thumb_cache_sql_writer.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
@@ -115,7 +114,8 @@ void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
                                      int makingMs, qint64 now) {
   const QFileInfo file = KMO_MD_ThumbCacheSQLReader::jobFile(job);
   const QString key = KMO_MD_ThumbCacheSQLReader::key(file);
-  if (!open || key.isEmpty() || !thumb) return;
+  qint64 created = 0, modified = 0;
+  if (!open || key.isEmpty() || !thumb || !KMO_MD_ThumbCacheSQLReader::recordedTimes(file, created, modified)) return;
   const std::atomic<int>& reads = KMO_RuntimeConfig::instance().dbReadsInProgress;
   for (int i = 0; i < kReadWaits && reads.load() != 0; ++i) QThread::msleep(kReadWaitMs);
   const qint64 old = selectID(key);
@@ -128,9 +128,8 @@ void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
       ":lastmod)"));
   metadata.bindValue(QStringLiteral(":filekey"), key);
   metadata.bindValue(QStringLiteral(":filesize"), qint64(file.size()));
-  metadata.bindValue(QStringLiteral(":created"),
-                     KMO_MD_ThumbCacheSQLReader::recordedTime(KMO_MD_ThumbCacheSQLReader::creationTime(file)));
-  metadata.bindValue(QStringLiteral(":lastmod"), KMO_MD_ThumbCacheSQLReader::recordedTime(file.lastModified()));
+  metadata.bindValue(QStringLiteral(":created"), created);
+  metadata.bindValue(QStringLiteral(":lastmod"), modified);
   ok = ok && metadata.exec();
   const qint64 id = ok ? metadata.lastInsertId().toLongLong() : -1;
 
