@@ -91,7 +91,7 @@ qint64 KMO_MD_ThumbCacheSQLReader::selectID(const MetadataQueueItem& job, bool c
   found = false;
   if (fileKey.size() < kLeastKeyLength) return -1;
   selectByKey.bindValue(QStringLiteral(":filekey"), fileKey);
-  if (!selectByKey.exec()) return -1;
+  if (!thumbDbExecWaiting(selectByKey)) return -1;
   qint64 id = -1;
   if (selectByKey.next()) {
     found = true;
@@ -117,7 +117,7 @@ MetadataDBCacheItem* KMO_MD_ThumbCacheSQLReader::get(const MetadataQueueItem& jo
   }
   selectThumb.bindValue(QStringLiteral(":ID"), id);
   MetadataDBCacheItem* row = nullptr;
-  if (selectThumb.exec() && selectThumb.next()) {
+  if (thumbDbExecWaiting(selectThumb) && selectThumb.next()) {
     row = new MetadataDBCacheItem;
     row->id = id;
     row->width = selectThumb.value(0).toInt();

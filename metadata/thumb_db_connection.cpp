@@ -1,8 +1,23 @@
 #include "metadata/thumb_db_connection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QUrl>
 #include <QVariant>
+
+namespace {
+
+constexpr int kLockWaitMs = 10;
+constexpr int kLockWaits = 5;
+
+// SQLite's "busy", "locked" and "locked by the shared cache" codes.
+bool isLockError(const QSqlError& error) {
+  const QString code = error.nativeErrorCode();
+  return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("262");
+}
+
+}  // namespace
 
 QString thumbDbUri(const QString& path, const QString& query) {
   QUrl url = QUrl::fromLocalFile(path);
@@ -30,4 +45,13 @@ qint64 thumbDbNumber(QSqlDatabase& db, const QString& statement, qint64 fallback
   if (query.exec(statement) && query.next()) value = query.value(0).toLongLong();
   query.finish();
   return value;
+}
+
+bool thumbDbExecWaiting(QSqlQuery& query) {
+  for (int wait = 0;; ++wait) {
+    if (query.exec()) return true;
+    if (wait == kLockWaits || !isLockError(query.lastError())) return false;
+    query.finish();
+    QThread::msleep(kLockWaitMs);
+  }
 }

@@ -27,6 +27,11 @@ QSqlDatabase openThumbDb(const QString& name, const QString& path, const QString
 // invalid. Every statement on it must have been released before.
 void closeThumbDb(QSqlDatabase& db, const QString& name);
 
+// Runs a prepared statement; while the shared cache answers that a table
+// is locked by a store in progress, tries again every 10 ms, five times at
+// most (as long as a store waits for reads). False when it failed.
+bool thumbDbExecWaiting(QSqlQuery& query);
+
 // Column 0 of the first row of a statement run as it is, or `fallback` when
 // it fails or yields no row; the statement is finished.
 qint64 thumbDbNumber(QSqlDatabase& db, const QString& statement, qint64 fallback);

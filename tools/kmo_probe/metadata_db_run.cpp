@@ -1,9 +1,6 @@
 #include "tools/kmo_probe/metadata_db_run.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QMutexLocker>
-#include <QThread>
 
 #include <algorithm>
 
@@ -12,6 +9,7 @@
 #include "metadata/kmo_metadata_fetcher_worker.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
+#include "tests/support/wait_events.h"
 
 namespace kmo_probe {
 
@@ -37,17 +35,6 @@ class OriginWorker : public KMO_MetadataFetcherWorker {
  private:
   ThumbOrigins* origins;
 };
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -89,13 +76,13 @@ void publishDatabaseOptions() {
 bool openDatabase(const QString& folder, int timeoutMs) {
   const int generation = KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION);
   KMO_ThumbDBWriterThread::pushToQueue(ThumbsDBCache_params(TDB_REOPEN, folder, kSizeLimitMB), true, 1);
-  waitUntil([&] { return KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION) > generation; }, timeoutMs);
+  kmo::test::waitFor([&] { return KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION) > generation; }, timeoutMs);
   return !runtimeString(GP_DB_PATH).isEmpty();
 }
 
 bool waitForDatabaseWrites(int timeoutMs) {
   // The queue's size counts a thread blocked on the empty queue as -1.
-  return waitUntil([] { return _thumbWriterQ.size() < 0; }, timeoutMs);
+  return kmo::test::waitFor([] { return _thumbWriterQ.size() < 0; }, timeoutMs);
 }
 
 }  // namespace kmo_probe
