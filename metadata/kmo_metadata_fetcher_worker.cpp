@@ -86,6 +86,8 @@ void KMO_MetadataFetcherWorker::run() {
     if (input.command == MDC_JOB) processJob(input.item);
     clearActivity(THR_BUSY);
   }
+  // The reader's database connection belongs to this thread.
+  reader.databaseReader().close();
 }
 
 void KMO_MetadataFetcherWorker::processJob(MetadataQueueItem item) {

@@ -30,6 +30,7 @@ class KMO_MetadataFetcherWorker : public KMO_ThreadBase {
   void run() override;
   // Reads the job's file; `run` drops to 0 when the worker is stopped.
   virtual SharedMetadataCacheItem readJob(const MetadataQueueItem& job, std::atomic<int>& run);
+  KMO_MetadataRW& metadataReader() { return reader; }
 
  private:
   // Whether neither file of the job's pair exists.

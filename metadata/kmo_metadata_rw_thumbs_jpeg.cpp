@@ -1,6 +1,8 @@
 #include <QElapsedTimer>
 #include <QTransform>
 
+#include <cstring>
+
 #include "decode/jpeg_decompressor.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
@@ -53,6 +55,21 @@ QImage decodeScaled(const uchar* data, qint64 size, const QSize& decodeSize, std
   return cmyk ? image.convertToFormat(QImage::Format_RGB32) : image;
 }
 
+// The pixels of a stored row of raw rows (32-bit B, G, R, A, rows `pitch`
+// bytes apart) as an image of its own; a null image when the sizes do not
+// fit the bytes.
+QImage imageFromRows(const MetadataDBCacheItem& row) {
+  const qint64 rowBytes = 4 * qint64(row.width);
+  if (row.width < 1 || row.height < 1 || row.pitch < rowBytes ||
+      qint64(row.pitch) * row.height > qint64(row.thumbnail.size()))
+    return QImage();
+  QImage image(row.width, row.height, QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  const char* rows = row.thumbnail.constData();
+  for (int y = 0; y < row.height; ++y) memcpy(image.scanLine(y), rows + qint64(y) * row.pitch, size_t(rowBytes));
+  return image;
+}
+
 // The transform that shows the decoded preview: the orientation, or the raw
 // orientation with an extra rotation; an embedded preview that is already
 // upright for a turned raw image loses the turn again.
@@ -90,16 +107,17 @@ int KMO_MetadataRW::_decodeJPEG(const uchar* data, int size, MetadataDBCacheItem
   QElapsedTimer timer;
   timer.start();
 
-  QImage image;
-  // A stored row of raw pixels is not decoded here: the job goes on with an
-  // empty image and ends without pixmaps.
-  if (!fromRow || row->compression != MDB_RAW_ROWS) {
+  QImage decoded;
+  if (fromRow && row->compression == MDB_RAW_ROWS) {
+    decoded = imageFromRows(*row);
+    if (decoded.isNull()) return MDT_FAILED;
+  } else {
     bool cancelled = false;
-    const QImage decoded = decodeScaled(data, size, sizes.decodeSize, run, cancelled);
+    decoded = decodeScaled(data, size, sizes.decodeSize, run, cancelled);
     if (decoded.isNull()) return cancelled || run.load() == 0 ? MDT_RETRY : MDT_FAILED;
-    const bool smooth = KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS) & MDO_HQ_THUMBNAILS;
-    image = kmo_fitDecodedImage(decoded, sizes.decodeSize, smooth);
   }
+  const bool smooth = KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS) & MDO_HQ_THUMBNAILS;
+  QImage image = kmo_fitDecodedImage(decoded, sizes.decodeSize, smooth);
 
   const bool turned = isRotatedOrientation(orientation) && extraRotation == 0;
   const int orientedWidth = turned ? image.height() : image.width();

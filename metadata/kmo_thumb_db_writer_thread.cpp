@@ -1,9 +1,30 @@
 #include "metadata/kmo_thumb_db_writer_thread.h"
 
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QtDebug>
+
+#include <sys/statvfs.h>
+
+#include <algorithm>
+
 #include "decode/jpeg_compressor.h"
 #include "metadata/kmo_thread_controller.h"
 
 namespace {
+
+// The free space assumed when the file system cannot tell.
+constexpr qint64 kUnknownFreeMB = 8589934591LL;
+constexpr qint64 kMiB = 1048576;
+
+qint64 freeMegabytes(const QString& path) {
+  struct statvfs fs;
+  if (statvfs(QFile::encodeName(path).constData(), &fs) != 0) return kUnknownFreeMB;
+  return qint64((quint64(fs.f_bavail) * quint64(fs.f_frsize)) >> 20);
+}
+
+qint64 nowSeconds() { return QDateTime::currentSecsSinceEpoch(); }
 
 // JPEG quality of MetadataDBCacheItem::compression 1 and 2.
 constexpr int kQualityHigh = 90;
@@ -47,10 +68,75 @@ void KMO_ThumbDBWriterThread::run() {
     ThumbsDBCache_params request;
     _thumbWriterQ.pop(request);
     if (request.kind == THR_EXIT || !passStateGate()) break;
-    // No database is kept yet: every request is taken and dropped.
     markActivity(THR_BUSY);
+    handle(request);
     clearActivity(THR_BUSY);
   }
+  // The connection belongs to this thread: it is closed here, not where the
+  // thread object is deleted.
+  writer.closeConnection();
+}
+
+void KMO_ThumbDBWriterThread::handle(const ThumbsDBCache_params& request) {
+  switch (request.kind) {
+    case TDB_REOPEN: {
+      sizeLimitMB = request.value;
+      const QString path = writer.reopenDB(request.text);
+      emit dbReopened(path);
+      break;
+    }
+    case TDB_SET_LIMIT:
+      sizeLimitMB = request.value;
+      break;
+    case TDB_CLOSE:
+      writer.close();
+      emit dbReopened(QString());
+      break;
+    case TDB_CLEANUP:
+      markActivity(THR_CLEANUP);
+      cleanupCheck();
+      clearActivity(THR_CLEANUP);
+      break;
+    case TDB_DELETE:
+      writer.deleteID(request.recordId);
+      break;
+    case TDB_STAMP:
+      writer.updateLA(request.recordId, nowSeconds());
+      break;
+    case TDB_STORE:
+      writer.put(request.item, request.thumb, request.procTime, nowSeconds());
+      changed = 1;
+      break;
+    case TDB_MOVE:
+      writer.updatePath(request.item);
+      break;
+    default:
+      break;
+  }
+}
+
+KMO_ThumbDBWriterThread::CleanupPlan KMO_ThumbDBWriterThread::planCleanup(qint64 dbMB, qint64 freeMB, int limitMB,
+                                                                          qint64 fileBytes) {
+  CleanupPlan plan;
+  const qint64 limit = limitMB;
+  if (!(dbMB >= freeMB / 10 || dbMB > (limit / 100) * 85)) return plan;
+  plan.clean = true;
+  plan.compact = (dbMB > freeMB / 3 || dbMB > (limit / 10) * 9) && dbMB < freeMB;
+  const qint64 floor = freeMB < dbMB ? fileBytes / (10 * kMiB) : 0;
+  plan.toFreeMB = std::max(dbMB - (limit / 100) * 75, floor);
+  return plan;
+}
+
+void KMO_ThumbDBWriterThread::cleanupCheck() {
+  if (changed == 0) return;
+  changed = 0;
+  const QString path = writer.databasePath();
+  if (path.isEmpty()) return;
+  const qint64 fileBytes = QFileInfo(path).size();
+  const CleanupPlan plan = planCleanup(fileBytes / kMiB, freeMegabytes(path), sizeLimitMB, fileBytes);
+  if (!plan.clean) return;
+  if (!writer.cacheCleanup(int(fileBytes / kMiB), int(plan.toFreeMB), plan.compact))
+    qWarning() << "Thumbs DB cleanup failed";
 }
 
 SharedMetadataDBCacheItem KMO_ThumbDBWriterThread::pixmap2Cache(uchar* pixels, unsigned int width,

@@ -1,9 +1,10 @@
 #pragma once
 // The thread through which the thumbnail database is written. It takes
-// requests from _thumbWriterQ; until the database itself exists it ends at
-// its exit request and drops every other request.
+// requests from _thumbWriterQ and carries them out in queue order with its
+// own writer, whose connection it makes, uses and closes itself.
 #include <QString>
 
+#include "metadata/kmo_md_thumb_cache_sql_writer.h"
 #include "metadata/kmo_thread_base.h"
 
 class KMO_ThumbDBWriterThread : public KMO_ThreadBase {
@@ -26,10 +27,30 @@ class KMO_ThumbDBWriterThread : public KMO_ThreadBase {
                                                 unsigned int pitch, int colourSpace, unsigned int flags,
                                                 int nativeOrientation);
 
+  // What a cleanup check does for a database file of dbMB (fileBytes in
+  // bytes) with freeMB free on its disk and a limit of limitMB: false when
+  // the file is small enough; else true with the MiB to free and whether
+  // the file may be compacted.
+  struct CleanupPlan {
+    bool clean = false;
+    bool compact = false;
+    qint64 toFreeMB = 0;
+  };
+  static CleanupPlan planCleanup(qint64 dbMB, qint64 freeMB, int limitMB, qint64 fileBytes);
+
  signals:
   // The database file now in use; empty when none is open.
   void dbReopened(QString path);
 
  protected:
   void run() override;
+
+ private:
+  // Carries out one request other than the control commands.
+  void handle(const ThumbsDBCache_params& request);
+  void cleanupCheck();
+
+  int sizeLimitMB = 100;
+  KMO_MD_ThumbCacheSQLWriter writer{0};
+  int changed = 0;
 };

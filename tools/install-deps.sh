@@ -17,14 +17,16 @@ BUILD_PACKAGES=(
 )
 
 # Tests only: test frameworks, the virtual X server of the OpenGL tests, the
-# fuzzing compiler, the Python builders of test files and the file-system
-# makers of the loop-mounted volume test.
+# fuzzing compiler, the Python builders of test files, the file-system
+# makers of the loop-mounted volume test and the SQLite shell that looks
+# into the thumbnail database.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
   clang-14 libclang-rt-14-dev
   python3 python3-numpy python3-pil
   dosfstools e2fsprogs
+  sqlite3
 )
 
 PACKAGES=("${BUILD_PACKAGES[@]}")

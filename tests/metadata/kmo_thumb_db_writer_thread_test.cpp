@@ -6,7 +6,11 @@
 
 #include <jpeglib.h>
 
+#include "metadata/kmo_thread_controller.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
+#include "tests/support/metadata/scripted_threads.h"
+#include "tests/support/metadata/thumb_db_fixture.h"
+#include "tests/support/wait_events.h"
 
 namespace {
 
@@ -67,4 +71,104 @@ TEST(ThumbDBWriterPixmap2Cache, AnEncoderErrorOrUnusableRowsGiveNoRecord) {
   EXPECT_TRUE(KMO_ThumbDBWriterThread::pixmap2Cache(nullptr, kWidth, kHeight, kPitch, JCS_EXT_BGRA, 0x0, 1).isNull());
   // The same object still encodes afterwards.
   EXPECT_FALSE(KMO_ThumbDBWriterThread::pixmap2Cache(pixels.data(), kWidth, kHeight, kPitch, JCS_EXT_BGRA, 0x4, 1).isNull());
+}
+
+TEST(ThumbsDatabaseWriterThread, CleanupStartsAbove85PercentOfTheLimitAndCompactsNearTheFreeSpace) {
+  struct Case {
+    qint64 dbMB, freeMB;
+    int limitMB;
+    bool clean, compact;
+    qint64 toFree;
+  };
+  const Case cases[] = {
+      {85, 100000, 150, false, false, 0},   // 150 / 100 x 85 = 85
+      {86, 100000, 150, true, false, 11},   // not only above 127
+      {900, 10000, 1000, true, false, 150}, // neither above 3333 nor above 900
+      {900, 2400, 1000, true, true, 150},   // above 800 and below 2400
+      {900, 800, 1000, true, false, 150},   // the disk is fuller than the file is large
+      {50, 400, 1000, true, false, 0},      // a tenth of the free space
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.dbMB << " MB, " << c.freeMB << " free, limit " << c.limitMB);
+    const auto plan = KMO_ThumbDBWriterThread::planCleanup(c.dbMB, c.freeMB, c.limitMB, c.dbMB * 1048576);
+    EXPECT_EQ(plan.clean, c.clean);
+    if (!plan.clean) continue;
+    EXPECT_EQ(plan.compact, c.compact);
+    EXPECT_EQ(plan.toFreeMB, c.toFree);
+  }
+}
+
+namespace {
+
+// The writer thread of a controller, its dbReopened paths collected on the
+// test's thread, and the threads ended at the end.
+class WriterThreadRun {
+ public:
+  WriterThreadRun() : controller(1) {
+    writer = static_cast<KMO_ThumbDBWriterThread*>(controller.firstThread(THR_DB_WRITER)->thread);
+    QObject::connect(writer, &KMO_ThumbDBWriterThread::dbReopened, &context,
+                     [this](const QString& path) { paths << path; }, Qt::QueuedConnection);
+  }
+  ~WriterThreadRun() {
+    controller.exitThreads(~0u);
+    controller.joinThreads(~0u, 5000);
+  }
+  // Opens the database in the folder through the thread.
+  bool open(const kmo::test::ThumbDbFolder& folder) {
+    push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300), true);
+    return waitForPaths(paths.size() + 1);
+  }
+  bool waitForPaths(int count) {
+    return kmo::test::waitFor([&] { return paths.size() >= count; });
+  }
+  static void push(const ThumbsDBCache_params& request, bool clearFirst = false) {
+    KMO_ThumbDBWriterThread::pushToQueue(request, clearFirst, 1);
+  }
+  static ThumbsDBCache_params store(const QString& file) {
+    ThumbsDBCache_params request(TDB_STORE);
+    request.item = kmo::test::thumbDbJob(file);
+    request.thumb = kmo::test::rowsThumb(3, 'a');
+    request.procTime = 5;
+    return request;
+  }
+
+  KMO_ThreadController controller;
+  KMO_ThumbDBWriterThread* writer;
+  QObject context;
+  QStringList paths;
+};
+
+}  // namespace
+
+TEST(ThumbsDatabaseWriterThread, ReopenAnnouncesThePathStoresAndCloseAnnouncesNone) {
+  kmo::test::ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  WriterThreadRun run;
+  ASSERT_TRUE(run.open(folder));
+  EXPECT_EQ(run.paths[0], folder.dbFile());
+  WriterThreadRun::push(WriterThreadRun::store(file));
+  WriterThreadRun::push(ThumbsDBCache_params(TDB_CLOSE));
+  ASSERT_TRUE(run.waitForPaths(2));
+  EXPECT_TRUE(run.paths[1].isEmpty());
+  EXPECT_EQ(folder.rows("metadata"), 1);
+  EXPECT_EQ(folder.rows("thumbs"), 1);
+}
+
+TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {
+  kmo::test::ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  WriterThreadRun run;
+  ASSERT_TRUE(run.open(folder));
+  // Hold the writer in its gate, as the database clearing does.
+  thread_control_t* record = run.controller.firstThread(THR_DB_WRITER);
+  record->setState(THR_PAUSE);
+  WriterThreadRun::push(ThumbsDBCache_params(THR_RESUME));
+  ASSERT_TRUE(kmo::test::spinUntil([&] { return record->activity.load() & THR_IN_GATE; }));
+  WriterThreadRun::push(WriterThreadRun::store(file));
+  WriterThreadRun::push(ThumbsDBCache_params(TDB_SET_LIMIT, QString(), 500), true);
+  record->setState(THR_RESUME);
+  // Not clearing: a store still queued would be carried out before it.
+  WriterThreadRun::push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300));
+  ASSERT_TRUE(run.waitForPaths(2));
+  EXPECT_EQ(folder.rows("metadata"), 0);
 }

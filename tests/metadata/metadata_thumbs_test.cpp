@@ -199,14 +199,17 @@ TEST_F(MetadataThumbs, AStoredRowIsShownWithTheOrientationChosenForIt) {
   }
 }
 
-TEST_F(MetadataThumbs, AStoredRowOfRawPixelsEndsDoneWithoutPixmaps) {
+TEST_F(MetadataThumbs, AStoredRowOfRawPixelsShorterThanItsSizesFailsWithoutPixmaps) {
   MetadataDBCacheItem row;
   row.compression = MDB_RAW_ROWS;
+  row.width = 8;
+  row.height = 4;
+  row.pitch = 32;
   row.thumbnail = QByteArray(64, '\x7f');
   QSharedPointer<MetadataCacheItem> item(new MetadataCacheItem);
   EXPECT_EQ(reader._decodeJPEG(nullptr, 0, &row, -1, thumbJob(dir.filePath("r.jpg"), QSize(100, 100)), 1,
                                1.0f, -1, 0.75f, item, run, 0, false),
-            MDT_DONE);
+            MDT_FAILED);
   EXPECT_TRUE(item->thumbnail.isNull());
 }
 

@@ -31,6 +31,7 @@ struct MetadataOutcome {
   QSize size{-1, -1};
   QString makeModel;
   QString thumbSource;       // where the thumbnail came from, or why there is none
+  QString thumbOrigin;       // with a database: "database" or "decoded"; else empty
   QImage thumbnail;          // the first thumbnail (a status picture on failure)
   qint64 elapsedMs = 0;      // from the request to the answer
 };

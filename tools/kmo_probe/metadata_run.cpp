@@ -22,13 +22,17 @@ const QSize kCacheThumbSize(150, 133), kCachePreviewSize(60, 40);
 constexpr int kCacheBudgetKB = 102400;
 constexpr unsigned int kAllThreadKinds = 0xFFFFFFFFu;
 constexpr int kJoinMs = 5000;
+constexpr int kDatabaseWaitMs = 10000;
 
 }  // namespace
 
-MetadataPipeline::MetadataPipeline(int workers, QSize thumbSize, QSize secondSize) : owner_(new QObject) {
+MetadataPipeline::MetadataPipeline(int workers, QSize thumbSize, QSize secondSize, const QString& dbFolder)
+    : owner_(new QObject), useDatabase_(!dbFolder.isEmpty()) {
   registerMetadataMetaTypes();
   publishMetadataDefaults();
-  controller_ = new KMO_ThreadController(workers, owner_.get());
+  if (useDatabase_) publishDatabaseOptions();
+  controller_ = useDatabase_ ? new DatabaseProbeController(workers, &origins_, owner_.get())
+                             : new KMO_ThreadController(workers, owner_.get());
   decoder_ = new KMO_MetadataDecoder(kCacheThumbSize, kCachePreviewSize, kCacheBudgetKB, kDefaultMetadataOptions,
                                      kDefaultDisplaySize, controller_, owner_.get());
   decoder_->thumbSize = thumbSize;
@@ -36,6 +40,7 @@ MetadataPipeline::MetadataPipeline(int workers, QSize thumbSize, QSize secondSiz
   decoder_->signColor = QStringLiteral("#d0d0d0");
   decoder_->fontColor = QStringLiteral("#202020");
   decoder_->setIcons();
+  if (useDatabase_) dbOpen_ = openDatabase(dbFolder, kDatabaseWaitMs);
   controller_->startThreads(THR_WORKER, workers);
 }
 
@@ -80,6 +85,12 @@ QList<MetadataOutcome> MetadataPipeline::run(const QStringList& files, unsigned 
   while (answers < list.size() && timer.elapsed() < timeoutMs) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     if (answers < list.size()) QThread::msleep(1);
+  }
+  if (useDatabase_) {
+    // The thumbnails to store are queued before their answers: once the
+    // writer is idle, the next run finds them.
+    waitForDatabaseWrites(kDatabaseWaitMs);
+    for (MetadataOutcome& o : outcomes) o.thumbOrigin = origins_.of(QFileInfo(o.file).absoluteFilePath());
   }
   return outcomes;
 }

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+#include "tools/kmo_probe/metadata_db_run.h"
 #include "tools/kmo_probe/metadata_outcome.h"
 
 class KMO_ThreadController;
@@ -24,7 +25,10 @@ using MetadataAnswerHook = std::function<void(const MetadataOutcome&)>;
 // pipeline's queues are process-wide: one pipeline at a time.
 class MetadataPipeline {
  public:
-  MetadataPipeline(int workers, QSize thumbSize, QSize secondSize);
+  // With a database folder, the thumbnail database in it is opened and
+  // used as the settings store asks, and each outcome tells where its
+  // thumbnail came from; databaseOpen tells whether that worked.
+  MetadataPipeline(int workers, QSize thumbSize, QSize secondSize, const QString& dbFolder = QString());
   ~MetadataPipeline();
   MetadataPipeline(const MetadataPipeline&) = delete;
   MetadataPipeline& operator=(const MetadataPipeline&) = delete;
@@ -38,10 +42,15 @@ class MetadataPipeline {
   QList<MetadataOutcome> run(const QStringList& files, unsigned int mask, int timeoutMs,
                              const MetadataAnswerHook& hook = {});
 
+  bool databaseOpen() const { return dbOpen_; }
+
  private:
   std::unique_ptr<QObject> owner_;
   KMO_ThreadController* controller_ = nullptr;
   KMO_MetadataDecoder* decoder_ = nullptr;
+  ThumbOrigins origins_;
+  bool useDatabase_ = false;
+  bool dbOpen_ = false;
 };
 
 }  // namespace kmo_probe

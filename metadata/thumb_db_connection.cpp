@@ -1,0 +1,57 @@
+#include "metadata/thumb_db_connection.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QThread>
+#include <QUrl>
+#include <QVariant>
+
+namespace {
+
+constexpr int kLockWaitMs = 10;
+constexpr int kLockWaits = 5;
+
+// SQLite's "busy", "locked" and "locked by the shared cache" codes.
+bool isLockError(const QSqlError& error) {
+  const QString code = error.nativeErrorCode();
+  return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("262");
+}
+
+}  // namespace
+
+QString thumbDbUri(const QString& path, const QString& query) {
+  QUrl url = QUrl::fromLocalFile(path);
+  url.setQuery(query);
+  return url.toString(QUrl::FullyEncoded);
+}
+
+QSqlDatabase openThumbDb(const QString& name, const QString& path, const QString& query) {
+  QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+  db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+  db.setDatabaseName(thumbDbUri(path, query));
+  if (db.isValid()) db.open();
+  return db;
+}
+
+void closeThumbDb(QSqlDatabase& db, const QString& name) {
+  if (db.isValid() && db.isOpen()) db.close();
+  db = QSqlDatabase();
+  if (QSqlDatabase::contains(name)) QSqlDatabase::removeDatabase(name);
+}
+
+qint64 thumbDbNumber(QSqlDatabase& db, const QString& statement, qint64 fallback) {
+  QSqlQuery query(db);
+  qint64 value = fallback;
+  if (query.exec(statement) && query.next()) value = query.value(0).toLongLong();
+  query.finish();
+  return value;
+}
+
+bool thumbDbExecWaiting(QSqlQuery& query) {
+  for (int wait = 0;; ++wait) {
+    if (query.exec()) return true;
+    if (wait == kLockWaits || !isLockError(query.lastError())) return false;
+    query.finish();
+    QThread::msleep(kLockWaitMs);
+  }
+}

@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <random>
+#include <thread>
+#include <vector>
+
+#include "metadata/kmo_md_thumb_cache_sql_reader.h"
+#include "metadata/kmo_md_thumb_cache_sql_writer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/metadata/scripted_threads.h"
+#include "tests/support/metadata/thumb_db_fixture.h"
+
+using kmo::test::Latch;
+using kmo::test::rowsThumb;
+using kmo::test::thumbDbJob;
+using kmo::test::ThumbDbFolder;
+
+TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarnings) {
+  LogCapture log;
+  ThumbDbFolder folder;
+  const QStringList files = folder.addFiles(40);
+  const auto runFor = std::chrono::seconds(2);
+  Latch opened;
+  std::atomic<bool> stop{false};
+  QString path;
+
+  std::thread writerThread([&] {
+    KMO_MD_ThumbCacheSQLWriter writer(0);
+    path = writer.reopenDB(folder.dbFolder());
+    opened.open();
+    for (int round = 0; !stop.load(); ++round)
+      for (int i = 0; i < files.size() && !stop.load(); ++i)
+        writer.put(thumbDbJob(files[i]), rowsThumb(64, char('a' + round % 20)), 1, round);
+    // Every file stored once more, whatever the readers did meanwhile.
+    for (const QString& file : files) writer.put(thumbDbJob(file), rowsThumb(64, 'z'), 1, 0);
+    writer.closeConnection();
+  });
+  ASSERT_TRUE(opened.wait());
+  ASSERT_FALSE(path.isEmpty());
+
+  std::atomic<int> found{0};
+  std::vector<std::thread> readers;
+  for (int n = 1; n <= 4; ++n)
+    readers.emplace_back([&, n] {
+      KMO_MD_ThumbCacheSQLReader reader(n);
+      reader.reopenDB(1, path);
+      std::mt19937 random(n);
+      while (!stop.load()) {
+        qint64 staleId = -1;
+        std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(files[int(random() % 40)]), staleId));
+        if (row) found.fetch_add(1);
+      }
+      reader.close();
+    });
+  std::this_thread::sleep_for(runFor);
+  stop.store(true);
+  for (std::thread& reader : readers) reader.join();
+  writerThread.join();
+
+  EXPECT_GT(found.load(), 0);
+  KMO_MD_ThumbCacheSQLReader reader(5);
+  reader.reopenDB(1, path);
+  for (const QString& file : files) {
+    qint64 staleId = -1;
+    std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(file), staleId));
+    ASSERT_TRUE(row) << file.toStdString();
+    EXPECT_EQ(row->thumbnail, QByteArray(512, 'z'));
+  }
+  reader.close();
+  for (const QString& line : LogCapture::lines()) EXPECT_FALSE(line.contains(QStringLiteral("QSql"))) << line.toStdString();
+}

@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include <linux/capability.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+#include <thread>
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+
+#include "metadata/kmo_md_thumb_cache_sql_reader.h"
+#include "metadata/kmo_md_thumb_cache_sql_writer.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/metadata/thumb_db_fixture.h"
+
+using kmo::test::rowsThumb;
+using kmo::test::thumbDbJob;
+using kmo::test::ThumbDbFolder;
+
+namespace {
+
+// Runs fn on a thread of its own that has given up every capability, so
+// that file permissions hold for it even when the tests run as root.
+void withoutCapabilities(const std::function<void()>& fn) {
+  std::thread thread([&] {
+    __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct data[2] = {};
+    syscall(SYS_capset, &header, data);
+    fn();
+  });
+  thread.join();
+}
+
+// A writer open on the fixture's folder and a reader open on its file.
+struct OpenDatabase {
+  explicit OpenDatabase(const ThumbDbFolder& folder) : writer(2), reader(3) {
+    path = writer.reopenDB(folder.dbFolder());
+    reader.reopenDB(1, path);
+  }
+  MetadataDBCacheItem* read(const QString& file, qint64& staleId) { return reader.get(thumbDbJob(file), staleId); }
+
+  KMO_MD_ThumbCacheSQLWriter writer;
+  KMO_MD_ThumbCacheSQLReader reader;
+  QString path;
+};
+
+}  // namespace
+
+TEST(ThumbsDatabaseKey, Has44CharactersIgnoresCaseAndIsEmptyForAMissingFile) {
+  ThumbDbFolder folder;
+  const QString path = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  const QString key = KMO_MD_ThumbCacheSQLReader::key(QFileInfo(path));
+  EXPECT_EQ(key.size(), 44);
+  EXPECT_TRUE(key.endsWith(QLatin1Char('=')));
+  EXPECT_EQ(KMO_MD_ThumbCacheSQLReader::key(path.toUpper()), key);
+  EXPECT_EQ(KMO_MD_ThumbCacheSQLReader::key(path.toLower()), key);
+  EXPECT_NE(KMO_MD_ThumbCacheSQLReader::key(path + QLatin1Char('x')), key);
+  EXPECT_TRUE(KMO_MD_ThumbCacheSQLReader::key(QFileInfo(path + QStringLiteral(".gone"))).isEmpty());
+}
+
+TEST(ThumbsDatabase, AStoredThumbnailReadsBackUntilTheFileChanges) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  OpenDatabase db(folder);
+  ASSERT_EQ(db.path, folder.dbFile());
+  ASSERT_TRUE(db.reader.isOpen());
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 700, 1000);
+
+  qint64 staleId = 99;
+  std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(staleId, -1);
+  EXPECT_EQ(row->id, db.writer.selectID(thumbDbJob(file)));
+  EXPECT_EQ(row->width, 3);
+  EXPECT_EQ(row->pitch, 12);
+  EXPECT_EQ(row->compression, MDB_RAW_ROWS);
+  EXPECT_EQ(row->thumbnail, QByteArray(24, 'a'));
+  EXPECT_EQ(folder.number(QStringLiteral("select proctime from lastaccess")), 700);
+
+  QFile touched(file);
+  ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+  touched.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime);
+  touched.close();
+  row.reset(db.read(file, staleId));
+  EXPECT_FALSE(row);
+  EXPECT_GE(staleId, 1);
+  EXPECT_EQ(staleId, db.writer.selectID(thumbDbJob(file)));
+
+  // A file that is gone has no key: nothing is found, nothing is stale.
+  ASSERT_TRUE(QFile::remove(file));
+  staleId = 5;
+  row.reset(db.read(file, staleId));
+  EXPECT_FALSE(row);
+  EXPECT_EQ(staleId, -1);
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'b'), 1, 1);
+  EXPECT_EQ(folder.rows("metadata"), 1);
+}
+
+TEST(ThumbsDatabase, StoringTwiceLeavesOneRowWithANewId) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  const QString other = folder.addFile(QStringLiteral("IMG_0002.CR2"));
+  OpenDatabase db(folder);
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+  db.writer.put(thumbDbJob(other), rowsThumb(3, 'o'), 1, 1);
+  const qint64 first = db.writer.selectID(thumbDbJob(file));
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'b'), 1, 2);
+  const qint64 second = db.writer.selectID(thumbDbJob(file));
+  EXPECT_GE(first, 1);
+  EXPECT_GE(second, 1);
+  EXPECT_NE(second, first);
+  for (const char* table : {"metadata", "lastaccess", "thumbs"}) {
+    SCOPED_TRACE(table);
+    EXPECT_EQ(folder.rows(table), 2);
+  }
+  qint64 staleId = -1;
+  std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->thumbnail, QByteArray(24, 'b'));
+}
+
+TEST(ThumbsDatabase, ARenameMovesTheEntryAndALetterCaseRenameKeepsIt) {
+  ThumbDbFolder folder;
+  const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+  OpenDatabase db(folder);
+  db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+  const qint64 id = db.writer.selectID(thumbDbJob(file));
+
+  MetadataQueueItem caseOnly = thumbDbJob(file);
+  caseOnly.pairedFile = QFileInfo(file.toLower());
+  db.writer.updatePath(caseOnly);
+  EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(file)), id);
+
+  const QString renamed = QFileInfo(file).dir().filePath(QStringLiteral("renamed.CR2"));
+  ASSERT_TRUE(QFile::rename(file, renamed));
+  MetadataQueueItem rename = thumbDbJob(file);
+  rename.pairedFile = QFileInfo(renamed);
+  db.writer.updatePath(rename);
+  EXPECT_EQ(db.writer.selectID(KMO_MD_ThumbCacheSQLReader::key(file)), -1);
+  qint64 staleId = -1;
+  std::unique_ptr<MetadataDBCacheItem> row(db.read(renamed, staleId));
+  ASSERT_TRUE(row);
+  EXPECT_EQ(row->id, id);
+}
+
+TEST(ThumbsDatabase, OtherPositiveVersionsEmptyTheFileAndVersionZeroKeepsIt) {
+  struct Case {
+    int stored;
+    qint64 rowsAfter;
+    qint64 versionAfter;
+  };
+  for (const Case& c : {Case{1, 0, 2}, Case{3, 0, 2}, Case{0, 1, 0}, Case{2, 1, 2}}) {
+    SCOPED_TRACE(c.stored);
+    ThumbDbFolder folder;
+    const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+    {
+      KMO_MD_ThumbCacheSQLWriter writer(2);
+      ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+      EXPECT_EQ(folder.number(QStringLiteral("select version from dbversion")), 2);
+      writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+    }
+    ASSERT_TRUE(folder.exec(QStringLiteral("update dbversion set version=%1").arg(c.stored)));
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+    for (const char* table : {"metadata", "lastaccess", "thumbs"}) EXPECT_EQ(folder.rows(table), c.rowsAfter);
+    EXPECT_EQ(folder.number(QStringLiteral("select version from dbversion")), c.versionAfter);
+    EXPECT_EQ(folder.rows("dbversion"), 1);
+  }
+}
+
+TEST(ThumbsDatabase, CleanupDeletesTheLeastRecentlyUsedAndCompactsOnlyAbove100WhenAllowed) {
+  // 130 rows in a file taken as 130 MiB: one MiB per row, so the MiB to
+  // free are the rows to delete. Rows of 20000 bytes free whole pages.
+  constexpr int kRows = 130;
+  struct Case {
+    int toFree;
+    bool mayCompact;
+    qint64 rowsLeft;
+    bool compacted;
+  };
+  // The rows are stored once and the file copied for each case.
+  ThumbDbFolder stored;
+  const QStringList files = stored.addFiles(kRows);
+  {
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(stored.dbFolder()).isEmpty());
+  }
+  ASSERT_TRUE(stored.seed(files, 20000));
+  ASSERT_EQ(stored.number(QStringLiteral("pragma freelist_count")), 0);
+  for (const Case& c : {Case{29, true, kRows, false}, Case{100, true, 30, false}, Case{101, false, 29, false},
+                        Case{101, true, 29, true}}) {
+    SCOPED_TRACE(testing::Message() << c.toFree << (c.mayCompact ? " may compact" : ""));
+    ThumbDbFolder folder;
+    ASSERT_TRUE(QFile::copy(stored.dbFile(), folder.dbFile()));
+    KMO_MD_ThumbCacheSQLWriter writer(2);
+    ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+
+    EXPECT_TRUE(writer.cacheCleanup(kRows, c.toFree, c.mayCompact));
+    EXPECT_EQ(folder.rows("metadata"), c.rowsLeft);
+    EXPECT_EQ(folder.rows("thumbs"), c.rowsLeft);
+    EXPECT_EQ(folder.number(QStringLiteral("pragma freelist_count")) == 0, c.rowsLeft == kRows || c.compacted);
+    EXPECT_GE(writer.selectID(thumbDbJob(files.last())), 0);
+    EXPECT_EQ(writer.selectID(thumbDbJob(files.first())) >= 0, c.rowsLeft == kRows);
+  }
+}
+
+TEST(ThumbsDatabase, FolderNamesWithSpecialCharactersWork) {
+  for (const QString& name : {QStringLiteral("with blank"), QStringLiteral("hash#mark"), QStringLiteral("why?"),
+                              QStringLiteral("per%41cent"), QStringLiteral("Ünïcødé ñandú")}) {
+    SCOPED_TRACE(name.toStdString());
+    ThumbDbFolder folder(name);
+    const QString file = folder.addFile(QStringLiteral("IMG_0001.CR2"));
+    OpenDatabase db(folder);
+    EXPECT_EQ(db.path, folder.dbFile());
+    EXPECT_TRUE(QFileInfo::exists(folder.dbFile()));
+    EXPECT_TRUE(db.reader.isOpen());
+    db.writer.put(thumbDbJob(file), rowsThumb(3, 'a'), 1, 1);
+    qint64 staleId = -1;
+    std::unique_ptr<MetadataDBCacheItem> row(db.read(file, staleId));
+    EXPECT_TRUE(row);
+    EXPECT_EQ(QDir(QFileInfo(folder.dbFolder()).path()).entryList(QDir::Files).size(), 0);
+  }
+}
+
+TEST(ThumbsDatabase, UnusableFoldersAndReadersGiveNoDatabase) {
+  ThumbDbFolder folder;
+  KMO_MD_ThumbCacheSQLWriter writer(2);
+  EXPECT_TRUE(writer.reopenDB(QString()).isEmpty());
+  EXPECT_TRUE(writer.reopenDB(folder.dbFolder() + QStringLiteral("/missing")).isEmpty());
+  EXPECT_TRUE(writer.reopenDB(folder.addFile(QStringLiteral("plain"))).isEmpty());
+  EXPECT_FALSE(writer.isOpen());
+
+  ASSERT_TRUE(QFile::setPermissions(folder.dbFolder(), QFile::ReadOwner | QFile::ExeOwner));
+  QString readOnlyPath = QStringLiteral("not run");
+  withoutCapabilities([&] {
+    KMO_MD_ThumbCacheSQLWriter own(4);
+    readOnlyPath = own.reopenDB(folder.dbFolder());
+  });
+  EXPECT_TRUE(readOnlyPath.isEmpty());
+  EXPECT_FALSE(QFileInfo::exists(folder.dbFile()));
+  QFile::setPermissions(folder.dbFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+  // A reader never creates the file, and a reader numbered 0 never opens.
+  KMO_MD_ThumbCacheSQLReader reader(1);
+  reader.reopenDB(1, folder.dbFile());
+  EXPECT_FALSE(reader.isOpen());
+  EXPECT_FALSE(QFileInfo::exists(folder.dbFile()));
+  ASSERT_FALSE(writer.reopenDB(folder.dbFolder()).isEmpty());
+  KMO_MD_ThumbCacheSQLReader unnumbered(0);
+  unnumbered.reopenDB(1, folder.dbFile());
+  EXPECT_FALSE(unnumbered.isOpen());
+  EXPECT_EQ(unnumbered.dbver, 1);
+  qint64 staleId = 7;
+  EXPECT_EQ(unnumbered.get(thumbDbJob(folder.addFile(QStringLiteral("a.CR2"))), staleId), nullptr);
+  EXPECT_EQ(staleId, 7);
+}
