@@ -16,14 +16,14 @@
 namespace kmo::test {
 
 // "a.cr2|a.jpg" is a main file with its paired file.
-inline DualFileInfo dualFile(const QString& spec) {
-  const QStringList parts = spec.split(QLatin1Char('|'));
+inline DualFileInfo dualFile(const QString& mainAndPaired) {
+  const QStringList parts = mainAndPaired.split(QLatin1Char('|'));
   return DualFileInfo(QFileInfo(parts[0]), parts.size() > 1 ? QFileInfo(parts[1]) : QFileInfo());
 }
 
-inline QList<DualFileInfo> dualFiles(const QStringList& specs) {
+inline QList<DualFileInfo> dualFiles(const QStringList& entries) {
   QList<DualFileInfo> files;
-  for (const QString& spec : specs) files.append(dualFile(spec));
+  for (const QString& entry : entries) files.append(dualFile(entry));
   return files;
 }
 
@@ -55,10 +55,10 @@ class ThumbModelTest : public ::testing::Test {
   }
 
   // setDataList without decoder, filter, date ranges or sorting (order 1).
-  unsigned setList(const QStringList& specs, bool replaceAll, const filterSettings& filter = filterSettings()) {
+  unsigned setList(const QStringList& entries, bool replaceAll, const filterSettings& filter = filterSettings()) {
     QList<DualFileInfo> sortMissing;
     QList<DualFileInfo> filterMissing;
-    return model->setDataList(dualFiles(specs), replaceAll, nullptr, 1, sortMissing, filter, filterMissing,
+    return model->setDataList(dualFiles(entries), replaceAll, nullptr, 1, sortMissing, filter, filterMissing,
                               *noRanges(), false, false);
   }
 
