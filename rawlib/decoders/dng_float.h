@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/float_bits.h"
 
 struct tile_stripe_data_t {
   bool tiled = false;    // the directory gives a tile width and length
@@ -25,11 +26,6 @@ struct tile_stripe_data_t {
             short byte_order, Corvid_abstract_datastream* stream);
 };
 
-// Bit patterns of the 32-bit float equal to a 16-bit (1/5/10) or 24-bit
-// (1/7/16) float; infinities become the largest finite value of their
-// width, NaN becomes +0.
-unsigned corvid_half_to_float_bits(unsigned h);
-unsigned corvid_fp24_to_float_bits(unsigned v);
 
 // One row of a Deflate floating-point tile with the byte-plane predictor of
 // factor f (1, 2 or 4): undoes the byte differences in place and writes the
