@@ -175,29 +175,10 @@ void KMO_RawProcessor::setTableMatrixProfile(const int32_t coeffs[12]) {
     const double s = C[i][0] + C[i][1] + C[i][2];
     for (int j = 0; j < 3; ++j) C[i][j] = s > 0.00001 ? C[i][j] / s : 0.0;
   }
-  // Pseudo-inverse (C^T C)^-1 C^T by Gauss-Jordan elimination on [C^T C | I].
-  double W[3][6] = {};
-  for (int i = 0; i < 3; ++i) {
-    for (int j = 0; j < 3; ++j)
-      for (int k = 0; k < m; ++k) W[i][j] += C[k][i] * C[k][j];
-    W[i][i + 3] = 1.0;
-  }
-  for (int i = 0; i < 3; ++i) {
-    const double d = W[i][i];
-    for (int j = 0; j < 6; ++j) W[i][j] /= d;
-    for (int k = 0; k < 3; ++k) {
-      if (k == i) continue;
-      const double f = W[k][i];
-      for (int j = 0; j < 6; ++j) W[k][j] -= f * W[i][j];
-    }
-  }
+  double inverse[4][3] = {};
+  Corvid::pseudoinverse(C, inverse, m);
   for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 4; ++i) {
-      double p = 0;
-      if (i < m)
-        for (int k = 0; k < 3; ++k) p += W[j][k + 3] * C[i][k];
-      rgbCam[j][i] = static_cast<float>(p);
-    }
+    for (int i = 0; i < 4; ++i) rgbCam[j][i] = i < m ? static_cast<float>(inverse[i][j]) : 0.0f;
 }
 
 void KMO_RawProcessor::combineColorProfileData(int index) {
