@@ -1,19 +1,15 @@
 #include "metadata/kmo_thumb_color_transform.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QMutexLocker>
 #include <QtDebug>
 
+#include "processing/base/md5_hex.h"
 #include "processing/output_colorspace.h"
 
 namespace {
 
 const char* const kPQProfileResource = ":/icc/ITUR_2100_PQ_FULL.ICC";
-
-QString md5Hex(const QByteArray& bytes) {
-  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
-}
 
 }  // namespace
 
@@ -57,8 +53,8 @@ void KMO_ThumbColorTransform::createTransform(int generationAsked, int kindAsked
                                               const QByteArray& destinationBytes) {
   QMutexLocker locker(&lock);
   generation = generationAsked;
-  const QString newSourceKey = kindAsked <= 0 ? QStringLiteral("sRGB") : md5Hex(sourceBytes);
-  const QString newDestinationKey = md5Hex(destinationBytes);
+  const QString newSourceKey = kindAsked <= 0 ? QStringLiteral("sRGB") : kmo_md5Hex(sourceBytes);
+  const QString newDestinationKey = kmo_md5Hex(destinationBytes);
   if (newSourceKey == sourceKey && newDestinationKey == destinationKey && kindAsked == kind) return;
   sourceKey = newSourceKey;
   destinationKey = newDestinationKey;

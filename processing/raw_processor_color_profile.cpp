@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "exif/exif_table.h"
+#include "processing/base/md5_hex.h"
 #include "processing/camera_color_table.h"
 #include "processing/output_colorspace.h"
 #include "processing/prefs_lookup.h"
@@ -42,10 +43,6 @@ enum : qint32 {
 
 bool near(const double ref[2], const double* read) {
   return std::fabs(ref[0] - read[0]) <= 0.015 && std::fabs(ref[1] - read[1]) <= 0.015;
-}
-
-QString md5Hex(const QByteArray& bytes) {
-  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Md5).toHex());
 }
 
 const EXIF_Entry* realEntry(const EXIF_Table& tags, qint32 key, int count) {
@@ -91,7 +88,7 @@ QByteArray buildProfile(const double* white, const double* primaries, double gam
 QString chromaticityName(const double* white, const double* primaries) {
   QByteArray bytes(64, '\0');
   for (int i = 0; i < 8; ++i) qToLittleEndian(i < 2 ? white[i] : primaries[i - 2], bytes.data() + 8 * i);
-  return md5Hex(bytes);
+  return kmo_md5Hex(bytes);
 }
 
 }  // namespace
@@ -186,7 +183,7 @@ void KMO_RawProcessor::combineColorProfileData(int index) {
   JPEG_Meta_data& meta = imageMeta[index];
   if (meta.text == QLatin1String("LAB")) return;
   if (meta.block.size() >= 11) {
-    meta.text = md5Hex(meta.block);
+    meta.text = kmo_md5Hex(meta.block);
     return;
   }
   const EXIF_Table& tags = meta.exif.tags;
@@ -195,7 +192,7 @@ void KMO_RawProcessor::combineColorProfileData(int index) {
     const QByteArray block = icc->bytes.left(icc->count);
     if (block.size() > 10) {
       meta.block = block;
-      meta.text = md5Hex(block);
+      meta.text = kmo_md5Hex(block);
       return;
     }
   }
