@@ -3,7 +3,6 @@
 // preview or JPEG image.
 #include <lcms2.h>
 
-#include <QCryptographicHash>
 #include <QDebug>
 #include <QDir>
 #include <QtEndian>
