@@ -142,7 +142,11 @@ TEST(H265Engine, ATimedOutRequestIsFinishedByTheEngineLater) {
   KMO_H265_Engine engine(1, 1, 1, 1, 1);
   QList<QByteArray> many;
   for (int i = 0; i < 12; ++i) many << block("preview10_1620x1080");
-  EXPECT_EQ(kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, 1), nullptr);
+  // At the deadline either the caller gives up (no request) or the engine
+  // expires the request first and hands it back failed: never a picture.
+  kmo_de265_request_t* late = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, 1);
+  if (late) EXPECT_NE(late->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(late);
   // The same thread takes the next request once it let go of the first.
   kmo_de265_request_t* next = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_3"), 30000);
   ASSERT_NE(next, nullptr);
