@@ -46,8 +46,8 @@ QSize KMO_FilmStripItem::sizeHint(const QStyleOptionViewItem& option, const QMod
   return QStyledItemDelegate::sizeHint(option, index);
 }
 
-bool KMO_FilmStripItem::helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
-                                  const QModelIndex& index) {
+bool KMO_FilmStripItem::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                  const QStyleOptionViewItem& option, const QModelIndex& index) {
   if (!event || !view) return false;
   if (event->type() != QEvent::ToolTip) return QStyledItemDelegate::helpEvent(event, view, option, index);
   // An empty text hides any tooltip that is up.

@@ -20,12 +20,12 @@ struct cell_t {
   const thumb_params_t& params;
   const QModelIndex& index;
   int x1, y1, x2, y2, wc, hc;
-  int bw, bh;          // thumbnail box (1 x 1 without thumbnails)
-  int line;            // caption line height L
-  int above;           // room of an EXIF line above the thumbnail
-  int overlay;         // room of an EXIF line over the thumbnail
-  int top = 0;         // top offset T of the thumbnail box
-  double inset = 0;    // horizontal inset of the EXIF line above
+  int bw, bh;        // thumbnail box (1 x 1 without thumbnails)
+  int line;          // caption line height L
+  int above;         // room of an EXIF line above the thumbnail
+  int overlay;       // room of an EXIF line over the thumbnail
+  int top = 0;       // top offset T of the thumbnail box
+  double inset = 0;  // horizontal inset of the EXIF line above
   bool selected;
   bool checked;
 
@@ -79,13 +79,15 @@ void paintThumbnail(QPainter& painter, cell_t& c) {
   const double ratio = picture.devicePixelRatio();
   const double w = picture.width() / ratio;
   const double h = picture.height() / ratio;
-  painter.drawPixmap(QPointF(c.x1 + (c.wc - c.bw) / 2 + (c.bw - w) / 2, c.y1 + c.top + c.above + (c.bh - h) / 2),
-                     picture);
+  painter.drawPixmap(
+      QPointF(c.x1 + (c.wc - c.bw) / 2 + (c.bw - w) / 2, c.y1 + c.top + c.above + (c.bh - h) / 2), picture);
   c.inset = (c.wc - c.bw) / 2;
 }
 
 // Width of the pill behind an overlaid text.
-int pillWidth(const cell_t& c) { return c.bw - (c.bw > 160 ? c.bw / 5 : 10); }
+int pillWidth(const cell_t& c) {
+  return c.bw - (c.bw > 160 ? c.bw / 5 : 10);
+}
 
 // A text on a pill across the thumbnail, its top at `y`.
 void paintOverlaidText(QPainter& painter, const cell_t& c, QString text, int y) {
@@ -98,8 +100,8 @@ void paintOverlaidText(QPainter& painter, const cell_t& c, QString text, int y) 
   painter.drawRoundedRect(QRectF(c.x1 + (c.wc - width) / 2, y, width, c.line + 2), c.line / 2, c.line / 2);
   const int textWidth = metrics.horizontalAdvance(text);
   painter.setPen(c.overlayTextColor());
-  painter.drawText(QRect(c.x1 + (c.wc - textWidth) / 2, y, textWidth, c.line), Qt::AlignLeft | Qt::AlignVCenter,
-                   text);
+  painter.drawText(QRect(c.x1 + (c.wc - textWidth) / 2, y, textWidth, c.line),
+                   Qt::AlignLeft | Qt::AlignVCenter, text);
 }
 
 void paintOverlaidName(QPainter& painter, const cell_t& c) {
@@ -132,7 +134,8 @@ void paintRejected(QPainter& painter, const cell_t& c, int rowY, int label) {
   const int h = metrics.height();
   painter.setFont(font);
   painter.setPen(label == 1 ? QColor(Qt::white) : QColor(Qt::red));
-  painter.drawText(QPoint(c.x1 + c.wc / 2 - metrics.horizontalAdvance(text) / 2, c.y1 + rowY + h - h / 4), text);
+  painter.drawText(QPoint(c.x1 + c.wc / 2 - metrics.horizontalAdvance(text) / 2, c.y1 + rowY + h - h / 4),
+                   text);
 }
 
 void paintRating(QPainter& painter, const cell_t& c) {
@@ -173,7 +176,8 @@ void paintRating(QPainter& painter, const cell_t& c) {
     return;
   }
   const double x0 = p.showIcons ? (c.wc - five) / 2.0 : step;
-  for (int i = 0; i < std::min(rating, 5); ++i) painter.drawPixmap(QPointF(c.x1 + x0 + i * step, c.y1 + rowY), star);
+  for (int i = 0; i < std::min(rating, 5); ++i)
+    painter.drawPixmap(QPointF(c.x1 + x0 + i * step, c.y1 + rowY), star);
 }
 
 // The check box and the badges, on the view's painter with the option as
@@ -227,9 +231,19 @@ void KMO_FilmStripItem::paint(QPainter* painter, const QStyleOptionViewItem& opt
 
   const int line = p.lineHeight;
   const QRect r = option.rect;
-  cell_t c{p, index, r.left(), r.top(), r.right(), r.bottom(), r.width(), r.height(),
-           p.thumbnailBox.width(), p.thumbnailBox.height(), line,
-           p.exifDisplay == 1 ? line + line / 4 : 0, p.exifDisplay == 2 ? line + line / 4 : 0};
+  cell_t c{p,
+           index,
+           r.left(),
+           r.top(),
+           r.right(),
+           r.bottom(),
+           r.width(),
+           r.height(),
+           p.thumbnailBox.width(),
+           p.thumbnailBox.height(),
+           line,
+           p.exifDisplay == 1 ? line + line / 4 : 0,
+           p.exifDisplay == 2 ? line + line / 4 : 0};
   c.selected = cellOption.state & QStyle::State_Selected;
   c.checked = index.data(TMR_CHECKED).toBool();
 

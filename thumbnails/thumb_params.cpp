@@ -14,10 +14,12 @@ namespace {
 // The theme keys of the twelve colours, in list order; entry 3 depends on
 // the view.
 const char* const colorKeys[12] = {
-    "filmstripBackground",        "filmstripSelectedBackground",   "filmstripForeground",
-    nullptr,                      "filmstripBadge",                "filmsStripBadgeSel",
-    "filmstripForeground",        "filmstripSelectedForeground",   "filmstripForeground",
-    "filmgridSelectedForeground", "filmCheckedForeground",         "filmCheckedSelectedForeground",
+    "filmstripBackground",   "filmstripSelectedBackground",
+    "filmstripForeground",   nullptr,
+    "filmstripBadge",        "filmsStripBadgeSel",
+    "filmstripForeground",   "filmstripSelectedForeground",
+    "filmstripForeground",   "filmgridSelectedForeground",
+    "filmCheckedForeground", "filmCheckedSelectedForeground",
 };
 
 }  // namespace
@@ -93,7 +95,9 @@ kmo_cell_layout_t thumb_params_t::cellLayout() const {
   return layout;
 }
 
-int thumb_params_t::itemWidth() const { return kmo_cell_width(cellLayout()); }
+int thumb_params_t::itemWidth() const {
+  return kmo_cell_width(cellLayout());
+}
 
 QSize thumb_params_t::itemSize() const {
   const kmo_cell_layout_t layout = cellLayout();

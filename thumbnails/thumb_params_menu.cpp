@@ -59,26 +59,26 @@ void thumb_params_t::makeMenu(bool largeSizes, bool withTopMenu) {
 
   filenamesMenu = new QMenu(QStringLiteral("Show filenames"));
   for (int i = 0; i < 3; ++i)
-    filenamesActions << addChoice(filenamesMenu, filenamesGroup, QString::fromLatin1(placementChoices[i]), i, this,
-                                   &thumb_params_t::changeShowFilenames);
+    filenamesActions << addChoice(filenamesMenu, filenamesGroup, QString::fromLatin1(placementChoices[i]), i,
+                                  this, &thumb_params_t::changeShowFilenames);
   checkByNumber(filenamesActions, filenamesMode);
 
   ratingMenu = new QMenu(QStringLiteral("Show Rating/Label"));
   for (int i = 0; i < 3; ++i)
     ratingActions << addChoice(ratingMenu, ratingGroup, QString::fromLatin1(placementChoices[i]), i, this,
-                                 &thumb_params_t::changeShowRating);
+                               &thumb_params_t::changeShowRating);
   checkByNumber(ratingActions, ratingMode);
 
   exifMenu = new QMenu(QStringLiteral("Show EXIF data"));
   addHeading(exifMenu, "Data to display");
   for (int i = 0; i < 5; ++i)
-    exifFieldsActions << addChoice(exifMenu, exifFieldsGroup, QString::fromLatin1(exifLineChoices[i]), i, this,
-                                    &thumb_params_t::changeExifMode);
+    exifFieldsActions << addChoice(exifMenu, exifFieldsGroup, QString::fromLatin1(exifLineChoices[i]), i,
+                                   this, &thumb_params_t::changeExifMode);
   exifMenu->addSeparator();
   addHeading(exifMenu, "Display at");
   for (int i = 0; i < 3; ++i)
-    exifDisplayActions << addChoice(exifMenu, exifDisplayGroup, QString::fromLatin1(exifPlaceChoices[i]), i, this,
-                                     &thumb_params_t::changeExifDisplay);
+    exifDisplayActions << addChoice(exifMenu, exifDisplayGroup, QString::fromLatin1(exifPlaceChoices[i]), i,
+                                    this, &thumb_params_t::changeExifDisplay);
   exifFieldsActions.first()->setChecked(true);
   exifDisplayActions.first()->setChecked(true);
 
@@ -90,7 +90,7 @@ void thumb_params_t::makeMenu(bool largeSizes, bool withTopMenu) {
   sizeMenu = new QMenu(QStringLiteral("Thumbnail size"));
   for (int size : kmo_thumb_size_choices(largeSizes))
     sizeActions << addChoice(sizeMenu, sizeGroup, QStringLiteral("%1 px").arg(size), size, this,
-                               &thumb_params_t::changeThumbSize);
+                             &thumb_params_t::changeThumbSize);
   checkByNumber(sizeActions, thumbnailWidth);
   sizeMenu->addSeparator();
   squareAction = sizeMenu->addAction(QStringLiteral("More space for vertical images"));
@@ -212,10 +212,18 @@ bool thumb_params_t::storeChoice(int& member) {
   return true;
 }
 
-void thumb_params_t::changeShowFilenames() { storeChoice(filenamesMode); }
-void thumb_params_t::changeShowRating() { storeChoice(ratingMode); }
-void thumb_params_t::changeExifMode() { storeChoice(exifFields); }
-void thumb_params_t::changeExifDisplay() { storeChoice(exifDisplay); }
+void thumb_params_t::changeShowFilenames() {
+  storeChoice(filenamesMode);
+}
+void thumb_params_t::changeShowRating() {
+  storeChoice(ratingMode);
+}
+void thumb_params_t::changeExifMode() {
+  storeChoice(exifFields);
+}
+void thumb_params_t::changeExifDisplay() {
+  storeChoice(exifDisplay);
+}
 
 void thumb_params_t::changeLockedDisplay() {
   const bool checked = lockedAction->isChecked();

@@ -5,7 +5,9 @@
 #include <QSvgRenderer>
 
 // Q_INIT_RESOURCE names a function in the global namespace.
-static void registerSvgResources() { Q_INIT_RESOURCE(svg); }
+static void registerSvgResources() {
+  Q_INIT_RESOURCE(svg);
+}
 
 QPixmap kmo_render_svg(const QString& resource, QSize size) {
   static const bool registered = (registerSvgResources(), true);

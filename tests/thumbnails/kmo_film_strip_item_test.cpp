@@ -1,10 +1,10 @@
 #include "thumbnails/kmo_film_strip_item.h"
 
+#include <gtest/gtest.h>
 #include <QImage>
 #include <QPainter>
 #include <QStandardItemModel>
 #include <QStyle>
-#include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -17,10 +17,10 @@ const QColor background(0xc0, 0xc0, 0xc0);
 const QColor labelOne(0xa0, 0x20, 0x20);
 
 QHash<QString, QString> theme() {
-  return {{"filmstripBackground", "#c0c0c0"},         {"filmstripSelectedBackground", "#a0a0a0"},
-          {"filmstripForeground", "#303030"},         {"filmgridSelectedForeground", "#202020"},
-          {"filmstripSelectedForeground", "#202020"}, {"filmstripBadge", "#707070"},
-          {"filmsStripBadgeSel", "#808080"},          {"filmCheckedForeground", "#101010"},
+  return {{"filmstripBackground", "#c0c0c0"},          {"filmstripSelectedBackground", "#a0a0a0"},
+          {"filmstripForeground", "#303030"},          {"filmgridSelectedForeground", "#202020"},
+          {"filmstripSelectedForeground", "#202020"},  {"filmstripBadge", "#707070"},
+          {"filmsStripBadgeSel", "#808080"},           {"filmCheckedForeground", "#101010"},
           {"filmCheckedSelectedForeground", "#101010"}};
 }
 

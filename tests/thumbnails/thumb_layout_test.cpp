@@ -9,7 +9,8 @@ TEST(ThumbLayout, BoxIsTwoThirdsOfTheWidthUnlessSquare) {
     int width;
     bool square;
     QSize box;
-  } cases[] = {{300, false, {300, 200}}, {125, false, {125, 83}}, {75, false, {75, 50}}, {150, true, {150, 150}}};
+  } cases[] = {
+      {300, false, {300, 200}}, {125, false, {125, 83}}, {75, false, {75, 50}}, {150, true, {150, 150}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.width);
     EXPECT_EQ(kmo_thumb_box(c.width, c.square), c.box);
@@ -73,7 +74,9 @@ TEST(ThumbLayout, CellSizeCountsTheCaptionLinesBelowOnly) {
 }
 
 // A caption face in which every character is as wide as the point size.
-int evenWidths(int pointSize, const QString& text) { return pointSize * text.size(); }
+int evenWidths(int pointSize, const QString& text) {
+  return pointSize * text.size();
+}
 
 TEST(ThumbLayout, AutomaticCaptionFontGrowsWithRoomAndShrinksToSevenPoints) {
   struct Case {
@@ -108,7 +111,7 @@ TEST(ThumbLayout, NamesAreCutAtTheirLastDotOnlyWhenTheyDoNotFit) {
     int reserve;
     const char* expected;
   } cases[] = {
-      {"a.b.cr2", width("a.b.cr2"), 0, "a.b"},         // exactly as wide: cut
+      {"a.b.cr2", width("a.b.cr2"), 0, "a.b"},          // exactly as wide: cut
       {"a.b.cr2", width("a.b.cr2") + 1, 0, "a.b.cr2"},  // fits
       {"a.b.cr2", width("a.b.cr2") + 5, 5, "a.b"},      // the reserve counts
       {".cr2", 1, 0, ".cr2"},                           // no dot after the first character
@@ -133,7 +136,8 @@ TEST(ThumbLayout, TooltipShowsTheChosenPartsInOrder) {
   } cases[] = {
       {KMO_TT_TITLE, &noTitle, ""},
       {0, &parts, ""},
-      {KMO_TT_TITLE | KMO_TT_DESCRIPTION | KMO_TT_FILENAME, &parts, "IMG_1.CR2<p><b>A &amp; B</b><p>&lt;x&gt;"},
+      {KMO_TT_TITLE | KMO_TT_DESCRIPTION | KMO_TT_FILENAME, &parts,
+       "IMG_1.CR2<p><b>A &amp; B</b><p>&lt;x&gt;"},
       {KMO_TT_CAMERA | KMO_TT_DATE | KMO_TT_SHOOTING, &parts, "1/250 f/8<p>2026-01-02<p>Cam"},
       {KMO_TT_SHOOTING | KMO_TT_CAMERA | KMO_TT_TITLE, &noTitle, "1/250 f/8<p>Cam"},
   };

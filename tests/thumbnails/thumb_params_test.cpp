@@ -1,10 +1,10 @@
 #include "thumbnails/thumb_params.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QStandardItemModel>
-#include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
 #include "app/base/kmo_settings.h"

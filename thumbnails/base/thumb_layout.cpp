@@ -17,7 +17,8 @@ QVector<int> kmo_thumb_size_choices(bool largeSizes) {
 }
 
 const kmo_thumb_instance_t kmo_thumb_grid_instance = {true, true, 10, 12, "Grid", 200, 300, 1, true};
-const kmo_thumb_instance_t kmo_thumb_filmstrip_instance = {false, false, 3, 3, "Filmstrip", 100, 150, 0, false};
+const kmo_thumb_instance_t kmo_thumb_filmstrip_instance = {false, false, 3, 3,    "Filmstrip",
+                                                           100,   150,   0, false};
 
 int kmo_thumb_instance_t::defaultWidthFor(int availableScreenHeight) const {
   return availableScreenHeight >= 1000 ? tallScreenWidth : defaultWidth;
@@ -27,11 +28,15 @@ int kmo_grid_hmargin(int setting, int thumbnailWidth) {
   return std::max(std::min(setting, thumbnailWidth / 3), 10);
 }
 
-QSize kmo_thumb_box(int width, bool square) { return QSize(width, square ? width : 2 * width / 3); }
+QSize kmo_thumb_box(int width, bool square) {
+  return QSize(width, square ? width : 2 * width / 3);
+}
 
 const char* const kmo_cell_sample_name = "ZEISS_OTUS_28MM_f_1_4_CANON_EO";
 
-int kmo_caption_line(int lineHeight) { return lineHeight + lineHeight / 4; }
+int kmo_caption_line(int lineHeight) {
+  return lineHeight + lineHeight / 4;
+}
 
 int kmo_cell_width(const kmo_cell_layout_t& layout) {
   if (!layout.showIcons) return layout.sampleNameWidth + 2 * layout.hMargin;
@@ -57,7 +62,8 @@ int kmo_cell_height(const kmo_cell_layout_t& layout) {
   return height;
 }
 
-int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth, const kmo_text_measure_t& measure) {
+int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth,
+                          const kmo_text_measure_t& measure) {
   if (!autoFontSize) return fontSize;
   const QString wide = QStringLiteral("wwwwwwww.raw");
   if (5 * measure(fontSize, wide) / 2 < thumbnailWidth) {
@@ -110,7 +116,8 @@ QString kmo_tooltip_text(unsigned flags, const kmo_tooltip_parts_t& parts) {
   if (flags & KMO_TT_CAMERA) shown << parts.camera;
   if ((flags & KMO_TT_TITLE) && !parts.title.isEmpty())
     shown << QStringLiteral("<b>%1</b>").arg(parts.title.toHtmlEscaped());
-  if ((flags & KMO_TT_DESCRIPTION) && !parts.description.isEmpty()) shown << parts.description.toHtmlEscaped();
+  if ((flags & KMO_TT_DESCRIPTION) && !parts.description.isEmpty())
+    shown << parts.description.toHtmlEscaped();
   return shown.join(QStringLiteral("<p>"));
 }
 

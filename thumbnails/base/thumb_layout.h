@@ -23,10 +23,10 @@ struct kmo_thumb_instance_t {
   bool topMenu;
   int hMargin;
   int vMargin;
-  const char* keyPrefix;    // settings keys begin with it ("Grid", "Filmstrip")
-  int defaultWidth;         // on a screen below 1000 available pixels
-  int tallScreenWidth;      // on a screen of 1000 available pixels or more
-  int defaultExifDisplay;   // 0 not shown, 1 above, 2 over the thumbnail
+  const char* keyPrefix;   // settings keys begin with it ("Grid", "Filmstrip")
+  int defaultWidth;        // on a screen below 1000 available pixels
+  int tallScreenWidth;     // on a screen of 1000 available pixels or more
+  int defaultExifDisplay;  // 0 not shown, 1 above, 2 over the thumbnail
   bool defaultShowLocked;
 
   int defaultWidthFor(int availableScreenHeight) const;
@@ -70,7 +70,8 @@ using kmo_text_measure_t = std::function<int(int pointSize, const QString& text)
 // automatic sizing; grown while there is room; shrunk while too wide, to no
 // less than 7 pt. 0 when the font is to stay as it is (automatic, too wide
 // and a base size below 7 pt).
-int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth, const kmo_text_measure_t& measure);
+int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth,
+                          const kmo_text_measure_t& measure);
 // The caption font at a point size: the interface family, default weight,
 // upright.
 QFont kmo_caption_font(int pointSize);
