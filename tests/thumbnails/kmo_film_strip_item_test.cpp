@@ -1,0 +1,232 @@
+#include "thumbnails/kmo_film_strip_item.h"
+
+#include <gtest/gtest.h>
+#include <QImage>
+#include <QPainter>
+#include <QStandardItemModel>
+#include <QStyle>
+
+#include "app/base/kmo_fontinfo.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumb_params.h"
+
+namespace {
+
+// A light cell with dark texts and dark contour stars.
+const QColor background(0xc0, 0xc0, 0xc0);
+const QColor labelOne(0xa0, 0x20, 0x20);
+
+QHash<QString, QString> theme() {
+  return {{"filmstripBackground", "#c0c0c0"},          {"filmstripSelectedBackground", "#a0a0a0"},
+          {"filmstripForeground", "#303030"},          {"filmgridSelectedForeground", "#202020"},
+          {"filmstripSelectedForeground", "#202020"},  {"filmstripBadge", "#707070"},
+          {"filmsStripBadgeSel", "#808080"},           {"filmCheckedForeground", "#101010"},
+          {"filmCheckedSelectedForeground", "#101010"}};
+}
+
+struct ThumbnailCell : ::testing::Test {
+  thumb_params_t params{false, false, 3, 3};
+  QStandardItemModel model{1, 1};
+  KMO_FilmStripItem delegate{&params, nullptr};
+
+  ThumbnailCell() {
+    params.applyStyle(theme(), QString(), kmo_fontinfo_t(), 8, false);
+    set(TMR_NAME, "IMG_0001.CR2");
+    set(TMR_RATING_LABEL, QPoint(0, 0));
+    set(TMR_HAS_THUMBNAIL, false);
+    set(TMR_OWN_SELECTION, true);
+  }
+  void set(int role, const QVariant& value) { model.setData(model.index(0, 0), value, role); }
+
+  // One cell painted at the top left of an image of the background colour.
+  QImage render() {
+    const QSize size = delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0));
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(background);
+    QStyleOptionViewItem option;
+    option.rect = QRect(QPoint(0, 0), size);
+    option.state = QStyle::State_Enabled;
+    QPainter painter(&image);
+    delegate.paint(&painter, option, model.index(0, 0));
+    painter.end();
+    return image;
+  }
+};
+
+// Pixels of `rect` that are close to `color`.
+int countNear(const QImage& image, const QRect& rect, const QColor& color, int tolerance = 24) {
+  int count = 0;
+  const QRect inside = rect.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x) {
+      const QColor c = image.pixelColor(x, y);
+      if (std::abs(c.red() - color.red()) <= tolerance && std::abs(c.green() - color.green()) <= tolerance &&
+          std::abs(c.blue() - color.blue()) <= tolerance)
+        ++count;
+    }
+  return count;
+}
+
+// Where the thumbnail box and the rating row of the cell lie.
+struct Places {
+  QRect box;
+  double starStep;
+  int fiveStars;
+  double starsLeft;
+  int rowTop;
+};
+
+Places places(const thumb_params_t& p) {
+  const QSize cell = p.itemSize();
+  const int bw = p.thumbnailBox.width();
+  const int bh = p.thumbnailBox.height();
+  const int top = p.vMargin + bh / 40;
+  Places at;
+  at.box = QRect((cell.width() - bw) / 2, top, bw, bh);
+  at.starStep = p.starContour.height() + 1;
+  at.fiveStars = int(5 * at.starStep);
+  at.starsLeft = (cell.width() - at.fiveStars) / 2.0;
+  at.rowTop = p.lineHeight / 4 + (bh + 39) / 40 + top + bh;
+  return at;
+}
+
+// Pixels of `rect` much darker than the background.
+int countDark(const QImage& image, const QRect& rect) {
+  int count = 0;
+  const QRect inside = rect.intersected(image.rect());
+  for (int y = inside.top(); y <= inside.bottom(); ++y)
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      if (image.pixelColor(x, y).lightness() < 0x80) ++count;
+  return count;
+}
+
+TEST_F(ThumbnailCell, LoadingPictureCentredWithoutAThumbnail) {
+  const QImage cell = render();
+  const Places at = places(params);
+  ASSERT_EQ(params.loadingPixmap.size(), at.box.size());
+  QImage expected(at.box.size(), QImage::Format_ARGB32_Premultiplied);
+  expected.fill(background);
+  QPainter painter(&expected);
+  painter.drawPixmap(0, 0, params.loadingPixmap);
+  painter.end();
+  EXPECT_EQ(cell.copy(at.box), expected);
+}
+
+TEST_F(ThumbnailCell, ThumbnailCentredInTheBoxUnlessTooNarrow) {
+  struct Case {
+    QSize size;
+    int redPixels;
+  } cases[] = {{{60, 40}, 60 * 40}, {{150, 100}, 150 * 100}, {{10, 40}, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.size.width());
+    QPixmap red(c.size);
+    red.fill(Qt::red);
+    set(TMR_THUMBNAIL, red);
+    set(TMR_HAS_THUMBNAIL, true);
+    const QImage cell = render();
+    const Places at = places(params);
+    const QRect centred(at.box.center() - QPoint(c.size.width() / 2 - 1, c.size.height() / 2 - 1), c.size);
+    EXPECT_EQ(countNear(cell, cell.rect(), Qt::red, 0), c.redPixels);
+    EXPECT_EQ(countNear(cell, centred, Qt::red, 0), c.redPixels);
+    // Neither the thumbnail nor the loading picture for a sliver.
+    if (c.redPixels == 0) EXPECT_EQ(countNear(cell, at.box, background, 0), at.box.width() * at.box.height());
+  }
+}
+
+TEST_F(ThumbnailCell, StarsFollowTheRatingUpToFive) {
+  struct Case {
+    int rating;
+    int stars;
+  } cases[] = {{7, 5}, {5, 5}, {2, 2}, {0, 0}, {-3, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rating);
+    set(TMR_RATING_LABEL, QPoint(c.rating, 0));
+    const QImage cell = render();
+    const Places at = places(params);
+    const int side = int(at.starStep) - 1;
+    for (int i = 0; i < 6; ++i) {
+      SCOPED_TRACE(i);
+      const QRect slot(int(at.starsLeft + i * at.starStep), at.rowTop, side, side);
+      EXPECT_EQ(countDark(cell, slot) > side, i < c.stars);
+    }
+    // No pill without a colour label when the rating is below the thumbnail.
+    const QPoint pillEnd(int(at.starsLeft - at.starStep / 4), at.rowTop + side / 2);
+    EXPECT_EQ(cell.pixelColor(pillEnd), background);
+  }
+}
+
+TEST_F(ThumbnailCell, RejectIsWhiteOnTheLabelPillAndRedWithoutLabel) {
+  const Places at = places(params);
+  const int side = int(at.starStep) - 1;
+  const int pillLeft = int((params.itemSize().width() - (at.fiveStars + at.starStep)) / 2);
+  const QRect pill(pillLeft + 2, at.rowTop + 1, at.fiveStars, side - 2);
+  const QRect row(0, at.rowTop, params.itemSize().width(), 3 * side);
+
+  set(TMR_RATING_LABEL, QPoint(-1, 1));
+  QImage cell = render();
+  EXPECT_GT(countNear(cell, pill, labelOne, 4), side);
+  EXPECT_GT(countNear(cell, row, Qt::white, 40), 10);
+  EXPECT_EQ(countNear(cell, row, Qt::red, 40), 0);
+
+  set(TMR_RATING_LABEL, QPoint(-1, 0));
+  cell = render();
+  EXPECT_EQ(countNear(cell, row, labelOne, 4), 0);
+  EXPECT_GT(countNear(cell, row, Qt::red, 40), 10);
+  EXPECT_EQ(countNear(cell, row, Qt::white, 40), 0);
+}
+
+TEST_F(ThumbnailCell, OverlaysNeedTheThemeColours) {
+  thumb_params_t bare(false, false, 3, 3);  // no style applied yet
+  set(TMR_RATING_LABEL, QPoint(5, 2));
+  const QImage styled = render();
+  delegate.params = &bare;
+  const QImage unstyled = render();
+  const Places at = places(bare);
+  const QRect row(0, at.rowTop, unstyled.width(), int(at.starStep));
+  EXPECT_GT(countNear(styled, row, QColor(0xb0, 0xb0, 0x20), 4), 0);  // label 2 pill
+  EXPECT_EQ(countNear(unstyled, row, QColor(0xb0, 0xb0, 0x20), 4), 0);
+  EXPECT_EQ(countDark(unstyled, row), 0);
+}
+
+TEST_F(ThumbnailCell, BadgesFollowTheOptionsAndTheSelectionMode) {
+  const QColor padlockGold(0xc8, 0x96, 0x19);
+  const QColor noEntryRed(0xd0, 0x20, 0x20);
+  struct Case {
+    const char* what;
+    bool showLocked, ownSelection, checked;
+    bool badges, checkBox;
+  } cases[] = {
+      {"badges hidden by the option", false, true, false, false, false},
+      {"badges shown", true, true, false, true, false},
+      {"check box of a checked cell", false, true, true, false, true},
+      {"no check box in the standard selection mode", false, false, true, false, false},
+  };
+  set(TMR_LOCKED, true);
+  set(TMR_XMP_OFF, true);
+  set(TMR_HAS_THUMBNAIL, true);
+  QPixmap grey(150, 100);
+  grey.fill(background);
+  set(TMR_THUMBNAIL, grey);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    params.showLocked = c.showLocked;
+    set(TMR_OWN_SELECTION, c.ownSelection);
+    set(TMR_CHECKED, c.checked);
+    const QImage cell = render();
+    const QRect corner(cell.width() / 2, 0, cell.width() / 2, params.vMargin + 2 * params.padlock.height());
+    EXPECT_EQ(countNear(cell, corner, padlockGold, 4) > 0, c.badges);
+    EXPECT_EQ(countNear(cell, corner, noEntryRed, 4) > 0, c.badges);
+    const int untouched = countNear(cell, corner, background, 0);
+    EXPECT_EQ(untouched == corner.width() * corner.height(), !c.badges && !c.checkBox);
+  }
+}
+
+TEST_F(ThumbnailCell, SizeAndTooltipComeFromTheDisplayOptions) {
+  EXPECT_EQ(delegate.sizeHint(QStyleOptionViewItem(), model.index(0, 0)), params.itemSize());
+  params.tooltipFlags = 0x2;
+  set(TMR_TITLE, QString());
+  EXPECT_EQ(params.getTooltip(model.index(0, 0)), "");
+  EXPECT_FALSE(delegate.helpEvent(nullptr, nullptr, QStyleOptionViewItem(), model.index(0, 0)));
+}
+
+}  // namespace
