@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/thumbnails/thumb_model_fixture.h"
+#include "thumbnails/thumb_params.h"
 
 namespace {
 
@@ -307,6 +308,26 @@ TEST_F(ThumbViewTest, ContextMenuReportsTheItemUnderTheMouse) {
   ASSERT_EQ(requests.count(), 1);
   EXPECT_EQ(requests[0][0].value<QModelIndex>(), row(7));
   EXPECT_EQ(requests[0][1].toPoint(), QPoint(500, 600));
+}
+
+// A new thumbnail size narrows a wide cell margin and asks for a new layout.
+TEST_F(ThumbViewTest, ShrinkMeCapsTheCellMargin) {
+  thumb_params_t params(false, false, 20, 5, nullptr);
+  view->params = &params;
+  QSignalSpy resizes(view.get(), &KMO_ThumbView::ev_needResize);
+  int layouts = 0;
+  QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, [&]() { ++layouts; });
+  view->shrinkMe();
+  EXPECT_EQ(params.hMargin, 10);
+  EXPECT_EQ(resizes.count(), 1);
+  EXPECT_EQ(layouts, 1);
+
+  params.hMargin = 20;
+  setList({}, true);
+  view->shrinkMe();
+  EXPECT_EQ(params.hMargin, 20) << "no rows, no change of margin";
+  EXPECT_EQ(resizes.count(), 2);
+  view->params = nullptr;
 }
 
 TEST_F(ThumbViewTest, EmptyModelHasNoVisibleRange) {
