@@ -330,6 +330,40 @@ TEST_F(ThumbViewTest, ShrinkMeCapsTheCellMargin) {
   view->params = nullptr;
 }
 
+TEST_F(ThumbViewTest, DragOutCarriesTheCheckedFilesOrThePressedOne) {
+  for (int r : {7, 2, 5})
+    model->changeCheckByIndex(row(r));
+  const struct {
+    const char* name;
+    int pressed;
+    bool alt;
+    QStringList files;
+  } cases[] = {
+      {"checked row", 5, false, {"/t/IMG_2.CR2", "/t/IMG_5.CR2", "/t/IMG_7.CR2"}},
+      {"checked row with Alt", 5, true, {"/t/IMG_5.CR2"}},
+      {"unchecked row", 3, false, {"/t/IMG_3.CR2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(thumbDragPaths(row(c.pressed), c.alt), c.files);
+  }
+  EXPECT_TRUE(thumbDragPaths(QModelIndex(), false).isEmpty());
+}
+
+// More than one file: a grey band across the top of the image carries the
+// count of the others.
+TEST(ThumbDragImageTest, NotesTheOtherFilesOnTheImage) {
+  QPixmap thumb(300, 200);
+  thumb.fill(Qt::white);
+  const QImage single = thumbDragImage(thumb, 16, 1).toImage();
+  const QImage three = thumbDragImage(thumb, 16, 3).toImage();
+  EXPECT_EQ(single.size(), QSize(144, 96));
+  EXPECT_EQ(QColor(single.pixel(140, 4)), QColor(Qt::white));
+  EXPECT_EQ(QColor(three.pixel(140, 4)), QColor(Qt::gray));
+  EXPECT_EQ(QColor(three.pixel(140, 30)), QColor(Qt::white)) << "below the band";
+  EXPECT_TRUE(thumbDragImage(QPixmap(), 16, 3).isNull());
+}
+
 TEST_F(ThumbViewTest, EmptyModelHasNoVisibleRange) {
   setList({}, true);
   EXPECT_EQ(view->_getVisibleRange(), QPoint(-1, -1));
