@@ -168,6 +168,26 @@ TEST_F(FilmstripTest, WheelScrollsABottomStripSideways) {
   view->setModel(nullptr);
 }
 
+TEST_F(FilmstripTest, MovingToTheSideKeepsTheCurrentThumbnailInView) {
+  KMO_ThumbModel model;
+  QList<DualFileInfo> sortMissing, filterMissing;
+  static const dateRangeFilter ranges;
+  model.setDataList(kmo::test::dualFiles(kmo::test::numberedPaths(40)), true, nullptr, 1, sortMissing,
+                    filterSettings(), filterMissing, ranges, false, false);
+  FixedCellDelegate delegate;
+  view->setItemDelegate(&delegate);
+  view->setModel(&model);
+  dock(Qt::BottomDockWidgetArea);
+  view->setCurrentIndex(model.index(30, 0));
+  view->scrollTo(model.index(30, 0));
+  QApplication::processEvents();
+
+  window.addDockWidget(Qt::LeftDockWidgetArea, strip);
+  QApplication::processEvents();
+  EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(model.index(30, 0))));
+  view->setModel(nullptr);
+}
+
 TEST_F(FilmstripTest, WithoutViewOnlyTheTitleFollowsTheArea) {
   auto* bare = new KMO_Filmstrip(QHash<QString, QString>(), 15, kmo_fontinfo_t(), nullptr, nullptr, &window);
   window.addDockWidget(Qt::RightDockWidgetArea, bare);
