@@ -126,4 +126,9 @@ class thumb_params_t : public QObject {
   void paramsChanged();
   // The thumbnail box or the font changed.
   void sizeChanged();
+
+ private:
+  // Stores the number of the choice action that sent the signal in
+  // `member`; true (and paramsChanged) when it changed.
+  bool storeChoice(int& member);
 };

@@ -57,21 +57,20 @@ int kmo_cell_height(const kmo_cell_layout_t& layout) {
   return height;
 }
 
-int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth, int current,
-                          const kmo_text_measure_t& measure) {
+int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth, const kmo_text_measure_t& measure) {
   if (!autoFontSize) return fontSize;
   const QString wide = QStringLiteral("wwwwwwww.raw");
   if (5 * measure(fontSize, wide) / 2 < thumbnailWidth) {
     // Room to grow: the largest size up to 8/5 of the base whose sample
     // still fits, taking the first one that no longer does.
-    int taken = fontSize;
+    int taken = 0;
     for (int s = fontSize; s < 8 * fontSize / 5; ++s) {
       taken = s;
       if (5 * measure(s, wide) / 2 > thumbnailWidth) break;
     }
     return taken;
   }
-  if (fontSize < 7) return current;
+  if (fontSize < 7) return 0;
   // Too wide: shrink, but never below 7 points.
   const QString digits = QStringLiteral("wwwwwwww.111");
   int taken = fontSize;

@@ -67,10 +67,10 @@ int kmo_caption_line(int lineHeight);
 // width of `text` in the caption family at that size.
 using kmo_text_measure_t = std::function<int(int pointSize, const QString& text)>;
 // The caption font size for a thumbnail width: `fontSize` itself without
-// automatic sizing; grown while there is room, shrunk to no less than 7 pt
-// while too wide; `current` when automatic, too wide and below 7 pt.
-int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth, int current,
-                          const kmo_text_measure_t& measure);
+// automatic sizing; grown while there is room; shrunk while too wide, to no
+// less than 7 pt. 0 when the font is to stay as it is (automatic, too wide
+// and a base size below 7 pt).
+int kmo_caption_font_size(int fontSize, bool autoFontSize, int thumbnailWidth, const kmo_text_measure_t& measure);
 // The caption font at a point size: the interface family, default weight,
 // upright.
 QFont kmo_caption_font(int pointSize);

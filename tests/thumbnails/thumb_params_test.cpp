@@ -1,0 +1,202 @@
+#include "thumbnails/thumb_params.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_fontinfo.h"
+#include "app/base/kmo_settings.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+
+namespace {
+
+QAction* actionNumbered(const QList<QAction*>& actions, int number) {
+  for (QAction* action : actions)
+    if (action->data().toInt() == number) return action;
+  return nullptr;
+}
+
+QStringList texts(const QList<QAction*>& actions) {
+  QStringList result;
+  for (QAction* action : actions) result << action->text();
+  return result;
+}
+
+TEST(ThumbParams, GridHasOneTopMenuAndTheLargeSizes) {
+  thumb_params_t grid(true, true, 10, 12);
+  thumb_params_t strip(false, false, 3, 3);
+  ASSERT_NE(grid.topMenu, nullptr);
+  EXPECT_EQ(strip.topMenu, nullptr);
+  QStringList top;
+  for (QAction* action : grid.topMenu->actions()) top << action->text();
+  EXPECT_EQ(top, QStringList({"Show filenames", "Show Rating/Label", "Show EXIF data",
+                              "Show Locked/Read-only status", "Thumbnail size", "Tooltips"}));
+  EXPECT_EQ(grid.sizeActions.first()->text(), "800 px");
+  EXPECT_EQ(grid.sizeActions.last()->text(), "125 px");
+  EXPECT_EQ(strip.sizeActions.first()->text(), "600 px");
+  EXPECT_EQ(strip.sizeActions.last()->text(), "75 px");
+  EXPECT_EQ(texts(strip.exifFieldsActions).first(), " Exposure: shutter/aperture");
+  EXPECT_TRUE(strip.exifFieldsActions.first()->isChecked());
+  EXPECT_TRUE(strip.exifDisplayActions.first()->isChecked());
+  EXPECT_EQ(strip.thumbnailBox, QSize(150, 100));
+  EXPECT_EQ(strip.loadingPixmap.size(), QSize(150, 100));
+}
+
+TEST(ThumbParams, SizeChoiceChangesTheBoxOnceAndSaysSo) {
+  thumb_params_t grid(true, true, 10, 12);
+  QSignalSpy size(&grid, &thumb_params_t::sizeChanged);
+  actionNumbered(grid.sizeActions, 300)->trigger();
+  EXPECT_EQ(grid.thumbnailBox, QSize(300, 200));
+  EXPECT_EQ(grid.thumbnailWidth, 300);
+  EXPECT_EQ(grid.loadingPixmap.size(), QSize(300, 200));
+  EXPECT_EQ(size.count(), 1);
+  actionNumbered(grid.sizeActions, 300)->trigger();
+  EXPECT_EQ(size.count(), 1);
+  grid.squareAction->trigger();
+  EXPECT_EQ(grid.thumbnailBox, QSize(300, 300));
+  EXPECT_TRUE(grid.square);
+  EXPECT_EQ(size.count(), 2);
+  actionNumbered(grid.sizeActions, 125)->trigger();
+  EXPECT_EQ(grid.thumbnailBox, QSize(125, 125));
+}
+
+TEST(ThumbParams, WithoutThumbnailsTheNamesGoBelow) {
+  thumb_params_t strip(false, false, 3, 3);
+  actionNumbered(strip.filenamesActions, 2)->trigger();
+  actionNumbered(strip.ratingActions, 2)->trigger();
+  ASSERT_EQ(strip.filenamesMode, 2);
+  QSignalSpy size(&strip, &thumb_params_t::sizeChanged);
+  strip.displayIconAction->trigger();
+  EXPECT_FALSE(strip.showIcons);
+  EXPECT_EQ(strip.filenamesMode, 1);
+  EXPECT_EQ(strip.ratingMode, 1);
+  EXPECT_TRUE(actionNumbered(strip.filenamesActions, 1)->isChecked());
+  EXPECT_FALSE(actionNumbered(strip.filenamesActions, 0)->isEnabled());
+  EXPECT_FALSE(actionNumbered(strip.filenamesActions, 2)->isEnabled());
+  EXPECT_FALSE(strip.squareAction->isEnabled());
+  EXPECT_FALSE(strip.sizeActions.first()->isEnabled());
+  EXPECT_EQ(size.count(), 1);
+  // The cell is as wide as the sample caption and holds name and rating.
+  const int line = strip.lineHeight + strip.lineHeight / 4;
+  EXPECT_EQ(strip.itemSize().height(), 9 + 2 * line);
+
+  strip.displayIconAction->trigger();
+  for (QAction* action : strip.filenamesActions) EXPECT_TRUE(action->isEnabled());
+  EXPECT_TRUE(actionNumbered(strip.ratingActions, 2)->isEnabled());
+  EXPECT_EQ(strip.filenamesMode, 1);
+}
+
+TEST(ThumbParams, ChoicesChangeTheOptionsOnlyFromTheirActions) {
+  thumb_params_t strip(false, false, 3, 3);
+  QSignalSpy params(&strip, &thumb_params_t::paramsChanged);
+  strip.changeShowFilenames();  // not from an action
+  strip.changeExifMode();
+  EXPECT_EQ(params.count(), 0);
+  actionNumbered(strip.exifFieldsActions, 4)->trigger();
+  actionNumbered(strip.exifDisplayActions, 2)->trigger();
+  actionNumbered(strip.filenamesActions, 1)->trigger();  // unchanged
+  EXPECT_EQ(strip.exifFields, 4);
+  EXPECT_EQ(strip.exifDisplay, 2);
+  EXPECT_EQ(params.count(), 2);
+  strip.tooltipActions[1]->trigger();
+  strip.tooltipActions[5]->trigger();
+  EXPECT_EQ(strip.tooltipFlags, 0x22u);
+  strip.lockedAction->trigger();
+  EXPECT_TRUE(strip.showLocked);
+  EXPECT_EQ(params.count(), 5);
+}
+
+TEST(ThumbParams, OptionsComeFromTheLastUsedGroup) {
+  {
+    KMO_Settings settings("LastUsed");
+    settings.setValue("FilmstripThumbnailWidth", 12);  // too small: the default
+    settings.setValue("FilmstripTooltipMode", 0x21u);
+    settings.setValue("FilmstripExifDisplay", 7u);  // no such choice
+    settings.setValue("GridThumbnailWidth", 333);   // not in the table
+    settings.setValue("GridThumbnailSquare", true);
+  }
+  KMO_Settings settings;
+  thumb_params_t strip(false, false, 3, 3);
+  strip.initFromSettings(settings, 100, "Filmstrip", 0, 0);
+  EXPECT_EQ(strip.thumbnailWidth, 100);
+  EXPECT_EQ(strip.thumbnailBox, QSize(100, 66));
+  EXPECT_TRUE(actionNumbered(strip.sizeActions, 100)->isChecked());
+  EXPECT_EQ(strip.ratingMode, 2);  // default width below 150
+  EXPECT_EQ(strip.tooltipFlags, 0x21u);
+  EXPECT_TRUE(strip.tooltipActions[0]->isChecked());
+  EXPECT_FALSE(strip.tooltipActions[1]->isChecked());
+  EXPECT_TRUE(strip.tooltipActions[5]->isChecked());
+  EXPECT_EQ(strip.exifDisplay, 7);
+  for (QAction* action : strip.exifDisplayActions) EXPECT_FALSE(action->isChecked());
+  EXPECT_EQ(strip.loadingPixmap.size(), QSize(100, 66));
+
+  thumb_params_t grid(true, true, 10, 12);
+  grid.initFromSettings(settings, 300, "Grid", 1, 1);
+  EXPECT_EQ(grid.thumbnailBox, QSize(333, 333));
+  EXPECT_TRUE(grid.showLocked);
+  EXPECT_TRUE(grid.lockedAction->isChecked());
+  EXPECT_EQ(grid.ratingMode, 1);
+  EXPECT_EQ(grid.tooltipFlags, 7u);
+  EXPECT_EQ(grid.exifDisplay, 1);
+  for (QAction* action : grid.sizeActions) EXPECT_FALSE(action->isChecked());
+}
+
+TEST(ThumbParams, StyleSetsTheColoursAndTheCaptionSize) {
+  const QHash<QString, QString> theme = {{"filmstripForeground", "#c0c0c0"},
+                                         {"filmgridSelectedForeground", "#ffffff"},
+                                         {"filmstripSelectedForeground", "#eeeeee"},
+                                         {"filmstripBadge", "#202020"}};
+  kmo_fontinfo_t fonts;
+  thumb_params_t grid(true, true, 10, 12);
+  grid.applyStyle(theme, "QMenu { color: red; }", fonts, 10, true);
+  ASSERT_EQ(grid.colors.size(), 12);
+  EXPECT_EQ(grid.colors[2], "#c0c0c0");
+  EXPECT_EQ(grid.colors[3], "#ffffff");
+  EXPECT_EQ(grid.colors[4], "#202020");
+  EXPECT_EQ(grid.colors[0], "");  // not in the theme
+  EXPECT_FALSE(grid.autoFontSize);
+  EXPECT_EQ(grid.font.pointSize(), 10);
+  EXPECT_EQ(grid.sizeMenu->styleSheet(), "QMenu { color: red; }");
+
+  thumb_params_t strip(false, false, 3, 3);
+  strip.applyStyle(theme, QString(), fonts, -1, false);
+  EXPECT_EQ(strip.colors[3], "#eeeeee");
+  EXPECT_TRUE(strip.autoFontSize);
+  EXPECT_EQ(strip.fontSize, fonts.sideBarFontSize);
+  EXPECT_EQ(strip.font.family(), kmo_interface_font_family());
+}
+
+TEST(ThumbParams, AutomaticCaptionFontStopsAtSevenPointsAtSeventyFivePixels) {
+  thumb_params_t strip(false, false, 3, 3);
+  QSignalSpy size(&strip, &thumb_params_t::sizeChanged);
+  actionNumbered(strip.sizeActions, 75)->trigger();
+  EXPECT_EQ(strip.font.pointSize(), 7);
+  EXPECT_EQ(strip.lineHeight, QFontMetrics(strip.font).height());
+  EXPECT_EQ(size.count(), 1);
+}
+
+TEST(ThumbParams, NamesAndTooltipsOfACell) {
+  thumb_params_t strip(false, false, 3, 3);
+  const QString name = "a.b.cr2";
+  // A name just too wide for the box is cut; the reserve is four times as
+  // large without thumbnails.
+  strip.thumbnailBox.setWidth(strip.metrics.horizontalAdvance(name));
+  EXPECT_EQ(strip.cutFileName(name, 0), "a.b");
+  EXPECT_EQ(strip.cutFileName(".cr2", 1000), ".cr2");
+  strip.thumbnailBox.setWidth(1000);
+  EXPECT_EQ(strip.cutFileName(name, 0), name);
+
+  QStandardItemModel model(1, 1);
+  const QModelIndex index = model.index(0, 0);
+  model.setData(index, name, TMR_NAME);
+  model.setData(index, QString(), TMR_TITLE);
+  strip.tooltipFlags = 0x2;
+  EXPECT_EQ(strip.getTooltip(index), "");
+  strip.tooltipFlags = 0x3;
+  model.setData(index, "Sunset", TMR_TITLE);
+  EXPECT_EQ(strip.getTooltip(index), "a.b.cr2<p><b>Sunset</b>");
+}
+
+}  // namespace
