@@ -43,19 +43,9 @@ unsigned KMO_FilmstripPositionMemory::rememberCurrentFilmstripPosition() {
     qDebug() << "rememberCurrentFilmstripPosition: remembered current file" << remembered.currentFile;
     word |= KMO_FPM_CURRENT;
   }
-  remembered.rowCount = rows.rowCount();
-  if (cur >= 0 && cur < remembered.rowCount - 1) {
-    remembered.nextFile = rows.pathOfRow(cur + 1);
-    word |= KMO_FPM_NEXT;
-    qDebug() << "rememberCurrentFilmstripPosition: remembered next file" << remembered.nextFile;
-  }
-  if (cur >= 0 && remembered.rowCount > 0) {
-    remembered.relativePosition = float(cur) / float(remembered.rowCount);
-    qDebug() << "rememberCurrentFilmstripPosition: remembered avgPos" << remembered.relativePosition;
-    word |= KMO_FPM_RELATIVE_ROW;
-  }
-  rememberCurrentFilmstripPositionTail(cur, word);
-  return word;
+  const int count = rows.rowCount();
+  const QString next = cur >= 0 && cur < count - 1 ? rows.pathOfRow(cur + 1) : QString();
+  return rememberNextAndPlace(cur, next, "rememberCurrentFilmstripPosition", word);
 }
 
 unsigned KMO_FilmstripPositionMemory::rememberCurrentFilmstripPosition2(int row, const QString& path,
@@ -67,11 +57,16 @@ unsigned KMO_FilmstripPositionMemory::rememberCurrentFilmstripPosition2(int row,
     remembered.currentFile = path;
     word |= KMO_FPM_CURRENT;
   }
+  return rememberNextAndPlace(row, nextPath, "rememberCurrentFilmstripPosition2", word);
+}
+
+unsigned KMO_FilmstripPositionMemory::rememberNextAndPlace(int row, const QString& next, const char* caller,
+                                                           unsigned word) {
   remembered.rowCount = rows.rowCount();
-  if (!nextPath.isEmpty()) {
-    remembered.nextFile = nextPath;
+  if (!next.isEmpty()) {
+    remembered.nextFile = next;
     word |= KMO_FPM_NEXT;
-    qDebug() << "rememberCurrentFilmstripPosition2: remembered next file" << nextPath;
+    qDebug().noquote() << QString::fromLatin1(caller) + ": remembered next file" << next;
   }
   if (row >= 0 && remembered.rowCount > 0) {
     remembered.relativePosition = float(row) / float(remembered.rowCount);

@@ -57,6 +57,9 @@ class KMO_FilmstripPositionMemory {
   const KMO_FilmstripPosition& position() const { return remembered; }
 
  private:
+  // The next file, the row count and the relative place, then the lists;
+  // the finished word.
+  unsigned rememberNextAndPlace(int row, const QString& next, const char* caller, unsigned word);
   // Rows first..last in row order, then rows aroundFirst..row in reverse
   // order when `row` lies inside; just first..last otherwise. True when
   // built around the row.
