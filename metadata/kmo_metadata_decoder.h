@@ -103,6 +103,8 @@ class KMO_MetadataDecoder : public QObject {
   // Set by the main window while an image opens: requests queue, nothing is
   // dispatched.
   unsigned fetchPaused = 0;
+  // How many thumbnails the views show, as the last request pass counted.
+  int visibleThumbnails = 0;
   // The two thumbnail sizes in force, the wider first; (-1, -1) until set.
   QSize thumbSize = QSize(-1, -1);
   QSize secondSize = QSize(-1, -1);

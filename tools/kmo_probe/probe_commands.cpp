@@ -21,6 +21,7 @@ const std::vector<Command>& commands() {
        runScene},
       {"grid", "--windows N [--file F] --out OUT.png", runGrid},
       {"meta", "PATH... [--workers N] [--thumbs OUTDIR] [--json]", runMeta},
+      {"thumbs", "DIR [--grid|--strip] [--wait] --out OUT.png", runThumbs},
   };
   return table;
 }

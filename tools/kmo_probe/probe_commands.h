@@ -29,5 +29,6 @@ int runRender(const Args& args);
 int runScene(const Args& args);
 int runGrid(const Args& args);
 int runMeta(const Args& args);
+int runThumbs(const Args& args);
 
 }  // namespace kmo_probe

@@ -1,0 +1,159 @@
+// The thumbnail controller: open requests, the selection modes, the moves
+// between files and the signal for a changed current file.
+#include "thumbnails/thumbnail_data.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_selection_model.h"
+#include "thumbnails/kmo_thumb_view.h"
+
+namespace {
+
+using kmo::test::dualFiles;
+using kmo::test::numberedPaths;
+
+class ThumbnailDataTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    parent = std::make_unique<QWidget>();
+    thumbs = std::make_unique<thumbnail_data_t>(0u, 0u, 0u, QSize(), nullptr, nullptr, parent.get());
+    QList<DualFileInfo> sortMissing, filterMissing;
+    static const dateRangeFilter ranges;
+    thumbs->model->setDataList(dualFiles(numberedPaths(6)), true, nullptr, 1, sortMissing, filterSettings(),
+                               filterMissing, ranges, false, false);
+  }
+  void TearDown() override {
+    thumbs.reset();
+    parent.reset();
+  }
+
+  QModelIndex row(int r) const { return thumbs->model->index(r, 0); }
+  QString path(int r) const { return thumbs->model->data(row(r), TMR_PATH).toString(); }
+
+  std::unique_ptr<QWidget> parent;
+  std::unique_ptr<thumbnail_data_t> thumbs;
+};
+
+TEST_F(ThumbnailDataTest, ClickQueuesTheFileOnceAndMarksItQueued) {
+  thumbs->thumbIndexChanged(row(2), true);
+  EXPECT_EQ(thumbs->model->data(row(2), TMR_ACTIVE_STATE).toInt(), 1);
+  EXPECT_EQ(thumbs->activeIndex(), row(2));
+  EXPECT_EQ(thumbs->getFile(500), path(2));  // urgent: served at the next poll
+
+  // Once the file is shown, another click on it queues nothing.
+  thumbs->setFileActivationState(path(2), 3, false);
+  thumbs->thumbIndexChanged(row(2), true);
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
+  EXPECT_EQ(thumbs->getFile(0), QString());
+}
+
+TEST_F(ThumbnailDataTest, CallsWhileInitializingAreDroppedAndLogged) {
+  LogCapture log;
+  thumbs->initializing = true;
+  thumbs->thumbIndexChanged(row(1), true);
+  EXPECT_FALSE(thumbs->startThumbQueue());
+  EXPECT_EQ(thumbs->selectedFileName(true), QString());
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
+  EXPECT_EQ(LogCapture::count("ignored while initializing"), 3);
+  thumbs->initializing = false;
+}
+
+TEST_F(ThumbnailDataTest, MovingToTheActiveRowQueuesNothingAndMarksItShown) {
+  thumbs->setupSelectionMode(false, false);
+  thumbs->setFileActivationState(path(3), 3, false);
+  QSignalSpy selection(thumbs->selectionModel, &QItemSelectionModel::selectionChanged);
+  QSignalSpy current(thumbs->selectionModel, &QItemSelectionModel::currentChanged);
+  thumbs->moveToFileByIndex(true, row(3), false, true);
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
+  EXPECT_EQ(thumbs->model->data(row(3), TMR_ACTIVE_STATE).toInt(), 3);
+  EXPECT_EQ(thumbs->selectionModel->currentIndex(), row(3));
+  EXPECT_TRUE(thumbs->selectionModel->selectedIndexes().isEmpty());
+  EXPECT_EQ(selection.count() + current.count(), 0);
+}
+
+TEST_F(ThumbnailDataTest, MarkAndMoveAtTheLastRowTogglesOnlyWhenAskedForTheEnd) {
+  thumbs->setupSelectionMode(true, false);
+  thumbs->moveToNextPrevSelect(1, row(5), true, false);
+  EXPECT_EQ(thumbs->model->checkedCount(), 0);
+  thumbs->moveToNextPrevSelect(1, row(5), true, true);
+  EXPECT_EQ(thumbs->model->checkedFilesList(), QStringList{path(5)});
+
+  // Forward marks the file left, backward the file arrived at.
+  QSignalSpy fast(thumbs.get(), &thumbnail_data_t::openFileFast);
+  thumbs->moveToNextPrevSelect(1, row(1), true, false);
+  thumbs->moveToNextPrevSelect(-1, row(4), true, false);
+  EXPECT_EQ(fast.count(), 2);
+  EXPECT_EQ(thumbs->model->checkedFilesList(), (QStringList{path(1), path(3), path(5)}));
+}
+
+TEST_F(ThumbnailDataTest, StandardModeTakesOverTheCheckedFiles) {
+  thumbs->setupSelectionMode(true, false);
+  for (int r : {0, 2, 4}) thumbs->model->changeCheckByIndex(row(r));
+  thumbs->setupSelectionMode(false, false);
+  ASSERT_NE(thumbs->selectionModel, nullptr);
+  EXPECT_TRUE(thumbs->isStandardSelectionMode());
+  EXPECT_FALSE(thumbs->selectionModel->currentIndex().isValid());
+  QList<int> rows;
+  for (const QModelIndex& index : thumbs->selectionModel->selectedIndexes()) rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (QList<int>{0, 2, 4}));
+  EXPECT_EQ(thumbs->filmstripView->selectionModel(), thumbs->selectionModel);
+  EXPECT_EQ(thumbs->gridView->selectionModel(), thumbs->selectionModel);
+
+  thumbs->setupSelectionMode(true, false);
+  EXPECT_EQ(thumbs->selectionModel, nullptr);
+  EXPECT_FALSE(thumbs->isStandardSelectionMode());
+}
+
+// The standard mode is set up again after every change of the preferences:
+// an activation still opens the file once.
+TEST_F(ThumbnailDataTest, StandardModeSetUpTwiceActivatesOnce) {
+  thumbs->setupSelectionMode(false, false);
+  thumbs->setupSelectionMode(false, true);
+  QSignalSpy activated(thumbs.get(), &thumbnail_data_t::fileActivated);
+  emit thumbs->gridView->activated(row(1));
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated[0][0].toString(), path(1));
+  EXPECT_TRUE(thumbs->filmstripView->noOpenDelay);
+  EXPECT_FALSE(thumbs->gridView->noOpenDelay);
+}
+
+TEST_F(ThumbnailDataTest, CurrentFileUpdatedOnlyForShownRolesOfTheCurrentRow) {
+  thumbs->setFileActivationState(path(2), 3, false);
+  struct {
+    const char* name;
+    int row;
+    QVector<int> roles;
+    bool emits;
+  } cases[] = {
+      {"activation change", 2, {TMR_ACTIVE_STATE, TMR_ACTIVE_PATH, Qt::BackgroundRole}, false},
+      {"rating", 2, {TMR_RATING_LABEL}, true},
+      {"all roles", 2, {}, true},
+      {"an unshown role", 2, {TMR_CHECKED}, false},
+      {"another row", 3, {TMR_RATING_LABEL}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSignalSpy updated(thumbs.get(), &thumbnail_data_t::currentFileUpdated);
+    emit thumbs->model->dataChanged(row(c.row), row(c.row), c.roles);
+    EXPECT_EQ(updated.count(), c.emits ? 1 : 0);
+  }
+}
+
+TEST_F(ThumbnailDataTest, HiddenViewsReportNoVisibleRows) {
+  const QRect range = thumbs->getVisibleRange();
+  EXPECT_EQ(range.left(), -2);
+  EXPECT_EQ(range.right(), -2);
+  EXPECT_EQ(range.top(), -2);
+  EXPECT_EQ(range.bottom(), -2);
+}
+
+}  // namespace
