@@ -1,0 +1,319 @@
+#include "thumbnails/kmo_thumb_view.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyledItemDelegate>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+
+namespace {
+
+using kmo::test::numberedPaths;
+
+// Cells of a fixed size, so that the grid has a known shape.
+class FixedCellDelegate : public QStyledItemDelegate {
+ public:
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(100, 80); }
+};
+
+// Drops reach the view only from a running drag; the test hands them over.
+class DropProbeView : public KMO_ThumbView {
+ public:
+  DropProbeView() : KMO_ThumbView(nullptr, nullptr, nullptr) {}
+  using KMO_ThumbView::dropEvent;
+};
+
+// A grid of 12 files in 4 columns, in the view's own check-mark mode.
+class ThumbViewTest : public kmo::test::ThumbModelTest {
+ protected:
+  void SetUp() override {
+    ThumbModelTest::SetUp();
+    setList(numberedPaths(12), true);
+    view = std::make_unique<DropProbeView>();
+    view->setItemDelegate(&delegate);
+    view->setViewMode(QListView::IconMode);
+    view->setUniformItemSizes(true);
+    view->setSpacing(0);
+    view->setModel(model.get());
+    view->resize(420 + view->verticalScrollBar()->sizeHint().width(), 300);
+    view->show();
+    QApplication::processEvents();
+    ASSERT_EQ(view->visualRect(row(5)).topLeft(), view->visualRect(row(1)).topLeft() + QPoint(0, 80));
+  }
+  void TearDown() override {
+    view.reset();
+    ThumbModelTest::TearDown();
+  }
+
+  void mouse(QEvent::Type type, QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier,
+             Qt::MouseButton button = Qt::LeftButton) {
+    const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button);
+    QMouseEvent event(type, pos, view->viewport()->mapToGlobal(pos), button, held, mods);
+    QApplication::sendEvent(view->viewport(), &event);
+  }
+  void click(QPoint pos, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    mouse(QEvent::MouseButtonPress, pos, mods);
+    mouse(QEvent::MouseButtonRelease, pos, mods);
+  }
+  void key(int k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+    QKeyEvent event(QEvent::KeyPress, k, mods);
+    QApplication::sendEvent(view.get(), &event);
+  }
+  QPoint centre(int r) const { return view->visualRect(row(r)).center(); }
+
+  FixedCellDelegate delegate;
+  std::unique_ptr<DropProbeView> view;
+};
+
+TEST_F(ThumbViewTest, ClickNeedsPressAndReleaseOnTheSameItem) {
+  QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+  QSignalSpy activations(view.get(), &KMO_ThumbView::itemDCL);
+  const QModelIndex before = view->currentIndex();
+  mouse(QEvent::MouseButtonPress, centre(2));
+  EXPECT_EQ(view->currentIndex(), before) << "a press moves nothing";
+  mouse(QEvent::MouseButtonRelease, centre(3));
+  EXPECT_EQ(clicks.count(), 0);
+  EXPECT_EQ(activations.count(), 0);
+
+  click(centre(3));
+  ASSERT_EQ(clicks.count(), 1);
+  EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(3));
+  EXPECT_TRUE(clicks[0][1].toBool());
+
+  // A double click: the first click requests the file, the second release activates it.
+  clicks.clear();
+  click(centre(4));
+  mouse(QEvent::MouseButtonDblClick, centre(4));
+  mouse(QEvent::MouseButtonRelease, centre(4));
+  ASSERT_EQ(clicks.count(), 1);
+  ASSERT_EQ(activations.count(), 1);
+  EXPECT_EQ(activations[0][0].value<QModelIndex>(), row(4));
+}
+
+// The top-right corner of a cell toggles the mark at the press; before a
+// style has sized it there is no corner and the click is a plain click.
+TEST_F(ThumbViewTest, CheckMarkCornerTogglesAtPress) {
+  const struct {
+    QSize indicator;
+    int toggles;
+    int clicks;
+  } cases[] = {{QSize(13, 13), 1, 0}, {QSize(-1, -1), 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.indicator.width());
+    view->checkIndicatorSize = c.indicator;
+    click(centre(2));  // a completed click clears the click memory
+    QSignalSpy toggles(view.get(), &KMO_ThumbView::itemCheckChanged);
+    QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+    const QRect cell = view->visualRect(row(3));
+    const QPoint corner(cell.right() - 2, cell.top() + 2);
+    mouse(QEvent::MouseButtonPress, corner);
+    EXPECT_EQ(toggles.count(), c.toggles);
+    mouse(QEvent::MouseButtonRelease, corner);
+    EXPECT_EQ(toggles.count(), c.toggles);
+    EXPECT_EQ(clicks.count(), c.clicks);
+  }
+}
+
+TEST_F(ThumbViewTest, ModifiedClicksMarkFiles) {
+  QSignalSpy toggles(view.get(), &KMO_ThumbView::itemCheckChanged);
+  QSignalSpy shifts(view.get(), &KMO_ThumbView::itemShiftClicked);
+  QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+  click(centre(1), Qt::ControlModifier);
+  click(centre(2), Qt::ShiftModifier);
+  click(centre(3), Qt::ShiftModifier | Qt::ControlModifier);
+  ASSERT_EQ(toggles.count(), 1);
+  EXPECT_EQ(toggles[0][0].value<QModelIndex>(), row(1));
+  ASSERT_EQ(shifts.count(), 2);
+  EXPECT_EQ(shifts[0][0].value<QModelIndex>(), row(2));
+  EXPECT_FALSE(shifts[0][1].toBool());
+  EXPECT_EQ(shifts[1][0].value<QModelIndex>(), row(3));
+  EXPECT_TRUE(shifts[1][1].toBool());
+  EXPECT_EQ(clicks.count(), 0);
+}
+
+// Without file keys bound, the cursor keys move through the grid; the
+// jumps are served at once, the steps wait for the open delay.
+TEST_F(ThumbViewTest, CursorKeysRequestTheNewCurrentFile) {
+  const struct {
+    int key;
+    int row;
+    bool urgent;
+  } cases[] = {{Qt::Key_Up, 1, false},   {Qt::Key_Down, 9, false}, {Qt::Key_Home, 0, true},
+               {Qt::Key_End, 11, true},  {Qt::Key_Left, 4, true},  {Qt::Key_Right, 6, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    view->setCurrentIndex(row(5));
+    QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+    key(c.key);
+    ASSERT_EQ(clicks.count(), 1);
+    EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(c.row));
+    EXPECT_EQ(clicks[0][1].toBool(), c.urgent);
+    EXPECT_EQ(view->currentIndex(), row(c.row));
+  }
+  QSignalSpy activations(view.get(), &KMO_ThumbView::itemDCL);
+  key(Qt::Key_Return);
+  ASSERT_EQ(activations.count(), 1);
+  EXPECT_EQ(activations[0][0].value<QModelIndex>(), view->currentIndex());
+}
+
+TEST_F(ThumbViewTest, FileKeysStepOneFile) {
+  QAction next, prev, markNext, markPrev;
+  next.setShortcut(QKeySequence(Qt::Key_N));
+  prev.setShortcut(QKeySequence(Qt::Key_P));
+  markNext.setShortcut(QKeySequence(Qt::Key_Right));
+  markPrev.setShortcut(QKeySequence(Qt::Key_Left));
+  QMap<QString, QAction*> actions{{"NextFile", &next},
+                                  {"PrevFile", &prev},
+                                  {"SelectCurrentAndMoveToNex", &markNext},
+                                  {"SelectCurrentAndMoveToPrev", &markPrev}};
+  view->setSpecialKeys(actions);
+  const struct {
+    int key;
+    int clickedRow;  // -1: no itemCLK
+    const char* markSignal;
+  } cases[] = {{Qt::Key_N, 6, nullptr}, {Qt::Key_P, 4, nullptr}, {Qt::Key_Right, -1, "next"},
+               {Qt::Key_Left, -1, "prev"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    view->setCurrentIndex(row(5));
+    QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+    QSignalSpy marksNext(view.get(), &KMO_ThumbView::itemNextSelect);
+    QSignalSpy marksPrev(view.get(), &KMO_ThumbView::itemPrevSelect);
+    key(c.key);
+    EXPECT_EQ(clicks.count(), c.clickedRow < 0 ? 0 : 1);
+    if (c.clickedRow >= 0) {
+      EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(c.clickedRow));
+      EXPECT_TRUE(clicks[0][1].toBool());
+    }
+    EXPECT_EQ(marksNext.count(), c.markSignal && QByteArray(c.markSignal) == "next" ? 1 : 0);
+    EXPECT_EQ(marksPrev.count(), c.markSignal && QByteArray(c.markSignal) == "prev" ? 1 : 0);
+  }
+}
+
+// The key sets are rebuilt on every call: a key taken off an action in the
+// shortcut editor is the view's own again.
+TEST_F(ThumbViewTest, KeyRemovedFromAnActionReachesTheViewAgain) {
+  QAction next, zoom;
+  next.setShortcut(QKeySequence(Qt::Key_N));
+  zoom.setShortcut(QKeySequence(Qt::Key_Down));
+  QMap<QString, QAction*> actions{{"NextFile", &next}, {"ZoomIn", &zoom}};
+  view->setSpecialKeys(actions);
+  view->setCurrentIndex(row(5));
+  QSignalSpy clicks(view.get(), &KMO_ThumbView::itemCLK);
+  key(Qt::Key_Down);
+  EXPECT_EQ(clicks.count(), 0) << "an action's key is left to the action";
+  EXPECT_EQ(view->currentIndex(), row(5));
+
+  zoom.setShortcuts({});
+  view->setSpecialKeys(actions);
+  key(Qt::Key_Down);
+  ASSERT_EQ(clicks.count(), 1);
+  EXPECT_EQ(clicks[0][0].value<QModelIndex>(), row(9));
+}
+
+TEST_F(ThumbViewTest, StandardModeWithoutOpenDelayPagesDirectly) {
+  view->ownSelectionMode = false;
+  view->noOpenDelay = true;
+  view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  QSignalSpy nextFast(view.get(), &KMO_ThumbView::nextFileFast);
+  QSignalSpy prevFast(view.get(), &KMO_ThumbView::prevFileFast);
+  view->setCurrentIndex(row(5));
+  key(Qt::Key_Right);
+  EXPECT_EQ(nextFast.count(), 1);
+  EXPECT_EQ(view->currentIndex(), row(5));
+  key(Qt::Key_Left);
+  EXPECT_EQ(prevFast.count(), 1);
+
+  view->setCurrentIndex(row(11));
+  key(Qt::Key_Right);
+  EXPECT_EQ(nextFast.count(), 1) << "at the last row the base class has the key";
+}
+
+TEST_F(ThumbViewTest, DropPassesOnlyTheFirstFolderOrElseTheFirstFile) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString a = dir.filePath("a"), b = dir.filePath("b"), file = dir.filePath("c.jpg");
+  ASSERT_TRUE(QDir().mkpath(a) && QDir().mkpath(b));
+  QFile f(file);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.close();
+
+  const struct {
+    const char* name;
+    QStringList paths;
+    QString folder;  // expected ev_folderDropped, or empty
+    QString dropped;  // expected ev_fileDropped, or empty
+  } cases[] = {
+      {"two folders and a file", {file, a, b}, a, QString()},
+      {"files only", {file, file}, QString(), file},
+      {"nothing readable", {dir.filePath("missing.jpg")}, QString(), QString()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QSignalSpy folders(view.get(), &KMO_ThumbView::ev_folderDropped);
+    QSignalSpy files(view.get(), &KMO_ThumbView::ev_fileDropped);
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString& p : c.paths) urls << QUrl::fromLocalFile(p);
+    mime.setUrls(urls);
+    QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    view->dropEvent(&drop);
+    ASSERT_EQ(folders.count(), c.folder.isEmpty() ? 0 : 1);
+    ASSERT_EQ(files.count(), c.dropped.isEmpty() ? 0 : 1);
+    if (!c.folder.isEmpty()) {
+      EXPECT_EQ(folders[0][0].toString(), c.folder);
+      EXPECT_EQ(folders[0][1].toInt(), 17);
+    }
+    if (!c.dropped.isEmpty()) {
+      EXPECT_EQ(files[0][0].toString(), c.dropped);
+      EXPECT_EQ(files[0][1].toInt(), 0);
+      EXPECT_EQ(files[0][2].toUInt(), 7u);
+    }
+  }
+}
+
+TEST_F(ThumbViewTest, DragEnterRefusedUntilTheMainWindowHasStarted) {
+  int marker = 0;
+  view->startupMarker = &marker;
+  QMimeData mime;
+  mime.setUrls({QUrl::fromLocalFile("/tmp/x.jpg")});
+  const auto enter = [&]() {
+    QDragEnterEvent event(QPoint(10, 10), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(view->viewport(), &event);
+    return event.isAccepted();
+  };
+  EXPECT_FALSE(enter()) << "start-up not finished";
+  marker = 1;
+  EXPECT_TRUE(enter());
+  marker = -1;
+  EXPECT_FALSE(enter()) << "closing";
+}
+
+TEST_F(ThumbViewTest, ContextMenuReportsTheItemUnderTheMouse) {
+  QSignalSpy requests(view.get(), &KMO_ThumbView::fileContextMenuRequest);
+  QContextMenuEvent onItem(QContextMenuEvent::Mouse, centre(7), QPoint(500, 600));
+  QApplication::sendEvent(view->viewport(), &onItem);
+  ASSERT_EQ(requests.count(), 1);
+  EXPECT_EQ(requests[0][0].value<QModelIndex>(), row(7));
+  EXPECT_EQ(requests[0][1].toPoint(), QPoint(500, 600));
+}
+
+TEST_F(ThumbViewTest, EmptyModelHasNoVisibleRange) {
+  setList({}, true);
+  EXPECT_EQ(view->_getVisibleRange(), QPoint(-1, -1));
+  KMO_ThumbView bare(nullptr, nullptr, nullptr);
+  EXPECT_EQ(bare._getVisibleRange(), QPoint(-1, -1));
+}
+
+}  // namespace

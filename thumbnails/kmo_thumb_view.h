@@ -1,0 +1,103 @@
+#pragma once
+// The list view that shows the thumbnail model, as the filmstrip and as the
+// thumbnail grid. It paints nothing itself (the cell delegate does) and
+// changes no model data: it turns mouse, wheel and key input into signals.
+// In its own check-mark mode the view keeps no selection and reads clicks
+// and keys itself; in the standard mode Qt's extended selection runs
+// through the shared selection model.
+#include <QListView>
+#include <QMap>
+#include <QModelIndex>
+#include <QPoint>
+#include <QSet>
+#include <QSize>
+#include <QString>
+
+class KMO_Filmstrip;
+class KMO_Shortcuts;
+class QAction;
+class thumb_params_t;
+
+// The key texts (native text form) of every shortcut of the action `name`;
+// empty when the map has no such action.
+QSet<QString> map2keys(QMap<QString, QAction*>& actions, const QString& name);
+
+class KMO_ThumbView : public QListView {
+  Q_OBJECT
+
+ public:
+  KMO_ThumbView(thumb_params_t* params, KMO_Shortcuts* shortcuts, QWidget* parent);
+
+  // Rebuilds the key sets from the named action map: the keys of the next
+  // and previous file actions, of the mark-and-move actions and of every
+  // action. Called again whenever the shortcuts change.
+  void setSpecialKeys(QMap<QString, QAction*>& actions);
+  // (first visible row, last visible row); (-1, -1) without rows in sight.
+  QPoint _getVisibleRange();
+  // Narrows the cell margin for a new thumbnail size and asks for a new layout.
+  void shrinkMe();
+
+  KMO_Filmstrip* holder = nullptr;  // the filmstrip dock holding this view; null for the grid
+  QSet<QString> nextFileKeys;
+  QSet<QString> prevFileKeys;
+  QSet<QString> selectNextKeys;
+  QSet<QString> selectPrevKeys;
+  QSet<QString> actionKeys;
+  QSize checkIndicatorSize = QSize(-1, -1);  // sizes the check-mark hot spot
+  QModelIndex dblClickIndex;
+  QModelIndex clickIndex;
+  QPoint pressPos = QPoint(0, 0);
+  QModelIndex pressIndex;
+  thumb_params_t* params = nullptr;
+  QSize lastSize = QSize(-1, -1);
+  bool ownSelectionMode = true;
+  bool noOpenDelay = false;
+  qint32 macDragOffset = 0;
+  bool dragOutEnabled = true;
+  KMO_Shortcuts* shortcuts = nullptr;
+  // The main window's start-up marker, handed in when the main window is
+  // the view's parent: drops are refused while it is 0 or less.
+  const int* startupMarker = nullptr;
+
+ signals:
+  void ev_needResize();
+  void panelScrolled(bool doPrefetch);
+  void panelResized(int currentIndexRow);
+  void ev_mouseclick(QString action, QPoint pos);
+  void ev_fileDropped(QString path, int flags, uint mode);
+  void ev_folderDropped(QString path, int flags);
+  void itemCheckChanged(QModelIndex index);
+  void itemShiftClicked(QModelIndex index, bool invappend);
+  void itemDCL(QModelIndex index);
+  void itemCLK(QModelIndex index, bool urgent);
+  void itemPrevSelect(QModelIndex index, bool urgent);
+  void itemNextSelect(QModelIndex index, bool urgent);
+  void fileContextMenuRequest(QModelIndex idx, QPoint globalpos);
+  void nextFileFast();
+  void prevFileFast();
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;          // kmo_thumb_view_mouse.cpp
+  void mouseReleaseEvent(QMouseEvent* event) override;        // kmo_thumb_view_mouse.cpp
+  void mouseDoubleClickEvent(QMouseEvent* event) override;    // kmo_thumb_view_mouse.cpp
+  void mouseMoveEvent(QMouseEvent* event) override;           // kmo_thumb_view_drag.cpp
+  void wheelEvent(QWheelEvent* event) override;               // kmo_thumb_view_range.cpp
+  void keyPressEvent(QKeyEvent* event) override;              // kmo_thumb_view_keys.cpp
+  void resizeEvent(QResizeEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;       // kmo_thumb_view_drag.cpp
+  void dragMoveEvent(QDragMoveEvent* event) override;         // kmo_thumb_view_drag.cpp
+  void dropEvent(QDropEvent* event) override;                 // kmo_thumb_view_drag.cpp
+  void keyboardSearch(const QString& search) override;
+  bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
+ private:
+  void ownModeKeyPress(QKeyEvent* event);
+  void standardModeKeyPress(QKeyEvent* event);
+  void ownModeMousePress(QMouseEvent* event);
+  void ownModeMouseRelease(QMouseEvent* event);
+  // Emits ev_mouseclick when the press is bound to an action; true then.
+  bool emitBoundMouseAction(QMouseEvent* event);
+  void startDragOut();
+  bool lacksListModel() const;
+};
