@@ -12,6 +12,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSignalBlocker>
+#include <QSizeGrip>
 #include <QVBoxLayout>
 
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -30,6 +31,21 @@ constexpr unsigned kRefreshRereadMetadata = 8200;
 // Interface grey levels below this one are the dark themes.
 constexpr int kDarkGreyLimit = 119;
 
+// The OR of the values of the checked actions.
+template <typename Actions>
+unsigned checkedBits(const Actions& actions) {
+  unsigned bits = 0;
+  for (const QAction* action : actions)
+    if (action->isChecked()) bits |= action->data().toUInt();
+  return bits;
+}
+
+// Checks exactly the actions whose value shares a bit with `bits`.
+template <typename Actions>
+void checkByBits(const Actions& actions, unsigned bits) {
+  for (QAction* action : actions) action->setChecked((action->data().toUInt() & bits) != 0);
+}
+
 }  // namespace
 
 KMO_SortFilterPanel::KMO_SortFilterPanel(const QHash<QString, QString>& styles, const kmo_fontinfo_t& font,
@@ -47,6 +63,8 @@ KMO_SortFilterPanel::KMO_SortFilterPanel(const QHash<QString, QString>& styles, 
   setTextFilterVisible(false);
   buildProgressRow();
   buildPanelOptions();
+  // The dock's size grip sits in the panel's bottom right corner.
+  if (sizeGrip) bodyLayout->addWidget(sizeGrip, 0, Qt::AlignRight | Qt::AlignBottom);
   bodyLayout->setContentsMargins(0, 0, 0, 0);
 }
 
@@ -166,16 +184,9 @@ void KMO_SortFilterPanel::buildPanelOptions() {
 
 // --- sort order ---
 
-unsigned KMO_SortFilterPanel::getSortOrder() const {
-  unsigned order = 0;
-  for (const QAction* action : sortActions)
-    if (action->isChecked()) order |= action->data().toUInt();
-  return order;
-}
+unsigned KMO_SortFilterPanel::getSortOrder() const { return checkedBits(sortActions); }
 
-void KMO_SortFilterPanel::setSortOrder(unsigned order) {
-  for (QAction* action : qAsConst(sortActions)) action->setChecked((action->data().toUInt() & order) != 0);
-}
+void KMO_SortFilterPanel::setSortOrder(unsigned order) { checkByBits(sortActions, order); }
 
 void KMO_SortFilterPanel::sortOptionChanged() {
   auto* chosen = qobject_cast<QAction*>(sender());
@@ -191,15 +202,10 @@ void KMO_SortFilterPanel::sortOptionChanged() {
 
 // --- panel options ---
 
-unsigned KMO_SortFilterPanel::getSortPanelOptions() const {
-  unsigned bits = 0;
-  for (const QAction* action : optionActions)
-    if (action->isChecked()) bits |= action->data().toUInt();
-  return bits;
-}
+unsigned KMO_SortFilterPanel::getSortPanelOptions() const { return checkedBits(optionActions); }
 
 void KMO_SortFilterPanel::setSortPanelOptions(unsigned bits) {
-  for (QAction* action : qAsConst(optionActions)) action->setChecked((action->data().toUInt() & bits) != 0);
+  checkByBits(optionActions, bits);
   applyOptions(bits);
 }
 

@@ -102,9 +102,7 @@ struct ModelSignals {
 class FilesFilterPassTest : public ::testing::Test {
  protected:
   void load(const QList<fileInfoData>& records) {
-    model.fullList = records;
-    QList<DualFileInfo> missing;
-    model.applySort(0, 0x1, true, missing, false, false);
+    kmo::test::loadRecords(model, records);
     pass.lastSortOrder = 0x1;
   }
   QStringList shown() const {
