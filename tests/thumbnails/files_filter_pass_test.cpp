@@ -306,4 +306,33 @@ TEST_F(FilesFilterPassTest, PanelSourcesSetTheirBits) {
   EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), quint32(FFW_FILTER));
 }
 
+TEST_F(FilesFilterPassTest, CheckedFilesRowFollowsThePanelOptionsAndTheCheckMarks) {
+  // Check marks change while the row is not shown: nothing to do.
+  pass.checkMarksChanged(0x3);
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), 0u);
+
+  // Showing the row makes the counts outdated; marks changing recount it.
+  pass.filterOptionsChanged(0x3, 0xB);
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+  pass.checkMarksChanged(0xB);
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), 0u);
+
+  // With the row ticked the filter is applied again at the next frame.
+  filterSettings fs;
+  fs.addCode(0x108);
+  stats.setFilterSettings(fs, true);
+  pass.checkMarksChanged(0xB);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), quint32(FFW_FILTER | FFW_NOW));
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+
+  // Hiding the row unticks it.
+  QSignalSpy boxes(&stats, &KMO_FolderStatsModel::checkboxChanged);
+  pass.filterOptionsChanged(0xB, 0x3);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(stats.currentFilterSettings(QString(), false).isEmpty());
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+}
+
 }  // namespace

@@ -8,6 +8,8 @@
 #include "thumbnails/base/kmo_file_sort_item_comparator.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/stat_rows.h"
+#include "thumbnails/base/stats_proxy_filter.h"
 
 namespace {
 
@@ -203,6 +205,20 @@ void KMO_FilesFilterPass::filterByNameCleared() {
 
 void KMO_FilesFilterPass::statsNeedsUpdate(unsigned flags) {
   if (flags & 0x8) statsDirty.storeRelease(1);
+}
+
+void KMO_FilesFilterPass::filterOptionsChanged(unsigned oldOptions, unsigned newOptions) {
+  const bool before = oldOptions & STATS_SHOW_SELECTED;
+  const bool after = newOptions & STATS_SHOW_SELECTED;
+  if (before && !after) stats.uncheck(STAT_SELECTED);
+  if (!before && after) statsDirty.storeRelease(1);
+}
+
+void KMO_FilesFilterPass::checkMarksChanged(unsigned panelOptions) {
+  if (!(panelOptions & STATS_SHOW_SELECTED)) return;
+  statsDirty.storeRelease(1);
+  if (stats.currentFilterSettings(QString(), false).criteria.value(STAT_SELECTED >> 8).contains(STAT_SELECTED))
+    requestWork(FFW_FILTER | FFW_NOW);
 }
 
 void KMO_FilesFilterPass::applyCriteria(const filterSettings& fs) {

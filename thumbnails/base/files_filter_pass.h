@@ -47,6 +47,13 @@ class KMO_FilesFilterPass {
   void filterByNameCleared();
   // Marks the statistics outdated when `flags` has 0x8.
   void statsNeedsUpdate(unsigned flags);
+  // The panel's options changed: turning "Show Selected files" off unticks
+  // the checked-files row, turning it on makes the statistics outdated.
+  void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
+  // The check marks changed while the panel has `panelOptions`: the
+  // checked-files row is recounted, and re-applied at the next frame when
+  // it is ticked.
+  void checkMarksChanged(unsigned panelOptions);
 
   // The filter commands.
   void toggleFileFiltering();
