@@ -8,10 +8,12 @@
 #include <QListView>
 #include <QMap>
 #include <QModelIndex>
+#include <QPixmap>
 #include <QPoint>
 #include <QSet>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 class KMO_Filmstrip;
 class KMO_Shortcuts;
@@ -21,6 +23,14 @@ class thumb_params_t;
 // The key texts (native text form) of every shortcut of the action `name`;
 // empty when the map has no such action.
 QSet<QString> map2keys(QMap<QString, QAction*>& actions, const QString& name);
+
+// The files a drag-out from `pressed` carries: only the pressed file with
+// Alt held or when its row is not checked, otherwise the checked files that
+// are displayed, in display order.
+QStringList thumbDragPaths(const QModelIndex& pressed, bool altHeld);
+// The drag image: the thumbnail scaled into 9h x 9h (h the font height),
+// with a note of the other files when more than one is dragged.
+QPixmap thumbDragImage(const QPixmap& thumbnail, int fontHeight, int fileCount);
 
 class KMO_ThumbView : public QListView {
   Q_OBJECT

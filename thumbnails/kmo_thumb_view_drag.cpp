@@ -27,31 +27,24 @@ void KMO_ThumbView::mouseMoveEvent(QMouseEvent* event) {
   startDragOut();
 }
 
-void KMO_ThumbView::startDragOut() {
-  const int h = QFontMetrics(font()).height();
-  const QString pressedPath = pressIndex.data(TMR_PATH).toString();
+QStringList thumbDragPaths(const QModelIndex& pressed, bool altHeld) {
+  const QString pressedPath = pressed.data(TMR_PATH).toString();
   QStringList paths;
-  auto* thumbs = qobject_cast<KMO_ThumbModel*>(model());
-  if (QGuiApplication::keyboardModifiers() & Qt::AltModifier)
-    paths << pressedPath;
-  else if (pressIndex.data(TMR_CHECKED).toBool() && thumbs)
+  const auto* thumbs = qobject_cast<const KMO_ThumbModel*>(pressed.model());
+  if (!altHeld && thumbs && pressed.data(TMR_CHECKED).toBool())
     paths = thumbs->checkedFilesSetAndList(QString()).second;
   else
     paths << pressedPath;
   paths.removeAll(QString());
-  if (paths.isEmpty()) {
-    qDebug() << "attempt to drag an empty list, returning";
-    return;
-  }
-  QList<QUrl> urls;
-  for (const QString& path : qAsConst(paths))
-    urls << QUrl::fromLocalFile(path);
+  return paths;
+}
 
-  auto* drag = new QDrag(this);
-  QPixmap image = pressIndex.data(TMR_SECOND_THUMBNAIL).value<QPixmap>();
-  if (!image.isNull())
-    image = image.scaled(9 * h, 9 * h, Qt::KeepAspectRatio, Qt::FastTransformation);
-  if (urls.size() > 1 && !image.isNull()) {
+QPixmap thumbDragImage(const QPixmap& thumbnail, int fontHeight, int fileCount) {
+  const int h = fontHeight;
+  if (thumbnail.isNull())
+    return thumbnail;
+  QPixmap image = thumbnail.scaled(9 * h, 9 * h, Qt::KeepAspectRatio, Qt::FastTransformation);
+  if (fileCount > 1) {
     QPainter painter(&image);
     painter.setBrush(QBrush(Qt::gray, Qt::SolidPattern));
     painter.drawRect(QRect(QPoint(0, 0), QPoint(image.width() - 1, h + 2)));
@@ -60,8 +53,25 @@ void KMO_ThumbView::startDragOut() {
     note.setPointSize(qMax(1, h / 2));
     note.setItalic(true);
     painter.setFont(note);
-    painter.drawText(QPoint(h, h - 1), dragCountText(urls.size()));
+    painter.drawText(QPoint(h, h - 1), dragCountText(fileCount));
   }
+  return image;
+}
+
+void KMO_ThumbView::startDragOut() {
+  const QStringList paths =
+      thumbDragPaths(pressIndex, QGuiApplication::keyboardModifiers() & Qt::AltModifier);
+  if (paths.isEmpty()) {
+    qDebug() << "attempt to drag an empty list, returning";
+    return;
+  }
+  QList<QUrl> urls;
+  for (const QString& path : paths)
+    urls << QUrl::fromLocalFile(path);
+
+  auto* drag = new QDrag(this);
+  const QPixmap image = thumbDragImage(pressIndex.data(TMR_SECOND_THUMBNAIL).value<QPixmap>(),
+                                       QFontMetrics(font()).height(), urls.size());
   if (!image.isNull())
     drag->setPixmap(image);
   drag->setHotSpot(QPoint(0, 0));

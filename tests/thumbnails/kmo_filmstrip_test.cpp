@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMainWindow>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QWheelEvent>
 #include <QSignalSpy>
 #include <QSizeGrip>
 #include <QStackedWidget>
@@ -12,6 +15,7 @@
 
 #include <memory>
 
+#include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 
@@ -114,6 +118,74 @@ TEST_F(FilmstripTest, ShowingAndHidingReportInOrder) {
   strip->hide();
   EXPECT_EQ(order, QStringList({"visibilityChanged", "filmstripMadeVisible 0"}));
   EXPECT_FALSE(action.isChecked());
+}
+
+// A left dock keeps its width when the cells shrink unless the filmstrip
+// caps it for a moment; a large shrink is not followed.
+TEST_F(FilmstripTest, SmallerCellsNarrowAOneColumnLeftDock) {
+  dock(Qt::LeftDockWidgetArea);
+  const struct {
+    int newCellWidth;
+    int width;
+  } cases[] = {{145, 189}, {140, 200}, {160, 200}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.newCellWidth);
+    strip->setParams(QSize(150, 100));
+    window.resizeDocks({strip}, {200}, Qt::Horizontal);
+    QApplication::processEvents();
+    ASSERT_EQ(strip->width(), 200);
+    strip->setParams(QSize(c.newCellWidth, 100));
+    QApplication::processEvents();
+    EXPECT_EQ(strip->width(), c.width);
+    EXPECT_GT(strip->maximumWidth(), 100000) << "the cap is lifted again";
+  }
+}
+
+// Cells of a fixed size, so that the strip has something to scroll.
+class FixedCellDelegate : public QStyledItemDelegate {
+ public:
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(150, 100); }
+};
+
+TEST_F(FilmstripTest, WheelScrollsABottomStripSideways) {
+  KMO_ThumbModel model;
+  QList<DualFileInfo> sortMissing, filterMissing;
+  static const dateRangeFilter ranges;
+  model.setDataList(kmo::test::dualFiles(kmo::test::numberedPaths(40)), true, nullptr, 1, sortMissing,
+                    filterSettings(), filterMissing, ranges, false, false);
+  FixedCellDelegate delegate;
+  view->setItemDelegate(&delegate);
+  view->setModel(&model);
+  dock(Qt::BottomDockWidgetArea);
+  QApplication::processEvents();
+  ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
+  const QPoint at = view->viewport()->rect().center();
+  QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view->viewport(), &wheel);
+  EXPECT_GT(view->horizontalScrollBar()->value(), 0);
+  EXPECT_EQ(view->verticalScrollBar()->value(), 0);
+  view->setModel(nullptr);
+}
+
+TEST_F(FilmstripTest, MovingToTheSideKeepsTheCurrentThumbnailInView) {
+  KMO_ThumbModel model;
+  QList<DualFileInfo> sortMissing, filterMissing;
+  static const dateRangeFilter ranges;
+  model.setDataList(kmo::test::dualFiles(kmo::test::numberedPaths(40)), true, nullptr, 1, sortMissing,
+                    filterSettings(), filterMissing, ranges, false, false);
+  FixedCellDelegate delegate;
+  view->setItemDelegate(&delegate);
+  view->setModel(&model);
+  dock(Qt::BottomDockWidgetArea);
+  view->setCurrentIndex(model.index(30, 0));
+  view->scrollTo(model.index(30, 0));
+  QApplication::processEvents();
+
+  window.addDockWidget(Qt::LeftDockWidgetArea, strip);
+  QApplication::processEvents();
+  EXPECT_TRUE(view->viewport()->rect().intersects(view->visualRect(model.index(30, 0))));
+  view->setModel(nullptr);
 }
 
 TEST_F(FilmstripTest, WithoutViewOnlyTheTitleFollowsTheArea) {

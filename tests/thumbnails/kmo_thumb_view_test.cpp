@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/thumbnails/thumb_model_fixture.h"
+#include "thumbnails/thumb_params.h"
 
 namespace {
 
@@ -307,6 +308,60 @@ TEST_F(ThumbViewTest, ContextMenuReportsTheItemUnderTheMouse) {
   ASSERT_EQ(requests.count(), 1);
   EXPECT_EQ(requests[0][0].value<QModelIndex>(), row(7));
   EXPECT_EQ(requests[0][1].toPoint(), QPoint(500, 600));
+}
+
+// A new thumbnail size narrows a wide cell margin and asks for a new layout.
+TEST_F(ThumbViewTest, ShrinkMeCapsTheCellMargin) {
+  thumb_params_t params(false, false, 20, 5, nullptr);
+  view->params = &params;
+  QSignalSpy resizes(view.get(), &KMO_ThumbView::ev_needResize);
+  int layouts = 0;
+  QObject::connect(model.get(), &QAbstractItemModel::layoutChanged, [&]() { ++layouts; });
+  view->shrinkMe();
+  EXPECT_EQ(params.hMargin, 10);
+  EXPECT_EQ(resizes.count(), 1);
+  EXPECT_EQ(layouts, 1);
+
+  params.hMargin = 20;
+  setList({}, true);
+  view->shrinkMe();
+  EXPECT_EQ(params.hMargin, 20) << "no rows, no change of margin";
+  EXPECT_EQ(resizes.count(), 2);
+  view->params = nullptr;
+}
+
+TEST_F(ThumbViewTest, DragOutCarriesTheCheckedFilesOrThePressedOne) {
+  for (int r : {7, 2, 5})
+    model->changeCheckByIndex(row(r));
+  const struct {
+    const char* name;
+    int pressed;
+    bool alt;
+    QStringList files;
+  } cases[] = {
+      {"checked row", 5, false, {"/t/IMG_2.CR2", "/t/IMG_5.CR2", "/t/IMG_7.CR2"}},
+      {"checked row with Alt", 5, true, {"/t/IMG_5.CR2"}},
+      {"unchecked row", 3, false, {"/t/IMG_3.CR2"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(thumbDragPaths(row(c.pressed), c.alt), c.files);
+  }
+  EXPECT_TRUE(thumbDragPaths(QModelIndex(), false).isEmpty());
+}
+
+// More than one file: a grey band across the top of the image carries the
+// count of the others.
+TEST(ThumbDragImageTest, NotesTheOtherFilesOnTheImage) {
+  QPixmap thumb(300, 200);
+  thumb.fill(Qt::white);
+  const QImage single = thumbDragImage(thumb, 16, 1).toImage();
+  const QImage three = thumbDragImage(thumb, 16, 3).toImage();
+  EXPECT_EQ(single.size(), QSize(144, 96));
+  EXPECT_EQ(QColor(single.pixel(140, 4)), QColor(Qt::white));
+  EXPECT_EQ(QColor(three.pixel(140, 4)), QColor(Qt::gray));
+  EXPECT_EQ(QColor(three.pixel(140, 30)), QColor(Qt::white)) << "below the band";
+  EXPECT_TRUE(thumbDragImage(QPixmap(), 16, 3).isNull());
 }
 
 TEST_F(ThumbViewTest, EmptyModelHasNoVisibleRange) {
