@@ -22,6 +22,9 @@
 #include "thumbnails/kmo_custom_date_range_delegate.h"
 #include "thumbnails/kmo_sort_filter_view.h"
 
+// Q_INIT_RESOURCE names a function in the global namespace.
+static void registerSvgResources() { Q_INIT_RESOURCE(svg); }
+
 namespace {
 
 // Refresh flags: list the folder again, or also read all metadata anew.
@@ -53,6 +56,7 @@ KMO_SortFilterPanel::KMO_SortFilterPanel(const QHash<QString, QString>& styles, 
     : KMO_DockWidget(QStringLiteral("Sort & Filter"), styles, font, Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
                      true, toggleAction, parent, flags),
       metrics(QFont()) {
+  registerSvgResources();
   content = new QWidget(this);
   bodyLayout = new QVBoxLayout(content);
   setWidget(content);

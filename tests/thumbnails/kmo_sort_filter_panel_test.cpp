@@ -149,6 +149,24 @@ TEST_F(SortFilterPanelTest, ProgressRowShowsMetadataOrThumbnailReading) {
   EXPECT_EQ(cancel.size(), 1);
 }
 
+TEST_F(SortFilterPanelTest, StyleSizesTheButtonsFromTheFontAndDrawsTheirIcons) {
+  const kmo_fontinfo_t font;
+  const int u = font.sideBarCharWidth;
+  ASSERT_GT(u, 0);
+  for (int grey : {32, 210}) {
+    SCOPED_TRACE(grey);
+    panel->applyStyle({}, QString(), font, grey);
+    for (QPushButton* b : {panel->runButton, panel->cancelButton, panel->cancelReadButton, panel->searchButton,
+                           panel->sortButton, panel->refreshButton}) {
+      SCOPED_TRACE(b->toolTip().toStdString());
+      EXPECT_FALSE(b->icon().pixmap(16).isNull());
+    }
+    EXPECT_EQ(panel->runButton->size(), QSize(2 * u, 2 * u));
+    EXPECT_EQ(panel->view->indentation(), u);
+    EXPECT_EQ(panel->progressBar->minimumWidth(), 5 * u);
+  }
+}
+
 TEST_F(SortFilterPanelTest, SelectedFilesOptionNeedsTheFileStatusGroup) {
   QSignalSpy changes(panel, &KMO_SortFilterPanel::filterOptionsChanged);
   QAction* selected = panel->optionActions.at(1);
