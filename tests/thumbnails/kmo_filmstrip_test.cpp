@@ -21,6 +21,12 @@
 
 namespace {
 
+// Cells of a fixed size, so that the strip has something to scroll.
+class FixedCellDelegate : public QStyledItemDelegate {
+ public:
+  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(150, 100); }
+};
+
 // The filmstrip in a real main window, with "ScrollBarsHeight" 15.
 class FilmstripTest : public ::testing::Test {
  protected:
@@ -29,6 +35,15 @@ class FilmstripTest : public ::testing::Test {
     view = new KMO_ThumbView(nullptr, nullptr, &window);
     strip = new KMO_Filmstrip(QHash<QString, QString>(), 15, kmo_fontinfo_t(), view, &action, &window);
     window.setCentralWidget(new QWidget(&window));
+  }
+  // Forty files in cells of 150 x 100 in the strip's view.
+  void showFortyFiles(KMO_ThumbModel& model, QStyledItemDelegate& delegate) {
+    QList<DualFileInfo> sortMissing, filterMissing;
+    static const dateRangeFilter ranges;
+    model.setDataList(kmo::test::dualFiles(kmo::test::numberedPaths(40)), true, nullptr, 1, sortMissing,
+                      filterSettings(), filterMissing, ranges, false, false);
+    view->setItemDelegate(&delegate);
+    view->setModel(&model);
   }
   void dock(Qt::DockWidgetArea area) {
     window.addDockWidget(area, strip);
@@ -141,21 +156,10 @@ TEST_F(FilmstripTest, SmallerCellsNarrowAOneColumnLeftDock) {
   }
 }
 
-// Cells of a fixed size, so that the strip has something to scroll.
-class FixedCellDelegate : public QStyledItemDelegate {
- public:
-  QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override { return QSize(150, 100); }
-};
-
 TEST_F(FilmstripTest, WheelScrollsABottomStripSideways) {
   KMO_ThumbModel model;
-  QList<DualFileInfo> sortMissing, filterMissing;
-  static const dateRangeFilter ranges;
-  model.setDataList(kmo::test::dualFiles(kmo::test::numberedPaths(40)), true, nullptr, 1, sortMissing,
-                    filterSettings(), filterMissing, ranges, false, false);
   FixedCellDelegate delegate;
-  view->setItemDelegate(&delegate);
-  view->setModel(&model);
+  showFortyFiles(model, delegate);
   dock(Qt::BottomDockWidgetArea);
   QApplication::processEvents();
   ASSERT_GT(view->horizontalScrollBar()->maximum(), 0);
@@ -170,13 +174,8 @@ TEST_F(FilmstripTest, WheelScrollsABottomStripSideways) {
 
 TEST_F(FilmstripTest, MovingToTheSideKeepsTheCurrentThumbnailInView) {
   KMO_ThumbModel model;
-  QList<DualFileInfo> sortMissing, filterMissing;
-  static const dateRangeFilter ranges;
-  model.setDataList(kmo::test::dualFiles(kmo::test::numberedPaths(40)), true, nullptr, 1, sortMissing,
-                    filterSettings(), filterMissing, ranges, false, false);
   FixedCellDelegate delegate;
-  view->setItemDelegate(&delegate);
-  view->setModel(&model);
+  showFortyFiles(model, delegate);
   dock(Qt::BottomDockWidgetArea);
   view->setCurrentIndex(model.index(30, 0));
   view->scrollTo(model.index(30, 0));
