@@ -13,9 +13,10 @@ class KMO_FileListModelPort {
  public:
   virtual ~KMO_FileListModelPort() = default;
 
-  // The displayed (filtered) entry of a path, any letter case; an entry
-  // with an empty main path when the path is not shown.
-  virtual DualFileInfo displayedEntry(const QString& path) const = 0;
+  // The entry of a path in the complete list, filtered-out files included,
+  // any letter case; an entry with an empty main path when the path is not
+  // listed.
+  virtual DualFileInfo fileDataForPath(const QString& path) const = 0;
   // Installs the list (the model's setDataList with the metadata decoder
   // and the views' date ranges); 0 when nothing changed, bit 0x4 when the
   // list was replaced as a whole. The two lists receive the entries whose

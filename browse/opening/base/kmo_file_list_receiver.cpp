@@ -87,9 +87,14 @@ void KMO_FileListReceiver::noteListedFolder(const QString& folder, unsigned flag
     state_.listedFolder = folder;
 }
 
+// A one-entry delivery names a file of the list the cache holds; the model
+// opens it from its own list. Installing the one entry would merge the
+// shown list down to that file, so a file the filter hides is handed over
+// too (the hand-over asks about it); only a file the model does not list
+// at all takes the full way.
 bool KMO_FileListReceiver::takeFastPath(const Delivery& d) {
   if (!(d.flags & fc_flags::OneEntry) || !d.hasRequestedFile()) return false;
-  if (ports_.model.displayedEntry(d.requestedFile).mainFile.filePath().isEmpty()) return false;
+  if (ports_.model.fileDataForPath(d.requestedFile).mainFile.filePath().isEmpty()) return false;
   log(QStringList{"getFileList: Single file thumbnails filelist for fast path", QString::number(d.list.size()),
                   "for  folder ", d.bf, "File set to", d.requestedFile}
           .join(' '));

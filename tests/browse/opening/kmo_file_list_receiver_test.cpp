@@ -57,13 +57,22 @@ TEST_F(FileListReceiver, OneEntryDeliveryOfAShownFileOpensItWithoutTouchingTheMo
   EXPECT_EQ(window.caption, "unset");
   EXPECT_TRUE(kit.log.contains("getFileList: Single file thumbnails filelist for fast path"));
 
-  // Filtered out of the shown list: the delivery goes the full way and the
-  // hand-over decides.
+  // Filtered out of the shown list: still handed over (which asks about
+  // it); the shown list is not merged down to the one entry.
   model.rows = entries({"/p/A.CR2"});
+  model.hidden = entries({"/p/B.CR2"});
   road.calls.clear();
   deliver({"/p/B.CR2"}, "/p", 0x1000 | 0x200, "/p/B.CR2");
-  EXPECT_EQ(model.setDataListCalls, 1);
+  EXPECT_EQ(model.setDataListCalls, 0);
+  EXPECT_EQ(model.rows, entries({"/p/A.CR2"}));
   EXPECT_EQ(road.calls, QStringList{"try:/p/B.CR2"});
+
+  // Not listed by the model at all: the full way.
+  model.hidden.clear();
+  road.calls.clear();
+  deliver({"/p/C.CR2"}, "/p", 0x1000 | 0x200, "/p/C.CR2");
+  EXPECT_EQ(model.setDataListCalls, 1);
+  EXPECT_EQ(road.calls, QStringList{"try:/p/C.CR2"});
 }
 
 TEST_F(FileListReceiver, DeliveryDuringBatchOperationIsDroppedAndFreesTheWaitingRequester) {

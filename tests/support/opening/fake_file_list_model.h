@@ -11,9 +11,12 @@ namespace kmo::test {
 
 class FakeFileListModel : public KMO_FileListModelPort {
  public:
-  DualFileInfo displayedEntry(const QString& path) const override {
+  DualFileInfo fileDataForPath(const QString& path) const override {
     const int row = rowOfPath(path);
-    return row >= 0 ? rows.at(row) : DualFileInfo();
+    if (row >= 0) return rows.at(row);
+    for (const DualFileInfo& e : hidden)
+      if (e.mainFile.filePath().compare(path, Qt::CaseInsensitive) == 0) return e;
+    return DualFileInfo();
   }
   unsigned setDataList(const DualFileInfoList& list, bool fullReset, unsigned, DualFileInfoList& needSort,
                        const filterSettings& filter, DualFileInfoList& needFilter, bool, bool) override {
@@ -51,6 +54,7 @@ class FakeFileListModel : public KMO_FileListModelPort {
   void clearRequestQueue() override { calls << "clearRequests"; }
 
   DualFileInfoList rows;
+  DualFileInfoList hidden;  // listed but filtered out
   unsigned answer = 0x4;  // the list replaced as a whole
   DualFileInfoList missingSort;
   DualFileInfoList missingFilter;
