@@ -1,7 +1,8 @@
 #pragma once
-// What the file-list receiver asks of the thumbnail list: the model that
+// What the file-list receiver asks of the thumbnail list beyond the path
+// lookups of the opening entries (KMO_OpeningModelPort): the model that
 // takes the delivered list, and the thumbnail data and views around it
-// (selection signals, activation mark, scrolling, request queue).
+// (selection signals, activation mark, scrolling, thumbnail queue).
 #include <QString>
 #include <QStringList>
 
@@ -13,10 +14,6 @@ class KMO_FileListModelPort {
  public:
   virtual ~KMO_FileListModelPort() = default;
 
-  // The entry of a path in the complete list, filtered-out files included,
-  // any letter case; an entry with an empty main path when the path is not
-  // listed.
-  virtual DualFileInfo fileDataForPath(const QString& path) const = 0;
   // Installs the list (the model's setDataList with the metadata decoder
   // and the views' date ranges); 0 when nothing changed, bit 0x4 when the
   // list was replaced as a whole. The two lists receive the entries whose
@@ -27,8 +24,6 @@ class KMO_FileListModelPort {
   virtual int rowCount() const = 0;
   // The displayed row's entry; an empty entry outside the rows.
   virtual DualFileInfo itemAt(int row) const = 0;
-  // The displayed row of a path, -1 when it has none.
-  virtual int rowOfPath(const QString& path) const = 0;
   // The display name of a row (data role 261).
   virtual QString displayName(int row) const = 0;
   virtual QStringList checkedFilesList() = 0;
@@ -52,6 +47,4 @@ class KMO_FileListModelPort {
   virtual void startFilmstripTimer(int ms) = 0;
   // Restarts the thumbnail queue; true when it has work.
   virtual bool startThumbQueue() = 0;
-  // Empties the thumbnail views' request queue.
-  virtual void clearRequestQueue() = 0;
 };

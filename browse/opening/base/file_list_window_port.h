@@ -1,7 +1,8 @@
 #pragma once
-// What the file-list receiver asks of the main window's interface: the
-// folder caption and message, the panels, the folder tree and favourites,
-// the image windows, the filmstrip position memory and the undo record.
+// What the file-list receiver asks of the main window's interface beyond
+// what the opening entries prepare (KMO_OpeningWindowPort): the folder
+// caption and message, the panels, the folder tree, the image windows,
+// the filmstrip position memory and the undo of file operations.
 #include <QString>
 #include <QStringList>
 
@@ -18,14 +19,10 @@ class KMO_FileListWindowPort {
   virtual void disableMessage() = 0;
   virtual void enableFilesSelectionActions(bool on) = 0;
   virtual void noFile(int count, bool keepActivation) = 0;
-  virtual void setCurrentFolder(const QString& path) = 0;
-  // The process's current directory follows the opened folder.
-  virtual void followOpenedFolder(const QString& path) = 0;
   virtual bool gridWithoutRawRead() const = 0;
 
   virtual void rememberFolder(const QString& folder) = 0;
   virtual void expandFolder(const QString& folder) = 0;
-  virtual void favoritesFolderChanged(const QString& folder) = 0;
 
   virtual void checkMultiwindowFiles() = 0;
   // Back to one image window.

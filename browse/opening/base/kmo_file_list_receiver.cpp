@@ -11,7 +11,12 @@
 #include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/opening_settings_port.h"
+#include "browse/opening/base/kmo_file_name_cache_port.h"
+#include "browse/opening/base/kmo_opening_model_port.h"
+#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/kmo_try_open_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
@@ -56,7 +61,7 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
   showCaption(folder, d.bf);
   showEmptyMessage(d);
   if (!d.bf.isEmpty()) ports_.metadata.cleanupMissingFiles(d.bf, list);
-  ports_.window.rememberFilmstripPosition();
+  ports_.panels.rememberFilmstripPosition();
   d.filter = state_.currentFilter;
   replaceMetadataFolders(d);
   resetFilterOnChange(d);
@@ -69,11 +74,11 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
 }
 
 void KMO_FileListReceiver::getFileListForUndo(const DualFileInfoList& list, const QString& folder) {
-  if (ports_.model.startThumbQueue()) ports_.model.startFilmstripTimer(100);
+  if (ports_.list.startThumbQueue()) ports_.list.startFilmstripTimer(100);
   getFileList(list, folder, 0, QString(), rename_result_t(), QStringList());
   lock_.clearProcessingLocks_ex(true, false, false);
-  ports_.window.undoLastOp();
-  if (state_.pendingUndo.restoresSelection()) ports_.window.restoreUndoSelection(state_.pendingUndo.files);
+  ports_.panels.undoLastOp();
+  if (state_.pendingUndo.restoresSelection()) ports_.panels.restoreUndoSelection(state_.pendingUndo.files);
 }
 
 // Follows the folder the file-name cache holds, so that a folder query can
@@ -98,7 +103,7 @@ bool KMO_FileListReceiver::takeFastPath(const Delivery& d) {
   log(QStringList{"getFileList: Single file thumbnails filelist for fast path", QString::number(d.list.size()),
                   "for  folder ", d.bf, "File set to", d.requestedFile}
           .join(' '));
-  ports_.road.tryOpenFile(d.requestedFile, d.flags);
+  ports_.handOver.tryOpenFile(d.requestedFile, d.flags);
   return true;
 }
 
@@ -109,7 +114,7 @@ bool KMO_FileListReceiver::dropDuringBatch(const Delivery& d) {
     log("Batch operation still in progress, cache refresh suppressed");
   } else {
     log("Batch operation still in progress, cache refresh executed");
-    ports_.road.refreshCurrentDir(d.flags);
+    ports_.fileCache.filecache_refreshCurrentDir(QString(), d.flags);
   }
   if (d.flags & kAwaited) lock_.clearProcessingLocks_ex(false, false, false);
   return true;
@@ -130,14 +135,14 @@ void KMO_FileListReceiver::showCaption(const QString& folder, const QString& bf)
     default:
       text = native(bf);
   }
-  ports_.window.setFolderCaption(text);
+  ports_.panels.setFolderCaption(text);
 }
 
 void KMO_FileListReceiver::showEmptyMessage(const Delivery& d) {
   if (d.list.isEmpty() && setting("EmptyFolders", 1) >= 1 && !d.bf.isEmpty())
-    ports_.window.setMessageText(QStringLiteral("No files to display in current folder<br><b>%1</b>").arg(native(d.bf)));
+    ports_.panels.setMessageText(QStringLiteral("No files to display in current folder<br><b>%1</b>").arg(native(d.bf)));
   else
-    ports_.window.disableMessage();
+    ports_.panels.disableMessage();
 }
 
 void KMO_FileListReceiver::replaceMetadataFolders(const Delivery& d) {
@@ -161,24 +166,24 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
   const bool renamed = d.flags & fc_flags::RenameDelivery;
   QStringList checkedBefore;
   if (renamed) {
-    ports_.window.rewriteForRename(rename);
-    checkedBefore = ports_.model.checkedFilesList();
+    ports_.panels.rewriteForRename(rename);
+    checkedBefore = ports_.list.checkedFilesList();
   }
-  ports_.model.blockSelectionSignals();
+  ports_.list.blockSelectionSignals();
   const bool spansFolders = browsing_.browsingMode == BrowseSubfolders || browsing_.browsingMode == BrowseFixedList;
   const bool fullPathSort = spansFolders && setting("SubFolderFullPathSort", 1) > 0;
   const bool keepOrder = browsing_.browsingMode == BrowseFixedList && setting("FixedFilelistSortMode", 1) <= 0;
-  d.changed = ports_.model.setDataList(d.list, d.flags & kFullReset, state_.sortOrder, d.needSortMetadata, d.filter,
+  d.changed = ports_.list.setDataList(d.list, d.flags & kFullReset, state_.sortOrder, d.needSortMetadata, d.filter,
                                        d.needFilterMetadata, fullPathSort, keepOrder);
   if (renamed) {
     if (d.flags & kSetSelection) {
-      if (!selected.isEmpty()) ports_.model.setSelectionByPaths(selected);
+      if (!selected.isEmpty()) ports_.list.setSelectionByPaths(selected);
     } else if (!checkedBefore.isEmpty()) {
-      ports_.window.rewriteRenamedSelection(checkedBefore, rename);
+      ports_.panels.rewriteRenamedSelection(checkedBefore, rename);
     }
   }
-  ports_.model.unlockSelectionSignals();
-  ports_.window.enableFilesSelectionActions(ports_.model.rowCount() > 0);
+  ports_.list.unlockSelectionSignals();
+  ports_.panels.enableFilesSelectionActions(ports_.list.rowCount() > 0);
   int pending = 0;
   if (!d.needSortMetadata.isEmpty()) pending |= LW_RESORT;
   if (!d.needFilterMetadata.isEmpty()) pending |= LW_REFILTER;
@@ -186,7 +191,7 @@ void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& renam
 }
 
 int KMO_FileListReceiver::setting(const char* key, int fallback) const {
-  return ports_.settings.intSetting(QString::fromLatin1(key), fallback);
+  return ports_.settings.intValue(QString::fromLatin1(key), fallback);
 }
 
 void KMO_FileListReceiver::log(const QString& line) { ports_.log.debug(line); }

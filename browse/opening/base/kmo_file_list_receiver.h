@@ -15,9 +15,14 @@ class KMO_FileListMetadataPort;
 class KMO_FileListModelPort;
 class KMO_FileListRoadPort;
 class KMO_FileListWindowPort;
+class KMO_FileNameCachePort;
 class KMO_LogPort;
-class KMO_OpeningSettingsPort;
+class KMO_OpeningModelPort;
+class KMO_OpeningRoadPort;
+class KMO_OpeningWindowPort;
 class KMO_ProcessingLock;
+class KMO_SettingsPort;
+class KMO_TryOpenPort;
 struct KMO_FileListState;
 struct KMO_OpeningState;
 struct kmo_browsing_t;
@@ -25,11 +30,16 @@ struct kmo_browsing_t;
 class KMO_FileListReceiver {
  public:
   struct Ports {
-    KMO_FileListModelPort& model;
+    KMO_OpeningModelPort& model;
+    KMO_FileListModelPort& list;
     KMO_FileListMetadataPort& metadata;
-    KMO_FileListWindowPort& window;
-    KMO_FileListRoadPort& road;
-    KMO_OpeningSettingsPort& settings;
+    KMO_OpeningWindowPort& window;
+    KMO_FileListWindowPort& panels;
+    KMO_FileNameCachePort& fileCache;
+    KMO_TryOpenPort& handOver;
+    KMO_OpeningRoadPort& road;
+    KMO_FileListRoadPort& noFile;
+    KMO_SettingsPort& settings;
     KMO_LogPort& log;
   };
 

@@ -9,7 +9,12 @@
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/opening_settings_port.h"
+#include "browse/opening/base/kmo_file_name_cache_port.h"
+#include "browse/opening/base/kmo_opening_model_port.h"
+#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/kmo_try_open_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
@@ -39,63 +44,63 @@ void KMO_FileListReceiver::afterUnchangedList(Delivery& d) {
     ports_.metadata.decodeFiles(KMO_ThumbModel::joinDFL(d.needSortMetadata, d.needFilterMetadata), kMetadataMask,
                                 kQueueMetadata);
   if (d.flags & fc_flags::FolderRenamed) {
-    ports_.model.startFilmstripTimer(50);
+    ports_.list.startFilmstripTimer(50);
     const QString folder = opening_.currentFolder.isEmpty() ? opening_.openedFolder : opening_.currentFolder;
     if (!folder.isEmpty()) ports_.window.setCurrentFolder(folder);
-    ports_.window.restoreFilmstripPosition();
+    ports_.panels.restoreFilmstripPosition();
   }
   if (d.hasRequestedFile()) {
     log("getFileList/noSubmit result, opening " + d.requestedFile);
-    ports_.road.tryOpenFile(d.requestedFile, d.flags);
-  } else if ((d.flags & fc_flags::FolderOpened) && ports_.model.rowCount() > 0) {
+    ports_.handOver.tryOpenFile(d.requestedFile, d.flags);
+  } else if ((d.flags & fc_flags::FolderOpened) && ports_.list.rowCount() > 0) {
     openFirstFile("getFileList/noSubmit result, opening 1st file in folder");
   } else if (d.flags & kAwaited) {
     log("getFileList/noSubmit result, no raw files found");
-    ports_.road.noRawFilesFound(d.bf, d.noFilesMode);
+    ports_.noFile.noRawFilesFound(d.bf, d.noFilesMode);
   }
 }
 
 void KMO_FileListReceiver::openFirstFile(const char* logText) {
-  const DualFileInfo first = ports_.model.itemAt(0);
+  const DualFileInfo first = ports_.list.itemAt(0);
   const QString path = first.mainFile.filePath();
   log(QString::fromLatin1(logText) + ' ' + path);
-  if (!path.isEmpty()) ports_.road.fetchFile(path, first.pairedFile.filePath(), 0, 0);
+  if (!path.isEmpty()) ports_.road.internalFetchedFile(path, first.pairedFile.filePath(), 0, 0);
 }
 
 void KMO_FileListReceiver::afterChangedList(Delivery& d) {
   if (opening_.openedFolder.toLower() != d.bf.toLower()) {
     opening_.openedFolder = d.bf;
-    ports_.window.followOpenedFolder(d.bf);
+    ports_.window.setProcessCurrentDir(d.bf);
   }
-  if (!d.bf.isEmpty() && setting("ExpandCurrentFolder", 0) > 0) ports_.window.expandFolder(d.bf);
-  ports_.window.favoritesFolderChanged(opening_.openedFolder);
+  if (!d.bf.isEmpty() && setting("ExpandCurrentFolder", 0) > 0) ports_.panels.expandFolder(d.bf);
+  ports_.window.currentFolderChanged(opening_.openedFolder);
   showFilteredOutMessage(d);
   positionAfterChange(d);
-  ports_.model.repaintViews();
+  ports_.list.repaintViews();
   state_.pendingUndo = KMO_PendingUndo();
-  ports_.model.startFilmstripTimer(50);
+  ports_.list.startFilmstripTimer(50);
 
-  const int active = ports_.model.activeRow();
+  const int active = ports_.list.activeRow();
   if (!(d.flags & kUndoMove) && !d.hasRequestedFile() &&
-      (opening_.currentFile.isEmpty() || ports_.model.rowCount() == 0 || active < 0))
-    ports_.window.noFile(d.list.size(), true);
-  ports_.window.positionChanged(active, ports_.model.rowCount());
+      (opening_.currentFile.isEmpty() || ports_.list.rowCount() == 0 || active < 0))
+    ports_.panels.noFile(d.list.size(), true);
+  ports_.panels.positionChanged(active, ports_.list.rowCount());
 
   applyFilterReset(d);
   requestMetadataAfterChange(d);
-  ports_.window.checkMultiwindowFiles();
-  if (setting("MultiWindowOnFolderChange", 1) > 0 && (d.flags & fc_flags::NewList)) ports_.window.singleWindowMode();
+  ports_.panels.checkMultiwindowFiles();
+  if (setting("MultiWindowOnFolderChange", 1) > 0 && (d.flags & fc_flags::NewList)) ports_.panels.singleWindowMode();
   openAfterChange(d);
   state_.statisticsFlag = 1;
 }
 
 void KMO_FileListReceiver::showFilteredOutMessage(const Delivery& d) {
-  if (d.filter.isEmpty() || ports_.model.rowCount() > 0) return;
+  if (d.filter.isEmpty() || ports_.list.rowCount() > 0) return;
   if (d.needFilterMetadata.isEmpty()) {
-    ports_.window.setMessageText("All files are filtered out. Consider less strict filtering rules.");
-    ports_.window.singleWindowMode();
+    ports_.panels.setMessageText("All files are filtered out. Consider less strict filtering rules.");
+    ports_.panels.singleWindowMode();
   } else {
-    ports_.window.setMessageText("Files filtering: waiting for metadata read");
+    ports_.panels.setMessageText("Files filtering: waiting for metadata read");
   }
 }
 
@@ -107,57 +112,57 @@ void KMO_FileListReceiver::positionAfterChange(Delivery& d) {
     keepActivationOrClear();
     if (state_.pendingUndo.restoresSelection()) {
       d.undoFiles = state_.pendingUndo.files;
-      ports_.window.restoreUndoSelection(d.undoFiles);
+      ports_.panels.restoreUndoSelection(d.undoFiles);
     }
   } else if (replaced && renameWithFile) {
     log("getFileList: FULL update but do not restore file position, requested filename passed: " + d.requestedFile);
-    ports_.window.forgetFilmstripPosition();
+    ports_.panels.forgetFilmstripPosition();
   } else if (replaced) {
     positionAfterFullReplace(d);
   } else if (renameWithFile) {
     log("getFileList: do not restore file position, requested filename passed: " + d.requestedFile);
-    ports_.window.forgetFilmstripPosition();
-    if (state_.pendingUndo.restoresSelection()) ports_.window.restoreUndoSelection(state_.pendingUndo.files);
+    ports_.panels.forgetFilmstripPosition();
+    if (state_.pendingUndo.restoresSelection()) ports_.panels.restoreUndoSelection(state_.pendingUndo.files);
   } else {
     log("getFileList: No full update, keeping current file " + opening_.currentFile);
-    if (setting("FilmstripShowCurrentOnFolderUpdate", 1) <= 0 && ports_.model.rowOfPath(opening_.currentFile) >= 0)
-      ports_.window.forgetFilmstripPosition();
+    if (setting("FilmstripShowCurrentOnFolderUpdate", 1) <= 0 && ports_.model.indexOfPath(opening_.currentFile) >= 0)
+      ports_.panels.forgetFilmstripPosition();
     else
       keepActivationOrClear();
-    if (state_.pendingUndo.restoresSelection()) ports_.window.restoreUndoSelection(state_.pendingUndo.files);
+    if (state_.pendingUndo.restoresSelection()) ports_.panels.restoreUndoSelection(state_.pendingUndo.files);
   }
 }
 
 // Restores the filmstrip position with the thumbnail signals blocked, and
 // clears the activation mark when no current file is known.
 void KMO_FileListReceiver::keepActivationOrClear() {
-  ports_.model.blockThumbSignals(true);
-  ports_.window.restoreFilmstripPosition();
-  const bool gridFile = ports_.window.gridWithoutRawRead() && !ports_.model.gridSelectedFileName().isEmpty();
-  if (opening_.currentFile.isEmpty() && !gridFile) ports_.model.clearActivationState();
-  ports_.model.blockThumbSignals(false);
+  ports_.list.blockThumbSignals(true);
+  ports_.panels.restoreFilmstripPosition();
+  const bool gridFile = ports_.panels.gridWithoutRawRead() && !ports_.list.gridSelectedFileName().isEmpty();
+  if (opening_.currentFile.isEmpty() && !gridFile) ports_.list.clearActivationState();
+  ports_.list.blockThumbSignals(false);
 }
 
 void KMO_FileListReceiver::positionAfterFullReplace(const Delivery& d) {
   const bool spansFolders = browsing_.browsingMode == BrowseSubfolders || browsing_.browsingMode == BrowseFixedList;
   if (!d.list.isEmpty() && !d.bf.isEmpty() && (!spansFolders || setting("RememberVisitedSubfolders", 0) > 0))
-    ports_.window.rememberFolder(d.bf);
+    ports_.panels.rememberFolder(d.bf);
   QString current = opening_.currentFile;
-  if (current.isEmpty() && ports_.window.gridWithoutRawRead()) current = ports_.model.gridSelectedFileName();
-  int row = current.isEmpty() ? -1 : ports_.model.rowOfPath(current);
-  if (row < 0 && ports_.model.rowCount() > 0) row = 0;
-  log("getFileList at full update: Scrolling to " + ports_.model.displayName(row));
-  if (row >= 0) ports_.model.scrollOnly(row);
-  ports_.window.forgetFilmstripPosition();
+  if (current.isEmpty() && ports_.panels.gridWithoutRawRead()) current = ports_.list.gridSelectedFileName();
+  int row = current.isEmpty() ? -1 : ports_.model.indexOfPath(current);
+  if (row < 0 && ports_.list.rowCount() > 0) row = 0;
+  log("getFileList at full update: Scrolling to " + ports_.list.displayName(row));
+  if (row >= 0) ports_.list.scrollOnly(row);
+  ports_.panels.forgetFilmstripPosition();
 }
 
 void KMO_FileListReceiver::applyFilterReset(const Delivery& d) {
   if (!d.resetFilter) return;
   if (!state_.currentFilter.isEmpty()) {
     state_.savedFilter = state_.currentFilter;
-    ports_.window.offerFilterRestore("Enable file filtering");
+    ports_.panels.offerFilterRestore("Enable file filtering");
   }
-  ports_.window.clearFilteringPanel();
+  ports_.panels.clearFilteringPanel();
   state_.currentFilter.criteria.clear();
 }
 
@@ -181,12 +186,12 @@ void KMO_FileListReceiver::requestMetadataAfterChange(const Delivery& d) {
 void KMO_FileListReceiver::openAfterChange(const Delivery& d) {
   if ((d.flags & kUndoMove) && !d.undoFiles.isEmpty()) {
     log("getFileList/Undo: opening last file " + d.undoFiles.last());
-    ports_.road.tryOpenFile(d.undoFiles.last(), d.flags);
+    ports_.handOver.tryOpenFile(d.undoFiles.last(), d.flags);
   } else if (d.hasRequestedFile()) {
     log("getFileList/open file requested " + d.requestedFile);
-    ports_.road.tryOpenFile(d.requestedFile, d.flags);
-  } else if ((d.flags & fc_flags::FolderOpened) && ports_.model.rowCount() > 0) {
-    const DualFileInfo first = ports_.model.itemAt(0);
+    ports_.handOver.tryOpenFile(d.requestedFile, d.flags);
+  } else if ((d.flags & fc_flags::FolderOpened) && ports_.list.rowCount() > 0) {
+    const DualFileInfo first = ports_.list.itemAt(0);
     if (first.mainFile.filePath().isEmpty()) {
       log("getFileList/open folder requested, no files in folder");
       return;
@@ -194,9 +199,9 @@ void KMO_FileListReceiver::openAfterChange(const Delivery& d) {
     openFirstFile("getFileList/open folder requested, 1st file");
   } else {
     if (d.flags & kAwaited) {
-      ports_.road.noRawFilesFound(d.bf, d.noFilesMode);
-      ports_.window.singleWindowMode();
+      ports_.noFile.noRawFilesFound(d.bf, d.noFilesMode);
+      ports_.panels.singleWindowMode();
     }
-    if (d.flags & kFolderReload) ports_.road.reloadCurrentFile();
+    if (d.flags & kFolderReload) ports_.noFile.reloadCurrentFile();
   }
 }

@@ -6,15 +6,19 @@
 // picked with a modifier key. GUI thread only.
 #include <QString>
 
+class KMO_BrowseModePort;
+class KMO_CacheControlPort;
 class KMO_ClockPort;
-class KMO_FolderCachePort;
+class KMO_FileNameCachePort;
 class KMO_FolderWindowPort;
 class KMO_LogPort;
-class KMO_OpeningSettingsPort;
+class KMO_OpeningModelPort;
+class KMO_OpeningWindowPort;
 class KMO_ProcessingLock;
+class KMO_PromptPort;
+class KMO_SettingsPort;
 struct KMO_FileListState;
 struct KMO_OpeningState;
-struct kmo_browsing_t;
 
 // Option bits of openDroppedFolder.
 enum : int {
@@ -27,15 +31,20 @@ enum : int {
 class KMO_FolderOpening {
  public:
   struct Ports {
-    KMO_FolderWindowPort& window;
-    KMO_FolderCachePort& cache;
-    KMO_OpeningSettingsPort& settings;
+    KMO_OpeningWindowPort& window;
+    KMO_FolderWindowPort& folders;
+    KMO_BrowseModePort& browse;
+    KMO_CacheControlPort& caches;
+    KMO_OpeningModelPort& model;
+    KMO_FileNameCachePort& fileCache;
+    KMO_PromptPort& prompt;
+    KMO_SettingsPort& settings;
     KMO_ClockPort& clock;
     KMO_LogPort& log;
   };
 
-  KMO_FolderOpening(KMO_OpeningState& opening, const kmo_browsing_t& browsing, const KMO_FileListState& list,
-                    KMO_ProcessingLock& lock, const Ports& ports);
+  KMO_FolderOpening(KMO_OpeningState& opening, const KMO_FileListState& list, KMO_ProcessingLock& lock,
+                    const Ports& ports);
 
   void openDroppedFolder(const QString& f, int opts);
   // The Open Folder dialog.
@@ -61,7 +70,6 @@ class KMO_FolderOpening {
   int setting(const char* key, int fallback) const;
 
   KMO_OpeningState& opening_;
-  const kmo_browsing_t& browsing_;
   const KMO_FileListState& list_;
   KMO_ProcessingLock& lock_;
   Ports ports_;

@@ -11,8 +11,13 @@
 #include "tests/support/opening/fake_file_list_model.h"
 #include "tests/support/opening/fake_file_list_road.h"
 #include "tests/support/opening/fake_file_list_window.h"
+#include "tests/support/opening/fake_file_name_cache.h"
 #include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_opening_model.h"
+#include "tests/support/opening/fake_opening_road.h"
+#include "tests/support/opening/fake_opening_window.h"
 #include "tests/support/opening/fake_settings.h"
+#include "tests/support/opening/fake_try_open.h"
 
 namespace {
 
@@ -35,44 +40,70 @@ class FileListReceiver : public ::testing::Test {
   // The requester's part: it holds the lock while it waits for the delivery.
   void holdLock() { ASSERT_TRUE(kit.lock.waitForProcessing(199, 30, QString(), false, false)); }
 
+  // The journal of the files handed on: "try:<path>" for the hand-over,
+  // "fetch:<path>" for the opening road, and the no-files handling.
+  QStringList roadCalls() const {
+    QStringList calls;
+    for (const auto& h : handOver.handOvers) calls << "try:" + h.file;
+    for (const auto& f : road.fetched) calls << "fetch:" + f.file;
+    return calls + noFiles.calls;
+  }
+  void forgetRoadCalls() {
+    handOver.handOvers.clear();
+    road.fetched.clear();
+    noFiles.calls.clear();
+    fileCache.calls.clear();
+  }
+
   kmo::test::FakeLockKit kit;
-  FakeFileListModel model;
+  kmo::test::FakeOpeningModel model;
+  FakeFileListModel thumbs;
   FakeFileListMetadata metadata;
-  FakeFileListWindow window;
-  FakeFileListRoad road;
+  kmo::test::FakeOpeningWindow window;
+  FakeFileListWindow panels;
+  kmo::test::FakeFileNameCache fileCache;
+  kmo::test::FakeTryOpen handOver;
+  kmo::test::FakeOpeningRoad road;
+  FakeFileListRoad noFiles;
   kmo::test::FakeSettings settings;
   KMO_OpeningState opening;
   kmo_browsing_t browsing;
   KMO_FileListState list;
-  KMO_FileListReceiver receiver{opening, browsing, list, kit.lock,
-                                KMO_FileListReceiver::Ports{model, metadata, window, road, settings, kit.log}};
+  KMO_FileListReceiver receiver{
+      opening, browsing, list, kit.lock,
+      KMO_FileListReceiver::Ports{model, thumbs, metadata, window, panels, fileCache, handOver, road, noFiles,
+                                  settings, kit.log}};
+
+  void SetUp() override { thumbs.model = &model; }
 };
 
 TEST_F(FileListReceiver, OneEntryDeliveryOfAShownFileOpensItWithoutTouchingTheModel) {
-  model.rows = entries({"/p/A.CR2", "/p/B.CR2"});
+  model.show("/p/A.CR2");
+  model.show("/p/B.CR2");
   deliver({"/p/B.CR2"}, "/p", 0x1000 | 0x200 | 0x400, "/p/b.cr2");
-  EXPECT_EQ(model.setDataListCalls, 0);
-  EXPECT_EQ(road.calls, QStringList{"try:/p/b.cr2"});
-  EXPECT_EQ(road.lastFlags, 0x1600u);
-  EXPECT_EQ(window.caption, "unset");
+  EXPECT_EQ(thumbs.setDataListCalls, 0);
+  EXPECT_EQ(roadCalls(), QStringList{"try:/p/b.cr2"});
+  EXPECT_EQ(handOver.handOvers.last().flags, 0x1600u);
+  EXPECT_EQ(panels.caption, "unset");
   EXPECT_TRUE(kit.log.contains("getFileList: Single file thumbnails filelist for fast path"));
 
   // Filtered out of the shown list: still handed over (which asks about
   // it); the shown list is not merged down to the one entry.
-  model.rows = entries({"/p/A.CR2"});
-  model.hidden = entries({"/p/B.CR2"});
-  road.calls.clear();
+  thumbs.rows = entries({"/p/A.CR2"});
+  model.shown = model.all = thumbs.rows;
+  model.hide("/p/B.CR2");
+  forgetRoadCalls();
   deliver({"/p/B.CR2"}, "/p", 0x1000 | 0x200, "/p/B.CR2");
-  EXPECT_EQ(model.setDataListCalls, 0);
-  EXPECT_EQ(model.rows, entries({"/p/A.CR2"}));
-  EXPECT_EQ(road.calls, QStringList{"try:/p/B.CR2"});
+  EXPECT_EQ(thumbs.setDataListCalls, 0);
+  EXPECT_EQ(thumbs.rows, entries({"/p/A.CR2"}));
+  EXPECT_EQ(roadCalls(), QStringList{"try:/p/B.CR2"});
 
   // Not listed by the model at all: the full way.
-  model.hidden.clear();
-  road.calls.clear();
+  model.all = model.shown;
+  forgetRoadCalls();
   deliver({"/p/C.CR2"}, "/p", 0x1000 | 0x200, "/p/C.CR2");
-  EXPECT_EQ(model.setDataListCalls, 1);
-  EXPECT_EQ(road.calls, QStringList{"try:/p/C.CR2"});
+  EXPECT_EQ(thumbs.setDataListCalls, 1);
+  EXPECT_EQ(roadCalls(), QStringList{"try:/p/C.CR2"});
 }
 
 TEST_F(FileListReceiver, DeliveryDuringBatchOperationIsDroppedAndFreesTheWaitingRequester) {
@@ -88,14 +119,16 @@ TEST_F(FileListReceiver, DeliveryDuringBatchOperationIsDroppedAndFreesTheWaiting
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QString("pending %1 flags %2").arg(c.pending, 0, 16).arg(c.flags, 0, 16).toStdString());
-    road.calls.clear();
+    forgetRoadCalls();
     kit.lock.clearProcessingLocks_ex(false, false, true);
     holdLock();
     list.pendingWork.storeRelease(c.pending);
     deliver({"/p/A.CR2"}, "/p", c.flags, c.flags & 0x200 ? "/p/A.CR2" : QString());
-    EXPECT_EQ(model.setDataListCalls, 0);
-    EXPECT_EQ(road.calls.contains(QString("refresh:%1").arg(c.flags, 0, 16)), c.refreshAsked);
-    EXPECT_EQ(road.calls.size(), c.refreshAsked ? 1 : 0);
+    EXPECT_EQ(thumbs.setDataListCalls, 0);
+    EXPECT_EQ(fileCache.calls.contains(QString("filecache_refreshCurrentDir  %1").arg(c.flags, 0, 16)),
+              c.refreshAsked);
+    EXPECT_EQ(fileCache.calls.size(), c.refreshAsked ? 1 : 0);
+    EXPECT_TRUE(roadCalls().isEmpty());
     EXPECT_EQ(kit.lock.isHeld(), !c.lockFreed);
   }
 }
@@ -118,11 +151,11 @@ TEST_F(FileListReceiver, WhichFileOpensAndWhetherMetadataIsAskedFor) {
       {"folder opened again, unchanged", folder, 0x20, 0, 1, "", {"fetch:/p/A.CR2"}, NoRequest},
       {"requested file", folder, 0x200 | 0x80000, 0x4, 1, "/p/B.CR2", {"try:/p/B.CR2"}, NoRequest},
       {"requested file, unchanged", folder, 0x200, 0, 1, "/p/B.CR2", {"try:/p/B.CR2"}, NoRequest},
-      {"folder query", folder, 0x40 | 0x80000, 0x4, 1, "", {"noFiles:/p:0"}, NoRequest},
-      {"folder query, unchanged", folder, 0x40, 0, 1, "", {"noFiles:/p:0"}, NoRequest},
-      {"empty folder opened with report", {}, 0x20 | 0x80 | 0x80000, 0x8, 1, "", {"noFiles:/p:128"}, NoRequest},
-      {"start-up folder without files", {}, 0x20 | 0x100 | 0x80000, 0x8, 1, "", {"noFiles:/p:256"}, NoRequest},
-      {"folder reload", folder, 0x2, 0x4, 1, "", {"reload"}, NoRequest},
+      {"folder query", folder, 0x40 | 0x80000, 0x4, 1, "", {"noRawFilesFound /p 0"}, NoRequest},
+      {"folder query, unchanged", folder, 0x40, 0, 1, "", {"noRawFilesFound /p 0"}, NoRequest},
+      {"empty folder opened with report", {}, 0x20 | 0x80 | 0x80000, 0x8, 1, "", {"noRawFilesFound /p 128"}, NoRequest},
+      {"start-up folder without files", {}, 0x20 | 0x100 | 0x80000, 0x8, 1, "", {"noRawFilesFound /p 256"}, NoRequest},
+      {"folder reload", folder, 0x2, 0x4, 1, "", {"reloadCurrentFile"}, NoRequest},
       {"plain refresh", folder, 0x1, 0x1, 1, "", {}, NoRequest},
       {"hot folder left", folder, 0x8 | 0x80000, 0x4, 1, "", {}, Whole},
       {"sort by capture time", folder, 0x20 | 0x80000, 0x4, 0x20, "", {"fetch:/p/A.CR2"}, MissingNewList},
@@ -132,16 +165,16 @@ TEST_F(FileListReceiver, WhichFileOpensAndWhetherMetadataIsAskedFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    model.rows = c.answer ? DualFileInfoList() : entries(c.delivered);
-    model.answer = c.answer;
-    model.missingSort = entries({"/p/B.CR2"});
-    road.calls.clear();
+    thumbs.rows = c.answer ? DualFileInfoList() : entries(c.delivered);
+    thumbs.answer = c.answer;
+    thumbs.missingSort = entries({"/p/B.CR2"});
+    forgetRoadCalls();
     metadata.requests.clear();
     metadata.queueClears = 0;
     list.sortOrder = c.sortOrder;
     deliver(c.delivered, "/p", c.flags, c.requested);
 
-    EXPECT_EQ(road.calls, c.expectedRoad);
+    EXPECT_EQ(roadCalls(), c.expectedRoad);
     switch (c.metadata) {
       case NoRequest:
         EXPECT_TRUE(metadata.requests.isEmpty());
@@ -167,8 +200,8 @@ TEST_F(FileListReceiver, WhichFileOpensAndWhetherMetadataIsAskedFor) {
 
 TEST_F(FileListReceiver, LazyReadingOffOrAFilterNeedingMetadataAsksForTheMissingEntries) {
   const QStringList folder{"/p/A.CR2", "/p/B.CR2"};
-  model.missingFilter = entries({"/p/A.CR2"});
-  settings.ints["LazyMetadataRead"] = 0;
+  thumbs.missingFilter = entries({"/p/A.CR2"});
+  settings.values["LazyMetadataRead"] = 0;
   deliver(folder, "/p", 0x1, QString());
   ASSERT_EQ(metadata.requests.size(), 1);
   EXPECT_EQ(metadata.requests[0].list, entries({"/p/A.CR2"}));
@@ -179,9 +212,9 @@ TEST_F(FileListReceiver, UndoOfAMoveIntoAnEmptyFolderOpensTheLastUndoneFile) {
   list.pendingUndo.type = 5;
   list.pendingUndo.files = QStringList{"/p/X.CR2", "/p/Y.CR2"};
   deliver({"/p/X.CR2", "/p/Y.CR2"}, "/p", 0x4000 | 0x80000);
-  EXPECT_EQ(road.calls, QStringList{"try:/p/Y.CR2"});
-  EXPECT_TRUE(window.calls.contains("undoSelection:/p/X.CR2,/p/Y.CR2"));
-  EXPECT_FALSE(window.calls.filter("noFile").size());
+  EXPECT_EQ(roadCalls(), QStringList{"try:/p/Y.CR2"});
+  EXPECT_TRUE(panels.calls.contains("undoSelection:/p/X.CR2,/p/Y.CR2"));
+  EXPECT_FALSE(panels.calls.filter("noFile").size());
   EXPECT_EQ(list.pendingUndo.type, 0);
   EXPECT_TRUE(kit.log.contains("getFileList: undoMove for empty folder"));
 }
@@ -192,10 +225,10 @@ TEST_F(FileListReceiver, UndoDeliveryShowsTheListFreesTheLockThenUndoes) {
   list.pendingUndo.files = QStringList{"/p/X.CR2"};
   receiver.getFileListForUndo(entries({"/p/X.CR2"}), "/p");
   EXPECT_FALSE(kit.lock.isHeld());
-  EXPECT_EQ(model.rows, entries({"/p/X.CR2"}));
+  EXPECT_EQ(thumbs.rows, entries({"/p/X.CR2"}));
   // Restored by the undo itself; the delivery cleared the record first.
-  EXPECT_TRUE(window.calls.contains("undoLastOp"));
-  EXPECT_TRUE(road.calls.isEmpty());
+  EXPECT_TRUE(panels.calls.contains("undoLastOp"));
+  EXPECT_TRUE(roadCalls().isEmpty());
 }
 
 TEST_F(FileListReceiver, CaptionAndEmptyFolderMessageFollowTheBrowsingMode) {
@@ -215,11 +248,11 @@ TEST_F(FileListReceiver, CaptionAndEmptyFolderMessageFollowTheBrowsingMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption.toStdString());
-    settings.ints["EmptyFolders"] = c.emptyFolders;
+    settings.values["EmptyFolders"] = c.emptyFolders;
     metadata.cleanedFolders.clear();
     deliver(c.delivered, "/p", c.flags);
-    EXPECT_EQ(window.caption, c.caption);
-    EXPECT_EQ(window.message, c.message);
+    EXPECT_EQ(panels.caption, c.caption);
+    EXPECT_EQ(panels.message, c.message);
     // A list spanning folders has no single folder to clean up.
     EXPECT_EQ(metadata.cleanedFolders.isEmpty(), (c.flags & 0x30000) != 0);
   }
@@ -229,34 +262,34 @@ TEST_F(FileListReceiver, NewFolderSavesTheFilterAndShowsTheListWithoutItsCategor
   list.currentFilter.addCode(0x201);
   list.currentFilter.pattern = "IMG";
   deliver({"/p/A.CR2"}, "/p", 0x40 | 0x80000);
-  EXPECT_TRUE(model.lastFilter.criteria.isEmpty());
-  EXPECT_EQ(model.lastFilter.pattern, "IMG");
+  EXPECT_TRUE(thumbs.lastFilter.criteria.isEmpty());
+  EXPECT_EQ(thumbs.lastFilter.pattern, "IMG");
   EXPECT_EQ(list.savedFilter.pattern, "IMG");
   EXPECT_FALSE(list.savedFilter.criteria.isEmpty());
   EXPECT_TRUE(list.currentFilter.criteria.isEmpty());
-  EXPECT_TRUE(window.calls.contains("offerFilter:Enable file filtering"));
-  EXPECT_TRUE(window.calls.contains("clearFiltering"));
+  EXPECT_TRUE(panels.calls.contains("offerFilter:Enable file filtering"));
+  EXPECT_TRUE(panels.calls.contains("clearFiltering"));
   EXPECT_EQ(metadata.folders, QSet<QString>{"/p"});
 }
 
 TEST_F(FileListReceiver, FullReplacementWithoutCurrentFileScrollsToTheFirstRow) {
   deliver({"/p/A.CR2", "/p/B.CR2"}, "/p", 0x1 | 0x80000);
-  EXPECT_TRUE(model.calls.contains("scroll:0"));
+  EXPECT_TRUE(thumbs.calls.contains("scroll:0"));
   EXPECT_TRUE(kit.log.contains("getFileList at full update: Scrolling to A.CR2"));
-  EXPECT_TRUE(window.calls.contains("remember:/p"));
-  EXPECT_TRUE(window.calls.contains("noFile:2:1"));
+  EXPECT_TRUE(panels.calls.contains("remember:/p"));
+  EXPECT_TRUE(panels.calls.contains("noFile:2:1"));
   EXPECT_EQ(opening.openedFolder, "/p");
   EXPECT_EQ(list.statisticsFlag, 1);
 }
 
 TEST_F(FileListReceiver, RenameDeliverySetsTheGivenSelectionOrRewritesTheCheckedFiles) {
-  model.checked = QStringList{"/p/A.CR2"};
+  thumbs.checked = QStringList{"/p/A.CR2"};
   receiver.getFileList(entries({"/p/C.CR2"}), "/p", 0x400000 | 0x800000, QString(), rename_result_t(),
                        QStringList{"/p/C.CR2"});
-  EXPECT_TRUE(model.calls.contains("select:/p/C.CR2"));
-  EXPECT_TRUE(model.lastFullReset);
+  EXPECT_TRUE(thumbs.calls.contains("select:/p/C.CR2"));
+  EXPECT_TRUE(thumbs.lastFullReset);
   receiver.getFileList(entries({"/p/C.CR2"}), "/p", 0x400000, QString(), rename_result_t(), QStringList());
-  EXPECT_TRUE(window.calls.contains("rewriteSelection:/p/A.CR2"));
+  EXPECT_TRUE(panels.calls.contains("rewriteSelection:/p/A.CR2"));
 }
 
 TEST_F(FileListReceiver, FolderDeliveriesTellWhichFolderTheCacheLists) {

@@ -11,9 +11,14 @@
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
-#include "tests/support/opening/fake_folder_cache.h"
+#include "tests/support/opening/fake_browse_mode.h"
+#include "tests/support/opening/fake_cache_control.h"
+#include "tests/support/opening/fake_file_name_cache.h"
 #include "tests/support/opening/fake_folder_window.h"
 #include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_opening_model.h"
+#include "tests/support/opening/fake_opening_window.h"
+#include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_settings.h"
 
 namespace {
@@ -31,26 +36,33 @@ class FolderOpening : public ::testing::Test {
   QString a;
   QString b;
   kmo::test::FakeLockKit kit;
-  kmo::test::FakeFolderWindow window;
-  kmo::test::FakeFolderCache cache;
+  kmo::test::FakeOpeningWindow window;
+  kmo::test::FakeFolderWindow tree;
+  kmo::test::FakeBrowseMode browse;
+  kmo::test::FakeCacheControl caches;
+  kmo::test::FakeOpeningModel model;
+  kmo::test::FakeFileNameCache cache;
+  kmo::test::FakePrompt prompt;
   kmo::test::FakeSettings settings;
   KMO_OpeningState opening;
-  kmo_browsing_t browsing;
   KMO_FileListState list;
-  KMO_FolderOpening folders{opening, browsing, list, kit.lock,
-                            KMO_FolderOpening::Ports{window, cache, settings, kit.clock, kit.log}};
+  KMO_FolderOpening folders{opening, list, kit.lock,
+                            KMO_FolderOpening::Ports{window, tree, browse, caches, model, cache, prompt, settings,
+                                                     kit.clock, kit.log}};
 };
 
 TEST_F(FolderOpening, DroppedFolderIsAskedOfTheCacheWithTheLockHeld) {
   folders.openDroppedFolder(a, 0x15);
-  EXPECT_EQ(cache.calls, QStringList{QString("open:%1:21").arg(a)});
+  EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 21").arg(a)});
   EXPECT_TRUE(kit.lock.isHeld());
   EXPECT_EQ(opening.openedFolder, a);
   EXPECT_EQ(opening.openStartTime, kit.clock.us);
   EXPECT_TRUE(opening.somethingOpened);
-  EXPECT_TRUE(window.calls.contains("monitor:" + a));
-  EXPECT_TRUE(window.calls.contains("pauseFetcher"));
-  EXPECT_TRUE(window.calls.contains("favorites:" + a));
+  EXPECT_TRUE(tree.calls.contains("monitor:" + a));
+  EXPECT_TRUE(tree.calls.contains("treeRefresh:" + a));
+  EXPECT_EQ(caches.count("pauseThumbnailFetcher"), 1);
+  EXPECT_EQ(window.count("currentFolderChanged " + a), 1);
+  EXPECT_EQ(model.count("clearFiles"), 1);
 }
 
 TEST_F(FolderOpening, DroppedPathThatIsNoFolderShowsTheErrorAndFreesTheLock) {
@@ -60,11 +72,13 @@ TEST_F(FolderOpening, DroppedPathThatIsNoFolderShowsTheErrorAndFreesTheLock) {
   raw.close();
   for (const QString& path : {file, temp.filePath("missing"), QString()}) {
     SCOPED_TRACE(path.toStdString());
-    window.calls.clear();
+    prompt.boxes.clear();
     folders.openDroppedFolder(path, 0x11);
-    EXPECT_TRUE(window.calls.contains("warning:Folder open error"));
-    EXPECT_EQ(window.warningText, QString("Could not open folder %1: folder not exists or not a folder")
-                                      .arg(QDir::toNativeSeparators(path)));
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    EXPECT_EQ(prompt.boxes[0].icon, KMO_MessageBox::Warning);
+    EXPECT_EQ(prompt.boxes[0].title, "Folder open error");
+    EXPECT_EQ(prompt.boxes[0].text, QString("Could not open folder %1: folder not exists or not a folder")
+                                        .arg(QDir::toNativeSeparators(path)));
     EXPECT_FALSE(kit.lock.isHeld());
     EXPECT_TRUE(cache.calls.isEmpty());
   }
@@ -82,7 +96,7 @@ TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
 
   // Another folder is delivered: the lock waits for it.
   folders.openThumbnailFolder(b);
-  EXPECT_EQ(cache.calls, QStringList{"query:" + b});
+  EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolder " + b});
   EXPECT_TRUE(kit.lock.isHeld());
 
   // An undo query is always answered.
@@ -91,7 +105,7 @@ TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
   opening.openedFolder.clear();
   list.listedFolder = a;
   folders.openThumbnailFolderForPossibleUndo(a, true);
-  EXPECT_EQ(cache.calls, QStringList{"queryUndo:" + a});
+  EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolderForUndo " + a});
   EXPECT_TRUE(kit.lock.isHeld());
 }
 
@@ -104,17 +118,18 @@ TEST_F(FolderOpening, TreeFolderThatIsAlreadyShownOrGoneChangesNothing) {
   folders.openThumbnailFolder(temp.filePath("gone"));
   EXPECT_TRUE(cache.calls.isEmpty());
   EXPECT_FALSE(kit.lock.isHeld());
-  EXPECT_FALSE(window.calls.contains("clearImage"));
+  EXPECT_FALSE(tree.calls.contains("clearImage"));
 }
 
 TEST_F(FolderOpening, RefusedLeavingOfABrowseModeSelectsTheCurrentFolderAgain) {
-  browsing.browsingMode = BrowseFixedList;
-  window.allowSwitch = false;
+  browse.mode = BrowseFixedList;
+  browse.allowLeaving = false;
   opening.openedFolder = b;
   folders.openThumbnailFolder(a);
   folders.openDroppedFolder(a, 0x11 | FO_ASK_LEAVE_MODE);
-  EXPECT_EQ(window.calls, QStringList({QString("allowSwitch:%1:1").arg(a), "setCurrentFolder:" + b,
-                                       QString("allowSwitch:%1:1").arg(a), "setCurrentFolder:" + b}));
+  const QString ask = QString("allowSwitchToNormalModeByFile %1 0 1").arg(a);
+  EXPECT_EQ(browse.calls, QStringList({ask, ask}));
+  EXPECT_EQ(window.calls, QStringList({"setCurrentFolder " + b, "setCurrentFolder " + b}));
   EXPECT_TRUE(cache.calls.isEmpty());
 }
 
@@ -134,15 +149,15 @@ TEST_F(FolderOpening, ModifierKeysLimitTheFolderTree) {
       {Qt::NoModifier, "folders_data_t", a, ""},
       {Qt::ControlModifier, "KMO_Other", a, ""},
   };
-  window.treeFolders = QStringList{b};
+  tree.treeFolders = QStringList{b};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.sender.toStdString());
-    window.calls.clear();
-    window.modifiers = c.keys;
-    window.sender = c.sender;
-    window.treeParent = c.parent;
+    tree.calls.clear();
+    tree.modifiers = c.keys;
+    tree.sender = c.sender;
+    tree.treeParent = c.parent;
     folders.sameFavoriteClicked(b);
-    EXPECT_EQ(window.calls, c.limitedTo.isEmpty() ? QStringList() : QStringList{"restrict:" + c.limitedTo});
+    EXPECT_EQ(tree.calls, c.limitedTo.isEmpty() ? QStringList() : QStringList{"restrict:" + c.limitedTo});
   }
 }
 
@@ -154,23 +169,23 @@ TEST_F(FolderOpening, FolderDialogStartsWhereTheOptionsSay) {
   };
   const Case cases[] = {{0, "", b}, {1, "", a}, {2, "/fixed", "/fixed"}, {2, "", b}};
   opening.currentFolder = b;
-  window.answer = a;
+  prompt.chosenFolder = a;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    settings.ints["OpenFolderOptions"] = c.option;
+    settings.values["OpenFolderOptions"] = c.option;
     settings.strings["OpenFolderFolder"] = c.fixed;
     cache.calls.clear();
     kit.lock.clearProcessingLocks_ex(false, false, true);
     folders.openFolder();
-    EXPECT_EQ(window.askedStart, c.start);
-    EXPECT_EQ(cache.calls, QStringList{QString("open:%1:41").arg(a)});
+    EXPECT_EQ(prompt.calls.last(), QString("getExistingDirectory Open Folder with raw files|%1").arg(c.start));
+    EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 41").arg(a)});
   }
 }
 
 TEST_F(FolderOpening, DoubleClickedTreeFolderOpensAsAWholeUnlessItIsTheCurrentOne) {
   folders.openThumbnailFolderAndFile(a);
-  EXPECT_EQ(cache.calls, QStringList{QString("open:%1:32").arg(a)});
-  EXPECT_TRUE(window.calls.contains("gridOff"));
+  EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 32").arg(a)});
+  EXPECT_EQ(window.count("switchGrid 0 1"), 1);
   cache.calls.clear();
   kit.lock.clearProcessingLocks_ex(false, false, true);
   opening.currentFolder = a;

@@ -6,42 +6,39 @@
 #include <QStringList>
 
 #include "browse/opening/base/file_list_window_port.h"
+#include "tests/support/opening/fake_calls.h"
 
 namespace kmo::test {
 
-class FakeFileListWindow : public KMO_FileListWindowPort {
+class FakeFileListWindow : public KMO_FileListWindowPort, public FakeCalls {
  public:
   void setFolderCaption(const QString& text) override { caption = text; }
   void setMessageText(const QString& html) override { message = html; }
   void disableMessage() override { message.clear(); }
   void enableFilesSelectionActions(bool on) override { selectionActions = on; }
-  void noFile(int count, bool keep) override { calls << QString("noFile:%1:%2").arg(count).arg(keep); }
-  void setCurrentFolder(const QString& path) override { calls << "setCurrentFolder:" + path; }
-  void followOpenedFolder(const QString& path) override { calls << "follow:" + path; }
+  void noFile(int count, bool keep) override { note(QString("noFile:%1:%2").arg(count).arg(keep)); }
   bool gridWithoutRawRead() const override { return gridNoRaw; }
-  void rememberFolder(const QString& folder) override { calls << "remember:" + folder; }
-  void expandFolder(const QString& folder) override { calls << "expand:" + folder; }
-  void favoritesFolderChanged(const QString& folder) override { calls << "favorites:" + folder; }
-  void checkMultiwindowFiles() override { calls << "checkMultiwindow"; }
-  void singleWindowMode() override { calls << "singleWindow"; }
-  void rememberFilmstripPosition() override { calls << "rememberPosition"; }
-  void restoreFilmstripPosition() override { calls << "restorePosition"; }
-  void forgetFilmstripPosition() override { calls << "forgetPosition"; }
-  void positionChanged(int row, int count) override { calls << QString("position:%1/%2").arg(row).arg(count); }
-  void offerFilterRestore(const QString& text) override { calls << "offerFilter:" + text; }
-  void clearFilteringPanel() override { calls << "clearFiltering"; }
-  void rewriteForRename(const rename_result_t&) override { calls << "rewriteForRename"; }
+  void rememberFolder(const QString& folder) override { note("remember:" + folder); }
+  void expandFolder(const QString& folder) override { note("expand:" + folder); }
+  void checkMultiwindowFiles() override { note("checkMultiwindow"); }
+  void singleWindowMode() override { note("singleWindow"); }
+  void rememberFilmstripPosition() override { note("rememberPosition"); }
+  void restoreFilmstripPosition() override { note("restorePosition"); }
+  void forgetFilmstripPosition() override { note("forgetPosition"); }
+  void positionChanged(int row, int count) override { note(QString("position:%1/%2").arg(row).arg(count)); }
+  void offerFilterRestore(const QString& text) override { note("offerFilter:" + text); }
+  void clearFilteringPanel() override { note("clearFiltering"); }
+  void rewriteForRename(const rename_result_t&) override { note("rewriteForRename"); }
   void rewriteRenamedSelection(const QStringList& checked, const rename_result_t&) override {
-    calls << "rewriteSelection:" + checked.join(',');
+    note("rewriteSelection:" + checked.join(','));
   }
-  void restoreUndoSelection(const QStringList& files) override { calls << "undoSelection:" + files.join(','); }
-  void undoLastOp() override { calls << "undoLastOp"; }
+  void restoreUndoSelection(const QStringList& files) override { note("undoSelection:" + files.join(',')); }
+  void undoLastOp() override { note("undoLastOp"); }
 
   QString caption = "unset";
   QString message = "unset";
   bool selectionActions = false;
   bool gridNoRaw = false;
-  QStringList calls;
 };
 
 }  // namespace kmo::test

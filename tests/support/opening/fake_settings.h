@@ -1,18 +1,17 @@
 #pragma once
-// Preferences set by the test; keys it did not set give their fallback.
+// Integer settings held in a table; a key the test did not set reads as
+// its default.
 #include <QHash>
-#include <QString>
 
-#include "browse/opening/base/opening_settings_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 
 namespace kmo::test {
 
-class FakeSettings : public KMO_OpeningSettingsPort {
+class FakeSettings : public KMO_SettingsPort {
  public:
-  int intSetting(const QString& key, int fallback) const override { return ints.value(key, fallback); }
-  QString stringSetting(const QString& key) const override { return strings.value(key); }
-
-  QHash<QString, int> ints;
+  int intValue(const QString& key, int def) override { return values.value(key, def); }
+  QString stringValue(const QString& key) override { return strings.value(key); }
+  QHash<QString, int> values;
   QHash<QString, QString> strings;
 };
 
