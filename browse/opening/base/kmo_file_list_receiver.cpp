@@ -17,6 +17,7 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_try_open_port.h"
+#include "mainwindow/base/kmo_log_line.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
@@ -53,9 +54,8 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
   d.noFilesMode = list.isEmpty() ? int(flags & (fc_flags::OpenOption0 | fc_flags::OpenOption1)) : 0;
 
   if (takeFastPath(d)) return;
-  log(QStringList{"getFileList: Received thumbnails filelist", QString::number(list.size()), "for  folder ", d.bf,
-                  "File set to", requestedFile}
-          .join(' '));
+  log(KMO_LogLine() << "getFileList: Received thumbnails filelist" << int(list.size()) << "for  folder " << d.bf
+                    << "File set to" << requestedFile);
   if (dropDuringBatch(d)) return;
 
   showCaption(folder, d.bf);
@@ -100,9 +100,8 @@ void KMO_FileListReceiver::noteListedFolder(const QString& folder, unsigned flag
 bool KMO_FileListReceiver::takeFastPath(const Delivery& d) {
   if (!(d.flags & fc_flags::OneEntry) || !d.hasRequestedFile()) return false;
   if (ports_.model.fileDataForPath(d.requestedFile).mainFile.filePath().isEmpty()) return false;
-  log(QStringList{"getFileList: Single file thumbnails filelist for fast path", QString::number(d.list.size()),
-                  "for  folder ", d.bf, "File set to", d.requestedFile}
-          .join(' '));
+  log(KMO_LogLine() << "getFileList: Single file thumbnails filelist for fast path" << int(d.list.size())
+                    << "for  folder " << d.bf << "File set to" << d.requestedFile);
   ports_.handOver.tryOpenFile(d.requestedFile, d.flags);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/opening_window_rules.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -31,7 +32,7 @@ void KMO_FolderOpening::openDroppedFolder(const QString& f, int opts) {
   ports_.caches.startAllCaches();
   lock_.clearPager();
   lock_.waitForProcessing(199, 30, "openDroppedFolder: waiting for processing mutex", false, false);
-  if (opts & FO_RAISE) raiseOnDrop();
+  if (opts & FO_RAISE) opening_rules::raiseOnDrop(ports_.settings, ports_.window);
 
   if (!QFileInfo(f).isDir()) {
     lock_.clearProcessingLocks_ex(false, false, false);
@@ -45,7 +46,7 @@ void KMO_FolderOpening::openDroppedFolder(const QString& f, int opts) {
   }
   ports_.folders.installFolderMonitor(f);
   ports_.model.clearFiles();
-  pauseThumbnailFetcher();
+  opening_rules::pauseThumbnailFetcher(ports_.settings, ports_.window, ports_.caches, ports_.log);
   opening_.openStartTime = ports_.clock.nowUs();
   takeOpenedFolder(f);
   ports_.window.currentFolderChanged(opening_.openedFolder);
@@ -157,19 +158,6 @@ bool KMO_FolderOpening::mayLeaveBrowseMode(const QString& path) {
   const QString folder = opening_.currentFolder.isEmpty() ? opening_.openedFolder : opening_.currentFolder;
   if (!folder.isEmpty()) ports_.window.setCurrentFolder(folder);
   return false;
-}
-
-void KMO_FolderOpening::raiseOnDrop() {
-  const int raise = setting("RaiseWindowOnDrop", 1);
-  if (raise > 0 && (raise == 2 || ports_.window.fullscreenChecked())) ports_.window.raiseWindow();
-}
-
-void KMO_FolderOpening::pauseThumbnailFetcher() {
-  const int priority = setting("ThumbnailDecoderPriority", 1);
-  if ((priority == 1 && !ports_.window.gridShown()) || priority == 2) {
-    ports_.log.debug("Pausing thumbnail fetcher");
-    ports_.caches.pauseThumbnailFetcher();
-  }
 }
 
 void KMO_FolderOpening::takeOpenedFolder(const QString& path) {

@@ -61,8 +61,6 @@ class KMO_FolderOpening {
   // In a special browse mode, asks whether it may be left for `path`; on
   // refusal selects the current (or opened) folder again.
   bool mayLeaveBrowseMode(const QString& path);
-  void raiseOnDrop();
-  void pauseThumbnailFetcher();
   void takeOpenedFolder(const QString& path);
   // Whether the file-name cache lists the folder already, so that a query
   // for it brings no delivery.
