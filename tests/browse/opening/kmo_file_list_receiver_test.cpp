@@ -282,6 +282,33 @@ TEST_F(FileListReceiver, FullReplacementWithoutCurrentFileScrollsToTheFirstRow) 
   EXPECT_EQ(list.statisticsFlag, 1);
 }
 
+TEST_F(FileListReceiver, RefreshThatOnlyAddsFilesKeepsTheCurrentFile) {
+  struct Case {
+    int showCurrent;  // "FilmstripShowCurrentOnFolderUpdate"
+    QString current;
+    bool restored;
+    bool activationCleared;
+  };
+  const Case cases[] = {
+      {1, "/p/A.CR2", true, false},
+      {0, "/p/A.CR2", false, false},  // still listed: the position is forgotten
+      {0, "", true, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.showCurrent);
+    settings.values["FilmstripShowCurrentOnFolderUpdate"] = c.showCurrent;
+    opening.currentFile = c.current;
+    thumbs.answer = 0x1;  // rows added, the list not replaced
+    thumbs.calls.clear();
+    panels.calls.clear();
+    deliver({"/p/A.CR2", "/p/B.CR2"}, "/p", 0x1);
+    EXPECT_EQ(panels.calls.contains("restorePosition"), c.restored);
+    EXPECT_EQ(panels.calls.contains("forgetPosition"), !c.restored);
+    EXPECT_EQ(thumbs.calls.contains("clearActivation"), c.activationCleared);
+    EXPECT_TRUE(kit.log.contains("getFileList: No full update, keeping current file"));
+  }
+}
+
 TEST_F(FileListReceiver, RenameDeliverySetsTheGivenSelectionOrRewritesTheCheckedFiles) {
   thumbs.checked = QStringList{"/p/A.CR2"};
   receiver.getFileList(entries({"/p/C.CR2"}), "/p", 0x400000 | 0x800000, QString(), rename_result_t(),

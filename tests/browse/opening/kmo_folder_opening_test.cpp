@@ -109,6 +109,17 @@ TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
   EXPECT_TRUE(kit.lock.isHeld());
 }
 
+TEST_F(FolderOpening, MountedVolumeKeepsTheBrowseModesRunning) {
+  browse.mode = BrowseHotfolder;
+  folders.openThumbnailFolder_nowarn(a);
+  EXPECT_TRUE(browse.calls.isEmpty());
+  EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolder " + a});
+  kit.lock.clearProcessingLocks_ex(false, false, true);
+  folders.openThumbnailFolder(b);
+  EXPECT_EQ(browse.count("turnHotfolderOff 1"), 1);
+  EXPECT_EQ(browse.count("turnSlideshowOff 1"), 1);
+}
+
 TEST_F(FolderOpening, TreeFolderThatIsAlreadyShownOrGoneChangesNothing) {
   opening.currentFolder = a;
   folders.openThumbnailFolder(a);
