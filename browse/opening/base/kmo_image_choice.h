@@ -1,0 +1,43 @@
+#pragma once
+// Which of a file's images is shown when it opens, in which orientation:
+// "DefaultFileView" for a new file, the image shown now when the same file
+// is opened again, the image of a secondary window when one is copied; the
+// orientation from the raw decoder, the images' EXIF data or the XMP data.
+#include <QString>
+
+#include "browse/opening/base/kmo_image_choice_ports.h"
+#include "browse/opening/base/kmo_open_params.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_settings_port.h"
+
+class KMO_ImageChoice {
+ public:
+  // Request flags: reload of the same file; the image index of a secondary
+  // window copied in.
+  static constexpr unsigned kReloadSameFile = 0x1000000;
+  static constexpr unsigned kRequestedIndex = 0x2000000;
+
+  KMO_ImageChoice(KMO_OpeningState& state, const KMO_SettingsPort& settings, KMO_ImageChoiceProcessorPort& processor,
+                  KMO_ImageChoiceWindowPort& window)
+      : state_(state), settings_(settings), processor_(processor), window_(window) {}
+
+  // Before processing: the image the processor should start from.
+  int requestedIndex(const QString& file) const;
+  // After processing: the scene's orientation, then the one stored in the
+  // XMP data (or the scene's written into the record).
+  void setOrientation(CorvidData_wrapper* wrapper, KMO_OpenParams& params);
+  // Chooses the image to show, unpacks it when it was kept compressed and
+  // shows it. Returns the index shown before.
+  int chooseAndShow(const QString& file, unsigned requestFlags, bool gridRawOff);
+
+ private:
+  int orientationFromFile(CorvidData_wrapper* wrapper) const;
+  bool reopening(const QString& file) const;
+  int indexKeptForSameFile() const;
+  bool preferExternal() const { return settings_.intSetting("DisableIntJpegIfExtJpeg") > 0; }
+
+  KMO_OpeningState& state_;
+  const KMO_SettingsPort& settings_;
+  KMO_ImageChoiceProcessorPort& processor_;
+  KMO_ImageChoiceWindowPort& window_;
+};
