@@ -1,0 +1,37 @@
+#pragma once
+// The main window's state along the opening road, read and written by its
+// topics (opening entries, file lists, dispatch, display). GUI thread only.
+#include <QString>
+#include <QtGlobal>
+
+#include "processing/raw_processing_preset.h"
+
+struct KMO_OpeningState {
+  // The file shown and its folder; both empty while no file is shown.
+  QString currentFile;
+  QString currentFolder;
+  // The folder whose listing was requested last.
+  QString openedFolder;
+  // When the last opening started, in microseconds since the epoch.
+  qint64 openStartTime = 0;
+  // Set by every file or folder request; the deferred start-up then opens
+  // nothing of its own.
+  bool somethingOpened = false;
+  // Consecutive paging steps in one direction: positive forward, negative
+  // backward, 0 after a jump or a folder change.
+  int prefetchStreak = 0;
+  // From the choice of the image to show until the interface follows it.
+  bool openingInProgress = false;
+  // Between starting (or resuming) the caches and stopping (or pausing)
+  // them.
+  bool cachesRunning = false;
+  // Processing settings copied from another window, applied to the next
+  // file opened with the pending-preset request bit and cleared by every
+  // opening.
+  raw_processing_preset_t pendingPreset;
+  // The image a copy from another window asks to show: 0 raw, 1 embedded
+  // preview, 2 external image; -1 none. Consumed by every opening.
+  int requestedImageIndex = -1;
+  // The image shown, as above; -1 while none is.
+  int currentImageIndex = -1;
+};
