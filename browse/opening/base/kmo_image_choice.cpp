@@ -1,6 +1,5 @@
 #include "browse/opening/base/kmo_image_choice.h"
 
-#include <QDebug>
 #include <algorithm>
 
 #include "browse/opening/base/flip_orientation.h"
@@ -72,9 +71,9 @@ int KMO_ImageChoice::chooseAndShow(const QString& file, unsigned requestFlags, b
   if (processor_.imagePresent(0)) window_.updateWBControls();
   const int chosen = state_.currentImageIndex;
   if (processor_.keptCompressed(chosen) && !processor_.unpackOnDemandImage(chosen)) {
-    qDebug() << "OpenAndDisplay: unpack on demand for image failed idx=" << chosen;
+    log_.debug(QString("OpenAndDisplay: unpack on demand for image failed idx= %1").arg(chosen));
     state_.currentImageIndex = processor_.getStartingImageIndex(chosen, fixed ? 0 : view, preferExternal());
-    qDebug() << "OpenAndDisplay: new image index selected" << state_.currentImageIndex;
+    log_.debug(QString("OpenAndDisplay: new image index selected %1").arg(state_.currentImageIndex));
   }
   window_.displayImage(true);
   window_.enableCopySettingsButtons();

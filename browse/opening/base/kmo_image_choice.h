@@ -9,6 +9,7 @@
 #include "browse/opening/base/kmo_open_params.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "mainwindow/base/kmo_log_port.h"
 
 class KMO_ImageChoice {
  public:
@@ -18,8 +19,8 @@ class KMO_ImageChoice {
   static constexpr unsigned kRequestedIndex = 0x2000000;
 
   KMO_ImageChoice(KMO_OpeningState& state, const KMO_SettingsPort& settings, KMO_ImageChoiceProcessorPort& processor,
-                  KMO_ImageChoiceWindowPort& window)
-      : state_(state), settings_(settings), processor_(processor), window_(window) {}
+                  KMO_ImageChoiceWindowPort& window, KMO_LogPort& log)
+      : state_(state), settings_(settings), processor_(processor), window_(window), log_(log) {}
 
   // Before processing: the image the processor should start from.
   int requestedIndex(const QString& file) const;
@@ -40,4 +41,5 @@ class KMO_ImageChoice {
   const KMO_SettingsPort& settings_;
   KMO_ImageChoiceProcessorPort& processor_;
   KMO_ImageChoiceWindowPort& window_;
+  KMO_LogPort& log_;
 };

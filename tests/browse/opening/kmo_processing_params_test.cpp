@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace kmo::test;
+
 struct Road {
   FakeSettings settings;
   FakeXmpRaw raw;

@@ -8,6 +8,8 @@
 
 namespace {
 
+using namespace kmo::test;
+
 const QDateTime kNoon(QDate(2026, 3, 1), QTime(12, 0, 0), Qt::UTC);
 
 XMPData exposures(float own, float cameraraw) {

@@ -4,6 +4,8 @@
 
 #include "browse/opening/base/kmo_params_processor_port.h"
 
+namespace kmo::test {
+
 class FakeParamsProcessor : public KMO_ParamsProcessorPort {
  public:
   std::vector<float> xmpMatrix = std::vector<float>(12, 7.0f);  // something to zero
@@ -44,3 +46,5 @@ class FakeParamsProcessor : public KMO_ParamsProcessorPort {
   QByteArray wrapperXmpBlock(CorvidData_wrapper*) const override { return block; }
   QByteArray decodedImageXmpPacket() const override { return imagePacket; }
 };
+
+}  // namespace kmo::test

@@ -6,6 +6,8 @@
 
 #include "browse/opening/base/kmo_settings_port.h"
 
+namespace kmo::test {
+
 class FakeSettings : public KMO_SettingsPort {
  public:
   FakeSettings() {
@@ -30,3 +32,5 @@ class FakeSettings : public KMO_SettingsPort {
  private:
   QHash<QString, int> values_;
 };
+
+}  // namespace kmo::test

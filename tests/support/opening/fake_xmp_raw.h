@@ -6,6 +6,8 @@
 
 #include "browse/opening/base/kmo_xmp_raw_port.h"
 
+namespace kmo::test {
+
 class FakeXmpRaw : public KMO_XmpRawPort {
  public:
   xmp_raw_facts_t facts;
@@ -35,3 +37,5 @@ inline CorvidData_wrapper* fakeWrapper() {
   static char token;
   return reinterpret_cast<CorvidData_wrapper*>(&token);
 }
+
+}  // namespace kmo::test

@@ -3,6 +3,8 @@
 // was asked.
 #include "browse/opening/base/kmo_xmp_reader_port.h"
 
+namespace kmo::test {
+
 class FakeXmpReader : public KMO_XmpReaderPort {
  public:
   XMPData record;      // what a read finds
@@ -19,3 +21,5 @@ class FakeXmpReader : public KMO_XmpReaderPort {
     return found;
   }
 };
+
+}  // namespace kmo::test
