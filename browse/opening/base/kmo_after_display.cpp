@@ -1,6 +1,7 @@
 #include "browse/opening/base/kmo_after_display.h"
 
 #include <QDir>
+#include "mainwindow/base/kmo_log_line.h"
 #include <algorithm>
 #include <cmath>
 
@@ -46,7 +47,7 @@ void KMO_AfterDisplay::markFit(int fitMode) {
 // to the window, 3 fit to the width. A fitted view stays fitted under 0
 // and 1.
 void KMO_AfterDisplay::applyZoom(int oldIndex, double prevZoom) {
-  const int z = settings_.intSetting("ImageZoomNextFile");
+  const int z = settings_.intValue("ImageZoomNextFile", 0);
   if (z == 2 || (window_.viewFitMode() == kFitToScreen && (z == 0 || z == 1))) {
     markFit(kFitToScreen);
   } else if (z == 3) {
@@ -104,7 +105,7 @@ void KMO_AfterDisplay::setupGUIforCurrentFilePart2(bool xmpEnabled, bool xmpOk, 
       window_.enableXMPControls();
     } else {
       window_.disableXMPControls(xmpEnabled);
-      if (settings_.intSetting("AllowRotationWOXMP") > 0 && xmpEnabled)
+      if (settings_.intValue("AllowRotationWOXMP", 0) > 0 && xmpEnabled)
         window_.enableRotationControls();
       else
         window_.disableRotationControls();
@@ -116,10 +117,10 @@ void KMO_AfterDisplay::setupGUIforCurrentFilePart2(bool xmpEnabled, bool xmpOk, 
 
 void KMO_AfterDisplay::writeSidecars(const KMO_DisplayedFile& shown, const KMO_OpenParams& params) {
   const bool raw = processor_.imagePresent(0);
-  if (settings_.intSetting("WriteRPPS") > 0 && settings_.intSetting("ForceRPPSCreate") > 0 && raw)
+  if (settings_.intValue("WriteRPPS", 0) > 0 && settings_.intValue("ForceRPPSCreate", 0) > 0 && raw)
     window_.writeRPPS(kRppsFlags);
   const bool writable = window_.xmpWritable();
-  if (shown.xmpEnabledForType && writable && settings_.intSetting("ForceXMPCreate") > 0 && raw &&
+  if (shown.xmpEnabledForType && writable && settings_.intValue("ForceXMPCreate", 0) > 0 && raw &&
       !window_.gridVisible())
     window_.writeFullXMP(kFullXmpMask);
   else if (writable && params.presetApplied)
@@ -141,15 +142,15 @@ void KMO_AfterDisplay::requestTiffThumbnail() {
 }
 
 void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenParams& params) {
-  const bool refresh = settings_.intSetting("WindowRefreshMode") > 0;
-  setupGUIforCurrentFile(shown.gridRawOff, shown.oldIndex, shown.prevZoom, shown.requestFlags & kReloadSameFile);
+  const bool refresh = settings_.intValue("WindowRefreshMode", 1) > 0;
+  setupGUIforCurrentFile(shown.gridRawOff, shown.oldIndex, shown.prevZoom, shown.requestFlags & open_flags::ReloadRequest);
   unsigned fileFlags = 1;
   if (!shown.xmpEnabledForType) fileFlags |= 2;
-  if (shown.requestFlags & kSelectFile) fileFlags |= 4;
+  if (shown.requestFlags & open_flags::IndexStepRequest) fileFlags |= 4;
   window_.setCurrentFile(shown.file, fileFlags);
   if (!state_.currentFile.isEmpty()) window_.rememberCurrentFile(state_.currentFile);
   window_.setCurrentFileInFilmstrip();
-  log_.debug("Opened " + shown.file);
+  log_.debug(KMO_LogLine() << "Opened" << shown.file);
   if (shown.gridRawOff) {
     window_.setXMPFromGrid();
     state_.openingInProgress = false;
@@ -192,7 +193,7 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   window_.contrastChange0();
   if (window_.gridVisible()) window_.setGridControls();
   if (std::abs(labelAfter - labelBefore) > kLabelLengthSlack) {
-    if (settings_.intSetting("ExtraDebug") > 0)
+    if (settings_.intValue("ExtraDebug", 0) > 0)
       log_.debug("running setStatusBarVisibility() from openFile due to exif size change");
     window_.setStatusBarVisibility();
   }

@@ -10,6 +10,7 @@
 #include "browse/opening/base/kmo_open_params.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/open_request_flags.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 
@@ -27,9 +28,6 @@ struct KMO_DisplayedFile {
 
 class KMO_AfterDisplay {
  public:
-  // Request flags: reload of the same file; mark the file selected.
-  static constexpr unsigned kReloadSameFile = 0x1000000;
-  static constexpr unsigned kSelectFile = 0x10000000;
   // Write masks and flags of the sidecars written at once, and the
   // thumbnail request of a TIFF, PNG or HEIC file.
   static constexpr unsigned kRppsFlags = 0x28;
@@ -37,7 +35,7 @@ class KMO_AfterDisplay {
   static constexpr unsigned kThumbnailMask = 0x10009E;
   static constexpr unsigned kThumbnailQueue = 2;
 
-  KMO_AfterDisplay(KMO_OpeningState& state, const KMO_SettingsPort& settings,
+  KMO_AfterDisplay(KMO_OpeningState& state, KMO_SettingsPort& settings,
                    KMO_AfterDisplayProcessorPort& processor, KMO_AfterDisplayWindowPort& window,
                    const KMO_ClockPort& clock, KMO_LogPort& log)
       : state_(state), settings_(settings), processor_(processor), window_(window), clock_(clock), log_(log) {}
@@ -61,7 +59,7 @@ class KMO_AfterDisplay {
   void requestTiffThumbnail();
 
   KMO_OpeningState& state_;
-  const KMO_SettingsPort& settings_;
+  KMO_SettingsPort& settings_;
   KMO_AfterDisplayProcessorPort& processor_;
   KMO_AfterDisplayWindowPort& window_;
   const KMO_ClockPort& clock_;

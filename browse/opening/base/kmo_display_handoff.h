@@ -19,7 +19,7 @@ class KMO_DisplayHandoff {
   // Scene capabilities kept only when every raw file is processed on the GPU.
   static constexpr unsigned kAllRawCaps = 0x79;
 
-  KMO_DisplayHandoff(const KMO_OpeningState& state, const KMO_SettingsPort& settings,
+  KMO_DisplayHandoff(const KMO_OpeningState& state, KMO_SettingsPort& settings,
                      KMO_DisplayProcessorPort& processor, KMO_DisplayWindowPort& window)
       : state_(state), settings_(settings), processor_(processor), window_(window) {}
 
@@ -35,7 +35,7 @@ class KMO_DisplayHandoff {
   QString embeddedProfileKey(KMO_DisplayProcessorPort& processor, int index);
 
   const KMO_OpeningState& state_;
-  const KMO_SettingsPort& settings_;
+  KMO_SettingsPort& settings_;
   KMO_DisplayProcessorPort& processor_;
   KMO_DisplayWindowPort& window_;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "browse/opening/base/flip_orientation.h"
+#include "mainwindow/base/kmo_log_line.h"
 
 bool KMO_ImageChoice::reopening(const QString& file) const {
   return !state_.reopenPath.isEmpty() && state_.reopenPath.compare(file, Qt::CaseInsensitive) == 0;
@@ -10,7 +11,7 @@ bool KMO_ImageChoice::reopening(const QString& file) const {
 
 int KMO_ImageChoice::requestedIndex(const QString& file) const {
   if (reopening(file)) return state_.currentImageIndex;
-  const int view = settings_.intSetting("DefaultFileView");
+  const int view = settings_.intValue("DefaultFileView", 1);
   return view > 0 ? std::min(view - 1, 999998) : state_.currentImageIndex;
 }
 
@@ -36,18 +37,18 @@ void KMO_ImageChoice::setOrientation(CorvidData_wrapper* wrapper, KMO_OpenParams
 // last choice when "DefaultFileView" keeps the previous one).
 int KMO_ImageChoice::indexKeptForSameFile() const {
   if (state_.currentImageIndex >= 0) return state_.currentImageIndex;
-  if (settings_.intSetting("DefaultFileView") > 0) return 0;
+  if (settings_.intValue("DefaultFileView", 1) > 0) return 0;
   return std::max(state_.lastChosenImageIndex, 0);
 }
 
 int KMO_ImageChoice::chooseAndShow(const QString& file, unsigned requestFlags, bool gridRawOff) {
   state_.openingInProgress = true;
   const int oldIndex = state_.currentImageIndex;
-  const bool keepIndex = reopening(file) || (requestFlags & kReloadSameFile);
-  const int view = settings_.clampedSetting("DefaultFileView");
+  const bool keepIndex = reopening(file) || (requestFlags & open_flags::ReloadRequest);
+  const int view = settings_.clampedValue("DefaultFileView", 1);
   int requested = 0, viewChoice = 0;
   bool fixed = true;
-  if ((requestFlags & kRequestedIndex) && state_.requestedImageIndex >= 0) {
+  if ((requestFlags & open_flags::RequestedIndexRequest) && state_.requestedImageIndex >= 0) {
     requested = state_.requestedImageIndex;
   } else if (keepIndex) {
     requested = indexKeptForSameFile();
@@ -71,9 +72,9 @@ int KMO_ImageChoice::chooseAndShow(const QString& file, unsigned requestFlags, b
   if (processor_.imagePresent(0)) window_.updateWBControls();
   const int chosen = state_.currentImageIndex;
   if (processor_.keptCompressed(chosen) && !processor_.unpackOnDemandImage(chosen)) {
-    log_.debug(QString("OpenAndDisplay: unpack on demand for image failed idx= %1").arg(chosen));
+    log_.debug(KMO_LogLine() << "OpenAndDisplay: unpack on demand for image failed idx=" << chosen);
     state_.currentImageIndex = processor_.getStartingImageIndex(chosen, fixed ? 0 : view, preferExternal());
-    log_.debug(QString("OpenAndDisplay: new image index selected %1").arg(state_.currentImageIndex));
+    log_.debug(KMO_LogLine() << "OpenAndDisplay: new image index selected" << state_.currentImageIndex);
   }
   window_.displayImage(true);
   window_.enableCopySettingsButtons();

@@ -9,16 +9,12 @@
 #include "browse/opening/base/kmo_open_params.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/open_request_flags.h"
 #include "mainwindow/base/kmo_log_port.h"
 
 class KMO_ImageChoice {
  public:
-  // Request flags: reload of the same file; the image index of a secondary
-  // window copied in.
-  static constexpr unsigned kReloadSameFile = 0x1000000;
-  static constexpr unsigned kRequestedIndex = 0x2000000;
-
-  KMO_ImageChoice(KMO_OpeningState& state, const KMO_SettingsPort& settings, KMO_ImageChoiceProcessorPort& processor,
+  KMO_ImageChoice(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_ImageChoiceProcessorPort& processor,
                   KMO_ImageChoiceWindowPort& window, KMO_LogPort& log)
       : state_(state), settings_(settings), processor_(processor), window_(window), log_(log) {}
 
@@ -35,10 +31,10 @@ class KMO_ImageChoice {
   int orientationFromFile(CorvidData_wrapper* wrapper) const;
   bool reopening(const QString& file) const;
   int indexKeptForSameFile() const;
-  bool preferExternal() const { return settings_.intSetting("DisableIntJpegIfExtJpeg") > 0; }
+  bool preferExternal() const { return settings_.intValue("DisableIntJpegIfExtJpeg", 1) > 0; }
 
   KMO_OpeningState& state_;
-  const KMO_SettingsPort& settings_;
+  KMO_SettingsPort& settings_;
   KMO_ImageChoiceProcessorPort& processor_;
   KMO_ImageChoiceWindowPort& window_;
   KMO_LogPort& log_;

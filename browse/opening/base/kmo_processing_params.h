@@ -8,6 +8,7 @@
 #include "browse/opening/base/kmo_open_params.h"
 #include "browse/opening/base/kmo_params_processor_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/open_request_flags.h"
 #include "browse/opening/base/kmo_xmp_choice.h"
 #include "browse/opening/base/kmo_xmp_reader_port.h"
 #include "processing/raw_processing_preset.h"
@@ -24,10 +25,8 @@ class KMO_ProcessingParams {
   // curve (below it the gamma curves).
   static constexpr int kNeutralCurve = 9;
   static constexpr int kFirstContrastCurve = 4;
-  // Request flag: apply the preset copied from a secondary window.
-  static constexpr unsigned kApplyPendingPreset = 0x4000000;
 
-  KMO_ProcessingParams(const KMO_SettingsPort& settings, KMO_ParamsProcessorPort& processor,
+  KMO_ProcessingParams(KMO_SettingsPort& settings, KMO_ParamsProcessorPort& processor,
                        KMO_XmpReaderPort& reader, const KMO_XmpChoice& choice)
       : settings_(settings), processor_(processor), reader_(reader), choice_(choice) {}
 
@@ -49,7 +48,7 @@ class KMO_ProcessingParams {
   void applyPreset(CorvidData_wrapper* wrapper, const raw_processing_preset_t& preset, KMO_OpenParams& params);
   int boundedCurve(int index) const;
 
-  const KMO_SettingsPort& settings_;
+  KMO_SettingsPort& settings_;
   KMO_ParamsProcessorPort& processor_;
   KMO_XmpReaderPort& reader_;
   const KMO_XmpChoice& choice_;

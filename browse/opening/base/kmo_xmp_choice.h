@@ -17,7 +17,7 @@ class KMO_XmpChoice {
   static constexpr int kMinTemperature = 1667;
   static constexpr int kMaxTemperature = 24999;
 
-  KMO_XmpChoice(const KMO_SettingsPort& settings, KMO_XmpRawPort& raw) : settings_(settings), raw_(raw) {}
+  KMO_XmpChoice(KMO_SettingsPort& settings, KMO_XmpRawPort& raw) : settings_(settings), raw_(raw) {}
 
   // The exposure correction in EV the record asks for, or -16 (automatic)
   // when it holds none. `baseline` is added to a camera-raw value, which is
@@ -32,6 +32,6 @@ class KMO_XmpChoice {
   xmp_whitebalance_t camerarawWB(const XMPData& record, CorvidData_wrapper* wrapper) const;
   xmp_whitebalance_t ownWB(const XMPData& record, CorvidData_wrapper* wrapper) const;
 
-  const KMO_SettingsPort& settings_;
+  KMO_SettingsPort& settings_;
   KMO_XmpRawPort& raw_;
 };

@@ -36,10 +36,10 @@ TEST(DisplayHandoff, LargeImagesTakeTheFastResamplingAndUploadFollowsMemoryUse) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.set("ResampleAdvancedLimit", c.limit);
-    road.settings.set("ResampleMode", 2);
-    road.settings.set("DownsampleMode", 3);
-    road.settings.set("GpuMemoryUsage", c.memory);
+    road.settings.values["ResampleAdvancedLimit"] = c.limit;
+    road.settings.values["ResampleMode"] = 2;
+    road.settings.values["DownsampleMode"] = 3;
+    road.settings.values["GpuMemoryUsage"] = c.memory;
     road.window.parallel = c.parallel;
     road.window.focus = 3;
     road.state.currentImageIndex = 1;
@@ -117,8 +117,8 @@ TEST(DisplayHandoff, ColourNameByImageKindProfileAndSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.set("ColorManagement", c.colorManagement);
-    road.settings.set("CMProfileForUntaggedJPEGS", c.untagged);
+    road.settings.values["ColorManagement"] = c.colorManagement;
+    road.settings.values["CMProfileForUntaggedJPEGS"] = c.untagged;
     road.state.currentImageIndex = c.index;
     auto& image = road.processor.images[std::min(c.index, 2)];
     image.profile = c.profile;
@@ -134,9 +134,9 @@ TEST(DisplayHandoff, ColourNameByImageKindProfileAndSettings) {
 TEST(DisplayHandoff, RefusedProfileWarningNamesTheUntaggedSpaceAndCanBeOff) {
   for (int warn : {1, 0}) {
     Road road;
-    road.settings.set("CMWarnOnBadEmbeddedProfiles", warn);
-    road.settings.set("CMProfileForUntaggedJPEGS", 3);
-    road.settings.set("DialogsFont", 1);
+    road.settings.values["CMWarnOnBadEmbeddedProfiles"] = warn;
+    road.settings.values["CMProfileForUntaggedJPEGS"] = 3;
+    road.settings.values["DialogsFont"] = 1;
     road.state.currentImageIndex = 1;
     road.processor.images[1].profile = "Broken";
     road.processor.images[1].icc = QByteArray(64, 'x');
@@ -144,12 +144,10 @@ TEST(DisplayHandoff, RefusedProfileWarningNamesTheUntaggedSpaceAndCanBeOff) {
     road.window.profileAnswer = 2;
     EXPECT_EQ(road.handoff.getColorName(road.processor), "displayp3");
     EXPECT_EQ(road.window.profileChecks, QStringList{"Broken|1"});
-    if (warn)
-      EXPECT_EQ(road.window.boxes,
-                QStringList{"Color profile problem|Cannot use embedded color profile.<p>Color profile for untagged "
-                            "image is used (Display P3 RGB)|1"});
-    else
-      EXPECT_TRUE(road.window.boxes.isEmpty());
+    const QStringList box{
+        "Color profile problem|Cannot use embedded color profile.<p>Color profile for untagged image is used (Display "
+        "P3 RGB)|1"};
+    EXPECT_EQ(road.window.boxes, warn ? box : QStringList());
   }
 }
 
@@ -181,11 +179,11 @@ TEST(DisplayHandoff, CapabilityWordFromSceneAndSettings) {
     road.window.halfFloat = c.sceneHalf;
     road.window.parallel = c.sceneParallel;
     road.window.f16c = c.f16c;
-    road.settings.set("GPUProcessing2", c.processing2);
-    road.settings.set("UseHalfFloat", c.halfFloat);
-    road.settings.set("GPUParallelUpload", c.parallelSetting);
-    road.settings.set("OEUEOnGPU", c.oeue);
-    road.settings.set("GPUHalfBayer", c.halfBayer);
+    road.settings.values["GPUProcessing2"] = c.processing2;
+    road.settings.values["UseHalfFloat"] = c.halfFloat;
+    road.settings.values["GPUParallelUpload"] = c.parallelSetting;
+    road.settings.values["OEUEOnGPU"] = c.oeue;
+    road.settings.values["GPUHalfBayer"] = c.halfBayer;
     EXPECT_EQ(road.handoff.setGPURendering(c.on), c.expected);
     EXPECT_EQ(road.window.processorsWord, c.expected);
     EXPECT_EQ(road.window.processorsLinked, c.expected != 0 || (c.on && c.possible));

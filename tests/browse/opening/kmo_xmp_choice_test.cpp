@@ -45,8 +45,8 @@ TEST(XmpChoice, ExposureFollowsTheSourceSettingAndTheDatesOfBothSets) {
     SCOPED_TRACE(c.what);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.set("UseAdobeXMPExposureWB", c.useCameraraw);
-    settings.set("XMPProcessingDataSource", c.source);
+    settings.values["UseAdobeXMPExposureWB"] = c.useCameraraw;
+    settings.values["XMPProcessingDataSource"] = c.source;
     XMPData r = exposures(c.own, c.cameraraw);
     if (c.packetSecondsLater >= 0) {
       r.ownMetadataDate = kNoon;
@@ -70,8 +70,8 @@ TEST(XmpChoice, TemperatureTurnsIntoMultipliersOnlyWithinItsRangeAndWithAFile) {
     SCOPED_TRACE(testing::Message() << c.temperature << " K, file " << c.withFile);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.set("DNGMapZeroIlluminant1", 17);
-    settings.set("DNGMapZeroIlluminant2", -3);
+    settings.values["DNGMapZeroIlluminant1"] = 17;
+    settings.values["DNGMapZeroIlluminant2"] = -3;
     XMPData r;
     r.temperature = c.temperature;
     r.tint = 7;
@@ -111,7 +111,7 @@ TEST(XmpChoice, DngAnalogBalanceEntersTheConversionOnlyWhenItIsSet) {
     SCOPED_TRACE(c.what);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.set("DNGAlwaysUseAnalogBalance", c.alwaysUse);
+    settings.values["DNGAlwaysUseAnalogBalance"] = c.alwaysUse;
     raw.facts.dngVersion = c.dngVersion;
     raw.facts.colors = c.colors;
     raw.facts.filters = c.filters;
@@ -144,8 +144,8 @@ TEST(XmpChoice, OwnMultipliersWinUnlessTheSettingsOrDatesChooseCameraRaw) {
     SCOPED_TRACE(c.what);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.set("UseAdobeXMPExposureWB", c.useCameraraw);
-    settings.set("XMPProcessingDataSource", c.source);
+    settings.values["UseAdobeXMPExposureWB"] = c.useCameraraw;
+    settings.values["XMPProcessingDataSource"] = c.source;
     XMPData r;
     r.wbCoeffs = {2.0f, 1.0f, 1.5f};
     r.temperature = 5000;
@@ -155,7 +155,9 @@ TEST(XmpChoice, OwnMultipliersWinUnlessTheSettingsOrDatesChooseCameraRaw) {
     }
     const xmp_whitebalance_t wb = KMO_XmpChoice(settings, raw).getXMPWBCoeffs(r, c.withFile ? fakeWrapper() : nullptr);
     EXPECT_EQ(wb.kind, c.expectedKind);
-    if (c.expectedKind == XMP_WB_MULTIPLIERS) EXPECT_EQ(wb.multipliers, QVector<float>({2.0f, 1.0f, 1.5f}));
+    if (c.expectedKind == XMP_WB_MULTIPLIERS) {
+      EXPECT_EQ(wb.multipliers, QVector<float>({2.0f, 1.0f, 1.5f}));
+    }
   }
 }
 
@@ -189,7 +191,7 @@ TEST(XmpChoice, MultiShotMultipliersScaleTheOwnOnesWhenTheFileHasThem) {
 TEST(XmpChoice, OwnOnlySettingHandsBackTheOwnListEvenWhenEmpty) {
   FakeSettings settings;
   FakeXmpRaw raw;
-  settings.set("UseAdobeXMPExposureWB", 0);
+  settings.values["UseAdobeXMPExposureWB"] = 0;
   XMPData r;
   r.temperature = 5000;
   const xmp_whitebalance_t wb = KMO_XmpChoice(settings, raw).getXMPWBCoeffs(r, fakeWrapper());
