@@ -73,6 +73,7 @@ QString KMO_DisplayHandoff::getColorName(KMO_DisplayProcessorPort& processor) {
       return window_.checkOrCreateProfile(name, icc, false) == 0 ? name : processor.rawOutputKey();
     return processor.rawOutputKey();
   }
+  // No image current (-1) reads the first record, never one before it.
   const int i = std::clamp(index, 0, 2);
   const QString name = processor.profileName(i);
   if (name == "LAB") return processor.rawOutputKey();

@@ -113,6 +113,8 @@ TEST(DisplayHandoff, ColourNameByImageKindProfileAndSettings) {
       {"usable embedded profile", 1, 1, "Some", icc, false, 0, 0, 0, "Some", 0},
       {"refused embedded profile", 1, 1, "Some", icc, false, 0, 1, 1, "adobergb", 1},
       {"index past the images", 5, 1, "Some", icc, false, 0, 0, 0, "Some", 0},
+      {"no image current: the first record", -1, 1, "Some", icc, false, 0, 0, 0, "Some", 0},
+      {"no image current, untagged", -1, 1, "", QByteArray(), false, 0, 1, 0, "adobergb", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -120,7 +122,7 @@ TEST(DisplayHandoff, ColourNameByImageKindProfileAndSettings) {
     road.settings.values["ColorManagement"] = c.colorManagement;
     road.settings.values["CMProfileForUntaggedJPEGS"] = c.untagged;
     road.state.currentImageIndex = c.index;
-    auto& image = road.processor.images[std::min(c.index, 2)];
+    auto& image = road.processor.images[std::clamp(c.index, 0, 2)];
     image.profile = c.profile;
     image.icc = c.bytes;
     road.processor.rawData = c.rawData;

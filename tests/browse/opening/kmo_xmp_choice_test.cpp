@@ -12,6 +12,12 @@ using namespace kmo::test;
 
 const QDateTime kNoon(QDate(2026, 3, 1), QTime(12, 0, 0), Qt::UTC);
 
+// The own set written at noon, the packet `secondsLater`.
+void dateBothSets(XMPData& r, int secondsLater) {
+  r.ownMetadataDate = kNoon;
+  r.metadataDate = kNoon.addSecs(secondsLater);
+}
+
 XMPData exposures(float own, float cameraraw) {
   XMPData r;
   r.exposure = own;
@@ -48,10 +54,7 @@ TEST(XmpChoice, ExposureFollowsTheSourceSettingAndTheDatesOfBothSets) {
     settings.values["UseAdobeXMPExposureWB"] = c.useCameraraw;
     settings.values["XMPProcessingDataSource"] = c.source;
     XMPData r = exposures(c.own, c.cameraraw);
-    if (c.packetSecondsLater >= 0) {
-      r.ownMetadataDate = kNoon;
-      r.metadataDate = kNoon.addSecs(c.packetSecondsLater);
-    }
+    if (c.packetSecondsLater >= 0) dateBothSets(r, c.packetSecondsLater);
     EXPECT_NEAR(KMO_XmpChoice(settings, raw).getXMPExposure(r, c.baseline), c.expected, 1e-5);
   }
 }
@@ -149,10 +152,7 @@ TEST(XmpChoice, OwnMultipliersWinUnlessTheSettingsOrDatesChooseCameraRaw) {
     XMPData r;
     r.wbCoeffs = {2.0f, 1.0f, 1.5f};
     r.temperature = 5000;
-    if (c.packetSecondsLater >= 0) {
-      r.ownMetadataDate = kNoon;
-      r.metadataDate = kNoon.addSecs(c.packetSecondsLater);
-    }
+    if (c.packetSecondsLater >= 0) dateBothSets(r, c.packetSecondsLater);
     const xmp_whitebalance_t wb = KMO_XmpChoice(settings, raw).getXMPWBCoeffs(r, c.withFile ? fakeWrapper() : nullptr);
     EXPECT_EQ(wb.kind, c.expectedKind);
     if (c.expectedKind == XMP_WB_MULTIPLIERS) {
