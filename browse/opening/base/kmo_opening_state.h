@@ -34,4 +34,7 @@ struct KMO_OpeningState {
   int requestedImageIndex = -1;
   // The image shown, as above; -1 while none is.
   int currentImageIndex = -1;
+  // Consecutive "busy" answers of the raw cache for one open; 0 again at
+  // the start of every display.
+  int corvidRetryCount = 0;
 };
