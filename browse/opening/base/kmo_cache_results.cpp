@@ -4,10 +4,11 @@
 
 #include "app/base/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
+#include "processing/prefs_lookup.h"
 
-KMO_CacheResults::KMO_CacheResults(const KMO_SettingsPort& settings, KMO_ImageCachesPort& caches,
+KMO_CacheResults::KMO_CacheResults(const KMO_Prefs& prefs, KMO_ImageCachesPort& caches,
                                    KMO_OpenAndDisplayPort& display, KMO_ProcessingLock& lock, KMO_LogPort& log)
-    : settings_(settings), caches_(caches), display_(display), lock_(lock), log_(log) {}
+    : prefs_(prefs), caches_(caches), display_(display), lock_(lock), log_(log) {}
 
 void KMO_CacheResults::openFileCorvidOnly(const QString& file, CorvidData_wrapper* wrapper, int direction,
                                           unsigned flags) {
@@ -30,8 +31,8 @@ int KMO_CacheResults::ownImageCount(const CorvidData_wrapper* wrapper) {
 }
 
 bool KMO_CacheResults::pairedImageSkipped(bool heic, const CorvidData_wrapper* wrapper) const {
-  if (heic) return settings_.intSetting("HEICExternalOpenMode") < 1 && ownImageCount(wrapper) > 0;
-  return settings_.intSetting("ExternalJpegOpenMode") < 1 && wrapper && !wrapper->imageSources.isEmpty();
+  if (heic) return kmo_prefInt(&prefs_, "HEICExternalOpenMode") < 1 && ownImageCount(wrapper) > 0;
+  return kmo_prefInt(&prefs_, "ExternalJpegOpenMode") < 1 && wrapper && !wrapper->imageSources.isEmpty();
 }
 
 void KMO_CacheResults::openFileJpegExists(const QString& file, const QString& pairedFile,
@@ -45,8 +46,8 @@ void KMO_CacheResults::openFileJpegExists(const QString& file, const QString& pa
     return;
   }
   int limit = -1;
-  if (heic && settings_.intSetting("HEICExternalOpenMode") == 3) limit = settings_.clampedSetting("MaxHEICMpix");
-  if (!heic && settings_.intSetting("ExternalJpegOpenMode") == 3) limit = settings_.clampedSetting("MaxJPEGMpix");
+  if (heic && kmo_prefInt(&prefs_, "HEICExternalOpenMode") == 3) limit = kmo_prefOption(&prefs_, "MaxHEICMpix");
+  if (!heic && kmo_prefInt(&prefs_, "ExternalJpegOpenMode") == 3) limit = kmo_prefOption(&prefs_, "MaxJPEGMpix");
   log_.debug(QStringLiteral("Query JPEG cache for ") + pairedFile);
   caches_.openJpegFile(file, pairedFile, wrapper, direction, limit, flags);
 }

@@ -7,6 +7,7 @@
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
+#include "processing/prefs_lookup.h"
 
 namespace {
 
@@ -19,8 +20,10 @@ const QString kBrokenFileText = QStringLiteral("<b>%1</b>: broken file, or acces
 
 }  // namespace
 
-KMO_OpenAndDisplay::KMO_OpenAndDisplay(KMO_OpeningState& state, const Ports& ports)
-    : state_(state), ports_(ports) {}
+KMO_OpenAndDisplay::KMO_OpenAndDisplay(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports)
+    : state_(state), prefs_(prefs), ports_(ports) {}
+
+int KMO_OpenAndDisplay::pref(const char* key) const { return kmo_prefInt(&prefs_, key); }
 
 bool KMO_OpenAndDisplay::xmpEnabledForType(const QString& file) const {
   const QFileInfo info(file);

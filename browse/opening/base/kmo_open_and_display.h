@@ -17,12 +17,12 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
-#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
+class KMO_Prefs;
 class KMO_RoadHandBack;
 
 class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
@@ -35,12 +35,11 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
     KMO_MessageBoxPort& boxes;
     KMO_DisplayStepsPort& steps;
     KMO_RoadEndPort& end;
-    const KMO_SettingsPort& settings;
     KMO_ClockPort& clock;
     KMO_LogPort& log;
   };
 
-  KMO_OpenAndDisplay(KMO_OpeningState& state, const Ports& ports);
+  KMO_OpenAndDisplay(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports);
 
   void openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
                           unsigned flags) override;
@@ -66,9 +65,10 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
   void decodeOutOfMemory(KMO_RoadHandBack& hold);
   void processingOutOfMemory(KMO_RoadHandBack& hold);
   void endAfterOutOfMemory(KMO_RoadHandBack& hold);
-  int pref(const char* key) const { return ports_.settings.intSetting(key); }
+  int pref(const char* key) const;
   void log(const QString& line) { ports_.log.debug(line); }
 
   KMO_OpeningState& state_;
+  const KMO_Prefs& prefs_;
   Ports ports_;
 };

@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "app/base/file_type_detector.h"
+#include "processing/prefs_lookup.h"
 
 namespace {
 
@@ -16,8 +17,12 @@ constexpr int kCorvidRetries = 20;
 
 }  // namespace
 
-KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports)
-    : state_(state), ports_(ports) {}
+KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports)
+    : state_(state), prefs_(prefs), ports_(ports) {}
+
+int KMO_OpeningDispatch::pref(const char* key) const { return kmo_prefInt(&prefs_, key); }
+
+int KMO_OpeningDispatch::clampedPref(const char* key) const { return kmo_prefOption(&prefs_, key); }
 
 void KMO_OpeningDispatch::pagingBeep() {
   if (!ports_.ui.filmstripOnScreen() && !ports_.ui.gridViewVisible()) ports_.beep.beep();

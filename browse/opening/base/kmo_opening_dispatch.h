@@ -17,12 +17,13 @@
 #include "browse/opening/base/kmo_message_box_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
-#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
 #include "mainwindow/base/kmo_beep_port.h"
 #include "mainwindow/base/kmo_event_pass_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+
+class KMO_Prefs;
 
 class KMO_OpeningDispatch {
  public:
@@ -36,11 +37,10 @@ class KMO_OpeningDispatch {
     KMO_BeepPort& beep;
     KMO_EventPassPort& events;
     KMO_BusyCursor& cursor;
-    const KMO_SettingsPort& settings;
     KMO_LogPort& log;
   };
 
-  KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports);
+  KMO_OpeningDispatch(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports);
 
   void openFetchedFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);
   // 1 when the road ended here without an image (the lock is released), 0
@@ -68,10 +68,11 @@ class KMO_OpeningDispatch {
   void showFoldersPanelIfWanted();
   // The megapixel limit of the raw cache's embedded preview for a request.
   int rawPreviewLimit(bool paired) const;
-  int pref(const char* key) const { return ports_.settings.intSetting(key); }
-  int clampedPref(const char* key) const { return ports_.settings.clampedSetting(key); }
+  int pref(const char* key) const;
+  int clampedPref(const char* key) const;
   void log(const QStringList& items) { ports_.log.debug(items.join(QLatin1Char(' '))); }
 
   KMO_OpeningState& state_;
+  const KMO_Prefs& prefs_;
   Ports ports_;
 };

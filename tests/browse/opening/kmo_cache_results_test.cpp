@@ -5,7 +5,6 @@
 #include "app/base/file_type_detector.h"
 #include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_cache_results.h"
-#include "browse/opening/base/kmo_prefs_settings.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "tests/support/opening/fake_image_caches.h"
@@ -18,11 +17,10 @@ using namespace kmo::test;
 
 struct ResultsRig {
   KMO_Prefs prefs;
-  KMO_PrefsSettings settings{prefs};
   FakeLockKit kit;
   FakeImageCaches caches;
   FakeOpenAndDisplay display;
-  KMO_CacheResults results{settings, caches, display, kit.lock, kit.log};
+  KMO_CacheResults results{prefs, caches, display, kit.lock, kit.log};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
 
   ResultsRig() {

@@ -8,7 +8,6 @@
 
 #include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_open_and_display.h"
-#include "browse/opening/base/kmo_prefs_settings.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
@@ -28,7 +27,6 @@ using namespace kmo::test;
 // paging operations queued, the caches running.
 struct DisplayRig {
   KMO_Prefs prefs;
-  KMO_PrefsSettings settings{prefs};
   KMO_OpeningState state;
   FakeLockKit kit;
   FakeImageCaches caches;
@@ -37,7 +35,7 @@ struct DisplayRig {
   FakeMessageBox boxes;
   FakeDisplaySteps steps;
   FakeRoadEnd end{kit.lock};
-  KMO_OpenAndDisplay display{state, {caches, kit.lock, thumbs, ui, boxes, steps, end, settings, kit.clock, kit.log}};
+  KMO_OpenAndDisplay display{state, prefs, {caches, kit.lock, thumbs, ui, boxes, steps, end, kit.clock, kit.log}};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
   JpegItem item;
   QTemporaryDir dir;

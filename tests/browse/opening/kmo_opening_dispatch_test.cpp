@@ -10,7 +10,6 @@
 #include "app/base/file_type_detector.h"
 #include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
-#include "browse/opening/base/kmo_prefs_settings.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/opening/fake_cache_results.h"
 #include "tests/support/opening/fake_image_caches.h"
@@ -28,7 +27,6 @@ using namespace kmo::test;
 // request side leaves it, with the caches running.
 struct DispatchRig {
   KMO_Prefs prefs;
-  KMO_PrefsSettings settings{prefs};
   KMO_OpeningState state;
   FakeLockKit kit;
   FakeImageCaches caches;
@@ -39,7 +37,7 @@ struct DispatchRig {
   FakeViewportCursor viewport;
   KMO_BusyCursor cursor{viewport};
   KMO_OpeningDispatch dispatch{
-      state, {caches, results, thumbs, ui, kit.lock, boxes, kit.beep, kit.events, cursor, settings, kit.log}};
+      state, prefs, {caches, results, thumbs, ui, kit.lock, boxes, kit.beep, kit.events, cursor, kit.log}};
   QTemporaryDir dir;
 
   DispatchRig() {
