@@ -1,10 +1,15 @@
 #include "mainwindow/base/kmo_processing_lock.h"
 
+#include <QTimer>
+
 #include <gtest/gtest.h>
 
 #include <thread>
 
+#include "mainwindow/base/kmo_clock_port.h"
+#include "mainwindow/base/kmo_event_pass_port.h"
 #include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/qt_gtest_printers.h"
 
 namespace {
 
@@ -98,6 +103,25 @@ TEST(ProcessingLock, HolderReleasedDuringAnEventPassLetsTheNextAttemptWin) {
   EXPECT_EQ(kit.log.count("Trylocking verbose mutex tm= 30 result= true"), 1);
   EXPECT_EQ(kit.log.count(kForcing), 0);
   EXPECT_EQ(kit.lock.lastProcessingLockMs(), kit.clock.nowMs());
+}
+
+// Over the real event loop: the holder's completion arrives as a queued
+// call during the waiter's event pass.
+TEST(ProcessingLock, QueuedCompletionOfTheHolderReachesTheWaiter) {
+  KMO_SystemClock clock;
+  KMO_EventLoopPass events;
+  kmo::test::FakeLog log;
+  kmo::test::FakeBeep beep;
+  kmo::test::FakeProcessingLockHost host;
+  KMO_ProcessingLock lock(clock, log, beep, events, host);
+
+  ASSERT_TRUE(lock.waitForProcessing(199, 30, QString(), false, false));
+  QTimer::singleShot(120, [&] { lock.clearProcessingLocks_ex(true, false, false); });
+  EXPECT_TRUE(lock.waitForProcessing(199, 30, kMessage, false, false));
+  EXPECT_TRUE(lock.isHeld());
+  EXPECT_EQ(log.count("Unlocking verbose mutex"), 1);
+  EXPECT_EQ(log.count(kForcing), 0);
+  EXPECT_GE(log.count(kMessage), 1);
 }
 
 TEST(ProcessingLock, BusyThumbnailDisplayRefusesWithoutTouchingTheLock) {

@@ -1,0 +1,16 @@
+#pragma once
+// The file-name cache as the opening entries reach it: the non-blocking
+// lookup on the GUI thread and the queued request for a file's list.
+#include <QString>
+
+#include "browse/filelist/base/dual_file_info.h"
+
+class KMO_FileNameCachePort {
+ public:
+  virtual ~KMO_FileNameCachePort() = default;
+  // Answers at once when the held list knows the file: the delivery's flag
+  // word with bit 0x200000; 0 otherwise.
+  virtual KMO_FC_REFRESHFLAGS fastLookup(const QString& file, int dir, unsigned flags) = 0;
+  // Asks the cache to deliver the file's list; the delivery arrives later.
+  virtual void filecache_openKnownFile(const QString& file, int dir, unsigned extraflags) = 0;
+};

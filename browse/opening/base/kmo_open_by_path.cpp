@@ -1,0 +1,195 @@
+#include "browse/opening/base/kmo_open_by_path.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include "browse/filelist/base/fc_refresh_flags.h"
+#include "browse/opening/base/kmo_browse_mode_port.h"
+#include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_extension_tables_port.h"
+#include "browse/opening/base/kmo_file_name_cache_port.h"
+#include "browse/opening/base/kmo_opening_model_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_prompt_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/kmo_try_open_port.h"
+#include "browse/opening/base/open_request_flags.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "mainwindow/base/kmo_log_line.h"
+#include "mainwindow/base/kmo_log_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+
+using namespace open_flags;
+
+KMO_OpenByPath::KMO_OpenByPath(const Ports& ports) : p_(ports) {}
+
+KMO_MessageBox KMO_OpenByPath::unknownExtensionBox(const QString& path) {
+  const QFileInfo info(path);
+  KMO_MessageBox box;
+  box.icon = KMO_MessageBox::Warning;
+  box.title = QStringLiteral("Cannot open file %1: unknown extension/file type").arg(info.fileName());
+  box.text = QStringLiteral(
+                 "File <b>%1</b> cannot be open, because extension <b>.%2</b> is unknown to <b><font "
+                 "color=#000080>Kelmora</font></b><p>If you're sure that this file type is supported, please add "
+                 "<b>*.%2</b> to<br/><b>Additional file extensions</b> list in <br/><b>Preferences - Additional "
+                 "RAW extensions</b>")
+                 .arg(info.fileName(), info.suffix().toUpper());
+  return box;
+}
+
+KMO_MessageBox KMO_OpenByPath::permissionDeniedBox(const QString& path) {
+  KMO_MessageBox box;
+  box.icon = KMO_MessageBox::Information;
+  box.title = QStringLiteral("Incorrect file permissions");
+  box.text = QStringLiteral("%1: cannot open file, permissions denied").arg(path);
+  return box;
+}
+
+// A request that ends here hands back the lock its caller passed on; a
+// caller that did not hold it had not taken it yet.
+void KMO_OpenByPath::dropRequest(unsigned flags) {
+  if (flags & LockHeld) p_.lock.clearProcessingLocks_ex(true, false, false);
+}
+
+bool KMO_OpenByPath::localDropPaged(const QString& f, int dir) {
+  const int row = p_.model.indexOfPath(f);
+  if (row < 0) {
+    p_.log.debug(KMO_LogLine() << "Local file drop but not in index, continuing usual way:" << f);
+    return false;
+  }
+  p_.log.debug(KMO_LogLine() << "Local file drop:" << f << "index=" << row);
+  p_.paging.goToFileByIndex(row, dir);
+  return true;
+}
+
+// Leaves a special browse mode as the flags ask; false when the user
+// refused to leave it (the current folder is then selected again).
+bool KMO_OpenByPath::leaveSpecialMode(const QString& f, unsigned flags, bool& modeLeft) {
+  const browsingMode_t mode = p_.browse.browsingMode();
+  if ((flags & AskLeaveMode) && mode != BrowseFolder) {
+    const bool subfolderLike = mode == BrowseSubfolders || mode == BrowseFixedList;
+    if (!p_.browse.allowSwitchToNormalModeByFile(f, true, subfolderLike)) {
+      const QString folder = p_.state.currentFolder.isEmpty() ? p_.state.openedFolder : p_.state.currentFolder;
+      if (!folder.isEmpty()) p_.window.setCurrentFolder(folder);
+      return false;
+    }
+    p_.browse.turnHotfolderOff(true);
+    p_.browse.turnSlideshowOff(true);
+    modeLeft = true;
+  }
+  if ((flags & LeaveMode) && p_.browse.browsingMode() != BrowseFolder) {
+    p_.browse.turnHotfolderOff(true);
+    p_.browse.turnSlideshowOff(true);
+    p_.log.debug(KMO_LogLine() << "openDropped file: forcing filename cache pass-through for" << f);
+    modeLeft = true;
+  }
+  return true;
+}
+
+// An unknown extension: the start-up file shows its folder, any other
+// request a warning.
+bool KMO_OpenByPath::refusedExtension(const QString& f, int dir) {
+  const QFileInfo info(f);
+  if (p_.extensions.buildFileExtData().fullSetLower().contains(info.suffix().toLower())) return false;
+  if (dir == -3) {
+    p_.window.showFolderPanel();
+    p_.window.setCurrentFolder(info.dir().absolutePath());
+  } else {
+    p_.prompt.exec(unknownExtensionBox(f));
+  }
+  return true;
+}
+
+void KMO_OpenByPath::prepareWindow(const QString& f, unsigned flags) {
+  if ((flags & LeaveGrid) && p_.window.gridShown()) p_.window.switchGrid(false, true);
+  if (flags & Raise) {
+    const int raise = p_.settings.intValue(QStringLiteral("RaiseWindowOnDrop"), 1);
+    if (raise > 0 && (raise == 2 || p_.window.fullscreenChecked())) p_.window.raiseWindow();
+  }
+  if (!f.isEmpty() && QFileInfo(f).path() != p_.state.openedFolder) p_.caches.setMDFetcherThreads(f);
+  p_.caches.startAllCaches();
+}
+
+// The lock is waited for but its answer not examined: after the wait the
+// opening goes on either way (a holder past 10 s has been passed by force).
+void KMO_OpenByPath::takeLockAndPauseFetcher(unsigned flags) {
+  if (!(flags & LockHeld)) {
+    p_.lock.clearPager();
+    p_.lock.waitForProcessing(199, 30, QStringLiteral("openDroppedFile: waiting for processing mutex"), false,
+                              false);
+  }
+  if (flags & ClearThumbQueue) p_.model.clearFiles();
+  const int priority = p_.settings.intValue(QStringLiteral("ThumbnailDecoderPriority"), 1);
+  if ((priority == 1 && !p_.window.gridShown()) || priority == 2) {
+    p_.log.debug(QStringLiteral("Pausing thumbnail fetcher"));
+    p_.caches.pauseThumbnailFetcher();
+  }
+}
+
+void KMO_OpenByPath::followFolder(const QString& f) {
+  const QString folder = QFileInfo(f).path();
+  if (folder == p_.state.openedFolder) return;
+  p_.state.openedFolder = folder;
+  p_.window.setProcessCurrentDir(folder);
+  p_.window.currentFolderChanged(p_.state.openedFolder);
+}
+
+void KMO_OpenByPath::askCache(const QString& f, int dir, unsigned flags, bool modeLeft) {
+  const unsigned cf = cacheRequestWord(flags, modeLeft);
+  const int d = cacheDirection(dir);
+  if (!(flags & Redecode)) {
+    const KMO_FC_REFRESHFLAGS r = p_.fileCache.fastLookup(f, d, cf);
+    if (r & fc_flags::FastPath) {
+      p_.log.debug(KMO_LogLine() << "Fast lookup in file cache succeeded for file" << f);
+      p_.handOver.tryOpenFile(f, r);
+      return;
+    }
+  }
+  p_.fileCache.filecache_openKnownFile(f, d, cf | ((flags & Redecode) ? RedecodeRequest : 0u));
+}
+
+void KMO_OpenByPath::openDroppedFile(const QString& f, int dir, unsigned flags) {
+  if ((flags & LocalDrop) && localDropPaged(f, dir)) return;
+  if (p_.extensions.buildFileExtData().fileListExt.contains(QFileInfo(f).suffix().toUpper())) {
+    dropRequest(flags);
+    p_.browse.openStaticFilelist(f, true);
+    return;
+  }
+  bool modeLeft = false;
+  if (!leaveSpecialMode(f, flags, modeLeft)) {
+    dropRequest(flags);
+    return;
+  }
+  p_.log.debug(KMO_LogLine() << "openFile call params:" << f << flags);
+  p_.state.somethingOpened = true;
+  if ((flags & CheckExtension) && refusedExtension(f, dir)) {
+    dropRequest(flags);
+    return;
+  }
+  prepareWindow(f, flags);
+  takeLockAndPauseFetcher(flags);
+  p_.state.openStartTime = p_.clock.nowUs();
+  p_.log.debug(KMO_LogLine() << "Invoking open" << f);
+  followFolder(f);
+  askCache(f, dir, flags, modeLeft);
+}
+
+void KMO_OpenByPath::openFile() {
+  const QStringList patterns = p_.extensions.buildFileExtData().fullList();
+  const QString filter = QStringLiteral("Raw and JPEG/TIFF/PNG files(%1)").arg(patterns.join(QLatin1Char(' ')));
+  p_.log.debug(QStringLiteral("starting getOpenFilename() dialog"));
+  QString start = p_.state.currentFolder;
+  if (start.isEmpty()) start = p_.state.openedFolder;
+  if (start.isEmpty()) start = QDir::currentPath();
+  const QString path = p_.prompt.getOpenFileName(QCoreApplication::translate("KMO_MainWindow", "Open Raw File"),
+                                                 start, filter);
+  p_.log.debug(KMO_LogLine() << "getOpenFilename() result:" << path);
+  if (path.isEmpty()) return;
+  if (QFileInfo(path).isReadable())
+    openDroppedFile(path, 0, ClearThumbQueue | CheckExtension | LeaveGrid | LeaveMode);
+  else
+    p_.prompt.exec(permissionDeniedBox(path));
+}

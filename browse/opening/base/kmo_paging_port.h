@@ -1,0 +1,7 @@
+#pragma once
+// Moving to a row of the displayed list and opening the file there.
+class KMO_PagingPort {
+ public:
+  virtual ~KMO_PagingPort() = default;
+  virtual void goToFileByIndex(int row, int dir) = 0;
+};

@@ -1,0 +1,14 @@
+#pragma once
+// Modal questions and messages of the opening road.
+#include <QString>
+
+#include "browse/opening/base/kmo_message_box.h"
+
+class KMO_PromptPort {
+ public:
+  virtual ~KMO_PromptPort() = default;
+  // Shows the box modally; true when it was closed with OK.
+  virtual bool exec(const KMO_MessageBox& box) = 0;
+  // The file-open dialog; the chosen path, empty when cancelled.
+  virtual QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+};

@@ -1,0 +1,55 @@
+#include "browse/opening/kmo_opening_prompt.h"
+
+#include <QFileDialog>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <memory>
+
+namespace {
+
+QMessageBox::Icon iconOf(KMO_MessageBox::Icon icon) {
+  switch (icon) {
+    case KMO_MessageBox::Warning:
+      return QMessageBox::Warning;
+    case KMO_MessageBox::Critical:
+      return QMessageBox::Critical;
+    case KMO_MessageBox::Information:
+      break;
+  }
+  return QMessageBox::Information;
+}
+
+}  // namespace
+
+KMO_OpeningPrompt::KMO_OpeningPrompt(QWidget* parent, const QString& dialogStyleSheet)
+    : parent_(parent), styleSheet_(dialogStyleSheet) {}
+
+QMessageBox* KMO_OpeningPrompt::build(const KMO_MessageBox& box, QWidget* parent, const QString& styleSheet) {
+  auto* mb = new QMessageBox(iconOf(box.icon), box.title, box.text, QMessageBox::Ok, parent);
+  mb->setTextFormat(Qt::RichText);
+  if (box.withCancel) {
+    QPushButton* cancel = mb->addButton(QMessageBox::Cancel);
+    mb->setDefaultButton(cancel);
+    mb->setEscapeButton(cancel);
+  }
+  if (!box.okText.isEmpty()) mb->button(QMessageBox::Ok)->setText(box.okText);
+  if (box.labelMinWidthW > 0) {
+    if (auto* label = mb->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+      label->setMinimumWidth(box.labelMinWidthW * QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('W')));
+  }
+  if (!styleSheet.isEmpty()) mb->setStyleSheet(styleSheet);
+  return mb;
+}
+
+bool KMO_OpeningPrompt::exec(const KMO_MessageBox& box) {
+  std::unique_ptr<QMessageBox> mb(build(box, parent_, styleSheet_));
+  mb->exec();
+  return mb->clickedButton() == mb->button(QMessageBox::Ok);
+}
+
+QString KMO_OpeningPrompt::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
+  return QFileDialog::getOpenFileName(parent_, caption, dir, filter, nullptr, QFileDialog::ReadOnly);
+}

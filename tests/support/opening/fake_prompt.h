@@ -1,0 +1,28 @@
+#pragma once
+// Message boxes and the Open dialog without a screen: keeps every box
+// shown and answers with what the test set.
+#include <QList>
+
+#include "browse/opening/base/kmo_prompt_port.h"
+#include "tests/support/opening/fake_calls.h"
+
+namespace kmo::test {
+
+class FakePrompt : public KMO_PromptPort, public FakeCalls {
+ public:
+  bool exec(const KMO_MessageBox& box) override {
+    boxes << box;
+    note("exec " + box.title);
+    return answerOk;
+  }
+  QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override {
+    note(QStringLiteral("getOpenFileName %1|%2|%3").arg(caption, dir, filter));
+    return chosenFile;
+  }
+
+  QList<KMO_MessageBox> boxes;
+  bool answerOk = true;
+  QString chosenFile;
+};
+
+}  // namespace kmo::test
