@@ -3,12 +3,13 @@
 #include <QFileInfo>
 
 #include "app/base/file_type_detector.h"
+#include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
-#include "processing/prefs_lookup.h"
 
-KMO_CacheResults::KMO_CacheResults(const KMO_Prefs& prefs, KMO_ImageCachesPort& caches,
-                                   KMO_OpenAndDisplayPort& display, KMO_ProcessingLock& lock, KMO_LogPort& log)
-    : prefs_(prefs), caches_(caches), display_(display), lock_(lock), log_(log) {}
+KMO_CacheResults::KMO_CacheResults(KMO_SettingsPort& settings, KMO_ImageCachesPort& caches,
+                                   KMO_OpenAndDisplayPort& display, KMO_ProcessingLock& lock,
+                                   KMO_LogPort& log)
+    : settings_(settings), caches_(caches), display_(display), lock_(lock), log_(log) {}
 
 void KMO_CacheResults::openFileCorvidOnly(const QString& file, CorvidData_wrapper* wrapper, int direction,
                                           unsigned flags) {
@@ -31,8 +32,9 @@ int KMO_CacheResults::ownImageCount(const CorvidData_wrapper* wrapper) {
 }
 
 bool KMO_CacheResults::pairedImageSkipped(bool heic, const CorvidData_wrapper* wrapper) const {
-  if (heic) return kmo_prefInt(&prefs_, "HEICExternalOpenMode") < 1 && ownImageCount(wrapper) > 0;
-  return kmo_prefInt(&prefs_, "ExternalJpegOpenMode") < 1 && wrapper && !wrapper->imageSources.isEmpty();
+  if (heic) return kmo_roadSetting(settings_, "HEICExternalOpenMode") < 1 && ownImageCount(wrapper) > 0;
+  return kmo_roadSetting(settings_, "ExternalJpegOpenMode") < 1 && wrapper &&
+         !wrapper->imageSources.isEmpty();
 }
 
 void KMO_CacheResults::openFileJpegExists(const QString& file, const QString& pairedFile,
@@ -46,8 +48,10 @@ void KMO_CacheResults::openFileJpegExists(const QString& file, const QString& pa
     return;
   }
   int limit = -1;
-  if (heic && kmo_prefInt(&prefs_, "HEICExternalOpenMode") == 3) limit = kmo_prefOption(&prefs_, "MaxHEICMpix");
-  if (!heic && kmo_prefInt(&prefs_, "ExternalJpegOpenMode") == 3) limit = kmo_prefOption(&prefs_, "MaxJPEGMpix");
+  if (heic && kmo_roadSetting(settings_, "HEICExternalOpenMode") == 3)
+    limit = kmo_roadSettingClamped(settings_, "MaxHEICMpix");
+  if (!heic && kmo_roadSetting(settings_, "ExternalJpegOpenMode") == 3)
+    limit = kmo_roadSettingClamped(settings_, "MaxJPEGMpix");
   log_.debug(QStringLiteral("Query JPEG cache for ") + pairedFile);
   caches_.openJpegFile(file, pairedFile, wrapper, direction, limit, flags);
 }

@@ -9,17 +9,17 @@
 #include "browse/opening/base/kmo_cache_results_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_open_and_display_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
-class KMO_Prefs;
-
 class KMO_CacheResults : public KMO_CacheResultsPort {
  public:
-  KMO_CacheResults(const KMO_Prefs& prefs, KMO_ImageCachesPort& caches, KMO_OpenAndDisplayPort& display,
+  KMO_CacheResults(KMO_SettingsPort& settings, KMO_ImageCachesPort& caches, KMO_OpenAndDisplayPort& display,
                    KMO_ProcessingLock& lock, KMO_LogPort& log);
 
-  void openFileCorvidOnly(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags) override;
+  void openFileCorvidOnly(const QString& file, CorvidData_wrapper* wrapper, int direction,
+                          unsigned flags) override;
   void openFileJpegExists(const QString& file, const QString& pairedFile, CorvidData_wrapper* wrapper,
                           int direction, unsigned flags) override;
   void openFileCorvidAndJpeg(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
@@ -35,7 +35,7 @@ class KMO_CacheResults : public KMO_CacheResultsPort {
  private:
   bool pairedImageSkipped(bool heic, const CorvidData_wrapper* wrapper) const;
 
-  const KMO_Prefs& prefs_;
+  KMO_SettingsPort& settings_;
   KMO_ImageCachesPort& caches_;
   KMO_OpenAndDisplayPort& display_;
   KMO_ProcessingLock& lock_;

@@ -30,21 +30,23 @@ class KMO_DisplayStepsPort {
   virtual void storeZoomInfo() = 0;
 
   // Exposure, tone curve, white balance and a pending preset for the file.
-  virtual void prepareParameters(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags,
-                                 bool xmpEnabledForType) = 0;
+  virtual void prepareParameters(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                 unsigned flags, bool xmpEnabledForType) = 0;
   // The image index the processor is asked to build first.
   virtual int requestedImageIndex(CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags) = 0;
   // Builds the processor's images: 2 out of memory, 4 image over the size
   // limits, 5 format not supported, anything else success.
-  virtual int processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex, bool gridRawOff) = 0;
+  virtual int processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex,
+                          bool gridRawOff) = 0;
   // Takes the XMP packet of a lone non-RAW image into the processor.
   virtual void takeLoneImageXmp(const QString& file, JpegItem* item, bool xmpEnabledForType) = 0;
   virtual void noteWhiteBalanceState() = 0;
   // Orientation, image choice, unpack on demand and the display call.
-  virtual void chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
-                                bool gridRawOff) = 0;
+  virtual void chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int direction,
+                                unsigned flags, bool gridRawOff) = 0;
   // Interface, file bookkeeping, sidecars, status bar, EXIF and white
   // balance after the display; `previousZoom` in image pixels.
-  virtual void updateInterface(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
-                               double previousZoom, int previousColourCount, bool gridRawOff) = 0;
+  virtual void updateInterface(const QString& file, CorvidData_wrapper* wrapper, int direction,
+                               unsigned flags, double previousZoom, int previousColourCount,
+                               bool gridRawOff) = 0;
 };

@@ -5,9 +5,10 @@
 #include "app/base/file_type_detector.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
+#include "browse/opening/base/road_box.h"
+#include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
-#include "processing/prefs_lookup.h"
 
 namespace {
 
@@ -16,14 +17,17 @@ constexpr qint32 kDecodeOutOfMemory = -100007;
 // The processor's result for running out of memory.
 constexpr int kProcessingOutOfMemory = 2;
 
-const QString kBrokenFileText = QStringLiteral("<b>%1</b>: broken file, or access denied, or unsupported image format.");
+const QString kBrokenFileText =
+    QStringLiteral("<b>%1</b>: broken file, or access denied, or unsupported image format.");
 
 }  // namespace
 
-KMO_OpenAndDisplay::KMO_OpenAndDisplay(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports)
-    : state_(state), prefs_(prefs), ports_(ports) {}
+KMO_OpenAndDisplay::KMO_OpenAndDisplay(KMO_OpeningState& state, const Ports& ports)
+    : state_(state), ports_(ports) {}
 
-int KMO_OpenAndDisplay::pref(const char* key) const { return kmo_prefInt(&prefs_, key); }
+int KMO_OpenAndDisplay::pref(const char* key) const {
+  return kmo_roadSetting(ports_.settings, key);
+}
 
 bool KMO_OpenAndDisplay::xmpEnabledForType(const QString& file) const {
   const QFileInfo info(file);
@@ -53,8 +57,8 @@ void KMO_OpenAndDisplay::openFileAndDisplay(const QString& file, CorvidData_wrap
   display(file, wrapper, item, direction, flags, hold);
 }
 
-void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
-                                 unsigned flags, KMO_RoadHandBack& hold) {
+void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                 int direction, unsigned flags, KMO_RoadHandBack& hold) {
   KMO_DisplayStepsPort& steps = ports_.steps;
   const int previousColours = steps.shownColourCount();
   state_.corvidRetryCount = 0;
@@ -62,7 +66,8 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   const bool gridRawOff = ports_.ui.gridViewVisible() && pref("GridRawHandling") < 1;
   const bool xmpEnabled = xmpEnabledForType(file);
   ports_.ui.setActionEnabled(QStringLiteral("UnloadFile"), true);
-  log(QStringLiteral("openFilePart2: received file %1 J= %2").arg(file, item ? item->fileName : QStringLiteral("none")));
+  log(QStringLiteral("openFilePart2: received file %1 J= %2")
+          .arg(file, item ? item->fileName : QStringLiteral("none")));
   if (steps.processorHoldsImage()) steps.storeZoomInfo();
   if (nothingToShow(wrapper, item)) {
     failed(file, wrapper, item, direction, hold);
@@ -110,11 +115,12 @@ void KMO_OpenAndDisplay::warnAboutRawData(const QString& file, const CorvidData_
   if (!wrapper) return;
   const QString name = QFileInfo(file).fileName();
   if (!ports_.steps.imagePresent(0) && wrapper->supportLevel == 3 && pref("WarnBrokenRaws") > 0) {
-    ports_.boxes.showMessage(KMO_BoxIcon::Information, QStringLiteral("Cannot decode RAW data from file"),
-                             QStringLiteral("<p><b>%1</b>: broken RAW data in file.").arg(name));
+    ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information,
+                                   QStringLiteral("Cannot decode RAW data from file"),
+                                   QStringLiteral("<p><b>%1</b>: broken RAW data in file.").arg(name)));
   } else if (pref("WarnBrokenRaws") >= 1 && wrapper->unpacker_data.data_error_count > 0) {
-    ports_.boxes.showMessage(KMO_BoxIcon::Information, QStringLiteral("Errors detected in RAW file"),
-                             QStringLiteral("<p><b>%1</b>: data errors detected.").arg(name));
+    ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Errors detected in RAW file"),
+                                   QStringLiteral("<p><b>%1</b>: data errors detected.").arg(name)));
   }
 }
 
@@ -137,8 +143,8 @@ void KMO_OpenAndDisplay::finish(int direction, KMO_RoadHandBack& hold) {
   }
 }
 
-void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
-                                KMO_RoadHandBack& hold) {
+void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                int direction, KMO_RoadHandBack& hold) {
   if (wrapper) {
     log(QStringLiteral("Support: %1 return code= %2 state= %3")
             .arg(wrapper->supportLevel)
@@ -176,13 +182,15 @@ void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
   const QString name = info.fileName();
   if (info.isReadable()) {
     if (pref("WarnBrokenRaws") > 0)
-      ports_.boxes.showMessage(KMO_BoxIcon::Information, QStringLiteral("Cannot decode file"),
-                               QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "
-                                              "denied, or unsupported format")
-                                   .arg(name));
+      ports_.prompt.exec(
+          kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode file"),
+                      QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "
+                                     "denied, or unsupported format")
+                          .arg(name)));
     ports_.ui.unsupportedImage(kBrokenFileText.arg(name), name);
   } else {
-    ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file, permissions denied.").arg(name), name);
+    ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file, permissions denied.").arg(name),
+                               name);
   }
   ports_.ui.setCurrentFile(file, 3);
   ports_.ui.updateStatusBar(float(ports_.clock.nowUs() - state_.openStartTime) / 1000.0f, -1);
@@ -192,20 +200,22 @@ void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
 }
 
 void KMO_OpenAndDisplay::decodeOutOfMemory(KMO_RoadHandBack& hold) {
-  ports_.boxes.showMessage(KMO_BoxIcon::Critical, QStringLiteral("Insufficient memory: cannot decode file"),
-                           QStringLiteral("Insufficient memory, unable to decode file. <p>Consider decreasing "
-                                          "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
-                                          "tab"));
+  ports_.prompt.exec(
+      kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot decode file"),
+                  QStringLiteral("Insufficient memory, unable to decode file. <p>Consider decreasing "
+                                 "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
+                                 "tab")));
   log(QStringLiteral("Corvid returns OOM error"));
   endAfterOutOfMemory(hold);
 }
 
 void KMO_OpenAndDisplay::processingOutOfMemory(KMO_RoadHandBack& hold) {
   log(QStringLiteral("OpenFileAndDisplay: no memory error"));
-  ports_.boxes.showMessage(KMO_BoxIcon::Critical, QStringLiteral("Insufficient memory: cannot process RAW data"),
-                           QStringLiteral("Insufficient memory for RAW processing<p>Consider decreasing "
-                                          "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
-                                          "tab if the problem persists"));
+  ports_.prompt.exec(
+      kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot process RAW data"),
+                  QStringLiteral("Insufficient memory for RAW processing<p>Consider decreasing "
+                                 "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
+                                 "tab if the problem persists")));
   endAfterOutOfMemory(hold);
 }
 

@@ -12,17 +12,17 @@
 
 #include "browse/opening/base/kmo_display_steps_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
-#include "browse/opening/base/kmo_message_box_port.h"
 #include "browse/opening/base/kmo_open_and_display_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 
-class KMO_Prefs;
 class KMO_RoadHandBack;
 
 class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
@@ -32,14 +32,15 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
     KMO_ProcessingLock& lock;
     KMO_ThumbActivationPort& thumbs;
     KMO_RoadInterfacePort& ui;
-    KMO_MessageBoxPort& boxes;
+    KMO_PromptPort& prompt;
     KMO_DisplayStepsPort& steps;
     KMO_RoadEndPort& end;
+    KMO_SettingsPort& settings;
     KMO_ClockPort& clock;
     KMO_LogPort& log;
   };
 
-  KMO_OpenAndDisplay(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports);
+  KMO_OpenAndDisplay(KMO_OpeningState& state, const Ports& ports);
 
   void openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
                           unsigned flags) override;
@@ -52,8 +53,8 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
   static bool nothingToShow(const CorvidData_wrapper* wrapper, const JpegItem* item);
 
  private:
-  void display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction, unsigned flags,
-               KMO_RoadHandBack& hold);
+  void display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
+               unsigned flags, KMO_RoadHandBack& hold);
   // Zoom in image pixels of the image shown before this display.
   double previousZoom() const;
   int presentImageCount() const;
@@ -69,6 +70,5 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
   void log(const QString& line) { ports_.log.debug(line); }
 
   KMO_OpeningState& state_;
-  const KMO_Prefs& prefs_;
   Ports ports_;
 };

@@ -9,6 +9,6 @@ struct JpegItem;
 class KMO_OpenAndDisplayPort {
  public:
   virtual ~KMO_OpenAndDisplayPort() = default;
-  virtual void openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
-                                  unsigned flags) = 0;
+  virtual void openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                  int direction, unsigned flags) = 0;
 };

@@ -3,7 +3,9 @@
 #include <QDir>
 
 #include "app/base/file_type_detector.h"
-#include "processing/prefs_lookup.h"
+#include "browse/opening/base/road_box.h"
+#include "browse/opening/base/road_settings.h"
+#include "mainwindow/base/kmo_log_line.h"
 
 namespace {
 
@@ -17,12 +19,16 @@ constexpr int kCorvidRetries = 20;
 
 }  // namespace
 
-KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports)
-    : state_(state), prefs_(prefs), ports_(ports) {}
+KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports)
+    : state_(state), ports_(ports) {}
 
-int KMO_OpeningDispatch::pref(const char* key) const { return kmo_prefInt(&prefs_, key); }
+int KMO_OpeningDispatch::pref(const char* key) const {
+  return kmo_roadSetting(ports_.settings, key);
+}
 
-int KMO_OpeningDispatch::clampedPref(const char* key) const { return kmo_prefOption(&prefs_, key); }
+int KMO_OpeningDispatch::clampedPref(const char* key) const {
+  return kmo_roadSettingClamped(ports_.settings, key);
+}
 
 void KMO_OpeningDispatch::pagingBeep() {
   if (!ports_.ui.filmstripOnScreen() && !ports_.ui.gridViewVisible()) ports_.beep.beep();
@@ -30,8 +36,8 @@ void KMO_OpeningDispatch::pagingBeep() {
 
 void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pairedFile, int direction,
                                           unsigned flags) {
-  log({"openFetchedFile received file from fileNameCache:", file, pairedFile, QString::number(direction),
-       QString::number(flags)});
+  ports_.log.debug(KMO_LogLine() << "openFetchedFile received file from fileNameCache:" << file << pairedFile
+                                 << direction << flags);
   if (!file.isEmpty() && ports_.ui.isGridWithoutRawRead()) {
     gridSelectionOnly(file);
     return;
@@ -62,18 +68,20 @@ void KMO_OpeningDispatch::gridSelectionOnly(const QString& file) {
   ports_.thumbs.setFileActivationState(file, 3, false);
   if (!ports_.ui.histogramDisabled()) ports_.ui.disableHistogram(true);
   ports_.lock.clearProcessingLocks_ex(true, false, false);
-  const QString name = state_.currentFile.isEmpty() ? ports_.thumbs.selectedFileName(false) : state_.currentFile;
+  const QString name =
+      state_.currentFile.isEmpty() ? ports_.thumbs.selectedFileName(false) : state_.currentFile;
   ports_.ui.updateExif(name, QString());
 }
 
 void KMO_OpeningDispatch::showFoldersPanelIfWanted() {
-  if (pref("DisableFoldersOnStart") < 1 && pref("OpenFoldersIfNoFilePassed") > 0) ports_.ui.showFoldersPanel();
+  if (pref("DisableFoldersOnStart") < 1 && pref("OpenFoldersIfNoFilePassed") > 0)
+    ports_.ui.showFoldersPanel();
 }
 
 // No next or previous file, or no file at all in the folder.
 void KMO_OpeningDispatch::noFileToOpen(int direction) {
   ports_.thumbs.setFileActivationState(QString(), 0, false);
-  log({"No next/prev file, clearing paging queue"});
+  ports_.log.debug(KMO_LogLine() << "No next/prev file, clearing paging queue");
   ports_.lock.clearProcessingLocks_ex(true, false, false);
   if (ports_.thumbs.rowCount() > 0) {
     if (direction >= 1 || direction == -1) pagingBeep();
@@ -82,10 +90,11 @@ void KMO_OpeningDispatch::noFileToOpen(int direction) {
   pagingBeep();
   if (direction != -3) {
     const QString folder = state_.currentFolder.isEmpty() ? state_.openedFolder : state_.currentFolder;
-    ports_.boxes.showMessage(KMO_BoxIcon::Warning, QStringLiteral("No files in current folder"),
-                             QStringLiteral("No files in current folder %1.<p>Possibly, files are  filtered out or "
-                                            "moved by external process")
-                                 .arg(QDir::toNativeSeparators(folder)));
+    ports_.prompt.exec(
+        kmo_roadBox(KMO_MessageBox::Warning, QStringLiteral("No files in current folder"),
+                    QStringLiteral("No files in current folder %1.<p>Possibly, files are  filtered out or "
+                                   "moved by external process")
+                        .arg(QDir::toNativeSeparators(folder))));
   } else {
     showFoldersPanelIfWanted();
   }
@@ -103,27 +112,29 @@ bool KMO_OpeningDispatch::needsBusyCursor(const QFileInfo& file) {
 
 int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pairedFile, int direction,
                                           unsigned flags) {
-  log({"startOpeningFile got", file, pairedFile, QString::number(direction)});
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile got" << file << pairedFile << direction);
   if (!state_.cachesRunning) {
     ports_.lock.clearProcessingLocks_ex(true, false, false);
     return 1;
   }
   const QFileInfo info(file);
-  log({"startOpeningFile got fileinfo"});
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile got fileinfo");
   if (direction == 0 && (!info.exists() || !info.isReadable())) {
-    ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file.").arg(info.fileName()), info.fileName());
+    ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file.").arg(info.fileName()),
+                               info.fileName());
     ports_.ui.updateStatusBarSelectionStatus(false);
     ports_.ui.updateStatusBarFilename(true, QString());
     ports_.ui.setWBSB(true);
     ports_.lock.clearProcessingLocks_ex(true, false, false);
     return 1;
   }
-  log({"startOpeningFile checked fileinfo"});
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
   if (pref("DimPanelsOnSwitchingFiles") > 0) {
     ports_.ui.dimInformationPanels();
-    log({"startOpeningFile dimmed gui"});
+    ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");
   }
-  log({"startOpeningFile called, pinging Corvid Cache:", file, pairedFile, QString::number(direction)});
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile called, pinging Corvid Cache:" << file << pairedFile
+                                 << direction);
   if ((!ports_.ui.gridViewVisible() || pref("GridRawHandling") > 0) && needsBusyCursor(info))
     ports_.cursor.tempChangeCursor(Qt::WaitCursor);
   // The mark and the dimming are painted before the decode starts.
@@ -141,18 +152,18 @@ int KMO_OpeningDispatch::rawPreviewLimit(bool paired) const {
 
 // File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else
 // is a raw file.
-void KMO_OpeningDispatch::dispatchToCaches(const QFileInfo& info, const QString& file, const QString& pairedFile,
-                                           int direction, unsigned flags) {
+void KMO_OpeningDispatch::dispatchToCaches(const QFileInfo& info, const QString& file,
+                                           const QString& pairedFile, int direction, unsigned flags) {
   KMO_ImageCachesPort& caches = ports_.caches;
   if (!pairedFile.isEmpty()) {
     dispatchPair(file, pairedFile, direction, flags);
   } else if (file_type_detector::isJPGorJPEG(info)) {
     if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) {
-      log({"Opening JPG as raw for", file});
+      ports_.log.debug(KMO_LogLine() << "Opening JPG as raw for" << file);
       caches.openRawFile(file, QString(), direction, rawPreviewLimit(false), flags);
       return;
     }
-    log({"Query JPEG cache for", file});
+    ports_.log.debug(KMO_LogLine() << "Query JPEG cache for" << file);
     const int limit = pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
     caches.openJpegFile(file, file, nullptr, direction, limit, flags);
   } else if (file_type_detector::isPNG(info)) {
@@ -172,45 +183,50 @@ void KMO_OpeningDispatch::dispatchToCaches(const QFileInfo& info, const QString&
 void KMO_OpeningDispatch::dispatchPair(const QString& file, const QString& pairedFile, int direction,
                                        unsigned flags) {
   if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
-    log({"Corvid cache: fast lookup succeeded for", file, "+JPEG, going the faster way"});
+    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
+                                   << "+JPEG, going the faster way");
     ports_.results.openFileJpegExists(file, pairedFile, wrapper, direction, flags);
     return;
   }
-  log({"Calling Corvid with two files:", file, pairedFile});
+  ports_.log.debug(KMO_LogLine() << "Calling Corvid with two files:" << file << pairedFile);
   ports_.caches.openRawFile(file, pairedFile, direction, rawPreviewLimit(true), flags);
 }
 
-void KMO_OpeningDispatch::dispatchRaw(const QString& file, int direction, unsigned flags, const char* missText) {
+void KMO_OpeningDispatch::dispatchRaw(const QString& file, int direction, unsigned flags,
+                                      const char* missText) {
   if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
-    log({"Corvid cache: fast lookup succeeded for", file, ", going the faster way"});
+    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
+                                   << ", going the faster way");
     ports_.results.openFileCorvidOnly(file, wrapper, direction, flags);
     return;
   }
-  log({QLatin1String(missText), file});
+  ports_.log.debug(KMO_LogLine() << missText << file);
   ports_.caches.openRawFile(file, QString(), direction, rawPreviewLimit(false), flags);
 }
 
 void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& pairedFile, int direction) {
   const int answered = state_.corvidRetryCount++;
   if (answered >= kCorvidRetries) {
-    log({"Corvid retry count =", QString::number(state_.corvidRetryCount),
-         "clear kb queue, release processing mutex and beep"});
+    ports_.log.debug(KMO_LogLine() << "Corvid retry count =" << state_.corvidRetryCount
+                                   << "clear kb queue, release processing mutex and beep");
     ports_.beep.beep();
     state_.corvidRetryCount = 0;
     ports_.lock.clearProcessingLocks_ex(true, false, false);
     return;
   }
-  log({"Corvid signaled, it is busy, waiting for 50ms", file, pairedFile, QString::number(direction)});
+  ports_.log.debug(KMO_LogLine() << "Corvid signaled, it is busy, waiting for 50ms" << file << pairedFile
+                                 << direction);
   ports_.events.processAllEvents(100);
   // The busy answer carries no request flags, so the repeat has none.
   ports_.caches.openRawFile(file, pairedFile, direction, rawPreviewLimit(!pairedFile.isEmpty()), 0);
 }
 
 void KMO_OpeningDispatch::noRawFilesFound(const QString& folder, int mode) {
-  log({"noRawFilesFound", folder, QString::number(mode)});
+  ports_.log.debug(KMO_LogLine() << "noRawFilesFound" << folder << mode);
   if (mode & 0x81)
-    ports_.boxes.showMessage(KMO_BoxIcon::Information, QStringLiteral("Folder open error"),
-                             QStringLiteral("Cannot find RAW/JPEG files in folder <b>%1</b>").arg(folder));
+    ports_.prompt.exec(
+        kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Folder open error"),
+                    QStringLiteral("Cannot find RAW/JPEG files in folder <b>%1</b>").arg(folder)));
   ports_.lock.clearProcessingLocks_ex(false, false, false);
   if (mode & 0x102) {
     showFoldersPanelIfWanted();
@@ -222,16 +238,18 @@ void KMO_OpeningDispatch::filteredFileNotFetched(const QString& file) {
   ports_.lock.clearProcessingLocks_ex(true, false, false);
   ports_.thumbs.setFileActivationState(QString(), 0, false);
   if (!file.isEmpty()) {
-    ports_.boxes.showMessage(KMO_BoxIcon::Warning, QStringLiteral("Selected file filtered out"),
-                             QStringLiteral("Selected file<p><b>%1</b><p>could not be opened because it filtered "
-                                            "out by rating/label filtering.")
-                                 .arg(QDir::toNativeSeparators(file)));
+    ports_.prompt.exec(
+        kmo_roadBox(KMO_MessageBox::Warning, QStringLiteral("Selected file filtered out"),
+                    QStringLiteral("Selected file<p><b>%1</b><p>could not be opened because it filtered "
+                                   "out by rating/label filtering.")
+                        .arg(QDir::toNativeSeparators(file))));
   } else {
     const QString folder = state_.currentFolder.isEmpty() ? state_.openedFolder : state_.currentFolder;
-    ports_.boxes.showMessage(KMO_BoxIcon::Warning, QStringLiteral("All files are filtered out"),
-                             QStringLiteral("Could not open file, because all files in folder %1 are filtered out "
-                                            "by rating/label filtering.")
-                                 .arg(QDir::toNativeSeparators(folder)));
+    ports_.prompt.exec(
+        kmo_roadBox(KMO_MessageBox::Warning, QStringLiteral("All files are filtered out"),
+                    QStringLiteral("Could not open file, because all files in folder %1 are filtered out "
+                                   "by rating/label filtering.")
+                        .arg(QDir::toNativeSeparators(folder))));
   }
   ports_.ui.clearMainProcessorData();
   ports_.ui.noFile(ports_.thumbs.rowCount(), false);

@@ -9,21 +9,19 @@
 // on keeps it.
 #include <QFileInfo>
 #include <QString>
-#include <QStringList>
 
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_cache_results_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
-#include "browse/opening/base/kmo_message_box_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
 #include "mainwindow/base/kmo_beep_port.h"
 #include "mainwindow/base/kmo_event_pass_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-
-class KMO_Prefs;
 
 class KMO_OpeningDispatch {
  public:
@@ -33,14 +31,15 @@ class KMO_OpeningDispatch {
     KMO_ThumbActivationPort& thumbs;
     KMO_RoadInterfacePort& ui;
     KMO_ProcessingLock& lock;
-    KMO_MessageBoxPort& boxes;
+    KMO_PromptPort& prompt;
     KMO_BeepPort& beep;
     KMO_EventPassPort& events;
     KMO_BusyCursor& cursor;
+    KMO_SettingsPort& settings;
     KMO_LogPort& log;
   };
 
-  KMO_OpeningDispatch(KMO_OpeningState& state, const KMO_Prefs& prefs, const Ports& ports);
+  KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports);
 
   void openFetchedFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);
   // 1 when the road ended here without an image (the lock is released), 0
@@ -70,9 +69,7 @@ class KMO_OpeningDispatch {
   int rawPreviewLimit(bool paired) const;
   int pref(const char* key) const;
   int clampedPref(const char* key) const;
-  void log(const QStringList& items) { ports_.log.debug(items.join(QLatin1Char(' '))); }
 
   KMO_OpeningState& state_;
-  const KMO_Prefs& prefs_;
   Ports ports_;
 };

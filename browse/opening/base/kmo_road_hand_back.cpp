@@ -1,7 +1,7 @@
 #include "browse/opening/base/kmo_road_hand_back.h"
 
-KMO_RoadHandBack::KMO_RoadHandBack(KMO_ImageCachesPort& caches, KMO_ProcessingLock& lock, CorvidData_wrapper* wrapper,
-                                   JpegItem* item)
+KMO_RoadHandBack::KMO_RoadHandBack(KMO_ImageCachesPort& caches, KMO_ProcessingLock& lock,
+                                   CorvidData_wrapper* wrapper, JpegItem* item)
     : caches_(caches), lock_(lock), wrapper_(wrapper), item_(item) {}
 
 KMO_RoadHandBack::~KMO_RoadHandBack() {

@@ -3,24 +3,24 @@
 #include <gtest/gtest.h>
 
 #include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_open_and_display.h"
+#include "tests/support/opening/fake_settings.h"
 
 namespace {
 
 using namespace kmo::test;
 
 struct ResultsRig {
-  KMO_Prefs prefs;
+  FakeSettings settings;
   FakeLockKit kit;
   FakeImageCaches caches;
   FakeOpenAndDisplay display;
-  KMO_CacheResults results{prefs, caches, display, kit.lock, kit.log};
+  KMO_CacheResults results{settings, caches, display, kit.lock, kit.log};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
 
   ResultsRig() {
@@ -54,7 +54,7 @@ TEST(CacheResults, PairedImageIsSkippedOrRequestedBySettingsAndWhatTheRawFileHol
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ResultsRig rig;
-    rig.prefs.ints[QLatin1String(c.modeKey)] = c.mode;
+    rig.settings.values[QLatin1String(c.modeKey)] = c.mode;
     for (qint32 kind : c.kinds) rig.wrapper.imageSources << qMakePair(kind, QStringLiteral("/r/p.cr2"));
     rig.wrapper.imgdata.thumbnail.format = c.thumbnail ? 1 : 0;
     const QString paired = QStringLiteral("/r/") + QLatin1String(c.paired);
@@ -110,7 +110,8 @@ TEST(CacheResults, CancelledRequestHandsBackTheWrapperAndReleasesTheLock) {
     rig.results.cancelCorvidAndJpeg("/r/c.cr2", withWrapper ? &rig.wrapper : nullptr);
     EXPECT_EQ(rig.caches.rawUnlocks.value(&rig.wrapper), withWrapper ? 1 : 0);
     EXPECT_EQ(rig.caches.rawUnlocks.size(), withWrapper ? 1 : 0);
-    if (withWrapper) EXPECT_EQ(rig.caches.unlockReasons, QStringList{"Processing cancelled, return from JPEG processor"});
+    if (withWrapper)
+      EXPECT_EQ(rig.caches.unlockReasons, QStringList{"Processing cancelled, return from JPEG processor"});
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.kit.lock.pagerQueue().isEmpty());
     EXPECT_EQ(rig.kit.log.count("Unlocking verbose mutex"), 1);

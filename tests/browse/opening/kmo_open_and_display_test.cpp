@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_open_and_display.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "decode/corvid_data_wrapper.h"
@@ -14,9 +13,10 @@
 #include "tests/support/opening/fake_display_steps.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
-#include "tests/support/opening/fake_message_box.h"
+#include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_road_end.h"
 #include "tests/support/opening/fake_road_interface.h"
+#include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_thumb_activation.h"
 
 namespace {
@@ -26,16 +26,17 @@ using namespace kmo::test;
 // The display stage entered as the receivers enter it: lock held, two
 // paging operations queued, the caches running.
 struct DisplayRig {
-  KMO_Prefs prefs;
+  FakeSettings settings;
   KMO_OpeningState state;
   FakeLockKit kit;
   FakeImageCaches caches;
   FakeThumbActivation thumbs;
   FakeRoadInterface ui;
-  FakeMessageBox boxes;
+  FakePrompt prompt;
   FakeDisplaySteps steps;
   FakeRoadEnd end{kit.lock};
-  KMO_OpenAndDisplay display{state, prefs, {caches, kit.lock, thumbs, ui, boxes, steps, end, kit.clock, kit.log}};
+  KMO_OpenAndDisplay display{
+      state, {caches, kit.lock, thumbs, ui, prompt, steps, end, settings, kit.clock, kit.log}};
   CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
   JpegItem item;
   QTemporaryDir dir;
@@ -60,6 +61,7 @@ struct DisplayRig {
   int itemBack() const { return caches.jpegUnlocks.value(const_cast<JpegItem*>(&item)); }
   int releases() const { return kit.log.count("Unlocking verbose mutex"); }
   PagingOpsList pager() const { return kit.lock.pagerQueue(); }
+  QString lastTitle() const { return prompt.boxes.isEmpty() ? QString() : prompt.boxes.last().title; }
 };
 
 TEST(OpenAndDisplay, SuccessHandsEveryEntryBackOnceReleasesOnceAndReplaysOneQueuedOperation) {
@@ -88,14 +90,14 @@ TEST(OpenAndDisplay, SuccessHandsEveryEntryBackOnceReleasesOnceAndReplaysOneQueu
   EXPECT_EQ(rig.pager(), PagingOpsList{paging_ops::PrevFile});
   EXPECT_EQ(rig.end.prefetches, QList<int>{1});
   EXPECT_EQ(rig.state.corvidRetryCount, 0);
-  EXPECT_EQ(rig.steps.steps,
-            (QStringList{"prepareParameters xmp=1", "requestedImageIndex", "processFile gridRawOff=0",
-                         "takeLoneImageXmp", "noteWhiteBalanceState", "chooseAndDisplay", "updateInterface"}));
+  EXPECT_EQ(rig.steps.steps, (QStringList{"prepareParameters xmp=1", "requestedImageIndex",
+                                          "processFile gridRawOff=0", "takeLoneImageXmp",
+                                          "noteWhiteBalanceState", "chooseAndDisplay", "updateInterface"}));
   EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG on"));
   for (const char* mark : {"openFilePart2: received file", "Primary window processing for file",
                            "OpenFileAndDisplay: finally unlocking processing", "OpenFileAndDisplay: finish"})
     EXPECT_TRUE(rig.kit.log.contains(mark)) << mark;
-  EXPECT_TRUE(rig.boxes.boxes.isEmpty());
+  EXPECT_TRUE(rig.prompt.boxes.isEmpty());
 }
 
 TEST(OpenAndDisplay, DirectionAndBenchmarkDecidePrefetchAndReplay) {
@@ -112,7 +114,8 @@ TEST(OpenAndDisplay, DirectionAndBenchmarkDecidePrefetchAndReplay) {
       {1, true, {1}, {}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("direction %1 benchmark %2").arg(c.direction).arg(c.benchmarkPages).toStdString());
+    SCOPED_TRACE(
+        QStringLiteral("direction %1 benchmark %2").arg(c.direction).arg(c.benchmarkPages).toStdString());
     DisplayRig rig;
     rig.rawDecoded();
     rig.end.benchmarkPages = c.benchmarkPages;
@@ -137,18 +140,33 @@ TEST(OpenAndDisplay, NothingToShowEmptiesThePagingQueueAndStillPrefetchesAround)
     const char* unsupported;
   };
   const QList<Case> cases = {
-      {"broken raw, forward", true, 1, 1, {1}, "Cannot decode file",
+      {"broken raw, forward",
+       true,
+       1,
+       1,
+       {1},
+       "Cannot decode file",
        "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."},
-      {"broken raw, start-up file", true, 0, -3, {0}, "",
+      {"broken raw, start-up file",
+       true,
+       0,
+       -3,
+       {0},
+       "",
        "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."},
       {"broken raw, far jump", true, 1, -2, {}, "Cannot decode file", "unsupportedImage"},
-      {"no decoded entry at all", false, 1, 1, {1}, "",
+      {"no decoded entry at all",
+       false,
+       1,
+       1,
+       {1},
+       "",
        "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DisplayRig rig;
-    rig.prefs.ints[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
+    rig.settings.values[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
     rig.wrapper.supportLevel = 3;
     rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
 
@@ -161,7 +179,7 @@ TEST(OpenAndDisplay, NothingToShowEmptiesThePagingQueueAndStillPrefetchesAround)
     EXPECT_EQ(rig.releases(), 1);
     EXPECT_EQ(rig.wrapperBack(), c.withWrapper ? 1 : 0);
     EXPECT_EQ(rig.caches.rawUnlocks.size(), c.withWrapper ? 1 : 0);
-    EXPECT_EQ(rig.boxes.lastTitle(), QString::fromLatin1(c.box));
+    EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
     EXPECT_TRUE(rig.ui.called(QLatin1String(c.unsupported)));
     EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
     EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
@@ -202,11 +220,11 @@ TEST(OpenAndDisplay, OutOfMemoryReportsHandsEverythingBackAndKeepsRunning) {
 
     rig.open(&rig.wrapper, &rig.item, 1);
 
-    ASSERT_EQ(rig.boxes.boxes.size(), 1);
-    EXPECT_EQ(rig.boxes.boxes[0].icon, KMO_BoxIcon::Critical);
-    EXPECT_EQ(rig.boxes.lastTitle(), whileDecoding ? "Insufficient memory: cannot decode file"
-                                                   : "Insufficient memory: cannot process RAW data");
-    EXPECT_FALSE(rig.boxes.boxes[0].text.contains("exit"));
+    ASSERT_EQ(rig.prompt.boxes.size(), 1);
+    EXPECT_EQ(rig.prompt.boxes[0].icon, KMO_MessageBox::Critical);
+    EXPECT_EQ(rig.lastTitle(), whileDecoding ? "Insufficient memory: cannot decode file"
+                                             : "Insufficient memory: cannot process RAW data");
+    EXPECT_FALSE(rig.prompt.boxes[0].text.contains("exit"));
     EXPECT_EQ(rig.wrapperBack(), 1);
     EXPECT_EQ(rig.itemBack(), 1);
     EXPECT_FALSE(rig.kit.lock.isHeld());
@@ -238,14 +256,14 @@ TEST(OpenAndDisplay, RawDataProblemsAreReportedAndTheOpenGoesOn) {
     SCOPED_TRACE(c.what);
     DisplayRig rig;
     rig.rawDecoded();
-    rig.prefs.ints[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
+    rig.settings.values[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
     rig.wrapper.supportLevel = c.support;
     rig.wrapper.unpacker_data.data_error_count = c.dataErrors;
     rig.steps.builds[0] = c.rawBuilt;
 
     rig.open(&rig.wrapper, &rig.item, 1);
 
-    EXPECT_EQ(rig.boxes.lastTitle(), QString::fromLatin1(c.box));
+    EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
     EXPECT_TRUE(rig.steps.steps.contains("updateInterface"));
     EXPECT_EQ(rig.end.replayed, QList<int>{paging_ops::NextFile});
   }

@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/opening/fake_cache_results.h"
 #include "tests/support/opening/fake_image_caches.h"
 #include "tests/support/opening/fake_lock_kit.h"
-#include "tests/support/opening/fake_message_box.h"
+#include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_road_interface.h"
+#include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_thumb_activation.h"
 #include "tests/support/opening/fake_viewport_cursor.h"
 
@@ -26,18 +26,19 @@ using namespace kmo::test;
 // The dispatch stage over fakes, holding the processing lock as the
 // request side leaves it, with the caches running.
 struct DispatchRig {
-  KMO_Prefs prefs;
+  FakeSettings settings;
   KMO_OpeningState state;
   FakeLockKit kit;
   FakeImageCaches caches;
   FakeCacheResults results;
   FakeThumbActivation thumbs;
   FakeRoadInterface ui;
-  FakeMessageBox boxes;
+  FakePrompt prompt;
   FakeViewportCursor viewport;
   KMO_BusyCursor cursor{viewport};
   KMO_OpeningDispatch dispatch{
-      state, prefs, {caches, results, thumbs, ui, kit.lock, boxes, kit.beep, kit.events, cursor, kit.log}};
+      state,
+      {caches, results, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
   QTemporaryDir dir;
 
   DispatchRig() {
@@ -54,8 +55,9 @@ struct DispatchRig {
     EXPECT_TRUE(f.resize(bytes));
     return path;
   }
-  void set(const char* key, int value) { prefs.ints[QLatin1String(key)] = value; }
+  void set(const char* key, int value) { settings.values[QLatin1String(key)] = value; }
   bool pagerEmpty() { return kit.lock.pagerQueue().isEmpty(); }
+  QString lastTitle() const { return prompt.boxes.isEmpty() ? QString() : prompt.boxes.last().title; }
 };
 
 struct DispatchCase {
@@ -63,8 +65,8 @@ struct DispatchCase {
   const char* file;
   const char* paired;
   QList<QPair<const char*, int>> settings;
-  bool isRaw;     // the answer of isRaw for the file
-  char cache;     // 'R' raw cache, 'J' non-RAW cache
+  bool isRaw;  // the answer of isRaw for the file
+  char cache;  // 'R' raw cache, 'J' non-RAW cache
   int limit;
 };
 
@@ -72,10 +74,27 @@ TEST(OpeningDispatch, FileKindAndOpenModesChooseTheCacheAndItsLimit) {
   const QList<DispatchCase> cases = {
       {"raw file", "a.cr2", "", {}, false, 'R', -1},
       {"raw file, preview on prefetch", "a.cr2", "", {{"InternalJpegOpenMode", 3}}, false, 'R', 64},
-      {"negative limit counts as 0", "a.cr2", "", {{"InternalJpegOpenMode", 3}, {"MaxJPEGMpix", -5}}, false, 'R', 0},
-      {"pair: external image disables the preview", "a.cr2", "a.jpg", {{"InternalJpegOpenMode", 3}}, false, 'R', -1},
-      {"pair: preview kept", "a.cr2", "a.jpg", {{"InternalJpegOpenMode", 3}, {"DisableIntJpegIfExtJpeg", 0}},
-       false, 'R', 64},
+      {"negative limit counts as 0",
+       "a.cr2",
+       "",
+       {{"InternalJpegOpenMode", 3}, {"MaxJPEGMpix", -5}},
+       false,
+       'R',
+       0},
+      {"pair: external image disables the preview",
+       "a.cr2",
+       "a.jpg",
+       {{"InternalJpegOpenMode", 3}},
+       false,
+       'R',
+       -1},
+      {"pair: preview kept",
+       "a.cr2",
+       "a.jpg",
+       {{"InternalJpegOpenMode", 3}, {"DisableIntJpegIfExtJpeg", 0}},
+       false,
+       'R',
+       64},
       {"lone JPEG opened on file open", "a.jpg", "", {}, false, 'J', -1},
       {"lone JPEG on prefetch", "a.jpg", "", {{"AloneJpegOpenMode", 1}}, false, 'J', 64},
       {"JPEG decoded as raw", "a.jpg", "", {{"TryJPEGRawDecode", 1}}, true, 'R', -1},
@@ -122,7 +141,8 @@ TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {
     rig.dispatch.openFetchedFile(path, paired, 0, 0);
 
     EXPECT_EQ(rig.caches.requestCount(), 0);
-    EXPECT_EQ(rig.results.calls, QStringList{pair ? "JpegExists " + path + " " + paired : "CorvidOnly " + path});
+    EXPECT_EQ(rig.results.calls,
+              QStringList{pair ? "JpegExists " + path + " " + paired : "CorvidOnly " + path});
     EXPECT_TRUE(rig.kit.lock.isHeld());
   }
 }
@@ -167,12 +187,15 @@ TEST(OpeningDispatch, NoFileToOpenBeepsOrExplainsByRowsAndDirection) {
     bool foldersPanel;
   };
   const Case cases[] = {
-      {5, 1, false, 1, false, false},  {5, 1, true, 0, false, false},  {5, -1, false, 1, false, false},
-      {5, 0, false, 0, false, false},  {5, -2, false, 0, false, false}, {0, 0, false, 1, true, false},
+      {5, 1, false, 1, false, false}, {5, 1, true, 0, false, false},   {5, -1, false, 1, false, false},
+      {5, 0, false, 0, false, false}, {5, -2, false, 0, false, false}, {0, 0, false, 1, true, false},
       {0, -3, false, 1, false, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(QStringLiteral("rows %1 direction %2 filmstrip %3").arg(c.rows).arg(c.direction).arg(c.filmstrip)
+    SCOPED_TRACE(QStringLiteral("rows %1 direction %2 filmstrip %3")
+                     .arg(c.rows)
+                     .arg(c.direction)
+                     .arg(c.filmstrip)
                      .toStdString());
     DispatchRig rig;
     rig.thumbs.rows = c.rows;
@@ -185,11 +208,11 @@ TEST(OpeningDispatch, NoFileToOpenBeepsOrExplainsByRowsAndDirection) {
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.pagerEmpty());
     EXPECT_TRUE(rig.kit.log.contains("No next/prev file, clearing paging queue"));
-    ASSERT_EQ(rig.boxes.boxes.size(), c.box ? 1 : 0);
+    ASSERT_EQ(rig.prompt.boxes.size(), c.box ? 1 : 0);
     if (c.box) {
-      EXPECT_EQ(rig.boxes.lastTitle(), "No files in current folder");
-      EXPECT_TRUE(rig.boxes.boxes[0].text.startsWith(
-          "No files in current folder " + QDir::toNativeSeparators("/photos/day one") + ".<p>"));
+      EXPECT_EQ(rig.lastTitle(), "No files in current folder");
+      EXPECT_TRUE(rig.prompt.boxes[0].text.startsWith("No files in current folder " +
+                                                      QDir::toNativeSeparators("/photos/day one") + ".<p>"));
     }
     EXPECT_EQ(rig.ui.called("showFoldersPanel"), c.foldersPanel);
     EXPECT_EQ(rig.ui.called("noFile 0"), c.rows == 0);
@@ -219,7 +242,9 @@ TEST(OpeningDispatch, BusyRawCacheIsRetriedTwentyTimesThenTheOpenIsDropped) {
   DispatchRig rig;
   rig.set("InternalJpegOpenMode", 3);
   int refused = 0;
-  rig.kit.events.everyPass = [&] { refused += rig.kit.lock.waitForProcessing(1, 0, QString(), false, false) ? 0 : 1; };
+  rig.kit.events.everyPass = [&] {
+    refused += rig.kit.lock.waitForProcessing(1, 0, QString(), false, false) ? 0 : 1;
+  };
   const QString path = rig.file("e.cr2");
   const QString paired = rig.file("e.jpg");
 
@@ -253,9 +278,10 @@ TEST(OpeningDispatch, BusyCursorOnlyAboveTheSizeOfEachKind) {
     bool busy;
   };
   const Case cases[] = {
-      {"f.png", 20971520, false, false}, {"f.png", 20971521, false, true},  {"f.tif", 41943040, false, false},
-      {"f.tif", 41943041, false, true},  {"f.heic", 10485760, false, false}, {"f.heic", 10485761, false, true},
-      {"f.jpg", 99999999, false, false}, {"f.png", 20971521, true, false},
+      {"f.png", 20971520, false, false},  {"f.png", 20971521, false, true},
+      {"f.tif", 41943040, false, false},  {"f.tif", 41943041, false, true},
+      {"f.heic", 10485760, false, false}, {"f.heic", 10485761, false, true},
+      {"f.jpg", 99999999, false, false},  {"f.png", 20971521, true, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(QStringLiteral("%1 %2 grid %3").arg(c.name).arg(c.bytes).arg(c.grid).toStdString());
@@ -290,7 +316,7 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
     SCOPED_TRACE("no files found keeps the paging queue");
     DispatchRig rig;
     rig.dispatch.noRawFilesFound(QStringLiteral("/cards/x"), 0x102);
-    EXPECT_TRUE(rig.boxes.boxes.isEmpty());
+    EXPECT_TRUE(rig.prompt.boxes.isEmpty());
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_FALSE(rig.pagerEmpty());
     EXPECT_TRUE(rig.ui.calls.contains("showFoldersPanel"));
@@ -300,8 +326,8 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
     SCOPED_TRACE("no files found, with its box");
     DispatchRig rig;
     rig.dispatch.noRawFilesFound(QStringLiteral("/cards/x"), 0x1);
-    EXPECT_EQ(rig.boxes.lastTitle(), "Folder open error");
-    EXPECT_EQ(rig.boxes.boxes[0].text, "Cannot find RAW/JPEG files in folder <b>/cards/x</b>");
+    EXPECT_EQ(rig.lastTitle(), "Folder open error");
+    EXPECT_EQ(rig.prompt.boxes[0].text, "Cannot find RAW/JPEG files in folder <b>/cards/x</b>");
     EXPECT_FALSE(rig.ui.called("setCurrentFolder"));
   }
   for (const QString& file : {QStringLiteral("/cards/x/a.cr2"), QString()}) {
@@ -309,7 +335,7 @@ TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
     DispatchRig rig;
     rig.thumbs.rows = 3;
     rig.dispatch.filteredFileNotFetched(file);
-    EXPECT_EQ(rig.boxes.lastTitle(), file.isEmpty() ? "All files are filtered out" : "Selected file filtered out");
+    EXPECT_EQ(rig.lastTitle(), file.isEmpty() ? "All files are filtered out" : "Selected file filtered out");
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.pagerEmpty());
     EXPECT_TRUE(rig.ui.calls.contains("noFile 3"));

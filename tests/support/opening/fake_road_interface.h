@@ -48,14 +48,18 @@ class FakeRoadInterface : public KMO_RoadInterfacePort {
     calls << QStringLiteral("updateStatusBar %1 %2").arg(double(ms)).arg(orientation);
   }
   void updateStatusBarSelectionStatus(bool) override { calls << "updateStatusBarSelectionStatus"; }
-  void updateStatusBarFilename(bool, const QString& name) override { calls << "updateStatusBarFilename " + name; }
+  void updateStatusBarFilename(bool, const QString& name) override {
+    calls << "updateStatusBarFilename " + name;
+  }
   void setStatusBarUpdatesEnabled(bool on) override {
     calls << QStringLiteral("setStatusBarUpdatesEnabled %1").arg(on ? "on" : "off");
   }
   void setActionEnabled(const QString& name, bool on) override {
     calls << QStringLiteral("setActionEnabled %1 %2").arg(name, on ? "on" : "off");
   }
-  void scheduleFilmstripViewTimer(int ms) override { calls << QStringLiteral("scheduleFilmstripViewTimer %1").arg(ms); }
+  void scheduleFilmstripViewTimer(int ms) override {
+    calls << QStringLiteral("scheduleFilmstripViewTimer %1").arg(ms);
+  }
 
   // Whether a call line starting with `prefix` was made.
   bool called(const QString& prefix) const {

@@ -11,7 +11,9 @@ namespace kmo::test {
 
 class FakeThumbActivation : public KMO_ThumbActivationPort {
  public:
-  void setFileActivationState(const QString& path, int state, bool) override { marks << qMakePair(path, state); }
+  void setFileActivationState(const QString& path, int state, bool) override {
+    marks << qMakePair(path, state);
+  }
   QString selectedFileName(bool) override { return selected; }
   int rowCount() override { return rows; }
   void blockThumbSignals(bool on) override { signalsBlocked = on; }
