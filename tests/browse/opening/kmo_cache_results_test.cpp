@@ -110,8 +110,8 @@ TEST(CacheResults, CancelledRequestHandsBackTheWrapperAndReleasesTheLock) {
     rig.results.cancelCorvidAndJpeg("/r/c.cr2", withWrapper ? &rig.wrapper : nullptr);
     EXPECT_EQ(rig.caches.rawUnlocks.value(&rig.wrapper), withWrapper ? 1 : 0);
     EXPECT_EQ(rig.caches.rawUnlocks.size(), withWrapper ? 1 : 0);
-    if (withWrapper)
-      EXPECT_EQ(rig.caches.unlockReasons, QStringList{"Processing cancelled, return from JPEG processor"});
+    EXPECT_EQ(rig.caches.unlockReasons,
+              withWrapper ? QStringList{"Processing cancelled, return from JPEG processor"} : QStringList());
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_TRUE(rig.kit.lock.pagerQueue().isEmpty());
     EXPECT_EQ(rig.kit.log.count("Unlocking verbose mutex"), 1);
