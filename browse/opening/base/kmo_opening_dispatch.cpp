@@ -30,6 +30,15 @@ int KMO_OpeningDispatch::clampedPref(const char* key) const {
   return kmo_roadSettingClamped(ports_.settings, key);
 }
 
+QString KMO_OpeningDispatch::shownFolder() const {
+  return QDir::toNativeSeparators(state_.currentFolder.isEmpty() ? state_.openedFolder
+                                                                 : state_.currentFolder);
+}
+
+void KMO_OpeningDispatch::warn(const QString& title, const QString& text) {
+  ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Warning, title, text));
+}
+
 void KMO_OpeningDispatch::pagingBeep() {
   if (!ports_.ui.filmstripOnScreen() && !ports_.ui.gridViewVisible()) ports_.beep.beep();
 }
@@ -89,12 +98,11 @@ void KMO_OpeningDispatch::noFileToOpen(int direction) {
   }
   pagingBeep();
   if (direction != -3) {
-    const QString folder = state_.currentFolder.isEmpty() ? state_.openedFolder : state_.currentFolder;
-    ports_.prompt.exec(
-        kmo_roadBox(KMO_MessageBox::Warning, QStringLiteral("No files in current folder"),
-                    QStringLiteral("No files in current folder %1.<p>Possibly, files are  filtered out or "
-                                   "moved by external process")
-                        .arg(QDir::toNativeSeparators(folder))));
+    warn(QStringLiteral("No files in current folder"),
+         QStringLiteral(
+             "No files in current folder %1.<p>Possibly, files are  filtered out or moved by external "
+             "process")
+             .arg(shownFolder()));
   } else {
     showFoldersPanelIfWanted();
   }
@@ -238,18 +246,17 @@ void KMO_OpeningDispatch::filteredFileNotFetched(const QString& file) {
   ports_.lock.clearProcessingLocks_ex(true, false, false);
   ports_.thumbs.setFileActivationState(QString(), 0, false);
   if (!file.isEmpty()) {
-    ports_.prompt.exec(
-        kmo_roadBox(KMO_MessageBox::Warning, QStringLiteral("Selected file filtered out"),
-                    QStringLiteral("Selected file<p><b>%1</b><p>could not be opened because it filtered "
-                                   "out by rating/label filtering.")
-                        .arg(QDir::toNativeSeparators(file))));
+    warn(QStringLiteral("Selected file filtered out"),
+         QStringLiteral(
+             "Selected file<p><b>%1</b><p>could not be opened because it filtered out by rating/label "
+             "filtering.")
+             .arg(QDir::toNativeSeparators(file)));
   } else {
-    const QString folder = state_.currentFolder.isEmpty() ? state_.openedFolder : state_.currentFolder;
-    ports_.prompt.exec(
-        kmo_roadBox(KMO_MessageBox::Warning, QStringLiteral("All files are filtered out"),
-                    QStringLiteral("Could not open file, because all files in folder %1 are filtered out "
-                                   "by rating/label filtering.")
-                        .arg(QDir::toNativeSeparators(folder))));
+    warn(
+        QStringLiteral("All files are filtered out"),
+        QStringLiteral("Could not open file, because all files in folder %1 are filtered out by rating/label "
+                       "filtering.")
+            .arg(shownFolder()));
   }
   ports_.ui.clearMainProcessorData();
   ports_.ui.noFile(ports_.thumbs.rowCount(), false);

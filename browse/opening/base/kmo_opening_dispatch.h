@@ -65,6 +65,10 @@ class KMO_OpeningDispatch {
   void dispatchPair(const QString& file, const QString& pairedFile, int direction, unsigned flags);
   void dispatchRaw(const QString& file, int direction, unsigned flags, const char* missText);
   void showFoldersPanelIfWanted();
+  // The current folder, or the folder asked for last when none is, as the
+  // user writes paths.
+  QString shownFolder() const;
+  void warn(const QString& title, const QString& text);
   // The megapixel limit of the raw cache's embedded preview for a request.
   int rawPreviewLimit(bool paired) const;
   int pref(const char* key) const;
