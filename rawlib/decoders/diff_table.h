@@ -26,11 +26,11 @@ struct corvid_diff_table {
   // the 32 bits w (a code of no bits is 0): the extra bits are the last extra(e) of its used(e).
   static int value(unsigned e, uint64_t w) {
     const unsigned n = (unsigned)extra(e);
-    const uint32_t v = (uint32_t)(w >> (32 - used(e))) & ((1u << n) - 1);
-    // Extra bits whose top bit is clear stand for v - (2^n - 1); with no
-    // extra bits v is 0 and so is the difference.
-    return (int)v - (int)((((v << 1) >> n) - 1) & ((1u << n) - 1));
+    return signed_of((uint32_t)(w >> (32 - used(e))) & ((1u << n) - 1), n);
   }
+  // extend() without a branch, n 0 to 16: a stored form v whose top bit is
+  // clear stands for v - (2^n - 1); with no bits v is 0 and so is the value.
+  static int signed_of(uint32_t v, unsigned n) { return (int)v - (int)((((v << 1) >> n) - 1) & ((1u << n) - 1)); }
 
   // What the hot loop needs of the table, copied into its locals.
   struct view {
