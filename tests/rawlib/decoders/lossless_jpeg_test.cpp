@@ -532,7 +532,9 @@ TEST(LjpegDiffTable, EveryWindowResolvesAsTheFullTable) {
       x = x * 1103515245u + 12345u;
       const uint64_t bits = (uint64_t)window << (64 - t.K) | (uint64_t)x << (32 - t.K);
       const unsigned e = t.entries[window];
-      const unsigned f = full[1 + (unsigned)(bits >> (64 - t.L))];
+      // The window's first code decides; a code of at most K bits is the
+      // same whatever bits follow it.
+      const unsigned f = full[1 + (window << (t.L - t.K))];
       const int len = (int)(f >> 8), sym = (int)(f & 0xFF);
       const bool must_be_slow = len > t.K || sym > 16 || (sym == 16 && dng16);
       ASSERT_EQ((e & corvid_diff_table::kSlow) != 0, must_be_slow) << window;
@@ -540,6 +542,7 @@ TEST(LjpegDiffTable, EveryWindowResolvesAsTheFullTable) {
         slow++;
         continue;
       }
+      ASSERT_EQ(full[1 + (unsigned)(bits >> (64 - t.L))], f) << window;
       const int extra = sym ? corvid_diff_table::extend((unsigned)((bits << len) >> (64 - sym)), sym) : 0;
       ASSERT_EQ(corvid_diff_table::used(e), len + sym) << window;
       ASSERT_EQ(corvid_diff_table::value(e, bits >> 32), extra) << window;
