@@ -7,4 +7,6 @@ class KMO_SettingsPort {
   virtual ~KMO_SettingsPort() = default;
   // An integer setting; `def` when it is not stored.
   virtual int intValue(const QString& key, int def) = 0;
+  // A text setting; empty when it is not stored.
+  virtual QString stringValue(const QString& key) = 0;
 };
