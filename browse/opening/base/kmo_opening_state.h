@@ -43,4 +43,7 @@ struct KMO_OpeningState {
   // The zoom (image pixels, 1.0 = 100 %) of each image of the shown file
   // that the user switched away from; emptied by every opening.
   QMap<int, float> imageZoomByIndex;
+  // Consecutive "busy" answers of the raw cache for one open; 0 again at
+  // the start of every display.
+  int corvidRetryCount = 0;
 };
