@@ -151,7 +151,10 @@ int runOpen(const Args& args) {
     run = road.open(QFileInfo(a.file).absoluteFilePath(), a.pair.isEmpty() ? QString() : QFileInfo(a.pair).absoluteFilePath(),
                     kOpenTimeoutMs);
     runEvents(300);
-    frame = grid.glWidget(-1)->grabFramebuffer();
+    // What the X server shows of the primary view: the GL window as composed.
+    KMO_View* view = grid.view(-1);
+    const QRect area(view->mapTo(&grid, QPoint(0, 0)), view->size());
+    frame = grid.screen()->grabWindow(grid.winId(), area.x(), area.y(), area.width(), area.height()).toImage();
   }
   qInstallMessageHandler(previous);
   if (qEnvironmentVariableIsSet("KMO_PROBE_LOG"))
