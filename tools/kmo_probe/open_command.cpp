@@ -4,7 +4,7 @@
 // FILE as a drop does, waits for the display and writes the primary view.
 // Prints the road's log marks, the image shown (index and type letter),
 // the orientation, the shader and the colour name. Needs an X server
-// (xvfb-run).
+// (xvfb-run). With KMO_PROBE_LOG set, the log of the run goes to stderr.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -106,6 +106,7 @@ QJsonObject outcome(const OpenArgs& a, const OpenRoadRun& run) {
           {"type", index >= 0 && index <= 2 ? QString::fromLatin1(kTypeLetters[index]) : QString()},
           {"orientation", run.orientation},
           {"shaderMode", run.shaderMode},
+          {"zoom", run.zoom},
           {"colourName", run.colourName},
           {"boxes", boxes}};
 }

@@ -287,6 +287,7 @@ OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeout
   run.displayed = scene->imageShown;
   run.orientation = scene->orientation;
   run.shaderMode = scene->currentShader;
+  run.zoom = p.grid.view(-1)->currentZoom();
   run.lockReleased = !p.lock.isHeld();
   run.shownIndex = p.state.currentImageIndex;
   run.colourName = p.display.shownProfileKey();

@@ -20,6 +20,7 @@ struct OpenRoadRun {
   int shownIndex = -1;         // 0 raw data, 1 embedded preview, 2 external image
   int orientation = 0;         // the primary scene's orientation
   int shaderMode = 0;          // the primary scene's current shader
+  double zoom = 0;             // the primary view's scale
   QString colourName;          // the profile key the image is shown in
   QStringList boxes;           // titles of the boxes the road showed
 };
