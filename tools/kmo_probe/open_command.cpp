@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 #include <QScreen>
 #include <algorithm>
 #include <cstdio>
@@ -28,6 +27,7 @@
 #include "tools/kmo_probe/image_cache_run.h"
 #include "tools/kmo_probe/open_road.h"
 #include "tools/kmo_probe/probe_commands.h"
+#include "tools/kmo_probe/probe_log.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 
@@ -64,27 +64,9 @@ bool parseArgs(const Args& args, OpenArgs& a) {
   return !a.file.isEmpty();
 }
 
-QStringList& logLines() {
-  static QStringList lines;
-  return lines;
-}
-QMutex& logMutex() {
-  static QMutex m;
-  return m;
-}
-void keepLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-  QMutexLocker lock(&logMutex());
-  logLines() << text;
-}
-
 QJsonObject marks() {
-  QMutexLocker lock(&logMutex());
   QJsonObject o;
-  for (const char* mark : kMarks) {
-    const QString m = QString::fromLatin1(mark);
-    o.insert(m, int(std::count_if(logLines().begin(), logLines().end(),
-                                  [&](const QString& line) { return line.contains(m); })));
-  }
+  for (const char* mark : kMarks) o.insert(QString::fromLatin1(mark), countProbeLog(QString::fromLatin1(mark)));
   return o;
 }
 
@@ -125,7 +107,7 @@ int runOpen(const Args& args) {
   }
   KMO_Prefs prefs;
   const std::unique_ptr<QApplication> app = startGLApplication(kmo_prefInt(&prefs, "GPUCompatibilityMode3") > 0);
-  const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+  const QtMessageHandler previous = qInstallMessageHandler(keepProbeLog);
   const std::unique_ptr<KMO_H265_Engine> engine = setUpStillImageReading();
 
   KMO_Shortcuts shortcuts;
@@ -159,7 +141,7 @@ int runOpen(const Args& args) {
   }
   qInstallMessageHandler(previous);
   if (qEnvironmentVariableIsSet("KMO_PROBE_LOG"))
-    for (const QString& line : logLines()) fprintf(stderr, "%s\n", qPrintable(line));
+    for (const QString& line : probeLogLines()) fprintf(stderr, "%s\n", qPrintable(line));
   if (!errors.isEmpty()) fprintf(stderr, "%s\n", qPrintable(errors.join('\n')));
 
   const QJsonObject o = outcome(a, run);
