@@ -16,6 +16,8 @@
 namespace {
 
 constexpr int kImageCount = 3;
+// On the embedded preview: its stored orientation is used unchanged.
+constexpr quint32 kPreviewStoredOrientation = 0x400;
 // EXIF tag of the image orientation.
 constexpr int kOrientationTag = 274;
 
@@ -98,14 +100,14 @@ bool KMO_MainDisplayAdapter::imagePresent(int index) const {
   return index >= 0 && index < kImageCount && processor_.images[index].holdsData();
 }
 
+// The metadata of an image (the decoder's record for the raw data, the
+// EXIF data for the others) are its orientation source.
 bool KMO_MainDisplayAdapter::orientationKnown(int index) const {
-  return index >= 0 && index < kImageCount && (processor_.images[index].flags & SUBIMAGE_EXISTS);
+  return index >= 0 && index < kImageCount && (processor_.images[index].flags & SUBIMAGE_METADATA);
 }
 
-// A preview sliced under a flip code already carries its orientation.
 bool KMO_MainDisplayAdapter::previewKeepsStoredOrientation() const {
-  const SubImage_data& preview = processor_.images[1];
-  return !processor_.images[0].holdsData() && preview.holdsData() && preview.orientation > 0;
+  return processor_.images[1].flags & kPreviewStoredOrientation;
 }
 
 int KMO_MainDisplayAdapter::storedOrientation(int index) const {
