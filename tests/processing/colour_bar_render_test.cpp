@@ -11,7 +11,7 @@
 
 namespace {
 
-using kmo::test::ColourBarSpec;
+using kmo::test::ColourBarLayout;
 
 // Red, green and blue of the rendered raw image at image pixel (x, y); a
 // mosaic is rendered at half size on the processor.
@@ -33,12 +33,12 @@ TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
   QTemporaryDir dir;
   for (bool mosaic : {false, true}) {
     SCOPED_TRACE(mosaic ? "mosaic" : "linear");
-    ColourBarSpec spec;
-    spec.mosaic = mosaic;
-    spec.bars = {"blue", "green", "red", "white", "black"};
-    spec.width = 160;
+    ColourBarLayout layout;
+    layout.mosaic = mosaic;
+    layout.bars = {"blue", "green", "red", "white", "black"};
+    layout.width = 160;
     const QString path = dir.filePath(mosaic ? "bars_mosaic.dng" : "bars.dng");
-    ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), spec));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
     KMO_Prefs prefs;
     KMO_RawProcessor p(&prefs);
     CorvidData_wrapper raw(0, nullptr, 0, nullptr, 2.2f, nullptr);
@@ -47,10 +47,10 @@ TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
     ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
     ASSERT_TRUE(p.images[0].holdsData());
     EXPECT_FALSE(p.images[1].holdsData());  // no preview to fall back on
-    for (size_t b = 0; b < spec.bars.size(); b++) {
-      SCOPED_TRACE(spec.bars[b]);
+    for (size_t b = 0; b < layout.bars.size(); b++) {
+      SCOPED_TRACE(layout.bars[b]);
       const std::array<int, 3> px = pixelAt(p, int(b) * 32 + 16, 32);
-      const double* rgb = kmo::test::barColour(spec.bars[b])->rgb;
+      const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
       for (int c = 0; c < 3; c++) {
         if (rgb[c] > 0.5)
           EXPECT_GT(px[c], 200) << c;

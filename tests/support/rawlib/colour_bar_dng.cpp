@@ -47,61 +47,61 @@ const BarColour* barColour(const std::string& name) {
   return nullptr;
 }
 
-uint16_t colourBarLevel(const ColourBarSpec& spec, double channel) {
-  const double v = channel * spec.whiteLevel * std::pow(2.0, spec.exposureEv);
-  return uint16_t(std::clamp(std::lround(v), 0L, long(spec.whiteLevel)));
+uint16_t colourBarLevel(const ColourBarLayout& layout, double channel) {
+  const double v = channel * layout.whiteLevel * std::pow(2.0, layout.exposureEv);
+  return uint16_t(std::clamp(std::lround(v), 0L, long(layout.whiteLevel)));
 }
 
-size_t colourBarAt(const ColourBarSpec& spec, uint32_t x) {
-  const size_t n = spec.bars.size();
-  const uint32_t barWidth = std::max<uint32_t>(1, spec.width / uint32_t(n));
+size_t colourBarAt(const ColourBarLayout& layout, uint32_t x) {
+  const size_t n = layout.bars.size();
+  const uint32_t barWidth = std::max<uint32_t>(1, layout.width / uint32_t(n));
   return std::min<size_t>(x / barWidth, n - 1);
 }
 
-std::vector<uint8_t> colourBarDng(const ColourBarSpec& spec) {
-  if (spec.bars.empty() || spec.width < 22 || spec.height < 22) return {};
+std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout) {
+  if (layout.bars.empty() || layout.width < 22 || layout.height < 22) return {};
   std::vector<const BarColour*> colours;
-  for (const std::string& name : spec.bars) {
+  for (const std::string& name : layout.bars) {
     const BarColour* c = barColour(name);
     if (!c) return {};
     colours.push_back(c);
   }
-  const int samples = spec.mosaic ? 1 : 3;
+  const int samples = layout.mosaic ? 1 : 3;
   std::vector<uint8_t> pixels;
-  pixels.reserve(size_t(spec.width) * spec.height * samples * 2);
-  for (uint32_t y = 0; y < spec.height; y++)
-    for (uint32_t x = 0; x < spec.width; x++) {
-      const double* rgb = colours[colourBarAt(spec, x)]->rgb;
-      if (spec.mosaic)
-        put16(pixels, colourBarLevel(spec, rgb[mosaicChannel(x, y)]));
+  pixels.reserve(size_t(layout.width) * layout.height * samples * 2);
+  for (uint32_t y = 0; y < layout.height; y++)
+    for (uint32_t x = 0; x < layout.width; x++) {
+      const double* rgb = colours[colourBarAt(layout, x)]->rgb;
+      if (layout.mosaic)
+        put16(pixels, colourBarLevel(layout, rgb[mosaicChannel(x, y)]));
       else
-        for (int c = 0; c < 3; c++) put16(pixels, colourBarLevel(spec, rgb[c]));
+        for (int c = 0; c < 3; c++) put16(pixels, colourBarLevel(layout, rgb[c]));
     }
 
   TiffBuilder tb(true);
   auto& ifd = tb.addIfd();
   ifd.add(254, TiffBuilder::LONG, {0});  // the main image, no preview beside it
-  ifd.setImage(spec.width, spec.height, 16, uint16_t(samples), spec.mosaic ? 32803 : 34892, std::move(pixels));
+  ifd.setImage(layout.width, layout.height, 16, uint16_t(samples), layout.mosaic ? 32803 : 34892, std::move(pixels));
   ifd.addText(271, "Kelmora");
-  ifd.addText(272, spec.model);
+  ifd.addText(272, layout.model);
   ifd.add(274, TiffBuilder::SHORT, {1});
   ifd.add(284, TiffBuilder::SHORT, {1});
-  if (spec.mosaic) {
+  if (layout.mosaic) {
     ifd.add(33421, TiffBuilder::SHORT, {2, 2});
     ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2});
   }
   ifd.addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0});
-  ifd.addText(50708, "Kelmora " + spec.model);
+  ifd.addText(50708, "Kelmora " + layout.model);
   ifd.add(50714, TiffBuilder::LONG, {0});
-  ifd.add(50717, TiffBuilder::LONG, {spec.whiteLevel});
+  ifd.add(50717, TiffBuilder::LONG, {layout.whiteLevel});
   ifd.add(50721, TiffBuilder::SRATIONAL, srationals(kXyzToSrgb, 9));  // ColorMatrix1
   ifd.add(50728, TiffBuilder::RATIONAL, {1, 1, 1, 1, 1, 1});          // AsShotNeutral
   ifd.add(50778, TiffBuilder::SHORT, {21});                           // D65
   return tb.build();
 }
 
-bool writeColourBarDng(const std::string& path, const ColourBarSpec& spec) {
-  const std::vector<uint8_t> bytes = colourBarDng(spec);
+bool writeColourBarDng(const std::string& path, const ColourBarLayout& layout) {
+  const std::vector<uint8_t> bytes = colourBarDng(layout);
   if (bytes.empty()) return false;
   std::ofstream out(path, std::ios::binary);
   out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));

@@ -18,7 +18,7 @@ struct BarColour {
 // The colour of a name, or null for a name not in the table.
 const BarColour* barColour(const std::string& name);
 
-struct ColourBarSpec {
+struct ColourBarLayout {
   std::vector<std::string> bars = {"red", "green", "blue"};  // left to right
   // A channel of value 1 lands at the white level times 2^exposureEv
   // (clamped to the white level): 0 full scale, -1 half of it.
@@ -32,12 +32,12 @@ struct ColourBarSpec {
 
 // The DNG's bytes; empty when a bar name is unknown or the size is below
 // 22 x 22.
-std::vector<uint8_t> colourBarDng(const ColourBarSpec& spec);
+std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout);
 // Writes it to `path`; false when it cannot be made or written.
-bool writeColourBarDng(const std::string& path, const ColourBarSpec& spec);
-// The stored sample of one channel of a bar under the spec.
-uint16_t colourBarLevel(const ColourBarSpec& spec, double channel);
+bool writeColourBarDng(const std::string& path, const ColourBarLayout& layout);
+// The stored sample of one channel of a bar under the layout.
+uint16_t colourBarLevel(const ColourBarLayout& layout, double channel);
 // The bar under column x.
-size_t colourBarAt(const ColourBarSpec& spec, uint32_t x);
+size_t colourBarAt(const ColourBarLayout& layout, uint32_t x);
 
 }  // namespace kmo::test

@@ -74,12 +74,12 @@ QRect shownImageRect(const QImage& image) {
 TEST(OpenProbe, ColourBarDngShowsItsBarsInOrder) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarSpec spec;
-  spec.bars = {"green", "red", "blue"};
-  spec.width = 150;
-  spec.height = 50;
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"green", "red", "blue"};
+  layout.width = 150;
+  layout.height = 50;
   const QString file = dir.filePath("bars.dng");
-  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), spec));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
   const QString shot = dir.filePath("bars.png");
   const QJsonObject report = runOpen(file, shot);
   ASSERT_FALSE(report.isEmpty());
@@ -94,7 +94,7 @@ TEST(OpenProbe, ColourBarDngShowsItsBarsInOrder) {
   for (int bar = 0; bar < 3; ++bar) {
     const QColor c = image.pixelColor(shown.x() + shown.width() * (2 * bar + 1) / 6, y);
     const int channels[] = {c.red(), c.green(), c.blue()};
-    SCOPED_TRACE(spec.bars[bar] + " at " + c.name().toStdString());
+    SCOPED_TRACE(layout.bars[bar] + " at " + c.name().toStdString());
     for (int ch = 0; ch < 3; ++ch)
       if (ch != dominant[bar]) EXPECT_GT(channels[dominant[bar]], channels[ch] + 60);
   }
