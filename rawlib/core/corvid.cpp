@@ -248,7 +248,7 @@ void Corvid::recycle() {
   release(imgdata.thumbnail.data);
   release(internal_data.meta_data);
   release(imgdata.color.profile);
-  release(imgdata.raw.raw_alloc);
+  release_raw_alloc();
   release(imgdata.raw.phase_one_col_black);
   release(imgdata.raw.phase_one_row_black);
   release(imgdata.identity.xmp_data);

@@ -89,6 +89,7 @@ void* Corvid::calloc(size_t count, size_t size) {
 }
 
 void* Corvid::realloc(void* ptr, size_t size) {
+  forget_kept_raw(ptr);
   size_t want = padded_size(size, extra_bytes);
   untrack(ptr);  // its slot is free again; a failure puts it back
   void* p = ::realloc(ptr, want);
@@ -102,7 +103,13 @@ void* Corvid::realloc(void* ptr, size_t size) {
   return p;
 }
 
+// A block freed or moved elsewhere is no longer the kept raw buffer.
+void Corvid::forget_kept_raw(void* ptr) {
+  if (ptr && ptr == kept_raw.block) kept_raw = {};
+}
+
 void Corvid::free(void* ptr) {
+  forget_kept_raw(ptr);
   untrack(ptr);
   ::free(ptr);
 }
