@@ -286,8 +286,10 @@ void Corvid::recycle() {
 
   parseCR3_Free();
   cr3_reset();
+  // Every block left is freed, except the raw buffer kept for the next image
+  // (the destructor frees it).
   for (int i = 0; i < CORVID_MSIZE; i++) {
-    if (mems[i]) {
+    if (mems[i] && mems[i] != kept_raw.block) {
       ::free(mems[i]);
       mems[i] = nullptr;
     }

@@ -64,8 +64,9 @@ void Corvid::untrack(void* ptr) {
 int Corvid::tracked_allocation_count() const {
   std::lock_guard<std::mutex> hold(table_lock());
   int n = 0;
+  // The raw buffer kept idle for the next image is not a leftover.
   for (int i = 0; i < CORVID_MSIZE; i++)
-    if (mems[i]) n++;
+    if (mems[i] && !(mems[i] == kept_raw.block && !kept_raw.in_use)) n++;
   return n;
 }
 

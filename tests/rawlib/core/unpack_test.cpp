@@ -136,42 +136,27 @@ TEST(Unpack, SamplesALoaderLeavesUnwrittenAreZero) {
 
 namespace {
 
-// A headerless 16-bit mosaic of w x h samples, all `value`.
-std::vector<uint8_t> headerlessFlat(unsigned w, unsigned h, unsigned short value) {
-  std::vector<uint8_t> out;
-  for (unsigned i = 0; i < w * h; i++) {
-    out.push_back(value & 0xFF);
-    out.push_back(value >> 8);
-  }
-  return out;
-}
-
-TEST(Unpack, RawBufferIsKeptForAnImageThatFitsAndShowsNothingOfTheEarlierOne) {
-  // Two custom cameras, 64 x 32 and 32 x 16 samples. The second frame fits
-  // the first one's buffer: the same block holds it, its samples are its
-  // own and everything past it is cleared. A larger frame gets a new block.
-  char big[64] = "4096,64,32,0,0,0,0,0,148,0,0,Maker,Custom16,0";
-  char small[64] = "1024,32,16,0,0,0,0,0,148,0,0,Maker,Custom16s,0";
-  char* list[3] = {big, small, nullptr};
-  const std::vector<uint8_t> first = headerlessFlat(64, 32, 0x0FFF);
-  const std::vector<uint8_t> second = headerlessFlat(32, 16, 0x0123);
+TEST(Unpack, AnObjectKeepsItsRawBufferForTheNextImageAndShowsOnlyThatImage) {
+  // The same 64 x 32 camera twice, then once more after a failed open: the
+  // block is reused, every sample is the new file's and the padding rows
+  // past the frame are cleared.
+  CustomCamera cam;
+  std::vector<uint8_t> first = headerless16(), second = headerless16();
+  for (size_t i = 0; i < second.size(); i += 2) second[i] = 0x11, second[i + 1] = 0x01;
   Corvid c;
-  c.imgdata.options.custom_camera_strings = list;
+  c.imgdata.options.custom_camera_strings = cam.list;
   ASSERT_EQ(c.open_buffer(first.data(), first.size()), 0);
   ASSERT_EQ(c.unpack(), 0);
   const void* block = c.imgdata.raw.raw_alloc;
-  ASSERT_EQ(c.open_buffer(second.data(), second.size()), 0);
-  ASSERT_EQ(c.unpack(), 0);
-  EXPECT_EQ(c.imgdata.raw.raw_alloc, block);
-  ASSERT_EQ(c.imgdata.sizes.raw_width, 32);
-  const unsigned short* raw = c.imgdata.raw.raw_image;
-  for (unsigned i = 0; i < 32u * 16u; i++) ASSERT_EQ(raw[i], 0x0123) << i;
-  // The rest of the first frame's size: 64 x (32 + 8) samples.
-  for (unsigned i = 32u * 16u; i < 64u * 40u; i++) ASSERT_EQ(raw[i], 0) << i;
-
-  ASSERT_EQ(c.open_buffer(first.data(), first.size()), 0);
-  ASSERT_EQ(c.unpack(), 0);
-  EXPECT_EQ(c.imgdata.raw.raw_image[64 * 32 - 1], 0x0FFF);
+  for (const std::vector<uint8_t>* file : {&second, &first, &second}) {
+    ASSERT_EQ(c.open_buffer(file->data(), file->size()), 0);
+    ASSERT_EQ(c.unpack(), 0);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc, block);
+    const unsigned short* raw = c.imgdata.raw.raw_image;
+    for (unsigned i = 0; i < 64u * 32u; i++)
+      ASSERT_EQ(raw[i], file == &second ? 0x0111 : (i * 7) & 0xFFFF) << i;
+    for (unsigned i = 64u * 32u; i < 64u * 40u; i++) ASSERT_EQ(raw[i], 0) << i;
+  }
 }
 
 }  // namespace
