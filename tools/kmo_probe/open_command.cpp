@@ -17,14 +17,18 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "app/base/kmo_prefs.h"
+#include "browse/filelist/base/dual_file_info.h"
 #include "decode/kmo_h265_engine.h"
+#include "metadata/metadata_metatypes.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "tests/support/render/widget_frame.h"
 #include "tools/kmo_probe/gl_window_road.h"
 #include "tools/kmo_probe/image_cache_run.h"
+#include "tools/kmo_probe/metadata_outcome.h"
 #include "tools/kmo_probe/open_road.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/probe_log.h"
@@ -80,6 +84,8 @@ QJsonObject outcome(const OpenArgs& a, const OpenRoadRun& run) {
   const int index = run.shownIndex;
   QJsonArray boxes;
   for (const QString& box : run.boxes) boxes.append(box);
+  QJsonArray listed;
+  for (const QString& path : run.listed) listed.append(path);
   return {{"file", a.file},
           {"displayed", run.displayed},
           {"lockReleased", run.lockReleased},
@@ -90,7 +96,9 @@ QJsonObject outcome(const OpenArgs& a, const OpenRoadRun& run) {
           {"shaderMode", run.shaderMode},
           {"zoom", run.zoom},
           {"colourName", run.colourName},
-          {"boxes", boxes}};
+          {"boxes", boxes},
+          {"listed", listed},
+          {"activeFile", run.activeFile}};
 }
 
 }  // namespace
@@ -108,6 +116,10 @@ int runOpen(const Args& args) {
   KMO_Prefs prefs;
   const std::unique_ptr<QApplication> app = startGLApplication(kmo_prefInt(&prefs, "GPUCompatibilityMode3") > 0);
   const QtMessageHandler previous = qInstallMessageHandler(keepProbeLog);
+  registerMetadataMetaTypes();
+  registerThumbModelMetaTypes();
+  registerFileListMetaTypes();
+  publishMetadataDefaults();
   const std::unique_ptr<KMO_H265_Engine> engine = setUpStillImageReading();
 
   KMO_Shortcuts shortcuts;
@@ -130,7 +142,7 @@ int runOpen(const Args& args) {
   OpenRoadRun run;
   QImage frame;
   {
-    OpenRoad road(prefs, processor, grid);
+    OpenRoad road(prefs, processor, grid, shortcuts);
     run = road.open(QFileInfo(a.file).absoluteFilePath(), a.pair.isEmpty() ? QString() : QFileInfo(a.pair).absoluteFilePath(),
                     kOpenTimeoutMs);
     runEvents(300);

@@ -17,7 +17,12 @@
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
+#include "browse/opening/base/file_list_metadata_port.h"
+#include "browse/opening/base/file_list_road_port.h"
+#include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/kmo_file_hand_over.h"
+#include "browse/opening/base/kmo_file_list_receiver.h"
+#include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_open_and_display.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
@@ -30,13 +35,20 @@
 #include "browse/opening/file_name_cache_adapter.h"
 #include "browse/opening/image_caches_adapter.h"
 #include "browse/opening/main_display_adapter.h"
+#include "browse/opening/thumb_list_adapter.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "mainwindow/base/kmo_beep_port.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "mainwindow/base/kmo_processing_lock_host.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
+#include "thumbnails/thumbnail_data.h"
+#include "tools/kmo_probe/metadata_outcome.h"
 #include "tools/kmo_probe/raw_cache_run.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -46,8 +58,8 @@ namespace kmo_probe {
 namespace {
 
 // The main window around the road, reduced to what a probe needs: the
-// settings from the preferences, the delivered list as the shown list, the
-// boxes noted instead of shown, everything else quiet.
+// settings from the preferences, the thumbnail model's lookups, the boxes
+// noted instead of shown, everything else quiet.
 class ProbeWindow : public KMO_SettingsPort,
                     public KMO_PromptPort,
                     public KMO_ExtensionTablesPort,
@@ -65,7 +77,7 @@ class ProbeWindow : public KMO_SettingsPort,
  public:
   explicit ProbeWindow(KMO_Prefs& prefs) : prefs_(prefs) {}
 
-  DualFileInfoList list;
+  KMO_ThumbListAdapter* thumbs = nullptr;
   QString pair;  // the paired image asked for on the command line
   QStringList boxes;
 
@@ -84,23 +96,18 @@ class ProbeWindow : public KMO_SettingsPort,
 
   extFileListInfo_t buildFileExtData() override { return ::buildFileExtData(prefs_); }
 
-  // The delivered list stands for the shown list.
-  int indexOfPath(const QString& path) override {
-    for (int i = 0; i < list.size(); ++i)
-      if (list[i].mainFile.filePath().compare(path, Qt::CaseInsensitive) == 0) return i;
-    return -1;
-  }
+  // The thumbnail model's lookups, with the paired image asked for on the
+  // command line put in.
+  int indexOfPath(const QString& path) override { return thumbs->indexOfPath(path); }
   DualFileInfo fileInfoByPath(const QString& path) override {
-    const int row = indexOfPath(path);
-    if (row < 0) return {};
-    DualFileInfo entry = list[row];
-    if (!pair.isEmpty()) entry.pairedFile = QFileInfo(pair);
+    DualFileInfo entry = thumbs->fileInfoByPath(path);
+    if (!pair.isEmpty() && !entry.mainFile.filePath().isEmpty()) entry.pairedFile = QFileInfo(pair);
     return entry;
   }
   DualFileInfo fileDataForPath(const QString& path) override { return fileInfoByPath(path); }
-  void clearFiles() override {}
-  int filmstripCurrentRow() override { return -1; }
-  void selectFilmstripRow(int) override {}
+  void clearFiles() override { thumbs->clearFiles(); }
+  int filmstripCurrentRow() override { return thumbs->filmstripCurrentRow(); }
+  void selectFilmstripRow(int row) override { thumbs->selectFilmstripRow(row); }
 
   browsingMode_t browsingMode() override { return BrowseFolder; }
   bool allowSwitchToNormalModeByFile(const QString&, bool, bool) override { return true; }
@@ -123,10 +130,12 @@ class ProbeWindow : public KMO_SettingsPort,
 
   void goToFileByIndex(int, int) override {}
 
-  void setFileActivationState(const QString&, int, bool) override {}
-  QString selectedFileName(bool) override { return {}; }
-  int rowCount() override { return list.size(); }
-  void blockThumbSignals(bool) override {}
+  void setFileActivationState(const QString& path, int state, bool select) override {
+    thumbs->setFileActivationState(path, state, select);
+  }
+  QString selectedFileName(bool firstIfNone) override { return thumbs->selectedFileName(firstIfNone); }
+  int rowCount() override { return thumbs->rowCount(); }
+  void blockThumbSignals(bool on) override { thumbs->blockThumbSignals(on); }
 
   bool gridViewVisible() override { return false; }
   bool isGridWithoutRawRead() override { return false; }
@@ -190,6 +199,67 @@ class RoadStart : public KMO_OpeningRoadPort {
   KMO_OpeningDispatch& dispatch_;
 };
 
+// The panels, caption, folder tree and undo around the list, which the
+// probe does not show: quiet.
+class ProbePanels : public KMO_FileListWindowPort {
+ public:
+  void setFolderCaption(const QString&) override {}
+  void setMessageText(const QString&) override {}
+  void disableMessage() override {}
+  void enableFilesSelectionActions(bool) override {}
+  void noFile(int, bool) override {}
+  bool gridWithoutRawRead() const override { return false; }
+  void rememberFolder(const QString&) override {}
+  void expandFolder(const QString&) override {}
+  void checkMultiwindowFiles() override {}
+  void singleWindowMode() override {}
+  void rememberFilmstripPosition() override {}
+  void restoreFilmstripPosition() override {}
+  void forgetFilmstripPosition() override {}
+  void positionChanged(int, int) override {}
+  void offerFilterRestore(const QString&) override {}
+  void clearFilteringPanel() override {}
+  void rewriteForRename(const rename_result_t&) override {}
+  void rewriteRenamedSelection(const QStringList&, const rename_result_t&) override {}
+  void restoreUndoSelection(const QStringList&) override {}
+  void undoLastOp() override {}
+};
+
+// The metadata the receiver asks for goes to the controller's decoder; the
+// list-folder bookkeeping of the metadata cache is left out.
+class ProbeMetadata : public KMO_FileListMetadataPort {
+ public:
+  explicit ProbeMetadata(thumbnail_data_t& thumbs) : thumbs(thumbs) {}
+  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override {
+    thumbs.decoder->cleanupMissingFiles(folder, list);
+  }
+  void setListFolders(const QSet<QString>&) override {}
+  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override {
+    thumbs.decoder->decodeFiles(list, mask, queueFlags);
+  }
+  void clearListQueue() override {}
+
+ private:
+  thumbnail_data_t& thumbs;
+};
+
+// A delivery without a file to open ends the road: the lock is freed.
+class ProbeNoFile : public KMO_FileListRoadPort {
+ public:
+  explicit ProbeNoFile(KMO_ProcessingLock& lock) : lock(lock) {}
+  void noRawFilesFound(const QString& folder, int) override {
+    fprintf(stderr, "no files to show in %s\n", qPrintable(folder));
+    lock.clearProcessingLocks_ex(true, false, false);
+  }
+  void reloadCurrentFile() override {}
+
+ private:
+  KMO_ProcessingLock& lock;
+};
+
+constexpr int kThumbWorkers = 2;
+constexpr unsigned kAllThreadKinds = 0xFFFFFFFFu;
+
 int clampedPref(KMO_Prefs& prefs, const char* key, int def, int low, int high) {
   return std::clamp(prefs.ints.value(QString::fromLatin1(key), def), low, high);
 }
@@ -197,8 +267,12 @@ int clampedPref(KMO_Prefs& prefs, const char* key, int def, int low, int high) {
 }  // namespace
 
 struct OpenRoad::Parts {
-  Parts(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid)
+  Parts(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid, KMO_Shortcuts& shortcuts)
       : grid(grid),
+        threads(kThumbWorkers),
+        thumbs(kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, nullptr),
+        thumbList(thumbs),
+        metadata(thumbs),
         window(prefs),
         rawSettings(rawCacheSettings(prefs)),
         rawCache(1, rawSettings.slotCount, rawSettings.maxRawMpix, rawSettings.optionBits, nullptr,
@@ -216,7 +290,12 @@ struct OpenRoad::Parts {
         roadStart(dispatch),
         handOver({window, window, window, roadStart, lock, log}),
         openByPath({state, lock, clock, log, window, window, window, window, fileCachePort, window, window, window,
-                    window, handOver}) {
+                    window, handOver}),
+        noFile(lock),
+        receiver(state, browsing, listState, lock,
+                 {window, thumbList, metadata, window, panels, fileCachePort, handOver, roadStart, noFile, window,
+                  log}) {
+    window.thumbs = &thumbList;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
     jpegCache.startProcessing();
     state.cachesRunning = true;
@@ -224,16 +303,12 @@ struct OpenRoad::Parts {
     caches.connectAnswers(results, [this](const QString& file, const QString& paired, int direction) {
       dispatch.retryCorvid(file, paired, direction);
     });
-    // The file-name cache's delivery: its list becomes the shown list and
-    // the requested file goes to the hand-over.
-    QObject::connect(fileCache, &KMO_FileNameCache::signalFileListChanged, &receiver,
-                     [this](DualFileInfoList list, QString, KMO_FC_REFRESHFLAGS flags, QString requested) {
-                       window.list = list;
-                       if (requested.isEmpty()) {
-                         lock.clearProcessingLocks_ex(true, false, false);
-                         return;
-                       }
-                       handOver.tryOpenFile(requested, flags);
+    // The file-name cache's delivery goes to the file-list receiver, which
+    // installs the list in the thumbnail model and opens the requested file.
+    QObject::connect(fileCache, &KMO_FileNameCache::signalFileListChanged, &context,
+                     [this](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+                            rename_result_t rename, QStringList selected) {
+                       receiver.getFileList(list, folder, flags, requested, rename, selected);
                      });
     fileThread = startFileNameCacheThread(fileCache);
   }
@@ -241,10 +316,19 @@ struct OpenRoad::Parts {
     fileThread->quit();
     fileThread->wait();
     delete fileThread;
+    threads.exitThreads(kAllThreadKinds);
+    threads.joinThreads(kAllThreadKinds, 5000);
   }
 
   KMO_ViewGrid& grid;
+  KMO_ThreadController threads;
+  thumbnail_data_t thumbs;
+  KMO_ThumbListAdapter thumbList;
+  ProbeMetadata metadata;
+  ProbePanels panels;
   KMO_OpeningState state;
+  kmo_browsing_t browsing;
+  KMO_FileListState listState;
   ProbeWindow window;
   KMO_SystemClock clock;
   KMO_DebugLog log;
@@ -254,7 +338,7 @@ struct OpenRoad::Parts {
   KMO_JpegCache jpegCache;
   KMO_FileNameCache* fileCache;  // deleted with its thread
   QThread* fileThread = nullptr;
-  QObject receiver;
+  QObject context;
   KMO_ImageCachesAdapter caches;
   KMO_FileNameCacheAdapter fileCachePort;
   KMO_ProcessingLock lock;
@@ -266,10 +350,14 @@ struct OpenRoad::Parts {
   RoadStart roadStart;
   KMO_FileHandOver handOver;
   KMO_OpenByPath openByPath;
+  ProbeNoFile noFile;
+  KMO_FileListReceiver receiver;
 };
 
-OpenRoad::OpenRoad(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid)
-    : parts_(std::make_unique<Parts>(prefs, processor, grid)) {}
+OpenRoad::OpenRoad(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid, KMO_Shortcuts& shortcuts)
+    : parts_(std::make_unique<Parts>(prefs, processor, grid, shortcuts)) {
+  parts_->threads.startThreads(THR_WORKER, kThumbWorkers);
+}
 
 OpenRoad::~OpenRoad() = default;
 
@@ -292,6 +380,8 @@ OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeout
   run.shownIndex = p.state.currentImageIndex;
   run.colourName = p.display.shownProfileKey();
   run.boxes = p.window.boxes;
+  for (int row = 0; row < p.thumbList.rowCount(); ++row) run.listed << p.thumbList.itemAt(row).mainFile.filePath();
+  run.activeFile = p.thumbList.itemAt(p.thumbList.activeRow()).mainFile.filePath();
   return run;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The opening road for kmo_probe open: the caches, the main raw processor,
-// the view grid and the file-name cache with the real adapters over them,
+// the view grid, the file-name cache, the thumbnail controller with its
+// model and the file-list receiver, with the real adapters over them,
 // the opening classes on top, and the rest of the main window replaced by
 // quiet stand-ins that keep the delivered list and note the boxes shown.
 #include <QString>
@@ -10,6 +11,7 @@
 class KMO_ViewGrid;
 class KMO_RawProcessor;
 class KMO_Prefs;
+class KMO_Shortcuts;
 
 namespace kmo_probe {
 
@@ -23,13 +25,15 @@ struct OpenRoadRun {
   double zoom = 0;             // the primary view's scale
   QString colourName;          // the profile key the image is shown in
   QStringList boxes;           // titles of the boxes the road showed
+  QStringList listed;          // the thumbnail model's files, in row order
+  QString activeFile;          // the controller's active file
 };
 
 class OpenRoad {
  public:
   // `processor` is the main view's raw processor, shown in the grid's
-  // primary window.
-  OpenRoad(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid);
+  // primary window; `shortcuts` serve the thumbnail views.
+  OpenRoad(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid, KMO_Shortcuts& shortcuts);
   ~OpenRoad();
 
   // Opens `file` as a drop does (with `pair` as its paired image when not

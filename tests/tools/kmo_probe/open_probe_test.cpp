@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -70,21 +71,30 @@ QRect shownImageRect(const QImage& image) {
   return r;
 }
 
-// Probes at the middle of each bar on the shown image's centre row.
+// Probes at the middle of each bar on the shown image's centre row. The
+// folder holds a second file: the thumbnail model lists both, and the
+// controller's active file is the opened one.
 TEST(OpenProbe, ColourBarDngShowsItsBarsInOrder) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
+  QTemporaryDir dir, shots;
+  ASSERT_TRUE(dir.isValid() && shots.isValid());
   kmo::test::ColourBarLayout layout;
   layout.bars = {"green", "red", "blue"};
   layout.width = 150;
   layout.height = 50;
   const QString file = dir.filePath("bars.dng");
+  const QString other = dir.filePath("other.dng");
   ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
-  const QString shot = dir.filePath("bars.png");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(other.toStdString(), layout));
+  const QString shot = shots.filePath("bars.png");
   const QJsonObject report = runOpen(file, shot);
   ASSERT_FALSE(report.isEmpty());
   expectRoadMarks(report);
   EXPECT_EQ(report.value("type").toString(), "R");
+  QStringList listed;
+  for (const QJsonValue& path : report.value("listed").toArray()) listed << path.toString();
+  listed.sort();
+  EXPECT_EQ(listed, QStringList({file, other}));
+  EXPECT_EQ(report.value("activeFile").toString(), file);
   const QImage image = QImage(shot).convertToFormat(QImage::Format_RGB32);
   ASSERT_FALSE(image.isNull());
   const QRect shown = shownImageRect(image);
