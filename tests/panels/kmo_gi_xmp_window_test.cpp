@@ -1,7 +1,5 @@
 #include "panels/kmo_gi_xmp_window.h"
 
-#include "panels/kmo_dblc_label.h"
-
 #include <QAction>
 #include <QLabel>
 #include <QMainWindow>
@@ -10,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include "panels/kmo_dblc_label.h"
+#include "tests/panels/panel_test_fixture.h"
 
 namespace {
 
@@ -30,14 +31,7 @@ TEST(GiXmpWindow, LabelColoursClampTheLabelNumber) {
   EXPECT_EQ(std::string(KMO_GI_XMPWindow::getLabelColors(1).name), "Select");
 }
 
-class GiXmpWindowTest : public ::testing::Test {
- protected:
-  QMainWindow window;
-  QAction action{"Show panel", &window};
-  QHash<QString, QString> style;
-  kmo_fontinfo_t fonts;
-  QMap<QChar, QColor> colors{{'R', Qt::red}, {'G', Qt::green}, {'B', Qt::blue}, {'F', Qt::black}};
-};
+using GiXmpWindowTest = PanelTest;
 
 TEST_F(GiXmpWindowTest, XmpButtonsReportTheUsersChoice) {
   KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
@@ -57,6 +51,12 @@ TEST_F(GiXmpWindowTest, XmpButtonsReportTheUsersChoice) {
   xmp.setToolTipsAndRatingButton(false, false, {});  // the reject button goes: the rating clears
   EXPECT_EQ(xmp.getRating(), 0);
   EXPECT_EQ(ratings.last().at(0).toInt(), 0);
+
+  xmp.restoreMoveAfter(true, 1);
+  EXPECT_TRUE(xmp.moveAfterActions[2]->isChecked());
+  xmp.restoreMoveAfter(false, 1);
+  EXPECT_TRUE(xmp.moveAfterActions[0]->isChecked());
+  EXPECT_FALSE(xmp.moveAfterActions[2]->isChecked());
 
   xmp.setTitleLines(7);
   EXPECT_EQ(xmp.titlHeight(), 3);

@@ -4,16 +4,11 @@
 #include <QMainWindow>
 #include <gtest/gtest.h>
 
+#include "tests/panels/panel_test_fixture.h"
+
 namespace {
 
-class HistogramWindowTest : public ::testing::Test {
- protected:
-  QMainWindow window;
-  QAction action{"Show panel", &window};
-  QHash<QString, QString> style;
-  kmo_fontinfo_t fonts;
-  QMap<QChar, QColor> colors{{'R', Qt::red}, {'G', Qt::green}, {'B', Qt::blue}, {'F', Qt::black}};
-};
+using HistogramWindowTest = PanelTest;
 
 TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);

@@ -18,6 +18,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "tests/panels/panel_test_fixture.h"
 
 namespace {
 
@@ -29,24 +30,20 @@ bool hasSlot(const QObject& object, const char* signature) {
   return object.metaObject()->indexOfSlot(QMetaObject::normalizedSignature(signature)) >= 0;
 }
 
-class PanelConstructionTest : public ::testing::Test {
+class PanelConstructionTest : public PanelTest {
  protected:
-  QAction* action(const char* name) {
+  // The panel's toggle action, named as the panel.
+  QAction* panelAction(const char* name) {
     auto* made = new QAction(QString::fromLatin1(name), &window);
     made->setObjectName(QString::fromLatin1(name));
     return made;
   }
-
-  QMainWindow window;
-  QHash<QString, QString> style;
-  kmo_fontinfo_t fonts;
-  QMap<QChar, QColor> colors{{'R', Qt::red}, {'G', Qt::green}, {'B', Qt::blue}, {'F', Qt::black}};
 };
 
 TEST_F(PanelConstructionTest, PanelsBuildWithTheWindowsArgumentsAndSignals) {
-  auto* histogram = new KMO_HistogramWindow(style, fonts, action("Window_Histogram"), colors, &window);
-  auto* stats = new KMO_StatsWindow(style, fonts, action("Window_Stats"), colors, &window);
-  auto* xmp = new KMO_GI_XMPWindow(style, fonts, action("Window_XMP"), {"Red", "Yellow", "Green", "Blue", "Purple"},
+  auto* histogram = new KMO_HistogramWindow(style, fonts, panelAction("Window_Histogram"), colors, &window);
+  auto* stats = new KMO_StatsWindow(style, fonts, panelAction("Window_Stats"), colors, &window);
+  auto* xmp = new KMO_GI_XMPWindow(style, fonts, panelAction("Window_XMP"), {"Red", "Yellow", "Green", "Blue", "Purple"},
                                    true, false, 1, 3, &window);
   window.addDockWidget(Qt::RightDockWidgetArea, histogram);
   window.addDockWidget(Qt::RightDockWidgetArea, stats);

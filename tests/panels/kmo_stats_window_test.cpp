@@ -5,16 +5,11 @@
 #include <QTableView>
 #include <gtest/gtest.h>
 
+#include "tests/panels/panel_test_fixture.h"
+
 namespace {
 
-class StatsWindowTest : public ::testing::Test {
- protected:
-  QMainWindow window;
-  QAction action{"Show panel", &window};
-  QHash<QString, QString> style;
-  kmo_fontinfo_t fonts;
-  QMap<QChar, QColor> colors{{'R', Qt::red}, {'G', Qt::green}, {'B', Qt::blue}, {'F', Qt::black}};
-};
+using StatsWindowTest = PanelTest;
 
 TEST_F(StatsWindowTest, LinesSizeTheTable) {
   KMO_StatsWindow stats(style, fonts, &action, colors, &window);
