@@ -175,7 +175,7 @@ TEST_F(FolderPanelTest, SimpleModeShowsOnlyTheEntriesThatDoNotNeedTheTree) {
   folders_data_t folders(true, 2, false, false, &window);
   KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, nullptr, true, &window);
   QStringList shown;
-  for (QAction* a : panel.panelMenu->actions())
+  for (QAction* a : panel.optionsMenu->actions())
     if (a->isVisible() && !a->isSeparator() && !a->menu()) shown << a->text();
   EXPECT_EQ(shown, (QStringList{"Refresh folder tree", "Show horizontal scrollbar",
                                 "Folder tree autoexpand on drop target selection"}));
