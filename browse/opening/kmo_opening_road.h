@@ -11,9 +11,13 @@
 //     the thumbnail controller/model   KMO_ThumbListAdapter (model lookups,
 //                                      list installation, activation)
 //     the main raw processor and the   KMO_MainDisplayAdapter (display
-//     view grid's primary window       steps, image choice, hand-off,
-//                                      processing parameters, XMP reading,
-//                                      the view and scene after a display)
+//     view grid's primary window       steps, image choice, hand-off, the
+//                                      view, scene and zoom after a display)
+//     the main raw processor's         KMO_ProcessorParamsAdapter (exposure,
+//     parameters                       tone curve, white balance, colour
+//                                      matrix, XMP packets)
+//     the XMP reading                  KMO_XmpFileReader
+//     a decoded raw file's DNG facts   KMO_XmpRawFile
 //     the primary view's cursor        busy cursor of a file open
 //     clock, debug log, event pass, the desktop's beep
 //
@@ -63,6 +67,7 @@ class KMO_RoadInterfacePort;
 class KMO_SettingsPort;
 class KMO_ThumbListAdapter;
 class KMO_ViewGrid;
+class KMO_ZoomCommands;
 class thumbnail_data_t;
 struct KMO_FileListState;
 struct KMO_OpeningState;
@@ -76,6 +81,7 @@ struct KMO_OpeningRoadObjects {
   thumbnail_data_t& thumbs;
   KMO_RawProcessor& processor;  // the main view's, shown in the grid's primary window
   KMO_ViewGrid& grid;
+  KMO_ZoomCommands& zoom;  // the window's zoom commands over the grid
 };
 
 // The window's side of the road; every port outlives the road.
