@@ -320,6 +320,7 @@ int clampedPref(KMO_Prefs& prefs, const char* key, int def, int low, int high) {
 struct OpenRoad::Parts {
   Parts(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid, KMO_Shortcuts& shortcuts)
       : grid(grid),
+        processor(processor),
         threads(kThumbWorkers),
         thumbs(kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, nullptr),
         metadata(thumbs),
@@ -352,6 +353,7 @@ struct OpenRoad::Parts {
   }
 
   KMO_ViewGrid& grid;
+  KMO_RawProcessor& processor;
   KMO_ThreadController threads;
   thumbnail_data_t thumbs;
   ProbeMetadata metadata;
@@ -390,6 +392,7 @@ OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeout
   run.orientation = scene->orientation;
   run.shaderMode = scene->currentShader;
   run.zoom = p.grid.view(-1)->currentZoom();
+  run.exposure = p.processor.manualExposure;
   run.lockReleased = !p.road.lock().isHeld();
   run.shownIndex = p.road.state().currentImageIndex;
   run.colourName = p.road.display().shownProfileKey();
