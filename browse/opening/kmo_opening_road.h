@@ -27,7 +27,7 @@
 //   and metadata fetcher, paging and prefetch, panels and bottom bar, the
 //   folder tree, the metadata cache, the file-list follow-ups and the
 //   window side of the interface after a display (actions, status bar,
-//   XMP panel, sidecar writers).
+//   XMP panel, sidecar writers, the thumbnail of a TIFF, PNG or HEIC file).
 //
 // The road makes no signal connections of its own: a window connects the
 // caches' and the file-name cache's signals to its slots, which call
