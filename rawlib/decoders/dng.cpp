@@ -10,13 +10,18 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/dng_float.h"
 #include "rawlib/decoders/jpeg_session.h"
+#include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
 // Data are tiled when the tile length is a real length.
-inline bool dng_tiled(const unpacker_data_t& u) { return u.tile_length < INT_MAX; }
+inline bool dng_tiled(const unpacker_data_t& u) {
+  return u.tile_length < INT_MAX;
+}
 
 // Every DNG layout steps through its tiles by the tile size; a size of 0 or
 // less would never leave the first tile.
@@ -137,33 +142,47 @@ void Corvid::dng_lossless_blocks(jhead& jh, long long trow, long long tcol) {
   }
 }
 
-void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
-  const corvid_image_sizes_t& S = imgdata.sizes;
-  const int samples = unpacker_data.raw_samples;
+namespace {
+
+// The values of a decoded row that land on the image.
+long long dng_row_values(const Corvid& c, const jhead& jh) {
+  const int samples = c.unpacker_data.raw_samples;
   long long jwide = jh.line_width;
-  if (imgdata.identity.filters) {
+  if (c.imgdata.identity.filters) {
     jwide = (long long)jh.line_width * jh.components;
     if (samples == 2) jwide >>= 1;
-  } else if (imgdata.identity.colors == 1) {
+  } else if (c.imgdata.identity.colors == 1) {
     jwide = (long long)jh.line_width * jh.components;
   }
   long long n = jwide;
-  if (samples == 1 && jh.components > 1 && jh.components * jwide == S.raw_width)
+  if (samples == 1 && jh.components > 1 && jh.components * jwide == c.imgdata.sizes.raw_width)
     n = jh.components * jwide;
   // Never take more samples than a decoded row holds.
-  n = std::min(n, (long long)jh.line_width * jh.components / samples);
-  const long long tile_width = unpacker_data.tile_width;
+  return std::min(n, (long long)jh.line_width * jh.components / samples);
+}
+
+// Places the decoded rows of a tile from its corner, in runs of pixels up
+// to the tile's (or the image's) right edge, going down a row there.
+struct dng_row_placer_t {
+  long long trow, tcol, n, wrap;
   long long row = 0, col = 0;
-  for (int jrow = 0; jrow < jh.lines; jrow++) {
-    // Rows below the image are dropped; the next tile seeks to its own start.
-    if (trow + row >= S.raw_height) break;
-    checkCancel();
-    unsigned short* rp = ljpeg_row(jrow, &jh);
-    // Runs of pixels up to the tile's (or the image's) right edge.
-    const long long wrap = std::min<long long>(tile_width, S.raw_width);
+
+  dng_row_placer_t(const Corvid& c, const jhead& jh, long long trow_, long long tcol_)
+      : trow(trow_),
+        tcol(tcol_),
+        n(dng_row_values(c, jh)),
+        wrap(std::min<long long>(c.unpacker_data.tile_width, c.imgdata.sizes.raw_width)) {}
+  // Rows below the image are dropped.
+  bool below(const Corvid& c) const { return trow + row >= c.imgdata.sizes.raw_height; }
+  // The tile rows that `lines` decoded rows reach.
+  long long rows_reached(long long lines) const {
+    const long long values = n * lines;
+    return values <= 0 ? 0 : wrap > 0 ? (values - 1) / wrap + 1 : values;
+  }
+  void place(Corvid& c, unsigned short* rp) {
     for (long long k = 0; k < n;) {
       const long long len = std::min(n - k, std::max<long long>(wrap - col, 1));
-      rp = dng_copy_run(*this, trow + row, tcol + col, rp, len);
+      rp = dng_copy_run(c, trow + row, tcol + col, rp, len);
       k += len;
       col += len;
       if (col >= wrap) {
@@ -171,6 +190,18 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
         row++;
       }
     }
+  }
+};
+
+}  // namespace
+
+void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
+  dng_row_placer_t placer(*this, jh, trow, tcol);
+  for (int jrow = 0; jrow < jh.lines; jrow++) {
+    // Rows below the image are dropped; the next tile seeks to its own start.
+    if (placer.below(*this)) break;
+    checkCancel();
+    placer.place(*this, ljpeg_row(jrow, &jh));
   }
 }
 
@@ -217,8 +248,15 @@ void Corvid::lossless_dng_load_raw() {
       return;
     }
   }
+  if (dng_tiled(unpacker_data) && dng_lossless_tiles_threaded()) return;
+  dng_lossless_tiles_from(internal_data.input->tell(), 0);
+}
+
+void Corvid::dng_lossless_tiles_from(long long table, int first) {
   Corvid_abstract_datastream* in = internal_data.input;
   dng_tile_cursor_t tile;
+  while (tile.index < first) tile.next(*this);
+  in->seek(table + 4LL * first, SEEK_SET);
   while (tile.row < imgdata.sizes.raw_height) {
     checkCancel();
     const long long save = in->tell();
@@ -230,6 +268,117 @@ void Corvid::lossless_dng_load_raw() {
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
+}
+
+// ---- lossless JPEG tiles on several threads ----
+
+namespace {
+
+// What became of a tile decoded on its own: placed cleanly, placed with
+// data errors (decoded again in order, so that its errors are met where
+// the stream stands), or left to the tiles in order from there on.
+enum class dng_tile_outcome { clean, again, in_order };
+
+// Decodes the lossless frame of one tile from the bytes at data and places
+// it in the tile's own rectangle. A frame that would reach past that
+// rectangle, that does not start or fails, or that only the stream's reader
+// decodes (8 x 8 blocks, rows of the shifted 3984-value layout) is left to
+// the tiles in order.
+dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t size, long long trow,
+                                   long long tcol) {
+  jhead jh;
+  ljpeg_owned_tables tables;
+  const size_t at = data ? ljpeg_read_header(data, size, true, &jh, tables) : 0;
+  if (!at || jh.sof_type == 0xC1) return dng_tile_outcome::in_order;
+  if (jh.sof_type != 0xC3) return dng_tile_outcome::clean;  // other frames place nothing
+  const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
+  dng_row_placer_t placer(c, jh, trow, tcol);
+  const size_t width = scan.row_values();
+  if (placer.rows_reached(jh.lines) > c.unpacker_data.tile_length || width == 3984 || !width)
+    return dng_tile_outcome::in_order;
+  thread_local std::vector<uint16_t> rows;
+  rows.assign(width * (size_t)jh.lines, 0);
+  int errors = 0;
+  try {
+    errors = ljpeg_decode_scan(scan, ljpeg_layout(), data + at, size - at,
+                               corvid_plane_view<uint16_t>(rows.data(), width, (size_t)jh.lines));
+  } catch (Corvid_exceptions) {
+    return dng_tile_outcome::in_order;
+  }
+  for (int jrow = 0; jrow < jh.lines && !placer.below(c); jrow++)
+    placer.place(c, rows.data() + width * (size_t)jrow);
+  return errors ? dng_tile_outcome::again : dng_tile_outcome::clean;
+}
+
+}  // namespace
+
+bool Corvid::dng_lossless_tiles_threaded() {
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  const int raw = find_ifd_by_offset(unpacker_data.data_offset);
+  if (threads < 2 || raw < 0) return false;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long table = in->tell();
+  tile_stripe_data_t t;
+  try {
+    t.init(&ifds[raw], imgdata.sizes, unpacker_data, unpacker_data.byte_order, in);
+  } catch (Corvid_exceptions) {
+    corvid_clear_failure();  // the tiles in order say what is wrong
+    t.tile_count = 0;
+  }
+  in->seek(table, SEEK_SET);
+  if (t.tile_count < 2 || t.tile_width != (unsigned)unpacker_data.tile_width) return false;
+
+  // The tiles' bytes: lent by a stream in memory (to its end, as the
+  // stream's reader would go on), else read by their byte counts.
+  const size_t count = (size_t)t.tile_count;
+  std::vector<const unsigned char*> data(count);
+  std::vector<size_t> sizes(count);
+  std::vector<std::vector<unsigned char>> copies(count);
+  const long long file_size = in->size();
+  for (size_t i = 0; i < count; i++) {
+    checkCancel();
+    const long long at = t.tile_offsets[i];
+    long long available = 0;
+    if (const unsigned char* lent = in->bytes_in_place(at, &available)) {
+      data[i] = lent;
+      sizes[i] = (size_t)std::max(available, 0LL);
+    } else if (at >= 0 && at < file_size) {
+      std::vector<unsigned char>& copy = copies[i];
+      copy.resize((size_t)std::min(t.tile_bytes[i], file_size - at));
+      in->seek(at, SEEK_SET);
+      copy.resize((size_t)std::max(in->read(copy.data(), 1, copy.size()), 0));
+      data[i] = copy.data();
+      sizes[i] = copy.size();
+    }
+  }
+
+  std::vector<dng_tile_cursor_t> corners(count);
+  dng_tile_cursor_t cursor;
+  for (size_t i = 0; i < count; i++, cursor.next(*this)) corners[i] = cursor;
+  std::vector<dng_tile_outcome> outcomes(count, dng_tile_outcome::clean);
+  corvid_for_each_unit(t.tile_count, threads, [&](int i) {
+    checkCancel();
+    outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i], corners[(size_t)i].row,
+                                            corners[(size_t)i].col);
+  });
+
+  // Tiles with errors decode again in tile order, as the loop in order meets
+  // them; from the first tile left to that loop on, the loop decodes the
+  // rest, so that frames reaching into later tiles end as they would.
+  for (size_t i = 0; i < count; i++) {
+    if (outcomes[i] == dng_tile_outcome::in_order) {
+      dng_lossless_tiles_from(table, (int)i);
+      return true;
+    }
+    if (outcomes[i] == dng_tile_outcome::again) {
+      checkCancel();
+      in->seek(t.tile_offsets[i], SEEK_SET);
+      if (!dng_lossless_frame(corners[i].row, corners[i].col))
+        derrorf(t.tile_offsets[i], "DNG tile %d: no lossless JPEG frame", (int)i);
+    }
+  }
+  in->seek(table + 4LL * t.tile_count, SEEK_SET);
+  return true;
 }
 
 // ---- packed strips and tiles ----
@@ -275,8 +424,8 @@ void Corvid::packed_tiled_dng_load_raw() {
   const long long span = (S.raw_width / tile_width + 1) * tile_width;
   if (span > 2LL * S.raw_width)
     corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: tile width %lld over twice the raw width", tile_width);
-  auto* pixel = static_cast<unsigned short*>(
-      calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
+  auto* pixel =
+      static_cast<unsigned short*>(calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
   corvid_tracked_guard_t release{this, pixel};
   unpacker_data.ff_stuffing = 0;
   Corvid_abstract_datastream* in = internal_data.input;

@@ -19,13 +19,14 @@ namespace {
 using namespace kmo::test;
 
 // Parses a DNG, sets what identification would set for its loader, and
-// unpacks it.
+// unpacks it, its tiles on `threads` threads.
 struct DngUnpack {
   ParsedTiff p;
   int raw = -1;
   int result = -999;
-  explicit DngUnpack(std::vector<uint8_t> bytes) : p(std::move(bytes), {}, true) {
+  explicit DngUnpack(std::vector<uint8_t> bytes, unsigned threads = 1) : p(std::move(bytes), {}, true) {
     Corvid& c = *p;
+    c.imgdata.options.dng_tile_threads = threads;
     raw = c.find_ifd_by_offset(c.unpacker_data.data_offset);
     if (p.error || raw < 0) return;
     const tiff_ifd_t& d = c.ifds[raw];
@@ -43,9 +44,12 @@ struct DngUnpack {
   }
   static Corvid::loader_fn loader(const tiff_ifd_t& d) {
     switch (d.compression) {
-      case 7: return &Corvid::lossless_dng_load_raw;
-      case 8: return &Corvid::deflate_dng_load_raw;
-      case 34892: return &Corvid::lossy_dng_load_raw;
+      case 7:
+        return &Corvid::lossless_dng_load_raw;
+      case 8:
+        return &Corvid::deflate_dng_load_raw;
+      case 34892:
+        return &Corvid::lossy_dng_load_raw;
       default:
         return d.sample_format == 3 ? &Corvid::uncompressed_fp_dng_load_raw : &Corvid::packed_dng_load_raw;
     }
@@ -145,10 +149,12 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
       {"dng_b_tiles_mm", "--size 300x200 --variant b"},
       {"dng_c_ljpeg_tiles", "--size 300x270 --variant c"},
       {"dng_d_ljpeg_p6_strips", "--size 96x64 --variant d --rows-per-strip 24"},
-      {"dng_d_ljpeg_p7_mm_strips", "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM --rows-per-strip 16"},
+      {"dng_d_ljpeg_p7_mm_strips",
+       "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM --rows-per-strip 16"},
       {"dng_e_half", "--size 300x200 --variant e --float-bits 16"},
       {"dng_e_float_34895", "--size 300x200 --variant e --float-bits 32 --predictor 34895"},
-      {"dng_e_plain_strips", "--size 96x64 --variant e --float-bits 32 --compression 1 --layout strips --rows-per-strip 16"},
+      {"dng_e_plain_strips",
+       "--size 96x64 --variant e --float-bits 32 --compression 1 --layout strips --rows-per-strip 16"},
       {"dng_e_plain_tiles_mm", "--size 300x200 --variant e --float-bits 16 --compression 1 --byteorder MM"},
       {"dng_f_12bit", "--size 96x64 --variant f"},
       {"dng_g_linear", "--size 96x64 --variant g"},
@@ -156,29 +162,42 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
   for (const Case& k : cases) {
     const std::string path = makeDng(k.name, k.options);
     ASSERT_FALSE(path.empty()) << k.name;
-    DngUnpack u(readFile(path));
-    ASSERT_EQ(u.result, CORVID_SUCCESS) << k.name << " error " << u.p.error;
-    expect_frame(u.c(), readNpy(path.substr(0, path.size() - 4) + ".npy"), k.name);
+    for (unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(threads);
+      DngUnpack u(readFile(path), threads);
+      ASSERT_EQ(u.result, CORVID_SUCCESS) << k.name << " error " << u.p.error;
+      expect_frame(u.c(), readNpy(path.substr(0, path.size() - 4) + ".npy"), k.name);
+    }
   }
 }
 
 // Every file of the builder's standard corpus (each layout at 512 x 340, the
 // large ones at 6000 x 4000 too) opens, is identified and unpacks like any
-// file a user opens, to its exact frame.
+// file a user opens, to its exact frame: read from the file with its tiles
+// in order on one thread and on eight, and from memory on eight.
 TEST(DngCorpus, EveryFileDecodesToItsFrame) {
   KMO_NEED_GENERATORS();
   const std::vector<std::string> files = makeDngCorpus();
   ASSERT_GE(files.size(), 16u);
-  for (const std::string& path : files) {
-    const std::string name = path.substr(path.rfind('/') + 1);
-    Corvid c;
-    const int opened = c.open_file(path.c_str());
-    const int unpacked = opened == CORVID_SUCCESS ? c.unpack() : opened;
-    EXPECT_EQ(unpacked, CORVID_SUCCESS) << name;
-    if (unpacked != CORVID_SUCCESS) continue;  // the other files still tell
-    EXPECT_EQ(c.unpacker_data.data_error_count, 0) << name;
-    expect_frame(c, readNpy(path.substr(0, path.size() - 4) + ".npy"), name);
-  }
+  struct Mode {
+    bool memory;
+    unsigned threads;
+    const char* name;
+  } modes[] = {
+      {false, 1, ""}, {false, 8, " from the file on 8 threads"}, {true, 8, " from memory on 8 threads"}};
+  for (const std::string& path : files)
+    for (const Mode& m : modes) {
+      const std::string name = path.substr(path.rfind('/') + 1) + m.name;
+      Corvid c;
+      const std::vector<uint8_t> bytes = m.memory ? readFile(path) : std::vector<uint8_t>();
+      c.imgdata.options.dng_tile_threads = m.threads;
+      const int opened = m.memory ? c.open_buffer(bytes.data(), bytes.size()) : c.open_file(path.c_str());
+      const int unpacked = opened == CORVID_SUCCESS ? c.unpack() : opened;
+      EXPECT_EQ(unpacked, CORVID_SUCCESS) << name;
+      if (unpacked != CORVID_SUCCESS) continue;  // the other files still tell
+      EXPECT_EQ(c.unpacker_data.data_error_count, 0) << name;
+      expect_frame(c, readNpy(path.substr(0, path.size() - 4) + ".npy"), name);
+    }
 }
 
 }  // namespace
