@@ -228,8 +228,9 @@ std::vector<deflate_tile_bytes_t> gather_deflate_tiles(Corvid& c, const tile_str
       in->seek(at, SEEK_SET);
       long long available = 0;
       const unsigned char* in_place = in->bytes_in_place(at, &available);
-      if (in_place && available >= (long long)take) {
-        // A stream in memory lends its bytes: nothing is copied.
+      if (in_place && available >= want) {
+        // A stream in memory lends whole tiles: nothing is copied. A tile
+        // cut short is read, so that its error is met at the end of data.
         tile.data = in_place;
         tile.size = take;
         copied.push_back(SIZE_MAX);

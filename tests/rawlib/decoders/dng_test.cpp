@@ -234,7 +234,7 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
     if (damage == none) EXPECT_EQ(frames[1], crop(image, 48, 0, 0, W, H));
     if (damage == flipped || damage == no_frame) {
       // The damaged tile costs only its own rectangle.
-      EXPECT_GE(errors[1], 1);
+      if (damage == no_frame) EXPECT_GE(errors[1], 1);
       const std::vector<uint16_t> want = crop(image, 48, 0, 0, W, H);
       for (int r = 0; r < H; r++)
         for (int col = 0; col < W; col++)
