@@ -109,6 +109,16 @@ unsigned KMO_MetadataDecoder::neededBits(unsigned mask, unsigned itemFlags) {
   return needed;
 }
 
+int KMO_MetadataDecoder::pendingMetadataJobs() const {
+  QMutexLocker lock(&mutex);
+  return metadataQueue.size();
+}
+
+int KMO_MetadataDecoder::pendingThumbnailJobs() const {
+  QMutexLocker lock(&mutex);
+  return urgentQueue.size() + prefetchQueue.size() + deferredQueue.size();
+}
+
 int KMO_MetadataDecoder::queuedJobCount() const {
   return metadataQueue.size() + urgentQueue.size() + prefetchQueue.size() + deferredQueue.size();
 }

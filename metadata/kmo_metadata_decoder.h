@@ -97,6 +97,12 @@ class KMO_MetadataDecoder : public QObject {
   // when the file cannot be read.
   static QByteArray readFile(const QString& path, const QString& fontText, const QString& signText);
 
+  // Jobs waiting for metadata (the metadata queue), and for thumbnails (the
+  // urgent, prefetch and deferred queues; retries not counted), each read
+  // under the queues' lock.
+  int pendingMetadataJobs() const;
+  int pendingThumbnailJobs() const;
+
   KMO_MetadataCache& metadataCache() { return cache; }
   KMO_MetadataRW* reader() const { return ownReader; }
 

@@ -62,8 +62,13 @@ KMO_DockWidget::KMO_DockWidget(const QString& title, const QHash<QString, QStrin
   setTitleBarWidget(titleBar);
   buildTitleBar(false);
 
-  if (sizeGrip)
+  // The grip resizes the panel's own window: it shows only while the panel
+  // floats. Docked, it would resize the main window and take a row of the
+  // panel's height from its content.
+  if (sizeGrip) {
     this->sizeGrip = new QSizeGrip(this);
+    this->sizeGrip->setVisible(false);
+  }
   if (action) {
     action->setCheckable(true);
     action->setChecked(true);
@@ -190,6 +195,7 @@ void KMO_DockWidget::dockAreaChanged(Qt::DockWidgetArea area) {
 }
 
 void KMO_DockWidget::topChanged(bool floating) {
+  if (sizeGrip) sizeGrip->setVisible(floating);
   if (floating)
     dockAreaChanged(Qt::NoDockWidgetArea);
   checkSetOpacity();
@@ -208,7 +214,7 @@ void KMO_DockWidget::styleButtons() {
   const QString buttonStyle = styles.value(leftBar ? "buttonStyle" : "buttonStyleHz");
   for (QToolButton* button : {settingsButton, floatButton, closeButton})
     button->setStyleSheet(buttonStyle);
-  settingsButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarMenuButton));
+  settingsButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   floatButton->setIcon(style()->standardIcon(isFloating() ? QStyle::SP_TitleBarMaxButton
                                                           : QStyle::SP_TitleBarNormalButton));

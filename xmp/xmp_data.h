@@ -16,6 +16,7 @@ enum : qint32 {
   XMPD_HAS_WB = 0x4,
   XMPD_HAS_TEMPERATURE = 0x8,
   XMPD_HAS_COLORMATRIX = 0x10,
+  XMPD_HAS_TONE_CURVE = 0x20,
 };
 
 // The field mask of a read or a write.
@@ -57,6 +58,7 @@ struct XMPData {
   qint32 foundFlags = 0;
   std::vector<float> wbCoeffs;
   std::vector<float> colorMatrix;
+  std::vector<float> toneCurve;  // a stored tone curve (XMPD_HAS_TONE_CURVE)
   qint32 temperature = 0;
   qint32 tint = 0;
   QString title;

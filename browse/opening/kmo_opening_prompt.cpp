@@ -53,3 +53,7 @@ bool KMO_OpeningPrompt::exec(const KMO_MessageBox& box) {
 QString KMO_OpeningPrompt::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
   return QFileDialog::getOpenFileName(parent_, caption, dir, filter, nullptr, QFileDialog::ReadOnly);
 }
+
+QString KMO_OpeningPrompt::getExistingDirectory(const QString& caption, const QString& dir) {
+  return QFileDialog::getExistingDirectory(parent_, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+}

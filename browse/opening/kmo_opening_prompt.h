@@ -16,6 +16,7 @@ class KMO_OpeningPrompt : public KMO_PromptPort {
 
   bool exec(const KMO_MessageBox& box) override;
   QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  QString getExistingDirectory(const QString& caption, const QString& dir) override;
 
   // The box as it is shown, not yet run; the caller owns it.
   static QMessageBox* build(const KMO_MessageBox& box, QWidget* parent, const QString& styleSheet);

@@ -23,3 +23,7 @@ void KMO_DebugLog::debug(const QString& line) {
 void KMO_EventLoopPass::processEvents(int ms) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, ms);
 }
+
+void KMO_EventLoopPass::processAllEvents(int ms) {
+  QCoreApplication::processEvents(QEventLoop::AllEvents, ms);
+}

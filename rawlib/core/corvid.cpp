@@ -248,7 +248,7 @@ void Corvid::recycle() {
   release(imgdata.thumbnail.data);
   release(internal_data.meta_data);
   release(imgdata.color.profile);
-  release(imgdata.raw.raw_alloc);
+  release_raw_alloc();
   release(imgdata.raw.phase_one_col_black);
   release(imgdata.raw.phase_one_row_black);
   release(imgdata.identity.xmp_data);
@@ -286,8 +286,10 @@ void Corvid::recycle() {
 
   parseCR3_Free();
   cr3_reset();
+  // Every block left is freed, except the raw buffer kept for the next image
+  // (the destructor frees it).
   for (int i = 0; i < CORVID_MSIZE; i++) {
-    if (mems[i]) {
+    if (mems[i] && mems[i] != kept_raw.block) {
       ::free(mems[i]);
       mems[i] = nullptr;
     }

@@ -64,8 +64,9 @@ void Corvid::untrack(void* ptr) {
 int Corvid::tracked_allocation_count() const {
   std::lock_guard<std::mutex> hold(table_lock());
   int n = 0;
+  // The raw buffer kept idle for the next image is not a leftover.
   for (int i = 0; i < CORVID_MSIZE; i++)
-    if (mems[i]) n++;
+    if (mems[i] && !(mems[i] == kept_raw.block && !kept_raw.in_use)) n++;
   return n;
 }
 
@@ -89,6 +90,7 @@ void* Corvid::calloc(size_t count, size_t size) {
 }
 
 void* Corvid::realloc(void* ptr, size_t size) {
+  forget_kept_raw(ptr);
   size_t want = padded_size(size, extra_bytes);
   untrack(ptr);  // its slot is free again; a failure puts it back
   void* p = ::realloc(ptr, want);
@@ -102,7 +104,13 @@ void* Corvid::realloc(void* ptr, size_t size) {
   return p;
 }
 
+// A block freed or moved elsewhere is no longer the kept raw buffer.
+void Corvid::forget_kept_raw(void* ptr) {
+  if (ptr && ptr == kept_raw.block) kept_raw = {};
+}
+
 void Corvid::free(void* ptr) {
+  forget_kept_raw(ptr);
   untrack(ptr);
   ::free(ptr);
 }

@@ -2,6 +2,7 @@
 // own loaders with the raw-memory limit, the loader call and the finish.
 // The DNG SDK and the two rawspeed generations are not part of this build.
 #include <algorithm>
+#include <climits>
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
@@ -51,7 +52,10 @@ int Corvid::unpack() {
     // Decided before the loader runs: a loader may change the colour count.
     g.full_colour = !(imgdata.identity.filters || imgdata.identity.colors == 1);
     const bool temp_raw = allocate_loader_buffers(flags, g);
-    run_chosen_loader();
+    if (kept_raw.in_use && kept_raw.reused && imgdata.raw.raw_alloc == kept_raw.block)
+      run_loader_on_reused_block(kept_raw.bytes);
+    else
+      run_chosen_loader();
     if (temp_raw) imgdata.raw.raw_image = nullptr;
     if (!(flags & CORVID_DECODER_OWNALLOC)) adopt_full_colour_buffer(flags, g.full_colour);
 
@@ -91,10 +95,7 @@ void Corvid::release_unpacked_buffers() {
     free(imgdata.image);
     imgdata.image = nullptr;
   }
-  if (imgdata.raw.raw_alloc) {
-    free(imgdata.raw.raw_alloc);
-    imgdata.raw.raw_alloc = nullptr;
-  }
+  release_raw_alloc();
   const unsigned long long meta = unpacker_data.meta_length;
   if (!meta) return;
   check_raw_memory(0);
@@ -146,7 +147,7 @@ bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g)
     // data are 0, never old memory.
     const unsigned long long bytes = (unsigned long long)rwidth * (rheight + 8) * 2;
     check_raw_memory(bytes);
-    imgdata.raw.raw_alloc = calloc((size_t)bytes, 1);
+    imgdata.raw.raw_alloc = kept_or_new_raw_block((size_t)bytes);
     imgdata.raw.raw_image = static_cast<unsigned short*>(imgdata.raw.raw_alloc);
     if (!S.raw_pitch) S.raw_pitch = S.raw_width * 2;
     return false;
@@ -171,6 +172,52 @@ bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g)
   if (copy_pixel) return false;
   imgdata.raw.raw_image = (unsigned short*)imgdata.image;
   return true;
+}
+
+void Corvid::release_raw_alloc() {
+  void* block = imgdata.raw.raw_alloc;
+  imgdata.raw.raw_alloc = nullptr;
+  if (block && block == kept_raw.block)
+    kept_raw.in_use = false;
+  else if (block)
+    free(block);
+}
+
+void* Corvid::kept_or_new_raw_block(size_t bytes) {
+  if (kept_raw.block && !kept_raw.in_use && kept_raw.bytes >= bytes) {
+    kept_raw.in_use = kept_raw.reused = true;
+    return kept_raw.block;
+  }
+  if (kept_raw.block && !kept_raw.in_use) free(kept_raw.block);  // too small
+  void* block = calloc(bytes, 1);
+  kept_raw = {block, bytes, true, false};
+  return block;
+}
+
+bool Corvid::loader_writes_whole_frame() const {
+  switch (loader_id()) {
+    case corvid_loader_id::unpacked:
+    case corvid_loader_id::packed:
+      return true;
+    case corvid_loader_id::packed_dng:  // strips; tiles may leave gaps
+      return unpacker_data.tile_length == INT_MAX;
+    default:
+      return false;
+  }
+}
+
+void Corvid::run_loader_on_reused_block(size_t bytes) {
+  auto* block = static_cast<unsigned char*>(kept_raw.block);
+  const bool whole = loader_writes_whole_frame();
+  const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * 2;
+  if (!whole || frame > bytes) std::memset(block, 0, bytes);
+  try {
+    run_chosen_loader();
+  } catch (...) {
+    if (imgdata.raw.raw_alloc == block) std::memset(block, 0, bytes);
+    throw;
+  }
+  if (whole && frame <= bytes && imgdata.raw.raw_alloc == block) std::memset(block + frame, 0, bytes - frame);
 }
 
 // Seeks to the raw data and runs the loader that identification chose. The

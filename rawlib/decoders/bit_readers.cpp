@@ -56,29 +56,17 @@ unsigned Corvid::getbithuff(int nbits, const unsigned short* table) {
 void corvid_diff_table::build(const unsigned short* t, bool category16_is_min) {
   table = t;
   L = t[0];
-  K = L < 12 ? L : 12;
+  K = L < kMaxWindow ? L : kMaxWindow;
   dng16 = category16_is_min;
-  entries.assign((size_t)1 << K, 0);
+  entries.assign((size_t)1 << K, (uint16_t)kSlow);
   if (!K) return;
   for (uint32_t v = 0; v < (1u << K); v++) {
     const unsigned e = t[1 + (v << (L - K))];
-    const int len = (int)(e >> 8), sym = (int)(e & 0xFF);
-    if (len > K) continue;  // the code is longer than the window
-    int n = sym, value = 0;
-    if (sym == 0) {
-      n = 0;
-    } else if (sym == 16 && dng16) {
-      n = 0;
-      value = -32768;
-    } else if (sym > 16) {
-      continue;  // read by the careful reader, which reports it
-    }
-    if (len + n <= K) {
-      if (n) value = corvid_diff_table::extend((v >> (K - len - n)) & ((1u << n) - 1), n);
-      entries[v] = kWhole | (uint32_t)(len + n) << 16 | (uint16_t)(int16_t)value;
-    } else {
-      entries[v] = kCode | (uint32_t)len << 16 | (uint32_t)n << 24;
-    }
+    const unsigned len = e >> 8, sym = e & 0xFF;
+    // A code longer than the window, and the categories the full table
+    // handles, keep the slow entry.
+    if (len > (unsigned)K || sym > 16 || (sym == 16 && dng16)) continue;
+    entries[v] = (uint16_t)((len + sym) | sym << 6);
   }
 }
 

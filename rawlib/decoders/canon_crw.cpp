@@ -88,7 +88,7 @@ void Corvid::canon_load_raw() {
           if (leaf == 0 && i) break;
           if (leaf == 0xFF) continue;
           const int len = (int)(leaf & 15);
-          if (len) value = corvid_diff_table::extend(b.bits(len), len);
+          if (len) value = corvid_diff_table::signed_of(b.bits(len), (unsigned)len);
         } else {
           loop.hand_over(b);
           leaf = corvid_getbithuff(*this, t[0], t + 1);

@@ -402,6 +402,10 @@ void Corvid::packed_dng_load_raw() {
   check_dng_samples(*this);
   check_dng_sample_bits(*this);
   corvid_dng_frame_guard_t frame(*this);
+  if (unpacker_data.sample_bits == 16 && unpacker_data.raw_samples == 1 && imgdata.raw.raw_image) {
+    dng_16bit_rows_in_place();
+    return;
+  }
   const size_t n = (size_t)S.raw_width * unpacker_data.raw_samples;
   auto* pixel = static_cast<unsigned short*>(calloc(n, sizeof(unsigned short)));
   corvid_tracked_guard_t release{this, pixel};
@@ -411,6 +415,23 @@ void Corvid::packed_dng_load_raw() {
     dng_packed_values(pixel, n);
     unsigned short* rp = pixel;
     for (unsigned col = 0; col < S.raw_width; col++) adobe_copy_pixel(row, col, &rp);
+  }
+}
+
+// One 16-bit sample a pixel: each row is read straight into its place in
+// the raw buffer, put in host byte order there and mapped through the
+// curve in place, unless the curve maps every value to itself.
+void Corvid::dng_16bit_rows_in_place() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const unsigned short* curve = imgdata.color.curve;
+  bool identity = true;
+  for (unsigned v = 0; v < 0x10000 && identity; v++) identity = curve[v] == v;
+  for (unsigned row = 0; row < S.raw_height; row++) {
+    checkCancel();
+    unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
+    read_shorts_cleared(out, S.raw_width);
+    if (!identity)
+      for (unsigned col = 0; col < S.raw_width; col++) out[col] = curve[out[col]];
   }
 }
 

@@ -1,6 +1,9 @@
 // Loaders of sensor data stored without entropy coding: one 16-bit word per
 // sample, samples of any width packed into a bit stream, one byte per
 // sample through the curve.
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -27,14 +30,95 @@ void Corvid::unpacked_load_raw() {
   const unsigned flags = unpacker_data.load_flags;
   if (imgdata.color.maximum >= 0xFFFF && !flags) return;
   const unsigned shift = (flags & 0xFF) % 32;
+  const unsigned width = S.raw_width;
   for (int row = 0; row < S.raw_height; row++) {
     checkCancel();
-    unsigned short* p = raw + (size_t)row * S.raw_width;
+    unsigned short* p = raw + (size_t)row * width;
+    for (unsigned col = 0; col < width; col++) p[col] = (unsigned short)(p[col] >> shift);
+    if (visible_values_above(p, row, bits)) report_values_above(p, row, bits);
+  }
+}
+
+// True when a visible sample of the row is at or above 2^bits: the OR of the
+// visible samples, a loop the compiler vectorises.
+bool Corvid::visible_values_above(const unsigned short* p, int row, int bits) const {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  if ((unsigned)(row - S.top_margin) >= S.height || bits >= 16) return false;
+  const unsigned from = std::min<unsigned>(S.left_margin, S.raw_width);
+  const unsigned to = std::min<unsigned>((unsigned)S.left_margin + S.width, S.raw_width);
+  unsigned all = 0;
+  for (unsigned col = from; col < to; col++) all |= p[col];
+  return all >> bits;
+}
+
+// One data error for each visible sample of the row above the maximum.
+void Corvid::report_values_above(const unsigned short* p, int row, int bits) {
+  for (int col = 0; col < imgdata.sizes.raw_width; col++)
+    if ((p[col] >> bits) && is_visible(row, col)) derror("unpacked data: value above the maximum");
+}
+
+namespace {
+
+// Unpacks `count` samples of `bits` bits (1 to 16) stored first bit highest
+// from a row of bytes that has at least 8 readable bytes past the samples.
+// Each sample is cut from the big-endian 64-bit word at its first byte, so
+// the loop has no carried state; 12 bits (two samples in three bytes) has
+// its own loop.
+void unpack_msb_row(const unsigned char* b, unsigned short* out, unsigned count, int bits) {
+  if (bits == 12) {
+    const unsigned pairs = count / 2;
+    for (unsigned k = 0; k < pairs; k++, b += 3) {
+      out[2 * k] = (unsigned short)(b[0] << 4 | b[1] >> 4);
+      out[2 * k + 1] = (unsigned short)((b[1] & 15) << 8 | b[2]);
+    }
+    if (count & 1) out[count - 1] = (unsigned short)(b[0] << 4 | b[1] >> 4);
+    return;
+  }
+  const uint64_t mask = (1u << bits) - 1;
+  for (unsigned k = 0; k < count; k++) {
+    const uint64_t pos = (uint64_t)k * bits;
+    uint64_t word;
+    std::memcpy(&word, b + (pos >> 3), 8);
+    word = __builtin_bswap64(word);
+    out[k] = (unsigned short)((word >> (64 - bits - (pos & 7))) & mask);
+  }
+}
+
+}  // namespace
+
+// Rows of whole bytes, read a row at a time and cut into samples without
+// the bit reader: samples of 1 to 16 bits taken first bit highest, one byte
+// a unit, no fill bytes and no second field further on. Returns the rows
+// done; it stops before a row the stream does not hold entirely, which the
+// bit reader then takes with its end-of-data handling.
+int Corvid::packed_rows_bytewise(int half, long long bwide) {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const unsigned flags = unpacker_data.load_flags;
+  const int sample_bits = unpacker_data.sample_bits;
+  if ((flags & 0x1D) || sample_bits > 16 || bwide <= 0) return 0;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const int swap = (flags >> 6) & 1;
+  std::vector<unsigned char> bytes((size_t)bwide + 8);
+  std::vector<unsigned short> samples(swap ? S.raw_width : 0);
+  int irow = 0;
+  for (; irow < S.raw_height; irow++) {
+    if (in->tell() + bwide > in->size() || in->eof()) break;
+    checkCancel();
+    if (in->read(bytes.data(), 1, (size_t)bwide) != bwide) corvid_fail(CORVID_EXC_END_OF_DATA, in->tell(), "packed data: short read");
+    const int row = (flags & 2) ? (irow % half) * 2 + irow / half : irow;
+    unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
+    if (!swap) {
+      unpack_msb_row(bytes.data(), out, S.raw_width, sample_bits);
+      continue;
+    }
+    unpack_msb_row(bytes.data(), samples.data(), S.raw_width, sample_bits);
+    // Columns swapped in pairs; an odd last column has no partner.
     for (int col = 0; col < S.raw_width; col++) {
-      p[col] = (unsigned short)(p[col] >> shift);
-      if ((p[col] >> bits) && is_visible(row, col)) derror("unpacked data: value above the maximum");
+      const int to = col ^ 1;
+      out[to < S.raw_width ? to : col] = samples[col];
     }
   }
+  return irow;
 }
 
 void Corvid::packed_load_raw() {
@@ -55,7 +139,7 @@ void Corvid::packed_load_raw() {
   corvid_bits::unit_bits<corvid_bits::stream_units> bits({in, (int)((flags & 0x18) + 8) / 8, true});
   bool overrun_reported = false;
 
-  for (int irow = 0; irow < S.raw_height; irow++) {
+  for (int irow = packed_rows_bytewise(half, bwide); irow < S.raw_height; irow++) {
     checkCancel();
     const int row = (flags & 2) ? (irow % half) * 2 + irow / half : irow;
     if (row == 1 && (flags & 6) == 6) {

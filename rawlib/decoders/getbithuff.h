@@ -122,30 +122,22 @@ struct corvid_fast_bits {
     return true;
   }
   // Corvid::ljpeg_diff with the table t was made from. False (nothing read)
-  // for a code the careful reader must handle (a category above 16).
-  bool diff(const corvid_diff_table& t, int& d) {
+  // for a code the careful reader must handle (a category above 16). Most
+  // codes take one look-up: the entry gives the bits the code and its extra
+  // bits take, which the byte-at-a-time reader looks at in two reads.
+  bool diff(const corvid_diff_table::view& t, int& d) {
     if (t.K == 0) {
       d = 0;
       return true;
     }
     const unsigned e = t.entries[(size_t)(cache >> (64 - t.K))];
-    if (e & corvid_diff_table::kWhole) {
-      // The code and its extra bits, which the byte-at-a-time reader looks
-      // at in two reads.
-      look(t.L);
-      take((int)((e >> 16) & 31));
-      if (hz < 0) hz = 0;
-      d = (int16_t)(e & 0xFFFF);
-      return true;
-    }
-    if (e & corvid_diff_table::kCode) {
-      look(t.L);
-      take((int)((e >> 16) & 31));
-      const int n = (int)((e >> 24) & 31);
-      d = corvid_diff_table::extend(bits(n), n);
-      return true;
-    }
-    return diff_long(t, d);
+    if (e & corvid_diff_table::kSlow) return diff_long(*t.full, d);
+    const uint64_t w = cache >> 32;
+    look(t.L);
+    take(corvid_diff_table::used(e));
+    if (hz < 0) hz = 0;
+    d = corvid_diff_table::value(e, w);
+    return true;
   }
   bool diff_long(const corvid_diff_table& t, int& d) {
     const unsigned e = t.table[1 + (unsigned)(cache >> (64 - t.L))];
@@ -243,11 +235,11 @@ class corvid_session_loop {
   }
   // One lossless-JPEG difference (Corvid::ljpeg_diff) with t: from the hot
   // state while it can, else from the byte-at-a-time reader.
-  int diff(corvid_fast_bits& b, const corvid_diff_table& t) {
+  int diff(corvid_fast_bits& b, const corvid_diff_table::view& t) {
     if (!b.ready(32)) b = refill(b, 32);
     int d;
     if (b.count >= 32 && b.diff(t, d)) return d;
-    const careful_t r = careful_diff(b, t.table);
+    const careful_t r = careful_diff(b, t.full->table);
     b = r.b;
     return r.d;
   }

@@ -283,16 +283,12 @@ struct memory_diffs {
     if (t->K == 0) return 0;
     r.need(32);
     const unsigned e = t->entries[(size_t)(r.cache >> (64 - t->K))];
-    if (e & corvid_diff_table::kWhole) {
-      r.skip((int)((e >> 16) & 31));
-      return (int16_t)(e & 0xFFFF);
+    if (!(e & corvid_diff_table::kSlow)) {
+      const uint64_t w = r.cache >> 32;
+      r.skip(corvid_diff_table::used(e));
+      return corvid_diff_table::value(e, w);
     }
-    if (e & corvid_diff_table::kCode) {
-      r.skip((int)((e >> 16) & 31));
-      const int n = (int)((e >> 24) & 31);
-      return corvid_diff_table::extend(r.get(n), n);
-    }
-    // A code longer than the window, or one the window cannot finish.
+    // A code longer than the window, or a category the window leaves out.
     const unsigned entry = t->table[1 + r.peek(t->L)];
     const int len = (int)(entry >> 8), sym = (int)(entry & 0xFF);
     r.skip(std::min(len, 32));

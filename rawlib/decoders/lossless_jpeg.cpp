@@ -182,13 +182,17 @@ struct careful_diffs {
 
 // Differences from the fast session while the data last; the rest (the end
 // of the data, a marker, an odd code) from the byte-at-a-time reader, which
-// gives the same values.
+// gives the same values. The tables' hot parts are copied in, so the row
+// loop keeps them in locals.
 struct session_diffs {
-  const ljpeg_codec* codec;
   corvid_session_loop* loop;
   corvid_fast_bits b;
+  corvid_diff_table::view t[6];
 
-  int diff(int c) { return loop->diff(b, *codec->diff_table(c)); }
+  session_diffs(const ljpeg_codec& codec, corvid_session_loop& l) : loop(&l), b(l.begin()) {
+    for (int c = 0; c < codec.scan().components && c < 6; c++) t[c] = codec.diff_table(c)->hot();
+  }
+  int diff(int c) { return loop->diff(b, t[c]); }
   void range_error() { b = loop->error(b, kRangeReason); }
 };
 
@@ -215,7 +219,7 @@ unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
     return row;
   }
   corvid_session_loop loop(*this);
-  session_diffs src{&codec, &loop, loop.begin()};
+  session_diffs src(codec, loop);
   src = codec.decode_row(jrow, jh->first_pred, row, prev, src);
   loop.finish(src.b);
   return row;

@@ -43,9 +43,12 @@ unsigned nikon_value_range(int bits) { return bits >= 0 && bits < 15 ? 1u << bit
 // A difference coded by a symbol: len bits of magnitude class, of which the
 // low `shl` are not stored (lossy trees); negative values have a clear top bit.
 inline int nikon_difference_of(int bits, int len, int shl) {
-  int d = ((bits * 2 + 1) << shl) >> 1;
-  if (len > 0 && !(d & (1 << (len - 1)))) d -= (1 << len) - (shl == 0 ? 1 : 0);
-  return d;
+  const int d = ((bits * 2 + 1) << shl) >> 1;
+  // Without a branch (the sign is as likely one way as the other): when
+  // len > 0 and bit len - 1 of d is clear, d - (2^len - (shl == 0 ? 1 : 0)).
+  const unsigned clear = (((unsigned)d << 1 >> len) & 1u) ^ 1u;
+  const unsigned take = ((1u << len) - (shl == 0 ? 1u : 0u)) & (0u - (clear & (len > 0 ? 1u : 0u)));
+  return d - (int)take;
 }
 inline int nikon_difference(Corvid& c, unsigned symbol) {
   const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);

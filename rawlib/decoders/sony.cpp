@@ -119,6 +119,7 @@ void Corvid::sony_arw_load_raw() {
   const unsigned dng = imgdata.identity.dng_version;
   corvid_diff_table table;
   table.build(huff.data(), !dng || dng > 0x0100FFFF);
+  const corvid_diff_table::view hot = table.hot();
   corvid_session_loop loop(*this);
   corvid_fast_bits b = loop.begin();
   int sum = 0;
@@ -126,7 +127,7 @@ void Corvid::sony_arw_load_raw() {
     checkCancel();
     for (int row = 0; row < raw_height + 1; row += 2) {
       if (row == raw_height) row = 1;
-      sum += loop.diff(b, table);
+      sum += loop.diff(b, hot);
       if (sum >> 12) b = loop.error(b, "ARW: running sum past 12 bits");
       if (row < S.height) imgdata.raw.raw_image[(size_t)row * raw_width + col] = (unsigned short)sum;
     }

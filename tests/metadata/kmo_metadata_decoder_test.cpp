@@ -105,6 +105,18 @@ TEST(MetadataDecoder, ClearFlagsEmptyTheirQueuesAndClearUrgentTakesTheDeferredQu
   EXPECT_TRUE(peer.metadataQueue().isEmpty());
 }
 
+TEST(MetadataDecoder, PendingCountsSeparateMetadataJobsFromThumbnailJobsAndLeaveRetriesOut) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/m1.cr2"), entry("/p/m2.cr2")}, 0x1E, QF_METADATA);
+  decoder->decodeFiles({entry("/p/u.cr2")}, 0x9E, QF_URGENT);
+  decoder->decodeFiles({entry("/p/f.cr2")}, 0x9E, QF_PREFETCH);
+  peer.deferredQueue().append(peer.urgentQueue().first());
+  peer.retryQueue().append(peer.urgentQueue().first());
+  EXPECT_EQ(decoder->pendingMetadataJobs(), 2);
+  EXPECT_EQ(decoder->pendingThumbnailJobs(), 3);
+}
+
 TEST(MetadataDecoder, ServiceOrderIsDueDeferredThenUrgentThenPrefetchThenMetadata) {
   auto decoder = makeDecoder();
   KMO_MetadataDecoderTestPeer peer{*decoder};

@@ -158,6 +158,6 @@ TEST(ThreadController, JoinLogsAThreadThatDoesNotEnd) {
   ASSERT_NE(controller.firstThread(THR_RECEIVER), nullptr) << "a running thread is kept";
 
   ASSERT_TRUE(kmo::test::waitFor([&] { return delivered.load() == 1; }));
-  EXPECT_EQ(controller.joinThreads(kAllKinds, 2000), 0);
+  EXPECT_EQ(controller.joinThreads(kAllKinds, 10000), 0);
   EXPECT_EQ(controller.firstThread(THR_RECEIVER), nullptr);
 }

@@ -92,6 +92,19 @@ TEST_F(FilmstripTest, BottomDockHasTheHeightOfOneRow) {
   EXPECT_EQ(strip->titleLabel->text(), "Filmstrip");
 }
 
+// Docked, the whole height goes to the view, so a bottom strip shows the
+// full cell with its caption; the grip appears only while the strip floats.
+TEST_F(FilmstripTest, DockedStripGivesTheViewTheWholeCellHeight) {
+  dock(Qt::BottomDockWidgetArea);
+  strip->setParams(QSize(150, 100));
+  QApplication::processEvents();
+  EXPECT_FALSE(strip->sizeGrip->isVisible());
+  EXPECT_GE(view->height(), 100 + 15);
+  strip->setFloating(true);
+  QApplication::processEvents();
+  EXPECT_TRUE(strip->sizeGrip->isVisible());
+}
+
 TEST_F(FilmstripTest, SideDockWrapsIntoColumns) {
   dock(Qt::LeftDockWidgetArea);
   EXPECT_EQ(strip->minimumWidth(), 170);

@@ -112,6 +112,13 @@ TEST_F(ThumbModelData, PathLookupsThroughPairedFilesAndHiddenRows) {
   const fileInfoData absent = model->fileDataForPath("/t/c.cr2");
   EXPECT_TRUE(absent.main.filePath().isEmpty());
   EXPECT_EQ(absent.main.locked, -1);
+
+  // Rows count in the displayed list: the hidden B has no row.
+  EXPECT_EQ(model->itemAt(0).paired.filePath(), "/t/A.JPG");
+  for (int outside : {-1, 1}) {
+    SCOPED_TRACE(outside);
+    EXPECT_TRUE(model->itemAt(outside).main.filePath().isEmpty());
+  }
 }
 
 TEST_F(ThumbModelData, SizeChangeOnEmptyModelSaysNothing) {

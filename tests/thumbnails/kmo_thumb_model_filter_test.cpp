@@ -22,9 +22,7 @@ QString lower(const char* name) {
 class ThumbModelFilter : public ::testing::Test {
  protected:
   void load(const QList<fileInfoData>& records) {
-    model.fullList = records;
-    QList<DualFileInfo> missing;
-    model.applySort(0, 0x1, true, missing, false, false);
+    kmo::test::loadRecords(model, records);
     ASSERT_EQ(model.rowCount(), records.size());
   }
   void loadNames(const QStringList& names) {

@@ -92,6 +92,8 @@ class KMO_ThumbModel : public QAbstractListModel {
   // A copy of the full-list record of a path (also of files the filter
   // hides); the empty record when the path is not listed.
   fileInfoData fileDataForPath(const QString& path) const;
+  // A copy of the displayed row's record; the empty record outside the rows.
+  fileInfoData itemAt(int row) const;
 
   void signalLayoutChanged();
   void signalFilteringCleared(int oldCount);

@@ -135,6 +135,11 @@ fileInfoData KMO_ThumbModel::fileDataForPath(const QString& path) const {
   return fullList.at(it.value());
 }
 
+fileInfoData KMO_ThumbModel::itemAt(int row) const {
+  if (row < 0 || row >= displayedList.size()) return fileInfoData();
+  return displayedList.at(row);
+}
+
 void KMO_ThumbModel::announceRowsChanged(int first, int last, const QVector<int>& roles) {
   first = qMax(first, 0);
   last = qMin(last, displayedList.size() - 1);

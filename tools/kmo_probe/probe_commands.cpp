@@ -22,6 +22,7 @@ const std::vector<Command>& commands() {
       {"grid", "--windows N [--file F] --out OUT.png", runGrid},
       {"meta", "PATH... [--workers N] [--thumbs OUTDIR] [--json]", runMeta},
       {"thumbs", "DIR [--grid|--strip] [--wait] --out OUT.png", runThumbs},
+      {"open", "FILE [--pair JPEG] [--shot OUT.png] [--json]", runOpen},
   };
   return table;
 }

@@ -30,5 +30,6 @@ int runScene(const Args& args);
 int runGrid(const Args& args);
 int runMeta(const Args& args);
 int runThumbs(const Args& args);
+int runOpen(const Args& args);
 
 }  // namespace kmo_probe

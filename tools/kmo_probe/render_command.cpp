@@ -20,7 +20,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QMutex>
 
 #include "app/base/file_type_detector.h"
 #include "app/base/kmo_prefs.h"
@@ -30,6 +29,7 @@
 #include "processing/raw_processor.h"
 #include "tools/kmo_probe/image_cache_run.h"
 #include "tools/kmo_probe/probe_commands.h"
+#include "tools/kmo_probe/probe_log.h"
 #include "tools/kmo_probe/raw_cache_run.h"
 #include "tools/kmo_probe/render_road.h"
 
@@ -71,32 +71,6 @@ bool parseArgs(const Args& args, RenderArgs& a) {
     }
   }
   return !a.file.isEmpty();
-}
-
-// The log lines of the run, kept for the layout and the slot releases.
-QStringList& logLines() {
-  static QStringList lines;
-  return lines;
-}
-QMutex& logMutex() {
-  static QMutex m;
-  return m;
-}
-void keepLog(QtMsgType, const QMessageLogContext&, const QString& text) {
-  QMutexLocker lock(&logMutex());
-  logLines() << text;
-}
-int countLog(const QString& text) {
-  QMutexLocker lock(&logMutex());
-  int n = 0;
-  for (const QString& line : logLines()) n += line.contains(text) ? 1 : 0;
-  return n;
-}
-QString firstLog(const QString& text) {
-  QMutexLocker lock(&logMutex());
-  for (const QString& line : logLines())
-    if (line.contains(text)) return line;
-  return {};
 }
 
 // Plane 0 of an image put together from its slices.
@@ -160,8 +134,8 @@ QJsonArray floats(const QVector<float>& v) {
 }
 
 QString layoutOf() {
-  const QString line = firstLog(QStringLiteral("Allocating "));
-  if (line.isEmpty()) return countLog(QStringLiteral("BW Processing")) ? QStringLiteral("monochrome") : QString();
+  const QString line = firstProbeLog(QStringLiteral("Allocating "));
+  if (line.isEmpty()) return countProbeLog(QStringLiteral("BW Processing")) ? QStringLiteral("monochrome") : QString();
   return line.mid(line.indexOf(QLatin1String("Allocating ")) + 11).remove(QLatin1String(" data")).remove('"');
 }
 
@@ -251,9 +225,9 @@ DisplayRoadRun runDisplayRoad(KMO_RawProcessor& p, const QString& file, const QS
   const QList<RawCacheOutcome> done =
       runRawCache({file}, rawCacheSettings(*p.prefs), [&](const QString&, CorvidData_wrapper& d) {
         if (!pair.isEmpty()) d.imageSources.append({IMAGE_SOURCE_EXTERNAL, pair});
-        const int before = countLog(QStringLiteral("unlocking cache slot"));
+        const int before = countProbeLog(QStringLiteral("unlocking cache slot"));
         run.result = p.processFile(&d, pair.isEmpty() ? nullptr : &external, show >= 0 ? show : 0, wb, false);
-        run.unlocks = countLog(QStringLiteral("unlocking cache slot")) - before;
+        run.unlocks = countProbeLog(QStringLiteral("unlocking cache slot")) - before;
         use();
       });
   if (!done.isEmpty()) run.answer = done.first().answer;
@@ -276,7 +250,7 @@ int runRender(const Args& args) {
   static char name[] = "kmo_probe";
   static char* argv[] = {name, nullptr};
   QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-  const QtMessageHandler previous = qInstallMessageHandler(keepLog);
+  const QtMessageHandler previous = qInstallMessageHandler(keepProbeLog);
   const std::unique_ptr<KMO_H265_Engine> engine = setUpStillImageReading();
 
   KMO_Prefs prefs;

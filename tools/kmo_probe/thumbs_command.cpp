@@ -20,7 +20,7 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "browse/opening/base/filmstrip_centring.h"
-#include "browse/opening/base/int_settings_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_request_window.h"
 #include "browse/opening/thumb_area_adapter.h"
@@ -106,12 +106,13 @@ class ProbePanels : public KMO_ThumbPanelsPort {
 
 // The preferences of a fresh installation that the request window and the
 // centring read.
-class ProbeSettings : public KMO_IntSettingsPort {
+class ProbeSettings : public KMO_SettingsPort {
  public:
-  int intSetting(const QString& key) const override {
+  QString stringValue(const QString&) override { return {}; }
+  int intValue(const QString& key, int def) override {
     static const QHash<QString, int> defaults = {
         {"ThumbnailPrefetch2", 30}, {"FilmstripCenterEdgeItems", 1}, {"ThumbnailPrefetchBack", 0}};
-    return defaults.value(key, 0);
+    return defaults.value(key, def);
   }
 };
 

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QSize>
 
-#include "browse/opening/base/int_settings_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/thumb_controller_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_request_window.h"
@@ -20,7 +20,7 @@ enum : int {
 }  // namespace
 
 KMO_FilmstripCentring::KMO_FilmstripCentring(KMO_ThumbPanelsPort& panels, KMO_ThumbControllerPort& controller,
-                                             KMO_ThumbRequestWindow& requests, const KMO_IntSettingsPort& settings)
+                                             KMO_ThumbRequestWindow& requests, KMO_SettingsPort& settings)
     : panels(panels), controller(controller), requests(requests), settings(settings) {}
 
 bool KMO_FilmstripCentring::oneLine(bool* atEdge, int activeRow) const {
@@ -43,7 +43,7 @@ bool KMO_FilmstripCentring::oneLine(bool* atEdge, int activeRow) const {
 }
 
 void KMO_FilmstripCentring::setCurrentFileInFilmstrip() {
-  const int mode = settings.intSetting("FilmstripCenterEdgeItems");
+  const int mode = settings.intValue("FilmstripCenterEdgeItems", 0);
   if ((panels.gridShown() && controller.openRequestsQueued()) || mode <= CENTRE_NEVER) {
     controller.blockThumbSignals(false);
     return;

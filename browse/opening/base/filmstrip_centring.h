@@ -6,7 +6,7 @@
 // thumbnails of what is visible are requested and the views' signals, held
 // back while the file opened, are let through again.
 
-class KMO_IntSettingsPort;
+class KMO_SettingsPort;
 class KMO_ThumbControllerPort;
 class KMO_ThumbPanelsPort;
 class KMO_ThumbRequestWindow;
@@ -14,7 +14,7 @@ class KMO_ThumbRequestWindow;
 class KMO_FilmstripCentring {
  public:
   KMO_FilmstripCentring(KMO_ThumbPanelsPort& panels, KMO_ThumbControllerPort& controller,
-                        KMO_ThumbRequestWindow& requests, const KMO_IntSettingsPort& settings);
+                        KMO_ThumbRequestWindow& requests, KMO_SettingsPort& settings);
 
   void setCurrentFileInFilmstrip();
 
@@ -26,5 +26,5 @@ class KMO_FilmstripCentring {
   KMO_ThumbPanelsPort& panels;
   KMO_ThumbControllerPort& controller;
   KMO_ThumbRequestWindow& requests;
-  const KMO_IntSettingsPort& settings;
+  KMO_SettingsPort& settings;
 };

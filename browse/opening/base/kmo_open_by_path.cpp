@@ -17,6 +17,7 @@
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/kmo_try_open_port.h"
 #include "browse/opening/base/open_request_flags.h"
+#include "browse/opening/base/opening_window_rules.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_line.h"
 #include "mainwindow/base/kmo_log_port.h"
@@ -105,10 +106,7 @@ bool KMO_OpenByPath::refusedExtension(const QString& f, int dir) {
 
 void KMO_OpenByPath::prepareWindow(const QString& f, unsigned flags) {
   if ((flags & LeaveGrid) && p_.window.gridShown()) p_.window.switchGrid(false, true);
-  if (flags & Raise) {
-    const int raise = p_.settings.intValue(QStringLiteral("RaiseWindowOnDrop"), 1);
-    if (raise > 0 && (raise == 2 || p_.window.fullscreenChecked())) p_.window.raiseWindow();
-  }
+  if (flags & Raise) opening_rules::raiseOnDrop(p_.settings, p_.window);
   if (!f.isEmpty() && QFileInfo(f).path() != p_.state.openedFolder) p_.caches.setMDFetcherThreads(f);
   p_.caches.startAllCaches();
 }
@@ -122,11 +120,7 @@ void KMO_OpenByPath::takeLockAndPauseFetcher(unsigned flags) {
                               false);
   }
   if (flags & ClearThumbQueue) p_.model.clearFiles();
-  const int priority = p_.settings.intValue(QStringLiteral("ThumbnailDecoderPriority"), 1);
-  if ((priority == 1 && !p_.window.gridShown()) || priority == 2) {
-    p_.log.debug(QStringLiteral("Pausing thumbnail fetcher"));
-    p_.caches.pauseThumbnailFetcher();
-  }
+  opening_rules::pauseThumbnailFetcher(p_.settings, p_.window, p_.caches, p_.log);
 }
 
 void KMO_OpenByPath::followFolder(const QString& f) {

@@ -1,6 +1,7 @@
 #pragma once
 // The main window's state along the opening road, read and written by its
 // topics (opening entries, file lists, dispatch, display). GUI thread only.
+#include <QMap>
 #include <QString>
 #include <QtGlobal>
 
@@ -34,4 +35,15 @@ struct KMO_OpeningState {
   int requestedImageIndex = -1;
   // The image shown, as above; -1 while none is.
   int currentImageIndex = -1;
+  // The image chosen at the last opening, used while none is shown.
+  int lastChosenImageIndex = -1;
+  // A file being opened again after a wake-up or new preferences: it keeps
+  // the image shown. Consumed by every opening.
+  QString reopenPath;
+  // The zoom (image pixels, 1.0 = 100 %) of each image of the shown file
+  // that the user switched away from; emptied by every opening.
+  QMap<int, float> imageZoomByIndex;
+  // Consecutive "busy" answers of the raw cache for one open; 0 again at
+  // the start of every display.
+  int corvidRetryCount = 0;
 };

@@ -11,4 +11,6 @@ class KMO_PromptPort {
   virtual bool exec(const KMO_MessageBox& box) = 0;
   // The file-open dialog; the chosen path, empty when cancelled.
   virtual QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) = 0;
+  // The folder dialog (folders only, read-only); empty when cancelled.
+  virtual QString getExistingDirectory(const QString& caption, const QString& dir) = 0;
 };

@@ -6,7 +6,7 @@
 #include <QSet>
 #include <QtGlobal>
 
-#include "browse/opening/base/int_settings_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/thumb_controller_port.h"
 #include "browse/opening/base/thumb_decoder_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
@@ -26,7 +26,7 @@ QString lowerPath(const DualFileInfo& file) { return file.mainFile.filePath().to
 
 KMO_ThumbRequestWindow::KMO_ThumbRequestWindow(KMO_ThumbPanelsPort& panels, KMO_ThumbControllerPort& controller,
                                                KMO_ThumbRowsPort& rows, KMO_ThumbDecoderPort& decoder,
-                                               const KMO_IntSettingsPort& settings)
+                                               KMO_SettingsPort& settings)
     : panels(panels), controller(controller), rows(rows), decoder(decoder), settings(settings) {}
 
 void KMO_ThumbRequestWindow::gather(int first, int last, QList<DualFileInfo>& into, QSet<QString>& seen) const {
@@ -44,10 +44,10 @@ void KMO_ThumbRequestWindow::filmstripViewChanged(bool doPrefetch) {
   const bool gridShown = panels.gridShown();
   if (!stripShown && !gridShown) return;
 
-  const int prefetchSetting = settings.intSetting("ThumbnailPrefetch2");
+  const int prefetchSetting = settings.intValue("ThumbnailPrefetch2", 0);
   const int depth = prefetchSetting > 0 ? qMin(prefetchSetting, maxPrefetchDepth) : 0;
   const bool prefetchOn = doPrefetch && depth > 0;
-  const bool prefetchBack = settings.intSetting("ThumbnailPrefetchBack") > 0;
+  const bool prefetchBack = settings.intValue("ThumbnailPrefetchBack", 0) > 0;
 
   const QRect range = controller.visibleRange();
   const int fFirst = range.left(), fLast = range.right();
@@ -106,7 +106,7 @@ void KMO_ThumbRequestWindow::filmstripViewChanged(bool doPrefetch) {
 }
 
 void KMO_ThumbRequestWindow::filmGridResizeHandler(int currentIndexRow) {
-  if (panels.gridShown() && settings.intSetting("GridScrollOnResize") > 0 && currentIndexRow >= 0 &&
+  if (panels.gridShown() && settings.intValue("GridScrollOnResize", 0) > 0 && currentIndexRow >= 0 &&
       currentIndexRow < rows.rowCount()) {
     controller.ensureGridRowVisible(currentIndexRow);
   }

@@ -9,7 +9,7 @@
 
 #include "browse/filelist/base/dual_file_info.h"
 
-class KMO_IntSettingsPort;
+class KMO_SettingsPort;
 class KMO_ThumbControllerPort;
 class KMO_ThumbDecoderPort;
 class KMO_ThumbPanelsPort;
@@ -27,7 +27,7 @@ class KMO_ThumbRequestWindow {
  public:
   KMO_ThumbRequestWindow(KMO_ThumbPanelsPort& panels, KMO_ThumbControllerPort& controller,
                          KMO_ThumbRowsPort& rows, KMO_ThumbDecoderPort& decoder,
-                         const KMO_IntSettingsPort& settings);
+                         KMO_SettingsPort& settings);
 
   // Recomputes the visible rows and sends their requests; with doPrefetch
   // the rows around them follow as prefetch requests.
@@ -45,5 +45,5 @@ class KMO_ThumbRequestWindow {
   KMO_ThumbControllerPort& controller;
   KMO_ThumbRowsPort& rows;
   KMO_ThumbDecoderPort& decoder;
-  const KMO_IntSettingsPort& settings;
+  KMO_SettingsPort& settings;
 };

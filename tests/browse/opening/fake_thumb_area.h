@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QtGlobal>
 
-#include "browse/opening/base/int_settings_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/thumb_controller_port.h"
 #include "browse/opening/base/thumb_decoder_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
@@ -29,7 +29,7 @@ class FakeThumbArea : public KMO_ThumbRowsPort,
                       public KMO_ThumbControllerPort,
                       public KMO_ThumbPanelsPort,
                       public KMO_ThumbDecoderPort,
-                      public KMO_IntSettingsPort {
+                      public KMO_SettingsPort {
  public:
   explicit FakeThumbArea(int count = 0) { setRows(count); }
 
@@ -101,7 +101,8 @@ class FakeThumbArea : public KMO_ThumbRowsPort,
   }
 
   // --- settings ---
-  int intSetting(const QString& key) const override { return settings.value(key, 0); }
+  int intValue(const QString& key, int def) override { return settings.value(key, def); }
+  QString stringValue(const QString&) override { return {}; }
 
   QStringList paths;
   QSet<int> complete;  // rows whose data is all there

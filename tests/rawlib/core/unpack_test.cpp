@@ -133,3 +133,30 @@ TEST(Unpack, SamplesALoaderLeavesUnwrittenAreZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Unpack, AnObjectKeepsItsRawBufferForTheNextImageAndShowsOnlyThatImage) {
+  // The same 64 x 32 camera twice, then once more after a failed open: the
+  // block is reused, every sample is the new file's and the padding rows
+  // past the frame are cleared.
+  CustomCamera cam;
+  std::vector<uint8_t> first = headerless16(), second = headerless16();
+  for (size_t i = 0; i < second.size(); i += 2) second[i] = 0x11, second[i + 1] = 0x01;
+  Corvid c;
+  c.imgdata.options.custom_camera_strings = cam.list;
+  ASSERT_EQ(c.open_buffer(first.data(), first.size()), 0);
+  ASSERT_EQ(c.unpack(), 0);
+  const void* block = c.imgdata.raw.raw_alloc;
+  for (const std::vector<uint8_t>* file : {&second, &first, &second}) {
+    ASSERT_EQ(c.open_buffer(file->data(), file->size()), 0);
+    ASSERT_EQ(c.unpack(), 0);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc, block);
+    const unsigned short* raw = c.imgdata.raw.raw_image;
+    for (unsigned i = 0; i < 64u * 32u; i++)
+      ASSERT_EQ(raw[i], file == &second ? 0x0111 : (i * 7) & 0xFFFF) << i;
+    for (unsigned i = 64u * 32u; i < 64u * 40u; i++) ASSERT_EQ(raw[i], 0) << i;
+  }
+}
+
+}  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/huffman_tables.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
@@ -503,4 +504,49 @@ TEST(LjpegCodec, LayoutsPlaceRowsAndCutDataAreDataErrors) {
   const MemoryScan cut = decode_in_memory(bytes, rw, rh, ljpeg_layout(), 0, 20);
   EXPECT_GT(cut.errors, 0);
   EXPECT_TRUE(std::equal(raw.begin(), raw.begin() + 4, cut.image.begin()));
+}
+
+// Every window of the one-step difference table gives the difference the
+// full look-up table gives: the category's code, then its extra bits read
+// as a signed value; codes longer than the window and the categories the
+// full table handles alone (above 16, and 16 read as -32768) go there.
+TEST(LjpegDiffTable, EveryWindowResolvesAsTheFullTable) {
+  // Categories 0 to 17 with codes of 2 to 14 bits, so some are longer than
+  // the window.
+  unsigned char def[16 + 18] = {0, 2, 2, 2, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1};
+  for (int s = 0; s < 18; s++) def[16 + s] = (unsigned char)((s * 7) % 18);
+  const unsigned entries = corvid_huff_entries(def, def + sizeof def);
+  ASSERT_GT(entries, 0u);
+  std::vector<unsigned short> full(entries);
+  const unsigned char* walk = def;
+  corvid_huff_fill(&walk, full.data(), entries);
+  for (const bool dng16 : {false, true}) {
+    SCOPED_TRACE(dng16 ? "category 16 is -32768" : "category 16 has extra bits");
+    corvid_diff_table t;
+    t.build(full.data(), dng16);
+    ASSERT_EQ(t.L, 14);
+    ASSERT_EQ(t.K, corvid_diff_table::kMaxWindow);
+    int slow = 0;
+    unsigned x = 99;
+    for (uint32_t window = 0; window < (1u << t.K); window++) {
+      x = x * 1103515245u + 12345u;
+      const uint64_t bits = (uint64_t)window << (64 - t.K) | (uint64_t)x << (32 - t.K);
+      const unsigned e = t.entries[window];
+      // The window's first code decides; a code of at most K bits is the
+      // same whatever bits follow it.
+      const unsigned f = full[1 + (window << (t.L - t.K))];
+      const int len = (int)(f >> 8), sym = (int)(f & 0xFF);
+      const bool must_be_slow = len > t.K || sym > 16 || (sym == 16 && dng16);
+      ASSERT_EQ((e & corvid_diff_table::kSlow) != 0, must_be_slow) << window;
+      if (must_be_slow) {
+        slow++;
+        continue;
+      }
+      ASSERT_EQ(full[1 + (unsigned)(bits >> (64 - t.L))], f) << window;
+      const int extra = sym ? corvid_diff_table::extend((unsigned)((bits << len) >> (64 - sym)), sym) : 0;
+      ASSERT_EQ(corvid_diff_table::used(e), len + sym) << window;
+      ASSERT_EQ(corvid_diff_table::value(e, bits >> 32), extra) << window;
+    }
+    EXPECT_GT(slow, 0);
+  }
 }

@@ -27,6 +27,14 @@ class FakeFileNameCache : public KMO_FileNameCachePort, public FakeCalls {
     requests << Request{file, dir, extraflags};
     note("filecache_openKnownFile " + file);
   }
+  void filecache_openFolder(const QString& dir, int opts) override {
+    note(QStringLiteral("filecache_openFolder %1 %2").arg(dir).arg(opts));
+  }
+  void filecache_queryFolder(const QString& dir) override { note("filecache_queryFolder " + dir); }
+  void filecache_queryFolderForUndo(const QString& dir) override { note("filecache_queryFolderForUndo " + dir); }
+  void filecache_refreshCurrentDir(const QString& folder, unsigned flags) override {
+    note(QStringLiteral("filecache_refreshCurrentDir %1 %2").arg(folder).arg(flags, 0, 16));
+  }
 
   QStringList knows;  // files the fast lookup finds
   QList<Request> lookups;

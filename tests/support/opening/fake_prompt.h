@@ -19,10 +19,15 @@ class FakePrompt : public KMO_PromptPort, public FakeCalls {
     note(QStringLiteral("getOpenFileName %1|%2|%3").arg(caption, dir, filter));
     return chosenFile;
   }
+  QString getExistingDirectory(const QString& caption, const QString& dir) override {
+    note(QStringLiteral("getExistingDirectory %1|%2").arg(caption, dir));
+    return chosenFolder;
+  }
 
   QList<KMO_MessageBox> boxes;
   bool answerOk = true;
   QString chosenFile;
+  QString chosenFolder;
 };
 
 }  // namespace kmo::test

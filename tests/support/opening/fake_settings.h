@@ -10,7 +10,9 @@ namespace kmo::test {
 class FakeSettings : public KMO_SettingsPort {
  public:
   int intValue(const QString& key, int def) override { return values.value(key, def); }
+  QString stringValue(const QString& key) override { return strings.value(key); }
   QHash<QString, int> values;
+  QHash<QString, QString> strings;
 };
 
 }  // namespace kmo::test

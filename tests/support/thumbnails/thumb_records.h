@@ -2,10 +2,12 @@
 // Records of the thumbnail model for tests: a file (not touched on disk)
 // with an optional metadata item carrying XMP rating, label, capture time
 // and camera text.
+#include <QList>
 #include <QSharedPointer>
 #include <QString>
 
 #include "thumbnails/base/file_info_data.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 
 namespace kmo::test {
 
@@ -53,6 +55,13 @@ inline fileInfoData ratedRecord(const QString& path, int rating, int label = 0) 
   v.rating = rating;
   v.label = label;
   return thumbRecord(path, metadataItem(v));
+}
+
+// Makes the records the model's whole list, in natural name order, all shown.
+inline void loadRecords(KMO_ThumbModel& model, const QList<fileInfoData>& records) {
+  model.fullList = records;
+  QList<DualFileInfo> missing;
+  model.applySort(0, 0x1, true, missing, false, false);
 }
 
 }  // namespace kmo::test

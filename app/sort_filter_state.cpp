@@ -1,0 +1,34 @@
+#include "app/sort_filter_state.h"
+
+#include <QDebug>
+#include <QSettings>
+
+#include "app/settings_bytes.h"
+#include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+
+bool restoreSortFilterState(QSettings& lastUsed, KMO_SortFilterPanel& panel, KMO_FilesFilterPass& pass) {
+  const unsigned order = lastUsed.value(QStringLiteral("FileSortOrder"), 0u).toUInt();
+  if (order != 0) {
+    panel.setSortOrder(order);
+    pass.lastSortOrder = order;
+    qDebug() << "Sort order set to" << order;
+  } else {
+    // Nothing stored: the panel's initial order (natural file-name sort).
+    pass.lastSortOrder = panel.getSortOrder();
+  }
+  panel.setSortPanelOptions(lastUsed.value(QStringLiteral("SortPanelOptions"), 3u).toUInt());
+  panel.loadExpanded(lastUsed.value(QStringLiteral("SortPanelExpanded")).toStringList());
+  pass.rememberedFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
+  return !pass.rememberedFilter.criteria.isEmpty();
+}
+
+void saveSortFilterState(QSettings& lastUsed, const KMO_SortFilterPanel& panel, const KMO_FilesFilterPass& pass) {
+  lastUsed.setValue(QStringLiteral("FileSortOrder"), panel.getSortOrder());
+  lastUsed.setValue(QStringLiteral("SortPanelOptions"), panel.getSortPanelOptions());
+  lastUsed.setValue(QStringLiteral("SortPanelExpanded"), panel.expandedList());
+  lastUsed.setValue(QStringLiteral("folderFilterActive"), filterSettingsToStringList(pass.currentFilter));
+  lastUsed.setValue(QStringLiteral("folderFilterDisabled"), filterSettingsToStringList(pass.toggledFilter));
+  lastUsed.setValue(QStringLiteral("folderFilterSaved"), filterSettingsToStringList(pass.rememberedFilter));
+  lastUsed.setValue(QStringLiteral("FilesFilter"), filterSettingsIdsToString(pass.rememberedFilter));
+}

@@ -1,0 +1,74 @@
+#pragma once
+// Opening a folder: as a whole (its first file opens when the file-name
+// cache delivers it), or as the list to browse, picked in the folder tree
+// or the favourites (the image stays until the user picks a file), or for
+// the undo of a file operation; and limiting the folder tree to a folder
+// picked with a modifier key. GUI thread only.
+#include <QString>
+
+class KMO_BrowseModePort;
+class KMO_CacheControlPort;
+class KMO_ClockPort;
+class KMO_FileNameCachePort;
+class KMO_FolderWindowPort;
+class KMO_LogPort;
+class KMO_OpeningModelPort;
+class KMO_OpeningWindowPort;
+class KMO_ProcessingLock;
+class KMO_PromptPort;
+class KMO_SettingsPort;
+struct KMO_FileListState;
+struct KMO_OpeningState;
+
+// Option bits of openDroppedFolder.
+enum : int {
+  FO_REPORT_NO_FILES = 0x1,
+  FO_STARTUP = 0x2,
+  FO_RAISE = 0x4,
+  FO_ASK_LEAVE_MODE = 0x10,
+};
+
+class KMO_FolderOpening {
+ public:
+  struct Ports {
+    KMO_OpeningWindowPort& window;
+    KMO_FolderWindowPort& folders;
+    KMO_BrowseModePort& browse;
+    KMO_CacheControlPort& caches;
+    KMO_OpeningModelPort& model;
+    KMO_FileNameCachePort& fileCache;
+    KMO_PromptPort& prompt;
+    KMO_SettingsPort& settings;
+    KMO_ClockPort& clock;
+    KMO_LogPort& log;
+  };
+
+  KMO_FolderOpening(KMO_OpeningState& opening, const KMO_FileListState& list, KMO_ProcessingLock& lock,
+                    const Ports& ports);
+
+  void openDroppedFolder(const QString& f, int opts);
+  // The Open Folder dialog.
+  void openFolder();
+  void openThumbnailFolder(const QString& path);
+  // A mounted volume: no browse-mode question, the modes keep running.
+  void openThumbnailFolder_nowarn(const QString& path);
+  void openThumbnailFolderForPossibleUndo(const QString& path, bool forUndo);
+  void openThumbnailFolderAndFile(const QString& path);
+  void sameFavoriteClicked(const QString& path);
+  void limitToSomeFolder(const QString& path);
+
+ private:
+  // In a special browse mode, asks whether it may be left for `path`; on
+  // refusal selects the current (or opened) folder again.
+  bool mayLeaveBrowseMode(const QString& path);
+  void takeOpenedFolder(const QString& path);
+  // Whether the file-name cache lists the folder already, so that a query
+  // for it brings no delivery.
+  bool cacheListsFolder(const QString& path) const;
+  int setting(const char* key, int fallback) const;
+
+  KMO_OpeningState& opening_;
+  const KMO_FileListState& list_;
+  KMO_ProcessingLock& lock_;
+  Ports ports_;
+};

@@ -1,0 +1,230 @@
+#include "browse/opening/base/kmo_open_and_display.h"
+
+#include <QFileInfo>
+
+#include "app/base/file_type_detector.h"
+#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_road_hand_back.h"
+#include "browse/opening/base/road_box.h"
+#include "browse/opening/base/road_settings.h"
+#include "decode/corvid_data_wrapper.h"
+#include "decode/jpeg_item.h"
+
+namespace {
+
+// The raw decoder's result code for running out of memory.
+constexpr qint32 kDecodeOutOfMemory = -100007;
+// The processor's result for running out of memory.
+constexpr int kProcessingOutOfMemory = 2;
+
+const QString kBrokenFileText =
+    QStringLiteral("<b>%1</b>: broken file, or access denied, or unsupported image format.");
+
+}  // namespace
+
+KMO_OpenAndDisplay::KMO_OpenAndDisplay(KMO_OpeningState& state, const Ports& ports)
+    : state_(state), ports_(ports) {}
+
+int KMO_OpenAndDisplay::pref(const char* key) const {
+  return kmo_roadSetting(ports_.settings, key);
+}
+
+bool KMO_OpenAndDisplay::xmpEnabledForType(const QString& file) const {
+  const QFileInfo info(file);
+  if (file_type_detector::isTIForTIFF(info)) return pref("XMPTIFFEnable") > 0;
+  if (file_type_detector::isPNG(info)) return pref("XMPPNGEnable") > 0;
+  if (file_type_detector::isHEIC(info)) return pref("XMPHEICEnable") > 0;
+  return true;
+}
+
+bool KMO_OpenAndDisplay::nothingToShow(const CorvidData_wrapper* wrapper, const JpegItem* item) {
+  if (!wrapper) return !item;
+  if (wrapper->resultCode == kDecodeOutOfMemory) return true;
+  return !item && KMO_CacheResults::ownImageCount(wrapper) == 0;
+}
+
+void KMO_OpenAndDisplay::openFileAndDisplay(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                            int direction, unsigned flags) {
+  KMO_RoadHandBack hold(ports_.caches, ports_.lock, wrapper, item);
+  if (!state_.cachesRunning) {
+    // The caches are stopping or paused: they take their entries back now,
+    // so none stays locked in a slot.
+    hold.handBackAll(QStringLiteral("openFilePart2: caches stopped"));
+    hold.releaseLock(true, true);
+    ports_.ui.scheduleFilmstripViewTimer(100);
+    return;
+  }
+  display(file, wrapper, item, direction, flags, hold);
+}
+
+void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                 int direction, unsigned flags, KMO_RoadHandBack& hold) {
+  KMO_DisplayStepsPort& steps = ports_.steps;
+  const int previousColours = steps.shownColourCount();
+  state_.corvidRetryCount = 0;
+  const double zoomBefore = previousZoom();
+  const bool gridRawOff = ports_.ui.gridViewVisible() && pref("GridRawHandling") < 1;
+  const bool xmpEnabled = xmpEnabledForType(file);
+  ports_.ui.setActionEnabled(QStringLiteral("UnloadFile"), true);
+  log(QStringLiteral("openFilePart2: received file %1 J= %2")
+          .arg(file, item ? item->fileName : QStringLiteral("none")));
+  if (steps.processorHoldsImage()) steps.storeZoomInfo();
+  if (nothingToShow(wrapper, item)) {
+    failed(file, wrapper, item, direction, hold);
+    return;
+  }
+  steps.prepareParameters(file, wrapper, item, flags, xmpEnabled);
+  const int requested = steps.requestedImageIndex(wrapper, item, flags);
+  log(QStringLiteral("Primary window processing for file ") + file);
+  if (steps.processFile(wrapper, item, requested, gridRawOff) == kProcessingOutOfMemory) {
+    processingOutOfMemory(hold);
+    return;
+  }
+  steps.takeLoneImageXmp(file, item, xmpEnabled);
+  // The processor keeps its own copy: the non-RAW cache may reuse the slot
+  // while the interface is being updated.
+  hold.handBackItem();
+  if (pref("WindowRefreshMode") < 1) ports_.ui.setStatusBarUpdatesEnabled(false);
+  steps.noteWhiteBalanceState();
+  ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), presentImageCount() > 1);
+  warnAboutRawData(file, wrapper);
+  steps.chooseAndDisplay(file, wrapper, direction, flags, gridRawOff);
+  steps.updateInterface(file, wrapper, direction, flags, zoomBefore, previousColours, gridRawOff);
+  finish(direction, hold);
+}
+
+double KMO_OpenAndDisplay::previousZoom() const {
+  KMO_DisplayStepsPort& steps = ports_.steps;
+  const double ratio = steps.devicePixelRatio();
+  if (state_.currentImageIndex >= 0) {
+    const double decodeScale = steps.imageDecodeScale(qBound(0, state_.currentImageIndex, 2));
+    return decodeScale > 0 ? steps.primaryViewScale() / decodeScale * ratio : ratio;
+  }
+  const double scale = steps.savedNoFileScale();
+  const double decodeScale = steps.savedNoFileDecodeScale();
+  return scale > 0 && decodeScale > 0 ? ratio * (scale / decodeScale) : ratio;
+}
+
+int KMO_OpenAndDisplay::presentImageCount() const {
+  int count = 0;
+  for (int index = 0; index < 3; ++index) count += ports_.steps.imagePresent(index) ? 1 : 0;
+  return count;
+}
+
+void KMO_OpenAndDisplay::warnAboutRawData(const QString& file, const CorvidData_wrapper* wrapper) {
+  if (!wrapper) return;
+  const QString name = QFileInfo(file).fileName();
+  if (!ports_.steps.imagePresent(0) && wrapper->supportLevel == 3 && pref("WarnBrokenRaws") > 0) {
+    ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information,
+                                   QStringLiteral("Cannot decode RAW data from file"),
+                                   QStringLiteral("<p><b>%1</b>: broken RAW data in file.").arg(name)));
+  } else if (pref("WarnBrokenRaws") >= 1 && wrapper->unpacker_data.data_error_count > 0) {
+    ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Errors detected in RAW file"),
+                                   QStringLiteral("<p><b>%1</b>: data errors detected.").arg(name)));
+  }
+}
+
+void KMO_OpenAndDisplay::finish(int direction, KMO_RoadHandBack& hold) {
+  hold.handBackWrapper(QStringLiteral("openFilesPart2: raw processing OK"));
+  // Prefetch starts before the lock goes, so that the neighbours decode
+  // while the user turns the page.
+  if (direction >= -1) {
+    log(QStringLiteral("OpenFileAndDisplay: starting prefetch"));
+    ports_.end.runPrefetch(direction, 0, 0);
+  } else {
+    log(QStringLiteral("OpenFileAndDisplay: NO PREFETCH %1").arg(direction));
+  }
+  const int op = ports_.end.computeNextOp();
+  hold.releaseLock(false, true);
+  log(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"));
+  if (!ports_.end.nextBenchmarkStep()) {
+    log(QStringLiteral("=================== OpenFileAndDisplay: finish"));
+    ports_.end.invokeNextOp(op);
+  }
+}
+
+void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
+                                int direction, KMO_RoadHandBack& hold) {
+  if (wrapper) {
+    log(QStringLiteral("Support: %1 return code= %2 state= %3")
+            .arg(wrapper->supportLevel)
+            .arg(wrapper->resultCode)
+            .arg(wrapper->processState));
+    if (wrapper->resultCode == kDecodeOutOfMemory) {
+      decodeOutOfMemory(hold);
+      return;
+    }
+    const int support = wrapper->supportLevel;
+    if (support == 0 || support == 2 || support == 3) showUnsupportedFile(file);
+  } else if (!item) {
+    log(QStringLiteral("No files received to OpenFileAndDisplay"));
+    ports_.ui.unsupportedImage(kBrokenFileText.arg(QFileInfo(file).fileName()), QFileInfo(file).fileName());
+    ports_.ui.clearExifDisplay();
+  }
+  // A broken file still prefetches around it, so paging on stays fast.
+  const int d = direction == -3 ? 0 : direction;
+  if (d < -1) {
+    log(QStringLiteral("File broken, and NO PREFETCH: %1").arg(d));
+  } else {
+    log(QStringLiteral("File broken, but run prefetch: %1").arg(d));
+    ports_.end.runPrefetch(d, 0, 0);
+  }
+  hold.handBackAll(QStringLiteral("openFilePart2: file not processed"));
+  ports_.thumbs.blockThumbSignals(false);
+  hold.releaseLock(true, true);
+  ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), false);
+  log(QStringLiteral("OpenFileAndDisplay: end1"));
+  ports_.thumbs.setFileActivationState(QString(), 0, false);
+}
+
+void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
+  const QFileInfo info(file);
+  const QString name = info.fileName();
+  if (info.isReadable()) {
+    if (pref("WarnBrokenRaws") > 0)
+      ports_.prompt.exec(
+          kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Cannot decode file"),
+                      QStringLiteral("<p>No images found in file <b>%1</b><p>Broken file, or access "
+                                     "denied, or unsupported format")
+                          .arg(name)));
+    ports_.ui.unsupportedImage(kBrokenFileText.arg(name), name);
+  } else {
+    ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file, permissions denied.").arg(name),
+                               name);
+  }
+  ports_.ui.setCurrentFile(file, 3);
+  ports_.ui.updateStatusBar(float(ports_.clock.nowUs() - state_.openStartTime) / 1000.0f, -1);
+  ports_.ui.updateStatusBarSelectionStatus(ports_.ui.fileSelected(file));
+  ports_.ui.updateStatusBarFilename(true, name);
+  ports_.ui.setWBSB(true);
+}
+
+void KMO_OpenAndDisplay::decodeOutOfMemory(KMO_RoadHandBack& hold) {
+  ports_.prompt.exec(
+      kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot decode file"),
+                  QStringLiteral("Insufficient memory, unable to decode file. <p>Consider decreasing "
+                                 "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
+                                 "tab")));
+  log(QStringLiteral("Corvid returns OOM error"));
+  endAfterOutOfMemory(hold);
+}
+
+void KMO_OpenAndDisplay::processingOutOfMemory(KMO_RoadHandBack& hold) {
+  log(QStringLiteral("OpenFileAndDisplay: no memory error"));
+  ports_.prompt.exec(
+      kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot process RAW data"),
+                  QStringLiteral("Insufficient memory for RAW processing<p>Consider decreasing "
+                                 "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
+                                 "tab if the problem persists")));
+  endAfterOutOfMemory(hold);
+}
+
+// Running out of memory ends this open only: the memory the entries hold
+// goes back to the caches, the lock is free and paging stops, without a
+// prefetch that would ask for more memory.
+void KMO_OpenAndDisplay::endAfterOutOfMemory(KMO_RoadHandBack& hold) {
+  hold.handBackAll(QStringLiteral("openFilePart2: out of memory"));
+  ports_.thumbs.blockThumbSignals(false);
+  hold.releaseLock(true, true);
+  ports_.thumbs.setFileActivationState(QString(), 0, false);
+}

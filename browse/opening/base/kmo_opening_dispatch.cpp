@@ -1,0 +1,263 @@
+#include "browse/opening/base/kmo_opening_dispatch.h"
+
+#include <QDir>
+
+#include "app/base/file_type_detector.h"
+#include "browse/opening/base/road_box.h"
+#include "browse/opening/base/road_settings.h"
+#include "mainwindow/base/kmo_log_line.h"
+
+namespace {
+
+// File sizes above which opening shows the busy cursor.
+constexpr qint64 kBusyPngBytes = 20971520;
+constexpr qint64 kBusyTiffBytes = 41943040;
+constexpr qint64 kBusyHeicBytes = 10485760;
+
+// Busy answers of the raw cache that are retried for one open.
+constexpr int kCorvidRetries = 20;
+
+}  // namespace
+
+KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports)
+    : state_(state), ports_(ports) {}
+
+int KMO_OpeningDispatch::pref(const char* key) const {
+  return kmo_roadSetting(ports_.settings, key);
+}
+
+int KMO_OpeningDispatch::clampedPref(const char* key) const {
+  return kmo_roadSettingClamped(ports_.settings, key);
+}
+
+QString KMO_OpeningDispatch::shownFolder() const {
+  return QDir::toNativeSeparators(state_.currentFolder.isEmpty() ? state_.openedFolder
+                                                                 : state_.currentFolder);
+}
+
+void KMO_OpeningDispatch::warn(const QString& title, const QString& text) {
+  ports_.prompt.exec(kmo_roadBox(KMO_MessageBox::Warning, title, text));
+}
+
+void KMO_OpeningDispatch::pagingBeep() {
+  if (!ports_.ui.filmstripOnScreen() && !ports_.ui.gridViewVisible()) ports_.beep.beep();
+}
+
+void KMO_OpeningDispatch::openFetchedFile(const QString& file, const QString& pairedFile, int direction,
+                                          unsigned flags) {
+  ports_.log.debug(KMO_LogLine() << "openFetchedFile received file from fileNameCache:" << file << pairedFile
+                                 << direction << flags);
+  if (!file.isEmpty() && ports_.ui.isGridWithoutRawRead()) {
+    gridSelectionOnly(file);
+    return;
+  }
+  if (!file.isEmpty()) {
+    ports_.thumbs.setFileActivationState(file, 2, false);
+    if (startOpeningFile(file, pairedFile, direction, flags) == 1) pagingBeep();
+    return;
+  }
+  noFileToOpen(direction);
+}
+
+// The grid shows the file without reading its raw data: only the interface
+// follows the selection.
+void KMO_OpeningDispatch::gridSelectionOnly(const QString& file) {
+  const QFileInfo info(file);
+  if (info.isReadable()) {
+    ports_.ui.setCurrentFolder(info.absolutePath());
+    ports_.ui.updateStatusBarSelectionStatus(ports_.ui.fileSelected(file));
+    ports_.ui.updateStatusBarFilename(false, info.fileName());
+    ports_.thumbs.setFileActivationState(file, 3, false);
+    const QString shown = state_.currentFile;
+    state_.currentFile = file;
+    ports_.ui.fileMenuSetupOps(1, state_.currentFile, false, -1, 0);
+    state_.currentFile = shown;
+    ports_.ui.setXMPFromGrid();
+  }
+  ports_.thumbs.setFileActivationState(file, 3, false);
+  if (!ports_.ui.histogramDisabled()) ports_.ui.disableHistogram(true);
+  ports_.lock.clearProcessingLocks_ex(true, false, false);
+  const QString name =
+      state_.currentFile.isEmpty() ? ports_.thumbs.selectedFileName(false) : state_.currentFile;
+  ports_.ui.updateExif(name, QString());
+}
+
+void KMO_OpeningDispatch::showFoldersPanelIfWanted() {
+  if (pref("DisableFoldersOnStart") < 1 && pref("OpenFoldersIfNoFilePassed") > 0)
+    ports_.ui.showFoldersPanel();
+}
+
+// No next or previous file, or no file at all in the folder.
+void KMO_OpeningDispatch::noFileToOpen(int direction) {
+  ports_.thumbs.setFileActivationState(QString(), 0, false);
+  ports_.log.debug(KMO_LogLine() << "No next/prev file, clearing paging queue");
+  ports_.lock.clearProcessingLocks_ex(true, false, false);
+  if (ports_.thumbs.rowCount() > 0) {
+    if (direction >= 1 || direction == -1) pagingBeep();
+    return;
+  }
+  pagingBeep();
+  if (direction != -3) {
+    warn(QStringLiteral("No files in current folder"),
+         QStringLiteral(
+             "No files in current folder %1.<p>Possibly, files are  filtered out or moved by external "
+             "process")
+             .arg(shownFolder()));
+  } else {
+    showFoldersPanelIfWanted();
+  }
+  ports_.ui.clearMainProcessorData();
+  ports_.ui.noFile(0, false);
+}
+
+bool KMO_OpeningDispatch::needsBusyCursor(const QFileInfo& file) {
+  const qint64 size = file.size();
+  if (file_type_detector::isPNG(file)) return size > kBusyPngBytes;
+  if (file_type_detector::isTIForTIFF(file)) return size > kBusyTiffBytes;
+  if (file_type_detector::isHEIC(file)) return size > kBusyHeicBytes;
+  return false;
+}
+
+int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pairedFile, int direction,
+                                          unsigned flags) {
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile got" << file << pairedFile << direction);
+  if (!state_.cachesRunning) {
+    ports_.lock.clearProcessingLocks_ex(true, false, false);
+    return 1;
+  }
+  const QFileInfo info(file);
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile got fileinfo");
+  if (direction == 0 && (!info.exists() || !info.isReadable())) {
+    ports_.ui.unsupportedImage(QStringLiteral("<b>%1</b>: cannot open file.").arg(info.fileName()),
+                               info.fileName());
+    ports_.ui.updateStatusBarSelectionStatus(false);
+    ports_.ui.updateStatusBarFilename(true, QString());
+    ports_.ui.setWBSB(true);
+    ports_.lock.clearProcessingLocks_ex(true, false, false);
+    return 1;
+  }
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile checked fileinfo");
+  if (pref("DimPanelsOnSwitchingFiles") > 0) {
+    ports_.ui.dimInformationPanels();
+    ports_.log.debug(KMO_LogLine() << "startOpeningFile dimmed gui");
+  }
+  ports_.log.debug(KMO_LogLine() << "startOpeningFile called, pinging Corvid Cache:" << file << pairedFile
+                                 << direction);
+  if ((!ports_.ui.gridViewVisible() || pref("GridRawHandling") > 0) && needsBusyCursor(info))
+    ports_.cursor.tempChangeCursor(Qt::WaitCursor);
+  // The mark and the dimming are painted before the decode starts.
+  ports_.thumbs.setFileActivationState(file, 2, false);
+  ports_.events.processEvents(1);
+  dispatchToCaches(info, file, pairedFile, direction, flags);
+  return 0;
+}
+
+int KMO_OpeningDispatch::rawPreviewLimit(bool paired) const {
+  const bool onPrefetch = pref("InternalJpegOpenMode") == 3;
+  const bool wanted = paired ? onPrefetch && pref("DisableIntJpegIfExtJpeg") < 1 : onPrefetch;
+  return wanted ? clampedPref("MaxJPEGMpix") : -1;
+}
+
+// File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else
+// is a raw file.
+void KMO_OpeningDispatch::dispatchToCaches(const QFileInfo& info, const QString& file,
+                                           const QString& pairedFile, int direction, unsigned flags) {
+  KMO_ImageCachesPort& caches = ports_.caches;
+  if (!pairedFile.isEmpty()) {
+    dispatchPair(file, pairedFile, direction, flags);
+  } else if (file_type_detector::isJPGorJPEG(info)) {
+    if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) {
+      ports_.log.debug(KMO_LogLine() << "Opening JPG as raw for" << file);
+      caches.openRawFile(file, QString(), direction, rawPreviewLimit(false), flags);
+      return;
+    }
+    ports_.log.debug(KMO_LogLine() << "Query JPEG cache for" << file);
+    const int limit = pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
+    caches.openJpegFile(file, file, nullptr, direction, limit, flags);
+  } else if (file_type_detector::isPNG(info)) {
+    caches.openJpegFile(file, file, nullptr, direction, clampedPref("MaxPNGMpix"), flags);
+  } else if (file_type_detector::isHEIC(info)) {
+    caches.openJpegFile(file, file, nullptr, direction, clampedPref("MaxHEICMpix"), flags);
+  } else if (file_type_detector::isTIForTIFF(info)) {
+    if (ports_.ui.isRaw(file, clampedPref("TIFFSupportMode")))
+      dispatchRaw(file, direction, flags, "Calling Corvid with single TIFF file:");
+    else
+      caches.openJpegFile(file, file, nullptr, direction, clampedPref("MaxTIFFMpix"), flags);
+  } else {
+    dispatchRaw(file, direction, flags, "Calling Corvid with single file:");
+  }
+}
+
+void KMO_OpeningDispatch::dispatchPair(const QString& file, const QString& pairedFile, int direction,
+                                       unsigned flags) {
+  if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
+    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
+                                   << "+JPEG, going the faster way");
+    ports_.results.openFileJpegExists(file, pairedFile, wrapper, direction, flags);
+    return;
+  }
+  ports_.log.debug(KMO_LogLine() << "Calling Corvid with two files:" << file << pairedFile);
+  ports_.caches.openRawFile(file, pairedFile, direction, rawPreviewLimit(true), flags);
+}
+
+void KMO_OpeningDispatch::dispatchRaw(const QString& file, int direction, unsigned flags,
+                                      const char* missText) {
+  if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
+    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
+                                   << ", going the faster way");
+    ports_.results.openFileCorvidOnly(file, wrapper, direction, flags);
+    return;
+  }
+  ports_.log.debug(KMO_LogLine() << missText << file);
+  ports_.caches.openRawFile(file, QString(), direction, rawPreviewLimit(false), flags);
+}
+
+void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& pairedFile, int direction) {
+  const int answered = state_.corvidRetryCount++;
+  if (answered >= kCorvidRetries) {
+    ports_.log.debug(KMO_LogLine() << "Corvid retry count =" << state_.corvidRetryCount
+                                   << "clear kb queue, release processing mutex and beep");
+    ports_.beep.beep();
+    state_.corvidRetryCount = 0;
+    ports_.lock.clearProcessingLocks_ex(true, false, false);
+    return;
+  }
+  ports_.log.debug(KMO_LogLine() << "Corvid signaled, it is busy, waiting for 50ms" << file << pairedFile
+                                 << direction);
+  ports_.events.processAllEvents(100);
+  // The busy answer carries no request flags, so the repeat has none.
+  ports_.caches.openRawFile(file, pairedFile, direction, rawPreviewLimit(!pairedFile.isEmpty()), 0);
+}
+
+void KMO_OpeningDispatch::noRawFilesFound(const QString& folder, int mode) {
+  ports_.log.debug(KMO_LogLine() << "noRawFilesFound" << folder << mode);
+  if (mode & 0x81)
+    ports_.prompt.exec(
+        kmo_roadBox(KMO_MessageBox::Information, QStringLiteral("Folder open error"),
+                    QStringLiteral("Cannot find RAW/JPEG files in folder <b>%1</b>").arg(folder)));
+  ports_.lock.clearProcessingLocks_ex(false, false, false);
+  if (mode & 0x102) {
+    showFoldersPanelIfWanted();
+    ports_.ui.setCurrentFolder(folder);
+  }
+}
+
+void KMO_OpeningDispatch::filteredFileNotFetched(const QString& file) {
+  ports_.lock.clearProcessingLocks_ex(true, false, false);
+  ports_.thumbs.setFileActivationState(QString(), 0, false);
+  if (!file.isEmpty()) {
+    warn(QStringLiteral("Selected file filtered out"),
+         QStringLiteral(
+             "Selected file<p><b>%1</b><p>could not be opened because it filtered out by rating/label "
+             "filtering.")
+             .arg(QDir::toNativeSeparators(file)));
+  } else {
+    warn(
+        QStringLiteral("All files are filtered out"),
+        QStringLiteral("Could not open file, because all files in folder %1 are filtered out by rating/label "
+                       "filtering.")
+            .arg(shownFolder()));
+  }
+  ports_.ui.clearMainProcessorData();
+  ports_.ui.noFile(ports_.thumbs.rowCount(), false);
+}

@@ -1,0 +1,79 @@
+#pragma once
+// The first stage of the opening road on the GUI thread: a fetched file is
+// marked in the thumbnail list, the information panels are dimmed, and the
+// file goes to the raw cache, the non-RAW cache or both by its kind and the
+// open-mode settings; a raw file the raw cache already holds goes straight
+// on to the receivers. The stage also ends the road without an image: no
+// file, no files in the folder, a raw cache that stays busy, a filtered
+// file. Every such end releases the image-processing lock; a file handed
+// on keeps it.
+#include <QFileInfo>
+#include <QString>
+
+#include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_cache_results_port.h"
+#include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_prompt_port.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "browse/opening/base/kmo_thumb_activation_port.h"
+#include "mainwindow/base/kmo_beep_port.h"
+#include "mainwindow/base/kmo_event_pass_port.h"
+#include "mainwindow/base/kmo_log_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+
+class KMO_OpeningDispatch {
+ public:
+  struct Ports {
+    KMO_ImageCachesPort& caches;
+    KMO_CacheResultsPort& results;
+    KMO_ThumbActivationPort& thumbs;
+    KMO_RoadInterfacePort& ui;
+    KMO_ProcessingLock& lock;
+    KMO_PromptPort& prompt;
+    KMO_BeepPort& beep;
+    KMO_EventPassPort& events;
+    KMO_BusyCursor& cursor;
+    KMO_SettingsPort& settings;
+    KMO_LogPort& log;
+  };
+
+  KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports);
+
+  void openFetchedFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);
+  // 1 when the road ended here without an image (the lock is released), 0
+  // when the file is on its way.
+  int startOpeningFile(const QString& file, const QString& pairedFile, int direction, unsigned flags);
+  // The raw cache had no idle decoder: ask again after a short event pass,
+  // at most 20 times for one open.
+  void retryCorvid(const QString& file, const QString& pairedFile, int direction);
+  void noRawFilesFound(const QString& folder, int mode);
+  void filteredFileNotFetched(const QString& file);
+
+  // The beep that tells a user who sees no file list that nothing opened.
+  void pagingBeep();
+  // Whether opening the file gets the busy cursor: a PNG above 20 MiB, a
+  // TIFF above 40 MiB or a HEIC above 10 MiB.
+  static bool needsBusyCursor(const QFileInfo& file);
+
+ private:
+  void gridSelectionOnly(const QString& file);
+  void noFileToOpen(int direction);
+  void dispatchToCaches(const QFileInfo& info, const QString& file, const QString& pairedFile, int direction,
+                        unsigned flags);
+  void dispatchPair(const QString& file, const QString& pairedFile, int direction, unsigned flags);
+  void dispatchRaw(const QString& file, int direction, unsigned flags, const char* missText);
+  void showFoldersPanelIfWanted();
+  // The current folder, or the folder asked for last when none is, as the
+  // user writes paths.
+  QString shownFolder() const;
+  void warn(const QString& title, const QString& text);
+  // The megapixel limit of the raw cache's embedded preview for a request.
+  int rawPreviewLimit(bool paired) const;
+  int pref(const char* key) const;
+  int clampedPref(const char* key) const;
+
+  KMO_OpeningState& state_;
+  Ports ports_;
+};

@@ -1,0 +1,63 @@
+#include "browse/opening/image_caches_adapter.h"
+
+#include "browse/opening/base/kmo_cache_results.h"
+#include "decode/corvid_data_wrapper.h"
+#include "decode/corvid_wrapper_metatype.h"
+#include "decode/jpeg_item.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+
+KMO_ImageCachesAdapter::KMO_ImageCachesAdapter(KMO_CorvidMultiCache& raw, KMO_JpegCache& jpeg)
+    : raw_(raw), jpeg_(jpeg) {}
+
+void KMO_ImageCachesAdapter::connectAnswers(KMO_CacheResults& results,
+                                            const std::function<void(const QString&, const QString&, int)>& busy) {
+  using R = KMO_CorvidMultiCache;
+  using J = KMO_JpegCache;
+  const auto q = Qt::QueuedConnection;
+  KMO_CacheResults* r = &results;
+  connect(&raw_, &R::processedFile, this,
+          [r](QString file, CorvidData_wrapper* w, int dir, uint flags) { r->openFileCorvidOnly(file, w, dir, flags); },
+          q);
+  connect(&raw_, &R::processedFileJpegExists, this,
+          [r](QString file, QString paired, CorvidData_wrapper* w, int dir, uint flags) {
+            r->openFileJpegExists(file, paired, w, dir, flags);
+          },
+          q);
+  connect(&raw_, &R::cancelledFile, this,
+          [r](QString file, CorvidData_wrapper* w) { r->cancelCorvidAndJpeg(file, w); }, q);
+  connect(&raw_, &R::corvidBusy, this, [busy](QString file, QString paired, int dir) { busy(file, paired, dir); },
+          q);
+  connect(&jpeg_, &J::processedJpegFile, this,
+          [r](QString file, CorvidData_wrapper* w, JpegItem* item, int dir, uint flags) {
+            r->openFileCorvidAndJpeg(file, w, item, dir, flags);
+          },
+          q);
+  connect(&jpeg_, &J::cancelledJpegFile, this,
+          [r](QString file, CorvidData_wrapper* w) { r->cancelCorvidAndJpeg(file, w); }, q);
+}
+
+CorvidData_wrapper* KMO_ImageCachesAdapter::fastLookup(const QString& path, unsigned flags) {
+  return raw_.fastLookup(path, flags);
+}
+
+// The raw cache takes its requests on its own thread.
+void KMO_ImageCachesAdapter::openRawFile(const QString& file, const QString& pairedFile, int direction,
+                                         int previewLimit, unsigned flags) {
+  QMetaObject::invokeMethod(&raw_, "openFile2", Qt::QueuedConnection, Q_ARG(QString, file),
+                            Q_ARG(QString, pairedFile), Q_ARG(int, direction), Q_ARG(int, previewLimit),
+                            Q_ARG(uint, flags));
+}
+
+void KMO_ImageCachesAdapter::openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper,
+                                          int direction, int limit, unsigned flags) {
+  jpeg_.openJpegFile(file, imageFile, wrapper, direction, limit, flags);
+}
+
+void KMO_ImageCachesAdapter::unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) {
+  if (wrapper) wrapper->unlockProcessing(reason);
+}
+
+void KMO_ImageCachesAdapter::unlockJpeg(JpegItem* item) {
+  if (item) jpeg_.unlockCacheEntry(item);
+}

@@ -1,0 +1,35 @@
+#pragma once
+// The two decode caches behind the opening road's cache port: the raw
+// cache's lookup and decode request, the non-RAW cache's request, the
+// hand-back of entries, and the caches' answers routed to the road's
+// receivers on the GUI thread.
+#include <QObject>
+#include <functional>
+
+#include "browse/opening/base/kmo_image_caches_port.h"
+
+class KMO_CacheResults;
+class KMO_CorvidMultiCache;
+class KMO_JpegCache;
+
+class KMO_ImageCachesAdapter : public QObject, public KMO_ImageCachesPort {
+ public:
+  KMO_ImageCachesAdapter(KMO_CorvidMultiCache& raw, KMO_JpegCache& jpeg);
+
+  // Sends the primary window's answers of both caches to `results`, and a
+  // busy raw cache's answer to `busy` (file, paired file, direction).
+  void connectAnswers(KMO_CacheResults& results,
+                      const std::function<void(const QString&, const QString&, int)>& busy);
+
+  CorvidData_wrapper* fastLookup(const QString& path, unsigned flags) override;
+  void openRawFile(const QString& file, const QString& pairedFile, int direction, int previewLimit,
+                   unsigned flags) override;
+  void openJpegFile(const QString& file, const QString& imageFile, CorvidData_wrapper* wrapper, int direction,
+                    int limit, unsigned flags) override;
+  void unlockRaw(CorvidData_wrapper* wrapper, const QString& reason) override;
+  void unlockJpeg(JpegItem* item) override;
+
+ private:
+  KMO_CorvidMultiCache& raw_;
+  KMO_JpegCache& jpeg_;
+};

@@ -1,0 +1,229 @@
+#include "browse/opening/main_display_adapter.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+#include "decode/corvid_data_wrapper.h"
+#include "decode/jpeg_item.h"
+#include "mainwindow/base/kmo_log_port.h"
+#include "exif/exif_table.h"
+#include "processing/output_colorspace.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+constexpr int kImageCount = 3;
+// On the embedded preview: its stored orientation is used unchanged.
+constexpr quint32 kPreviewStoredOrientation = 0x400;
+// EXIF tag of the image orientation.
+constexpr int kOrientationTag = 274;
+
+int clampIndex(int index) { return std::clamp(index, 0, kImageCount - 1); }
+
+}  // namespace
+
+KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings,
+                                               KMO_LogPort& log, KMO_RawProcessor& processor, KMO_ViewGrid& grid)
+    : state_(state),
+      settings_(settings),
+      log_(log),
+      processor_(processor),
+      grid_(grid),
+      choice_(state, settings, *this, *this, log),
+      handoff_(state, settings, *this, *this) {}
+
+// ---- Display steps ----
+
+int KMO_MainDisplayAdapter::shownColourCount() {
+  return processorHoldsImage() ? int(processor_.identity.colors) : -1;
+}
+
+bool KMO_MainDisplayAdapter::processorHoldsImage() {
+  for (int i = 0; i < kImageCount; ++i)
+    if (processor_.images[i].holdsData()) return true;
+  return false;
+}
+
+bool KMO_MainDisplayAdapter::imagePresent(int index) {
+  return static_cast<const KMO_MainDisplayAdapter*>(this)->imagePresent(index);
+}
+
+double KMO_MainDisplayAdapter::imageDecodeScale(int index) { return decodeScale(index); }
+
+double KMO_MainDisplayAdapter::primaryViewScale() { return grid_.view(-1)->currentZoom(); }
+
+double KMO_MainDisplayAdapter::devicePixelRatio() { return grid_.view(-1)->devicePixelRatioF(); }
+
+void KMO_MainDisplayAdapter::storeZoomInfo() {
+  savedScale_ = primaryViewScale();
+  savedDecodeScale_ = grid_.view(-1)->imageScaleFactor;
+}
+
+// The processor keeps its own parameters from file to file; a new file
+// starts from the camera's white balance.
+void KMO_MainDisplayAdapter::prepareParameters(const QString&, CorvidData_wrapper*, JpegItem*, unsigned, bool) {}
+
+int KMO_MainDisplayAdapter::requestedImageIndex(CorvidData_wrapper*, JpegItem*, unsigned) {
+  return choice_.requestedIndex(QString());
+}
+
+int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex,
+                                        bool gridRawOff) {
+  return processor_.processFile(wrapper, item, std::max(requestedIndex, 0), xmp_whitebalance_t(), gridRawOff);
+}
+
+void KMO_MainDisplayAdapter::takeLoneImageXmp(const QString&, JpegItem*, bool) {}
+
+void KMO_MainDisplayAdapter::chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int, unsigned flags,
+                                              bool gridRawOff) {
+  KMO_OpenParams params;
+  choice_.setOrientation(wrapper, params);
+  choice_.chooseAndShow(file, flags, gridRawOff);
+}
+
+// The primary view fits the new image to its window.
+void KMO_MainDisplayAdapter::updateInterface(const QString&, CorvidData_wrapper*, int, unsigned, double, int,
+                                             bool) {
+  KMO_View* view = grid_.view(-1);
+  view->fitMode = KMO_FIT_SCREEN;
+  view->fitImageToScreenSize(view->viewport()->size(), false);
+  state_.openingInProgress = false;
+  updateAll();
+}
+
+// ---- The processor's images ----
+
+bool KMO_MainDisplayAdapter::imagePresent(int index) const {
+  return index >= 0 && index < kImageCount && processor_.images[index].holdsData();
+}
+
+// The metadata of an image (the decoder's record for the raw data, the
+// EXIF data for the others) are its orientation source.
+bool KMO_MainDisplayAdapter::orientationKnown(int index) const {
+  return index >= 0 && index < kImageCount && (processor_.images[index].flags & SUBIMAGE_METADATA);
+}
+
+bool KMO_MainDisplayAdapter::previewKeepsStoredOrientation() const {
+  return processor_.images[1].flags & kPreviewStoredOrientation;
+}
+
+int KMO_MainDisplayAdapter::storedOrientation(int index) const {
+  return std::max(1, processor_.images[clampIndex(index)].orientation);
+}
+
+int KMO_MainDisplayAdapter::exifOrientation(int index) const {
+  const int i = clampIndex(index);
+  if (i >= processor_.imageMeta.size()) return 1;
+  const int value = exif_item_int(processor_.imageMeta[i].exif.tags, kOrientationTag, 1);
+  return value >= 1 && value <= 8 ? value : 1;
+}
+
+bool KMO_MainDisplayAdapter::keptCompressed(int index) const {
+  const SubImage_data& image = processor_.images[clampIndex(index)];
+  return (image.flags & SUBIMAGE_ON_DEMAND) && !image.holdsData();
+}
+
+bool KMO_MainDisplayAdapter::unpackOnDemandImage(int index) { return processor_.unpackOnDemandImage(index); }
+
+int KMO_MainDisplayAdapter::getStartingImageIndex(int requested, int viewChoice, bool preferExternal) const {
+  return processor_.getStartingImageIndex(requested, viewChoice, preferExternal);
+}
+
+int KMO_MainDisplayAdapter::flipCode(CorvidData_wrapper* wrapper) const {
+  return wrapper ? wrapper->imgdata.sizes.flip : 0;
+}
+
+QSize KMO_MainDisplayAdapter::displaySize(int index) const {
+  const sliced_descr_t& d = processor_.images[clampIndex(index)].sliced.descr;
+  return QSize(d.width, d.height);
+}
+
+float KMO_MainDisplayAdapter::decodeScale(int index) const { return processor_.images[clampIndex(index)].scale; }
+
+bool KMO_MainDisplayAdapter::readerSetProfile(int index) const {
+  return processor_.images[clampIndex(index)].flags & SUBIMAGE_JPEG_PROFILE;
+}
+
+QString KMO_MainDisplayAdapter::profileName(int index) const {
+  const int i = clampIndex(index);
+  return i < processor_.imageMeta.size() ? processor_.imageMeta[i].text : QString();
+}
+
+QByteArray KMO_MainDisplayAdapter::iccBytes(int index) const {
+  const int i = clampIndex(index);
+  return i < processor_.imageMeta.size() ? processor_.imageMeta[i].block : QByteArray();
+}
+
+QString KMO_MainDisplayAdapter::outputSpaceKey(int index) const { return outputColorSpaces[std::clamp(index, 0, 3)].key; }
+
+QString KMO_MainDisplayAdapter::outputSpaceName(int index) const {
+  return outputColorSpaces[std::clamp(index, 0, 3)].name;
+}
+
+QString KMO_MainDisplayAdapter::rawOutputKey() const { return outputSpaceKey(processor_.outputColorSpace); }
+
+bool KMO_MainDisplayAdapter::holdsRawData() const { return processor_.images[0].holdsData(); }
+
+// The processor names the raw file's colour space through its output
+// choice only.
+int KMO_MainDisplayAdapter::colorSpaceCode() const { return 0; }
+
+// ---- The primary window ----
+
+int KMO_MainDisplayAdapter::sceneOrientation() const { return std::clamp(grid_.scene(-1)->orientation, 1, 8); }
+
+void KMO_MainDisplayAdapter::setSceneOrientation(int orientation) {
+  grid_.scene(-1)->orientation = std::clamp(orientation, 1, 8);
+}
+
+void KMO_MainDisplayAdapter::setSceneNoImage() { grid_.scene(-1)->imageShown = false; }
+
+void KMO_MainDisplayAdapter::rotateView(int orientation) { setSceneOrientation(orientation); }
+
+void KMO_MainDisplayAdapter::displayImage(bool noRepaint) { handoff_.displayImage(noRepaint); }
+
+void KMO_MainDisplayAdapter::selectShader(int resampleMode, int downsampleMode, int focusPeaking,
+                                          int focusPeakingMode) {
+  grid_.selectShader(resampleMode, downsampleMode, focusPeaking, focusPeakingMode);
+}
+
+bool KMO_MainDisplayAdapter::sceneUploadsInParallel() const { return grid_.scene(-1)->supportsParallelUpload(); }
+
+bool KMO_MainDisplayAdapter::sceneHasHalfFloat() const { return grid_.scene(-1)->supportsHalfFloat(); }
+
+unsigned KMO_MainDisplayAdapter::sceneGPURenderCaps() const { return grid_.scene(-1)->GPURenderCaps(); }
+
+void KMO_MainDisplayAdapter::setPhoto(int memoryMode, int index, const QString& profileKey, unsigned uploadMode) {
+  KMO_Scene* scene = grid_.scene(-1);
+  const int i = clampIndex(index);
+  shownProfileKey_ = profileKey;
+  scene->setPhoto(memoryMode, i, &processor_.images[i], profileKey, &processor_.procData, uploadMode);
+  scene->setOrientationAndFrame(sceneOrientation());
+}
+
+// Embedded profiles are shown through the scene's grading maps, made when
+// the image is uploaded.
+int KMO_MainDisplayAdapter::checkOrCreateProfile(const QString& name, const QByteArray& icc, bool) {
+  return name.isEmpty() || icc.isEmpty() ? 1 : 0;
+}
+
+void KMO_MainDisplayAdapter::setViewDecodeScale(float factor) { grid_.view(-1)->imageScaleFactor = factor; }
+
+void KMO_MainDisplayAdapter::updateAll() { grid_.view(-1)->viewport()->update(); }
+
+void KMO_MainDisplayAdapter::showInformation(const QString& title, const QString& text, bool) {
+  log_.debug(title + QStringLiteral(": ") + text);
+}
+
+// The processors render on the CPU; the scene shows their RGBA planes.
+bool KMO_MainDisplayAdapter::gpuRenderingPossible() const { return false; }
+
+bool KMO_MainDisplayAdapter::halfFloatConversion() const { return false; }
+
+void KMO_MainDisplayAdapter::setProcessorsGPU(unsigned word, bool linkScene) {
+  processor_.procData.flags = word;
+  processor_.procData.scene = linkScene ? grid_.scene(-1) : nullptr;
+}

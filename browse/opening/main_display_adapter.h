@@ -1,0 +1,110 @@
+#pragma once
+// The main view's raw processor and the primary window of a view grid
+// behind the display stage of the opening road: the processing of a decoded
+// file, the choice of the image shown and its orientation, and the hand-off
+// of that image to the primary GPU scene. The parameter and interface steps
+// that need the whole main window (XMP values, panels, status bar) are left
+// to the window around it.
+#include <QString>
+
+#include "browse/opening/base/kmo_display_handoff.h"
+#include "browse/opening/base/kmo_display_ports.h"
+#include "browse/opening/base/kmo_display_steps_port.h"
+#include "browse/opening/base/kmo_image_choice.h"
+#include "browse/opening/base/kmo_image_choice_ports.h"
+
+class KMO_RawProcessor;
+class KMO_ViewGrid;
+class KMO_LogPort;
+
+class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
+                               public KMO_ImageChoiceProcessorPort,
+                               public KMO_ImageChoiceWindowPort,
+                               public KMO_DisplayProcessorPort,
+                               public KMO_DisplayWindowPort {
+ public:
+  KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_LogPort& log,
+                         KMO_RawProcessor& processor, KMO_ViewGrid& grid);
+
+  // The display steps.
+  int shownColourCount() override;
+  bool processorHoldsImage() override;
+  bool imagePresent(int index) override;
+  double imageDecodeScale(int index) override;
+  double primaryViewScale() override;
+  double devicePixelRatio() override;
+  double savedNoFileScale() override { return savedScale_; }
+  double savedNoFileDecodeScale() override { return savedDecodeScale_; }
+  void storeZoomInfo() override;
+  void prepareParameters(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags,
+                         bool xmpEnabledForType) override;
+  int requestedImageIndex(CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags) override;
+  int processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex, bool gridRawOff) override;
+  void takeLoneImageXmp(const QString& file, JpegItem* item, bool xmpEnabledForType) override;
+  void noteWhiteBalanceState() override {}
+  void chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
+                        bool gridRawOff) override;
+  void updateInterface(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
+                       double previousZoom, int previousColourCount, bool gridRawOff) override;
+
+  // The processor's images, as the image choice and the hand-off read them.
+  bool imagePresent(int index) const override;
+  bool orientationKnown(int index) const override;
+  bool previewKeepsStoredOrientation() const override;
+  int storedOrientation(int index) const override;
+  int exifOrientation(int index) const override;
+  bool keptCompressed(int index) const override;
+  bool unpackOnDemandImage(int index) override;
+  int getStartingImageIndex(int requested, int viewChoice, bool preferExternal) const override;
+  int flipCode(CorvidData_wrapper* wrapper) const override;
+  QSize displaySize(int index) const override;
+  float decodeScale(int index) const override;
+  bool readerSetProfile(int index) const override;
+  QString profileName(int index) const override;
+  QByteArray iccBytes(int index) const override;
+  QString outputSpaceKey(int index) const override;
+  QString outputSpaceName(int index) const override;
+  QString rawOutputKey() const override;
+  bool holdsRawData() const override;
+  int colorSpaceCode() const override;
+
+  // The primary window, as the image choice and the hand-off drive it.
+  int sceneOrientation() const override;
+  void setSceneOrientation(int orientation) override;
+  void setSceneNoImage() override;
+  void rotateView(int orientation) override;
+  void hideFeedbackOverlay() override {}
+  void updateWBControls() override {}
+  void displayImage(bool noRepaint) override;
+  void enableCopySettingsButtons() override {}
+  void selectShader(int resampleMode, int downsampleMode, int focusPeaking, int focusPeakingMode) override;
+  bool sceneUploadsInParallel() const override;
+  bool sceneHasHalfFloat() const override;
+  unsigned sceneGPURenderCaps() const override;
+  void setPhoto(int memoryMode, int index, const QString& profileKey, unsigned uploadMode) override;
+  int checkOrCreateProfile(const QString& name, const QByteArray& icc, bool readerProfile) override;
+  void setViewDecodeScale(float factor) override;
+  void checkUSMPossible() override {}
+  void hideMessage() override {}
+  void displayExposureValue() override {}
+  void updateAll() override;
+  int focusPeakingState() const override { return 0; }
+  void showInformation(const QString& title, const QString& text, bool styled) override;
+  bool gpuRenderingPossible() const override;
+  bool halfFloatConversion() const override;
+  void setProcessorsGPU(unsigned word, bool linkScene) override;
+
+  // The profile key of the last image handed to the scene.
+  const QString& shownProfileKey() const { return shownProfileKey_; }
+
+ private:
+  KMO_OpeningState& state_;
+  KMO_SettingsPort& settings_;
+  KMO_LogPort& log_;
+  KMO_RawProcessor& processor_;
+  KMO_ViewGrid& grid_;
+  KMO_ImageChoice choice_;
+  KMO_DisplayHandoff handoff_;
+  double savedScale_ = 0, savedDecodeScale_ = 1;
+  QString shownProfileKey_;
+};

@@ -1,0 +1,26 @@
+#include "browse/opening/folder_caption.h"
+
+#include <QFontMetrics>
+#include <QGuiApplication>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FolderCaption, LongPathIsShortenedInTheMiddleToTwoThirdsOfThePage) {
+  const QFont font = QGuiApplication::font();
+  const QFontMetrics metrics(font);
+  const QString path = "/home/photographer/pictures/2026/weddings/smith-jones/ceremony/raw files";
+  const int page = metrics.horizontalAdvance(path) / 2;
+
+  const QString caption = fitFolderCaption(path, font, page);
+  EXPECT_LE(metrics.horizontalAdvance(caption), page * 2 / 3);
+  EXPECT_TRUE(caption.startsWith("/home"));
+  EXPECT_TRUE(caption.endsWith("files"));
+  EXPECT_TRUE(caption.contains(QChar(0x2026)));
+
+  // A path that fits stays whole.
+  EXPECT_EQ(fitFolderCaption("/p", font, page), "/p");
+}
+
+}  // namespace

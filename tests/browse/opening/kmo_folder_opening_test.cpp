@@ -1,0 +1,207 @@
+// Opening a folder over fake ports, with real folders in a temporary
+// place: what reaches the file-name cache, and that the processing lock is
+// freed whenever no delivery will come.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/opening/base/kmo_file_list_state.h"
+#include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "tests/support/opening/fake_browse_mode.h"
+#include "tests/support/opening/fake_cache_control.h"
+#include "tests/support/opening/fake_file_name_cache.h"
+#include "tests/support/opening/fake_folder_window.h"
+#include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_opening_model.h"
+#include "tests/support/opening/fake_opening_window.h"
+#include "tests/support/opening/fake_prompt.h"
+#include "tests/support/opening/fake_settings.h"
+
+namespace {
+
+class FolderOpening : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(temp.isValid());
+    a = temp.filePath("a");
+    b = temp.filePath("a/b");
+    ASSERT_TRUE(QDir().mkpath(b));
+  }
+
+  QTemporaryDir temp;
+  QString a;
+  QString b;
+  kmo::test::FakeLockKit kit;
+  kmo::test::FakeOpeningWindow window;
+  kmo::test::FakeFolderWindow tree;
+  kmo::test::FakeBrowseMode browse;
+  kmo::test::FakeCacheControl caches;
+  kmo::test::FakeOpeningModel model;
+  kmo::test::FakeFileNameCache cache;
+  kmo::test::FakePrompt prompt;
+  kmo::test::FakeSettings settings;
+  KMO_OpeningState opening;
+  KMO_FileListState list;
+  KMO_FolderOpening folders{opening, list, kit.lock,
+                            KMO_FolderOpening::Ports{window, tree, browse, caches, model, cache, prompt, settings,
+                                                     kit.clock, kit.log}};
+};
+
+TEST_F(FolderOpening, DroppedFolderIsAskedOfTheCacheWithTheLockHeld) {
+  folders.openDroppedFolder(a, 0x15);
+  EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 21").arg(a)});
+  EXPECT_TRUE(kit.lock.isHeld());
+  EXPECT_EQ(opening.openedFolder, a);
+  EXPECT_EQ(opening.openStartTime, kit.clock.us);
+  EXPECT_TRUE(opening.somethingOpened);
+  EXPECT_TRUE(tree.calls.contains("monitor:" + a));
+  EXPECT_TRUE(tree.calls.contains("treeRefresh:" + a));
+  EXPECT_EQ(caches.count("pauseThumbnailFetcher"), 1);
+  EXPECT_EQ(window.count("currentFolderChanged " + a), 1);
+  EXPECT_EQ(model.count("clearFiles"), 1);
+}
+
+TEST_F(FolderOpening, DroppedPathThatIsNoFolderShowsTheErrorAndFreesTheLock) {
+  const QString file = temp.filePath("a/IMG_1.CR2");
+  QFile raw(file);
+  ASSERT_TRUE(raw.open(QIODevice::WriteOnly));
+  raw.close();
+  for (const QString& path : {file, temp.filePath("missing"), QString()}) {
+    SCOPED_TRACE(path.toStdString());
+    prompt.boxes.clear();
+    folders.openDroppedFolder(path, 0x11);
+    ASSERT_EQ(prompt.boxes.size(), 1);
+    EXPECT_EQ(prompt.boxes[0].icon, KMO_MessageBox::Warning);
+    EXPECT_EQ(prompt.boxes[0].title, "Folder open error");
+    EXPECT_EQ(prompt.boxes[0].text, QString("Could not open folder %1: folder not exists or not a folder")
+                                        .arg(QDir::toNativeSeparators(path)));
+    EXPECT_FALSE(kit.lock.isHeld());
+    EXPECT_TRUE(cache.calls.isEmpty());
+  }
+}
+
+TEST_F(FolderOpening, AskingAgainForTheFolderTheCacheListsFreesTheLock) {
+  // The shown list was emptied while the cache still holds /a: the opened
+  // folder no longer tells, so the query goes out of the early stop.
+  list.listedFolder = a;
+  folders.openThumbnailFolder(a);
+  EXPECT_TRUE(cache.calls.isEmpty());
+  EXPECT_FALSE(kit.lock.isHeld());
+  EXPECT_EQ(opening.openedFolder, a);
+  EXPECT_TRUE(kit.log.contains("folder already listed"));
+
+  // Another folder is delivered: the lock waits for it.
+  folders.openThumbnailFolder(b);
+  EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolder " + b});
+  EXPECT_TRUE(kit.lock.isHeld());
+
+  // An undo query is always answered.
+  kit.lock.clearProcessingLocks_ex(false, false, true);
+  cache.calls.clear();
+  opening.openedFolder.clear();
+  list.listedFolder = a;
+  folders.openThumbnailFolderForPossibleUndo(a, true);
+  EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolderForUndo " + a});
+  EXPECT_TRUE(kit.lock.isHeld());
+}
+
+TEST_F(FolderOpening, MountedVolumeKeepsTheBrowseModesRunning) {
+  browse.mode = BrowseHotfolder;
+  folders.openThumbnailFolder_nowarn(a);
+  EXPECT_TRUE(browse.calls.isEmpty());
+  EXPECT_EQ(cache.calls, QStringList{"filecache_queryFolder " + a});
+  kit.lock.clearProcessingLocks_ex(false, false, true);
+  folders.openThumbnailFolder(b);
+  EXPECT_EQ(browse.count("turnHotfolderOff 1"), 1);
+  EXPECT_EQ(browse.count("turnSlideshowOff 1"), 1);
+}
+
+TEST_F(FolderOpening, TreeFolderThatIsAlreadyShownOrGoneChangesNothing) {
+  opening.currentFolder = a;
+  folders.openThumbnailFolder(a);
+  opening.currentFolder.clear();
+  opening.openedFolder = b;
+  folders.openThumbnailFolder(b);
+  folders.openThumbnailFolder(temp.filePath("gone"));
+  EXPECT_TRUE(cache.calls.isEmpty());
+  EXPECT_FALSE(kit.lock.isHeld());
+  EXPECT_FALSE(tree.calls.contains("clearImage"));
+}
+
+TEST_F(FolderOpening, RefusedLeavingOfABrowseModeSelectsTheCurrentFolderAgain) {
+  browse.mode = BrowseFixedList;
+  browse.allowLeaving = false;
+  opening.openedFolder = b;
+  folders.openThumbnailFolder(a);
+  folders.openDroppedFolder(a, 0x11 | FO_ASK_LEAVE_MODE);
+  const QString ask = QString("allowSwitchToNormalModeByFile %1 0 1").arg(a);
+  EXPECT_EQ(browse.calls, QStringList({ask, ask}));
+  EXPECT_EQ(window.calls, QStringList({"setCurrentFolder " + b, "setCurrentFolder " + b}));
+  EXPECT_TRUE(cache.calls.isEmpty());
+}
+
+TEST_F(FolderOpening, ModifierKeysLimitTheFolderTree) {
+  struct Case {
+    Qt::KeyboardModifiers keys;
+    QString sender;
+    QString parent;
+    QString limitedTo;  // empty: not limited
+  };
+  const Case cases[] = {
+      {Qt::ControlModifier, "folders_data_t", a, b},
+      {Qt::ControlModifier | Qt::ShiftModifier, "KMO_DirView", a, a},
+      {Qt::ControlModifier | Qt::ShiftModifier, "KMO_FavoriteFoldersView", "", b},
+      {Qt::ControlModifier | Qt::AltModifier, "folders_data_t", a, b},
+      {Qt::ShiftModifier, "folders_data_t", a, ""},
+      {Qt::NoModifier, "folders_data_t", a, ""},
+      {Qt::ControlModifier, "KMO_Other", a, ""},
+  };
+  tree.treeFolders = QStringList{b};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sender.toStdString());
+    tree.calls.clear();
+    tree.modifiers = c.keys;
+    tree.sender = c.sender;
+    tree.treeParent = c.parent;
+    folders.sameFavoriteClicked(b);
+    EXPECT_EQ(tree.calls, c.limitedTo.isEmpty() ? QStringList() : QStringList{"restrict:" + c.limitedTo});
+  }
+}
+
+TEST_F(FolderOpening, FolderDialogStartsWhereTheOptionsSay) {
+  struct Case {
+    int option;
+    QString fixed;
+    QString start;
+  };
+  const Case cases[] = {{0, "", b}, {1, "", a}, {2, "/fixed", "/fixed"}, {2, "", b}};
+  opening.currentFolder = b;
+  prompt.chosenFolder = a;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    settings.values["OpenFolderOptions"] = c.option;
+    settings.strings["OpenFolderFolder"] = c.fixed;
+    cache.calls.clear();
+    kit.lock.clearProcessingLocks_ex(false, false, true);
+    folders.openFolder();
+    EXPECT_EQ(prompt.calls.last(), QString("getExistingDirectory Open Folder with raw files|%1").arg(c.start));
+    EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 41").arg(a)});
+  }
+}
+
+TEST_F(FolderOpening, DoubleClickedTreeFolderOpensAsAWholeUnlessItIsTheCurrentOne) {
+  folders.openThumbnailFolderAndFile(a);
+  EXPECT_EQ(cache.calls, QStringList{QString("filecache_openFolder %1 32").arg(a)});
+  EXPECT_EQ(window.count("switchGrid 0 1"), 1);
+  cache.calls.clear();
+  kit.lock.clearProcessingLocks_ex(false, false, true);
+  opening.currentFolder = a;
+  folders.openThumbnailFolderAndFile(a);
+  EXPECT_TRUE(cache.calls.isEmpty());
+}
+
+}  // namespace

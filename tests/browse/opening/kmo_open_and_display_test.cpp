@@ -1,0 +1,318 @@
+// The last stage of the opening road over fake caches that hand synthetic
+// decoded files: what is handed back, when the lock goes, what is replayed
+// or prefetched, and how failures and running out of memory end.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "browse/opening/base/kmo_open_and_display.h"
+#include "browse/opening/base/kmo_road_hand_back.h"
+#include "decode/corvid_data_wrapper.h"
+#include "decode/jpeg_item.h"
+#include "tests/support/opening/fake_display_steps.h"
+#include "tests/support/opening/fake_image_caches.h"
+#include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_prompt.h"
+#include "tests/support/opening/fake_road_end.h"
+#include "tests/support/opening/fake_road_interface.h"
+#include "tests/support/opening/fake_settings.h"
+#include "tests/support/opening/fake_thumb_activation.h"
+
+namespace {
+
+using namespace kmo::test;
+
+// The display stage entered as the receivers enter it: lock held, two
+// paging operations queued, the caches running.
+struct DisplayRig {
+  FakeSettings settings;
+  KMO_OpeningState state;
+  FakeLockKit kit;
+  FakeImageCaches caches;
+  FakeThumbActivation thumbs;
+  FakeRoadInterface ui;
+  FakePrompt prompt;
+  FakeDisplaySteps steps;
+  FakeRoadEnd end{kit.lock};
+  KMO_OpenAndDisplay display{
+      state, {caches, kit.lock, thumbs, ui, prompt, steps, end, settings, kit.clock, kit.log}};
+  CorvidData_wrapper wrapper{0, nullptr, 0, nullptr, 2.2f, nullptr};
+  JpegItem item;
+  QTemporaryDir dir;
+  QString raw;
+
+  DisplayRig() {
+    state.cachesRunning = true;
+    state.corvidRetryCount = 7;
+    EXPECT_TRUE(kit.lock.waitForProcessing(1, 0, QString(), false, false));
+    kit.lock.withPagerQueue([](PagingOpsList& q) { q << paging_ops::NextFile << paging_ops::PrevFile; });
+    raw = dir.filePath("shot.cr2");
+    QFile f(raw);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("raw");
+    item.fileName = dir.filePath("shot.jpg");
+  }
+  void rawDecoded() { wrapper.imageSources << qMakePair(qint32(1), raw); }
+  void open(CorvidData_wrapper* w, JpegItem* i, int direction, unsigned flags = 0) {
+    display.openFileAndDisplay(raw, w, i, direction, flags);
+  }
+  int wrapperBack() const { return caches.rawUnlocks.value(const_cast<CorvidData_wrapper*>(&wrapper)); }
+  int itemBack() const { return caches.jpegUnlocks.value(const_cast<JpegItem*>(&item)); }
+  int releases() const { return kit.log.count("Unlocking verbose mutex"); }
+  PagingOpsList pager() const { return kit.lock.pagerQueue(); }
+  QString lastTitle() const { return prompt.boxes.isEmpty() ? QString() : prompt.boxes.last().title; }
+};
+
+TEST(OpenAndDisplay, SuccessHandsEveryEntryBackOnceReleasesOnceAndReplaysOneQueuedOperation) {
+  DisplayRig rig;
+  rig.rawDecoded();
+  int itemBackAtDisplay = -1, wrapperBackAtDisplay = -1;
+  bool lockHeldAtDisplay = false;
+  rig.steps.onDisplay = [&] {
+    itemBackAtDisplay = rig.itemBack();
+    wrapperBackAtDisplay = rig.wrapperBack();
+    lockHeldAtDisplay = rig.kit.lock.isHeld();
+  };
+
+  rig.open(&rig.wrapper, &rig.item, 1);
+
+  // The image goes back right after processing, the raw file at the end.
+  EXPECT_EQ(itemBackAtDisplay, 1);
+  EXPECT_EQ(wrapperBackAtDisplay, 0);
+  EXPECT_TRUE(lockHeldAtDisplay);
+  EXPECT_EQ(rig.itemBack(), 1);
+  EXPECT_EQ(rig.wrapperBack(), 1);
+  EXPECT_EQ(rig.caches.unlockReasons, QStringList{"openFilesPart2: raw processing OK"});
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.releases(), 1);
+  EXPECT_EQ(rig.end.replayed, QList<int>{paging_ops::NextFile});
+  EXPECT_EQ(rig.pager(), PagingOpsList{paging_ops::PrevFile});
+  EXPECT_EQ(rig.end.prefetches, QList<int>{1});
+  EXPECT_EQ(rig.state.corvidRetryCount, 0);
+  EXPECT_EQ(rig.steps.steps, (QStringList{"prepareParameters xmp=1", "requestedImageIndex",
+                                          "processFile gridRawOff=0", "takeLoneImageXmp",
+                                          "noteWhiteBalanceState", "chooseAndDisplay", "updateInterface"}));
+  EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG on"));
+  for (const char* mark : {"openFilePart2: received file", "Primary window processing for file",
+                           "OpenFileAndDisplay: finally unlocking processing", "OpenFileAndDisplay: finish"})
+    EXPECT_TRUE(rig.kit.log.contains(mark)) << mark;
+  EXPECT_TRUE(rig.prompt.boxes.isEmpty());
+}
+
+TEST(OpenAndDisplay, DirectionAndBenchmarkDecidePrefetchAndReplay) {
+  struct Case {
+    int direction;
+    bool benchmarkPages;
+    QList<int> prefetches;
+    QList<int> replayed;
+  };
+  const Case cases[] = {
+      {-1, false, {-1}, {paging_ops::NextFile}},
+      {0, false, {0}, {paging_ops::NextFile}},
+      {-2, false, {}, {paging_ops::NextFile}},
+      {1, true, {1}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(
+        QStringLiteral("direction %1 benchmark %2").arg(c.direction).arg(c.benchmarkPages).toStdString());
+    DisplayRig rig;
+    rig.rawDecoded();
+    rig.end.benchmarkPages = c.benchmarkPages;
+    rig.open(&rig.wrapper, nullptr, c.direction);
+    EXPECT_EQ(rig.end.prefetches, c.prefetches);
+    EXPECT_EQ(rig.end.replayed, c.replayed);
+    // The operation taken for the replay is gone even when dropped.
+    EXPECT_EQ(rig.pager(), PagingOpsList{paging_ops::PrevFile});
+    EXPECT_EQ(rig.releases(), 1);
+    EXPECT_EQ(rig.wrapperBack(), 1);
+  }
+}
+
+TEST(OpenAndDisplay, NothingToShowEmptiesThePagingQueueAndStillPrefetchesAround) {
+  struct Case {
+    const char* what;
+    bool withWrapper;
+    int warnBroken;
+    int direction;
+    QList<int> prefetches;
+    const char* box;
+    const char* unsupported;
+  };
+  const QList<Case> cases = {
+      {"broken raw, forward",
+       true,
+       1,
+       1,
+       {1},
+       "Cannot decode file",
+       "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."},
+      {"broken raw, start-up file",
+       true,
+       0,
+       -3,
+       {0},
+       "",
+       "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."},
+      {"broken raw, far jump", true, 1, -2, {}, "Cannot decode file", "unsupportedImage"},
+      {"no decoded entry at all",
+       false,
+       1,
+       1,
+       {1},
+       "",
+       "unsupportedImage <b>shot.cr2</b>: broken file, or access denied, or unsupported image format."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisplayRig rig;
+    rig.settings.values[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
+    rig.wrapper.supportLevel = 3;
+    rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
+
+    rig.open(c.withWrapper ? &rig.wrapper : nullptr, nullptr, c.direction);
+
+    EXPECT_EQ(rig.end.prefetches, c.prefetches);
+    EXPECT_TRUE(rig.end.replayed.isEmpty());
+    EXPECT_TRUE(rig.pager().isEmpty());
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_EQ(rig.releases(), 1);
+    EXPECT_EQ(rig.wrapperBack(), c.withWrapper ? 1 : 0);
+    EXPECT_EQ(rig.caches.rawUnlocks.size(), c.withWrapper ? 1 : 0);
+    EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
+    EXPECT_TRUE(rig.ui.called(QLatin1String(c.unsupported)));
+    EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
+    EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
+    EXPECT_FALSE(rig.thumbs.signalsBlocked);
+    EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(QString(), 0));
+    EXPECT_FALSE(rig.steps.steps.contains("requestedImageIndex"));
+  }
+}
+
+TEST(OpenAndDisplay, CachesStoppedMeanwhileTakeTheirEntriesBack) {
+  DisplayRig rig;
+  rig.rawDecoded();
+  rig.state.cachesRunning = false;
+
+  rig.open(&rig.wrapper, &rig.item, 1);
+
+  EXPECT_EQ(rig.wrapperBack(), 1);
+  EXPECT_EQ(rig.itemBack(), 1);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.releases(), 1);
+  EXPECT_TRUE(rig.pager().isEmpty());
+  EXPECT_TRUE(rig.steps.steps.isEmpty());
+  EXPECT_TRUE(rig.end.prefetches.isEmpty());
+  EXPECT_TRUE(rig.ui.calls.contains("scheduleFilmstripViewTimer 100"));
+}
+
+// Running out of memory ends the open with its box; everything goes back,
+// the lock is free, and the program (this test) keeps running.
+TEST(OpenAndDisplay, OutOfMemoryReportsHandsEverythingBackAndKeepsRunning) {
+  for (const bool whileDecoding : {true, false}) {
+    SCOPED_TRACE(whileDecoding ? "decoding" : "processing");
+    DisplayRig rig;
+    rig.rawDecoded();
+    if (whileDecoding)
+      rig.wrapper.resultCode = -100007;
+    else
+      rig.steps.processResult = 2;
+
+    rig.open(&rig.wrapper, &rig.item, 1);
+
+    ASSERT_EQ(rig.prompt.boxes.size(), 1);
+    EXPECT_EQ(rig.prompt.boxes[0].icon, KMO_MessageBox::Critical);
+    EXPECT_EQ(rig.lastTitle(), whileDecoding ? "Insufficient memory: cannot decode file"
+                                             : "Insufficient memory: cannot process RAW data");
+    EXPECT_FALSE(rig.prompt.boxes[0].text.contains("exit"));
+    EXPECT_EQ(rig.wrapperBack(), 1);
+    EXPECT_EQ(rig.itemBack(), 1);
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_EQ(rig.releases(), 1);
+    EXPECT_TRUE(rig.pager().isEmpty());
+    EXPECT_TRUE(rig.end.prefetches.isEmpty());
+    EXPECT_TRUE(rig.end.replayed.isEmpty());
+    EXPECT_FALSE(rig.thumbs.signalsBlocked);
+    EXPECT_FALSE(rig.steps.steps.contains("chooseAndDisplay"));
+  }
+}
+
+TEST(OpenAndDisplay, RawDataProblemsAreReportedAndTheOpenGoesOn) {
+  struct Case {
+    const char* what;
+    bool rawBuilt;
+    int support;
+    int warnBroken;
+    int dataErrors;
+    const char* box;
+  };
+  const Case cases[] = {
+      {"broken raw data, preview shown", false, 3, 1, 0, "Cannot decode RAW data from file"},
+      {"broken raw data, warnings off", false, 3, 0, 0, ""},
+      {"data errors", true, 0, 1, 2, "Errors detected in RAW file"},
+      {"clean file", true, 0, 1, 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DisplayRig rig;
+    rig.rawDecoded();
+    rig.settings.values[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
+    rig.wrapper.supportLevel = c.support;
+    rig.wrapper.unpacker_data.data_error_count = c.dataErrors;
+    rig.steps.builds[0] = c.rawBuilt;
+
+    rig.open(&rig.wrapper, &rig.item, 1);
+
+    EXPECT_EQ(rig.lastTitle(), QString::fromLatin1(c.box));
+    EXPECT_TRUE(rig.steps.steps.contains("updateInterface"));
+    EXPECT_EQ(rig.end.replayed, QList<int>{paging_ops::NextFile});
+  }
+}
+
+TEST(OpenAndDisplay, PreviousZoomIsTakenInImagePixels) {
+  struct Case {
+    int shownIndex;
+    double viewScale, decodeScale, noFileScale, noFileDecodeScale, ratio, zoom;
+  };
+  const Case cases[] = {
+      {1, 2.0, 0.5, 0.0, 0.0, 2.0, 8.0},
+      {5, 3.0, 1.5, 0.0, 0.0, 1.0, 2.0},  // the index is clamped to image 2
+      {-1, 9.0, 1.0, 3.0, 1.5, 2.0, 4.0},
+      {-1, 9.0, 1.0, 0.0, 1.5, 2.0, 2.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shownIndex);
+    DisplayRig rig;
+    rig.rawDecoded();
+    rig.state.currentImageIndex = c.shownIndex;
+    rig.steps.viewScale = c.viewScale;
+    rig.steps.decodeScale[qBound(0, c.shownIndex, 2)] = c.decodeScale;
+    rig.steps.noFileScale = c.noFileScale;
+    rig.steps.noFileDecodeScale = c.noFileDecodeScale;
+    rig.steps.pixelRatio = c.ratio;
+    rig.steps.colours = 3;
+    rig.open(&rig.wrapper, nullptr, 1);
+    EXPECT_DOUBLE_EQ(rig.steps.previousZoom, c.zoom);
+    EXPECT_EQ(rig.steps.colourCountBefore, 3);
+  }
+}
+
+TEST(OpenAndDisplay, HandBackGuardGivesEachEntryBackOnceWhateverIsLeft) {
+  FakeLockKit kit;
+  FakeImageCaches caches;
+  CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
+  JpegItem item;
+  ASSERT_TRUE(kit.lock.waitForProcessing(1, 0, QString(), false, false));
+  {
+    KMO_RoadHandBack hold(caches, kit.lock, &wrapper, &item);
+    hold.handBackItem();
+    hold.handBackItem();
+  }
+  EXPECT_EQ(caches.jpegUnlocks.value(&item), 1);
+  EXPECT_EQ(caches.rawUnlocks.value(&wrapper), 1);
+  EXPECT_EQ(caches.unlockReasons, QStringList{"openFilePart2: file not processed"});
+  EXPECT_FALSE(kit.lock.isHeld());
+  EXPECT_EQ(kit.log.count("Unlocking verbose mutex"), 1);
+}
+
+}  // namespace

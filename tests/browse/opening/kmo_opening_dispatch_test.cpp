@@ -1,0 +1,345 @@
+// The dispatch of a fetched file: which cache is asked with which limit,
+// the fast path, the ends of the road without an image, the busy retries
+// and the busy cursor.
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/base/file_type_detector.h"
+#include "browse/opening/base/kmo_opening_dispatch.h"
+#include "decode/corvid_data_wrapper.h"
+#include "tests/support/opening/fake_cache_results.h"
+#include "tests/support/opening/fake_image_caches.h"
+#include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_prompt.h"
+#include "tests/support/opening/fake_road_interface.h"
+#include "tests/support/opening/fake_settings.h"
+#include "tests/support/opening/fake_thumb_activation.h"
+#include "tests/support/opening/fake_viewport_cursor.h"
+
+namespace {
+
+using namespace kmo::test;
+
+// The dispatch stage over fakes, holding the processing lock as the
+// request side leaves it, with the caches running.
+struct DispatchRig {
+  FakeSettings settings;
+  KMO_OpeningState state;
+  FakeLockKit kit;
+  FakeImageCaches caches;
+  FakeCacheResults results;
+  FakeThumbActivation thumbs;
+  FakeRoadInterface ui;
+  FakePrompt prompt;
+  FakeViewportCursor viewport;
+  KMO_BusyCursor cursor{viewport};
+  KMO_OpeningDispatch dispatch{
+      state,
+      {caches, results, thumbs, ui, kit.lock, prompt, kit.beep, kit.events, cursor, settings, kit.log}};
+  QTemporaryDir dir;
+
+  DispatchRig() {
+    file_type_detector::init_HEIC(QStringLiteral("heic"));
+    state.cachesRunning = true;
+    EXPECT_TRUE(kit.lock.waitForProcessing(1, 0, QString(), false, false));
+    kit.lock.withPagerQueue([](PagingOpsList& q) { q << paging_ops::NextFile; });
+  }
+  // A file of `bytes` bytes; sparse, so large sizes cost nothing.
+  QString file(const QString& name, qint64 bytes = 16) {
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    EXPECT_TRUE(f.resize(bytes));
+    return path;
+  }
+  void set(const char* key, int value) { settings.values[QLatin1String(key)] = value; }
+  bool pagerEmpty() { return kit.lock.pagerQueue().isEmpty(); }
+  QString lastTitle() const { return prompt.boxes.isEmpty() ? QString() : prompt.boxes.last().title; }
+};
+
+struct DispatchCase {
+  const char* what;
+  const char* file;
+  const char* paired;
+  QList<QPair<const char*, int>> settings;
+  bool isRaw;  // the answer of isRaw for the file
+  char cache;  // 'R' raw cache, 'J' non-RAW cache
+  int limit;
+};
+
+TEST(OpeningDispatch, FileKindAndOpenModesChooseTheCacheAndItsLimit) {
+  const QList<DispatchCase> cases = {
+      {"raw file", "a.cr2", "", {}, false, 'R', -1},
+      {"raw file, preview on prefetch", "a.cr2", "", {{"InternalJpegOpenMode", 3}}, false, 'R', 64},
+      {"negative limit counts as 0",
+       "a.cr2",
+       "",
+       {{"InternalJpegOpenMode", 3}, {"MaxJPEGMpix", -5}},
+       false,
+       'R',
+       0},
+      {"pair: external image disables the preview",
+       "a.cr2",
+       "a.jpg",
+       {{"InternalJpegOpenMode", 3}},
+       false,
+       'R',
+       -1},
+      {"pair: preview kept",
+       "a.cr2",
+       "a.jpg",
+       {{"InternalJpegOpenMode", 3}, {"DisableIntJpegIfExtJpeg", 0}},
+       false,
+       'R',
+       64},
+      {"lone JPEG opened on file open", "a.jpg", "", {}, false, 'J', -1},
+      {"lone JPEG on prefetch", "a.jpg", "", {{"AloneJpegOpenMode", 1}}, false, 'J', 64},
+      {"JPEG decoded as raw", "a.jpg", "", {{"TryJPEGRawDecode", 1}}, true, 'R', -1},
+      {"JPEG that is no raw", "a.jpg", "", {{"TryJPEGRawDecode", 1}}, false, 'J', -1},
+      {"PNG", "a.png", "", {}, false, 'J', 40},
+      {"PNG limit clamped", "a.png", "", {{"MaxPNGMpix", 5000000}}, false, 'J', 999999},
+      {"HEIC", "a.heic", "", {}, false, 'J', 50},
+      {"raw TIFF", "a.tif", "", {{"InternalJpegOpenMode", 3}}, true, 'R', 64},
+      {"plain TIFF", "a.tif", "", {}, false, 'J', 80},
+  };
+  for (const DispatchCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    DispatchRig rig;
+    for (const auto& s : c.settings) rig.set(s.first, s.second);
+    const QString path = rig.file(QLatin1String(c.file));
+    const QString paired = *c.paired ? rig.file(QLatin1String(c.paired)) : QString();
+    if (c.isRaw) rig.ui.rawPaths << path;
+
+    rig.dispatch.openFetchedFile(path, paired, 1, 0x1000000);
+
+    ASSERT_EQ(rig.caches.requestCount(), 1);
+    const FakeImageCaches::Request r =
+        c.cache == 'R' ? rig.caches.rawRequests.value(0) : rig.caches.jpegRequests.value(0);
+    ASSERT_EQ(c.cache == 'R' ? rig.caches.rawRequests.size() : rig.caches.jpegRequests.size(), 1);
+    EXPECT_EQ(r.file, path);
+    EXPECT_EQ(r.imageFile, c.cache == 'R' ? paired : path);
+    EXPECT_EQ(r.limit, c.limit);
+    EXPECT_EQ(r.direction, 1);
+    EXPECT_EQ(r.flags, 0x1000000u);
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+    EXPECT_EQ(rig.thumbs.marks.value(0), qMakePair(path, 2));
+  }
+}
+
+TEST(OpeningDispatch, DecodedRawFileInTheCacheGoesStraightToTheReceivers) {
+  CorvidData_wrapper wrapper(0, nullptr, 0, nullptr, 2.2f, nullptr);
+  for (const bool pair : {false, true}) {
+    SCOPED_TRACE(pair ? "pair" : "raw alone");
+    DispatchRig rig;
+    const QString path = rig.file("b.nef");
+    const QString paired = pair ? rig.file("b.jpg") : QString();
+    rig.caches.held[path.toLower()] = &wrapper;
+
+    rig.dispatch.openFetchedFile(path, paired, 0, 0);
+
+    EXPECT_EQ(rig.caches.requestCount(), 0);
+    EXPECT_EQ(rig.results.calls,
+              QStringList{pair ? "JpegExists " + path + " " + paired : "CorvidOnly " + path});
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+  }
+}
+
+TEST(OpeningDispatch, OpensThatCannotStartReleaseTheLockAndBeep) {
+  {
+    SCOPED_TRACE("caches stopped");
+    DispatchRig rig;
+    rig.state.cachesRunning = false;
+    rig.dispatch.openFetchedFile(rig.file("c.cr2"), QString(), 1, 0);
+    EXPECT_EQ(rig.caches.requestCount(), 0);
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_TRUE(rig.pagerEmpty());
+    EXPECT_EQ(rig.kit.beep.beeps, 1);
+  }
+  {
+    SCOPED_TRACE("missing file asked for directly");
+    DispatchRig rig;
+    rig.dispatch.openFetchedFile(rig.dir.filePath("gone.cr2"), QString(), 0, 0);
+    EXPECT_EQ(rig.caches.requestCount(), 0);
+    EXPECT_TRUE(rig.ui.calls.contains("unsupportedImage <b>gone.cr2</b>: cannot open file."));
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_EQ(rig.kit.beep.beeps, 1);
+  }
+  {
+    SCOPED_TRACE("missing file reached by paging is still sent");
+    DispatchRig rig;
+    rig.ui.filmstripVisible = true;
+    rig.dispatch.openFetchedFile(rig.dir.filePath("gone.cr2"), QString(), 1, 0);
+    EXPECT_EQ(rig.caches.rawRequests.size(), 1);
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+  }
+}
+
+TEST(OpeningDispatch, NoFileToOpenBeepsOrExplainsByRowsAndDirection) {
+  struct Case {
+    int rows;
+    int direction;
+    bool filmstrip;
+    int beeps;
+    bool box;
+    bool foldersPanel;
+  };
+  const Case cases[] = {
+      {5, 1, false, 1, false, false}, {5, 1, true, 0, false, false},   {5, -1, false, 1, false, false},
+      {5, 0, false, 0, false, false}, {5, -2, false, 0, false, false}, {0, 0, false, 1, true, false},
+      {0, -3, false, 1, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("rows %1 direction %2 filmstrip %3")
+                     .arg(c.rows)
+                     .arg(c.direction)
+                     .arg(c.filmstrip)
+                     .toStdString());
+    DispatchRig rig;
+    rig.thumbs.rows = c.rows;
+    rig.ui.filmstripVisible = c.filmstrip;
+    rig.state.openedFolder = QStringLiteral("/photos/day one");
+
+    rig.dispatch.openFetchedFile(QString(), QString(), c.direction, 0);
+
+    EXPECT_EQ(rig.kit.beep.beeps, c.beeps);
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_TRUE(rig.pagerEmpty());
+    EXPECT_TRUE(rig.kit.log.contains("No next/prev file, clearing paging queue"));
+    ASSERT_EQ(rig.prompt.boxes.size(), c.box ? 1 : 0);
+    if (c.box) {
+      EXPECT_EQ(rig.lastTitle(), "No files in current folder");
+      EXPECT_TRUE(rig.prompt.boxes[0].text.startsWith("No files in current folder " +
+                                                      QDir::toNativeSeparators("/photos/day one") + ".<p>"));
+    }
+    EXPECT_EQ(rig.ui.called("showFoldersPanel"), c.foldersPanel);
+    EXPECT_EQ(rig.ui.called("noFile 0"), c.rows == 0);
+  }
+}
+
+TEST(OpeningDispatch, GridWithoutRawReadingOnlyFollowsTheSelection) {
+  DispatchRig rig;
+  rig.ui.gridVisible = true;
+  rig.state.currentFile = QStringLiteral("/shown/before.cr2");
+  const QString path = rig.file("d.cr2");
+
+  rig.dispatch.openFetchedFile(path, QString(), 0, 0);
+
+  EXPECT_EQ(rig.caches.requestCount(), 0);
+  EXPECT_TRUE(rig.ui.calls.contains("fileMenuSetupOps " + path));
+  EXPECT_EQ(rig.state.currentFile, "/shown/before.cr2");
+  EXPECT_TRUE(rig.ui.calls.contains("updateExif /shown/before.cr2"));
+  EXPECT_TRUE(rig.ui.histogramOff);
+  EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(path, 3));
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+}
+
+// A busy raw cache is asked again after an event pass; a paging request
+// that arrives meanwhile finds the lock held. The 21st busy answer gives up.
+TEST(OpeningDispatch, BusyRawCacheIsRetriedTwentyTimesThenTheOpenIsDropped) {
+  DispatchRig rig;
+  rig.set("InternalJpegOpenMode", 3);
+  int refused = 0;
+  rig.kit.events.everyPass = [&] {
+    refused += rig.kit.lock.waitForProcessing(1, 0, QString(), false, false) ? 0 : 1;
+  };
+  const QString path = rig.file("e.cr2");
+  const QString paired = rig.file("e.jpg");
+
+  for (int answer = 1; answer <= 20; ++answer) rig.dispatch.retryCorvid(path, paired, 1);
+
+  ASSERT_EQ(rig.caches.rawRequests.size(), 20);
+  for (const auto& r : rig.caches.rawRequests) {
+    EXPECT_EQ(r.imageFile, paired);
+    EXPECT_EQ(r.flags, 0u);
+    EXPECT_EQ(r.limit, -1);  // the paired image disables the preview
+  }
+  EXPECT_EQ(refused, 20);
+  EXPECT_EQ(rig.kit.events.totalMs, 2000);
+  EXPECT_TRUE(rig.kit.lock.isHeld());
+  EXPECT_EQ(rig.kit.beep.beeps, 0);
+
+  rig.dispatch.retryCorvid(path, paired, 1);
+
+  EXPECT_EQ(rig.caches.rawRequests.size(), 20);
+  EXPECT_EQ(rig.kit.beep.beeps, 1);
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_TRUE(rig.pagerEmpty());
+  EXPECT_EQ(rig.state.corvidRetryCount, 0);
+}
+
+TEST(OpeningDispatch, BusyCursorOnlyAboveTheSizeOfEachKind) {
+  struct Case {
+    const char* name;
+    qint64 bytes;
+    bool grid;
+    bool busy;
+  };
+  const Case cases[] = {
+      {"f.png", 20971520, false, false},  {"f.png", 20971521, false, true},
+      {"f.tif", 41943040, false, false},  {"f.tif", 41943041, false, true},
+      {"f.heic", 10485760, false, false}, {"f.heic", 10485761, false, true},
+      {"f.jpg", 99999999, false, false},  {"f.png", 20971521, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2 grid %3").arg(c.name).arg(c.bytes).arg(c.grid).toStdString());
+    DispatchRig rig;
+    rig.ui.gridVisible = c.grid;
+    rig.ui.gridRawRead = true;
+    rig.dispatch.startOpeningFile(rig.file(QLatin1String(c.name), c.bytes), QString(), 0, 0);
+    EXPECT_EQ(rig.viewport.shape == Qt::WaitCursor, c.busy);
+    EXPECT_EQ(rig.cursor.cursorChanged(), c.busy);
+  }
+}
+
+TEST(OpeningDispatch, BusyCursorKeepsTheFirstSavedShape) {
+  FakeViewportCursor viewport;
+  KMO_BusyCursor cursor(viewport);
+  cursor.restoreCursor(false, Qt::ArrowCursor);
+  EXPECT_EQ(viewport.changes, 0);
+
+  cursor.tempChangeCursor(Qt::WaitCursor);
+  cursor.tempChangeCursor(Qt::BusyCursor);
+  EXPECT_EQ(viewport.shape, Qt::WaitCursor);
+  cursor.restoreCursor(false, Qt::ArrowCursor);
+  EXPECT_EQ(viewport.shape, Qt::CrossCursor);
+
+  cursor.restoreCursor(true, Qt::OpenHandCursor);
+  EXPECT_EQ(viewport.shape, Qt::OpenHandCursor);
+  EXPECT_FALSE(cursor.cursorChanged());
+}
+
+TEST(OpeningDispatch, EmptyFolderAndFilteredFileReports) {
+  {
+    SCOPED_TRACE("no files found keeps the paging queue");
+    DispatchRig rig;
+    rig.dispatch.noRawFilesFound(QStringLiteral("/cards/x"), 0x102);
+    EXPECT_TRUE(rig.prompt.boxes.isEmpty());
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_FALSE(rig.pagerEmpty());
+    EXPECT_TRUE(rig.ui.calls.contains("showFoldersPanel"));
+    EXPECT_TRUE(rig.ui.calls.contains("setCurrentFolder /cards/x"));
+  }
+  {
+    SCOPED_TRACE("no files found, with its box");
+    DispatchRig rig;
+    rig.dispatch.noRawFilesFound(QStringLiteral("/cards/x"), 0x1);
+    EXPECT_EQ(rig.lastTitle(), "Folder open error");
+    EXPECT_EQ(rig.prompt.boxes[0].text, "Cannot find RAW/JPEG files in folder <b>/cards/x</b>");
+    EXPECT_FALSE(rig.ui.called("setCurrentFolder"));
+  }
+  for (const QString& file : {QStringLiteral("/cards/x/a.cr2"), QString()}) {
+    SCOPED_TRACE("filtered out: " + file.toStdString());
+    DispatchRig rig;
+    rig.thumbs.rows = 3;
+    rig.dispatch.filteredFileNotFetched(file);
+    EXPECT_EQ(rig.lastTitle(), file.isEmpty() ? "All files are filtered out" : "Selected file filtered out");
+    EXPECT_FALSE(rig.kit.lock.isHeld());
+    EXPECT_TRUE(rig.pagerEmpty());
+    EXPECT_TRUE(rig.ui.calls.contains("noFile 3"));
+  }
+}
+
+}  // namespace

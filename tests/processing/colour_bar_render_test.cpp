@@ -1,0 +1,64 @@
+// The test kit's colour-bar DNGs come out of the raw road in their named
+// colours, in order, so checks on a shown image can tell the bars apart.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <array>
+
+#include "app/base/kmo_prefs.h"
+#include "processing/raw_processor.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+namespace {
+
+using kmo::test::ColourBarLayout;
+
+// Red, green and blue of the rendered raw image at image pixel (x, y); a
+// mosaic is rendered at half size on the processor.
+std::array<int, 3> pixelAt(const KMO_RawProcessor& p, int x, int y) {
+  const SubImage_sliced& s = p.images[0].sliced;
+  const int div = p.identity.filters != 0 ? 2 : 1;
+  x /= div;
+  y /= div;
+  for (int i = 0; i < s.descr.tileCount(); ++i) {
+    const QRect& r = s.descr.tileRects.at(i);
+    if (!r.contains(x, y)) continue;
+    const quint32 v = s.planes[PLANE_RGBA].slices.at(i).row<quint32>(y - r.top())[x - r.left()];
+    return {int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF)};
+  }
+  return {-1, -1, -1};
+}
+
+TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
+  QTemporaryDir dir;
+  for (bool mosaic : {false, true}) {
+    SCOPED_TRACE(mosaic ? "mosaic" : "linear");
+    ColourBarLayout layout;
+    layout.mosaic = mosaic;
+    layout.bars = {"blue", "green", "red", "white", "black"};
+    layout.width = 160;
+    const QString path = dir.filePath(mosaic ? "bars_mosaic.dng" : "bars.dng");
+    ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
+    KMO_Prefs prefs;
+    KMO_RawProcessor p(&prefs);
+    CorvidData_wrapper raw(0, nullptr, 0, nullptr, 2.2f, nullptr);
+    raw.corvidProcessFile(path, 64);
+    xmp_whitebalance_t wb;
+    ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
+    ASSERT_TRUE(p.images[0].holdsData());
+    EXPECT_FALSE(p.images[1].holdsData());  // no preview to fall back on
+    for (size_t b = 0; b < layout.bars.size(); b++) {
+      SCOPED_TRACE(layout.bars[b]);
+      const std::array<int, 3> px = pixelAt(p, int(b) * 32 + 16, 32);
+      const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
+      for (int c = 0; c < 3; c++) {
+        if (rgb[c] > 0.5)
+          EXPECT_GT(px[c], 200) << c;
+        else
+          EXPECT_LT(px[c], 30) << c;
+      }
+    }
+  }
+}
+
+}  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// What follows a display: prefetches asked for, the paging operation taken
+// from the lock's paging queue and the ones replayed, and a benchmark that
+// pages by itself when the test says so.
+#include <QList>
+
+#include "browse/opening/base/kmo_road_end_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+
+namespace kmo::test {
+
+class FakeRoadEnd : public KMO_RoadEndPort {
+ public:
+  explicit FakeRoadEnd(KMO_ProcessingLock& lock) : lock_(lock) {}
+
+  void runPrefetch(int direction, int, int) override { prefetches << direction; }
+  int computeNextOp() override {
+    return lock_.withPagerQueue([](PagingOpsList& queue) { return queue.isEmpty() ? 0 : queue.takeFirst(); });
+  }
+  void invokeNextOp(int op) override { replayed << op; }
+  bool nextBenchmarkStep() override { return benchmarkPages; }
+
+  QList<int> prefetches;
+  QList<int> replayed;
+  bool benchmarkPages = false;
+
+ private:
+  KMO_ProcessingLock& lock_;
+};
+
+}  // namespace kmo::test

@@ -1,0 +1,338 @@
+// The deferred filtering and sorting pass over a real thumbnail model and
+// statistics model, with the main window around it faked: when it runs,
+// what it leaves alone, the everything-hidden path, repeated passes while
+// metadata arrives, the request sources and the filter commands.
+#include "thumbnails/base/files_filter_pass.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "tests/support/log_capture.h"
+#include "tests/support/thumbnails/thumb_records.h"
+#include "thumbnails/base/files_filter_port.h"
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+
+namespace {
+
+using kmo::test::ratedRecord;
+using kmo::test::thumbRecord;
+
+class FakeWindow : public KMO_FilesFilterPort {
+ public:
+  bool startupComplete() const override { return started; }
+  int preference(const QString& name, int fallback) const override { return prefs.value(name, fallback); }
+  int browsingMode() const override { return 0; }
+  unsigned panelSortOrder() const override { return panelOrder; }
+  void setRememberEnabled(bool enabled) override { rememberEnabled = enabled; }
+  void setToggleAction(bool enabled, const QString& text) override {
+    toggleEnabled = enabled;
+    toggleText = text;
+  }
+  void setRecallEnabled(bool enabled) override { recallEnabled = enabled; }
+  void blockSelectionSignals() override { calls << "block"; }
+  void unlockSelectionSignals() override { calls << "unlock"; }
+  void setControllerSignalsBlocked(bool b) override { calls << (b ? "ctl-block" : "ctl-unblock"); }
+  bool isStandardSelectionMode() const override { return false; }
+  int activeRow() const override { return -1; }
+  void clearActiveFile() override { calls << "clear-active"; }
+  QString currentFile() const override { return current; }
+  bool gridVisible() const override { return false; }
+  bool gridWithoutRawRead() const override { return false; }
+  QString gridSelectedFile() const override { return QString(); }
+  unsigned rememberPosition() override {
+    calls << "remember";
+    return 0x1;
+  }
+  unsigned rememberPositionAround(int, const QString&, const QString&) override { return 0x1; }
+  void restorePosition(bool move) override { calls << (move ? "restore-move" : "restore"); }
+  void positionChanged(int, int) override {}
+  void dropUndoSelection() override {}
+  void setMessageText(const QString& text) override { message = text; }
+  void disableMessage() override { message.clear(); }
+  void noFile() override { calls << "no-file"; }
+  void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>&,
+                             const QSet<QString>&) override {
+    reported << count;
+    EXPECT_EQ(flags, KMO_SELECTION_NEW);
+  }
+  void recalculateStats() override { calls << "stats"; }
+  void checkMultiwindowFiles() override {}
+  void requestMetadata(const QList<DualFileInfo>& files) override {
+    QStringList names;
+    for (const DualFileInfo& f : files) names << f.mainFile.fileName();
+    requested << names;
+  }
+  void clearMetadataQueue() override { calls << "clear-queue"; }
+  void scheduleViewRefresh() override { calls << "view-refresh"; }
+  void setFeedbackText(const QString& text) override { feedback = text; }
+  void runVisualFeedback(int ms) override { feedbackMs = ms; }
+
+  bool started = true;
+  unsigned panelOrder = 0x1;
+  QHash<QString, int> prefs;
+  bool rememberEnabled = false, toggleEnabled = false, recallEnabled = false;
+  QString toggleText, message, current, feedback;
+  int feedbackMs = 0;
+  QStringList calls;
+  QList<int> reported;
+  QList<QStringList> requested;
+};
+
+// Everything a pass could tell the views about the model.
+struct ModelSignals {
+  explicit ModelSignals(KMO_ThumbModel& m)
+      : registered(registerLayoutTypes()),
+        data(&m, &QAbstractItemModel::dataChanged),
+        inserted(&m, &QAbstractItemModel::rowsInserted),
+        removed(&m, &QAbstractItemModel::rowsRemoved),
+        layout(&m, &QAbstractItemModel::layoutChanged),
+        reset(&m, &QAbstractItemModel::modelReset) {}
+  int total() const { return data.count() + inserted.count() + removed.count() + layout.count() + reset.count(); }
+  static bool registerLayoutTypes() {
+    qRegisterMetaType<QList<QPersistentModelIndex>>();
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>();
+    return true;
+  }
+  bool registered;
+  QSignalSpy data, inserted, removed, layout, reset;
+};
+
+class FilesFilterPassTest : public ::testing::Test {
+ protected:
+  void load(const QList<fileInfoData>& records) {
+    kmo::test::loadRecords(model, records);
+    pass.lastSortOrder = 0x1;
+  }
+  QStringList shown() const {
+    QStringList names;
+    for (const fileInfoData& f : model.displayedList) names << f.name;
+    return names;
+  }
+  void checkRejected() {
+    filterSettings fs;
+    fs.addCode(0x201);
+    stats.setFilterSettings(fs, false);
+  }
+
+  KMO_ThumbModel model;
+  QAbstractItemModelTester tester{&model, QAbstractItemModelTester::FailureReportingMode::Fatal};
+  KMO_FolderStatsModel stats{nullptr, QDate(2026, 3, 18)};
+  FakeWindow window;
+  KMO_FilesFilterPass pass{model, stats, window};
+};
+
+TEST_F(FilesFilterPassTest, RunsOnlyWhenDueAndHonoursBatchAndCancel) {
+  load({ratedRecord("/p/b.cr2", 0), ratedRecord("/p/a.cr2", 0)});
+  struct Case {
+    const char* what;
+    bool started;
+    int frame;
+    quint32 word;
+    quint32 wordAfter;
+    bool logsSuppressed;
+  };
+  const Case cases[] = {
+      {"before start-up", false, 5, FFW_SORT, FFW_SORT, false},
+      {"off the fifth frame", true, 3, FFW_SORT, FFW_SORT, false},
+      {"batch in progress", true, 5, FFW_BATCH | FFW_BATCH_COPY | FFW_SORT | FFW_FILTER,
+       FFW_BATCH | FFW_BATCH_COPY | FFW_SORT | FFW_FILTER, true},
+      {"cancelled read", true, 5, FFW_CANCEL | FFW_SORT | FFW_FILTER_MISSING, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture log;
+    ModelSignals spy(model);
+    window.started = c.started;
+    pass.pendingFilterWork.storeRelaxed(c.word);
+    pass.doFilesFilter(c.frame);
+    EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), c.wordAfter);
+    EXPECT_EQ(LogCapture::contains("Re-sort suppressed, batch operation in progress"), c.logsSuppressed);
+    EXPECT_EQ(spy.total(), 0);
+    EXPECT_TRUE(window.calls.isEmpty());
+  }
+  EXPECT_EQ(shown(), (QStringList{"a.cr2", "b.cr2"}));
+
+  // A request to run at once is served off the fifth frame too.
+  window.started = true;
+  window.panelOrder = 0x1 | 0x10000;
+  pass.pendingFilterWork.storeRelaxed(FFW_FILTER | FFW_NOW);
+  pass.doFilesFilter(3);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), 0u);
+  EXPECT_EQ(shown(), (QStringList{"b.cr2", "a.cr2"}));
+  EXPECT_EQ(pass.lastSortOrder, 0x10001u);
+}
+
+TEST_F(FilesFilterPassTest, APassWithNothingToChangeLeavesTheModelAlone) {
+  load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 0)});
+  ModelSignals spy(model);
+  pass.requestWork(FFW_WAKE | FFW_XMP_REREAD);
+  pass.doFilesFilter(10);
+  EXPECT_EQ(spy.total(), 0);
+  EXPECT_TRUE(window.calls.isEmpty());
+  EXPECT_TRUE(window.requested.isEmpty());
+  // The filter actions are brought up to date all the same.
+  EXPECT_FALSE(window.rememberEnabled);
+  EXPECT_FALSE(window.toggleEnabled);
+  EXPECT_EQ(window.toggleText, QStringLiteral("Enable file filtering"));
+}
+
+TEST_F(FilesFilterPassTest, EverythingFilteredOutShowsTheMessageAndDropsTheCheckMarks) {
+  load({ratedRecord("/p/a.cr2", 0), ratedRecord("/p/b.cr2", 0)});
+  model.checkSet = {QStringLiteral("/p/a.cr2")};
+  pass.filterByNameSet(QStringLiteral("zzz"), false);
+  pass.doFilesFilter(0);
+  EXPECT_EQ(window.message, QStringLiteral("All files are filtered out. Consider less strict filtering rules."));
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_TRUE(model.checkSet.isEmpty());
+  EXPECT_TRUE(window.calls.contains("no-file"));
+  EXPECT_EQ(window.reported, QList<int>{0});
+  EXPECT_TRUE(window.rememberEnabled);
+  EXPECT_EQ(window.toggleText, QStringLiteral("Disable file filtering"));
+  EXPECT_EQ(pass.currentFilter.pattern, QStringLiteral("zzz"));
+
+  // Clearing the name filter brings the whole list back, in its order,
+  // and takes the message away.
+  window.calls.clear();
+  pass.filterByNameCleared();
+  pass.doFilesFilter(5);
+  EXPECT_EQ(shown(), (QStringList{"a.cr2", "b.cr2"}));
+  EXPECT_TRUE(window.message.isEmpty());
+  EXPECT_EQ(window.calls, (QStringList{"block", "remember", "ctl-block", "restore-move", "clear-active",
+                                       "ctl-unblock", "stats", "unlock", "view-refresh"}));
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 1);
+}
+
+TEST_F(FilesFilterPassTest, MetadataArrivingOverRepeatedPassesLetsRejectedFilesAppear) {
+  load({thumbRecord("/p/a.cr2"), thumbRecord("/p/b.cr2"), thumbRecord("/p/c.cr2"), thumbRecord("/p/d.cr2")});
+  checkRejected();
+  pass.filterChanged(1);
+  LogCapture log;
+  pass.doFilesFilter(0);
+  EXPECT_EQ(model.rowCount(), 0);
+  EXPECT_EQ(window.requested, (QList<QStringList>{{"a.cr2", "b.cr2", "c.cr2", "d.cr2"}}));
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), quint32(FFW_FILTER_MISSING));
+  EXPECT_TRUE(LogCapture::contains("0 passed through filter,  4 without metadata"));
+
+  // a and c turn out rejected, b is rated; d is still being read.
+  model.fullList[0] = ratedRecord("/p/a.cr2", -1);
+  model.fullList[1] = ratedRecord("/p/b.cr2", 3);
+  model.fullList[2] = ratedRecord("/p/c.cr2", -1);
+  pass.doFilesFilter(5);
+  EXPECT_EQ(shown(), (QStringList{"a.cr2", "c.cr2"}));
+  EXPECT_TRUE(window.message.isEmpty());
+  EXPECT_EQ(window.requested.last(), QStringList{"d.cr2"});
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), quint32(FFW_FILTER_MISSING));
+  EXPECT_TRUE(LogCapture::contains("2 passed through filter,  1 without metadata"));
+
+  model.fullList[3] = ratedRecord("/p/d.cr2", -1);
+  pass.doFilesFilter(10);
+  EXPECT_EQ(shown(), (QStringList{"a.cr2", "c.cr2", "d.cr2"}));
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), 0u);
+  EXPECT_EQ(window.requested.size(), 2);
+}
+
+TEST_F(FilesFilterPassTest, MetadataUpdatesRequestWorkByWhatTheyChange) {
+  struct Case {
+    const char* what;
+    unsigned sortOrder;
+    bool metadataFilter;
+    unsigned flags;
+    quint32 expected;
+  };
+  const Case cases[] = {
+      {"exif, capture-time sort", 0x20, false, 0x2, FFW_SORT},
+      {"exif, name sort", 0x1, false, 0x2, 0},
+      {"xmp, rating sort", 0x80, false, 0x8, FFW_SORT},
+      {"xmp, rating filter", 0x1, true, 0x8, FFW_FILTER},
+      {"re-read after a write", 0x1, false, 0x8000, FFW_XMP_REREAD},
+      {"write without rating change", 0x80, true, 0x8 | 0x8000 | 0x200000, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    pass.pendingFilterWork.storeRelaxed(0);
+    pass.lastSortOrder = c.sortOrder;
+    pass.currentFilter = filterSettings();
+    if (c.metadataFilter) pass.currentFilter.addCode(0x201);
+    pass.metadataChanged(c.flags);
+    EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), c.expected);
+  }
+}
+
+TEST_F(FilesFilterPassTest, FilterCommandsActThroughTheCheckBoxes) {
+  QSignalSpy boxes(&stats, &KMO_FolderStatsModel::checkboxChanged);
+  // Nothing in force, nothing toggled or remembered: the commands do nothing.
+  pass.toggleFileFiltering();
+  pass.rememberCurrentFiltering();
+  pass.recallCurrentFiltering();
+  EXPECT_EQ(boxes.count(), 0);
+  EXPECT_EQ(window.feedbackMs, 0);
+
+  pass.currentFilter.addCode(0x201);
+  pass.rememberCurrentFiltering();
+  EXPECT_TRUE(window.recallEnabled);
+  EXPECT_EQ(window.feedback, QStringLiteral("File filtering settings remembered"));
+
+  checkRejected();
+  pass.toggleFileFiltering();
+  EXPECT_EQ(window.feedback, QStringLiteral("File filtering disabled"));
+  EXPECT_TRUE(stats.currentFilterSettings(QString(), false).isEmpty());
+  pass.currentFilter = filterSettings();
+  pass.toggleFileFiltering();
+  EXPECT_EQ(window.feedback, QStringLiteral("File filtering re-enabled"));
+  EXPECT_EQ(stats.currentFilterSettings(QString(), false).criteria.value(2), QSet<quint32>{0x201});
+
+  stats.setFilterSettings(filterSettings(), false);
+  pass.recallCurrentFiltering();
+  EXPECT_EQ(window.feedback, QStringLiteral("File filtering settings recalled"));
+  EXPECT_EQ(window.feedbackMs, 500);
+  EXPECT_EQ(stats.currentFilterSettings(QString(), false).criteria.value(2), QSet<quint32>{0x201});
+}
+
+TEST_F(FilesFilterPassTest, PanelSourcesSetTheirBits) {
+  pass.sortOrderChanged(0x10);
+  EXPECT_EQ(pass.pendingFilterWork.fetchAndStoreRelaxed(0), quint32(FFW_SORT));
+  pass.filterChanged(2);
+  EXPECT_EQ(pass.pendingFilterWork.fetchAndStoreRelaxed(0), quint32(FFW_FILTER | 0x2));
+  pass.cancelMetadataRead();
+  EXPECT_EQ(pass.pendingFilterWork.fetchAndStoreRelaxed(0), quint32(FFW_CANCEL));
+  EXPECT_EQ(window.calls, QStringList{"clear-queue"});
+  pass.filterByNameSet(QStringLiteral("IMG"), true);
+  EXPECT_EQ(pass.nameFilterText, QStringLiteral("IMG"));
+  pass.filterByNameCleared();
+  EXPECT_TRUE(pass.nameFilterText.isEmpty());
+  EXPECT_TRUE(pass.nameFilterInvert);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), quint32(FFW_FILTER));
+}
+
+TEST_F(FilesFilterPassTest, CheckedFilesRowFollowsThePanelOptionsAndTheCheckMarks) {
+  // Check marks change while the row is not shown: nothing to do.
+  pass.checkMarksChanged(0x3);
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), 0u);
+
+  // Showing the row makes the counts outdated; marks changing recount it.
+  pass.filterOptionsChanged(0x3, 0xB);
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+  pass.checkMarksChanged(0xB);
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), 0u);
+
+  // With the row ticked the filter is applied again at the next frame.
+  filterSettings fs;
+  fs.addCode(0x108);
+  stats.setFilterSettings(fs, true);
+  pass.checkMarksChanged(0xB);
+  EXPECT_EQ(pass.pendingFilterWork.loadRelaxed(), quint32(FFW_FILTER | FFW_NOW));
+  EXPECT_EQ(pass.statsDirty.fetchAndStoreRelaxed(0), 1);
+
+  // Hiding the row unticks it.
+  QSignalSpy boxes(&stats, &KMO_FolderStatsModel::checkboxChanged);
+  pass.filterOptionsChanged(0xB, 0x3);
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_TRUE(stats.currentFilterSettings(QString(), false).isEmpty());
+  EXPECT_EQ(pass.statsDirty.loadRelaxed(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+// The sort and filter panel docked in a real main window: the sort menu's
+// one key with its modifiers, the file-name filter input, the progress
+// row, the panel options, the open groups and the date rows' edit icon.
+#include "thumbnails/kmo_sort_filter_panel.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_view.h"
+
+namespace {
+
+class SortFilterPanelTest : public ::testing::Test {
+ protected:
+  SortFilterPanelTest() {
+    panel = new KMO_SortFilterPanel({}, kmo_fontinfo_t(), &toggle, &window);
+    window.addDockWidget(Qt::LeftDockWidgetArea, panel);
+    window.resize(800, 600);
+  }
+  QAction* sortEntry(const char* text) const {
+    for (QAction* a : panel->sortActions)
+      if (a->text() == QLatin1String(text)) return a;
+    return nullptr;
+  }
+  // Types a text into the filter input as the user would.
+  void type(const QString& text) {
+    panel->searchEdit->clear();
+    panel->tfEdited(QString());
+    QTest::keyClicks(panel->searchEdit, text);
+  }
+
+  QMainWindow window;
+  QAction toggle{QStringLiteral("Sort & Filter")};
+  KMO_SortFilterPanel* panel = nullptr;
+};
+
+TEST_F(SortFilterPanelTest, SortMenuKeepsOneKeyAndItsModifiers) {
+  QSignalSpy orders(panel, &KMO_SortFilterPanel::sortOrderChanged);
+  EXPECT_EQ(panel->getSortOrder(), 0x1u);
+  struct Step {
+    const char* entry;
+    unsigned emitted;
+  };
+  const Step steps[] = {
+      {"Reverse sort", 0x10001},
+      {"Read-only/Locked files first", 0x30001},
+      {"File size (small...big)", 0x20010},  // the key clears "Reverse sort"
+      {"File size (small...big)", 0x20010},  // choosing the checked key keeps it
+      {"Reverse sort", 0x30010},
+      {"Reverse sort", 0x20010},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.entry);
+    sortEntry(s.entry)->trigger();
+    ASSERT_FALSE(orders.isEmpty());
+    EXPECT_EQ(orders.takeLast().at(0).toUInt(), s.emitted);
+    EXPECT_EQ(panel->getSortOrder(), s.emitted);
+  }
+  panel->setSortOrder(0x20);
+  EXPECT_EQ(panel->getSortOrder(), 0x20u);
+  EXPECT_TRUE(orders.isEmpty());
+}
+
+TEST_F(SortFilterPanelTest, FilterInputSendsOnlyTextsWorthFiltering) {
+  QSignalSpy sent(panel, &KMO_SortFilterPanel::textFilterSet);
+  panel->showTf(true, true);
+  struct Case {
+    const char* text;
+    const char* heading;
+    bool sends;
+  };
+  const Case cases[] = {
+      {"/", "Regex:", false}, {"/^", "Regex:", true}, {"*.cr2", "Mask:", true}, {"img", "Search:", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    sent.clear();
+    type(QString::fromLatin1(c.text));
+    EXPECT_EQ(panel->searchLabel->text(), QString::fromLatin1(c.heading));
+    EXPECT_TRUE(panel->invertBox->isEnabled());
+    QTest::keyClick(panel->searchEdit, Qt::Key_Return);
+    EXPECT_EQ(!sent.isEmpty(), c.sends);
+    if (c.sends) {
+      EXPECT_EQ(sent.last().at(0).toString(), QString::fromLatin1(c.text));
+    }
+  }
+}
+
+TEST_F(SortFilterPanelTest, InvertResendsOnlyAFilterAlreadySent) {
+  QSignalSpy sent(panel, &KMO_SortFilterPanel::textFilterSet);
+  QSignalSpy cleared(panel, &KMO_SortFilterPanel::textFilterCleared);
+  panel->showTf(true, true);
+  type(QStringLiteral("img"));
+  panel->invertBox->setChecked(true);
+  EXPECT_TRUE(sent.isEmpty());
+
+  QTest::keyClick(panel->searchEdit, Qt::Key_Return);
+  ASSERT_FALSE(sent.isEmpty());
+  EXPECT_TRUE(sent.last().at(1).toBool());
+  sent.clear();
+  panel->invertBox->setChecked(false);
+  ASSERT_EQ(sent.size(), 1);
+  EXPECT_EQ(sent.last().at(0).toString(), QStringLiteral("img"));
+  EXPECT_FALSE(sent.last().at(1).toBool());
+
+  // Editing the text withdraws the sent state until the next Return.
+  sent.clear();
+  QTest::keyClick(panel->searchEdit, Qt::Key_S);
+  panel->invertBox->setChecked(true);
+  EXPECT_TRUE(sent.isEmpty());
+
+  panel->tfEditCanceled();
+  EXPECT_EQ(cleared.size(), 1);
+  EXPECT_TRUE(panel->searchEdit->text().isEmpty());
+  EXPECT_FALSE(panel->searchEdit->isVisibleTo(panel));
+  EXPECT_EQ(panel->searchLabel->text(), QStringLiteral("Search:"));
+  EXPECT_FALSE(panel->invertBox->isEnabled());
+}
+
+TEST_F(SortFilterPanelTest, ProgressRowShowsMetadataOrThumbnailReading) {
+  panel->setProgressData(200, 50, 0, 0);
+  EXPECT_TRUE(panel->progressBar->isVisibleTo(panel));
+  EXPECT_EQ(panel->progressBar->format(), QStringLiteral(" Fetching metadata %p%"));
+  EXPECT_EQ(panel->progressBar->maximum(), 200);
+  EXPECT_EQ(panel->progressBar->value(), 150);
+  EXPECT_TRUE(panel->cancelReadButton->isVisibleTo(panel));
+
+  panel->setProgressData(200, 50, 40, 10);
+  EXPECT_EQ(panel->progressBar->format(), QStringLiteral(" Fetching thumbnails %p%"));
+  EXPECT_EQ(panel->progressBar->maximum(), 40);
+  EXPECT_EQ(panel->progressBar->value(), 30);
+  EXPECT_FALSE(panel->cancelReadButton->isVisibleTo(panel));
+
+  panel->setProgressData(200, 0, 40, 10);
+  EXPECT_FALSE(panel->progressBar->isVisibleTo(panel));
+  EXPECT_FALSE(panel->cancelReadButton->isVisibleTo(panel));
+
+  QSignalSpy cancel(panel, &KMO_SortFilterPanel::cancelMetadataReadpressed);
+  panel->cancelReadButton->pressed();
+  EXPECT_EQ(cancel.size(), 1);
+}
+
+TEST_F(SortFilterPanelTest, StyleSizesTheButtonsFromTheFontAndDrawsTheirIcons) {
+  const kmo_fontinfo_t font;
+  const int u = font.sideBarCharWidth;
+  ASSERT_GT(u, 0);
+  for (int grey : {32, 210}) {
+    SCOPED_TRACE(grey);
+    panel->applyStyle({}, QString(), font, grey);
+    for (QPushButton* b : {panel->runButton, panel->cancelButton, panel->cancelReadButton, panel->searchButton,
+                           panel->sortButton, panel->refreshButton}) {
+      SCOPED_TRACE(b->toolTip().toStdString());
+      EXPECT_FALSE(b->icon().pixmap(16).isNull());
+    }
+    EXPECT_EQ(panel->runButton->size(), QSize(2 * u, 2 * u));
+    EXPECT_EQ(panel->view->indentation(), u);
+    EXPECT_EQ(panel->progressBar->minimumWidth(), 5 * u);
+  }
+}
+
+TEST_F(SortFilterPanelTest, SelectedFilesOptionNeedsTheFileStatusGroup) {
+  QSignalSpy changes(panel, &KMO_SortFilterPanel::filterOptionsChanged);
+  QAction* selected = panel->optionActions.at(1);
+  panel->setSortPanelOptions(STATS_SHOW_SELECTED | STATS_SHOW_ZERO);
+  EXPECT_FALSE(selected->isVisible());
+  EXPECT_FALSE(selected->isChecked());
+  EXPECT_EQ(panel->getSortPanelOptions(), unsigned(STATS_SHOW_ZERO));
+  EXPECT_EQ(panel->proxy->options, unsigned(STATS_SHOW_ZERO));
+  ASSERT_EQ(changes.size(), 1);
+  EXPECT_EQ(changes.last().at(0).toUInt(), 3u);
+  EXPECT_EQ(changes.last().at(1).toUInt(), unsigned(STATS_SHOW_ZERO));
+
+  panel->setSortPanelOptions(STATS_SHOW_FILE_STATUS | STATS_SHOW_SELECTED);
+  EXPECT_TRUE(selected->isVisible());
+  EXPECT_EQ(panel->getSortPanelOptions(), 0x9u);
+  panel->setSortPanelOptions(0x9);
+  EXPECT_EQ(changes.size(), 2);  // no change, no signal
+}
+
+TEST_F(SortFilterPanelTest, OpenGroupsComeBackFromTheirNumbers) {
+  KMO_FolderStatsModel stats(nullptr, QDate(2026, 3, 18));
+  panel->setDataModel(&stats);
+  panel->loadExpanded({QStringLiteral("2"), QStringLiteral("4"), QStringLiteral("x")});
+  auto groupOpen = [&](const QString& name) {
+    for (int r = 0; r < panel->proxy->rowCount(); ++r) {
+      const QModelIndex group = panel->proxy->index(r, 0);
+      if (group.data().toString() == name) return panel->view->isExpanded(group);
+    }
+    ADD_FAILURE() << "no group " << name.toStdString();
+    return false;
+  };
+  EXPECT_TRUE(groupOpen(QStringLiteral("XMP Rating")));
+  EXPECT_TRUE(groupOpen(QStringLiteral("EXIF timestamp")));
+  EXPECT_FALSE(groupOpen(QStringLiteral("XMP Label")));
+  EXPECT_FALSE(groupOpen(QStringLiteral("Files/metadata")));
+
+  panel->view->collapse(panel->proxy->index(1, 0));
+  panel->view->expand(panel->proxy->index(2, 0));
+  QStringList open = panel->expandedList();
+  open.sort();
+  // The text that is no number became group 0, which opens nothing.
+  EXPECT_EQ(open, (QStringList{"0", "3", "4"}));
+}
+
+TEST_F(SortFilterPanelTest, OnlyTheDateRowsEditIconAsksForTheEditor) {
+  KMO_FolderStatsModel stats(nullptr, QDate(2026, 3, 18));
+  panel->setDataModel(&stats);
+  panel->loadExpanded({QStringLiteral("4")});
+  window.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  QSignalSpy edits(panel, &KMO_SortFilterPanel::editRequested);
+
+  const QModelIndex dates = panel->proxy->index(3, 0);
+  const QModelIndex today = panel->proxy->index(0, 0, dates);
+  ASSERT_EQ(today.data(SMR_CODE).toUInt(), 0x401u);
+  const QRect rect = panel->view->visualRect(today);
+  QTest::mouseClick(panel->view->viewport(), Qt::LeftButton, Qt::NoModifier, rect.center());
+  EXPECT_TRUE(edits.isEmpty());
+
+  const QPoint icon(rect.right() - rect.height() / 2, rect.center().y());
+  QTest::mouseClick(panel->view->viewport(), Qt::LeftButton, Qt::NoModifier, icon);
+  ASSERT_EQ(edits.size(), 1);
+  EXPECT_EQ(edits.last().at(0).toUInt(), 0x401u);
+  EXPECT_EQ(edits.last().at(1).toPoint(), panel->view->viewport()->mapToGlobal(icon));
+}
+
+}  // namespace
