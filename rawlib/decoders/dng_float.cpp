@@ -278,16 +278,18 @@ void Corvid::deflate_dng_load_raw() {
   corvid_for_each_unit((int)packed.size(), threads, [&](int index) {
     checkCancel();
     const deflate_tile_bytes_t& p = packed[(size_t)index];
+    const size_t rows = std::min(th, S.raw_height - p.row0), cols = std::min(tw, S.raw_width - p.col0);
     thread_local std::vector<unsigned char> tile;
     thread_local std::vector<float> out;
     tile.resize(tw * th * s * 4);
     out.resize(tw * s);
     uLongf inflated = (uLongf)tile.size();
-    if (uncompress(tile.data(), &inflated, p.data, (uLong)p.size) != Z_OK) {
+    // A tile that does not inflate, or inflates to fewer rows than land on
+    // the image, is a damaged tile: its rectangle stays cleared.
+    if (uncompress(tile.data(), &inflated, p.data, (uLong)p.size) != Z_OK || inflated < rows * row_bytes) {
       broken[(size_t)index] = 1;
       return;
     }
-    const size_t rows = std::min(th, S.raw_height - p.row0), cols = std::min(tw, S.raw_width - p.col0);
     float maximum = 0;
     for (size_t r = 0; r < rows; r++) {
       corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
@@ -296,12 +298,13 @@ void Corvid::deflate_dng_load_raw() {
     }
     maxima[(size_t)index] = maximum;
   });
-  // The first tile that does not inflate fails the image, as it would in
-  // order.
+  // Each damaged tile counts its data error, in tile order, with the stream
+  // at the tile's start; the other tiles stand.
   for (size_t index = 0; index < packed.size(); index++)
-    if (broken[index])
-      corvid_fail(CORVID_EXC_BAD_RAW_DATA, t.tile_offsets[index],
-                  "DNG float tile %zu: Deflate data not valid", index);
+    if (broken[index]) {
+      internal_data.input->seek(t.tile_offsets[index], SEEK_SET);
+      derrorf(t.tile_offsets[index], "DNG float tile %zu: Deflate data not valid", index);
+    }
   float maximum = 0;
   for (float m : maxima) maximum = running_max(maximum, m);
   float_dng_publish(image, s, maximum);

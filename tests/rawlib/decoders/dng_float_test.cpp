@@ -114,10 +114,11 @@ TEST(DeflateDng, TilesOfEveryWidthAndPredictorGiveTheSourceFloats) {
   }
 }
 
-TEST(DeflateDng, IntegerSamplesAndBrokenStreamsAreBadRawData) {
+TEST(DeflateDng, IntegerSamplesAreBadRawDataAndABrokenStreamADataError) {
   const std::vector<float> image = source(8 * 4, 3);
   const std::vector<uint8_t> tile = deflate_float_tile(image, 8, 4, 1, 32, 1);
   for (int variant = 0; variant < 2; variant++) {
+    SCOPED_TRACE(variant);
     LoaderFixture fx;
     tiff_ifd_t& ifd = float_setup(fx, 8, 4, 1, 32, INT_MAX, INT_MAX, true);
     ifd.bytes = (long long)tile.size();
@@ -125,8 +126,16 @@ TEST(DeflateDng, IntegerSamplesAndBrokenStreamsAreBadRawData) {
     if (variant == 0) ifd.sample_format = 1;
     if (variant == 1) file[file.size() / 2] ^= 0x55;
     fx.file(file);
-    EXPECT_NE(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS);
-    EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_RAW_DATA) << variant;
+    const int result = fx.run(&Corvid::deflate_dng_load_raw);
+    if (variant == 0) {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_RAW_DATA);
+    } else {
+      // The one tile is damaged: a data error, and its rectangle cleared.
+      ASSERT_EQ(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.data_errors(), 1);
+      expect_image(fx.corvid(), std::vector<float>(image.size(), 0.0f), 1, 0.0f, "broken");
+    }
   }
 }
 

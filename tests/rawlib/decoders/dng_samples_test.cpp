@@ -171,6 +171,79 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
   }
 }
 
+// A generated tiled DNG of each tile kind with one tile damaged decodes alike
+// on one thread and on eight: the damaged tile counts its data error where
+// the kind can tell (a lossless JPEG frame or a Deflate stream that does not
+// start; plain samples are taken as they stand), and every other tile is
+// exact.
+TEST(DngSamples, OneDamagedTileCostsOnlyItsRectangleOnEveryThreadCount) {
+  KMO_NEED_GENERATORS();
+  struct Case {
+    const char* name;
+    const char* options;
+    bool detected;
+  } cases[] = {
+      {"dng_b_tiles_mm", "--size 300x200 --variant b", false},
+      {"dng_c_ljpeg_tiles", "--size 300x270 --variant c", true},
+      {"dng_e_half", "--size 300x200 --variant e --float-bits 16", true},
+      {"dng_e_plain_tiles_mm", "--size 300x200 --variant e --float-bits 16 --compression 1 --byteorder MM",
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string path = makeDng(k.name, k.options);
+    ASSERT_FALSE(path.empty());
+    std::vector<uint8_t> file = readFile(path);
+    const NpyArray want = readNpy(path.substr(0, path.size() - 4) + ".npy");
+    // Tile 1 (top right, cut by the image's right edge): its first bytes
+    // (the frame or stream header of the compressed kinds) are scrambled.
+    long long at = 0, size = 0, tile_width = 0, tile_length = 0;
+    {
+      ParsedTiff p(file, {}, true);
+      Corvid& c = *p;
+      const int raw = c.find_ifd_by_offset(c.unpacker_data.data_offset);
+      ASSERT_GE(raw, 0);
+      const bool little = file[0] == 'I';
+      const auto u32 = [&](long long o) {
+        const uint8_t* b = file.data() + o;
+        return little ? (long long)b[0] | b[1] << 8 | b[2] << 16 | (long long)b[3] << 24
+                      : (long long)b[0] << 24 | b[1] << 16 | b[2] << 8 | (long long)b[3];
+      };
+      at = u32(c.unpacker_data.data_offset + 4);
+      size = u32(c.ifds[raw].bytes + 4);
+      tile_width = c.ifds[raw].tile_width;
+      tile_length = c.ifds[raw].tile_length;
+    }
+    ASSERT_GT(size, 64);
+    for (long long i = 0; i < 32; i++) file[(size_t)(at + i)] ^= 0xA5;
+    int errors[2] = {-1, -1};
+    std::vector<double> frames[2];
+    for (int run = 0; run < 2; run++) {
+      DngUnpack u(file, run ? 8 : 1);
+      ASSERT_EQ(u.result, CORVID_SUCCESS);
+      Corvid& c = u.c();
+      errors[run] = c.unpacker_data.data_error_count;
+      const size_t samples = want.shape.size() > 2 ? want.shape[2] : 1;
+      for (size_t i = 0; i < want.values.size(); i++)
+        frames[run].push_back(decoded_at(c, i / samples, i % samples));
+    }
+    EXPECT_EQ(errors[1], errors[0]);
+    EXPECT_EQ(errors[0] > 0, k.detected);
+    EXPECT_TRUE(frames[1] == frames[0]);
+    const size_t width = want.shape[1], samples = want.shape.size() > 2 ? want.shape[2] : 1;
+    size_t differ = 0, inside_differ = 0;
+    for (size_t i = 0; i < want.values.size(); i++) {
+      const size_t row = i / samples / width, col = i / samples % width;
+      const bool inside = row < (size_t)tile_length && col >= (size_t)tile_width;
+      const double e = want.values[i];
+      const bool same = frames[0][i] == e || (std::isnan(e) && frames[0][i] == 0);
+      (inside ? inside_differ : differ) += !same;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(inside_differ, 0u);
+  }
+}
+
 // Every file of the builder's standard corpus (each layout at 512 x 340, the
 // large ones at 6000 x 4000 too) opens, is identified and unpacks like any
 // file a user opens, to its exact frame: read from the file with its tiles

@@ -231,17 +231,24 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
     EXPECT_EQ(errors[1], errors[0]);
     EXPECT_EQ(reasons[1], reasons[0]);
     EXPECT_TRUE(frames[1] == frames[0]);
-    if (damage == none) EXPECT_EQ(frames[1], crop(image, 48, 0, 0, W, H));
+    if (damage == none) {
+      EXPECT_EQ(frames[1], crop(image, 48, 0, 0, W, H));
+    }
     if (damage == flipped || damage == no_frame) {
       // The damaged tile costs only its own rectangle.
-      if (damage == no_frame) EXPECT_GE(errors[1], 1);
+      if (damage == no_frame) {
+        EXPECT_GE(errors[1], 1);
+      }
       const std::vector<uint16_t> want = crop(image, 48, 0, 0, W, H);
       for (int r = 0; r < H; r++)
         for (int col = 0; col < W; col++)
-          if (r / TL != 1 || col / TW != 1)
+          if (r / TL != 1 || col / TW != 1) {
             ASSERT_EQ(frames[1][(size_t)r * W + col], want[(size_t)r * W + col]);
+          }
     }
-    if (damage == cut_off) EXPECT_EQ(results[1], CORVID_IO_ERROR);
+    if (damage == cut_off) {
+      EXPECT_EQ(results[1], CORVID_IO_ERROR);
+    }
   }
 }
 
