@@ -238,7 +238,9 @@ void Corvid::lossless_dng_load_raw() {
   check_dng_layout(*this);
   check_dng_samples(*this);
   corvid_dng_frame_guard_t frame(*this);
-  // A frame that cannot be decoded leaves zeros, never old memory.
+  // A frame that cannot be decoded leaves zeros, never old memory: the
+  // tiles on several threads each clear their own rectangle.
+  if (dng_tiled(unpacker_data) && dng_lossless_tiles_threaded()) return;
   zero_raw_rows(0);
   if (!dng_tiled(unpacker_data)) {
     const int raw = find_ifd_by_offset(unpacker_data.data_offset);
@@ -248,7 +250,6 @@ void Corvid::lossless_dng_load_raw() {
       return;
     }
   }
-  if (dng_tiled(unpacker_data) && dng_lossless_tiles_threaded()) return;
   dng_lossless_tiles_from(internal_data.input->tell(), 0);
 }
 
@@ -278,6 +279,17 @@ namespace {
 // data errors (decoded again in order, so that its errors are met where
 // the stream stands), or left to the tiles in order from there on.
 enum class dng_tile_outcome { clean, again, in_order };
+
+// Clears the part of a tile's rectangle that lies on the raw image.
+void clear_tile(Corvid& c, long long trow, long long tcol) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  unsigned short* raw = c.imgdata.raw.raw_image;
+  if (!raw || tcol >= S.raw_width) return;
+  const long long rows = std::min<long long>(c.unpacker_data.tile_length, S.raw_height - trow);
+  const long long cols = std::min<long long>(c.unpacker_data.tile_width, S.raw_width - tcol);
+  for (long long r = 0; r < rows; r++)
+    std::memset(raw + (size_t)(trow + r) * S.raw_width + tcol, 0, (size_t)cols * sizeof(unsigned short));
+}
 
 // Decodes the lossless frame of one tile from the bytes at data and places
 // it in the tile's own rectangle. A frame that would reach past that
@@ -356,11 +368,17 @@ bool Corvid::dng_lossless_tiles_threaded() {
   dng_tile_cursor_t cursor;
   for (size_t i = 0; i < count; i++, cursor.next(*this)) corners[i] = cursor;
   std::vector<dng_tile_outcome> outcomes(count, dng_tile_outcome::clean);
-  corvid_for_each_unit(t.tile_count, threads, [&](int i) {
-    checkCancel();
-    outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i], corners[(size_t)i].row,
-                                            corners[(size_t)i].col);
-  });
+  try {
+    corvid_for_each_unit(t.tile_count, threads, [&](int i) {
+      checkCancel();
+      clear_tile(*this, corners[(size_t)i].row, corners[(size_t)i].col);
+      outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i],
+                                              corners[(size_t)i].row, corners[(size_t)i].col);
+    });
+  } catch (...) {
+    zero_raw_rows(0);  // tiles not yet reached hold old memory
+    throw;
+  }
 
   // Tiles with errors decode again in tile order, as the loop in order meets
   // them; from the first tile left to that loop on, the loop decodes the
@@ -450,6 +468,7 @@ void Corvid::packed_tiled_dng_load_raw() {
   corvid_tracked_guard_t release{this, pixel};
   unpacker_data.ff_stuffing = 0;
   Corvid_abstract_datastream* in = internal_data.input;
+  if (dng_16bit_tiles_threaded()) return;
   const size_t values = (size_t)tile_width * unpacker_data.raw_samples;
   dng_tile_cursor_t tile;
   while (tile.row < S.raw_height) {
@@ -465,6 +484,49 @@ void Corvid::packed_tiled_dng_load_raw() {
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
+}
+
+// 16-bit tiles of a stream in memory that holds every row they place: each
+// tile converts its rows on its own into its own rectangle, as the loop in
+// order would. False (nothing done) for anything else.
+bool Corvid::dng_16bit_tiles_threaded() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  if (threads < 2 || unpacker_data.sample_bits != 16) return false;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long table = in->tell();
+  const size_t values = (size_t)unpacker_data.tile_width * unpacker_data.raw_samples;
+  struct tile_rows_t {
+    dng_tile_cursor_t corner;
+    const unsigned char* data;
+  };
+  std::vector<tile_rows_t> tiles;
+  bool whole = true;
+  for (dng_tile_cursor_t tile; tile.row < S.raw_height && whole; tile.next(*this)) {
+    const long long at = get4();
+    const long long rows = std::min<long long>(unpacker_data.tile_length, S.raw_height - tile.row);
+    long long available = 0;
+    const unsigned char* data = in->bytes_in_place(at, &available);
+    whole = data && available >= rows * (long long)values * 2;
+    tiles.push_back({tile, data});
+  }
+  in->seek(table, SEEK_SET);
+  if (!whole || tiles.size() < 2) return false;
+  const bool little = unpacker_data.byte_order == 0x4949;
+  corvid_for_each_unit((int)tiles.size(), threads, [&](int i) {
+    checkCancel();
+    const tile_rows_t& t = tiles[(size_t)i];
+    thread_local std::vector<unsigned short> row;
+    row.resize(values);
+    for (long long r = 0; r < unpacker_data.tile_length && t.corner.row + r < S.raw_height; r++) {
+      const unsigned char* b = t.data + (size_t)r * values * 2;
+      for (size_t k = 0; k < values; k++, b += 2)
+        row[k] = little ? (unsigned short)(b[0] | b[1] << 8) : (unsigned short)(b[0] << 8 | b[1]);
+      dng_copy_run(*this, t.corner.row + r, t.corner.col, row.data(), unpacker_data.tile_width);
+    }
+  });
+  in->seek(table + 4LL * (long long)tiles.size(), SEEK_SET);
+  return true;
 }
 
 // ---- lossy JPEG tiles ----
