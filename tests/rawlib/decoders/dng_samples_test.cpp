@@ -244,6 +244,42 @@ TEST(DngSamples, OneDamagedTileCostsOnlyItsRectangleOnEveryThreadCount) {
   }
 }
 
+// An object that decoded a whole lossless-JPEG DNG keeps its raw buffer for
+// the next one; when a tile of that one has no frame, its rectangle is
+// cleared, never the earlier image, on one thread and on eight.
+TEST(DngSamples, ATileWithoutAFrameNeverShowsTheEarlierImage) {
+  KMO_NEED_GENERATORS();
+  const std::string path = makeDng("dng_c_ljpeg_tiles", "--size 300x270 --variant c");
+  ASSERT_FALSE(path.empty());
+  const std::vector<uint8_t> whole = readFile(path);
+  std::vector<uint8_t> damaged = whole;
+  long long table = 0;
+  {
+    ParsedTiff p(whole, {}, true);
+    table = (*p).unpacker_data.data_offset;
+  }
+  const uint8_t* b = whole.data() + table + 4;  // tile 1, little-endian
+  const size_t at = (size_t)b[0] | (size_t)b[1] << 8 | (size_t)b[2] << 16 | (size_t)b[3] << 24;
+  for (size_t i = 0; i < 16; i++) damaged[at + i] = 0;
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    Corvid c;
+    c.imgdata.options.dng_tile_threads = threads;
+    ASSERT_EQ(c.open_buffer(whole.data(), whole.size()), CORVID_SUCCESS);
+    ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+    const void* block = c.imgdata.raw.raw_alloc;
+    ASSERT_EQ(c.open_buffer(damaged.data(), damaged.size()), CORVID_SUCCESS);
+    ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc, block);
+    EXPECT_EQ(c.unpacker_data.data_error_count, 1);
+    const corvid_image_sizes_t& S = c.imgdata.sizes;
+    size_t nonzero = 0;
+    for (unsigned row = 0; row < 256; row++)
+      for (unsigned col = 256; col < S.raw_width; col++) nonzero += c.imgdata.raw.raw_image[row * S.raw_width + col] != 0;
+    EXPECT_EQ(nonzero, 0u);
+  }
+}
+
 // Every file of the builder's standard corpus (each layout at 512 x 340, the
 // large ones at 6000 x 4000 too) opens, is identified and unpacks like any
 // file a user opens, to its exact frame: read from the file with its tiles
