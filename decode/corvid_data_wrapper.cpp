@@ -20,8 +20,7 @@ Corvid::loader_fn nx1Loader() {
 }  // namespace
 
 CorvidData_wrapper::CorvidData_wrapper(qint32 slot, std::atomic<qint32>* decodes, quint32 bits,
-                                       char** customCameras, float coolscanGamma,
-                                       KMO_CorvidMultiCache* owner)
+                                       char** customCameras, float coolscanGamma, KMO_CorvidMultiCache* owner)
     : Corvid(0),
       resultCode(0),
       processState(0),
@@ -38,9 +37,12 @@ CorvidData_wrapper::CorvidData_wrapper(qint32 slot, std::atomic<qint32>* decodes
   if (customCameras) imgdata.options.custom_camera_strings = customCameras;
   set_exifparser_handler(&exif_entry_parser, &exifTags);
   setCorvidFlags(bits);
-  if (bits & CORVID_FLAG_DNGSDK_THREADS)
+  if (bits & CORVID_FLAG_DNGSDK_THREADS) {
     dngHost.reset(new dng_threaded_host(QThread::idealThreadCount()));
-  else
+    // The library's own DNG loaders then decode independent tiles on as
+    // many threads.
+    imgdata.options.dng_tile_threads = (unsigned)QThread::idealThreadCount();
+  } else
     dngHost.reset(new corvid_dng::corvid_host());
   set_dng_host(dngHost.get());
   dngHost->SetSniffer(&abortSniffer);

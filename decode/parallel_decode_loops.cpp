@@ -1,32 +1,32 @@
 #include "decode/parallel_decode_loops.h"
 
-#include <tbb/blocked_range.h>
-#include <tbb/parallel_for.h>
-#include <tbb/partitioner.h>
-#include <tbb/task_group.h>
+// oneTBB's headers come before Qt's, whose emit macro they would meet.
+#include "processing/slice_loops.h"
 
 #include <QThread>
 #include <algorithm>
 #include <atomic>
+#include <climits>
+
+#include "rawlib/core/errors.h"
+#include "rawlib/decoders/scratch.h"
 
 namespace {
 
-// body(i) for every i of [0, n) with grain 1, in a task group of its own so
-// that a failure cancels only this loop.
+// body(i) for every i of [0, n) on oneTBB workers with grain 1, in a task
+// group of its own so that a failure cancels only this loop. The slice
+// loop states the hand-overs between the caller and the units for the
+// thread sanitizer, which cannot see them inside oneTBB.
 template <typename Body>
 void forEachUnit(int n, const Body& body) {
-  tbb::task_group_context context;
-  tbb::parallel_for(
-      tbb::blocked_range<int>(0, n, 1),
-      [&](const tbb::blocked_range<int>& units) {
-        for (int i = units.begin(); i != units.end(); ++i) body(i);
-      },
-      tbb::auto_partitioner(), context);
+  kmo_forEachSlice(n, true, body);
 }
 
 }  // namespace
 
-int idealDecodeThreads() { return QThread::idealThreadCount(); }
+int idealDecodeThreads() {
+  return QThread::idealThreadCount();
+}
 
 void parallelCrxDecodeLoop(Corvid& corvid, void* image, int nPlanes) {
   if (nPlanes <= 0) return;
@@ -34,7 +34,7 @@ void parallelCrxDecodeLoop(Corvid& corvid, void* image, int nPlanes) {
   forEachUnit(nPlanes, [&](int plane) {
     if (corvid.crxDecodePlane(image, (uint32_t)plane)) failedPlanes++;
   });
-  if (failedPlanes.load() > 0) corvid.derror();
+  if (failedPlanes.load() > 0) corvid.derror("CRX: plane cannot be decoded");
 }
 
 void parallelFujiDecodeLoop(Corvid& corvid, fuji_compressed_params* params, int count, long long* offsets,
@@ -57,9 +57,17 @@ void parallelPana8DecodeLoop(Corvid& corvid, void* params, int threads) {
     corvid.Corvid::pana8_decode_loop(params);
     return;
   }
-  std::atomic<int> failedStrips{0};
+  // The first failed strip, as the serial loop would meet it.
+  std::atomic<int> firstFailed{INT_MAX};
   forEachUnit(count, [&](int strip) {
-    if (corvid.pana8_decode_strip(params, strip)) failedStrips++;
+    if (!corvid.pana8_decode_strip(params, strip)) return;
+    int seen = firstFailed.load();
+    while (strip < seen && !firstFailed.compare_exchange_weak(seen, strip)) {
+    }
   });
-  if (failedStrips.load() > 0) throw CORVID_EXC_CORRUPT_DATA;
+  const int strip = firstFailed.load();
+  if (strip == INT_MAX) return;
+  const corvid_error_reason_t& r = corvid.decoder_scratch->pana8_strip_failure[strip];
+  corvid_fail(CORVID_EXC_CORRUPT_DATA, r.offset, "Panasonic C8 strip %d: %s", strip,
+              r.empty() ? "cannot be decoded" : r.text);
 }

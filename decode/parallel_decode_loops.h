@@ -21,5 +21,5 @@ void parallelFujiDecodeLoop(Corvid& corvid, fuji_compressed_params* params, int 
 
 // Every strip of the file (at most 5) through pana8_decode_strip; a failed
 // strip fails the decode with CORVID_EXC_CORRUPT_DATA once all are done, as
-// the serial loop fails it.
+// the serial loop fails it: with the reason of the first failed strip.
 void parallelPana8DecodeLoop(Corvid& corvid, void* params, int threads = idealDecodeThreads());

@@ -201,6 +201,8 @@ bool Corvid::loader_writes_whole_frame() const {
       return true;
     case corvid_loader_id::packed_dng:  // strips; tiles may leave gaps
       return unpacker_data.tile_length == INT_MAX;
+    case corvid_loader_id::lossless_dng:  // clears what its frames do not write
+      return true;
     default:
       return false;
   }

@@ -10,13 +10,18 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/dng_float.h"
 #include "rawlib/decoders/jpeg_session.h"
+#include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
 // Data are tiled when the tile length is a real length.
-inline bool dng_tiled(const unpacker_data_t& u) { return u.tile_length < INT_MAX; }
+inline bool dng_tiled(const unpacker_data_t& u) {
+  return u.tile_length < INT_MAX;
+}
 
 // Every DNG layout steps through its tiles by the tile size; a size of 0 or
 // less would never leave the first tile.
@@ -137,33 +142,47 @@ void Corvid::dng_lossless_blocks(jhead& jh, long long trow, long long tcol) {
   }
 }
 
-void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
-  const corvid_image_sizes_t& S = imgdata.sizes;
-  const int samples = unpacker_data.raw_samples;
+namespace {
+
+// The values of a decoded row that land on the image.
+long long dng_row_values(const Corvid& c, const jhead& jh) {
+  const int samples = c.unpacker_data.raw_samples;
   long long jwide = jh.line_width;
-  if (imgdata.identity.filters) {
+  if (c.imgdata.identity.filters) {
     jwide = (long long)jh.line_width * jh.components;
     if (samples == 2) jwide >>= 1;
-  } else if (imgdata.identity.colors == 1) {
+  } else if (c.imgdata.identity.colors == 1) {
     jwide = (long long)jh.line_width * jh.components;
   }
   long long n = jwide;
-  if (samples == 1 && jh.components > 1 && jh.components * jwide == S.raw_width)
+  if (samples == 1 && jh.components > 1 && jh.components * jwide == c.imgdata.sizes.raw_width)
     n = jh.components * jwide;
   // Never take more samples than a decoded row holds.
-  n = std::min(n, (long long)jh.line_width * jh.components / samples);
-  const long long tile_width = unpacker_data.tile_width;
+  return std::min(n, (long long)jh.line_width * jh.components / samples);
+}
+
+// Places the decoded rows of a tile from its corner, in runs of pixels up
+// to the tile's (or the image's) right edge, going down a row there.
+struct dng_row_placer_t {
+  long long trow, tcol, n, wrap;
   long long row = 0, col = 0;
-  for (int jrow = 0; jrow < jh.lines; jrow++) {
-    // Rows below the image are dropped; the next tile seeks to its own start.
-    if (trow + row >= S.raw_height) break;
-    checkCancel();
-    unsigned short* rp = ljpeg_row(jrow, &jh);
-    // Runs of pixels up to the tile's (or the image's) right edge.
-    const long long wrap = std::min<long long>(tile_width, S.raw_width);
+
+  dng_row_placer_t(const Corvid& c, const jhead& jh, long long trow_, long long tcol_)
+      : trow(trow_),
+        tcol(tcol_),
+        n(dng_row_values(c, jh)),
+        wrap(std::min<long long>(c.unpacker_data.tile_width, c.imgdata.sizes.raw_width)) {}
+  // Rows below the image are dropped.
+  bool below(const Corvid& c) const { return trow + row >= c.imgdata.sizes.raw_height; }
+  // The tile rows that `lines` decoded rows reach.
+  long long rows_reached(long long lines) const {
+    const long long values = n * lines;
+    return values <= 0 ? 0 : wrap > 0 ? (values - 1) / wrap + 1 : values;
+  }
+  void place(Corvid& c, unsigned short* rp) {
     for (long long k = 0; k < n;) {
       const long long len = std::min(n - k, std::max<long long>(wrap - col, 1));
-      rp = dng_copy_run(*this, trow + row, tcol + col, rp, len);
+      rp = dng_copy_run(c, trow + row, tcol + col, rp, len);
       k += len;
       col += len;
       if (col >= wrap) {
@@ -171,6 +190,18 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
         row++;
       }
     }
+  }
+};
+
+}  // namespace
+
+void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
+  dng_row_placer_t placer(*this, jh, trow, tcol);
+  for (int jrow = 0; jrow < jh.lines; jrow++) {
+    // Rows below the image are dropped; the next tile seeks to its own start.
+    if (placer.below(*this)) break;
+    checkCancel();
+    placer.place(*this, ljpeg_row(jrow, &jh));
   }
 }
 
@@ -207,7 +238,9 @@ void Corvid::lossless_dng_load_raw() {
   check_dng_layout(*this);
   check_dng_samples(*this);
   corvid_dng_frame_guard_t frame(*this);
-  // A frame that cannot be decoded leaves zeros, never old memory.
+  // A frame that cannot be decoded leaves zeros, never old memory: the
+  // tiles on several threads each clear their own rectangle.
+  if (dng_tiled(unpacker_data) && dng_lossless_tiles_threaded()) return;
   zero_raw_rows(0);
   if (!dng_tiled(unpacker_data)) {
     const int raw = find_ifd_by_offset(unpacker_data.data_offset);
@@ -217,8 +250,14 @@ void Corvid::lossless_dng_load_raw() {
       return;
     }
   }
+  dng_lossless_tiles_from(internal_data.input->tell(), 0);
+}
+
+void Corvid::dng_lossless_tiles_from(long long table, int first) {
   Corvid_abstract_datastream* in = internal_data.input;
   dng_tile_cursor_t tile;
+  while (tile.index < first) tile.next(*this);
+  in->seek(table + 4LL * first, SEEK_SET);
   while (tile.row < imgdata.sizes.raw_height) {
     checkCancel();
     const long long save = in->tell();
@@ -230,6 +269,134 @@ void Corvid::lossless_dng_load_raw() {
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
+}
+
+// ---- lossless JPEG tiles on several threads ----
+
+namespace {
+
+// What became of a tile decoded on its own: placed cleanly, placed with
+// data errors (decoded again in order, so that its errors are met where
+// the stream stands), or left to the tiles in order from there on.
+enum class dng_tile_outcome { clean, again, in_order };
+
+// Clears the part of a tile's rectangle that lies on the raw image.
+void clear_tile(Corvid& c, long long trow, long long tcol) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  unsigned short* raw = c.imgdata.raw.raw_image;
+  if (!raw || tcol >= S.raw_width) return;
+  const long long rows = std::min<long long>(c.unpacker_data.tile_length, S.raw_height - trow);
+  const long long cols = std::min<long long>(c.unpacker_data.tile_width, S.raw_width - tcol);
+  for (long long r = 0; r < rows; r++)
+    std::memset(raw + (size_t)(trow + r) * S.raw_width + tcol, 0, (size_t)cols * sizeof(unsigned short));
+}
+
+// Decodes the lossless frame of one tile from the bytes at data and places
+// it in the tile's own rectangle. A frame that would reach past that
+// rectangle, that does not start or fails, or that only the stream's reader
+// decodes (8 x 8 blocks, rows of the shifted 3984-value layout) is left to
+// the tiles in order.
+dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t size, long long trow,
+                                   long long tcol) {
+  jhead jh;
+  ljpeg_owned_tables tables;
+  const size_t at = data ? ljpeg_read_header(data, size, true, &jh, tables) : 0;
+  if (!at || jh.sof_type == 0xC1) return dng_tile_outcome::in_order;
+  if (jh.sof_type != 0xC3) return dng_tile_outcome::clean;  // other frames place nothing
+  const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
+  dng_row_placer_t placer(c, jh, trow, tcol);
+  const size_t width = scan.row_values();
+  if (placer.rows_reached(jh.lines) > c.unpacker_data.tile_length || width == 3984 || !width)
+    return dng_tile_outcome::in_order;
+  thread_local std::vector<uint16_t> rows;
+  rows.assign(width * (size_t)jh.lines, 0);
+  int errors = 0;
+  try {
+    errors = ljpeg_decode_scan(scan, ljpeg_layout(), data + at, size - at,
+                               corvid_plane_view<uint16_t>(rows.data(), width, (size_t)jh.lines));
+  } catch (Corvid_exceptions) {
+    return dng_tile_outcome::in_order;
+  }
+  for (int jrow = 0; jrow < jh.lines && !placer.below(c); jrow++)
+    placer.place(c, rows.data() + width * (size_t)jrow);
+  return errors ? dng_tile_outcome::again : dng_tile_outcome::clean;
+}
+
+}  // namespace
+
+bool Corvid::dng_lossless_tiles_threaded() {
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  const int raw = find_ifd_by_offset(unpacker_data.data_offset);
+  if (threads < 2 || raw < 0) return false;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long table = in->tell();
+  tile_stripe_data_t t;
+  try {
+    t.init(&ifds[raw], imgdata.sizes, unpacker_data, unpacker_data.byte_order, in);
+  } catch (Corvid_exceptions) {
+    corvid_clear_failure();  // the tiles in order say what is wrong
+    t.tile_count = 0;
+  }
+  in->seek(table, SEEK_SET);
+  if (t.tile_count < 2 || t.tile_width != (unsigned)unpacker_data.tile_width) return false;
+
+  // The tiles' bytes: lent by a stream in memory (to its end, as the
+  // stream's reader would go on), else read by their byte counts.
+  const size_t count = (size_t)t.tile_count;
+  std::vector<const unsigned char*> data(count);
+  std::vector<size_t> sizes(count);
+  std::vector<std::vector<unsigned char>> copies(count);
+  const long long file_size = in->size();
+  for (size_t i = 0; i < count; i++) {
+    checkCancel();
+    const long long at = t.tile_offsets[i];
+    long long available = 0;
+    if (const unsigned char* lent = in->bytes_in_place(at, &available)) {
+      data[i] = lent;
+      sizes[i] = (size_t)std::max(available, 0LL);
+    } else if (at >= 0 && at < file_size) {
+      std::vector<unsigned char>& copy = copies[i];
+      copy.resize((size_t)std::min(t.tile_bytes[i], file_size - at));
+      in->seek(at, SEEK_SET);
+      copy.resize((size_t)std::max(in->read(copy.data(), 1, copy.size()), 0));
+      data[i] = copy.data();
+      sizes[i] = copy.size();
+    }
+  }
+
+  std::vector<dng_tile_cursor_t> corners(count);
+  dng_tile_cursor_t cursor;
+  for (size_t i = 0; i < count; i++, cursor.next(*this)) corners[i] = cursor;
+  std::vector<dng_tile_outcome> outcomes(count, dng_tile_outcome::clean);
+  try {
+    corvid_for_each_unit(t.tile_count, threads, [&](int i) {
+      checkCancel();
+      clear_tile(*this, corners[(size_t)i].row, corners[(size_t)i].col);
+      outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i],
+                                              corners[(size_t)i].row, corners[(size_t)i].col);
+    });
+  } catch (...) {
+    zero_raw_rows(0);  // tiles not yet reached hold old memory
+    throw;
+  }
+
+  // Tiles with errors decode again in tile order, as the loop in order meets
+  // them; from the first tile left to that loop on, the loop decodes the
+  // rest, so that frames reaching into later tiles end as they would.
+  for (size_t i = 0; i < count; i++) {
+    if (outcomes[i] == dng_tile_outcome::in_order) {
+      dng_lossless_tiles_from(table, (int)i);
+      return true;
+    }
+    if (outcomes[i] == dng_tile_outcome::again) {
+      checkCancel();
+      in->seek(t.tile_offsets[i], SEEK_SET);
+      if (!dng_lossless_frame(corners[i].row, corners[i].col))
+        derrorf(t.tile_offsets[i], "DNG tile %d: no lossless JPEG frame", (int)i);
+    }
+  }
+  in->seek(table + 4LL * t.tile_count, SEEK_SET);
+  return true;
 }
 
 // ---- packed strips and tiles ----
@@ -296,11 +463,12 @@ void Corvid::packed_tiled_dng_load_raw() {
   const long long span = (S.raw_width / tile_width + 1) * tile_width;
   if (span > 2LL * S.raw_width)
     corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: tile width %lld over twice the raw width", tile_width);
-  auto* pixel = static_cast<unsigned short*>(
-      calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
+  auto* pixel =
+      static_cast<unsigned short*>(calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
   corvid_tracked_guard_t release{this, pixel};
   unpacker_data.ff_stuffing = 0;
   Corvid_abstract_datastream* in = internal_data.input;
+  if (dng_16bit_tiles_threaded()) return;
   const size_t values = (size_t)tile_width * unpacker_data.raw_samples;
   dng_tile_cursor_t tile;
   while (tile.row < S.raw_height) {
@@ -316,6 +484,49 @@ void Corvid::packed_tiled_dng_load_raw() {
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
+}
+
+// 16-bit tiles of a stream in memory that holds every row they place: each
+// tile converts its rows on its own into its own rectangle, as the loop in
+// order would. False (nothing done) for anything else.
+bool Corvid::dng_16bit_tiles_threaded() {
+  const corvid_image_sizes_t& S = imgdata.sizes;
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  if (threads < 2 || unpacker_data.sample_bits != 16) return false;
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long table = in->tell();
+  const size_t values = (size_t)unpacker_data.tile_width * unpacker_data.raw_samples;
+  struct tile_rows_t {
+    dng_tile_cursor_t corner;
+    const unsigned char* data;
+  };
+  std::vector<tile_rows_t> tiles;
+  bool whole = true;
+  for (dng_tile_cursor_t tile; tile.row < S.raw_height && whole; tile.next(*this)) {
+    const long long at = get4();
+    const long long rows = std::min<long long>(unpacker_data.tile_length, S.raw_height - tile.row);
+    long long available = 0;
+    const unsigned char* data = in->bytes_in_place(at, &available);
+    whole = data && available >= rows * (long long)values * 2;
+    tiles.push_back({tile, data});
+  }
+  in->seek(table, SEEK_SET);
+  if (!whole || tiles.size() < 2) return false;
+  const bool little = unpacker_data.byte_order == 0x4949;
+  corvid_for_each_unit((int)tiles.size(), threads, [&](int i) {
+    checkCancel();
+    const tile_rows_t& t = tiles[(size_t)i];
+    thread_local std::vector<unsigned short> row;
+    row.resize(values);
+    for (long long r = 0; r < unpacker_data.tile_length && t.corner.row + r < S.raw_height; r++) {
+      const unsigned char* b = t.data + (size_t)r * values * 2;
+      for (size_t k = 0; k < values; k++, b += 2)
+        row[k] = little ? (unsigned short)(b[0] | b[1] << 8) : (unsigned short)(b[0] << 8 | b[1]);
+      dng_copy_run(*this, t.corner.row + r, t.corner.col, row.data(), unpacker_data.tile_width);
+    }
+  });
+  in->seek(table + 4LL * (long long)tiles.size(), SEEK_SET);
+  return true;
 }
 
 // ---- lossy JPEG tiles ----

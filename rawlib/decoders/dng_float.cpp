@@ -11,12 +11,12 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/dng_float.h"
+#include "rawlib/decoders/tile_threads.h"
 
 // ---- layout ----
 
-void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes,
-                              const unpacker_data_t& data, short byte_order,
-                              Corvid_abstract_datastream* stream) {
+void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes, const unpacker_data_t& data,
+                              short byte_order, Corvid_abstract_datastream* stream) {
   const long long raw_width = sizes.raw_width, raw_height = sizes.raw_height;
   // Tiled whenever the directory gives a tile size, also a tile larger than
   // the image in one direction.
@@ -24,8 +24,7 @@ void tile_stripe_data_t::init(tiff_ifd_t* ifd, const corvid_image_sizes_t& sizes
   // A tile size of 0 (or less) would never advance through the image.
   if (tiled && (data.tile_width <= 0 || data.tile_length <= 0))
     corvid_fail(CORVID_EXC_BAD_RAW_DATA, -1, "DNG float: tile size %dx%d", data.tile_width, data.tile_length);
-  striped = ifd->rows_per_strip > 0 && ifd->rows_per_strip < raw_height &&
-            ifd->strip_byte_counts_count > 0;
+  striped = ifd->rows_per_strip > 0 && ifd->rows_per_strip < raw_height && ifd->strip_byte_counts_count > 0;
   tile_width = tiled ? (unsigned)data.tile_width : (unsigned)raw_width;
   tile_height = tiled ? data.tile_length : striped ? ifd->rows_per_strip : (int)raw_height;
   if (!tile_width || tile_height <= 0)
@@ -113,7 +112,9 @@ inline float bits_to_float(unsigned bits) {
 }
 
 // The larger of m and v; NaN never wins.
-inline float running_max(float m, float v) { return v > m ? v : m; }
+inline float running_max(float m, float v) {
+  return v > m ? v : m;
+}
 
 // Value k of a stored row whose values are `bytes` wide and already in the
 // order noted in the loaders (16-bit little-endian, 24-bit sign byte first,
@@ -145,11 +146,12 @@ void check_float_format(const tiff_ifd_t& ifd) {
 
 }  // namespace
 
-void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor,
-                                int value_bytes, float* out) {
+void corvid_float_predictor_row(unsigned char* bytes, size_t width, int samples, int factor, int value_bytes,
+                                float* out) {
   const size_t d = (size_t)samples * factor;
   const size_t plane = width / factor * factor * samples;
-  for (size_t i = d; i < width / factor * value_bytes * d; i++) bytes[i] = (unsigned char)(bytes[i] + bytes[i - d]);
+  for (size_t i = d; i < width / factor * value_bytes * d; i++)
+    bytes[i] = (unsigned char)(bytes[i] + bytes[i - d]);
   for (size_t k = 0; k < width * samples; k++) out[k] = planar_value(bytes, value_bytes, plane, k);
 }
 
@@ -176,8 +178,8 @@ const tiff_ifd_t& Corvid::float_dng_ifd() {
 }
 
 float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
-  const unsigned long long bytes = (unsigned long long)t.tile_count * t.tile_width * t.tile_height *
-                                   samples * sizeof(float);
+  const unsigned long long bytes =
+      (unsigned long long)t.tile_count * t.tile_width * t.tile_height * samples * sizeof(float);
   if (bytes > (unsigned long long)imgdata.options.max_raw_memory_mb << 20)
     corvid_fail(CORVID_EXC_TOO_BIG, -1, "DNG float: image of %llu bytes above the memory limit", bytes);
   return static_cast<float*>(calloc((size_t)bytes / sizeof(float), sizeof(float)));
@@ -196,6 +198,59 @@ void Corvid::float_dng_publish(float* image, int samples, float maximum) {
 
 // ---- Deflate ----
 
+namespace {
+
+// A tile's compressed bytes and where it sits on the image.
+struct deflate_tile_bytes_t {
+  size_t row0, col0;
+  const unsigned char* data;
+  size_t size;
+};
+
+// The bytes of every tile, in order, from the stream's memory when it lends
+// them, else read into `copies`; a short tile counts its data error.
+std::vector<deflate_tile_bytes_t> gather_deflate_tiles(Corvid& c, const tile_stripe_data_t& t,
+                                                       std::vector<unsigned char>& copies) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  // No tile holds more bytes than the file: a larger count is cut to it.
+  Corvid_abstract_datastream* in = c.internal_data.input;
+  const size_t packed_size = (size_t)std::max(0LL, std::min(t.max_bytes_in_tile, in->size()));
+  std::vector<deflate_tile_bytes_t> tiles;
+  std::vector<size_t> copied;  // where each read tile sits in copies
+  int index = 0;
+  for (size_t row0 = 0; row0 < S.raw_height; row0 += (size_t)t.tile_height)
+    for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += t.tile_width, index++) {
+      c.checkCancel();
+      const long long at = t.tile_offsets[index];
+      const long long want = t.tile_bytes[index];
+      const size_t take = (size_t)std::min(want, (long long)packed_size);
+      deflate_tile_bytes_t tile{row0, col0, nullptr, 0};
+      in->seek(at, SEEK_SET);
+      long long available = 0;
+      const unsigned char* in_place = in->bytes_in_place(at, &available);
+      if (in_place && available >= want) {
+        // A stream in memory lends whole tiles: nothing is copied. A tile
+        // cut short is read, so that its error is met at the end of data.
+        tile.data = in_place;
+        tile.size = take;
+        copied.push_back(SIZE_MAX);
+      } else {
+        const size_t start = copies.size();
+        copies.resize(start + take + 1);
+        tile.size = (size_t)std::max(in->read(copies.data() + start, 1, take), 0);
+        copied.push_back(start);
+      }
+      if ((long long)tile.size < want) c.derrorf(at, "DNG float tile %d: cut short", index);
+      tiles.push_back(tile);
+    }
+  // The copies are pointed at once they no longer move.
+  for (size_t i = 0; i < tiles.size(); i++)
+    if (copied[i] != SIZE_MAX) tiles[i].data = copies.data() + copied[i];
+  return tiles;
+}
+
+}  // namespace
+
 void Corvid::deflate_dng_load_raw() {
   const tiff_ifd_t& ifd = float_dng_ifd();
   const corvid_image_sizes_t& S = imgdata.sizes;
@@ -212,33 +267,46 @@ void Corvid::deflate_dng_load_raw() {
   const int b = ifd.bits / 8;
   const size_t tw = t.tile_width, th = (size_t)t.tile_height;
   const size_t row_bytes = tw * s * b;
-  // No tile holds more bytes than the file: a larger count is cut to it.
-  Corvid_abstract_datastream* in = internal_data.input;
-  const size_t packed_size = (size_t)std::max(0LL, std::min(t.max_bytes_in_tile, in->size()));
-  std::vector<unsigned char> packed(packed_size + 1);
-  std::vector<unsigned char> tile(tw * th * s * 4);
-  std::vector<float> out(tw * s);
-  float maximum = 0;
-  int index = 0;
-  for (size_t row0 = 0; row0 < S.raw_height; row0 += th)
-    for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += tw, index++) {
-      checkCancel();
-      in->seek(t.tile_offsets[index], SEEK_SET);
-      const long long want = t.tile_bytes[index];
-      const size_t have =
-          (size_t)std::max(in->read(packed.data(), 1, (size_t)std::min(want, (long long)packed_size)), 0);
-      const long long at = t.tile_offsets[index];
-      if ((long long)have < want) derrorf(at, "DNG float tile %d: cut short", index);
-      uLongf inflated = (uLongf)tile.size();
-      if (uncompress(tile.data(), &inflated, packed.data(), (uLong)have) != Z_OK)
-        corvid_fail(CORVID_EXC_BAD_RAW_DATA, at, "DNG float tile %d: Deflate data not valid", index);
-      const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
-      for (size_t r = 0; r < rows; r++) {
-        corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
-        for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, out[k]);
-        std::memcpy(image + ((row0 + r) * S.raw_width + col0) * s, out.data(), cols * s * sizeof(float));
-      }
+  // The tiles' bytes are taken in order on this thread (a short tile counts
+  // its data error where the stream stands); the tiles then inflate and
+  // convert on their own, each into its own rectangle of the image.
+  std::vector<unsigned char> copies;
+  const std::vector<deflate_tile_bytes_t> packed = gather_deflate_tiles(*this, t, copies);
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  std::vector<float> maxima(packed.size(), 0.0f);
+  std::vector<char> broken(packed.size(), 0);
+  corvid_for_each_unit((int)packed.size(), threads, [&](int index) {
+    checkCancel();
+    const deflate_tile_bytes_t& p = packed[(size_t)index];
+    const size_t rows = std::min(th, S.raw_height - p.row0), cols = std::min(tw, S.raw_width - p.col0);
+    thread_local std::vector<unsigned char> tile;
+    thread_local std::vector<float> out;
+    tile.resize(tw * th * s * 4);
+    out.resize(tw * s);
+    uLongf inflated = (uLongf)tile.size();
+    // A tile that does not inflate, or inflates to fewer rows than land on
+    // the image, is a damaged tile: its rectangle stays cleared.
+    if (uncompress(tile.data(), &inflated, p.data, (uLong)p.size) != Z_OK || inflated < rows * row_bytes) {
+      broken[(size_t)index] = 1;
+      return;
     }
+    float maximum = 0;
+    for (size_t r = 0; r < rows; r++) {
+      corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
+      for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, out[k]);
+      std::memcpy(image + ((p.row0 + r) * S.raw_width + p.col0) * s, out.data(), cols * s * sizeof(float));
+    }
+    maxima[(size_t)index] = maximum;
+  });
+  // Each damaged tile counts its data error, in tile order, with the stream
+  // at the tile's start; the other tiles stand.
+  for (size_t index = 0; index < packed.size(); index++)
+    if (broken[index]) {
+      internal_data.input->seek(t.tile_offsets[index], SEEK_SET);
+      derrorf(t.tile_offsets[index], "DNG float tile %zu: Deflate data not valid", index);
+    }
+  float maximum = 0;
+  for (float m : maxima) maximum = running_max(maximum, m);
   float_dng_publish(image, s, maximum);
 }
 
@@ -287,7 +355,7 @@ void Corvid::uncompressed_fp_dng_load_raw() {
 
 void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
   corvid_raw_buffers_t& R = imgdata.raw;
-  const float* source = R.float_image ? R.float_image
+  const float* source = R.float_image    ? R.float_image
                         : R.float3_image ? &R.float3_image[0][0]
                         : R.float4_image ? &R.float4_image[0][0]
                                          : nullptr;
@@ -311,10 +379,17 @@ void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
     C.float_norm = 0;
   }
   // NaN becomes 0, values past the 16-bit range (infinities too) 65535.
-  for (size_t i = 0; i < n; i++) {
-    const float v = source[i] * scale;
-    out[i] = !(v > 0) ? 0 : v >= 65535.0f ? 65535 : (unsigned short)v;
-  }
+  // Bands of rows convert on their own, on the DNG tile threads.
+  const size_t row_values = (size_t)S.raw_width * samples;
+  const int bands = (int)std::min<size_t>(S.raw_height, 64);
+  corvid_for_each_unit(bands, corvid_tile_threads(imgdata.options.dng_tile_threads), [&](int band) {
+    const size_t begin = S.raw_height * (size_t)band / bands * row_values;
+    const size_t end = S.raw_height * (size_t)(band + 1) / bands * row_values;
+    for (size_t i = begin; i < end; i++) {
+      const float v = source[i] * scale;
+      out[i] = !(v > 0) ? 0 : v >= 65535.0f ? 65535 : (unsigned short)v;
+    }
+  });
   S.raw_pitch = S.raw_width * 2u * (unsigned)samples;
   void* old = R.raw_alloc;
   R.raw_alloc = out;

@@ -9,6 +9,7 @@
 
 #include <mutex>
 #include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -37,7 +38,8 @@ class LoopCorvid : public Corvid {
 // read started.
 class WatchedStream : public Corvid_buffer_datastream {
  public:
-  explicit WatchedStream(const std::vector<uint8_t>& bytes) : Corvid_buffer_datastream(bytes.data(), bytes.size()) {}
+  explicit WatchedStream(const std::vector<uint8_t>& bytes)
+      : Corvid_buffer_datastream(bytes.data(), bytes.size()) {}
   int read(void* dest, size_t size, size_t nmemb) override {
     {
       std::lock_guard<std::mutex> hold(lock_);
@@ -107,8 +109,12 @@ TEST(ParallelCrxDecodeLoop, PlanesGiveTheSerialOutput) {
   }
 }
 
-uint32_t be32(const uint8_t* p) { return (uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3]; }
-void put_be32(uint8_t* p, uint32_t v) { p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v); }
+uint32_t be32(const uint8_t* p) {
+  return (uint32_t)p[0] << 24 | p[1] << 16 | p[2] << 8 | p[3];
+}
+void put_be32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24), p[1] = uint8_t(v >> 16), p[2] = uint8_t(v >> 8), p[3] = uint8_t(v);
+}
 
 TEST(ParallelCrxDecodeLoop, ThreeDamagedPlanesCountOneDataError) {
   // One tile, no wavelet levels: each plane is one band. Planes 0 to 2 get a
@@ -124,8 +130,8 @@ TEST(ParallelCrxDecodeLoop, ThreeDamagedPlanesCountOneDataError) {
   const std::vector<uint8_t> bad = {0xFF, 0xFB, 0x80, 0x00};
   for (int k = 0; k < 3; k++) {
     uint8_t* plane = sample.data() + 12 + 24 * k;
-    put_be32(plane + 4, 4);   // plane size
-    put_be32(plane + 16, 4);  // band size
+    put_be32(plane + 4, 4);                        // plane size
+    put_be32(plane + 16, 4);                       // band size
     plane[21] &= 0xF8, plane[22] = plane[23] = 0;  // no filler
     sample.insert(sample.end(), bad.begin(), bad.end());
   }
@@ -255,13 +261,19 @@ TEST(ParallelPana8DecodeLoop, StripsGiveTheSerialOutput) {
 TEST(ParallelPana8DecodeLoop, ADamagedStripFailsTheDecode) {
   C8Case k;
   k.img.file[(size_t)k.img.tags.stripe_offsets[3]] = 0xFF;  // a window that matches no code
+  // Both loops name the strip and what stopped it in the same words.
+  std::string reasons[2];
+  int i = 0;
   for (int threads : {1, 8}) {
     SCOPED_TRACE(threads);
     std::unique_ptr<Corvid_buffer_datastream> stream;
     LoopCorvid c;
     c.threads = threads;
     EXPECT_EQ(pana::unpack_c8(c, stream, k.img.file, k.img.tags, k.w, k.h), CORVID_IO_ERROR);
+    reasons[i++] = c.error_reason();
   }
+  EXPECT_NE(reasons[1].find("Panasonic C8 strip 3"), std::string::npos) << reasons[1];
+  EXPECT_EQ(reasons[0], reasons[1]);
 }
 
 TEST(ParallelPana8DecodeLoop, OneThreadRunsTheSerialLoop) {
@@ -270,7 +282,8 @@ TEST(ParallelPana8DecodeLoop, OneThreadRunsTheSerialLoop) {
   LoopCorvid c;
   c.threads = 1;
   ASSERT_EQ(pana::unpack_c8_from(c, &stream, k.img.tags, k.w, k.h), CORVID_SUCCESS);
-  EXPECT_TRUE(std::vector<uint16_t>(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + k.w * k.h) == k.values);
+  EXPECT_TRUE(std::vector<uint16_t>(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + k.w * k.h) ==
+              k.values);
   EXPECT_EQ(stream.threads, std::set<std::thread::id>{std::this_thread::get_id()});
   EXPECT_TRUE(ascending(stream.starts));
   c.internal_data.input = nullptr;

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -70,7 +71,9 @@ float largest(const std::vector<float>& decoded) {
 void expect_image(const Corvid& c, const std::vector<float>& want, int samples, float maximum,
                   const char* what) {
   const corvid_raw_buffers_t& R = c.imgdata.raw;
-  const float* got = samples == 1 ? R.float_image : samples == 3 ? &R.float3_image[0][0] : &R.float4_image[0][0];
+  const float* got = samples == 1   ? R.float_image
+                     : samples == 3 ? &R.float3_image[0][0]
+                                    : &R.float4_image[0][0];
   ASSERT_NE(got, nullptr) << what;
   for (size_t i = 0; i < want.size(); i++) ASSERT_EQ(got[i], want[i]) << what << " value " << i;
   EXPECT_EQ(c.imgdata.color.float_maximum, maximum) << what;
@@ -90,28 +93,32 @@ TEST(DeflateDng, TilesOfEveryWidthAndPredictorGiveTheSourceFloats) {
     std::vector<std::vector<uint8_t>> tiles;
     for (int ty = 0; ty < 2; ty++)
       for (int tx = 0; tx < 2; tx++)
-        tiles.push_back(deflate_float_tile(crop(image, 32, tx * TW, ty * TL, TW, TL, k.samples), TW,
-                                           TL, k.samples, k.bits, f));
+        tiles.push_back(deflate_float_tile(crop(image, 32, tx * TW, ty * TL, TW, TL, k.samples), TW, TL,
+                                           k.samples, k.bits, f));
     // Offsets, byte counts, then the tiles.
     std::vector<uint8_t> file = tile_file(tiles, true);
     const size_t counts_at = file.size();
     for (const auto& t : tiles)
       for (int i = 0; i < 4; i++) file.push_back((uint8_t)(t.size() >> (8 * i)));
-    LoaderFixture fx;
-    tiff_ifd_t& ifd = float_setup(fx, W, H, k.samples, k.bits, TW, TL, true);
-    ifd.predictor = k.predictor;
-    ifd.bytes = (long long)counts_at;
-    fx.file(file);
-    ASSERT_EQ(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-    expect_image(fx.corvid(), crop(image, 32, 0, 0, W, H, k.samples), k.samples, largest(image),
-                 "deflate");
+    for (unsigned threads : {1u, 4u}) {
+      LoaderFixture fx;
+      tiff_ifd_t& ifd = float_setup(fx, W, H, k.samples, k.bits, TW, TL, true);
+      ifd.predictor = k.predictor;
+      ifd.bytes = (long long)counts_at;
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      fx.file(file);
+      ASSERT_EQ(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+      expect_image(fx.corvid(), crop(image, 32, 0, 0, W, H, k.samples), k.samples, largest(image),
+                   threads > 1 ? "deflate on threads" : "deflate");
+    }
   }
 }
 
-TEST(DeflateDng, IntegerSamplesAndBrokenStreamsAreBadRawData) {
+TEST(DeflateDng, IntegerSamplesAreBadRawDataAndABrokenStreamADataError) {
   const std::vector<float> image = source(8 * 4, 3);
   const std::vector<uint8_t> tile = deflate_float_tile(image, 8, 4, 1, 32, 1);
   for (int variant = 0; variant < 2; variant++) {
+    SCOPED_TRACE(variant);
     LoaderFixture fx;
     tiff_ifd_t& ifd = float_setup(fx, 8, 4, 1, 32, INT_MAX, INT_MAX, true);
     ifd.bytes = (long long)tile.size();
@@ -119,8 +126,16 @@ TEST(DeflateDng, IntegerSamplesAndBrokenStreamsAreBadRawData) {
     if (variant == 0) ifd.sample_format = 1;
     if (variant == 1) file[file.size() / 2] ^= 0x55;
     fx.file(file);
-    EXPECT_NE(fx.run(&Corvid::deflate_dng_load_raw), CORVID_SUCCESS);
-    EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_RAW_DATA) << variant;
+    const int result = fx.run(&Corvid::deflate_dng_load_raw);
+    if (variant == 0) {
+      EXPECT_NE(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_BAD_RAW_DATA);
+    } else {
+      // The one tile is damaged: a data error, and its rectangle cleared.
+      ASSERT_EQ(result, CORVID_SUCCESS);
+      EXPECT_EQ(fx.data_errors(), 1);
+      expect_image(fx.corvid(), std::vector<float>(image.size(), 0.0f), 1, 0.0f, "broken");
+    }
   }
 }
 
@@ -212,31 +227,37 @@ std::vector<uint8_t> four_tile_float_dng(const std::vector<float>& image, bool d
 }
 
 TEST(UncompressedFloatDng, FourTilesOpenAndConvertLikeTheirDeflateTwin) {
-  // Four tile offsets once chose a four-shot loader for the plain form.
+  // Four tile offsets once chose a four-shot loader for the plain form. The
+  // Deflate twin decodes and converts alike on one thread and on four.
   const std::vector<float> image = source(40 * 36, 9);
-  std::vector<uint16_t> decoded[2];
-  float scale[2] = {};
-  for (bool deflate : {false, true}) {
-    SCOPED_TRACE(deflate ? "deflate" : "plain");
-    const std::vector<uint8_t> file = four_tile_float_dng(image, deflate);
+  struct Case {
+    bool deflate;
+    unsigned threads;
+  } cases[] = {{false, 1}, {true, 1}, {true, 4}, {false, 4}};
+  std::vector<uint16_t> want(image.size());
+  float first_scale = 0;
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(k.deflate ? "deflate" : "plain") + " on " + std::to_string(k.threads));
+    const std::vector<uint8_t> file = four_tile_float_dng(image, k.deflate);
     Corvid c;
+    c.imgdata.options.dng_tile_threads = k.threads;
     ASSERT_EQ(c.open_buffer(file.data(), file.size()), CORVID_SUCCESS);
     EXPECT_STREQ(c.unpack_function_name(),
-                 deflate ? "deflate_dng_load_raw()" : "uncompressed_fp_dng_load_raw()");
+                 k.deflate ? "deflate_dng_load_raw()" : "uncompressed_fp_dng_load_raw()");
     ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
     ASSERT_NE(c.imgdata.raw.raw_image, nullptr);
-    decoded[deflate].assign(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + image.size());
-    scale[deflate] = c.imgdata.color.float_norm;
+    const float scale = c.imgdata.color.float_norm;
+    if (!first_scale) {
+      first_scale = scale;
+      for (size_t i = 0; i < image.size(); i++) {
+        const float v = image[i] * scale;
+        want[i] = v > 0 ? (uint16_t)v : 0;
+      }
+    }
+    EXPECT_GT(scale, 0.0f);
+    EXPECT_EQ(scale, first_scale);
+    EXPECT_EQ(std::vector<uint16_t>(c.imgdata.raw.raw_image, c.imgdata.raw.raw_image + image.size()), want);
   }
-  EXPECT_GT(scale[0], 0.0f);
-  EXPECT_EQ(scale[0], scale[1]);
-  std::vector<uint16_t> want(image.size());
-  for (size_t i = 0; i < image.size(); i++) {
-    const float v = image[i] * scale[0];
-    want[i] = v > 0 ? (uint16_t)v : 0;
-  }
-  EXPECT_EQ(decoded[0], want);
-  EXPECT_EQ(decoded[1], want);
 }
 
 TEST(UncompressedFloatDng, ZeroTileSizeIsBadRawData) {
@@ -251,10 +272,17 @@ TEST(FloatConversion, InfinitiesNaNAndSubnormalsOfSixteenAndTwentyFourBits) {
   struct Case {
     unsigned stored;
     float value;
-  } half[] = {{0x7C00, 65504.f}, {0xFC00, -65504.f}, {0x7E00, 0.f}, {0x8000, -0.f},
-              {0x0001, std::ldexp(1.f, -24)}, {0x3C00, 1.f}},
-    fp24[] = {{0x7F0000, 0x1.ffffp+63f}, {0x7F0001, 0.f}, {0x000001, std::ldexp(1.f, -78)},
-              {0x3F0000, 1.f}, {0xBF8000, -1.5f}};
+  } half[] = {{0x7C00, 65504.f},
+              {0xFC00, -65504.f},
+              {0x7E00, 0.f},
+              {0x8000, -0.f},
+              {0x0001, std::ldexp(1.f, -24)},
+              {0x3C00, 1.f}},
+    fp24[] = {{0x7F0000, 0x1.ffffp+63f},
+              {0x7F0001, 0.f},
+              {0x000001, std::ldexp(1.f, -78)},
+              {0x3F0000, 1.f},
+              {0xBF8000, -1.5f}};
   auto as_float = [](unsigned bits) {
     float f;
     std::memcpy(&f, &bits, 4);

@@ -19,13 +19,14 @@ namespace {
 using namespace kmo::test;
 
 // Parses a DNG, sets what identification would set for its loader, and
-// unpacks it.
+// unpacks it, its tiles on `threads` threads.
 struct DngUnpack {
   ParsedTiff p;
   int raw = -1;
   int result = -999;
-  explicit DngUnpack(std::vector<uint8_t> bytes) : p(std::move(bytes), {}, true) {
+  explicit DngUnpack(std::vector<uint8_t> bytes, unsigned threads = 1) : p(std::move(bytes), {}, true) {
     Corvid& c = *p;
+    c.imgdata.options.dng_tile_threads = threads;
     raw = c.find_ifd_by_offset(c.unpacker_data.data_offset);
     if (p.error || raw < 0) return;
     const tiff_ifd_t& d = c.ifds[raw];
@@ -43,9 +44,12 @@ struct DngUnpack {
   }
   static Corvid::loader_fn loader(const tiff_ifd_t& d) {
     switch (d.compression) {
-      case 7: return &Corvid::lossless_dng_load_raw;
-      case 8: return &Corvid::deflate_dng_load_raw;
-      case 34892: return &Corvid::lossy_dng_load_raw;
+      case 7:
+        return &Corvid::lossless_dng_load_raw;
+      case 8:
+        return &Corvid::deflate_dng_load_raw;
+      case 34892:
+        return &Corvid::lossy_dng_load_raw;
       default:
         return d.sample_format == 3 ? &Corvid::uncompressed_fp_dng_load_raw : &Corvid::packed_dng_load_raw;
     }
@@ -145,10 +149,12 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
       {"dng_b_tiles_mm", "--size 300x200 --variant b"},
       {"dng_c_ljpeg_tiles", "--size 300x270 --variant c"},
       {"dng_d_ljpeg_p6_strips", "--size 96x64 --variant d --rows-per-strip 24"},
-      {"dng_d_ljpeg_p7_mm_strips", "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM --rows-per-strip 16"},
+      {"dng_d_ljpeg_p7_mm_strips",
+       "--size 96x64 --variant d --ljpeg-predictor 7 --byteorder MM --rows-per-strip 16"},
       {"dng_e_half", "--size 300x200 --variant e --float-bits 16"},
       {"dng_e_float_34895", "--size 300x200 --variant e --float-bits 32 --predictor 34895"},
-      {"dng_e_plain_strips", "--size 96x64 --variant e --float-bits 32 --compression 1 --layout strips --rows-per-strip 16"},
+      {"dng_e_plain_strips",
+       "--size 96x64 --variant e --float-bits 32 --compression 1 --layout strips --rows-per-strip 16"},
       {"dng_e_plain_tiles_mm", "--size 300x200 --variant e --float-bits 16 --compression 1 --byteorder MM"},
       {"dng_f_12bit", "--size 96x64 --variant f"},
       {"dng_g_linear", "--size 96x64 --variant g"},
@@ -156,29 +162,151 @@ TEST(DngSamples, GeneratedVariantsDecodeToTheirExactFrames) {
   for (const Case& k : cases) {
     const std::string path = makeDng(k.name, k.options);
     ASSERT_FALSE(path.empty()) << k.name;
-    DngUnpack u(readFile(path));
-    ASSERT_EQ(u.result, CORVID_SUCCESS) << k.name << " error " << u.p.error;
-    expect_frame(u.c(), readNpy(path.substr(0, path.size() - 4) + ".npy"), k.name);
+    for (unsigned threads : {1u, 8u}) {
+      SCOPED_TRACE(threads);
+      DngUnpack u(readFile(path), threads);
+      ASSERT_EQ(u.result, CORVID_SUCCESS) << k.name << " error " << u.p.error;
+      expect_frame(u.c(), readNpy(path.substr(0, path.size() - 4) + ".npy"), k.name);
+    }
+  }
+}
+
+// A generated tiled DNG of each tile kind with one tile damaged decodes alike
+// on one thread and on eight: the damaged tile counts its data error where
+// the kind can tell (a lossless JPEG frame or a Deflate stream that does not
+// start; plain samples are taken as they stand), and every other tile is
+// exact.
+TEST(DngSamples, OneDamagedTileCostsOnlyItsRectangleOnEveryThreadCount) {
+  KMO_NEED_GENERATORS();
+  struct Case {
+    const char* name;
+    const char* options;
+    bool detected;
+  } cases[] = {
+      {"dng_b_tiles_mm", "--size 300x200 --variant b", false},
+      {"dng_c_ljpeg_tiles", "--size 300x270 --variant c", true},
+      {"dng_e_half", "--size 300x200 --variant e --float-bits 16", true},
+      {"dng_e_plain_tiles_mm", "--size 300x200 --variant e --float-bits 16 --compression 1 --byteorder MM",
+       false},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const std::string path = makeDng(k.name, k.options);
+    ASSERT_FALSE(path.empty());
+    std::vector<uint8_t> file = readFile(path);
+    const NpyArray want = readNpy(path.substr(0, path.size() - 4) + ".npy");
+    // Tile 1 (top right, cut by the image's right edge): its first bytes
+    // (the frame or stream header of the compressed kinds) are scrambled.
+    long long at = 0, size = 0, tile_width = 0, tile_length = 0;
+    {
+      ParsedTiff p(file, {}, true);
+      Corvid& c = *p;
+      const int raw = c.find_ifd_by_offset(c.unpacker_data.data_offset);
+      ASSERT_GE(raw, 0);
+      const bool little = file[0] == 'I';
+      const auto u32 = [&](long long o) {
+        const uint8_t* b = file.data() + o;
+        return little ? (long long)b[0] | b[1] << 8 | b[2] << 16 | (long long)b[3] << 24
+                      : (long long)b[0] << 24 | b[1] << 16 | b[2] << 8 | (long long)b[3];
+      };
+      at = u32(c.unpacker_data.data_offset + 4);
+      size = u32(c.ifds[raw].bytes + 4);
+      tile_width = c.ifds[raw].tile_width;
+      tile_length = c.ifds[raw].tile_length;
+    }
+    ASSERT_GT(size, 64);
+    for (long long i = 0; i < 32; i++) file[(size_t)(at + i)] ^= 0xA5;
+    int errors[2] = {-1, -1};
+    std::vector<double> frames[2];
+    for (int run = 0; run < 2; run++) {
+      DngUnpack u(file, run ? 8 : 1);
+      ASSERT_EQ(u.result, CORVID_SUCCESS);
+      Corvid& c = u.c();
+      errors[run] = c.unpacker_data.data_error_count;
+      const size_t samples = want.shape.size() > 2 ? want.shape[2] : 1;
+      for (size_t i = 0; i < want.values.size(); i++)
+        frames[run].push_back(decoded_at(c, i / samples, i % samples));
+    }
+    EXPECT_EQ(errors[1], errors[0]);
+    EXPECT_EQ(errors[0] > 0, k.detected);
+    EXPECT_TRUE(frames[1] == frames[0]);
+    const size_t width = want.shape[1], samples = want.shape.size() > 2 ? want.shape[2] : 1;
+    size_t differ = 0, inside_differ = 0;
+    for (size_t i = 0; i < want.values.size(); i++) {
+      const size_t row = i / samples / width, col = i / samples % width;
+      const bool inside = row < (size_t)tile_length && col >= (size_t)tile_width;
+      const double e = want.values[i];
+      const bool same = frames[0][i] == e || (std::isnan(e) && frames[0][i] == 0);
+      (inside ? inside_differ : differ) += !same;
+    }
+    EXPECT_EQ(differ, 0u);
+    EXPECT_GT(inside_differ, 0u);
+  }
+}
+
+// An object that decoded a whole lossless-JPEG DNG keeps its raw buffer for
+// the next one; when a tile of that one has no frame, its rectangle is
+// cleared, never the earlier image, on one thread and on eight.
+TEST(DngSamples, ATileWithoutAFrameNeverShowsTheEarlierImage) {
+  KMO_NEED_GENERATORS();
+  const std::string path = makeDng("dng_c_ljpeg_tiles", "--size 300x270 --variant c");
+  ASSERT_FALSE(path.empty());
+  const std::vector<uint8_t> whole = readFile(path);
+  std::vector<uint8_t> damaged = whole;
+  long long table = 0;
+  {
+    ParsedTiff p(whole, {}, true);
+    table = (*p).unpacker_data.data_offset;
+  }
+  const uint8_t* b = whole.data() + table + 4;  // tile 1, little-endian
+  const size_t at = (size_t)b[0] | (size_t)b[1] << 8 | (size_t)b[2] << 16 | (size_t)b[3] << 24;
+  for (size_t i = 0; i < 16; i++) damaged[at + i] = 0;
+  for (unsigned threads : {1u, 8u}) {
+    SCOPED_TRACE(threads);
+    Corvid c;
+    c.imgdata.options.dng_tile_threads = threads;
+    ASSERT_EQ(c.open_buffer(whole.data(), whole.size()), CORVID_SUCCESS);
+    ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+    const void* block = c.imgdata.raw.raw_alloc;
+    ASSERT_EQ(c.open_buffer(damaged.data(), damaged.size()), CORVID_SUCCESS);
+    ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+    EXPECT_EQ(c.imgdata.raw.raw_alloc, block);
+    EXPECT_EQ(c.unpacker_data.data_error_count, 1);
+    const corvid_image_sizes_t& S = c.imgdata.sizes;
+    size_t nonzero = 0;
+    for (unsigned row = 0; row < 256; row++)
+      for (unsigned col = 256; col < S.raw_width; col++) nonzero += c.imgdata.raw.raw_image[row * S.raw_width + col] != 0;
+    EXPECT_EQ(nonzero, 0u);
   }
 }
 
 // Every file of the builder's standard corpus (each layout at 512 x 340, the
 // large ones at 6000 x 4000 too) opens, is identified and unpacks like any
-// file a user opens, to its exact frame.
+// file a user opens, to its exact frame: read from the file with its tiles
+// in order on one thread and on eight, and from memory on eight.
 TEST(DngCorpus, EveryFileDecodesToItsFrame) {
   KMO_NEED_GENERATORS();
   const std::vector<std::string> files = makeDngCorpus();
   ASSERT_GE(files.size(), 16u);
-  for (const std::string& path : files) {
-    const std::string name = path.substr(path.rfind('/') + 1);
-    Corvid c;
-    const int opened = c.open_file(path.c_str());
-    const int unpacked = opened == CORVID_SUCCESS ? c.unpack() : opened;
-    EXPECT_EQ(unpacked, CORVID_SUCCESS) << name;
-    if (unpacked != CORVID_SUCCESS) continue;  // the other files still tell
-    EXPECT_EQ(c.unpacker_data.data_error_count, 0) << name;
-    expect_frame(c, readNpy(path.substr(0, path.size() - 4) + ".npy"), name);
-  }
+  struct Mode {
+    bool memory;
+    unsigned threads;
+    const char* name;
+  } modes[] = {
+      {false, 1, ""}, {false, 8, " from the file on 8 threads"}, {true, 8, " from memory on 8 threads"}};
+  for (const std::string& path : files)
+    for (const Mode& m : modes) {
+      const std::string name = path.substr(path.rfind('/') + 1) + m.name;
+      Corvid c;
+      const std::vector<uint8_t> bytes = m.memory ? readFile(path) : std::vector<uint8_t>();
+      c.imgdata.options.dng_tile_threads = m.threads;
+      const int opened = m.memory ? c.open_buffer(bytes.data(), bytes.size()) : c.open_file(path.c_str());
+      const int unpacked = opened == CORVID_SUCCESS ? c.unpack() : opened;
+      EXPECT_EQ(unpacked, CORVID_SUCCESS) << name;
+      if (unpacked != CORVID_SUCCESS) continue;  // the other files still tell
+      EXPECT_EQ(c.unpacker_data.data_error_count, 0) << name;
+      expect_frame(c, readNpy(path.substr(0, path.size() - 4) + ".npy"), name);
+    }
 }
 
 }  // namespace

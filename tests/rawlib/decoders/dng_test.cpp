@@ -8,6 +8,7 @@
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -32,8 +33,8 @@ std::vector<uint16_t> values(size_t n, int bits, unsigned seed) {
 }
 
 // A mosaic DNG setup: tiles (or INT_MAX for none), samples, bits.
-void dng_setup(LoaderFixture& fx, int raw_width, int raw_height, int tile_width, int tile_length,
-               int samples, int bits, bool little = true) {
+void dng_setup(LoaderFixture& fx, int raw_width, int raw_height, int tile_width, int tile_length, int samples,
+               int bits, bool little = true) {
   fx.geometry(raw_width, raw_height);
   fx.little_endian(little);
   fx.sample_bits(bits);
@@ -170,6 +171,85 @@ TEST(LosslessDng, FrameFarLargerThanTheImageStopsBelowIt) {
   fx.file(stream);
   EXPECT_EQ(fx.run(&Corvid::lossless_dng_load_raw), CORVID_SUCCESS) << fx.kind();
   EXPECT_GT(fx.data_errors(), 1);
+}
+
+// The tiles of a lossless DNG decoded on four threads end as they do in
+// order on one: the same samples, data errors, result and reason, whether
+// every tile is sound, one is damaged or gone, a frame reaches into the
+// tiles below its own, or the file ends before the last tile.
+TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
+  const int W = 40, H = 24, TW = 16, TL = 8;  // 3 x 3 tiles, the right ones past the image
+  const std::vector<uint16_t> image = values(48 * 24, 14, 11);
+  const auto tiles = [&] {
+    std::vector<std::vector<uint8_t>> out;
+    for (int t = 0; t < 9; t++) {
+      LjpegParams p;
+      p.width = TW / 2;
+      p.height = TL;
+      p.components = 2;
+      p.precision = 14;
+      p.predictor = 1 + t % 7;
+      p.dng = true;
+      out.push_back(encode_ljpeg(p, crop(image, 48, (t % 3) * TW, (t / 3) * TL, TW, TL)));
+    }
+    return out;
+  };
+  enum Damage { none, flipped, no_frame, tall_frame, cut_off };
+  for (Damage damage : {none, flipped, no_frame, tall_frame, cut_off}) {
+    SCOPED_TRACE(damage);
+    std::vector<std::vector<uint8_t>> t = tiles();
+    if (damage == flipped) t[4][t[4].size() / 2] ^= 0x5A;
+    if (damage == no_frame) t[4].assign(12, 0);
+    if (damage == tall_frame) {
+      // Tile 1 holds a frame two tiles tall: it writes over tile 4 in order.
+      LjpegParams p;
+      p.width = TW / 2;
+      p.height = 2 * TL;
+      p.components = 2;
+      p.dng = true;
+      t[1] = encode_ljpeg(p, values((size_t)TW * 2 * TL, 14, 5));
+    }
+    std::vector<uint8_t> file = tile_file(t, true);
+    if (damage == cut_off) file.resize(file.size() - t[8].size());
+    std::vector<uint16_t> frames[2];
+    int results[2], errors[2];
+    std::string reasons[2];
+    for (int run = 0; run < 2; run++) {
+      LoaderFixture fx;
+      dng_setup(fx, W, H, TW, TL, 1, 14);
+      Corvid& c = fx.corvid();
+      c.unpacker_data.ifd_count = 1;
+      c.ifds[0].offset = 0;
+      c.imgdata.options.dng_tile_threads = run ? 4 : 1;
+      fx.file(file);
+      results[run] = fx.run(&Corvid::lossless_dng_load_raw);
+      errors[run] = fx.data_errors();
+      reasons[run] = c.error_reason();
+      if (results[run] == CORVID_SUCCESS) frames[run] = fx.raw_rows(H, W);
+    }
+    EXPECT_EQ(results[1], results[0]);
+    EXPECT_EQ(errors[1], errors[0]);
+    EXPECT_EQ(reasons[1], reasons[0]);
+    EXPECT_TRUE(frames[1] == frames[0]);
+    if (damage == none) {
+      EXPECT_EQ(frames[1], crop(image, 48, 0, 0, W, H));
+    }
+    if (damage == flipped || damage == no_frame) {
+      // The damaged tile costs only its own rectangle.
+      if (damage == no_frame) {
+        EXPECT_GE(errors[1], 1);
+      }
+      const std::vector<uint16_t> want = crop(image, 48, 0, 0, W, H);
+      for (int r = 0; r < H; r++)
+        for (int col = 0; col < W; col++)
+          if (r / TL != 1 || col / TW != 1) {
+            ASSERT_EQ(frames[1][(size_t)r * W + col], want[(size_t)r * W + col]);
+          }
+    }
+    if (damage == cut_off) {
+      EXPECT_EQ(results[1], CORVID_IO_ERROR);
+    }
+  }
 }
 
 TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {
