@@ -304,6 +304,15 @@ class KMO_MainWindow : public QMainWindow {
   bool placeWindow();
   bool finishConstruction();
 
+  // Connections of the caches and the file-name cache, made by their steps.
+  void connectJpegCache();
+  void connectFileNameCache();
+  void connectRawCache();
+  void connectFileNameCacheRequests();
+  // Builds the opening road over the caches, the file-name cache, the
+  // thumbnail controller, the main processor and the view grid.
+  bool makeOpeningRoad();
+
   // Writes a progress line when "StartupLogging" is above 0.
   void startupLog(const char* line) const;
   // Whether `object` exists; logs the failure otherwise. The test hook
