@@ -2,32 +2,72 @@
 // The main window: the hub that owns the settings, caches, processors and
 // panels. Its member functions live in files named for their topic.
 #include <QAtomicInteger>
+#include <QFileInfoList>
 #include <QHash>
+#include <QIcon>
 #include <QList>
+#include <QMainWindow>
+#include <QMap>
 #include <QModelIndex>
+#include <QMutex>
 #include <QPoint>
 #include <QPointF>
+#include <QPointer>
+#include <QRect>
 #include <QSet>
+#include <QSize>
+#include <QString>
 #include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVector>
-#include <QMainWindow>
-#include <QString>
+
+#include <memory>
 
 #include "app/base/kmo_fontinfo.h"
+#include "app/base/kmo_prefs.h"
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
-#include "app/base/kmo_prefs.h"
 #include "app/kmo_slideshow.h"
+#include "browse/filelist/base/dual_file_info.h"
+#include "browse/filelist/base/ext_file_list_info.h"
+#include "browse/opening/base/prefetch_item.h"
+#include "decode/corvid_data_wrapper.h"
+#include "exif/exif_window_settings.h"
+#include "fileops/base/rename_result.h"
 #include "folders/base/kmo_mountinfo.h"
 #include "mainwindow/kmo_gui.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "views/base/manual_wb_request.h"
+#include "views/base/picture_zoom_info.h"
+#include "xmp/kmo_xmpw_config.h"
 
+struct JpegItem;
+class KMO_CorvidMultiCache;
+class KMO_FileNameCache;
+class KMO_FileWatcher;
+class KMO_H265_Engine;
+class KMO_JpegCache;
+class KMO_LoggingThread;
+class KMO_OpeningRoad;
+class KMO_WindowRoadHost;
+class KMO_RawProcessor;
 class KMO_Settings;
+class KMO_ThreadController;
+class PowerNotifier;
 class QCloseEvent;
+class QDesktopWidget;
 class QPalette;
+class QThread;
+class QTimeLine;
+class thumbnail_data_t;
+class folders_data_t;
+class KMO_FileIcons;
+class KMO_Prefs_Dialog;
+class KMO_subfolderDialog;
+class KMO_Slideshow_dialog;
+class KMO_RenameDialog;
 
 class KMO_MainWindow : public QMainWindow {
   Q_OBJECT
@@ -40,6 +80,14 @@ class KMO_MainWindow : public QMainWindow {
                           int argc = 0, char** argv = nullptr, QWidget* parent = nullptr,
                           Qt::WindowFlags flags = Qt::WindowFlags());
   ~KMO_MainWindow() override;
+
+  // Whether a construction step could not make one of its objects; the
+  // program then ends with exit code 1 without showing the window.
+  bool constructionFailed() const { return constructionFailed_; }
+  // Test code only: the construction step that creates the object named
+  // here ("raw-image cache", "file-name cache thread", ...) acts as if it
+  // could not make it. Empty: every step runs normally.
+  static QString failCreationForTest;
 
   // Processor features (mainwindow_cpu.cpp).
   static void initCPU();
@@ -61,24 +109,94 @@ class KMO_MainWindow : public QMainWindow {
   // Run statistics (run_statistics.cpp): fills runStats from the store.
   void readRunStats();
 
+  // --- members made or set by the constructor, in construction order ---
+  quint32 featureSet = 0;
+  KMO_XMPWConfig xmpConfig;
+  std::unique_ptr<KMO_RawProcessor> rawProcessor;
   KMO_Prefs prefs;
+  std::unique_ptr<KMO_CorvidMultiCache> rawCache;
+  // Both delete themselves once the thread has finished.
+  QThread* fileNameCacheThread = nullptr;
+  KMO_FileNameCache* fileNameCache = nullptr;
+  std::unique_ptr<KMO_JpegCache> jpegCache;
+  QWidget* splash = nullptr;
   KMO_Logger logger;
+  thumbnail_data_t* thumbnailData = nullptr;
+  folders_data_t* foldersData = nullptr;
+  QString startupPath;
+  bool folderOpenedSinceStart = false;
   kmo_keyact_t keyact;
-  kmo_fontinfo_t fonts;
-  kmo_slideshow_t slideshow;
-  quint32 prefsLoadReport = 0;
-
-  int graphicsMode = OpenGL21;
+  PowerNotifier* powerNotifier = nullptr;
+  // Zoom and position carried from the shown image to the next one, and the
+  // view scale and a second value of the file unloaded last.
+  pictureZoomInfo zoomMemory;
+  float unloadedZoom[2] = {-1.0f, -1.0f};
+  kmo_manual_wb_request_t manualWB;
+  std::unique_ptr<QTimeLine> animatedWBTimeline;
+  std::unique_ptr<QTimeLine> periodicTimeline;
+  std::unique_ptr<QTimeLine> filmstripOpenTimeline;
+  std::unique_ptr<QTimeLine> updateCheckTimeline;
+  extFileListInfo_t extInfo;
+  ExifWindowSettings exifSettings;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   int initialised = 0;
-  QString startupPath;
+  kmo_fontinfo_t fonts;
+  QMutex cachesRunningMutex;
+  bool cachesRunning = false;
   bool runStartupOptions = false;
+  QSize lastHandledSize{-1, -1};
+  quint32 loadReport = 0;
+  KMO_FileIcons* icons = nullptr;
+  KMO_FileIcons* whiteIcons = nullptr;
+  int graphicsMode = OpenGL21;
+  float zoomPixelScale = 1.0f;
+  quint32 sortOrder = 0;
+  KMO_FileWatcher* folderWatcher = nullptr;
+  // The grid is laid out again on the next periodic frame while set.
+  bool gridResizeWanted = true;
+  QSize lastGridSize{-1, -1};
+  int gridLayoutExtra = 0;
+  // Low 16 bits: files per pass; high 16 bits: passes.
+  quint32 benchmarkSettings = 0x2000A;
+  qint32 benchmarkCounters[2] = {0, 0};
+  QRect startGeometry;
+  QMap<QString, QStringList> copyMoveExtensions;
+  CorvidData_wrapper corvidData;
+  KMO_LoggingThread* loggingThread = nullptr;
+  kmo_slideshow_t slideshowState;
+  KMO_Prefs_Dialog* prefsDialog = nullptr;
+  KMO_subfolderDialog* subfolderDialog = nullptr;
+  KMO_Slideshow_dialog* slideshowDialog = nullptr;
+  KMO_RenameDialog* renameDialog = nullptr;
+  std::unique_ptr<KMO_H265_Engine> h265Engine;
+  KMO_ThreadController* threadController = nullptr;
   // Raw decoding may be switched off by the preferences ("-enableraw" clears it).
   bool disableRawAllowed = true;
-  bool folderOpenedSinceStart = false;
-  QWidget* splash = nullptr;
+
   // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
   QHash<QString, qint32> runStats;
+  // The desktop queried at construction, for placing the window.
+  QDesktopWidget* desktop = nullptr;
+  // The opening road of the main view and the window's side of it.
+  std::unique_ptr<KMO_WindowRoadHost> roadHost;
+  std::unique_ptr<KMO_OpeningRoad> openingRoad;
+
+ signals:
+  // To the caches and the file-name cache, all queued.
+  void jpeg_prefetchFile3(PrefetchItemList items, int maxParallel);
+  void corvid_prefetchFile3(PrefetchItemList items, int maxParallel);
+  void corvid_openFile2(QString file, QString jpeg, int direction, int jpegmb, uint flags);
+  void internalFetchedFile(QString file, QString paired, int direction, uint flags);
+  void internalFetchedFile2(QString file, QString paired, int direction, uint flags);
+  void filecache_refreshCurrentDir(QString folder, uint flags);
+  void filecache_refreshRenamed(uint flags, QString newFile, rename_result_t rename, QStringList selected);
+  void filecache_softRefresh();
+  void filecache_openKnownFile(QString file, int direction, uint flags);
+  void filecache_openHotfolderFile(DualFileInfoList files, uint flags);
+  void filecache_openFolder(QString folder, int options);
+  void filecache_openFixedList(QFileInfoList list, QString pseudoFolder, uint mode, uint flags);
+  void filecache_queryFolder(QString folder);
+  void filecache_queryFolderForUndo(QString folder);
 
  public slots:
   // The deferred start-up, queued by the application object.
@@ -90,8 +208,127 @@ class KMO_MainWindow : public QMainWindow {
   void openDroppedFolder(const QString& path, int flags);
   void openDroppedFile(const QString& path, int row, unsigned flags);
 
+  // The current folder changed on disk: the file-name cache reads it again.
+  void fileMonitorDetectsChange();
+  void thumbnailSizeChanged();
+
+  // Answers of the caches and the file-name cache (the opening road).
+  void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
+  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
+  void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
+  void retryCorvid(QString file, QString jpeg, int direction);
+  void retryCorvid2(QString file, QString jpeg, int direction);
+  void openFetchedFile(QString file, QString paired, int direction, uint flags);
+  void openFetchedFileSubWindow(QString file, QString paired, int direction, uint flags);
+  void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+                   rename_result_t rename, QStringList selected);
+  void getFileListForUndo(DualFileInfoList list, QString folder);
+  void noRawFilesFound(QString folder, int mode);
+  void installFilesMonitor(QString folder);
+  void openHotfolderFile(DualFileInfoList files, uint flags);
+
+  // Timeline slots.
+  void setAnimatedWB();
+  void displayMDFetcherProgress(int frame);
+  void recalculateStats(int frame);
+  void doFilesFilter(int frame);
+  void recalculateGridSizeTimed(int frame);
+  void runFilePrefetch(int frame);
+  void openFileQueuedByThumbView();
+  void runBgUpdateCheck();
+  void backgroundCheckUpdates();
+  void someDownloaded(QByteArray data, int kind);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // What the construction steps need from the constructor's arguments.
+  struct construction_args_t {
+    bool noCommandLine = true;
+    bool startupLogging = false;
+    int argc = 0;
+    char** argv = nullptr;
+  };
+  using construction_step_t = bool (KMO_MainWindow::*)();
+
+  // The construction steps, in order (mainwindow_init_*.cpp). Each answers
+  // false when it could not make one of its objects; construction stops there.
+  static const construction_step_t constructionSteps[];
+  bool initLoggingThread();
+  bool initFolderWatcher();
+  bool initRawSwitch();
+  bool initMargins();
+  bool initFileIcons();
+  bool logMemorySize();
+  bool initTitle();
+  bool initPrefs();
+  bool initSplash();
+  bool initFileTypes();
+  bool openLastUsed();
+  bool initFoldersData();
+  bool initExtInfo();
+  bool initPrefsDialog();
+  bool initStyle();
+  bool initCopyMoveExtensions();
+  bool showSplash();
+  bool initXMPConfig();
+  bool initExifSettings();
+  bool initAVX2();
+  bool initThreadController();
+  bool initRawCache();
+  bool initRawProcessor();
+  bool initShortcuts();
+  bool initDesktop();
+  bool initPrefsDialogStartValue();
+  bool startMetadataWorker();
+  bool initThumbnailData();
+  bool connectPrefsDialog();
+  bool initActionsAndMenus();
+  bool hideFolderTreeFilter();
+  bool initMainWindowLayout();
+  bool initSubWindows();
+  bool patchLabels();
+  bool initSpecialKeys();
+  bool initRightClickMenu();
+  bool connectInterface();
+  bool initStatusBar();
+  bool initWBControlsStep();
+  bool connectBottomBar();
+  bool initNoFileState();
+  bool initTimelines();
+  bool restoreInterfaceState();
+  bool openThumbnailDatabase();
+  bool restoreThumbnailDisplay();
+  bool publishThumbnailOptions();
+  bool restoreFolderPanelState();
+  bool initH265Engine();
+  bool initJpegCache();
+  bool migrateFileArrivalDelay();
+  bool initFileNameCache();
+  bool connectSystem();
+  bool initUpdateCheck();
+  bool applyInterfaceStep();
+  bool placeWindow();
+  bool finishConstruction();
+
+  // Writes a progress line when "StartupLogging" is above 0.
+  void startupLog(const char* line) const;
+  // Whether `object` exists; logs the failure otherwise. The test hook
+  // makes `what` count as not made.
+  bool made(const void* object, const char* what) const;
+  // Stops the timelines and the background threads and releases the
+  // caches in dependency order; runs once, from the destructor.
+  void releaseComponents();
+
+  construction_args_t constructionArgs_;
+  bool constructionFailed_ = false;
+  // The interface-state group, open from its step to the end of construction.
+  std::unique_ptr<KMO_Settings> lastUsed_;
 
   // ---- Layout, wiring and interface state at construction; stand-in slots ----
  public:

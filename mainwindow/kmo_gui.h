@@ -51,7 +51,7 @@ struct kmo_gui_t {
   QLabel* gridHeaderLabel2 = nullptr;
   QPushButton* gridParamsButton = nullptr;  // "Thumbnail display parameters"
   KMO_Tips* tips = nullptr;
-  KMO_SetManualWB* manualWB = nullptr;
+  KMO_SetManualWB* manualWBDialog = nullptr;
   KMO_XMP_Feedback* xmpFeedback = nullptr;
   KMO_DateRangeEdit* dateRangeEdit = nullptr;
   // The primary view's remembered centre; -1, -1 while none is remembered.

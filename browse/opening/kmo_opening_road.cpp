@@ -1,0 +1,155 @@
+#include "browse/opening/kmo_opening_road.h"
+
+#include <QObject>
+#include <QTimer>
+
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_cache_results.h"
+#include "browse/opening/base/kmo_file_hand_over.h"
+#include "browse/opening/base/kmo_file_list_receiver.h"
+#include "browse/opening/base/kmo_file_list_state.h"
+#include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_open_and_display.h"
+#include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/kmo_opening_dispatch.h"
+#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_viewport_cursor_port.h"
+#include "browse/opening/file_name_cache_adapter.h"
+#include "browse/opening/image_caches_adapter.h"
+#include "browse/opening/main_display_adapter.h"
+#include "browse/opening/thumb_list_adapter.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "mainwindow/base/kmo_event_pass_port.h"
+#include "mainwindow/base/kmo_log_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/kmo_application_beep.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+// The busy cursor of a file open is shown on the primary view.
+class PrimaryViewCursor : public KMO_ViewportCursorPort {
+ public:
+  explicit PrimaryViewCursor(KMO_ViewGrid& grid) : grid_(grid) {}
+  Qt::CursorShape viewportCursor() override { return grid_.view(-1)->viewport()->cursor().shape(); }
+  void setViewportCursor(Qt::CursorShape shape) override { grid_.view(-1)->viewport()->setCursor(shape); }
+
+ private:
+  KMO_ViewGrid& grid_;
+};
+
+// A listed file goes on to the dispatch stage on the next event pass, as a
+// queued connection would take it.
+class QueuedRoadStart : public KMO_OpeningRoadPort {
+ public:
+  explicit QueuedRoadStart(KMO_OpeningDispatch& dispatch) : dispatch_(dispatch) {}
+  void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override {
+    QTimer::singleShot(0, &context_, [this, file, paired, direction, flags] {
+      dispatch_.openFetchedFile(file, paired, direction, flags);
+    });
+  }
+
+ private:
+  KMO_OpeningDispatch& dispatch_;
+  QObject context_;
+};
+
+}  // namespace
+
+struct KMO_OpeningRoad::Parts {
+  Parts(const KMO_OpeningRoadObjects& o, const KMO_OpeningRoadHost& h)
+      : objects(o),
+        thumbList(o.thumbs),
+        model(h.model ? *h.model : thumbList),
+        caches(o.rawCache, o.jpegCache),
+        fileCache(o.fileNameCache),
+        viewCursor(o.grid),
+        cursor(viewCursor),
+        lock(clock, log, beep, events, h.lockHost),
+        display(state, h.settings, log, o.processor, o.grid),
+        openAndDisplay(state, {caches, lock, thumbList, h.ui, h.prompt, display, h.end, h.settings, clock, log}),
+        results(h.settings, caches, openAndDisplay, lock, log),
+        dispatch(state, {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
+        queuedStart(dispatch),
+        start(h.start ? *h.start : queuedStart),
+        handOver({model, h.settings, h.prompt, start, lock, log}),
+        openByPath({state, lock, clock, log, h.settings, h.prompt, h.extensions, model, fileCache, h.browse,
+                    h.window, h.cacheControl, h.paging, handOver}),
+        folderOpening(state, listState, lock,
+                      {h.window, h.folders, h.browse, h.cacheControl, model, fileCache, h.prompt, h.settings, clock,
+                       log}),
+        receiver(state, browsingState, listState, lock,
+                 {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
+                  h.settings, log}) {}
+
+  KMO_OpeningRoadObjects objects;
+  KMO_OpeningState state;
+  KMO_FileListState listState;
+  kmo_browsing_t browsingState;
+  KMO_SystemClock clock;
+  KMO_DebugLog log;
+  KMO_EventLoopPass events;
+  KMO_ApplicationBeep beep;
+  KMO_ThumbListAdapter thumbList;
+  KMO_OpeningModelPort& model;
+  KMO_ImageCachesAdapter caches;
+  KMO_FileNameCacheAdapter fileCache;
+  PrimaryViewCursor viewCursor;
+  KMO_BusyCursor cursor;
+  KMO_ProcessingLock lock;
+  KMO_MainDisplayAdapter display;
+  KMO_OpenAndDisplay openAndDisplay;
+  KMO_CacheResults results;
+  KMO_OpeningDispatch dispatch;
+  QueuedRoadStart queuedStart;
+  KMO_OpeningRoadPort& start;
+  KMO_FileHandOver handOver;
+  KMO_OpenByPath openByPath;
+  KMO_FolderOpening folderOpening;
+  KMO_FileListReceiver receiver;
+  QObject context;  // receiver of the road's own connections
+};
+
+KMO_OpeningRoad::KMO_OpeningRoad(const KMO_OpeningRoadObjects& objects, const KMO_OpeningRoadHost& host)
+    : parts_(std::make_unique<Parts>(objects, host)) {}
+
+KMO_OpeningRoad::~KMO_OpeningRoad() = default;
+
+KMO_OpeningState& KMO_OpeningRoad::state() { return parts_->state; }
+KMO_FileListState& KMO_OpeningRoad::listState() { return parts_->listState; }
+kmo_browsing_t& KMO_OpeningRoad::browsing() { return parts_->browsingState; }
+KMO_ProcessingLock& KMO_OpeningRoad::lock() { return parts_->lock; }
+KMO_OpenByPath& KMO_OpeningRoad::opening() { return parts_->openByPath; }
+KMO_FolderOpening& KMO_OpeningRoad::folders() { return parts_->folderOpening; }
+KMO_FileListReceiver& KMO_OpeningRoad::fileLists() { return parts_->receiver; }
+KMO_OpeningDispatch& KMO_OpeningRoad::dispatch() { return parts_->dispatch; }
+KMO_CacheResults& KMO_OpeningRoad::results() { return parts_->results; }
+KMO_OpenAndDisplay& KMO_OpeningRoad::openAndDisplay() { return parts_->openAndDisplay; }
+KMO_ThumbListAdapter& KMO_OpeningRoad::thumbList() { return parts_->thumbList; }
+KMO_MainDisplayAdapter& KMO_OpeningRoad::display() { return parts_->display; }
+
+void KMO_OpeningRoad::connectCaches() {
+  Parts& p = *parts_;
+  p.caches.connectAnswers(p.results, [&p](const QString& file, const QString& paired, int direction) {
+    p.dispatch.retryCorvid(file, paired, direction);
+  });
+}
+
+void KMO_OpeningRoad::connectFileNameCache() {
+  Parts& p = *parts_;
+  KMO_FileNameCache* cache = &p.objects.fileNameCache;
+  const auto queued = Qt::QueuedConnection;
+  QObject::connect(cache, &KMO_FileNameCache::signalFileListChanged, &p.context,
+                   [&p](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+                        rename_result_t rename, QStringList selected) {
+                     p.receiver.getFileList(list, folder, flags, requested, rename, selected);
+                   },
+                   queued);
+  QObject::connect(cache, &KMO_FileNameCache::signalFileListChangedForUndo, &p.context,
+                   [&p](DualFileInfoList list, QString folder) { p.receiver.getFileListForUndo(list, folder); },
+                   queued);
+}

@@ -1,0 +1,138 @@
+#pragma once
+// KMO_OpeningRoad: the whole opening and display road of the main view in
+// one object. It builds the road's topic classes (opening by path, folder
+// opening, hand-over, file-list receiver, dispatch, cache results, open and
+// display) with their shared state and the processing lock, and owns the
+// adapters that put the real objects behind the road's ports:
+//
+//   owned here (adapters over the objects passed in, and system services)
+//     the two decode caches            KMO_ImageCachesAdapter
+//     the file-name cache              KMO_FileNameCacheAdapter
+//     the thumbnail controller/model   KMO_ThumbListAdapter (model lookups,
+//                                      list installation, activation)
+//     the main raw processor and the   KMO_MainDisplayAdapter (display
+//     view grid's primary window       steps, image choice, hand-off,
+//                                      processing parameters, XMP reading,
+//                                      the view and scene after a display)
+//     the primary view's cursor        busy cursor of a file open
+//     clock, debug log, event pass, the desktop's beep
+//
+//   passed in by the window (KMO_OpeningRoadHost): everything that is the
+//   window's own state or widgets: settings, message boxes, extension
+//   tables, browse modes, the window's place and grid, the cache start-up
+//   and metadata fetcher, paging and prefetch, panels and bottom bar, the
+//   folder tree, the metadata cache, the file-list follow-ups and the
+//   window side of the interface after a display (actions, status bar,
+//   XMP panel, sidecar writers).
+//
+// The road makes no signal connections of its own: a window connects the
+// caches' and the file-name cache's signals to its slots, which call
+// results(), fileLists() and dispatch(); a host without such slots calls
+// connectCaches() and connectFileNameCache(). GUI thread only.
+#include <QString>
+#include <memory>
+
+class KMO_AfterDisplayWindowPort;
+class KMO_BrowseModePort;
+class KMO_CacheControlPort;
+class KMO_CacheResults;
+class KMO_CorvidMultiCache;
+class KMO_ExtensionTablesPort;
+class KMO_FileListMetadataPort;
+class KMO_FileListReceiver;
+class KMO_FileListRoadPort;
+class KMO_FileListWindowPort;
+class KMO_FileNameCache;
+class KMO_FolderOpening;
+class KMO_FolderWindowPort;
+class KMO_JpegCache;
+class KMO_MainDisplayAdapter;
+class KMO_OpenAndDisplay;
+class KMO_OpenByPath;
+class KMO_OpeningDispatch;
+class KMO_OpeningModelPort;
+class KMO_OpeningRoadPort;
+class KMO_OpeningWindowPort;
+class KMO_PagingPort;
+class KMO_ProcessingLock;
+class KMO_ProcessingLockHost;
+class KMO_PromptPort;
+class KMO_RawProcessor;
+class KMO_RoadEndPort;
+class KMO_RoadInterfacePort;
+class KMO_SettingsPort;
+class KMO_ThumbListAdapter;
+class KMO_ViewGrid;
+class thumbnail_data_t;
+struct KMO_FileListState;
+struct KMO_OpeningState;
+struct kmo_browsing_t;
+
+// The real objects the road drives; they outlive the road.
+struct KMO_OpeningRoadObjects {
+  KMO_CorvidMultiCache& rawCache;
+  KMO_JpegCache& jpegCache;
+  KMO_FileNameCache& fileNameCache;
+  thumbnail_data_t& thumbs;
+  KMO_RawProcessor& processor;  // the main view's, shown in the grid's primary window
+  KMO_ViewGrid& grid;
+};
+
+// The window's side of the road; every port outlives the road.
+struct KMO_OpeningRoadHost {
+  KMO_SettingsPort& settings;
+  KMO_PromptPort& prompt;
+  KMO_ExtensionTablesPort& extensions;
+  KMO_BrowseModePort& browse;
+  KMO_OpeningWindowPort& window;
+  KMO_FolderWindowPort& folders;
+  KMO_CacheControlPort& cacheControl;
+  KMO_PagingPort& paging;
+  KMO_RoadInterfacePort& ui;
+  KMO_RoadEndPort& end;
+  KMO_ProcessingLockHost& lockHost;
+  KMO_FileListWindowPort& panels;
+  KMO_FileListMetadataPort& metadata;
+  KMO_FileListRoadPort& listRoad;
+  KMO_AfterDisplayWindowPort& afterDisplay;
+  // The hand-on of a listed file to the dispatch stage (the window's
+  // queued signal); null: a queued call made by the road itself.
+  KMO_OpeningRoadPort* start = nullptr;
+  // The model lookups of the opening entries; null: the thumbnail model's.
+  KMO_OpeningModelPort* model = nullptr;
+};
+
+class KMO_OpeningRoad {
+ public:
+  KMO_OpeningRoad(const KMO_OpeningRoadObjects& objects, const KMO_OpeningRoadHost& host);
+  ~KMO_OpeningRoad();
+  KMO_OpeningRoad(const KMO_OpeningRoad&) = delete;
+  KMO_OpeningRoad& operator=(const KMO_OpeningRoad&) = delete;
+
+  // Shared state and the processing lock.
+  KMO_OpeningState& state();
+  KMO_FileListState& listState();
+  kmo_browsing_t& browsing();
+  KMO_ProcessingLock& lock();
+
+  // The road's stages, as the window's members call them.
+  KMO_OpenByPath& opening();
+  KMO_FolderOpening& folders();
+  KMO_FileListReceiver& fileLists();
+  KMO_OpeningDispatch& dispatch();
+  KMO_CacheResults& results();
+  KMO_OpenAndDisplay& openAndDisplay();
+
+  // The adapters the window also reads.
+  KMO_ThumbListAdapter& thumbList();
+  KMO_MainDisplayAdapter& display();
+
+  // Connects the caches' answers straight to the road's receivers and the
+  // file-name cache's deliveries to the file-list receiver, all queued.
+  void connectCaches();
+  void connectFileNameCache();
+
+ private:
+  struct Parts;
+  std::unique_ptr<Parts> parts_;
+};
