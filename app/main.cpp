@@ -10,7 +10,7 @@
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
 #include "app/base/kmo_settings.h"
-#include "browse/opening/base/prefetch_item.h"
+#include "app/entry_metatypes.h"
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"
 #include "processing/baseline_exposure.h"
@@ -18,6 +18,9 @@
 #include "xmp/xmp_toolkit.h"
 
 namespace {
+
+// Before main runs: every queued connection made later finds its types.
+[[maybe_unused]] const KMO_EntryMetaTypes& entryMetaTypes = registerEntryMetaTypes();
 
 const char* const scalingVariables[] = {
     "QT_AUTO_SCREEN_SCALE_FACTOR",      "QT_SCALE_FACTOR",       "QT_SCREEN_SCALE_FACTORS",
@@ -76,7 +79,6 @@ int main(int argc, char* argv[]) {
     applyInterfaceScaling(prefs);
     KMO_MainWindow::initCPU();
     h265_library_init();
-    registerPrefetchItemList();
     if (!xmp_toolkit_init()) {
       qCritical() << "XMP toolkit could not be initialised";
       // No window will start the writer: start it here so the queued lines

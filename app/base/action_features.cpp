@@ -1,0 +1,27 @@
+#include "app/base/action_features.h"
+
+#include "app/base/pref_values.h"
+
+namespace {
+
+// Switches that add their bit when the preference is above 0.
+const struct {
+  const char* key;
+  qint32 bit;
+} kSwitchFeatures[] = {
+    {"EnableLargeJumps", FEATURE_LARGE_JUMPS},
+    {"EnableQuickSubfolderOps", FEATURE_QUICK_SUBFOLDER_OPS},
+    {"KMOOwnSelectionMode", FEATURE_OWN_SELECTION},
+};
+
+}  // namespace
+
+qint32 makeFeaturesFromSettings(const KMO_Prefs& prefs) {
+  qint32 set = prefInt(prefs, "SingleFileKeysAsBatch") > 0 ? FEATURE_KEYS_AS_BATCH : FEATURE_SINGLE_FILE_KEYS;
+  for (const auto& f : kSwitchFeatures)
+    if (prefInt(prefs, f.key) > 0) set |= f.bit;
+  const qint32 benchmark = prefClamped(prefs, "BenchmarkModeEnabled");
+  if (benchmark & 0x1) set |= FEATURE_BENCHMARK;
+  if (benchmark & 0x20) set |= FEATURE_BENCHMARK_EXTRA;
+  return set;
+}

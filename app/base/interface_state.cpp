@@ -1,0 +1,58 @@
+#include "app/base/interface_state.h"
+
+#include <QSettings>
+#include <QStringList>
+
+#include <algorithm>
+
+#include "app/base/pref_values.h"
+
+namespace {
+
+constexpr unsigned kAllWindowsLocked = 255;
+constexpr int kDragOffsetLimit = 5000;
+constexpr int kLargeScreenHeight = 999;
+
+}  // namespace
+
+QList<quint32> parseFilesFilter(const QString& text) {
+  QList<quint32> codes;
+  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    bool ok = false;
+    const quint32 code = part.toUInt(&ok);
+    if (ok) codes.append(code);
+  }
+  return codes;
+}
+
+unsigned lockedViewMask(const KMO_Prefs& prefs, const QSettings& lastUsed) {
+  const qint32 initial = prefInt(prefs, "MultiWindowZoomLockStateInitial");
+  if (initial < 1) return kAllWindowsLocked;
+  if (initial == 1) return 0;
+  return lastUsed.value(QStringLiteral("multiWindowLock"), kAllWindowsLocked).toUInt();
+}
+
+void migrateFileArrivalDelay(KMO_Prefs& prefs) {
+  const qint32 stored = prefClamped(prefs, "FileArrivalDelay");
+  if (stored >= 1 && stored <= 99) prefs.setInt(QStringLiteral("FileArrivalDelay"), stored * 1000);
+}
+
+int dragOffset(const KMO_Prefs& prefs) {
+  return std::clamp<qint32>(prefInt(prefs, "MacDragOffset"), -kDragOffsetLimit, kDragOffsetLimit);
+}
+
+XmpTextLines xmpTextLines(const QSettings& lastUsed, int availableHeight) {
+  const auto has = [&lastUsed](const char* key) { return lastUsed.contains(QString::fromLatin1(key)); };
+  XmpTextLines lines;
+  if ((has("XMPWTitle") || has("XMPWTitleLines")) && has("XMPWDescr")) {
+    lines.title = has("XMPWTitleLines") ? lastUsed.value(QStringLiteral("XMPWTitleLines")).toInt()
+                                        : (lastUsed.value(QStringLiteral("XMPWTitle")).toBool() ? 1 : 0);
+    lines.description = lastUsed.value(QStringLiteral("XMPWDescr")).toInt();
+  } else {
+    const bool both =
+        lastUsed.value(QStringLiteral("XMPWTitleDescr"), availableHeight > kLargeScreenHeight).toBool();
+    lines.title = both ? 1 : 0;
+    lines.description = both ? 3 : 0;
+  }
+  return lines;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Interface choices restored at start from the preferences and from the
+// interface-state group of the settings store.
+#include <QList>
+#include <QString>
+#include <QtGlobal>
+
+class KMO_Prefs;
+class QSettings;
+
+// The filter codes of a "FilesFilter" text: parts split at ";", each an
+// unsigned decimal number; empty parts and parts that are not numbers are
+// skipped.
+QList<quint32> parseFilesFilter(const QString& text);
+
+// The locked-view mask of the view grid: "MultiWindowZoomLockStateInitial"
+// below 1 locks every window (255), 1 none (0); any other value restores
+// the stored "multiWindowLock" (255 when absent).
+unsigned lockedViewMask(const KMO_Prefs& prefs, const QSettings& lastUsed);
+
+// A stored "FileArrivalDelay" of 1 to 99 is in seconds: written back in
+// milliseconds. Other values stay.
+void migrateFileArrivalDelay(KMO_Prefs& prefs);
+
+// The grid view's drag offset: "MacDragOffset" limited to -5000..5000.
+int dragOffset(const KMO_Prefs& prefs);
+
+// The lines of the XMP panel's title and description fields (0 hides one).
+struct XmpTextLines {
+  int title = 1;
+  int description = 3;
+};
+// From "XMPWTitleLines" or "XMPWTitle" with "XMPWDescr" when stored; else
+// from "XMPWTitleDescr" (default on when `availableHeight` is above 999).
+XmpTextLines xmpTextLines(const QSettings& lastUsed, int availableHeight);

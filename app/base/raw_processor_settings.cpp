@@ -1,0 +1,49 @@
+#include "app/base/raw_processor_settings.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <cmath>
+
+#include "app/base/pref_values.h"
+
+namespace {
+
+constexpr qint64 kMega = 1048576;
+constexpr int kDefaultCurveAbove3 = 9;
+constexpr float kOuterLimit = 12.0f;
+constexpr float kInnerLimit = 1.0f;
+
+}  // namespace
+
+int toneCurveIndex(const KMO_Prefs& prefs, int curveCount) {
+  const int wanted = prefInt(prefs, "ToneCurveType") > 3 ? kDefaultCurveAbove3 : prefClamped(prefs, "ToneCurveType");
+  return std::max(0, std::min(curveCount - 1, wanted));
+}
+
+std::optional<ExposureRange> parseExposureRange(const QString& text) {
+  if (text.size() <= 2) return std::nullopt;
+  const QStringList parts = text.split(QLatin1Char(','));
+  if (parts.size() != 2) return std::nullopt;
+  bool okA = false, okB = false;
+  const float a = parts[0].trimmed().toFloat(&okA);
+  const float b = parts[1].trimmed().toFloat(&okB);
+  if (!okA || !okB || !(std::fabs(b - a) >= 1.0f)) return std::nullopt;
+  ExposureRange range;
+  range.min = std::max(std::min(std::min(a, b), -kInnerLimit), -kOuterLimit);
+  range.max = std::min(std::max(std::max(a, b), kInnerLimit), kOuterLimit);
+  return range;
+}
+
+int colorMatrixBits(const KMO_Prefs& prefs) {
+  int bits = 0;
+  if (prefInt(prefs, "UseDNGColorMatrix") > 0) bits |= 1;
+  if (prefInt(prefs, "UseDigiBackColorMatrix") > 0) bits |= 2;
+  if (prefInt(prefs, "UseOtherColorMatrix") > 0) bits |= 4;
+  return bits;
+}
+
+DecodedPixelLimits decodedPixelLimits(const KMO_Prefs& prefs) {
+  return {prefClamped(prefs, "MaxJPEGMpix") * kMega, prefClamped(prefs, "MaxPNGMpix") * kMega,
+          prefClamped(prefs, "MaxTIFFMpix") * kMega, prefClamped(prefs, "MaxHEICMpix") * kMega};
+}

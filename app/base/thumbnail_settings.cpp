@@ -1,0 +1,64 @@
+#include "app/base/thumbnail_settings.h"
+
+#include "app/base/pref_values.h"
+
+namespace {
+
+// Reading options of the thumbnail controller: the bit is set when the
+// preference is above 0.
+const struct {
+  const char* key;
+  quint32 bit;
+} kControllerOptions[] = {
+    {"HQThumbnails", 0x10},          {"NonBayerTIFFIsNotRAW", 0x20},  {"TIFFCMYKasGray", 0x40},
+    {"XMPTIFFEnable", 0x80},         {"XMPPNGEnable", 0x100},         {"XMPHEICEnable", 0x200},
+    {"HEICPreferThumbnails", 0x400}, {"HEICOrientationPreferEXIF", 0x800},
+};
+
+bool on(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key) > 0; }
+
+}  // namespace
+
+ThumbnailSelectionMode thumbnailSelectionMode(const KMO_Prefs& prefs) {
+  return {on(prefs, "KMOOwnSelectionMode"), prefInt(prefs, "FilmstripFileOpenDelay") <= 0};
+}
+
+ThumbnailDbParams thumbnailDbParams(const KMO_Prefs& prefs) {
+  ThumbnailDbParams p;
+  p.use = on(prefs, "p_ThumbnailDatabaseUse");
+  p.smallThumbs = prefInt(prefs, "ThumbnailDatabaseThumbSize") <= 0;
+  p.compression = prefClamped(prefs, "ThumbnailDatabaseThumbCompression");
+  p.minProcMs = prefClamped(prefs, "ThumbnailDatabasePixMinProcTime");
+  p.filesProcessing = on(prefs, "ThumbnailDatabaseFilesProcessing");
+  return p;
+}
+
+ThumbnailControllerParams thumbnailControllerParams(const KMO_Prefs& prefs) {
+  ThumbnailControllerParams p;
+  for (const auto& o : kControllerOptions)
+    if (on(prefs, o.key)) p.options |= o.bit;
+  p.shiftClickStart = prefClamped(prefs, "ShiftClickRangeStart");
+  p.shiftClickExpand = prefClamped(prefs, "ShiftClickExpand");
+  p.print = QSize(prefClamped(prefs, "PrintResolution"), prefClamped(prefs, "PrintSizeUnit"));
+  return p;
+}
+
+int thumbnailHandlingWord(const KMO_Prefs& prefs) {
+  const bool joined = on(prefs, "JoinRawAndJpeg");
+  const qint32 external = prefInt(prefs, "UseExternalJPEGAsThumbnail");
+  int word = 0;
+  if (external > 0 && joined) word |= 0x1;
+  if (on(prefs, "ThumbnailsAutoBright")) word |= 0x2;
+  if (external == 2 && joined) word |= 0x4;
+  if (on(prefs, "AnalyzeExternalJpegOrientation") && (prefClamped(prefs, "JpegRawOrientationMatchMode") & 0x2))
+    word |= 0x8;
+  if (on(prefs, "CanonIgnoreRotationMakernotes")) word |= 0x10;
+  return word;
+}
+
+ImageSizeLimits imageSizeLimits(const KMO_Prefs& prefs) {
+  return {prefClamped(prefs, "MaxPNGPreviewMpix"),  prefClamped(prefs, "MaxPNGMpix"),
+          prefClamped(prefs, "MaxTIFFPreviewMpix"), prefClamped(prefs, "MaxTIFFMpix"),
+          prefClamped(prefs, "TIFFSupportMode"),    prefClamped(prefs, "MaxHEICPreviewMpix"),
+          prefClamped(prefs, "MaxHEICMpix"),        prefClamped(prefs, "MaxTIFFForRAWCheck")};
+}

@@ -1,0 +1,21 @@
+#include "app/base/timeline_settings.h"
+
+#include <algorithm>
+
+#include "app/base/pref_values.h"
+
+namespace {
+
+constexpr quint64 kUpdateCheckPauseSecs = 6 * 3600;
+
+}  // namespace
+
+int filmstripFrames(const KMO_Prefs& prefs) {
+  const int delayMs = std::clamp<qint32>(prefClamped(prefs, "FilmstripFileOpenDelay"), 10, 500);
+  return 1000 / delayMs;
+}
+
+bool updateCheckDue(const KMO_Prefs& prefs, quint64 lastCheckSecs, quint64 nowSecs) {
+  if (prefInt(prefs, "UpdatesCheckFrequency") > 0) return false;
+  return lastCheckSecs + kUpdateCheckPauseSecs < nowSecs;
+}
