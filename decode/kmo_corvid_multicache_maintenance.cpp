@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/base/cache_sizes.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/raw_cache_stamp.h"
@@ -34,10 +35,7 @@ bool holdsFile(const raw_cache_slot_t& slot) {
 
 }  // namespace
 
-int KMO_CorvidMultiCache::slotCap(qint64 memoryMiB) {
-  const qint64 gib = (memoryMiB + 1023) / 1024;
-  return gib < 17 ? 40 : int(5 * gib - 40);
-}
+int KMO_CorvidMultiCache::slotCap(qint64 memoryMiB) { return rawCacheSlotCap(memoryMiB); }
 
 void KMO_CorvidMultiCache::setCacheSize(int n) {
   QMutexLocker locker(&lock);

@@ -6,14 +6,12 @@
 #include <QMutexLocker>
 #include <QThread>
 
+#include "app/base/cache_sizes.h"
 #include "app/base/kmo_prefs.h"
 #include "decode/kmo_jpeg_reader_result.h"
 #include "decode/kmo_jpeg_result_receiver.h"
 
-int KMO_JpegCache::slotCap(qint64 memoryMiB) {
-  const qint64 gib = (memoryMiB + 1023) / 1024;
-  return gib < 17 ? 50 : int(5 * gib - 30);
-}
+int KMO_JpegCache::slotCap(qint64 memoryMiB) { return jpegCacheSlotCap(memoryMiB); }
 
 KMO_JpegCache::KMO_JpegCache(int maxThreads, int slotCount, qint64 memoryMiB)
     : maxThreads(maxThreads),

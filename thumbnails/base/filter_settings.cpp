@@ -1,5 +1,7 @@
 #include "thumbnails/base/filter_settings.h"
 
+#include "app/base/interface_state.h"
+
 filterSettings::filterSettings(const filterSettings& other)
     : criteria(other.criteria), pattern(other.pattern), invert(other.invert) {
   compilePattern();
@@ -39,7 +41,7 @@ void filterSettings::addCode(quint32 code) {
 
 void filterSettings::deserializeCriteria(const QString& text) {
   criteria.clear();
-  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) addCode(part.toUInt());
+  for (quint32 code : parseFilesFilter(text)) addCode(code);
 }
 
 bool filterSettings::needsMetadata() const {

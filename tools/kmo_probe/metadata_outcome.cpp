@@ -4,18 +4,14 @@
 #include <QFileInfo>
 
 #include "app/base/file_type_detector.h"
+#include "app/base/kmo_prefs.h"
+#include "app/base/thumbnail_settings.h"
 #include "metadata/kmo_runtime_config.h"
 
 namespace kmo_probe {
 
 namespace {
 
-// The preference defaults the published values come from.
-constexpr int kPngPreviewMpix = 20, kPngMpix = 40, kTiffPreviewMpix = 40, kTiffMpix = 80;
-constexpr int kTiffSupportMode = 1, kHeicPreviewMpix = 15, kHeicMpix = 50, kTiffRawCheckMB = 100;
-// "UseExternalJPEGAsThumbnail" 1 with "JoinRawAndJpeg" 1: the paired JPEG
-// stands in when the raw file has no thumbnail.
-constexpr unsigned int kThumbnailOptions = 0x1;
 const char* const kKnownRawTiffs =
     "Canon:0;Canon:1;Kodak:1;Coolscan:1;Coolscan:3;Nikon:1;Phase One:1;Leaf:1;Leaf:4;Hasselblad:1";
 
@@ -44,12 +40,15 @@ QString thumbSource(const QString& path, unsigned int flags) {
 void publishMetadataDefaults() {
   file_type_detector::initExtTable(true, true, true, true, QString(), QStringLiteral("*.HEIC *.HIF *.HEIF"),
                                    QString::fromLatin1(kKnownRawTiffs));
-  set_image_size_limits(kPngPreviewMpix, kPngMpix, kTiffPreviewMpix, kTiffMpix, kTiffSupportMode, kHeicPreviewMpix,
-                        kHeicMpix, kTiffRawCheckMB);
+  // The values a fresh installation's preferences give.
+  const KMO_Prefs defaults;
+  const ImageSizeLimits l = imageSizeLimits(defaults);
+  set_image_size_limits(l.pngPreviewMpix, l.pngMpix, l.tiffPreviewMpix, l.tiffMpix, l.tiffSupportMode,
+                        l.heicPreviewMpix, l.heicMpix, l.tiffRawCheckMpix);
   set_thumbnail_db_params(false, false, 2, 500, false);
   KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
   config.set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(int(kDefaultMetadataOptions)));
-  config.set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(int(kThumbnailOptions)));
+  config.set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(thumbnailHandlingWord(defaults)));
   config.set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0f));
   config.set(GP_PROFILE_KIND, KMO_GlobalParamsItem(-1));
   config.set(GP_DISPLAY_WIDTH, KMO_GlobalParamsItem(kDefaultDisplaySize.width()));

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "app/base/cache_sizes.h"
 #include "app/base/corvid_flags.h"
 #include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
@@ -99,10 +100,10 @@ RawCacheSettings rawCacheSettings(const KMO_Prefs& prefs) {
   RawCacheSettings s;
   s.optionBits = corvidFlags(prefs, true);
   s.maxRawMpix = clampedPref(prefs, "MaxRAWMpix", 0, 999999);
-  s.coolscanGamma = float(clampedPref(prefs, "CoolscanNEFGamma", 100, 300)) / 100.0f;
+  s.coolscanGamma = coolscanGamma(prefs);
   s.previewMpix = clampedPref(prefs, "MaxJPEGMpix", 0, 999999);
   s.internalJpegOpenMode = prefs.ints.value(QStringLiteral("InternalJpegOpenMode"), 0) > 0;
-  s.slotCount = clampedPref(prefs, "RawCacheSize2", 4, 40);
+  s.slotCount = rawCacheSlots(prefs, KMO_Prefs::systemMemory());
   return s;
 }
 

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 
+#include "app/base/interface_state.h"
 #include "app/base/kmo_prefs.h"
 
 int fileArrivalDelay(KMO_Prefs& prefs) {
-  const QString key = QStringLiteral("FileArrivalDelay");
-  const qint32 stored = prefs.ints.value(key);
-  if (stored >= 1 && stored <= 99) prefs.setInt(key, stored * 1000);
-  return std::clamp<qint32>(prefs.ints.value(key), 100, 50000);
+  migrateFileArrivalDelay(prefs);
+  return std::clamp<qint32>(prefs.ints.value(QStringLiteral("FileArrivalDelay")), 100, 50000);
 }
 
 float directoryRefreshPeriod(const KMO_Prefs& prefs) {

@@ -1,0 +1,47 @@
+// The custom camera definitions read for the raw decoders.
+#include "app/base/custom_cameras.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CustomCameras : public testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QSettings store{dir.filePath(QStringLiteral("CustomCameras.conf")), QSettings::IniFormat};
+};
+
+TEST_F(CustomCameras, OnlyTextsLongerThanTenCharactersAreKeptInKeyOrder) {
+  store.setValue(QStringLiteral("Camera01"), QStringLiteral("123456789012"));  // 12 characters
+  store.setValue(QStringLiteral("Camera02"), QStringLiteral("12345"));
+  store.setValue(QStringLiteral("Camera03"), QStringLiteral("1234567890"));  // exactly 10
+  store.setValue(QStringLiteral("Camera64"), QStringLiteral("6291456,2048,1536"));
+  store.setValue(QStringLiteral("Camera65"), QStringLiteral("never read at all"));
+  store.setValue(QStringLiteral("Camera1"), QStringLiteral("not a two-digit key"));
+  EXPECT_EQ(acceptedCustomCameras(store), (QList<QByteArray>{"123456789012", "6291456,2048,1536"}));
+}
+
+TEST_F(CustomCameras, AnUnquotedLineInTheStoreFileIsOneDefinition) {
+  {
+    QFile file(store.fileName());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("[General]\nCamera05=6291456, 2048, 1536, 0, 0, 0, 0, 0, 148, 0, 0, Maker, Model\nCamera06=@ByteArray(x)\n");
+  }
+  QSettings reread(store.fileName(), QSettings::IniFormat);
+  const QList<QByteArray> kept = acceptedCustomCameras(reread);
+  ASSERT_EQ(kept.size(), 1);
+  EXPECT_TRUE(kept[0].startsWith("6291456,"));
+  EXPECT_TRUE(kept[0].endsWith(",Maker,Model"));
+}
+
+TEST(CustomCameraList, ReadOnceAndKeptForTheProcess) {
+  // The test store is empty: no list, and the same answer every time.
+  char** first = customCameraList();
+  EXPECT_EQ(first, nullptr);
+  EXPECT_EQ(customCameraList(), first);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+// Interface choices restored at start.
+#include "app/base/interface_state.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_prefs.h"
+
+namespace {
+
+class InterfaceState : public testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QSettings lastUsed{dir.filePath(QStringLiteral("state.ini")), QSettings::IniFormat};
+};
+
+TEST(FilesFilterText, NumbersAreKeptOtherPartsSkipped) {
+  EXPECT_EQ(parseFilesFilter(QStringLiteral("513;;515;770;junk;-1;12a")), (QList<quint32>{513, 515, 770}));
+  EXPECT_TRUE(parseFilesFilter(QString()).isEmpty());
+}
+
+TEST_F(InterfaceState, LockedMaskFromTheInitialLockState) {
+  const struct {
+    qint32 initial;
+    bool stored;
+    unsigned expected;
+  } cases[] = {{0, true, 255}, {-2, true, 255}, {1, true, 0}, {2, true, 6}, {2, false, 255}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.initial << " " << c.stored);
+    KMO_Prefs prefs;
+    prefs.setInt(QStringLiteral("MultiWindowZoomLockStateInitial"), c.initial);
+    lastUsed.clear();
+    if (c.stored) lastUsed.setValue(QStringLiteral("multiWindowLock"), 6u);
+    EXPECT_EQ(lockedViewMask(prefs, lastUsed), c.expected);
+  }
+}
+
+TEST(FileArrivalDelay, SecondsBecomeMilliseconds) {
+  const std::pair<qint32, qint32> cases[] = {{5, 5000}, {99, 99000}, {0, 0}, {100, 100}, {2000, 2000}, {-5, -5}};
+  for (const auto& [stored, migrated] : cases) {
+    SCOPED_TRACE(stored);
+    KMO_Prefs prefs;
+    prefs.setInt(QStringLiteral("FileArrivalDelay"), stored);
+    migrateFileArrivalDelay(prefs);
+    EXPECT_EQ(prefs.ints.value(QStringLiteral("FileArrivalDelay")), migrated);
+  }
+}
+
+TEST(DragOffset, LimitedBothWays) {
+  KMO_Prefs prefs;
+  EXPECT_EQ(dragOffset(prefs), 650);
+  prefs.setInt(QStringLiteral("MacDragOffset"), -9000);
+  EXPECT_EQ(dragOffset(prefs), -5000);
+}
+
+TEST_F(InterfaceState, XmpTextLinesFromTheStoredChoices) {
+  const struct {
+    const char* what;
+    QList<std::pair<const char*, QVariant>> stored;
+    int height;
+    int title, description;
+  } cases[] = {
+      {"nothing stored, large screen", {}, 1000, 1, 3},
+      {"nothing stored, small screen", {}, 999, 0, 0},
+      {"old format: title only", {{"XMPWTitle", false}, {"XMPWTitleDescr", true}}, 800, 1, 3},
+      {"title and description", {{"XMPWTitle", true}, {"XMPWDescr", 2}}, 800, 1, 2},
+      {"title lines win over title", {{"XMPWTitle", false}, {"XMPWTitleLines", 7}, {"XMPWDescr", 0}}, 800, 7, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    lastUsed.clear();
+    for (const auto& [key, value] : c.stored) lastUsed.setValue(QString::fromLatin1(key), value);
+    const XmpTextLines lines = xmpTextLines(lastUsed, c.height);
+    EXPECT_EQ(lines.title, c.title);
+    EXPECT_EQ(lines.description, c.description);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,102 @@
+// The main window's start geometry.
+#include "app/base/start_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+StartGeometryInput onScreens(const QRect& saved, QList<QRect> screens, int maximized = 0) {
+  StartGeometryInput in;
+  in.saved = saved;
+  in.screens = screens;
+  in.maximizedMarker = maximized;
+  in.availableWidth = screens.isEmpty() ? 1920 : screens[0].width();
+  in.availableHeight = screens.isEmpty() ? 1080 : screens[0].height();
+  return in;
+}
+
+TEST(StartGeometry, DefaultFromTheAvailableArea) {
+  const struct {
+    int W, H;
+    QRect expected;
+  } cases[] = {
+      {2560, 1440, QRect(100, 100, 1800, 1200)},
+      {1440, 900, QRect(QPoint(100, 10), QPoint(1299, 894))},
+      {1280, 800, QRect(QPoint(50, 10), QPoint(1259, 794))},
+      {1024, 768, QRect(QPoint(10, 10), QPoint(1018, 762))},
+      {1920, 1080, QRect(100, 100, 1200, 900)},
+      {1900, 1000, QRect(100, 100, 1200, 900)},
+      {1280, 990, QRect(QPoint(50, 30), QPoint(1259, 959))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.W << "x" << c.H);
+    const StartGeometry g = chooseStartGeometry(onScreens(QRect(), {QRect(0, 0, c.W, c.H)}));
+    EXPECT_FALSE(g.good);
+    EXPECT_FALSE(g.useSaved);
+    EXPECT_EQ(g.geometry, c.expected);
+    EXPECT_TRUE(g.log.last().startsWith(QStringLiteral("Use default geometry")));
+  }
+}
+
+TEST(StartGeometry, SavedRectangleUsedWhenItOverlapsAScreen) {
+  const QRect first(0, 0, 1920, 1080), second(1920, 0, 2560, 1440);
+  const struct {
+    const char* what;
+    QList<QRect> screens;
+    QRect saved;
+    bool useSaved;
+  } cases[] = {
+      {"on the second screen", {first, second}, QRect(2000, 100, 1600, 1000), true},
+      {"overlap of 30 pixels", {first}, QRect(1890, 1050, 500, 500), false},
+      {"overlap of 31 pixels", {first}, QRect(-469, -469, 500, 500), true},
+      {"too narrow", {first}, QRect(10, 10, 80, 600), false},
+      {"no screen", {}, QRect(10, 10, 800, 600), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const StartGeometry g = chooseStartGeometry(onScreens(c.saved, c.screens));
+    EXPECT_EQ(g.useSaved, c.useSaved);
+    if (c.useSaved) {
+      EXPECT_EQ(g.geometry, c.saved);
+    }
+  }
+}
+
+TEST(StartGeometry, MaximizedWindowIsNarrowed) {
+  const QRect screen(0, 0, 1920, 1080), saved(0, 0, 1920, 1000);
+  EXPECT_EQ(chooseStartGeometry(onScreens(saved, {screen}, 0)).geometry, saved);
+  const StartGeometry g = chooseStartGeometry(onScreens(saved, {screen}, 1));
+  EXPECT_EQ(g.geometry, QRect(QPoint(12, 0), QPoint(1919 - 26, 999)));
+  EXPECT_TRUE(g.log.contains(QStringLiteral("Saved geometry corrected by width-2 because of maximized window")));
+}
+
+TEST(StartGeometry, LogLinesAndStartupReport) {
+  StartGeometryInput in = onScreens(QRect(10, 20, 800, 600), {QRect(0, 0, 1920, 1080)});
+  in.startupLogging = true;
+  const StartGeometry g = chooseStartGeometry(in);
+  EXPECT_EQ(g.log, (QStringList{
+                       "sc geo: QRect(0,0 1920x1080) saved QRect(10,20 800x600) intr: QRect(10,20 800x600)",
+                       "STARTUP: Got saved geometry QRect(10,20 800x600)",
+                       "GoodToUse= true",
+                   }));
+}
+
+TEST(StartGeometry, NarrowSavedRectangleIsAppliedAfterTheDefault) {
+  const QRect saved(10, 10, 80, 600);
+  const StartGeometry g = chooseStartGeometry(onScreens(saved, {QRect(0, 0, 1920, 1080)}));
+  ASSERT_TRUE(g.good);
+  const StartGeometryFix fix = startGeometryFix(g, g.geometry);
+  EXPECT_TRUE(fix.move);
+  EXPECT_EQ(fix.topLeft, QPoint(10, 10));
+  EXPECT_TRUE(fix.resize);
+  EXPECT_EQ(fix.size, QSize(80, 600));
+  EXPECT_EQ(fix.log.size(), 4);
+
+  // The saved rectangle set as it is: nothing to correct.
+  const StartGeometry used = chooseStartGeometry(onScreens(QRect(0, 0, 900, 700), {QRect(0, 0, 1920, 1080)}));
+  const StartGeometryFix none = startGeometryFix(used, used.geometry);
+  EXPECT_FALSE(none.move || none.resize);
+  EXPECT_EQ(none.log, QStringList{QStringLiteral("Our geometry after setGeometry(): QRect(0,0 900x700)")});
+}
+
+}  // namespace

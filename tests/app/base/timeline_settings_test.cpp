@@ -1,0 +1,38 @@
+// Timeline parameters derived from the preferences.
+#include "app/base/timeline_settings.h"
+
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_prefs.h"
+
+namespace {
+
+TEST(TimelineSettings, FilmstripFramesFromTheOpeningDelay) {
+  const std::pair<qint32, int> cases[] = {{0, 100}, {-7, 100}, {250, 4}, {500, 2}, {5000, 2}, {3, 100}};
+  for (const auto& [delay, frames] : cases) {
+    SCOPED_TRACE(delay);
+    KMO_Prefs prefs;
+    prefs.setInt(QStringLiteral("FilmstripFileOpenDelay"), delay);
+    EXPECT_EQ(filmstripFrames(prefs), frames);
+  }
+}
+
+TEST(TimelineSettings, UpdateCheckAtStartOnlyAfterSixHours) {
+  const quint64 now = 1800000000;
+  const struct {
+    qint32 frequency;
+    quint64 last;
+    bool due;
+  } cases[] = {
+      {0, now - 5 * 3600, false}, {0, now - 7 * 3600, true}, {0, 0, true},
+      {1, now - 7 * 3600, false},  // the update timeline decides
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.frequency << " " << c.last);
+    KMO_Prefs prefs;
+    prefs.setInt(QStringLiteral("UpdatesCheckFrequency"), c.frequency);
+    EXPECT_EQ(updateCheckDue(prefs, c.last, now), c.due);
+  }
+}
+
+}  // namespace
