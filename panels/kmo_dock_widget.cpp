@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QBoxLayout>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QSizeGrip>
@@ -34,8 +35,8 @@ KMO_DockWidget::KMO_DockWidget(const QString& title, const QHash<QString, QStrin
       action(action) {
   setAllowedAreas(allowedAreas);
 
-  panelMenu = new QMenu(tr("Panel options"), this);
-  opacityMenu = panelMenu->addMenu(tr("Opacity"));
+  optionsMenu = new QMenu(tr("Panel options"), this);
+  opacityMenu = optionsMenu->addMenu(tr("Opacity"));
   opacityGroup = new QActionGroup(this);
   opacityGroup->setExclusive(true);
   for (int percent : kOpacitySteps) {
@@ -50,10 +51,10 @@ KMO_DockWidget::KMO_DockWidget(const QString& title, const QHash<QString, QStrin
   titleBar = new QWidget(this);
   titleBar->setObjectName("dockTopBar");
   titleLabel = new QLabel(title, titleBar);
-  settingsButton = makeTitleButton(titleBar);
-  settingsButton->setToolTip(tr("Panel options"));
-  settingsButton->setMenu(panelMenu);
-  settingsButton->setPopupMode(QToolButton::InstantPopup);
+  optionsButton = makeTitleButton(titleBar);
+  optionsButton->setToolTip(tr("Panel options"));
+  optionsButton->setMenu(optionsMenu);
+  optionsButton->setPopupMode(QToolButton::InstantPopup);
   floatButton = makeTitleButton(titleBar);
   closeButton = makeTitleButton(titleBar);
   closeButton->setToolTip(tr("Close"));
@@ -110,13 +111,13 @@ void KMO_DockWidget::applyStyle(const QHash<QString, QString>& styles, const QSt
   Q_UNUSED(greyLevel);
   this->styles = styles;
   fontInfo = font;
-  panelMenu->setStyleSheet(styleSheet);
+  optionsMenu->setStyleSheet(styleSheet);
   titleLabel->setFont(kmo_interface_font(font.sideBarFontSize));
   dockMayChanged();
 }
 
 void KMO_DockWidget::setOpacity(float value) {
-  opacity = value;
+  floatOpacity = value;
   const int percent = qRound(value * 100.0f);
   for (QAction* entry : opacityGroup->actions())
     entry->setChecked(entry->data().toInt() == percent);
@@ -138,7 +139,7 @@ void KMO_DockWidget::buildTitleBar(bool vertical) {
     layout = titleBarVLayout;
     layout->addWidget(closeButton);
     layout->addWidget(floatButton);
-    layout->addWidget(settingsButton);
+    layout->addWidget(optionsButton);
     layout->addStretch(1);
     titleLabel->hide();
     titleBar->setCursor(Qt::ArrowCursor);
@@ -146,7 +147,7 @@ void KMO_DockWidget::buildTitleBar(bool vertical) {
     titleBarHLayout = new QHBoxLayout(titleBar);
     layout = titleBarHLayout;
     layout->addWidget(titleLabel, 1);
-    layout->addWidget(settingsButton);
+    layout->addWidget(optionsButton);
     layout->addWidget(floatButton);
     layout->addWidget(closeButton);
     titleLabel->show();
@@ -212,13 +213,52 @@ void KMO_DockWidget::dockMayChanged() {
 
 void KMO_DockWidget::styleButtons() {
   const QString buttonStyle = styles.value(leftBar ? "buttonStyle" : "buttonStyleHz");
-  for (QToolButton* button : {settingsButton, floatButton, closeButton})
+  for (QToolButton* button : {optionsButton, floatButton, closeButton})
     button->setStyleSheet(buttonStyle);
-  settingsButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
+  optionsButton->setVisible(isFloating() || alwaysShowOptions);
+  optionsButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
   closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
   floatButton->setIcon(style()->standardIcon(isFloating() ? QStyle::SP_TitleBarMaxButton
                                                           : QStyle::SP_TitleBarNormalButton));
   floatButton->setToolTip(isFloating() ? tr("Move back to dock area") : tr("Float this window"));
 }
 
-void KMO_DockWidget::checkSetOpacity() { setWindowOpacity(isFloating() ? opacity : 1.0); }
+void KMO_DockWidget::checkSetOpacity() {
+  if (!isFloating()) {
+    setWindowOpacity(1.0);
+    return;
+  }
+  const QWidget* owner = parentWidget();
+  const bool overlaps = owner && frameGeometry().intersects(owner->window()->frameGeometry());
+  setWindowOpacity(opacityOutsideParent || overlaps ? floatOpacity : 1.0);
+}
+
+void KMO_DockWidget::showEvent(QShowEvent* event) {
+  QDockWidget::showEvent(event);
+  if (action)
+    action->setChecked(true);
+  dockMayChanged();
+  emit visibilityChanged();
+}
+
+void KMO_DockWidget::hideEvent(QHideEvent* event) {
+  QDockWidget::hideEvent(event);
+  if (action)
+    action->setChecked(false);
+  dockMayChanged();
+  emit visibilityChanged();
+}
+
+void KMO_DockWidget::closeEvent(QCloseEvent* event) {
+  QDockWidget::closeEvent(event);
+  if (action)
+    action->setChecked(false);
+  emit visibilityChanged();
+}
+
+// A floating panel turns translucent while it is moved over its parent
+// window and opaque away from it.
+void KMO_DockWidget::moveEvent(QMoveEvent* event) {
+  QDockWidget::moveEvent(event);
+  checkSetOpacity();
+}

@@ -26,8 +26,8 @@ class QVBoxLayout;
 
 // The reasons for which the program hides a panel, apart from the user.
 enum KMO_DW_HideCause : unsigned {
-  KMO_DW_HIDE_ALL = 1,   // the hide-all command (and closing)
-  KMO_DW_GRID_MODE = 2,  // the thumbnail grid fills the window
+  KMO_DW_HideAll = 1,   // the hide-all command (and closing)
+  KMO_DW_GridMode = 2,  // the thumbnail grid fills the window
 };
 
 class KMO_DockWidget : public QDockWidget {
@@ -77,22 +77,37 @@ class KMO_DockWidget : public QDockWidget {
   QLabel* titleLabel = nullptr;
   QHBoxLayout* titleBarHLayout = nullptr;  // set while the title bar is horizontal
   QVBoxLayout* titleBarVLayout = nullptr;  // set while the title bar is vertical
-  QToolButton* settingsButton = nullptr;   // "Panel options"
+  QToolButton* optionsButton = nullptr;    // "Panel options"
   QToolButton* floatButton = nullptr;
   QToolButton* closeButton = nullptr;
-  QMenu* panelMenu = nullptr;    // "Panel options"
+  QMenu* optionsMenu = nullptr;  // "Panel options"; subclasses and the owner add entries
   QMenu* opacityMenu = nullptr;  // "Opacity"
   QSizeGrip* sizeGrip = nullptr;  // null unless asked for; placed by the subclass
-  bool panelMenuExtended = false;  // a subclass added entries to panelMenu
+  // The options button shows also while docked (set when entries beyond
+  // the opacity were added to optionsMenu).
+  bool alwaysShowOptions = false;
+  // The floating opacity applies also where the panel lies outside its
+  // parent window; cleared, it applies only while the two overlap.
+  bool opacityOutsideParent = true;
+  // The panel was docked, not a separate window, when the owner built it.
+  bool dockedAtCreation = false;
   bool manualVisible = true;       // the user's wish
   unsigned hideCauses = 0;         // KMO_DW_HideCause bits
-  float opacity = 1.0f;
+  float floatOpacity = 1.0f;
 
  signals:
   void visibilityChanged();
 
  public slots:
   virtual void dockAreaChanged(Qt::DockWidgetArea area);
+
+ protected:
+  // Each show, hide and close keeps the toggle action's check mark in step,
+  // re-styles the panel and emits visibilityChanged().
+  void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
 
  private slots:
   void topChanged(bool floating);

@@ -158,27 +158,14 @@ void KMO_Filmstrip::resizeEvent(QResizeEvent* event) {
   }
 }
 
-void KMO_Filmstrip::moveEvent(QMoveEvent* event) {
-  KMO_DockWidget::moveEvent(event);
-  checkSetOpacity();
-}
-
 void KMO_Filmstrip::showEvent(QShowEvent* event) {
   KMO_DockWidget::showEvent(event);
-  if (action)
-    action->setChecked(true);
-  dockMayChanged();
-  emit visibilityChanged();
   emit filmstripVisibilityChanged(false);
   emit filmstripMadeVisible(true);
 }
 
 void KMO_Filmstrip::hideEvent(QHideEvent* event) {
   KMO_DockWidget::hideEvent(event);
-  if (action)
-    action->setChecked(false);
-  dockMayChanged();
-  emit visibilityChanged();
   emit filmstripMadeVisible(false);
 }
 

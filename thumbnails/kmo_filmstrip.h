@@ -41,7 +41,6 @@ class KMO_Filmstrip : public KMO_DockWidget {
   void dockAreaChanged(Qt::DockWidgetArea area) override;
 
  protected:
-  void moveEvent(QMoveEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;

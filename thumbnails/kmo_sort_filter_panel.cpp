@@ -176,9 +176,9 @@ void KMO_SortFilterPanel::buildProgressRow() {
 }
 
 void KMO_SortFilterPanel::buildPanelOptions() {
-  panelMenuExtended = true;
+  alwaysShowOptions = true;
   for (const KMO_SortFilterEntry& entry : kmo_panel_options) {
-    QAction* action = panelMenu->addAction(QString::fromLatin1(entry.text));
+    QAction* action = optionsMenu->addAction(QString::fromLatin1(entry.text));
     action->setCheckable(true);
     action->setData(entry.value);
     connect(action, &QAction::triggered, this, &KMO_SortFilterPanel::panelOptionsChanged);

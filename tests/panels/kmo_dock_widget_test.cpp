@@ -34,9 +34,9 @@ TEST_F(DockWidgetTest, BuildsItsTitleBarMenuGripAndAction) {
   EXPECT_EQ(dock->titleBar->objectName(), "dockTopBar");
   EXPECT_EQ(dock->titleBarWidget(), dock->titleBar);
   EXPECT_EQ(dock->titleLabel->text(), "Panel");
-  EXPECT_EQ(dock->panelMenu->title(), "Panel options");
+  EXPECT_EQ(dock->optionsMenu->title(), "Panel options");
   EXPECT_EQ(dock->opacityMenu->title(), "Opacity");
-  EXPECT_TRUE(dock->panelMenu->actions().contains(dock->opacityMenu->menuAction()));
+  EXPECT_TRUE(dock->optionsMenu->actions().contains(dock->opacityMenu->menuAction()));
   EXPECT_NE(dock->sizeGrip, nullptr);
   EXPECT_TRUE(dock->hasTopBar());
   EXPECT_NE(dock->titleBarHLayout, nullptr);
@@ -56,21 +56,21 @@ TEST_F(DockWidgetTest, VisibilityCombinesTheUsersWishWithProgramCauses) {
   window.show();
   ASSERT_TRUE(dock->isVisible());
 
-  dock->setProgramVisible(false, KMO_DW_GRID_MODE);
-  dock->setProgramVisible(false, KMO_DW_HIDE_ALL);
+  dock->setProgramVisible(false, KMO_DW_GridMode);
+  dock->setProgramVisible(false, KMO_DW_HideAll);
   EXPECT_FALSE(dock->isVisible());
   EXPECT_FALSE(action.isChecked());
   EXPECT_TRUE(dock->manualVisible);
-  dock->setProgramVisible(true, KMO_DW_GRID_MODE);
+  dock->setProgramVisible(true, KMO_DW_GridMode);
   EXPECT_FALSE(dock->isVisible()) << "the hide-all cause remains";
-  dock->setProgramVisible(true, KMO_DW_HIDE_ALL);
+  dock->setProgramVisible(true, KMO_DW_HideAll);
   EXPECT_TRUE(dock->isVisible());
 
   dock->setManualVisible(false);
-  dock->setProgramVisible(true, KMO_DW_GRID_MODE);
+  dock->setProgramVisible(true, KMO_DW_GridMode);
   EXPECT_FALSE(dock->isVisible()) << "lifting a cause does not override the user";
 
-  dock->setProgramVisible(false, KMO_DW_GRID_MODE);
+  dock->setProgramVisible(false, KMO_DW_GridMode);
   dock->setManualVisible(true);
   EXPECT_EQ(dock->hideCauses, 0u);
   EXPECT_TRUE(dock->isVisible());

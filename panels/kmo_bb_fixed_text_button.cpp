@@ -1,0 +1,20 @@
+#include "panels/kmo_bb_fixed_text_button.h"
+
+KMO_BB_FixedTextButton::KMO_BB_FixedTextButton(const QString& text, const QString& toolTip, bool checkable,
+                                               bool enabled, QWidget* parent)
+    : QPushButton(text, parent) {
+  setCursor(Qt::ArrowCursor);
+  setFocusPolicy(Qt::NoFocus);
+  setCheckable(checkable);
+  setEnabled(enabled);
+  if (!toolTip.isEmpty())
+    setToolTip(toolTip);
+}
+
+void KMO_BB_FixedTextButton::setMyStyle(const QString& styleSheet, const QFontMetrics& metrics) {
+  setStyleSheet(styleSheet);
+  const int characters = text().size();
+  const int units = characters + (characters < 3 ? 1 : 0);
+  setFixedWidth(metrics.horizontalAdvance(QLatin1Char('M')) * units);
+  setFixedHeight(metrics.height() + 4);
+}

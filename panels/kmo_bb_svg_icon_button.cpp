@@ -1,0 +1,46 @@
+#include "panels/kmo_bb_svg_icon_button.h"
+
+#include <QIcon>
+
+namespace {
+
+void setCommon(QPushButton* button, const QString& objectName, const QString& toolTip, bool enabled) {
+  button->setCursor(Qt::ArrowCursor);
+  button->setFocusPolicy(Qt::NoFocus);
+  if (!objectName.isEmpty())
+    button->setObjectName(objectName);
+  if (!toolTip.isEmpty())
+    button->setToolTip(toolTip);
+  button->setEnabled(enabled);
+}
+
+}  // namespace
+
+KMO_BB_SVGIconButton::KMO_BB_SVGIconButton(const QString& objectName, const QString& iconFile,
+                                           const QString& toolTip, bool enabled, QWidget* parent)
+    : QPushButton(parent), iconFile(iconFile) {
+  setCommon(this, objectName, toolTip, enabled);
+}
+
+KMO_BB_SVGIconButton::KMO_BB_SVGIconButton(const QString& objectName, const QString& iconFile,
+                                           const QString& checkedIconFile, const QString& disabledIconFile,
+                                           const QString& toolTip, bool enabled, QWidget* parent)
+    : QPushButton(parent), iconFile(iconFile), checkedIconFile(checkedIconFile), disabledIconFile(disabledIconFile) {
+  setCheckable(true);
+  setCommon(this, objectName, toolTip, enabled);
+}
+
+void KMO_BB_SVGIconButton::setMyStyle(const QString& styleSheet, QSize iconSize) {
+  setStyleSheet(styleSheet);
+  setFixedSize(iconSize.width() + 2, iconSize.height() + 2);
+  QIcon icon;
+  if (!checkedIconFile.isEmpty()) {
+    icon.addFile(iconFile, iconSize, QIcon::Normal, QIcon::Off);
+    icon.addFile(checkedIconFile, iconSize, QIcon::Normal, QIcon::On);
+    icon.addFile(disabledIconFile, iconSize, QIcon::Disabled, QIcon::On);
+    icon.addFile(disabledIconFile, iconSize, QIcon::Disabled, QIcon::Off);
+  } else {
+    icon = QIcon(iconFile);
+  }
+  setIcon(icon);
+}
