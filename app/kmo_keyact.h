@@ -1,7 +1,9 @@
 #pragma once
-// The main window's action record: its menus, its actions by name, the
-// submenus by menu place and the shortcut registry.
+// The main window's action record: its top menus, its actions by action id,
+// the submenus and their parent entries by menu place, the channel group,
+// the key-to-action map and the shortcut registry.
 #include <QAction>
+#include <QActionGroup>
 #include <QList>
 #include <QMap>
 #include <QMenu>
@@ -10,11 +12,11 @@
 #include "shortcuts/base/kmo_shortcuts.h"
 
 struct kmo_keyact_t {
-  QList<QMenu*> menus;                  // children of the window, not owned here
-  QMap<QString, QAction*> action_map;   // action object name -> action
-  QMap<int, QAction*> submenuActions;   // menu place -> submenu action
-  QMap<int, QMenu*> submenus;           // menu place -> submenu
-  quint32 actionGroupMask = 0;          // set by the main window
-  QMap<QString, QAction*> actionsById;  // action id -> action
+  QList<QMenu*> top_menus;                 // children of the window, not owned here
+  QMap<QString, QAction*> action_map;      // action id -> action; null for rows without one
+  QMap<int, QMenu*> submenus;              // menu place -> submenu
+  QMap<int, QAction*> submenu_actions;     // menu place -> parent entry opening the submenu
+  QActionGroup* channel_group = nullptr;   // the exclusive channel actions
+  QMap<QString, QAction*> key_actions;     // key text -> action carrying the key
   KMO_Shortcuts shortcuts;
 };

@@ -16,3 +16,6 @@ QString external_program_custom_label_enabled_key(int slot) {
 QString external_program_custom_label_string_key(int slot) {
   return slotKey("ExternalProgCustomLabelString%1", slot);
 }
+QString external_program_action_name(int slot, bool batch) {
+  return slotKey(batch ? "Batch_ExternalProg%1" : "ExternalProg%1", slot);
+}

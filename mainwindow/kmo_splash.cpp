@@ -1,0 +1,131 @@
+#include "mainwindow/kmo_splash.h"
+
+#include <QApplication>
+#include <QDebug>
+#include <QFont>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPalette>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/base/feature_detector.h"
+
+namespace {
+const char* const siteHost = "kelmora.app";
+const char* const lightBorder = "QDialog {border: 4px solid black;}";
+const char* const darkBorder = "QDialog {border: 4px solid gray;}";
+
+QRect primaryScreenGeometry() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect(0, 0, 1024, 768);
+}
+
+QString infoHtml(int fontSize, const QString& backend) {
+  const int small = int(fontSize * 0.9);
+  const QString host = QString::fromLatin1(siteHost);
+  return QStringLiteral(
+             "<html><body style=\" white-space: pre-wrap; font-family:Tahoma,Sans Serif; font-style:normal; "
+             "text-decoration:none;\"><div style=\"margin-left:10px; margin-right:10px;\">"
+             "<p align=center style=\"margin-bottom:2px; font-size:%1pt;\"><a href=\"http://%2?utm_source=program"
+             "&utm_medium=splash&utm_campaign=KMO\">%2</a></p>"
+             "<p align=center style=\"margin-bottom:2px; font-size:%3pt;\">Kelmora is made by its authors. All rights "
+             "reserved.</p>"
+             "<p align=center style=\"font-size:%3pt;\">Version %4 Build %5 (%6-%7)</p></div></body></html>")
+      .arg(fontSize)
+      .arg(host)
+      .arg(small)
+      .arg(QStringLiteral("2.0.9 Release"))
+      .arg(2023)
+      .arg(QStringLiteral("x64"))
+      .arg(backend);
+}
+}  // namespace
+
+KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDismiss, const QPalette& palette,
+                       QWidget* parent)
+    : QDialog(parent), fontSize(fontSize) {
+  if (startupLog) qDebug() << "STARTUP: creating splash";
+  const QRect screen = primaryScreenGeometry();
+  if (startupLog) qDebug() << "STARTUP: splash desktop geometry queried";
+  layout = new QGridLayout(this);
+  setLayout(layout);
+  QFont bold(QStringLiteral("Tahoma"), 9);
+  bold.setBold(true);
+  const int lineHeight = QFontMetrics(bold).height();
+  const int width = std::min(520, 2 * screen.width() / 3);
+  const int height = 16 * lineHeight + 260;
+  lightLogo = QIcon(QStringLiteral(":logo/KMO_2_logo_4manual_500x248.svg"));
+  darkLogo = QIcon(QStringLiteral(":logo/KMO_2_logo_4manual_500x248_dark.svg"));
+  if (startupLog) qDebug() << "STARTUP: SVG files parsed";
+  setFixedSize(width, height);
+  setWindowFlags(Qt::SplashScreen);
+  setStyleSheet(QString::fromLatin1(lightBorder));
+
+  logoLabel = new QLabel(this);
+  logoLabel->setAlignment(Qt::AlignCenter);
+  logoLabel->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  logoLabel->setPixmap(lightLogo.pixmap(500, 240));
+  layout->addWidget(logoLabel, 0, 0, 1, 5);
+
+  infoLabel = new QLabel(this);
+  infoLabel->setOpenExternalLinks(true);
+  infoLabel->setPalette(palette);
+  infoLabel->setText(infoHtml(fontSize, backendName(backend)));
+  layout->addWidget(infoLabel, 1, 0, 1, 5);
+
+  linkLabel = new QLabel(QStringLiteral("<a href=#>Licensing Information</a>"), this);
+  linkLabel->setAlignment(Qt::AlignCenter);
+  layout->addWidget(linkLabel, 2, 0, 1, 5);
+  if (parent && parent->metaObject()->indexOfSlot("showLicense()") >= 0)
+    connect(linkLabel, SIGNAL(linkActivated(QString)), parent, SLOT(showLicense()));
+  if (startupLog) {
+    qDebug() << "STARTUP: splash mostly complete";
+    qDebug() << "STARTUP: splash almost complete";
+  }
+
+  dismissButton = new QPushButton(QStringLiteral("Dismiss"), this);
+  dismissButton->setMaximumWidth(100);
+  dismissButton->setDefault(true);
+  layout->addWidget(dismissButton, 3, 2, Qt::AlignCenter);
+  connect(dismissButton, &QPushButton::clicked, this, &QDialog::accept);
+  if (!withDismiss) dismissButton->hide();
+
+  if (width < screen.width() && height < screen.height())
+    move((screen.width() - width) / 2, (screen.height() - height) / 2);
+  if (startupLog) qDebug() << "STARTUP: splash created";
+  layout->update();
+  adjustSize();
+  if (startupLog) qDebug() << "STARTUP: splash icon adjustments";
+  setpix(palette);
+}
+
+QString KMO_splash::backendName(int backend) {
+  QString name = backend == 2 ? QStringLiteral("OpenGL") : QString::number(backend);
+  if (_features.HW_AVX2 && _features.OS_AVX) name += QLatin1String("/AVX2");
+  return name;
+}
+
+void KMO_splash::setpix(const QPalette& palette) {
+  const QSize size = logoLabel->size();
+  const bool light = palette.color(QPalette::Active, QPalette::Window).lightness() > QColor(Qt::gray).lightness();
+  logoLabel->setPixmap((light ? lightLogo : darkLogo).pixmap(size));
+  setStyleSheet(QString::fromLatin1(light ? lightBorder : darkBorder));
+  qDebug() << (light ? "Using light icon for splash" : "Using dark icon for splash") << size;
+  infoLabel->setPalette(palette);
+}
+
+int KMO_splash::run() { return exec(); }
+
+void KMO_splash::OKpressed() { done(1); }
+
+void KMO_splash::keyPressEvent(QKeyEvent* event) {
+  const bool keypadEnter = event->key() == Qt::Key_Enter && (event->modifiers() & Qt::KeypadModifier);
+  if (keypadEnter || event->key() == Qt::Key_Escape) {
+    done(QDialog::Accepted);
+    return;
+  }
+  QDialog::keyPressEvent(event);
+}
