@@ -343,6 +343,9 @@ class KMO_MainWindow : public QMainWindow {
   // Panels, views, models and folder controller to the window (mainwindow_wiring.cpp).
   void connectInterfaceSignals();
   void connectFolderPanelSignals();
+  // The folders panel with its favourites, and the favourites' folder list.
+  void createFoldersPanel(KMO_Settings& lastUsed);
+  void restoreFavorites(KMO_Settings& lastUsed);
   // The bottom-bar buttons, its settings-menu entries and the manual
   // white-balance dialog.
   void connectBottomBarSignals();

@@ -5,8 +5,10 @@
 // It owns nothing: every widget it points to is a Qt child of the main
 // window. Besides the pointers it carries the operations that treat the
 // side panels as a group.
-#include <QList>
 #include <QString>
+#include <QVector>
+
+#include "panels/kmo_bottom_bar.h"
 
 class KMO_DateRangeEdit;
 class KMO_DockWidget;
@@ -56,15 +58,14 @@ struct kmo_gui_t {
   KMO_DateRangeEdit* dateRangeEdit = nullptr;
   // The primary view's remembered centre; -1, -1 while none is remembered.
   double rememberedViewCenter[2] = {-1.0, -1.0};
+  // The bottom bar's items and its three rating icons.
+  kmo_bottom_bar_t bottomBar;
 
   // The panels in the order their stored lists use: XMP, EXIF, histogram,
   // statistics, filmstrip, folders, sort and filter; null for a panel not
   // made yet.
-  QList<KMO_DockWidget*> persistencePanels() const;
-  // Gives each panel its opacity from the list stored under `name` in the
-  // open group: the plain key (a list) when present, else "oxs_" + `name`
-  // (a ";"-joined text of thousandths). Item 0 of the list is a
-  // placeholder; a panel without an item gets 1.0. Nothing changes when
-  // neither key is stored.
+  QVector<KMO_DockWidget*> persistencePanels() const;
+  // Gives each panel its floating opacity stored under `name` in the open
+  // group; nothing changes when none is stored.
   void loadOpacity(KMO_Settings& settings, const QString& name);
 };

@@ -4,6 +4,7 @@
 // containers are implicitly shared, so copies are cheap.
 #include <QMap>
 #include <QString>
+#include <QStringList>
 
 // Bits of KMO_XMPWConfig::flags.
 enum : unsigned int {
@@ -28,4 +29,12 @@ struct KMO_XMPWConfig {
   qint32 labelStyle = 1;
   quint32 flags = 0;
   qint32 generation = 1;
+
+  // The five label texts of the label style (clamped to 0..3) for the
+  // label values 1 to 5; empty when that style has no label set.
+  QStringList xmpLabels() const;
 };
+
+// The built-in label texts of the styles 0 to 3 (the last is replaced by
+// the user's own texts), for the label values 1 to 5.
+extern const QStringList _xmpLabelLists[4];

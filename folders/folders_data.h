@@ -1,0 +1,59 @@
+#pragma once
+// The controller of the folder panel: makes the folder tree view with one of
+// two model back ends (the full folder tree, or the plain directory model
+// when the user asked for simple folder handling), turns the view's row
+// signals into folder paths for the main window and passes the tree's
+// volume signals on. Its object name "folders_data_t" tells the main window
+// where a folder request came from.
+#include <QList>
+#include <QModelIndex>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include "folders/base/folder_panel_options.h"
+#include "folders/base/kmo_mountinfo.h"
+
+class KMO_DirView;
+class KMO_FileSystemTree;
+class KMO_FileSystemUnfiltered;
+class KMO_FoldersItemDelegate;
+class QWidget;
+
+class folders_data_t : public QObject {
+  Q_OBJECT
+
+ public:
+  folders_data_t(bool simple, int driveQueryThreads, bool noAutoRefresh, bool extraDebug, QWidget* parent);
+
+  // Hands the restored switches to the view, the delegate and the tree (in
+  // one call); the plain model has no switches.
+  void applyOptions(const folder_panel_options_t& options);
+  // Stops the tree's background watching; nothing with the plain model.
+  void stop();
+  QString pathOf(const QModelIndex& index) const;
+
+  KMO_DirView* view;
+  KMO_FileSystemTree* tree = nullptr;  // the full back end, or null
+  KMO_FileSystemUnfiltered* plainModel = nullptr;  // the simple back end, or null
+  KMO_FoldersItemDelegate* delegate;
+
+ signals:
+  void currentFolderChanged(QString folder);
+  void currentFolderActivated(QString folder);
+  void drivesUnmounted(QStringList volumes);
+  void drivesMounted(QList<KMO_MountInfo> mounted);
+  void unmountRequested(QString volume);
+  void addToFavoritesRequested(QString folder);
+  void unmountError(QString volume, int code, QString message, QString context);
+  void foldersFilteringChanged(bool ena, QString folder);
+  void wantOpenWithSubfolders(QString folder);
+
+ public slots:
+  void setCutFolderNames(bool b);
+  void refreshFolders();
+  void viewIndexChanged(QModelIndex idx);
+  void viewIndexActivated(QModelIndex idx);
+  // Limits the tree to the folder's subtree; an empty path shows it whole.
+  void restrictFoldersTree(QString path);
+};
