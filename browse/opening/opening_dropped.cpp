@@ -13,3 +13,9 @@ void KMO_MainWindow::openDroppedFile(const QString& path, int row, unsigned flag
   Q_UNUSED(flags);
   folderOpenedSinceStart = true;
 }
+
+void KMO_MainWindow::openDroppedFile2(const QString& path, int window) {
+  Q_UNUSED(path);
+  Q_UNUSED(window);
+  folderOpenedSinceStart = true;
+}
