@@ -40,6 +40,7 @@
 #include "prefs/base/kmo_interface_style.h"
 #include "folders/base/kmo_mountinfo.h"
 #include "mainwindow/kmo_gui.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "views/base/manual_wb_request.h"
@@ -397,6 +398,11 @@ class KMO_MainWindow : public QMainWindow {
   bool connectByName(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
 
   kmo_gui_t gui;
+  // The style tables, channel colours and style sheets of the interface.
+  kmo_interface_style_t style;
+  // The entries of the recent-files and recent-folders submenus.
+  QList<QAction*> recentFileActions;
+  QList<QAction*> recentFolderActions;
   // The recent files and folders, newest first.
   QStringList recentFiles;
   QStringList recentFolders;

@@ -43,7 +43,7 @@ void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
 
 void KMO_MainWindow::createMainWindow() {
   gui.centralStack = new QStackedWidget(this);
-  gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(prefs, "MultiWindowOrder")), KMO_GraphicsMode(graphicsMode),
+  gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(prefs, "MultiWindowOrder")), ::KMO_GraphicsMode(graphicsMode),
                                   &keyact.shortcuts, &prefs, gui.centralStack);
   gui.centralStack->addWidget(gui.viewGrid);
 

@@ -5,6 +5,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -24,7 +25,7 @@ void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
 }
 
 void KMO_MainWindow::metadataChanged(unsigned flags) {
-  Q_UNUSED(flags);
+  pendingUpdates.fetchAndOrOrdered(metadataChangeWork(flags, sortOrder, currentFilter));
 }
 
 void KMO_MainWindow::scrollGridIfNeeded() {

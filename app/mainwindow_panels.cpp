@@ -11,13 +11,16 @@
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "exif/widgets/kmo_exif_window.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
 #include "mainwindow/kmo_tips.h"
+#include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_xmp_feedback.h"
-#include "panels/kmo_date_range_edit.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
@@ -50,24 +53,26 @@ void KMO_MainWindow::createSubWindows() {
   const auto action = [this](const char* name) { return keyact.action_map.value(QLatin1String(name)); };
 
   gui.histogramWindow = dock(this,
-                             new KMO_HistogramWindow(styles, fonts, action("Window_Histogram"), histogramColors, this),
+                             new KMO_HistogramWindow(style.infoStyleTable, fonts, action("Window_Histogram"),
+                                                     style.histogramColors, this),
                              "Window_Histogram", Qt::RightDockWidgetArea);
-  gui.statsWindow = dock(this, new KMO_StatsWindow(styles, fonts, action("Window_Stats"), statsColors, this),
+  gui.statsWindow = dock(this, new KMO_StatsWindow(style.infoStyleTable, fonts, action("Window_Stats"),
+                                             style.statsColors, this),
                          "Window_Stats", Qt::RightDockWidgetArea);
   gui.filmstripWindow = dock(this,
-                             new KMO_Filmstrip(styles, prefClamped(prefs, "ScrollBarsHeight"), fonts,
+                             new KMO_Filmstrip(style.styleTable, prefClamped(prefs, "ScrollBarsHeight"), fonts,
                                                thumbnailData->filmstripView, action("Window_Filmstrip"), this),
                              "Window_Filmstrip", Qt::BottomDockWidgetArea);
   extendFilmstripMenu(gui.filmstripWindow, thumbnailData->filmstripParams);
   gui.xmpWindow = dock(this,
-                       new KMO_GI_XMPWindow(styles, fonts, action("Window_XMP"), xmpConfig.xmpLabels,
+                       new KMO_GI_XMPWindow(style.infoStyleTable, fonts, action("Window_XMP"), xmpConfig.xmpLabels(),
                                             prefInt(prefs, "ShowXMPRejectButton") > 0,
                                             prefInt(prefs, "XMPReadonly") > 0, 1, 3, this),
                        "Window_XMP", Qt::RightDockWidgetArea);
-  gui.sortFilterWindow = dock(this, new KMO_SortFilterPanel(styles, fonts, action("Window_SortFilter"), this),
+  gui.sortFilterWindow = dock(this, new KMO_SortFilterPanel(style.infoStyleTable, fonts, action("Window_SortFilter"), this),
                               "Window_SortFilter", Qt::RightDockWidgetArea);
   createFoldersPanel(lastUsed);
-  gui.exifWindow = dock(this, new KMO_ExifWindow(styles, fonts, action("Window_EXIF"), this), "Window_EXIF",
+  gui.exifWindow = dock(this, new KMO_ExifWindow(style.infoStyleTable, fonts, action("Window_EXIF"), this), "Window_EXIF",
                         Qt::LeftDockWidgetArea);
   gui.exifWindow->alwaysShowOptions = true;
   gui.exifWindow->optionsMenu->addSeparator();
@@ -88,13 +93,36 @@ void KMO_MainWindow::createSubWindows() {
   }
   restoreFavorites(lastUsed);
 
-  gui.manualWBDialog = new KMO_SetManualWB(styles, this);
+  gui.manualWBDialog = new KMO_SetManualWB(style.styleTable, this);
   gui.manualWBDialog->setEditMode(std::min(prefClamped(prefs, "ManualWBEditMode"), 1));
   gui.xmpFeedback = new KMO_XMP_Feedback(this);
   gui.dateRangeEdit = new KMO_DateRangeEdit(this);
   startupLog("STARTUP: Subwindows created");
   gui.tips = new KMO_Tips(prefInt(prefs, "TipsShowAtStartup") > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
-                          prefClamped(prefs, "DialogsFont"), dialogStyleSheet, this);
+                          prefClamped(prefs, "DialogsFont"), style.dialogStyle, this);
   connect(gui.tips, &KMO_Tips::closing, this, &KMO_MainWindow::tipsClosed);
   startupLog("STARTUP: Tips created and loaded");
+}
+
+void KMO_MainWindow::createFoldersPanel(KMO_Settings& lastUsed) {
+  Q_UNUSED(lastUsed);
+  gui.foldersWindow =
+      dock(this,
+           new KMO_Folders(style.infoStyleTable, fonts, foldersData->view,
+                           keyact.action_map.value(QStringLiteral("Window_Folders")),
+                           prefInt(prefs, "SimpleFoldersHandling") > 0, this),
+           "Window_Folders", Qt::LeftDockWidgetArea);
+  gui.foldersWindow->favouritesAction = keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
+  gui.foldersWindow->favoritePanel->setHomeFolder(getHomeDir());
+}
+
+void KMO_MainWindow::restoreFavorites(KMO_Settings& lastUsed) {
+  KMO_Folders* folders = gui.foldersWindow;
+  const bool visible = lastUsed.value(QStringLiteral("favoriteFoldersVisible"), true).toBool();
+  folders->favoritePanel->setVisible(visible);
+  folders->favouritesVisible = visible;
+  if (folders->favouritesAction) folders->favouritesAction->setChecked(visible);
+  const QString listKey = QStringLiteral("favoriteFoldersList");
+  folders->favoritePanel->setFolderlist(lastUsed.contains(listKey) ? lastUsed.value(listKey).toStringList()
+                                                                   : QStringList{getHomeDir()});
 }

@@ -7,6 +7,12 @@
 #include <QMenu>
 
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -168,4 +174,51 @@ void KMO_MainWindow::connectBottomBarSignals() {
   connect(gui.manualWBDialog, &KMO_SetManualWB::changed, this, &KMO_MainWindow::rememberWBByCCTandTint);
   connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, this, &KMO_MainWindow::manualWBOK);
   connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, this, &KMO_MainWindow::manualWBCancel);
+}
+
+void KMO_MainWindow::connectFolderPanelSignals() {
+  KMO_Folders* panel = gui.foldersWindow;
+  folders_data_t* folders = foldersData;
+  connect(panel, &KMO_Folders::madeVisible, this, &KMO_MainWindow::foldersOpened);
+  connect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders);
+  connect(panel, &KMO_Folders::folderFilterClear, this, &KMO_MainWindow::foldersFilteringReset);
+  connect(panel, &KMO_Folders::folderFilterUp, this, &KMO_MainWindow::foldersFilteringLevelUp);
+  connect(panel, &KMO_Folders::cutFolderNamesChanged, folders, &folders_data_t::setCutFolderNames);
+  // The panel's switches reach a folder tree only; the plain folder model has none.
+  if (KMO_FileSystemTree* tree = folders->tree) {
+    connect(panel, &KMO_Folders::showAllChanged, tree, &KMO_FileSystemTree::setAllFiles);
+    connect(panel, &KMO_Folders::useNaturalSortChanged, tree, &KMO_FileSystemTree::setNaturalSort);
+    connect(panel, &KMO_Folders::useReverseSortChanged, tree, &KMO_FileSystemTree::setReverseSort);
+    connect(panel, &KMO_Folders::showIconsChanged, tree, &KMO_FileSystemTree::setShowIcons);
+    connect(panel, &KMO_Folders::folderMonitoringChanged, tree, &KMO_FileSystemTree::setMonitoring);
+    connect(panel, &KMO_Folders::enableFolderEditChanged, tree, &KMO_FileSystemTree::setEditEnabled);
+    connect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled);
+    connect(panel, &KMO_Folders::enableExpandChanged, folders->view, &KMO_DirView::setExpandEnabled);
+    connect(folders->view, &KMO_DirView::filesDropped, this, &KMO_MainWindow::filesDroppedToFolder);
+    connect(folders->view, &KMO_DirView::wantRemoveFolder, this, &KMO_MainWindow::wantRemoveFolder);
+    connect(tree, &KMO_FileSystemTree::folderRenamed, this, &KMO_MainWindow::folderRenamed);
+    connect(tree, &KMO_FileSystemTree::wantRenameFolder, this, &KMO_MainWindow::wantRenameFolder);
+    connect(folders->view, &KMO_DirView::wantRevealFolder, this, &KMO_MainWindow::wantRevealFolder);
+    connect(folders->view, &KMO_DirView::wantRefreshFolder, this, &KMO_MainWindow::wantRefreshFolder);
+  }
+  KMO_FavoritePanel* favorites = panel->favoritePanel;
+  connect(favorites, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, this,
+          &KMO_MainWindow::addCurrentFolderToFavorites);
+  connect(favorites->view, &KMO_FavoriteFoldersView::favoriteChanged, this, &KMO_MainWindow::openThumbnailFolder);
+  connect(favorites->view, &KMO_FavoriteFoldersView::favoriteActivated, this,
+          &KMO_MainWindow::openThumbnailFolderAndFile);
+  connect(favorites->view, &KMO_FavoriteFoldersView::sameClicked, this, &KMO_MainWindow::sameFavoriteClicked);
+  connect(favorites->view, &KMO_FavoriteFoldersView::filesDropped, this, &KMO_MainWindow::filesDroppedToFolder);
+
+  // The controller stays silent until the deferred start-up lets it speak.
+  folders->blockSignals(true);
+  connect(folders, &folders_data_t::currentFolderChanged, this, &KMO_MainWindow::openThumbnailFolder);
+  connect(folders, &folders_data_t::currentFolderActivated, this, &KMO_MainWindow::openThumbnailFolderAndFile);
+  connect(folders, &folders_data_t::drivesUnmounted, this, &KMO_MainWindow::drivesUnmounted);
+  connect(folders, &folders_data_t::drivesMounted, this, &KMO_MainWindow::drivesMounted);
+  connect(folders, &folders_data_t::unmountRequested, this, &KMO_MainWindow::doUnmount);
+  connect(folders, &folders_data_t::addToFavoritesRequested, this, &KMO_MainWindow::addFolderToFavorites);
+  connect(folders, &folders_data_t::unmountError, this, &KMO_MainWindow::unmountErrorHandler);
+  connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
+  connect(folders, &folders_data_t::wantOpenWithSubfolders, this, &KMO_MainWindow::openFolderWithSubfolders_ex);
 }

@@ -72,11 +72,11 @@ KMO_Folders::KMO_Folders(const QHash<QString, QString>& theme, const kmo_fontinf
 }
 
 QAction* KMO_Folders::addOption(const QString& text, bool separator, bool hiddenInSimpleMode, bool simpleMode) {
-  if (separator) panelMenu->addSeparator();
-  QAction* action = panelMenu->addAction(text);
+  if (separator) optionsMenu->addSeparator();
+  QAction* action = optionsMenu->addAction(text);
   action->setCheckable(true);
   if (simpleMode && hiddenInSimpleMode) action->setVisible(false);
-  panelMenuExtended = true;
+  alwaysShowOptions = true;
   return action;
 }
 

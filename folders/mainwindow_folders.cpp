@@ -1,4 +1,4 @@
-// The main window's folder panel, favourites, recent lists and volumes.
+// The main window's folder panel, favourites and volumes.
 #include "app/kmo_mainwindow.h"
 
 void KMO_MainWindow::foldersOpened() {}
@@ -14,7 +14,3 @@ void KMO_MainWindow::doUnmount(const QString&) {}
 void KMO_MainWindow::addFolderToFavorites(const QString&) {}
 
 void KMO_MainWindow::unmountErrorHandler(const QString&, int, const QString&, const QString&) {}
-
-void KMO_MainWindow::updateRecentFileActions() {}
-
-void KMO_MainWindow::updateRecentFolderActions() {}

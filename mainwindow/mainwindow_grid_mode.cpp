@@ -1,5 +1,7 @@
 // The main window's thumbnail-grid mode, context menus, mouse and key
 // commands of the views, the panels as a group and the window modes.
+#include <QAction>
+
 #include "app/kmo_mainwindow.h"
 
 void KMO_MainWindow::switchGridRawRead() {}
@@ -52,7 +54,10 @@ void KMO_MainWindow::fullScreen() {}
 
 void KMO_MainWindow::hideAllWindows() {}
 
-void KMO_MainWindow::filmstripOnOff() {}
+void KMO_MainWindow::filmstripOnOff() {
+  // The button stands for the panel's own show and hide command.
+  if (QAction* toggle = keyact.action_map.value(QStringLiteral("Window_Filmstrip"))) toggle->trigger();
+}
 
 void KMO_MainWindow::contrastDown() {}
 

@@ -2,6 +2,8 @@
 // image views and the manual white-balance dialog: exposure, white
 // balance, shown image and channels, zoom, focus peaking, exposure marks,
 // the boost and linear modes, and the multi-window copy commands.
+#include <QMutexLocker>
+
 #include "app/kmo_mainwindow.h"
 
 void KMO_MainWindow::exposureMinus() {}
@@ -32,7 +34,15 @@ void KMO_MainWindow::boostHighlightsButton() {}
 
 void KMO_MainWindow::linearModeButton() {}
 
-void KMO_MainWindow::rememberWBByCCTandTint(int, int, int, QVector<float>&) {}
+void KMO_MainWindow::rememberWBByCCTandTint(int temperature, int tint, int mode, QVector<float>& multipliers) {
+  // The animated white-balance timeline applies the request.
+  QMutexLocker lock(&manualWB.mutex);
+  manualWB.temperature = temperature;
+  manualWB.tint = tint;
+  manualWB.mode = mode;
+  manualWB.multipliers = multipliers;
+  manualWB.pending = true;
+}
 
 void KMO_MainWindow::manualWBOK() {}
 
