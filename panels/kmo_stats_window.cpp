@@ -81,9 +81,9 @@ void KMO_StatsWindow::clearStats() {
   KMO_DockWidget::dockMayChanged();
 }
 
+// Until statistics of a raw image have been counted the table stays empty
+// rather than showing zeros.
 void KMO_StatsWindow::outputStats() {
-  if (oeCounts.size() < 4) {
+  if (oeCounts.size() < 4)
     clearStats();
-    return;
-  }
 }
