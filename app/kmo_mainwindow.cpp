@@ -10,7 +10,9 @@
 #include <iterator>
 
 #include "app/base/kmo_settings.h"
+#include "app/kmo_window_road_host.h"
 #include "app/run_statistics.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"

@@ -31,10 +31,13 @@
 #include "app/kmo_slideshow.h"
 #include "browse/filelist/base/dual_file_info.h"
 #include "browse/filelist/base/ext_file_list_info.h"
+#include "browse/filelist/base/kmo_hotfolder_controller.h"
 #include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
 #include "exif/exif_window_settings.h"
 #include "fileops/base/rename_result.h"
+#include "mainwindow/kmo_updates.h"
+#include "prefs/base/kmo_interface_style.h"
 #include "folders/base/kmo_mountinfo.h"
 #include "mainwindow/kmo_gui.h"
 #include "prefs/base/kmo_interface_style.h"
@@ -110,6 +113,18 @@ class KMO_MainWindow : public QMainWindow {
   // Run statistics (run_statistics.cpp): fills runStats from the store.
   void readRunStats();
 
+  // Set-up calls of other topics that construction makes once.
+  // The bottom bar (panels/mainwindow_bottom_bar.cpp).
+  void initStatusBarSettings();
+  void makeStatusBar();
+  // Contrast of the shown image (views/mainwindow_contrast.cpp).
+  void contrastChange(int step);
+  void enableContrast(bool on);
+  // The bottom bar's reject button (panels/mainwindow_bottom_bar.cpp).
+  void setBottomBarRejectButton();
+  // Applies the interface style (prefs/mainwindow_interface.cpp).
+  void applyInterface(int changes);
+
   // --- members made or set by the constructor, in construction order ---
   quint32 featureSet = 0;
   KMO_XMPWConfig xmpConfig;
@@ -137,6 +152,7 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<QTimeLine> periodicTimeline;
   std::unique_ptr<QTimeLine> filmstripOpenTimeline;
   std::unique_ptr<QTimeLine> updateCheckTimeline;
+  KMO_updates updates;
   extFileListInfo_t extInfo;
   ExifWindowSettings exifSettings;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
@@ -147,8 +163,8 @@ class KMO_MainWindow : public QMainWindow {
   bool runStartupOptions = false;
   QSize lastHandledSize{-1, -1};
   quint32 loadReport = 0;
-  KMO_FileIcons* icons = nullptr;
-  KMO_FileIcons* whiteIcons = nullptr;
+  std::unique_ptr<KMO_FileIcons> icons;
+  std::unique_ptr<KMO_FileIcons> whiteIcons;
   int graphicsMode = OpenGL21;
   float zoomPixelScale = 1.0f;
   quint32 sortOrder = 0;
@@ -164,6 +180,7 @@ class KMO_MainWindow : public QMainWindow {
   QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData;
   KMO_LoggingThread* loggingThread = nullptr;
+  KMO_Hotfolder_controller hotfolder{this};
   kmo_slideshow_t slideshowState;
   KMO_Prefs_Dialog* prefsDialog = nullptr;
   KMO_subfolderDialog* subfolderDialog = nullptr;
@@ -178,6 +195,13 @@ class KMO_MainWindow : public QMainWindow {
   QHash<QString, qint32> runStats;
   // The desktop queried at construction, for placing the window.
   QDesktopWidget* desktop = nullptr;
+  // The interface style of the last style factory run and the bottom bar's
+  // layout settings.
+  kmo_interface_style_t style;
+  QHash<QString, QVariant> statusBarSettings;
+  // The entries of the recent-files and recent-folders submenus.
+  QList<QAction*> recentFileActions;
+  QList<QAction*> recentFolderActions;
   // The opening road of the main view and the window's side of it.
   std::unique_ptr<KMO_WindowRoadHost> roadHost;
   std::unique_ptr<KMO_OpeningRoad> openingRoad;
@@ -212,6 +236,8 @@ class KMO_MainWindow : public QMainWindow {
   // The current folder changed on disk: the file-name cache reads it again.
   void fileMonitorDetectsChange();
   void thumbnailSizeChanged();
+  // The zoom display of the bottom bar and the view's cursor follow the main view's size.
+  void updateSBzoomAndCursor();
 
   // Answers of the caches and the file-name cache (the opening road).
   void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
@@ -316,6 +342,15 @@ class KMO_MainWindow : public QMainWindow {
   bool applyInterfaceStep();
   bool placeWindow();
   bool finishConstruction();
+
+  // Connections of the caches and the file-name cache, made by their steps.
+  void connectJpegCache();
+  void connectFileNameCache();
+  void connectRawCache();
+  void connectFileNameCacheRequests();
+  // Builds the opening road over the caches, the file-name cache, the
+  // thumbnail controller, the main processor and the view grid.
+  bool makeOpeningRoad();
 
   // Writes a progress line when "StartupLogging" is above 0.
   void startupLog(const char* line) const;

@@ -6,9 +6,9 @@
 #include <QLayout>
 #include <QSettings>
 
-#include <algorithm>
-
+#include "app/base/action_features.h"
 #include "app/base/file_type_detector.h"
+#include "app/base/pref_values.h"
 #include "app/base/kmo_settings.h"
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
@@ -17,11 +17,7 @@
 
 namespace {
 
-int clamped(const KMO_Prefs& prefs, const char* key) {
-  return std::clamp(prefs.ints.value(QString::fromLatin1(key)), 0, 999999);
-}
-
-bool above0(const KMO_Prefs& prefs, const char* key) { return prefs.ints.value(QString::fromLatin1(key)) > 0; }
+bool above0(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key) > 0; }
 
 }  // namespace
 
@@ -62,18 +58,18 @@ bool KMO_MainWindow::initTitle() {
 bool KMO_MainWindow::initPrefs() {
   loadReport = prefs.loadPrefs();
   startupLog("STARTUP: Preferences loaded");
-  qDebug() << "Color management:" << clamped(prefs, "ColorManagement");
+  qDebug() << "Color management:" << prefClamped(prefs, "ColorManagement");
   return true;
 }
 
 bool KMO_MainWindow::initFileTypes() {
-  KMO_Collator::ignoreDashFlag = clamped(prefs, "IgnoreDashesOnFileSort");
-  featureSet = 0;  // PENDING i40-base makeFeaturesFromSettings
+  KMO_Collator::ignoreDashFlag = prefClamped(prefs, "IgnoreDashesOnFileSort");
+  featureSet = quint32(makeFeaturesFromSettings(prefs));
   file_type_detector::initExtTable(above0(prefs, "analyzeRGBFileContent"), above0(prefs, "TIFFSupport"),
                                    above0(prefs, "PNGSupport"), above0(prefs, "HEICSupport"),
-                                   prefs_string_value(prefs, QStringLiteral("AdditionalTIFFExts")),
-                                   prefs_string_value(prefs, QStringLiteral("HEICExtensions")),
-                                   prefs_string_value(prefs, QStringLiteral("TIFFKnownRAWs2")));
+                                   prefText(prefs, "AdditionalTIFFExts"),
+                                   prefText(prefs, "HEICExtensions"),
+                                   prefText(prefs, "TIFFKnownRAWs2"));
   return true;
 }
 
@@ -88,19 +84,19 @@ bool KMO_MainWindow::initExtInfo() {
 }
 
 bool KMO_MainWindow::initCopyMoveExtensions() {
-  copyMoveExtensions = parseAdditionalExtensions(prefs_string_value(prefs, QStringLiteral("AdditoinalCopyMoveExts")));
+  copyMoveExtensions = parseAdditionalExtensions(prefText(prefs, "AdditoinalCopyMoveExts"));
   return true;
 }
 
 bool KMO_MainWindow::initExifSettings() {
   exifSettings.load();
   exifSettings.useGPS = above0(prefs, "UseGPSStatus");
-  exifSettings.gpsDataSource = above0(prefs, "UseXMP") ? clamped(prefs, "GPSDataSource") : 0;
+  exifSettings.gpsDataSource = above0(prefs, "UseXMP") ? prefClamped(prefs, "GPSDataSource") : 0;
   return true;
 }
 
 bool KMO_MainWindow::initAVX2() {
-  setAVX2Switch(clamped(prefs, "UseAVX2"));
+  setAVX2Switch(prefClamped(prefs, "UseAVX2"));
   startupLog("STARTUP: exif settings loaded");
   return true;
 }

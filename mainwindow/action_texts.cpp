@@ -122,13 +122,13 @@ void updateLabels(kmo_keyact_t& keyact, const KMO_Prefs& prefs) {
   setActionShown(keyact, QStringLiteral("ExternalBatchCustomize"), batchCapable < 3);
 }
 
-void patchGridOverlayMenus(kmo_keyact_t& keyact, bool menuVisible, const QVector<QPair<bool, QString>>& entries) {
-  if (QAction* submenu = keyact.submenu_actions.value(221, nullptr)) submenu->setVisible(menuVisible);
-  if (!menuVisible) return;
-  for (int i = 0; i < entries.size(); ++i) {
-    const QString id = QStringLiteral("Overlay%1").arg(i);
-    setActionShown(keyact, id, entries.at(i).first);
-    if (entries.at(i).first) setText(keyact, id, entries.at(i).second);
+void patchGridOverlayMenus(kmo_keyact_t& keyact, const OverlayGridMenu& menu) {
+  if (QAction* submenu = keyact.submenu_actions.value(221, nullptr)) submenu->setVisible(menu.visible);
+  if (!menu.visible) return;
+  for (const OverlayGridMenuEntry& entry : menu.entries) {
+    const QString id = QStringLiteral("Overlay%1").arg(entry.index);
+    setActionShown(keyact, id, entry.offered);
+    if (entry.offered) setText(keyact, id, entry.text);
   }
 }
 

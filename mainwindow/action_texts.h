@@ -2,11 +2,10 @@
 // Menu and action texts that follow the preferences and the user's keys:
 // top-menu mnemonics, large jumps, the Select menu's title, exposure steps,
 // colour-label names, external programs and the overlay-grid entries.
-#include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QVector>
 
+#include "app/base/overlay_grid_menu.h"
 #include "app/kmo_keyact.h"
 
 class KMO_Prefs;
@@ -26,10 +25,9 @@ QStringList patchXMPLabels(kmo_keyact_t& keyact, const QStringList& xmpLabels);
 // and the two Customize entries.
 void updateLabels(kmo_keyact_t& keyact, const KMO_Prefs& prefs);
 
-// The overlay-grid submenu at place 221 shown when `menuVisible`; then, when
-// visible, "Overlay<i>" gets entries[i]: shown and enabled with its text
-// when offered, hidden and disabled otherwise.
-void patchGridOverlayMenus(kmo_keyact_t& keyact, bool menuVisible,
-                           const QVector<QPair<bool, QString>>& entries);
+// The overlay-grid submenu at place 221 shown when the menu is visible;
+// then each entry's action "Overlay<index>" is shown and enabled with its
+// text when offered, hidden and disabled otherwise.
+void patchGridOverlayMenus(kmo_keyact_t& keyact, const OverlayGridMenu& menu);
 
 }  // namespace main_actions

@@ -13,6 +13,9 @@
 
 #include "app/base/feature_detector.h"
 
+// Q_INIT_RESOURCE names a function in the global namespace.
+static void registerLogoResources() { Q_INIT_RESOURCE(logo); }
+
 namespace {
 const char* const siteHost = "kelmora.app";
 const char* const lightBorder = "QDialog {border: 4px solid black;}";
@@ -57,6 +60,7 @@ KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDism
   const int lineHeight = QFontMetrics(bold).height();
   const int width = std::min(520, 2 * screen.width() / 3);
   const int height = 16 * lineHeight + 260;
+  registerLogoResources();
   lightLogo = QIcon(QStringLiteral(":logo/KMO_2_logo_4manual_500x248.svg"));
   darkLogo = QIcon(QStringLiteral(":logo/KMO_2_logo_4manual_500x248_dark.svg"));
   if (startupLog) qDebug() << "STARTUP: SVG files parsed";

@@ -1,4 +1,14 @@
-// The main window's bottom-bar customisation.
-#include "app/kmo_mainwindow.h"
+// The main window's bottom bar: its layout settings and its items.
+#include <QStatusBar>
 
-void KMO_MainWindow::runStatusBarEdit() {}
+#include "app/kmo_mainwindow.h"
+#include "panels/kmo_bottom_bar.h"
+
+void KMO_MainWindow::initStatusBarSettings() { statusBarSettings = ::initStatusBarSettings(); }
+
+void KMO_MainWindow::makeStatusBar() {
+  const kmo_bottom_bar_env_t env{prefs, style.styleTable, style.menuStyle, fonts, statusBarSettings};
+  ::makeStatusBar(gui.bottomBar, statusBar(), this, env);
+}
+
+void KMO_MainWindow::setBottomBarRejectButton() {}
