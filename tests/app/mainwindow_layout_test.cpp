@@ -112,7 +112,8 @@ TEST(MainWindowLayout, InitialLockMaskFollowsTheStartPreference) {
     else
       KMO_Settings("LastUsed").remove(QStringLiteral("multiWindowLock"));
     KMO_MainWindow window;
-    EXPECT_EQ(window.gui.viewGrid->lockedMask(), c.mask);
+    // The grid keeps one bit per secondary window.
+    EXPECT_EQ(window.gui.viewGrid->lockedMask(), c.mask & 7u);
   }
 }
 
