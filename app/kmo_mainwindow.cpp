@@ -17,6 +17,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "folders/kmo_file_icons.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 

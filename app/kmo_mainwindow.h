@@ -195,13 +195,8 @@ class KMO_MainWindow : public QMainWindow {
   QHash<QString, qint32> runStats;
   // The desktop queried at construction, for placing the window.
   QDesktopWidget* desktop = nullptr;
-  // The interface style of the last style factory run and the bottom bar's
-  // layout settings.
-  kmo_interface_style_t style;
+  // The bottom bar's layout settings.
   QHash<QString, QVariant> statusBarSettings;
-  // The entries of the recent-files and recent-folders submenus.
-  QList<QAction*> recentFileActions;
-  QList<QAction*> recentFolderActions;
   // The opening road of the main view and the window's side of it.
   std::unique_ptr<KMO_WindowRoadHost> roadHost;
   std::unique_ptr<KMO_OpeningRoad> openingRoad;

@@ -27,7 +27,9 @@
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
+#include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 
 namespace {
@@ -51,10 +53,10 @@ bool KMO_MainWindow::initThreadController() {
 
 bool KMO_MainWindow::initRawCache() {
   const qint64 memory = KMO_Prefs::systemMemory();
-  const int slots = rawCacheSlots(prefs, memory);
-  const int threads = parallel_prefetch_generic_count(slots, prefs);
-  qDebug() << "RAW cache size:" << slots << "Max Prefetch threads:" << threads;
-  rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slots, prefClamped(prefs, "MaxRAWMpix"), corvidFlags(),
+  const int slotCount = rawCacheSlots(prefs, memory);
+  const int threads = parallel_prefetch_generic_count(slotCount, prefs);
+  qDebug() << "RAW cache size:" << slotCount << "Max Prefetch threads:" << threads;
+  rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(prefs, "MaxRAWMpix"), corvidFlags(),
                                                     customCameraList(), coolscanGamma(prefs));
   if (!made(rawCache.get(), "raw-image cache")) return false;
   rawCache->setInternalJpegOpenMode(prefInt(prefs, "InternalJpegOpenMode") > 0);
@@ -133,8 +135,8 @@ bool KMO_MainWindow::initH265Engine() {
 }
 
 bool KMO_MainWindow::initJpegCache() {
-  const int slots = jpegCacheSlots(prefs, KMO_Prefs::systemMemory());
-  jpegCache = std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slots, prefs), slots);
+  const int slotCount = jpegCacheSlots(prefs, KMO_Prefs::systemMemory());
+  jpegCache = std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, prefs), slotCount);
   if (!made(jpegCache.get(), "non-RAW image cache")) return false;
   connectJpegCache();
   jpegCache->setColorConversion(colourConversion(prefs), prefInt(prefs, "TIFFCMYKasGray") > 0);

@@ -12,3 +12,5 @@ void KMO_MainWindow::makeStatusBar() {
 }
 
 void KMO_MainWindow::setBottomBarRejectButton() {}
+
+void KMO_MainWindow::runStatusBarEdit() {}
