@@ -2,14 +2,11 @@
 
 #include <QStyledItemDelegate>
 
+#include "panels/kmo_bb_widget_setup.h"
+
 KMO_BB_Combo::KMO_BB_Combo(const QString& toolTip, const QString& objectName, bool enabled, QWidget* parent)
     : QComboBox(parent) {
-  if (!objectName.isEmpty())
-    setObjectName(objectName);
-  setCursor(Qt::ArrowCursor);
-  setFocusPolicy(Qt::NoFocus);
+  kmo_bb_setup(this, objectName, toolTip);
   setItemDelegate(new QStyledItemDelegate(this));
   setEnabled(enabled);
-  if (!toolTip.isEmpty())
-    setToolTip(toolTip);
 }

@@ -2,11 +2,10 @@
 
 #include <QVariant>
 
+#include "panels/kmo_bb_widget_setup.h"
+
 KMO_BB_Container::KMO_BB_Container(const QString& objectName, QWidget* parent) : QWidget(parent) {
-  if (!objectName.isEmpty())
-    setObjectName(objectName);
-  setCursor(Qt::ArrowCursor);
-  setFocusPolicy(Qt::NoFocus);
+  kmo_bb_setup(this, objectName, QString());
   layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setAlignment(Qt::AlignCenter);

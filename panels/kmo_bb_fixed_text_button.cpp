@@ -1,14 +1,13 @@
 #include "panels/kmo_bb_fixed_text_button.h"
 
+#include "panels/kmo_bb_widget_setup.h"
+
 KMO_BB_FixedTextButton::KMO_BB_FixedTextButton(const QString& text, const QString& toolTip, bool checkable,
                                                bool enabled, QWidget* parent)
     : QPushButton(text, parent) {
-  setCursor(Qt::ArrowCursor);
-  setFocusPolicy(Qt::NoFocus);
+  kmo_bb_setup(this, QString(), toolTip);
   setCheckable(checkable);
   setEnabled(enabled);
-  if (!toolTip.isEmpty())
-    setToolTip(toolTip);
 }
 
 void KMO_BB_FixedTextButton::setMyStyle(const QString& styleSheet, const QFontMetrics& metrics) {

@@ -2,24 +2,13 @@
 
 #include <QIcon>
 
-namespace {
-
-void setCommon(QPushButton* button, const QString& objectName, const QString& toolTip, bool enabled) {
-  button->setCursor(Qt::ArrowCursor);
-  button->setFocusPolicy(Qt::NoFocus);
-  if (!objectName.isEmpty())
-    button->setObjectName(objectName);
-  if (!toolTip.isEmpty())
-    button->setToolTip(toolTip);
-  button->setEnabled(enabled);
-}
-
-}  // namespace
+#include "panels/kmo_bb_widget_setup.h"
 
 KMO_BB_SVGIconButton::KMO_BB_SVGIconButton(const QString& objectName, const QString& iconFile,
                                            const QString& toolTip, bool enabled, QWidget* parent)
     : QPushButton(parent), iconFile(iconFile) {
-  setCommon(this, objectName, toolTip, enabled);
+  kmo_bb_setup(this, objectName, toolTip);
+  setEnabled(enabled);
 }
 
 KMO_BB_SVGIconButton::KMO_BB_SVGIconButton(const QString& objectName, const QString& iconFile,
@@ -27,7 +16,8 @@ KMO_BB_SVGIconButton::KMO_BB_SVGIconButton(const QString& objectName, const QStr
                                            const QString& toolTip, bool enabled, QWidget* parent)
     : QPushButton(parent), iconFile(iconFile), checkedIconFile(checkedIconFile), disabledIconFile(disabledIconFile) {
   setCheckable(true);
-  setCommon(this, objectName, toolTip, enabled);
+  kmo_bb_setup(this, objectName, toolTip);
+  setEnabled(enabled);
 }
 
 void KMO_BB_SVGIconButton::setMyStyle(const QString& styleSheet, QSize iconSize) {

@@ -1,15 +1,12 @@
 #include "panels/kmo_bb_two_width_label.h"
 
+#include "panels/kmo_bb_widget_setup.h"
+
 KMO_BB_TwoWidthLabel::KMO_BB_TwoWidthLabel(const QString& text, const QString& shortSample,
                                            const QString& longSample, const QString& toolTip,
                                            const QString& objectName, bool centred, QWidget* parent)
     : QLabel(text, parent), shortSample(shortSample), longSample(longSample) {
-  setCursor(Qt::ArrowCursor);
-  setFocusPolicy(Qt::NoFocus);
-  if (!objectName.isEmpty())
-    setObjectName(objectName);
-  if (!toolTip.isEmpty())
-    setToolTip(toolTip);
+  kmo_bb_setup(this, objectName, toolTip);
   if (centred)
     setAlignment(Qt::AlignCenter);
 }

@@ -234,6 +234,14 @@ void KMO_GI_XMPWindow::setToolTipsAndRatingButton(bool showReject, bool readOnly
   reject->setEnabled(showReject && !readOnly && ratingButtons[kClearRatingButton]->isEnabled());
 }
 
+void KMO_GI_XMPWindow::restoreMoveAfter(bool moveAfterSet, int index) {
+  if (moveAfterActions.size() != 4)
+    return;
+  const int chosen = moveAfterSet ? index + 1 : 0;
+  for (int i = 0; i < 4; ++i)
+    moveAfterActions[i]->setChecked(i == chosen);
+}
+
 int KMO_GI_XMPWindow::titlHeight() const { return checkedIndex(titleActions); }
 
 int KMO_GI_XMPWindow::descHeight() const { return checkedIndex(descriptionActions); }

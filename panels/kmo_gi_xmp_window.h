@@ -50,6 +50,11 @@ class KMO_GI_XMPWindow : public KMO_DockWidget {
   // The line counts of the title and description (0 hides the line, 1..3).
   void setTitleLines(int lines);
   void setDescriptionLines(int lines);
+  // The stored choices: the move-after entry (index + 1 when set, else
+  // "Do not move") and the title and description line counts.
+  void restoreMoveAfter(bool moveAfterSet, int index);
+  void restoreTitleMode(int mode) { setTitleLines(mode); }
+  void restoreDescriptionMode(int mode) { setDescriptionLines(mode); }
   Q_INVOKABLE int titlHeight() const;
   Q_INVOKABLE int descHeight() const;
   // Re-fits the title and description lines to their line counts.

@@ -152,4 +152,22 @@ TEST_F(DockWidgetTest, StylesButtonsAndOpacityFollowTheState) {
   EXPECT_DOUBLE_EQ(dock->windowOpacity(), 1.0) << "a docked panel stays opaque";
 }
 
+// The options button shows on a docked panel only when asked; every show
+// and hide is reported.
+TEST_F(DockWidgetTest, OptionsButtonAndVisibilityReports) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.show();
+  dock->dockMayChanged();
+  EXPECT_TRUE(dock->optionsButton->isHidden());
+  dock->alwaysShowOptions = true;
+  dock->dockMayChanged();
+  EXPECT_FALSE(dock->optionsButton->isHidden());
+
+  QSignalSpy reports(dock.get(), &KMO_DockWidget::visibilityChanged);
+  dock->setManualVisible(false);
+  dock->setManualVisible(true);
+  EXPECT_EQ(reports.count(), 2);
+  EXPECT_TRUE(action.isChecked());
+}
+
 }  // namespace

@@ -1,0 +1,82 @@
+#include "exif/widgets/kmo_exif_window.h"
+
+#include <QAction>
+#include <QHeaderView>
+#include <QMainWindow>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "exif/widgets/kmo_exif_data_view.h"
+
+namespace {
+
+class ExifWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exif = new KMO_ExifWindow({}, kmo_fontinfo_t(), &action, &window);
+    exif->setObjectName("Window_EXIF");
+    window.addDockWidget(Qt::LeftDockWidgetArea, exif);
+  }
+
+  QMainWindow window;
+  QAction action{"Window_EXIF", &window};
+  KMO_ExifWindow* exif = nullptr;
+};
+
+TEST_F(ExifWindowTest, BuildsEmptyAndReportsItsVisibility) {
+  EXPECT_EQ(exif->windowTitle(), "EXIF");
+  EXPECT_EQ(exif->model.rowCount(), 0);
+  EXPECT_EQ(exif->model.summaryRow, -1);
+  EXPECT_EQ(exif->view->headerState, 0);
+  EXPECT_GE(exif->metaObject()->indexOfSignal("visibilityChanged()"), 0);
+  EXPECT_EQ(window.dockWidgetArea(exif), Qt::LeftDockWidgetArea);
+}
+
+TEST_F(ExifWindowTest, FillsSpansAndClears) {
+  const QList<QPair<QString, QString>> rows{{"", "1/250 f/8"}, {"Camera", "X"}, {"GPS", "50N"}};
+  exif->updateExif(rows, 0, {2}, QString());
+  EXPECT_EQ(exif->model.rowCount(), 3);
+  EXPECT_EQ(exif->view->headerState, 1);
+  EXPECT_EQ(exif->view->columnSpan(0, 0), 2);
+  EXPECT_EQ(exif->model.linkRows, QSet<int>{2});
+  EXPECT_TRUE(exif->view->linkRows.isEmpty()) << "no link target, so clicks open nothing";
+
+  exif->dimExif();
+  EXPECT_EQ(exif->view->dimState, 1);
+  exif->clearExif();
+  EXPECT_EQ(exif->model.rowCount(), 0);
+  EXPECT_EQ(exif->view->headerState, 0);
+  EXPECT_EQ(exif->view->dimState, 0);
+}
+
+TEST_F(ExifWindowTest, HeaderStateAndSingleColumnRoundTrip) {
+  exif->setSingleColumn(false);
+  exif->updateExif({{"Camera", "X"}}, -1, {}, QString());
+  exif->view->horizontalHeader()->resizeSection(0, 77);
+  const QByteArray state = exif->headerState();
+  exif->view->horizontalHeader()->resizeSection(0, 30);
+  exif->restoreHeaderState(state);
+  EXPECT_EQ(exif->view->horizontalHeader()->sectionSize(0), 77);
+
+  exif->setSingleColumn(true);
+  EXPECT_TRUE(exif->model.singleColumn);
+  EXPECT_EQ(exif->model.columnCount(), 1);
+}
+
+// Hiding a shown panel holds its content's height; showing it again
+// releases the height once the event loop has turned.
+TEST_F(ExifWindowTest, HidingHoldsTheHeightUntilShownAgain) {
+  window.show();
+  ASSERT_TRUE(exif->isVisible());
+  exif->setProgramVisible(false, KMO_DW_HideAll);
+  EXPECT_EQ(exif->container->minimumHeight(), exif->container->maximumHeight());
+  QSignalSpy unfixed(exif, &KMO_ExifWindow::doUnfixHeight);
+  exif->setProgramVisible(true, KMO_DW_HideAll);
+  ASSERT_EQ(unfixed.count(), 1);
+  EXPECT_EQ(exif->container->minimumHeight(), exif->container->maximumHeight()) << "released on the next turn";
+  QCoreApplication::processEvents();
+  EXPECT_EQ(exif->container->maximumHeight(), 65535);
+  EXPECT_EQ(exif->container->minimumHeight(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,26 @@
+#include "panels/base/usm_levels.h"
+
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_prefs.h"
+
+namespace {
+
+TEST(UsmLevels, FollowTheSharpeningPreferences) {
+  const struct {
+    int enable, mode, second;
+    int highest, start;
+  } cases[] = {{0, 1, 1, -1, -1}, {1, 0, 0, 0, -1}, {1, 1, 0, 0, 0}, {1, 1, 1, 1, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enable << c.mode << c.second);
+    KMO_Prefs prefs;
+    prefs.ints["OnScreenUSMEnable"] = c.enable;
+    prefs.ints["OnScreenUSMMode"] = c.mode;
+    prefs.ints["OnScreenUSM2Enable"] = c.second;
+    const kmo_usm_levels_t levels = usmLevels(prefs);
+    EXPECT_EQ(levels.highest, c.highest);
+    EXPECT_EQ(levels.start, c.start);
+  }
+}
+
+}  // namespace
