@@ -32,7 +32,7 @@ class KMO_Hotfolder_controller : public QObject {
   qint64 minIntervalMs = 0;
 
  signals:
-  void hotfolder_openHotfolderFile(const DualFileInfoList& files, uint extraflags);
+  void hotfolder_openHotfolderFile(const QList<DualFileInfo>& files, uint extraflags);
 
  public slots:
   void fswturn(const QString& path);

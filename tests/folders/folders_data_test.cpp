@@ -1,0 +1,184 @@
+#include "folders/folders_data.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemmodel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_filesystemunfiltered.h"
+#include "folders/kmo_folders.h"
+#include "folders/kmo_folders_item_delegate.h"
+#include "tests/support/folders/fake_volumes.h"
+#include "tests/support/folders/folder_fixture.h"
+
+namespace {
+
+// The signals the main window connects, by exact signature.
+TEST(FolderPanelSignals, EveryConnectedSignalExistsWithItsSignature) {
+  const std::pair<const QMetaObject*, const char*> rows[] = {
+      {&folders_data_t::staticMetaObject, "currentFolderChanged(QString)"},
+      {&folders_data_t::staticMetaObject, "currentFolderActivated(QString)"},
+      {&folders_data_t::staticMetaObject, "drivesUnmounted(QStringList)"},
+      {&folders_data_t::staticMetaObject, "drivesMounted(QList<KMO_MountInfo>)"},
+      {&folders_data_t::staticMetaObject, "unmountRequested(QString)"},
+      {&folders_data_t::staticMetaObject, "addToFavoritesRequested(QString)"},
+      {&folders_data_t::staticMetaObject, "unmountError(QString,int,QString,QString)"},
+      {&folders_data_t::staticMetaObject, "foldersFilteringChanged(bool,QString)"},
+      {&folders_data_t::staticMetaObject, "wantOpenWithSubfolders(QString)"},
+      {&KMO_Folders::staticMetaObject, "madeVisible()"},
+      {&KMO_Folders::staticMetaObject, "refreshFolders()"},
+      {&KMO_Folders::staticMetaObject, "folderFilterClear()"},
+      {&KMO_Folders::staticMetaObject, "folderFilterUp()"},
+      {&KMO_Folders::staticMetaObject, "showAllChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "useNaturalSortChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "useReverseSortChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "showIconsChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "folderMonitoringChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "enableFolderEditChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "enableDropChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "enableExpandChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "cutFolderNamesChanged(bool)"},
+      {&KMO_Folders::staticMetaObject, "visibilityChanged()"},
+      {&KMO_FavoritePanel::staticMetaObject, "addCurrentFolderToFavoritesList()"},
+      {&KMO_FavoriteFoldersView::staticMetaObject, "favoriteChanged(QString)"},
+      {&KMO_FavoriteFoldersView::staticMetaObject, "favoriteActivated(QString)"},
+      {&KMO_FavoriteFoldersView::staticMetaObject, "sameClicked(QString)"},
+      {&KMO_FavoriteFoldersView::staticMetaObject, "filesDropped(QString,QList<QUrl>)"},
+      {&KMO_DirView::staticMetaObject, "filesDropped(QString,QList<QUrl>)"},
+      {&KMO_DirView::staticMetaObject, "wantRemoveFolder(QModelIndex)"},
+      {&KMO_DirView::staticMetaObject, "wantRevealFolder(QModelIndex)"},
+      {&KMO_DirView::staticMetaObject, "wantRefreshFolder(QModelIndex)"},
+      {&KMO_FileSystemTree::staticMetaObject, "folderRenamed(QString,QString)"},
+      {&KMO_FileSystemTree::staticMetaObject, "wantRenameFolder(QModelIndex,QVariant,int,QString)"},
+  };
+  for (const auto& [meta, signature] : rows) {
+    SCOPED_TRACE(std::string(meta->className()) + "::" + signature);
+    EXPECT_GE(meta->indexOfSignal(QMetaObject::normalizedSignature(signature)), 0);
+  }
+  EXPECT_GE(folders_data_t::staticMetaObject.indexOfSlot("refreshFolders()"), 0);
+  EXPECT_GE(folders_data_t::staticMetaObject.indexOfSlot("setCutFolderNames(bool)"), 0);
+}
+
+class FolderPanelTest : public ::testing::Test {
+ protected:
+  void SetUp() override { fake.addDisk("sdb", true, {"sdb1"}); }
+
+  FolderFixture fx;
+  FakeVolumes fake;
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  QWidget window;
+};
+
+TEST_F(FolderPanelTest, TheSimpleBackEndHasNoTreeAndNoLimit) {
+  folders_data_t folders(true, 2, false, false, &window);
+  EXPECT_EQ(folders.objectName(), "folders_data_t");
+  EXPECT_EQ(folders.tree, nullptr);
+  ASSERT_NE(folders.plainModel, nullptr);
+  EXPECT_EQ(folders.view->model(), folders.plainModel);
+  EXPECT_EQ(folders.view->objectName(), "KMO_DirView");
+  EXPECT_EQ(folders.view->editTriggers(), QAbstractItemView::SelectedClicked);
+  QSignalSpy filtering(&folders, &folders_data_t::foldersFilteringChanged);
+  folders.restrictFoldersTree(fx.root());
+  EXPECT_EQ(filtering.count(), 0);
+
+  // The view's row becomes a folder path for the main window.
+  QSignalSpy changed(&folders, &folders_data_t::currentFolderChanged);
+  QSignalSpy activated(&folders, &folders_data_t::currentFolderActivated);
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  const QModelIndex row = folders.plainModel->index(fx.mkdir("a"));
+  QT_WARNING_POP
+  folders.view->setCurrentIndex(row);
+  emit folders.view->itemDCL(row);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.first().first().toString(), fx.path("a"));
+  ASSERT_EQ(activated.count(), 1);
+  EXPECT_EQ(activated.first().first().toString(), fx.path("a"));
+}
+
+TEST_F(FolderPanelTest, TheFullBackEndLimitsTheTreeAndTakesTheRestoredSwitches) {
+  fx.mkdir("a/b");
+  folders_data_t folders(false, 2, false, false, &window);
+  ASSERT_NE(folders.tree, nullptr);
+  EXPECT_EQ(folders.view->model(), folders.tree);
+  QSignalSpy filtering(&folders, &folders_data_t::foldersFilteringChanged);
+
+  folders.restrictFoldersTree(fx.path("a"));  // not started: not in the tree
+  folders.tree->start();
+  folders.restrictFoldersTree(fx.path("a"));
+  folders.restrictFoldersTree(fx.path("gone"));
+  ASSERT_EQ(filtering.count(), 3);
+  EXPECT_EQ(filtering.at(0), (QVariantList{false, QString()}));
+  EXPECT_EQ(filtering.at(1), (QVariantList{true, fx.path("a")}));
+  EXPECT_EQ(filtering.at(2), (QVariantList{false, QString()}));
+  EXPECT_EQ(folders.tree->limitFolder, fx.path("a"));  // a missing folder keeps the limit
+  EXPECT_EQ(folders.tree->filePath(folders.view->rootIndex()), fx.path("a"));
+
+  folder_panel_options_t options;
+  options.enableEdit = true;
+  options.enableExpand = true;
+  options.cutNames = false;
+  options.mediaMonitoring = false;
+  folders.applyOptions(options);
+  EXPECT_TRUE(folders.view->isExpandEnabled());
+  EXPECT_FALSE(folders.delegate->shortenNames);
+  EXPECT_FALSE(folders.tree->fileSystemModel()->isReadOnly());
+  EXPECT_TRUE(folders.tree->flags(folders.tree->fileIndex(fx.path("a/b"))) & Qt::ItemIsEditable);
+  // Editing off makes the directory model read-only at once.
+  folders.tree->setEditEnabled(false);
+  EXPECT_TRUE(folders.tree->fileSystemModel()->isReadOnly());
+}
+
+TEST_F(FolderPanelTest, OptionEntriesEmitTheirCheckMarksAndRestoringEmitsNothing) {
+  folders_data_t folders(false, 2, false, false, &window);
+  QAction toggle;
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, &toggle, false, &window);
+  EXPECT_EQ(panel.view, folders.view);
+  EXPECT_FALSE(panel.enableExpandAction->isEnabled());
+
+  QSignalSpy drop(&panel, &KMO_Folders::enableDropChanged);
+  QSignalSpy natural(&panel, &KMO_Folders::useNaturalSortChanged);
+  QSignalSpy refresh(&panel, &KMO_Folders::refreshFolders);
+  panel.enableDropAction->trigger();
+  panel.naturalSortAction->trigger();
+  panel.refreshAction->trigger();
+  ASSERT_EQ(drop.count(), 1);
+  EXPECT_TRUE(drop.first().first().toBool());
+  EXPECT_TRUE(panel.enableExpandAction->isEnabled());
+  ASSERT_EQ(natural.count(), 1);
+  EXPECT_TRUE(natural.first().first().toBool());
+  EXPECT_EQ(refresh.count(), 1);
+
+  folder_panel_options_t options;
+  options.enableDrop = false;
+  options.useHScrollBar = false;
+  options.reverseSort = true;
+  QSignalSpy reverse(&panel, &KMO_Folders::useReverseSortChanged);
+  QSignalSpy toggled(panel.reverseSortAction, &QAction::toggled);
+  panel.setOptionChecks(options);
+  EXPECT_EQ(reverse.count() + toggled.count(), 0);
+  EXPECT_TRUE(panel.reverseSortAction->isChecked());
+  EXPECT_FALSE(panel.enableDropAction->isChecked());
+  EXPECT_FALSE(panel.enableExpandAction->isEnabled());
+  EXPECT_TRUE(panel.showIconsAction->isChecked());
+  EXPECT_EQ(folders.view->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+  EXPECT_FALSE(folders.view->horizontalScrollBar()->isEnabled());
+}
+
+TEST_F(FolderPanelTest, SimpleModeShowsOnlyTheEntriesThatDoNotNeedTheTree) {
+  folders_data_t folders(true, 2, false, false, &window);
+  KMO_Folders panel({}, kmo_fontinfo_t(), folders.view, nullptr, true, &window);
+  QStringList shown;
+  for (QAction* a : panel.optionsMenu->actions())
+    if (a->isVisible() && !a->isSeparator() && !a->menu()) shown << a->text();
+  EXPECT_EQ(shown, (QStringList{"Refresh folder tree", "Show horizontal scrollbar",
+                                "Folder tree autoexpand on drop target selection"}));
+}
+
+}  // namespace
