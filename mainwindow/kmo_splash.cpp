@@ -17,7 +17,7 @@
 static void registerLogoResources() { Q_INIT_RESOURCE(logo); }
 
 namespace {
-const char* const siteHost = "kelmora.app";
+const char* const siteHost = "kelmora.corvid-llc.com";
 const char* const lightBorder = "QDialog {border: 4px solid black;}";
 const char* const darkBorder = "QDialog {border: 4px solid gray;}";
 
@@ -32,10 +32,9 @@ QString infoHtml(int fontSize, const QString& backend) {
   return QStringLiteral(
              "<html><body style=\" white-space: pre-wrap; font-family:Tahoma,Sans Serif; font-style:normal; "
              "text-decoration:none;\"><div style=\"margin-left:10px; margin-right:10px;\">"
-             "<p align=center style=\"margin-bottom:2px; font-size:%1pt;\"><a href=\"http://%2?utm_source=program"
+             "<p align=center style=\"margin-bottom:2px; font-size:%1pt;\"><a href=\"https://%2?utm_source=program"
              "&utm_medium=splash&utm_campaign=KMO\">%2</a></p>"
-             "<p align=center style=\"margin-bottom:2px; font-size:%3pt;\">Kelmora is made by its authors. All rights "
-             "reserved.</p>"
+             "<p align=center style=\"margin-bottom:2px; font-size:%3pt;\">Copyright Corvid LLC. All rights reserved.</p>"
              "<p align=center style=\"font-size:%3pt;\">Version %4 Build %5 (%6-%7)</p></div></body></html>")
       .arg(fontSize)
       .arg(host)
