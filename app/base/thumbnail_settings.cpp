@@ -33,6 +33,10 @@ ThumbnailDbParams thumbnailDbParams(const KMO_Prefs& prefs) {
   return p;
 }
 
+QString thumbnailDbFolder(const KMO_Prefs& prefs) {
+  return on(prefs, "p_ThumbnailDatabaseUse") ? prefText(prefs, "p_ThumbnailDatabasePath") : QString();
+}
+
 ThumbnailControllerParams thumbnailControllerParams(const KMO_Prefs& prefs) {
   ThumbnailControllerParams p;
   for (const auto& o : kControllerOptions)

@@ -2,6 +2,7 @@
 // The values the thumbnail controller, the metadata readers and the
 // thumbnail database are configured with, derived from the preferences.
 #include <QSize>
+#include <QString>
 #include <QtGlobal>
 
 class KMO_Prefs;
@@ -22,6 +23,9 @@ struct ThumbnailDbParams {
   bool filesProcessing = false;  // "ThumbnailDatabaseFilesProcessing" > 0
 };
 ThumbnailDbParams thumbnailDbParams(const KMO_Prefs& prefs);
+// The folder the thumbnail database is opened in: "p_ThumbnailDatabasePath"
+// when the database is used, else empty.
+QString thumbnailDbFolder(const KMO_Prefs& prefs);
 
 // The construction values of the thumbnail controller, in its order.
 struct ThumbnailControllerParams {

@@ -50,6 +50,11 @@ TEST(ThumbnailSettings, DatabaseParamsFollowTheirPreferences) {
   EXPECT_EQ(db.compression, 999999);
   EXPECT_EQ(db.minProcMs, 0);
   EXPECT_TRUE(db.filesProcessing);
+  KMO_Prefs withPath = only({{"p_ThumbnailDatabaseUse", 1}});
+  withPath.strings.insert(QStringLiteral("p_ThumbnailDatabasePath"), QStringLiteral("/cache/thumbs"));
+  EXPECT_EQ(thumbnailDbFolder(withPath), QStringLiteral("/cache/thumbs"));
+  withPath.ints.insert(QStringLiteral("p_ThumbnailDatabaseUse"), 0);
+  EXPECT_TRUE(thumbnailDbFolder(withPath).isEmpty());
   EXPECT_FALSE(thumbnailSelectionMode(only({{"FilmstripFileOpenDelay", 250}})).immediate);
 }
 
