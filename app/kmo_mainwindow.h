@@ -393,6 +393,11 @@ class KMO_MainWindow : public QMainWindow {
   bool connectByName(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
 
   kmo_gui_t gui;
+  // The style tables, channel colours and style sheets of the interface.
+  kmo_interface_style_t style;
+  // The entries of the recent-files and recent-folders submenus.
+  QList<QAction*> recentFileActions;
+  QList<QAction*> recentFolderActions;
   // The recent files and folders, newest first.
   QStringList recentFiles;
   QStringList recentFolders;
