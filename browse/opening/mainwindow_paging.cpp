@@ -33,5 +33,3 @@ void KMO_MainWindow::openThumbnailFolderAndFile(const QString& path) {
 void KMO_MainWindow::sameFavoriteClicked(const QString& path) {
   if (openingRoad) openingRoad->folders().sameFavoriteClicked(path);
 }
-
-void KMO_MainWindow::openDroppedFile2(const QString&, int) {}
