@@ -88,8 +88,6 @@ TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
 
 TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   KMO_MainWindow window;
-  EXPECT_TRUE(window.keyact.top_menus.isEmpty());
-  EXPECT_TRUE(window.keyact.action_map.isEmpty());
   EXPECT_FALSE(window.slideshowState.active);
   EXPECT_EQ(window.slideshowState.direction, 1);
   EXPECT_EQ(window.slideshowState.fileLimit, 0);

@@ -112,7 +112,7 @@ TEST(MainWindowLayout, InitialLockMaskFollowsTheStartPreference) {
     else
       KMO_Settings("LastUsed").remove(QStringLiteral("multiWindowLock"));
     KMO_MainWindow window;
-    // The grid keeps one bit per secondary window.
+    // The grid keeps one lock per secondary window.
     EXPECT_EQ(window.gui.viewGrid->lockedMask(), c.mask & 7u);
   }
 }
