@@ -72,6 +72,7 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   restoreMoveAfter(gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
                    lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt());
   gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
+  gui.exifWindow->setSingleColumn(exifSettings.showNames != 4);
 
   filesFilter.criteria.clear();
   for (quint32 code : parseFilesFilter(lastUsed.value(QStringLiteral("FilesFilter")).toString()))
