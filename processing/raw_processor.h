@@ -92,6 +92,7 @@ class KMO_RawProcessor {
   unaligned_data_t previewBitmap;
   sliced_memory_manager sliceMemory{1024};
   QVector<float> customMatrix;   // replaces the computed matrix when it holds 12 values
+  QVector<float> customToneCurve;  // the tone curve stored with the open file; empty when none
   CorvidData_wrapper decoder;    // the processor's own, for the TIFF reader
   LAB2RGB_data_t labConversion;  // Lab and float samples to the output space
   bool skipCameraProfile = false;

@@ -19,7 +19,10 @@
 #include "browse/opening/file_name_cache_adapter.h"
 #include "browse/opening/image_caches_adapter.h"
 #include "browse/opening/main_display_adapter.h"
+#include "browse/opening/processor_params_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
+#include "browse/opening/xmp_file_reader.h"
+#include "browse/opening/xmp_raw_file.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_event_pass_port.h"
@@ -70,7 +73,9 @@ struct KMO_OpeningRoad::Parts {
         viewCursor(o.grid),
         cursor(viewCursor),
         lock(clock, log, beep, events, h.lockHost),
-        display(state, h.settings, log, o.processor, o.grid),
+        processorParams(o.processor),
+        display(state, h.settings, log, o.processor, o.grid,
+                {processorParams, xmpReader, xmpRaw, processorParams, h.afterDisplay, o.zoom, clock}),
         openAndDisplay(state, {caches, lock, thumbList, h.ui, h.prompt, display, h.end, h.settings, clock, log}),
         results(h.settings, caches, openAndDisplay, lock, log),
         dispatch(state, {caches, results, thumbList, h.ui, lock, h.prompt, beep, events, cursor, h.settings, log}),
@@ -101,6 +106,9 @@ struct KMO_OpeningRoad::Parts {
   PrimaryViewCursor viewCursor;
   KMO_BusyCursor cursor;
   KMO_ProcessingLock lock;
+  KMO_ProcessorParamsAdapter processorParams;
+  KMO_XmpFileReader xmpReader;
+  KMO_XmpRawFile xmpRaw;
   KMO_MainDisplayAdapter display;
   KMO_OpenAndDisplay openAndDisplay;
   KMO_CacheResults results;

@@ -11,9 +11,13 @@
 //     the thumbnail controller/model   KMO_ThumbListAdapter (model lookups,
 //                                      list installation, activation)
 //     the main raw processor and the   KMO_MainDisplayAdapter (display
-//     view grid's primary window       steps, image choice, hand-off,
-//                                      processing parameters, XMP reading,
-//                                      the view and scene after a display)
+//     view grid's primary window       steps, image choice, hand-off, the
+//                                      view, scene and zoom after a display)
+//     the main raw processor's         KMO_ProcessorParamsAdapter (exposure,
+//     parameters                       tone curve, white balance, colour
+//                                      matrix, XMP packets)
+//     the XMP reading                  KMO_XmpFileReader
+//     a decoded raw file's DNG facts   KMO_XmpRawFile
 //     the primary view's cursor        busy cursor of a file open
 //     clock, debug log, event pass, the desktop's beep
 //
@@ -23,7 +27,7 @@
 //   and metadata fetcher, paging and prefetch, panels and bottom bar, the
 //   folder tree, the metadata cache, the file-list follow-ups and the
 //   window side of the interface after a display (actions, status bar,
-//   XMP panel, sidecar writers).
+//   XMP panel, sidecar writers, the thumbnail of a TIFF, PNG or HEIC file).
 //
 // The road makes no signal connections of its own: a window connects the
 // caches' and the file-name cache's signals to its slots, which call
@@ -63,6 +67,7 @@ class KMO_RoadInterfacePort;
 class KMO_SettingsPort;
 class KMO_ThumbListAdapter;
 class KMO_ViewGrid;
+class KMO_ZoomCommands;
 class thumbnail_data_t;
 struct KMO_FileListState;
 struct KMO_OpeningState;
@@ -76,6 +81,7 @@ struct KMO_OpeningRoadObjects {
   thumbnail_data_t& thumbs;
   KMO_RawProcessor& processor;  // the main view's, shown in the grid's primary window
   KMO_ViewGrid& grid;
+  KMO_ZoomCommands& zoom;  // the window's zoom commands over the grid
 };
 
 // The window's side of the road; every port outlives the road.

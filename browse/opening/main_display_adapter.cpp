@@ -12,6 +12,7 @@
 #include "render/kmo_scene.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/zoom_commands.h"
 
 namespace {
 
@@ -26,14 +27,19 @@ int clampIndex(int index) { return std::clamp(index, 0, kImageCount - 1); }
 }  // namespace
 
 KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings,
-                                               KMO_LogPort& log, KMO_RawProcessor& processor, KMO_ViewGrid& grid)
+                                               KMO_LogPort& log, KMO_RawProcessor& processor, KMO_ViewGrid& grid,
+                                               const Ports& ports)
     : state_(state),
       settings_(settings),
       log_(log),
       processor_(processor),
       grid_(grid),
+      zoom_(ports.zoom),
       choice_(state, settings, *this, *this, log),
-      handoff_(state, settings, *this, *this) {}
+      handoff_(state, settings, *this, *this),
+      xmpChoice_(settings, ports.xmpRaw),
+      params_(settings, ports.params, ports.xmpReader, xmpChoice_),
+      after_(state, settings, ports.afterProcessor, *this, ports.window, ports.clock, log) {}
 
 // ---- Display steps ----
 
@@ -57,41 +63,57 @@ double KMO_MainDisplayAdapter::primaryViewScale() { return grid_.view(-1)->curre
 
 double KMO_MainDisplayAdapter::devicePixelRatio() { return grid_.view(-1)->devicePixelRatioF(); }
 
+// The zoom and scroll position of the image shown now, carried to the next
+// one.
 void KMO_MainDisplayAdapter::storeZoomInfo() {
   savedScale_ = primaryViewScale();
   savedDecodeScale_ = grid_.view(-1)->imageScaleFactor;
+  zoom_.fillPictureZoomInfo(zoomInfo_);
 }
 
-// The processor keeps its own parameters from file to file; a new file
-// starts from the camera's white balance.
-void KMO_MainDisplayAdapter::prepareParameters(const QString&, CorvidData_wrapper*, JpegItem*, unsigned, bool) {}
+void KMO_MainDisplayAdapter::prepareParameters(const QString& file, CorvidData_wrapper* wrapper, JpegItem*,
+                                               unsigned flags, bool xmpEnabledForType) {
+  open_ = Open();
+  open_.file = file;
+  open_.wrapper = wrapper;
+  open_.xmpEnabled = xmpEnabledForType;
+  open_.params = params_.beforeProcessing(file, wrapper, flags, xmpEnabledForType, state_.pendingPreset);
+}
 
 int KMO_MainDisplayAdapter::requestedImageIndex(CorvidData_wrapper*, JpegItem*, unsigned) {
-  return choice_.requestedIndex(QString());
+  return choice_.requestedIndex(open_.file);
 }
 
 int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex,
                                         bool gridRawOff) {
-  return processor_.processFile(wrapper, item, std::max(requestedIndex, 0), xmp_whitebalance_t(), gridRawOff);
+  open_.result =
+      processor_.processFile(wrapper, item, std::max(requestedIndex, 0), open_.params.wb, gridRawOff);
+  return open_.result;
 }
 
-void KMO_MainDisplayAdapter::takeLoneImageXmp(const QString&, JpegItem*, bool) {}
+void KMO_MainDisplayAdapter::takeLoneImageXmp(const QString& file, JpegItem* item, bool xmpEnabledForType) {
+  params_.afterProcessing(file, open_.wrapper, item != nullptr, xmpEnabledForType, open_.params);
+}
 
 void KMO_MainDisplayAdapter::chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int, unsigned flags,
                                               bool gridRawOff) {
-  KMO_OpenParams params;
-  choice_.setOrientation(wrapper, params);
-  choice_.chooseAndShow(file, flags, gridRawOff);
+  choice_.setOrientation(wrapper, open_.params);
+  open_.oldIndex = choice_.chooseAndShow(file, flags, gridRawOff);
 }
 
-// The primary view fits the new image to its window.
-void KMO_MainDisplayAdapter::updateInterface(const QString&, CorvidData_wrapper*, int, unsigned, double, int,
-                                             bool) {
-  KMO_View* view = grid_.view(-1);
-  view->fitMode = KMO_FIT_SCREEN;
-  view->fitImageToScreenSize(view->viewport()->size(), false);
-  state_.openingInProgress = false;
-  updateAll();
+void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wrapper*, int, unsigned flags,
+                                             double previousZoom, int previousColourCount, bool gridRawOff) {
+  KMO_DisplayedFile shown;
+  shown.file = file;
+  shown.requestFlags = flags;
+  shown.gridRawOff = gridRawOff;
+  shown.xmpEnabledForType = open_.xmpEnabled;
+  shown.result = open_.result;
+  shown.oldIndex = open_.oldIndex;
+  shown.prevZoom = previousZoom;
+  shown.colorsBefore = previousColourCount;
+  open_.wrapper = nullptr;
+  after_.update(shown, open_.params);
 }
 
 // ---- The processor's images ----
@@ -227,3 +249,22 @@ void KMO_MainDisplayAdapter::setProcessorsGPU(unsigned word, bool linkScene) {
   processor_.procData.flags = word;
   processor_.procData.scene = linkScene ? grid_.scene(-1) : nullptr;
 }
+
+// ---- The primary view after a display ----
+
+int KMO_MainDisplayAdapter::viewFitMode() const { return grid_.view(-1)->fitMode; }
+
+void KMO_MainDisplayAdapter::setViewFitMode(int mode) {
+  grid_.view(-1)->fitMode = KMO_View_Fitmode(std::clamp(mode, int(KMO_FIT_NONE), int(KMO_FIT_SCREEN)));
+}
+
+void KMO_MainDisplayAdapter::fitImageToView() {
+  KMO_View* view = grid_.view(-1);
+  view->fitImageToScreenSize(view->viewport()->size(), true);
+}
+
+void KMO_MainDisplayAdapter::setZoomAndPosition(double zoom) { zoom_.setZoomAndPosition(zoomInfo_, float(zoom)); }
+
+void KMO_MainDisplayAdapter::updateSBzoomAndCursor() { zoom_.updateSBzoomAndCursor(); }
+
+void KMO_MainDisplayAdapter::updatePrimaryViewport() { grid_.view(-1)->viewport()->update(); }

@@ -1,30 +1,49 @@
 #pragma once
 // The main view's raw processor and the primary window of a view grid
-// behind the display stage of the opening road: the processing of a decoded
-// file, the choice of the image shown and its orientation, and the hand-off
-// of that image to the primary GPU scene. The parameter and interface steps
-// that need the whole main window (XMP values, panels, status bar) are left
-// to the window around it.
+// behind the display stage of the opening road: the processing parameters
+// of a decoded file, its processing, the choice of the image shown and its
+// orientation, the hand-off of that image to the primary GPU scene, and the
+// interface after it, the primary view's zoom done here and the rest by
+// the window.
 #include <QString>
 
+#include "browse/opening/base/kmo_after_display.h"
+#include "browse/opening/base/kmo_after_display_ports.h"
 #include "browse/opening/base/kmo_display_handoff.h"
 #include "browse/opening/base/kmo_display_ports.h"
 #include "browse/opening/base/kmo_display_steps_port.h"
 #include "browse/opening/base/kmo_image_choice.h"
 #include "browse/opening/base/kmo_image_choice_ports.h"
+#include "browse/opening/base/kmo_open_params.h"
+#include "browse/opening/base/kmo_processing_params.h"
+#include "browse/opening/base/kmo_xmp_choice.h"
+#include "views/base/picture_zoom_info.h"
 
 class KMO_RawProcessor;
 class KMO_ViewGrid;
 class KMO_LogPort;
+class KMO_ZoomCommands;
 
 class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
                                public KMO_ImageChoiceProcessorPort,
                                public KMO_ImageChoiceWindowPort,
                                public KMO_DisplayProcessorPort,
-                               public KMO_DisplayWindowPort {
+                               public KMO_DisplayWindowPort,
+                               public KMO_AfterDisplayViewPort {
  public:
+  // The ports of the parameter and after-display stages.
+  struct Ports {
+    KMO_ParamsProcessorPort& params;
+    KMO_XmpReaderPort& xmpReader;
+    KMO_XmpRawPort& xmpRaw;
+    KMO_AfterDisplayProcessorPort& afterProcessor;
+    KMO_AfterDisplayWindowPort& window;
+    KMO_ZoomCommands& zoom;
+    const KMO_ClockPort& clock;
+  };
+
   KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings, KMO_LogPort& log,
-                         KMO_RawProcessor& processor, KMO_ViewGrid& grid);
+                         KMO_RawProcessor& processor, KMO_ViewGrid& grid, const Ports& ports);
 
   // The display steps.
   int shownColourCount() override;
@@ -94,6 +113,14 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   bool halfFloatConversion() const override;
   void setProcessorsGPU(unsigned word, bool linkScene) override;
 
+  // The primary view after a display.
+  int viewFitMode() const override;
+  void setViewFitMode(int mode) override;
+  void fitImageToView() override;
+  void setZoomAndPosition(double zoom) override;
+  void updateSBzoomAndCursor() override;
+  void updatePrimaryViewport() override;
+
   // The profile key of the last image handed to the scene.
   const QString& shownProfileKey() const { return shownProfileKey_; }
 
@@ -103,8 +130,24 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   KMO_LogPort& log_;
   KMO_RawProcessor& processor_;
   KMO_ViewGrid& grid_;
+  KMO_ZoomCommands& zoom_;
   KMO_ImageChoice choice_;
   KMO_DisplayHandoff handoff_;
+  KMO_XmpChoice xmpChoice_;
+  KMO_ProcessingParams params_;
+  KMO_AfterDisplay after_;
+  // What one open hands from step to step: the file, its XMP record and
+  // white balance, the processing result, the image shown before, and the
+  // zoom and scroll position of the image shown before.
+  struct Open {
+    QString file;
+    CorvidData_wrapper* wrapper = nullptr;  // valid during the display call only
+    bool xmpEnabled = true;
+    KMO_OpenParams params;
+    int result = 0;
+    int oldIndex = -1;
+  } open_;
+  pictureZoomInfo zoomInfo_;
   double savedScale_ = 0, savedDecodeScale_ = 1;
   QString shownProfileKey_;
 };

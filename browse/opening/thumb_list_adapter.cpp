@@ -3,6 +3,7 @@
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -50,11 +51,14 @@ void KMO_ThumbListAdapter::setSelectionByPaths(const QStringList& paths) {
   thumbs.model->setSelectionByPaths(paths, true, false);
 }
 
-// The controller holds its selection signals back by itself while a list
-// is installed; only the release has a call of its own.
-void KMO_ThumbListAdapter::blockSelectionSignals() {}
+// The standard selection model (extended selection mode only) stays quiet
+// while a list is installed; the release then takes the model's check
+// marks into it.
+void KMO_ThumbListAdapter::blockSelectionSignals() {
+  if (thumbs.selectionModel) thumbs.selectionModel->blockSignals(true);
+}
 
-void KMO_ThumbListAdapter::unlockSelectionSignals() { thumbs.unlockSelectionSignals(false, false); }
+void KMO_ThumbListAdapter::unlockSelectionSignals() { thumbs.unlockSelectionSignals(true, false); }
 
 void KMO_ThumbListAdapter::blockThumbSignals(bool block) { thumbs.blockThumbSignals(block); }
 

@@ -95,6 +95,7 @@ QJsonObject outcome(const OpenArgs& a, const OpenRoadRun& run) {
           {"orientation", run.orientation},
           {"shaderMode", run.shaderMode},
           {"zoom", run.zoom},
+          {"exposure", run.exposure},
           {"colourName", run.colourName},
           {"boxes", boxes},
           {"listed", listed},

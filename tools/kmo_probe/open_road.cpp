@@ -1,10 +1,10 @@
 #include "tools/kmo_probe/open_road.h"
 
 #include <QCoreApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QThread>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -12,39 +12,35 @@
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "browse/opening/base/kmo_browse_mode_port.h"
-#include "browse/opening/base/kmo_busy_cursor.h"
-#include "browse/opening/base/kmo_cache_control_port.h"
-#include "browse/opening/base/kmo_cache_results.h"
-#include "browse/opening/base/kmo_extension_tables_port.h"
 #include "browse/opening/base/file_list_metadata_port.h"
 #include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/file_list_window_port.h"
-#include "browse/opening/base/kmo_file_hand_over.h"
-#include "browse/opening/base/kmo_file_list_receiver.h"
-#include "browse/opening/base/kmo_file_list_state.h"
-#include "browse/opening/base/kmo_open_and_display.h"
-#include "browse/opening/base/kmo_open_by_path.h"
+#include "browse/opening/base/folder_window_port.h"
+#include "browse/opening/base/kmo_after_display_ports.h"
+#include "browse/opening/base/kmo_browse_mode_port.h"
+#include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_extension_tables_port.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_model_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_paging_port.h"
-#include "browse/opening/base/kmo_viewport_cursor_port.h"
+#include "browse/opening/base/kmo_prompt_port.h"
+#include "browse/opening/base/kmo_road_end_port.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/open_request_flags.h"
-#include "browse/opening/file_name_cache_adapter.h"
-#include "browse/opening/image_caches_adapter.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
-#include "browse/filelist/base/browsing_mode.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "mainwindow/base/kmo_beep_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "mainwindow/base/kmo_processing_lock_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
-#include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/base/kmo_processing_lock_host.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/thumbnail_data.h"
@@ -52,14 +48,17 @@
 #include "tools/kmo_probe/raw_cache_run.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/zoom_commands.h"
+#include "views/zoom_ports.h"
 
 namespace kmo_probe {
 
 namespace {
 
 // The main window around the road, reduced to what a probe needs: the
-// settings from the preferences, the thumbnail model's lookups, the boxes
-// noted instead of shown, everything else quiet.
+// settings from the preferences, the thumbnail model's lookups with the
+// paired image of the command line put in, the boxes noted instead of
+// shown, the primary view repainted, everything else quiet.
 class ProbeWindow : public KMO_SettingsPort,
                     public KMO_PromptPort,
                     public KMO_ExtensionTablesPort,
@@ -68,16 +67,12 @@ class ProbeWindow : public KMO_SettingsPort,
                     public KMO_OpeningWindowPort,
                     public KMO_CacheControlPort,
                     public KMO_PagingPort,
-                    public KMO_ThumbActivationPort,
                     public KMO_RoadInterfacePort,
                     public KMO_RoadEndPort,
-                    public KMO_ViewportCursorPort,
-                    public KMO_ProcessingLockHost,
-                    public KMO_BeepPort {
+                    public KMO_ProcessingLockHost {
  public:
-  explicit ProbeWindow(KMO_Prefs& prefs) : prefs_(prefs) {}
+  ProbeWindow(KMO_Prefs& prefs, thumbnail_data_t& thumbs) : prefs_(prefs), thumbs_(thumbs) {}
 
-  KMO_ThumbListAdapter* thumbs = nullptr;
   QString pair;  // the paired image asked for on the command line
   QStringList boxes;
 
@@ -96,18 +91,16 @@ class ProbeWindow : public KMO_SettingsPort,
 
   extFileListInfo_t buildFileExtData() override { return ::buildFileExtData(prefs_); }
 
-  // The thumbnail model's lookups, with the paired image asked for on the
-  // command line put in.
-  int indexOfPath(const QString& path) override { return thumbs->indexOfPath(path); }
+  int indexOfPath(const QString& path) override { return thumbs_.indexOfPath(path); }
   DualFileInfo fileInfoByPath(const QString& path) override {
-    DualFileInfo entry = thumbs->fileInfoByPath(path);
+    DualFileInfo entry = thumbs_.fileInfoByPath(path);
     if (!pair.isEmpty() && !entry.mainFile.filePath().isEmpty()) entry.pairedFile = QFileInfo(pair);
     return entry;
   }
   DualFileInfo fileDataForPath(const QString& path) override { return fileInfoByPath(path); }
-  void clearFiles() override { thumbs->clearFiles(); }
-  int filmstripCurrentRow() override { return thumbs->filmstripCurrentRow(); }
-  void selectFilmstripRow(int row) override { thumbs->selectFilmstripRow(row); }
+  void clearFiles() override { thumbs_.clearFiles(); }
+  int filmstripCurrentRow() override { return thumbs_.filmstripCurrentRow(); }
+  void selectFilmstripRow(int row) override { thumbs_.selectFilmstripRow(row); }
 
   browsingMode_t browsingMode() override { return BrowseFolder; }
   bool allowSwitchToNormalModeByFile(const QString&, bool, bool) override { return true; }
@@ -129,13 +122,6 @@ class ProbeWindow : public KMO_SettingsPort,
   void pauseThumbnailFetcher() override {}
 
   void goToFileByIndex(int, int) override {}
-
-  void setFileActivationState(const QString& path, int state, bool select) override {
-    thumbs->setFileActivationState(path, state, select);
-  }
-  QString selectedFileName(bool firstIfNone) override { return thumbs->selectedFileName(firstIfNone); }
-  int rowCount() override { return thumbs->rowCount(); }
-  void blockThumbSignals(bool on) override { thumbs->blockThumbSignals(on); }
 
   bool gridViewVisible() override { return false; }
   bool isGridWithoutRawRead() override { return false; }
@@ -169,40 +155,27 @@ class ProbeWindow : public KMO_SettingsPort,
   void invokeNextOp(int) override {}
   bool nextBenchmarkStep() override { return false; }
 
-  Qt::CursorShape viewportCursor() override { return cursor_; }
-  void setViewportCursor(Qt::CursorShape shape) override { cursor_ = shape; }
-
   bool thumbQueueHasPaths() override { return false; }
   void restoreCursor() override {}
   int startThumbQueue() override { return 0; }
   void restartFilmstripLater() override {}
 
-  void beep() override { fprintf(stderr, "beep\n"); }
-
  private:
   KMO_Prefs& prefs_;
-  Qt::CursorShape cursor_ = Qt::ArrowCursor;
+  KMO_ThumbListAdapter thumbs_;
 };
 
-// The start of the road: a listed file handed on to the dispatch stage on
-// the next event pass, as the window's queued connection does.
-class RoadStart : public KMO_OpeningRoadPort {
+// The panels, caption, folder tree, undo, bottom bar and XMP controls
+// around the road, which the probe does not show: quiet, except that the
+// window's repaint reaches the primary view and an unsupported image is
+// noted as a box.
+class ProbePanels : public KMO_FileListWindowPort,
+                    public KMO_FolderWindowPort,
+                    public KMO_AfterDisplayWindowPort,
+                    public KMO_ZoomStatusPort {
  public:
-  explicit RoadStart(KMO_OpeningDispatch& dispatch) : dispatch_(dispatch) {}
-  void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override {
-    QTimer::singleShot(0, [this, file, paired, direction, flags] {
-      dispatch_.openFetchedFile(file, paired, direction, flags);
-    });
-  }
+  ProbePanels(KMO_ViewGrid& grid, QStringList& boxes) : grid_(grid), boxes_(boxes) {}
 
- private:
-  KMO_OpeningDispatch& dispatch_;
-};
-
-// The panels, caption, folder tree and undo around the list, which the
-// probe does not show: quiet.
-class ProbePanels : public KMO_FileListWindowPort {
- public:
   void setFolderCaption(const QString&) override {}
   void setMessageText(const QString&) override {}
   void disableMessage() override {}
@@ -223,6 +196,85 @@ class ProbePanels : public KMO_FileListWindowPort {
   void rewriteRenamedSelection(const QStringList&, const rename_result_t&) override {}
   void restoreUndoSelection(const QStringList&) override {}
   void undoLastOp() override {}
+
+  bool initialised() const override { return true; }
+  void installFolderMonitor(const QString&) override {}
+  void refreshFolderInTree(const QString&) override {}
+  void selectFolderInTree(const QString&) override {}
+  void updateStatusBarFoldername(const QString&) override {}
+  void clearUndoIfNeeded(const QString&) override {}
+  void emptyDisplayedList() override {}
+  void clearImage() override {}
+  bool hasFolderTree() const override { return false; }
+  QString senderName() const override { return {}; }
+  Qt::KeyboardModifiers keyboardModifiers() const override { return Qt::NoModifier; }
+  bool treeIndexOf(const QString&, QString&) const override { return false; }
+  void restrictFoldersTree(const QString&) override {}
+
+  void setActionChecked(const QString&, bool) override {}
+  void setZoomRatioButtonChecked(bool) override {}
+  void turnOE() override {}
+  void turnUE() override {}
+  void enableSingleFileProcessingActions() override {}
+  void updateHistogram() override {}
+  void updateStatsWindow() override {}
+  void clearStats() override {}
+  void setCurrentFile(const QString&, unsigned) override {}
+  void rememberCurrentFile(const QString&) override {}
+  void setCurrentFileInFilmstrip() override {}
+  void setXMPFromGrid() override {}
+  void enableXMPPanel() override {}
+  void enableBottomBarRatingLabel() override {}
+  void initXMPValues(int, int, int, const QString&, const QString&) override {}
+  bool xmpWritable() const override { return false; }
+  bool singleFileControls() const override { return false; }
+  void enableXMPControls() override {}
+  void disableXMPControls(bool) override {}
+  void enableRotationControls() override {}
+  void disableRotationControls() override {}
+  void restoreViewPosition() override {}
+  void forceImageRefresh() override {}
+  void unsupportedImage(const QString& text) override { boxes_ << text; }
+  void writeRPPS(unsigned) override {}
+  void writeFullXMP(unsigned) override {}
+  void changeChannelControls() override {}
+  void setJPEGRAWActions() override {}
+  void setWBSB(bool) override {}
+  void contrastChange0() override {}
+  bool gridVisible() const override { return false; }
+  void setGridControls() override {}
+  void updateAll() override { grid_.view(-1)->viewport()->update(); }
+  void setStatusBarUpdates(bool) override {}
+  void updateStatusBar(float, int) override {}
+  int infoLabelLength() const override { return 0; }
+  void updateExif(const QString&) override {}
+  void processEventsBriefly() override { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1); }
+  bool fileSelected(const QString&) const override { return false; }
+  void updateStatusBarSelectionStatus(bool) override {}
+  void updateStatusBarFilename() override {}
+  void setStatusBarVisibility() override {}
+  bool isTiffPngOrHeic(const QString&) const override { return false; }
+  int thumbnailRow(const QString&) const override { return -1; }
+  bool rowHasThumbnail(int) const override { return false; }
+  bool rowMetadataFlag1000(int) const override { return false; }
+  void requestThumbnail(const QString&, unsigned, unsigned) override {}
+
+  // The zoom commands see the primary view's image through the scene.
+  bool shownImageScale(float* scale) const override {
+    *scale = grid_.view(-1)->imageScaleFactor;
+    return grid_.scene(-1)->imageShown;
+  }
+  bool anyImageHeld() const override { return grid_.scene(-1)->imageShown; }
+  float pixelRatio() const override { return float(grid_.view(-1)->devicePixelRatioF()); }
+  QPoint cursorPosition() const override { return QCursor::pos(); }
+  void setZoomRatioChecked(bool) override {}
+  void setZoomRatioText(const QString&) override {}
+  void enableZoomButtons() override {}
+  void restoreCursor(bool, Qt::CursorShape) override {}
+
+ private:
+  KMO_ViewGrid& grid_;
+  QStringList& boxes_;
 };
 
 // The metadata the receiver asks for goes to the controller's decoder; the
@@ -243,18 +295,16 @@ class ProbeMetadata : public KMO_FileListMetadataPort {
   thumbnail_data_t& thumbs;
 };
 
-// A delivery without a file to open ends the road: the lock is freed.
-class ProbeNoFile : public KMO_FileListRoadPort {
+// A delivery without a file to open ends the road as the window's slot
+// does; there is no current file to reload.
+class ProbeListRoad : public KMO_FileListRoadPort {
  public:
-  explicit ProbeNoFile(KMO_ProcessingLock& lock) : lock(lock) {}
-  void noRawFilesFound(const QString& folder, int) override {
+  KMO_OpeningRoad* road = nullptr;
+  void noRawFilesFound(const QString& folder, int mode) override {
     fprintf(stderr, "no files to show in %s\n", qPrintable(folder));
-    lock.clearProcessingLocks_ex(true, false, false);
+    road->dispatch().noRawFilesFound(folder, mode);
   }
   void reloadCurrentFile() override {}
-
- private:
-  KMO_ProcessingLock& lock;
 };
 
 constexpr int kThumbWorkers = 2;
@@ -266,50 +316,32 @@ int clampedPref(KMO_Prefs& prefs, const char* key, int def, int low, int high) {
 
 }  // namespace
 
+// The objects the main window owns around the road, and the road itself.
 struct OpenRoad::Parts {
   Parts(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid, KMO_Shortcuts& shortcuts)
       : grid(grid),
+        processor(processor),
         threads(kThumbWorkers),
         thumbs(kDefaultMetadataOptions, 0, 0, kDefaultDisplaySize, &threads, &shortcuts, nullptr),
-        thumbList(thumbs),
         metadata(thumbs),
-        window(prefs),
+        window(prefs, thumbs),
+        panels(grid, window.boxes),
+        zoom(&prefs, &grid, &panels),
         rawSettings(rawCacheSettings(prefs)),
         rawCache(1, rawSettings.slotCount, rawSettings.maxRawMpix, rawSettings.optionBits, nullptr,
                  rawSettings.coolscanGamma),
         jpegCache(clampedPref(prefs, "JpegCacheThreads", 2, 1, 8), clampedPref(prefs, "JpegCacheSize", 4, 2, 40)),
         fileCache(new KMO_FileNameCache(::buildFileExtData(prefs), 0.0f, fileArrivalDelay(prefs))),
-        caches(rawCache, jpegCache),
-        fileCachePort(*fileCache),
-        lock(clock, log, window, events, window),
-        cursor(window),
-        display(state, window, log, processor, grid),
-        openAndDisplay(state, {caches, lock, window, window, window, display, window, window, clock, log}),
-        results(window, caches, openAndDisplay, lock, log),
-        dispatch(state, {caches, results, window, window, lock, window, window, events, cursor, window, log}),
-        roadStart(dispatch),
-        handOver({window, window, window, roadStart, lock, log}),
-        openByPath({state, lock, clock, log, window, window, window, window, fileCachePort, window, window, window,
-                    window, handOver}),
-        noFile(lock),
-        receiver(state, browsing, listState, lock,
-                 {window, thumbList, metadata, window, panels, fileCachePort, handOver, roadStart, noFile, window,
-                  log}) {
-    window.thumbs = &thumbList;
+        road({rawCache, jpegCache, *fileCache, thumbs, processor, grid, zoom},
+             {window, window, window, window, window, panels, window, window, window, window, window, panels,
+              metadata, listRoad, panels, nullptr, &window}) {
+    listRoad.road = &road;
     rawCache.setInternalJpegOpenMode(rawSettings.internalJpegOpenMode);
     jpegCache.startProcessing();
-    state.cachesRunning = true;
+    road.state().cachesRunning = true;
     fileCache->joinFlags = fileJoinFlags(prefs);
-    caches.connectAnswers(results, [this](const QString& file, const QString& paired, int direction) {
-      dispatch.retryCorvid(file, paired, direction);
-    });
-    // The file-name cache's delivery goes to the file-list receiver, which
-    // installs the list in the thumbnail model and opens the requested file.
-    QObject::connect(fileCache, &KMO_FileNameCache::signalFileListChanged, &context,
-                     [this](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
-                            rename_result_t rename, QStringList selected) {
-                       receiver.getFileList(list, folder, flags, requested, rename, selected);
-                     });
+    road.connectCaches();
+    road.connectFileNameCache();
     fileThread = startFileNameCacheThread(fileCache);
   }
   ~Parts() {
@@ -321,37 +353,20 @@ struct OpenRoad::Parts {
   }
 
   KMO_ViewGrid& grid;
+  KMO_RawProcessor& processor;
   KMO_ThreadController threads;
   thumbnail_data_t thumbs;
-  KMO_ThumbListAdapter thumbList;
   ProbeMetadata metadata;
-  ProbePanels panels;
-  KMO_OpeningState state;
-  kmo_browsing_t browsing;
-  KMO_FileListState listState;
+  ProbeListRoad listRoad;
   ProbeWindow window;
-  KMO_SystemClock clock;
-  KMO_DebugLog log;
-  KMO_EventLoopPass events;
+  ProbePanels panels;
+  KMO_ZoomCommands zoom;
   RawCacheSettings rawSettings;
   KMO_CorvidMultiCache rawCache;
   KMO_JpegCache jpegCache;
   KMO_FileNameCache* fileCache;  // deleted with its thread
   QThread* fileThread = nullptr;
-  QObject context;
-  KMO_ImageCachesAdapter caches;
-  KMO_FileNameCacheAdapter fileCachePort;
-  KMO_ProcessingLock lock;
-  KMO_BusyCursor cursor;
-  KMO_MainDisplayAdapter display;
-  KMO_OpenAndDisplay openAndDisplay;
-  KMO_CacheResults results;
-  KMO_OpeningDispatch dispatch;
-  RoadStart roadStart;
-  KMO_FileHandOver handOver;
-  KMO_OpenByPath openByPath;
-  ProbeNoFile noFile;
-  KMO_FileListReceiver receiver;
+  KMO_OpeningRoad road;
 };
 
 OpenRoad::OpenRoad(KMO_Prefs& prefs, KMO_RawProcessor& processor, KMO_ViewGrid& grid, KMO_Shortcuts& shortcuts)
@@ -365,10 +380,11 @@ OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeout
   Parts& p = *parts_;
   p.window.pair = pair;
   using namespace open_flags;
-  p.openByPath.openDroppedFile(file, 0, ClearThumbQueue | CheckExtension | LeaveGrid | Raise | AskLeaveMode);
+  p.road.opening().openDroppedFile(file, 0, ClearThumbQueue | CheckExtension | LeaveGrid | Raise | AskLeaveMode);
   QElapsedTimer clock;
   clock.start();
-  while (p.lock.isHeld() && clock.elapsed() < timeoutMs) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+  while (p.road.lock().isHeld() && clock.elapsed() < timeoutMs)
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
 
   OpenRoadRun run;
   KMO_Scene* scene = p.grid.scene(-1);
@@ -376,12 +392,14 @@ OpenRoadRun OpenRoad::open(const QString& file, const QString& pair, int timeout
   run.orientation = scene->orientation;
   run.shaderMode = scene->currentShader;
   run.zoom = p.grid.view(-1)->currentZoom();
-  run.lockReleased = !p.lock.isHeld();
-  run.shownIndex = p.state.currentImageIndex;
-  run.colourName = p.display.shownProfileKey();
+  run.exposure = p.processor.manualExposure;
+  run.lockReleased = !p.road.lock().isHeld();
+  run.shownIndex = p.road.state().currentImageIndex;
+  run.colourName = p.road.display().shownProfileKey();
   run.boxes = p.window.boxes;
-  for (int row = 0; row < p.thumbList.rowCount(); ++row) run.listed << p.thumbList.itemAt(row).mainFile.filePath();
-  run.activeFile = p.thumbList.itemAt(p.thumbList.activeRow()).mainFile.filePath();
+  KMO_ThumbListAdapter& list = p.road.thumbList();
+  for (int row = 0; row < list.rowCount(); ++row) run.listed << list.itemAt(row).mainFile.filePath();
+  run.activeFile = list.itemAt(list.activeRow()).mainFile.filePath();
   return run;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // The opening road for kmo_probe open: the caches, the main raw processor,
-// the view grid, the file-name cache, the thumbnail controller with its
-// model and the file-list receiver, with the real adapters over them,
-// the opening classes on top, and the rest of the main window replaced by
-// quiet stand-ins that keep the delivered list and note the boxes shown.
+// the view grid with its zoom commands, the file-name cache and the
+// thumbnail controller with its model, around the road's assembly object
+// as the main window builds it, with the window's side replaced by quiet
+// stand-ins that note the boxes shown.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -23,6 +23,7 @@ struct OpenRoadRun {
   int orientation = 0;         // the primary scene's orientation
   int shaderMode = 0;          // the primary scene's current shader
   double zoom = 0;             // the primary view's scale
+  float exposure = 0;          // the processor's exposure correction in EV (-20: never set)
   QString colourName;          // the profile key the image is shown in
   QStringList boxes;           // titles of the boxes the road showed
   QStringList listed;          // the thumbnail model's files, in row order

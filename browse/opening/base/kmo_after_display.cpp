@@ -39,8 +39,8 @@ void KMO_AfterDisplay::markFit(int fitMode) {
   window_.setActionChecked("ActualPixels", false);
   window_.setActionChecked("ToggleZoom", false);
   window_.setZoomRatioButtonChecked(true);
-  window_.setViewFitMode(fitMode);
-  window_.fitImageToView();
+  view_.setViewFitMode(fitMode);
+  view_.fitImageToView();
 }
 
 // "ImageZoomNextFile": 0 keep the zoom ratio, 1 keep the image width, 2 fit
@@ -48,7 +48,7 @@ void KMO_AfterDisplay::markFit(int fitMode) {
 // and 1.
 void KMO_AfterDisplay::applyZoom(int oldIndex, double prevZoom) {
   const int z = settings_.intValue("ImageZoomNextFile", 0);
-  if (z == 2 || (window_.viewFitMode() == kFitToScreen && (z == 0 || z == 1))) {
+  if (z == 2 || (view_.viewFitMode() == kFitToScreen && (z == 0 || z == 1))) {
     markFit(kFitToScreen);
   } else if (z == 3) {
     markFit(kFitToWidth);
@@ -56,7 +56,7 @@ void KMO_AfterDisplay::applyZoom(int oldIndex, double prevZoom) {
     const int index = state_.currentImageIndex;
     double zoom = prevZoom;
     if (index != oldIndex && state_.imageZoomByIndex.contains(index)) zoom = state_.imageZoomByIndex.value(index);
-    window_.setZoomAndPosition(zoom);
+    view_.setZoomAndPosition(zoom);
     window_.setActionChecked("FitToScreen", false);
     window_.setActionChecked("FitToWidth", false);
     window_.setZoomRatioButtonChecked(false);
@@ -70,7 +70,7 @@ void KMO_AfterDisplay::setupGUIforCurrentFile(bool gridRawOff, int oldIndex, dou
     window_.enableSingleFileProcessingActions();
     if (!keepView) applyZoom(oldIndex, prevZoom);
     state_.imageZoomByIndex.clear();
-    window_.updateSBzoomAndCursor();
+    view_.updateSBzoomAndCursor();
   }
   window_.updateHistogram();
   if (processor_.imagePresent(0))
@@ -174,14 +174,14 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
       log_.debug("Channel controls updated");
     }
   }
-  window_.updateStatusBar(float(clock_.nowUs() - state_.openStartTime) / 1000.0f, window_.sceneOrientation());
+  window_.updateStatusBar(float(clock_.nowUs() - state_.openStartTime) / 1000.0f, view_.sceneOrientation());
   log_.debug("Statusbar updated");
   const int labelBefore = window_.infoLabelLength();
   window_.updateExif(shown.file);
   log_.debug("Exif updated");
   if (refresh) window_.processEventsBriefly();
   if (!shown.gridRawOff && !refresh) {
-    window_.updatePrimaryViewport();
+    view_.updatePrimaryViewport();
     log_.debug("Main window forced update");
   }
   const int labelAfter = window_.infoLabelLength();

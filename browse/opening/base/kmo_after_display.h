@@ -36,9 +36,15 @@ class KMO_AfterDisplay {
   static constexpr unsigned kThumbnailQueue = 2;
 
   KMO_AfterDisplay(KMO_OpeningState& state, KMO_SettingsPort& settings,
-                   KMO_AfterDisplayProcessorPort& processor, KMO_AfterDisplayWindowPort& window,
-                   const KMO_ClockPort& clock, KMO_LogPort& log)
-      : state_(state), settings_(settings), processor_(processor), window_(window), clock_(clock), log_(log) {}
+                   KMO_AfterDisplayProcessorPort& processor, KMO_AfterDisplayViewPort& view,
+                   KMO_AfterDisplayWindowPort& window, const KMO_ClockPort& clock, KMO_LogPort& log)
+      : state_(state),
+        settings_(settings),
+        processor_(processor),
+        view_(view),
+        window_(window),
+        clock_(clock),
+        log_(log) {}
 
   // The whole update, in order.
   void update(const KMO_DisplayedFile& shown, const KMO_OpenParams& params);
@@ -61,6 +67,7 @@ class KMO_AfterDisplay {
   KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
   KMO_AfterDisplayProcessorPort& processor_;
+  KMO_AfterDisplayViewPort& view_;
   KMO_AfterDisplayWindowPort& window_;
   const KMO_ClockPort& clock_;
   KMO_LogPort& log_;

@@ -1,7 +1,8 @@
 #pragma once
 // What the interface update after a display asks of the main view's raw
-// processor and of the window: views, actions, panels, bottom bar, XMP
-// controls, sidecar writers and the thumbnail model.
+// processor, of the primary view with its scene and zoom, and of the
+// window: actions, panels, bottom bar, XMP controls, sidecar writers and
+// the thumbnail model.
 #include <QString>
 #include <QVector>
 
@@ -16,21 +17,32 @@ class KMO_AfterDisplayProcessorPort {
   virtual QVector<float> normalizedWB() const = 0;
 };
 
+class KMO_AfterDisplayViewPort {
+ public:
+  virtual ~KMO_AfterDisplayViewPort() = default;
+  // Zoom of the primary view: fit mode 2 fit to screen, 1 fit to width.
+  virtual int viewFitMode() const = 0;
+  virtual void setViewFitMode(int mode) = 0;
+  // Fits the image to the primary view's own widget size.
+  virtual void fitImageToView() = 0;
+  // The zoom in image pixels (1.0 = 100 %) at the position remembered
+  // before the display; the image width is kept instead under "keep image
+  // width".
+  virtual void setZoomAndPosition(double zoom) = 0;
+  // The bottom bar's zoom item and the view's drag cursor.
+  virtual void updateSBzoomAndCursor() = 0;
+  virtual int sceneOrientation() const = 0;
+  // Schedules a repaint of the primary view's viewport.
+  virtual void updatePrimaryViewport() = 0;
+};
+
 class KMO_AfterDisplayWindowPort {
  public:
   virtual ~KMO_AfterDisplayWindowPort() = default;
 
-  // Zoom of the primary view: fit mode 2 fit to screen, 1 fit to width.
-  virtual int viewFitMode() const = 0;
-  virtual void setViewFitMode(int mode) = 0;
+  // Check marks of the zoom actions and of the bottom bar's zoom button.
   virtual void setActionChecked(const QString& action, bool checked) = 0;
   virtual void setZoomRatioButtonChecked(bool checked) = 0;
-  // Fits the image to the primary view's own widget size.
-  virtual void fitImageToView() = 0;
-  // The zoom in image pixels (1.0 = 100 %) at the remembered position; the
-  // image width is kept instead under "keep image width".
-  virtual void setZoomAndPosition(double zoom) = 0;
-  virtual void updateSBzoomAndCursor() = 0;
 
   // Exposure marks, panels and single-file actions.
   virtual void turnOE() = 0;
@@ -78,12 +90,10 @@ class KMO_AfterDisplayWindowPort {
   virtual void updateAll() = 0;
   virtual void setStatusBarUpdates(bool on) = 0;
   virtual void updateStatusBar(float ms, int orientation) = 0;
-  virtual int sceneOrientation() const = 0;
   virtual int infoLabelLength() const = 0;
   virtual void updateExif(const QString& path) = 0;
   // Runs the event loop once for at most 1 ms without user input.
   virtual void processEventsBriefly() = 0;
-  virtual void updatePrimaryViewport() = 0;
   virtual bool fileSelected(const QString& path) const = 0;
   virtual void updateStatusBarSelectionStatus(bool selected) = 0;
   virtual void updateStatusBarFilename() = 0;

@@ -20,7 +20,7 @@ struct Road {
   FakeAfterDisplayWindow window{state};
   FakeClock clock;
   FakeLog log;
-  KMO_AfterDisplay after{state, settings, processor, window, clock, log};
+  KMO_AfterDisplay after{state, settings, processor, window, window, clock, log};
   KMO_DisplayedFile shown;
   KMO_OpenParams params;
 

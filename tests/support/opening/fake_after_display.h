@@ -24,7 +24,7 @@ class FakeAfterDisplayProcessor : public KMO_AfterDisplayProcessorPort {
   QVector<float> normalizedWB() const override { return normalized; }
 };
 
-class FakeAfterDisplayWindow : public KMO_AfterDisplayWindowPort {
+class FakeAfterDisplayWindow : public KMO_AfterDisplayViewPort, public KMO_AfterDisplayWindowPort {
  public:
   explicit FakeAfterDisplayWindow(KMO_OpeningState& state) : state_(state) {}
 

@@ -53,6 +53,8 @@ TEST(OpenProbe, RawSampleShowsItsRawDataFittedInThePrimaryView) {
   EXPECT_EQ(report.value("type").toString(), "R");
   EXPECT_EQ(report.value("orientation").toInt(), 1);
   EXPECT_EQ(report.value("colourName").toString(), "srgb");
+  // The processing parameters were set for the file.
+  EXPECT_GT(report.value("exposure").toDouble(), -19.9);
   // The fitted image fills the view: its centre is not the empty scene's
   // flat background of the corner.
   const QImage image(shot);

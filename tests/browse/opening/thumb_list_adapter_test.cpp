@@ -1,0 +1,57 @@
+// The thumbnail controller behind the file-list receiver: the standard
+// selection model is silent while a list is installed and takes the
+// model's check marks when released.
+#include "browse/opening/thumb_list_adapter.h"
+
+#include <QItemSelectionModel>
+#include <QSignalSpy>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_selection_model.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+TEST(ThumbListAdapter, SelectionSignalsHeldDuringInstallAndCheckMarksTakenOnRelease) {
+  QWidget parent;
+  thumbnail_data_t thumbs(0u, 0u, 0u, QSize(), nullptr, nullptr, &parent);
+  KMO_ThumbListAdapter adapter(thumbs);
+  const QStringList paths = kmo::test::numberedPaths(5);
+  DualFileInfoList sortMissing, filterMissing;
+  adapter.setDataList(kmo::test::dualFiles(paths), true, 1, sortMissing, filterSettings(), filterMissing, false,
+                      false);
+  thumbs.setupSelectionMode(false, false);
+  ASSERT_NE(thumbs.selectionModel, nullptr);
+  QSignalSpy changed(thumbs.selectionModel, &QItemSelectionModel::selectionChanged);
+
+  adapter.blockSelectionSignals();
+  adapter.setSelectionByPaths({paths[1], paths[3]});
+  EXPECT_TRUE(thumbs.selectionModel->signalsBlocked());
+  EXPECT_EQ(changed.count(), 0);
+
+  adapter.unlockSelectionSignals();
+  EXPECT_FALSE(thumbs.selectionModel->signalsBlocked());
+  QList<int> rows;
+  for (const QModelIndex& index : thumbs.selectionModel->selectedIndexes()) rows << index.row();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (QList<int>{1, 3}));
+}
+
+// In the own check-mark mode there is no standard selection model to hold.
+TEST(ThumbListAdapter, OwnSelectionModeHasNothingToBlock) {
+  QWidget parent;
+  thumbnail_data_t thumbs(0u, 0u, 0u, QSize(), nullptr, nullptr, &parent);
+  KMO_ThumbListAdapter adapter(thumbs);
+  thumbs.setupSelectionMode(true, false);
+  adapter.blockSelectionSignals();
+  adapter.unlockSelectionSignals();
+  EXPECT_EQ(thumbs.selectionModel, nullptr);
+}
+
+}  // namespace
