@@ -20,6 +20,7 @@
 #include "folders/kmo_file_icons.h"
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
+#include "views/zoom_commands.h"
 
 QString KMO_MainWindow::failCreationForTest;
 
@@ -132,6 +133,9 @@ void KMO_MainWindow::releaseComponents() {
   for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
                               updateCheckTimeline.get()})
     if (timeline) timeline->stop();
+  // The road goes first: it holds the caches, the processor and the grid.
+  openingRoad.reset();
+  zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (jpegCache) jpegCache->stopProcessing();
   if (h265Engine) h265Engine->breakAll();

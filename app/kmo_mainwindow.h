@@ -56,6 +56,7 @@ class KMO_JpegCache;
 class KMO_LoggingThread;
 class KMO_OpeningRoad;
 class KMO_WindowRoadHost;
+class KMO_ZoomCommands;
 class KMO_RawProcessor;
 class KMO_Settings;
 class KMO_ThreadController;
@@ -197,8 +198,10 @@ class KMO_MainWindow : public QMainWindow {
   QDesktopWidget* desktop = nullptr;
   // The bottom bar's layout settings.
   QHash<QString, QVariant> statusBarSettings;
-  // The opening road of the main view and the window's side of it.
+  // The opening road of the main view, the window's side of it and the
+  // zoom commands over the view grid that the road uses.
   std::unique_ptr<KMO_WindowRoadHost> roadHost;
+  std::unique_ptr<KMO_ZoomCommands> zoomCommands;
   std::unique_ptr<KMO_OpeningRoad> openingRoad;
 
  signals:

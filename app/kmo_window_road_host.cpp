@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QCursor>
 #include <QDebug>
 #include <QDir>
 #include <QFileDialog>
@@ -19,7 +20,10 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "render/kmo_scene.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 
 namespace {
 
@@ -128,3 +132,14 @@ void KMO_WindowRoadHost::internalFetchedFile(const QString& file, const QString&
                                              unsigned flags) {
   emit w.internalFetchedFile(file, paired, direction, flags);
 }
+
+bool KMO_WindowRoadHost::shownImageScale(float* scale) const {
+  *scale = w.gui.viewGrid->view(-1)->imageScaleFactor;
+  return w.gui.viewGrid->scene(-1)->imageShown;
+}
+
+bool KMO_WindowRoadHost::anyImageHeld() const { return w.gui.viewGrid->scene(-1)->imageShown; }
+
+float KMO_WindowRoadHost::pixelRatio() const { return w.zoomPixelScale; }
+
+QPoint KMO_WindowRoadHost::cursorPosition() const { return QCursor::pos(); }

@@ -19,6 +19,7 @@
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_processing_lock_host.h"
+#include "views/zoom_ports.h"
 
 class KMO_MainWindow;
 
@@ -37,7 +38,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
                            public KMO_FileListMetadataPort,
                            public KMO_FileListRoadPort,
                            public KMO_AfterDisplayWindowPort,
-                           public KMO_OpeningRoadPort {
+                           public KMO_OpeningRoadPort,
+                           public KMO_ZoomStatusPort {
  public:
   explicit KMO_WindowRoadHost(KMO_MainWindow& window) : w(window) {}
 
@@ -149,13 +151,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void reloadCurrentFile() override {}
 
   // The interface after a display.
-  int viewFitMode() const override { return fitMode_; }
-  void setViewFitMode(int mode) override { fitMode_ = mode; }
   void setActionChecked(const QString& action, bool checked) override;
   void setZoomRatioButtonChecked(bool) override {}
-  void fitImageToView() override {}
-  void setZoomAndPosition(double) override {}
-  void updateSBzoomAndCursor() override {}
   void turnOE() override {}
   void turnUE() override {}
   void enableSingleFileProcessingActions() override {}
@@ -185,11 +182,9 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setGridControls() override {}
   void updateAll() override {}
   void setStatusBarUpdates(bool) override {}
-  int sceneOrientation() const override { return 0; }
   int infoLabelLength() const override { return 0; }
   void updateExif(const QString&) override {}
   void processEventsBriefly() override;
-  void updatePrimaryViewport() override {}
   bool fileSelected(const QString&) const override { return false; }
   void updateStatusBarFilename() override {}
   void setStatusBarVisibility() override {}
@@ -199,11 +194,20 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool rowMetadataFlag1000(int) const override { return false; }
   void requestThumbnail(const QString&, unsigned, unsigned) override {}
 
+  // The zoom commands see the primary view's image through its scene.
+  bool shownImageScale(float* scale) const override;
+  bool anyImageHeld() const override;
+  float pixelRatio() const override;
+  QPoint cursorPosition() const override;
+  void setZoomRatioChecked(bool) override {}
+  void setZoomRatioText(const QString&) override {}
+  void enableZoomButtons() override {}
+  void restoreCursor(bool, Qt::CursorShape) override {}
+
   // A listed file goes on to the dispatch stage through the window's queued
   // signal.
   void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override;
 
  private:
   KMO_MainWindow& w;
-  int fitMode_ = 2;
 };

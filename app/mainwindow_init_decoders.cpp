@@ -31,6 +31,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/zoom_commands.h"
 
 namespace {
 
@@ -180,8 +181,9 @@ bool KMO_MainWindow::initFileNameCache() {
 bool KMO_MainWindow::makeOpeningRoad() {
   roadHost = std::make_unique<KMO_WindowRoadHost>(*this);
   KMO_WindowRoadHost& h = *roadHost;
-  const KMO_OpeningRoadObjects objects{*rawCache, *jpegCache, *fileNameCache, *thumbnailData, *rawProcessor,
-                                       *gui.viewGrid};
+  zoomCommands = std::make_unique<KMO_ZoomCommands>(&prefs, gui.viewGrid, &h);
+  const KMO_OpeningRoadObjects objects{*rawCache,     *jpegCache,     *fileNameCache, *thumbnailData,
+                                       *rawProcessor, *gui.viewGrid, *zoomCommands};
   const KMO_OpeningRoadHost host{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr};
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   return made(openingRoad.get(), "opening road");

@@ -6,6 +6,7 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "processing/raw_processor.h"
+#include "views/zoom_commands.h"
 
 void KMO_MainWindow::enableContrast(bool on) {
   kmo_bottom_bar_t& bb = gui.bottomBar;
@@ -29,4 +30,6 @@ void KMO_MainWindow::contrastChange(int step) {
   if (rawProcessor && gui.bottomBar.contrastValue) gui.bottomBar.contrastValue->setText(rawProcessor->toneCurveName());
 }
 
-void KMO_MainWindow::updateSBzoomAndCursor() {}
+void KMO_MainWindow::updateSBzoomAndCursor() {
+  if (zoomCommands) zoomCommands->updateSBzoomAndCursor();
+}
