@@ -25,6 +25,8 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
     : QApplication(argc, argv, flags),
       window_(argc < 2, graphicsMode, startupLogging, argc, argv, nullptr, Qt::WindowFlags()) {
   _appleDropped = 0;
+  // A window that could not be built is neither shown nor started.
+  if (window_.constructionFailed()) return;
   if (startupLogging) qDebug() << "STARTUP: starting KMO_App";
   command_line_t paths = readCommandLine(argc, argv);
   chooseStartupTarget(paths);
@@ -42,7 +44,10 @@ KMO_App::~KMO_App() {
   if (_instance == this) _instance = nullptr;
 }
 
-int KMO_App::exec() { return QApplication::exec(); }
+int KMO_App::exec() {
+  if (window_.constructionFailed()) return 1;
+  return QApplication::exec();
+}
 
 KMO_App::command_line_t KMO_App::readCommandLine(int argc, char** argv) {
   command_line_t out;

@@ -20,7 +20,7 @@ class KMO_App : public QApplication {
           int flags = ApplicationFlags);
   ~KMO_App() override;
 
-  static int exec();
+  int exec();
   bool event(QEvent* e) override;
 
   // Handles one open-document event for `path` at `nowMs` (ms since epoch).

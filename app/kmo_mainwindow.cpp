@@ -1,52 +1,163 @@
 #include "app/kmo_mainwindow.h"
 
 #include <QCloseEvent>
-#include <QDebug>
 #include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+#include <QTimeLine>
 
-#include <algorithm>
+#include <exception>
+#include <iterator>
 
-#include "app/base/file_type_detector.h"
-#include "app/power_notifier.h"
-#include "app/run_statistics.h"
 #include "app/base/kmo_settings.h"
+#include "app/kmo_window_road_host.h"
+#include "app/run_statistics.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/kmo_file_icons.h"
+#include "metadata/kmo_thread_controller.h"
+#include "processing/raw_processor.h"
+#include "views/zoom_commands.h"
+
+QString KMO_MainWindow::failCreationForTest;
 
 namespace {
 
-bool hasEnableRawOption(int argc, char** argv) {
-  for (int i = 1; i < argc && argv; ++i)
-    if (QString::fromUtf8(argv[i]).compare(QLatin1String("-enableraw"), Qt::CaseInsensitive) == 0) return true;
-  return false;
-}
+// Every thread kind of the metadata pipeline.
+constexpr unsigned kAllThreadKinds = 0xFFFFFFFFu;
+// How long the destructor waits for the metadata threads in all.
+constexpr int kThreadJoinMs = 5000;
 
 }  // namespace
 
+// The construction, one step after the other; later steps use the objects
+// of earlier ones.
+const KMO_MainWindow::construction_step_t KMO_MainWindow::constructionSteps[] = {
+    &KMO_MainWindow::initLoggingThread,
+    &KMO_MainWindow::initFolderWatcher,
+    &KMO_MainWindow::initRawSwitch,
+    &KMO_MainWindow::initMargins,
+    &KMO_MainWindow::initFileIcons,
+    &KMO_MainWindow::logMemorySize,
+    &KMO_MainWindow::initTitle,
+    &KMO_MainWindow::initPrefs,
+    &KMO_MainWindow::initSplash,
+    &KMO_MainWindow::initFileTypes,
+    &KMO_MainWindow::openLastUsed,
+    &KMO_MainWindow::initFoldersData,
+    &KMO_MainWindow::initExtInfo,
+    &KMO_MainWindow::initPrefsDialog,
+    &KMO_MainWindow::initStyle,
+    &KMO_MainWindow::initCopyMoveExtensions,
+    &KMO_MainWindow::showSplash,
+    &KMO_MainWindow::initXMPConfig,
+    &KMO_MainWindow::initExifSettings,
+    &KMO_MainWindow::initAVX2,
+    &KMO_MainWindow::initThreadController,
+    &KMO_MainWindow::initRawCache,
+    &KMO_MainWindow::initRawProcessor,
+    &KMO_MainWindow::initShortcuts,
+    &KMO_MainWindow::initDesktop,
+    &KMO_MainWindow::initPrefsDialogStartValue,
+    &KMO_MainWindow::startMetadataWorker,
+    &KMO_MainWindow::initThumbnailData,
+    &KMO_MainWindow::connectPrefsDialog,
+    &KMO_MainWindow::initActionsAndMenus,
+    &KMO_MainWindow::hideFolderTreeFilter,
+    &KMO_MainWindow::initMainWindowLayout,
+    &KMO_MainWindow::initSubWindows,
+    &KMO_MainWindow::patchLabels,
+    &KMO_MainWindow::initSpecialKeys,
+    &KMO_MainWindow::initRightClickMenu,
+    &KMO_MainWindow::connectInterface,
+    &KMO_MainWindow::initStatusBar,
+    &KMO_MainWindow::initWBControlsStep,
+    &KMO_MainWindow::connectBottomBar,
+    &KMO_MainWindow::initNoFileState,
+    &KMO_MainWindow::initTimelines,
+    &KMO_MainWindow::restoreInterfaceState,
+    &KMO_MainWindow::openThumbnailDatabase,
+    &KMO_MainWindow::restoreThumbnailDisplay,
+    &KMO_MainWindow::publishThumbnailOptions,
+    &KMO_MainWindow::restoreFolderPanelState,
+    &KMO_MainWindow::initH265Engine,
+    &KMO_MainWindow::initJpegCache,
+    &KMO_MainWindow::migrateFileArrivalDelay,
+    &KMO_MainWindow::initFileNameCache,
+    &KMO_MainWindow::connectSystem,
+    &KMO_MainWindow::initUpdateCheck,
+    &KMO_MainWindow::applyInterfaceStep,
+    &KMO_MainWindow::placeWindow,
+    &KMO_MainWindow::finishConstruction,
+};
+
 KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc, char** argv,
                                QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), slideshow(this), graphicsMode(graphicsMode) {
-  Q_UNUSED(noCommandLine);
-  KMO_Logger::startThread();
-  if (startupLogging) qDebug() << "STARTUP: Main window and splash created";
-  if (hasEnableRawOption(argc, argv)) disableRawAllowed = false;
-  setWindowTitle(QStringLiteral("Kelmora"));
-  setMinimumSize(400, 300);
-  prefsLoadReport = prefs.loadPrefs();
-  setAVX2Switch(std::clamp(prefs.ints.value(QStringLiteral("UseAVX2")), 0, 999999));
-  file_type_detector::initExtTable(prefs.ints.value(QStringLiteral("analyzeRGBFileContent")) > 0,
-                                   prefs.ints.value(QStringLiteral("TIFFSupport")) > 0,
-                                   prefs.ints.value(QStringLiteral("PNGSupport")) > 0,
-                                   prefs.ints.value(QStringLiteral("HEICSupport")) > 0,
-                                   prefs_string_value(prefs, QStringLiteral("AdditionalTIFFExts")),
-                                   prefs_string_value(prefs, QStringLiteral("HEICExtensions")),
-                                   prefs_string_value(prefs, QStringLiteral("TIFFKnownRAWs2")));
-  PowerNotifier* power = PowerNotifier::getInstance();
-  connect(power, SIGNAL(SystemSleep()), this, SLOT(asleep()));
-  connect(power, SIGNAL(SystemWake()), this, SLOT(awake()));
-  readRunStats();
-  resize(1280, 800);
+    : QMainWindow(parent, flags),
+      graphicsMode(graphicsMode),
+      corvidData(0, nullptr, 0, nullptr, 2.2f, nullptr),
+      slideshowState(this) {
+  constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
+  for (construction_step_t step : constructionSteps) {
+    bool ok = false;
+    try {
+      ok = (this->*step)();
+    } catch (const std::exception& e) {
+      qCritical() << "Start-up failed:" << e.what();
+    }
+    if (!ok) {
+      constructionFailed_ = true;
+      break;
+    }
+  }
+  lastUsed_.reset();
+  constructionArgs_.argv = nullptr;
 }
 
-KMO_MainWindow::~KMO_MainWindow() = default;
+KMO_MainWindow::~KMO_MainWindow() { releaseComponents(); }
+
+void KMO_MainWindow::startupLog(const char* line) const {
+  if (prefs.ints.value(QStringLiteral("StartupLogging")) > 0) qDebug() << line;
+}
+
+bool KMO_MainWindow::made(const void* object, const char* what) const {
+  if (object && failCreationForTest != QLatin1String(what)) return true;
+  qCritical() << "Start-up failed: could not create the" << what;
+  return false;
+}
+
+void KMO_MainWindow::releaseComponents() {
+  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
+                              updateCheckTimeline.get()})
+    if (timeline) timeline->stop();
+  // The road goes first: it holds the caches, the processor and the grid.
+  openingRoad.reset();
+  zoomCommands.reset();
+  // No new work may reach the threads while they are being ended.
+  if (jpegCache) jpegCache->stopProcessing();
+  if (h265Engine) h265Engine->breakAll();
+  if (threadController) {
+    threadController->exitThreads(kAllThreadKinds);
+    threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
+  }
+  if (fileNameCacheThread) {
+    // The cache goes with its thread's end; the thread's own queued delete
+    // would find no event loop any more, so it is deleted here.
+    fileNameCacheThread->quit();
+    fileNameCacheThread->wait();
+    QCoreApplication::removePostedEvents(fileNameCacheThread);
+    delete fileNameCacheThread;
+    fileNameCacheThread = nullptr;
+    fileNameCache = nullptr;
+  }
+  rawCache.reset();
+  jpegCache.reset();
+  h265Engine.reset();
+  rawProcessor.reset();
+}
 
 void KMO_MainWindow::programInit(qint64 startTime) {
   Q_UNUSED(startTime);
@@ -65,6 +176,12 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   }
   initialised = -1;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
+  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
+                              updateCheckTimeline.get()})
+    if (timeline) timeline->stop();
+  if (threadController) threadController->exitThreads(kAllThreadKinds);
+  if (jpegCache) jpegCache->stopProcessing();
+  if (h265Engine) h265Engine->breakAll();
   const qint32 useFile = prefs.ints.value(QStringLiteral("DebugLogUseFile"));
   if (useFile > 0) {
     qDebug() << "=== SESSION FINISHED ==";

@@ -1,18 +1,78 @@
 #pragma once
 // The main window: the hub that owns the settings, caches, processors and
 // panels. Its member functions live in files named for their topic.
+#include <QAtomicInteger>
+#include <QFileInfoList>
 #include <QHash>
+#include <QIcon>
+#include <QList>
 #include <QMainWindow>
+#include <QMap>
+#include <QModelIndex>
+#include <QMutex>
+#include <QPoint>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QSet>
+#include <QSize>
 #include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <QVariant>
+#include <QVector>
+
+#include <memory>
 
 #include "app/base/kmo_fontinfo.h"
+#include "app/base/kmo_prefs.h"
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
-#include "app/base/kmo_prefs.h"
 #include "app/kmo_slideshow.h"
+#include "browse/filelist/base/dual_file_info.h"
+#include "browse/filelist/base/ext_file_list_info.h"
+#include "browse/filelist/base/kmo_hotfolder_controller.h"
+#include "browse/opening/base/prefetch_item.h"
+#include "decode/corvid_data_wrapper.h"
+#include "exif/exif_window_settings.h"
+#include "fileops/base/rename_result.h"
+#include "mainwindow/kmo_updates.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "folders/base/kmo_mountinfo.h"
+#include "mainwindow/kmo_gui.h"
+#include "prefs/base/kmo_interface_style.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "views/base/manual_wb_request.h"
+#include "views/base/picture_zoom_info.h"
+#include "xmp/kmo_xmpw_config.h"
 
+struct JpegItem;
+class KMO_CorvidMultiCache;
+class KMO_FileNameCache;
+class KMO_FileWatcher;
+class KMO_H265_Engine;
+class KMO_JpegCache;
+class KMO_LoggingThread;
+class KMO_OpeningRoad;
+class KMO_WindowRoadHost;
+class KMO_ZoomCommands;
+class KMO_RawProcessor;
+class KMO_Settings;
+class KMO_ThreadController;
+class PowerNotifier;
 class QCloseEvent;
+class QDesktopWidget;
 class QPalette;
+class QThread;
+class QTimeLine;
+class thumbnail_data_t;
+class folders_data_t;
+class KMO_FileIcons;
+class KMO_Prefs_Dialog;
+class KMO_subfolderDialog;
+class KMO_Slideshow_dialog;
+class KMO_RenameDialog;
 
 class KMO_MainWindow : public QMainWindow {
   Q_OBJECT
@@ -25,6 +85,14 @@ class KMO_MainWindow : public QMainWindow {
                           int argc = 0, char** argv = nullptr, QWidget* parent = nullptr,
                           Qt::WindowFlags flags = Qt::WindowFlags());
   ~KMO_MainWindow() override;
+
+  // Whether a construction step could not make one of its objects; the
+  // program then ends with exit code 1 without showing the window.
+  bool constructionFailed() const { return constructionFailed_; }
+  // Test code only: the construction step that creates the object named
+  // here ("raw-image cache", "file-name cache thread", ...) acts as if it
+  // could not make it. Empty: every step runs normally.
+  static QString failCreationForTest;
 
   // Processor features (mainwindow_cpu.cpp).
   static void initCPU();
@@ -46,24 +114,112 @@ class KMO_MainWindow : public QMainWindow {
   // Run statistics (run_statistics.cpp): fills runStats from the store.
   void readRunStats();
 
-  KMO_Prefs prefs;
-  KMO_Logger logger;
-  kmo_keyact_t keyact;
-  kmo_fontinfo_t fonts;
-  kmo_slideshow_t slideshow;
-  quint32 prefsLoadReport = 0;
+  // Set-up calls of other topics that construction makes once.
+  // The bottom bar (panels/mainwindow_bottom_bar.cpp).
+  void initStatusBarSettings();
+  void makeStatusBar();
+  // Contrast of the shown image (views/mainwindow_contrast.cpp).
+  void contrastChange(int step);
+  void enableContrast(bool on);
+  // The bottom bar's reject button (panels/mainwindow_bottom_bar.cpp).
+  void setBottomBarRejectButton();
+  // Applies the interface style (prefs/mainwindow_interface.cpp).
+  void applyInterface(int changes);
 
-  int graphicsMode = OpenGL21;
+  // --- members made or set by the constructor, in construction order ---
+  quint32 featureSet = 0;
+  KMO_XMPWConfig xmpConfig;
+  std::unique_ptr<KMO_RawProcessor> rawProcessor;
+  KMO_Prefs prefs;
+  std::unique_ptr<KMO_CorvidMultiCache> rawCache;
+  // Both delete themselves once the thread has finished.
+  QThread* fileNameCacheThread = nullptr;
+  KMO_FileNameCache* fileNameCache = nullptr;
+  std::unique_ptr<KMO_JpegCache> jpegCache;
+  QWidget* splash = nullptr;
+  KMO_Logger logger;
+  thumbnail_data_t* thumbnailData = nullptr;
+  folders_data_t* foldersData = nullptr;
+  QString startupPath;
+  bool folderOpenedSinceStart = false;
+  kmo_keyact_t keyact;
+  PowerNotifier* powerNotifier = nullptr;
+  // Zoom and position carried from the shown image to the next one, and the
+  // view scale and a second value of the file unloaded last.
+  pictureZoomInfo zoomMemory;
+  float unloadedZoom[2] = {-1.0f, -1.0f};
+  kmo_manual_wb_request_t manualWB;
+  std::unique_ptr<QTimeLine> animatedWBTimeline;
+  std::unique_ptr<QTimeLine> periodicTimeline;
+  std::unique_ptr<QTimeLine> filmstripOpenTimeline;
+  std::unique_ptr<QTimeLine> updateCheckTimeline;
+  KMO_updates updates;
+  extFileListInfo_t extInfo;
+  ExifWindowSettings exifSettings;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
   int initialised = 0;
-  QString startupPath;
+  kmo_fontinfo_t fonts;
+  QMutex cachesRunningMutex;
+  bool cachesRunning = false;
   bool runStartupOptions = false;
+  QSize lastHandledSize{-1, -1};
+  quint32 loadReport = 0;
+  std::unique_ptr<KMO_FileIcons> icons;
+  std::unique_ptr<KMO_FileIcons> whiteIcons;
+  int graphicsMode = OpenGL21;
+  float zoomPixelScale = 1.0f;
+  quint32 sortOrder = 0;
+  KMO_FileWatcher* folderWatcher = nullptr;
+  // The grid is laid out again on the next periodic frame while set.
+  bool gridResizeWanted = true;
+  QSize lastGridSize{-1, -1};
+  int gridLayoutExtra = 0;
+  // Low 16 bits: files per pass; high 16 bits: passes.
+  quint32 benchmarkSettings = 0x2000A;
+  qint32 benchmarkCounters[2] = {0, 0};
+  QRect startGeometry;
+  QMap<QString, QStringList> copyMoveExtensions;
+  CorvidData_wrapper corvidData;
+  KMO_LoggingThread* loggingThread = nullptr;
+  KMO_Hotfolder_controller hotfolder{this};
+  kmo_slideshow_t slideshowState;
+  KMO_Prefs_Dialog* prefsDialog = nullptr;
+  KMO_subfolderDialog* subfolderDialog = nullptr;
+  KMO_Slideshow_dialog* slideshowDialog = nullptr;
+  KMO_RenameDialog* renameDialog = nullptr;
+  std::unique_ptr<KMO_H265_Engine> h265Engine;
+  KMO_ThreadController* threadController = nullptr;
   // Raw decoding may be switched off by the preferences ("-enableraw" clears it).
   bool disableRawAllowed = true;
-  bool folderOpenedSinceStart = false;
-  QWidget* splash = nullptr;
+
   // "d", "w", "m", "t": normal closes today, in 7 days, in 30 days, in all.
   QHash<QString, qint32> runStats;
+  // The desktop queried at construction, for placing the window.
+  QDesktopWidget* desktop = nullptr;
+  // The bottom bar's layout settings.
+  QHash<QString, QVariant> statusBarSettings;
+  // The opening road of the main view, the window's side of it and the
+  // zoom commands over the view grid that the road uses.
+  std::unique_ptr<KMO_WindowRoadHost> roadHost;
+  std::unique_ptr<KMO_ZoomCommands> zoomCommands;
+  std::unique_ptr<KMO_OpeningRoad> openingRoad;
+
+ signals:
+  // To the caches and the file-name cache, all queued.
+  void jpeg_prefetchFile3(PrefetchItemList items, int maxParallel);
+  void corvid_prefetchFile3(PrefetchItemList items, int maxParallel);
+  void corvid_openFile2(QString file, QString jpeg, int direction, int jpegmb, uint flags);
+  void internalFetchedFile(QString file, QString paired, int direction, uint flags);
+  void internalFetchedFile2(QString file, QString paired, int direction, uint flags);
+  void filecache_refreshCurrentDir(QString folder, uint flags);
+  void filecache_refreshRenamed(uint flags, QString newFile, rename_result_t rename, QStringList selected);
+  void filecache_softRefresh();
+  void filecache_openKnownFile(QString file, int direction, uint flags);
+  void filecache_openHotfolderFile(DualFileInfoList files, uint flags);
+  void filecache_openFolder(QString folder, int options);
+  void filecache_openFixedList(QFileInfoList list, QString pseudoFolder, uint mode, uint flags);
+  void filecache_queryFolder(QString folder);
+  void filecache_queryFolderForUndo(QString folder);
 
  public slots:
   // The deferred start-up, queued by the application object.
@@ -75,6 +231,323 @@ class KMO_MainWindow : public QMainWindow {
   void openDroppedFolder(const QString& path, int flags);
   void openDroppedFile(const QString& path, int row, unsigned flags);
 
+  // The current folder changed on disk: the file-name cache reads it again.
+  void fileMonitorDetectsChange();
+  void thumbnailSizeChanged();
+  // The zoom display of the bottom bar and the view's cursor follow the main view's size.
+  void updateSBzoomAndCursor();
+
+  // Answers of the caches and the file-name cache (the opening road).
+  void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
+  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
+  void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
+  void retryCorvid(QString file, QString jpeg, int direction);
+  void retryCorvid2(QString file, QString jpeg, int direction);
+  void openFetchedFile(QString file, QString paired, int direction, uint flags);
+  void openFetchedFileSubWindow(QString file, QString paired, int direction, uint flags);
+  void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+                   rename_result_t rename, QStringList selected);
+  void getFileListForUndo(DualFileInfoList list, QString folder);
+  void noRawFilesFound(QString folder, int mode);
+  void installFilesMonitor(QString folder);
+  void openHotfolderFile(DualFileInfoList files, uint flags);
+
+  // Timeline slots.
+  void setAnimatedWB();
+  void displayMDFetcherProgress(int frame);
+  void recalculateStats(int frame);
+  void doFilesFilter(int frame);
+  void recalculateGridSizeTimed(int frame);
+  void runFilePrefetch(int frame);
+  void openFileQueuedByThumbView();
+  void runBgUpdateCheck();
+  void backgroundCheckUpdates();
+  void someDownloaded(QByteArray data, int kind);
+
  protected:
   void closeEvent(QCloseEvent* event) override;
+
+ private:
+  // What the construction steps need from the constructor's arguments.
+  struct construction_args_t {
+    bool noCommandLine = true;
+    bool startupLogging = false;
+    int argc = 0;
+    char** argv = nullptr;
+  };
+  using construction_step_t = bool (KMO_MainWindow::*)();
+
+  // The construction steps, in order (mainwindow_init_*.cpp). Each answers
+  // false when it could not make one of its objects; construction stops there.
+  static const construction_step_t constructionSteps[];
+  bool initLoggingThread();
+  bool initFolderWatcher();
+  bool initRawSwitch();
+  bool initMargins();
+  bool initFileIcons();
+  bool logMemorySize();
+  bool initTitle();
+  bool initPrefs();
+  bool initSplash();
+  bool initFileTypes();
+  bool openLastUsed();
+  bool initFoldersData();
+  bool initExtInfo();
+  bool initPrefsDialog();
+  bool initStyle();
+  bool initCopyMoveExtensions();
+  bool showSplash();
+  bool initXMPConfig();
+  bool initExifSettings();
+  bool initAVX2();
+  bool initThreadController();
+  bool initRawCache();
+  bool initRawProcessor();
+  bool initShortcuts();
+  bool initDesktop();
+  bool initPrefsDialogStartValue();
+  bool startMetadataWorker();
+  bool initThumbnailData();
+  bool connectPrefsDialog();
+  bool initActionsAndMenus();
+  bool hideFolderTreeFilter();
+  bool initMainWindowLayout();
+  bool initSubWindows();
+  bool patchLabels();
+  bool initSpecialKeys();
+  bool initRightClickMenu();
+  bool connectInterface();
+  bool initStatusBar();
+  bool initWBControlsStep();
+  bool connectBottomBar();
+  bool initNoFileState();
+  bool initTimelines();
+  bool restoreInterfaceState();
+  bool openThumbnailDatabase();
+  bool restoreThumbnailDisplay();
+  bool publishThumbnailOptions();
+  bool restoreFolderPanelState();
+  bool initH265Engine();
+  bool initJpegCache();
+  bool migrateFileArrivalDelay();
+  bool initFileNameCache();
+  bool connectSystem();
+  bool initUpdateCheck();
+  bool applyInterfaceStep();
+  bool placeWindow();
+  bool finishConstruction();
+
+  // Connections of the caches and the file-name cache, made by their steps.
+  void connectJpegCache();
+  void connectFileNameCache();
+  void connectRawCache();
+  void connectFileNameCacheRequests();
+  // Builds the opening road over the caches, the file-name cache, the
+  // thumbnail controller, the main processor and the view grid.
+  bool makeOpeningRoad();
+
+  // Writes a progress line when "StartupLogging" is above 0.
+  void startupLog(const char* line) const;
+  // Whether `object` exists; logs the failure otherwise. The test hook
+  // makes `what` count as not made.
+  bool made(const void* object, const char* what) const;
+  // Stops the timelines and the background threads and releases the
+  // caches in dependency order; runs once, from the destructor.
+  void releaseComponents();
+
+  construction_args_t constructionArgs_;
+  bool constructionFailed_ = false;
+  // The interface-state group, open from its step to the end of construction.
+  std::unique_ptr<KMO_Settings> lastUsed_;
+
+  // ---- Layout, wiring and interface state at construction; stand-in slots ----
+ public:
+  // The splash window, made at most once (mainwindow_layout.cpp).
+  void makeSplash(bool logStartup, int graphicsMode, bool withOkButton);
+  // The central stack with the view grid and the thumbnail-grid area.
+  void createMainWindow();
+  // The seven side panels and the dialogs kept for the run (mainwindow_panels.cpp).
+  void createSubWindows();
+  // The bottom bar's white-balance list from the raw processor's table.
+  void initWBControls();
+  // Panels, views, models and folder controller to the window (mainwindow_wiring.cpp).
+  void connectInterfaceSignals();
+  void connectFolderPanelSignals();
+  // The folders panel with its favourites, and the favourites' folder list.
+  void createFoldersPanel(KMO_Settings& lastUsed);
+  void restoreFavorites(KMO_Settings& lastUsed);
+  // The bottom-bar buttons, its settings-menu entries and the manual
+  // white-balance dialog.
+  void connectBottomBarSignals();
+  // The actions of a window without a file (mainwindow_interface_state.cpp).
+  void initActionStates();
+  // Recent lists, the panels' remembered choices and the dialogs of the run.
+  void initInterfaceState(KMO_Settings& lastUsed);
+  // The grid's and the filmstrip's thumbnail display parameters.
+  void initThumbnailDisplay(KMO_Settings& lastUsed);
+  // The folders panel's options, folder icons, histogram height and the XMP
+  // panel's text lines.
+  void initFolderPanelState(KMO_Settings& lastUsed);
+  // Connects by signal and slot signature; a failure is logged and counted.
+  bool connectByName(const QObject* sender, const char* signal, const QObject* receiver, const char* slot);
+
+  kmo_gui_t gui;
+  // The style tables, channel colours and style sheets of the interface.
+  kmo_interface_style_t style;
+  // The entries of the recent-files and recent-folders submenus.
+  QList<QAction*> recentFileActions;
+  QList<QAction*> recentFolderActions;
+  // The recent files and folders, newest first.
+  QStringList recentFiles;
+  QStringList recentFolders;
+  // The file filter restored from the last run, and the one in force.
+  filterSettings filesFilter;
+  filterSettings currentFilter;
+  // Work requested of the periodic refresh slots; only changed atomically.
+  QAtomicInteger<quint32> pendingUpdates{0};
+  // The statistics panel needs a recount.
+  bool statsUpdateNeeded = false;
+  // Connections by name that could not be made (zero in a sound build).
+  int failedConnections = 0;
+
+  // Multi-window copy and swap of the view grid (views/mainwindow_multiwindow.cpp).
+  void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
+
+ signals:
+  void fileContextMenuActivated(QString path, QString action, QString extra);
+
+ public slots:
+  // Forwarders of the layout (mainwindow_layout_slots.cpp).
+  void filmStripResizeForwarder(int row);
+  void copyFromWindow(int window, const QString& name);
+  void swapWithWindow(int window, const QString& name);
+  void statsNeedsUpdate(unsigned flags);
+  void metadataChanged(unsigned flags);
+  void scrollGridIfNeeded();
+  void filterChanged(unsigned bits);
+  void gridWantResize();
+  void cancelMetadataRead();
+  void sortOrderChanged(unsigned order);
+  void filmstripViewRefreshAfterCacheCleanup();
+
+  // Panels and culling (panels/, xmp/).
+  void panelVisibilityChanged();
+  void ratingChanged(int rating);
+  void labelChanged(int label);
+  void editIPTCTitle();
+  void editIPTCDesc();
+  void showKeyboardEditor();
+  void runStatusBarEdit();
+  void bottomBarRatingAction();
+  void bottomBarLabelAction();
+
+  // Grid mode, context menus, panels as a group (mainwindow/).
+  void switchGridRawRead();
+  void filmsripVisibilityChanged(bool visible);
+  void thumbActivated(const QString& path);
+  void refreshCurrentGridFile();
+  void mouseEventFromView(const QString& action, const QPoint& position);
+  void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
+  void contextMenuActivated(const QString& path, const QString& action, const QString& extra);
+  void singleFileContextMenu(int window, const QPoint& globalPosition);
+  void doubleClickOnView();
+  void navigationKeysProcessing(int key);
+  void setupMultiwindowMenus();
+  void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
+                             QSet<QString> removed);
+  void selectionUpdateStats(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
+                            QSet<QString> removed);
+  void thumbnailSizeChangedManual();
+  void filmstripSizeChanged();
+  void filmGridResizeHandler(int row);
+  void thumbCacheRefresh_ex(unsigned flags);
+  void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
+  void foldersFilteringReset();
+  void foldersFilteringLevelUp();
+  void foldersFilteringChanged(bool on, const QString& path);
+  void tipsClosed();
+  void turnGrid();
+  void fullScreen();
+  void hideAllWindows();
+  void filmstripOnOff();
+  void contrastDown();
+  void contrastUp();
+  void multiWindowModeButton2();
+  void multiWindowModeButton4();
+  void fitScreenSize_toolbar();
+  void turnUSM();
+  void rotateLeft();
+  void rotateRight();
+
+  // Sorting and filtering of the thumbnail list (thumbnails/).
+  void editDateRange(unsigned code, const QPoint& globalPosition);
+  void filterByNameSet(const QString& text, bool invert);
+  void filterByNameCleared();
+
+  // Opening and paging (browse/opening/).
+  void openFile();
+  void nextFile();
+  void prevFile();
+  void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
+  void filmstripViewChanged(bool doPrefetch);
+  void positionChanged(int row, int count);
+  void openDroppedFile2(const QString& path, int window);
+
+  // Folders, favourites and volumes (folders/).
+  void foldersOpened();
+  void addCurrentFolderToFavorites();
+  void openThumbnailFolder(const QString& path);
+  void openThumbnailFolderAndFile(const QString& path);
+  void sameFavoriteClicked(const QString& path);
+  void wantRevealFolder(const QModelIndex& index);
+  void wantRefreshFolder(const QModelIndex& index);
+  void drivesUnmounted(const QStringList& paths);
+  void drivesMounted(const QList<KMO_MountInfo>& mounts);
+  void doUnmount(const QString& path);
+  void addFolderToFavorites(const QString& path);
+  void unmountErrorHandler(const QString& path, int code, const QString& message, const QString& details);
+  void openFolderWithSubfolders_ex(const QString& path);
+  void updateRecentFileActions();
+  void updateRecentFolderActions();
+
+  // Operations on folders of the tree (fileops/).
+  void filesDroppedToFolder(const QString& folder, const QList<QUrl>& urls);
+  void wantRemoveFolder(const QModelIndex& index);
+  void folderRenamed(const QString& oldPath, const QString& newPath);
+  void wantRenameFolder(const QModelIndex& index, const QVariant& value, int role, const QString& oldName);
+
+  // Display controls (views/).
+  void exposureMinus();
+  void exposurePlus();
+  void runManualWB();
+  void rotateJPEG();
+  void switchRGBButtons();
+  void zoomPlus();
+  void zoomMinus();
+  void turnFP();
+  void turnExposureCorrectionButton();
+  void turnOEButton();
+  void turnUEButton();
+  void boostShadowsButton();
+  void boostHighlightsButton();
+  void linearModeButton();
+  void rememberWBByCCTandTint(int temperature, int tint, int mode, QVector<float>& multipliers);
+  void manualWBOK();
+  void manualWBCancel();
+  void setWB(int index);
+  void setCustomWB(const QPointF& point);
+  void copyToWindow(int window, bool thenNextFile);
+  void copySettingsFromWindow(int window, unsigned mask);
+
+  // Graphics driver check (render/).
+  void warnAnisoFiltering();
+
+  // Preferences (prefs/).
+  void showPreferences();
+  void editExifPrefs();
+  void changeInterface(const QList<int>& changes);
 };

@@ -7,18 +7,20 @@
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 
-bool restoreSortFilterState(QSettings& lastUsed, KMO_SortFilterPanel& panel, KMO_FilesFilterPass& pass) {
-  const unsigned order = lastUsed.value(QStringLiteral("FileSortOrder"), 0u).toUInt();
-  if (order != 0) {
-    panel.setSortOrder(order);
-    pass.lastSortOrder = order;
-    qDebug() << "Sort order set to" << order;
-  } else {
-    // Nothing stored: the panel's initial order (natural file-name sort).
-    pass.lastSortOrder = panel.getSortOrder();
+unsigned restoreSortPanel(QSettings& lastUsed, KMO_SortFilterPanel& panel) {
+  const unsigned stored = lastUsed.value(QStringLiteral("FileSortOrder"), 0u).toUInt();
+  if (stored != 0) {
+    panel.setSortOrder(stored);
+    qDebug() << "Sort order set to" << stored;
   }
   panel.setSortPanelOptions(lastUsed.value(QStringLiteral("SortPanelOptions"), 3u).toUInt());
   panel.loadExpanded(lastUsed.value(QStringLiteral("SortPanelExpanded")).toStringList());
+  // Nothing stored: the panel's initial order (natural file-name sort).
+  return stored != 0 ? stored : panel.getSortOrder();
+}
+
+bool restoreSortFilterState(QSettings& lastUsed, KMO_SortFilterPanel& panel, KMO_FilesFilterPass& pass) {
+  pass.lastSortOrder = restoreSortPanel(lastUsed, panel);
   pass.rememberedFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
   return !pass.rememberedFilter.criteria.isEmpty();
 }

@@ -55,6 +55,8 @@ class KMO_CorvidMultiCache : public QObject {
   void setInternalJpegOpenMode(bool on);
   // Per-vendor DNG options ("vendor:value;..."), for every decoder object.
   void setVendorDNGOptions(const QString& options);
+  // The raw-decoder option word the decoder objects were given.
+  quint32 optionWord() const { return optionBits; }
 
   // The most slots the machine's memory allows: 40 up to 16 GiB, then 5 per
   // GiB less 40.

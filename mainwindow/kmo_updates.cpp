@@ -1,14 +1,15 @@
 #include "mainwindow/kmo_updates.h"
 
 #include <QMetaObject>
+#include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
 #include "mainwindow/base/update_query.h"
 
-KMO_updates::KMO_updates() : requests(slotCount, nullptr) {
-  connect(&manager, &QNetworkAccessManager::finished, this, &KMO_updates::downloadFinished);
+KMO_updates::KMO_updates() : manager(new QNetworkAccessManager(this)), requests(slotCount, nullptr) {
+  connect(manager, &QNetworkAccessManager::finished, this, &KMO_updates::downloadFinished);
 }
 
 bool KMO_updates::busy(int slot) const { return slot >= 0 && slot < slotCount && requests.at(slot) != nullptr; }
@@ -26,7 +27,7 @@ void KMO_updates::doDownload(const QUrl& url, int slot) {
     proxySwitchedOn = true;
     proxyLock.unlock();
   }
-  requests[slot] = manager.get(QNetworkRequest(url));
+  requests[slot] = manager->get(QNetworkRequest(url));
 }
 
 void KMO_updates::abortDownload(int slot) {

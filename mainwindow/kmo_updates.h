@@ -5,11 +5,11 @@
 // touching the network.
 #include <QByteArray>
 #include <QMutex>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QUrl>
 #include <QVector>
 
+class QNetworkAccessManager;
 class QNetworkReply;
 
 class KMO_updates : public QObject {
@@ -33,7 +33,7 @@ class KMO_updates : public QObject {
   void downloadFinished(QNetworkReply* reply);
 
  private:
-  QNetworkAccessManager manager;
+  QNetworkAccessManager* manager;  // child of the downloader
   QVector<QNetworkReply*> requests;
   QMutex proxyLock;
   bool proxySwitchedOn = false;

@@ -22,6 +22,9 @@ constexpr colorspace_limit_t colorspace_limits_table[] = {
 
 }  // namespace
 
+float KMO_RawProcessor::kmo_min_exposure_shift = KMO_RawProcessor::EC_MINIMAL_MANUAL;
+float KMO_RawProcessor::kmo_max_exposure_shift = KMO_RawProcessor::EC_MAXIMUM_MANUAL;
+
 KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
     : prefs(prefs_),
       decoder(0, nullptr, 0, nullptr, 2.2f, nullptr),

@@ -283,6 +283,11 @@ class KMO_RawProcessor {
   // Monochrome data (raw_processor_monochrome.cpp, raw_processor_bw_open.cpp).
   // A manual exposure below this value means automatic exposure.
   static constexpr float EC_MINIMAL_MANUAL = -12.0f;
+  static constexpr float EC_MAXIMUM_MANUAL = 12.0f;
+  // The range of the manual exposure correction in EV, process-wide; set
+  // once at start from the preferences.
+  static float kmo_min_exposure_shift;
+  static float kmo_max_exposure_shift;
   int processBWImage(CorvidData_wrapper* raw, bool skipRendering);
   int allocateBWSlices();
   int gray2slices(CorvidData_wrapper* raw);

@@ -25,6 +25,8 @@ constexpr quint32 kSubImageMarkPlanes = 0x004;
 using KMO_SceneReporter = std::function<void(const QString& title, const QString& text)>;
 
 class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
+  Q_OBJECT
+
  public:
   KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLWidget* widget, QObject* parent);
 
@@ -59,6 +61,11 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
 
   // Where setPhoto reports its failures; a message box by default.
   KMO_SceneReporter reporter;
+
+ signals:
+  // The graphics driver forces anisotropic filtering or anti-aliasing, which
+  // breaks the exact texture lookups of the display shaders.
+  void ev_warn_aniso();
 
  private:
   void report(const QString& text);

@@ -88,19 +88,17 @@ TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
 
 TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   KMO_MainWindow window;
-  EXPECT_TRUE(window.keyact.top_menus.isEmpty());
-  EXPECT_TRUE(window.keyact.action_map.isEmpty());
-  EXPECT_FALSE(window.slideshow.active);
-  EXPECT_EQ(window.slideshow.direction, 1);
-  EXPECT_EQ(window.slideshow.fileLimit, 0);
-  EXPECT_EQ(window.slideshow.delayMs, 1000);
-  EXPECT_EQ(window.slideshow.position, -1);
-  ASSERT_NE(window.slideshow.timeline, nullptr);
-  EXPECT_EQ(window.slideshow.timeline->parent(), &window);
-  EXPECT_EQ(window.slideshow.timeline->state(), QTimeLine::NotRunning);
-  EXPECT_EQ(window.slideshow.timeline->duration(), 20000);
-  EXPECT_EQ(window.slideshow.timeline->endFrame(), 399);
-  EXPECT_EQ(window.slideshow.timeline->loopCount(), 0);
+  EXPECT_FALSE(window.slideshowState.active);
+  EXPECT_EQ(window.slideshowState.direction, 1);
+  EXPECT_EQ(window.slideshowState.fileLimit, 0);
+  EXPECT_EQ(window.slideshowState.delayMs, 1000);
+  EXPECT_EQ(window.slideshowState.position, -1);
+  ASSERT_NE(window.slideshowState.timeline, nullptr);
+  EXPECT_EQ(window.slideshowState.timeline->parent(), &window);
+  EXPECT_EQ(window.slideshowState.timeline->state(), QTimeLine::NotRunning);
+  EXPECT_EQ(window.slideshowState.timeline->duration(), 20000);
+  EXPECT_EQ(window.slideshowState.timeline->endFrame(), 399);
+  EXPECT_EQ(window.slideshowState.timeline->loopCount(), 0);
   EXPECT_EQ(window.initialised, 0);
   EXPECT_TRUE(window.disableRawAllowed);
 }

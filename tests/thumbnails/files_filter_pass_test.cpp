@@ -336,3 +336,11 @@ TEST_F(FilesFilterPassTest, CheckedFilesRowFollowsThePanelOptionsAndTheCheckMark
 }
 
 }  // namespace
+
+TEST(MetadataChangeWork, AFilterOnTheFileStateGroupAloneNeedsNoRefiltering) {
+  filterSettings filter;
+  filter.addCode(0x101);
+  EXPECT_EQ(metadataChangeWork(0x8, 0x1, filter), 0u);
+  filter.addCode(0x201);
+  EXPECT_EQ(metadataChangeWork(0x8, 0x1, filter), FFW_FILTER);
+}

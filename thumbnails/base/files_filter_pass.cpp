@@ -180,16 +180,20 @@ void KMO_FilesFilterPass::cancelMetadataRead() {
   port.clearMetadataQueue();
 }
 
-void KMO_FilesFilterPass::metadataChanged(unsigned flags) {
-  if (flags & UPD_NO_RATING_CHANGE) return;
+quint32 metadataChangeWork(unsigned flags, unsigned sortOrder, const filterSettings& filter) {
+  if (flags & UPD_NO_RATING_CHANGE) return 0;
   quint32 bits = 0;
-  if ((flags & UPD_EXIF) && (lastSortOrder & kSortKeysExif)) bits |= FFW_SORT;
+  if ((flags & UPD_EXIF) && (sortOrder & kSortKeysExif)) bits |= FFW_SORT;
   if (flags & UPD_XMP) {
-    if (lastSortOrder & KMO_SORT_KEYS_RATING_LABEL) bits |= FFW_SORT;
-    if (currentFilter.needsMetadata()) bits |= FFW_FILTER;
+    if (sortOrder & KMO_SORT_KEYS_RATING_LABEL) bits |= FFW_SORT;
+    if (filter.needsMetadata()) bits |= FFW_FILTER;
   }
   if (flags & UPD_AFTER_WRITE) bits |= FFW_XMP_REREAD;
-  if (bits) requestWork(bits);
+  return bits;
+}
+
+void KMO_FilesFilterPass::metadataChanged(unsigned flags) {
+  if (const quint32 bits = metadataChangeWork(flags, lastSortOrder, currentFilter)) requestWork(bits);
 }
 
 void KMO_FilesFilterPass::filterByNameSet(const QString& text, bool invert) {

@@ -30,6 +30,13 @@ enum : quint32 {
   FFW_NOW = 0x200,           // run at the next frame, not the next fifth
 };
 
+// The request bits a metadata update with the decoder's `flags` asks for
+// under the sort order and the filter in force: a re-sort when the order
+// uses the updated data, a re-filter when the filter needs metadata, a
+// re-read note after an XMP write; none for an update that changed no
+// rating or label.
+quint32 metadataChangeWork(unsigned flags, unsigned sortOrder, const filterSettings& filter);
+
 class KMO_FilesFilterPass {
  public:
   KMO_FilesFilterPass(KMO_ThumbModel& model, KMO_FolderStatsModel& stats, KMO_FilesFilterPort& port);

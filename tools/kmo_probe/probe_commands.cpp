@@ -23,6 +23,7 @@ const std::vector<Command>& commands() {
       {"meta", "PATH... [--workers N] [--thumbs OUTDIR] [--json]", runMeta},
       {"thumbs", "DIR [--grid|--strip] [--wait] --out OUT.png", runThumbs},
       {"open", "FILE [--pair JPEG] [--shot OUT.png] [--json]", runOpen},
+      {"window", "--out OUT.png", runWindow},
   };
   return table;
 }

@@ -31,5 +31,6 @@ int runGrid(const Args& args);
 int runMeta(const Args& args);
 int runThumbs(const Args& args);
 int runOpen(const Args& args);
+int runWindow(const Args& args);
 
 }  // namespace kmo_probe

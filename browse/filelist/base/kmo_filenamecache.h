@@ -82,6 +82,8 @@ class KMO_FileNameCache : public QObject {
                              QString requestedfile, rename_result_t rename, QStringList selected);
   void signalFileListChangedForUndo(DualFileInfoList list, QString folder);
   void askMonitorInstall(QString folder);
+  // A listing that holds no file to show.
+  void noRawFles(QString folder, int mode);
 
  public slots:
   void fc_setFixedFileList(QFileInfoList list, QString pseudofolder, uint mode, uint flags);

@@ -1,0 +1,99 @@
+// The program's run from the first step of the entry point to its exit code.
+#include <QDateTime>
+#include <QDebug>
+#include <QSettings>
+#include <QSurfaceFormat>
+#include <QtGlobal>
+
+#include <algorithm>
+
+#include "app/kmo_app.h"
+#include "app/kmo_main.h"
+#include "app/kmo_logger.h"
+#include "app/kmo_mainwindow.h"
+#include "app/base/kmo_settings.h"
+#include "decode/h265_library.h"
+#include "mainwindow/debug_log_path.h"
+#include "processing/baseline_exposure.h"
+#include "render/base/surface_format.h"
+#include "xmp/xmp_toolkit.h"
+
+namespace {
+
+const char* const scalingVariables[] = {
+    "QT_AUTO_SCREEN_SCALE_FACTOR",      "QT_SCALE_FACTOR",       "QT_SCREEN_SCALE_FACTORS",
+    "QT_ENABLE_HIGHDPI_SCALING",        "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DEVICE_PIXEL_RATIO"};
+
+void startLogging(QSettings& prefs) {
+  const int level = prefs.value(QStringLiteral("DebugLog"), 0).toInt();
+  const int useFile = prefs.value(QStringLiteral("DebugLogUseFile"), 0).toInt();
+  logger_set_mode(level);
+  if (level == 0 || useFile == 0) return;
+  logger_open_file(debug_log_path(), true);
+  logger_set_sync_write(prefs.value(QStringLiteral("DebugLogFileSyncWrite"), 0).toInt() != 0);
+}
+
+void setDefaultSurfaceFormat(QSettings& prefs) {
+  const QString key = QStringLiteral("GPUCompatibilityMode3");
+  const bool legacy = !prefs.contains(key) || prefs.value(key, 1).toInt() > 0;
+  qDebug() << "start/main: Legacy GL set to" << (legacy ? 1 : 0);
+  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(legacy));
+}
+
+void applyInterfaceScaling(QSettings& prefs) {
+  const int enable = prefs.value(QStringLiteral("InterfaceScaleEnable")).toInt();
+  if (enable == 0 || prefs.value(QStringLiteral("InterfaceScaleMode")).toInt() != 2)
+    for (const char* name : scalingVariables) qunsetenv(name);
+  if (prefs.value(QStringLiteral("InterfaceScaleEnable")).toInt() == 0) return;
+  const QVariant mode = prefs.value(QStringLiteral("InterfaceScaleMode"));
+  if (!mode.isValid()) return;
+  if (mode.toInt() == 0) {
+    QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
+  } else if (mode.toInt() == 1) {
+    const int percent = std::clamp(prefs.value(QStringLiteral("InterfaceScaleValue")).toInt(), 50, 400);
+    const float factor = static_cast<float>(percent) / 100.0f;
+    qputenv("QT_SCREEN_SCALE_FACTORS", QStringLiteral("%1").arg(factor, 0, 'f', 2, QLatin1Char(' ')).toLatin1());
+  }
+}
+
+}  // namespace
+
+int kelmoraMain(int argc, char* argv[]) {
+  const qint64 startTime = QDateTime::currentMSecsSinceEpoch();
+  QCoreApplication::setOrganizationName(QString::fromLatin1(KMO_Settings::organizationName));
+  QCoreApplication::setApplicationName(QString::fromLatin1(KMO_Settings::applicationName));
+  qInstallMessageHandler(&KMO_Logger::myloggerfunction);
+
+  int exitCode = 0;
+  {
+    KMO_Settings prefs("Prefs");
+    startLogging(prefs);
+    const bool startupLogging = prefs.value(QStringLiteral("StartupLogging"), 0).toInt() != 0;
+    if (startupLogging) qDebug() << "STARTUP: graphics mode selected" << KMO_MainWindow::OpenGL21;
+    setDefaultSurfaceFormat(prefs);
+    // The image windows' GL contexts share their textures, so a shown image
+    // is copied into another window without uploading it again.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    applyInterfaceScaling(prefs);
+    KMO_MainWindow::initCPU();
+    h265_library_init();
+    if (!xmp_toolkit_init()) {
+      qCritical() << "XMP toolkit could not be initialised";
+      // No window will start the writer: start it here so the queued lines
+      // still reach the log.
+      KMO_Logger::startThread();
+      KMO_Logger::joinThread();
+      return 1;
+    }
+    initBaselineExpTable();
+    if (startupLogging) qDebug() << "STARTUP: SXMP and CoreApp initialized";
+
+    KMO_App app(argc, argv, KMO_MainWindow::OpenGL21, startupLogging, startTime);
+    QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
+    exitCode = app.exec();
+  }
+  // The writer thread ends after the requests the closing posted; wait for it
+  // so that the last lines reach the file.
+  KMO_Logger::joinThread();
+  return exitCode;
+}

@@ -1,0 +1,145 @@
+#include "app/kmo_window_road_host.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCursor>
+#include <QDebug>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMessageBox>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/filelist/base/file_ext_tables.h"
+#include "browse/opening/base/kmo_message_box.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+QMessageBox::Icon boxIcon(KMO_MessageBox::Icon icon) {
+  switch (icon) {
+    case KMO_MessageBox::Warning: return QMessageBox::Warning;
+    case KMO_MessageBox::Critical: return QMessageBox::Critical;
+    default: return QMessageBox::Information;
+  }
+}
+
+}  // namespace
+
+int KMO_WindowRoadHost::intValue(const QString& key, int def) { return w.prefs.ints.value(key, def); }
+
+QString KMO_WindowRoadHost::stringValue(const QString& key) { return w.prefs.strings.value(key); }
+
+bool KMO_WindowRoadHost::exec(const KMO_MessageBox& box) {
+  QMessageBox message(boxIcon(box.icon), box.title, box.text, QMessageBox::Ok, &w);
+  message.setTextFormat(Qt::RichText);
+  if (box.withCancel) {
+    message.addButton(QMessageBox::Cancel);
+    message.setDefaultButton(QMessageBox::Cancel);
+    message.setEscapeButton(QMessageBox::Cancel);
+  }
+  if (!box.okText.isEmpty()) message.button(QMessageBox::Ok)->setText(box.okText);
+  return message.exec() == QMessageBox::Ok;
+}
+
+QString KMO_WindowRoadHost::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
+  return QFileDialog::getOpenFileName(&w, caption, dir, filter);
+}
+
+QString KMO_WindowRoadHost::getExistingDirectory(const QString& caption, const QString& dir) {
+  return QFileDialog::getExistingDirectory(&w, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+}
+
+extFileListInfo_t KMO_WindowRoadHost::buildFileExtData() { return ::buildFileExtData(w.prefs); }
+
+browsingMode_t KMO_WindowRoadHost::browsingMode() {
+  return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
+}
+
+bool KMO_WindowRoadHost::fullscreenChecked() {
+  QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
+  return action && action->isChecked();
+}
+
+void KMO_WindowRoadHost::raiseWindow() {
+  w.activateWindow();
+  w.raise();
+}
+
+void KMO_WindowRoadHost::setProcessCurrentDir(const QString& folder) { QDir::setCurrent(folder); }
+
+bool KMO_WindowRoadHost::initialised() const { return w.initialised > 0; }
+
+void KMO_WindowRoadHost::installFolderMonitor(const QString& path) { w.installFilesMonitor(path); }
+
+Qt::KeyboardModifiers KMO_WindowRoadHost::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
+
+void KMO_WindowRoadHost::startAllCaches() {
+  QMutexLocker locker(&w.cachesRunningMutex);
+  if (w.rawCache) w.rawCache->startProcessing();
+  if (w.jpegCache) w.jpegCache->startProcessing();
+  w.cachesRunning = true;
+  if (w.openingRoad) w.openingRoad->state().cachesRunning = true;
+}
+
+bool KMO_WindowRoadHost::isRaw(const QString& path, int) {
+  return w.extInfo.rawExt.contains(QFileInfo(path).suffix().toUpper());
+}
+
+void KMO_WindowRoadHost::setActionEnabled(const QString& name, bool on) {
+  QAction* action = w.keyact.action_map.value(name);
+  if (action && action->isEnabled() != on) action->setEnabled(on);
+}
+
+int KMO_WindowRoadHost::startThumbQueue() { return w.thumbnailData && w.thumbnailData->startThumbQueue() ? 1 : 0; }
+
+void KMO_WindowRoadHost::cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) {
+  if (w.thumbnailData) w.thumbnailData->decoder->cleanupMissingFiles(folder, list);
+}
+
+void KMO_WindowRoadHost::decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) {
+  if (w.thumbnailData) w.thumbnailData->decoder->decodeFiles(list, mask, queueFlags);
+}
+
+void KMO_WindowRoadHost::noRawFilesFound(const QString& folder, int mode) {
+  qDebug() << "No files to show in" << folder << "mode" << mode;
+  if (w.openingRoad) w.openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+}
+
+void KMO_WindowRoadHost::setActionChecked(const QString& name, bool checked) {
+  QAction* action = w.keyact.action_map.value(name);
+  if (action) action->setChecked(checked);
+}
+
+bool KMO_WindowRoadHost::singleFileControls() const { return (w.featureSet & 0x1) != 0; }
+
+void KMO_WindowRoadHost::processEventsBriefly() {
+  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
+}
+
+void KMO_WindowRoadHost::internalFetchedFile(const QString& file, const QString& paired, int direction,
+                                             unsigned flags) {
+  emit w.internalFetchedFile(file, paired, direction, flags);
+}
+
+bool KMO_WindowRoadHost::shownImageScale(float* scale) const {
+  *scale = w.gui.viewGrid->view(-1)->imageScaleFactor;
+  return w.gui.viewGrid->scene(-1)->imageShown;
+}
+
+bool KMO_WindowRoadHost::anyImageHeld() const { return w.gui.viewGrid->scene(-1)->imageShown; }
+
+float KMO_WindowRoadHost::pixelRatio() const { return w.zoomPixelScale; }
+
+QPoint KMO_WindowRoadHost::cursorPosition() const { return QCursor::pos(); }

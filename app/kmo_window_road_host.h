@@ -1,0 +1,213 @@
+#pragma once
+// The main window's side of the opening road: every port the road calls
+// back through, answered from the window's members. Where the window has no
+// such part yet (grid mode, paging, browse modes, panels that follow the
+// shown file) the answer is the quiet one: nothing shown, nothing changed.
+#include "browse/opening/base/file_list_metadata_port.h"
+#include "browse/opening/base/file_list_road_port.h"
+#include "browse/opening/base/file_list_window_port.h"
+#include "browse/opening/base/folder_window_port.h"
+#include "browse/opening/base/kmo_after_display_ports.h"
+#include "browse/opening/base/kmo_browse_mode_port.h"
+#include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_extension_tables_port.h"
+#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_prompt_port.h"
+#include "browse/opening/base/kmo_road_end_port.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "mainwindow/base/kmo_processing_lock_host.h"
+#include "views/zoom_ports.h"
+
+class KMO_MainWindow;
+
+class KMO_WindowRoadHost : public KMO_SettingsPort,
+                           public KMO_PromptPort,
+                           public KMO_ExtensionTablesPort,
+                           public KMO_BrowseModePort,
+                           public KMO_OpeningWindowPort,
+                           public KMO_FolderWindowPort,
+                           public KMO_CacheControlPort,
+                           public KMO_PagingPort,
+                           public KMO_RoadInterfacePort,
+                           public KMO_RoadEndPort,
+                           public KMO_ProcessingLockHost,
+                           public KMO_FileListWindowPort,
+                           public KMO_FileListMetadataPort,
+                           public KMO_FileListRoadPort,
+                           public KMO_AfterDisplayWindowPort,
+                           public KMO_OpeningRoadPort,
+                           public KMO_ZoomStatusPort {
+ public:
+  explicit KMO_WindowRoadHost(KMO_MainWindow& window) : w(window) {}
+
+  // Settings, prompts and extension tables.
+  int intValue(const QString& key, int def) override;
+  QString stringValue(const QString& key) override;
+  bool exec(const KMO_MessageBox& box) override;
+  QString getOpenFileName(const QString& caption, const QString& dir, const QString& filter) override;
+  QString getExistingDirectory(const QString& caption, const QString& dir) override;
+  extFileListInfo_t buildFileExtData() override;
+
+  // Browse modes.
+  browsingMode_t browsingMode() override;
+  bool allowSwitchToNormalModeByFile(const QString&, bool, bool) override { return true; }
+  void turnHotfolderOff(bool) override {}
+  void turnSlideshowOff(bool) override {}
+  void openStaticFilelist(const QString&, bool) override {}
+
+  // The window's place, grid and folders.
+  void setCurrentFolder(const QString&) override {}
+  bool gridShown() override { return false; }
+  void switchGrid(bool, bool) override {}
+  bool fullscreenChecked() override;
+  void raiseWindow() override;
+  void showFolderPanel() override {}
+  void currentFolderChanged(const QString&) override {}
+  void setProcessCurrentDir(const QString& folder) override;
+  bool initialised() const override;
+  void installFolderMonitor(const QString& path) override;
+  void refreshFolderInTree(const QString&) override {}
+  void selectFolderInTree(const QString&) override {}
+  void updateStatusBarFoldername(const QString&) override {}
+  void clearUndoIfNeeded(const QString&) override {}
+  void emptyDisplayedList() override {}
+  void clearImage() override {}
+  bool hasFolderTree() const override { return false; }
+  QString senderName() const override { return {}; }
+  Qt::KeyboardModifiers keyboardModifiers() const override;
+  bool treeIndexOf(const QString&, QString&) const override { return false; }
+  void restrictFoldersTree(const QString&) override {}
+
+  // Caches, paging and the end of the road.
+  void startAllCaches() override;
+  void setMDFetcherThreads(const QString&) override {}
+  void pauseThumbnailFetcher() override {}
+  void goToFileByIndex(int, int) override {}
+  void runPrefetch(int, int, int) override {}
+  int computeNextOp() override { return 0; }
+  void invokeNextOp(int) override {}
+  bool nextBenchmarkStep() override { return false; }
+
+  // Views, panels and bottom bar while a file is opened.
+  bool gridViewVisible() override { return false; }
+  bool isGridWithoutRawRead() override { return false; }
+  bool filmstripOnScreen() override { return false; }
+  void showFoldersPanel() override {}
+  bool isRaw(const QString& path, int tiffMode) override;
+  bool fileSelected(const QString&) override { return false; }
+  void setCurrentFile(const QString&, unsigned) override {}
+  void fileMenuSetupOps(int, const QString&, bool, int, unsigned) override {}
+  void setXMPFromGrid() override {}
+  void noFile(int, bool) override {}
+  void clearMainProcessorData() override {}
+  void unsupportedImage(const QString&, const QString&) override {}
+  void clearExifDisplay() override {}
+  void updateExif(const QString&, const QString&) override {}
+  void dimInformationPanels() override {}
+  bool histogramDisabled() override { return false; }
+  void disableHistogram(bool) override {}
+  void setWBSB(bool) override {}
+  void updateStatusBar(float, int) override {}
+  void updateStatusBarSelectionStatus(bool) override {}
+  void updateStatusBarFilename(bool, const QString&) override {}
+  void setStatusBarUpdatesEnabled(bool) override {}
+  void setActionEnabled(const QString& name, bool on) override;
+  void scheduleFilmstripViewTimer(int) override {}
+
+  // The processing lock.
+  bool thumbQueueHasPaths() override { return false; }
+  void restoreCursor() override {}
+  int startThumbQueue() override;
+  void restartFilmstripLater() override {}
+
+  // The file list's follow-ups.
+  void setFolderCaption(const QString&) override {}
+  void setMessageText(const QString&) override {}
+  void disableMessage() override {}
+  void enableFilesSelectionActions(bool) override {}
+  bool gridWithoutRawRead() const override { return false; }
+  void rememberFolder(const QString&) override {}
+  void expandFolder(const QString&) override {}
+  void checkMultiwindowFiles() override {}
+  void singleWindowMode() override {}
+  void rememberFilmstripPosition() override {}
+  void restoreFilmstripPosition() override {}
+  void forgetFilmstripPosition() override {}
+  void positionChanged(int, int) override {}
+  void offerFilterRestore(const QString&) override {}
+  void clearFilteringPanel() override {}
+  void rewriteForRename(const rename_result_t&) override {}
+  void rewriteRenamedSelection(const QStringList&, const rename_result_t&) override {}
+  void restoreUndoSelection(const QStringList&) override {}
+  void undoLastOp() override {}
+  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
+  void setListFolders(const QSet<QString>&) override {}
+  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
+  void clearListQueue() override {}
+  void noRawFilesFound(const QString& folder, int mode) override;
+  void reloadCurrentFile() override {}
+
+  // The interface after a display.
+  void setActionChecked(const QString& action, bool checked) override;
+  void setZoomRatioButtonChecked(bool) override {}
+  void turnOE() override {}
+  void turnUE() override {}
+  void enableSingleFileProcessingActions() override {}
+  void updateHistogram() override {}
+  void updateStatsWindow() override {}
+  void clearStats() override {}
+  void rememberCurrentFile(const QString&) override {}
+  void setCurrentFileInFilmstrip() override {}
+  void enableXMPPanel() override {}
+  void enableBottomBarRatingLabel() override {}
+  void initXMPValues(int, int, int, const QString&, const QString&) override {}
+  bool xmpWritable() const override { return false; }
+  bool singleFileControls() const override;
+  void enableXMPControls() override {}
+  void disableXMPControls(bool) override {}
+  void enableRotationControls() override {}
+  void disableRotationControls() override {}
+  void restoreViewPosition() override {}
+  void forceImageRefresh() override {}
+  void unsupportedImage(const QString&) override {}
+  void writeRPPS(unsigned) override {}
+  void writeFullXMP(unsigned) override {}
+  void changeChannelControls() override {}
+  void setJPEGRAWActions() override {}
+  void contrastChange0() override {}
+  bool gridVisible() const override { return false; }
+  void setGridControls() override {}
+  void updateAll() override {}
+  void setStatusBarUpdates(bool) override {}
+  int infoLabelLength() const override { return 0; }
+  void updateExif(const QString&) override {}
+  void processEventsBriefly() override;
+  bool fileSelected(const QString&) const override { return false; }
+  void updateStatusBarFilename() override {}
+  void setStatusBarVisibility() override {}
+  bool isTiffPngOrHeic(const QString&) const override { return false; }
+  int thumbnailRow(const QString&) const override { return -1; }
+  bool rowHasThumbnail(int) const override { return false; }
+  bool rowMetadataFlag1000(int) const override { return false; }
+  void requestThumbnail(const QString&, unsigned, unsigned) override {}
+
+  // The zoom commands see the primary view's image through its scene.
+  bool shownImageScale(float* scale) const override;
+  bool anyImageHeld() const override;
+  float pixelRatio() const override;
+  QPoint cursorPosition() const override;
+  void setZoomRatioChecked(bool) override {}
+  void setZoomRatioText(const QString&) override {}
+  void enableZoomButtons() override {}
+  void restoreCursor(bool, Qt::CursorShape) override {}
+
+  // A listed file goes on to the dispatch stage through the window's queued
+  // signal.
+  void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override;
+
+ private:
+  KMO_MainWindow& w;
+};

@@ -1,0 +1,16 @@
+// The main window's folder panel, favourites and volumes.
+#include "app/kmo_mainwindow.h"
+
+void KMO_MainWindow::foldersOpened() {}
+
+void KMO_MainWindow::addCurrentFolderToFavorites() {}
+
+void KMO_MainWindow::drivesUnmounted(const QStringList&) {}
+
+void KMO_MainWindow::drivesMounted(const QList<KMO_MountInfo>&) {}
+
+void KMO_MainWindow::doUnmount(const QString&) {}
+
+void KMO_MainWindow::addFolderToFavorites(const QString&) {}
+
+void KMO_MainWindow::unmountErrorHandler(const QString&, int, const QString&, const QString&) {}

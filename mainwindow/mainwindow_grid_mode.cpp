@@ -1,0 +1,76 @@
+// The main window's thumbnail-grid mode, context menus, mouse and key
+// commands of the views, the panels as a group and the window modes.
+#include <QAction>
+
+#include "app/kmo_mainwindow.h"
+
+void KMO_MainWindow::switchGridRawRead() {}
+
+void KMO_MainWindow::filmsripVisibilityChanged(bool) {}
+
+void KMO_MainWindow::thumbActivated(const QString&) {}
+
+void KMO_MainWindow::refreshCurrentGridFile() {}
+
+void KMO_MainWindow::mouseEventFromView(const QString&, const QPoint&) {}
+
+void KMO_MainWindow::fileContextMenu(const QModelIndex&, const QPoint&) {}
+
+void KMO_MainWindow::contextMenuActivated(const QString&, const QString&, const QString&) {}
+
+void KMO_MainWindow::singleFileContextMenu(int, const QPoint&) {}
+
+void KMO_MainWindow::doubleClickOnView() {}
+
+void KMO_MainWindow::navigationKeysProcessing(int) {}
+
+void KMO_MainWindow::selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
+
+void KMO_MainWindow::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
+
+void KMO_MainWindow::thumbnailSizeChangedManual() {}
+
+void KMO_MainWindow::filmstripSizeChanged() {}
+
+void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
+
+void KMO_MainWindow::filterOptionsChanged(unsigned, unsigned) {}
+
+void KMO_MainWindow::foldersFilteringReset() {}
+
+void KMO_MainWindow::foldersFilteringLevelUp() {}
+
+void KMO_MainWindow::foldersFilteringChanged(bool, const QString&) {}
+
+void KMO_MainWindow::openFolderWithSubfolders_ex(const QString&) {}
+
+void KMO_MainWindow::tipsClosed() {}
+
+void KMO_MainWindow::showKeyboardEditor() {}
+
+void KMO_MainWindow::turnGrid() {}
+
+void KMO_MainWindow::fullScreen() {}
+
+void KMO_MainWindow::hideAllWindows() {}
+
+void KMO_MainWindow::filmstripOnOff() {
+  // The button stands for the panel's own show and hide command.
+  if (QAction* toggle = keyact.action_map.value(QStringLiteral("Window_Filmstrip"))) toggle->trigger();
+}
+
+void KMO_MainWindow::contrastDown() {}
+
+void KMO_MainWindow::contrastUp() {}
+
+void KMO_MainWindow::multiWindowModeButton2() {}
+
+void KMO_MainWindow::multiWindowModeButton4() {}
+
+void KMO_MainWindow::fitScreenSize_toolbar() {}
+
+void KMO_MainWindow::turnUSM() {}
+
+void KMO_MainWindow::rotateLeft() {}
+
+void KMO_MainWindow::rotateRight() {}

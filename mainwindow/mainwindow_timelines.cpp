@@ -1,0 +1,73 @@
+// The main window's own work on its timelines (laying the thumbnail grid out
+// again, the background update check) and the thumbnail sizes the metadata
+// decoder makes.
+#include <QDateTime>
+#include <QDebug>
+
+#include <algorithm>
+
+#include "app/base/kmo_settings.h"
+#include "app/base/pref_values.h"
+#include "app/kmo_app.h"
+#include "app/kmo_mainwindow.h"
+#include "mainwindow/base/update_query.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+// Days between background checks for "UpdatesCheckFrequency" 1 to 5; 0
+// checks only at start and 6 never.
+constexpr quint32 kCheckIntervalDays[] = {0, 1, 3, 7, 15, 30};
+constexpr int kNeverCheck = 6;
+// The request slot of the background check.
+constexpr int kBackgroundSlot = 0;
+
+QUrl backgroundQuery(const QHash<QString, qint32>& runStats) {
+  const QString address = KMO_Settings().value(QLatin1String(update_server_address_key)).toString();
+  return buildUpdateQueryUrl(address, runStats, false, KMO_App::osVersion());
+}
+
+}  // namespace
+
+void KMO_MainWindow::recalculateGridSizeTimed(int frame) { Q_UNUSED(frame); }
+
+void KMO_MainWindow::runBgUpdateCheck() {
+  if (initialised <= 0) return;
+  const int frequency = std::min(prefClamped(prefs, "UpdatesCheckFrequency"), kNeverCheck);
+  if (frequency == 0 || frequency == kNeverCheck) return;
+  const quint32 last = KMO_Settings("LastUsed").value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt();
+  const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());
+  if (quint32(last + kCheckIntervalDays[frequency] * 86400u) < now) backgroundCheckUpdates();
+}
+
+void KMO_MainWindow::backgroundCheckUpdates() {
+  // Without an allowed server address the query is empty and nothing is asked.
+  const QUrl url = backgroundQuery(runStats);
+  if (!url.isEmpty()) updates.doDownload(url, kBackgroundSlot);
+}
+
+void KMO_MainWindow::someDownloaded(QByteArray data, int kind) {
+  if (kind != kBackgroundSlot) return;
+  qDebug() << "Background update check answered with" << data.size() << "bytes";
+  KMO_Settings("LastUsed").setValue(QStringLiteral("lastUpdatesCheck"), quint32(QDateTime::currentSecsSinceEpoch()));
+}
+
+void KMO_MainWindow::thumbnailSizeChanged() {
+  if (!thumbnailData || !thumbnailData->decoder) return;
+  KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
+  decoder.clearQueues();
+  threadController->stopThreads(THR_WORKER);
+  // The decoder keeps the wider of the two views' thumbnail sizes first.
+  QSize first = thumbnailData->gridParams.thumbnailBox;
+  QSize second = thumbnailData->filmstripParams.thumbnailBox;
+  if (second.width() > first.width()) std::swap(first, second);
+  if (first == decoder.thumbSize && second == decoder.secondSize) return;
+  decoder.thumbSize = first;
+  decoder.secondSize = second;
+  decoder.setIcons();
+  decoder.metadataCache().purgeCacheThumbs();
+}

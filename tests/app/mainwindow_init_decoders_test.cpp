@@ -1,0 +1,61 @@
+#include <QThread>
+#include <QTimeLine>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+
+TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheCommandLine) {
+  KMO_Settings("Prefs").setValue(QStringLiteral("DisableRawDecoding"), 1);
+  const struct {
+    const char* arg;
+    bool rawDisabled;
+  } cases[] = {{"-newinstance", true}, {"-EnableRaw", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arg);
+    QByteArray program("kelmora"), arg(c.arg);
+    char* argv[] = {program.data(), arg.data()};
+    KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
+    ASSERT_TRUE(window.rawCache);
+    EXPECT_EQ(window.rawCache->optionWord(), window.corvidFlags());
+    EXPECT_EQ((window.rawCache->optionWord() & 0x10) != 0, c.rawDisabled);
+  }
+  KMO_Settings("Prefs").remove(QStringLiteral("DisableRawDecoding"));
+}
+
+TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsScheduled) {
+  KMO_MainWindow window(false);
+  ASSERT_FALSE(window.constructionFailed());
+  EXPECT_TRUE(window.jpegCache && window.h265Engine && window.rawProcessor && window.openingRoad);
+  ASSERT_TRUE(window.threadController);
+  EXPECT_NE(window.threadController->firstThread(THR_WORKER), nullptr);
+  ASSERT_TRUE(window.fileNameCacheThread);
+  EXPECT_TRUE(window.fileNameCacheThread->isRunning());
+  EXPECT_EQ(window.fileNameCache->thread(), window.fileNameCacheThread);
+  // Running: white balance, filmstrip opening, periodic work, update check.
+  for (QTimeLine* timeline : {window.animatedWBTimeline.get(), window.filmstripOpenTimeline.get(),
+                              window.periodicTimeline.get(), window.updateCheckTimeline.get()})
+    EXPECT_EQ(timeline->state(), QTimeLine::Running);
+  EXPECT_EQ(window.periodicTimeline->endFrame(), 101);
+  EXPECT_EQ(window.animatedWBTimeline->endFrame(), 51);
+  EXPECT_EQ(window.updateCheckTimeline->duration(), 6000000);
+}
+
+TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUnmade) {
+  KMO_MainWindow::failCreationForTest = QStringLiteral("H.265 engine");
+  {
+    KMO_MainWindow window(false);
+    EXPECT_TRUE(window.constructionFailed());
+    EXPECT_TRUE(window.rawCache);
+    EXPECT_FALSE(window.jpegCache);
+    EXPECT_EQ(window.fileNameCacheThread, nullptr);
+    EXPECT_FALSE(window.periodicTimeline && window.periodicTimeline->state() == QTimeLine::Running);
+  }
+  KMO_MainWindow::failCreationForTest.clear();
+}

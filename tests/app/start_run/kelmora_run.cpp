@@ -1,0 +1,46 @@
+// The program's own run under test control: builds and runs the program as
+// its entry point does, and besides
+//   --close-after MS      closes the main window MS ms after start
+//   --fail-creation NAME  makes the construction step that creates NAME fail
+// Every other argument goes to the program.
+#include <QApplication>
+#include <QCoreApplication>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstring>
+#include <vector>
+
+#include "app/entry_metatypes.h"
+#include "app/kmo_main.h"
+#include "app/kmo_mainwindow.h"
+
+namespace {
+
+int closeAfterMs = 0;
+
+void scheduleClose() {
+  QTimer::singleShot(closeAfterMs, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* window = qobject_cast<KMO_MainWindow*>(widget)) window->close();
+  });
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::vector<char*> args{argv[0]};
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--close-after") == 0 && i + 1 < argc) {
+      closeAfterMs = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--fail-creation") == 0 && i + 1 < argc) {
+      KMO_MainWindow::failCreationForTest = QString::fromUtf8(argv[++i]);
+    } else {
+      args.push_back(argv[i]);
+    }
+  }
+  args.push_back(nullptr);
+  registerEntryMetaTypes();
+  if (closeAfterMs > 0) qAddPreRoutine(&scheduleClose);
+  return kelmoraMain(int(args.size()) - 1, args.data());
+}
