@@ -67,8 +67,6 @@ void KMO_MainWindow::multiWindowModeButton2() {}
 
 void KMO_MainWindow::multiWindowModeButton4() {}
 
-void KMO_MainWindow::fitScreenSize_toolbar() {}
-
 void KMO_MainWindow::turnUSM() {}
 
 void KMO_MainWindow::rotateLeft() {}

@@ -5,6 +5,7 @@
 #include <QMutexLocker>
 
 #include "app/kmo_mainwindow.h"
+#include "views/zoom_commands.h"
 
 void KMO_MainWindow::exposureMinus() {}
 
@@ -16,9 +17,17 @@ void KMO_MainWindow::rotateJPEG() {}
 
 void KMO_MainWindow::switchRGBButtons() {}
 
-void KMO_MainWindow::zoomPlus() {}
+void KMO_MainWindow::zoomPlus() {
+  if (zoomCommands) zoomCommands->zoomPlus_ex(false);
+}
 
-void KMO_MainWindow::zoomMinus() {}
+void KMO_MainWindow::zoomMinus() {
+  if (zoomCommands) zoomCommands->zoomMinus_ex(false);
+}
+
+void KMO_MainWindow::fitScreenSize_toolbar() {
+  if (zoomCommands) zoomCommands->fitScreenSize_ex(false);
+}
 
 void KMO_MainWindow::turnFP() {}
 
