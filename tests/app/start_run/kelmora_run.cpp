@@ -19,12 +19,25 @@ namespace {
 
 int closeAfterMs = 0;
 
-void scheduleClose() {
-  QTimer::singleShot(closeAfterMs, [] {
-    for (QWidget* widget : QApplication::topLevelWidgets())
-      if (auto* window = qobject_cast<KMO_MainWindow*>(widget)) window->close();
+// Closes the window once it is shown and its deferred start-up has run; a
+// close that lands while the window is still being built (a slow machine
+// runs the event loop inside construction) would end the run before the
+// event loop starts and leave it waiting for good.
+void closeWhenStarted(int delayMs) {
+  QTimer::singleShot(delayMs, [] {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      auto* window = qobject_cast<KMO_MainWindow*>(widget);
+      if (!window) continue;
+      if (window->isVisible() && window->initialised > 0) {
+        window->close();
+        return;
+      }
+    }
+    closeWhenStarted(200);
   });
 }
+
+void scheduleClose() { closeWhenStarted(closeAfterMs); }
 
 }  // namespace
 
