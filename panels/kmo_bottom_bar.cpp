@@ -244,8 +244,14 @@ QString style(const kmo_bottom_bar_env_t& env, const char* key) { return env.sty
 // Marker colours of the focus-peaking buttons, by preference value.
 const char* const kMarkerColors[7] = {"#ff0000", "#00ff00", "#0000ff", "#00ffff", "#ff00ff", "#ffff00", "#ffffff"};
 
+// The small-button template filled with its colours, margin and font size;
+// empty when the style table has no template, so the button keeps the
+// default look instead of a half-filled sheet.
 QString smallButtonStyle(const kmo_bottom_bar_env_t& env, const QString& checkedText) {
-  return style(env, "smallButtonStyle")
+  const QString pattern = style(env, "smallButtonStyle");
+  if (pattern.isEmpty())
+    return QString();
+  return pattern
       .arg(QStringLiteral("black"), style(env, "active_button_bg"), checkedText, style(env, "checked_button_bg"),
            style(env, "disabled_button_bg"))
       .arg(2)

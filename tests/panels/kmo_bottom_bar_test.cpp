@@ -15,6 +15,8 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/qt_gtest_printers.h"
 
 namespace {
 
@@ -128,6 +130,27 @@ TEST_F(BottomBarTest, SharpeningButtonFollowsThePreferencesWithoutAScene) {
   prefs.ints["OnScreenUSMMode"] = 0;
   setupProcButtons(bb, env, &sharpening);
   EXPECT_FALSE(bb.usm->isChecked());
+}
+
+// The colour and focus-peaking buttons take the small-button template with
+// all seven places filled; with no template they keep the default look and
+// nothing is logged.
+TEST_F(BottomBarTest, SmallButtonsTakeTheFilledTemplateOrNone) {
+  LogCapture log;
+  setStatusBarStyles(bb, env);
+  EXPECT_TRUE(bb.channelButtons[0]->styleSheet().isEmpty());
+  EXPECT_TRUE(bb.focusPeakEdges->styleSheet().isEmpty());
+
+  style["smallButtonStyle"] = "a:%1 b:%2 c:%3 d:%4 e:%5 m:%6 f:%7";
+  style["active_button_bg"] = "#888888";
+  style["checked_button_bg"] = "#909090";
+  style["disabled_button_bg"] = "#404040";
+  prefs.ints["FP_EdgeColor"] = 4;
+  setStatusBarStyles(bb, env);
+  const QString tail = QString(" d:#909090 e:#404040 m:2 f:%1").arg(fonts.bottomBarFontSize);
+  EXPECT_EQ(bb.channelButtons[2]->styleSheet(), "a:black b:#888888 c:blue" + tail);
+  EXPECT_EQ(bb.focusPeakEdges->styleSheet(), "a:black b:#888888 c:#ff00ff" + tail);
+  EXPECT_FALSE(LogCapture::contains("QString::arg")) << LogCapture::lines().join('\n').toStdString();
 }
 
 }  // namespace
