@@ -55,7 +55,12 @@ TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarn
       }
       reader.close();
     });
+  // The readers run for a while and at least until one of them has seen a
+  // stored row (a loaded machine can hold the writer's first rows back).
   std::this_thread::sleep_for(runFor);
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (found.load() == 0 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   stop.store(true);
   for (std::thread& reader : readers) reader.join();
   writerThread.join();
