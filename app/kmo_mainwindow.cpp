@@ -10,6 +10,7 @@
 #include <iterator>
 
 #include "app/base/kmo_settings.h"
+#include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "app/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"

@@ -203,6 +203,10 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<KMO_WindowRoadHost> roadHost;
   std::unique_ptr<KMO_ZoomCommands> zoomCommands;
   std::unique_ptr<KMO_OpeningRoad> openingRoad;
+  // The filmstrip's and the grid's thumbnail requests, centring and place
+  // memory, made right after the road (mainwindow_init_decoders.cpp).
+  std::unique_ptr<class KMO_WindowFilmstrip> filmstripParts;
+  bool makeFilmstripParts();
 
  signals:
   // To the caches and the file-name cache, all queued.

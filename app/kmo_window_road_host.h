@@ -94,7 +94,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   // Views, panels and bottom bar while a file is opened.
   bool gridViewVisible() override { return false; }
   bool isGridWithoutRawRead() override { return false; }
-  bool filmstripOnScreen() override { return false; }
+  bool filmstripOnScreen() override;
   void showFoldersPanel() override {}
   bool isRaw(const QString& path, int tiffMode) override;
   bool fileSelected(const QString&) override { return false; }
@@ -115,13 +115,13 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void updateStatusBarFilename(bool, const QString&) override {}
   void setStatusBarUpdatesEnabled(bool) override {}
   void setActionEnabled(const QString& name, bool on) override;
-  void scheduleFilmstripViewTimer(int) override {}
+  void scheduleFilmstripViewTimer(int ms) override;
 
   // The processing lock.
-  bool thumbQueueHasPaths() override { return false; }
+  bool thumbQueueHasPaths() override;
   void restoreCursor() override {}
   int startThumbQueue() override;
-  void restartFilmstripLater() override {}
+  void restartFilmstripLater() override;
 
   // The file list's follow-ups.
   void setFolderCaption(const QString&) override {}
@@ -133,9 +133,9 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void expandFolder(const QString&) override {}
   void checkMultiwindowFiles() override {}
   void singleWindowMode() override {}
-  void rememberFilmstripPosition() override {}
-  void restoreFilmstripPosition() override {}
-  void forgetFilmstripPosition() override {}
+  void rememberFilmstripPosition() override;
+  void restoreFilmstripPosition() override;
+  void forgetFilmstripPosition() override;
   void positionChanged(int, int) override {}
   void offerFilterRestore(const QString&) override {}
   void clearFilteringPanel() override {}
@@ -160,7 +160,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void updateStatsWindow() override {}
   void clearStats() override {}
   void rememberCurrentFile(const QString&) override {}
-  void setCurrentFileInFilmstrip() override {}
+  void setCurrentFileInFilmstrip() override;
   void enableXMPPanel() override {}
   void enableBottomBarRatingLabel() override {}
   void initXMPValues(int, int, int, const QString&, const QString&) override {}

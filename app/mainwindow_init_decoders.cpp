@@ -10,6 +10,7 @@
 #include "app/base/raw_processor_settings.h"
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
@@ -186,5 +187,10 @@ bool KMO_MainWindow::makeOpeningRoad() {
                                        *rawProcessor, *gui.viewGrid, *zoomCommands};
   const KMO_OpeningRoadHost host{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr};
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
-  return made(openingRoad.get(), "opening road");
+  return made(openingRoad.get(), "opening road") && makeFilmstripParts();
+}
+
+bool KMO_MainWindow::makeFilmstripParts() {
+  filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*this, *roadHost);
+  return made(filmstripParts.get(), "filmstrip requests");
 }

@@ -1,0 +1,47 @@
+// The road host's answers about the filmstrip and the grid: the place in the
+// list kept across a list update, the centring of the shown file, the
+// thumbnail views' open queue and the delayed refresh of the visible
+// thumbnails.
+#include <QTimer>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filmstrip.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/filmstrip_centring.h"
+#include "browse/opening/base/filmstrip_position_memory.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+// The refresh that follows a restart of the thumbnail queue.
+constexpr int kFilmstripRestartMs = 100;
+
+}  // namespace
+
+bool KMO_WindowRoadHost::filmstripOnScreen() { return w.filmstripParts && w.filmstripParts->filmstripShown(); }
+
+void KMO_WindowRoadHost::scheduleFilmstripViewTimer(int ms) {
+  // Bound to the window, so a refresh still pending when it closes is dropped.
+  KMO_MainWindow* window = &w;
+  QTimer::singleShot(ms, window, [window] { window->filmstripViewChanged(true); });
+}
+
+bool KMO_WindowRoadHost::thumbQueueHasPaths() { return w.thumbnailData && !w.thumbnailData->thumbq.isEmpty(); }
+
+void KMO_WindowRoadHost::restartFilmstripLater() { scheduleFilmstripViewTimer(kFilmstripRestartMs); }
+
+void KMO_WindowRoadHost::rememberFilmstripPosition() {
+  if (w.filmstripParts) w.filmstripParts->memory().rememberCurrentFilmstripPosition();
+}
+
+void KMO_WindowRoadHost::restoreFilmstripPosition() {
+  if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
+}
+
+void KMO_WindowRoadHost::forgetFilmstripPosition() {
+  if (w.filmstripParts) w.filmstripParts->memory().clear(true);
+}
+
+void KMO_WindowRoadHost::setCurrentFileInFilmstrip() {
+  if (w.filmstripParts) w.filmstripParts->centring().setCurrentFileInFilmstrip();
+}

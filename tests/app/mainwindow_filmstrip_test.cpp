@@ -1,0 +1,82 @@
+// The main window's filmstrip and grid: scrolling or resizing asks the
+// metadata decoder for the files the views show, and the place in the list
+// kept across a list update comes back.
+#include <QCoreApplication>
+#include <QFile>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+constexpr int kFiles = 6;
+
+// A started window showing the thumbnail grid of a folder of kFiles raw
+// files, the decoder holding every request in its queues.
+class FilmstripWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    window.initialised = 1;
+    thumbs = window.thumbnailData;
+    thumbs->decoder->fetchPaused = 1;
+    DualFileInfoList files;
+    for (int i = 0; i < kFiles; ++i) {
+      const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
+      QFile(path).open(QIODevice::WriteOnly);
+      files << DualFileInfo(QFileInfo(path));
+    }
+    QList<DualFileInfo> sortMissing, filterMissing;
+    thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                               dateRangeFilter(), false, false);
+    window.gui.centralStack->setCurrentIndex(1);
+    window.resize(1400, 900);
+    window.show();
+    for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+    thumbs->decoder->clearQueues();
+  }
+
+  QString pathOfRow(int row) const { return thumbs->model->data(thumbs->model->index(row, 0), TMR_PATH).toString(); }
+
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+  thumbnail_data_t* thumbs = nullptr;
+};
+
+TEST_F(FilmstripWindow, ViewChangeAndGridResizeAskForTheShownFiles) {
+  ASSERT_EQ(thumbs->model->rowCount(), kFiles);
+  window.filmstripViewChanged(false);
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
+  EXPECT_GE(thumbs->decoder->visibleThumbnails, kFiles);
+
+  thumbs->decoder->clearQueues();
+  window.filmGridResizeHandler(2);
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
+}
+
+TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
+  thumbs->setFileActivationState(pathOfRow(3), 3, true);
+  KMO_WindowRoadHost& host = *window.roadHost;
+  host.rememberFilmstripPosition();
+  thumbs->setFileActivationState(QString(), 0, false);
+  thumbs->thumbq.clear();
+  host.restoreFilmstripPosition();
+  EXPECT_EQ(thumbs->thumbq.take(0), pathOfRow(3));
+
+  // A forgotten place restores nothing.
+  thumbs->setFileActivationState(pathOfRow(1), 3, true);
+  host.rememberFilmstripPosition();
+  host.forgetFilmstripPosition();
+  thumbs->thumbq.clear();
+  host.restoreFilmstripPosition();
+  EXPECT_TRUE(thumbs->thumbq.isEmpty());
+}
+
+}  // namespace
