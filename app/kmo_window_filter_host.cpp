@@ -119,11 +119,15 @@ void KMO_WindowFilterHost::noFile() {
 
 void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags,
                                                  const QSet<QString>& added, const QSet<QString>& removed) {
-  w.selectionUpdateStats(count, flags, added, removed);
+  // The statistics directly: the window's slot would also re-apply a
+  // ticked checked-files row, and this report comes from that very pass.
+  if (w.statsHost) w.statsHost->selectionChanged(int(flags), added, removed);
   w.selectionCountChanged(count, flags, added, removed);
 }
 
-void KMO_WindowFilterHost::recalculateStats() { w.statsHost->recalculateStats(0); }
+void KMO_WindowFilterHost::recalculateStats() {
+  if (w.statsHost) w.statsHost->recalculateStats(0);
+}
 
 void KMO_WindowFilterHost::requestMetadata(const QList<DualFileInfo>& files) {
   if (w.thumbnailData->decoder) w.thumbnailData->decoder->decodeFiles(files, MDQ_MASK_METADATA, kFilterFetchQueue);

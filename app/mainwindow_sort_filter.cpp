@@ -5,6 +5,7 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_stats_host.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 
 bool KMO_MainWindow::initFilterHosts() {
   filterHost = std::make_unique<KMO_WindowFilterHost>(*this);
@@ -39,4 +40,5 @@ void KMO_MainWindow::filterOptionsChanged(unsigned oldOptions, unsigned newOptio
 void KMO_MainWindow::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                                           QSet<QString> removed) {
   if (statsHost) statsHost->selectionChanged(int(flags), added, removed);
+  if (filterHost) filterHost->pass.checkMarksChanged(gui.sortFilterWindow->getSortPanelOptions());
 }
