@@ -41,6 +41,11 @@ KMO_WindowFilterHost::KMO_WindowFilterHost(KMO_MainWindow& window)
 void KMO_WindowFilterHost::doFilesFilter(int frame) {
   if (const quint32 bits = w.pendingUpdates.fetchAndStoreOrdered(0)) pass.requestWork(bits);
   pass.doFilesFilter(frame);
+  // A batch hold-off stays in the window's word, where the batch that set
+  // it clears it; the pass keeps only the requests it holds back.
+  constexpr quint32 kHold = FFW_BATCH | FFW_BATCH_COPY;
+  if (const quint32 held = pass.pendingFilterWork.fetchAndAndOrdered(~kHold) & kHold)
+    w.pendingUpdates.fetchAndOrOrdered(held);
   w.sortOrder = pass.lastSortOrder;
   w.currentFilter = pass.currentFilter;
 }

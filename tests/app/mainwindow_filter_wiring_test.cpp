@@ -7,6 +7,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "tests/support/thumbnails/thumb_records.h"
+#include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -58,7 +59,7 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
   EXPECT_TRUE(window.currentFilter.isEmpty());
 }
 
-TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePass) {
+TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   window.filterByNameSet(QStringLiteral("city"), true);
   window.doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
@@ -67,6 +68,16 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePass) {
   EXPECT_NE(window.pendingUpdates.loadAcquire(), 0u);
   window.doFilesFilter(5);
   EXPECT_EQ(window.pendingUpdates.loadAcquire(), 0u);
+
+  // A batch holds the pass off until it clears its bit in the window's word.
+  window.pendingUpdates.fetchAndOrOrdered(FFW_BATCH);
+  window.filterByNameCleared();
+  window.doFilesFilter(10);
+  EXPECT_EQ(shown(model()).size(), 2);
+  EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH));
+  window.pendingUpdates.fetchAndAndOrdered(~quint32(FFW_BATCH));
+  window.doFilesFilter(15);
+  EXPECT_EQ(shown(model()).size(), 3);
 }
 
 TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
