@@ -11,7 +11,9 @@
 
 #include "app/base/kmo_settings.h"
 #include "app/kmo_window_filmstrip.h"
+#include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
+#include "app/kmo_window_stats_host.h"
 #include "app/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -80,6 +82,7 @@ const KMO_MainWindow::construction_step_t KMO_MainWindow::constructionSteps[] = 
     &KMO_MainWindow::initNoFileState,
     &KMO_MainWindow::initTimelines,
     &KMO_MainWindow::restoreInterfaceState,
+    &KMO_MainWindow::initFilterHosts,
     &KMO_MainWindow::openThumbnailDatabase,
     &KMO_MainWindow::restoreThumbnailDisplay,
     &KMO_MainWindow::publishThumbnailOptions,
@@ -136,6 +139,8 @@ void KMO_MainWindow::releaseComponents() {
     if (timeline) timeline->stop();
   // The road goes first: it holds the caches, the processor and the grid.
   openingRoad.reset();
+  filterHost.reset();
+  statsHost.reset();
   zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (jpegCache) jpegCache->stopProcessing();

@@ -415,6 +415,12 @@ class KMO_MainWindow : public QMainWindow {
   QAtomicInteger<quint32> pendingUpdates{0};
   // The statistics panel needs a recount.
   bool statsUpdateNeeded = false;
+  // The window's side of the thumbnail list's filtering and sorting pass
+  // and of the statistics recounts, made once the thumbnail controller and
+  // the panels exist.
+  bool initFilterHosts();
+  std::unique_ptr<class KMO_WindowFilterHost> filterHost;
+  std::unique_ptr<class KMO_WindowStatsHost> statsHost;
   // Connections by name that could not be made (zero in a sound build).
   int failedConnections = 0;
 

@@ -26,7 +26,6 @@ void KMO_MainWindow::navigationKeysProcessing(int) {}
 
 void KMO_MainWindow::selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
 
-void KMO_MainWindow::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
 
 void KMO_MainWindow::thumbnailSizeChangedManual() {}
 
@@ -34,7 +33,6 @@ void KMO_MainWindow::filmstripSizeChanged() {}
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
 
-void KMO_MainWindow::filterOptionsChanged(unsigned, unsigned) {}
 
 void KMO_MainWindow::foldersFilteringReset() {}
 

@@ -1,5 +1,5 @@
 // The thumbnail list's work on the main window's periodic timeline: the
-// metadata reading progress, the statistics and a pending filter pass.
+// metadata reading progress.
 #include "app/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -36,7 +36,3 @@ void KMO_MainWindow::displayMDFetcherProgress(int frame) {
   WindowMetadataProgress port(*this);
   ::displayMDFetcherProgress(frame, port);
 }
-
-void KMO_MainWindow::recalculateStats(int frame) { Q_UNUSED(frame); }
-
-void KMO_MainWindow::doFilesFilter(int frame) { Q_UNUSED(frame); }

@@ -1,0 +1,99 @@
+// The main window's periodic slots drive the thumbnail list's filtering
+// pass and the statistics recount: a request made through a slot reaches
+// the model on the next due frame, and outdated statistics are recounted.
+#include <gtest/gtest.h>
+
+#include <numeric>
+
+#include "app/kmo_mainwindow.h"
+#include "tests/support/thumbnails/thumb_records.h"
+#include "thumbnails/base/files_filter_pass.h"
+#include "thumbnails/base/kmo_folder_stats_model.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+using kmo::test::ratedRecord;
+
+// The total count of every statistics row, tree order.
+QList<uint> totals(const KMO_FolderStatsModel& stats, const QModelIndex& parent = QModelIndex()) {
+  QList<uint> out;
+  for (int row = 0; row < stats.rowCount(parent); ++row) {
+    const QModelIndex index = stats.index(row, 0, parent);
+    out << index.data(SMR_TOTAL_COUNT).toUInt() << totals(stats, index);
+  }
+  return out;
+}
+
+QStringList shown(const KMO_ThumbModel& model) {
+  QStringList names;
+  for (const fileInfoData& f : model.displayedList) names << f.name;
+  return names;
+}
+
+class MainWindowFilterWiring : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    window.initialised = 1;
+    kmo::test::loadRecords(model(), {ratedRecord("/p/bay.cr2", 0), ratedRecord("/p/beach.cr2", 2),
+                                     ratedRecord("/p/city.cr2", 0)});
+  }
+  KMO_ThumbModel& model() { return *window.thumbnailData->model; }
+
+  KMO_MainWindow window;
+};
+
+TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
+  window.filterByNameSet(QStringLiteral("b"), false);
+  window.doFilesFilter(3);
+  EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
+  window.doFilesFilter(5);
+  EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
+  EXPECT_FALSE(window.currentFilter.isEmpty());
+
+  window.filterByNameCleared();
+  window.doFilesFilter(10);
+  EXPECT_EQ(shown(model()).size(), 3);
+  EXPECT_TRUE(window.currentFilter.isEmpty());
+}
+
+TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
+  window.filterByNameSet(QStringLiteral("city"), true);
+  window.doFilesFilter(5);
+  ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
+  // A filter change noted by the window's own slot is applied as well.
+  window.filterChanged(0);
+  EXPECT_NE(window.pendingUpdates.loadAcquire(), 0u);
+  window.doFilesFilter(5);
+  EXPECT_EQ(window.pendingUpdates.loadAcquire(), 0u);
+
+  // A batch holds the pass off until it clears its bit in the window's word.
+  window.pendingUpdates.fetchAndOrOrdered(FFW_BATCH);
+  window.filterByNameCleared();
+  window.doFilesFilter(10);
+  EXPECT_EQ(shown(model()).size(), 2);
+  EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH));
+  window.pendingUpdates.fetchAndAndOrdered(~quint32(FFW_BATCH));
+  window.doFilesFilter(15);
+  EXPECT_EQ(shown(model()).size(), 3);
+}
+
+TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
+  KMO_FolderStatsModel& stats = window.thumbnailData->folderStats;
+  KMO_FolderStatsModel reference;
+  reference.updateStat(model().getStat(reference.ranges()));
+  const QList<uint> expected = totals(reference);
+  ASSERT_GT(std::accumulate(expected.begin(), expected.end(), 0u), 0u);
+
+  window.recalculateStats(5);
+  EXPECT_NE(totals(stats), expected) << "nothing marked outdated yet";
+  window.statsNeedsUpdate(0x8);
+  window.recalculateStats(4);
+  EXPECT_NE(totals(stats), expected) << "off the fifth frame";
+  window.recalculateStats(5);
+  EXPECT_EQ(totals(stats), expected);
+}
+
+}  // namespace
