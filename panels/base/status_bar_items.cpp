@@ -42,7 +42,7 @@ QHash<QString, QVariant> statusBarDefaults() {
 
 namespace {
 
-// The current form: "FSB;name:value;...". Parts that are not exactly a
+// The current form: "FSB;name:value;...". Fields that are not exactly a
 // non-empty name and a decimal integer are skipped.
 QHash<QString, QVariant> parseText(const QString& text) {
   QHash<QString, QVariant> loaded;
