@@ -560,4 +560,22 @@ class KMO_MainWindow : public QMainWindow {
   void showPreferences();
   void editExifPrefs();
   void changeInterface(const QList<int>& changes);
+
+  // ---- Start-up once the window is shown, and its completion (app/mainwindow_startup*.cpp) ----
+ public:
+
+  // ---- Start-up options, restored view settings and the global folders check (app/mainwindow_startup_options.cpp) ----
+ public:
+
+  // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
+ public:
+
+  // ---- Actions, menus and their texts (mainwindow/) ----
+ public:
+
+  // ---- Shortcut editing (shortcuts/) ----
+ public:
+
+  // ---- Paging, prefetch, reload and benchmark runs (browse/opening/) ----
+ public:
 };
