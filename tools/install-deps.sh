@@ -18,8 +18,10 @@ BUILD_PACKAGES=(
 
 # Tests only: test frameworks, the virtual X server of the OpenGL tests, the
 # fuzzing compiler, the Python builders of test files, the file-system
-# makers of the loop-mounted volume test and the SQLite shell that looks
-# into the thumbnail database.
+# makers of the loop-mounted volume test, the SQLite shell that looks
+# into the thumbnail database, the key sender and screen grabber of the
+# real-program tests, and the independent XMP readers the sidecar tests
+# compare against.
 TEST_PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth
@@ -27,6 +29,8 @@ TEST_PACKAGES=(
   python3 python3-numpy python3-pil
   dosfstools e2fsprogs
   sqlite3
+  xdotool imagemagick
+  exiv2 libxml2-utils
 )
 
 PACKAGES=("${BUILD_PACKAGES[@]}")
