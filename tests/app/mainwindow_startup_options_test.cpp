@@ -112,8 +112,11 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
   window.prefs.setInt(QStringLiteral("UseGlobalTrashFolder"), 1);
   window.prefs.strings[QStringLiteral("GlobalTrashFolderName")] = QStringLiteral("/no/such/folder");
+  window.prefs.setInt(QStringLiteral("DialogsFont"), 1);
+  window.style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
   window.checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
+  EXPECT_EQ(question->asked[0].styleSheet, window.style.dialogStyle);
   EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
   EXPECT_TRUE(question->asked[0].text.startsWith(
       QStringLiteral("Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
