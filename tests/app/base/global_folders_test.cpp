@@ -81,7 +81,10 @@ TEST(GlobalFolders, UsableMeansAnExistingReadableFolder) {
   EXPECT_TRUE(folder_usable(dir.path() + QStringLiteral("/."), false));
   EXPECT_FALSE(folder_usable(dir.filePath(QStringLiteral("missing")), false));
   EXPECT_FALSE(folder_usable(file, false));
+}
 
+TEST(GlobalFolders, ReadOnlyFolderIsUsableOnlyForReading) {
+  QTemporaryDir dir;
   const QString readOnly = dir.filePath(QStringLiteral("ro"));
   ASSERT_TRUE(QDir().mkdir(readOnly));
   ASSERT_TRUE(QFile::setPermissions(readOnly, QFile::ReadOwner | QFile::ExeOwner));
