@@ -65,7 +65,7 @@ TEST(FilterSettingsText, ListAndIdTextsOfAFilter) {
   f.deserializeCriteria(QStringLiteral("513;;515;770;junk"));
   EXPECT_EQ(f.criteria.value(2), (QSet<quint32>{0x201, 0x203}));
   EXPECT_EQ(f.criteria.value(3), (QSet<quint32>{0x302}));
-  EXPECT_FALSE(f.criteria.contains(0));  // a part that is no number is skipped
+  EXPECT_EQ(f.criteria.value(0), QSet<quint32>{0});  // an empty part or one that is no number gives 0
   f.pattern = QStringLiteral("img_*");
   f.invert = true;
   const QStringList list = filterSettingsToStringList(f);
@@ -75,7 +75,7 @@ TEST(FilterSettingsText, ListAndIdTextsOfAFilter) {
   EXPECT_EQ(list[3], QStringLiteral("1"));
   QStringList ids = filterSettingsIdsToString(f).split(QLatin1Char(';'));
   ids.sort();
-  EXPECT_EQ(ids, (QStringList{"513", "515", "770"}));
+  EXPECT_EQ(ids, (QStringList{"0", "513", "515", "770"}));
   EXPECT_EQ(list[1], filterSettingsIdsToString(f));
   filterSettings back;
   back.deserializeCriteria(list[1]);
