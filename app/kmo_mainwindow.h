@@ -606,6 +606,14 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Shortcut editing (shortcuts/) ----
  public:
+  // Gives every action the keys of its registry entry, or none while the
+  // entry needs an optional feature that is switched off
+  // (shortcuts/mainwindow_shortcuts.cpp).
+  void resetShortcuts();
+  // The dialog font size the "DialogsFont" preference chooses; the
+  // preferences dialog's own size when it chooses none
+  // (prefs/mainwindow_dialog_font.cpp).
+  int realDialogFont() const;
 
   // ---- Paging, prefetch, reload and benchmark runs (browse/opening/) ----
  public:

@@ -44,8 +44,6 @@ void KMO_MainWindow::openFolderWithSubfolders_ex(const QString&) {}
 
 void KMO_MainWindow::tipsClosed() {}
 
-void KMO_MainWindow::showKeyboardEditor() {}
-
 void KMO_MainWindow::turnGrid() {}
 
 void KMO_MainWindow::fullScreen() {}

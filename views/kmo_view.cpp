@@ -7,6 +7,9 @@ KMO_View::KMO_View(KMO_Shortcuts* shortcuts, KMO_Prefs* prefs, QWidget* parent)
     : KMO_View_Base(prefs, parent), shortcuts(shortcuts), clock([] { return QDateTime::currentMSecsSinceEpoch(); }) {}
 
 void KMO_View::setSpecialKeys(const QMap<QString, QAction*>& actions) {
+  // Rebuilt on every call: a key the shortcut editor took off an action must
+  // reach the view's own handling again.
+  specialKeys.clear();
   for (QAction* action : actions) {
     if (!action) continue;
     for (const QKeySequence& sequence : action->shortcuts())

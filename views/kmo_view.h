@@ -31,7 +31,7 @@ class KMO_View : public KMO_View_Base {
   // One step of panning: the pointer's place in the view maps linearly onto
   // the image.
   void do_panning(QPoint p);
-  // Adds the portable texts of the actions' shortcuts to the special keys.
+  // The special keys become the portable texts of the actions' shortcuts.
   void setSpecialKeys(const QMap<QString, QAction*>& actions);
 
   KMO_Shortcuts* shortcuts;                 // not owned

@@ -80,6 +80,13 @@ TEST(KMO_View_Keys, AnActionShortcutOnRightIsLeftToTheAction) {
   pressKey(f.view, Qt::Key_Left);
   EXPECT_LT(bar->value(), start);
   EXPECT_EQ(caught.count(), 1);
+  // Once the action's keys change, Right is the view's own again.
+  next.setShortcuts({QKeySequence(Qt::CTRL + Qt::Key_N)});
+  f.view.setSpecialKeys({{QStringLiteral("NextFile"), &next}});
+  EXPECT_EQ(f.view.specialKeys, QSet<QString>{QStringLiteral("Ctrl+N")});
+  const int before = bar->value();
+  pressKey(f.view, Qt::Key_Right);
+  EXPECT_GT(bar->value(), before);
 }
 
 TEST(KMO_View_Keys, OnlyARepeatedArrowScrollsInTheViewsOwnStep) {

@@ -1,0 +1,11 @@
+#include "folders/file_dialogs.h"
+
+QString _getSaveFilename(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         QFileDialog::Options options) {
+  return QFileDialog::getSaveFileName(parent, caption, folder, filter, nullptr, options);
+}
+
+QString _getOpenFilename(QWidget* parent, const QString& caption, const QString& folder, const QString& filter,
+                         QFileDialog::Options options) {
+  return QFileDialog::getOpenFileName(parent, caption, folder, filter, nullptr, options);
+}

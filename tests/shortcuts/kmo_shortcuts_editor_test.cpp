@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QFontMetrics>
+#include <QListWidget>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "tests/shortcuts/shortcut_editor_fixture.h"
+
+namespace {
+
+using kmo::test::EditorFixture;
+
+const int addButton = 0;
+int triggerButton(int i) { return 1 + 2 * i; }
+int removeButton(int i) { return 2 + 2 * i; }
+
+}  // namespace
+
+TEST(KMO_ShortcutsEditor, AddReplaceAndRemoveChangeTheLineAndTheCopyOnly) {
+  EditorFixture f;
+  f.press("OpenFile", addButton, "Key:Ctrl+F2");
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+F2", "Key:Ctrl+O"}));
+  EXPECT_EQ(f.buttonTexts("OpenFile"), (QStringList{"[+]", "Ctrl+F2", "[x]", "Ctrl+O", "[x]"}));
+  ASSERT_EQ(f.requests.size(), 1);
+  EXPECT_EQ(f.requests.at(0).description, QStringLiteral("Open file"));
+  EXPECT_TRUE(f.requests.at(0).currentText.isEmpty());
+  EXPECT_TRUE(f.requests.at(0).removeExtraShift);
+
+  f.press("OpenFile", triggerButton(1), "Key:Ctrl+F3");
+  EXPECT_EQ(f.requests.at(1).currentText, QStringLiteral("Ctrl+O"));
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+F2", "Key:Ctrl+F3"}));
+
+  f.press("OpenFile", removeButton(0));
+  EXPECT_EQ(f.triggers("OpenFile"), QStringList{"Key:Ctrl+F3"});
+  EXPECT_EQ(f.buttonTexts("OpenFile"), (QStringList{"[+]", "Ctrl+F3", "[x]"}));
+
+  // A cancelled capture changes nothing; the registry given in stays as it was.
+  f.press("OpenFile", addButton);
+  EXPECT_EQ(f.triggers("OpenFile"), QStringList{"Key:Ctrl+F3"});
+  EXPECT_EQ(f.registry.items["OpenFile"].serialize(QKeySequence::PortableText), QStringList{"Key:Ctrl+O"});
+  EXPECT_TRUE(f.questions.isEmpty());
+}
+
+TEST(KMO_ShortcutsEditor, TriggerHeldElsewhereMovesOnlyAfterYes) {
+  for (bool yes : {false, true}) {
+    SCOPED_TRACE(yes);
+    EditorFixture f;
+    f.answerYes = yes;
+    f.press("NextFile", addButton, "Key:Ctrl+O");
+    EXPECT_EQ(f.questions, (QStringList{"Key combination <b>Ctrl+O</b> already used in action<br/><b>Open file</b>",
+                                        "Remove old shortcut and assign <b>Ctrl+O</b> key to<br/><b>Open next file (in "
+                                        "current folder)</b>?"}));
+    EXPECT_EQ(f.triggers("OpenFile"), yes ? QStringList() : QStringList{"Key:Ctrl+O"});
+    EXPECT_EQ(f.triggers("NextFile").first(), yes ? QStringLiteral("Key:Ctrl+O") : QStringLiteral("Key:Ctrl+Right"));
+    // The old owner's line follows.
+    EXPECT_EQ(f.buttonTexts("OpenFile").size(), yes ? 1 : 3);
+  }
+}
+
+TEST(KMO_ShortcutsEditor, FixedAndHiddenOwnersAndTheSameActionFollowTheirRules) {
+  EditorFixture f;  // no optional features: the large jumps have no lines
+  // Fixed elsewhere: refused, nothing changes.
+  f.press("OpenFile", addButton, "Key:Ctrl+Q");
+  EXPECT_EQ(f.refusals, QStringList{"Key combination <b>Ctrl+Q</b> already used in action<br/><b>Exit "
+                                    "program</b><p>This assignment cannot be removed"});
+  EXPECT_EQ(f.triggers("OpenFile"), QStringList{"Key:Ctrl+O"});
+  EXPECT_EQ(f.triggers("ExitProgram"), QStringList{"Key:Ctrl+Q"});
+  // Held by an action whose feature is off: moved without a question.
+  EXPECT_FALSE(f.editor.lineOfAction.contains("Prev2File"));
+  f.press("OpenFile", addButton, "Key:Ctrl+Alt+Left");
+  EXPECT_TRUE(f.questions.isEmpty());
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+Alt+Left", "Key:Ctrl+O"}));
+  EXPECT_EQ(f.triggers("Prev2File"), QStringList{"Key:Ctrl+Alt+Num+Left"});
+  // Replacing with a trigger the action already holds, in any slot: nothing at all.
+  f.press("OpenFile", triggerButton(0), "Key:Ctrl+O");
+  f.press("OpenFile", triggerButton(1), "Key:Ctrl+O");
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+Alt+Left", "Key:Ctrl+O"}));
+  EXPECT_TRUE(f.questions.isEmpty());
+  // Adding one it already holds asks, and Yes moves it to the front.
+  f.press("OpenFile", addButton, "Key:Ctrl+O");
+  EXPECT_EQ(f.questions.size(), 2);
+  EXPECT_EQ(f.triggers("OpenFile"), (QStringList{"Key:Ctrl+O", "Key:Ctrl+Alt+Left"}));
+}
+
+TEST(KMO_ShortcutsEditor, NewTriggerGoesAfterTheFixedOneWhichStaysLocked) {
+  EditorFixture f;
+  f.press("Preferences", addButton, "Key:F9");
+  EXPECT_EQ(f.triggers("Preferences"), (QStringList{"Key:Ctrl+,", "Key:F9"}));
+  const QList<QPushButton*> buttons = f.buttons("Preferences");
+  EXPECT_EQ(f.buttonTexts("Preferences"), (QStringList{"[+]", "Ctrl+,", "  ", "F9", "[x]"}));
+  EXPECT_FALSE(buttons.at(triggerButton(0))->isEnabled());
+  EXPECT_FALSE(buttons.at(removeButton(0))->isEnabled());
+  EXPECT_TRUE(buttons.at(triggerButton(1))->isEnabled());
+  EXPECT_EQ(buttons.at(triggerButton(1))->property("sname").toString(), QStringLiteral("F9"));
+  EXPECT_EQ(buttons.at(triggerButton(1))->property("item").toInt(), 1);
+  EXPECT_EQ(buttons.at(triggerButton(1))->property("mode").toInt(), 1);
+}
+
+TEST(KMO_ShortcutsEditor, MouseOnlyActionTakesMouseButtonsOnly) {
+  EditorFixture f;
+  f.press("CustomWhiteBalance", addButton, "Key:F7");
+  f.press("CustomWhiteBalance", addButton, "Wheel:WUp");
+  EXPECT_EQ(f.triggers("CustomWhiteBalance"), QStringList{"Mouse:Alt+LClick"});
+  f.press("CustomWhiteBalance", addButton, "Mouse:Ctrl+MClick");
+  EXPECT_EQ(f.triggers("CustomWhiteBalance"), (QStringList{"Mouse:Ctrl+MClick", "Mouse:Alt+LClick"}));
+  EXPECT_EQ(f.requests.at(0).flags & 1u, 1u);
+  EXPECT_TRUE(f.questions.isEmpty() && f.refusals.isEmpty());
+}
+
+TEST(KMO_ShortcutsEditor, AmpersandShowsLiterallyOnItsButton) {
+  EditorFixture f;
+  f.press("OpenFile", addButton, "Key:Shift+&");
+  EXPECT_EQ(f.buttons("OpenFile").at(triggerButton(0))->text(), QStringLiteral("Shift+&&"));
+  EXPECT_EQ(f.buttons("OpenFile").at(triggerButton(0))->property("sname").toString(), QStringLiteral("Shift+&"));
+}
+
+TEST(KMO_ShortcutsEditor, XmpRejectLinesAreShownDisabledWhileRejectIsOff) {
+  EditorFixture f;
+  f.editor.xmpRejectEnabled = false;
+  f.editor.refreshLabels();
+  EXPECT_EQ(f.editor.labelOfAction.value("XMPRReject")->text(),
+            QStringLiteral("<b>%1</b><br/><i>change disabled<br/>b/c XMP Reject use is disabled</i>")
+                .arg(f.editor.shortcuts.items["XMPRReject"].description));
+  const QList<QPushButton*> buttons = f.buttons("XMPRReject");
+  ASSERT_EQ(buttons.size(), 3);
+  for (int i : {addButton, triggerButton(0)}) {
+    EXPECT_FALSE(buttons.at(i)->isEnabled());
+    EXPECT_TRUE(buttons.at(i)->toolTip().startsWith(QStringLiteral("Change disabled: XMP Reject is turned off.")));
+  }
+  EXPECT_TRUE(buttons.at(removeButton(0))->isEnabled());
+  f.press("XMPRReject", removeButton(0));
+  EXPECT_TRUE(f.triggers("XMPRReject").isEmpty());
+  // Other lines keep their plain labels and working buttons.
+  EXPECT_EQ(f.editor.labelOfAction.value("OpenFile")->text(), QStringLiteral("<b>Open file</b>"));
+  EXPECT_TRUE(f.buttons("OpenFile").at(addButton)->isEnabled());
+}
+
+TEST(KMO_ShortcutsEditor, RestoreDefaultsAsksNothingAndReachesActionsWithoutLines) {
+  EditorFixture f;
+  f.press("OpenFile", addButton, "Key:Ctrl+F2");
+  f.editor.shortcuts.items["BenchmarkRun"].events.clear();
+  f.editor.shortcuts.items["Next2File"].events.clear();
+  f.editor.buttonBoxClicked(f.editor.buttonBox->button(QDialogButtonBox::RestoreDefaults));
+  const KMO_Shortcuts defaults;
+  for (const QString& id : defaults.ids) {
+    SCOPED_TRACE(id.toStdString());
+    EXPECT_EQ(f.editor.shortcuts.items[id].events, defaults.items[id].events);
+  }
+  EXPECT_EQ(f.buttonTexts("OpenFile"), (QStringList{"[+]", "Ctrl+O", "[x]"}));
+  EXPECT_TRUE(f.questions.isEmpty());
+}
+
+TEST(KMO_ShortcutsEditor, ChaptersAndLinesFollowTheEnabledFeatures) {
+  for (unsigned features : {0u, 0x7fu}) {
+    SCOPED_TRACE(features);
+    EditorFixture f(features, false);
+    EXPECT_FALSE(f.editor.fixShiftBox->isChecked());
+    EXPECT_EQ(f.editor.windowTitle(), QStringLiteral("Keyboard Shortcuts editor"));
+    QStringList shown;
+    for (int row = 0; row < f.editor.chapterList->count(); ++row) shown.append(f.editor.chapterList->item(row)->text());
+    EXPECT_EQ(f.editor.chapterPages->count(), shown.size());
+    // The batch chapters need bit 1; the large jumps bit 2.
+    EXPECT_EQ(shown.contains(KMO_Shortcuts::helpChapters.at(18)), features != 0);
+    EXPECT_EQ(f.editor.lineOfAction.contains("Next2File"), features != 0);
+    EXPECT_TRUE(f.editor.lineOfAction.contains("OpenFile"));
+    EXPECT_FALSE(f.editor.lineOfAction.contains("RecentFiles"));
+    EXPECT_EQ(shown.first(), QStringLiteral("File Handling"));
+  }
+}
+
+TEST(KMO_ShortcutsEditor, ButtonBoxClosesWithOneForOkAndZeroForCancel) {
+  EditorFixture f;
+  EXPECT_EQ(f.editor.buttonBox->button(QDialogButtonBox::Open)->text(), QStringLiteral("Load"));
+  EXPECT_EQ(f.editor.buttonBox->button(QDialogButtonBox::Save)->text(), QStringLiteral("Export"));
+  for (auto button : {QDialogButtonBox::Ok, QDialogButtonBox::Cancel}) {
+    QTimer::singleShot(0, &f.editor, [&f, button] { f.editor.buttonBox->button(button)->click(); });
+    EXPECT_EQ(f.editor.exec(), button == QDialogButtonBox::Ok ? 1 : 0);
+  }
+}
+
+TEST(KMO_ShortcutsEditor, StoredGeometryIsUsedOnlyWithinTheFontBounds) {
+  QFont font(QStringLiteral("Tahoma"));
+  font.setPointSize(12);
+  const QFontMetrics metrics(font);
+  const int mWidth = metrics.horizontalAdvance(QStringLiteral("M"));
+  const int line = metrics.height();
+  const KMO_Shortcuts registry;
+  const QRect plausible(10, 20, 60 * mWidth, 30 * line);
+  KMO_ShortcutsEditor kept(registry, plausible, 0, true, nullptr);
+  kept.setStyle(QString(), 12);
+  EXPECT_EQ(kept.geometry(), plausible);
+  KMO_ShortcutsEditor narrow(registry, QRect(10, 20, 30 * mWidth, 30 * line), 0, true, nullptr);
+  narrow.setStyle(QStringLiteral("QDialog {}"), 12);
+  EXPECT_EQ(narrow.minimumSize(), QSize(85 * mWidth, 43 * line));
+  EXPECT_EQ(narrow.styleSheet(), QStringLiteral("QDialog {}"));
+}
