@@ -606,6 +606,13 @@ class KMO_MainWindow : public QMainWindow {
   void switchGrid(bool grid, bool keepFile);
   // The what's-new text of this version (mainwindow/).
   void showWhatsNew();
+  // The modes to return to from the single-image view, the last one first
+  // to return to.
+  QList<int> returnModes;
+  // Wall-clock start of the current opening (ms since the epoch).
+  qint64 openingTimeStamp = 0;
+  // The tips dialog's question at start-up: shows the tips.
+  std::function<void()> showTipsAtStartup;
 
  public slots:
   // The last step of the start-up, queued by programInit.
