@@ -650,6 +650,37 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Start-up options, restored view settings and the global folders check (app/mainwindow_startup_options.cpp) ----
  public:
+  // Applies the display state of the last run that `settings` (opened on
+  // "LastUsed") holds; an absent key leaves that part of the display as it is.
+  void restoreViewSettings(KMO_Settings& settings);
+  // Chooses what to open at start from the start-up preferences when no
+  // start-up path was named; true when it set one.
+  bool execStartupOptions();
+  // Asks the user what to do about unusable global folders; replaced by
+  // tests. Made on first use when empty.
+  std::shared_ptr<class KMO_GlobalFoldersQuestion> globalFoldersQuestion;
+  // The focus-peaking display the views show (0 none; bits 2, 4, 8).
+  int focusPeakingMode = 0;
+
+ public slots:
+  // Reports the configured global folders that are missing or unusable and
+  // offers to edit the preferences, to go on, or to switch the check off.
+  int checkGlobalFolders();
+
+  // Display handlers the restored view settings drive
+  // (views/mainwindow_display_handlers.cpp).
+  // `mask`: a KMO_ChannelMask value; `setActions` checks the matching channel action.
+  void setChannelMask(int mask, bool setActions);
+  void setFP();
+  void setOverlayGridByIndex(int index);
+  void boostShadows();
+  void boostHighlights();
+  void linearMode();
+  void turnUSMEX(int state);
+  void turnExposureCorrection();
+  void turnOE();
+  void turnUE();
+
 
   // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
  public:
