@@ -278,8 +278,10 @@ void KMO_MainWindow::startupColorManagement() {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
     const QByteArray source = thumbnailProfile >= 2 && space ? loadICMFile(space->icc) : QByteArray();
-    if (thumbnailData && thumbnailData->decoder)
-      thumbnailData->decoder->setThumbnailColorProfile(index, source, QByteArray());
+    // Without the display's profile no thumbnail transform can be made:
+    // the thumbnails then stay as decoded.
+    if (thumbnailData && thumbnailData->decoder && !displayProfileData.isEmpty())
+      thumbnailData->decoder->setThumbnailColorProfile(index, source, displayProfileData);
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
