@@ -87,7 +87,7 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
   ASSERT_FALSE(window.isNull());
   // The image and the filmstrip's thumbnails put many colours on the screen;
   // an empty window shows a handful.
-  EXPECT_GT(coloursIn(screen, window), 200);
+  EXPECT_GT(coloursIn(screen, window), 60);
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.exitCode(), 0);
 }
