@@ -1,0 +1,93 @@
+// The program's start-up seen from outside: the log lines of a completed
+// start, the folder given on the command line opened and shown, and the
+// exit paths of a refused start.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+
+#include "tests/support/program_run.h"
+#include "tests/support/samples.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+
+}  // namespace
+
+TEST(ProgramStartup, CompletesAndClosesWithExitCodeZero) {
+  ProgramRun run;
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  EXPECT_TRUE(run.logContains(QStringLiteral("FINAL Color management:")));
+  EXPECT_FALSE(run.mainWindowRect().isNull());
+  ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+  EXPECT_FALSE(run.output().contains(QStringLiteral("QThread: Destroyed while thread is still running")));
+}
+
+TEST(ProgramStartup, WithoutSSE3EndsWithOneAfterTheMessageAndStartsNothingMore) {
+  ProgramRun run;
+  ASSERT_TRUE(run.start({}, {QStringLiteral("KMO_TEST_CPU_WITHOUT_SSE3=1")}));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Unsupported CPU"), kStartMs);
+  ASSERT_NE(box, 0u) << qPrintable(run.output()) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
+  ASSERT_TRUE(run.waitForExit(20000));
+  EXPECT_EQ(run.exitCode(), 1);
+  EXPECT_TRUE(run.logContains(QStringLiteral("STARTUP: ProgramInit started")));
+  for (const char* later : {"CPU features support", "STARTUP: OpenGL init started", "STARTUP: Final steps",
+                            "STARTUP COMPLETED in", "Starting full mdecoder threads:"}) {
+    SCOPED_TRACE(later);
+    EXPECT_FALSE(run.logContains(QString::fromLatin1(later)));
+  }
+}
+
+// The number of distinct colours in the middle of `rect` on `image`.
+int coloursIn(const QImage& image, const QRect& rect) {
+  QSet<QRgb> colours;
+  const QRect inner = rect.adjusted(rect.width() / 4, rect.height() / 4, -rect.width() / 4, -rect.height() / 4);
+  for (int y = inner.top(); y <= inner.bottom(); y += 3)
+    for (int x = inner.left(); x <= inner.right(); x += 3) colours.insert(image.pixel(x, y));
+  return colours.size();
+}
+
+TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
+  KMO_NEED_SAMPLES();
+  ProgramRun run;
+  // The folder holds links to sample JPEGs and a raw file, never copies.
+  QDir(run.root()).mkpath(QStringLiteral("pictures"));
+  const QString folder = run.root() + QStringLiteral("/pictures");
+  const struct {
+    const char* sample;
+    const char* name;
+  } files[] = {{"jpeg/Canon_40D.jpg", "a.jpg"}, {"jpeg/DSCN0010.jpg", "b.jpg"}, {"canon/CanonRaw.cr2", "c.cr2"}};
+  for (const auto& f : files)
+    ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath(f.sample)),
+                            folder + QLatin1Char('/') + QString::fromLatin1(f.name)));
+  run.setPref(QStringLiteral("ThumbnailPrefetchThreads2"), 64);
+  ASSERT_TRUE(run.start({folder}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  EXPECT_TRUE(run.logContains(QStringLiteral("FINAL Color management:")));
+  // 64 wanted: limited to twice the processor threads.
+  const QString workers =
+      QStringLiteral("Starting full mdecoder threads: %1").arg(std::min(64, 2 * QThread::idealThreadCount()));
+  EXPECT_TRUE(run.logContains(workers)) << qPrintable(workers);
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + folder + QStringLiteral("/a.jpg"), 60000));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 30000));
+  const QImage screen = run.grabScreen();
+  ASSERT_FALSE(screen.isNull());
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  // The image and the filmstrip's thumbnails put many colours on the screen;
+  // an empty window shows a handful.
+  EXPECT_GT(coloursIn(screen, window), 60);
+  ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.exitCode(), 0);
+}
