@@ -572,6 +572,190 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Actions, menus and their texts (mainwindow/) ----
  public:
+  // The action registry: one action per action-table row that has one, the
+  // recent-list entries, the connections of the actions to the window's
+  // slots, the channel group and the document entries (mainwindow/mainwindow_actions.cpp).
+  void createActions();
+  // The menu bar from the action table, and the feature-gated entries shown
+  // or hidden by featureSet.
+  void createMenus();
+  void hideUnusedMenuItems();
+  // Texts that follow the preferences and the user's keys
+  // (mainwindow/mainwindow_action_texts.cpp).
+  void patchMenus();
+  void patchExposureLabels();
+  void patchXMPLabels();
+  void updateLabels();
+  // Changes the action of `id` only when it exists and its state differs.
+  void setActionEnabled(const QString& id, bool enabled);
+
+ public slots:
+  // Commands of the action table. The action's sender tells apart the ids
+  // that share a slot.
+  // Image views and display controls (views/mainwindow_view_commands.cpp).
+  void actualPixels();
+  void fitScreenSize();
+  void fitScreenWidth();
+  void toggleZoom();
+  void switchRGB();
+  void switchBWRotate();
+  void switchRGBRotate();
+  void switchOverlayGrid();
+  void boostShadows();
+  void boostHighlights();
+  void linearMode();
+  void turnOE();
+  void turnUE();
+  void turnWB();
+  void turnExposureCorrection();
+  void turnExposureCorrectionAuto();
+  void turnDefaultRendering();
+  // Multi-window layouts and copies (views/mainwindow_multiwindow_commands.cpp).
+  void multiwindowMode1();
+  void multiwindowMode2();
+  void multiwindowMode2Copy();
+  void multiwindowMode4();
+  void multiwindowMode4Copy();
+  void copyToWindow0();
+  void copyToWindow1();
+  void copyToWindow2();
+  void copyToWindow0Next();
+  void copyToWindow1Next();
+  void copyToWindow2Next();
+  void copyFromWindow0();
+  void copyFromWindow1();
+  void copyFromWindow2();
+  void swapWithWindow0();
+  void swapWithWindow1();
+  void swapWithWindow2();
+  void copySettingsWindow0();
+  void copySettingsWindow1();
+  void copySettingsWindow2();
+  void clearSubwindow0();
+  void clearSubwindow1();
+  void clearSubwindow2();
+  // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
+  void openFolderWithSubfolders();
+  void openFileList();
+  void hotfolderMode();
+  void slideshowMode();
+  // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
+  void openFolder();
+  // The remembered file filter (thumbnails/mainwindow_file_filtering.cpp).
+  void toggleFileFiltering();
+  void rememberCurrentFiltering();
+  void recallCurrentFiltering();
+  // Rotation, ratings, labels and titles of one or the checked files
+  // (panels/mainwindow_culling_commands.cpp).
+  void rotate180();
+  void flipH();
+  void flipV();
+  void selectByRatingLabel();
+  void batchRotateLeft();
+  void batchRotateRight();
+  void batchRotate180();
+  void batchFlipH();
+  void batchFlipV();
+  void batchRatingReject();
+  void batchRatingClear();
+  void batchRating1();
+  void batchRating2();
+  void batchRating3();
+  void batchRating4();
+  void batchRating5();
+  void batchRatingMinus();
+  void batchRatingPlus();
+  void batchLabelClear();
+  void batchLabel1();
+  void batchLabel2();
+  void batchLabel3();
+  void batchLabel4();
+  void batchLabel5();
+  void batchEditIPTCAction();
+  void ratingAction();
+  void ratingMinus();
+  void ratingPlus();
+  void labelAction();
+  void editIPTCKey();
+  // Folder tree, thumbnail database, selection and frame saving
+  // (folders/mainwindow_folder_commands.cpp).
+  void refreshSubfolderTree();
+  void refreshFolderTree();
+  void clearThumbsDBManual();
+  void unloadImage();
+  void saveCurrentFrame();
+  void selectCurrentFile();
+  void selectCurrentMoveToNext();
+  void selectCurrentMoveToPrev();
+  void selectAllFiles();
+  void deselectAllFiles();
+  void invertSelection();
+  void saveSelectionToFile();
+  void loadSelectionFromFile();
+  void appendSelectionFromFile();
+  void openRecentFile();
+  void openRecentFolder();
+  // File operations and external programs (fileops/mainwindow_file_commands.cpp).
+  void moveFileSelectFolder();
+  void moveFileSubFolder();
+  void moveFileSameFolder();
+  void copyFileSelectFolder();
+  void copyFileSubFolder();
+  void copyFileSameFolder();
+  void renameCurrentFile();
+  void openInFileManager();
+  void runExternalProgram();
+  void moveCurrentToSelected();
+  void deleteCurrentFile();
+  void unDeleteCurrentFile();
+  void clearRejected();
+  void undoLastOp();
+  void moveFilesBatchSelectFolder();
+  void moveFilesBatchSubFolder();
+  void moveFilesBatchSameFolder();
+  void copyFilesBatchSelectFolder();
+  void copyFilesBatchSubFolder();
+  void copyFilesBatchSameFolder();
+  void batchRenameFiles();
+  void runBatchExternalProgram();
+  void batchMoveCurrentToSelected();
+  void batchDeleteFiles();
+  void batchUnDeleteFiles();
+  void openScriptsFolder();
+  // Folder filtering, reloading, window modes, panels and information
+  // windows (mainwindow/mainwindow_shell_commands.cpp).
+  void limitCurrentFolder();
+  void limitUpperFolder();
+  void turnFilenameFilter();
+  void reloadCurrentFolder();
+  void fetchAllThumbnails();
+  void returnFromSomething();
+  void minimize();
+  void histogramOnOff();
+  void exifWindowOnOff();
+  void statsWindowOnOff();
+  void xmpWindowOnOff();
+  void foldersOnOff();
+  void favoriteFoldersOnOff();
+  void filterWindowOnOff();
+  void setFocusToFolders();
+  void setFocusToFavoriteFolders();
+  void setFocusToGrid();
+  void setFocusToFilmstrip();
+  void resetDockPositions();
+  void showAbout();
+  void showCameraList();
+  void showLicense();
+  void openSomeURL();
+  void generateShortcutsHTML();
+  void showTips();
+  void manualUpdateCheck();
+  void showLog();
+  void revealLog();
+  // Preferences commands (prefs/mainwindow_preference_commands.cpp).
+  void runCleanRecentLists();
+  void showPreferencesEP();
+
 
   // ---- Shortcut editing (shortcuts/) ----
  public:

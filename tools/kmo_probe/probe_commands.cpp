@@ -24,6 +24,7 @@ const std::vector<Command>& commands() {
       {"thumbs", "DIR [--grid|--strip] [--wait] --out OUT.png", runThumbs},
       {"open", "FILE [--pair JPEG] [--shot OUT.png] [--json]", runOpen},
       {"window", "--out OUT.png", runWindow},
+      {"ui", "--menus", runUi},
   };
   return table;
 }

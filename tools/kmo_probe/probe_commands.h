@@ -32,5 +32,6 @@ int runMeta(const Args& args);
 int runThumbs(const Args& args);
 int runOpen(const Args& args);
 int runWindow(const Args& args);
+int runUi(const Args& args);
 
 }  // namespace kmo_probe

@@ -1,0 +1,45 @@
+// The main window's action registry and menu bar: the actions of the action
+// table with their keys and connections, the recent-list entries, the menus
+// and the entries that the optional features show or hide.
+#include <QAction>
+
+#include "app/kmo_mainwindow.h"
+#include "mainwindow/action_states.h"
+#include "mainwindow/base/action_connections.h"
+#include "mainwindow/main_actions.h"
+
+namespace {
+
+// The SLOT() form of a main-window slot without arguments.
+QByteArray slotSignature(const char* slot) {
+  return QByteArray("1") + slot + "()";
+}
+
+}  // namespace
+
+void KMO_MainWindow::createActions() {
+  main_actions::createActions(keyact, this, featureSet);
+  recentFileActions = main_actions::createRecentActions(this);
+  recentFolderActions = main_actions::createRecentActions(this);
+  for (QAction* action : recentFileActions)
+    connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFile);
+  for (QAction* action : recentFolderActions)
+    connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFolder);
+  for (int i = 0; i < actionConnectionCount; ++i) {
+    const action_connection_t& row = actionConnections[i];
+    if (QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr))
+      connectByName(action, SIGNAL(triggered()), this, slotSignature(row.slot).constData());
+  }
+}
+
+void KMO_MainWindow::createMenus() {
+  main_actions::createMenus(keyact, this, recentFileActions, recentFolderActions);
+}
+
+void KMO_MainWindow::hideUnusedMenuItems() {
+  main_actions::hideUnusedMenuItems(keyact, featureSet);
+}
+
+void KMO_MainWindow::setActionEnabled(const QString& id, bool enabled) {
+  main_actions::setActionEnabled(keyact, id, enabled);
+}
