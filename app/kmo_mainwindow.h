@@ -762,4 +762,47 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Paging, prefetch, reload and benchmark runs (browse/opening/) ----
  public:
+  // Opens the file of a row of the displayed list; the caller holds the
+  // image-processing lock, which is passed on or released (paging.cpp).
+  void goToFileByIndex(int row, int dir);
+  // The paging queue; `op` and the results are paging operation codes
+  // (PagingOps). True when the lock was taken for the operation, false
+  // when the operation was queued behind the display in progress.
+  bool checkAndQueueIfBusy(qint32 op, const char* name);
+  void nextPrevFile(int step);
+  void firstLastFile(int end, const char* name);
+  // The operation the end of a display replays (0 none), and its replay.
+  qint32 computeNextOp();
+  void invokeNextOp(qint32& op);
+  // Neighbour prefetch around the active row (prefetch.cpp).
+  void runPrefetch(int direction, int maxParallel, int mode);
+  void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
+  // The drive type of a path's volume (KMO_DriveType).
+  int volumeType(const QString path);
+  // Benchmark runs (benchmark.cpp): true when the next page-turn was started.
+  bool nextBenchmarkStep();
+  void benchmarkResults();
+  // The paging queue, open-by-row, prefetch, reload and benchmark parts
+  // over the window's ports; made on first use once the opening road exists.
+  class KMO_WindowPaging* pagingParts();
+  struct KMO_WindowPagingDeleter {
+    void operator()(KMO_WindowPaging* parts) const;
+  };
+  std::unique_ptr<KMO_WindowPaging, KMO_WindowPagingDeleter> pagingParts_;
+
+ public slots:
+  // Paging operations; every one reachable by name for the queue's replay.
+  void firstFile();
+  void lastFile();
+  void next2File();
+  void next3File();
+  void prev2File();
+  void prev3File();
+  void computeNextFile();
+  // Reloading the shown file and re-reading metadata (reload.cpp). The
+  // file list is a kmo_filelist_t: a path set and the same paths in order.
+  void reloadCurrentFile();
+  void reloadCurrentFilesBatch();
+  void reloadCurrentFilesBatch(const QPair<QSet<QString>, QStringList>& selset, const QString& file);
+  void runBenchmark();
 };
