@@ -165,12 +165,6 @@ void KMO_MainWindow::releaseComponents() {
   rawProcessor.reset();
 }
 
-void KMO_MainWindow::programInit(qint64 startTime) {
-  Q_UNUSED(startTime);
-  checkCPU();
-  initialised = 1;
-}
-
 void KMO_MainWindow::setSplashPalete(const QPalette& palette) { Q_UNUSED(palette); }
 
 void KMO_MainWindow::closeEvent(QCloseEvent* event) {

@@ -14,3 +14,7 @@ void KMO_MainWindow::makeStatusBar() {
 void KMO_MainWindow::setBottomBarRejectButton() {}
 
 void KMO_MainWindow::runStatusBarEdit() {}
+
+void KMO_MainWindow::setStatusBarVisibility() {}
+
+void KMO_MainWindow::setStatusBarVisibility_slot() { setStatusBarVisibility(); }
