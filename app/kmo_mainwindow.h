@@ -665,6 +665,9 @@ class KMO_MainWindow : public QMainWindow {
   void updateLabels();
   // Changes the action of `id` only when it exists and its state differs.
   void setActionEnabled(const QString& id, bool enabled);
+  // Whether an action can reach the command of this name: a slot without
+  // arguments, or a plain member that the action table names.
+  static bool reachesCommand(const char* slot);
 
  public slots:
   // Commands of the action table. The action's sender tells apart the ids

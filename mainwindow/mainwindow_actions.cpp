@@ -2,6 +2,7 @@
 // table with their keys and connections, the recent-list entries, the menus
 // and the entries that the optional features show or hide.
 #include <QAction>
+#include <QDir>
 
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/action_states.h"
@@ -10,9 +11,17 @@
 
 namespace {
 
-// The SLOT() form of a main-window slot without arguments.
+// The normalised signature of a main-window slot without arguments.
 QByteArray slotSignature(const char* slot) {
-  return QByteArray("1") + slot + "()";
+  return QByteArray(slot) + "()";
+}
+
+// Commands of the table that the window declares as plain members rather
+// than slots: their actions reach them through the member itself.
+using window_command_t = void (KMO_MainWindow::*)();
+window_command_t plainCommand(const char* slot) {
+  if (qstrcmp(slot, "showWhatsNew") == 0) return &KMO_MainWindow::showWhatsNew;
+  return nullptr;
 }
 
 }  // namespace
@@ -27,9 +36,18 @@ void KMO_MainWindow::createActions() {
     connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFolder);
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
-    if (QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr))
-      connectByName(action, SIGNAL(triggered()), this, slotSignature(row.slot).constData());
+    QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
+    if (!action) continue;
+    if (window_command_t command = plainCommand(row.slot))
+      connect(action, &QAction::triggered, this, command);
+    else
+      connectByName(action, SIGNAL(triggered()), this, ("1" + slotSignature(row.slot)).constData());
   }
+  main_actions::applyDocumentActions(keyact, PDFsAndScriptsDir());
+}
+
+bool KMO_MainWindow::reachesCommand(const char* slot) {
+  return plainCommand(slot) || staticMetaObject.indexOfSlot(slotSignature(slot).constData()) >= 0;
 }
 
 void KMO_MainWindow::createMenus() {

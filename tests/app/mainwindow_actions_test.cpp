@@ -32,7 +32,7 @@ void applyFeatures(KMO_MainWindow& window) {
   main_actions::resetShortcuts(window.keyact, window.featureSet);
 }
 
-TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndASlotOfTheWindow) {
+TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfTheWindow) {
   QSet<QString> actionIds;
   for (int i = 0; i < actionTableSize; ++i)
     if (!(menuActionDefaults[i].flags & NoQAction))
@@ -44,8 +44,7 @@ TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndASlotOfTheWindow) {
     EXPECT_TRUE(actionIds.contains(QString::fromLatin1(row.actionId)));
     EXPECT_FALSE(connected.contains(QString::fromLatin1(row.actionId)));
     connected.insert(QString::fromLatin1(row.actionId));
-    EXPECT_GE(KMO_MainWindow::staticMetaObject.indexOfSlot(slotSignature(row.slot).constData()), 0)
-        << row.slot;
+    EXPECT_TRUE(KMO_MainWindow::reachesCommand(row.slot)) << row.slot;
   }
   // What no row connects are the text-only headers of the menus.
   const QSet<QString> textOnly = {"RecentFoldersTitle",
@@ -74,9 +73,12 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
     SCOPED_TRACE(row.actionId);
     QAction* a = action(window, row.actionId);
     ASSERT_NE(a, nullptr);
+    // By name where the command is a slot; in every case no second
+    // connection to the window remains.
     const QByteArray slot = "1" + slotSignature(row.slot);
-    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), &window, slot.constData()));
-    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), &window, slot.constData()));  // only once
+    const bool isSlot = KMO_MainWindow::staticMetaObject.indexOfSlot(slot.constData() + 1) >= 0;
+    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), &window, isSlot ? slot.constData() : nullptr));
+    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), &window, nullptr));
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
   ASSERT_EQ(window.recentFileActions.size(), 10);

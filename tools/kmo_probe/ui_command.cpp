@@ -1,11 +1,13 @@
 // kmo_probe ui --menus: builds the main window as the program does at start
-// (without a splash), over settings in a fresh temporary folder, and prints
-// its menu bar as a tree: one line per entry, indented by depth, with the
-// entry's title, its action id, and whether it is visible and enabled.
+// (without a splash), over settings and an empty documents folder in a fresh
+// temporary folder, and prints its menu bar as a tree: one line per entry,
+// indented by depth, with the entry's title, its action id, and whether it
+// is visible and enabled.
 // Submenus are marked ">" and followed by their entries; separators print
 // as "----". Characters outside printable ASCII print as \u{XXXX}.
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QHash>
 #include <QMenu>
 #include <QMenuBar>
@@ -79,6 +81,9 @@ int runUi(const Args& args) {
   }
   qputenv("XDG_CONFIG_HOME", settings.filePath(QStringLiteral("config")).toLocal8Bit());
   qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit());
+  // An empty documents folder: no manual, tips or scripts.
+  QDir(settings.path()).mkdir(QStringLiteral("documents"));
+  KMO_MainWindow::pdfsAndScriptsDirOverride = settings.filePath(QStringLiteral("documents"));
   OffscreenApplication app;
   registerEntryMetaTypes();
   KMO_MainWindow window(false);
