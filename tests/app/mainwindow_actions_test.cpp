@@ -13,6 +13,9 @@
 #include "mainwindow/main_actions.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
 
 namespace {
 
@@ -149,6 +152,20 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   for (const char* id : {"Batch_ExternalProg1", "Batch_ExternalProg2", "Batch_ExternalProg3"})
     EXPECT_FALSE(action(window, id)->isVisible()) << id;
   EXPECT_EQ(action(window, "ExternalProg2")->text(), QStringLiteral("editor2"));
+}
+
+TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
+  KMO_MainWindow window;
+  window.xmpConfig.labelStyle = 2;
+  window.prefs.ints[QStringLiteral("ShowXMPRejectButton")] = 1;
+  window.patchXMPLabels();
+  EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
+  const KMO_FolderStatsModel& stats = window.thumbnailData->folderStats;
+  const QModelIndexList rows = stats.match(stats.index(0, 0), Qt::DisplayRole, QStringLiteral("To Delete"), 1,
+                                           Qt::MatchExactly | Qt::MatchRecursive);
+  EXPECT_EQ(rows.size(), 1);
+  ASSERT_NE(window.gui.sortFilterWindow->proxy, nullptr);
+  EXPECT_TRUE(window.gui.sortFilterWindow->proxy->showReject);
 }
 
 }  // namespace
