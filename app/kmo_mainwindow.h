@@ -693,6 +693,193 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Actions, menus and their texts (mainwindow/) ----
  public:
+  // The action registry: one action per action-table row that has one, the
+  // recent-list entries, the connections of the actions to the window's
+  // slots, the channel group and the document entries (mainwindow/mainwindow_actions.cpp).
+  void createActions();
+  // The menu bar from the action table, and the feature-gated entries shown
+  // or hidden by featureSet.
+  void createMenus();
+  void hideUnusedMenuItems();
+  // Texts that follow the preferences and the user's keys
+  // (mainwindow/mainwindow_action_texts.cpp).
+  void patchMenus();
+  void patchExposureLabels();
+  void patchXMPLabels();
+  void updateLabels();
+  // Changes the action of `id` only when it exists and its state differs.
+  void setActionEnabled(const QString& id, bool enabled);
+  // Whether an action can reach the command of this name: a slot without
+  // arguments, or a plain member that the action table names.
+  static bool reachesCommand(const char* slot);
+
+ public slots:
+  // Commands of the action table. The action's sender tells apart the ids
+  // that share a slot.
+  // Image views and display controls (views/mainwindow_view_commands.cpp).
+  void actualPixels();
+  void fitScreenSize();
+  void fitScreenWidth();
+  void toggleZoom();
+  void switchRGB();
+  void switchBWRotate();
+  void switchRGBRotate();
+  void switchOverlayGrid();
+  void boostShadows();
+  void boostHighlights();
+  void linearMode();
+  void turnOE();
+  void turnUE();
+  void turnWB();
+  void turnExposureCorrection();
+  void turnExposureCorrectionAuto();
+  void turnDefaultRendering();
+  // Multi-window layouts and copies (views/mainwindow_multiwindow_commands.cpp).
+  void multiwindowMode1();
+  void multiwindowMode2();
+  void multiwindowMode2Copy();
+  void multiwindowMode4();
+  void multiwindowMode4Copy();
+  void copyToWindow0();
+  void copyToWindow1();
+  void copyToWindow2();
+  void copyToWindow0Next();
+  void copyToWindow1Next();
+  void copyToWindow2Next();
+  void copyFromWindow0();
+  void copyFromWindow1();
+  void copyFromWindow2();
+  void swapWithWindow0();
+  void swapWithWindow1();
+  void swapWithWindow2();
+  void copySettingsWindow0();
+  void copySettingsWindow1();
+  void copySettingsWindow2();
+  void clearSubwindow0();
+  void clearSubwindow1();
+  void clearSubwindow2();
+  // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
+  void openFolderWithSubfolders();
+  void openFileList();
+  void hotfolderMode();
+  void slideshowMode();
+  // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
+  void openFolder();
+  // The remembered file filter (thumbnails/mainwindow_file_filtering.cpp).
+  void toggleFileFiltering();
+  void rememberCurrentFiltering();
+  void recallCurrentFiltering();
+  // Rotation, ratings, labels and titles of one or the checked files
+  // (panels/mainwindow_culling_commands.cpp).
+  void rotate180();
+  void flipH();
+  void flipV();
+  void selectByRatingLabel();
+  void batchRotateLeft();
+  void batchRotateRight();
+  void batchRotate180();
+  void batchFlipH();
+  void batchFlipV();
+  void batchRatingReject();
+  void batchRatingClear();
+  void batchRating1();
+  void batchRating2();
+  void batchRating3();
+  void batchRating4();
+  void batchRating5();
+  void batchRatingMinus();
+  void batchRatingPlus();
+  void batchLabelClear();
+  void batchLabel1();
+  void batchLabel2();
+  void batchLabel3();
+  void batchLabel4();
+  void batchLabel5();
+  void batchEditIPTCAction();
+  void ratingAction();
+  void ratingMinus();
+  void ratingPlus();
+  void labelAction();
+  void editIPTCKey();
+  // Folder tree, thumbnail database, selection and frame saving
+  // (folders/mainwindow_folder_commands.cpp).
+  void refreshSubfolderTree();
+  void refreshFolderTree();
+  void clearThumbsDBManual();
+  void unloadImage();
+  void saveCurrentFrame();
+  void selectCurrentFile();
+  void selectCurrentMoveToNext();
+  void selectCurrentMoveToPrev();
+  void selectAllFiles();
+  void deselectAllFiles();
+  void invertSelection();
+  void saveSelectionToFile();
+  void loadSelectionFromFile();
+  void appendSelectionFromFile();
+  void openRecentFile();
+  void openRecentFolder();
+  // File operations and external programs (fileops/mainwindow_file_commands.cpp).
+  void moveFileSelectFolder();
+  void moveFileSubFolder();
+  void moveFileSameFolder();
+  void copyFileSelectFolder();
+  void copyFileSubFolder();
+  void copyFileSameFolder();
+  void renameCurrentFile();
+  void openInFileManager();
+  void runExternalProgram();
+  void moveCurrentToSelected();
+  void deleteCurrentFile();
+  void unDeleteCurrentFile();
+  void clearRejected();
+  void undoLastOp();
+  void moveFilesBatchSelectFolder();
+  void moveFilesBatchSubFolder();
+  void moveFilesBatchSameFolder();
+  void copyFilesBatchSelectFolder();
+  void copyFilesBatchSubFolder();
+  void copyFilesBatchSameFolder();
+  void batchRenameFiles();
+  void runBatchExternalProgram();
+  void batchMoveCurrentToSelected();
+  void batchDeleteFiles();
+  void batchUnDeleteFiles();
+  void openScriptsFolder();
+  // Folder filtering, reloading, window modes, panels and information
+  // windows (mainwindow/mainwindow_shell_commands.cpp).
+  void limitCurrentFolder();
+  void limitUpperFolder();
+  void turnFilenameFilter();
+  void reloadCurrentFolder();
+  void fetchAllThumbnails();
+  void returnFromSomething();
+  void minimize();
+  void histogramOnOff();
+  void exifWindowOnOff();
+  void statsWindowOnOff();
+  void xmpWindowOnOff();
+  void foldersOnOff();
+  void favoriteFoldersOnOff();
+  void filterWindowOnOff();
+  void setFocusToFolders();
+  void setFocusToFavoriteFolders();
+  void setFocusToGrid();
+  void setFocusToFilmstrip();
+  void resetDockPositions();
+  void showAbout();
+  void showCameraList();
+  void showLicense();
+  void openSomeURL();
+  void generateShortcutsHTML();
+  void showTips();
+  void manualUpdateCheck();
+  void showLog();
+  void revealLog();
+  // Preferences commands (prefs/mainwindow_preference_commands.cpp).
+  void runCleanRecentLists();
+  void showPreferencesEP();
+
 
   // ---- Shortcut editing (shortcuts/) ----
  public:
@@ -707,4 +894,47 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Paging, prefetch, reload and benchmark runs (browse/opening/) ----
  public:
+  // Opens the file of a row of the displayed list; the caller holds the
+  // image-processing lock, which is passed on or released (paging.cpp).
+  void goToFileByIndex(int row, int dir);
+  // The paging queue; `op` and the results are paging operation codes
+  // (PagingOps). True when the lock was taken for the operation, false
+  // when the operation was queued behind the display in progress.
+  bool checkAndQueueIfBusy(qint32 op, const char* name);
+  void nextPrevFile(int step);
+  void firstLastFile(int end, const char* name);
+  // The operation the end of a display replays (0 none), and its replay.
+  qint32 computeNextOp();
+  void invokeNextOp(qint32& op);
+  // Neighbour prefetch around the active row (prefetch.cpp).
+  void runPrefetch(int direction, int maxParallel, int mode);
+  void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
+  // The drive type of a path's volume (KMO_DriveType).
+  int volumeType(const QString path);
+  // Benchmark runs (benchmark.cpp): true when the next page-turn was started.
+  bool nextBenchmarkStep();
+  void benchmarkResults();
+  // The paging queue, open-by-row, prefetch, reload and benchmark parts
+  // over the window's ports; made on first use once the opening road exists.
+  class KMO_WindowPaging* pagingParts();
+  struct KMO_WindowPagingDeleter {
+    void operator()(KMO_WindowPaging* parts) const;
+  };
+  std::unique_ptr<KMO_WindowPaging, KMO_WindowPagingDeleter> pagingParts_;
+
+ public slots:
+  // Paging operations; every one reachable by name for the queue's replay.
+  void firstFile();
+  void lastFile();
+  void next2File();
+  void next3File();
+  void prev2File();
+  void prev3File();
+  void computeNextFile();
+  // Reloading the shown file and re-reading metadata (reload.cpp). The
+  // file list is a kmo_filelist_t: a path set and the same paths in order.
+  void reloadCurrentFile();
+  void reloadCurrentFilesBatch();
+  void reloadCurrentFilesBatch(const QPair<QSet<QString>, QStringList>& selset, const QString& file);
+  void runBenchmark();
 };

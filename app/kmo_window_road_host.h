@@ -83,13 +83,14 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // Caches, paging and the end of the road.
   void startAllCaches() override;
-  void setMDFetcherThreads(const QString&) override {}
+  void setMDFetcherThreads(const QString& path) override;
   void pauseThumbnailFetcher() override {}
-  void goToFileByIndex(int, int) override {}
-  void runPrefetch(int, int, int) override {}
-  int computeNextOp() override { return 0; }
-  void invokeNextOp(int) override {}
-  bool nextBenchmarkStep() override { return false; }
+  void goToFileByIndex(int row, int dir) override;
+  void runPrefetch(int direction, int maxParallel, int mode) override;
+  int computeNextOp() override;
+  void invokeNextOp(int op) override;
+  bool nextBenchmarkStep() override;
+  void displayFailed() override;
 
   // Views, panels and bottom bar while a file is opened.
   bool gridViewVisible() override { return false; }
@@ -136,7 +137,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void rememberFilmstripPosition() override;
   void restoreFilmstripPosition() override;
   void forgetFilmstripPosition() override;
-  void positionChanged(int, int) override {}
+  void positionChanged(int pos, int total) override;
   void offerFilterRestore(const QString&) override {}
   void clearFilteringPanel() override {}
   void rewriteForRename(const rename_result_t&) override {}
@@ -148,7 +149,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
   void clearListQueue() override {}
   void noRawFilesFound(const QString& folder, int mode) override;
-  void reloadCurrentFile() override {}
+  void reloadCurrentFile() override;
 
   // The interface after a display.
   void setActionChecked(const QString& action, bool checked) override;

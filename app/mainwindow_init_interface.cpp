@@ -110,14 +110,12 @@ bool KMO_MainWindow::connectPrefsDialog() {
 }
 
 bool KMO_MainWindow::initActionsAndMenus() {
-  main_actions::createActions(keyact, this, featureSet);
+  createActions();
   startupLog("STARTUP: Action created");
-  recentFileActions = main_actions::createRecentActions(this);
-  recentFolderActions = main_actions::createRecentActions(this);
-  main_actions::createMenus(keyact, this, recentFileActions, recentFolderActions);
+  createMenus();
   startupLog("STARTUP: Menus created");
-  main_actions::hideUnusedMenuItems(keyact, featureSet);
-  main_actions::patchMenus(keyact, prefs);
+  hideUnusedMenuItems();
+  patchMenus();
   return true;
 }
 
@@ -146,9 +144,9 @@ bool KMO_MainWindow::initSubWindows() {
 
 bool KMO_MainWindow::patchLabels() {
   main_actions::patchGridOverlayMenus(keyact, overlayGridMenu(prefs));
-  main_actions::patchXMPLabels(keyact, xmpConfig.xmpLabels());
-  main_actions::updateLabels(keyact, prefs);
-  main_actions::patchExposureLabels(keyact, prefs);
+  patchXMPLabels();
+  updateLabels();
+  patchExposureLabels();
   startupLog("STARTUP: Menu labels patched");
   return true;
 }

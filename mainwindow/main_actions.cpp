@@ -2,6 +2,9 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -82,6 +85,26 @@ void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits) {
   if (QAction* rgb = actionOf(keyact, "Show_RGBFullcolor")) rgb->setChecked(true);
 }
 
+void applyDocumentActions(kmo_keyact_t& keyact, const QDir& resources) {
+  const bool manual = QFileInfo(resources.filePath(QStringLiteral("Kelmora2-Manual.pdf"))).isReadable();
+  if (QAction* hidden = actionOf(keyact, manual ? "OnlineManual" : "PDFManual")) hidden->setVisible(false);
+  const QString tips = resources.absoluteFilePath(QStringLiteral("Kelmora-UsageTips.pdf"));
+  if (!QFileInfo(tips).isReadable()) {
+    qDebug() << "Tips file not readable" << tips;
+    if (QAction* showTips = actionOf(keyact, "ShowTips")) {
+      showTips->setVisible(false);
+      showTips->setEnabled(false);
+    }
+  }
+  if (QAction* scripts = actionOf(keyact, "SettingsScripts")) {
+    const QFileInfo folder(resources.filePath(QStringLiteral("Scripts/")));
+    if (folder.isDir() && folder.isReadable())
+      scripts->setData(resources.absoluteFilePath(QStringLiteral("Scripts/AlternateXMPWrite.sh")));
+    else
+      scripts->setVisible(false);
+  }
+}
+
 QList<QAction*> createRecentActions(QWidget* window) {
   QList<QAction*> actions;
   for (int i = 0; i < 10; ++i) {
@@ -134,7 +157,8 @@ void hideUnusedMenuItems(kmo_keyact_t& keyact, quint32 features) {
   for (const QString& id : keyact.shortcuts.ids) {
     const KMO_ShortcutItem& item = keyact.shortcuts.items[id];
     QAction* action = keyact.action_map.value(id, nullptr);
-    if (item.groupMask != 0 && action) action->setVisible(menu_rules::featureMaskSatisfied(item.groupMask, features));
+    if (item.groupMask != 0 && action)
+      action->setVisible(menu_rules::featureMaskSatisfied(item.groupMask, features));
   }
   for (auto it = keyact.submenu_actions.cbegin(); it != keyact.submenu_actions.cend(); ++it)
     it.value()->setVisible(used.contains(it.key()));
@@ -148,7 +172,7 @@ void resetShortcuts(kmo_keyact_t& keyact, quint32 features) {
     if (menu_rules::featureMaskSatisfied(item.groupMask, features))
       item.setActionShortcuts(action, keyact.key_actions);
     else if (action)
-      action->setShortcut(QKeySequence());
+      action->setShortcuts(QList<QKeySequence>());  // the alternate keys too
   }
 }
 

@@ -11,6 +11,7 @@
 #include "app/kmo_keyact.h"
 
 class QAction;
+class QDir;
 class QMainWindow;
 class QWidget;
 
@@ -22,6 +23,12 @@ namespace main_actions {
 // map to null. Then the keys (resetShortcuts), the first states that do not
 // come from the table and the exclusive channel group.
 void createActions(kmo_keyact_t& keyact, QWidget* window, quint32 featureBits);
+
+// The help entries that depend on the documents in `resources`: exactly one
+// of the two manual entries is shown, the usage tips entry is hidden and
+// disabled without its PDF (logged), and the scripts entry carries the path
+// of the alternate XMP writer script, or is hidden without a scripts folder.
+void applyDocumentActions(kmo_keyact_t& keyact, const QDir& resources);
 
 // Ten hidden actions parented to `window`: the entries of one recent list.
 QList<QAction*> createRecentActions(QWidget* window);

@@ -1,6 +1,6 @@
-// The main window's paging through the listed files and its reactions to
-// the thumbnail views: opening a file from the list, the next and previous
-// file, the filmstrip's scrolling and the position display.
+// The main window's reactions to the thumbnail views: opening the file
+// chosen in a view, the filmstrip's scrolling and the folders opened from
+// the panels.
 #include <QDebug>
 
 #include "app/kmo_mainwindow.h"
@@ -19,10 +19,6 @@
 void KMO_MainWindow::openFile() {
   if (openingRoad) openingRoad->opening().openFile();
 }
-
-void KMO_MainWindow::nextFile() {}
-
-void KMO_MainWindow::prevFile() {}
 
 // A file chosen in a thumbnail view: opened with the image-processing lock
 // held, prefetching on in the direction of the step from the shown file.
@@ -60,8 +56,6 @@ void KMO_MainWindow::filmstripViewChanged(bool doPrefetch) {
 void KMO_MainWindow::filmGridResizeHandler(int currentIndexRow) {
   if (filmstripParts) filmstripParts->requests().filmGridResizeHandler(currentIndexRow);
 }
-
-void KMO_MainWindow::positionChanged(int, int) {}
 
 void KMO_MainWindow::openThumbnailFolder(const QString& path) {
   if (openingRoad) openingRoad->folders().openThumbnailFolder(path);

@@ -1,13 +1,17 @@
 #include "mainwindow/main_actions.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFile>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/mainwindow/built_menus.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {
@@ -120,6 +124,40 @@ TEST(MainActions, SwitchingAFeatureBackRestoresEntriesAndKeys) {
     EXPECT_EQ(built.action("Prev3File")->isVisible(), on);
     EXPECT_EQ(built.keyact.key_actions.values().contains(built.action("Next2File")), on);
   }
+}
+
+void touch(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(MainActions, HelpEntriesFollowTheDocumentsOfTheResourcesFolder) {
+  QTemporaryDir resources;
+  ASSERT_TRUE(resources.isValid());
+  {
+    BuiltMenus built;
+    LogCapture log;
+    main_actions::applyDocumentActions(built.keyact, QDir(resources.path()));
+    EXPECT_TRUE(built.action("OnlineManual")->isVisible());
+    EXPECT_FALSE(built.action("PDFManual")->isVisible());
+    EXPECT_FALSE(built.action("ShowTips")->isVisible());
+    EXPECT_FALSE(built.action("ShowTips")->isEnabled());
+    EXPECT_TRUE(LogCapture::contains(
+        QStringLiteral("Tips file not readable \"%1/Kelmora-UsageTips.pdf\"").arg(resources.path())));
+    EXPECT_FALSE(built.action("SettingsScripts")->isVisible());
+  }
+  touch(resources.filePath(QStringLiteral("Kelmora2-Manual.pdf")));
+  touch(resources.filePath(QStringLiteral("Kelmora-UsageTips.pdf")));
+  ASSERT_TRUE(QDir(resources.path()).mkdir(QStringLiteral("Scripts")));
+  BuiltMenus built;
+  main_actions::applyDocumentActions(built.keyact, QDir(resources.path()));
+  EXPECT_FALSE(built.action("OnlineManual")->isVisible());
+  EXPECT_TRUE(built.action("PDFManual")->isVisible());
+  EXPECT_TRUE(built.action("ShowTips")->isVisible());
+  EXPECT_TRUE(built.action("ShowTips")->isEnabled());
+  EXPECT_TRUE(built.action("SettingsScripts")->isVisible());
+  EXPECT_EQ(built.action("SettingsScripts")->data().toString(),
+            resources.filePath(QStringLiteral("Scripts/AlternateXMPWrite.sh")));
 }
 
 }  // namespace

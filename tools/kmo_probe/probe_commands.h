@@ -37,5 +37,6 @@ int runWindow(const Args& args);
 int runXmp(const Args& args);
 int runXmpWrite(const Args& args);
 int runXmpSegmentsEqual(const Args& args);
+int runUi(const Args& args);
 
 }  // namespace kmo_probe

@@ -145,6 +145,7 @@ void KMO_OpenAndDisplay::finish(int direction, KMO_RoadHandBack& hold) {
 
 void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                 int direction, KMO_RoadHandBack& hold) {
+  ports_.end.displayFailed();
   if (wrapper) {
     log(QStringLiteral("Support: %1 return code= %2 state= %3")
             .arg(wrapper->supportLevel)

@@ -10,4 +10,6 @@ class KMO_RoadEndPort {
   virtual void invokeNextOp(int op) = 0;
   // True when the benchmark has started the next page-turn itself.
   virtual bool nextBenchmarkStep() = 0;
+  // A display that failed: the benchmark does not count it.
+  virtual void displayFailed() {}
 };

@@ -32,3 +32,5 @@ int thumbOpenDirection(int currentRow, int newRow, int reach) {
   qDebug() << "We're going to next file:" << step << "prefetch to" << sign;
   return sign;
 }
+
+int thumbOpenDelayMs(int setting) { return std::clamp(std::clamp(setting, 0, 999999), 10, 500); }

@@ -16,3 +16,8 @@ int thumbPrefetchReach(KMO_SettingsPort& settings, int prefetchStreak);
 // The direction for opening `newRow` while `currentRow` is shown; 0 when
 // either row is unknown (negative).
 int thumbOpenDirection(int currentRow, int newRow, int reach);
+
+// How long a file chosen in a thumbnail view waits before it opens, from
+// "FilmstripFileOpenDelay": 10 to 500 ms, so that fast key repeat starts one
+// decode, not one per step.
+int thumbOpenDelayMs(int setting);

@@ -45,3 +45,13 @@ TEST(ThumbOpenDirection, StreakExtendsTheReachUpToItsLimitWhenExtendingIsOn) {
   settings.ints = {{"ParallelPrefetchGeneric", 4}, {"ParallelPrefetchGenericExtendTo", 1}};
   EXPECT_EQ(thumbPrefetchReach(settings, 9), 4);
 }
+
+TEST(ThumbOpenDirection, OpenDelayIsClampedToTenToFiveHundredMs) {
+  const struct {
+    int setting, ms;
+  } cases[] = {{0, 10}, {5, 10}, {-40, 10}, {300, 300}, {1000, 500}, {INT_MAX, 500}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    EXPECT_EQ(thumbOpenDelayMs(c.setting), c.ms);
+  }
+}

@@ -1,0 +1,35 @@
+// The road host's paging, prefetch, reload and benchmark answers: the
+// window's members that carry them out.
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/window_paging.h"
+
+// The prefetch parallelism follows the volume of the folder opened.
+void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) {
+  if (KMO_WindowPaging* parts = w.pagingParts())
+    parts->prefetch().setVolumeCap(volumeParallelCap(*this, w.volumeType(path)));
+}
+
+void KMO_WindowRoadHost::goToFileByIndex(int row, int dir) { w.goToFileByIndex(row, dir); }
+
+void KMO_WindowRoadHost::runPrefetch(int direction, int maxParallel, int mode) {
+  w.runPrefetch(direction, maxParallel, mode);
+}
+
+int KMO_WindowRoadHost::computeNextOp() { return w.computeNextOp(); }
+
+void KMO_WindowRoadHost::invokeNextOp(int op) {
+  qint32 code = op;
+  w.invokeNextOp(code);
+}
+
+bool KMO_WindowRoadHost::nextBenchmarkStep() { return w.nextBenchmarkStep(); }
+
+void KMO_WindowRoadHost::displayFailed() {
+  if (KMO_WindowPaging* parts = w.pagingParts()) parts->benchmark().displayFailed();
+}
+
+void KMO_WindowRoadHost::positionChanged(int pos, int total) { w.positionChanged(pos, total); }
+
+void KMO_WindowRoadHost::reloadCurrentFile() { w.reloadCurrentFile(); }

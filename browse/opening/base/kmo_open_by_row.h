@@ -1,0 +1,30 @@
+#pragma once
+// Opening the file of a row of the displayed list, the way paging, the
+// slideshow and moving on after a rating or a file operation reach a file.
+// The caller holds the image-processing lock; it travels on with the open
+// request or is released here when the file opens later from the thumbnail
+// views' queued activation (a delayed open, or the grid under the own
+// selection mode). GUI thread only.
+class KMO_LogPort;
+class KMO_OpenByRowPort;
+class KMO_ProcessingLock;
+class KMO_SettingsPort;
+
+class KMO_OpenByRow {
+ public:
+  // Request flags of the opening by path: the lock is held (0x10), and a
+  // file opened by paging in the standard selection mode (0x2000).
+  static constexpr unsigned kLockHeld = 0x10;
+  static constexpr unsigned kPagedStandard = 0x2000;
+
+  KMO_OpenByRow(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_OpenByRowPort& thumbs, KMO_LogPort& log)
+      : lock_(lock), settings_(settings), thumbs_(thumbs), log_(log) {}
+
+  void goToFileByIndex(int row, int dir);
+
+ private:
+  KMO_ProcessingLock& lock_;
+  KMO_SettingsPort& settings_;
+  KMO_OpenByRowPort& thumbs_;
+  KMO_LogPort& log_;
+};

@@ -1,0 +1,193 @@
+#include "browse/opening/base/kmo_paging.h"
+
+#include <algorithm>
+
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_paging_ports.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "mainwindow/base/kmo_log_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+
+namespace {
+
+// Slot names by operation code; index 0 is "nothing".
+const char* const kSlotNames[] = {nullptr,     "nextFile",  "prevFile",  "firstFile",      "lastFile",
+                                  "next2File", "next3File", "prev2File", "prev3File", "computeNextFile"};
+
+// With combining off the queue keeps at most this many operations before
+// a new one is appended.
+constexpr int kQueueKeep = 4;
+
+}  // namespace
+
+const char* pagingSlotName(PagingOps op) {
+  if (op < paging_ops::NextFile || op > paging_ops::ComputeNextFile) return nullptr;
+  return kSlotNames[op];
+}
+
+KMO_PagingPosition pagingPosition(int pos, int total) {
+  KMO_PagingPosition p;
+  if (total <= 0) {
+    p.text.clear();
+  } else if (pos < 0) {
+    p.text = QStringLiteral("%1").arg(total);
+  } else {
+    p.text = QStringLiteral("%1/%2").arg(pos + 1).arg(total);
+    p.positionEnabled = true;
+  }
+  p.hasNext = pos >= 0 && pos < total - 1;
+  p.hasPrevious = pos > 0;
+  return p;
+}
+
+int combinedPagingRow(const PagingOpsList& ops, int row, int rowCount, int step2, int step3) {
+  // Wide arithmetic: a step size may be as large as 999999.
+  long long n = row;
+  for (PagingOps op : ops) {
+    switch (op) {
+      case paging_ops::NextFile: n += 1; break;
+      case paging_ops::PrevFile: n -= 1; break;
+      case paging_ops::FirstFile: n = 0; break;
+      case paging_ops::LastFile: n = rowCount - 1; break;
+      case paging_ops::Next2File: n += step2; break;
+      case paging_ops::Next3File: n += step3; break;
+      case paging_ops::Prev2File: n -= step2; break;
+      case paging_ops::Prev3File: n -= step3; break;
+      default: break;
+    }
+    n = std::max<long long>(std::min<long long>(n, rowCount - 1), 0);
+  }
+  return int(n);
+}
+
+void KMO_Paging::log(const QString& line) { log_.debug(line); }
+
+int KMO_Paging::step2() { return settings_.clampedValue(QStringLiteral("LargeJump2Step"), 2); }
+
+int KMO_Paging::step3() { return settings_.clampedValue(QStringLiteral("LargeJump3Step"), 3); }
+
+void KMO_Paging::page(PagingOps op) {
+  const char* name = pagingSlotName(op);
+  if (!name || op == paging_ops::ComputeNextFile) return;
+  if (!checkAndQueueIfBusy(op, name)) return;
+  switch (op) {
+    case paging_ops::NextFile: nextPrevFile(1); break;
+    case paging_ops::PrevFile: nextPrevFile(-1); break;
+    case paging_ops::FirstFile: firstLastFile(-1, "first"); break;
+    case paging_ops::LastFile: firstLastFile(1, "last"); break;
+    case paging_ops::Next2File: nextPrevFile(step2()); break;
+    case paging_ops::Next3File: nextPrevFile(step3()); break;
+    case paging_ops::Prev2File: nextPrevFile(-step2()); break;
+    case paging_ops::Prev3File: nextPrevFile(-step3()); break;
+    default: break;
+  }
+}
+
+bool KMO_Paging::checkAndQueueIfBusy(PagingOps op, const char* name) {
+  const QString slot = QString::fromLatin1(name);
+  log(slot + QStringLiteral(" called"));
+  if (lock_.verbose_mutex_trylock(0, true)) return true;
+  const bool combine = settings_.intValue(QStringLiteral("CombineNextPrevKeypresses"), 0) > 0;
+  lock_.withPagerQueue([&](PagingOpsList& queue) {
+    if (!combine)
+      while (queue.size() > kQueueKeep) queue.removeFirst();
+    queue.append(op);
+  });
+  log(slot + QStringLiteral(": processing busy, placing to queue"));
+  return false;
+}
+
+void KMO_Paging::nextPrevFile(int step) {
+  log(QStringLiteral("NextPrevFile run. Current file %1 step= %2").arg(list_.pagingFile()).arg(step));
+  const int row = list_.activeRow();
+  if (row < 0) {
+    lock_.clearProcessingLocks_ex(true, false, false);
+    log(QStringLiteral("NextPrevFile could not find current file index"));
+    return;
+  }
+  const int rows = list_.rowCount();
+  long long target = static_cast<long long>(row) + step;
+  if (target > rows - 1) target = rows - 1;
+  if (target < 0) target = 0;
+  rows_.goToFileByIndex(int(target), step > 0 ? 1 : -1);
+}
+
+void KMO_Paging::firstLastFile(int end, const char* name) {
+  log(QStringLiteral("firstLastFile %1 %2").arg(end).arg(QString::fromLatin1(name)));
+  const int target = end > 0 ? list_.rowCount() - 1 : 0;
+  rows_.goToFileByIndex(target, end < 0 ? 1 : -1);
+}
+
+PagingOps KMO_Paging::computeNextOp() {
+  const bool disabled = settings_.intValue(QStringLiteral("DisableNextPrevQueue"), 0) > 0;
+  const bool combine = settings_.intValue(QStringLiteral("CombineNextPrevKeypresses"), 0) > 0;
+  return lock_.withPagerQueue([&](PagingOpsList& queue) -> PagingOps {
+    if (queue.isEmpty()) return paging_ops::None;
+    if (disabled) {
+      queue.clear();
+      return paging_ops::None;
+    }
+    if (combine && queue.size() >= 2) return paging_ops::ComputeNextFile;
+    return queue.takeFirst();
+  });
+}
+
+void KMO_Paging::invokeNextOp(PagingOps op) {
+  log(QStringLiteral("OpenFileAndDisplay: nextop %1").arg(op));
+  if (const char* slot = pagingSlotName(op)) list_.invokeQueued(slot);
+}
+
+void KMO_Paging::computeNextFile() {
+  if (lock_.pagerQueue().isEmpty()) return;
+  // The replay runs after the display released the lock; the combined move
+  // takes it like any paging operation, so that no other opening can start
+  // beside it. When an opening got in first, the entries stay queued and
+  // that display's end replays them.
+  if (!lock_.verbose_mutex_trylock(0, true)) {
+    log(QStringLiteral("computeNextFile: processing busy, keeping the queue"));
+    return;
+  }
+  const int row = list_.activeRow();
+  if (row < 0) {
+    lock_.clearProcessingLocks_ex(true, false, false);
+    log(QStringLiteral("computeNextFile could not find current file index"));
+    return;
+  }
+  const int s2 = step2();
+  const int s3 = step3();
+  const int rows = list_.rowCount();
+  const int n = lock_.withPagerQueue([&](PagingOpsList& queue) {
+    log(QStringLiteral("Combining  %1 keypresses into one").arg(queue.size()));
+    const int target = combinedPagingRow(queue, row, rows, s2, s3);
+    queue.clear();
+    return target;
+  });
+  log(QStringLiteral("Combined position: %1 current position %2").arg(n).arg(row));
+  rows_.goToFileByIndex(n, row < n ? 1 : -1);
+}
+
+void KMO_Paging::positionChanged(int pos, int total) {
+  const KMO_PagingPosition p = pagingPosition(pos, total);
+  display_.setPositionText(p.text);
+  display_.setPositionEnabled(p.positionEnabled);
+  if (total <= 0) {
+    const QString current = display_.currentFile();
+    if (!current.isEmpty()) log(QStringLiteral("No sequence data for current file: ") + current);
+  }
+  const bool large = display_.largeJumps();
+  const bool jump2 = settings_.intValue(QStringLiteral("LargeJump2Step"), 2) > 0;
+  const bool jump3 = settings_.intValue(QStringLiteral("LargeJump3Step"), 3) > 0;
+  display_.setActionEnabled(QStringLiteral("NextFile"), p.hasNext);
+  if (large) {
+    display_.setActionEnabled(QStringLiteral("Next2File"), p.hasNext && jump2);
+    display_.setActionEnabled(QStringLiteral("Next3File"), p.hasNext && jump3);
+  }
+  display_.setActionEnabled(QStringLiteral("LastFile"), p.hasNext);
+  display_.setActionEnabled(QStringLiteral("PrevFile"), p.hasPrevious);
+  if (large) {
+    display_.setActionEnabled(QStringLiteral("Prev2File"), p.hasPrevious && jump2);
+    display_.setActionEnabled(QStringLiteral("Prev3File"), p.hasPrevious && jump3);
+  }
+  display_.setActionEnabled(QStringLiteral("FirstFile"), p.hasPrevious);
+  display_.setPrevNextButtons(p.hasPrevious, p.hasNext);
+}

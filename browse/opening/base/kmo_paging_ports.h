@@ -1,0 +1,36 @@
+#pragma once
+// What the paging operations ask of the window: the displayed list's rows
+// and its active row, the file paging starts from, the queued replay of a
+// paging slot, and the position display of the bottom bar and the paging
+// actions.
+#include <QString>
+
+class KMO_PagingListPort {
+ public:
+  virtual ~KMO_PagingListPort() = default;
+  virtual int rowCount() = 0;
+  // The active thumbnail's row; -1 when there is none.
+  virtual int activeRow() = 0;
+  // The file paging starts from, as the log names it: the current file, or
+  // with none in the grid without raw reading the active thumbnail's path.
+  virtual QString pagingFile() = 0;
+  // Posts a call of the window's slot `slot` to the event loop; it runs
+  // once the caller has completely unwound.
+  virtual void invokeQueued(const char* slot) = 0;
+};
+
+class KMO_PagingDisplayPort {
+ public:
+  virtual ~KMO_PagingDisplayPort() = default;
+  // The bottom bar's position button.
+  virtual void setPositionText(const QString& text) = 0;
+  virtual void setPositionEnabled(bool on) = 0;
+  // A named action; only existing actions whose state differs change.
+  virtual void setActionEnabled(const QString& name, bool on) = 0;
+  // The bottom bar's "Previous file" and "Next file" buttons.
+  virtual void setPrevNextButtons(bool previous, bool next) = 0;
+  // The file shown now; empty while none is.
+  virtual QString currentFile() = 0;
+  // Whether the large-jump actions are in use ("EnableLargeJumps").
+  virtual bool largeJumps() = 0;
+};

@@ -1,0 +1,244 @@
+#include "browse/opening/base/kmo_prefetch_planner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "browse/opening/base/kmo_prefetch_ports.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "mainwindow/base/kmo_log_port.h"
+
+namespace {
+
+// Drive types that lower the parallelism.
+constexpr int kDriveRemovable = 2;
+constexpr int kDriveNetwork = 3;
+constexpr int kDriveOptical = 4;
+
+// Frames of the housekeeping timeline between two idle passes (~2 s).
+constexpr int kIdleFrames = 20;
+
+// One pass's two request lists and distance tables, with the budgets and
+// free decoder slots that bound them.
+struct PrefetchPass {
+  KMO_SettingsPort& settings;
+  QSet<QString> rawHeld;
+  QSet<QString> jpegHeld;
+  int rawBudget = 0;
+  int jpegBudget = 0;
+  int rawFree = 0;
+  int jpegFree = 0;
+  int remaining = 0;
+  bool countPairs = true;
+  PrefetchItemList rawList;
+  PrefetchItemList jpegList;
+  QHash<QString, int> rawDistances;
+  QHash<QString, int> jpegDistances;
+
+  int clamped(const char* key, int def) { return settings.clampedValue(QString::fromLatin1(key), def); }
+  int value(const char* key, int def) { return settings.intValue(QString::fromLatin1(key), def); }
+
+  void addRaw(const QString& path, int limit, int distance) {
+    if (rawBudget <= 0) return;
+    const QString key = path.toLower();
+    if (!rawHeld.contains(key) && rawFree > 0) {
+      rawList.append(PrefetchItem{path, limit, distance});
+      --rawFree;
+      --remaining;
+    } else {
+      rawDistances.insert(key, distance);
+    }
+    --rawBudget;
+  }
+
+  void addJpeg(const QString& path, int limit, int distance, bool lone) {
+    if (jpegBudget <= 0) return;
+    const QString key = path.toLower();
+    if (jpegHeld.contains(key)) {
+      jpegDistances.insert(key, distance);
+    } else if (jpegFree > 0) {
+      jpegList.append(PrefetchItem{path, limit, distance});
+      --jpegFree;
+      if (countPairs || lone) --remaining;
+    } else {
+      jpegDistances.insert(key, distance);
+    }
+    --jpegBudget;
+  }
+
+  // The embedded-preview limit of a raw request: decoded ahead only when
+  // previews are decoded on prefetch.
+  int previewLimit(bool paired) {
+    const bool decodePreview = value("InternalJpegOpenMode", 1) == 3 &&
+                               (!paired || value("DisableIntJpegIfExtJpeg", 1) <= 0);
+    return decodePreview ? clamped("MaxJPEGMpix", 64) : -1;
+  }
+};
+
+void addPairedRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QString& path, const QString& paired,
+                  int distance) {
+  if (!path.isEmpty()) pass.addRaw(path, pass.previewLimit(true), distance);
+  if (pass.jpegHeld.contains(paired.toLower())) {
+    // Kept near without using the budget.
+    pass.jpegDistances.insert(paired.toLower(), distance);
+    return;
+  }
+  if (pass.jpegFree <= 0) return;
+  const bool heif = kinds.fileKind(paired) == KMO_PrefetchFileKindPort::Heif;
+  const int mode = heif ? pass.value("HEICExternalOpenMode", 1) : pass.value("ExternalJpegOpenMode", 1);
+  if (mode <= 0) return;
+  const int limit = mode == 3 ? (heif ? pass.clamped("MaxHEICMpix", 50) : pass.clamped("MaxJPEGMpix", 64)) : -1;
+  pass.addJpeg(paired, limit, distance, false);
+}
+
+void addLoneRow(PrefetchPass& pass, KMO_PrefetchFileKindPort& kinds, const QString& path, int distance) {
+  switch (kinds.fileKind(path)) {
+    case KMO_PrefetchFileKindPort::Jpeg:
+      if (pass.value("TryJPEGRawDecode", 0) > 0 && kinds.isRaw(path, 2))
+        pass.addRaw(path, pass.previewLimit(false), distance);
+      else if (pass.value("AloneJpegOpenMode", 0) > 0)
+        pass.addJpeg(path, pass.clamped("MaxJPEGMpix", 64), distance, true);
+      break;
+    case KMO_PrefetchFileKindPort::Png:
+      if (pass.value("AlonePNGOpenMode", 0) > 0) pass.addJpeg(path, pass.clamped("MaxPNGMpix", 40), distance, true);
+      break;
+    case KMO_PrefetchFileKindPort::Heif:
+      if (pass.value("HEICAloneOpenMode", 0) > 0) pass.addJpeg(path, pass.clamped("MaxHEICMpix", 50), distance, true);
+      break;
+    case KMO_PrefetchFileKindPort::Tiff:
+      if (kinds.isRaw(path, pass.clamped("TIFFSupportMode", 1)))
+        pass.addRaw(path, pass.previewLimit(false), distance);
+      else if (pass.value("AloneTIFFOpenMode", 0) > 0)
+        pass.addJpeg(path, pass.clamped("MaxTIFFMpix", 80), distance, true);
+      break;
+    default: pass.addRaw(path, pass.previewLimit(false), distance); break;
+  }
+}
+
+}  // namespace
+
+QList<int> prefetchRowOrder(int cur, int rows, int depth, int step, bool includeCurrent) {
+  QList<int> chosen;
+  if (step != 0) {
+    for (long long i = static_cast<long long>(cur) + step; i >= 0 && i < rows && chosen.size() < depth; i += step)
+      chosen.append(int(i));
+    return chosen;
+  }
+  const int start = includeCurrent ? 0 : 1;
+  if (depth < start) return chosen;
+  bool forwardDone = false;
+  bool backwardDone = false;
+  for (int k = start; k <= depth; ++k) {
+    if (static_cast<long long>(cur) + k < rows)
+      chosen.append(cur + k);
+    else
+      forwardDone = true;
+    if (k > 0 && cur - k >= 0 && chosen.size() < depth)
+      chosen.append(cur - k);
+    else if (cur < k)
+      backwardDone = true;
+    if ((forwardDone && backwardDone) || chosen.size() >= depth) break;
+  }
+  return chosen;
+}
+
+int advancePrefetchStreak(int& streak, int direction, int par, bool extend) {
+  if (direction == 0) {
+    streak = 0;
+  } else if (streak != 0 && (direction > 0) == (streak > 0)) {
+    if (extend) par += std::min(std::abs(streak), 999999);
+    streak += direction;
+  } else {
+    streak = direction;
+  }
+  return par;
+}
+
+int volumeParallelCap(KMO_SettingsPort& settings, int driveType) {
+  const bool extend = settings.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) >= 1;
+  int cap = extend ? settings.clampedValue(QStringLiteral("ParallelPrefetchGenericExtendTo"), 1)
+                   : settings.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
+  if (driveType == kDriveNetwork) {
+    if (settings.intValue(QStringLiteral("ParallelPrefetchNetworkLimit"), 1) > 0)
+      cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchNetworkValue"), 1));
+  } else if (driveType == kDriveRemovable || driveType == kDriveOptical) {
+    if (settings.intValue(QStringLiteral("ParallelPrefetchRemovableLimit"), 1) > 0)
+      cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchRemovableValue"), 1));
+  }
+  return cap;
+}
+
+int driveTypeByScheme(const QString& path) {
+  if (path.size() >= 9 && path.left(8).contains(QLatin1String("://"))) return kDriveNetwork;
+  return -1;
+}
+
+void KMO_PrefetchPlanner::runPrefetch(int direction, int maxParallel, int mode) {
+  const int rows = rows_.rowCount();
+  if (rows < (mode == 0 ? 2 : 1)) return;
+  const int cur = rows_.activeRow();
+  if (cur < 0) return;
+  const int depth = settings_.clampedValue(QStringLiteral("PrefetchDepth2"), 1);
+  int par = settings_.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
+  par = advancePrefetchStreak(streak_, direction, par,
+                              settings_.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) > 0);
+  const int parLimit = std::max(1, std::min({volumeCap_, depth, par}));
+  const int step = std::clamp(direction, -1, 1);
+  const QList<int> chosen = prefetchRowOrder(cur, rows, depth, step, mode != 0);
+  if (chosen.isEmpty()) return;
+  doPrefetch2(chosen, cur, maxParallel > 0 ? std::min(maxParallel, parLimit) : parLimit);
+}
+
+void KMO_PrefetchPlanner::doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit) {
+  if (!caches_.cachesRunning()) return;
+  PrefetchPass pass{settings_};
+  int rawDecoding = 0;
+  int jpegDecoding = 0;
+  pass.rawHeld = caches_.rawContents(&rawDecoding);
+  pass.jpegHeld = caches_.jpegContents(&jpegDecoding);
+  const int depth = pass.clamped("PrefetchDepth2", 1);
+  const int rawSize = pass.clamped("RawCacheSize2", 1);
+  const int jpegSize = pass.clamped("JpegCacheSize2", 1);
+  pass.rawBudget = std::min(depth, rawSize > 3 ? rawSize / 2 : 1);
+  pass.jpegBudget = std::min(depth, jpegSize > 3 ? jpegSize / 2 : 1);
+  pass.rawFree = std::min(parallelLimit, rawSize / 2) - rawDecoding;
+  pass.jpegFree = std::min(parallelLimit, jpegSize / 2) - jpegDecoding;
+  pass.remaining = parallelLimit;
+  pass.countPairs = pass.value("ParallelPrefetchCountRAWJPEG", 1) > 0;
+
+  const int count = rows_.rowCount();
+  for (int row : rows) {
+    if (pass.remaining <= 0 || (pass.rawFree <= 0 && pass.jpegFree <= 0)) break;
+    QString path, paired;
+    if (row < 0 || row >= count || !rows_.rowFiles(row, path, paired)) continue;
+    const int distance = row - currentRow;
+    if (!paired.isEmpty())
+      addPairedRow(pass, kinds_, path, paired, distance);
+    else if (!path.isEmpty())
+      addLoneRow(pass, kinds_, path, distance);
+  }
+
+  if (!pass.rawDistances.isEmpty()) caches_.refreshRawLA(pass.rawDistances);
+  if (!pass.rawList.isEmpty()) caches_.prefetchRaw(pass.rawList, parallelLimit);
+  if (!pass.jpegDistances.isEmpty()) caches_.refreshJpegLA(pass.jpegDistances);
+  if (!pass.jpegList.isEmpty()) caches_.prefetchJpeg(pass.jpegList, parallelLimit);
+  if (!pass.rawList.isEmpty() || !pass.jpegList.isEmpty())
+    log_.debug(QStringLiteral("Prefetch: %1 raw and %2 other files requested, parallel %3")
+                   .arg(pass.rawList.size())
+                   .arg(pass.jpegList.size())
+                   .arg(parallelLimit));
+}
+
+void KMO_PrefetchPlanner::idlePrefetch(int frame, bool gridShown) {
+  if (frame % kIdleFrames != 0 || !caches_.cachesRunning()) return;
+  const int v = std::min(settings_.intValue(QStringLiteral("ParallelPrefetchOnIdle"), 0), 999999);
+  if (v <= 0) return;
+  // Value 1 is "in the single-image view", as the preferences label it.
+  if (v == 1 && gridShown) return;
+  int rawDecoding = 0;
+  int jpegDecoding = 0;
+  caches_.rawContents(&rawDecoding);
+  caches_.jpegContents(&jpegDecoding);
+  if (rawDecoding > 0 || jpegDecoding > 0 || caches_.activeMetadataWorkers() > 0) return;
+  if (rows_.activeRow() < 0) return;
+  runPrefetch(0, 1, gridShown ? 1 : 0);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Reading the shown file again from disk, and the metadata and thumbnails
+// of the checked files. A reload goes through the ordinary opening by path
+// with the reload bit and then asks the metadata decoder for the file's
+// metadata and embedded thumbnail again. GUI thread only.
+#include <QString>
+
+#include "fileops/base/kmo_filelist.h"
+
+class KMO_LogPort;
+class KMO_ProcessingLock;
+class KMO_ReloadPort;
+class KMO_SettingsPort;
+
+class KMO_Reload {
+ public:
+  // The metadata request of a reload: mask, its bit for reading the
+  // embedded thumbnail again, and the queue flags.
+  static constexpr unsigned kMetadataMask = 0x4001E;
+  static constexpr unsigned kThumbnailBit = 0x80;
+  static constexpr unsigned kQueueFlags = 2;
+  // Request flags of the opening by path: the lock is held, the same file
+  // is read again, the cached decode is skipped.
+  static constexpr unsigned kLockHeld = 0x10;
+  static constexpr unsigned kReloadSame = 0x400;
+  static constexpr unsigned kFlushCache = 0x40;
+
+  KMO_Reload(KMO_ProcessingLock& lock, KMO_SettingsPort& settings, KMO_ReloadPort& port, KMO_LogPort& log)
+      : lock_(lock), settings_(settings), port_(port), log_(log) {}
+
+  void reloadCurrentFile();
+  // An empty `file` and an empty set stand for all checked files.
+  void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
+
+ private:
+  unsigned thumbnailBit();
+  // Opens the file to reload; the path opened, empty when none was.
+  QString reopen();
+
+  KMO_ProcessingLock& lock_;
+  KMO_SettingsPort& settings_;
+  KMO_ReloadPort& port_;
+  KMO_LogPort& log_;
+};

@@ -1,0 +1,116 @@
+#pragma once
+// The main window's paging, opening by row, neighbour prefetch, reload and
+// benchmark runs: the window, its thumbnail controller, caches and bottom
+// bar behind the ports of those parts, and the parts themselves. Made once
+// the opening road exists; the window's members call straight into it.
+#include <functional>
+#include <memory>
+
+#include "browse/opening/base/kmo_benchmark.h"
+#include "browse/opening/base/kmo_benchmark_port.h"
+#include "browse/opening/base/kmo_open_by_row.h"
+#include "browse/opening/base/kmo_open_by_row_port.h"
+#include "browse/opening/base/kmo_paging.h"
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_paging_ports.h"
+#include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/base/kmo_prefetch_ports.h"
+#include "browse/opening/base/kmo_reload.h"
+#include "browse/opening/base/kmo_reload_port.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "mainwindow/base/kmo_log_port.h"
+
+class KMO_MainWindow;
+
+class KMO_WindowPaging : public KMO_PagingListPort,
+                         public KMO_PagingDisplayPort,
+                         public KMO_PagingPort,
+                         public KMO_OpenByRowPort,
+                         public KMO_PrefetchRowsPort,
+                         public KMO_PrefetchCachesPort,
+                         public KMO_PrefetchFileKindPort,
+                         public KMO_ReloadPort,
+                         public KMO_BenchmarkPort {
+ public:
+  explicit KMO_WindowPaging(KMO_MainWindow& window);
+  KMO_WindowPaging(const KMO_WindowPaging&) = delete;
+  KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
+
+  KMO_Paging& paging() { return paging_; }
+  KMO_OpenByRow& openByRow() { return openByRow_; }
+  KMO_PrefetchPlanner& prefetch() { return prefetch_; }
+  KMO_Reload& reload() { return reload_; }
+  KMO_Benchmark& benchmark() { return benchmark_; }
+
+  // The benchmark dialog; tests put their own answer in its place.
+  std::function<bool(unsigned settings, int& count, int& choice)> benchmarkDialog;
+  // The summary box of a benchmark run; tests replace it likewise.
+  std::function<void(const QString& title, const QString& text)> summaryBox;
+
+  // Rows and the active row, shared by the paging, prefetch and benchmark.
+  int rowCount() override;
+  int activeRow() override;
+
+  // Paging.
+  QString pagingFile() override;
+  void invokeQueued(const char* slot) override;
+  void setPositionText(const QString& text) override;
+  void setPositionEnabled(bool on) override;
+  void setActionEnabled(const QString& name, bool on) override;
+  void setPrevNextButtons(bool previous, bool next) override;
+  QString currentFile() override;
+  bool largeJumps() override;
+  void goToFileByIndex(int row, int dir) override;
+
+  // Opening by row.
+  QString pathOfRow(int row) override;
+  bool ownSelection(int row) override;
+  void clearFiles() override;
+  bool gridShown() override;
+  void moveGridCursor(int row) override;
+  void selectRow(int row) override;
+  void openDroppedFile(const QString& path, int direction, unsigned flags) override;
+
+  // Prefetch.
+  bool rowFiles(int row, QString& path, QString& paired) override;
+  bool cachesRunning() override;
+  QSet<QString> rawContents(int* decoding) override;
+  QSet<QString> jpegContents(int* decoding) override;
+  void refreshRawLA(const QHash<QString, int>& distances) override;
+  void refreshJpegLA(const QHash<QString, int>& distances) override;
+  void prefetchRaw(const PrefetchItemList& items, int maxParallel) override;
+  void prefetchJpeg(const PrefetchItemList& items, int maxParallel) override;
+  int activeMetadataWorkers() override;
+  Kind fileKind(const QString& path) override;
+  bool isRaw(const QString& path, int tiffMode) override;
+
+  // Reload.
+  int rowOfPath(const QString& path) override;
+  QList<int> checkedRows(const QSet<QString>& paths) override;
+  QList<int> checkedRows() override;
+  QList<DualFileInfo> itemsOfRows(const QList<int>& rows) override;
+  QList<DualFileInfo> itemsOfPaths(const QStringList& paths) override;
+  void decodeFiles(const QList<DualFileInfo>& items, unsigned mask, unsigned queueFlags) override;
+  bool singleFileKeysAsBatch() override;
+  bool multipleFileAction() override;
+  kmo_filelist_t selectedFileSetAndList() override;
+  bool gridRawRead() override;
+  QString gridActiveFile() override;
+  void setFileActivationState(const QString& path, int state, bool select) override;
+
+  // Benchmark.
+  bool askBenchmark(unsigned settings, int& count, int& choice) override;
+  void nextFile() override;
+  void showSummary(const QString& title, const QString& text) override;
+  void closeWindow() override;
+
+ private:
+  KMO_MainWindow& w;
+  KMO_DebugLog log_;
+  KMO_SystemClock clock_;
+  KMO_Paging paging_;
+  KMO_OpenByRow openByRow_;
+  KMO_PrefetchPlanner prefetch_;
+  KMO_Reload reload_;
+  KMO_Benchmark benchmark_;
+};

@@ -1,0 +1,34 @@
+// The main window's menu and action texts that follow the preferences: the
+// top-menu mnemonics, large jumps, exposure steps, label names and the
+// external programs.
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "mainwindow/action_texts.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+
+void KMO_MainWindow::patchMenus() {
+  main_actions::patchMenus(keyact, prefs);
+}
+
+void KMO_MainWindow::patchExposureLabels() {
+  main_actions::patchExposureLabels(keyact, prefs);
+}
+
+// The label names also head the statistics rows of the sort and filter
+// panel, whose "Reject" row shows even without rejected files while the
+// reject rating is offered.
+void KMO_MainWindow::patchXMPLabels() {
+  const QStringList names = main_actions::patchXMPLabels(keyact, xmpConfig.xmpLabels());
+  if (names.isEmpty()) return;
+  if (thumbnailData) thumbnailData->folderStats.setXMPLabels(names);
+  if (gui.sortFilterWindow && gui.sortFilterWindow->proxy) {
+    gui.sortFilterWindow->proxy->showReject = prefInt(prefs, "ShowXMPRejectButton") > 0;
+    gui.sortFilterWindow->proxy->invalidate();
+  }
+}
+
+void KMO_MainWindow::updateLabels() {
+  main_actions::updateLabels(keyact, prefs);
+}

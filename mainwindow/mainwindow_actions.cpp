@@ -1,0 +1,63 @@
+// The main window's action registry and menu bar: the actions of the action
+// table with their keys and connections, the recent-list entries, the menus
+// and the entries that the optional features show or hide.
+#include <QAction>
+#include <QDir>
+
+#include "app/kmo_mainwindow.h"
+#include "mainwindow/action_states.h"
+#include "mainwindow/base/action_connections.h"
+#include "mainwindow/main_actions.h"
+
+namespace {
+
+// The normalised signature of a main-window slot without arguments.
+QByteArray slotSignature(const char* slot) {
+  return QByteArray(slot) + "()";
+}
+
+// Commands of the table that the window declares as plain members rather
+// than slots: their actions reach them through the member itself.
+using window_command_t = void (KMO_MainWindow::*)();
+window_command_t plainCommand(const char* slot) {
+  if (qstrcmp(slot, "showWhatsNew") == 0) return &KMO_MainWindow::showWhatsNew;
+  return nullptr;
+}
+
+}  // namespace
+
+void KMO_MainWindow::createActions() {
+  main_actions::createActions(keyact, this, featureSet);
+  recentFileActions = main_actions::createRecentActions(this);
+  recentFolderActions = main_actions::createRecentActions(this);
+  for (QAction* action : recentFileActions)
+    connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFile);
+  for (QAction* action : recentFolderActions)
+    connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFolder);
+  for (int i = 0; i < actionConnectionCount; ++i) {
+    const action_connection_t& row = actionConnections[i];
+    QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
+    if (!action) continue;
+    if (window_command_t command = plainCommand(row.slot))
+      connect(action, &QAction::triggered, this, command);
+    else
+      connectByName(action, SIGNAL(triggered()), this, ("1" + slotSignature(row.slot)).constData());
+  }
+  main_actions::applyDocumentActions(keyact, PDFsAndScriptsDir());
+}
+
+bool KMO_MainWindow::reachesCommand(const char* slot) {
+  return plainCommand(slot) || staticMetaObject.indexOfSlot(slotSignature(slot).constData()) >= 0;
+}
+
+void KMO_MainWindow::createMenus() {
+  main_actions::createMenus(keyact, this, recentFileActions, recentFolderActions);
+}
+
+void KMO_MainWindow::hideUnusedMenuItems() {
+  main_actions::hideUnusedMenuItems(keyact, featureSet);
+}
+
+void KMO_MainWindow::setActionEnabled(const QString& id, bool enabled) {
+  main_actions::setActionEnabled(keyact, id, enabled);
+}

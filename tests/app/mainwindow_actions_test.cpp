@@ -1,0 +1,171 @@
+// The main window's actions as the window builds them: every action of the
+// table, its connection to the window's slot, the feature-gated entries and
+// the texts that follow the preferences and the user's keys.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QMenu>
+#include <QMetaObject>
+#include <QSet>
+
+#include "app/base/action_features.h"
+#include "app/kmo_mainwindow.h"
+#include "mainwindow/base/action_connections.h"
+#include "mainwindow/main_actions.h"
+#include "shortcuts/base/menu_action_defaults.h"
+#include "tests/support/qt_gtest_printers.h"
+#include "thumbnails/base/stats_proxy_filter.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+QByteArray slotSignature(const char* slot) {
+  return QByteArray(slot) + "()";
+}
+
+QAction* action(const KMO_MainWindow& window, const char* id) {
+  return window.keyact.action_map.value(QString::fromLatin1(id), nullptr);
+}
+
+// The preferences applier's reaction to a change of the optional features.
+void applyFeatures(KMO_MainWindow& window) {
+  window.featureSet = quint32(makeFeaturesFromSettings(window.prefs));
+  window.hideUnusedMenuItems();
+  window.patchMenus();
+  main_actions::resetShortcuts(window.keyact, window.featureSet);
+}
+
+TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfTheWindow) {
+  QSet<QString> actionIds;
+  for (int i = 0; i < actionTableSize; ++i)
+    if (!(menuActionDefaults[i].flags & NoQAction))
+      actionIds.insert(QString::fromLatin1(menuActionDefaults[i].actionId));
+  QSet<QString> connected;
+  for (int i = 0; i < actionConnectionCount; ++i) {
+    const action_connection_t& row = actionConnections[i];
+    SCOPED_TRACE(row.actionId);
+    EXPECT_TRUE(actionIds.contains(QString::fromLatin1(row.actionId)));
+    EXPECT_FALSE(connected.contains(QString::fromLatin1(row.actionId)));
+    connected.insert(QString::fromLatin1(row.actionId));
+    EXPECT_TRUE(KMO_MainWindow::reachesCommand(row.slot)) << row.slot;
+  }
+  // What no row connects are the text-only headers of the menus.
+  const QSet<QString> textOnly = {"RecentFoldersTitle",
+                                  "XMPRotateDisabledActionsHeader",
+                                  "XMPRotateMultiFileActionsHeader",
+                                  "SelectActionsHeader",
+                                  "XMPActionsHeader",
+                                  "XMPRatingDisabledActionsHeader",
+                                  "XMPRatingMultiFileHeader",
+                                  "XMPRatingGroup",
+                                  "XMPLabelGroup",
+                                  "XMPIPTCGroup",
+                                  "OnlineServices"};
+  EXPECT_EQ(actionIds - connected, textOnly);
+  EXPECT_EQ(actionConnectionCount, 250);
+}
+
+TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
+  KMO_MainWindow window;
+  int actions = 0;
+  for (QAction* a : window.keyact.action_map) actions += a ? 1 : 0;
+  EXPECT_EQ(actions, 261);
+  EXPECT_EQ(window.failedConnections, 0);
+  for (int i = 0; i < actionConnectionCount; ++i) {
+    const action_connection_t& row = actionConnections[i];
+    SCOPED_TRACE(row.actionId);
+    QAction* a = action(window, row.actionId);
+    ASSERT_NE(a, nullptr);
+    // By name where the command is a slot; in every case no second
+    // connection to the window remains.
+    const QByteArray slot = "1" + slotSignature(row.slot);
+    const bool isSlot = KMO_MainWindow::staticMetaObject.indexOfSlot(slot.constData() + 1) >= 0;
+    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), &window, isSlot ? slot.constData() : nullptr));
+    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), &window, nullptr));
+  }
+  EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
+  ASSERT_EQ(window.recentFileActions.size(), 10);
+  ASSERT_EQ(window.recentFolderActions.size(), 10);
+  for (QAction* recent : window.recentFileActions)
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, &window, &KMO_MainWindow::openRecentFile));
+  for (QAction* recent : window.recentFolderActions)
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, &window, &KMO_MainWindow::openRecentFolder));
+}
+
+TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
+  KMO_MainWindow window;
+  const char* const jumps[] = {"Prev3File", "Prev2File", "Next2File", "Next3File"};
+  for (int large : {0, 1, 0, 1}) {
+    SCOPED_TRACE(large);
+    window.prefs.ints[QStringLiteral("EnableLargeJumps")] = large;
+    applyFeatures(window);
+    for (const char* id : jumps) {
+      EXPECT_EQ(action(window, id)->isVisible(), large > 0) << id;
+      EXPECT_EQ(action(window, id)->shortcuts().isEmpty(), large == 0) << id;
+    }
+  }
+  const struct {
+    int benchmark;
+    bool run;
+    bool saveFrame;
+  } cases[] = {{0, false, false}, {1, true, false},      {32, false, true},
+               {33, true, true},  {1000000, true, true}, {-1, false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.benchmark);
+    window.prefs.ints[QStringLiteral("BenchmarkModeEnabled")] = c.benchmark;
+    applyFeatures(window);
+    EXPECT_EQ(action(window, "BenchmarkRun")->isVisible(), c.run);
+    EXPECT_EQ(action(window, "SaveFrame")->isVisible(), c.saveFrame);
+  }
+}
+
+TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
+  KMO_MainWindow window;
+  ASSERT_EQ(window.keyact.top_menus.size(), 8);
+  // The default keys take Alt+F (filter files by name), Alt+V and Alt+M.
+  EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("File"));
+  EXPECT_EQ(window.keyact.top_menus[1]->title(), QStringLiteral("View") + QChar(0x200C));
+  EXPECT_EQ(window.keyact.top_menus[2]->title(), QStringLiteral("&Adjust"));
+  QList<KMO_UserEvent>& filterKeys =
+      window.keyact.shortcuts.items[QStringLiteral("FolderFilterFilterByName")].events;
+  filterKeys.clear();
+  window.patchMenus();
+  EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("&File"));
+  window.keyact.shortcuts.items[QStringLiteral("OpenFile")].events.append(
+      KMO_UserEvent(QStringLiteral("Key:Alt+F")));
+  window.patchMenus();
+  EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("File"));
+
+  window.prefs.ints[QStringLiteral("ManualExposureStep")] = 3;
+  window.patchExposureLabels();
+  EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
+
+  for (int n = 1; n <= 3; ++n) {
+    window.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/editor%1").arg(n);
+    window.prefs.ints[QStringLiteral("ExternalProgBatchSupport%1").arg(n)] = 0;
+  }
+  window.updateLabels();
+  EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
+  EXPECT_FALSE(action(window, "ExternalCustomize")->isEnabled());
+  EXPECT_TRUE(action(window, "ExternalBatchCustomize")->isVisible());
+  EXPECT_TRUE(action(window, "ExternalBatchCustomize")->isEnabled());
+  for (const char* id : {"Batch_ExternalProg1", "Batch_ExternalProg2", "Batch_ExternalProg3"})
+    EXPECT_FALSE(action(window, id)->isVisible()) << id;
+  EXPECT_EQ(action(window, "ExternalProg2")->text(), QStringLiteral("editor2"));
+}
+
+TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
+  KMO_MainWindow window;
+  window.xmpConfig.labelStyle = 2;
+  window.prefs.ints[QStringLiteral("ShowXMPRejectButton")] = 1;
+  window.patchXMPLabels();
+  EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
+  const KMO_FolderStatsModel& stats = window.thumbnailData->folderStats;
+  const QModelIndexList rows = stats.match(stats.index(0, 0), Qt::DisplayRole, QStringLiteral("To Delete"), 1,
+                                           Qt::MatchExactly | Qt::MatchRecursive);
+  EXPECT_EQ(rows.size(), 1);
+  ASSERT_NE(window.gui.sortFilterWindow->proxy, nullptr);
+  EXPECT_TRUE(window.gui.sortFilterWindow->proxy->showReject);
+}
+
+}  // namespace

@@ -1,0 +1,262 @@
+#include "browse/opening/base/kmo_paging.h"
+
+#include <QHash>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_paging_ports.h"
+#include "tests/support/opening/fake_lock_kit.h"
+#include "tests/support/opening/fake_settings.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+using namespace paging_ops;
+
+// A displayed list whose active row follows every opening, a position
+// display that keeps what it was told, and an opening road that holds the
+// lock from the move until the test ends the display.
+class PagingRig : public KMO_PagingListPort, public KMO_PagingPort, public KMO_PagingDisplayPort {
+ public:
+  explicit PagingRig(int rows, int active = 0) : rows(rows), active(active) {}
+
+  int rowCount() override { return rows; }
+  int activeRow() override { return active; }
+  QString pagingFile() override { return QStringLiteral("/p/%1.dng").arg(active); }
+  void invokeQueued(const char* slot) override { invoked << QString::fromLatin1(slot); }
+  void goToFileByIndex(int row, int dir) override {
+    moves << QStringLiteral("%1 %2").arg(row).arg(dir);
+    active = row;
+  }
+  void setPositionText(const QString& t) override { text = t; }
+  void setPositionEnabled(bool on) override { positionEnabled = on; }
+  void setActionEnabled(const QString& name, bool on) override { actions.insert(name, on); }
+  void setPrevNextButtons(bool p, bool n) override {
+    prevButton = p;
+    nextButton = n;
+  }
+  QString currentFile() override { return current; }
+  bool largeJumps() override { return large; }
+
+  // The end of a display as the opening road runs it: the operation to
+  // replay is taken while the lock is held, the lock goes, the replay is
+  // posted, and the event loop then runs the posted slot.
+  bool endDisplay() {
+    const PagingOps op = paging.computeNextOp();
+    kit.lock.clearProcessingLocks_ex(false, true, false);
+    invoked.clear();
+    paging.invokeNextOp(op);
+    if (invoked.isEmpty()) return false;
+    const QString slot = invoked.takeFirst();
+    if (slot == QLatin1String("computeNextFile")) {
+      paging.computeNextFile();
+    } else {
+      for (PagingOps code = NextFile; code <= Prev3File; ++code)
+        if (slot == QLatin1String(pagingSlotName(code))) paging.page(code);
+    }
+    return true;
+  }
+  // Runs display ends until nothing is replayed; the rows moved to.
+  QStringList drain() {
+    moves.clear();
+    while (endDisplay()) {
+    }
+    return moves;
+  }
+  void holdLock() { kit.lock.verbose_mutex_trylock(0, false); }
+  PagingOpsList queue() const { return kit.lock.pagerQueue(); }
+
+  int rows;
+  int active;
+  QString current = QStringLiteral("/p/current.dng");
+  bool large = true;
+  QStringList moves;
+  QStringList invoked;
+  QString text = QStringLiteral("unset");
+  bool positionEnabled = false;
+  QHash<QString, bool> actions;
+  bool prevButton = false;
+  bool nextButton = false;
+  kmo::test::FakeLockKit kit;
+  kmo::test::FakeSettings settings;
+  KMO_Paging paging{kit.lock, settings, *this, *this, *this, kit.log};
+};
+
+TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {
+  const struct {
+    const char* name;
+    int combine;
+    int rows;
+    int queued;  // queue length after six presses
+    QStringList moves;
+  } cases[] = {
+      {"one by one, the oldest press dropped", 0, 20, 5, {"1 1", "2 1", "3 1", "4 1", "5 1"}},
+      {"combined into one jump", 1, 20, 6, {"6 1"}},
+      {"combined, clamped to the list end", 1, 4, 6, {"3 1"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PagingRig rig(c.rows);
+    rig.settings.values["CombineNextPrevKeypresses"] = c.combine;
+    rig.holdLock();
+    for (int i = 0; i < 6; ++i) rig.paging.page(NextFile);
+    EXPECT_EQ(rig.queue().size(), c.queued);
+    EXPECT_TRUE(rig.moves.isEmpty());
+    EXPECT_EQ(rig.kit.log.count(QStringLiteral("nextFile: processing busy, placing to queue")), 6);
+    EXPECT_EQ(rig.drain(), c.moves);
+    EXPECT_TRUE(rig.queue().isEmpty());
+  }
+}
+
+TEST(Paging, DisabledQueueForgetsPressesMadeDuringADisplay) {
+  PagingRig rig(20);
+  rig.settings.values["DisableNextPrevQueue"] = 1;
+  rig.holdLock();
+  for (int i = 0; i < 3; ++i) rig.paging.page(NextFile);
+  EXPECT_EQ(rig.queue().size(), 3);
+  EXPECT_TRUE(rig.drain().isEmpty());
+  EXPECT_TRUE(rig.queue().isEmpty());
+}
+
+TEST(Paging, OperationsMoveFromTheActiveRowAndClampToTheList) {
+  const struct {
+    PagingOps op;
+    int active;
+    int step2;
+    QString move;
+  } cases[] = {
+      {NextFile, 3, 2, "4 1"},   {PrevFile, 3, 2, "2 -1"},  {FirstFile, 3, 2, "0 1"},
+      {LastFile, 3, 2, "9 -1"},  {Next2File, 3, 2, "5 1"},  {Next3File, 8, 2, "9 1"},
+      {Prev2File, 1, 2, "0 -1"}, {Prev3File, 5, 2, "2 -1"}, {Next2File, 3, 0, "3 -1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(pagingSlotName(c.op));
+    PagingRig rig(10, c.active);
+    rig.settings.values["LargeJump2Step"] = c.step2;
+    rig.paging.page(c.op);
+    EXPECT_EQ(rig.moves, QStringList{c.move});
+    EXPECT_TRUE(rig.kit.lock.isHeld());
+  }
+}
+
+TEST(Paging, CombinedMoveSumsTheQueueStepByStep) {
+  const struct {
+    const char* name;
+    PagingOpsList ops;
+    int row;
+    int target;
+  } cases[] = {
+      {"next, next, previous, last", {NextFile, NextFile, PrevFile, LastFile}, 2, 9},
+      {"clamped after every step", {Prev3File, NextFile}, 1, 1},
+      {"first then jumps", {FirstFile, Next2File, Next3File}, 7, 5},
+      {"unknown codes move nothing", {42, NextFile, 0}, 4, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(combinedPagingRow(c.ops, c.row, 10, 2, 3), c.target);
+  }
+
+  // A combined move back onto the current row opens it with direction -1.
+  PagingRig rig(10, 3);
+  rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << PrevFile; });
+  rig.paging.computeNextFile();
+  EXPECT_EQ(rig.moves, QStringList{"3 -1"});
+  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("Combining  2 keypresses into one")));
+}
+
+TEST(Paging, CombinedMoveWaitsWhileAnotherOpeningHoldsTheLock) {
+  PagingRig rig(10, 3);
+  rig.settings.values["CombineNextPrevKeypresses"] = 1;
+  rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << NextFile; });
+  rig.holdLock();
+  rig.paging.computeNextFile();
+  EXPECT_TRUE(rig.moves.isEmpty());
+  EXPECT_EQ(rig.queue().size(), 2);
+  // That opening's display end replays the queue.
+  EXPECT_EQ(rig.drain(), QStringList{"5 1"});
+  EXPECT_EQ(rig.drain(), QStringList{});
+}
+
+TEST(Paging, NoActiveRowReleasesTheLockAndEmptiesTheQueue) {
+  PagingRig rig(10, -1);
+  rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << PrevFile; });
+  rig.paging.page(NextFile);
+  EXPECT_TRUE(rig.moves.isEmpty());
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_TRUE(rig.queue().isEmpty());
+  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("NextPrevFile could not find current file index")));
+
+  rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << NextFile; });
+  rig.paging.computeNextFile();
+  EXPECT_FALSE(rig.kit.lock.isHeld());
+  EXPECT_TRUE(rig.queue().isEmpty());
+  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("computeNextFile could not find current file index")));
+}
+
+TEST(Paging, ReplayPostsOnlyKnownOperations) {
+  PagingRig rig(10);
+  for (PagingOps op : {0, 10, -1}) rig.paging.invokeNextOp(op);
+  EXPECT_TRUE(rig.invoked.isEmpty());
+  rig.paging.invokeNextOp(Prev3File);
+  rig.paging.invokeNextOp(ComputeNextFile);
+  EXPECT_EQ(rig.invoked, (QStringList{"prev3File", "computeNextFile"}));
+  EXPECT_EQ(rig.kit.log.countContaining(QStringLiteral("OpenFileAndDisplay: nextop")), 5);
+}
+
+TEST(Paging, PositionSetsTheButtonAndThePagingActions) {
+  const QStringList forward = {"NextFile", "Next2File", "Next3File", "LastFile"};
+  const QStringList backward = {"PrevFile", "Prev2File", "Prev3File", "FirstFile"};
+  const struct {
+    const char* name;
+    int pos, total;
+    bool large;
+    int step2;
+    QString text;
+    bool enabled, prev, next;
+    QStringList on;      // actions enabled
+    QStringList absent;  // actions left alone
+  } cases[] = {
+      {"no list", -1, -1, true, 2, "", false, false, false, {}, {}},
+      {"one file shown", 0, 1, true, 2, "1/1", true, false, false, {}, {}},
+      {"list without a shown file", -1, 5, true, 2, "5", false, false, false, {}, {}},
+      {"middle of the list", 2, 5, true, 2, "3/5", true, true, true, forward + backward, {}},
+      {"last row", 4, 5, true, 2, "5/5", true, true, false, backward, {}},
+      {"second step 0", 2, 5, true, 0, "3/5", true, true, true,
+       {"NextFile", "Next3File", "LastFile", "PrevFile", "Prev3File", "FirstFile"}, {}},
+      {"large jumps off", 2, 5, false, 2, "3/5", true, true, true,
+       {"NextFile", "LastFile", "PrevFile", "FirstFile"}, {"Next2File", "Next3File", "Prev2File", "Prev3File"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PagingRig rig(5);
+    rig.large = c.large;
+    rig.settings.values["LargeJump2Step"] = c.step2;
+    rig.positionEnabled = !c.enabled;
+    rig.paging.positionChanged(c.pos, c.total);
+    EXPECT_EQ(rig.text, c.text);
+    EXPECT_EQ(rig.positionEnabled, c.enabled);
+    EXPECT_EQ(rig.prevButton, c.prev);
+    EXPECT_EQ(rig.nextButton, c.next);
+    for (const QString& name : forward + backward) {
+      SCOPED_TRACE(name.toStdString());
+      if (c.absent.contains(name))
+        EXPECT_FALSE(rig.actions.contains(name));
+      else
+        EXPECT_EQ(rig.actions.value(name, !c.on.contains(name)), c.on.contains(name));
+    }
+  }
+}
+
+TEST(Paging, PositionWithoutAListNamesTheShownFile) {
+  PagingRig rig(0);
+  rig.paging.positionChanged(-1, 0);
+  EXPECT_TRUE(rig.kit.log.contains(QStringLiteral("No sequence data for current file: /p/current.dng")));
+  rig.current.clear();
+  rig.kit.log.lines.clear();
+  rig.paging.positionChanged(-1, 0);
+  EXPECT_FALSE(rig.kit.log.contains(QStringLiteral("No sequence data")));
+}
+
+}  // namespace
