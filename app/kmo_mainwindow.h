@@ -679,13 +679,9 @@ class KMO_MainWindow : public QMainWindow {
   void setChannelMask(int mask, bool setActions);
   void setFP();
   void setOverlayGridByIndex(int index);
-  void boostShadows();
-  void boostHighlights();
-  void linearMode();
   void turnUSMEX(int state);
-  void turnExposureCorrection();
-  void turnOE();
-  void turnUE();
+  // The boost, linear, exposure-correction and exposure-mark handlers are
+  // commands of the action table, declared with the other commands.
 
 
   // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
