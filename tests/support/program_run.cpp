@@ -178,8 +178,11 @@ bool ProgramRun::startDisplay() {
   // for a number.
   display_->start(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
-                   QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()), QStringLiteral("-nolisten"),
-                   QStringLiteral("tcp")});
+                   QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()),
+                   // Without this the server resets whenever its last client
+                   // leaves, and a program connecting during the reset (the
+                   // window polls connect and leave) loses its connection.
+                   QStringLiteral("-noreset"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
   if (!display_->waitForStarted(kDisplayStartMs)) return false;
   QByteArray number;
   QElapsedTimer timer;

@@ -37,7 +37,8 @@ TEST(ProgramStartup, WithoutSSE3EndsWithOneAfterTheMessageAndStartsNothingMore) 
   ProgramRun run;
   ASSERT_TRUE(run.start({}, {QStringLiteral("KMO_TEST_CPU_WITHOUT_SSE3=1")}));
   const unsigned long box = run.waitForWindow(QStringLiteral("Unsupported CPU"), kStartMs);
-  ASSERT_NE(box, 0u) << qPrintable(run.output()) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_NE(box, 0u) << "running " << run.running() << ", exit code " << run.exitCode() << "\n"
+                     << qPrintable(run.output()) << qPrintable(run.logLines().join(QLatin1Char('\n')));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
   ASSERT_TRUE(run.waitForExit(20000));
   EXPECT_EQ(run.exitCode(), 1);
