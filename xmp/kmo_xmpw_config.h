@@ -33,6 +33,14 @@ struct KMO_XMPWConfig {
   // The five label texts of the label style (clamped to 0..3) for the
   // label values 1 to 5; empty when that style has no label set.
   QStringList xmpLabels() const;
+  // The text of a label value in the label style (clamped to 0..3); empty
+  // when the style has none for it.
+  QString valueToLabel(int value) const;
+  // The label value 0..5 of a label text as read from a file, searched
+  // without regard to case in the label style first and then in the other
+  // styles in order; -1 for an empty or unknown text, 0 when the
+  // configuration has no label set for its style.
+  int labelToValue(const QString& text) const;
 };
 
 // The built-in label texts of the styles 0 to 3 (the last is replaced by

@@ -24,6 +24,7 @@ const std::vector<Command>& commands() {
       {"thumbs", "DIR [--grid|--strip] [--wait] --out OUT.png", runThumbs},
       {"open", "FILE [--pair JPEG] [--shot OUT.png] [--json]", runOpen},
       {"window", "--out OUT.png", runWindow},
+      {"xmp", "read|sidecar|declared|write|segments-equal [--scheme N] [--set KEY=N] [--mask N] ... FILE...", runXmp},
   };
   return table;
 }

@@ -32,5 +32,10 @@ int runMeta(const Args& args);
 int runThumbs(const Args& args);
 int runOpen(const Args& args);
 int runWindow(const Args& args);
+// xmp read|sidecar|declared|write|segments-equal; the writer's two
+// subcommands live in xmp_write_command.cpp.
+int runXmp(const Args& args);
+int runXmpWrite(const Args& args);
+int runXmpSegmentsEqual(const Args& args);
 
 }  // namespace kmo_probe

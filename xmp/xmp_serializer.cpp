@@ -1,0 +1,3 @@
+#include "xmp/xmp_serializer.h"
+
+QMutex _metaSerializer;

@@ -1,0 +1,115 @@
+#include "xmp/xmp_source.h"
+
+#include "xmp/kmo_xmpw_config.h"
+#include "xmp/xmp_dates.h"
+#include "xmp/xmp_file.h"
+#include "xmp/xmp_namespaces.h"
+#include "xmp/xmp_sidecar_naming.h"
+#include "xmp/xmp_tree.h"
+#include "xmp/xmp_values.h"
+
+namespace {
+
+// A sidecar name shorter than this ("a.xmp") names none; content shorter
+// than this cannot be XMP.
+constexpr int kShortestSidecarName = 5;
+constexpr int kShortestSidecar = 2;
+
+bool isJpegName(const QString& path) {
+  return path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
+         path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
+}
+
+// The packets found inside image files may carry a terminating zero.
+QByteArray withoutTrailingZeros(const QByteArray& packet) {
+  int length = packet.size();
+  while (length > 0 && packet.at(length - 1) == '\0') --length;
+  return packet.left(length);
+}
+
+// The XMP inside a JPEG file: true when the file opened and its XMP could
+// be fetched (an empty tree when it holds none). A failed close or
+// serialisation leaves the XMP counted as found.
+bool readJpegXmp(const QString& path, KMO_XmpTree& tree, QString* packetOut) {
+  KMO_XmpFile file;
+  if (!file.open(path, XMP_FILE_READ_SMART) && !file.open(path, XMP_FILE_READ_SCAN)) return false;
+  if (file.getXmp(tree) == xmp_get_t::failed) return false;
+  file.close();
+  QByteArray text;
+  if (packetOut && tree.serialise(text, XMP_SERIALISE_NO_WRAPPER, 0, "", "", 0)) *packetOut = QString::fromUtf8(text);
+  return true;
+}
+
+struct sidecar_t {
+  QString path;
+  KMO_XmpTree tree;
+  bool present = false;  // parsed and belongs to the image
+  bool damaged = false;  // has content that does not parse
+};
+
+sidecar_t readSidecar(const QString& imagePath, unsigned flags) {
+  sidecar_t sidecar;
+  sidecar.path = file2xmp(imagePath, false, flags);
+  QByteArray content;
+  if (sidecar.path.size() >= kShortestSidecarName) readWholeSidecar(sidecar.path, content);
+  if (content.size() < kShortestSidecar) return sidecar;
+  if (!sidecar.tree.parse(content)) {
+    sidecar.damaged = true;
+    return sidecar;
+  }
+  sidecar.present = sidecarBelongsTo(sidecar.tree, imagePath);
+  return sidecar;
+}
+
+bool metadataDateOf(const KMO_XmpTree& tree, XmpDateTime& date, unsigned flags) {
+  return parseXMPDate(tree, xmp_basic_namespace_uri, "MetadataDate", &date, nullptr, flags & XMPW_FIX_DATES);
+}
+
+// With both sources: the embedded XMP wins only when it is strictly newer,
+// unless the sidecar is preferred.
+bool embeddedWins(const KMO_XmpTree& embedded, const KMO_XmpTree& sidecar, unsigned flags) {
+  if (flags & XMPW_PREFER_SIDECAR) return false;
+  XmpDateTime embeddedDate{};
+  XmpDateTime sidecarDate{};
+  if (!metadataDateOf(embedded, embeddedDate, flags)) return false;
+  if (!metadataDateOf(sidecar, sidecarDate, flags)) return true;
+  return xmpDateCompare(embeddedDate, sidecarDate) > 0;
+}
+
+}  // namespace
+
+bool readXMPFile(KMO_XmpTree& xmpTree, KMO_XmpTree* sidecarTree, const QString& imagePath, const QByteArray& packet,
+                 QDateTime& metadataDate, QString* chosenSidecarOut, QString* jpegPacketOut,
+                 QString* acceptedSidecarOut, unsigned flags) {
+  sidecar_t sidecar = readSidecar(imagePath, flags);
+  xmpTree.erase();
+  const QByteArray embeddedPacket = withoutTrailingZeros(packet);
+  if (sidecar.damaged && embeddedPacket.isEmpty()) return false;
+  if (sidecar.present) {
+    if (acceptedSidecarOut) *acceptedSidecarOut = sidecar.path;
+    if (sidecarTree) *sidecarTree = sidecar.tree;
+  }
+
+  KMO_XmpTree embedded;
+  bool haveEmbedded = false;
+  if (!embeddedPacket.isEmpty())
+    haveEmbedded = embedded.parse(embeddedPacket);
+  else if (!(flags & XMPW_NO_JPEG_READ) && isJpegName(imagePath))
+    haveEmbedded = readJpegXmp(imagePath, embedded, jpegPacketOut);
+
+  bool useEmbedded = false;
+  if (haveEmbedded && sidecar.present)
+    useEmbedded = embeddedWins(embedded, sidecar.tree, flags);
+  else if (haveEmbedded)
+    useEmbedded = true;
+  else if (!sidecar.present) {
+    if (chosenSidecarOut) chosenSidecarOut->clear();
+    return false;
+  }
+
+  xmpTree = std::move(useEmbedded ? embedded : sidecar.tree);
+  XmpDateTime date{};
+  if (metadataDateOf(xmpTree, date, flags)) metadataDate = xmp2date(date);
+  if (chosenSidecarOut) *chosenSidecarOut = useEmbedded ? QString() : sidecar.path;
+  return true;
+}

@@ -1,0 +1,199 @@
+#include "xmp/xmp_tree.h"
+
+#include <QByteArray>
+
+#include <utility>
+
+#include "xmp/xmp_toolkit.h"
+
+namespace {
+
+// Initialised once per process, whichever thread comes first.
+bool toolkitReady() {
+  static const bool ready = xmp_toolkit_init();
+  return ready;
+}
+
+// A toolkit string freed on scope exit.
+class toolkit_string_t {
+ public:
+  toolkit_string_t() : s_(xmp_string_new()) {}
+  ~toolkit_string_t() {
+    if (s_) xmp_string_free(s_);
+  }
+  toolkit_string_t(const toolkit_string_t&) = delete;
+  toolkit_string_t& operator=(const toolkit_string_t&) = delete;
+  XmpStringPtr get() const { return s_; }
+  QString text() const { return QString::fromUtf8(xmp_string_cstr(s_)); }
+  QByteArray bytes() const { return QByteArray(xmp_string_cstr(s_), int(xmp_string_len(s_))); }
+
+ private:
+  XmpStringPtr s_;
+};
+
+QByteArray utf8(const QString& text) { return text.toUtf8(); }
+
+}  // namespace
+
+KMO_XmpTree::KMO_XmpTree() {
+  if (toolkitReady()) xmp_ = xmp_new_empty();
+}
+
+KMO_XmpTree::~KMO_XmpTree() {
+  if (xmp_) xmp_free(xmp_);
+}
+
+KMO_XmpTree::KMO_XmpTree(const KMO_XmpTree& other) {
+  if (other.xmp_) xmp_ = xmp_copy(other.xmp_);
+}
+
+KMO_XmpTree& KMO_XmpTree::operator=(const KMO_XmpTree& other) {
+  if (this != &other) {
+    KMO_XmpTree copy(other);
+    std::swap(xmp_, copy.xmp_);
+  }
+  return *this;
+}
+
+KMO_XmpTree::KMO_XmpTree(KMO_XmpTree&& other) noexcept : xmp_(std::exchange(other.xmp_, nullptr)) {}
+
+KMO_XmpTree& KMO_XmpTree::operator=(KMO_XmpTree&& other) noexcept {
+  std::swap(xmp_, other.xmp_);
+  return *this;
+}
+
+bool KMO_XmpTree::parse(const char* data, size_t length) {
+  erase();
+  if (!xmp_ || !data || !length) return false;
+  // A failed parse may leave part of the packet behind.
+  if (xmp_parse(xmp_, data, length)) return true;
+  erase();
+  return false;
+}
+
+void KMO_XmpTree::erase() {
+  if (!xmp_) return;
+  XmpPtr fresh = xmp_new_empty();
+  if (!fresh) return;
+  xmp_free(xmp_);
+  xmp_ = fresh;
+}
+
+bool KMO_XmpTree::has(const char* ns, const char* path) const { return xmp_ && xmp_has_property(xmp_, ns, path); }
+
+// Every getter asks the toolkit for the value and, when it refuses, whether
+// the property is there at all: present but unreadable is a failure.
+namespace {
+xmp_get_t refused(XmpPtr xmp, const char* ns, const char* path) {
+  return xmp && xmp_has_property(xmp, ns, path) ? xmp_get_t::failed : xmp_get_t::absent;
+}
+}  // namespace
+
+xmp_get_t KMO_XmpTree::getText(const char* ns, const char* path, QString& value, uint32_t* options) const {
+  toolkit_string_t s;
+  if (!xmp_ || !s.get() || !xmp_get_property(xmp_, ns, path, s.get(), options)) return refused(xmp_, ns, path);
+  value = s.text();
+  return xmp_get_t::found;
+}
+
+xmp_get_t KMO_XmpTree::getInt(const char* ns, const char* path, int32_t& value) const {
+  int32_t v = 0;
+  if (!xmp_ || !xmp_get_property_int32(xmp_, ns, path, &v, nullptr)) return refused(xmp_, ns, path);
+  value = v;
+  return xmp_get_t::found;
+}
+
+xmp_get_t KMO_XmpTree::getReal(const char* ns, const char* path, double& value) const {
+  double v = 0;
+  if (!xmp_ || !xmp_get_property_float(xmp_, ns, path, &v, nullptr)) return refused(xmp_, ns, path);
+  value = v;
+  return xmp_get_t::found;
+}
+
+xmp_get_t KMO_XmpTree::getDate(const char* ns, const char* path, XmpDateTime& value, uint32_t* options) const {
+  XmpDateTime v{};
+  if (!xmp_ || !xmp_get_property_date(xmp_, ns, path, &v, options)) return refused(xmp_, ns, path);
+  value = v;
+  return xmp_get_t::found;
+}
+
+xmp_get_t KMO_XmpTree::getLocalizedText(const char* ns, const char* path, const char* genericLang,
+                                        const char* specificLang, QString& value) const {
+  toolkit_string_t actual;
+  toolkit_string_t s;
+  if (!xmp_ || !s.get() || !actual.get() ||
+      !xmp_get_localized_text(xmp_, ns, path, genericLang, specificLang, actual.get(), s.get(), nullptr))
+    return refused(xmp_, ns, path);
+  value = s.text();
+  return xmp_get_t::found;
+}
+
+xmp_get_t KMO_XmpTree::countArrayItems(const char* ns, const char* path, int& count) const {
+  count = 0;
+  if (!has(ns, path)) return xmp_get_t::absent;
+  const QByteArray base(path);
+  while (xmp_has_property(xmp_, ns, (base + '[' + QByteArray::number(count + 1) + ']').constData())) ++count;
+  return xmp_get_t::found;
+}
+
+xmp_get_t KMO_XmpTree::getArrayItem(const char* ns, const char* path, int index, QString& value) const {
+  toolkit_string_t s;
+  if (!xmp_ || !s.get() || !xmp_get_array_item(xmp_, ns, path, index, s.get(), nullptr)) {
+    if (!has(ns, path)) return xmp_get_t::absent;
+    return xmp_get_t::failed;
+  }
+  value = s.text();
+  return xmp_get_t::found;
+}
+
+bool KMO_XmpTree::setText(const char* ns, const char* path, const QString& value) {
+  return xmp_ && xmp_set_property(xmp_, ns, path, utf8(value).constData(), 0);
+}
+
+bool KMO_XmpTree::setInt(const char* ns, const char* path, int32_t value) {
+  return xmp_ && xmp_set_property_int32(xmp_, ns, path, value, 0);
+}
+
+bool KMO_XmpTree::setReal(const char* ns, const char* path, double value) {
+  return xmp_ && xmp_set_property_float(xmp_, ns, path, value, 0);
+}
+
+bool KMO_XmpTree::setDate(const char* ns, const char* path, const XmpDateTime& value) {
+  return xmp_ && xmp_set_property_date(xmp_, ns, path, &value, 0);
+}
+
+bool KMO_XmpTree::setLocalizedText(const char* ns, const char* path, const char* genericLang,
+                                   const char* specificLang, const QString& value) {
+  return xmp_ && xmp_set_localized_text(xmp_, ns, path, genericLang, specificLang, utf8(value).constData(), 0);
+}
+
+bool KMO_XmpTree::appendArrayItem(const char* ns, const char* path, uint32_t arrayOptions, const QString& value) {
+  return xmp_ && xmp_append_array_item(xmp_, ns, path, arrayOptions, utf8(value).constData(), 0);
+}
+
+bool KMO_XmpTree::deleteArrayItem(const char* ns, const char* path, int index) {
+  const QByteArray item = QByteArray(path) + '[' + QByteArray::number(index) + ']';
+  return deleteProperty(ns, item.constData());
+}
+
+bool KMO_XmpTree::deleteProperty(const char* ns, const char* path) {
+  if (!xmp_) return false;
+  if (!xmp_has_property(xmp_, ns, path)) return true;
+  return xmp_delete_property(xmp_, ns, path) && !xmp_has_property(xmp_, ns, path);
+}
+
+bool KMO_XmpTree::serialise(QByteArray& out, uint32_t options, uint32_t padding) const {
+  toolkit_string_t s;
+  if (!xmp_ || !s.get() || !xmp_serialize(xmp_, s.get(), options, padding)) return false;
+  out = s.bytes();
+  return true;
+}
+
+bool KMO_XmpTree::serialise(QByteArray& out, uint32_t options, uint32_t padding, const char* newline,
+                            const char* indent, int baseIndent) const {
+  toolkit_string_t s;
+  if (!xmp_ || !s.get() || !xmp_serialize_and_format(xmp_, s.get(), options, padding, newline, indent, baseIndent))
+    return false;
+  out = s.bytes();
+  return true;
+}
