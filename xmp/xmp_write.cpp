@@ -65,10 +65,9 @@ int store(const QString& imagePath, const QString& pairedJpeg, KMO_XmpTree& tree
     if (written) {
       // Only a sidecar the write started from is now inside the file; one
       // that lost to the embedded XMP keeps what it holds.
-      if (!baseSidecar.isEmpty()) {
-        kmo_file_io().unlink(QFile::encodeName(baseSidecar));
-        if (out.removedSidecarOut) *out.removedSidecarOut = baseSidecar;
-      }
+      if (!baseSidecar.isEmpty() && kmo_file_io().unlink(QFile::encodeName(baseSidecar)) == 0 &&
+          out.removedSidecarOut)
+        *out.removedSidecarOut = baseSidecar;
       QByteArray text;
       if (out.packetTextOut && serialise(tree, text)) *out.packetTextOut = QString::fromUtf8(text);
       return XMPR_WRITTEN;

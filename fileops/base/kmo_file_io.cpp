@@ -32,6 +32,8 @@ int KMO_FileIO::stat(const QByteArray& path, struct stat* st) { return ::stat(pa
 
 int KMO_FileIO::chmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
 
+int KMO_FileIO::chown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
+
 int KMO_FileIO::access(const QByteArray& path, int how) { return ::access(path.constData(), how); }
 
 int KMO_FileIO::setTimes(const QByteArray& path, const struct timeval times[2]) {

@@ -24,6 +24,7 @@ class KMO_FileIO {
   virtual int rename(const QByteArray& from, const QByteArray& to);
   virtual int stat(const QByteArray& path, struct stat* st);
   virtual int chmod(int fd, mode_t mode);
+  virtual int chown(int fd, uid_t owner, gid_t group);
   // 0 when the calling process may write to the path.
   virtual int access(const QByteArray& path, int how);
   virtual int setTimes(const QByteArray& path, const struct timeval times[2]);

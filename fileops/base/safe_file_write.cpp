@@ -113,6 +113,10 @@ safe_write_result_t kmo_safe_write_file(const QString& path, const QByteArray& d
     r.inPlace = true;
     return r;
   }
+  // The replacement keeps the old file's owner and group where the process
+  // may give them (the administrator always, a member of the group its
+  // group); a refusal leaves them as this process's.
+  if (exists) io.chown(fd, st.st_uid, st.st_gid);
   safe_write_result_t r = fillAndClose(io, fd, data, keepMode);
   if (r.ok() && io.rename(tempPath, native) != 0) r = failed(stage_t::Rename, errno, r.written);
   if (!r.ok()) {

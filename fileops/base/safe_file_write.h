@@ -1,7 +1,8 @@
 #pragma once
 // Replacing a small file without ever leaving it half written: the new
 // content goes to a temporary file in the same folder, is synced to the disk,
-// gets the old file's mode and then takes the file's name in one rename. A
+// gets the old file's mode (and owner, where allowed) and then takes the
+// file's name in one rename. A
 // symbolic link keeps pointing where it did: its target is replaced. An
 // existing file that is not writable (no write permission for anyone, or
 // none for this process) is left alone. Only a folder that cannot take a new

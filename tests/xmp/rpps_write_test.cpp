@@ -5,18 +5,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "tests/support/decode/file_bytes.h"
+
 namespace {
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
+void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
 
 XMPData whiteBalance(std::vector<float> wb) {
   XMPData data;
@@ -29,7 +22,7 @@ TEST(RPPSSidecar, ExposureAloneMakesOneLine) {
   XMPData data;
   data.exposure = 0.5f;
   __setRPPSData(dir.filePath("IMG_1.CR2"), data, XMPF_PROCESSING, QString(), false);
-  EXPECT_EQ(contents(dir.filePath("IMG_1.CR2.rpps")), "exposure 0.5000000000\n");
+  EXPECT_EQ(kmo::test::readBytes(dir.filePath("IMG_1.CR2.rpps")), "exposure 0.5000000000\n");
 }
 
 TEST(RPPSSidecar, WhiteBalanceTable) {
@@ -54,7 +47,7 @@ TEST(RPPSSidecar, WhiteBalanceTable) {
     QTemporaryDir dir;
     XMPData data = whiteBalance(r.wb);
     __setRPPSData(dir.filePath("a.NEF"), data, XMPF_WB, QString(), r.suppress);
-    EXPECT_EQ(contents(dir.filePath("a.NEF.rpps")).toStdString(), r.expected);
+    EXPECT_EQ(kmo::test::readBytes(dir.filePath("a.NEF.rpps")).toStdString(), r.expected);
   }
 }
 
@@ -70,8 +63,8 @@ TEST(RPPSSidecar, ForeignLinesKeepTheirOrderAndLatin1Bytes) {
   XMPData data;
   data.exposure = -1.25f;
   __setRPPSData(dir.filePath("a.NEF"), data, XMPF_PROCESSING, templ, false);
-  EXPECT_EQ(contents(sidecar), QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9\nexposure -1.2500000000\nlonely \nnote a b\n"));
-  EXPECT_EQ(contents(templ), "fromTemplate 1\n");
+  EXPECT_EQ(kmo::test::readBytes(sidecar), QByteArray("caf\xe9 cr\xe8me br\xfbl\xe9\nexposure -1.2500000000\nlonely \nnote a b\n"));
+  EXPECT_EQ(kmo::test::readBytes(templ), "fromTemplate 1\n");
 }
 
 TEST(RPPSSidecar, NewSidecarStartsFromTheTemplate) {
@@ -80,7 +73,7 @@ TEST(RPPSSidecar, NewSidecarStartsFromTheTemplate) {
   put(templ, "sharpen 3\nexposure 0\n");
   XMPData data = whiteBalance({2.0f, 1.0f, 1.5f, 1.0f});
   __setRPPSData(dir.filePath("b.CR2"), data, XMPF_WB, templ, false);
-  EXPECT_EQ(contents(dir.filePath("b.CR2.rpps")).toStdString(),
+  EXPECT_EQ(kmo::test::readBytes(dir.filePath("b.CR2.rpps")).toStdString(),
             "sharpen 3\nexposure 0\nevRed 1.000000\nevGreen 0.000000\nevBlue 0.584963\nevGreen2 0.000000\n"
             "useCameraWB 0\nmanualGreen2 0\n");
 }

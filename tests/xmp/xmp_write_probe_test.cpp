@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 
@@ -52,16 +53,7 @@ QMap<QString, QString> exivProperties(const QString& file) {
   return properties;
 }
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void put(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
+void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
 
 // The sidecar of another program, with a rating of its own.
 const QByteArray kOtherProgramSidecar = kmo::test::foreignSidecar(
@@ -93,16 +85,16 @@ TEST(XmpWriteProbe, FailedWritesLeaveSidecarsAsTheyWere) {
   QTemporaryDir t;
   put(t.filePath("x.xmp"), kOtherProgramSidecar);
   EXPECT_EQ(writeResult({"--rating", "4", "--fail-after", "10", t.filePath("x.CR2")}), 2);
-  EXPECT_EQ(contents(t.filePath("x.xmp")), kOtherProgramSidecar);
+  EXPECT_EQ(kmo::test::readBytes(t.filePath("x.xmp")), kOtherProgramSidecar);
 
   put(t.filePath("r.xmp"), kOtherProgramSidecar);
   QFile::setPermissions(t.filePath("r.xmp"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
   EXPECT_EQ(writeResult({"--rating", "4", t.filePath("r.CR2")}), 2);
-  EXPECT_EQ(contents(t.filePath("r.xmp")), kOtherProgramSidecar);
+  EXPECT_EQ(kmo::test::readBytes(t.filePath("r.xmp")), kOtherProgramSidecar);
 
   put(t.filePath("y.xmp"), "<x:xmpmeta>broken");
   EXPECT_EQ(writeResult({"--rating", "4", t.filePath("y.CR2")}), 1);
-  EXPECT_EQ(contents(t.filePath("y.xmp.bak")), "<x:xmpmeta>broken");
+  EXPECT_EQ(kmo::test::readBytes(t.filePath("y.xmp.bak")), "<x:xmpmeta>broken");
   EXPECT_TRUE(exivProperties(t.filePath("y.xmp")).value("Xmp.xmp.Rating").endsWith(" 4"));
 }
 
@@ -135,7 +127,7 @@ TEST(XmpWriteProbe, IntoJpegChangesOnlyItsXMPSegment) {
   put(t.filePath("ro.jpg"), jpeg);
   QFile::setPermissions(t.filePath("ro.jpg"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther);
   EXPECT_EQ(writeResult({"--into-jpeg", "--rating", "2", t.filePath("ro.jpg")}), 8);
-  EXPECT_EQ(contents(t.filePath("ro.jpg")), jpeg);
+  EXPECT_EQ(kmo::test::readBytes(t.filePath("ro.jpg")), jpeg);
   EXPECT_FALSE(QFile::exists(t.filePath("ro.xmp")));
 }
 

@@ -13,6 +13,7 @@
 
 #include "app/base/kmo_prefs.h"
 #include "fileops/base/kmo_file_io.h"
+#include "tests/support/decode/file_bytes.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "xmp/xmp_config_from_settings.h"
@@ -32,21 +33,9 @@ const char* const MM = "http://ns.adobe.com/xap/1.0/mm/";
 const char* const OTHER = kmo::test::foreign_xmp_namespace_uri;
 using kmo::test::foreignSidecar;
 
-QByteArray contents(const QString& path) {
-  QFile f(path);
-  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
 
-void put(const QString& path, const QByteArray& data) {
-  QFile f(path);
-  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-  f.write(data);
-}
-
-void putJpeg(const QString& path) {
-  const std::vector<uint8_t> bytes = kmo::test::jpegWithXmp();
-  put(path, QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size())));
-}
+void putJpeg(const QString& path) { ASSERT_FALSE(kmo::test::writeBytes(path, kmo::test::jpegWithXmp()).isEmpty()); }
 
 KMO_XmpTree treeOf(const QByteArray& text) {
   KMO_XmpTree tree;
@@ -70,6 +59,13 @@ QString valueOf(const KMO_XmpTree& tree, const char* ns, const char* path) {
 }
 
 KMO_XMPWConfig defaultConfig() { return makeXMPConfigFromSettings(KMO_Prefs(), 1); }
+
+// Writes a rating alone for the image; the writer's result.
+int writeRating(const QString& image, int rating, const KMO_XMPWConfig& config = defaultConfig()) {
+  XMPData data;
+  data.rating = rating;
+  return __setXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr);
+}
 
 // One property expected after a write: its text, "-" for absent, or a real
 // (the text starting with '~').
@@ -207,7 +203,7 @@ TEST(XMPWrite, FieldsTable) {
               1);
     EXPECT_EQ(sidecar, dir.filePath("IMG_1.xmp"));
     EXPECT_TRUE(data.metadataDate.isValid());
-    const KMO_XmpTree tree = treeOf(contents(sidecar));
+    const KMO_XmpTree tree = treeOf(kmo::test::readBytes(sidecar));
     expectProperties(tree, r.checks);
     expectProperties(tree, {{PS, "SidecarForExtension", "CR2"}, {OTHER, "Keep", "kept value"}});
   }
@@ -216,12 +212,8 @@ TEST(XMPWrite, FieldsTable) {
 TEST(XMPWrite, ForeignContentSurvivesAndOnlyTheWrittenFieldsChange) {
   QTemporaryDir dir;
   put(dir.filePath("other.xmp"), foreignSidecar("xmp:Rating=\"1\" crs:ProcessVersion=\"11.0\" crs:Exposure2012=\"+0.50\""));
-  XMPData data;
-  data.rating = 3;
-  ASSERT_EQ(__setXMPData(dir.filePath("other.CR2"), QString(), QByteArray(), data, XMPF_RATING, defaultConfig(),
-                         nullptr, nullptr, nullptr),
-            1);
-  const KMO_XmpTree tree = treeOf(contents(dir.filePath("other.xmp")));
+  ASSERT_EQ(writeRating(dir.filePath("other.CR2"), 3), 1);
+  const KMO_XmpTree tree = treeOf(kmo::test::readBytes(dir.filePath("other.xmp")));
   expectProperties(tree, {{XMP, "Rating", "3"},
                           {OTHER, "Keep", "kept value"},
                           {CRS, "ProcessVersion", "11.0"},
@@ -248,7 +240,7 @@ TEST(XMPWrite, ToolkitRefusalSkipsOnlyItsGroup) {
                          XMPF_RATING | XMPF_LINEAR_CURVE | XMPF_PROCESSING | XMPF_WB, defaultConfig(), nullptr, nullptr,
                          nullptr),
             1);
-  expectProperties(treeOf(contents(dir.filePath("c.xmp"))),
+  expectProperties(treeOf(kmo::test::readBytes(dir.filePath("c.xmp"))),
                    {{XMP, "Rating", "2"}, {OWN, "Exposure", "~0.5"}, {OWN, "WBCoeffs[2]", "1.00000"}});
 }
 
@@ -280,7 +272,7 @@ TEST(XMPWrite, FailedSidecarWriteLeavesTheOldSidecarWhole) {
                 2);
       EXPECT_TRUE(written.isEmpty());
       EXPECT_FALSE(data.metadataDate.isValid());
-      EXPECT_EQ(contents(sidecar), foreignSidecar("xmp:Rating=\"1\""));
+      EXPECT_EQ(kmo::test::readBytes(sidecar), foreignSidecar("xmp:Rating=\"1\""));
       EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.xmp"});
     }
   }
@@ -291,12 +283,8 @@ TEST(XMPWrite, ReadOnlySidecarAnswersTwoAndStaysTheSame) {
   const QString sidecar = dir.filePath("r.xmp");
   put(sidecar, foreignSidecar());
   QFile::setPermissions(sidecar, QFile::ReadOwner | QFile::ReadGroup);
-  XMPData data;
-  data.rating = 4;
-  EXPECT_EQ(__setXMPData(dir.filePath("r.CR2"), QString(), QByteArray(), data, XMPF_RATING, defaultConfig(), nullptr,
-                         nullptr, nullptr),
-            2);
-  EXPECT_EQ(contents(sidecar), foreignSidecar());
+  EXPECT_EQ(writeRating(dir.filePath("r.CR2"), 4), 2);
+  EXPECT_EQ(kmo::test::readBytes(sidecar), foreignSidecar());
 }
 
 TEST(XMPWrite, UnparsableSidecarIsKeptAsBackupBeforeItIsReplaced) {
@@ -304,24 +292,16 @@ TEST(XMPWrite, UnparsableSidecarIsKeptAsBackupBeforeItIsReplaced) {
   const QString sidecar = dir.filePath("y.xmp");
   put(sidecar + ".bak", "an older backup");
   put(sidecar, "<x:xmpmeta>not xml at all");
-  XMPData data;
-  data.rating = 5;
-  ASSERT_EQ(__setXMPData(dir.filePath("y.CR2"), QString(), QByteArray(), data, XMPF_RATING, defaultConfig(), nullptr,
-                         nullptr, nullptr),
-            1);
-  EXPECT_EQ(contents(sidecar + ".bak"), "<x:xmpmeta>not xml at all");
-  expectProperties(treeOf(contents(sidecar)), {{XMP, "Rating", "5"}});
+  ASSERT_EQ(writeRating(dir.filePath("y.CR2"), 5), 1);
+  EXPECT_EQ(kmo::test::readBytes(sidecar + ".bak"), "<x:xmpmeta>not xml at all");
+  expectProperties(treeOf(kmo::test::readBytes(sidecar)), {{XMP, "Rating", "5"}});
 }
 
 TEST(XMPWrite, SidecarOfAnotherImageIsNotTheBaseAndIsOverwritten) {
   QTemporaryDir dir;
   put(dir.filePath("IMG_1.xmp"), foreignSidecar("photoshop:SidecarForExtension=\"JPG\" xmp:Label=\"Red\""));
-  XMPData data;
-  data.rating = 2;
-  ASSERT_EQ(__setXMPData(dir.filePath("IMG_1.CR2"), QString(), QByteArray(), data, XMPF_RATING, defaultConfig(),
-                         nullptr, nullptr, nullptr),
-            1);
-  expectProperties(treeOf(contents(dir.filePath("IMG_1.xmp"))),
+  ASSERT_EQ(writeRating(dir.filePath("IMG_1.CR2"), 2), 1);
+  expectProperties(treeOf(kmo::test::readBytes(dir.filePath("IMG_1.xmp"))),
                    {{PS, "SidecarForExtension", "CR2"}, {XMP, "Label", "-"}, {OTHER, "Keep", "-"}});
 }
 
@@ -369,10 +349,7 @@ TEST(XMPWrite, SidecarThatLostToTheEmbeddedXMPStays) {
   QTemporaryDir dir;
   const QString jpeg = dir.filePath("b.jpg");
   putJpeg(jpeg);
-  XMPData first;
-  first.rating = 1;
-  ASSERT_EQ(__setXMPData(jpeg, QString(), QByteArray(), first, XMPF_RATING, jpegConfig(), nullptr, nullptr, nullptr),
-            1);
+  ASSERT_EQ(writeRating(jpeg, 1, jpegConfig()), 1);
   // An older sidecar with content of its own: the newer embedded XMP is the base.
   put(dir.filePath("b.xmp"), foreignSidecar("xmp:Label=\"Blue\""));
   XMPData data;
@@ -405,12 +382,9 @@ TEST(XMPWrite, JpegThatCannotTakeTheXMP) {
     } else if (QString(r.name) == "fake.JPG") {
       put(path, "plain text, not an image");
     }
-    const QByteArray before = contents(path);
-    XMPData data;
-    data.rating = 2;
-    EXPECT_EQ(__setXMPData(path, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), nullptr, nullptr, nullptr),
-              r.result);
-    EXPECT_EQ(contents(path), before);
+    const QByteArray before = kmo::test::readBytes(path);
+    EXPECT_EQ(writeRating(path, 2, jpegConfig()), r.result);
+    EXPECT_EQ(kmo::test::readBytes(path), before);
     const QString base = QFileInfo(path).completeBaseName();
     EXPECT_EQ(QFile::exists(dir.filePath(base + ".xmp")), r.sidecar);
   }
@@ -439,7 +413,7 @@ TEST(XMPWrite, PairedJpegGetsTheXMPAndItsFailureIsReportedApart) {
                            nullptr, &pairedResult),
               1);
     EXPECT_EQ(pairedResult, r.pairedResult);
-    expectProperties(treeOf(contents(dir.filePath("p.CR2.xmp"))), {{XMP, "Rating", "3"}});
+    expectProperties(treeOf(kmo::test::readBytes(dir.filePath("p.CR2.xmp"))), {{XMP, "Rating", "3"}});
     if (!r.readOnly) expectProperties(treeInJpeg(paired), {{XMP, "Rating", "3"}});
   }
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -113,6 +114,19 @@ TEST(SafeFileWrite, FolderThatTakesNoNewFileRewritesInPlace) {
   EXPECT_TRUE(r.ok());
   EXPECT_TRUE(r.inPlace);
   EXPECT_EQ(contents(path), "new");
+}
+
+TEST(SafeFileWrite, ReplacementKeepsTheOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only the administrator may give a file to another user";
+  QTemporaryDir dir;
+  const QString path = dir.filePath("a.xmp");
+  put(path, "old", kOwnerRW);
+  ASSERT_EQ(::chown(QFile::encodeName(path).constData(), 4321, 4322), 0);
+  EXPECT_TRUE(kmo_safe_write_file(path, "new").ok());
+  struct stat st;
+  ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0);
+  EXPECT_EQ(st.st_uid, 4321u);
+  EXPECT_EQ(st.st_gid, 4322u);
 }
 
 TEST(SafeFileWrite, NewFileIsCreated) {
