@@ -108,8 +108,29 @@ QString xmpDateToText(const XmpDateTime& d) {
   return text + offsetText(d);
 }
 
+namespace {
+// Seconds since the epoch in UTC; a missing month or day counts as the
+// first. False for a date that does not exist.
+bool utcSeconds(const XmpDateTime& d, qint64& seconds) {
+  const QDateTime t(QDate(d.year, d.month ? d.month : 1, d.day ? d.day : 1), QTime(d.hour, d.minute, d.second),
+                    Qt::OffsetFromUTC, offsetSeconds(d));
+  if (!t.isValid()) return false;
+  seconds = t.toSecsSinceEpoch();
+  return true;
+}
+
+int sign(qint64 v) { return v < 0 ? -1 : (v > 0 ? 1 : 0); }
+}  // namespace
+
 int xmpDateCompare(const XmpDateTime& left, const XmpDateTime& right) {
-  XmpDateTime l = left;
-  XmpDateTime r = right;
-  return xmp_datetime_compare(&l, &r);
+  qint64 l = 0;
+  qint64 r = 0;
+  if (!utcSeconds(left, l) || !utcSeconds(right, r)) {
+    // Dates that do not exist compare field by field, as written.
+    XmpDateTime a = left;
+    XmpDateTime b = right;
+    return sign(xmp_datetime_compare(&a, &b));
+  }
+  if (l != r) return sign(l - r);
+  return sign(qint64(left.nanoSecond) - right.nanoSecond);
 }

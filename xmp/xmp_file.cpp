@@ -1,6 +1,7 @@
 #include "xmp/xmp_file.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 
 KMO_XmpFile::KMO_XmpFile() { file_ = KMO_XmpTree().isValid() ? xmp_files_new() : nullptr; }
@@ -13,13 +14,15 @@ KMO_XmpFile::~KMO_XmpFile() {
 
 XmpFileType KMO_XmpFile::formatOf(const QString& path) {
   if (!KMO_XmpTree().isValid()) return XMP_FT_UNKNOWN;
-  return xmp_files_check_file_format(QFile::encodeName(path).constData());
+  return xmp_files_check_file_format(QFile::encodeName(QFileInfo(path).absoluteFilePath()).constData());
 }
 
 bool KMO_XmpFile::open(const QString& path, uint32_t options) {
   if (!file_) return false;
   if (open_) close();
-  open_ = xmp_files_open(file_, QFile::encodeName(path).constData(), XmpOpenFileOptions(options));
+  // The toolkit's handlers take a relative path apart wrongly.
+  const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+  open_ = xmp_files_open(file_, absolute.constData(), XmpOpenFileOptions(options));
   return open_;
 }
 

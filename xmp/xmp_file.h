@@ -31,8 +31,9 @@ class KMO_XmpFile {
   // A file already open is closed first, without writing.
   bool open(const QString& path, uint32_t options);
   bool isOpen() const { return open_; }
-  // The file's XMP into tree: found, absent (the file holds none; tree
-  // left empty) or failed (the toolkit reported an error).
+  // The file's XMP into tree, which is emptied first: found, absent (the
+  // file holds none; the toolkit may also answer found with an empty tree)
+  // or failed (the toolkit reported an error).
   xmp_get_t getXmp(KMO_XmpTree& tree);
   bool canPutXmp(const KMO_XmpTree& tree);
   bool putXmp(const KMO_XmpTree& tree);

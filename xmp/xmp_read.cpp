@@ -4,6 +4,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <cstdint>
 
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_serializer.h"
@@ -40,11 +41,20 @@ void readContrast(const KMO_XmpTree& t, XMPData& d) {
   if (got == xmp_get_t::found && value >= 0) d.contrast = value;
 }
 
+// A number that no integer holds (infinite, not a number, beyond the
+// integer range) is as unreadable as a text.
+bool integralRating(double value, qint32& rating) {
+  const double rounded = std::floor(value + 0.5);
+  if (!std::isfinite(rounded) || rounded < double(INT32_MIN) || rounded > double(INT32_MAX)) return false;
+  rating = qint32(rounded);
+  return true;
+}
+
 void readRating(const KMO_XmpTree& t, XMPData& d) {
   double value = 0;
   switch (t.getReal(xmp_basic_namespace_uri, "Rating", value)) {
     case xmp_get_t::found:
-      d.rating = int(std::floor(value + 0.5));
+      if (!integralRating(value, d.rating)) d.rating = -2;
       break;
     case xmp_get_t::absent:
       d.rating = 0;

@@ -20,13 +20,6 @@ bool isJpegName(const QString& path) {
          path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
 }
 
-// The packets found inside image files may carry a terminating zero.
-QByteArray withoutTrailingZeros(const QByteArray& packet) {
-  int length = packet.size();
-  while (length > 0 && packet.at(length - 1) == '\0') --length;
-  return packet.left(length);
-}
-
 // The XMP inside a JPEG file: true when the file opened and its XMP could
 // be fetched (an empty tree when it holds none). A failed close or
 // serialisation leaves the XMP counted as found.
@@ -83,8 +76,7 @@ bool readXMPFile(KMO_XmpTree& xmpTree, KMO_XmpTree* sidecarTree, const QString& 
                  QString* acceptedSidecarOut, unsigned flags) {
   sidecar_t sidecar = readSidecar(imagePath, flags);
   xmpTree.erase();
-  const QByteArray embeddedPacket = withoutTrailingZeros(packet);
-  if (sidecar.damaged && embeddedPacket.isEmpty()) return false;
+  if (sidecar.damaged && packet.isEmpty()) return false;
   if (sidecar.present) {
     if (acceptedSidecarOut) *acceptedSidecarOut = sidecar.path;
     if (sidecarTree) *sidecarTree = sidecar.tree;
@@ -92,8 +84,8 @@ bool readXMPFile(KMO_XmpTree& xmpTree, KMO_XmpTree* sidecarTree, const QString& 
 
   KMO_XmpTree embedded;
   bool haveEmbedded = false;
-  if (!embeddedPacket.isEmpty())
-    haveEmbedded = embedded.parse(embeddedPacket);
+  if (!packet.isEmpty())
+    haveEmbedded = embedded.parse(packet);
   else if (!(flags & XMPW_NO_JPEG_READ) && isJpegName(imagePath))
     haveEmbedded = readJpegXmp(imagePath, embedded, jpegPacketOut);
 

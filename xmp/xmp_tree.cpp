@@ -89,10 +89,14 @@ xmp_get_t refused(XmpPtr xmp, const char* ns, const char* path) {
 }
 }  // namespace
 
+// An array or a structure has no text of its own: reading one as text fails.
 xmp_get_t KMO_XmpTree::getText(const char* ns, const char* path, QString& value, uint32_t* options) const {
   toolkit_string_t s;
-  if (!xmp_ || !s.get() || !xmp_get_property(xmp_, ns, path, s.get(), options)) return refused(xmp_, ns, path);
+  uint32_t bits = 0;
+  if (!xmp_ || !s.get() || !xmp_get_property(xmp_, ns, path, s.get(), &bits)) return refused(xmp_, ns, path);
+  if (bits & XMP_PROP_COMPOSITE_MASK) return xmp_get_t::failed;
   value = s.text();
+  if (options) *options = bits;
   return xmp_get_t::found;
 }
 

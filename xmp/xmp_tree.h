@@ -40,6 +40,7 @@ class KMO_XmpTree {
 
   // `path` is a property name or a path into it ("ToneCurve[2]").
   bool has(const char* ns, const char* path) const;
+  // A simple property's text; an array or structure is unreadable as text.
   xmp_get_t getText(const char* ns, const char* path, QString& value, uint32_t* options = nullptr) const;
   xmp_get_t getInt(const char* ns, const char* path, int32_t& value) const;
   xmp_get_t getReal(const char* ns, const char* path, double& value) const;

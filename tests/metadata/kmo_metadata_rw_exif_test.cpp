@@ -201,7 +201,9 @@ TEST_F(MetadataReader, APairedRawFileIsNotReadInPlaceOfItsMissingMainFile) {
 
 // ---- JPEG ----
 
-TEST_F(MetadataReader, JpegGivesHeaderSizeExifValuesAndNoXmp) {
+// A JPEG file that the XMP toolkit opens counts as holding XMP, empty or
+// not, so its XMP read answers values (all absent here).
+TEST_F(MetadataReader, JpegGivesHeaderSizeExifValuesAndItsOwnXmp) {
   ExifTags t;
   t.make = "Canon";
   t.model = "Canon EOS 5D";
@@ -209,7 +211,7 @@ TEST_F(MetadataReader, JpegGivesHeaderSizeExifValuesAndNoXmp) {
   t.dateTimeOriginal = "2022:07:08 09:10:11";
   t.subSecOriginal = "42";
   const auto item = read(write("a.jpg", jpegWithExif(40, 24, t)));
-  EXPECT_EQ(found, MDR_EXIF | MDR_NO_XMP);
+  EXPECT_EQ(found, MDR_EXIF | MDR_XMP);
   EXPECT_EQ(item->size, QSize(40, 24));
   EXPECT_EQ(item->orientation, 6);
   EXPECT_EQ(item->captureTime, quint32(localSeconds("2022:07:08 09:10:11")));
@@ -223,7 +225,7 @@ TEST_F(MetadataReader, PairedJpegIsReadWhenTheMainFileIsMissing) {
   t.dateTimeOriginal = "2018:01:02 03:04:05";
   const QString jpg = write("a.jpg", jpegWithExif(16, 8, t));
   const auto item = read(dir.filePath("a.cr2"), jpg);
-  EXPECT_EQ(found, MDR_EXIF | MDR_NO_XMP);
+  EXPECT_EQ(found, MDR_EXIF | MDR_XMP);
   EXPECT_EQ(item->size, QSize(16, 8));
   EXPECT_EQ(item->captureTime, quint32(localSeconds("2018:01:02 03:04:05")));
 }
@@ -244,7 +246,8 @@ TEST_F(MetadataReader, CutAndHostileJpegsEndWithoutSizeOrExif) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto item = read(write(c.name, c.bytes));
-    EXPECT_EQ(found, MDR_NO_EXIF | MDR_NO_XMP);
+    // The toolkit's packet scanning opens any file named as a JPEG.
+    EXPECT_EQ(found, MDR_NO_EXIF | MDR_XMP);
     EXPECT_EQ(item->size, QSize(-1, -1));
     EXPECT_EQ(item->captureTime, 0u);
   }
@@ -425,8 +428,9 @@ struct SampleValues {
 // SubSecTimeOriginal (as milliseconds), Make and Model. Where the reader answers otherwise by
 // design, the comment gives exiftool's value.
 const SampleValues kSamples[] = {
-    {"jpeg/Canon_40D.jpg", MDR_EXIF | MDR_NO_XMP, {100, 68}, 1, "2008:05:30 15:56:01", 0, "Canon EOS 40D"},
-    {"jpeg/DSCN0010.jpg", MDR_EXIF | MDR_NO_XMP, {640, 480}, 1, "2008:10:22 16:28:39", -1, "Nikon COOLPIX P6000"},
+    // A JPEG file that the XMP toolkit opens counts as holding XMP.
+    {"jpeg/Canon_40D.jpg", MDR_EXIF | MDR_XMP, {100, 68}, 1, "2008:05:30 15:56:01", 0, "Canon EOS 40D"},
+    {"jpeg/DSCN0010.jpg", MDR_EXIF | MDR_XMP, {640, 480}, 1, "2008:10:22 16:28:39", -1, "Nikon COOLPIX P6000"},
     // [IFD0] Orientation 1: a PNG's EXIF is read with its pixels.
     {"png/exif.png", MDR_NO_EXIF | MDR_XMP_OFF, {512, 512}, 0, "", -1, ""},
     // [IFD0] Orientation 1, Make NIKON CORPORATION, Model NIKON D1X,
@@ -443,8 +447,9 @@ const SampleValues kSamples[] = {
     {"heif/example.heic", MDR_EXIF | MDR_XMP_OFF, {1280, 854}, 1, "", -1, ""},
     {"heif/IMG_3578.heic", MDR_EXIF | MDR_XMP_OFF, {4032, 3024}, 1, "2020:04:17 10:03:40", 31, "Apple iPhone XR"},
     // Model iPhone 12 Pro: the raw decoder names the camera by its
-    // UniqueCameraModel, "iPhone13,3 back camera".
-    {"dng/IMG_1361.dng", MDR_EXIF | MDR_NO_XMP, {4032, 3024}, 6, "2020:12:29 14:24:45", 700,
+    // UniqueCameraModel, "iPhone13,3 back camera". The file carries an XMP
+    // packet.
+    {"dng/IMG_1361.dng", MDR_EXIF | MDR_XMP, {4032, 3024}, 6, "2020:12:29 14:24:45", 700,
      "Apple iPhone13,3 back camera"},
     // [Composite] ImageWidth/ImageHeight 3648 x 2736 (the sensor crop): the
     // reader gives the decoder's frame. The decoder's EXIF table has no

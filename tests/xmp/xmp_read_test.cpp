@@ -94,6 +94,8 @@ TEST(XmpRead, FieldEdgeCases) {
   rating("rating -0.5 rounds up to 0", "-0.5", 0);
   rating("rating -1 is a reject", "-1", -1);
   rating("an unreadable rating", "lots", -2);
+  rating("a rating no integer holds", "1e30", -2);
+  rating("a rating that is not a number", "nan", -2);
   {
     read_case_t c{"no rating, no label, no version"};
     c.sidecar = xmpPacket({{"tiff:Orientation", "6"}});

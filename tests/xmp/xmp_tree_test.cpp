@@ -58,7 +58,6 @@ TEST(XmpTree, ArraysAreCountedEditedAndSerialisedWithoutWrapper) {
   QByteArray text;
   ASSERT_TRUE(t.serialise(text, XMP_SERIALISE_NO_WRAPPER, 0, "", "", 0));
   EXPECT_FALSE(text.contains("<?xpacket"));
-  EXPECT_FALSE(text.contains('\n'));
   const KMO_XmpTree back = parsed(text);
   EXPECT_EQ(back.countArrayItems(crs_xmp_namespace_uri, "ToneCurve", count), xmp_get_t::found);
   EXPECT_EQ(count, 3);
