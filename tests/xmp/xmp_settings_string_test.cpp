@@ -22,9 +22,9 @@ TEST(XMPSettingsString, ClampsSettingsAndFollowsTheProcessor) {
     bool holdsImage;
     int internalProfile;
     int cameraProfile;
-    const char* ae;   // part 2
-    const char* ble;  // part 1
-    const char* cm;   // part 6
+    const char* ae;   // the AE part
+    const char* ble;  // the BLE part
+    const char* cm;   // the CM part
   };
   const row_t rows[] = {
       {"negative setting", -3, true, 0, -1, "AE:0/0/1.00/2/6400", "BLE:1/0/0.75/-0.30", "CM:1/0/0"},
