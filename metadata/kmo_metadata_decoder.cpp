@@ -16,6 +16,7 @@
 #include "metadata/kmo_thumb_db_writer_thread_timer.h"
 #include "metadata/metadata_metatypes.h"
 #include "metadata/thumb_fetcher_data.h"
+#include "xmp/xmp_write.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ KMO_MetadataDecoder::KMO_MetadataDecoder(QSize thumbSize, QSize previewSize, int
 
   // Owned by the decoder's parent; by the decoder itself when it has none.
   ownReader = new KMO_MetadataRW(-1, parent ? parent : static_cast<QObject*>(this));
+  xmpWriter = __setXMPData;
   dbWriterTimer = new KMO_ThumbDBWriterThreadTimer(this);
 
   if (threads) {

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "browse/filelist/base/dual_file_info.h"
 #include "fileops/base/rename_result.h"
 #include "metadata/in_flight_set.h"
@@ -26,6 +28,8 @@
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/running_average.h"
+#include "xmp/kmo_xmpw_config.h"
+#include "xmp/xmp_data.h"
 
 class KMO_MetadataRW;
 class KMO_ThreadController;
@@ -102,6 +106,23 @@ class KMO_MetadataDecoder : public QObject {
   // under the queues' lock.
   int pendingMetadataJobs() const;
   int pendingThumbnailJobs() const;
+
+  // Writes XMP values of the file through xmpWriter, patches the cached
+  // rating, label, title and description at once and queues an urgent
+  // forced re-read for everything else, for a failed write and for
+  // furtherPath (another listed file whose sidecar the write also changes).
+  // Returns the writer's result (1 written); pairedResultOut receives the
+  // result of the write into the paired JPEG (0 when none was tried).
+  int writeXMP(const QString& path, const QString& pairedPath, QString furtherPath, XMPData& data, quint32 flags,
+               const KMO_XMPWConfig& config, int* pairedResultOut = nullptr);
+
+  // The XMP writer writeXMP uses: arguments as __setXMPData's.
+  using xmp_writer_t =
+      std::function<int(const QString& path, const QString& paired, const QByteArray& packet, XMPData& data,
+                        unsigned mask, const KMO_XMPWConfig& config, QString* sidecarOut,
+                        QString* removedSidecarOut, QString* packetTextOut, int* pairedResultOut)>;
+  // Replaces the writer (tests record the calls instead of writing).
+  void setXMPWriter(xmp_writer_t writer) { xmpWriter = std::move(writer); }
 
   KMO_MetadataCache& metadataCache() { return cache; }
   KMO_MetadataRW* reader() const { return ownReader; }
@@ -183,6 +204,7 @@ class KMO_MetadataDecoder : public QObject {
   icon_pair_t notSupportedIcons;
 
   KMO_MetadataRW* ownReader = nullptr;
+  xmp_writer_t xmpWriter;
 
   unsigned renameGeneration = 1;
   QHash<unsigned, QPair<QString, QString>> folderRenames;

@@ -1,0 +1,59 @@
+#include "xmp/xmp_settings_string.h"
+
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_prefs.h"
+
+namespace {
+
+TEST(XMPSettingsString, DefaultsWithARawImageShown) {
+  const KMO_Prefs prefs;
+  xmp_processor_state_t processor;
+  processor.holdsImage = true;
+  processor.fullBLE = 0.55f;
+  EXPECT_EQ(makeXMPSettingsString(prefs, processor),
+            "BLE:1/0/0.75/0.55;AE:0/1/1.00/2/6400;WB:0/0/0;CNTR:4/0;FBW:0;CM:1/0/0;XMP:0/1/2/1");
+}
+
+TEST(XMPSettingsString, ClampsSettingsAndFollowsTheProcessor) {
+  struct row_t {
+    const char* what;
+    int aeMode;
+    bool holdsImage;
+    int internalProfile;
+    int cameraProfile;
+    const char* ae;   // the AE part
+    const char* ble;  // the BLE part
+    const char* cm;   // the CM part
+  };
+  const row_t rows[] = {
+      {"negative setting", -3, true, 0, -1, "AE:0/0/1.00/2/6400", "BLE:1/0/0.75/-0.30", "CM:1/0/0"},
+      {"huge setting", 2000000, true, 0, -1, "AE:0/999999/1.00/2/6400", "BLE:1/0/0.75/-0.30", "CM:1/0/0"},
+      {"no image shown", 1, false, 0, -1, "AE:0/1/1.00/2/6400", "BLE:1/0/0.75/0.00", "CM:1/0/0"},
+      {"camera without own profile", 1, true, 2, -1, "AE:0/1/1.00/2/6400", "BLE:1/0/0.75/-0.30", "CM:1/2/2"},
+      {"camera with own profile", 1, true, 2, 5, "AE:0/1/1.00/2/6400", "BLE:1/0/0.75/-0.30", "CM:1/2/5"},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    KMO_Prefs prefs;
+    prefs.ints["AEMode"] = r.aeMode;
+    xmp_processor_state_t processor{r.holdsImage, -0.3f, r.internalProfile, r.cameraProfile};
+    const QStringList parts = makeXMPSettingsString(prefs, processor).split(';');
+    ASSERT_EQ(parts.size(), 7);
+    EXPECT_EQ(parts[0], r.ble);
+    EXPECT_EQ(parts[1], r.ae);
+    EXPECT_EQ(parts[5], r.cm);
+  }
+}
+
+TEST(XMPSettingsString, AbsentRealSettingCountsAsOne) {
+  KMO_Prefs prefs;
+  prefs.floats.remove("AdobeBLEOverrideValue13");
+  prefs.floats.remove("AutoExposureSensitivity");
+  prefs.ints.remove("AutoExposureMaxEffectiveISO");
+  const QStringList parts = makeXMPSettingsString(prefs, {}).split(';');
+  EXPECT_EQ(parts[0], "BLE:1/0/1.00/0.00");
+  EXPECT_EQ(parts[1], "AE:0/1/1.00/2/0");
+}
+
+}  // namespace

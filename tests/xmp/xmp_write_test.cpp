@@ -1,0 +1,431 @@
+#include "xmp/xmp_write.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <cerrno>
+#include <cmath>
+#include <functional>
+
+#include "app/base/kmo_prefs.h"
+#include "fileops/base/kmo_file_io.h"
+#include "tests/support/decode/file_bytes.h"
+#include "tests/support/xmp/foreign_sidecar.h"
+#include "tests/support/xmp/xmp_fixtures.h"
+#include "xmp/xmp_config_from_settings.h"
+#include "xmp/xmp_file.h"
+#include "xmp/xmp_file_times.h"
+#include "xmp/xmp_namespaces.h"
+#include "xmp/xmp_toolkit.h"
+#include "xmp/xmp_tree.h"
+
+namespace {
+
+const char* const XMP = xmp_basic_namespace_uri;
+const char* const CRS = crs_xmp_namespace_uri;
+const char* const PS = photoshop_xmp_namespace_uri;
+const char* const OWN = kmo_xmp_namespace_uri;
+const char* const MM = "http://ns.adobe.com/xap/1.0/mm/";
+const char* const OTHER = kmo::test::foreign_xmp_namespace_uri;
+using kmo::test::foreignSidecar;
+
+void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
+
+void putJpeg(const QString& path) { ASSERT_FALSE(kmo::test::writeBytes(path, kmo::test::jpegWithXmp()).isEmpty()); }
+
+KMO_XmpTree treeOf(const QByteArray& text) {
+  KMO_XmpTree tree;
+  EXPECT_TRUE(tree.parse(text));
+  return tree;
+}
+
+KMO_XmpTree treeInJpeg(const QString& path) {
+  KMO_XmpTree tree;
+  KMO_XmpFile file;
+  EXPECT_TRUE(file.open(path, XMP_FILE_READ_SMART));
+  EXPECT_EQ(file.getXmp(tree), xmp_get_t::found);
+  file.close();
+  return tree;
+}
+
+// The text of a property, "-" when absent.
+QString valueOf(const KMO_XmpTree& tree, const char* ns, const char* path) {
+  QString value;
+  return tree.getText(ns, path, value) == xmp_get_t::found ? value : QStringLiteral("-");
+}
+
+KMO_XMPWConfig defaultConfig() { return makeXMPConfigFromSettings(KMO_Prefs(), 1); }
+
+// Writes a rating alone for the image; the writer's result.
+int writeRating(const QString& image, int rating, const KMO_XMPWConfig& config = defaultConfig()) {
+  XMPData data;
+  data.rating = rating;
+  return __setXMPData(image, QString(), QByteArray(), data, XMPF_RATING, config, nullptr, nullptr, nullptr);
+}
+
+// One property expected after a write: its text, "-" for absent, or a real
+// (the text starting with '~').
+struct check_t {
+  const char* ns;
+  const char* path;
+  const char* expected;
+};
+
+void expectProperties(const KMO_XmpTree& tree, const std::vector<check_t>& checks) {
+  for (const check_t& c : checks) {
+    SCOPED_TRACE(c.path);
+    if (c.expected[0] == '~') {
+      double value = 0;
+      ASSERT_EQ(tree.getReal(c.ns, c.path, value), xmp_get_t::found);
+      EXPECT_NEAR(value, QString(c.expected + 1).toDouble(), 1e-6);
+    } else {
+      EXPECT_EQ(valueOf(tree, c.ns, c.path), c.expected);
+    }
+  }
+}
+
+TEST(XMPWrite, FieldsTable) {
+  struct row_t {
+    const char* what;
+    const char* start;  // attributes of the sidecar written beforehand
+    unsigned mask;
+    std::function<void(XMPData&, KMO_XMPWConfig&)> set;
+    std::vector<check_t> checks;
+  };
+  const row_t rows[] = {
+      {"rating -2 removes", "xmp:Rating=\"3\"", XMPF_RATING, [](XMPData& d, KMO_XMPWConfig&) { d.rating = -2; },
+       {{XMP, "Rating", "-"}}},
+      {"rating -1 rejects", "", XMPF_RATING, [](XMPData& d, KMO_XMPWConfig&) { d.rating = -1; },
+       {{XMP, "Rating", "-1"}}},
+      {"rating 0", "xmp:Rating=\"3\"", XMPF_RATING, [](XMPData& d, KMO_XMPWConfig&) { d.rating = 0; },
+       {{XMP, "Rating", "0"}}},
+      {"label 0 with the custom no-label text", "xmp:Label=\"Red\"", XMPF_LABEL,
+       [](XMPData& d, KMO_XMPWConfig& c) {
+         d.label = 0;
+         c.flags |= XMPW_CUSTOM_NO_LABEL;
+         c.labelSets[c.labelStyle][0] = "None";
+       },
+       {{XMP, "Label", "None"}}},
+      {"label 0 removes", "xmp:Label=\"Red\"", XMPF_LABEL, [](XMPData& d, KMO_XMPWConfig&) { d.label = 0; },
+       {{XMP, "Label", "-"}}},
+      {"negative label leaves label and urgency", "xmp:Label=\"Red\" photoshop:Urgency=\"4\"", XMPF_LABEL,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.label = -1;
+         d.urgencyLabel = 0;
+       },
+       {{XMP, "Label", "Red"}, {PS, "Urgency", "4"}}},
+      {"label 3, urgency 3", "", XMPF_LABEL,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.label = 3;
+         d.urgencyLabel = 3;
+       },
+       {{XMP, "Label", "Green"}, {PS, "Urgency", "2"}}},
+      {"urgency 6 leaves", "photoshop:Urgency=\"4\"", XMPF_LABEL,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.label = 3;
+         d.urgencyLabel = 6;
+       },
+       {{PS, "Urgency", "4"}}},
+      {"urgency 0 removes", "photoshop:Urgency=\"4\"", XMPF_LABEL,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.label = 3;
+         d.urgencyLabel = 0;
+       },
+       {{PS, "Urgency", "-"}}},
+      {"label text", "", XMPF_LABEL_TEXT, [](XMPData& d, KMO_XMPWConfig&) { d.labelText = "Client pick"; },
+       {{XMP, "Label", "Client pick"}}},
+      {"orientation 0 leaves", "tiff:Orientation=\"6\"", XMPF_ORIENTATION,
+       [](XMPData& d, KMO_XMPWConfig&) { d.orientation = 0; }, {{tiff_xmp_namespace_uri, "Orientation", "6"}}},
+      {"orientation 8", "tiff:Orientation=\"6\"", XMPF_ORIENTATION,
+       [](XMPData& d, KMO_XMPWConfig&) { d.orientation = 8; }, {{tiff_xmp_namespace_uri, "Orientation", "8"}}},
+      {"crs exposure cut to 0.56", "crs:ProcessVersion=\"11.0\"", XMPF_CRS | XMPF_PROCESSING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 0.567f; }, {{CRS, "Exposure2012", "~0.56"}}},
+      {"crs exposure cut to -0.56", "crs:ProcessVersion=\"11.0\"", XMPF_CRS | XMPF_PROCESSING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = -0.567f; }, {{CRS, "Exposure2012", "~-0.56"}}},
+      {"crs exposure -13 writes none", "crs:ProcessVersion=\"11.0\"", XMPF_CRS | XMPF_PROCESSING,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = -13.0f; },
+       {{CRS, "Exposure2012", "-"}, {CRS, "Exposure", "-"}}},
+      {"process version 6.7 takes the 2012 controls", "crs:ProcessVersion=\"6.7\" crs:Exposure=\"1.5\"",
+       XMPF_CRS, [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 1.0f; },
+       {{CRS, "Exposure2012", "~1"}, {CRS, "Exposure", "-"}, {CRS, "ProcessVersion", "6.7"}}},
+      {"old process version keeps the old controls", "crs:ProcessVersion=\"5.7\" crs:Contrast=\"25\"", XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) { d.crsExposure = 1.0f; },
+       {{CRS, "Exposure", "~1"}, {CRS, "Contrast", "25"}, {CRS, "Exposure2012", "-"}}},
+      {"no process version gets the record's", "", XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) { d.processVersion = 3; }, {{CRS, "ProcessVersion", "~10"}}},
+      {"temperature 1666 not written", "", XMPF_WB | XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.temperature = 1666;
+         d.tint = 5;
+       },
+       {{CRS, "Temperature", "-"}, {CRS, "Tint", "-"}}},
+      {"temperature 25001 not written", "", XMPF_WB | XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.temperature = 25001;
+         d.tint = 5;
+       },
+       {{CRS, "Temperature", "-"}, {CRS, "Tint", "-"}}},
+      {"white balance with temperature", "", XMPF_WB | XMPF_CRS,
+       [](XMPData& d, KMO_XMPWConfig&) {
+         d.wbCoeffs = {2.0f, 1.0f, 1.5f};
+         d.temperature = 5200;
+         d.tint = -3;
+       },
+       {{CRS, "Temperature", "5200"},
+        {CRS, "Tint", "-3"},
+        {OWN, "WBCoeffs[1]", "2.00000"},
+        {OWN, "WBCoeffs[3]", "1.50000"},
+        {OWN, "WBCoeffs[4]", "-"}}},
+      {"empty settings text removes KMOS", "corvid:KMOS=\"old\"", XMPF_CONTRAST,
+       [](XMPData& d, KMO_XMPWConfig&) { d.contrast = 2; },
+       {{OWN, "KMOS", "-"}, {OWN, "Version", "20009"}, {OWN, "Contrast", "2"}}},
+      {"settings text", "", XMPF_PROCESSING,
+       [](XMPData& d, KMO_XMPWConfig& c) {
+         d.exposure = 0.25f;
+         c.settingsString = "BLE:1";
+       },
+       {{OWN, "KMOS", "BLE:1"}, {OWN, "Exposure", "~0.25"}}},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    put(dir.filePath("IMG_1.xmp"), foreignSidecar(r.start));
+    XMPData data;
+    KMO_XMPWConfig config = defaultConfig();
+    r.set(data, config);
+    QString sidecar;
+    ASSERT_EQ(__setXMPData(dir.filePath("IMG_1.CR2"), QString(), QByteArray(), data, r.mask, config, &sidecar,
+                           nullptr, nullptr),
+              1);
+    EXPECT_EQ(sidecar, dir.filePath("IMG_1.xmp"));
+    EXPECT_TRUE(data.metadataDate.isValid());
+    const KMO_XmpTree tree = treeOf(kmo::test::readBytes(sidecar));
+    expectProperties(tree, r.checks);
+    expectProperties(tree, {{PS, "SidecarForExtension", "CR2"}, {OTHER, "Keep", "kept value"}});
+  }
+}
+
+TEST(XMPWrite, ForeignContentSurvivesAndOnlyTheWrittenFieldsChange) {
+  QTemporaryDir dir;
+  put(dir.filePath("other.xmp"), foreignSidecar("xmp:Rating=\"1\" crs:ProcessVersion=\"11.0\" crs:Exposure2012=\"+0.50\""));
+  ASSERT_EQ(writeRating(dir.filePath("other.CR2"), 3), 1);
+  const KMO_XmpTree tree = treeOf(kmo::test::readBytes(dir.filePath("other.xmp")));
+  expectProperties(tree, {{XMP, "Rating", "3"},
+                          {OTHER, "Keep", "kept value"},
+                          {CRS, "ProcessVersion", "11.0"},
+                          {CRS, "Exposure2012", "+0.50"},
+                          {MM, "History[1]/stEvt:action", "saved"},
+                          {MM, "History[2]/stEvt:action", "derived"},
+                          {OWN, "Version", "-"}});
+  int count = 0;
+  EXPECT_EQ(tree.countArrayItems(MM, "History", count), xmp_get_t::found);
+  EXPECT_EQ(count, 2);
+  EXPECT_NE(valueOf(tree, XMP, "MetadataDate"), "2020-01-02T03:04:05+01:00");
+}
+
+TEST(XMPWrite, ToolkitRefusalSkipsOnlyItsGroup) {
+  // crs:ToneCurve held as a simple text cannot take array items: the linear
+  // curve group stops there, the groups after it are still written.
+  QTemporaryDir dir;
+  put(dir.filePath("c.xmp"), foreignSidecar("crs:ToneCurve=\"not a list\""));
+  XMPData data;
+  data.rating = 2;
+  data.wbCoeffs = {1.5f, 1.0f, 1.25f};
+  data.exposure = 0.5f;
+  ASSERT_EQ(__setXMPData(dir.filePath("c.NEF"), QString(), QByteArray(), data,
+                         XMPF_RATING | XMPF_LINEAR_CURVE | XMPF_PROCESSING | XMPF_WB, defaultConfig(), nullptr, nullptr,
+                         nullptr),
+            1);
+  expectProperties(treeOf(kmo::test::readBytes(dir.filePath("c.xmp"))),
+                   {{XMP, "Rating", "2"}, {OWN, "Exposure", "~0.5"}, {OWN, "WBCoeffs[2]", "1.00000"}});
+}
+
+TEST(XMPWrite, FailedSidecarWriteLeavesTheOldSidecarWhole) {
+  struct row_t {
+    KMO_FaultyFileIO::step_t step;
+    int error;
+    qint64 bytesThrough;
+  };
+  const row_t rows[] = {{KMO_FaultyFileIO::Write, ENOSPC, 10},
+                        {KMO_FaultyFileIO::Sync, EIO, 0},
+                        {KMO_FaultyFileIO::Rename, EIO, 0},
+                        {KMO_FaultyFileIO::Access, EACCES, 0}};
+  for (bool alternate : {false, true}) {
+    for (const row_t& r : rows) {
+      SCOPED_TRACE(testing::Message() << "step " << r.step << " alternate " << alternate);
+      QTemporaryDir dir;
+      const QString sidecar = dir.filePath("x.xmp");
+      put(sidecar, foreignSidecar("xmp:Rating=\"1\""));
+      KMO_XMPWConfig config = defaultConfig();
+      if (alternate) config.flags |= XMPW_ALTERNATE_WRITE;
+      XMPData data;
+      data.rating = 4;
+      KMO_FaultyFileIO faulty(r.step, r.error, r.bytesThrough);
+      KMO_ScopedFileIO scoped(&faulty);
+      QString written;
+      EXPECT_EQ(__setXMPData(dir.filePath("x.CR2"), QString(), QByteArray(), data, XMPF_RATING, config, &written,
+                             nullptr, nullptr),
+                2);
+      EXPECT_TRUE(written.isEmpty());
+      EXPECT_FALSE(data.metadataDate.isValid());
+      EXPECT_EQ(kmo::test::readBytes(sidecar), foreignSidecar("xmp:Rating=\"1\""));
+      EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"x.xmp"});
+    }
+  }
+}
+
+TEST(XMPWrite, ReadOnlySidecarAnswersTwoAndStaysTheSame) {
+  QTemporaryDir dir;
+  const QString sidecar = dir.filePath("r.xmp");
+  put(sidecar, foreignSidecar());
+  QFile::setPermissions(sidecar, QFile::ReadOwner | QFile::ReadGroup);
+  EXPECT_EQ(writeRating(dir.filePath("r.CR2"), 4), 2);
+  EXPECT_EQ(kmo::test::readBytes(sidecar), foreignSidecar());
+}
+
+TEST(XMPWrite, UnparsableSidecarIsKeptAsBackupBeforeItIsReplaced) {
+  QTemporaryDir dir;
+  const QString sidecar = dir.filePath("y.xmp");
+  put(sidecar + ".bak", "an older backup");
+  put(sidecar, "<x:xmpmeta>not xml at all");
+  ASSERT_EQ(writeRating(dir.filePath("y.CR2"), 5), 1);
+  EXPECT_EQ(kmo::test::readBytes(sidecar + ".bak"), "<x:xmpmeta>not xml at all");
+  expectProperties(treeOf(kmo::test::readBytes(sidecar)), {{XMP, "Rating", "5"}});
+}
+
+TEST(XMPWrite, SidecarOfAnotherImageIsNotTheBaseAndIsOverwritten) {
+  QTemporaryDir dir;
+  put(dir.filePath("IMG_1.xmp"), foreignSidecar("photoshop:SidecarForExtension=\"JPG\" xmp:Label=\"Red\""));
+  ASSERT_EQ(writeRating(dir.filePath("IMG_1.CR2"), 2), 1);
+  expectProperties(treeOf(kmo::test::readBytes(dir.filePath("IMG_1.xmp"))),
+                   {{PS, "SidecarForExtension", "CR2"}, {XMP, "Label", "-"}, {OTHER, "Keep", "-"}});
+}
+
+KMO_XMPWConfig jpegConfig() {
+  KMO_XMPWConfig config = defaultConfig();
+  config.flags |= XMPW_WRITE_JPEG | XMPW_KEEP_JPEG_TIMES;
+  return config;
+}
+
+mode_t modeAndTimes(const QString& path, time_t& mtime) {
+  struct stat st;
+  ::stat(QFile::encodeName(path).constData(), &st);
+  mtime = st.st_mtime;
+  return st.st_mode & 07777;
+}
+
+TEST(XMPWrite, IntoJpegKeepsTimesModeAndDeletesTheSidecarItStartedFrom) {
+  QTemporaryDir dir;
+  const QString jpeg = dir.filePath("a.jpg");
+  putJpeg(jpeg);
+  QFile::setPermissions(jpeg, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup);
+  filedate_t old = readFileTimes(jpeg);
+  old.mtime.tv_sec -= 86400;
+  ASSERT_TRUE(setFileTimes(jpeg, old));
+  put(dir.filePath("a.xmp"), foreignSidecar("xmp:Label=\"Blue\""));
+
+  XMPData data;
+  data.rating = 2;
+  QString sidecar, removed, packetText;
+  ASSERT_EQ(__setXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), &sidecar, &removed,
+                         &packetText),
+            1);
+  EXPECT_TRUE(sidecar.isEmpty());
+  EXPECT_EQ(removed, dir.filePath("a.xmp"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("a.xmp")));
+  expectProperties(treeInJpeg(jpeg), {{XMP, "Rating", "2"}, {XMP, "Label", "Blue"}, {OTHER, "Keep", "kept value"}});
+  expectProperties(treeOf(packetText.toUtf8()), {{XMP, "Rating", "2"}});
+  time_t mtime = 0;
+  EXPECT_EQ(modeAndTimes(jpeg, mtime), mode_t(0640));
+  EXPECT_EQ(mtime, old.mtime.tv_sec);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"a.jpg"});
+}
+
+TEST(XMPWrite, SidecarThatLostToTheEmbeddedXMPStays) {
+  QTemporaryDir dir;
+  const QString jpeg = dir.filePath("b.jpg");
+  putJpeg(jpeg);
+  ASSERT_EQ(writeRating(jpeg, 1, jpegConfig()), 1);
+  // An older sidecar with content of its own: the newer embedded XMP is the base.
+  put(dir.filePath("b.xmp"), foreignSidecar("xmp:Label=\"Blue\""));
+  XMPData data;
+  data.rating = 4;
+  QString removed;
+  ASSERT_EQ(__setXMPData(jpeg, QString(), QByteArray(), data, XMPF_RATING, jpegConfig(), nullptr, &removed, nullptr),
+            1);
+  EXPECT_TRUE(removed.isEmpty());
+  EXPECT_TRUE(QFile::exists(dir.filePath("b.xmp")));
+  expectProperties(treeInJpeg(jpeg), {{XMP, "Rating", "4"}, {XMP, "Label", "-"}});
+}
+
+TEST(XMPWrite, JpegThatCannotTakeTheXMP) {
+  struct row_t {
+    const char* what;
+    const char* name;
+    int result;
+    bool sidecar;
+  };
+  const row_t rows[] = {{"read-only JPEG", "ro.jpg", 8, false},
+                        {"missing JPEG", "gone.jpg", 16, false},
+                        {"not a JPEG inside", "fake.JPG", 1, true}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(r.name);
+    if (QString(r.name) == "ro.jpg") {
+      putJpeg(path);
+      QFile::setPermissions(path, QFile::ReadOwner);
+    } else if (QString(r.name) == "fake.JPG") {
+      put(path, "plain text, not an image");
+    }
+    const QByteArray before = kmo::test::readBytes(path);
+    EXPECT_EQ(writeRating(path, 2, jpegConfig()), r.result);
+    EXPECT_EQ(kmo::test::readBytes(path), before);
+    const QString base = QFileInfo(path).completeBaseName();
+    EXPECT_EQ(QFile::exists(dir.filePath(base + ".xmp")), r.sidecar);
+  }
+}
+
+TEST(XMPWrite, PairedJpegGetsTheXMPAndItsFailureIsReportedApart) {
+  struct row_t {
+    const char* paired;
+    bool readOnly;
+    int pairedResult;
+  };
+  const row_t rows[] = {{"p.JPG", false, 1}, {"p.jpeg", false, 1}, {"p.jpg", true, 8}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.paired);
+    QTemporaryDir dir;
+    const QString paired = dir.filePath(r.paired);
+    putJpeg(paired);
+    if (r.readOnly) QFile::setPermissions(paired, QFile::ReadOwner);
+    KMO_XMPWConfig config = defaultConfig();
+    config.flags |= XMPW_WRITE_PAIRED_JPEG | XMPW_NAME_FULL_LOWER;
+    config.flags &= ~unsigned(XMPW_NAME_BASE_LOWER);
+    XMPData data;
+    data.rating = 3;
+    int pairedResult = -1;
+    EXPECT_EQ(__setXMPData(dir.filePath("p.CR2"), paired, QByteArray(), data, XMPF_RATING, config, nullptr, nullptr,
+                           nullptr, &pairedResult),
+              1);
+    EXPECT_EQ(pairedResult, r.pairedResult);
+    expectProperties(treeOf(kmo::test::readBytes(dir.filePath("p.CR2.xmp"))), {{XMP, "Rating", "3"}});
+    if (!r.readOnly) expectProperties(treeInJpeg(paired), {{XMP, "Rating", "3"}});
+  }
+}
+
+TEST(XMPWrite, FileTimesAreRestoredOnlyFromAValidRecord) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("t.jpg");
+  put(path, "x");
+  filedate_t none;
+  EXPECT_FALSE(setFileTimes(path, none));
+  EXPECT_GT(readFileTimes(path).mtime.tv_sec, 0);
+  EXPECT_FALSE(readFileTimes(dir.filePath("missing")).valid);
+}
+
+}  // namespace

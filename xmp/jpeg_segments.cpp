@@ -1,0 +1,74 @@
+#include "xmp/jpeg_segments.h"
+
+namespace {
+
+const QByteArray kXmpId("http://ns.adobe.com/xap/1.0/\0", 29);
+const QByteArray kExtendedXmpId("http://ns.adobe.com/xmp/extension/\0", 35);
+
+int byteAt(const QByteArray& data, int i) { return static_cast<unsigned char>(data[i]); }
+
+// Markers that stand alone, without a length.
+bool standalone(int marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD9); }
+
+}  // namespace
+
+bool jpeg_segments(const QByteArray& data, QList<jpeg_segment_t>& segments) {
+  segments.clear();
+  if (data.size() < 4 || byteAt(data, 0) != 0xFF || byteAt(data, 1) != 0xD8) return false;
+  segments.append({0xD8, data.left(2)});
+  int p = 2;
+  while (p + 1 < data.size()) {
+    if (byteAt(data, p) != 0xFF) return false;
+    int marker = byteAt(data, p + 1);
+    int start = p;
+    while (marker == 0xFF && p + 2 < data.size()) marker = byteAt(data, ++p + 1);  // fill bytes
+    if (standalone(marker)) {
+      segments.append({marker, data.mid(start, p + 2 - start)});
+      p += 2;
+      if (marker == 0xD9) return true;
+      continue;
+    }
+    if (p + 3 >= data.size()) return false;
+    const int length = (byteAt(data, p + 2) << 8) | byteAt(data, p + 3);
+    if (length < 2 || p + 2 + length > data.size()) return false;
+    segments.append({marker, data.mid(start, p + 2 + length - start)});
+    p += 2 + length;
+    if (marker == 0xDA) {
+      segments.append({0, data.mid(p)});
+      return true;
+    }
+  }
+  return p == data.size();
+}
+
+bool jpeg_segment_is_xmp(const jpeg_segment_t& segment) {
+  if (segment.marker != 0xE1) return false;
+  const QByteArray payload = segment.bytes.mid(4);
+  return payload.startsWith(kXmpId) || payload.startsWith(kExtendedXmpId);
+}
+
+QByteArray jpeg_xmp_segment(const QByteArray& packet) {
+  const int length = 2 + kXmpId.size() + packet.size();
+  if (length > 0xFFFF) return QByteArray();
+  QByteArray segment;
+  segment.append(char(0xFF)).append(char(0xE1)).append(char(length >> 8)).append(char(length & 0xFF));
+  return segment + kXmpId + packet;
+}
+
+QByteArray jpeg_with_xmp_segment(const QList<jpeg_segment_t>& segments, const QByteArray& xmpSegment) {
+  int insertAt = -1;
+  for (int i = 0; i < segments.size() && insertAt < 0; ++i)
+    if (jpeg_segment_is_xmp(segments[i])) insertAt = i;
+  if (insertAt < 0) {
+    insertAt = 1;  // after the start of the image
+    while (insertAt < segments.size() && (segments[insertAt].marker == 0xE0 || segments[insertAt].marker == 0xE1))
+      ++insertAt;
+  }
+  QByteArray out;
+  for (int i = 0; i < segments.size(); ++i) {
+    if (i == insertAt) out += xmpSegment;
+    if (!jpeg_segment_is_xmp(segments[i])) out += segments[i].bytes;
+  }
+  if (insertAt >= segments.size()) out += xmpSegment;
+  return out;
+}

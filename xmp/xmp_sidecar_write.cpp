@@ -1,0 +1,84 @@
+#include "xmp/xmp_sidecar_write.h"
+
+#include <sys/stat.h>
+
+#include <QDebug>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstring>
+
+#include "fileops/base/kmo_file_io.h"
+#include "fileops/base/safe_file_write.h"
+#include "xmp/xmp_sidecar_naming.h"
+#include "xmp/xmp_tree.h"
+
+namespace {
+
+using stage_t = safe_write_result_t::stage_t;
+
+// The permission bits of a path in octal; 0 when its status cannot be read.
+QString octalMode(const QString& path) {
+  struct stat st;
+  const bool ok = kmo_file_io().stat(QFile::encodeName(path), &st) == 0;
+  return QString::asprintf("%o", ok ? unsigned(st.st_mode & 07777) : 0u);
+}
+
+bool opened(stage_t stage) { return stage != stage_t::Open && stage != stage_t::NotWritable; }
+
+}  // namespace
+
+bool alternatewrite(const QString& sidecarPath, const QString& imagePath, const QByteArray& text) {
+  const safe_write_result_t r = kmo_safe_write_file(sidecarPath, text, 0664);
+  if (r.ok()) return true;
+  if (opened(r.stage)) {
+    qDebug() << "XMP Write problem, written " << r.written << "bytes instead of" << text.size() << "errno" << r.error;
+    return false;
+  }
+  qDebug() << "XMP Write problem, could not open file" << sidecarPath << "for" << imagePath << "errorcode" << r.error
+           << "(" << strerror(r.error) << ")";
+  const QFileInfo info(sidecarPath);
+  if (info.exists())
+    qDebug() << "XMP Write: file already exists, mode" << qPrintable(octalMode(sidecarPath));
+  else
+    qDebug() << "XMP Write: file not exists, folder" << info.path() << "folder access mode"
+             << qPrintable(octalMode(info.path()));
+  return false;
+}
+
+bool writeSidecarText(const QString& sidecarPath, const QString& imagePath, const QByteArray& text) {
+  const safe_write_result_t r = kmo_safe_write_file(sidecarPath, text);
+  switch (r.stage) {
+    case stage_t::Written:
+      return true;
+    case stage_t::NotWritable:
+    case stage_t::Open:
+      qDebug() << "XMP Write problem, could not open file" << sidecarPath << "for" << imagePath;
+      break;
+    case stage_t::Write:
+      qDebug() << "XMP Write problem, written " << r.written << "bytes instead of" << text.size();
+      break;
+    case stage_t::Sync:
+      qDebug() << "XMP file sync on disk problem, error code" << r.error << ":" << strerror(r.error);
+      break;
+    case stage_t::Mode:
+    case stage_t::Close:
+    case stage_t::Rename:
+      qDebug() << "XMP file close problem, error code" << r.error;
+      break;
+  }
+  return false;
+}
+
+bool keepDamagedSidecar(const QString& sidecarPath) {
+  QByteArray content;
+  if (!QFileInfo::exists(sidecarPath) || !readWholeSidecar(sidecarPath, content) || content.size() < 2) return true;
+  if (KMO_XmpTree().parse(content)) return true;
+  const QString backup = sidecarPath + QStringLiteral(".bak");
+  if (kmo_safe_write_file(backup, content).ok()) {
+    qDebug() << "XMP Write: unreadable sidecar kept as" << backup;
+    return true;
+  }
+  qDebug() << "XMP Write problem, could not keep unreadable sidecar as" << backup;
+  return false;
+}
