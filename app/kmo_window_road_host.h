@@ -99,7 +99,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void showFoldersPanel() override {}
   bool isRaw(const QString& path, int tiffMode) override;
   bool fileSelected(const QString&) override { return false; }
-  void setCurrentFile(const QString&, unsigned) override {}
+  void setCurrentFile(const QString& path, unsigned flags) override;
   void fileMenuSetupOps(int, const QString&, bool, int, unsigned) override {}
   void setXMPFromGrid() override {}
   void noFile(int, bool) override {}

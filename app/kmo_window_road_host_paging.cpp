@@ -1,8 +1,12 @@
 // The road host's paging, prefetch, reload and benchmark answers: the
 // window's members that carry them out.
+#include <QFileInfo>
+
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/window_paging.h"
 
 // The prefetch parallelism follows the volume of the folder opened.
@@ -33,3 +37,12 @@ void KMO_WindowRoadHost::displayFailed() {
 void KMO_WindowRoadHost::positionChanged(int pos, int total) { w.positionChanged(pos, total); }
 
 void KMO_WindowRoadHost::reloadCurrentFile() { w.reloadCurrentFile(); }
+
+// The file a display has shown becomes the window's current file, which
+// reloading, the thumbnail views' openings and the position display read.
+void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned) {
+  if (!w.openingRoad) return;
+  KMO_OpeningState& state = w.openingRoad->state();
+  state.currentFile = path;
+  state.currentFolder = QFileInfo(path).absolutePath();
+}

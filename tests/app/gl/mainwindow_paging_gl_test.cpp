@@ -1,0 +1,144 @@
+// The main window pages through a folder of colour-bar DNGs shown by the
+// GPU scene: benchmark runs over the real opening road, and reloads of the
+// shown file and of the checked files.
+#include <QDir>
+#include <cstdio>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/window_paging.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "render/kmo_scene.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+using kmo::test::waitFor;
+
+// Colour-bar DNGs named 01.dng, 02.dng, ... with the bars in turn.
+void writeBars(const QDir& dir, int count) {
+  const std::vector<std::string> colours = {"red", "green", "blue", "yellow", "cyan", "magenta"};
+  for (int i = 0; i < count; ++i) {
+    kmo::test::ColourBarLayout layout;
+    layout.bars = {colours[i % 6], colours[(i + 1) % 6], colours[(i + 2) % 6]};
+    const QString name = QStringLiteral("%1.dng").arg(i + 1, 2, 10, QLatin1Char('0'));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(dir.filePath(name).toStdString(), layout));
+  }
+}
+
+// A shown main window with a folder of `files` DNGs open at its first file.
+class PagingWindow : public testing::Test {
+ protected:
+  void openFolder(int files) {
+    ASSERT_TRUE(folder.isValid());
+    writeBars(QDir(folder.path()), files);
+    ASSERT_FALSE(window.constructionFailed());
+    window.resize(1200, 800);
+    window.show();
+    kmo::test::settle(200);
+    // The primary view's scene gets its GL resources as the start-up gives
+    // them.
+    KMO_ViewGrid& grid = *window.gui.viewGrid;
+    ASSERT_TRUE(grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
+    grid.selectShader(1, 1, 0, 6);
+    window.initialised = 1;
+    window.openDroppedFolder(folder.path(), 0x2);
+    ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000))
+        << "the first file was not shown:\n" << qPrintable(LogCapture::lines().mid(LogCapture::lines().size() - 30).join('\n'));
+    ASSERT_EQ(model().rowCount(), files);
+  }
+
+  KMO_OpeningState& state() { return window.openingRoad->state(); }
+  KMO_ThumbModel& model() { return *window.thumbnailData->model; }
+  // The file is shown and the road has let go of the lock.
+  bool shownIdle(const QString& name) {
+    return state().currentFile.endsWith(name) && !window.openingRoad->lock().isHeld();
+  }
+  void answerBenchmark(int count, int choice) {
+    window.pagingParts()->benchmarkDialog = [=](unsigned, int& c, int& ch) {
+      c = count;
+      ch = choice;
+      return true;
+    };
+  }
+  // The line that ended the run, once it came.
+  QString benchmarkEnd(int ms) {
+    QString end;
+    waitFor(
+        [&] {
+          for (const QString& line : LogCapture::lines())
+            if (line.contains(QLatin1String("Benchmark ended"))) end = line;
+          return !end.isEmpty();
+        },
+        ms);
+    return end;
+  }
+
+  LogCapture log;
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+};
+
+TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
+  openFolder(50);
+  answerBenchmark(49, 0);
+  window.runBenchmark();
+  const QString end = benchmarkEnd(240000);
+  ASSERT_FALSE(end.isEmpty()) << "the run did not end";
+  const QRegularExpression form(QStringLiteral("Benchmark ended 49 files processed in (\\d+) milleseconds (\\d+)"));
+  const QRegularExpressionMatch m = form.match(end);
+  ASSERT_TRUE(m.hasMatch()) << end.toStdString();
+  // The first paging baseline: recorded, not a gate.
+  RecordProperty("msPerFile", m.captured(2).toStdString());
+  std::printf("paging baseline: %s ms per file over 49 files\n", qPrintable(m.captured(2)));
+  EXPECT_TRUE(shownIdle(QStringLiteral("50.dng")));
+  EXPECT_EQ(window.benchmarkSettings, 0x10000u | 49u);
+}
+
+TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
+  openFolder(8);
+  // A move by row is made with the lock held, as paging holds it.
+  ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
+  window.goToFileByIndex(3, 1);
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("04.dng")); }, 60000));
+  answerBenchmark(10, 0);
+  window.runBenchmark();
+  const QString end = benchmarkEnd(120000);
+  EXPECT_TRUE(end.contains(QLatin1String("Benchmark ended 4 files processed in"))) << end.toStdString();
+  EXPECT_TRUE(shownIdle(QStringLiteral("08.dng")));
+}
+
+TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
+  openFolder(3);
+  LogCapture::clear();
+  window.reloadCurrentFile();
+  ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
+                      60000))
+      << qPrintable(LogCapture::lines().join('\n'));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("reloadCurrenFile() called for ") + state().currentFile));
+  EXPECT_TRUE(shownIdle(QStringLiteral("01.dng")));
+
+  // Decoding again rather than taking the cached decode.
+  window.prefs.ints[QStringLiteral("FlushCacheOnFolderRefresh")] = 1;
+  LogCapture::clear();
+  window.reloadCurrentFile();
+  ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
+                      60000));
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("Corvid cache: fast lookup succeeded")));
+
+  // Checked files are re-read in one request.
+  model().selectAll();
+  window.reloadCurrentFilesBatch();
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Refreshing metadata for 3 files, eflags= 128")), 1);
+}
+
+}  // namespace

@@ -1,0 +1,132 @@
+// The main road in the built program: a folder given on the command line
+// opens at its first file, drawn by the GPU scene with the filmstrip below;
+// the Right key pages to the next file, which the prefetch had already
+// decoded, and Left pages back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/samples.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kDisplayMs = 60000;
+
+// The hue of a screen pixel among the bar colours: 'r', 'g', 'b', 'y',
+// 'c', 'm'; 0 for a grey or dark pixel.
+char hueOf(QRgb p) {
+  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (hi < 40 || hi - lo < 60) return 0;
+  const bool R = r - lo > (hi - lo) / 2, G = g - lo > (hi - lo) / 2, B = b - lo > (hi - lo) / 2;
+  if (R && G && !B) return 'y';
+  if (G && B && !R) return 'c';
+  if (R && B && !G) return 'm';
+  if (R) return 'r';
+  if (G) return 'g';
+  if (B) return 'b';
+  return 0;
+}
+
+// The bar hues from left to right along the middle row of the window's
+// upper half (the image view, above the filmstrip): runs of at least a
+// twentieth of the width.
+QString barsShown(const QImage& screen, const QRect& window) {
+  QString bars;
+  const int y = window.top() + window.height() * 2 / 5;
+  const int minRun = window.width() / 20;
+  char run = 0;
+  int length = 0;
+  auto close = [&] {
+    if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
+  };
+  for (int x = window.left(); x <= window.right(); ++x) {
+    const char h = hueOf(screen.pixel(x, y));
+    if (h == run) {
+      ++length;
+      continue;
+    }
+    close();
+    run = h;
+    length = 1;
+  }
+  close();
+  return bars;
+}
+
+// How many displays have completed so far.
+int displays(const ProgramRun& run) {
+  int n = 0;
+  for (const QString& line : run.logLines())
+    n += line.contains(QLatin1String("OpenFileAndDisplay: finally unlocking processing")) ? 1 : 0;
+  return n;
+}
+
+bool waitForDisplays(const ProgramRun& run, int count) {
+  for (int waited = 0; waited < kDisplayMs; waited += 100) {
+    if (displays(run) >= count) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
+  KMO_NEED_SAMPLES();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout first, second;
+  first.bars = {"red", "green", "blue"};
+  second.bars = {"blue", "yellow", "red"};
+  first.width = second.width = 300;
+  first.height = second.height = 200;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+  const QString sample = QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng"));
+  ASSERT_TRUE(QFile::copy(sample, QDir(dir.path()).filePath("canon_eos_6d.dng")));
+
+  ProgramRun run;
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  QThread::msleep(500);
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
+  run.saveScreen(QDir(dir.path()).filePath("first.png"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(waitForDisplays(run, 2)) << qPrintable(run.logLines().join('\n'));
+  QThread::msleep(500);
+  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
+  const QString second02 = QDir(dir.path()).filePath("02.dng");
+  bool prefetched = false;
+  for (const QString& line : run.logLines())
+    prefetched |= line.contains(QLatin1String("Corvid cache: fast lookup succeeded for")) && line.contains(second02);
+  EXPECT_TRUE(prefetched) << "02.dng was not taken from the prefetched decodes";
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(waitForDisplays(run, 3));
+  EXPECT_TRUE(run.logContains(QStringLiteral("canon_eos_6d.dng")));
+  QThread::msleep(500);
+  EXPECT_NE(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Left")));
+  ASSERT_TRUE(waitForDisplays(run, 4));
+  QThread::msleep(500);
+  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
+
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace
