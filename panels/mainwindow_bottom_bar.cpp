@@ -14,3 +14,5 @@ void KMO_MainWindow::makeStatusBar() {
 void KMO_MainWindow::setBottomBarRejectButton() {}
 
 void KMO_MainWindow::runStatusBarEdit() {}
+
+void KMO_MainWindow::clearStatusBar() { ::clearStatusBar(gui.bottomBar); }
