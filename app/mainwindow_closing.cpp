@@ -55,18 +55,41 @@ constexpr int kH265EndMs = 2000;
 constexpr int kLockTries = 150;
 constexpr int kLockAttemptMs = 30;
 
-// What an unfinished opening may still use when the window goes: kept
-// (never destroyed) until the process ends.
+// What an unfinished opening may still use when the window goes. Kept past
+// the window's own teardown and released with the application object, once
+// nothing of the window is left and before the process's static data goes
+// (the caches' threads wait on process-wide queues).
 struct left_at_close_t {
   QList<KMO_CorvidMultiCache*> rawCaches;
   QList<KMO_JpegCache*> jpegCaches;
   QList<QWidget*> viewGrids;
-  QList<QThread*> threads;
 };
 
 left_at_close_t& leftAtClose() {
-  static left_at_close_t* left = new left_at_close_t;
-  return *left;
+  static left_at_close_t left;
+  return left;
+}
+
+void releaseLeftAtClose() {
+  left_at_close_t& left = leftAtClose();
+  qDeleteAll(left.viewGrids);
+  qDeleteAll(left.rawCaches);
+  qDeleteAll(left.jpegCaches);
+  left = left_at_close_t();
+}
+
+void leaveUntilTheEnd(std::unique_ptr<KMO_CorvidMultiCache>& rawCache, std::unique_ptr<KMO_JpegCache>& jpegCache,
+                      KMO_ViewGrid*& viewGrid) {
+  left_at_close_t& left = leftAtClose();
+  if (left.rawCaches.isEmpty() && left.jpegCaches.isEmpty() && left.viewGrids.isEmpty())
+    qAddPostRoutine(&releaseLeftAtClose);
+  if (rawCache) left.rawCaches.append(rawCache.release());
+  if (jpegCache) left.jpegCaches.append(jpegCache.release());
+  if (viewGrid) {
+    viewGrid->setParent(nullptr);
+    left.viewGrids.append(viewGrid);
+    viewGrid = nullptr;
+  }
 }
 
 void stopTimeline(QTimeLine* timeline) {
@@ -179,24 +202,17 @@ void KMO_MainWindow::releaseComponents() {
       QCoreApplication::removePostedEvents(fileNameCacheThread);
       delete fileNameCacheThread;
     } else {
+      // Deleting a running thread would abort the process.
       qWarning() << "The file-name cache's thread did not end in" << kFileNameJoinMs << "ms; left running";
-      leftAtClose().threads.append(fileNameCacheThread);
     }
     fileNameCacheThread = nullptr;
     fileNameCache = nullptr;
   }
   if (!processingLockAtClose_) {
-    // An opening still holds the processing lock: its decodes may yet
-    // deliver into the caches and its display into the view grid.
+    // An opening still held the processing lock: what it works with stays
+    // until the rest of the window has gone.
     qWarning() << "Closing without the processing lock: the image caches and the view grid are left in place";
-    left_at_close_t& left = leftAtClose();
-    if (rawCache) left.rawCaches.append(rawCache.release());
-    if (jpegCache) left.jpegCaches.append(jpegCache.release());
-    if (gui.viewGrid) {
-      gui.viewGrid->setParent(nullptr);
-      left.viewGrids.append(gui.viewGrid);
-      gui.viewGrid = nullptr;
-    }
+    leaveUntilTheEnd(rawCache, jpegCache, gui.viewGrid);
   }
   rawCache.reset();
   jpegCache.reset();

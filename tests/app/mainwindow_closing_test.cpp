@@ -6,22 +6,17 @@
 #include "app/base/kmo_settings.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "app/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "tests/support/log_capture.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "panels/kmo_dock_widget.h"
+#include "tests/support/log_capture.h"
 #include "views/kmo_view_grid.h"
 
 namespace {
 
 void settle() {
   for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
-}
-
-// Logging back to its test state after a close stopped it.
-void restoreLogging() {
-  KMO_Logger::joinThread();
-  logger_set_mode(1);
 }
 
 }  // namespace
@@ -77,10 +72,11 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
     window.close();
     EXPECT_TRUE(log.contains(QStringLiteral("closeEvent: waiting for processing mutex")));
   }
-  restoreLogging();
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
   // The state and the run were still recorded, and the caches were left
   // to the opening rather than deleted under it.
-  EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), 2097297);
+  EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgets")));
   EXPECT_TRUE(log.contains(QStringLiteral("Closing without the processing lock")));
 }
