@@ -120,10 +120,4 @@ bool KMO_MainWindow::made(const void* object, const char* what) const {
   return false;
 }
 
-void KMO_MainWindow::programInit(qint64 startTime) {
-  Q_UNUSED(startTime);
-  checkCPU();
-  initialised = 1;
-}
-
 void KMO_MainWindow::setSplashPalete(const QPalette& palette) { Q_UNUSED(palette); }

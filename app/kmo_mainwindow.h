@@ -563,9 +563,124 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Start-up once the window is shown, and its completion (app/mainwindow_startup*.cpp) ----
  public:
+  // The questions and message windows of the start-up; tests replace them.
+  struct startup_prompts_t {
+    // A Yes/No question; true for Yes.
+    std::function<bool(const QString& title, const QString& text)> askYesNo;
+    // The shader compile errors, shown modally before the run ends.
+    std::function<void(const QString& errors, const QString& title, const QString& message)> showShaderErrors;
+  };
+  static startup_prompts_t defaultStartupPrompts();
+  startup_prompts_t startupPrompts = defaultStartupPrompts();
+  // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
+  // textures on the main scene's context and "GpuMemoryUsage" above 1.
+  bool GPURenderingPossible();
+  // The folder with the application's documents and scripts: the installed
+  // data folder, or the override when one is set (tests).
+  static class QDir PDFsAndScriptsDir();
+  static QString pdfsAndScriptsDirOverride;
+  // Graphics suitability (app/mainwindow_graphics_checks.cpp): a renderer
+  // known to draw the GPU processing wrongly or too slowly, and a computer
+  // model with such graphics.
+  static bool badGPU(const QString& description);
+  static bool badGraphicsModel();
+
+  // Set-up operations of other topics that the start-up calls.
+  // The layout of image windows (views/mainwindow_multiwindow.cpp).
+  void setMultiwindowMode(int mode, bool keep);
+  // Screens' device pixel ratio (mainwindow/mainwindow_screens.cpp).
+  void evaluateScreenRetina();
+  void changeMainScreenRetina();
+  // Display colour management (render/mainwindow_color_management.cpp).
+  void makeDisplayProfiles(bool startup, int profile, class QProgressDialog* progress);
+  static QByteArray loadICMFile(const QString& path);
+  // The single-image actions off while no image is shown.
+  void disableSingleFileProcessingActions();
+  // Fits the bottom-bar items to the bar (panels/).
+  void setStatusBarVisibility();
+  // The on-screen sharpening controls as far as the graphics allow (views/).
+  void checkUSMPossible();
+  // The views' GPU processing on or off (browse/opening/).
+  void setGPURendering(bool on);
+  // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
+  void switchGrid(bool grid, bool keepFile);
+  // The what's-new text of this version (mainwindow/).
+  void showWhatsNew();
+  // The modes to return to from the single-image view, the last one first
+  // to return to.
+  QList<int> returnModes;
+  // Wall-clock start of the current opening (ms since the epoch).
+  qint64 openingTimeStamp = 0;
+  // The tips dialog's question at start-up: shows the tips.
+  std::function<void()> showTipsAtStartup;
+
+ public slots:
+  // The last step of the start-up, queued by programInit.
+  void afterProgramInit(bool startupsHistory, qint64 startTime);
+  // The dock layout and the floating panels restored on timers.
+  void restoreStateSlot();
+  void restorePanelsSlot();
+  void restorePanelsSlot2();
+  void fullScreen_startup();
+  void setStatusBarVisibility_slot();
+  // The search for external programs and the check that they still exist (fileops/).
+  void checkForExternalPrograms();
+  void checkExternalProgramsPresence();
+
+ private:
+  // The deferred start-up's steps (app/mainwindow_startup.cpp); each answers
+  // false when the start-up must stop (exit asked, or the window closing).
+  bool startupDiagnostics();
+  bool startupInterface(KMO_Settings& lastUsed);
+  bool startupWindowState(KMO_Settings& lastUsed);
+  bool startupOpenGL();
+  void startupColorManagement();
+  bool startupFinalSteps(KMO_Settings& lastUsed);
+  // Events other than user input; false when a close arrived meanwhile.
+  bool startupProcessEvents(int maxMs);
+  // The Lab and float conversion record and the display record for the workers.
+  void publishColorData(int thumbnailProfile);
+  // Set when the run's exit code 1 has been asked for during the start-up.
+  bool startupExitAsked_ = false;
+  // The progress dialog that OpenGL initialisation may make.
+  class QProgressDialog* startupProgress_ = nullptr;
+  // The OpenGL errors of the start-up and the shader record read before.
+  QStringList shaderErrors_;
+ public:
 
   // ---- Start-up options, restored view settings and the global folders check (app/mainwindow_startup_options.cpp) ----
  public:
+  // Applies the display state of the last run that `settings` (opened on
+  // "LastUsed") holds; an absent key leaves that part of the display as it is.
+  void restoreViewSettings(KMO_Settings& settings);
+  // Chooses what to open at start from the start-up preferences when no
+  // start-up path was named; true when it set one.
+  bool execStartupOptions();
+  // Asks the user what to do about unusable global folders; replaced by
+  // tests. Made on first use when empty.
+  std::shared_ptr<class KMO_GlobalFoldersQuestion> globalFoldersQuestion;
+  // The focus-peaking display the views show (0 none; bits 2, 4, 8).
+  int focusPeakingMode = 0;
+
+ public slots:
+  // Reports the configured global folders that are missing or unusable and
+  // offers to edit the preferences, to go on, or to switch the check off.
+  int checkGlobalFolders();
+
+  // Display handlers the restored view settings drive
+  // (views/mainwindow_display_handlers.cpp).
+  // `mask`: a KMO_ChannelMask value; `setActions` checks the matching channel action.
+  void setChannelMask(int mask, bool setActions);
+  void setFP();
+  void setOverlayGridByIndex(int index);
+  void boostShadows();
+  void boostHighlights();
+  void linearMode();
+  void turnUSMEX(int state);
+  void turnExposureCorrection();
+  void turnOE();
+  void turnUE();
+
 
   // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
  public:

@@ -74,9 +74,7 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   gui.exifWindow->restoreHeaderState(readSettingsBytes(lastUsed, QStringLiteral("ExifSplitter")));
   gui.exifWindow->setSingleColumn(exifSettings.showNames != 4);
 
-  filesFilter.criteria.clear();
-  for (quint32 code : parseFilesFilter(lastUsed.value(QStringLiteral("FilesFilter")).toString()))
-    filesFilter.addCode(code);
+  filesFilter.deserializeCriteria(lastUsed.value(QStringLiteral("FilesFilter")).toString());
   if (!filesFilter.isEmpty()) main_actions::setActionEnabled(keyact, QStringLiteral("FolderFilterRecall"), true);
   thumbnailData->folderStats.deserializeDataRanges(lastUsed.value(QStringLiteral("FilterDateRanges")).toString());
 

@@ -155,6 +155,9 @@ void KMO_MainWindow::saveProgramState() {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;
   }
+  v.focusPeakMode = unsigned(focusPeakingMode);
+  // Sharpening on is its first pass (0); off is -1.
+  v.screenSharpening = isChecked(keyact, "ScreenSharpening") ? 0 : -1;
   v.boostShadows = isChecked(keyact, "BoostShadows");
   v.boostHighlights = isChecked(keyact, "BoostHighlights");
   v.linearMode = isChecked(keyact, "LinearModeDisplay");

@@ -36,6 +36,16 @@ void writeSettingsRectMap(QSettings& store, const QString& key, const QMap<QStri
   store.setValue(key, values);
 }
 
+QMap<QString, QRect> readSettingsRectMap(QSettings& store, const QString& key) {
+  QMap<QString, QRect> map;
+  const QVariantMap values = store.value(key).toMap();
+  for (auto it = values.cbegin(); it != values.cend(); ++it) {
+    const QRect rect = it.value().toRect();
+    if (rect.isValid()) map.insert(it.key(), rect);
+  }
+  return map;
+}
+
 QStringList filterSettingsToStringList(const filterSettings& filter) { return filter.toStringList(); }
 
 QString filterSettingsIdsToString(const filterSettings& filter) { return filter.serializeCriteria(); }

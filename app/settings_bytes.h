@@ -21,6 +21,9 @@ QByteArray readSettingsBytes(QSettings& store, const QString& key);
 void writeSettingsPlainText(QSettings& store, const QString& key, const QString& text);
 
 void writeSettingsRectMap(QSettings& store, const QString& key, const QMap<QString, QRect>& map);
+// The map written by writeSettingsRectMap; entries that are no valid
+// rectangle are left out, and an absent or malformed value gives an empty map.
+QMap<QString, QRect> readSettingsRectMap(QSettings& store, const QString& key);
 
 // The stored forms of a file filter: its four-text list, and its checked
 // category ids joined by ";".

@@ -49,6 +49,11 @@ QString folders_data_t::pathOf(const QModelIndex& index) const {
   return QString();
 }
 
+void folders_data_t::setRootFolder(bool collapse) {
+  if (collapse) view->collapseAll();
+  if (tree) view->expand(tree->fileIndex(QStringLiteral("/")));
+}
+
 void folders_data_t::viewIndexChanged(QModelIndex idx) {
   const QString path = pathOf(idx);
   if (!path.isEmpty()) emit currentFolderChanged(path);

@@ -32,6 +32,9 @@ class folders_data_t : public QObject {
   // Stops the tree's background watching; nothing with the plain model.
   void stop();
   QString pathOf(const QModelIndex& index) const;
+  // Resets the tree's expansion: with `collapse` the top-level folders
+  // close first; then the root folder is expanded.
+  void setRootFolder(bool collapse);
 
   KMO_DirView* view;
   KMO_FileSystemTree* tree = nullptr;  // the full back end, or null

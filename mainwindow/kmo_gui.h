@@ -5,6 +5,8 @@
 // It owns nothing: every widget it points to is a Qt child of the main
 // window. Besides the pointers it carries the operations that treat the
 // side panels as a group.
+#include <QMap>
+#include <QRect>
 #include <QString>
 #include <QVector>
 
@@ -68,4 +70,12 @@ struct kmo_gui_t {
   // Gives each panel its floating opacity stored under `name` in the open
   // group; nothing changes when none is stored.
   void loadOpacity(KMO_Settings& settings, const QString& name);
+  // Gives each panel the user's shown or hidden choice stored under `key`
+  // in the open group (eight ";"-joined flags, the first a constant); a
+  // panel without a stored flag keeps its state. With `foldersHidden` the
+  // folders panel starts hidden whatever was stored.
+  void loadVisibility(KMO_Settings& settings, const QString& key, bool foldersHidden);
+  // Places each floating panel named in `geometries` (object name ->
+  // rectangle) as a window of its own at its rectangle.
+  void restoreFloatingGeometryMap(const QMap<QString, QRect>& geometries);
 };

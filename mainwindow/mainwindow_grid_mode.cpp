@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "app/kmo_mainwindow.h"
+#include "mainwindow/action_states.h"
 
 void KMO_MainWindow::switchGridRawRead() {}
 
@@ -70,3 +71,11 @@ void KMO_MainWindow::turnUSM() {}
 void KMO_MainWindow::rotateLeft() {}
 
 void KMO_MainWindow::rotateRight() {}
+
+void KMO_MainWindow::switchGrid(bool, bool) {}
+
+void KMO_MainWindow::fullScreen_startup() {}
+
+void KMO_MainWindow::showWhatsNew() {}
+
+void KMO_MainWindow::disableSingleFileProcessingActions() { main_actions::disableSingleFileProcessingActions(keyact); }

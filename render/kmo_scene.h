@@ -16,6 +16,7 @@
 #include "render/kmo_scene_base.h"
 
 struct KMO_Processing_data_t;
+struct transform_buf_t;
 
 // Bit of SubImage_data::flags set when the exposure-mark planes are present.
 constexpr quint32 kSubImageMarkPlanes = 0x004;
@@ -58,6 +59,15 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   const KMO_RawShaderInfo* getShaderForFlags(quint32 capabilityBits, quint32 requestBits) override;
   bool supportsHalfFloat() const override;
   bool supportsParallelUpload() const override;
+
+  // Uploads `map` as the colour-grading texture of `key`, replacing the one
+  // `key` had, and records its use time. The caller keeps `map`. With
+  // `makeCurrent` the scene's context is made current here and released at
+  // the end; without it the caller has made it current.
+  void setColorGradingMap(transform_buf_t* map, const QString& key, bool makeCurrent);
+  // Looks for a graphics driver that forces anisotropic filtering, which
+  // breaks the display shaders' exact texture lookups.
+  void executeAnisoTest();
 
   // Where setPhoto reports its failures; a message box by default.
   KMO_SceneReporter reporter;

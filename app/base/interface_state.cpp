@@ -17,11 +17,7 @@ constexpr int kLargeScreenHeight = 999;
 
 QList<quint32> parseFilesFilter(const QString& text) {
   QList<quint32> codes;
-  for (const QString& part : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
-    bool ok = false;
-    const quint32 code = part.toUInt(&ok);
-    if (ok) codes.append(code);
-  }
+  for (const QString& part : text.split(QLatin1Char(';'))) codes.append(part.toUInt());
   return codes;
 }
 

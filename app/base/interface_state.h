@@ -11,8 +11,9 @@ class KMO_Prefs;
 class QSettings;
 
 // The filter codes of a "FilesFilter" text: parts split at ";", each an
-// unsigned decimal number; empty parts and parts that are not numbers are
-// skipped.
+// unsigned decimal number; an empty part or one that is not a number gives
+// 0, so an empty text gives the one code 0. Callers restoring a filter skip
+// an empty text: it stands for no filter.
 QList<quint32> parseFilesFilter(const QString& text);
 
 // The locked-view mask of the view grid: "MultiWindowZoomLockStateInitial"

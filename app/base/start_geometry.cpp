@@ -91,7 +91,9 @@ StartGeometry chooseStartGeometry(const StartGeometryInput& in) {
 StartGeometryFix startGeometryFix(const StartGeometry& chosen, const QRect& current) {
   StartGeometryFix fix;
   Line(fix.log) << "Our geometry after setGeometry():" << current;
-  if (!chosen.good || current == chosen.saved) return fix;
+  // Only a saved rectangle that was accepted is re-applied: one too narrow
+  // to use could otherwise still put the window half off the screen.
+  if (!chosen.useSaved || current == chosen.saved) return fix;
   Line(fix.log) << "Failed to set stored geometry right way";
   if (current.topLeft() != chosen.saved.topLeft()) {
     fix.move = true;

@@ -27,7 +27,9 @@ struct StartGeometry {
 
 StartGeometry chooseStartGeometry(const StartGeometryInput& in);
 
-// The corrections once the geometry is set and the window reports `current`.
+// The corrections once the geometry is set and the window reports `current`:
+// when the saved rectangle was used and the window system placed the window
+// elsewhere, the window is moved and resized back to it.
 struct StartGeometryFix {
   bool move = false;
   QPoint topLeft;

@@ -77,7 +77,7 @@ TEST(MainWindowLayout, StoredFilterMakesItsRecallAvailable) {
   setLastUsed("favoriteFoldersList", QStringList());
   KMO_MainWindow window;
   EXPECT_EQ(window.filesFilter.criteria.value(2), QSet<quint32>{513});
-  EXPECT_EQ(window.filesFilter.criteria.value(0), QSet<quint32>{2});
+  EXPECT_EQ(window.filesFilter.criteria.value(0), (QSet<quint32>{0, 2}));
   EXPECT_TRUE(window.keyact.action_map.value(QStringLiteral("FolderFilterRecall"))->isEnabled());
   EXPECT_TRUE(window.gui.foldersWindow->favoritePanel->folderList().isEmpty());
 }

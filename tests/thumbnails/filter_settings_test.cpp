@@ -41,6 +41,15 @@ TEST(FilterSettings, EmptyMeansNoGroupAndNoPattern) {
   EXPECT_FALSE(f.isEmpty());
 }
 
+TEST(FilterSettings, StoredCodesFillTheirGroupsAndAnEmptyTextRestoresNoFilter) {
+  filterSettings f;
+  f.deserializeCriteria(QStringLiteral("513;2"));
+  EXPECT_EQ(f.criteria.value(2), QSet<quint32>{513});
+  EXPECT_EQ(f.criteria.value(0), QSet<quint32>{2});
+  f.deserializeCriteria(QString());
+  EXPECT_TRUE(f.isEmpty());
+}
+
 TEST(FilterSettings, OnlyGroupOneNeedsNoMetadata) {
   struct Case {
     QList<quint32> codes;

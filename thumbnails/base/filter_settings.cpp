@@ -41,6 +41,7 @@ void filterSettings::addCode(quint32 code) {
 
 void filterSettings::deserializeCriteria(const QString& text) {
   criteria.clear();
+  if (text.isEmpty()) return;
   for (quint32 code : parseFilesFilter(text)) addCode(code);
 }
 

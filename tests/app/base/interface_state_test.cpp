@@ -16,9 +16,10 @@ class InterfaceState : public testing::Test {
   QSettings lastUsed{dir.filePath(QStringLiteral("state.ini")), QSettings::IniFormat};
 };
 
-TEST(FilesFilterText, NumbersAreKeptOtherPartsSkipped) {
-  EXPECT_EQ(parseFilesFilter(QStringLiteral("513;;515;770;junk;-1;12a")), (QList<quint32>{513, 515, 770}));
-  EXPECT_TRUE(parseFilesFilter(QString()).isEmpty());
+TEST(FilesFilterText, EveryPartGivesACodeAndOtherTextGivesZero) {
+  EXPECT_EQ(parseFilesFilter(QStringLiteral("513;;515;770;junk;-1;12a")),
+            (QList<quint32>{513, 0, 515, 770, 0, 0, 0}));
+  EXPECT_EQ(parseFilesFilter(QString()), QList<quint32>{0});
 }
 
 TEST_F(InterfaceState, LockedMaskFromTheInitialLockState) {

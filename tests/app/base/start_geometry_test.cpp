@@ -48,6 +48,8 @@ TEST(StartGeometry, SavedRectangleUsedWhenItOverlapsAScreen) {
   } cases[] = {
       {"on the second screen", {first, second}, QRect(2000, 100, 1600, 1000), true},
       {"overlap of 30 pixels", {first}, QRect(1890, 1050, 500, 500), false},
+      {"30 pixels wide only", {first}, QRect(1890, 100, 500, 500), false},
+      {"30 pixels high only", {first}, QRect(100, 1050, 500, 500), false},
       {"overlap of 31 pixels", {first}, QRect(-469, -469, 500, 500), true},
       {"too narrow", {first}, QRect(10, 10, 80, 600), false},
       {"no screen", {}, QRect(10, 10, 800, 600), false},
@@ -81,16 +83,30 @@ TEST(StartGeometry, LogLinesAndStartupReport) {
                    }));
 }
 
-TEST(StartGeometry, NarrowSavedRectangleIsAppliedAfterTheDefault) {
-  const QRect saved(10, 10, 80, 600);
-  const StartGeometry g = chooseStartGeometry(onScreens(saved, {QRect(0, 0, 1920, 1080)}));
+TEST(StartGeometry, OnlyAnAcceptedSavedRectangleIsReapplied) {
+  // Too narrow to use: the default stays, however the saved one overlaps.
+  const QRect narrow(-40, 10, 80, 600);  // 40 pixels on the screen
+  const StartGeometry g = chooseStartGeometry(onScreens(narrow, {QRect(0, 0, 1920, 1080)}));
   ASSERT_TRUE(g.good);
-  const StartGeometryFix fix = startGeometryFix(g, g.geometry);
+  ASSERT_FALSE(g.useSaved);
+  const StartGeometryFix kept = startGeometryFix(g, g.geometry);
+  EXPECT_FALSE(kept.move || kept.resize);
+  EXPECT_EQ(kept.log.size(), 1);
+
+  // Accepted, but the window system placed the window elsewhere.
+  const QRect saved(200, 150, 900, 700);
+  const StartGeometry accepted = chooseStartGeometry(onScreens(saved, {QRect(0, 0, 1920, 1080)}));
+  const StartGeometryFix fix = startGeometryFix(accepted, QRect(210, 180, 880, 700));
   EXPECT_TRUE(fix.move);
-  EXPECT_EQ(fix.topLeft, QPoint(10, 10));
+  EXPECT_EQ(fix.topLeft, QPoint(200, 150));
   EXPECT_TRUE(fix.resize);
-  EXPECT_EQ(fix.size, QSize(80, 600));
-  EXPECT_EQ(fix.log.size(), 4);
+  EXPECT_EQ(fix.size, QSize(900, 700));
+  EXPECT_EQ(fix.log, (QStringList{
+                         "Our geometry after setGeometry(): QRect(210,180 880x700)",
+                         "Failed to set stored geometry right way",
+                         "Adjusting top/left to QPoint(200,150)",
+                         "Adjusting size to QSize(900, 700)",
+                     }));
 
   // The saved rectangle set as it is: nothing to correct.
   const StartGeometry used = chooseStartGeometry(onScreens(QRect(0, 0, 900, 700), {QRect(0, 0, 1920, 1080)}));

@@ -1,0 +1,342 @@
+// The deferred start-up: the part of start-up that needs a running event
+// loop and a shown window. It runs as the first event of the loop, step
+// after step; it stops at once when the run is to end (an unsupported
+// processor, shader compile errors) or the window began closing while
+// events were processed.
+#include <QAction>
+#include <QApplication>
+#include <QDebug>
+#include <QDesktopWidget>
+#include <QMessageBox>
+#include <QMutexLocker>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
+#include <QProgressDialog>
+#include <QSplitter>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "app/base/feature_detector.h"
+#include "app/base/kmo_settings.h"
+#include "app/base/pref_values.h"
+#include "app/base/shader_record.h"
+#include "app/base/startup_decisions.h"
+#include "app/kmo_app.h"
+#include "app/kmo_mainwindow.h"
+#include "app/settings_bytes.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/kmo_scroll_dialog.h"
+#include "mainwindow/kmo_splash.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_runtime_config.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "processing/base/lab2rgb_data.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+constexpr int kDockLayoutVersion = 4;
+constexpr int kMinTileSide = 128;
+constexpr int kMaxTileSide = 65536;
+
+// The names of the graphics modes in the shader error message.
+const char* const kGraphicsModeNames[] = {"DirectX 9", "DirectX 9", "OpenGL 2.1+", "DirectX 11", "DirectX 9"};
+
+const char* yesNo(bool value) { return value ? "true" : "false"; }
+
+QString envValue(const char* name) { return QString::fromLocal8Bit(qgetenv(name)); }
+
+}  // namespace
+
+KMO_MainWindow::startup_prompts_t KMO_MainWindow::defaultStartupPrompts() {
+  startup_prompts_t prompts;
+  prompts.askYesNo = [](const QString& title, const QString& text) {
+    return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+  };
+  prompts.showShaderErrors = [](const QString& errors, const QString& title, const QString& message) {
+    QWidget* parent = QApplication::activeWindow();
+    KMO_ScrollDialog dialog(errors, title, message, parent, true, true, 500, 300);
+    dialog.exec();
+  };
+  return prompts;
+}
+
+bool KMO_MainWindow::startupProcessEvents(int maxMs) {
+  if (maxMs > 0)
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, maxMs);
+  else
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+  // A close delivered meanwhile has begun the shut-down: nothing more starts.
+  return initialised >= 0;
+}
+
+void KMO_MainWindow::programInit(qint64 startTime) {
+  if (initialised < 0) return;
+  startupExitAsked_ = false;
+  if (!startupDiagnostics()) return;
+  KMO_Settings lastUsed("LastUsed");
+  if (!startupInterface(lastUsed) || !startupWindowState(lastUsed)) return;
+  if (!startupOpenGL()) return;
+  startupColorManagement();
+  if (!startupFinalSteps(lastUsed)) return;
+
+  // Filled in by the start-up options once they have run.
+  bool startupsHistory = false;
+  if (runStartupOptions) startupsHistory = false;
+  if (gui.viewGrid) gui.viewGrid->rawProcessor.get();
+  const int tileSide = gui.viewGrid ? std::clamp(gui.viewGrid->caps.maxTextureSize, kMinTileSide, kMaxTileSide)
+                                    : kMinTileSide;
+  Q_UNUSED(tileSide);
+  startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
+                             : "STARTUP: Starting afterProgramInit/Startups history= false");
+  QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
+                            Q_ARG(qint64, startTime));
+}
+
+bool KMO_MainWindow::startupDiagnostics() {
+  if (QCoreApplication::instance()) {
+    qDebug() << "Application flags"
+             << "AA_Use96Dpi:" << yesNo(QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
+             << "AA_EnableHighDpiScaling:" << yesNo(QCoreApplication::testAttribute(Qt::AA_EnableHighDpiScaling))
+             << "AA_DisableHighDpiScaling" << yesNo(QCoreApplication::testAttribute(Qt::AA_DisableHighDpiScaling));
+    qDebug() << "Application environment"
+             << "QT_AUTO_SCREEN_SCALE_FACTOR:" << envValue("QT_AUTO_SCREEN_SCALE_FACTOR")
+             << "QT_SCALE_FACTOR:" << envValue("QT_SCALE_FACTOR")
+             << "QT_SCREEN_SCALE_FACTORS:" << envValue("QT_SCREEN_SCALE_FACTORS")
+             << "QT_ENABLE_HIGHDPI_SCALING:" << envValue("QT_ENABLE_HIGHDPI_SCALING")
+             << "QT_SCALE_FACTOR_ROUNDING_POLICY:" << envValue("QT_SCALE_FACTOR_ROUNDING_POLICY");
+    qDebug() << "Main Window dpr:" << devicePixelRatioF() << "x" << devicePixelRatio() << "dpi:" << logicalDpiX()
+             << "x" << physicalDpiX();
+  }
+  startupLog("STARTUP: ProgramInit started");
+  checkCPU();
+  // Without SSE3 the run is over: the message was shown and exit code 1 asked.
+  if (!_features.HW_SSE3) {
+    startupExitAsked_ = true;
+    return false;
+  }
+  qDebug() << "CPU features support" << yesNo(isAVX2()) << yesNo(isFC16());
+  return true;
+}
+
+bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
+  setMultiwindowMode(0, false);
+  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(prefs, "WheelScrollLines"));
+
+  if (thumbnailData && thumbnailData->decoder) {
+    KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
+    const QString iconColor = prefText(prefs, "filmstripIconColor");
+    const QString fontColor = prefText(prefs, "filmstripIconFontColor");
+    if (iconColor != decoder.iconColor || fontColor != decoder.iconFontColor) {
+      decoder.iconColor = iconColor;
+      decoder.iconFontColor = fontColor;
+      decoder.setIcons();
+    }
+  }
+
+  const QMap<QString, QStringList> duplicates = keyact.shortcuts.findDuplicateKeys(featureSet);
+  if (!duplicates.isEmpty()) {
+    if (splash && splash->isVisible()) splash->hide();
+    QString text = QStringLiteral("Duplicate shortcuts assignment found:<p>");
+    for (auto it = duplicates.cbegin(); it != duplicates.cend(); ++it)
+      text += QStringLiteral("<b>%1</b> assigned to: %2<br>").arg(it.key(), it.value().join(QStringLiteral(", ")));
+    text += QStringLiteral(
+        "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
+        "ignored.");
+    if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
+      showKeyboardEditor();
+    if (initialised < 0) return false;
+  }
+
+  gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(prefs, "DisableFoldersOnStart") > 0);
+  evaluateScreenRetina();
+  if (desktop) {
+    connect(desktop, &QDesktopWidget::resized, this, [this](int) { evaluateScreenRetina(); });
+    connect(desktop, &QDesktopWidget::screenCountChanged, this, [this](int) { evaluateScreenRetina(); });
+    connect(desktop, &QDesktopWidget::workAreaResized, this, [this](int) { evaluateScreenRetina(); });
+  }
+  if (thumbnailData && thumbnailData->decoder) {
+    KMO_MetadataCache& cache = thumbnailData->decoder->metadataCache();
+    QMutexLocker lock(&cache.lock);
+    cache.budgetKB = prefClamped(prefs, "ThumbnailCacheSize2") * 1024;
+    cache.maxEntries = prefClamped(prefs, "MetadataCacheSize");
+  }
+  if (prefInt(prefs, "ExtraDebug") > 0) qDebug() << "running setStatusBarVisibility() at program init";
+  setStatusBarVisibility();
+  if (prefInt(prefs, "UseXMP") < 1) {
+    if (gui.xmpWindow) gui.xmpWindow->setManualVisible(false);
+    if (QAction* xmp = keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
+  }
+  disableSingleFileProcessingActions();
+  qDebug() << "Another geometry check" << normalGeometry();
+  return true;
+}
+
+bool KMO_MainWindow::startupWindowState(KMO_Settings& lastUsed) {
+  if (lastUsed.value(QStringLiteral("MainWindowFullscreen")).toBool()) {
+    QMetaObject::invokeMethod(this, "fullScreen_startup", Qt::QueuedConnection);
+  } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
+    showMaximized();
+    QTimer::singleShot(300, this, &KMO_MainWindow::setStatusBarVisibility_slot);
+    QTimer::singleShot(400, this, &KMO_MainWindow::restoreStateSlot);
+  } else {
+    restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
+    if (gui.foldersWindow && gui.foldersWindow->splitter)
+      gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+    QTimer::singleShot(200, this, &KMO_MainWindow::restorePanelsSlot);
+  }
+  return startupProcessEvents(1);
+}
+
+bool KMO_MainWindow::startupOpenGL() {
+  startupLog("STARTUP: OpenGL init started");
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  if (!scene) return true;
+  const bool lateProgress = prefInt(prefs, "StartupProgressDisplay") < 1;
+  int progressSteps = 1;
+  if (lateProgress) {
+    qDebug() << "Startup progress display disabled";
+    progressSteps = 0;
+  } else if (splash) {
+    splash->hide();
+  }
+  QOpenGLWidget* glWidget = gui.viewGrid->glWidget(-1);
+  qDebug() << "OpenGL context validity:" << yesNo(glWidget && glWidget->context() && glWidget->context()->isValid());
+
+  const shader_record_t record =
+      decodeShaderRecord(prefInt(prefs, "ShaderDisableVer2"), prefInt(prefs, "ShaderDisable2"), graphicsMode);
+  startupProgress_ = nullptr;
+  const QStringList errors =
+      scene->initGL(true, record.mask, gui.viewGrid->funcs, true, prefInt(prefs, "SaveCompiledShaders") > 0,
+                    progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, splash, this);
+  const unsigned failed = scene->getShaderMask();
+  if (shouldWriteShaderRecord(record, failed)) {
+    prefs.setInt(QStringLiteral("ShaderDisable2"), encodeShaderRecord(failed, graphicsMode));
+    prefs.setInt(QStringLiteral("ShaderDisableVer2"), kShaderRecordStamp);
+    prefs.savePrefs();
+  }
+  gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"), 0,
+                             prefClamped(prefs, "FPMode"));
+  prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
+  if (prefsDialog)
+    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
+                                 gui.viewGrid->caps.versionString);
+
+  const bool good = KMO_Scene::goodForDefaultGPUProcessing(gui.viewGrid->caps.versionString);
+  for (const pref_value_t& value :
+       firstRunGpuDefaults(loadReport, prefInt(prefs, "ResampleAdvancedLimit"), graphicsMode, isFC16(), good))
+    prefs.setInt(QString::fromLatin1(value.key), value.value);
+  if ((badGPU(gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
+      prefInt(prefs, "GPUCompatibilityOverride") < 1) {
+    prefs.GPUDowngrade();
+    qDebug() << "GPU setting downgraded due to incompatibility";
+  }
+
+  if (!errors.isEmpty()) {
+    const int mode = std::clamp(graphicsMode, 0, 4);
+    const QString message =
+        QStringLiteral(
+            "<b><font color=red>GPU shader compile error.</font></b><p>Your computer probably does not support %1, "
+            "or you need to update graphics drivers<p>Please report problem with message text (below) attached, "
+            "use Save/Copy buttons to save message text<p>Kelmora will exit after this window closed")
+            .arg(QString::fromLatin1(kGraphicsModeNames[mode]));
+    if (startupPrompts.showShaderErrors)
+      startupPrompts.showShaderErrors(errors.join(QStringLiteral("\r\n")),
+                                      QStringLiteral("Kelmora: OpenGL compile error"), message);
+    delete startupProgress_;
+    startupProgress_ = nullptr;
+    // The run is over: nothing more may start on graphics that cannot draw.
+    startupExitAsked_ = true;
+    QCoreApplication::exit(1);
+    return false;
+  }
+  startupLog("OpenGL init finished");
+  scene->setColorGradingMap(gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  return true;
+}
+
+void KMO_MainWindow::startupColorManagement() {
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  const qint32 colorManagement = prefInt(prefs, "ColorManagement");
+  if (colorManagement < 1) {
+    qDebug() << "NO color management setup";
+    if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = false;
+  } else {
+    qDebug() << "Entering color management setup";
+    makeDisplayProfiles(true, -1, prefInt(prefs, "StartupProgressDisplay") > 0 ? startupProgress_ : nullptr);
+    if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = true;
+    qDebug() << "Finishing color management setup with setting=" << colorManagement;
+  }
+  if (scene && (colorManagement > 0 || prefInt(prefs, "OnScreenUSMEnable") > 0 || prefInt(prefs, "GPUProcessing2") > 0))
+    scene->executeAnisoTest();
+
+  const qint32 thumbnailProfile = prefInt(prefs, "CMProfileForThumbnails");
+  int index = 0;
+  if (colorManagement > 0 && thumbnailProfile > 0) {
+    index = thumbnailProfile - 1;
+    const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
+    const QByteArray source = thumbnailProfile >= 2 && space ? loadICMFile(space->icc) : QByteArray();
+    if (thumbnailData && thumbnailData->decoder)
+      thumbnailData->decoder->setThumbnailColorProfile(index, source, QByteArray());
+  }
+  publishColorData(thumbnailProfile > 0 ? index : 0);
+  startupLog("STARTUP: Color management inited");
+  delete startupProgress_;
+  startupProgress_ = nullptr;
+}
+
+void KMO_MainWindow::publishColorData(int thumbnailProfile) {
+  KMO_RuntimeConfig::instance().set(
+      GP_CONVERSION, KMO_GlobalParamsItem(LAB2RGB_data_t::getLabAndFloatConversionData(
+                         thumbnailProfile, prefInt(prefs, "ColorManagement") > 0, true)));
+}
+
+bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
+  const kmo_bottom_bar_env_t env{};
+  Q_UNUSED(env);
+  if (auto* splashWindow = qobject_cast<KMO_splash*>(splash)) {
+    if (splashWindow->isVisible()) splashWindow->hide();
+    if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
+    if (splashWindow->layout) splashWindow->layout->activate();
+    splashWindow->adjustSize();
+    splashWindow->setpix(splashWindow->palette());
+  }
+  if (prefInt(prefs, "ProgramsSearchDate") <= 0)
+    QMetaObject::invokeMethod(this, "checkForExternalPrograms", Qt::QueuedConnection);
+  else if (prefInt(prefs, "ExtProgCheckStart") > 0)
+    QMetaObject::invokeMethod(this, "checkExternalProgramsPresence", Qt::QueuedConnection);
+  if (!startupProcessEvents(0)) return false;
+  startupLog("STARTUP: Final steps");
+
+  if (prefInt(prefs, "DefaultFileView") < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
+    Q_UNUSED(lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt());
+  if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
+    benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
+  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(prefs, "RestoreHiddenPanelsState") > 0) {
+    if (QAction* hideAll = keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
+    hideAllWindows();
+  }
+  if (foldersData) {
+    if (prefInt(prefs, "ResetFoldersFiltering") < 1) {
+      const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
+      if (!filter.isEmpty()) {
+        foldersData->restrictFoldersTree(filter);
+        foldersFilteringChanged(true, filter);
+      }
+    }
+    foldersData->setRootFolder(true);
+    foldersData->blockSignals(false);
+  }
+  initialised = 1;
+  checkUSMPossible();
+  setGPURendering(GPURenderingPossible());
+  changeMainScreenRetina();
+  return true;
+}

@@ -1,0 +1,184 @@
+// The main window's start-up choices: the display state brought back from
+// the last run, the start-up path chosen from the preferences, and the
+// check of the global folders with its three answers.
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/base/kmo_settings.h"
+#include "app/global_folders_question.h"
+#include "app/kmo_mainwindow.h"
+#include "panels/kmo_histogram_window.h"
+#include "prefs/kmo_prefs_dialog.h"
+
+namespace {
+
+// Answers the global folders question as told and keeps what it was asked.
+class FakeQuestion : public KMO_GlobalFoldersQuestion {
+ public:
+  explicit FakeQuestion(Answer answer) : answer(answer) {}
+  Answer ask(const KMO_GlobalFoldersBox& box) override {
+    asked << box;
+    return answer;
+  }
+  Answer answer;
+  QList<KMO_GlobalFoldersBox> asked;
+};
+
+class MainWindowStartupOptions : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    KMO_Settings("LastUsed").remove(QString());
+    KMO_Settings("Prefs").remove(QStringLiteral("GlobalFoldersCheckStart"));
+  }
+
+  bool checked(const char* id) const { return window.keyact.action_map.value(QLatin1String(id))->isChecked(); }
+
+  std::shared_ptr<FakeQuestion> answer(KMO_GlobalFoldersQuestion::Answer a) {
+    auto question = std::make_shared<FakeQuestion>(a);
+    window.globalFoldersQuestion = question;
+    return question;
+  }
+
+  KMO_MainWindow window;
+};
+
+TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
+  {
+    KMO_Settings lastUsed("LastUsed");
+    lastUsed.setValue("FocusPeakMode", 4);
+    lastUsed.setValue("LinearMode", true);
+    lastUsed.setValue("BoostShadows", true);
+    lastUsed.setValue("ScreenSharpening2", -1);
+    lastUsed.setValue("OEShow", true);
+    lastUsed.setValue("UEShow", false);
+    lastUsed.setValue("GridRawRead", true);
+  }
+  window.keyact.action_map.value("ScreenSharpening")->setChecked(true);
+  window.keyact.action_map.value("UnderExposure")->setChecked(true);
+  KMO_Settings lastUsed("LastUsed");
+  window.restoreViewSettings(lastUsed);
+  EXPECT_EQ(window.focusPeakingMode, 4);
+  EXPECT_TRUE(checked("BoostShadows"));
+  EXPECT_FALSE(checked("LinearModeDisplay"));
+  EXPECT_FALSE(checked("ScreenSharpening"));
+  EXPECT_TRUE(checked("OverExposure"));
+  EXPECT_FALSE(checked("UnderExposure"));
+  EXPECT_TRUE(window.gui.histogramWindow->statsButton->isChecked());
+}
+
+TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath(QStringLiteral("a.nef"));
+  window.prefs.setInt(QStringLiteral("StartupOptionsV2"), 4);
+  window.recentFiles = QStringList{file};
+  window.recentFolders = QStringList{dir.path().toUpper()};
+  window.updateRecentFileActions();
+  window.updateRecentFolderActions();
+  EXPECT_TRUE(window.execStartupOptions());
+  EXPECT_EQ(window.startupPath, file);
+
+  window.recentFolders = QStringList{dir.path() + QStringLiteral("/other")};
+  window.updateRecentFolderActions();
+  EXPECT_FALSE(window.execStartupOptions());  // already set
+  EXPECT_EQ(window.startupPath, file);
+  window.startupPath.clear();
+  EXPECT_TRUE(window.execStartupOptions());
+  EXPECT_EQ(window.startupPath, dir.path() + QStringLiteral("/other"));
+
+  window.startupPath.clear();
+  window.prefs.setInt(QStringLiteral("StartupOptionsV2"), 0);
+  EXPECT_FALSE(window.execStartupOptions());
+  EXPECT_TRUE(window.startupPath.isEmpty());
+}
+
+TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
+  auto question = answer(KMO_GlobalFoldersQuestion::Disable);
+  window.prefs.setInt(QStringLiteral("UseGlobalTrashFolder"), 1);
+  window.prefs.strings[QStringLiteral("GlobalTrashFolderName")] = QString();
+  window.checkGlobalFolders();
+  EXPECT_TRUE(question->asked.isEmpty());
+}
+
+TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
+  auto question = answer(KMO_GlobalFoldersQuestion::Disable);
+  window.prefs.setInt(QStringLiteral("UseGlobalTrashFolder"), 1);
+  window.prefs.strings[QStringLiteral("GlobalTrashFolderName")] = QStringLiteral("/no/such/folder");
+  window.checkGlobalFolders();
+  ASSERT_EQ(question->asked.size(), 1);
+  EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
+  EXPECT_TRUE(question->asked[0].text.startsWith(
+      QStringLiteral("Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
+                     "<b>/no/such/folder</b></ul>")));
+  EXPECT_EQ(window.prefs.ints.value(QStringLiteral("GlobalFoldersCheckStart")), 0);
+  EXPECT_EQ(KMO_Settings("Prefs").value(QStringLiteral("GlobalFoldersCheckStart")).toInt(), 0);
+}
+
+TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection) {
+  ASSERT_NE(window.prefsDialog, nullptr);
+  const struct {
+    const char* what;
+    int startOption;
+    int startRow;
+    int expected;
+  } cases[] = {
+      {"copy/move folder only", 0, 0, 1},
+      {"start-up folder first", 3, 1, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto question = answer(KMO_GlobalFoldersQuestion::Edit);
+    window.prefs.setInt(QStringLiteral("StartupOptionsV2"), c.startOption);
+    window.prefs.strings[QStringLiteral("StartupFolder")] = QStringLiteral("/no/start");
+    window.prefs.setInt(QStringLiteral("CopyMoveSelectorStart"), 4);
+    window.prefs.strings[QStringLiteral("CopyMoveFixedFolder")] = QStringLiteral("/no/copy");
+    window.prefsDialog->sectionList->setCurrentRow(c.startRow);
+    window.checkGlobalFolders();
+    EXPECT_EQ(question->asked.size(), 1);
+    EXPECT_EQ(window.prefsDialog->sectionList->currentRow(), c.expected);
+    EXPECT_EQ(window.prefsDialog->pageStack->currentIndex(), c.expected);
+    EXPECT_EQ(window.prefs.ints.value(QStringLiteral("GlobalFoldersCheckStart")), 1);
+  }
+}
+
+TEST(GlobalFoldersMessageBox, EditIgnoreDisableWithEditAsDefault) {
+  KMO_GlobalFoldersBox box{QStringLiteral("Configured global folders are missing from your system"),
+                           QStringLiteral("Global folder is missing"), 40, QString()};
+  const struct {
+    QMessageBox::StandardButton button;
+    QString text;
+    KMO_GlobalFoldersQuestion::Answer answer;
+  } cases[] = {
+      {QMessageBox::Open, "Edit", KMO_GlobalFoldersQuestion::Edit},
+      {QMessageBox::Ignore, "Ignore", KMO_GlobalFoldersQuestion::Ignore},
+      {QMessageBox::Discard, "Disable", KMO_GlobalFoldersQuestion::Disable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.toStdString());
+    std::unique_ptr<QMessageBox> mb(KMO_GlobalFoldersMessageBox::build(box, nullptr));
+    EXPECT_EQ(mb->windowTitle(), box.title);
+    EXPECT_EQ(mb->icon(), QMessageBox::Warning);
+    EXPECT_EQ(mb->defaultButton(), mb->button(QMessageBox::Open));
+    EXPECT_EQ(mb->buttons().size(), 3);
+    ASSERT_NE(mb->button(c.button), nullptr);
+    EXPECT_EQ(mb->button(c.button)->text(), c.text);
+    mb->button(c.button)->click();
+    EXPECT_EQ(KMO_GlobalFoldersMessageBox::answerOf(*mb), c.answer);
+  }
+  std::unique_ptr<QMessageBox> closed(KMO_GlobalFoldersMessageBox::build(box, nullptr));
+  closed->reject();
+  EXPECT_EQ(KMO_GlobalFoldersMessageBox::answerOf(*closed), KMO_GlobalFoldersQuestion::Ignore);
+  auto* label = closed->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  EXPECT_EQ(label->minimumWidth(), 40 * QFontMetrics(label->font()).horizontalAdvance(QLatin1Char('W')));
+}
+
+}  // namespace

@@ -1,0 +1,424 @@
+#include "tests/support/program_run.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileDevice>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QThread>
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <csignal>
+#include <vector>
+
+#include <signal.h>
+
+namespace kmo::test {
+
+namespace {
+
+constexpr int kDisplayStartMs = 20000;
+constexpr int kPollMs = 50;
+
+// A connection to the test's X server for the lifetime of one query.
+class XConnection {
+ public:
+  explicit XConnection(const QString& name) : display_(XOpenDisplay(name.toLatin1().constData())) {}
+  ~XConnection() {
+    if (display_) XCloseDisplay(display_);
+  }
+  XConnection(const XConnection&) = delete;
+  XConnection& operator=(const XConnection&) = delete;
+  Display* get() const { return display_; }
+
+ private:
+  Display* display_;
+};
+
+struct top_window_t {
+  Window id = 0;
+  QRect rect;
+  QString title;
+};
+
+// The process id an X client stored on its window, 0 when none.
+qint64 windowPid(Display* display, Window window) {
+  const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", True);
+  if (pidAtom == None) return 0;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  qint64 pid = 0;
+  if (XGetWindowProperty(display, window, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+          Success &&
+      data && format == 32 && count == 1)
+    pid = qint64(*reinterpret_cast<unsigned long*>(data));
+  if (data) XFree(data);
+  return pid;
+}
+
+QString windowTitle(Display* display, Window window) {
+  const Atom nameAtom = XInternAtom(display, "_NET_WM_NAME", True);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", True);
+  QString title;
+  if (nameAtom != None && utf8 != None) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, window, nameAtom, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && format == 8)
+      title = QString::fromUtf8(reinterpret_cast<const char*>(data), int(count));
+    if (data) XFree(data);
+  }
+  if (title.isEmpty()) {
+    char* name = nullptr;
+    if (XFetchName(display, window, &name) && name) {
+      title = QString::fromLocal8Bit(name);
+      XFree(name);
+    }
+  }
+  return title;
+}
+
+// The mapped top-level windows of process `pid`.
+std::vector<top_window_t> processWindows(Display* display, qint64 pid) {
+  std::vector<top_window_t> found;
+  Window root = DefaultRootWindow(display), parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return found;
+  for (unsigned int i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
+    if (attributes.map_state != IsViewable || attributes.override_redirect) continue;
+    if (windowPid(display, children[i]) != pid) continue;
+    found.push_back({children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height),
+                     windowTitle(display, children[i])});
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Lines of the debug log without their time stamps and level marks.
+QStringList unstamped(const QString& text) {
+  static const QRegularExpression stamp(QStringLiteral("^(?:WARN: |CRIT: |FATAL: )?\\[[^\\]]*\\] ?"));
+  QStringList lines = text.split(QLatin1Char('\n'));
+  if (!lines.isEmpty() && lines.last().isEmpty()) lines.removeLast();
+  for (QString& line : lines) {
+    if (line.endsWith(QLatin1Char('\r'))) line.chop(1);
+    line.remove(stamp);
+  }
+  return lines;
+}
+
+}  // namespace
+
+ProgramRun::ProgramRun(QSize screen) : screen_(screen) {
+  for (const char* sub : {"config/corvid-llc", "data/corvid-llc/Kelmora", "cache", "home", "runtime"})
+    QDir(dir_.path()).mkpath(QString::fromLatin1(sub));
+  QFile::setPermissions(dir_.filePath(QStringLiteral("runtime")),
+                        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+ProgramRun::~ProgramRun() {
+  if (running()) kill9();
+  stopDisplay();
+}
+
+QString ProgramRun::programPath() {
+  const QByteArray overridden = qgetenv("KMO_KELMORA_PROGRAM");
+  if (!overridden.isEmpty()) return QString::fromLocal8Bit(overridden);
+  return QStringLiteral(KMO_KELMORA_PROGRAM);
+}
+
+QString ProgramRun::root() const { return dir_.path(); }
+
+QString ProgramRun::settingsFile() const { return dir_.filePath(QStringLiteral("config/corvid-llc/Kelmora.conf")); }
+
+QString ProgramRun::logFile() const { return dir_.filePath(QStringLiteral("data/corvid-llc/Kelmora/KMO_DebugLog.txt")); }
+
+void ProgramRun::setSetting(const QString& group, const QString& key, const QVariant& value) {
+  QSettings store(settingsFile(), QSettings::IniFormat);
+  if (!group.isEmpty()) store.beginGroup(group);
+  store.setValue(key, value);
+}
+
+QVariant ProgramRun::setting(const QString& group, const QString& key) const {
+  QSettings store(settingsFile(), QSettings::IniFormat);
+  if (!group.isEmpty()) store.beginGroup(group);
+  return store.value(key);
+}
+
+bool ProgramRun::hasSetting(const QString& group, const QString& key) const {
+  QSettings store(settingsFile(), QSettings::IniFormat);
+  if (!group.isEmpty()) store.beginGroup(group);
+  return store.contains(key);
+}
+
+QString ProgramRun::settingsText() const {
+  QFile file(settingsFile());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromUtf8(file.readAll());
+}
+
+bool ProgramRun::startDisplay() {
+  if (display_ && display_->state() == QProcess::Running) return true;
+  display_ = std::make_unique<QProcess>();
+  // The server picks a free display number itself and writes it to its
+  // standard output once it accepts connections, so parallel tests never race
+  // for a number.
+  display_->start(QStringLiteral("Xvfb"),
+                  {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                   QStringLiteral("%1x%2x24").arg(screen_.width()).arg(screen_.height()), QStringLiteral("-nolisten"),
+                   QStringLiteral("tcp")});
+  if (!display_->waitForStarted(kDisplayStartMs)) return false;
+  QByteArray number;
+  QElapsedTimer timer;
+  timer.start();
+  while (!number.contains('\n') && timer.elapsed() < kDisplayStartMs && display_->state() == QProcess::Running) {
+    display_->waitForReadyRead(kPollMs);
+    number += display_->readAllStandardOutput();
+  }
+  number = number.trimmed();
+  if (number.isEmpty()) {
+    stopDisplay();
+    return false;
+  }
+  displayName_ = QStringLiteral(":") + QString::fromLatin1(number);
+  return true;
+}
+
+void ProgramRun::stopDisplay() {
+  if (!display_) return;
+  display_->terminate();
+  if (!display_->waitForFinished(5000)) {
+    display_->kill();
+    display_->waitForFinished(5000);
+  }
+  display_.reset();
+}
+
+QStringList ProgramRun::environment(const QStringList& extra) const {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+  env.insert(QStringLiteral("DISPLAY"), displayName_);
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir_.filePath(QStringLiteral("config")));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), dir_.filePath(QStringLiteral("data")));
+  env.insert(QStringLiteral("XDG_CACHE_HOME"), dir_.filePath(QStringLiteral("cache")));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), dir_.filePath(QStringLiteral("runtime")));
+  env.insert(QStringLiteral("HOME"), dir_.filePath(QStringLiteral("home")));
+  for (const QString& entry : extra) {
+    const int eq = entry.indexOf(QLatin1Char('='));
+    if (eq > 0) env.insert(entry.left(eq), entry.mid(eq + 1));
+  }
+  return env.toStringList();
+}
+
+bool ProgramRun::start(const QStringList& args, const QStringList& env) {
+  if (running() || !startDisplay()) return false;
+  const struct {
+    const char* key;
+    int value;
+  } defaults[] = {{"StartupLogging", 1}, {"DebugLog", 1}, {"DebugLogUseFile", 2}, {"UpdatesCheckFrequency", 6}};
+  for (const auto& d : defaults)
+    if (!hasSetting(QStringLiteral("Prefs"), QString::fromLatin1(d.key)))
+      setPref(QString::fromLatin1(d.key), d.value);
+  program_ = std::make_unique<QProcess>();
+  program_->setProcessChannelMode(QProcess::MergedChannels);
+  program_->setStandardOutputFile(dir_.filePath(QStringLiteral("output.txt")), QIODevice::Append);
+  program_->setEnvironment(environment(env));
+  program_->setWorkingDirectory(dir_.filePath(QStringLiteral("home")));
+  startedAt_ = QDateTime::currentMSecsSinceEpoch();
+  endedAt_ = -1;
+  program_->start(programPath(), args);
+  if (!program_->waitForStarted(20000)) {
+    program_.reset();
+    return false;
+  }
+  return true;
+}
+
+bool ProgramRun::running() const {
+  if (!program_) return false;
+  // Without an event loop the process state changes only inside a wait.
+  if (program_->state() != QProcess::NotRunning) program_->waitForFinished(0);
+  return program_->state() != QProcess::NotRunning;
+}
+
+qint64 ProgramRun::pid() const { return program_ ? program_->processId() : 0; }
+
+QStringList ProgramRun::logLines() const {
+  QFile file(logFile());
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return unstamped(QString::fromUtf8(file.readAll()));
+}
+
+bool ProgramRun::logContains(const QString& text) const {
+  for (const QString& line : logLines())
+    if (line.contains(text)) return true;
+  return false;
+}
+
+bool ProgramRun::waitForLogLine(const QString& text, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  for (;;) {
+    if (logContains(text)) return true;
+    if (!running() || timer.elapsed() > timeoutMs) return logContains(text);
+    if (program_->waitForFinished(kPollMs)) endedAt_ = QDateTime::currentMSecsSinceEpoch();
+  }
+}
+
+QString ProgramRun::output() const {
+  QFile file(dir_.filePath(QStringLiteral("output.txt")));
+  if (!file.open(QIODevice::ReadOnly)) return {};
+  return QString::fromLocal8Bit(file.readAll());
+}
+
+QImage ProgramRun::grabScreen() const {
+  XConnection x(displayName_);
+  if (!x.get()) return {};
+  Display* display = x.get();
+  const Window root = DefaultRootWindow(display);
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(display, root, &attributes)) return {};
+  XImage* image = XGetImage(display, root, 0, 0, unsigned(attributes.width), unsigned(attributes.height), AllPlanes,
+                            ZPixmap);
+  if (!image) return {};
+  QImage out(attributes.width, attributes.height, QImage::Format_RGB32);
+  if (image->bits_per_pixel == 32 && image->red_mask == 0xFF0000 && image->blue_mask == 0xFF) {
+    for (int y = 0; y < attributes.height; ++y)
+      memcpy(out.scanLine(y), image->data + y * image->bytes_per_line, size_t(attributes.width) * 4);
+  } else {
+    for (int y = 0; y < attributes.height; ++y)
+      for (int x0 = 0; x0 < attributes.width; ++x0) out.setPixel(x0, y, 0xFF000000u | XGetPixel(image, x0, y));
+  }
+  XDestroyImage(image);
+  return out;
+}
+
+bool ProgramRun::saveScreen(const QString& path) const {
+  const QImage screen = grabScreen();
+  return !screen.isNull() && screen.save(path, "PNG");
+}
+
+unsigned long ProgramRun::mainWindowId() const {
+  if (!running()) return 0;
+  XConnection x(displayName_);
+  if (!x.get()) return 0;
+  Window best = 0;
+  qint64 bestArea = 0;
+  for (const top_window_t& w : processWindows(x.get(), pid())) {
+    const qint64 area = qint64(w.rect.width()) * w.rect.height();
+    if (area > bestArea) {
+      best = w.id;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+QRect ProgramRun::mainWindowRect() const {
+  const unsigned long id = mainWindowId();
+  if (!id) return {};
+  XConnection x(displayName_);
+  if (!x.get()) return {};
+  for (const top_window_t& w : processWindows(x.get(), pid()))
+    if (w.id == id) return w.rect;
+  return {};
+}
+
+unsigned long ProgramRun::waitForWindow(const QString& title, int timeoutMs) const {
+  QElapsedTimer timer;
+  timer.start();
+  while (running()) {
+    {
+      XConnection x(displayName_);
+      if (x.get())
+        for (const top_window_t& w : processWindows(x.get(), pid()))
+          if (w.title.contains(title)) return w.id;
+    }
+    if (timer.elapsed() > timeoutMs) break;
+    QThread::msleep(kPollMs);
+  }
+  return 0;
+}
+
+bool ProgramRun::sendKeys(const QString& keys, unsigned long window) const {
+  if (!window) window = mainWindowId();
+  if (!window) return false;
+  {
+    XConnection x(displayName_);
+    if (!x.get()) return false;
+    // No window manager runs on the test server: the focus is set directly.
+    XRaiseWindow(x.get(), window);
+    XSetInputFocus(x.get(), window, RevertToParent, CurrentTime);
+    XSync(x.get(), False);
+  }
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), displayName_);
+  tool.setProcessEnvironment(env);
+  tool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
+                                                    QStringLiteral("60")} +
+                                            keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+  return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool ProgramRun::closePolitely(int timeoutMs) {
+  const unsigned long window = mainWindowId();
+  if (!window) return waitForExit(0);
+  {
+    XConnection x(displayName_);
+    if (!x.get()) return false;
+    Display* display = x.get();
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, window, False, NoEventMask, &event);
+    XSync(display, False);
+  }
+  return waitForExit(timeoutMs);
+}
+
+bool ProgramRun::waitForExit(int timeoutMs) {
+  if (!program_) return true;
+  if (program_->state() == QProcess::NotRunning || program_->waitForFinished(timeoutMs)) {
+    if (endedAt_ < 0) endedAt_ = QDateTime::currentMSecsSinceEpoch();
+    return true;
+  }
+  return false;
+}
+
+void ProgramRun::kill9() {
+  if (!running()) return;
+  ::kill(pid_t(program_->processId()), SIGKILL);
+  program_->waitForFinished(10000);
+  endedAt_ = QDateTime::currentMSecsSinceEpoch();
+}
+
+int ProgramRun::exitCode() const {
+  if (!program_ || running() || program_->exitStatus() != QProcess::NormalExit) return -1;
+  return program_->exitCode();
+}
+
+qint64 ProgramRun::runMs() const {
+  if (running() || endedAt_ < 0) return -1;
+  return endedAt_ - startedAt_;
+}
+
+}  // namespace kmo::test

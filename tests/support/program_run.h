@@ -1,0 +1,129 @@
+#pragma once
+// The real program under test control: starts the built `kelmora` on a
+// private X server (Xvfb, picked free by the server itself) with temporary
+// settings, data and cache folders, writes settings before a start, waits
+// for lines of its debug log, grabs the screen, sends keys, closes its main
+// window as a window manager would, or kills it.
+//
+// One ProgramRun is one user: its folders and its X server live as long as
+// the object, so a second start sees the settings and the screen of the
+// first. The destructor kills a program still running.
+//
+// Use from a test program linked with `kmo_program_run_testkit` (see
+// tests/support/CMakeLists.txt); it needs no X server of its own.
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariant>
+
+#include <memory>
+
+namespace kmo::test {
+
+class ProgramRun {
+ public:
+  // `screen` is the size of the X server's only screen (24-bit colour).
+  explicit ProgramRun(QSize screen = QSize(1920, 1080));
+  ~ProgramRun();
+  ProgramRun(const ProgramRun&) = delete;
+  ProgramRun& operator=(const ProgramRun&) = delete;
+
+  // The built program (overridable with the environment variable
+  // KMO_KELMORA_PROGRAM).
+  static QString programPath();
+
+  // --- folders ---
+  // The temporary root; "config", "data" and "cache" below it are the
+  // program's XDG folders.
+  QString root() const;
+  // The settings store ("corvid-llc/Kelmora.conf" under "config").
+  QString settingsFile() const;
+  // The debug log ("corvid-llc/Kelmora/KMO_DebugLog.txt" under "data").
+  QString logFile() const;
+
+  // --- settings, read and written while the program is not running ---
+  // Writes `key` of `group` ("Prefs", "LastUsed", ... ; empty: top level).
+  void setSetting(const QString& group, const QString& key, const QVariant& value);
+  // Shorthand for group "Prefs".
+  void setPref(const QString& key, const QVariant& value) { setSetting(QStringLiteral("Prefs"), key, value); }
+  // The stored value; invalid when the key is absent.
+  QVariant setting(const QString& group, const QString& key) const;
+  // Whether the store holds the key.
+  bool hasSetting(const QString& group, const QString& key) const;
+  // The settings file's text as it stands.
+  QString settingsText() const;
+
+  // --- running ---
+  // Starts the program with `args` (paths, options) and `env` ("NAME=value"
+  // entries added to the environment); false when it could not be started
+  // or another start of this object is still running. The X server starts
+  // with the first start. Start-up logging and a kept debug log file are
+  // switched on ("StartupLogging" 1, "DebugLog" 1, "DebugLogUseFile" 2)
+  // unless the settings already name them, and the update check is off.
+  bool start(const QStringList& args = {}, const QStringList& env = {});
+  bool running() const;
+  qint64 pid() const;
+  // Waits until a line of the debug log contains `text` (with stamps and
+  // level marks cut off); false when the time passes or the program ends
+  // without writing it.
+  bool waitForLogLine(const QString& text, int timeoutMs = 60000);
+  // The debug log's lines without their stamps.
+  QStringList logLines() const;
+  // Whether a log line contains `text`.
+  bool logContains(const QString& text) const;
+  // What the program wrote to stdout and stderr so far.
+  QString output() const;
+
+  // --- the screen and the window ---
+  // The whole screen; a null image when it cannot be grabbed.
+  QImage grabScreen() const;
+  // Writes the screen to `path` (PNG); false on failure.
+  bool saveScreen(const QString& path) const;
+  // The X window id of the program's main window (the largest mapped
+  // top-level window of its process); 0 when none is mapped.
+  unsigned long mainWindowId() const;
+  // The main window's rectangle on the screen; null when none is mapped.
+  QRect mainWindowRect() const;
+  // Waits until a mapped top-level window of the process has `title` as a
+  // part of its name; for message boxes and dialogs.
+  unsigned long waitForWindow(const QString& title, int timeoutMs = 30000) const;
+  // Gives the keyboard focus to `window` (the main window when 0) and
+  // types the keys, xdotool key names separated by blanks ("ctrl+q",
+  // "Right", "Return").
+  bool sendKeys(const QString& keys, unsigned long window = 0) const;
+
+  // --- ending ---
+  // Asks the main window to close as a window manager does (the
+  // WM_DELETE_WINDOW message) and waits for the process to end; true when
+  // it ended within the time.
+  bool closePolitely(int timeoutMs = 10000);
+  // Waits for the process to end by itself; true when it did.
+  bool waitForExit(int timeoutMs = 10000);
+  // Ends the process at once (SIGKILL) and waits for it.
+  void kill9();
+  // The exit code of the ended run; -1 while running, before a start or
+  // after a crash or kill.
+  int exitCode() const;
+  // Milliseconds from the last start to the end of that run (-1 while running).
+  qint64 runMs() const;
+
+ private:
+  bool startDisplay();
+  void stopDisplay();
+  QStringList environment(const QStringList& extra) const;
+
+  QSize screen_;
+  QTemporaryDir dir_;
+  std::unique_ptr<QProcess> display_;
+  QString displayName_;
+  std::unique_ptr<QProcess> program_;
+  qint64 startedAt_ = 0;
+  qint64 endedAt_ = -1;
+  mutable QString output_;
+};
+
+}  // namespace kmo::test
