@@ -613,6 +613,10 @@ class KMO_MainWindow : public QMainWindow {
   qint64 openingTimeStamp = 0;
   // The tips dialog's question at start-up: shows the tips.
   std::function<void()> showTipsAtStartup;
+  // The image index remembered from the last run (-1 none).
+  int rememberedImageIndex = -1;
+  // Sets the bottom-bar processing buttons from the preferences (panels/).
+  void setupProcButtons();
 
  public slots:
   // The last step of the start-up, queued by programInit.

@@ -7,11 +7,13 @@
 #include <QApplication>
 #include <QDebug>
 #include <QDesktopWidget>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QMutexLocker>
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTimer>
 
@@ -43,8 +45,6 @@
 namespace {
 
 constexpr int kDockLayoutVersion = 4;
-constexpr int kMinTileSide = 128;
-constexpr int kMaxTileSide = 65536;
 
 // The names of the graphics modes in the shader error message.
 const char* const kGraphicsModeNames[] = {"DirectX 9", "DirectX 9", "OpenGL 2.1+", "DirectX 11", "DirectX 9"};
@@ -87,13 +87,8 @@ void KMO_MainWindow::programInit(qint64 startTime) {
   startupColorManagement();
   if (!startupFinalSteps(lastUsed)) return;
 
-  // Filled in by the start-up options once they have run.
-  bool startupsHistory = false;
-  if (runStartupOptions) startupsHistory = false;
-  if (gui.viewGrid) gui.viewGrid->rawProcessor.get();
-  const int tileSide = gui.viewGrid ? std::clamp(gui.viewGrid->caps.maxTextureSize, kMinTileSide, kMaxTileSide)
-                                    : kMinTileSide;
-  Q_UNUSED(tileSide);
+  const bool startupsHistory = runStartupOptions ? execStartupOptions() : false;
+  if (initialised < 0) return;
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
@@ -134,9 +129,9 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
     KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
     const QString iconColor = prefText(prefs, "filmstripIconColor");
     const QString fontColor = prefText(prefs, "filmstripIconFontColor");
-    if (iconColor != decoder.iconColor || fontColor != decoder.iconFontColor) {
-      decoder.iconColor = iconColor;
-      decoder.iconFontColor = fontColor;
+    if (iconColor != decoder.signColor || fontColor != decoder.fontColor) {
+      decoder.signColor = iconColor;
+      decoder.fontColor = fontColor;
       decoder.setIcons();
     }
   }
@@ -222,7 +217,7 @@ bool KMO_MainWindow::startupOpenGL() {
     prefs.setInt(QStringLiteral("ShaderDisableVer2"), kShaderRecordStamp);
     prefs.savePrefs();
   }
-  gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"), 0,
+  gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"), focusPeakingMode,
                              prefClamped(prefs, "FPMode"));
   prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
   if (prefsDialog)
@@ -299,8 +294,7 @@ void KMO_MainWindow::publishColorData(int thumbnailProfile) {
 }
 
 bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
-  const kmo_bottom_bar_env_t env{};
-  Q_UNUSED(env);
+  setupProcButtons();
   if (auto* splashWindow = qobject_cast<KMO_splash*>(splash)) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
@@ -315,8 +309,16 @@ bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 
+  if (prefInt(prefs, "GlobalFoldersCheckStart") > 0) {
+    checkGlobalFolders();
+    if (initialised < 0) return false;
+  }
+  if (prefInt(prefs, "RestoreViewSettings") > 0) {
+    restoreViewSettings(lastUsed);
+    startupLog("STARTUP: View settings restored");
+  }
   if (prefInt(prefs, "DefaultFileView") < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
-    Q_UNUSED(lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt());
+    rememberedImageIndex = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
     benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(prefs, "RestoreHiddenPanelsState") > 0) {

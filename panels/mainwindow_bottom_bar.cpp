@@ -11,6 +11,11 @@ void KMO_MainWindow::makeStatusBar() {
   ::makeStatusBar(gui.bottomBar, statusBar(), this, env);
 }
 
+void KMO_MainWindow::setupProcButtons() {
+  const kmo_bottom_bar_env_t env{prefs, style.styleTable, style.menuStyle, fonts, statusBarSettings};
+  ::setupProcButtons(gui.bottomBar, env, keyact.action_map.value(QStringLiteral("ScreenSharpening")));
+}
+
 void KMO_MainWindow::setBottomBarRejectButton() {}
 
 void KMO_MainWindow::runStatusBarEdit() {}

@@ -3,7 +3,11 @@
 // start (`_features`) and the "UseAVX2" switch. Safe to call from any thread.
 
 // Fills the feature record; call once at start, before other threads ask.
+// With the environment variable named below set (and not "0"), the record
+// reports no SSE3: a process-level switch for testing the refusal of such
+// processors.
 void kmo_detect_cpu();
+constexpr const char* kmo_cpu_without_sse3_variable = "KMO_TEST_CPU_WITHOUT_SSE3";
 // True when the processor and the operating system support the half-float
 // conversion instructions.
 bool kmo_isFC16();

@@ -229,7 +229,12 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
   const struct {
     const char* key;
     int value;
-  } defaults[] = {{"StartupLogging", 1}, {"DebugLog", 1}, {"DebugLogUseFile", 2}, {"UpdatesCheckFrequency", 6}};
+  } defaults[] = {{"StartupLogging", 1},
+                  {"DebugLog", 1},
+                  {"DebugLogUseFile", 2},
+                  // Each line reaches the file at once, so a waiting test sees it.
+                  {"DebugLogFileSyncWrite", 1},
+                  {"UpdatesCheckFrequency", 6}};
   for (const auto& d : defaults)
     if (!hasSetting(QStringLiteral("Prefs"), QString::fromLatin1(d.key)))
       setPref(QString::fromLatin1(d.key), d.value);

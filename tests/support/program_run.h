@@ -62,8 +62,9 @@ class ProgramRun {
   // entries added to the environment); false when it could not be started
   // or another start of this object is still running. The X server starts
   // with the first start. Start-up logging and a kept debug log file are
-  // switched on ("StartupLogging" 1, "DebugLog" 1, "DebugLogUseFile" 2)
-  // unless the settings already name them, and the update check is off.
+  // switched on ("StartupLogging" 1, "DebugLog" 1, "DebugLogUseFile" 2,
+  // "DebugLogFileSyncWrite" 1) unless the settings already name them, and
+  // the update check is off.
   bool start(const QStringList& args = {}, const QStringList& env = {});
   bool running() const;
   qint64 pid() const;
