@@ -18,9 +18,15 @@ constexpr int kClosedVersion = 2097297;
 const QString kCompleted = QStringLiteral("STARTUP COMPLETED in");
 const QString kSplash = QStringLiteral("STARTUP: splash displayed");
 
+// The log of an earlier run goes, so that waiting for a line sees this run's.
+void startAfresh(ProgramRun& run) {
+  QFile::remove(run.logFile());
+  ASSERT_TRUE(run.start());
+}
+
 // Starts, waits for the completed start-up and closes as a user would.
 void startAndClose(ProgramRun& run) {
-  ASSERT_TRUE(run.start());
+  startAfresh(run);
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.closePolitely(kCloseMs)) << qPrintable(run.output());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
@@ -61,7 +67,7 @@ TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock")).toUInt(), 5u);
   EXPECT_FALSE(run.hasSetting(QStringLiteral("Prefs"), QStringLiteral("multiWindowLock")));
 
-  ASSERT_TRUE(run.start());
+  startAfresh(run);
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
   EXPECT_EQ(run.mainWindowRect(), first);
   const QImage second = run.grabScreen();
@@ -78,10 +84,9 @@ TEST(ProgramClosing, KilledRunIsReportedAtTheNextStart) {
   run.kill9();
   EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), 0);
 
-  ASSERT_TRUE(run.start());
+  startAfresh(run);
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
-  // The log file holds both runs: only the first showed the splash.
-  EXPECT_EQ(run.logLines().filter(kSplash).size(), 1);
+  EXPECT_FALSE(run.logContains(kSplash));
   ASSERT_TRUE(run.closePolitely(kCloseMs));
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
