@@ -1,6 +1,5 @@
 #include "app/kmo_mainwindow.h"
 
-#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
@@ -14,7 +13,6 @@
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "app/kmo_window_stats_host.h"
-#include "app/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -26,15 +24,6 @@
 #include "views/zoom_commands.h"
 
 QString KMO_MainWindow::failCreationForTest;
-
-namespace {
-
-// Every thread kind of the metadata pipeline.
-constexpr unsigned kAllThreadKinds = 0xFFFFFFFFu;
-// How long the destructor waits for the metadata threads in all.
-constexpr int kThreadJoinMs = 5000;
-
-}  // namespace
 
 // The construction, one step after the other; later steps use the objects
 // of earlier ones.
@@ -121,8 +110,6 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
   constructionArgs_.argv = nullptr;
 }
 
-KMO_MainWindow::~KMO_MainWindow() { releaseComponents(); }
-
 void KMO_MainWindow::startupLog(const char* line) const {
   if (prefs.ints.value(QStringLiteral("StartupLogging")) > 0) qDebug() << line;
 }
@@ -133,66 +120,4 @@ bool KMO_MainWindow::made(const void* object, const char* what) const {
   return false;
 }
 
-void KMO_MainWindow::releaseComponents() {
-  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
-                              updateCheckTimeline.get()})
-    if (timeline) timeline->stop();
-  // The road goes first: it holds the caches, the processor and the grid.
-  openingRoad.reset();
-  filterHost.reset();
-  statsHost.reset();
-  zoomCommands.reset();
-  // No new work may reach the threads while they are being ended.
-  if (jpegCache) jpegCache->stopProcessing();
-  if (h265Engine) h265Engine->breakAll();
-  if (threadController) {
-    threadController->exitThreads(kAllThreadKinds);
-    threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
-  }
-  if (fileNameCacheThread) {
-    // The cache goes with its thread's end; the thread's own queued delete
-    // would find no event loop any more, so it is deleted here.
-    fileNameCacheThread->quit();
-    fileNameCacheThread->wait();
-    QCoreApplication::removePostedEvents(fileNameCacheThread);
-    delete fileNameCacheThread;
-    fileNameCacheThread = nullptr;
-    fileNameCache = nullptr;
-  }
-  rawCache.reset();
-  jpegCache.reset();
-  h265Engine.reset();
-  rawProcessor.reset();
-}
-
 void KMO_MainWindow::setSplashPalete(const QPalette& palette) { Q_UNUSED(palette); }
-
-void KMO_MainWindow::closeEvent(QCloseEvent* event) {
-  // The sequence runs once: a second close request while or after it ran
-  // must not stop the log twice or count the run twice.
-  if (initialised < 0) {
-    event->accept();
-    return;
-  }
-  initialised = -1;
-  QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
-                              updateCheckTimeline.get()})
-    if (timeline) timeline->stop();
-  if (threadController) threadController->exitThreads(kAllThreadKinds);
-  if (jpegCache) jpegCache->stopProcessing();
-  if (h265Engine) h265Engine->breakAll();
-  const qint32 useFile = prefs.ints.value(QStringLiteral("DebugLogUseFile"));
-  if (useFile > 0) {
-    qDebug() << "=== SESSION FINISHED ==";
-    logger_close_file(useFile == 1);
-  }
-  logger_set_mode(0);
-  logger_stop(useFile != 2);
-  {
-    KMO_Settings store;
-    run_stats::recordClose(store, run_stats::today());
-  }
-  event->accept();
-  QCoreApplication::exit(0);
-}

@@ -686,6 +686,28 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
  public:
+  // Writes the interface state of the run (window, panels, views, filters,
+  // dialogs) to the group "LastUsed" (app/mainwindow_program_state.cpp).
+  void saveProgramState();
+  // Hides the side panels the user has shown with the hide-all cause, so
+  // the user's choice stays, then deletes them (the folders panel stays).
+  void closeDockWindows();
+  // Cache control (mainwindow/cache_control.cpp): stops the image caches
+  // and the metadata workers under the cache-control lock.
+  void stopAllCaches();
+  // Tries to take the image-processing lock in `tries` attempts of
+  // `timeoutMs`, letting events run between them; answers whether it got it.
+  bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep, bool checkThumbQueue);
+  // Empties the paging queue.
+  void clearPager();
+  // Takes the items off the bottom bar (panels/mainwindow_bottom_bar.cpp).
+  void clearStatusBar();
+
+ private:
+  // Whether the closing sequence got the image-processing lock. When it did
+  // not, an opening may still use the image caches and the view grid, and
+  // the destructor leaves them to the end of the process.
+  bool processingLockAtClose_ = true;
 
   // ---- Actions, menus and their texts (mainwindow/) ----
  public:

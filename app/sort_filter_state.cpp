@@ -3,7 +3,7 @@
 #include <QDebug>
 #include <QSettings>
 
-#include "app/settings_bytes.h"
+#include "app/program_state.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 
@@ -26,11 +26,6 @@ bool restoreSortFilterState(QSettings& lastUsed, KMO_SortFilterPanel& panel, KMO
 }
 
 void saveSortFilterState(QSettings& lastUsed, const KMO_SortFilterPanel& panel, const KMO_FilesFilterPass& pass) {
-  lastUsed.setValue(QStringLiteral("FileSortOrder"), panel.getSortOrder());
-  lastUsed.setValue(QStringLiteral("SortPanelOptions"), panel.getSortPanelOptions());
-  lastUsed.setValue(QStringLiteral("SortPanelExpanded"), panel.expandedList());
-  lastUsed.setValue(QStringLiteral("folderFilterActive"), filterSettingsToStringList(pass.currentFilter));
-  lastUsed.setValue(QStringLiteral("folderFilterDisabled"), filterSettingsToStringList(pass.toggledFilter));
-  lastUsed.setValue(QStringLiteral("folderFilterSaved"), filterSettingsToStringList(pass.rememberedFilter));
-  lastUsed.setValue(QStringLiteral("FilesFilter"), filterSettingsIdsToString(pass.rememberedFilter));
+  writeSortPanel(lastUsed, {panel.getSortOrder(), panel.getSortPanelOptions(), panel.expandedList()});
+  writeFileFilters(lastUsed, pass.currentFilter, pass.toggledFilter, pass.rememberedFilter);
 }

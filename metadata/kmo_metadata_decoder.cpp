@@ -262,3 +262,7 @@ void KMO_MetadataDecoder::setThumbnailColorProfile(int kind, const QByteArray& s
 }
 
 qint64 KMO_MetadataDecoder::jpegSize(const uchar* data, int size) { return kmo_jpegSize(data, size); }
+
+void KMO_MetadataDecoder::stopDbCleanupTimer() {
+  if (dbWriterTimer && dbWriterTimer->timeLine()->state() == QTimeLine::Running) dbWriterTimer->timeLine()->stop();
+}

@@ -139,6 +139,9 @@ class KMO_MetadataDecoder : public QObject {
   QString signColor;
   QString fontColor;
 
+  // Stops the periodic thumbnail-database cleanup when it runs.
+  void stopDbCleanupTimer();
+
  signals:
   void metadataDecoded(const QString& filename, SharedMetadataCacheItem item, unsigned int updflags);
   void invalidateAll();

@@ -23,3 +23,5 @@ void KMO_MainWindow::runStatusBarEdit() {}
 void KMO_MainWindow::setStatusBarVisibility() {}
 
 void KMO_MainWindow::setStatusBarVisibility_slot() { setStatusBarVisibility(); }
+
+void KMO_MainWindow::clearStatusBar() { ::clearStatusBar(gui.bottomBar); }

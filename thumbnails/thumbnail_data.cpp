@@ -91,7 +91,7 @@ thumbnail_data_t::~thumbnail_data_t() {
 }
 
 bool thumbnail_data_t::dropWhileInitializing(const char* call) const {
-  if (!initializing) return false;
-  qDebug() << "thumbnail_data_t:" << call << "ignored while initializing";
+  if (!initializing && !closing) return false;
+  qDebug() << "thumbnail_data_t:" << call << (closing ? "ignored while closing" : "ignored while initializing");
   return true;
 }

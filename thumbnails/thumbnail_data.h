@@ -57,6 +57,8 @@ class thumbnail_data_t : public QObject {
   bool shiftClickExpand;
   thumb_queue_t thumbq;
   bool initializing = true;
+  // Set when the main window closes: the queue calls return at once.
+  bool closing = false;
   QTimeLine* cleanupTimeline = nullptr;
 
   // --- the open-request queue and the views' signals (thumbnail_data_queue.cpp) ---

@@ -52,3 +52,36 @@ XmpTextLines xmpTextLines(const QSettings& lastUsed, int availableHeight) {
   }
   return lines;
 }
+
+QString panelVisibilityText(const QVector<std::optional<bool>>& shown) {
+  QStringList parts{QStringLiteral("1")};
+  for (const std::optional<bool>& panel : shown)
+    parts << QString::number(!panel.has_value() || *panel ? 1 : 0);
+  return parts.join(QLatin1Char(';'));
+}
+
+QString panelOpacityText(const QVector<std::optional<float>>& opacity) {
+  constexpr int kOpaque = 1000;
+  QStringList parts{QString::number(kOpaque)};
+  // Truncated, not rounded: 0.8499 is stored as 849.
+  for (const std::optional<float>& panel : opacity)
+    parts << QString::number(panel.has_value() ? int(*panel * kOpaque) : kOpaque);
+  return parts.join(QLatin1Char(';'));
+}
+
+int firstCheckedIndex(const QVector<bool>& checked) {
+  const int index = int(checked.indexOf(true));
+  return index < 0 ? 0 : index;
+}
+
+MoveAfterChoice moveAfterChoice(const QVector<bool>& checked) {
+  for (int p = 1; p < checked.size(); ++p)
+    if (checked[p]) return {true, p - 1};
+  return {};
+}
+
+std::optional<int> imageIndexToStore(int current, int remembered) {
+  if (current >= 0) return current;
+  if (remembered >= 0) return remembered;
+  return std::nullopt;
+}

@@ -80,3 +80,45 @@ TEST_F(InterfaceState, XmpTextLinesFromTheStoredChoices) {
 }
 
 }  // namespace
+
+TEST(StoredPanelLists, VisibilityAndOpacityPerPanel) {
+  using Shown = std::optional<bool>;
+  using Opacity = std::optional<float>;
+  const QVector<Shown> noneShown(7, Shown(false));
+  EXPECT_EQ(panelVisibilityText(noneShown), QStringLiteral("1;0;0;0;0;0;0;0"));
+  // A panel that does not exist counts as shown.
+  EXPECT_EQ(panelVisibilityText({Shown(true), std::nullopt, Shown(false)}), QStringLiteral("1;1;1;0"));
+  // Truncated, not rounded; a missing panel is fully opaque.
+  EXPECT_EQ(panelOpacityText({Opacity(0.85f), Opacity(0.8499f), std::nullopt, Opacity(0.0f), Opacity(1.0f)}),
+            QStringLiteral("1000;850;849;1000;0;1000"));
+}
+
+TEST(PanelMenuChoices, FirstCheckedLineCountAndMoveAfter) {
+  const struct {
+    QVector<bool> checked;
+    int firstChecked;
+    bool moveSet;
+    int moveIndex;
+  } cases[] = {
+      {{false, false, false, false}, 0, false, 0},  // none checked: like the first
+      {{true, false, false, false}, 0, false, 0},   // position 0 does not count as a move
+      {{false, false, true, false}, 2, true, 1},
+      {{false, true, false, true}, 1, true, 0},
+      {{false}, 0, false, 0},  // fewer than two entries
+      {{}, 0, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "first checked " << c.firstChecked << " move index " << c.moveIndex);
+    EXPECT_EQ(firstCheckedIndex(c.checked), c.firstChecked);
+    const MoveAfterChoice move = moveAfterChoice(c.checked);
+    EXPECT_EQ(move.set, c.moveSet);
+    EXPECT_EQ(move.index, c.moveIndex);
+  }
+}
+
+TEST(StoredImageIndex, ShownThenRememberedElseUnchanged) {
+  EXPECT_EQ(imageIndexToStore(1, 2), std::optional<int>(1));
+  EXPECT_EQ(imageIndexToStore(0, 2), std::optional<int>(0));
+  EXPECT_EQ(imageIndexToStore(-1, 2), std::optional<int>(2));
+  EXPECT_EQ(imageIndexToStore(-1, -1), std::nullopt);
+}

@@ -1,0 +1,82 @@
+// The interface state saved by the main window and its closing sequence.
+#include <QCoreApplication>
+#include <QSettings>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_logger.h"
+#include "app/kmo_mainwindow.h"
+#include "app/run_statistics.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "panels/kmo_dock_widget.h"
+#include "tests/support/log_capture.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+void settle() {
+  for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(MainWindowClosing, MaximisedWindowKeepsItsStateAndStoresItsNormalGeometry) {
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_MainWindow window;
+  window.setGeometry(40, 50, 900, 600);
+  window.show();
+  settle();
+  const QRect normal = window.geometry();
+  window.showMaximized();
+  settle();
+  ASSERT_TRUE(window.isMaximized());
+  window.saveProgramState();
+  EXPECT_TRUE(window.isMaximized());
+
+  KMO_Settings lastUsed("LastUsed");
+  EXPECT_TRUE(lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool());
+  EXPECT_EQ(lastUsed.value(QStringLiteral("MainWinNormalGeometry")).toRect(), normal);
+  EXPECT_TRUE(lastUsed.contains(QStringLiteral("oxs_dockWidgets")));
+  const QStringList flags = lastUsed.value(QStringLiteral("oxs_dockWidgetsVisibility")).toString().split(';');
+  ASSERT_EQ(flags.size(), 8);
+  EXPECT_EQ(flags.first(), QStringLiteral("1"));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("multiWindowLock")).toUInt(), window.gui.viewGrid->lockedMask());
+}
+
+TEST(MainWindowClosing, PanelsGoAndTheFoldersPanelStays) {
+  KMO_MainWindow window;
+  window.show();
+  settle();
+  window.closeDockWindows();
+  const kmo_gui_t& gui = window.gui;
+  for (const void* panel : {static_cast<const void*>(gui.xmpWindow), static_cast<const void*>(gui.sortFilterWindow),
+                            static_cast<const void*>(gui.exifWindow), static_cast<const void*>(gui.statsWindow),
+                            static_cast<const void*>(gui.histogramWindow),
+                            static_cast<const void*>(gui.filmstripWindow)})
+    EXPECT_EQ(panel, nullptr);
+  EXPECT_NE(gui.foldersWindow, nullptr);
+}
+
+TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
+  LogCapture log;
+  {
+    KMO_Settings store;
+    store.setValue(QStringLiteral("LastRunWasClosed"), 0);
+  }
+  {
+    KMO_MainWindow window;
+    ASSERT_TRUE(window.openingRoad);
+    // An opening in progress: the processing lock is held.
+    ASSERT_TRUE(window.openingRoad->lock().waitForProcessing(1, 25, QString(), false, false));
+    window.close();
+    EXPECT_TRUE(log.contains(QStringLiteral("closeEvent: waiting for processing mutex")));
+  }
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
+  // The state and the run were still recorded, and the caches were left
+  // to the opening rather than deleted under it.
+  EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
+  EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgets")));
+  EXPECT_TRUE(log.contains(QStringLiteral("Closing without the processing lock")));
+}

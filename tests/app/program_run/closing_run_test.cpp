@@ -1,0 +1,93 @@
+// The program's close seen from outside: the interface state and the run
+// statistics it writes, the second start that comes back to the same
+// window, and a killed run reported at the next start.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include "tests/support/program_run.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kCloseMs = 10000;
+constexpr int kClosedVersion = 2097297;
+const QString kCompleted = QStringLiteral("STARTUP COMPLETED in");
+const QString kSplash = QStringLiteral("STARTUP: splash displayed");
+
+// The log of an earlier run goes, so that waiting for a line sees this run's.
+void startAfresh(ProgramRun& run) {
+  QFile::remove(run.logFile());
+  ASSERT_TRUE(run.start());
+}
+
+// Starts, waits for the completed start-up and closes as a user would.
+void startAndClose(ProgramRun& run) {
+  startAfresh(run);
+  ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.closePolitely(kCloseMs)) << qPrintable(run.output());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+  EXPECT_FALSE(run.output().contains(QStringLiteral("QThread: Destroyed while thread is still running")));
+}
+
+}  // namespace
+
+TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
+  ProgramRun run;
+  startAndClose(run);
+  const QString group = QStringLiteral("LastUsed");
+  EXPECT_TRUE(run.hasSetting(group, QStringLiteral("oxs_dockWidgets")));
+  EXPECT_TRUE(QRegularExpression(QStringLiteral("^1(;[01]){7}$"))
+                  .match(run.setting(group, QStringLiteral("oxs_dockWidgetsVisibility")).toString())
+                  .hasMatch());
+  EXPECT_TRUE(run.setting(group, QStringLiteral("MainWinNormalGeometry")).toRect().isValid());
+  EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
+  EXPECT_TRUE(run.hasSetting(QString(), QStringLiteral("RunStatHist")));
+  ASSERT_FALSE(run.logLines().isEmpty());
+  EXPECT_EQ(run.logLines().last(), QStringLiteral("=== SESSION FINISHED =="));
+
+  // With "DebugLogUseFile" 1 the log goes with the close.
+  run.setPref(QStringLiteral("DebugLogUseFile"), 1);
+  startAndClose(run);
+  EXPECT_FALSE(QFile::exists(run.logFile()));
+}
+
+TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
+  ProgramRun run;
+  run.setPref(QStringLiteral("MultiWindowZoomLockStateInitial"), 2);
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock"), 5u);
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
+  const QRect first = run.mainWindowRect();
+  ASSERT_TRUE(run.closePolitely(kCloseMs));
+  // The restored lock was saved where the next start reads it.
+  EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock")).toUInt(), 5u);
+  EXPECT_FALSE(run.hasSetting(QStringLiteral("Prefs"), QStringLiteral("multiWindowLock")));
+
+  startAfresh(run);
+  ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
+  EXPECT_EQ(run.mainWindowRect(), first);
+  const QImage second = run.grabScreen();
+  ASSERT_TRUE(run.closePolitely(kCloseMs));
+  EXPECT_FALSE(second.isNull());
+  EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock")).toUInt(), 5u);
+}
+
+TEST(ProgramClosing, KilledRunIsReportedAtTheNextStart) {
+  ProgramRun run;
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
+  EXPECT_TRUE(run.logContains(kSplash));
+  run.kill9();
+  EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), 0);
+
+  startAfresh(run);
+  ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
+  EXPECT_FALSE(run.logContains(kSplash));
+  ASSERT_TRUE(run.closePolitely(kCloseMs));
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
+}

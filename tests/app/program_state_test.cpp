@@ -1,0 +1,175 @@
+// The interface state record written to the settings store.
+#include "app/program_state.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/base/interface_state.h"
+#include "app/base/kmo_prefs.h"
+#include "app/settings_bytes.h"
+
+namespace {
+
+class ProgramStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { lastUsed.beginGroup(QStringLiteral("LastUsed")); }
+
+  // Writes `state`, then answers a fresh store on the same file.
+  std::unique_ptr<QSettings> write(const program_state_t& state) {
+    writeProgramState(lastUsed, top, state);
+    lastUsed.sync();
+    top.sync();
+    return std::make_unique<QSettings>(path, QSettings::IniFormat);
+  }
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("state.ini"));
+  QSettings lastUsed{path, QSettings::IniFormat};
+  QSettings top{path, QSettings::IniFormat};
+};
+
+program_state_t fullState() {
+  program_state_t s;
+  s.allPanelsHidden = true;
+  s.gridMode = true;
+  s.recentFiles = QStringList{QStringLiteral("/p/a.cr2")};
+  s.recentFolders = QStringList{QStringLiteral("/p")};
+  s.maximized = true;
+  s.dockLayout = QByteArray("dock\0layout", 11);
+  s.floatingPanels.insert(QStringLiteral("Window_EXIF"), QRect(5, 6, 300, 400));
+  s.savedFilter.addCode(513);
+  s.normalGeometry = QRect(10, 20, 1000, 700);
+  s.panelShown = QVector<std::optional<bool>>(7, false);
+  s.panelShown[4] = true;
+  s.panelOpacity = QVector<std::optional<float>>(7, 1.0f);
+  s.panelOpacity[1] = 0.85f;
+  s.foldersPanel = folders_panel_state_t{true, true, QByteArray("split"), QStringList{QStringLiteral("/fav")},
+                                         QStringLiteral("/p")};
+  s.filmstrip = thumbnail_view_state_t{120, true, 2, 1, 7u, true, 2, 1, true, 0};
+  s.grid = thumbnail_view_state_t{300, false, 1, 2, 5u, false, 3, 0, false, 40};
+  s.folderTree = folder_tree_state_t{true, false, true, false, true, false, true, false, true, false};
+  s.workingFolder = QStringLiteral("/p");
+  s.subfolderCompleter = true;
+  s.renameDialog = rename_dialog_state_t{true, true, true, QStringLiteral("{name}"), {QStringLiteral("x")}, true};
+  s.xmpPanel = xmp_panel_state_t{{false, false, true, false}, {false, false, false, false}, {true, false, true, false}};
+  s.statsPanel = stats_panel_state_t{true, false, true, 5};
+  s.lockedHistogramHeight = 180;
+  s.exifHeader = QByteArray("header");
+  s.dateRanges = QStringLiteral("ranges");
+  s.sortPanel = sort_panel_state_t{0x102u, 3u, {QStringLiteral("Ratings")}};
+  s.view = view_modes_state_t{0x2000Au, 2, 3u, true, false, true, 1, true, false, true, true, 4};
+  s.currentImageIndex = 1;
+  s.lastTip = 6;
+  s.tipsShowAtStartup = 5000000;
+  s.multiWindowLock = 6u;
+  return s;
+}
+
+}  // namespace
+
+TEST_F(ProgramStateTest, EveryKeyOfAFullRecordIsWritten) {
+  const auto store = write(fullState());
+  const struct {
+    const char* key;
+    QVariant expected;
+  } keys[] = {
+      {"LastUsed/AllPanelsHidden", true},
+      {"LastUsed/MainWindowMode", true},
+      {"LastUsed/MainWindowFullscreen", false},
+      {"LastUsed/MainWindowMaximized", true},
+      {"LastUsed/oxs_dockWidgets", QString::fromLatin1(QByteArray("dock\0layout", 11).toBase64())},
+      {"LastUsed/folderFilterSaved", QStringList{"1", "513", "", "0"}},
+      {"LastUsed/MainWinNormalGeometry", QRect(10, 20, 1000, 700)},
+      {"LastUsed/oxs_dockWidgetsVisibility", "1;0;0;0;0;1;0;0"},
+      {"LastUsed/oxs_dockWidgetsOpacity", "1000;1000;850;1000;1000;1000;1000;1000"},
+      {"LastUsed/favoriteFoldersVisible", true},
+      {"LastUsed/oxs_foldersSplitterSettings", QString::fromLatin1(QByteArray("split").toBase64())},
+      {"LastUsed/favoriteFoldersList", QStringList{"/fav"}},
+      {"LastUsed/FoldersPathFilter", "/p"},
+      {"LastUsed/FilmstripThumbnailWidth", 120},
+      {"LastUsed/FilmstripTooltipMode", 7u},
+      {"LastUsed/FilmstripShowLocked", true},
+      {"LastUsed/GridThumbnailWidth", 300},
+      {"LastUsed/GridExifFields", 3},
+      {"LastUsed/GridHMargin", 40},
+      {"LastUsed/FoldersEnableDrop", true},
+      {"LastUsed/FoldersEnableEdit", false},
+      {"LastUsed/FoldersUseHScrollBar", true},
+      {"LastUsed/FoldersNaturalSort", true},
+      {"LastUsed/WorkingFolder", "/p"},
+      {"LastUsed/FastCopyCompleterEnabled", true},
+      {"LastUsed/RenameUseLastUsedSinge", true},
+      {"LastUsed/RenameUseLastUsedPattern", "{name}"},
+      {"LastUsed/RenameHistoryList", QStringList{"x"}},
+      {"LastUsed/XMPWTitleLines", 2},
+      {"LastUsed/XMPWDescr", 0},
+      {"LastUsed/MoveAfterSet", true},
+      {"LastUsed/MoveAfterIndex", 1},
+      {"LastUsed/StatsWindowLines", 5},
+      {"LastUsed/LockedHistogramHeight", 180},
+      {"LastUsed/oxs_ExifSplitter", QString::fromLatin1(QByteArray("header").toBase64())},
+      {"LastUsed/FilesFilter", "513"},
+      {"LastUsed/FilterDateRanges", "ranges"},
+      {"LastUsed/FileSortOrder", 0x102u},
+      {"LastUsed/SortPanelExpanded", QStringList{"Ratings"}},
+      {"LastUsed/BenchmarkSettings", 0x2000Au},
+      {"LastUsed/ChannelMask", 2},
+      {"LastUsed/FocusPeakMode", 3u},
+      {"LastUsed/LinearMode", true},
+      {"LastUsed/ScreenSharpening2", 1},
+      {"LastUsed/GridRawRead", true},
+      {"LastUsed/OverlayGrid", 4},
+      {"LastUsed/lastImageIndex", 1},
+      {"LastUsed/LastTip", 6},
+      {"LastUsed/multiWindowLock", 6u},
+      {"Prefs/TipsShowAtStartup", 999999},
+      {"recentFileList", QStringList{"/p/a.cr2"}},
+      {"recentFolderList", QStringList{"/p"}},
+  };
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.key);
+    const QVariant stored = store->value(QString::fromLatin1(k.key));
+    if (k.expected.type() == QVariant::StringList) EXPECT_EQ(stored.toStringList(), k.expected.toStringList());
+    else if (k.expected.type() == QVariant::Rect) EXPECT_EQ(stored.toRect(), k.expected.toRect());
+    else EXPECT_EQ(stored.toString(), k.expected.toString());
+  }
+  const QVariantMap floating = store->value(QStringLiteral("LastUsed/floatingDockWidgets")).toMap();
+  EXPECT_EQ(floating.value(QStringLiteral("Window_EXIF")).toRect(), QRect(5, 6, 300, 400));
+}
+
+TEST_F(ProgramStateTest, TheStoredViewLockIsTheOneTheNextStartReads) {
+  write(fullState());
+  KMO_Prefs prefs;
+  prefs.setInt(QStringLiteral("MultiWindowZoomLockStateInitial"), 2);
+  EXPECT_EQ(lockedViewMask(prefs, lastUsed), 6u);
+}
+
+TEST_F(ProgramStateTest, MissingPartsLeaveTheirStoredKeys) {
+  const char* kept[] = {"FilmstripThumbnailWidth", "FoldersEnableDrop", "FastCopyCompleterEnabled",
+                        "RenameCompleterEnabled", "XMPWTitleLines", "StatsWindowLines", "LockedHistogramHeight",
+                        "oxs_ExifSplitter", "FileSortOrder", "lastImageIndex", "LastTip", "favoriteFoldersList"};
+  for (const char* key : kept) lastUsed.setValue(QString::fromLatin1(key), 77);
+  lastUsed.setValue(QStringLiteral("FoldersPathFilter"), QStringLiteral("/old"));
+  lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
+  lastUsed.setValue(QStringLiteral("dockWidgets"), QByteArray("older raw form"));
+  const auto store = write(program_state_t{});
+  for (const char* key : kept) EXPECT_EQ(store->value(QStringLiteral("LastUsed/") + key).toInt(), 77) << key;
+  // A missing folder tree counts as an empty path filter.
+  for (const char* key : {"FoldersPathFilter", "TipsWasOpened", "dockWidgets"})
+    EXPECT_FALSE(store->contains(QStringLiteral("LastUsed/") + key)) << key;
+  EXPECT_TRUE(store->contains(QStringLiteral("LastUsed/GridThumbnailWidth")));
+  EXPECT_EQ(store->value(QStringLiteral("LastUsed/oxs_dockWidgetsVisibility")).toString(), QStringLiteral("1"));
+}
+
+TEST_F(ProgramStateTest, RenameHistoryStaysWhileCompletionIsOff) {
+  lastUsed.setValue(QStringLiteral("RenameHistoryList"), QStringList{QStringLiteral("earlier")});
+  program_state_t s;
+  s.renameDialog = rename_dialog_state_t{false, true, false, QString(), {QStringLiteral("now")}, false};
+  s.foldersPanel = folders_panel_state_t{false, true, QByteArray("split"), std::nullopt, QString()};
+  const auto store = write(s);
+  EXPECT_EQ(store->value(QStringLiteral("LastUsed/RenameHistoryList")).toStringList(),
+            QStringList{QStringLiteral("earlier")});
+  // Favourites hidden: their splitter is not stored.
+  EXPECT_FALSE(store->contains(QStringLiteral("LastUsed/oxs_foldersSplitterSettings")));
+}
