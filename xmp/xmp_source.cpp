@@ -3,6 +3,7 @@
 #include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_dates.h"
 #include "xmp/xmp_file.h"
+#include "xmp/xmp_jpeg_write.h"
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_tree.h"
@@ -14,11 +15,6 @@ namespace {
 // than this cannot be XMP.
 constexpr int kShortestSidecarName = 5;
 constexpr int kShortestSidecar = 2;
-
-bool isJpegName(const QString& path) {
-  return path.endsWith(QLatin1String(".jpg"), Qt::CaseInsensitive) ||
-         path.endsWith(QLatin1String(".jpeg"), Qt::CaseInsensitive);
-}
 
 // The XMP inside a JPEG file: true when the file opened and its XMP could
 // be fetched (an empty tree when it holds none). A failed close or
@@ -86,7 +82,7 @@ bool readXMPFile(KMO_XmpTree& xmpTree, KMO_XmpTree* sidecarTree, const QString& 
   bool haveEmbedded = false;
   if (!packet.isEmpty())
     haveEmbedded = embedded.parse(packet);
-  else if (!(flags & XMPW_NO_JPEG_READ) && isJpegName(imagePath))
+  else if (!(flags & XMPW_NO_JPEG_READ) && isJpegPath(imagePath))
     haveEmbedded = readJpegXmp(imagePath, embedded, jpegPacketOut);
 
   bool useEmbedded = false;
