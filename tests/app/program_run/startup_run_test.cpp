@@ -1,6 +1,6 @@
 // The program's start-up seen from outside: the log lines of a completed
 // start, the folder given on the command line opened and shown, and the
-// exit paths of a refused start.
+// exit paths of a refused start, and the missing-global-folders box.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -91,4 +91,22 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
   EXPECT_GT(coloursIn(screen, window), 60);
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.exitCode(), 0);
+}
+
+TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff) {
+  ProgramRun run;
+  run.setPref(QStringLiteral("UseGlobalTrashFolder"), 1);
+  run.setPref(QStringLiteral("GlobalTrashFolderName"), run.root() + QStringLiteral("/no-such-folder"));
+  ASSERT_TRUE(run.start());
+  const unsigned long box =
+      run.waitForWindow(QStringLiteral("Configured global folders are missing from your system"), kStartMs);
+  ASSERT_NE(box, 0u) << qPrintable(run.output()) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  QThread::msleep(300);
+  EXPECT_FALSE(run.grabScreen().isNull());
+  run.saveScreen(run.root() + QStringLiteral("/global-folders.png"));
+  // The box opens on its default button, Edit; Disable is two buttons on.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab Tab space"), box));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs));
+  ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("GlobalFoldersCheckStart")).toInt(), 0);
 }
