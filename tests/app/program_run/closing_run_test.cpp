@@ -33,6 +33,16 @@ void startAndClose(ProgramRun& run) {
   EXPECT_FALSE(run.output().contains(QStringLiteral("QThread: Destroyed while thread is still running")));
 }
 
+// The share of pixels inside `rect` that two screen grabs have alike.
+double sameShare(const QImage& a, const QImage& b, const QRect& rect) {
+  const QRect area = rect.intersected(a.rect()).intersected(b.rect());
+  if (area.isEmpty()) return 0.0;
+  qint64 same = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) same += a.pixel(x, y) == b.pixel(x, y) ? 1 : 0;
+  return double(same) / (double(area.width()) * area.height());
+}
+
 }  // namespace
 
 TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
@@ -62,6 +72,7 @@ TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
   const QRect first = run.mainWindowRect();
+  const QImage firstScreen = run.grabScreen();
   ASSERT_TRUE(run.closePolitely(kCloseMs));
   // The restored lock was saved where the next start reads it.
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock")).toUInt(), 5u);
@@ -72,7 +83,9 @@ TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   EXPECT_EQ(run.mainWindowRect(), first);
   const QImage second = run.grabScreen();
   ASSERT_TRUE(run.closePolitely(kCloseMs));
-  EXPECT_FALSE(second.isNull());
+  ASSERT_FALSE(second.isNull());
+  // The same panels in the same places: the window looks the same.
+  EXPECT_GE(sameShare(firstScreen, second, first), 0.98);
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock")).toUInt(), 5u);
 }
 
