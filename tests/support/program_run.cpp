@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kDisplayStartMs = 20000;
 constexpr int kPollMs = 50;
+// How long a window is given to take the keyboard focus before keys are typed.
+constexpr int kFocusSettleMs = 300;
 
 // A connection to the test's X server for the lifetime of one query.
 class XConnection {
@@ -373,6 +375,9 @@ bool ProgramRun::sendKeys(const QString& keys, unsigned long window) const {
     XSetInputFocus(x.get(), window, RevertToParent, CurrentTime);
     XSync(x.get(), False);
   }
+  // The program sets its focus widget (a dialog's default button) when the
+  // focus arrives; keys typed before that would start from no widget.
+  QThread::msleep(kFocusSettleMs);
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), displayName_);
