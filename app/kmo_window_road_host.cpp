@@ -124,6 +124,17 @@ void KMO_WindowRoadHost::setActionChecked(const QString& name, bool checked) {
 
 bool KMO_WindowRoadHost::singleFileControls() const { return (w.featureSet & 0x1) != 0; }
 
+// The primary image window is repainted: its scene over the whole scene
+// rectangle, the view and its GL viewport. Nothing once closing has begun.
+void KMO_WindowRoadHost::updateAll() {
+  if (w.initialised < 0 || !w.gui.viewGrid) return;
+  if (KMO_Scene* scene = w.gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = w.gui.viewGrid->view(-1)) {
+    view->update();
+    view->viewport()->update();
+  }
+}
+
 void KMO_WindowRoadHost::processEventsBriefly() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
 }

@@ -181,7 +181,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void contrastChange0() override {}
   bool gridVisible() const override { return false; }
   void setGridControls() override {}
-  void updateAll() override {}
+  void updateAll() override;
   void setStatusBarUpdates(bool) override {}
   int infoLabelLength() const override { return 0; }
   void updateExif(const QString&) override {}

@@ -1,6 +1,6 @@
 // The main window pages through a folder of colour-bar DNGs shown by the
-// GPU scene: benchmark runs over the real opening road, and reloads of the
-// shown file and of the checked files.
+// GPU scene: each file shown is drawn, benchmark runs over the real opening
+// road, and reloads of the shown file and of the checked files.
 #include <QDir>
 #include <cstdio>
 #include <QRegularExpression>
@@ -87,6 +87,29 @@ class PagingWindow : public testing::Test {
   QTemporaryDir folder;
   KMO_MainWindow window;
 };
+
+// Whether the primary scene drew a frame after the log line holding `opened`.
+bool frameDrawnAfter(const QString& opened) {
+  const QStringList lines = LogCapture::lines();
+  int i = 0;
+  while (i < lines.size() && !lines.at(i).contains(opened)) ++i;
+  for (++i; i < lines.size(); ++i)
+    if (lines.at(i).contains(QLatin1String("frame finished 1 out of 1 drawn"))) return true;
+  return false;
+}
+
+// The next file's textures replace the shown ones and the window draws
+// them: a display that only uploads leaves the first file on the screen.
+TEST_F(PagingWindow, NextFileShownIsDrawn) {
+  openFolder(2);
+  LogCapture::clear();
+  ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
+  window.goToFileByIndex(1, 1);
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
+  const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
+  EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(opened); }, 5000))
+      << qPrintable(LogCapture::lines().join('\n'));
+}
 
 TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
   openFolder(50);

@@ -81,10 +81,7 @@ bool waitForDisplays(const ProgramRun& run, int count) {
   return false;
 }
 
-// Disabled: the second display is reached and logged (the position reads
-// 2/4 and the prefetched decode is used), but the image view still shows the
-// first file's bars.
-TEST(MainRoadRun, DISABLED_FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
+TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   KMO_NEED_SAMPLES();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
