@@ -604,8 +604,11 @@ class KMO_MainWindow : public QMainWindow {
   void setGPURendering(bool on);
   // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
   void switchGrid(bool grid, bool keepFile);
+ public slots:
   // The what's-new text of this version (mainwindow/).
   void showWhatsNew();
+
+ public:
   // The modes to return to from the single-image view, the last one first
   // to return to.
   QList<int> returnModes;
@@ -727,8 +730,8 @@ class KMO_MainWindow : public QMainWindow {
   void updateLabels();
   // Changes the action of `id` only when it exists and its state differs.
   void setActionEnabled(const QString& id, bool enabled);
-  // Whether an action can reach the command of this name: a slot without
-  // arguments, or a plain member that the action table names.
+  // Whether an action can reach the command of this name, a slot without
+  // arguments.
   static bool reachesCommand(const char* slot);
 
  public slots:

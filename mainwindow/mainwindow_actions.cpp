@@ -16,14 +16,6 @@ QByteArray slotSignature(const char* slot) {
   return QByteArray(slot) + "()";
 }
 
-// Commands of the table that the window declares as plain members rather
-// than slots: their actions reach them through the member itself.
-using window_command_t = void (KMO_MainWindow::*)();
-window_command_t plainCommand(const char* slot) {
-  if (qstrcmp(slot, "showWhatsNew") == 0) return &KMO_MainWindow::showWhatsNew;
-  return nullptr;
-}
-
 }  // namespace
 
 void KMO_MainWindow::createActions() {
@@ -38,16 +30,13 @@ void KMO_MainWindow::createActions() {
     const action_connection_t& row = actionConnections[i];
     QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
     if (!action) continue;
-    if (window_command_t command = plainCommand(row.slot))
-      connect(action, &QAction::triggered, this, command);
-    else
-      connectByName(action, SIGNAL(triggered()), this, ("1" + slotSignature(row.slot)).constData());
+    connectByName(action, SIGNAL(triggered()), this, ("1" + slotSignature(row.slot)).constData());
   }
   main_actions::applyDocumentActions(keyact, PDFsAndScriptsDir());
 }
 
 bool KMO_MainWindow::reachesCommand(const char* slot) {
-  return plainCommand(slot) || staticMetaObject.indexOfSlot(slotSignature(slot).constData()) >= 0;
+  return staticMetaObject.indexOfSlot(slotSignature(slot).constData()) >= 0;
 }
 
 void KMO_MainWindow::createMenus() {
