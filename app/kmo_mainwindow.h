@@ -958,4 +958,28 @@ class KMO_MainWindow : public QMainWindow {
   void reloadCurrentFilesBatch();
   void reloadCurrentFilesBatch(const QPair<QSet<QString>, QStringList>& selset, const QString& file);
   void runBenchmark();
+
+  // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
+ public:
+
+  // ---- GPU raw processing (render/) ----
+ public:
+
+  // ---- Display profiles, grading maps, sharpener and the anisotropic-filtering test (render/) ----
+ public:
+
+  // ---- Display-mode, exposure and white-balance controls (views/) ----
+ public:
+
+  // ---- Fixed file lists and subfolder browsing (browse/filelist/) ----
+ public:
+
+  // ---- Hot-folder mode and the slideshow (browse/filelist/) ----
+ public:
+
+  // ---- Undo stack, batch file lists, attributes and group transfer (fileops/) ----
+ public:
+
+  // ---- Copy and move commands, their questions and undo (fileops/) ----
+ public:
 };
