@@ -67,6 +67,10 @@ browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
 }
 
+void KMO_WindowRoadHost::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
+
+void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
+
 bool KMO_WindowRoadHost::fullscreenChecked() {
   QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();

@@ -54,8 +54,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   // Browse modes.
   browsingMode_t browsingMode() override;
   bool allowSwitchToNormalModeByFile(const QString&, bool, bool) override { return true; }
-  void turnHotfolderOff(bool) override {}
-  void turnSlideshowOff(bool) override {}
+  void turnHotfolderOff(bool onlyIfActive) override;
+  void turnSlideshowOff(bool onlyIfActive) override;
   void openStaticFilelist(const QString&, bool) override {}
 
   // The window's place, grid and folders.
