@@ -69,6 +69,20 @@ browsingMode_t KMO_WindowRoadHost::browsingMode() {
 
 void KMO_WindowRoadHost::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
 
+// Of the menu entries that follow the folder and the current file, only the
+// two special browse modes' are kept here: hot-folder mode needs a known
+// folder and no list that spans folders, the slideshow a current folder.
+void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
+  const browsingMode_t mode = browsingMode();
+  setActionEnabled(QStringLiteral("HotfolderMode"),
+                   !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
+}
+
+void KMO_WindowRoadHost::fileMenuSetupOps(int, const QString&, bool, int, unsigned) {
+  const bool folderKnown = w.openingRoad && !w.openingRoad->state().currentFolder.isEmpty();
+  setActionEnabled(QStringLiteral("SlideShowMode"), folderKnown);
+}
+
 void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
 
 bool KMO_WindowRoadHost::fullscreenChecked() {

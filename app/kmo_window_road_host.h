@@ -65,7 +65,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool fullscreenChecked() override;
   void raiseWindow() override;
   void showFolderPanel() override {}
-  void currentFolderChanged(const QString&) override {}
+  void currentFolderChanged(const QString& folder) override;
   void setProcessCurrentDir(const QString& folder) override;
   bool initialised() const override;
   void installFolderMonitor(const QString& path) override;
@@ -100,7 +100,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool isRaw(const QString& path, int tiffMode) override;
   bool fileSelected(const QString&) override { return false; }
   void setCurrentFile(const QString& path, unsigned flags) override;
-  void fileMenuSetupOps(int, const QString&, bool, int, unsigned) override {}
+  void fileMenuSetupOps(int opts, const QString& path, bool on, int row, unsigned flags) override;
   void setXMPFromGrid() override {}
   void noFile(int, bool) override {}
   void clearMainProcessorData() override {}

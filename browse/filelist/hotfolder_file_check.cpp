@@ -72,6 +72,10 @@ bool checkFileMetaData(const QFileInfo& file, CorvidData_wrapper* reader) {
 }
 
 hotfolder_file_test_t hotfolderFileCheck() {
-  auto reader = std::make_shared<CorvidData_wrapper>(0, nullptr, 0, nullptr, kReaderGamma, nullptr);
-  return [reader](const QFileInfo& file) { return checkFileMetaData(file, reader.get()); };
+  // Made at its first use, on the thread that runs the tests.
+  auto reader = std::make_shared<std::unique_ptr<CorvidData_wrapper>>();
+  return [reader](const QFileInfo& file) {
+    if (!*reader) *reader = std::make_unique<CorvidData_wrapper>(0, nullptr, 0, nullptr, kReaderGamma, nullptr);
+    return checkFileMetaData(file, reader->get());
+  };
 }

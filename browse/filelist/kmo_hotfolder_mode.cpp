@@ -50,7 +50,11 @@ void KMO_HotfolderMode::turnOn() {
     bool dontShowAgain = false;
     const bool ok = notify_ && notify_(styleSheet, dontShowAgain);
     if (dontShowAgain) port_.storeLastUsedBool(kLastUsedWarning, true);
-    if (!ok) return;
+    if (!ok) {
+      // The action is checkable: its trigger has already checked it.
+      port_.setHotfolderAction(false, QStringLiteral("Hotfolder mode"));
+      return;
+    }
   }
   port_.setCacheMode(BrowseHotfolder);
   port_.startWatch(makeParams());

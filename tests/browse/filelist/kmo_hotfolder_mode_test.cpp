@@ -55,9 +55,12 @@ TEST(HotfolderMode, TheInformationBoxDeclinedWithItsCheckBoxLeavesTheModeOffAndI
   ModeUnderTest t;
   t.tickBox = true;
   t.acceptBox = false;
+  t.window.actionChecked = true;  // the trigger of the checkable action
   t.mode.turnOn();
   EXPECT_EQ(t.window.mode, 0);
   EXPECT_EQ(t.window.cacheMode, 0);
+  EXPECT_FALSE(t.window.actionChecked);
+  EXPECT_EQ(t.window.count("watch /photos/in"), 0);
   EXPECT_TRUE(t.window.lastUsed.value("DisableHotfolderWarning").toBool());
   EXPECT_TRUE(t.boxStyle.isEmpty()) << "no dialog style without \"DialogsFont\"";
   t.mode.turnOn();
