@@ -1,6 +1,6 @@
 // Hot-folder mode in the built program: the program watches its empty
 // folder, and a file copied into it is shown within the forced refresh
-// period and a little more.
+// period and a little more; the mode stays on for the next one.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -74,6 +74,12 @@ TEST(HotfolderRun, AFileCopiedIntoTheWatchedFolderIsShown) {
   run.saveScreen(QDir::current().filePath(QStringLiteral("hotfolder_02.png")));
   EXPECT_TRUE(showsBlueYellowRed(screen, window)) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(run.logContains(QStringLiteral("02.dng")));
+
+  // The mode stays on: the next file is opened as well.
+  ASSERT_TRUE(QFile::copy(made, QDir(dir.path()).filePath("03.dng")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Hofolder file found \"%1\"").arg(QDir(dir.path()).filePath("03.dng")),
+                                 kDisplayMs))
+      << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(run.closePolitely(10000));
 }
 
