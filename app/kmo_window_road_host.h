@@ -72,7 +72,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void refreshFolderInTree(const QString&) override {}
   void selectFolderInTree(const QString&) override {}
   void updateStatusBarFoldername(const QString&) override {}
-  void clearUndoIfNeeded(const QString&) override {}
+  void clearUndoIfNeeded(const QString& folder) override;
   void emptyDisplayedList() override {}
   void clearImage() override {}
   bool hasFolderTree() const override { return false; }
@@ -142,7 +142,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void clearFilteringPanel() override {}
   void rewriteForRename(const rename_result_t&) override {}
   void rewriteRenamedSelection(const QStringList&, const rename_result_t&) override {}
-  void restoreUndoSelection(const QStringList&) override {}
+  void restoreUndoSelection(const QStringList& files) override;
   void undoLastOp() override {}
   void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
   void setListFolders(const QSet<QString>&) override {}
