@@ -1,77 +1,24 @@
-// The main window's copy and move commands, their engine and their undo.
+// The main window's copy and move engine and its summary box.
+#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
-#include "mainwindow/base/unavailable_command.h"
+#include "fileops/base/copy_move_engine.h"
+#include "fileops/base/file_op_summary_rules.h"
+#include "fileops/base/kmo_undo_record.h"
+#include "fileops/window_copy_move.h"
 
-KMO_WindowCopyMove* KMO_MainWindow::copyMoveParts() { return nullptr; }
-
-void KMO_MainWindow::KMO_WindowCopyMoveDeleter::operator()(KMO_WindowCopyMove*) const {}
-
-void KMO_MainWindow::copyOrMoveFilesTo(const kmo_filelist_t&, const QString&, const QString&, unsigned) {
-  logUnavailableCommand("copyOrMoveFilesTo");
+KMO_WindowCopyMove* KMO_MainWindow::copyMoveParts() {
+  if (!copyMoveParts_) copyMoveParts_.reset(new KMO_WindowCopyMove(*this));
+  return copyMoveParts_.get();
 }
 
-void KMO_MainWindow::fileOpSummary(const KMO_Undo_record&, bool) {}
+void KMO_MainWindow::KMO_WindowCopyMoveDeleter::operator()(KMO_WindowCopyMove* parts) const { delete parts; }
 
-void KMO_MainWindow::copyFilesBatchSameFolder(const kmo_filelist_t&, const QString&, const QString&) {
-  logUnavailableCommand("copyFilesBatchSameFolder");
+void KMO_MainWindow::copyOrMoveFilesTo(const kmo_filelist_t& files, const QString& destination,
+                                       const QString& singleFile, unsigned mode) {
+  runCopyOrMove(*copyMoveParts(), files, destination, singleFile, mode);
 }
 
-void KMO_MainWindow::moveFilesBatchSameFolder(const kmo_filelist_t&, const QString&, const QString&) {
-  logUnavailableCommand("moveFilesBatchSameFolder");
+void KMO_MainWindow::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
+  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(prefs, "SummaryFileOperations"), progressShown);
+  if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
-
-void KMO_MainWindow::copyFilesBatchSelectFolder(const kmo_filelist_t&, const QString&) {
-  logUnavailableCommand("copyFilesBatchSelectFolder");
-}
-
-void KMO_MainWindow::moveFilesBatchSelectFolder(const kmo_filelist_t&, const QString&) {
-  logUnavailableCommand("moveFilesBatchSelectFolder");
-}
-
-void KMO_MainWindow::copyFilesBatchSubFolder(const kmo_filelist_t&, const QString&) {
-  logUnavailableCommand("copyFilesBatchSubFolder");
-}
-
-void KMO_MainWindow::moveFilesBatchSubFolder(const kmo_filelist_t&, const QString&) {
-  logUnavailableCommand("moveFilesBatchSubFolder");
-}
-
-QString KMO_MainWindow::makeSubfolderForCopyMove(const QString&, int, const QString&, const QString&) {
-  return QString();
-}
-
-QString KMO_MainWindow::selectFolderForCopyMove(const QString&, const QString&, const QString&) { return QString(); }
-
-bool KMO_MainWindow::undoCopy(const KMO_Undo_record&) { return false; }
-
-bool KMO_MainWindow::undoMove(const KMO_Undo_record&, bool) { return false; }
-
-void KMO_MainWindow::updateRecentCopyToFolders(const QString&) {}
-
-void KMO_MainWindow::updateRecentMoveToFolders(const QString&) {}
-
-void KMO_MainWindow::copyFileSameFolder() { logUnavailableCommand("copyFileSameFolder"); }
-
-void KMO_MainWindow::copyFileSelectFolder() { logUnavailableCommand("copyFileSelectFolder"); }
-
-void KMO_MainWindow::copyFileSubFolder() { logUnavailableCommand("copyFileSubFolder"); }
-
-void KMO_MainWindow::moveFileSameFolder() { logUnavailableCommand("moveFileSameFolder"); }
-
-void KMO_MainWindow::moveFileSelectFolder() { logUnavailableCommand("moveFileSelectFolder"); }
-
-void KMO_MainWindow::moveFileSubFolder() { logUnavailableCommand("moveFileSubFolder"); }
-
-void KMO_MainWindow::copyFilesBatchSameFolder() { logUnavailableCommand("copyFilesBatchSameFolder"); }
-
-void KMO_MainWindow::copyFilesBatchSelectFolder() { logUnavailableCommand("copyFilesBatchSelectFolder"); }
-
-void KMO_MainWindow::copyFilesBatchSubFolder() { logUnavailableCommand("copyFilesBatchSubFolder"); }
-
-void KMO_MainWindow::moveFilesBatchSameFolder() { logUnavailableCommand("moveFilesBatchSameFolder"); }
-
-void KMO_MainWindow::moveFilesBatchSelectFolder() { logUnavailableCommand("moveFilesBatchSelectFolder"); }
-
-void KMO_MainWindow::moveFilesBatchSubFolder() { logUnavailableCommand("moveFilesBatchSubFolder"); }
-
-void KMO_MainWindow::undoLastOp() { logUnavailableCommand("undoLastOp"); }

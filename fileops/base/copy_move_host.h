@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "fileops/base/file_op_run_port.h"
 #include "fileops/base/kmo_filelist.h"
 #include "fileops/base/kmo_undo_filepair.h"
 
@@ -22,22 +23,12 @@ enum class kmo_cm_box {
   CopyError,     // a failed group; Ignore or Cancel
 };
 
-class KMO_CopyMoveHost {
+class KMO_CopyMoveHost : public virtual KMO_FileOpRunPort {
  public:
-  virtual ~KMO_CopyMoveHost() = default;
-
-  // An integer preference; 0 when absent.
-  virtual int pref(const char* key) = 0;
-  virtual void log(const QString& line) = 0;
-  virtual qint64 nowMs() = 0;
-  // Lets pending events run; `all` includes the user's input.
-  virtual void processEvents(bool all) = 0;
-
   // Whether the destination lies in the subfolders or the fixed list being
   // browsed (a copy there would be listed twice).
   virtual bool destinationInBrowsedTree(const QString& destination) = 0;
   virtual bool takeLock() = 0;
-  virtual void releaseLock() = 0;
 
   // --- the thumbnail list ---
   // The rows of the given files, by their exact paths; with an empty list,
@@ -64,14 +55,8 @@ class KMO_CopyMoveHost {
   virtual bool ask(kmo_cm_box kind, const QString& title, const QString& text) = 0;
   // The name-conflict question; answers its answer word.
   virtual unsigned askOverwrite(const QString& fileName, const QString& folder, int conflicts, unsigned flags) = 0;
-  virtual void progressOpen(const QString& label, int maximum) = 0;
-  virtual void progressValue(int value) = 0;
-  virtual bool progressCancelled() = 0;
-  virtual void progressVisible(bool visible) = 0;
-  virtual void progressClose() = 0;
 
   // --- the files ---
-  virtual bool exists(const QString& path) = 0;
   // Whether this process may write the existing file (asked of the file
   // calls, never of the permission bits alone).
   virtual bool writable(const QString& path) = 0;
@@ -79,15 +64,11 @@ class KMO_CopyMoveHost {
   virtual QList<KMO_Undo_filePair> transferGroup(const QList<KMO_Undo_filePair>& pairs, const QString& destination,
                                                  bool move, unsigned answer, bool verify, bool allowLocked,
                                                  int* error) = 0;
-  // A copy was made: remembers what it looks like, so that undoing the copy
-  // removes it only while it is unchanged.
-  virtual void copyMade(const KMO_Undo_filePair& pair) = 0;
   virtual int random() = 0;
 
   // --- around the loop and after it ---
   // Pauses list re-sorting and the folder monitor (true) or resumes them.
   virtual void batchRunning(bool running) = 0;
-  virtual void folderMonitorPaused(bool paused) = 0;
   virtual void suppressFolderRefresh() = 0;
   virtual void storeUndo(const KMO_Undo_record& record) = 0;
   virtual void summary(const KMO_Undo_record& record, bool progressShown) = 0;

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include "fileops/base/group_transfer.h"
+
 bool confirmationAsked(int preference, int count) { return preference == 1 || (preference == 2 && count > 1); }
 
 QString copyMoveSubject(const QString& singleFile, int count) {
@@ -47,16 +49,8 @@ kmo_box_text_t moveToSameFolder(const QString& sourceFolder) {
               .arg(QDir::toNativeSeparators(sourceFolder))};
 }
 
-QString copyErrorReason(int error) {
-  if (error & 0x10) return QStringLiteral("data verification error, destination file removed");
-  if (error & 2) return QStringLiteral("unable to create temporary files");
-  if (error & 4) return QStringLiteral("unable to overwrite old files");
-  if (error & 8) return QStringLiteral("unable to rename temp file to destination");
-  return QString();
-}
-
 kmo_box_text_t copyErrorBox(const QString& path, int error) {
-  return {QStringLiteral("File copy error"), QStringLiteral("Cannot copy %1: %2").arg(path, copyErrorReason(error))};
+  return {QStringLiteral("File copy error"), QStringLiteral("Cannot copy %1: %2").arg(path, kmo_transfer_error_text(error))};
 }
 
 QString copyMoveProgressLabel(unsigned mode, int count, const QString& destination,
@@ -90,6 +84,13 @@ QString autoResolveBaseName(const QString& baseName, const std::function<bool(co
     if (!taken(candidate)) return candidate;
   }
   return QString();
+}
+
+bool sameFolder(const QString& a, const QString& b) {
+  if (a.isEmpty() || b.isEmpty()) return false;
+  const QFileInfo ia(a), ib(b);
+  if (ia.exists() && ib.exists()) return ia.canonicalFilePath() == ib.canonicalFilePath();
+  return QDir::cleanPath(ia.absoluteFilePath()) == QDir::cleanPath(ib.absoluteFilePath());
 }
 
 bool subfolderNameAcceptable(const QString& name) {

@@ -38,8 +38,6 @@ kmo_box_text_t copyDeclined(const QString& destination);
 kmo_box_text_t moveToSameFolder(const QString& sourceFolder);
 // The "File copy error" box for a group whose transfer returned `error`.
 kmo_box_text_t copyErrorBox(const QString& path, int error);
-// The reason of an error word, by the first bit set among 0x10, 2, 4, 8.
-QString copyErrorReason(int error);
 // The progress label: "%1 %2 files to %3".
 QString copyMoveProgressLabel(unsigned mode, int count, const QString& destination,
                               const QString& rejectedFolderName);
@@ -66,6 +64,11 @@ bool answerIsAutoResolve(unsigned answer);
 // `taken` is false is answered; an empty string when all are taken.
 QString autoResolveBaseName(const QString& baseName, const std::function<bool(const QString&)>& taken,
                             const std::function<int()>& random);
+
+// Whether two paths name the same folder: by their canonical paths when
+// both exist, else by their cleaned absolute paths. An empty path names no
+// folder.
+bool sameFolder(const QString& a, const QString& b);
 
 // Whether a typed subfolder name names a direct child of a folder: not
 // empty, not "." or "..", and without "/" or NUL.

@@ -4,6 +4,7 @@
 // Runs on the GUI thread; everything outside goes through the host.
 #include <QString>
 
+#include "fileops/base/file_op_run_port.h"
 #include "fileops/base/kmo_undo_filepair.h"
 
 struct KMO_Undo_record;
@@ -12,30 +13,15 @@ struct file_attrs_t;
 // The answers of the failure box of one group.
 enum class kmo_undo_failure_answer { IgnoreAll, Ignore, Stop };
 
-class KMO_UndoCopyMoveHost {
+class KMO_UndoCopyMoveHost : public virtual KMO_FileOpRunPort {
  public:
-  virtual ~KMO_UndoCopyMoveHost() = default;
-
-  virtual int pref(const char* key) = 0;
-  virtual void log(const QString& line) = 0;
-  virtual qint64 nowMs() = 0;
-  virtual void processEvents(bool all) = 0;
   // The image-processing lock, with the busy text to log.
   virtual bool takeLock(const QString& busyText) = 0;
-  virtual void releaseLock() = 0;
 
-  virtual void progressOpen(const QString& label, int maximum) = 0;
-  virtual void progressValue(int value) = 0;
-  virtual bool progressCancelled() = 0;
-  virtual void progressVisible(bool visible) = 0;
-  virtual void progressClose() = 0;
   virtual kmo_undo_failure_answer askFailure(const QString& title, const QString& text,
                                              const QString& stopText) = 0;
 
-  virtual bool exists(const QString& path) = 0;
   virtual QString canonicalFolderOf(const QString& path) = 0;
-  // Whether the copy is still the file the copy made.
-  virtual bool copyUnchanged(const KMO_Undo_filePair& pair) = 0;
   virtual bool remove(const QString& path) = 0;
   // Renames without ever replacing an existing file.
   virtual bool renameNoReplace(const QString& from, const QString& to) = 0;
@@ -45,7 +31,6 @@ class KMO_UndoCopyMoveHost {
 
   // Pauses list refreshes during an undone move (true) and resumes them.
   virtual void moveUndoRunning(bool running) = 0;
-  virtual void folderMonitorPaused(bool paused) = 0;
   virtual void setUndoneRecord(const KMO_Undo_record& record) = 0;
   // After an undone move: the list is filtered again when it needs to be
   // and the statistics are due.

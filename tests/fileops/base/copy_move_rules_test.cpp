@@ -44,20 +44,10 @@ TEST(CopyMoveRules, ConfirmationAndWarningTexts) {
   EXPECT_EQ(copyMoveProgressLabel(0, 3, "/dest", "_Rejected"), "Copying 3 files to /dest");
 }
 
-TEST(CopyMoveRules, CopyErrorReasonByFirstBit) {
-  const struct {
-    int error;
-    const char* reason;
-  } cases[] = {{0x12, "data verification error, destination file removed"},
-               {2, "unable to create temporary files"},
-               {4, "unable to overwrite old files"},
-               {8, "unable to rename temp file to destination"},
-               {1, ""}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.error);
-    EXPECT_EQ(copyErrorReason(c.error), QString::fromLatin1(c.reason));
-  }
+TEST(CopyMoveRules, CopyErrorBoxNamesFileAndReason) {
+  EXPECT_EQ(copyErrorBox("/a/b.CR2", 4).title, "File copy error");
   EXPECT_EQ(copyErrorBox("/a/b.CR2", 4).text, "Cannot copy /a/b.CR2: unable to overwrite old files");
+  EXPECT_EQ(copyErrorBox("/a/b.CR2", 0x12).text, "Cannot copy /a/b.CR2: data verification error, destination file removed");
 }
 
 TEST(CopyMoveRules, ConflictQuestionFlagsAndRememberedAnswers) {
