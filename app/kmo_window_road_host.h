@@ -142,7 +142,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void clearFilteringPanel() override {}
   void rewriteForRename(const rename_result_t&) override {}
   void rewriteRenamedSelection(const QStringList&, const rename_result_t&) override {}
-  void restoreUndoSelection(const QStringList&) override {}
+  void restoreUndoSelection(const QStringList& files) override;
   void undoLastOp() override {}
   void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
   void setListFolders(const QSet<QString>&) override {}

@@ -55,3 +55,9 @@ void KMO_MainWindow::restoreUndoSelectionActive(const KMO_Undo_record& record) {
 
 // The opening road's call when another folder is opened.
 void KMO_WindowRoadHost::clearUndoIfNeeded(const QString& folder) { w.clearUndoIfNeeded(folder); }
+
+// The list that follows an undone move has arrived: the check marks and the
+// current file of the undone record come back.
+void KMO_WindowRoadHost::restoreUndoSelection(const QStringList&) {
+  w.restoreUndoSelectionActive(w.undoStack().undoneRecord);
+}

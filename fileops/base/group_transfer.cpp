@@ -105,7 +105,7 @@ void GroupTransfer::chooseNames() {
     // complete, so a failure can put them back.
     const QString aside = kmo_transfer_temp_name(folder_, finalSuffixes, kmo_transfer_temp_next(temp));
     for (member_t& m : members_)
-      m.aside = QDir(folder_).absoluteFilePath(nameWithSuffix(aside, suffixOf(m.pair.to)));
+      if (io_.exists(m.pair.to)) m.aside = QDir(folder_).absoluteFilePath(nameWithSuffix(aside, suffixOf(m.pair.to)));
   }
   // Written before anything moves, so that the files of a run that was
   // killed half-way can be recognised and put right by hand.
@@ -116,8 +116,8 @@ void GroupTransfer::chooseNames() {
 }
 
 bool GroupTransfer::toTemp(member_t& m, int k) {
-  io_.enterStep(kmo_transfer_step_t::Phase1, k);
   if (verify_) m.sourceSum = io_.checksum(m.pair.from);
+  io_.enterStep(kmo_transfer_step_t::Phase1, k);
   if (move_) {
     if (allowLocked_) m.unlocked = unlockFile(m.pair.from) || true;
     if (io_.renameNoReplace(m.pair.from, m.temp)) return m.inTemp = true;

@@ -1,5 +1,6 @@
 #include "fileops/base/kmo_undo_stack.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -52,5 +53,5 @@ bool KMO_UndoStack::clearsOnFolderChange(const QString& folder, int undoClearOnF
   if (undoClearOnFolderChange <= 0 || records.isEmpty()) return false;
   // A newest record without items names no folder: it differs from any.
   const QString own = newestFolder();
-  return own.isEmpty() || QFileInfo(own).absoluteFilePath() != QFileInfo(folder).absoluteFilePath();
+  return own.isEmpty() || QDir::cleanPath(own) != QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
 }

@@ -193,13 +193,6 @@ int runFileopsCopyMove(const Args& args) {
   return 0;
 }
 
-int runFileops(const Args& args) {
-  if (!args.empty() && args.front() == "copymove") return runFileopsCopyMove(Args(args.begin() + 1, args.end()));
-  if (!args.empty() && args.front() == "undo") return runFileopsUndo(Args(args.begin() + 1, args.end()));
-  fprintf(stderr, "usage: kmo_probe fileops copymove|undo ...\n");
-  return 2;
-}
-
 int runFileopsUndo(const Args& args) {
   CopyMoveArgs a;
   if (!parse(args, a, true)) {

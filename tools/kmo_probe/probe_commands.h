@@ -38,7 +38,7 @@ int runXmp(const Args& args);
 int runXmpWrite(const Args& args);
 int runXmpSegmentsEqual(const Args& args);
 int runUi(const Args& args);
-// fileops copymove|undo: the copy and move engine and its undo on folders.
+// fileops transfer|...: the file-operation engines on real folders.
 int runFileops(const Args& args);
 
 }  // namespace kmo_probe

@@ -1,0 +1,341 @@
+#include "fileops/base/group_transfer.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QMap>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include "fileops/base/kmo_transfer_io.h"
+#include "tests/support/filelist/temp_image_folder.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+using Step = kmo_transfer_step_t;
+
+const QStringList groupNames{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"};
+
+// Name -> content of every file of a folder, hidden ones included. A
+// temporary name shows as "*" and its suffix.
+QMap<QString, QString> contents(const QString& folder) {
+  QMap<QString, QString> table;
+  static const QRegularExpression temp(QStringLiteral("^[0-9a-zA-Z]{7}7\\."));
+  for (const QFileInfo& info : QDir(folder).entryInfoList(QDir::Files | QDir::Hidden | QDir::System)) {
+    QFile f(info.filePath());
+    f.open(QIODevice::ReadOnly);
+    QString name = info.fileName();
+    if (temp.match(name).hasMatch()) name = QStringLiteral("*") + name.mid(8);
+    table.insert(name, QString::fromLatin1(f.readAll()));
+  }
+  return table;
+}
+
+QMap<QString, QString> table(std::initializer_list<std::pair<const char*, const char*>> rows) {
+  QMap<QString, QString> t;
+  for (const auto& r : rows) t.insert(QString::fromLatin1(r.first), QString::fromLatin1(r.second));
+  return t;
+}
+
+// A source folder with one group, each file holding its own name.
+struct GroupRig {
+  explicit GroupRig(const QString& destinationRoot = QString())
+      : dst(destinationRoot.isEmpty() ? QDir::tempPath() + "/kmo-XXXXXX" : destinationRoot + "/kmo-XXXXXX") {
+    for (const QString& name : groupNames) {
+      src.add(name, name.toLatin1());
+      pairs.append({src.path(name), QDir(dst.path()).filePath(name), -1});
+    }
+  }
+  QList<KMO_Undo_filePair> run(bool move, unsigned answer, bool verify, int* error, bool allowLocked = false) {
+    return copyOrMoveFileGroup(pairs, dst.path(), move, answer, verify, allowLocked, error);
+  }
+  TempImageFolder src;
+  QTemporaryDir dst;
+  QList<KMO_Undo_filePair> pairs;
+};
+
+QMap<QString, QString> sourceTable() {
+  return table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.JPG", "IMG_1.JPG"}, {"IMG_1.xmp", "IMG_1.xmp"}});
+}
+
+TEST(GroupTransfer, MoveAndCopyGiveFinalNamesAndKeepTimes) {
+  for (bool move : {true, false}) {
+    SCOPED_TRACE(move ? "move" : "copy");
+    GroupRig rig;
+    const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
+    rig.src.setModified("IMG_1.JPG", old);
+    int error = 0;
+    const QList<KMO_Undo_filePair> done = rig.run(move, 0, true, &error);
+    EXPECT_EQ(error, KMO_TRANSFER_DONE);
+    ASSERT_EQ(done.size(), 3);
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(done[k].from, rig.pairs[k].from);
+      EXPECT_EQ(done[k].to, rig.pairs[k].to);
+      EXPECT_EQ(done[k].kind, -1);
+      // A copy notes the file it made; undoing it checks that identity.
+      EXPECT_EQ(done[k].made.isRecorded(), !move);
+      if (!move) EXPECT_EQ(done[k].made, kmo_read_file_identity(done[k].to));
+    }
+    EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+    EXPECT_EQ(contents(rig.src.path()), (move ? QMap<QString, QString>() : sourceTable()));
+    EXPECT_EQ(QFileInfo(rig.pairs[1].to).lastModified(), old);
+  }
+}
+
+TEST(GroupTransfer, GroupWithoutMembersIsDone) {
+  int error = 0;
+  EXPECT_TRUE(copyOrMoveFileGroup({}, QDir::tempPath(), true, 0, false, false, &error).isEmpty());
+  EXPECT_EQ(error, KMO_TRANSFER_DONE);
+}
+
+// Every step made to fail for one member, for copies and moves, with and
+// without a destination file being replaced: nothing is lost, and only the
+// copy cases keep temporary copies (listed for undo).
+TEST(GroupTransfer, FailureAtAnyStepLeavesEveryFileAccountedFor) {
+  const auto none = QMap<QString, QString>();
+  struct Case {
+    const char* name;
+    bool move;
+    bool replace;
+    Step step;
+    int member;
+    int error;
+    QMap<QString, QString> src;
+    QMap<QString, QString> dst;
+    int pairs;
+  } cases[] = {
+      {"copy phase1:2", false, false, Step::Phase1, 1, 2, sourceTable(), none, 0},
+      {"move phase1:2", true, false, Step::Phase1, 1, 2, sourceTable(), none, 0},
+      {"copy verify", false, false, Step::Verify, 0, 0x12, sourceTable(), none, 0},
+      {"move verify", true, false, Step::Verify, 2, 0x12, sourceTable(), none, 0},
+      {"copy phase2:2", false, false, Step::Phase2, 1, 8, sourceTable(),
+       table({{"IMG_1.CR2", "IMG_1.CR2"}, {"*.JPG", "IMG_1.JPG"}, {"IMG_1.xmp", "IMG_1.xmp"}}), 3},
+      {"move phase2:2", true, false, Step::Phase2, 1, 8, sourceTable(), none, 0},
+      {"copy replace-remove", false, true, Step::ReplaceRemove, 1, 4, sourceTable(),
+       table({{"IMG_1.JPG", "old"}, {"*.CR2", "IMG_1.CR2"}, {"*.JPG", "IMG_1.JPG"}, {"*.xmp", "IMG_1.xmp"}}), 3},
+      {"move replace-remove", true, true, Step::ReplaceRemove, 1, 4, sourceTable(), table({{"IMG_1.JPG", "old"}}),
+       0},
+      {"copy replace, phase2:2", false, true, Step::Phase2, 1, 8, sourceTable(),
+       table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.JPG", "old"}, {"*.JPG", "IMG_1.JPG"}, {"IMG_1.xmp", "IMG_1.xmp"}}),
+       3},
+      {"move replace, phase2:3", true, true, Step::Phase2, 2, 8, sourceTable(), table({{"IMG_1.JPG", "old"}}), 0},
+      {"move replace, phase2:1", true, true, Step::Phase2, 0, 8, sourceTable(), table({{"IMG_1.JPG", "old"}}), 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GroupRig rig;
+    if (c.replace) {
+      QFile old(rig.pairs[1].to);
+      old.open(QIODevice::WriteOnly);
+      old.write("old");
+    }
+    KMO_FaultyTransferIO io({true, c.step, c.member});
+    KMO_ScopedTransferIO scoped(&io);
+    int error = 0;
+    const QList<KMO_Undo_filePair> done = rig.run(c.move, c.replace ? kmo_answer_replace : 0, true, &error);
+    EXPECT_EQ(io.failures(), 1);
+    EXPECT_EQ(error, c.error);
+    EXPECT_EQ(done.size(), c.pairs);
+    EXPECT_EQ(contents(rig.src.path()), c.src);
+    EXPECT_EQ(contents(rig.dst.path()), c.dst);
+  }
+}
+
+TEST(GroupTransfer, ReplacedFileGoesOnlyOnceTheGroupIsComplete) {
+  GroupRig rig;
+  QFile old(rig.pairs[0].to);
+  old.open(QIODevice::WriteOnly);
+  old.write("old");
+  old.close();
+  int error = 0;
+  rig.run(true, kmo_answer_replace, false, &error);
+  EXPECT_EQ(error, KMO_TRANSFER_DONE);
+  EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+}
+
+// A copy reads its source and never touches it: the source's status change
+// time stays, and the copy carries the source's mode.
+TEST(GroupTransfer, CopyLeavesALockedSourceAsItWas) {
+  GroupRig rig;
+  const QByteArray cr2 = QFile::encodeName(rig.pairs[0].from);
+  ::chmod(cr2.constData(), 0444);
+  struct stat before, after, copy;
+  ::stat(cr2.constData(), &before);
+  ::usleep(20000);
+  int error = 0;
+  rig.run(false, 0, false, &error);
+  ::stat(cr2.constData(), &after);
+  ASSERT_EQ(error, KMO_TRANSFER_DONE);
+  EXPECT_EQ(after.st_mode & 07777, 0444u);
+  EXPECT_EQ(after.st_ctim.tv_sec, before.st_ctim.tv_sec);
+  EXPECT_EQ(after.st_ctim.tv_nsec, before.st_ctim.tv_nsec);
+  ::stat(QFile::encodeName(rig.pairs[0].to).constData(), &copy);
+  EXPECT_EQ(copy.st_mode & 07777, 0444u);
+}
+
+TEST(GroupTransfer, TemporaryNamesFollowTheProcessIdAndStepOverTakenNames) {
+  EXPECT_EQ(kmo_transfer_temp_start(4321), "01243217");
+  EXPECT_EQ(kmo_transfer_temp_start(123456789), "34567897");  // the last seven digits
+  EXPECT_EQ(kmo_transfer_temp_next("01243217"), "a1243217");
+  EXPECT_EQ(kmo_transfer_temp_next("y1243217"), "z1243217");
+  EXPECT_EQ(kmo_transfer_temp_next("z1243217"), "A1243217");
+  EXPECT_EQ(kmo_transfer_temp_next("Z1243217"), "aa243217");
+  EXPECT_EQ(kmo_transfer_temp_next("ZZ243217"), "aaa43217");
+
+  TempImageFolder folder;
+  folder.add("01243217.xmp");  // a leftover of an earlier run
+  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"CR2", "JPG"}, "01243217"), "01243217");
+  EXPECT_EQ(kmo_transfer_temp_name(folder.path(), {"CR2", "xmp"}, "01243217"), "a1243217");
+}
+
+TEST(GroupTransfer, ChecksumIsBase64OfMd5) {
+  TempImageFolder folder;
+  EXPECT_EQ(fileMD5Base64(folder.add("a.txt", "abc")), "kAFQmDzST7DWlj99KOF/cg==");
+  EXPECT_EQ(fileMD5Base64(folder.path("none.txt")), "error");
+  EXPECT_EQ(kmo_transfer_error_text(0x12), "data verification error, destination file removed");
+  EXPECT_EQ(kmo_transfer_error_text(4), "unable to overwrite old files");
+  EXPECT_EQ(kmo_transfer_error_text(1), QString());
+}
+
+TEST(GroupTransfer, SameFileSystemProbe) {
+  TempImageFolder folder;
+  const QString file = folder.add("IMG_1.CR2");
+  EXPECT_TRUE(checkSameFS(file, folder.path()));
+  EXPECT_FALSE(QFile::exists(folder.path(".kmo.writecheck")));
+  // A folder that takes no probe cannot tell: the answer is "same".
+  EXPECT_TRUE(checkSameFS(file, folder.path("missing/folder")));
+  EXPECT_TRUE(checkSameFS(folder.path("none.CR2"), "/dev/shm"));
+}
+
+// ---- across file systems: the destination under /dev/shm ----
+
+bool crossDeviceAvailable(const QString& folder) {
+  struct stat a, b;
+  return ::stat("/dev/shm", &b) == 0 && ::stat(QFile::encodeName(folder).constData(), &a) == 0 && a.st_dev != b.st_dev;
+}
+
+#define KMO_NEED_CROSS_DEVICE(rig)                                                    \
+  if (!crossDeviceAvailable((rig).src.path()))                                        \
+    GTEST_SKIP() << "/dev/shm is missing or on the same device as the source folder"
+
+TEST(GroupTransferCrossDevice, MoveCopiesVerifiesAndOnlyThenRemovesTheSources) {
+  GroupRig rig("/dev/shm");
+  KMO_NEED_CROSS_DEVICE(rig);
+  EXPECT_FALSE(checkSameFS(rig.pairs[0].from, rig.dst.path()));
+  const QDateTime old = QDateTime::fromSecsSinceEpoch(1500000000);
+  rig.src.setModified("IMG_1.CR2", old);
+  int error = 0;
+  const QList<KMO_Undo_filePair> done = rig.run(true, 0, true, &error);
+  EXPECT_EQ(error, KMO_TRANSFER_DONE);
+  EXPECT_EQ(done.size(), 3);
+  EXPECT_EQ(contents(rig.dst.path()), sourceTable());
+  EXPECT_TRUE(contents(rig.src.path()).isEmpty());
+  EXPECT_EQ(QFileInfo(rig.pairs[0].to).lastModified(), old);
+}
+
+TEST(GroupTransferCrossDevice, DamagedCopyKeepsTheOriginal) {
+  GroupRig rig("/dev/shm");
+  KMO_NEED_CROSS_DEVICE(rig);
+  KMO_FaultyTransferIO io({}, true);
+  KMO_ScopedTransferIO scoped(&io);
+  int error = 0;
+  EXPECT_TRUE(rig.run(true, 0, true, &error).isEmpty());
+  EXPECT_EQ(error, 0x12);
+  EXPECT_EQ(contents(rig.src.path()), sourceTable());
+  EXPECT_TRUE(contents(rig.dst.path()).isEmpty());
+}
+
+TEST(GroupTransferCrossDevice, FailureAfterTheCopiesKeepsTheSources) {
+  for (Step step : {Step::Phase2, Step::SourceRemove}) {
+    GroupRig rig("/dev/shm");
+    KMO_NEED_CROSS_DEVICE(rig);
+    KMO_FaultyTransferIO io({true, step, 1});
+    KMO_ScopedTransferIO scoped(&io);
+    int error = 0;
+    const QList<KMO_Undo_filePair> done = rig.run(true, 0, false, &error);
+    EXPECT_EQ(contents(rig.src.path()).value("IMG_1.JPG"), "IMG_1.JPG");
+    if (step == Step::Phase2) {
+      EXPECT_EQ(error, 8);
+      EXPECT_EQ(contents(rig.src.path()), sourceTable());
+      EXPECT_TRUE(contents(rig.dst.path()).isEmpty());
+    } else {
+      // The other members are moved; the one whose source stayed is not.
+      EXPECT_EQ(error, 0x22);
+      EXPECT_EQ(done.size(), 2);
+      EXPECT_EQ(contents(rig.src.path()), table({{"IMG_1.JPG", "IMG_1.JPG"}}));
+      EXPECT_EQ(contents(rig.dst.path()), table({{"IMG_1.CR2", "IMG_1.CR2"}, {"IMG_1.xmp", "IMG_1.xmp"}}));
+    }
+  }
+}
+
+// Holds the transfer between its phases and tells the parent so.
+class HoldingIO : public KMO_TransferIO {
+ public:
+  explicit HoldingIO(int fd) : fd_(fd) {}
+  void betweenPhases() override {
+    const char byte = 'h';
+    if (::write(fd_, &byte, 1) == 1) ::pause();
+  }
+
+ private:
+  int fd_;
+};
+
+QFile* childLog = nullptr;
+void logToFile(QtMsgType, const QMessageLogContext&, const QString& text) {
+  childLog->write(text.toUtf8() + '\n');
+  childLog->flush();
+}
+
+TEST(GroupTransferCrossDevice, KilledBetweenThePhasesLosesNothingAndTheLogNamesTheTemporaryFiles) {
+  GroupRig rig("/dev/shm");
+  KMO_NEED_CROSS_DEVICE(rig);
+  const QString logPath = rig.src.path("transfer.log");
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    QFile log(logPath);
+    log.open(QIODevice::WriteOnly);
+    childLog = &log;
+    qInstallMessageHandler(logToFile);
+    HoldingIO io(pipeFds[1]);
+    set_kmo_transfer_io(&io);
+    int error = 0;
+    rig.run(true, 0, true, &error);
+    ::_exit(3);
+  }
+  char byte = 0;
+  const bool held = ::read(pipeFds[0], &byte, 1) == 1;
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ::close(pipeFds[0]);
+  ::close(pipeFds[1]);
+  ASSERT_TRUE(held);
+  EXPECT_TRUE(WIFSIGNALED(status));
+
+  const QMap<QString, QString> src = contents(rig.src.path()), dst = contents(rig.dst.path());
+  QFile logFile(logPath);
+  logFile.open(QIODevice::ReadOnly);
+  const QString log = QString::fromUtf8(logFile.readAll());
+  for (const QString& name : groupNames) {
+    SCOPED_TRACE(name.toStdString());
+    const QString suffix = name.mid(name.lastIndexOf('.'));
+    EXPECT_TRUE(src.value(name) == name || dst.value("*" + suffix) == name);
+    // Every temporary file in the destination is named in the log.
+    for (const QFileInfo& info : QDir(rig.dst.path()).entryInfoList(QDir::Files))
+      if (info.fileName().endsWith(suffix)) EXPECT_TRUE(log.contains(info.filePath())) << info.filePath().toStdString();
+  }
+}
+
+}  // namespace
