@@ -841,12 +841,6 @@ class KMO_MainWindow : public QMainWindow {
   void openRecentFile();
   void openRecentFolder();
   // File operations and external programs (fileops/mainwindow_file_commands.cpp).
-  void moveFileSelectFolder();
-  void moveFileSubFolder();
-  void moveFileSameFolder();
-  void copyFileSelectFolder();
-  void copyFileSubFolder();
-  void copyFileSameFolder();
   void renameCurrentFile();
   void openInFileManager();
   void runExternalProgram();
@@ -854,13 +848,6 @@ class KMO_MainWindow : public QMainWindow {
   void deleteCurrentFile();
   void unDeleteCurrentFile();
   void clearRejected();
-  void undoLastOp();
-  void moveFilesBatchSelectFolder();
-  void moveFilesBatchSubFolder();
-  void moveFilesBatchSameFolder();
-  void copyFilesBatchSelectFolder();
-  void copyFilesBatchSubFolder();
-  void copyFilesBatchSameFolder();
   void batchRenameFiles();
   void runBatchExternalProgram();
   void batchMoveCurrentToSelected();
@@ -1028,4 +1015,63 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Copy and move commands, their questions and undo (fileops/) ----
  public:
+  // Copies or moves the target files as groups into `destination`; `mode`
+  // is the operation word: 1 move, 2 reject, 4 no move confirmation
+  // (fileops/mainwindow_copy_move.cpp).
+  void copyOrMoveFilesTo(const kmo_filelist_t& files, const QString& destination, const QString& singleFile,
+                         unsigned mode);
+  // The information box after a copy, move, reject or rename, as the
+  // preference "SummaryFileOperations" asks.
+  void fileOpSummary(const struct KMO_Undo_record& record, bool progressShown);
+  // The batch forms of the copy and move commands; a non-empty single file
+  // is the one file to handle, else the list, else the checked files
+  // (fileops/mainwindow_copy_move_commands.cpp).
+  void copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination, const QString& singleFile);
+  void moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination, const QString& singleFile);
+  void copyFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile);
+  void moveFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile);
+  void copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile);
+  void moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile);
+  // Asks for a subfolder of the current folder, makes it when needed and
+  // answers its path; empty when nothing can be used.
+  QString makeSubfolderForCopyMove(const QString& verb, int count, const QString& shownFile,
+                                   const QString& folderHint);
+  // The folder dialog of the select-folder commands; empty when cancelled.
+  QString selectFolderForCopyMove(const QString& title, const QString& lastTarget, const QString& currentFolder);
+  // Undoing a copy and a move or reject (fileops/mainwindow_undo_copy_move.cpp):
+  // true when the record is done with.
+  bool undoCopy(const struct KMO_Undo_record& record);
+  bool undoMove(const struct KMO_Undo_record& record, bool rejected);
+  // The questions, boxes, progress dialog and folder dialog of the copy and
+  // move commands and their undo, over function objects tests replace;
+  // made on first use.
+  class KMO_WindowCopyMove* copyMoveParts();
+  struct KMO_WindowCopyMoveDeleter {
+    void operator()(KMO_WindowCopyMove* parts) const;
+  };
+  std::unique_ptr<KMO_WindowCopyMove, KMO_WindowCopyMoveDeleter> copyMoveParts_;
+  // The five recent copy and move targets, newest first, kept in the data
+  // of the "CopyToSameFolder" and "MoveToSameFolder" actions and their
+  // numbered and batch twins.
+  void updateRecentCopyToFolders(const QString& folder);
+  void updateRecentMoveToFolders(const QString& folder);
+
+ public slots:
+  // The copy and move commands of the action table
+  // (fileops/mainwindow_copy_move_commands.cpp).
+  void copyFileSameFolder();
+  void copyFileSelectFolder();
+  void copyFileSubFolder();
+  void moveFileSameFolder();
+  void moveFileSelectFolder();
+  void moveFileSubFolder();
+  void copyFilesBatchSameFolder();
+  void copyFilesBatchSelectFolder();
+  void copyFilesBatchSubFolder();
+  void moveFilesBatchSameFolder();
+  void moveFilesBatchSelectFolder();
+  void moveFilesBatchSubFolder();
+  // Undoes the newest record of the undo stack, opening its folder first
+  // when another one is shown (fileops/mainwindow_undo_copy_move.cpp).
+  void undoLastOp();
 };

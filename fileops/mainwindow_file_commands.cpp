@@ -1,19 +1,7 @@
-// The main window's file commands of the menus: move, copy, rename, reject,
-// undelete, undo, the file manager and the external programs.
+// The main window's file commands of the menus: rename, reject,
+// undelete, the file manager and the external programs.
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
-
-void KMO_MainWindow::moveFileSelectFolder() { logUnavailableCommand("moveFileSelectFolder"); }
-
-void KMO_MainWindow::moveFileSubFolder() { logUnavailableCommand("moveFileSubFolder"); }
-
-void KMO_MainWindow::moveFileSameFolder() { logUnavailableCommand("moveFileSameFolder"); }
-
-void KMO_MainWindow::copyFileSelectFolder() { logUnavailableCommand("copyFileSelectFolder"); }
-
-void KMO_MainWindow::copyFileSubFolder() { logUnavailableCommand("copyFileSubFolder"); }
-
-void KMO_MainWindow::copyFileSameFolder() { logUnavailableCommand("copyFileSameFolder"); }
 
 void KMO_MainWindow::renameCurrentFile() { logUnavailableCommand("renameCurrentFile"); }
 
@@ -28,20 +16,6 @@ void KMO_MainWindow::deleteCurrentFile() { logUnavailableCommand("deleteCurrentF
 void KMO_MainWindow::unDeleteCurrentFile() { logUnavailableCommand("unDeleteCurrentFile"); }
 
 void KMO_MainWindow::clearRejected() { logUnavailableCommand("clearRejected"); }
-
-void KMO_MainWindow::undoLastOp() { logUnavailableCommand("undoLastOp"); }
-
-void KMO_MainWindow::moveFilesBatchSelectFolder() { logUnavailableCommand("moveFilesBatchSelectFolder"); }
-
-void KMO_MainWindow::moveFilesBatchSubFolder() { logUnavailableCommand("moveFilesBatchSubFolder"); }
-
-void KMO_MainWindow::moveFilesBatchSameFolder() { logUnavailableCommand("moveFilesBatchSameFolder"); }
-
-void KMO_MainWindow::copyFilesBatchSelectFolder() { logUnavailableCommand("copyFilesBatchSelectFolder"); }
-
-void KMO_MainWindow::copyFilesBatchSubFolder() { logUnavailableCommand("copyFilesBatchSubFolder"); }
-
-void KMO_MainWindow::copyFilesBatchSameFolder() { logUnavailableCommand("copyFilesBatchSameFolder"); }
 
 void KMO_MainWindow::batchRenameFiles() { logUnavailableCommand("batchRenameFiles"); }
 

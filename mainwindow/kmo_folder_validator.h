@@ -1,5 +1,5 @@
 #pragma once
-// Validator of a subfolder name field: a name never holds "/".
+// Validator of a subfolder name field: a name never holds "/" or NUL.
 #include <QValidator>
 
 class KMO_FolderValidator : public QValidator {

@@ -1,6 +1,8 @@
 #include "mainwindow/kmo_subfolder_dialog.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QDebug>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QLabel>
@@ -8,7 +10,9 @@
 #include <QPushButton>
 
 #include "mainwindow/kmo_combo_auto_popup.h"
+#include "fileops/base/copy_move_rules.h"
 #include "mainwindow/kmo_folder_validator.h"
+#include "mainwindow/rounded_window_mask.h"
 
 KMO_subfolderDialog::KMO_subfolderDialog(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
   setModal(true);
@@ -65,7 +69,66 @@ void KMO_subfolderDialog::setCompleterEnabled(bool enabled) {
   }
 }
 
+QString KMO_subfolderDialog::enteredName() const {
+  return historyCheckBox->isChecked() ? historyBox->currentText() : nameField->text();
+}
+
+void KMO_subfolderDialog::setParams(const QString& verb, int count, const QString& name) {
+  const QString what = name.isEmpty() ? QStringLiteral("%1 files").arg(count) : name;
+  questionLabel->setText(QStringLiteral("%1 %2 to subfolder in current folder").arg(verb, what));
+}
+
+void KMO_subfolderDialog::applyStyles(const QHash<QString, QString>& styles, int fontSize) {
+  setStyleSheet(styles.value(QStringLiteral("IPTCDialogdialogStyle")).arg(fontSize).arg(6));
+  layout->setSpacing(fontSize / 2);
+  nameField->setStyleSheet(styles.value(QStringLiteral("IPTCDialogLineEditStyle")).arg(fontSize));
+  const QString buttonStyle = styles.value(QStringLiteral("DialogbuttonStyle")).arg(fontSize);
+  okButton->setStyleSheet(buttonStyle);
+  cancelButton->setStyleSheet(buttonStyle);
+  cornerRadius = fontSize;
+}
+
+void KMO_subfolderDialog::resizeEvent(QResizeEvent* event) {
+  QDialog::resizeEvent(event);
+  apply_rounded_window_mask(this, cornerRadius);
+}
+
+QString KMO_subfolderDialog::runme(QWidget* parent) {
+  if (parent) {
+    show();
+    const QRect g = parent->geometry();
+    move((g.left() + g.right()) / 2 - width() / 2, (g.top() + g.bottom()) / 2 - height() / 2);
+  }
+  QStringList names;
+  for (int i = 0; i < historyBox->count(); ++i) names << historyBox->itemText(i);
+  names.sort(Qt::CaseSensitive);
+  names.removeDuplicates();
+  historyBox->clear();
+  historyBox->addItems(names);
+  clearFields();
+  if (historyCheckBox->isChecked())
+    historyBox->setFocus();
+  else
+    nameField->setFocus();
+  if (exec() == QDialog::Accepted) {
+    const QString answer = enteredName();
+    qDebug() << "KMO_subfolderDialog: accepted" << answer;
+    clearFields();
+    return answer;
+  }
+  qDebug() << "KMO_subfolderDialog reject";
+  nameField->clear();
+  return QString();
+}
+
 void KMO_subfolderDialog::accept() {
+  // A name that would leave the current folder ("..", "a/b", "/x") is refused
+  // in either editor: the dialog stays open. An empty name answers as Cancel.
+  const QString name = enteredName();
+  if (!name.isEmpty() && !subfolderNameAcceptable(name)) {
+    QApplication::beep();
+    return;
+  }
   if (historyBox->isVisible() && !historyBox->currentText().isEmpty()) historyBox->addItem(historyBox->currentText());
   QDialog::accept();
 }

@@ -125,6 +125,9 @@ class KMO_ThumbModel : public QAbstractListModel {
   void setFileActivationState(const QString& path, int state);
 
   int checkedCount() const;
+  // One of the checked paths, lower-cased as the set holds them; empty
+  // when nothing is checked.
+  QString anyCheckedFile();
   bool fileSelected(const QString& path);
   bool fileSelectedNoLock(const QString& path) const;
   QStringList checkedFilesList();

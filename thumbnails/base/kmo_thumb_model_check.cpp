@@ -210,6 +210,11 @@ int KMO_ThumbModel::checkedCount() const {
   return checkSet.size();
 }
 
+QString KMO_ThumbModel::anyCheckedFile() {
+  QMutexLocker locker(&checkMutex);
+  return checkSet.isEmpty() ? QString() : *checkSet.constBegin();
+}
+
 bool KMO_ThumbModel::fileSelected(const QString& path) {
   QMutexLocker locker(&checkMutex);
   return checkSet.contains(path.toLower());

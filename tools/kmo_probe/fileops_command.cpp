@@ -27,6 +27,7 @@
 
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "tools/kmo_probe/fileops_copymove_command.h"
 #include "tools/kmo_probe/probe_commands.h"
 
 namespace kmo_probe {
@@ -229,6 +230,8 @@ struct Subcommand {
 
 const Subcommand subcommands[] = {
     {"transfer", runTransfer},
+    {"copymove", runFileopsCopyMove},
+    {"undo", runFileopsUndo},
 };
 
 }  // namespace
@@ -237,7 +240,7 @@ int runFileops(const Args& args) {
   if (!args.empty())
     for (const Subcommand& s : subcommands)
       if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
-  fprintf(stderr, "usage: kmo_probe fileops transfer ...\n");
+  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo ...\n");
   return 2;
 }
 

@@ -26,7 +26,8 @@ const std::vector<Command>& commands() {
       {"window", "--out OUT.png", runWindow},
       {"xmp", "read|sidecar|declared|write|segments-equal [--scheme N] [--set KEY=N] [--mask N] ... FILE...", runXmp},
       {"ui", "--menus", runUi},
-      {"fileops", "transfer [--copy|--move] [--fail-at STEP] [--corrupt-copy] [--expect] ... SRC DST", runFileops},
+      {"fileops", "transfer|copymove|undo [--copy|--move] [--fail-at STEP] [--answers LIST] [--expect] ... SRC DST",
+       runFileops},
   };
   return table;
 }

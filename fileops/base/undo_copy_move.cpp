@@ -1,0 +1,170 @@
+#include "fileops/base/undo_copy_move.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStringList>
+
+#include "fileops/base/file_attributes.h"
+#include "fileops/base/file_identity.h"
+#include "fileops/base/kmo_undo_record.h"
+
+namespace {
+
+constexpr qint64 kEventPassMs = 100;
+constexpr qint64 kProgressAfterMs = 2000;
+
+// One undo of a copy (`move` false) or of a move or reject.
+class UndoRun {
+ public:
+  UndoRun(KMO_UndoCopyMoveHost& host, const KMO_Undo_record& record, bool move, bool rejected)
+      : host(host), record(record), move(move), rejected(rejected) {}
+
+  bool run();
+
+ private:
+  void findReportFolder();
+  // False when the loop is to stop.
+  bool progressStep(int i);
+  void undoPair(const KMO_Undo_filePair& pair, QStringList& failed);
+  // False when the user chose to stop.
+  bool reportFailures(const QStringList& failed);
+  void passEvents();
+  void finish();
+
+  KMO_UndoCopyMoveHost& host;
+  const KMO_Undo_record& record;
+  const bool move;
+  const bool rejected;
+
+  QString reportFolder;
+  bool askOnFailure = true;
+  bool result = true;
+  bool progressMade = false;
+  qint64 startMs = 0;
+  qint64 lastEventsMs = 0;
+};
+
+bool UndoRun::run() {
+  if (record.items.isEmpty()) return true;
+  const QString busy = move ? QStringLiteral("UndoMove: File processing in progress, could not copy files")
+                            : QStringLiteral("undoCopy: File processing in progress, could not copy files");
+  if (!host.takeLock(busy)) return false;
+  if (move) host.moveUndoRunning(true);
+  findReportFolder();
+  startMs = lastEventsMs = host.nowMs();
+  host.folderMonitorPaused(true);
+  for (int i = 0; i < record.items.size(); ++i) {
+    if (!progressStep(i)) break;
+    QStringList failed;
+    for (const KMO_Undo_filePair& pair : record.items.at(i).files) undoPair(pair, failed);
+    if (!reportFailures(failed)) break;
+    passEvents();
+  }
+  finish();
+  return result;
+}
+
+void UndoRun::findReportFolder() {
+  for (const KMO_Undo_item& item : record.items) {
+    if (item.files.isEmpty()) continue;
+    const QString to = item.files.first().to;
+    if (move) {
+      QStringList shown;
+      for (const KMO_Undo_filePair& pair : item.files) shown << QStringLiteral("(%1, %2)").arg(pair.from, pair.to);
+      host.log(QStringLiteral("Undoing move %1 %2")
+                   .arg(shown.join(QLatin1Char(' ')), rejected ? QStringLiteral("true") : QStringLiteral("false")));
+      reportFolder = host.canonicalFolderOf(to);
+    } else {
+      reportFolder = QFileInfo(to).absolutePath();
+    }
+    return;
+  }
+}
+
+bool UndoRun::progressStep(int i) {
+  if (progressMade) {
+    host.progressValue(i);
+    if (host.progressCancelled()) {
+      result = false;
+      return false;
+    }
+    return true;
+  }
+  if (host.nowMs() - startMs <= kProgressAfterMs) return true;
+  const QString where = move && rejected ? QStringLiteral("Rejected") : QDir::toNativeSeparators(reportFolder);
+  const QString label = move ? QStringLiteral("Moving %1 files back from %2") : QStringLiteral("Removing %1 copied files from %2");
+  host.progressOpen(label.arg(QString::number(record.items.size()), where), record.items.size());
+  progressMade = true;
+  host.progressValue(i);
+  host.processEvents(true);
+  return true;
+}
+
+void UndoRun::undoPair(const KMO_Undo_filePair& pair, QStringList& failed) {
+  const QString name = QFileInfo(pair.to).fileName();
+  if (!move) {
+    if (!host.exists(pair.to)) return;
+    // Only the file the copy made is removed: one edited or replaced since
+    // is the user's and stays.
+    const bool unchanged = pair.made.isRecorded() && kmo_read_file_identity(pair.to) == pair.made;
+    if (!unchanged || !host.remove(pair.to)) failed << name;
+    return;
+  }
+  file_attrs_t attrs;
+  host.readAttrs(attrs, pair.to);
+  if (host.pref("AllowMoveLockedFiles") > 0) host.unlock(pair.to);
+  if (!host.exists(pair.to)) return;
+  if (host.renameNoReplace(pair.to, pair.from)) {
+    host.restoreAttrs(attrs, pair.from);
+  } else {
+    host.restoreAttrs(attrs, pair.to);
+    failed << name;
+  }
+}
+
+bool UndoRun::reportFailures(const QStringList& failed) {
+  if (!askOnFailure || failed.isEmpty()) return true;
+  if (progressMade) host.progressVisible(false);
+  const QString stop = move ? QStringLiteral("Stop move") : QStringLiteral("Stop removal");
+  const QString title = move ? QStringLiteral("Unable to move files back") : QStringLiteral("Unable to delete files");
+  // Stopping pops the record, so the box says what that costs.
+  const QString text = QStringLiteral("%1: %2<p><i>%3 ends the undo: the remaining files can no longer be undone</i>")
+                           .arg(title, failed.join(QLatin1Char(' ')), stop);
+  const kmo_undo_failure_answer answer = host.askFailure(title, text, stop);
+  if (answer == kmo_undo_failure_answer::Stop) return false;
+  if (answer == kmo_undo_failure_answer::IgnoreAll) askOnFailure = false;
+  if (progressMade) host.progressVisible(true);
+  startMs = host.nowMs();
+  return true;
+}
+
+void UndoRun::passEvents() {
+  if (host.nowMs() - lastEventsMs <= kEventPassMs) return;
+  host.processEvents(progressMade);
+  lastEventsMs = host.nowMs();
+}
+
+void UndoRun::finish() {
+  host.folderMonitorPaused(false);
+  if (progressMade) host.progressClose();
+  host.setUndoneRecord(record);
+  host.releaseLock();
+  if (!move) {
+    host.refreshFolder(reportFolder, 0);
+    return;
+  }
+  host.moveUndoRunning(false);
+  host.afterMoveUndone();
+  host.log(QStringLiteral("Move undone, requesting folder refresh"));
+  host.refreshFolder(QString(), 0x4000);
+}
+
+}  // namespace
+
+bool runUndoCopy(KMO_UndoCopyMoveHost& host, const KMO_Undo_record& record) {
+  return UndoRun(host, record, false, false).run();
+}
+
+bool runUndoMove(KMO_UndoCopyMoveHost& host, const KMO_Undo_record& record, bool rejected) {
+  return UndoRun(host, record, true, rejected).run();
+}

@@ -1,0 +1,97 @@
+#pragma once
+// The main window's side of copying, moving and undoing them: it answers
+// the engine's and the undo's questions about the thumbnail list, the
+// caches and the folder tree, and shows the boxes, the progress dialog and
+// the folder dialog through function objects that tests replace.
+#include <QHash>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+
+#include "fileops/base/copy_move_host.h"
+#include "fileops/base/undo_copy_move.h"
+
+class KMO_MainWindow;
+class QProgressDialog;
+
+class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
+ public:
+  explicit KMO_WindowCopyMove(KMO_MainWindow& window);
+  ~KMO_WindowCopyMove() override;
+
+  // --- what tests replace ---
+  // A message box of the engine: true for its accepting button.
+  std::function<bool(kmo_cm_box kind, const QString& title, const QString& text)> askBox;
+  std::function<unsigned(const QString& fileName, const QString& folder, int conflicts, unsigned flags)>
+      askOverwriteBox;
+  std::function<kmo_undo_failure_answer(const QString& title, const QString& text, const QString& stopText)>
+      askFailureBox;
+  // A plain warning box with an OK button ("Not a folder", "Cannot copy files to folder", ...).
+  std::function<void(const QString& title, const QString& text, bool styled)> warnBox;
+  // The subfolder name dialog: verb, count, file name; answers the name.
+  std::function<QString(const QString& verb, int count, const QString& name)> askSubfolderName;
+  // The folder dialog: title, start folder; answers the folder.
+  std::function<QString(const QString& title, const QString& start)> askFolder;
+  // The summary box.
+  std::function<void(const QString& title, const QString& text, int labelWidthChars)> showSummary;
+
+  // --- KMO_CopyMoveHost and KMO_UndoCopyMoveHost ---
+  int pref(const char* key) override;
+  void log(const QString& line) override;
+  qint64 nowMs() override;
+  void processEvents(bool all) override;
+  bool destinationInBrowsedTree(const QString& destination) override;
+  bool takeLock() override;
+  bool takeLock(const QString& busyText) override;
+  void releaseLock() override;
+  QList<int> targetRows(const kmo_filelist_t& files) override;
+  int rowOfPath(const QString& path) override;
+  int currentRow() override;
+  int rowCount() override;
+  QString rowPath(int row) override;
+  QString rowPaired(int row) override;
+  bool rowLocked(int row) override;
+  bool isChecked(const QString& path) override;
+  QStringList companionSuffixes(const QString& path) override;
+  QString xmpSidecar(const QString& path) override;
+  QString rejectedFolderName() override;
+  bool useGlobalTrashFolder() override;
+  bool ask(kmo_cm_box kind, const QString& title, const QString& text) override;
+  unsigned askOverwrite(const QString& fileName, const QString& folder, int conflicts, unsigned flags) override;
+  void progressOpen(const QString& label, int maximum) override;
+  void progressValue(int value) override;
+  bool progressCancelled() override;
+  void progressVisible(bool visible) override;
+  void progressClose() override;
+  kmo_undo_failure_answer askFailure(const QString& title, const QString& text, const QString& stopText) override;
+  bool exists(const QString& path) override;
+  bool writable(const QString& path) override;
+  bool sameFileSystem(const QString& file, const QString& folder) override;
+  QList<KMO_Undo_filePair> transferGroup(const QList<KMO_Undo_filePair>& pairs, const QString& destination,
+                                         bool move, unsigned answer, bool verify, bool allowLocked,
+                                         int* error) override;
+  int random() override;
+  void batchRunning(bool running) override;
+  void folderMonitorPaused(bool paused) override;
+  void suppressFolderRefresh() override;
+  void storeUndo(const KMO_Undo_record& record) override;
+  void summary(const KMO_Undo_record& record, bool progressShown) override;
+  void filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
+                      const QStringList& processed, const QString& singleFile) override;
+  void refreshAfterCopyMove(const QString& sourceFolder) override;
+  QString canonicalFolderOf(const QString& path) override;
+  bool remove(const QString& path) override;
+  bool renameNoReplace(const QString& from, const QString& to) override;
+  void readAttrs(file_attrs_t& attrs, const QString& path) override;
+  void unlock(const QString& path) override;
+  void restoreAttrs(const file_attrs_t& attrs, const QString& path) override;
+  void moveUndoRunning(bool running) override;
+  void setUndoneRecord(const KMO_Undo_record& record) override;
+  void afterMoveUndone() override;
+  void refreshFolder(const QString& folder, unsigned flags) override;
+
+ private:
+  KMO_MainWindow& window_;
+  QPointer<QProgressDialog> progress_;
+};

@@ -1,0 +1,216 @@
+#include "fileops/base/copy_move_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QMap>
+
+#include "fileops/base/copy_move_rules.h"
+#include "fileops/base/file_identity.h"
+#include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/kmo_undo_record.h"
+#include "fileops/base/undo_copy_move.h"
+#include "tests/support/filelist/temp_image_folder.h"
+#include "tools/kmo_probe/fileops_folder_host.h"
+
+namespace {
+
+// Name -> content hash of every file of a folder, subfolders included.
+QMap<QString, QByteArray> contentTable(const QString& folder) {
+  QMap<QString, QByteArray> table;
+  QDirIterator it(folder, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (f.open(QIODevice::ReadOnly))
+      table.insert(QDir(folder).relativeFilePath(path), QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256));
+  }
+  return table;
+}
+
+QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+// A source folder of listed images and a destination folder.
+struct Fixture {
+  TempImageFolder src;
+  TempImageFolder dst;
+  KMO_FolderCopyMoveHost host;
+
+  explicit Fixture(const QStringList& images) {
+    for (const QString& name : images) host.rows << src.add(name, name.toUtf8());
+    host.prefs.insert("UseXMP", 1);
+  }
+  void checkAll() {
+    for (const QString& row : host.rows) host.checked << row;
+  }
+  int questionsTitled(const QString& title) const {
+    int n = 0;
+    for (const auto& q : host.questions) n += q.title == title;
+    return n;
+  }
+};
+
+// Makes the transfer of the group of `name` fail with `error`, reporting the
+// temporary copy `leftBehind` (when given) as the pair it made.
+void failGroup(KMO_FolderCopyMoveHost& host, const QString& name, int error, const QString& leftBehind) {
+  const auto realTransfer = host.transfer;
+  host.transfer = [=](const QList<KMO_Undo_filePair>& pairs, const QString& dest, bool move, unsigned answer,
+                      bool verify, bool allowLocked, int* errorOut) {
+    if (!pairs.first().from.endsWith(name)) return realTransfer(pairs, dest, move, answer, verify, allowLocked, errorOut);
+    *errorOut = error;
+    QList<KMO_Undo_filePair> done;
+    if (!leftBehind.isEmpty()) {
+      KMO_Undo_filePair temporary{pairs.first().from, leftBehind, -1};
+      temporary.made = kmo_read_file_identity(leftBehind);
+      done << temporary;
+    }
+    return done;
+  };
+}
+
+TEST(CopyMoveEngine, RejectConfirmationFollowsWarnOnDelete) {
+  const struct {
+    int preference, files, asked;
+  } cases[] = {{0, 1, 0}, {0, 2, 0}, {1, 1, 1}, {1, 2, 1}, {2, 1, 0}, {2, 2, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.preference << " " << c.files);
+    Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+    f.host.prefs.insert("WarnOnDelete", c.preference);
+    for (const QString& row : f.host.rows.mid(0, c.files)) f.host.checked << row;
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_reject);
+    EXPECT_EQ(f.questionsTitled("Moving to _Rejected"), c.asked);
+    EXPECT_EQ(entries(f.dst.path()).size(), c.files);
+  }
+}
+
+TEST(CopyMoveEngine, MoveIntoTheSourceFolderIsRefused) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+  f.checkAll();
+  const auto before = contentTable(f.src.path());
+  runCopyOrMove(f.host, kmo_filelist_t(), f.src.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+  EXPECT_EQ(f.questionsTitled("Cannot move files to same folder"), 1);
+  EXPECT_TRUE(f.host.logLines.contains("Move to current folder denied"));
+  EXPECT_EQ(contentTable(f.src.path()), before);
+  EXPECT_TRUE(f.host.stored.isEmpty());
+}
+
+TEST(CopyMoveEngine, CopyIntoTheSourceFolderOffersAutoResolveOnly) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2"});
+  f.src.add("IMG_1.xmp", "side");
+  f.checkAll();
+  f.host.answers = QStringList({"replace", "auto"});  // Replace is disabled: the scripted box falls back to Skip
+  runCopyOrMove(f.host, kmo_filelist_t(), f.src.path(), QString(), 0);
+  ASSERT_EQ(f.host.questions.size(), 2);
+  EXPECT_EQ(f.host.questions.at(0).flags & 0x400u, 0x400u);
+  EXPECT_EQ(entries(f.src.path()), QStringList({"IMG_1.CR2", "IMG_1.xmp", "IMG_2-(1).CR2", "IMG_2.CR2"}));
+  ASSERT_EQ(f.host.stored.size(), 1);
+  EXPECT_EQ(f.host.stored.first().type, 4);
+  EXPECT_EQ(f.host.stored.first().items.size(), 1);
+}
+
+TEST(CopyMoveEngine, RememberedReplaceAsksAgainForAReadOnlyDestination) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
+  f.checkAll();
+  f.dst.add("IMG_1.CR2", "old one");
+  f.host.readOnly << f.dst.add("IMG_2.CR2", "old two");
+  f.host.answers = QStringList({"replace+all", "skip"});
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+  ASSERT_EQ(f.host.questions.size(), 2);
+  EXPECT_EQ(f.host.questions.at(1).flags & 0x40u, 0x40u);
+  QFile two(f.dst.path("IMG_2.CR2"));
+  ASSERT_TRUE(two.open(QIODevice::ReadOnly));
+  EXPECT_EQ(two.readAll(), "old two");
+  EXPECT_EQ(entries(f.src.path()), QStringList({"IMG_2.CR2"}));
+  ASSERT_EQ(f.host.stored.size(), 1);
+  EXPECT_EQ(f.host.stored.first().items.size(), 2);
+}
+
+TEST(CopyMoveEngine, ReplaceWithAFailedFinalNameKeepsTheOldDestination) {
+  for (bool move : {false, true}) {
+    SCOPED_TRACE(move);
+    Fixture f({"IMG_1.CR2"});
+    f.checkAll();
+    f.dst.add("IMG_1.CR2", "old");
+    f.host.answers = QStringList({"replace", "ignore"});
+    KMO_FaultyTransferIO::fault_t fault;
+    fault.active = true;
+    fault.step = kmo_transfer_step_t::Phase2;
+    KMO_FaultyTransferIO io(fault);
+    KMO_ScopedTransferIO scoped(&io);
+    runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), move ? kmo_cm_move | kmo_cm_no_confirm : 0);
+    EXPECT_EQ(f.questionsTitled("File copy error"), 1);
+    QFile old(f.dst.path("IMG_1.CR2"));
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "old");
+    EXPECT_TRUE(QFileInfo::exists(f.src.path("IMG_1.CR2")));
+  }
+}
+
+TEST(CopyMoveEngine, CancelAfterThreeGroupsRecordsThemAndUndoRestoresAll) {
+  QStringList names;
+  for (int i = 1; i <= 10; ++i) names << QStringLiteral("IMG_%1.CR2").arg(i);
+  Fixture f(names);
+  f.checkAll();
+  const auto srcBefore = contentTable(f.src.path());
+  const auto dstBefore = contentTable(f.dst.path());
+  f.host.clockStepMs = 1000;  // the progress dialog appears at once
+  f.host.cancelAfterGroups = 3;
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+  EXPECT_TRUE(f.host.progressWasOpened);
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"}));
+  ASSERT_EQ(f.host.stored.size(), 1);
+  const KMO_Undo_record record = f.host.stored.first();
+  EXPECT_EQ(record.type, 5);
+  EXPECT_EQ(record.flags, 1);
+  ASSERT_EQ(record.items.size(), 3);
+  EXPECT_EQ(record.items.at(2).path, f.src.path("IMG_3.CR2"));
+  EXPECT_EQ(record.items.at(2).bits, 1u);
+
+  f.host.cancelAfterGroups = -1;
+  EXPECT_TRUE(runUndoMove(f.host, record, false));
+  EXPECT_EQ(contentTable(f.src.path()), srcBefore);
+  EXPECT_EQ(contentTable(f.dst.path()), dstBefore);
+}
+
+TEST(CopyMoveEngine, OnlyTheCheckedSpellingMovesWithItsCompanions) {
+  Fixture f({"IMG_1.CR2", "img_1.cr2"});
+  f.src.addAll({"IMG_1.xmp", "img_1.xmp"});
+  f.host.checked << f.src.path("img_1.cr2");
+  kmo_filelist_t files;
+  files.pathSet << f.src.path("img_1.cr2").toLower();
+  files.pathList << f.src.path("img_1.cr2");
+  runCopyOrMove(f.host, files, f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"img_1.cr2", "img_1.xmp"}));
+  EXPECT_EQ(entries(f.src.path()), QStringList({"IMG_1.CR2", "IMG_1.xmp"}));
+}
+
+TEST(CopyMoveEngine, FailedGroupIsReportedAndIgnoreGoesOn) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
+  f.checkAll();
+  // The second group fails after leaving a temporary copy behind.
+  failGroup(f.host, "IMG_2.CR2", 8, f.dst.add("01234567.CR2", "tmp"));
+  f.host.answers = QStringList({"ignore"});
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), 0);
+  EXPECT_EQ(f.questionsTitled("File copy error"), 1);
+  EXPECT_TRUE(f.host.questions.first().text.endsWith("unable to rename temp file to destination"));
+  ASSERT_EQ(f.host.stored.size(), 1);
+  // The temporary copy is part of the record, so undoing the copy removes it.
+  EXPECT_EQ(f.host.stored.first().items.size(), 3);
+  EXPECT_TRUE(runUndoCopy(f.host, f.host.stored.first()));
+  EXPECT_TRUE(entries(f.dst.path()).isEmpty());
+}
+
+TEST(CopyMoveEngine, CancelInTheErrorBoxStopsAndRecordsOnlyFinishedGroups) {
+  Fixture f({"IMG_1.CR2", "IMG_2.CR2", "IMG_3.CR2"});
+  f.checkAll();
+  failGroup(f.host, "IMG_2.CR2", 2, QString());
+  f.host.answers = QStringList({"cancel"});
+  runCopyOrMove(f.host, kmo_filelist_t(), f.dst.path(), QString(), kmo_cm_move | kmo_cm_no_confirm);
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2"}));
+  ASSERT_EQ(f.host.stored.size(), 1);
+  EXPECT_EQ(f.host.stored.first().items.size(), 1);
+}
+
+}  // namespace

@@ -1,0 +1,123 @@
+#include "fileops/base/undo_copy_move.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include "fileops/base/copy_move_engine.h"
+#include "fileops/base/copy_move_rules.h"
+#include "fileops/base/kmo_undo_record.h"
+#include "tests/support/filelist/temp_image_folder.h"
+#include "tools/kmo_probe/fileops_folder_host.h"
+
+namespace {
+
+QStringList entries(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+QByteArray content(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// A progress dialog that is cancelled at its `cancelAt`-th check.
+class CancellingHost : public KMO_FolderCopyMoveHost {
+ public:
+  int cancelAt = -1;
+  int checks = 0;
+  bool progressCancelled() override { return ++checks == cancelAt; }
+};
+
+struct Fixture {
+  TempImageFolder src;
+  TempImageFolder dst;
+  CancellingHost host;
+
+  explicit Fixture(int files) {
+    for (int i = 1; i <= files; ++i) {
+      const QString name = QStringLiteral("IMG_%1.CR2").arg(i);
+      host.rows << src.add(name, name.toUtf8());
+      host.checked << host.rows.last();
+    }
+  }
+  KMO_Undo_record run(unsigned mode) {
+    runCopyOrMove(host, kmo_filelist_t(), dst.path(), QString(), mode | kmo_cm_no_confirm);
+    return host.stored.isEmpty() ? KMO_Undo_record() : host.stored.takeLast();
+  }
+};
+
+TEST(UndoCopy, KeepsAndNamesACopyEditedSince) {
+  Fixture f(3);
+  const KMO_Undo_record record = f.run(0);
+  ASSERT_EQ(record.items.size(), 3);
+  f.dst.grow("IMG_2.CR2", " edited");
+  EXPECT_TRUE(runUndoCopy(f.host, record));
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_2.CR2"}));
+  EXPECT_EQ(content(f.dst.path("IMG_2.CR2")), "IMG_2.CR2 edited");
+  ASSERT_EQ(f.host.questions.size(), 1);
+  EXPECT_EQ(f.host.questions.first().title, "Unable to delete files");
+  EXPECT_TRUE(f.host.questions.first().text.startsWith("Unable to delete files: IMG_2.CR2<p>"));
+  EXPECT_EQ(entries(f.src.path()).size(), 3);
+}
+
+TEST(UndoCopy, AFilePutInTheCopysPlaceIsNotRemoved) {
+  Fixture f(1);
+  const KMO_Undo_record record = f.run(0);
+  f.dst.remove("IMG_1.CR2");
+  f.dst.add("IMG_1.CR2", "someone else's");
+  EXPECT_TRUE(runUndoCopy(f.host, record));
+  EXPECT_EQ(content(f.dst.path("IMG_1.CR2")), "someone else's");
+}
+
+TEST(UndoMove, TakenOriginalNamesAreNotOverwrittenAndIgnoreAllSilences) {
+  Fixture f(3);
+  const KMO_Undo_record record = f.run(kmo_cm_move);
+  ASSERT_EQ(entries(f.dst.path()).size(), 3);
+  f.src.add("IMG_1.CR2", "new one");
+  f.src.add("IMG_2.CR2", "new two");
+  f.host.answers = QStringList({"ignoreall"});
+  EXPECT_TRUE(runUndoMove(f.host, record, false));
+  EXPECT_EQ(content(f.src.path("IMG_1.CR2")), "new one");
+  EXPECT_EQ(content(f.src.path("IMG_2.CR2")), "new two");
+  EXPECT_EQ(content(f.src.path("IMG_3.CR2")), "IMG_3.CR2");
+  EXPECT_EQ(entries(f.dst.path()), QStringList({"IMG_1.CR2", "IMG_2.CR2"}));
+  ASSERT_EQ(f.host.questions.size(), 1);
+  EXPECT_EQ(f.host.questions.first().title, "Unable to move files back");
+  EXPECT_TRUE(f.host.questions.first().text.startsWith("Unable to move files back: IMG_1.CR2<p>"));
+  EXPECT_EQ(f.host.refreshes, 2);  // after the move and after its undo
+}
+
+TEST(UndoMove, StopEndsTheUndoAndDropsTheRecord) {
+  Fixture f(3);
+  const KMO_Undo_record record = f.run(kmo_cm_move);
+  f.src.add("IMG_1.CR2", "new one");
+  f.host.answers = QStringList({"stop"});
+  EXPECT_TRUE(runUndoMove(f.host, record, false));
+  EXPECT_EQ(entries(f.dst.path()).size(), 3);
+  EXPECT_TRUE(f.host.questions.first().text.contains("can no longer be undone"));
+}
+
+TEST(UndoMove, CancelledUndoKeepsTheRecordAndASecondUndoFinishes) {
+  Fixture f(4);
+  const KMO_Undo_record record = f.run(kmo_cm_move);
+  f.host.clockStepMs = 1000;  // the progress dialog appears at once
+  f.host.cancelAt = 1;        // the first check, made before the third group
+  EXPECT_FALSE(runUndoMove(f.host, record, false));
+  EXPECT_EQ(entries(f.src.path()).size(), 2);
+  f.host.cancelAt = -1;
+  EXPECT_TRUE(runUndoMove(f.host, record, false));
+  EXPECT_EQ(entries(f.src.path()).size(), 4);
+  EXPECT_TRUE(entries(f.dst.path()).isEmpty());
+  EXPECT_TRUE(f.host.questions.isEmpty());
+}
+
+TEST(UndoCopyMove, BusyLockAndEmptyRecord) {
+  Fixture f(1);
+  const KMO_Undo_record record = f.run(0);
+  f.host.lockBusy = true;
+  EXPECT_FALSE(runUndoCopy(f.host, record));
+  EXPECT_TRUE(f.host.logLines.contains("undoCopy: File processing in progress, could not copy files"));
+  EXPECT_EQ(entries(f.dst.path()).size(), 1);
+  EXPECT_TRUE(runUndoMove(f.host, KMO_Undo_record(), true));
+}
+
+}  // namespace
