@@ -271,3 +271,86 @@ TEST_F(SceneRawGenerationTest, MonochromeDataIsGradedThroughTheRGBACurve) {
 
 }  // namespace
 }  // namespace kmo::test
+
+namespace kmo::test {
+namespace {
+
+// setPhoto on the GPU road: a picture whose 8-bit plane is red, with raw
+// float data of one even level; the GPU's grey replaces the red.
+class SceneRawPhotoTest : public RawSceneTest {
+ protected:
+  SceneRawPhotoTest() : image(fourQuadrants(200, 160)), floats(1, 1, 1024, PIXEL_FLOAT1) {
+    floats.fillFloats([](int, int) { return 32768.0f; });
+    image.image.sliced.planes[PLANE_FLOAT] = floats.plane;
+    image.image.flags |= SUBIMAGE_GPU_RENDERED;
+    data.whiteLevel = 65535.0f;
+    data.lut = QVector<uchar>::fromStdVector(linearCurve());
+    data.gpuCaps = KIND_BAYER3;
+    data.flags = KIND_BAYER3 | PROC_FLAG_OEUE_ON_GPU;
+    data.filters = 0xB4B4B4B4;
+    data.generation = 41;
+  }
+  // The float plane is the test's own, not the image's manager's.
+  ~SceneRawPhotoTest() override { image.image.sliced.planes[PLANE_FLOAT] = sliced_image_t(); }
+
+  void show(SceneWindow& w) {
+    LogCapture::clear();
+    w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &data, 0);
+  }
+
+  SceneImage image;
+  TiledImage floats;
+  KMO_Processing_data_t data;
+};
+
+TEST_F(SceneRawPhotoTest, RawDataIsRenderedOnTheGPUAndShown) {
+  SceneWindow& w = rawWindow();
+  show(w);
+  EXPECT_TRUE(w.reports.isEmpty()) << w.reports.join('\n').toStdString();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished true")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("OEUE textures generated on GPU")));
+  EXPECT_EQ(w.scene.sharpTextures.value(0)->generation, 41u);
+  EXPECT_EQ(w.scene.smoothTextures.value(0)->generation, 41u);
+  w.setZoom(0.5);
+  EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
+
+  // Other processing of the same planes renders again without uploading.
+  data.generation = 42;
+  data.wb = {0.5f, 0.5f, 0.5f, 0.5f};  // normalised: no change in the colour
+  data.exposureScale = 1.5f;
+  show(w);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Skipping Float textures update: same generation")));
+  EXPECT_EQ(w.scene.sharpTextures.value(0)->generation, 42u);
+  EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(192, 192, 192)));
+}
+
+TEST_F(SceneRawPhotoTest, AFailedGenerationIsReportedAndKeepsThePreviousImage) {
+  SceneWindow& w = rawWindow();
+  show(w);
+  ASSERT_TRUE(w.reports.isEmpty());
+  // The kind stays available (its exposure-mark variant) without a display
+  // variant.
+  processor.shaderMap.value(0x4082)->ready = false;
+  processor.shaderMap.value(0x204082)->ready = false;
+  data.generation = 43;
+  show(w);
+  ASSERT_EQ(w.reports.size(), 1);
+  EXPECT_TRUE(w.reports.first().startsWith(QStringLiteral("File display: RAW GPU processing failed.")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished false")));
+  EXPECT_EQ(w.scene.sharpTextures.value(0)->generation, 41u);
+  w.setZoom(0.5);
+  EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
+}
+
+TEST_F(SceneRawPhotoTest, DataNoVariantTakesIsRefused) {
+  SceneWindow& w = rawWindow();
+  data.gpuCaps = KIND_OTHER_PATTERN;
+  show(w);
+  ASSERT_EQ(w.reports.size(), 1);
+  EXPECT_EQ(w.reports.first().toStdString(),
+            "File display: GPU processing requested, but no capable code for current data type");
+  EXPECT_FALSE(w.scene.texturesValid);
+}
+
+}  // namespace
+}  // namespace kmo::test
