@@ -151,6 +151,52 @@ TEST_F(SceneRawGenerationTest, OnlyTheAskedSetsAreRendered) {
   EXPECT_EQ(smooth->generation, 0u);
 }
 
+// The minification filter of tile 0 of a texture.
+GLint minFilter(SceneWindow& w, const KMO_Texture* texture) {
+  GLint filter = 0;
+  w.widget->makeCurrent();
+  QOpenGLFunctions* f = w.widget->context()->functions();
+  f->glBindTexture(GL_TEXTURE_2D, texture->current.first().name);
+  f->glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &filter);
+  f->glBindTexture(GL_TEXTURE_2D, 0);
+  w.widget->doneCurrent();
+  return filter;
+}
+
+TEST_F(SceneRawGenerationTest, SmoothTexturesFollowTheScenesFiltering) {
+  SceneWindow& w = rawWindow(kEdge);
+  TiledImage tiles = mosaic([](int, int) { return 32768.0f; });
+  uploadFloats(w, tiles);
+  data.gpuCaps = KIND_BAYER3;
+  data.filters = 0xB4B4B4B4;
+  KMO_Texture* smooth = w.scene.smoothTextures.value(0);
+
+  w.scene.textureFlags = (w.scene.textureFlags & ~15u) | TEXFLAG_LINEAR;
+  ASSERT_TRUE(generate(w, 1 | 4));
+  EXPECT_EQ(smooth->flags, unsigned(TEXFLAG_LINEAR));
+  EXPECT_EQ(minFilter(w, smooth), GL_LINEAR);
+  EXPECT_EQ(minFilter(w, w.scene.sharpTextures.value(0)), GL_NEAREST);  // the sharp set is never filtered
+
+  // Mipmapped now: the linear textures are given up, and the new ones get
+  // their smaller levels from the rendered texels.
+  w.scene.textureFlags |= TEXFLAG_MIPMAP;
+  ASSERT_TRUE(generate(w, 4));
+  EXPECT_EQ(smooth->flags, unsigned(TEXFLAG_MIPMAP | TEXFLAG_LINEAR));
+  EXPECT_EQ(minFilter(w, smooth), GL_LINEAR_MIPMAP_LINEAR);
+  w.widget->makeCurrent();
+  QOpenGLFunctions* f = w.widget->context()->functions();
+  GLuint frameBuffer = 0;
+  f->glGenFramebuffers(1, &frameBuffer);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+  f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smooth->current.first().name, 2);
+  unsigned char level2[4] = {};
+  f->glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, level2);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, w.widget->defaultFramebufferObject());
+  f->glDeleteFramebuffers(1, &frameBuffer);
+  w.widget->doneCurrent();
+  EXPECT_NEAR(level2[0], 128, 1);  // the grey of every texel
+}
+
 TEST_F(SceneRawGenerationTest, NoInputOrNoVariantRendersNothing) {
   SceneWindow& w = rawWindow(kEdge);
   data.gpuCaps = KIND_BAYER3;
