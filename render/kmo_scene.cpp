@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/base/cpu_features.h"
+#include "render/kmo_raw_gpu_processor.h"
 #include "render/opengl_caps.h"
 
 KMO_Scene::KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLWidget* widget, QObject* parent)
@@ -22,11 +23,13 @@ bool KMO_Scene::goodForDefaultGPUProcessing(const QString& s) {
 }
 
 unsigned KMO_Scene::GPURenderCaps() const {
-  // Without a GPU raw processor no input kind is rendered on the GPU.
-  return 0;
+  if (!caps || !caps->floatTextures || !rawGPUProcessor) return 0;
+  return rawGPUProcessor->availableMask & 0x3fff;
 }
 
-const KMO_RawShaderInfo* KMO_Scene::getShaderForFlags(quint32, quint32) { return nullptr; }
+const KMO_RawShaderInfo* KMO_Scene::getShaderForFlags(quint32 kinds, quint32 required) {
+  return rawGPUProcessor ? rawGPUProcessor->getShaderForFlags(kinds, required) : nullptr;
+}
 
 bool KMO_Scene::supportsHalfFloat() const { return caps && caps->halfFloatTextures && kmo_isFC16(); }
 

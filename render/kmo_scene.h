@@ -4,9 +4,10 @@
 // renders the shown frame off-screen for saving (kmo_scene_save_frame.cpp)
 // and answers the raw processor's questions about GPU rendering.
 //
-// GPU raw processing is not part of this scene: an image whose float data
-// is meant for the GPU is refused ("no capable code"), GPURenderCaps is 0
-// and the raw processor renders every image on the CPU.
+// With a GPU raw processor (set by the view grid) the scene uploads the raw
+// float data of an image and renders its display and exposure-mark
+// textures on the GPU (kmo_scene_raw_generation.cpp); without one every
+// image is rendered on the CPU.
 #include <QImage>
 #include <QString>
 #include <functional>
@@ -15,6 +16,8 @@
 #include "processing/sub_image_data.h"
 #include "render/kmo_scene_base.h"
 
+class KMO_RawGPUProcessor;
+class KMO_RawProcessingShader;
 struct KMO_Processing_data_t;
 struct transform_buf_t;
 
@@ -37,6 +40,33 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // The input kinds the scene's GPU raw processing renders.
   unsigned GPURenderCaps() const;
 
+  // GPU raw processing (kmo_scene_raw_generation.cpp). The processor is the
+  // view grid's, not owned; null when the scene renders on the CPU only.
+  KMO_RawGPUProcessor* rawGPUProcessor = nullptr;
+  // Builds the processor's programs when the context has float textures.
+  void initRawProcessing(openg_load_save_funcs_t& funcs) override;
+  // Renders the display variant over the float tiles of `input` into the
+  // sharp (`what` bit 1) and smooth (bit 4) textures of `slot`; false when
+  // nothing was rendered. The context must be current.
+  bool GpuGenerateTextures(KMO_Processing_data_t* data, int slot, KMO_Texture* input, unsigned what);
+  // Renders the bound exposure-mark variant `shader` over the float tiles
+  // of `input` into the exposure-mark textures of `slot`.
+  void GpuGenerateOEUE(KMO_RawProcessingShader* shader, KMO_Processing_data_t* data, KMO_Texture* input, int slot);
+  // The uniforms and the curve of the bound variant for input tiles of
+  // `inputTileSize` texels.
+  void setRawShaderUniforms(KMO_RawProcessingShader* shader, int inputTileSize, int graphicsMode,
+                            KMO_RawGPUProcessor* processor, KMO_Processing_data_t* data);
+  // The exposure-mark textures of `slot`: rendered on the GPU when the
+  // processing asks for it and a variant exists, else uploaded from the
+  // image's mark planes. True when textures were made.
+  bool uploadOrGenerateOEUE(KMO_Processing_data_t* processing, KMO_Texture* floatTexture, int slot, int memoryMode,
+                            bool buffered, SubImage_data* image);
+  // The GPU path of an upload: float tiles, exposure marks and display
+  // textures of `slot`; false (reported) when no display texture could be
+  // rendered. `result` receives the texture kinds made.
+  bool generateOnGPU(SubImage_data* image, KMO_Processing_data_t* processing, unsigned mask, int memoryMode, int slot,
+                     unsigned parallelUpload, unsigned& result);
+
   // Upload (kmo_scene_upload.cpp).
   void setPhoto(int memoryMode, int kind, SubImage_data* image, const QString& profileKey,
                 KMO_Processing_data_t* processing, unsigned parallelUpload);
@@ -49,13 +79,13 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
                            KMO_PBO_Array& buffers, QMap<int, KMO_Texture*>& textures, const sliced_image_t& planes,
                            unsigned flags, unsigned unit, unsigned internalFormat, unsigned format, unsigned type,
                            float scale);
-  unsigned uploadFloatTextures(sliced_image_t& planes, KMO_Texture* texture, bool half, bool buffered, float scale);
+  unsigned uploadFloatTextures(const sliced_image_t& planes, KMO_Texture* texture, bool half, bool buffered, float scale);
 
   // The shown image rendered off-screen, at most 4096 pixels on its longer
   // side; a null image when nothing can be rendered.
   QImage saveFrameToBuffer();
 
-  // KMO_ProcessingScene: the scene has no raw-processing shaders.
+  // KMO_ProcessingScene: the GPU raw processor's variants.
   const KMO_RawShaderInfo* getShaderForFlags(quint32 capabilityBits, quint32 requestBits) override;
   bool supportsHalfFloat() const override;
   bool supportsParallelUpload() const override;

@@ -10,6 +10,7 @@
 #include <QOpenGLShaderProgram>
 
 #include "render/kmo_compiled_shader.h"
+#include "render/kmo_raw_gpu_processor.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_texture.h"
 #include "render/opengl_caps.h"
@@ -170,7 +171,7 @@ bool KMO_Scene::uploadSingleTexture(bool needed, const QString& skipMessage, int
   return true;
 }
 
-unsigned KMO_Scene::uploadFloatTextures(sliced_image_t& planes, KMO_Texture* texture, bool half, bool buffered,
+unsigned KMO_Scene::uploadFloatTextures(const sliced_image_t& planes, KMO_Texture* texture, bool half, bool buffered,
                                         float scale) {
   if (!texture || planes.slices.isEmpty()) return 0;
   if (texture->sameGeneration(planes)) {
@@ -200,6 +201,60 @@ void KMO_Scene::swapSlots(unsigned mask, int shownSlot, int uploadSlot) {
   if (mask & TEX_SHARP) swapIn(sharpTextures);
   if (mask & TEX_MARKS) swapIn(markTextures);
   if (mask & TEX_SMOOTH) swapIn(smoothTextures);
+}
+
+bool KMO_Scene::uploadOrGenerateOEUE(KMO_Processing_data_t* processing, KMO_Texture* input, int slot, int memoryMode,
+                                     bool buffered, SubImage_data* image) {
+  if (!rawGPUProcessor || !processing) return false;
+  const sliced_image_t& marks = image->sliced.planes[PLANE_CODES];
+  const KMO_Texture* shown = markTextures.value(currentSlot, nullptr);
+  if (shown && shown->sameGeneration(marks)) {
+    qDebug() << "Skipping OEUE update: same generation";
+    return false;
+  }
+  if (input && !input->current.isEmpty() && (processing->flags & PROC_FLAG_OEUE_ON_GPU)) {
+    KMO_RawProcessingShader* shader = rawGPUProcessor->getPreparedShader(processing->gpuCaps, RAW_ROLE_MARKS);
+    if (shader && shader->ready) {
+      qDebug().noquote() << "OEUE Generator shader selected" << shader->name << shader->capabilities;
+      GpuGenerateOEUE(shader, processing, input, slot);
+      if (KMO_Texture* target = markTextures.value(slot, nullptr)) target->setGeneration(marks);
+      qDebug() << "OEUE textures generated on GPU";
+      return true;
+    }
+  }
+  const bool uploaded = uploadSingleTexture(true, QStringLiteral("Skipping OEUE update: same generation"), slot,
+                                            memoryMode, buffered ? 1u : 0u, pboArray, markTextures, marks,
+                                            textureFlags, 1, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 1.0f);
+  qDebug() << "OEUE textures uploaded" << uploaded << "parallel=" << buffered;
+  return uploaded;
+}
+
+bool KMO_Scene::generateOnGPU(SubImage_data* image, KMO_Processing_data_t* processing, unsigned mask,
+                              int memoryMode, int slot, unsigned parallelUpload, unsigned& result) {
+  glWidget->makeCurrent();
+  qDebug() << "GPU processing requested";
+  const bool half = (processing->flags & PROC_FLAG_HALF_FLOAT) && kmo_isFC16();
+  const sliced_image_t& planes = *activeFloatTexture(image, processing);
+  result = uploadFloatTextures(planes, floatTexture, half, parallelUpload != 0, processing->whiteLevel);
+  qDebug() << "Float tex uploaded, full textures mask=" << result << "half" << half << "prlm=" << parallelUpload;
+  if (uploadOrGenerateOEUE(processing, floatTexture, slot, memoryMode, parallelUpload != 0, image))
+    result |= TEX_MARKS;
+  const bool generated = GpuGenerateTextures(processing, slot, floatTexture, mask);
+  glActiveTexture(GL_TEXTURE0);
+  if (!generated) {
+    glWidget->doneCurrent();
+    qDebug() << "GPU Generate finished" << false;
+    report(QObject::tr("RAW GPU processing failed. Please turn off Preferences - GPU Processing - Process RAW data "
+                       "on GPU.<p>Contact program vendor for technical support"));
+    return false;
+  }
+  if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
+  glWidget->doneCurrent();
+  for (QMap<int, KMO_Texture*>* map : {&smoothTextures, &sharpTextures})
+    if (KMO_Texture* texture = map->value(slot, nullptr)) texture->generation = processing->generation;
+  result |= TEX_SHARP | TEX_SMOOTH;
+  qDebug() << "GPU Generate finished" << true;
+  return true;
 }
 
 void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const QString& key,
@@ -254,8 +309,13 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
     if (uploadSlot != shownSlot && !texturesNeedUpdate(image, processing, memoryMode, uploadSlot)) {
       qDebug() << "Temp tex buffer is already OK, doing swap only";
       result = 15;
+    } else if (gpuData) {
+      mask |= TEX_FLOAT;
+      if (!generateOnGPU(image, processing, mask, memoryMode, uploadSlot, parallelUpload, result)) {
+        alpha = 1.0f;
+        return;
+      }
     } else {
-      if (gpuData) mask |= TEX_FLOAT;
       glWidget->makeCurrent();
       qDebug() << "Prepared texture upload started prlm=" << parallelUpload;
       result = uploadTextures(image, mask, memoryMode, uploadSlot, parallelUpload > 1);

@@ -76,6 +76,7 @@ void KMO_ViewGrid::createPrimaryWindow(KMO_Shortcuts* shortcuts) {
   else
     scene->textureFlags &= ~unsigned(TEXFLAG_SYNC_UPLOAD);
   scenes[0] = scene;
+  scene->rawGPUProcessor = &gpuProcessors[0];
 
   sharedBlock.backgroundGrey = kmo_prefOption(prefs, "BackgroundTone");
   sharedBlock.edgeColorIndex = kmo_prefOption(prefs, "FP_EdgeColor");
@@ -93,6 +94,7 @@ void KMO_ViewGrid::createSecondaryWindow(int window, KMO_Shortcuts* shortcuts) {
   titles[window + 1] = title;
   auto* scene = new KMO_Scene(&caps, &sharedBlock, glWidgets[window + 1], this);
   scenes[window + 1] = scene;
+  scene->rawGPUProcessor = &gpuProcessors[window + 1];
   view->setScene(scene);
   auto* box = new KMO_ViewGroupContainer(view, nullptr, title, this);
   containers[window + 1] = box;

@@ -4,8 +4,9 @@
 // zero to three secondary windows are shown. Every window is an image view
 // with its own display scene and a title bar above it. The grid owns what
 // the windows share on the GPU side (the capability record, the
-// program-binary entry points and the block shared by all scenes) and a raw
-// processor of its own for the images opened into secondary windows.
+// program-binary entry points, the block shared by all scenes and one GPU
+// raw processor per scene) and a raw processor of its own for the images
+// opened into secondary windows.
 //
 // It shows and hides the secondary windows, initialises a secondary scene
 // the first time its window is shown, keeps locked windows at the zoom and
@@ -26,6 +27,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "render/kmo_raw_gpu_processor.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/openg_load_save_funcs.h"
 #include "render/opengl_caps.h"
@@ -94,6 +96,8 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   opengl_caps_t caps;
   openg_load_save_funcs_t funcs;
   KMO_Scene_SharedBlock sharedBlock;
+  // The GPU raw processing of each window's scene, at w + 1.
+  KMO_RawGPUProcessor gpuProcessors[4];
   unsigned int windowOrder;
   KMO_Prefs* prefs;  // not owned
   std::unique_ptr<KMO_RawProcessor> rawProcessor;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
+#include "app/base/cpu_features.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "mainwindow/base/kmo_log_port.h"
@@ -240,10 +241,14 @@ void KMO_MainDisplayAdapter::showInformation(const QString& title, const QString
   log_.debug(title + QStringLiteral(": ") + text);
 }
 
-// The processors render on the CPU; the scene shows their RGBA planes.
-bool KMO_MainDisplayAdapter::gpuRenderingPossible() const { return false; }
+void KMO_MainDisplayAdapter::setGPURendering(bool on) {
+  gpuPossible_ = on;
+  handoff_.setGPURendering(on);
+}
 
-bool KMO_MainDisplayAdapter::halfFloatConversion() const { return false; }
+bool KMO_MainDisplayAdapter::gpuRenderingPossible() const { return gpuPossible_; }
+
+bool KMO_MainDisplayAdapter::halfFloatConversion() const { return kmo_isFC16(); }
 
 void KMO_MainDisplayAdapter::setProcessorsGPU(unsigned word, bool linkScene) {
   processor_.procData.flags = word;

@@ -121,6 +121,10 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   void updateSBzoomAndCursor() override;
   void updatePrimaryViewport() override;
 
+  // Switches the processor's GPU rendering on (when the window found it
+  // possible) or off, from the scene's kinds and the settings.
+  void setGPURendering(bool on);
+
   // The profile key of the last image handed to the scene.
   const QString& shownProfileKey() const { return shownProfileKey_; }
 
@@ -133,6 +137,7 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   KMO_ZoomCommands& zoom_;
   KMO_ImageChoice choice_;
   KMO_DisplayHandoff handoff_;
+  bool gpuPossible_ = false;  // as the window last decided
   KMO_XmpChoice xmpChoice_;
   KMO_ProcessingParams params_;
   KMO_AfterDisplay after_;
