@@ -553,9 +553,6 @@ class KMO_MainWindow : public QMainWindow {
   void copyToWindow(int window, bool thenNextFile);
   void copySettingsFromWindow(int window, unsigned mask);
 
-  // Graphics driver check (render/).
-  void warnAnisoFiltering();
-
   // Preferences (prefs/).
   void showPreferences();
   void editExifPrefs();
@@ -591,9 +588,6 @@ class KMO_MainWindow : public QMainWindow {
   // Screens' device pixel ratio (mainwindow/mainwindow_screens.cpp).
   void evaluateScreenRetina();
   void changeMainScreenRetina();
-  // Display colour management (render/mainwindow_color_management.cpp).
-  void makeDisplayProfiles(bool startup, int profile, class QProgressDialog* progress);
-  static QByteArray loadICMFile(const QString& path);
   // The single-image actions off while no image is shown.
   void disableSingleFileProcessingActions();
   // Fits the bottom-bar items to the bar (panels/).
@@ -953,6 +947,46 @@ class KMO_MainWindow : public QMainWindow {
  public:
 
   // ---- Display profiles, grading maps, sharpener and the anisotropic-filtering test (render/) ----
+ public:
+  // Display colour management (render/mainwindow_color_management.cpp).
+  // Finds the display profile and installs the grading maps of the
+  // processing profiles: all of them with `regenerate`, else the working
+  // space's. `changedProfile` (-1 none) names a processing profile whose map
+  // is released first.
+  void makeDisplayProfiles(bool regenerate, int changedProfile, class QProgressDialog* progress);
+  // The map of one processing profile, on the GUI thread; 0 installed, 1
+  // failed.
+  int makeSingleDisplayProfile(int index, const QString& displayKey, const QByteArray& displayProfile);
+  // The map of an image's embedded profile `key`; 0 installed (already or
+  // now), 1 failed.
+  int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono);
+  // The whole content of a file, or empty when it cannot be read.
+  static QByteArray loadICMFile(const QString& path);
+  // Describes the system display profile for the preferences
+  // (render/mainwindow_system_profile.cpp).
+  void setSystemProfileName();
+  // What names the display profile in messages: "System-wide Monitor
+  // profile", the manual profile's path or "sRGB assumed for display".
+  QString displayProfileLabel;
+  // The system display profile as the preferences describe it.
+  QString systemProfileName;
+  // The modal box of colour-profile problems and of the graphics driver
+  // warning (icon, title, rich text); tests replace it.
+  using colour_message_t = std::function<void(int icon, const QString& title, const QString& text)>;
+  colour_message_t colourMessage = [this](int icon, const QString& title, const QString& text) {
+    showColourMessage(icon, title, text);
+  };
+  void showColourMessage(int icon, const QString& title, const QString& text);
+  // Sets up the primary scene's on-screen sharpener from the preferences
+  // (render/mainwindow_sharpener.cpp); nothing without frame buffers.
+  void setupPrimarySharpener();
+  // The grading-map files being written; waited for when the window goes.
+  std::shared_ptr<class KMO_GradingMapSaves> gradingMapSaves;
+ public slots:
+  // The graphics driver forces texture filtering that breaks grading, GPU
+  // raw processing and sharpening: warns and switches them off
+  // (render/mainwindow_render.cpp).
+  void warnAnisoFiltering();
  public:
 
   // ---- Display-mode, exposure and white-balance controls (views/) ----

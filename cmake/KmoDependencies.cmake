@@ -14,6 +14,9 @@ find_package(TIFF REQUIRED)
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(LCMS2 REQUIRED IMPORTED_TARGET lcms2)
+# The display's colour profile on X (the root window's property); the X
+# development files come with the Qt OpenGL ones.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
 
 if(KMO_BUILD_TESTS OR KMO_FUZZ)
   find_package(GTest REQUIRED)

@@ -14,6 +14,7 @@ void KMO_MainWindow::makeStatusBar() {
 void KMO_MainWindow::setupProcButtons() {
   const kmo_bottom_bar_env_t env{prefs, style.styleTable, style.menuStyle, fonts, statusBarSettings};
   ::setupProcButtons(gui.bottomBar, env, keyact.action_map.value(QStringLiteral("ScreenSharpening")));
+  setupPrimarySharpener();
 }
 
 void KMO_MainWindow::setBottomBarRejectButton() {}

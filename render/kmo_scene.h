@@ -19,7 +19,10 @@
 class KMO_RawGPUProcessor;
 class KMO_RawProcessingShader;
 struct KMO_Processing_data_t;
+struct buffer_pair_t;
 struct transform_buf_t;
+class KMO_Compiled_Shader;
+class KMO_Texture;
 
 // Bit of SubImage_data::flags set when the exposure-mark planes are present.
 constexpr quint32 kSubImageMarkPlanes = 0x004;
@@ -27,6 +30,10 @@ constexpr quint32 kSubImageMarkPlanes = 0x004;
 // Shows a failure of an upload to the user as a message box: its title and
 // text.
 using KMO_SceneReporter = std::function<void(const QString& title, const QString& text)>;
+
+// Marks every texture of one of a scene's texture maps as out of date, so
+// that the next upload of the shown image is not skipped as already present.
+void invalidate_scene_cache_map(QMap<int, KMO_Texture*>& map);
 
 class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   Q_OBJECT
@@ -99,8 +106,29 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // breaks the display shaders' exact texture lookups.
   void executeAnisoTest();
 
+  // Grading maps and the anisotropic-filtering test (kmo_scene_grading.cpp,
+  // kmo_scene_aniso.cpp).
+  // The most maps the table keeps after an install.
+  static constexpr int kMaxGradingMaps = 9;
+  // Releases the map of `key`, or with an empty key every map but "zero".
+  void clearColorGradingMap(const QString& key, bool makeCurrent);
+  // Releases the least recently used map that is not protected.
+  void clearExtraProfiles(bool makeCurrent);
+  // Maps never evicted: the identity map "zero" and the maps of the
+  // processing profiles, which every raw image is graded through.
+  static bool isProtectedGradingKey(const QString& key);
+  void clearAllGradingMaps() override;
+  // Draws the test quad with the test texture through `shader`.
+  void openglTestDraw(KMO_Compiled_Shader* shader, buffer_pair_t& quad, const QMatrix4x4& matrix,
+                      const QMatrix4x4& channelMatrix, bool useGrading);
+
   // Where setPhoto reports its failures; a message box by default.
   KMO_SceneReporter reporter;
+
+ public slots:
+  // Compares the two renders of the anisotropic-filtering test; emits
+  // ev_warn_aniso when they differ.
+  void runCompareTest();
 
  signals:
   // The graphics driver forces anisotropic filtering or anti-aliasing, which

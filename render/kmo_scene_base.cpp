@@ -40,6 +40,7 @@ KMO_Scene_Base::~KMO_Scene_Base() {
     destroyShaders();
     if (copyFramebuffer) glDeleteFramebuffers(1, &copyFramebuffer);
     if (pboArray.initialised) pboArray.deinit();
+    sharpener.releaseGL();
     glWidget->doneCurrent();
   }
   for (QMap<int, KMO_Texture*>* map : {&sharpTextures, &markTextures, &smoothTextures}) {

@@ -27,6 +27,7 @@
 #include "processing/sliced_descr.h"
 #include "render/kmo_channel_mask.h"
 #include "render/kmo_pbo_array.h"
+#include "render/kmo_sharpener.h"
 
 class KMO_Compiled_Shader;
 class KMO_Texture;
@@ -147,6 +148,12 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   KMO_Scene_SharedBlock* shared;  // not owned
   int cleaned = 0;
   int copiedKind = -1;
+
+  // On-screen sharpening and grading-map bookkeeping.
+  KMO_Sharpener sharpener;
+  // The shared block's count of map releases when the grading texture was
+  // looked up: any later release makes the scene look it up again.
+  quint64 gradingTextureReleases = 0;
 
  protected:
   void drawBackground(QPainter* painter, const QRectF& rect) override;

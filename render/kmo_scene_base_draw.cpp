@@ -98,6 +98,9 @@ void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
     shader->vertexBufferValid = shader->quadBuffers.writeToVBO(shader->program, caps, slices.vertices, slices.texCoords,
                                                                shader->vertexLocation, shader->texCoordLocation);
 
+  // A sharpened frame is drawn off-screen first.
+  const bool sharpen = sharpener.applies(caps);
+  if (sharpen) sharpener.beginFrame(caps, W, H);
   glViewport(0, 0, W, H);
   glClear(GL_COLOR_BUFFER_BIT);
   // The image is placed as if the view centred it vertically.
@@ -105,6 +108,7 @@ void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
              int(std::floor(covered.width() * ratio)), int(std::floor(covered.height() * ratio)));
   const int drawn = openglDraw(shader, projection, channelMatrix, visibleItem, zoom, unsigned(tileSize));
   glViewport(0, 0, W, H);
+  if (sharpen) sharpener.finishFrame(caps, W, H, glWidget->defaultFramebufferObject());
   if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
   finish();
   qDebug() << "frame finished" << drawn << "out of" << slices.tileCount() << "drawn";
@@ -219,6 +223,10 @@ void KMO_Scene_Base::setResampleUniforms(KMO_Compiled_Shader* shader, float z) {
 
 bool KMO_Scene_Base::bindGradingMap() {
   if (!shared->gradingEnabled) return false;
+  if (gradingTextureReleases != shared->gradingReleases) {
+    gradingTexture = -1;
+    gradingTextureReleases = shared->gradingReleases;
+  }
   if (gradingTexture < 0) {
     const auto found = shared->gradingTextures.constFind(profileKey);
     if (found == shared->gradingTextures.constEnd()) return false;

@@ -11,6 +11,7 @@
 
 #include <QOpenGLShaderProgram>
 
+#include "render/aniso_test_data.h"
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene_base.h"
 #include "render/kmo_scene_shared_block.h"
@@ -58,6 +59,7 @@ QStringList KMO_Scene_Base::initGL(bool initCaps, unsigned disabledModes, openg_
   glWidget->makeCurrent();
   QOpenGLContext* context = glWidget->context();
   initializeOpenGLFunctions();
+  sharpener.initFunctions();
   if (initCaps) caps->init(context, this);
   tileSize = std::min(tileSize, caps->maxTextureSize);
 
@@ -133,8 +135,14 @@ void KMO_Scene_Base::deinitGL() {
   destroyShaders();
   if (copyFramebuffer && withContext) glDeleteFramebuffers(1, &copyFramebuffer);
   copyFramebuffer = 0;
-  clearAllGradingMaps();
   if (pboArray.initialised && withContext) pboArray.deinit();
+  if (withContext) {
+    if (_testdata.testTexture) glDeleteTextures(1, &_testdata.testTexture);
+    _testdata.testTexture = 0;
+    sharpener.releaseGL();
+  }
+  // Makes the context current and releases it itself.
+  clearAllGradingMaps();
   if (withContext) glWidget->doneCurrent();
   // Empties the textures and clears the textures-valid flag: after a new
   // initGL nothing is drawn until the next image is set.

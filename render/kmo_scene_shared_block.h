@@ -32,6 +32,11 @@ struct KMO_Scene_SharedBlock {
   float exposureMarkOpacity = 1.0f;
   int displayFlags = 0;
 
+  // Counts releases of grading maps: every scene of the grid forgets the
+  // texture it remembered when this changes, so none draws with a name GL
+  // may have handed out again.
+  quint64 gradingReleases = 0;
+
   KMO_Scene_SharedBlock();
   ~KMO_Scene_SharedBlock();
   KMO_Scene_SharedBlock(const KMO_Scene_SharedBlock&) = delete;

@@ -24,4 +24,7 @@ struct profiles_item_t {
   // Writes a map that was built by a colour transform to its file. A map
   // loaded from its file is never written back.
   void storeIfNeeded() const;
+  // Loads the map from its file, or builds it from the processing
+  // profile's ICC data (render/grading_maps.cpp).
+  void loadOrBuild();
 };

@@ -1,0 +1,24 @@
+// The primary window's on-screen sharpener, set up from the preferences.
+#include <QOpenGLWidget>
+#include <algorithm>
+
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "render/kmo_scene.h"
+#include "render/opengl_caps.h"
+#include "views/kmo_view_grid.h"
+
+void KMO_MainWindow::setupPrimarySharpener() {
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  if (!scene || !scene->glInitialised || !scene->glWidget || !scene->caps || !scene->caps->frameBuffers) return;
+  const float radius = prefs.floats.value(QStringLiteral("OnScreenUSMRadius"), 1.0f);
+  const float amount = float(prefClamped(prefs, "OnScreenUSMAmount")) / 100.0f;
+  const bool second = prefInt(prefs, "OnScreenUSM2Enable") >= 1;
+  const float radius2 = second ? prefs.floats.value(QStringLiteral("OnScreenUSM2Radius"), 1.0f) : -1.0f;
+  const float amount2 = float(prefClamped(prefs, "OnScreenUSM2Amount")) / 100.0f;
+  scene->glWidget->makeCurrent();
+  scene->sharpener.setupSharpener(scene->caps, radius, amount, radius2, amount2, scene);
+  scene->glWidget->doneCurrent();
+  // The state stays within the settings that exist.
+  scene->sharpener.state = std::min(scene->sharpener.state, scene->sharpener.lastSettingIndex);
+}

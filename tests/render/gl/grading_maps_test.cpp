@@ -1,0 +1,128 @@
+// Building the grading maps of a display profile, their build lists and
+// their files between runs.
+#include "render/grading_maps.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "processing/output_colorspace.h"
+#include "render/base/local_data_folder.h"
+#include "render/base/transform_buf.h"
+#include "tests/support/log_capture.h"
+
+namespace kmo::test {
+namespace {
+
+QByteArray resource(const QString& path) {
+  kmo_initIccResources();
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class GradingMapsTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    QDir(kmo_localDataFolder()).removeRecursively();
+    grid.init();
+    srgb = resource(QStringLiteral(":/icc/SRGB.icc"));
+    ASSERT_GT(srgb.size(), 100);
+  }
+  void TearDown() override { QDir(kmo_localDataFolder()).removeRecursively(); }
+
+  LogCapture log;
+  transform_buf_t grid{1024, 2048};
+  QByteArray srgb;
+};
+
+TEST_F(GradingMapsTest, SrgbToSrgbIsNearlyTheIdentity) {
+  for (int index : {0, 1}) {
+    SCOPED_TRACE(index);
+    // Index 0 transforms from sRGB whatever the source; 1 from the source.
+    std::unique_ptr<transform_buf_t> map{makeGradingBitmap(&grid, srgb, index, index ? srgb : QByteArray(), false)};
+    ASSERT_TRUE(map);
+    ASSERT_EQ(map->width, 1024);
+    ASSERT_EQ(map->height, 2048);
+    int worst = 0;
+    for (int i = 0; i < 1024 * 2048 * 4; i += 4 * 97)
+      for (int c = 0; c < 3; ++c) worst = std::max(worst, std::abs(map->data[i + c] - grid.data[i + c]));
+    EXPECT_LE(worst, 2);
+  }
+}
+
+TEST_F(GradingMapsTest, BrokenProfilesGiveNoMap) {
+  const QByteArray broken("this is no ICC profile, only some bytes of text");
+  EXPECT_EQ(makeGradingBitmap(&grid, broken, 0, QByteArray(), false), nullptr);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Unable to read display profile idx=")));
+  EXPECT_EQ(makeGradingBitmap(&grid, srgb, 1, broken, false), nullptr);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Unable to read source profile idx=")));
+  // A grey source against a colour grid of grey cells.
+  EXPECT_EQ(makeGradingBitmap(&grid, srgb, 1, srgb, true), nullptr) << "an RGB profile is no grey source";
+}
+
+TEST_F(GradingMapsTest, TheBuildListFollowsTheWorkingSpace) {
+  struct Case {
+    bool regenerate;
+    int rawProfile;
+    QStringList keys;
+  };
+  const Case cases[] = {{true, 0, {"srgb", "adobergb"}},
+                        {true, 1, {"srgb", "adobergb"}},
+                        {true, 2, {"srgb", "adobergb", "prophotorgb65"}},
+                        {false, 3, {"displayp3"}},
+                        {false, 1, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rawProfile);
+    const QList<profiles_item_t> items = kmo_gradingBuildList(c.regenerate, c.rawProfile, srgb, "key", &grid);
+    QStringList keys;
+    for (const profiles_item_t& item : items) {
+      keys << *item.profileName;
+      EXPECT_EQ(item.state, profiles_item_t::Pending);
+      EXPECT_EQ(item.grid, &grid);
+      EXPECT_EQ(item.displayKey, QStringLiteral("key"));
+      EXPECT_EQ(item.result, nullptr);
+    }
+    EXPECT_EQ(keys, c.keys);
+  }
+}
+
+TEST_F(GradingMapsTest, ASecondRunLoadsTheStoredMaps) {
+  const QString key = kmo_displayKey(srgb);
+  EXPECT_EQ(key.size(), 32);
+  QList<profiles_item_t> first = kmo_gradingBuildList(true, 0, srgb, key, &grid);
+  kmo_loadOrBuildAll(first);
+  for (const profiles_item_t& item : first) EXPECT_EQ(item.state, profiles_item_t::Built) << item.index;
+  saveProfiles(first);
+  EXPECT_TRUE(QFile::exists(first[0].pngPath()));
+  EXPECT_TRUE(QFile::exists(first[1].pngPath()));
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("Stored color profile loaded for idx=")));
+
+  QList<profiles_item_t> second = kmo_gradingBuildList(true, 0, srgb, key, &grid);
+  kmo_loadOrBuildAll(second);
+  for (profiles_item_t& item : second) {
+    EXPECT_EQ(item.state, profiles_item_t::Loaded) << item.index;
+    ASSERT_NE(item.result, nullptr);
+    EXPECT_TRUE(item.result->bytes.isEmpty()) << "loaded maps are never written back";
+  }
+  EXPECT_EQ(LogCapture::count(QStringLiteral("Stored color profile loaded for idx=")), 2);
+  // The loaded sRGB map holds what was built: near the identity.
+  const transform_buf_t& loaded = *second[0].result;
+  EXPECT_NEAR(loaded.data[4 * (1024 * 2047 + 1023)], 254, 2);
+  saveProfiles(second);
+}
+
+TEST_F(GradingMapsTest, AnItemWithoutProfileOrGridFails) {
+  profiles_item_t item;
+  item.displayProfile = srgb;
+  item.grid = &grid;
+  item.loadOrBuild();
+  EXPECT_EQ(item.state, profiles_item_t::Failed);
+  profiles_item_t noGrid = kmo_gradingBuildList(true, 0, srgb, "key", nullptr).first();
+  noGrid.loadOrBuild();
+  EXPECT_EQ(noGrid.state, profiles_item_t::Failed);
+}
+
+}  // namespace
+}  // namespace kmo::test

@@ -1,0 +1,150 @@
+// The on-screen sharpener: its blur kernels, its programs and buffers, and
+// what it does to an edge on screen.
+#include "render/kmo_sharpener.h"
+
+#include <QOpenGLFramebufferObject>
+#include <cmath>
+
+#include "processing/kmo_processing_data.h"
+#include "render/kmo_sharpen_shader.h"
+#include "tests/render/gl/scene_fixture.h"
+
+namespace kmo::test {
+namespace {
+
+float kernelSum(const kmo_blur_kernel_t& k) {
+  float sum = k.weights[0];
+  for (int i = 1; i < k.pairs; ++i) sum += 2.0f * k.weights[i];
+  return sum;
+}
+
+TEST(SharpenerKernel, TapsWeightsAndOffsetsFollowTheRadius) {
+  struct Case {
+    float sigma;
+    int taps, pairs;
+    std::vector<float> weights, offsets;  // the leading ones to check
+  };
+  const Case cases[] = {
+      {1.0f, 4, 3, {0.39905f, 0.29604f, 0.00443f}, {0.0f, 1.18243f, 3.0f}},
+      {2.0f, 7, 4, {0.19968f, 0.29732f, 0.09185f, 0.01099f}, {0.0f, 1.40733f, 3.29421f, 5.20181f}},
+      {7.0f, 22, 12, {}, {}},
+      {0.1f, 2, 2, {1.0f}, {0.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sigma);
+    const kmo_blur_kernel_t k = KMO_Sharpener::kernel(c.sigma);
+    EXPECT_EQ(k.taps, c.taps);
+    EXPECT_EQ(k.pairs, c.pairs);
+    for (size_t i = 0; i < c.weights.size(); ++i) EXPECT_NEAR(k.weights[i], c.weights[i], 2e-5) << i;
+    for (size_t i = 0; i < c.offsets.size(); ++i) EXPECT_NEAR(k.offsets[i], c.offsets[i], 2e-5) << i;
+    EXPECT_NEAR(kernelSum(k), 1.0f, 1e-5);
+  }
+}
+
+TEST(SharpenerKernel, BuffersArePowersOfTwoAboveTheSize) {
+  const std::pair<int, int> cases[] = {{1024, 2048}, {1023, 1024}, {1000, 1024}, {0, 2},
+                                       {1, 2},       {32768, 65536}, {70000, 65536}};
+  for (const auto& [n, expected] : cases) EXPECT_EQ(KMO_Sharpener::npot(n), expected) << n;
+}
+
+class SharpenerTest : public SceneTest {
+ protected:
+  // The sharpener of a window's scene set up with its context current.
+  void setup(SceneWindow& w, float sigma1, float amount1, float sigma2 = -1.0f, float amount2 = 0.0f) {
+    w.widget->makeCurrent();
+    w.scene.sharpener.setupSharpener(&caps, sigma1, amount1, sigma2, amount2, &w.scene);
+    w.widget->doneCurrent();
+  }
+};
+
+TEST_F(SharpenerTest, ProgramsAreBuiltOnceAndANewRadiusGetsItsOwnWeights) {
+  SceneWindow& w = window();
+  KMO_Sharpener& s = w.scene.sharpener;
+  setup(w, 1.0f, 1.0f);
+  ASSERT_NE(s.blurPrograms[0], nullptr);
+  ASSERT_NE(s.sharpenProgram, nullptr);
+  EXPECT_TRUE(s.blurPrograms[0]->isLinked()) << LogCapture::lines().join('\n').toStdString();
+  EXPECT_TRUE(s.sharpenProgram->isLinked());
+  EXPECT_EQ(s.lastSettingIndex, 0);
+  const KMO_SharpenShader* blur = s.blurPrograms[0];
+  const QVector<float> before = s.weights[0];
+
+  setup(w, 1.0f, 1.0f);
+  EXPECT_EQ(s.blurPrograms[0], blur) << "same radius, same program";
+
+  // 1.2 has the tap-pair count of 1.0: the program stays, the blur changes.
+  setup(w, 1.2f, 1.0f);
+  EXPECT_EQ(s.blurPrograms[0], blur);
+  EXPECT_EQ(s.blurRadius[0], 3);
+  EXPECT_NE(s.weights[0], before);
+  const kmo_blur_kernel_t wider = KMO_Sharpener::kernel(1.2f);
+  EXPECT_EQ(s.weights[0], QVector<float>(wider.weights.begin(), wider.weights.end()));
+
+  setup(w, 1.2f, 1.0f, 2.0f, 0.5f);
+  EXPECT_EQ(s.lastSettingIndex, 1);
+  EXPECT_EQ(s.blurRadius[1], 4);
+  EXPECT_FLOAT_EQ(s.amounts[1], 0.5f);
+  setup(w, 1.2f, 1.0f, -1.0f, 0.0f);
+  EXPECT_EQ(s.lastSettingIndex, 0);
+}
+
+TEST_F(SharpenerTest, AWindowOf1500By900UsesBuffersOf2048By1024) {
+  SceneWindow& w = window();
+  KMO_Sharpener& s = w.scene.sharpener;
+  setup(w, 1.0f, 1.0f);
+  w.widget->makeCurrent();
+  s.setupBuffers(&caps, 1500, 900);
+  for (const QOpenGLFramebufferObject* buffer : s.buffers) {
+    ASSERT_NE(buffer, nullptr);
+    EXPECT_EQ(buffer->size(), QSize(2048, 1024));
+  }
+  const QVector2D last = s.quadTexCoords.last();
+  EXPECT_FLOAT_EQ(last.x() - 1.0f / 2048, 1499.0f / 2048);
+  EXPECT_FLOAT_EQ(last.y() - 1.0f / 1024, 899.0f / 1024);
+  // A smaller window keeps the larger buffers.
+  QOpenGLFramebufferObject* first = s.buffers[0];
+  s.setupBuffers(&caps, 800, 600);
+  EXPECT_EQ(s.buffers[0], first);
+  w.widget->doneCurrent();
+}
+
+// A vertical edge: dark grey on the left, light grey on the right.
+QImage stepEdge(int width, int height) {
+  QImage image(width, height, QImage::Format_RGBA8888);
+  image.fill(QColor(60, 60, 60));
+  QPainter painter(&image);
+  painter.fillRect(width / 2, 0, width - width / 2, height, QColor(180, 180, 180));
+  return image;
+}
+
+TEST_F(SharpenerTest, AnEdgeOvershootsOnBothSidesAndAmountZeroLeavesItAlone) {
+  SceneWindow& w = window();
+  SceneImage image(stepEdge(400, 300));
+  KMO_Processing_data_t processing;
+  w.scene.setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  w.scene.setOrientationAndFrame(1);
+  w.setZoom(1.0);
+  const QImage plain = w.frame();
+  const int y = plain.height() / 2;
+  // The edge's column in the window: the first light pixel.
+  int edge = -1;
+  for (int x = 1; x < plain.width(); ++x)
+    if (qRed(plain.pixel(x, y)) > 120 && qRed(plain.pixel(x - 1, y)) < 120) edge = x;
+  ASSERT_GT(edge, 10);
+
+  setup(w, 1.0f, 1.0f);
+  w.scene.sharpener.state = 0;
+  const QImage sharp = w.frame();
+  EXPECT_LT(qRed(sharp.pixel(edge - 1, y)), qRed(plain.pixel(edge - 1, y)) - 10) << "dark side darker";
+  EXPECT_GT(qRed(sharp.pixel(edge, y)), qRed(plain.pixel(edge, y)) + 10) << "light side lighter";
+  EXPECT_NEAR(qRed(sharp.pixel(edge - 10, y)), qRed(plain.pixel(edge - 10, y)), 2) << "flat parts stay";
+  EXPECT_NEAR(qRed(sharp.pixel(edge + 10, y)), qRed(plain.pixel(edge + 10, y)), 2);
+
+  setup(w, 1.0f, 0.0f);
+  const QImage unchanged = w.frame();
+  for (int x : {edge - 2, edge - 1, edge, edge + 1})
+    EXPECT_NEAR(qRed(unchanged.pixel(x, y)), qRed(plain.pixel(x, y)), 1) << x;
+}
+
+}  // namespace
+}  // namespace kmo::test

@@ -1,0 +1,91 @@
+// The anisotropic-filtering test: the test image drawn plainly and through
+// the identity grading map must agree on a driver that filters as asked.
+#include <QCoreApplication>
+#include <QSignalSpy>
+
+#include "render/aniso_test_data.h"
+#include "render/base/transform_buf.h"
+#include "tests/render/gl/scene_fixture.h"
+
+namespace kmo::test {
+namespace {
+
+class SceneAnisoTest : public SceneTest {};
+
+TEST_F(SceneAnisoTest, ADriverThatFiltersAsAskedPasses) {
+  SceneWindow& w = window();
+  w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("zero"), true);
+  QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
+  w.scene.executeAnisoTest();
+  const unsigned texture = _testdata.testTexture;
+  EXPECT_NE(texture, 0u);
+  EXPECT_EQ(_testdata.plainRender.size(), QSize(300, 200));
+  EXPECT_EQ(_testdata.gradedRender.size(), QSize(300, 200));
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("ANISO compare"))) << "the compare is queued";
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("ANISO compare passed OK")))
+      << LogCapture::lines().join('\n').toStdString();
+  EXPECT_EQ(warned.count(), 0);
+  // The renders show the test image: a bright top row and a dark bottom.
+  const QImage& plain = _testdata.plainRender;
+  EXPECT_GT(qGray(plain.pixel(150, 2)), 200);
+  EXPECT_LT(qGray(plain.pixel(150, 197)), 40);
+
+  // A second run keeps the texture and the quad.
+  w.scene.executeAnisoTest();
+  EXPECT_EQ(_testdata.testTexture, texture);
+  EXPECT_EQ(_testdata.vertices.size(), 6);
+  EXPECT_EQ(_testdata.texCoords.size(), 6);
+  QCoreApplication::processEvents();
+
+  // Giving up GL forgets the texture.
+  w.scene.deinitGL();
+  EXPECT_EQ(_testdata.testTexture, 0u);
+}
+
+TEST_F(SceneAnisoTest, WithoutTheZeroMapBothRendersArePlain) {
+  SceneWindow& w = window();
+  w.scene.executeAnisoTest();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Test grading texture not exists")));
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("ANISO compare passed OK")));
+  w.scene.deinitGL();
+}
+
+// Two 300 x 200 renders that differ in `count` pixels by (11, 10, 10) and in
+// every other pixel by (10, 10, 10), which counts as equal.
+void setRenders(int count) {
+  QImage plain(300, 200, QImage::Format_RGB888);
+  plain.fill(QColor(100, 100, 100));
+  QImage graded(300, 200, QImage::Format_RGB888);
+  graded.fill(QColor(110, 110, 110));
+  for (int i = 0; i < count; ++i) graded.setPixel(i % 300, i / 300, qRgb(111, 110, 110));
+  _testdata.plainRender = plain;
+  _testdata.gradedRender = graded;
+}
+
+TEST_F(SceneAnisoTest, MoreThanOnePercentOfDifferingPixelsWarns) {
+  SceneWindow& w = window();
+  QSignalSpy warned(&w.scene, &KMO_Scene::ev_warn_aniso);
+  const std::pair<int, bool> cases[] = {{0, false}, {600, false}, {601, true}};
+  for (const auto& [count, warns] : cases) {
+    SCOPED_TRACE(count);
+    setRenders(count);
+    EXPECT_EQ(kmo_anisoDifferingPixels(_testdata.plainRender, _testdata.gradedRender), count);
+    warned.clear();
+    LogCapture::clear();
+    w.scene.runCompareTest();
+    EXPECT_EQ(warned.count(), warns ? 1 : 0);
+    EXPECT_EQ(LogCapture::contains(QStringLiteral("ANISO compare passed OK")), !warns);
+  }
+  // Renders of different sizes end the comparison without a word.
+  _testdata.gradedRender = QImage(10, 10, QImage::Format_RGB888);
+  warned.clear();
+  LogCapture::clear();
+  w.scene.runCompareTest();
+  EXPECT_EQ(warned.count(), 0);
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("passed OK")));
+}
+
+}  // namespace
+}  // namespace kmo::test

@@ -1,0 +1,107 @@
+// The grading-map table of a view grid: installs, releases, eviction of the
+// least recently used map, and the scenes' remembered grading textures.
+#include <QThread>
+
+#include "processing/kmo_processing_data.h"
+#include "render/base/transform_buf.h"
+#include "tests/render/gl/scene_fixture.h"
+
+namespace kmo::test {
+namespace {
+
+class SceneGradingTest : public SceneTest {
+ protected:
+  // Installs the identity grid under `key` with a use time one tick later
+  // than the one before, so that the order of use is the order of install.
+  void install(SceneWindow& w, const QString& key) {
+    w.scene.setColorGradingMap(block.colorTransform.get(), key, true);
+    block.gradingUseTimes[key] = ++tick;
+  }
+  QStringList keys() const {
+    QStringList k = block.gradingTextures.keys();
+    k.sort();
+    return k;
+  }
+
+  qint64 tick = 1000;
+};
+
+TEST_F(SceneGradingTest, ATenthKeyEvictsTheOldestUnprotectedOne) {
+  SceneWindow& w = window();
+  // The processing profiles' maps are the oldest: they are never evicted.
+  for (const char* key : {"zero", "srgb", "adobergb", "prophotorgb65", "displayp3"}) install(w, key);
+  for (const char* key : {"embedded1", "embedded2", "embedded3", "embedded4"}) install(w, key);
+  ASSERT_EQ(block.gradingTextures.size(), 9);
+  install(w, QStringLiteral("embedded5"));
+  EXPECT_EQ(block.gradingTextures.size(), 9);
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded1")));
+  install(w, QStringLiteral("embedded6"));
+  EXPECT_FALSE(block.gradingTextures.contains(QStringLiteral("embedded2")));
+  EXPECT_EQ(keys(), QStringList({"adobergb", "displayp3", "embedded3", "embedded4", "embedded5", "embedded6",
+                                 "prophotorgb65", "srgb", "zero"}));
+  EXPECT_EQ(block.gradingUseTimes.keys().size(), 9);
+}
+
+TEST_F(SceneGradingTest, OnlyProtectedKeysAreNeverEvicted) {
+  SceneWindow& w = window();
+  for (const char* key : {"zero", "srgb", "adobergb", "prophotorgb65", "displayp3"}) install(w, key);
+  w.scene.clearExtraProfiles(true);
+  EXPECT_EQ(block.gradingTextures.size(), 5);
+  for (const char* key : {"zero", "srgb", "adobergb", "prophotorgb65", "displayp3"})
+    EXPECT_TRUE(KMO_Scene::isProtectedGradingKey(QString::fromLatin1(key))) << key;
+  EXPECT_FALSE(KMO_Scene::isProtectedGradingKey(QStringLiteral("0123456789abcdef0123456789abcdef")));
+}
+
+TEST_F(SceneGradingTest, ReinstallingAKeyReplacesItsTextureAndRefreshesItsTime) {
+  SceneWindow& w = window();
+  install(w, QStringLiteral("srgb"));
+  const uint first = block.gradingTextures.value(QStringLiteral("srgb"));
+  install(w, QStringLiteral("other"));  // holds the first name, so it cannot come back
+  const qint64 before = block.gradingUseTimes.value(QStringLiteral("srgb"));
+  w.scene.setColorGradingMap(block.colorTransform.get(), QStringLiteral("srgb"), true);
+  EXPECT_NE(block.gradingTextures.value(QStringLiteral("srgb")), first);
+  EXPECT_GT(block.gradingUseTimes.value(QStringLiteral("srgb")), before);
+  EXPECT_EQ(block.gradingTextures.size(), 2);
+  w.widget->makeCurrent();
+  EXPECT_FALSE(w.widget->context()->functions()->glIsTexture(first)) << "the old texture is deleted";
+  w.widget->doneCurrent();
+}
+
+TEST_F(SceneGradingTest, ClearingAllKeepsZeroAndZeroGoesOnlyByName) {
+  SceneWindow& w = window();
+  for (const char* key : {"zero", "srgb", "embedded"}) install(w, key);
+  w.scene.gradingTexture = 7;
+  w.scene.clearColorGradingMap(QString(), true);
+  EXPECT_EQ(keys(), QStringList({"zero"}));
+  EXPECT_EQ(block.gradingUseTimes.keys(), QStringList({"zero"}));
+  EXPECT_EQ(w.scene.gradingTexture, -1);
+  w.scene.gradingTexture = 7;
+  w.scene.clearColorGradingMap(QStringLiteral("absent"), true);
+  EXPECT_EQ(w.scene.gradingTexture, -1) << "reset even when nothing was held";
+  w.scene.clearColorGradingMap(QStringLiteral("zero"), true);
+  EXPECT_TRUE(block.gradingTextures.isEmpty());
+  EXPECT_TRUE(block.gradingUseTimes.isEmpty());
+}
+
+TEST_F(SceneGradingTest, AReleaseMakesEveryWindowLookItsMapUpAgain) {
+  SceneWindow& first = window();
+  SceneWindow& second = window();
+  install(first, QStringLiteral("zero"));
+  install(first, QStringLiteral("embedded"));
+  block.gradingEnabled = true;
+  SceneImage image(fourQuadrants(400, 300));
+  KMO_Processing_data_t processing;
+  second.scene.setPhoto(2, 0, &image.image, QStringLiteral("embedded"), &processing, 0);
+  second.scene.setOrientationAndFrame(1);
+  second.frame();
+  ASSERT_EQ(second.scene.gradingTexture, int(block.gradingTextures.value(QStringLiteral("embedded"))));
+
+  // Released through the other window: the second must not keep the name.
+  first.scene.clearColorGradingMap(QStringLiteral("embedded"), true);
+  const QImage frame = second.frame();
+  EXPECT_EQ(second.scene.gradingTexture, -1);
+  EXPECT_TRUE(near(probe(frame, {-50, -50}), quadrantColors[0], 3)) << "drawn ungraded";
+}
+
+}  // namespace
+}  // namespace kmo::test
