@@ -1000,6 +1000,10 @@ class KMO_MainWindow : public QMainWindow {
   void setCFXMPData(const QString& message, struct XMPData& record, unsigned flags);
   void writeRPPS(unsigned flags);
   void writeFullXMP(unsigned flags);
+  // The controls a shown image enables, and those that follow its kind
+  // (mainwindow/mainwindow_image_controls.cpp).
+  void enableSingleFileProcessingActions();
+  void setJPEGRAWACtions();
 
  private:
   class KMO_DisplayControlsHost* displayHost();

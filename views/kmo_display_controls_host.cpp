@@ -554,6 +554,8 @@ void KMO_DisplayControlsHost::updateImageSelectionButtons() {
 
 void KMO_DisplayControlsHost::updateSBzoomAndCursor() { w.updateSBzoomAndCursor(); }
 
+void KMO_DisplayControlsHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
+
 bool KMO_DisplayControlsHost::xmpWritable() const {
   return prefInt(w.prefs, "UseXMP") > 0 && prefInt(w.prefs, "XMPReadonly") <= 0;
 }

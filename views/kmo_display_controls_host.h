@@ -158,7 +158,7 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   void updateSBzoomAndCursor() override;
   void updateStatusBarFilename() override {}
   void setGridControls() override {}
-  void setJPEGRAWActions() override {}
+  void setJPEGRAWActions() override;
   bool xmpWritable() const override;
   bool tryProcessingLock(int tryMs, const QString& message) override;
   void releaseProcessingLock() override;

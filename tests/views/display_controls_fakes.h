@@ -33,8 +33,14 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   bool exists(const QString& id) const override { return actionIds.contains(id); }
   bool checked(const QString& id) const override { return checks.value(id); }
   bool enabled(const QString& id) const override { return actionEnabled.value(id, true); }
+  // The five channel actions form one exclusive group.
   void setChecked(const QString& id, bool on) override {
-    if (exists(id)) checks[id] = on;
+    if (!exists(id)) return;
+    static const QStringList group = {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel",
+                                      "Show_BW"};
+    if (on && group.contains(id))
+      for (const QString& other : group) checks[other] = false;
+    checks[id] = on;
   }
   void setEnabled(const QString& id, bool on) override { actionEnabled[id] = on; }
   void setMenuEnabled(int place, bool on) override { menus[place] = on; }
