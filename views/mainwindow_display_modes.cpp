@@ -77,4 +77,4 @@ void KMO_MainWindow::switchOverlayGrid() {
 
 void KMO_MainWindow::rotateJPEG() { displayControls().rotateJPEG(displayHost()->senderOf(sender())); }
 
-void KMO_MainWindow::panelVisibilityChanged() { displayControls().panelVisibilityChanged(); }
+void KMO_MainWindow::panelVisibilityChanged() {}
