@@ -22,6 +22,7 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <memory>
 
 #include "app/base/kmo_fontinfo.h"
@@ -990,6 +991,52 @@ class KMO_MainWindow : public QMainWindow {
  public:
 
   // ---- Display-mode, exposure and white-balance controls (views/) ----
+ public:
+  // The display controls the slots forward to, over the window's ports;
+  // made on first use (views/mainwindow_display_controls.cpp).
+  class KMO_DisplayControls& displayControls();
+  void setActionCheckedIfChanged(const QString& id, bool checked);
+  void setFPindicator();
+  int minUSMState();
+  int maxUSMState();
+  std::array<float, 4> currentOELevels();
+  std::array<float, 4> currentUELevels();
+  // White balance (views/mainwindow_white_balance.cpp).
+  void setWBModeLogic(int index, bool wrap, bool keepPanel, bool writeXMP);
+  void setManualWBpos();
+  void setWBSB(bool keepPanel);
+  void updateWBControls();
+  static QVector<float> normalized_wb_coeffs(KMO_RawProcessor& processor);
+  static QString wbMultiplierEVText(float multiplier);
+  // Exposure (views/mainwindow_exposure.cpp).
+  void setExposureShift(float ev);
+  void enableExposureButtons();
+  void disableExposureButtons(bool showNA);
+  void displayExposureValue();
+  void displayImageExposureChanged(bool store);
+  void saveExposureToXMP(bool zero);
+  void saveContrastToXMP();
+  // The XMP data and processing-settings sidecar of the current file
+  // (views/mainwindow_display_xmp.cpp).
+  void setCFXMPData(const QString& message, struct XMPData& record, unsigned flags);
+  void writeRPPS(unsigned flags);
+  void writeFullXMP(unsigned flags);
+  // The controls a shown image enables, and those that follow its kind
+  // (mainwindow/mainwindow_image_controls.cpp).
+  void enableSingleFileProcessingActions();
+  void setJPEGRAWACtions();
+
+ private:
+  class KMO_DisplayControlsHost* displayHost();
+  struct KMO_DisplayControlsDeleter {
+    void operator()(KMO_DisplayControls* controls) const;
+  };
+  struct KMO_DisplayHostDeleter {
+    void operator()(KMO_DisplayControlsHost* host) const;
+  };
+  std::unique_ptr<KMO_DisplayControlsHost, KMO_DisplayHostDeleter> displayHost_;
+  std::unique_ptr<KMO_DisplayControls, KMO_DisplayControlsDeleter> displayControls_;
+
  public:
 
   // ---- Fixed file lists and subfolder browsing (browse/filelist/) ----

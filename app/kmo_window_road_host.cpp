@@ -172,3 +172,16 @@ bool KMO_WindowRoadHost::anyImageHeld() const { return w.gui.viewGrid->scene(-1)
 float KMO_WindowRoadHost::pixelRatio() const { return w.zoomPixelScale; }
 
 QPoint KMO_WindowRoadHost::cursorPosition() const { return QCursor::pos(); }
+
+// The display controls follow the newly shown file.
+void KMO_WindowRoadHost::setWBSB(bool keep) { w.setWBSB(keep); }
+
+void KMO_WindowRoadHost::turnOE() { w.turnOE(); }
+
+void KMO_WindowRoadHost::turnUE() { w.turnUE(); }
+
+void KMO_WindowRoadHost::contrastChange0() { w.contrastChange(0); }
+
+void KMO_WindowRoadHost::enableSingleFileProcessingActions() { w.enableSingleFileProcessingActions(); }
+
+void KMO_WindowRoadHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }

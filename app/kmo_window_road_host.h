@@ -110,7 +110,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void dimInformationPanels() override {}
   bool histogramDisabled() override { return false; }
   void disableHistogram(bool) override {}
-  void setWBSB(bool) override {}
+  void setWBSB(bool keep) override;
   void updateStatusBar(float, int) override {}
   void updateStatusBarSelectionStatus(bool) override {}
   void updateStatusBarFilename(bool, const QString&) override {}
@@ -154,9 +154,9 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   // The interface after a display.
   void setActionChecked(const QString& action, bool checked) override;
   void setZoomRatioButtonChecked(bool) override {}
-  void turnOE() override {}
-  void turnUE() override {}
-  void enableSingleFileProcessingActions() override {}
+  void turnOE() override;
+  void turnUE() override;
+  void enableSingleFileProcessingActions() override;
   void updateHistogram() override {}
   void updateStatsWindow() override {}
   void clearStats() override {}
@@ -177,8 +177,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void writeRPPS(unsigned) override {}
   void writeFullXMP(unsigned) override {}
   void changeChannelControls() override {}
-  void setJPEGRAWActions() override {}
-  void contrastChange0() override {}
+  void setJPEGRAWActions() override;
+  void contrastChange0() override;
   bool gridVisible() const override { return false; }
   void setGridControls() override {}
   void updateAll() override;

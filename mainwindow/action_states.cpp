@@ -77,6 +77,24 @@ void disableSingleFileProcessingActions(kmo_keyact_t& keyact) {
   enableAll(keyact, {"ExposureCorrectionAuto", "defaultRendering"}, false);
 }
 
+void enableSingleFileProcessingActions(kmo_keyact_t& keyact) {
+  for (int place : {219, 220, 221})
+    if (QMenu* menu = keyact.submenus.value(place); menu && !menu->isEnabled()) setSubmenuOnly(keyact, place, true);
+  enableAll(keyact, {"ZoomIn", "ZoomOut", "FitToScreen", "FitToWidth", "ToggleZoom", "ActualPixels"}, true);
+  enableAll(keyact, {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel"}, true);
+  enableAll(keyact, {"Show_BW", "Show_BW_Rotate", "Show_RGB_Rotate"}, true);
+}
+
+void setImageKindActions(kmo_keyact_t& keyact, bool rawShown, int colours, bool linearOffered) {
+  enableAll(keyact, {"FocusPeakEdge", "FocusPeakDetails", "FocusPeak"}, true);
+  setSubmenuOnly(keyact, 205, true);
+  enableAll(keyact, {"OverExposure", "UnderExposure", "BoostShadows", "BoostHighlights"}, rawShown);
+  enableAll(keyact, {"LinearModeDisplay"}, rawShown && linearOffered);
+  enableAll(keyact, {"ExposureCorrection", "ExposureCorrectionAuto", "defaultRendering"}, rawShown);
+  setSubmenuOnly(keyact, 313, rawShown);
+  enableAll(keyact, {"WhiteBalance", "WBDialog"}, rawShown && colours >= 2);
+}
+
 void selectionActionStates(kmo_keyact_t& keyact, const batch_action_inputs_t& in) {
   const int n = in.count;
   const bool any = n >= 1;

@@ -32,6 +32,11 @@ void disableXMPControls(kmo_keyact_t& keyact, bool showXMPReject);
 // The zoom, channel, exposure, white-balance and rendering controls of a
 // shown image.
 void disableSingleFileProcessingActions(kmo_keyact_t& keyact);
+// The zoom and channel controls of a single image about to be shown.
+void enableSingleFileProcessingActions(kmo_keyact_t& keyact);
+// The actions that depend on the kind of the shown image: the marks,
+// boosts, exposure and white balance only on raw data.
+void setImageKindActions(kmo_keyact_t& keyact, bool rawShown, int colours, bool linearOffered);
 
 // The batch commands for a number of checked files: submenus, enabled
 // states, visibility and texts.

@@ -27,13 +27,11 @@ void KMO_MainWindow::navigationKeysProcessing(int) {}
 
 void KMO_MainWindow::selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
 
-
 void KMO_MainWindow::thumbnailSizeChangedManual() {}
 
 void KMO_MainWindow::filmstripSizeChanged() {}
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
-
 
 void KMO_MainWindow::foldersFilteringReset() {}
 
@@ -56,15 +54,9 @@ void KMO_MainWindow::filmstripOnOff() {
   if (QAction* toggle = keyact.action_map.value(QStringLiteral("Window_Filmstrip"))) toggle->trigger();
 }
 
-void KMO_MainWindow::contrastDown() {}
-
-void KMO_MainWindow::contrastUp() {}
-
 void KMO_MainWindow::multiWindowModeButton2() {}
 
 void KMO_MainWindow::multiWindowModeButton4() {}
-
-void KMO_MainWindow::turnUSM() {}
 
 void KMO_MainWindow::rotateLeft() {}
 

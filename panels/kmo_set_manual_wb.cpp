@@ -38,3 +38,23 @@ void KMO_SetManualWB::OKForward() {
 }
 
 void KMO_SetManualWB::CancelForward() { emit CancelPressed(); }
+
+void KMO_SetManualWB::setStartValues(int newTemperature, int newTint, QVector<float> newMultipliers,
+                                     int tableIndex) {
+  accepted = false;
+  restoreMultipliers = std::move(newMultipliers);
+  savedTableIndex = tableIndex;
+  const bool blocked = blockSignals(true);
+  temperature = newTemperature;
+  tint = newTint;
+  blockSignals(blocked);
+}
+
+void KMO_SetManualWB::setChannelData(const char* description, int colours, const QVector<float>& newMultipliers,
+                                     int tableIndex) {
+  if (newMultipliers.size() < colours) return;
+  savedTableIndex = tableIndex;
+  channelMultipliers = newMultipliers;
+  multipliers = newMultipliers;
+  channelLetters = QString::fromLatin1(description ? description : "").left(4);
+}

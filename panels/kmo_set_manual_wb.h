@@ -32,6 +32,16 @@ class KMO_SetManualWB : public QDialog {
   int wbMode = 0;
   bool accepted = false;
   bool changedByUser = false;
+  int savedTableIndex = 0;  // the table entry Cancel returns to
+  double temperature = 5500;  // kelvin, what the temperature page shows
+  double tint = 0;
+  QString channelLetters;  // one channel row per letter, at most four
+
+  // The values Cancel returns to; the temperature and tint are shown.
+  void setStartValues(int temperature, int tint, QVector<float> multipliers, int tableIndex);
+  // The channel page's rows and start values, when `multipliers` holds at
+  // least `colours` values.
+  void setChannelData(const char* description, int colours, const QVector<float>& multipliers, int tableIndex);
 
  signals:
   void changed(int temperature, int tint, int page, QVector<float>& multipliers);

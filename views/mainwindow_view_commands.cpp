@@ -1,6 +1,4 @@
-// The main window's display commands of the menus: zoom, channels, overlay
-// grid, exposure inspection, exposure correction, white balance and the
-// default rendering.
+// The main window's zoom commands of the menus.
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
 
@@ -12,28 +10,3 @@ void KMO_MainWindow::fitScreenWidth() { logUnavailableCommand("fitScreenWidth");
 
 void KMO_MainWindow::toggleZoom() { logUnavailableCommand("toggleZoom"); }
 
-void KMO_MainWindow::switchRGB() { logUnavailableCommand("switchRGB"); }
-
-void KMO_MainWindow::switchBWRotate() { logUnavailableCommand("switchBWRotate"); }
-
-void KMO_MainWindow::switchRGBRotate() { logUnavailableCommand("switchRGBRotate"); }
-
-void KMO_MainWindow::switchOverlayGrid() { logUnavailableCommand("switchOverlayGrid"); }
-
-void KMO_MainWindow::boostShadows() { logUnavailableCommand("boostShadows"); }
-
-void KMO_MainWindow::boostHighlights() { logUnavailableCommand("boostHighlights"); }
-
-void KMO_MainWindow::linearMode() { logUnavailableCommand("linearMode"); }
-
-void KMO_MainWindow::turnOE() { logUnavailableCommand("turnOE"); }
-
-void KMO_MainWindow::turnUE() { logUnavailableCommand("turnUE"); }
-
-void KMO_MainWindow::turnWB() { logUnavailableCommand("turnWB"); }
-
-void KMO_MainWindow::turnExposureCorrection() { logUnavailableCommand("turnExposureCorrection"); }
-
-void KMO_MainWindow::turnExposureCorrectionAuto() { logUnavailableCommand("turnExposureCorrectionAuto"); }
-
-void KMO_MainWindow::turnDefaultRendering() { logUnavailableCommand("turnDefaultRendering"); }

@@ -1,0 +1,400 @@
+#include "views/base/kmo_display_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/views/display_controls_fakes.h"
+
+namespace {
+
+using kmo::test::FakeDisplay;
+
+// The display controls over a fake window with a raw image shown.
+struct DisplayControlsTest : testing::Test {
+  KMO_Prefs prefs;
+  FakeDisplay fake;
+  std::unique_ptr<KMO_DisplayControls> controls;
+
+  void SetUp() override {
+    for (const char* id : {"BoostShadows", "BoostHighlights", "LinearModeDisplay", "OverExposure", "UnderExposure",
+                           "Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW",
+                           "Show_BW_Rotate", "OverlayOff", "Overlay0", "Overlay1", "Overlay2", "Overlay3", "Overlay4",
+                           "Overlay5", "ScreenSharpening", "FocusPeakEdge", "FocusPeakDetails", "ExposureCorrection",
+                           "WBDialog", "HideAll", "IncreaseContrast", "DecreaseContrast"})
+      fake.actionIds.insert(QString::fromLatin1(id));
+    fake.checks[QStringLiteral("Show_RGBFullcolor")] = true;
+    fake.checks[QStringLiteral("ExposureCorrection")] = true;
+    fake.table = {{2.0f, 1.0f, 1.5f}, {2.1f, 1.0f, 1.4f}, {1.9f, 1.0f, 1.6f}, {1.8f, 1.0f, 1.7f}, {}};
+    fake.presets = QStringList{"entry0", "entry1", "entry2", "entry3", "entry4"};
+    prefs.floats[QStringLiteral("BoostShadowsCoeff")] = 0.4f;
+    prefs.floats[QStringLiteral("BoostHighlightsCoeff")] = 0.4f;
+    for (auto [key, value] : std::initializer_list<std::pair<const char*, int>>{
+             {"OnScreenUSMEnable", 1}, {"OnScreenUSM2Enable", 1}, {"FPMode", 6}, {"OverlayGridBitMask", 3},
+             {"OverlayGridCustom4", 2059}, {"ManualExposureStep", 3}, {"ManualExposureStepBig", 5},
+             {"UseAdobeBLE", 1}, {"UseAdobeXMPExposureWB", 1}, {"AdobeXMPContrast", 1}, {"AdobeProcessVersion", 2},
+             {"ToneCurveType", 4}, {"defaultsExposureEnable", 1}, {"defaultsContrastEnable", 1},
+             {"defaultsContrast", 5}, {"defaultsWBEnable", 1}, {"WBSamplerSize", 2}, {"DisableIntJpegIfExtJpeg", 1}})
+      prefs.ints[QString::fromLatin1(key)] = value;
+    controls = std::make_unique<KMO_DisplayControls>(prefs, fake.ports());
+  }
+  void setPref(const char* key, int value) { prefs.ints[QString::fromLatin1(key)] = value; }
+  void check(const char* id, bool on) { fake.checks[QString::fromLatin1(id)] = on; }
+  bool checked(const char* id) { return fake.checks.value(QString::fromLatin1(id)); }
+};
+
+TEST_F(DisplayControlsTest, ShadowBoostUnchecksLinearModeAndLightsItsIndicator) {
+  check("LinearModeDisplay", true);
+  controls->linearMode();
+  EXPECT_EQ(fake.boostValue, -100.0f);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::LinearMode]);
+  EXPECT_FALSE(fake.barChecks[KMO_BarControl::HighlightBoost]);
+  EXPECT_FALSE(fake.barEnabled.value(KMO_BarControl::ContrastUp, true));
+
+  controls->boostShadowsButton();
+  EXPECT_TRUE(checked("BoostShadows"));
+  EXPECT_FALSE(checked("LinearModeDisplay"));
+  EXPECT_FLOAT_EQ(fake.boostValue, 0.4f);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::ShadowBoost]);
+  EXPECT_FALSE(fake.barChecks[KMO_BarControl::LinearMode]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ContrastUp]);
+  EXPECT_EQ(fake.reprocessed, 2);
+
+  // A coefficient that small is "on" for the action but changes nothing else.
+  prefs.floats[QStringLiteral("BoostShadowsCoeff")] = 0.005f;
+  check("BoostHighlights", true);
+  controls->boostShadows();
+  EXPECT_TRUE(checked("BoostHighlights"));
+  EXPECT_FALSE(fake.barChecks[KMO_BarControl::ShadowBoost]);
+}
+
+TEST_F(DisplayControlsTest, SharpeningCycleFollowsThePreferences) {
+  struct Case {
+    int enable, mode, second;
+    std::vector<int> states;
+  } cases[] = {{1, 0, 1, {0, 1, -1, 0}}, {1, 0, 0, {0, -1, 0, -1}}, {1, 1, 1, {0, 1, 0, 1}}, {0, 0, 1, {-1, -1}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.enable << c.mode << c.second);
+    setPref("OnScreenUSMEnable", c.enable);
+    setPref("OnScreenUSMMode", c.mode);
+    setPref("OnScreenUSM2Enable", c.second);
+    fake.sharpening[0] = -1;
+    for (int expected : c.states) {
+      controls->turnUSMEX(-2);
+      EXPECT_EQ(fake.sharpening[0], expected);
+      EXPECT_EQ(fake.barChecks[KMO_BarControl::USM], expected >= 0);
+      EXPECT_EQ(checked("ScreenSharpening"), expected >= 0);
+    }
+  }
+  // The style follows the request even where the scene has one setting only.
+  fake.lastSetting[0] = 0;
+  controls->turnUSMEX(1);
+  EXPECT_EQ(fake.sharpening[0], 0);
+  EXPECT_TRUE(fake.bold[KMO_BarControl::USM]);
+}
+
+TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
+  const auto edge = KMO_DisplaySender::ofBar(KMO_BarControl::FocusEdges, true);
+  const auto cycle = KMO_DisplaySender::ofAction(QStringLiteral("FocusPeak"));
+  controls->turnFP(cycle);
+  EXPECT_EQ(fake.focusDisplay, 2);
+  EXPECT_EQ(fake.shader[2], 2);
+  EXPECT_TRUE(checked("FocusPeakEdge"));
+  setPref("FPMode", 14);
+  controls->turnFP(KMO_DisplaySender::ofAction(QStringLiteral("FocusPeakDetails")));
+  EXPECT_EQ(controls->focusPeaking(), 8);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::FocusEdges]);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::FocusDetails]);
+  controls->turnFP(edge);
+  EXPECT_EQ(controls->focusPeaking(), 4);
+  // Focus peaking switched off in the preferences changes nothing at all.
+  setPref("FPMode", 0);
+  fake.barChecks.clear();
+  controls->turnFP(cycle);
+  EXPECT_EQ(controls->focusPeaking(), 4);
+  EXPECT_TRUE(fake.barChecks.isEmpty());
+}
+
+TEST_F(DisplayControlsTest, OverlayGridStepsByTheOfferedMask) {
+  const auto turn = KMO_DisplaySender::ofAction(QStringLiteral("TurnOverlay"));
+  std::vector<int> seen;
+  for (int i = 0; i < 4; ++i) {
+    controls->switchOverlayGrid(turn);
+    seen.push_back(fake.overlay[0]);
+  }
+  EXPECT_EQ(seen, (std::vector<int>{0, 1, -1, 0}));
+  EXPECT_TRUE(checked("Overlay0"));
+  EXPECT_FALSE(checked("OverlayOff"));
+
+  setPref("OverlayGridBitMask", 0);
+  controls->switchOverlayGrid(KMO_DisplaySender::ofAction(QStringLiteral("Overlay1")));
+  EXPECT_EQ(fake.overlay[0], -1);
+  EXPECT_TRUE(checked("OverlayOff"));
+
+  setPref("OverlayGridBitMask", 63);
+  controls->setOverlayGridByIndex(4);
+  EXPECT_EQ(fake.overlay, (std::array<int, 4>{4, 0, 11, 8}));
+  controls->setOverlayGridByIndex(9);
+  EXPECT_EQ(fake.overlay[0], 5);
+  EXPECT_TRUE(checked("Overlay5"));
+}
+
+TEST_F(DisplayControlsTest, ChannelRotationsAndButtons) {
+  controls->switchRGBRotate();
+  EXPECT_EQ(fake.channels[0], 1);
+  controls->switchRGBRotate();
+  controls->switchRGBRotate();
+  EXPECT_EQ(fake.channels[0], 4);
+  controls->switchRGBRotate();
+  EXPECT_EQ(fake.channels[0], 0);
+  controls->switchBWRotate();
+  EXPECT_EQ(fake.channels[0], 7);
+  EXPECT_TRUE(checked("Show_BW_Rotate"));
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::ChannelBW]);
+  controls->switchRGBRotate();
+  EXPECT_EQ(fake.channels[0], 0);
+
+  const auto green = KMO_DisplaySender::ofBar(KMO_BarControl::ChannelG, true);
+  controls->switchRGBButtons(green);
+  EXPECT_EQ(fake.channels[0], 2);
+  controls->switchRGBButtons(green);
+  EXPECT_EQ(fake.channels[0], 0);
+
+  // The channel already shown: actions and buttons only, no repaint.
+  const int updates = fake.updates;
+  controls->setChannelMask(0, true);
+  EXPECT_EQ(fake.updates, updates);
+  EXPECT_TRUE(checked("Show_RGBFullcolor"));
+}
+
+TEST_F(DisplayControlsTest, ExposureMarksSwitchThresholds) {
+  check("OverExposure", true);
+  controls->turnOE();
+  EXPECT_FLOAT_EQ(fake.activeOE[0], 0.9f);
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::OverExposure]);
+  controls->turnOEButton();
+  EXPECT_FALSE(checked("OverExposure"));
+  EXPECT_EQ(fake.activeOE[0], 100000.0f);
+  EXPECT_FALSE(fake.barChecks[KMO_BarControl::OverExposure]);
+  controls->turnUEButton();
+  EXPECT_FLOAT_EQ(fake.activeUE[2], 0.1f);
+  controls->turnUEButton();
+  EXPECT_EQ(fake.activeUE[2], -1.0f);
+}
+
+TEST_F(DisplayControlsTest, RotateJPEGReselectsWhenOnDemandUnpackingFails) {
+  fake.present = {true, true, false};
+  fake.onDemandMark[1] = true;
+  fake.failingUnpacks = {1};
+  controls->rotateJPEG(KMO_DisplaySender::ofAction(QStringLiteral("TurnJPEG")));
+  // The preview failed and is gone: the raw data stays, only the buttons follow.
+  EXPECT_FALSE(fake.present[1]);
+  EXPECT_EQ(fake.shownImage, 0);
+  EXPECT_EQ(fake.selectionRefreshes, 1);
+  EXPECT_EQ(fake.displays, 0);
+  ASSERT_EQ(fake.logLines.size(), 2);
+  EXPECT_TRUE(fake.logLines[0].startsWith(QLatin1String("rotateJPEG: unpack on demand failed for image=")));
+  EXPECT_TRUE(fake.logLines[1].startsWith(QLatin1String("rotateJPEG: reselected index =")));
+
+  // A present external JPEG is shown, and the zoom of the raw data kept.
+  fake.present[2] = true;
+  controls->rotateJPEG(KMO_DisplaySender::ofBar(KMO_BarControl::ViewExternal, true));
+  EXPECT_EQ(fake.shownImage, 2);
+  EXPECT_EQ(fake.preferredImage, 2);
+  EXPECT_EQ(fake.displays, 1);
+  EXPECT_FLOAT_EQ(fake.zoomMemory.value(0), 0.5f);
+  // On the JPEG the white balance cannot be tuned.
+  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
+  EXPECT_EQ(fake.tips[KMO_BarControl::WBTune], QStringLiteral("White balance tune disabled: not a RAW image"));
+}
+
+TEST_F(DisplayControlsTest, ExposureStepsFromTheAutomaticValue) {
+  setPref("UseAdobeBLE", 0);
+  fake.autoEv = 0.13f;
+  controls->exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+  EXPECT_NEAR(fake.manualEv, 0.3333333f, 1e-5);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ExposureValue], QStringLiteral("0.33 EV"));
+  controls->exposureMinus(KMO_DisplaySender::ofAction(QStringLiteral("ExposureMinus")));
+  EXPECT_NEAR(fake.manualEv, 0.0f, 1e-5);
+
+  // From a baseline of 0.35 the value reads 0.00 EV and steps from there.
+  setPref("UseAdobeBLE", 1);
+  fake.ble = 0.35f;
+  fake.manualEv = 0.35f;
+  controls->displayExposureValue();
+  EXPECT_EQ(fake.texts[KMO_BarControl::ExposureValue], QStringLiteral("0.00 EV"));
+  controls->exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+  EXPECT_NEAR(fake.manualEv, 0.6833333f, 1e-5);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ExposureValue], QStringLiteral("0.33 EV"));
+
+  setPref("UseAdobeBLE", 0);
+  fake.manualEv = 11.9f;
+  controls->exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+  EXPECT_NEAR(fake.manualEv, 12.0f, 1e-4);
+  const int redisplays = fake.displays;
+  controls->exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+  EXPECT_NEAR(fake.manualEv, 12.0f, 1e-4);
+  EXPECT_EQ(fake.displays, redisplays);
+
+  fake.manualEv = -12.0f;
+  controls->exposureMinus(KMO_DisplaySender::ofBar(KMO_BarControl::ExposureMinus, false, true));
+  EXPECT_EQ(fake.manualEv, -12.0f);
+  EXPECT_EQ(fake.displays, redisplays);
+}
+
+TEST_F(DisplayControlsTest, AutomaticExposureSwitchesCorrectionOn) {
+  fake.barEnabled[KMO_BarControl::ExposurePlus] = false;
+  check("ExposureCorrection", false);
+  fake.correction = false;
+  controls->turnExposureCorrectionAuto();
+  EXPECT_TRUE(fake.correction);
+  EXPECT_EQ(fake.manualEv, -16.0f);
+  EXPECT_TRUE(checked("ExposureCorrection"));
+  EXPECT_TRUE(fake.barChecks[KMO_BarControl::ExposureValue]);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::ExposurePlus]);
+  EXPECT_TRUE(fake.menus[313]);
+}
+
+TEST_F(DisplayControlsTest, ContrastClampsAndTheResetRestoresRowNine) {
+  fake.curve = 20;
+  controls->contrastChange(1);
+  EXPECT_EQ(fake.curve, 20);
+  EXPECT_EQ(fake.reprocessed, 1);
+  fake.curve = 4;
+  controls->contrastChange(-1);
+  EXPECT_EQ(fake.curve, 4);
+  // A reference curve only refreshes its name.
+  fake.curve = 2;
+  controls->contrastChange(1);
+  EXPECT_EQ(fake.curve, 2);
+  EXPECT_EQ(fake.texts[KMO_BarControl::ContrastValue], QStringLiteral("row2"));
+  EXPECT_EQ(fake.reprocessed, 2);
+
+  fake.curve = 15;
+  fake.wb = 3;
+  controls->turnDefaultRendering();
+  EXPECT_EQ(fake.curve, 9);
+  EXPECT_EQ(fake.wb, 0);
+  EXPECT_EQ(fake.manualEv, fake.ble);
+  EXPECT_EQ(fake.fullWrites, QList<unsigned>{1080});
+
+  // Reference curves hide the contrast buttons whatever is asked.
+  setPref("ToneCurveType", 2);
+  controls->enableContrast(true);
+  EXPECT_FALSE(fake.barVisible[KMO_BarControl::ContrastDown]);
+  EXPECT_FALSE(fake.actionEnabled[QStringLiteral("IncreaseContrast")]);
+}
+
+TEST_F(DisplayControlsTest, TuneButtonTextsFollowTheShowMode) {
+  fake.current = {4.2f, 2.0f, 2.8f, 0.0f};
+  fake.description = QStringLiteral("RGBG");
+  struct Case {
+    int mode, cct, tint;
+    QString text;
+  } cases[] = {{2, 5000, 10, "2.10 1.00 1.40"},  {3, 5000, 10, "+1.07 0 +0.49"}, {0, 5000, 10, "5000K/10"},
+               {1, 5000, 10, "200mrD/10"},       {1, 52000, 0, "2.10 1.00 1.40"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    setPref("WBShowMode", c.mode);
+    fake.cct = c.cct;
+    fake.cctTint = c.tint;
+    fake.behaviour = 2;
+    fake.widthCalls = 0;
+    controls->setWBSB(false);
+    EXPECT_EQ(fake.texts[KMO_BarControl::WBTune], c.text);
+    // The width is recomputed when the shown mode differs from the setting.
+    EXPECT_EQ(fake.widthCalls, c.cct == 52000 ? 1 : 0);
+  }
+  fake.cct = 1500;
+  setPref("WBShowMode", 0);
+  controls->setWBSB(false);
+  EXPECT_FALSE(fake.barEnabled[KMO_BarControl::WBTune]);
+  EXPECT_EQ(fake.tips[KMO_BarControl::WBTune],
+            QStringLiteral("White balance edit disabled: white balance out of range; channel multipliers displayed"));
+  setPref("ManualWBEditMode", 1);
+  controls->setWBSB(false);
+  EXPECT_TRUE(fake.barEnabled[KMO_BarControl::WBTune]);
+}
+
+TEST_F(DisplayControlsTest, CancelAfterPreviewTicksRestoresTheStart) {
+  fake.wb = 1;
+  fake.panelSaved = {2.1f, 1.0f, 1.4f};
+  fake.panelSavedIndex = 1;
+  controls->runManualWB();
+  ASSERT_TRUE(fake.panelShown);
+  EXPECT_FALSE(fake.actionEnabled[QStringLiteral("HideAll")]);
+  for (int t : {3000, 4000, 6500}) {
+    controls->rememberWBByCCTandTint(t, 5, 0, {});
+    controls->setAnimatedWB();
+    EXPECT_EQ(fake.wb, 4);
+    EXPECT_FLOAT_EQ(fake.current[0], static_cast<float>(t) / 2500.0f);
+  }
+  EXPECT_FALSE(controls->previewPending());
+  EXPECT_TRUE(fake.xmpWrites.empty());
+  controls->manualWBCancel();
+  EXPECT_FALSE(fake.panelShown);
+  EXPECT_EQ(fake.wb, 1);
+  EXPECT_EQ(fake.table[4], (QVector<float>{2.1f, 1.0f, 1.4f}));
+  EXPECT_TRUE(fake.actionEnabled[QStringLiteral("HideAll")]);
+  EXPECT_TRUE(fake.xmpWrites.empty());
+}
+
+TEST_F(DisplayControlsTest, XmpFlagWordsReachTheWriter) {
+  fake.ble = 0.35f;
+  fake.manualEv = 1.0f;
+  controls->setWB(1);
+  ASSERT_EQ(fake.xmpWrites.size(), 1u);
+  EXPECT_EQ(fake.xmpWrites[0].flags, 56u);
+  EXPECT_EQ(fake.xmpWrites[0].record.temperature, 5000);
+  EXPECT_FLOAT_EQ(fake.xmpWrites[0].record.exposure, 1.0f);
+  EXPECT_EQ(fake.xmpWrites[0].record.wbCoeffs.size(), 3);
+  EXPECT_EQ(fake.lockReleases, 1);
+  EXPECT_TRUE(fake.lockMessages[0].startsWith(QLatin1String("10:setWBModeLogic")));
+
+  controls->exposurePlus(KMO_DisplaySender::ofAction(QStringLiteral("ExposurePlus")));
+  ASSERT_EQ(fake.xmpWrites.size(), 2u);
+  EXPECT_EQ(fake.xmpWrites[1].flags, 8u | 16u | 512u | 1024u);
+  EXPECT_EQ(fake.xmpWrites[1].record.crsContrast, 90);
+  EXPECT_TRUE(fake.lockMessages[1].startsWith(QLatin1String("20:saveExposureToXMP")));
+
+  controls->contrastChange(1);
+  ASSERT_EQ(fake.xmpWrites.size(), 3u);
+  EXPECT_EQ(fake.xmpWrites[2].flags, 1536u);
+  EXPECT_EQ(fake.xmpWrites[2].record.toneCurve, 10);
+
+  setPref("UseAdobeXMPExposureWB", 0);
+  controls->setWB(2);
+  EXPECT_EQ(fake.xmpWrites.back().flags, 40u);
+  EXPECT_EQ(fake.xmpWrites.back().record.temperature, 0);
+
+  // A busy file: the lock is not taken, nothing is written, the display keeps the value.
+  fake.lockFree = false;
+  const size_t writes = fake.xmpWrites.size();
+  controls->setWB(3);
+  EXPECT_EQ(fake.xmpWrites.size(), writes);
+  EXPECT_EQ(fake.wb, 3);
+  EXPECT_EQ(fake.beeps, 1);
+}
+
+TEST_F(DisplayControlsTest, CustomPickUsesTheBoundedSampleAndSelectsEntryFour) {
+  setPref("WBSamplerSize", 31);
+  controls->setCustomWB(QPointF(10, 20));
+  EXPECT_EQ(fake.sampledSize, 256);
+  EXPECT_EQ(fake.wb, 4);
+  EXPECT_EQ(fake.flags[4], 33);
+  fake.shownImage = 1;
+  controls->setCustomWB(QPointF(10, 20));
+  EXPECT_EQ(fake.beeps, 1);
+}
+
+TEST_F(DisplayControlsTest, PresetComboIsRebuiltOnlyWhenItDiffers) {
+  fake.flags = {{0, 33}, {3, 33}, {4, 0}};
+  fake.wb = 2;
+  controls->updateWBControls();
+  EXPECT_EQ(fake.presets.size(), 5);
+  EXPECT_EQ(fake.preset, 2);
+  fake.table.push_back({1, 1, 1});
+  fake.presets[1] = QStringLiteral("stale");
+  controls->updateWBControls();
+  EXPECT_EQ(fake.presets, (QStringList{"entry0", "entry1", "entry2", "entry3", "entry4", "entry5"}));
+}
+
+}  // namespace

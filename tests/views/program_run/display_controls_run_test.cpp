@@ -1,0 +1,164 @@
+// The display controls in the built program: an over-exposed colour-bar
+// file shows its over-exposure marks after "O", black and white after
+// Ctrl+6, and an overlay grid's lines where the grid table puts them.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <algorithm>
+#include <functional>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kDisplayMs = 60000;
+constexpr int kScreenMs = 10000;
+
+bool dark(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 40; }
+
+bool grey(QRgb p) {
+  const int hi = std::max({qRed(p), qGreen(p), qBlue(p)}), lo = std::min({qRed(p), qGreen(p), qBlue(p)});
+  return hi - lo < 12;
+}
+
+// Red, green, blue or yellow: the bars of the file.
+char hueOf(QRgb p) {
+  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (hi < 40 || hi - lo < 60) return 0;
+  const bool R = r - lo > (hi - lo) / 2, G = g - lo > (hi - lo) / 2, B = b - lo > (hi - lo) / 2;
+  if (R && G && !B) return 'y';
+  if (R && !G && !B) return 'r';
+  if (G && !R && !B) return 'g';
+  if (B && !R && !G) return 'b';
+  return 0;
+}
+
+// Where the image lies on the screen: from the first red pixel to the last
+// yellow one along the middle row of the view, and the red bar's run
+// vertically.
+QRect imageRect(const QImage& screen, const QRect& window) {
+  const int y = window.top() + window.height() * 2 / 5;
+  int left = -1, right = -1;
+  for (int x = window.left(); x <= window.right(); ++x) {
+    const char h = hueOf(screen.pixel(x, y));
+    if (h == 'r' && left < 0) left = x;
+    if (h == 'y') right = x;
+  }
+  if (left < 0 || right < left) return {};
+  const int x = left + (right - left) / 8;
+  int top = y, bottom = y;
+  while (top > window.top() && hueOf(screen.pixel(x, top - 1)) == 'r') --top;
+  while (bottom < window.bottom() && hueOf(screen.pixel(x, bottom + 1)) == 'r') ++bottom;
+  return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
+// The middle of bar i of four, a little above the image's centre line.
+QPoint probe(const QRect& image, int bar) {
+  return {image.left() + image.width() * (2 * bar + 1) / 8, image.top() + image.height() * 2 / 5};
+}
+
+bool waitForScreen(const ProgramRun& run, const std::function<bool(const QImage&)>& ready) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kScreenMs) {
+    if (ready(run.grabScreen())) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+bool waitForDisplay(const ProgramRun& run) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kDisplayMs) {
+    if (run.logContains(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"))) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+// Whether the column x (give or take a pixel) carries a grid line at row y:
+// a black or white dash pixel between two pixels of the bar's own hue.
+bool lineAt(const QImage& screen, int x, int y) {
+  const char bar = hueOf(screen.pixel(x - 6, y));
+  if (!bar || hueOf(screen.pixel(x + 6, y)) != bar) return false;
+  for (int dx = -1; dx <= 1; ++dx)
+    if (hueOf(screen.pixel(x + dx, y)) != bar) return true;
+  return false;
+}
+
+TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow"};
+  layout.exposureEv = 1.0;  // every bar's own channels are clipped
+  layout.width = 400;
+  layout.height = 200;
+  const QString file = QDir(dir.path()).filePath("bars.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+
+  ProgramRun run;
+  // Only the 3x3 grid is offered, so the first "Next Overlay Grid" shows it.
+  run.setPref(QStringLiteral("OverlayGridBitMask"), 2);
+  ASSERT_TRUE(run.start({file}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  QRect image;
+  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return !(image = imageRect(s, window)).isNull(); }));
+  const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
+  run.saveScreen(shots + QStringLiteral("/display_controls_start.png"));
+  const QImage start = run.grabScreen();
+  for (int bar = 0; bar < 4; ++bar) EXPECT_EQ(hueOf(start.pixel(probe(image, bar))), "rgby"[bar]) << bar;
+
+  // Over-exposure marks: the clipped channels are taken out, the bars go black.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("o")));
+  const bool marked = waitForScreen(run, [&](const QImage& s) {
+    for (int bar = 0; bar < 4; ++bar)
+      if (!dark(s.pixel(probe(image, bar)))) return false;
+    return true;
+  });
+  run.saveScreen(shots + QStringLiteral("/display_controls_oe.png"));
+  EXPECT_TRUE(marked);
+
+  // Marks off, then black and white: every probe point grey, the bright
+  // bars not black.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("o")));
+  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return hueOf(s.pixel(probe(image, 0))) == 'r'; }));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+6")));
+  const bool mono = waitForScreen(run, [&](const QImage& s) {
+    for (int bar = 0; bar < 4; ++bar)
+      if (!grey(s.pixel(probe(image, bar)))) return false;
+    return !dark(s.pixel(probe(image, 1))) && !dark(s.pixel(probe(image, 3)));
+  });
+  run.saveScreen(shots + QStringLiteral("/display_controls_bw.png"));
+  EXPECT_TRUE(mono);
+
+  // Back to colour, then the 3x3 grid: lines at a third and two thirds.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+2")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+g")));
+  const int x1 = image.left() + image.width() / 3, x2 = image.left() + image.width() * 2 / 3;
+  const int y = image.top() + image.height() / 6;
+  const bool grid = waitForScreen(run, [&](const QImage& s) { return lineAt(s, x1, y) && lineAt(s, x2, y); });
+  const QImage gridShot = run.grabScreen();
+  run.saveScreen(shots + QStringLiteral("/display_controls_grid.png"));
+  EXPECT_TRUE(grid);
+  // No line between them, in the middle of the blue bar's left half.
+  EXPECT_FALSE(lineAt(gridShot, image.left() + image.width() * 9 / 16, y));
+
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace
