@@ -154,3 +154,5 @@ bool KMO_WindowRoadHost::anyImageHeld() const { return w.gui.viewGrid->scene(-1)
 float KMO_WindowRoadHost::pixelRatio() const { return w.zoomPixelScale; }
 
 QPoint KMO_WindowRoadHost::cursorPosition() const { return QCursor::pos(); }
+
+void KMO_WindowRoadHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }

@@ -10,8 +10,6 @@ void KMO_MainWindow::fitScreenSize() { logUnavailableCommand("fitScreenSize"); }
 
 void KMO_MainWindow::fitScreenWidth() { logUnavailableCommand("fitScreenWidth"); }
 
-void KMO_MainWindow::toggleZoom() { logUnavailableCommand("toggleZoom"); }
-
 void KMO_MainWindow::switchRGB() { logUnavailableCommand("switchRGB"); }
 
 void KMO_MainWindow::switchBWRotate() { logUnavailableCommand("switchBWRotate"); }
