@@ -16,6 +16,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -79,4 +80,6 @@ void KMO_MainWindow::thumbnailSizeChanged() {
     decoder.metadataCache().purgeCacheThumbs();
   }
   threadController->resumeThreads(THR_WORKER);
+  // The filmstrip dock takes the height of a whole cell, captions included.
+  if (gui.filmstripWindow) gui.filmstripWindow->setParams(strip.itemSize());
 }
