@@ -736,7 +736,6 @@ class KMO_MainWindow : public QMainWindow {
   void actualPixels();
   void fitScreenSize();
   void fitScreenWidth();
-  void toggleZoom();
   void switchRGB();
   void switchBWRotate();
   void switchRGBRotate();
@@ -942,6 +941,27 @@ class KMO_MainWindow : public QMainWindow {
   void runBenchmark();
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
+ public:
+  // The file an image window shows (-1 primary, 0..2 secondary) and its
+  // drag picture; empty for any other window number
+  // (views/mainwindow_window_files.cpp).
+  QString dragFilename(int window);
+  QPixmap dragFilenameIcon(int window);
+  // Empties the secondary windows whose files have left the thumbnail list.
+  void checkMultiwindowFiles();
+  // The answers behind these queries, which the image views also ask when
+  // files are dragged out or dropped; made on first use.
+  class KMO_WindowFiles& windowFiles();
+  struct KMO_WindowFilesPartsDeleter {
+    void operator()(class KMO_WindowFilesParts* parts) const;
+  };
+  std::unique_ptr<KMO_WindowFilesParts, KMO_WindowFilesPartsDeleter> windowFilesParts_;
+
+ public slots:
+  // Switches the window under the pointer between the toggle preset zoom
+  // and the zoom it had before (views/mainwindow_toggle_zoom.cpp).
+  void toggleZoom();
+
  public:
 
   // ---- GPU raw processing (render/) ----

@@ -180,3 +180,5 @@ bool KMO_WindowFilterHost::runEditor(QPoint topLeft, QList<int>* params) {
 void KMO_WindowFilterHost::requestFiltering() { pass.requestWork(FFW_FILTER); }
 
 void KMO_WindowFilterHost::setStatsDirty() { pass.statsDirty.storeRelease(1); }
+
+void KMO_WindowFilterHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }

@@ -48,7 +48,7 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, const QSet<QString>& added,
                              const QSet<QString>& removed) override;
   void recalculateStats() override;
-  void checkMultiwindowFiles() override {}
+  void checkMultiwindowFiles() override;
   void requestMetadata(const QList<DualFileInfo>& files) override;
   void clearMetadataQueue() override;
   void scheduleViewRefresh() override;

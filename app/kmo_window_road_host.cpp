@@ -185,3 +185,5 @@ void KMO_WindowRoadHost::contrastChange0() { w.contrastChange(0); }
 void KMO_WindowRoadHost::enableSingleFileProcessingActions() { w.enableSingleFileProcessingActions(); }
 
 void KMO_WindowRoadHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
+
+void KMO_WindowRoadHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }

@@ -132,7 +132,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool gridWithoutRawRead() const override { return false; }
   void rememberFolder(const QString&) override {}
   void expandFolder(const QString&) override {}
-  void checkMultiwindowFiles() override {}
+  void checkMultiwindowFiles() override;
   void singleWindowMode() override {}
   void rememberFilmstripPosition() override;
   void restoreFilmstripPosition() override;

@@ -22,6 +22,7 @@
 #include "views/kmo_dnd_label.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/window_files.h"
 
 namespace {
 
@@ -86,6 +87,7 @@ void KMO_MainWindow::createMainWindow() {
   if (prefs.ints.value(QStringLiteral("StartupLogging")) > 0) qDebug() << "STARTUP: Dragndrop enabled";
 
   KMO_View* primary = gui.viewGrid->view(-1);
+  gui.viewGrid->setWindowPort(&windowFiles());
   if (prefs.ints.value(QStringLiteral("NavigationKeysProcessing")) > 0)
     connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);

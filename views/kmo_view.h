@@ -4,8 +4,10 @@
 // carried out here (context menu, hand drag, quick zoom and drag, panning,
 // quick zoom and pan, white-balance pick), every other bound id goes to the
 // main window by name. Keys let the main window's shortcuts win over the
-// view's own arrow-key scrolling and pass navigation keys on. Handlers live
-// in files by topic: kmo_view_mouse.cpp, kmo_view_keys.cpp.
+// view's own arrow-key scrolling and pass navigation keys on. Dropped files
+// and folders are handed on, and the shown file can be dragged out. Handlers
+// live in files by topic: kmo_view_mouse.cpp, kmo_view_keys.cpp,
+// kmo_view_drop.cpp.
 #include <QMap>
 #include <QPoint>
 #include <QPointF>
@@ -18,7 +20,9 @@
 #include "views/kmo_view_base.h"
 
 class KMO_Shortcuts;
+class KMO_ViewWindowPort;
 class QAction;
+class QDrag;
 
 class KMO_View : public KMO_View_Base {
   Q_OBJECT
@@ -33,6 +37,15 @@ class KMO_View : public KMO_View_Base {
   void do_panning(QPoint p);
   // The special keys become the portable texts of the actions' shortcuts.
   void setSpecialKeys(const QMap<QString, QAction*>& actions);
+  // The drag of the shown file out of the window, made ready to run: one
+  // local-file URL and the file's picture; null when the window shows no
+  // file or no main window is around (kmo_view_drop.cpp).
+  QDrag* makeFileDrag();
+  // Starts that drag once the pointer has moved from the drag start by more
+  // than the system's drag distance; true when a drag ran.
+  bool startFileDrag(QPoint position);
+  // Runs a drag until it ends.
+  static void runDrag(QDrag* drag);
 
   KMO_Shortcuts* shortcuts;                 // not owned
   int dragButton = 0;                       // button handed to the base class as a left press
@@ -46,6 +59,8 @@ class KMO_View : public KMO_View_Base {
   QPoint dragStart{-1, -1};                 // where a file drag may start
   QSet<QString> specialKeys;                // portable texts of action shortcuts
   std::function<qint64()> clock;            // ms since the epoch
+  KMO_ViewWindowPort* windowPort = nullptr;  // the main window around; not owned
+  std::function<void(QDrag*)> execDrag = runDrag;
 
  signals:
   void ev_fileDropped(QString path, int direction, uint flags);
@@ -65,6 +80,9 @@ class KMO_View : public KMO_View_Base {
   void wheelEvent(QWheelEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
   void contextMenuEvent(QContextMenuEvent* e) override;
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dragMoveEvent(QDragMoveEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
 
  private:
   // The quick-zoom view scale for a value setting and its custom setting.

@@ -55,6 +55,7 @@ KMO_View* KMO_ViewGrid::createView(int window, KMO_Shortcuts* shortcuts) {
   auto* view = new KMO_View(shortcuts, prefs, this);
   glWidgets[window + 1] = new QOpenGLWidget;
   view->setViewport(glWidgets[window + 1]);
+  view->viewport()->setAcceptDrops(true);
   view->windowNumber = window;
   views[window + 1] = view;
   return view;

@@ -43,6 +43,7 @@ class KMO_Shortcuts;
 class KMO_View;
 class KMO_ViewGroupContainer;
 class KMO_ViewTitle;
+class KMO_ViewWindowPort;
 class QGridLayout;
 class QOpenGLWidget;
 struct kmo_fontinfo_t;
@@ -72,6 +73,7 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   // global point.
   KMO_View_Base* primaryView() const override;
   KMO_View_Base* findNearestView(QPoint globalPosition, int* window) const override;
+  float& rememberedToggleZoom(int window) override;
 
   // Masks, bit i for secondary window i.
   unsigned lockedMask() const;
@@ -79,6 +81,8 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   unsigned filePresentMask() const;
 
   void renameFiles(const rename_result_t& result);
+  // The main window the views ask for the files they drag out.
+  void setWindowPort(KMO_ViewWindowPort* port);
   void applyInterface(const QHash<QString, QString>& styles, const QHash<QString, QString>& dialogStyles,
                       const kmo_fontinfo_t& fontinfo);
   void setScrollbarsPolicy(Qt::ScrollBarPolicy policy, int width);
@@ -110,6 +114,7 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   KMO_ViewTitle* titles[4] = {};
   unsigned shownCount = 0;  // secondary windows shown, 0..3
   int leadingWindow = -2;   // window whose changes locked windows follow; -2 none
+  float toggleZooms[4] = {};  // the zoom toggle's memory of each window
 
  public slots:
   void lockStateChaged(int window, bool locked);

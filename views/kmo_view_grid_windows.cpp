@@ -134,6 +134,14 @@ void KMO_ViewGrid::deinitAll() {
 
 KMO_View_Base* KMO_ViewGrid::primaryView() const { return view(-1); }
 
+void KMO_ViewGrid::setWindowPort(KMO_ViewWindowPort* port) {
+  for (KMO_View* v : views) v->windowPort = port;
+}
+
+float& KMO_ViewGrid::rememberedToggleZoom(int window) {
+  return toggleZooms[std::clamp(window, -1, 2) + 1];
+}
+
 KMO_View_Base* KMO_ViewGrid::findNearestView(QPoint globalPosition, int* window) const {
   // The distance from the point to the middle of a window's view.
   auto distance = [globalPosition](const KMO_View* v) {

@@ -154,6 +154,10 @@ void KMO_View::do_panning(QPoint p) {
 }
 
 void KMO_View::mouseMoveEvent(QMouseEvent* e) {
+  // Only a move with the left button held drags the file out: the view
+  // also sees moves without a button, which must never start a drag.
+  if (dragStart != QPoint(-1, -1) && (e->buttons() & Qt::LeftButton) && startFileDrag(e->localPos().toPoint()))
+    return;
   if (panning) do_panning(e->localPos().toPoint());
   QGraphicsView::mouseMoveEvent(e);
 }

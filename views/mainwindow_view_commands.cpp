@@ -8,5 +8,3 @@ void KMO_MainWindow::fitScreenSize() { logUnavailableCommand("fitScreenSize"); }
 
 void KMO_MainWindow::fitScreenWidth() { logUnavailableCommand("fitScreenWidth"); }
 
-void KMO_MainWindow::toggleZoom() { logUnavailableCommand("toggleZoom"); }
-

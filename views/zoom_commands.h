@@ -1,12 +1,13 @@
 #pragma once
 // The zoom commands of the main window: stepped zoom in and out, actual
 // pixels, fit to screen and to width, the zoom display of the bottom bar
-// with the primary view's drag mode, and the zoom and position carried to
-// the next file (zoom_next_file.cpp). A command acts on the primary window
-// or, in its nearest-window form, on the window nearest to the pointer;
-// zooming keeps the image point under the pointer in place while the
-// pointer is over the visible image, else the visible centre. The main
-// window's slots forward here.
+// with the primary view's drag mode, the zoom and position carried to the
+// next file (zoom_next_file.cpp), and the toggle between a preset zoom and
+// the zoom a window had before (toggle_zoom.cpp). A command acts on the
+// primary window or, in its nearest-window form, on the window nearest to
+// the pointer; zooming keeps the image point under the pointer in place
+// while the pointer is over the visible image, else the visible centre.
+// The main window's slots forward here.
 #include <QPoint>
 #include <QPointF>
 
@@ -28,6 +29,9 @@ class KMO_ZoomCommands {
   void actualPixels_ex(bool center);
   void fitScreenSize_ex(bool center);
   void fitScreenWidth();
+  // Switches the window under the pointer between the toggle preset zoom
+  // and the zoom it had before (toggle_zoom.cpp).
+  void toggleZoom();
   void updateSBzoomAndCursor();
   // The primary view's zoom in image-pixel units; 1.0 without one.
   float currentViewZoom() const;

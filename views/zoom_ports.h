@@ -16,6 +16,10 @@ class KMO_ZoomViews {
   // The view nearest to a global point and its window number, -1 for the
   // primary window.
   virtual KMO_View_Base* findNearestView(QPoint globalPosition, int* window) const = 0;
+  // The zoom the toggle remembers for a window (-1 primary, 0..2
+  // secondary): image-pixel units, -1 for a fit to the window, 0 while
+  // nothing is remembered.
+  virtual float& rememberedToggleZoom(int window) = 0;
 };
 
 // The main window around the zoom commands: its shown image, its pixel

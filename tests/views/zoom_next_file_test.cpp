@@ -35,6 +35,8 @@ struct PrimaryOnly : KMO_ZoomViews {
     *window = -1;
     return view;
   }
+  float remembered = 0;
+  float& rememberedToggleZoom(int) override { return remembered; }
 };
 
 struct NextFileFixture : ViewFixture {

@@ -24,6 +24,7 @@
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_request_window.h"
 #include "browse/opening/thumb_area_adapter.h"
+#include "mainwindow/base/thumbnail_size_pair.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/metadata_metatypes.h"
@@ -149,13 +150,15 @@ void waitForThumbnails(const thumbnail_data_t& thumbs, bool strip) {
   }
 }
 
-// The decoder's sizes and status pictures as the main window sets them:
-// the wider of the two views' thumbnail boxes first.
+// The decoder's sizes, the views' choice between them and the status
+// pictures, as the main window sets them.
 void sizeDecoder(thumbnail_data_t& thumbs) {
-  const QSize grid = thumbs.gridParams.thumbnailBox, strip = thumbs.filmstripParams.thumbnailBox;
-  const bool gridWider = grid.width() >= strip.width();
-  thumbs.decoder->thumbSize = gridWider ? grid : strip;
-  thumbs.decoder->secondSize = gridWider ? strip : grid;
+  const kmo_thumb_size_pair_t pair =
+      kmo_thumbSizePair(thumbs.gridParams.thumbnailBox, thumbs.filmstripParams.thumbnailBox);
+  thumbs.decoder->thumbSize = pair.larger;
+  thumbs.decoder->secondSize = pair.smaller;
+  thumbs.gridParams.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
+  thumbs.filmstripParams.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
   thumbs.decoder->signColor = QStringLiteral("#d0d0d0");
   thumbs.decoder->fontColor = QStringLiteral("#202020");
   thumbs.decoder->setIcons();

@@ -1,7 +1,8 @@
 // The main road in the built program: a folder given on the command line
 // opens at its first file, drawn by the GPU scene with the filmstrip below;
 // the Right key pages to the next file, which the prefetch had already
-// decoded, and Left pages back.
+// decoded, and Left pages back. The screens are kept in the test's build
+// folder as main-road-first.png and main-road-second.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -65,6 +66,21 @@ QString barsShown(const QImage& screen, const QRect& window) {
   return bars;
 }
 
+// The widest run of near-black pixels on any row of the filmstrip band, the
+// strip of the window above the bottom bar: a dark thumbnail's width, which
+// must stay within its cell's thumbnail box.
+int widestDarkRunInFilmstrip(const QImage& screen, const QRect& window) {
+  int widest = 0;
+  for (int y = window.bottom() - 140; y <= window.bottom() - 40; ++y) {
+    int run = 0;
+    for (int x = window.left(); x <= window.right(); ++x) {
+      run = qGray(screen.pixel(x, y)) < 50 ? run + 1 : 0;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
 // How many displays have completed so far.
 int displays(const ProgramRun& run) {
   int n = 0;
@@ -103,12 +119,18 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
-  run.saveScreen(QDir(dir.path()).filePath("first.png"));
+  run.saveScreen(QDir::current().filePath("main-road-first.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(waitForDisplays(run, 2)) << qPrintable(run.logLines().join('\n'));
   QThread::msleep(500);
   EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr")) << qPrintable(run.logLines().join('\n'));
+  run.saveScreen(QDir::current().filePath("main-road-second.png"));
+  // The camera file's dark embedded preview sits in its own 150-pixel box
+  // instead of spilling over its neighbour.
+  const int darkRun = widestDarkRunInFilmstrip(run.grabScreen(), window);
+  EXPECT_GT(darkRun, 60);
+  EXPECT_LE(darkRun, 152);
   const QString second02 = QDir(dir.path()).filePath("02.dng");
   bool prefetched = false;
   for (const QString& line : run.logLines())

@@ -1,0 +1,209 @@
+// Drops onto an image view and the drag of its file out of it, on
+// temporary files and folders. Drags are built but never run.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QDrag>
+#include <QDropEvent>
+#include <QFile>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "app/base/kmo_prefs.h"
+#include "shortcuts/base/kmo_shortcuts.h"
+#include "tests/views/view_fixture.h"
+#include "views/view_window_port.h"
+
+namespace {
+
+using kmo::test::ViewFixture;
+
+struct Files {
+  QTemporaryDir dir;
+  QString folder, a, b;
+  Files() {
+    folder = QDir(dir.path()).filePath("sub");
+    QDir().mkpath(folder);
+    a = QDir(dir.path()).filePath("a.dng");
+    b = QDir(dir.path()).filePath("b.dng");
+    for (const QString& path : {a, b}) {
+      QFile f(path);
+      f.open(QIODevice::WriteOnly);
+    }
+  }
+};
+
+// A view whose drop handlers the tests call as the drag system would.
+struct DropView : KMO_View {
+  DropView(KMO_Shortcuts* shortcuts, KMO_Prefs* prefs, int window) : KMO_View(shortcuts, prefs) {
+    windowNumber = window;
+  }
+  using KMO_View::dragEnterEvent;
+  using KMO_View::dropEvent;
+
+  void drop(const QStringList& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const QString& path : paths) urls << QUrl::fromLocalFile(path);
+    data.setUrls(urls);
+    QDropEvent event(QPointF(5, 5), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    dropEvent(&event);
+  }
+};
+
+struct DropFixture {
+  KMO_Prefs prefs;
+  KMO_Shortcuts shortcuts;
+  DropView view;
+  explicit DropFixture(int window) : view(&shortcuts, &prefs, window) {}
+};
+
+TEST(ViewDrop, PrimaryWindowOpensTheFirstFolderElseTheFirstFile) {
+  Files files;
+  DropFixture f(-1);
+  QSignalSpy opened(&f.view, &KMO_View::ev_fileDropped);
+  QSignalSpy folders(&f.view, &KMO_View::ev_folderDropped);
+
+  f.view.drop({files.a, files.folder, files.b});
+  ASSERT_EQ(folders.count(), 1);
+  EXPECT_EQ(folders.at(0).at(0).toString(), files.folder);
+  EXPECT_EQ(folders.at(0).at(1).toInt(), 0x15);
+  EXPECT_EQ(opened.count(), 0);
+
+  f.view.drop({QDir(files.dir.path()).filePath("missing.dng"), files.b, files.a});
+  ASSERT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened.at(0).at(0).toString(), files.b);
+  EXPECT_EQ(opened.at(0).at(1).toInt(), 0);
+  EXPECT_EQ(opened.at(0).at(2).toUInt(), 0xA7u);
+
+  f.view.drop({QDir(files.dir.path()).filePath("missing.dng")});
+  EXPECT_EQ(opened.count(), 1);
+  EXPECT_EQ(folders.count(), 1);
+}
+
+TEST(ViewDrop, SecondaryWindowTakesFilesOnly) {
+  Files files;
+  DropFixture f(2);
+  QSignalSpy secondary(&f.view, &KMO_View::ev_fileDroppedtoSecondary);
+  QSignalSpy opened(&f.view, &KMO_View::ev_fileDropped);
+  QSignalSpy folders(&f.view, &KMO_View::ev_folderDropped);
+
+  f.view.drop({files.folder});
+  EXPECT_EQ(secondary.count() + opened.count() + folders.count(), 0);
+
+  f.view.drop({files.folder, files.a, files.b});
+  ASSERT_EQ(secondary.count(), 1);
+  EXPECT_EQ(secondary.at(0).at(0).toString(), files.a);
+  EXPECT_EQ(secondary.at(0).at(1).toInt(), 2);
+  EXPECT_EQ(opened.count() + folders.count(), 0);
+}
+
+TEST(ViewDrop, DragsFromOutsideEnterWithUrlsOnly) {
+  DropFixture f(-1);
+  QMimeData urls, text;
+  urls.setUrls({QUrl::fromLocalFile(QStringLiteral("/photos/a.dng"))});
+  text.setText(QStringLiteral("a.dng"));
+  QDragEnterEvent withUrls(QPoint(5, 5), Qt::CopyAction, &urls, Qt::LeftButton, Qt::NoModifier);
+  withUrls.setAccepted(false);
+  f.view.dragEnterEvent(&withUrls);
+  EXPECT_TRUE(withUrls.isAccepted());
+  QDragEnterEvent withText(QPoint(5, 5), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+  withText.setAccepted(false);
+  f.view.dragEnterEvent(&withText);
+  EXPECT_FALSE(withText.isAccepted());
+}
+
+// The main window around the view, with the file and picture it answers.
+struct FakeWindow : KMO_ViewWindowPort {
+  bool ready = true;
+  QString path = QStringLiteral("/photos/a.dng");
+  QPixmap picture{400, 300};
+  QList<int> asked;
+
+  bool dragSourceReady() const override { return ready; }
+  QString dragFilename(int window) override {
+    asked << window;
+    return path;
+  }
+  QPixmap dragFilenameIcon(int) override { return picture; }
+  void patchUrl(QUrl&) override {}
+};
+
+// What a drag carried when it ran.
+struct RanDrags {
+  int count = 0;
+  QList<QUrl> urls;
+  QSize pictureSize;
+  QPoint hotSpot;
+  void take(QDrag* drag) {
+    ++count;
+    urls = drag->mimeData()->urls();
+    pictureSize = drag->pixmap().size();
+    hotSpot = drag->hotSpot();
+    drag->deleteLater();
+  }
+};
+
+TEST(ViewDrag, ShownFileLeavesAsOneUrlWithItsPicture) {
+  ViewFixture f(300, 200);
+  f.view.windowNumber = 1;
+  FakeWindow window;
+  f.view.windowPort = &window;
+  RanDrags ran;
+  f.view.execDrag = [&ran](QDrag* drag) { ran.take(drag); };
+  f.view.dragStart = QPoint(50, 50);
+
+  const int distance = QApplication::startDragDistance();
+  EXPECT_FALSE(f.view.startFileDrag(QPoint(50 + distance, 50)));
+  EXPECT_EQ(ran.count, 0);
+  EXPECT_TRUE(f.view.startFileDrag(QPoint(50 + distance, 51)));
+  ASSERT_EQ(ran.count, 1);
+  EXPECT_EQ(window.asked.last(), 1);
+  EXPECT_EQ(ran.urls, QList<QUrl>{QUrl::fromLocalFile(window.path)});
+  const int side = 9 * QFontMetrics(f.view.font()).height();
+  EXPECT_EQ(ran.pictureSize, QSize(side, side * 3 / 4));
+  EXPECT_EQ(ran.hotSpot, QPoint(0, 0));
+}
+
+TEST(ViewDrag, NoDragWithoutAFileOrBeforeTheStartUp) {
+  struct Case {
+    const char* what;
+    bool ready;
+    QString path;
+    bool withWindow;
+  };
+  const Case cases[] = {
+      {"the main window is still starting", false, "/photos/a.dng", true},
+      {"the window shows no file", true, "", true},
+      {"no main window around the view", true, "/photos/a.dng", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ViewFixture f(300, 200);
+    FakeWindow window;
+    window.ready = c.ready;
+    window.path = c.path;
+    if (c.withWindow) f.view.windowPort = &window;
+    RanDrags ran;
+    f.view.execDrag = [&ran](QDrag* drag) { ran.take(drag); };
+    f.view.dragStart = QPoint(0, 0);
+    EXPECT_FALSE(f.view.startFileDrag(QPoint(100, 100)));
+    EXPECT_EQ(ran.count, 0);
+  }
+}
+
+TEST(ViewDrag, NarrowPictureLeavesTheDefaultPicture) {
+  ViewFixture f(300, 200);
+  FakeWindow window;
+  window.picture = QPixmap(5, 40);
+  f.view.windowPort = &window;
+  QDrag* drag = f.view.makeFileDrag();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_TRUE(drag->pixmap().isNull());
+  EXPECT_EQ(drag->mimeData()->urls().size(), 1);
+  delete drag;
+}
+
+}  // namespace

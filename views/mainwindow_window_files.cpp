@@ -1,0 +1,74 @@
+// The main window's answers about the files its image windows show: the
+// path and drag picture of a window's file, and the clean-up of secondary
+// windows whose files left the list.
+#include <QLabel>
+#include <QPixmap>
+#include <QStackedWidget>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filter_host.h"
+#include "app/power_notifier.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+#include "views/window_files.h"
+
+namespace {
+
+class WindowFilesHost : public KMO_WindowFilesHost {
+ public:
+  explicit WindowFilesHost(KMO_MainWindow& window) : w(window) {}
+
+  bool startupFinished() const override { return w.initialised > 0; }
+  QString currentFile() const override {
+    return w.openingRoad ? w.openingRoad->state().currentFile : QString();
+  }
+  bool gridWithoutRawRead() const override { return w.filterHost && w.filterHost->gridWithoutRawRead(); }
+  QString selectedThumbnailFile() const override {
+    return w.thumbnailData ? w.thumbnailData->selectedFileName(false) : QString();
+  }
+  QString secondaryFile(int window) const override {
+    const KMO_ViewTitle* title = w.gui.viewGrid ? w.gui.viewGrid->title(window) : nullptr;
+    if (!title || !title->fileNameLabel) return QString();
+    return title->fileNameLabel->property("_fullpath").toString();
+  }
+  bool listed(const QString& path) const override { return model() && model()->indexOfPath(path).isValid(); }
+  QVariant dragPicture(const QString& path) const override {
+    if (!model()) return QVariant();
+    return model()->indexOfPath(path).data(TMR_SECOND_THUMBNAIL);
+  }
+  void clearSubwindow(int window) override {
+    if (w.gui.viewGrid) w.gui.viewGrid->clearSubwindow(window);
+  }
+  void patchUrl(QUrl& url) override { macPatchUrl(url); }
+
+ private:
+  const KMO_ThumbModel* model() const { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
+
+  KMO_MainWindow& w;
+};
+
+}  // namespace
+
+class KMO_WindowFilesParts {
+ public:
+  explicit KMO_WindowFilesParts(KMO_MainWindow& window) : host(window), files(host) {}
+  WindowFilesHost host;
+  KMO_WindowFiles files;
+};
+
+void KMO_MainWindow::KMO_WindowFilesPartsDeleter::operator()(KMO_WindowFilesParts* parts) const { delete parts; }
+
+KMO_WindowFiles& KMO_MainWindow::windowFiles() {
+  if (!windowFilesParts_) windowFilesParts_.reset(new KMO_WindowFilesParts(*this));
+  return windowFilesParts_->files;
+}
+
+QString KMO_MainWindow::dragFilename(int window) { return windowFiles().dragFilename(window); }
+
+QPixmap KMO_MainWindow::dragFilenameIcon(int window) { return windowFiles().dragFilenameIcon(window); }
+
+void KMO_MainWindow::checkMultiwindowFiles() { windowFiles().checkMultiwindowFiles(); }
