@@ -67,6 +67,14 @@ browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
 }
 
+bool KMO_WindowRoadHost::allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) {
+  return w.allowSwitchToNormalModeByFile(path, isFile, subfolderLike);
+}
+
+void KMO_WindowRoadHost::openStaticFilelist(const QString& path, bool clearFirst) {
+  w.openStaticFilelist(path, clearFirst);
+}
+
 bool KMO_WindowRoadHost::fullscreenChecked() {
   QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();

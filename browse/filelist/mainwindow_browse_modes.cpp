@@ -3,10 +3,6 @@
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
 
-void KMO_MainWindow::openFolderWithSubfolders() { logUnavailableCommand("openFolderWithSubfolders"); }
-
-void KMO_MainWindow::openFileList() { logUnavailableCommand("openFileList"); }
-
 void KMO_MainWindow::hotfolderMode() { logUnavailableCommand("hotfolderMode"); }
 
 void KMO_MainWindow::slideshowMode() { logUnavailableCommand("slideshowMode"); }
