@@ -1006,6 +1006,26 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Hot-folder mode and the slideshow (browse/filelist/) ----
  public:
+  // Hot-folder mode (browse/filelist/hotfolder_mode.cpp); the command is
+  // hotfolderMode, each reported batch reaches openHotfolderFile.
+  void turnHotfolderOn();
+  void turnHotfolderOff(bool onlyIfActive);
+  hotfolder_params_t mkHotfolderParams();
+  // At closing: stops the slideshow and the watch and joins the hot-folder
+  // worker's thread.
+  void endBrowseModes();
+  // The slideshow (browse/filelist/slideshow.cpp); the command is slideshowMode.
+  void turnSlideshowOn();
+  void turnSlideshowOff(bool onlyIfActive);
+  // The window's side of both modes, made on first use (shared owners, so
+  // that the window's destructor needs no knowledge of their types).
+  class KMO_HotfolderMode& hotfolderModeParts();
+  class KMO_SlideshowRunner& slideshowParts();
+  std::shared_ptr<class KMO_WindowHotfolderHost> hotfolderHost;
+  std::shared_ptr<KMO_HotfolderMode> hotfolderModeParts_;
+  std::shared_ptr<KMO_SlideshowRunner> slideshowParts_;
+ public slots:
+  void slideshowNextFileSlot(int f);
 
   // ---- Undo stack, batch file lists, attributes and group transfer (fileops/) ----
  public:

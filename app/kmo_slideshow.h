@@ -1,5 +1,6 @@
 #pragma once
 // The slideshow state of the main window.
+#include <QModelIndex>
 #include <QString>
 #include <QTimeLine>
 
@@ -15,6 +16,12 @@ struct kmo_slideshow_t {
   const void* first = nullptr;
   const void* second = nullptr;
   QString text;
+  // The file the slideshow showed last: its thumbnail-list index and path;
+  // invalid and empty while idle.
+  QModelIndex lastIndex;
+  QString lastPath;
+  // The start or the last step, in ms since the epoch.
+  qint64 lastStepMs = 0;
 
   // The timeline: 20000 ms, frames 0 to 399, linear, repeating, not started.
   explicit kmo_slideshow_t(QObject* owner);

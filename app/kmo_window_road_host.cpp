@@ -75,6 +75,10 @@ void KMO_WindowRoadHost::openStaticFilelist(const QString& path, bool clearFirst
   w.openStaticFilelist(path, clearFirst);
 }
 
+void KMO_WindowRoadHost::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
+
+void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
+
 bool KMO_WindowRoadHost::fullscreenChecked() {
   QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();

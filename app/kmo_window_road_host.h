@@ -54,8 +54,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   // Browse modes.
   browsingMode_t browsingMode() override;
   bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) override;
-  void turnHotfolderOff(bool) override {}
-  void turnSlideshowOff(bool) override {}
+  void turnHotfolderOff(bool onlyIfActive) override;
+  void turnSlideshowOff(bool onlyIfActive) override;
   void openStaticFilelist(const QString& path, bool clearFirst) override;
 
   // The window's place, grid and folders.

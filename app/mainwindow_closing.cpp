@@ -140,6 +140,7 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   if (gui.dateRangeEdit) gui.dateRangeEdit->reject();
   if (slideshowDialog) slideshowDialog->reject();
   if (subfolderDialog) subfolderDialog->reject();
+  endBrowseModes();
   if (jpegCache) jpegCache->stopProcessing();
   if (h265Engine) h265Engine->breakAll();
   if (jpegCache) jpegCache->stopReceiver();

@@ -56,6 +56,27 @@ void KMO_Slideshow_dialog::getParams(int& direction, int& fileLimit, int& delayM
   delayMs = int(delayBox->value() * 1000.0);
 }
 
+void KMO_Slideshow_dialog::applyStyles(const QHash<QString, QString>& styles, int fontSize) {
+  const QString dialogStyle = styles.value(QStringLiteral("IPTCDialogdialogStyle")).arg(fontSize).arg(6);
+  setStyleSheet(dialogStyle);
+  limitCheckBox->setStyleSheet(dialogStyle);
+  layout->setSpacing(fontSize / 2);
+  const QString buttonStyle = styles.value(QStringLiteral("DialogbuttonStyle")).arg(fontSize);
+  for (QAbstractButton* button : buttonBox->buttons()) button->setStyleSheet(buttonStyle);
+  cornerRadius = fontSize;
+  adjustSize();
+}
+
+int KMO_Slideshow_dialog::runme(QWidget* parent) {
+  setModal(true);
+  if (parent) {
+    show();
+    const QRect p = parent->geometry();
+    move((p.left() + p.right()) / 2 - width() / 2, (p.top() + p.bottom()) / 2 - height() / 2);
+  }
+  return exec();
+}
+
 void KMO_Slideshow_dialog::fileLimitEnabler() { limitBox->setEnabled(limitCheckBox->isChecked()); }
 
 void KMO_Slideshow_dialog::resizeEvent(QResizeEvent* event) {

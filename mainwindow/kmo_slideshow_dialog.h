@@ -2,6 +2,8 @@
 // The slideshow's parameters: direction, delay between images and an
 // optional limit on the number of images shown.
 #include <QDialog>
+#include <QHash>
+#include <QString>
 
 class QCheckBox;
 class QComboBox;
@@ -21,6 +23,12 @@ class KMO_Slideshow_dialog : public QDialog {
   void setParams(int direction, int fileLimit, int delayMs);
   // Direction 1 or -1, file limit -1 when none, delay in milliseconds.
   void getParams(int& direction, int& fileLimit, int& delayMs) const;
+  // Styles from the window's style sheets for a dialog font of `fontSize`
+  // points; a missing sheet is an empty one.
+  void applyStyles(const QHash<QString, QString>& styles, int fontSize);
+  // Runs the dialog modally, centred on `parent` when given; the dialog's
+  // result (1 accepted, 0 rejected).
+  int runme(QWidget* parent);
 
   QGridLayout* layout = nullptr;
   QComboBox* directionBox = nullptr;

@@ -2,12 +2,12 @@
 // folders, and the rule for leaving such browsing.
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/browse_mode_notice.h"
+#include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/window_browse_lists.h"
 
 bool fixedFileListNotify(KMO_MainWindow* window, QString styleSheet, bool& dontShowAgain, browsingMode_t mode) {
-  return runBrowseModeNotice(window, fixedFileListNoticeTitle(), fixedFileListNoticeText(mode == BrowseFixedList),
-                             QStringLiteral("Got it"), QStringLiteral(" No, I do not want it"), styleSheet,
-                             dontShowAgain);
+  return browseModeNotice(window, fixedFileListNoticeTitle(), fixedFileListNoticeText(mode), styleSheet,
+                          dontShowAgain);
 }
 
 void KMO_MainWindow::KMO_WindowBrowseListsDeleter::operator()(KMO_WindowBrowseLists* parts) const { delete parts; }

@@ -11,7 +11,7 @@
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
-#include "browse/filelist/browse_mode_notice.h"
+#include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_prompt.h"

@@ -61,7 +61,3 @@ void KMO_MainWindow::getFileListForUndo(DualFileInfoList list, QString folder) {
 void KMO_MainWindow::noRawFilesFound(QString folder, int mode) {
   if (openingRoad) openingRoad->dispatch().noRawFilesFound(folder, mode);
 }
-
-void KMO_MainWindow::openHotfolderFile(DualFileInfoList files, uint flags) {
-  if (openingRoad) emit filecache_openHotfolderFile(files, flags);
-}

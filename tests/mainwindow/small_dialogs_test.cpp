@@ -7,13 +7,18 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSignalSpy>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_combo_auto_popup.h"
 #include "mainwindow/kmo_folder_validator.h"
 #include "mainwindow/kmo_scroll_dialog.h"
+#include "mainwindow/kmo_run_benchmark_dialog.h"
 #include "mainwindow/kmo_slideshow_dialog.h"
 #include "mainwindow/kmo_splash.h"
 #include "mainwindow/kmo_subfolder_dialog.h"
@@ -113,6 +118,67 @@ TEST(SlideshowDialog, ParametersRoundTrip) {
   }
   dialog.setParams(1, 0, 1000);
   EXPECT_EQ(dialog.limitBox->value(), 20);
+}
+
+TEST(SlideshowDialog, ShowsTheDelayInSecondsAndReadsAnUntickedLimitAsNone) {
+  KMO_Slideshow_dialog dialog(nullptr);
+  dialog.setParams(0, 0, 50);
+  EXPECT_EQ(dialog.directionBox->currentText(), QStringLiteral("Backward"));
+  EXPECT_FALSE(dialog.limitCheckBox->isChecked());
+  EXPECT_EQ(dialog.limitBox->value(), 20);
+  EXPECT_DOUBLE_EQ(dialog.delayBox->value(), 0.5);
+  dialog.setParams(1, 40, 20000);
+  EXPECT_EQ(dialog.delayBox->text(), QStringLiteral("15.0 s"));
+  EXPECT_TRUE(dialog.limitBox->isEnabled());
+  dialog.limitCheckBox->setChecked(false);
+  EXPECT_FALSE(dialog.limitBox->isEnabled());
+  int direction = 0, limit = 0, delay = 0;
+  dialog.getParams(direction, limit, delay);
+  EXPECT_EQ(limit, -1);
+  EXPECT_EQ(delay, 15000);
+}
+
+TEST(SlideshowDialog, StylesComeFromTheWindowsSheetsAndRunmeReturnsTheResult) {
+  QWidget parent;
+  parent.setGeometry(100, 100, 800, 600);
+  KMO_Slideshow_dialog dialog(&parent);
+  dialog.applyStyles({{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")}},
+                     12);
+  EXPECT_EQ(dialog.styleSheet(), QStringLiteral("font-size: 12pt; padding: 6px;"));
+  EXPECT_EQ(dialog.limitCheckBox->styleSheet(), dialog.styleSheet());
+  EXPECT_EQ(dialog.layout->spacing(), 6);
+  EXPECT_EQ(dialog.cornerRadius, 12);
+  EXPECT_TRUE(dialog.buttonBox->buttons().first()->styleSheet().isEmpty()) << "a missing sheet is empty";
+  QTimer::singleShot(0, &dialog, &QDialog::accept);
+  EXPECT_EQ(dialog.runme(&parent), 1);
+  EXPECT_TRUE(dialog.isModal());
+  QTimer::singleShot(0, &dialog, &QDialog::reject);
+  EXPECT_EQ(dialog.runme(nullptr), 0);
+}
+
+TEST(BenchmarkDialog, FilledFromTheSettingsWord) {
+  const struct {
+    unsigned word;
+    int count;
+    bool nothing, summary, exit;
+    int choice;
+  } cases[] = {
+      {0, 1, false, false, false, -1},
+      {0x2000A, 10, false, true, false, 1},
+      {0x10000 | 0x40000 | 300, 300, false, false, true, 2},  // the last bit wins
+      {0x1FFFF, 65535, true, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    KMO_RunBenchmarkDialog dialog(c.word, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("KMO benchmarking"));
+    EXPECT_EQ(dialog.countBox->value(), c.count);
+    EXPECT_EQ(dialog.nothingButton->isChecked(), c.nothing);
+    EXPECT_EQ(dialog.summaryButton->isChecked(), c.summary);
+    EXPECT_EQ(dialog.exitButton->isChecked(), c.exit);
+    EXPECT_EQ(dialog.fileCount(), c.count);
+    EXPECT_EQ(dialog.endChoice(), c.choice);
+  }
 }
 
 TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {

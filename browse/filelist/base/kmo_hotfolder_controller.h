@@ -6,10 +6,12 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 
 #include "browse/filelist/base/dual_file_info.h"
+#include "browse/filelist/base/hotfolder_params.h"
+#include "browse/filelist/base/kmo_hotfolder_thread.h"
 
-class KMO_Hotfolder_thread;
 class QFileSystemWatcher;
 class QThread;
 class QTimeLine;
@@ -25,8 +27,21 @@ class KMO_Hotfolder_controller : public QObject {
 
   // Ends the watch: no more ticks, no watched paths.
   void stop();
+  // Ends the watch and the worker's thread, waiting at most `waitMs` for
+  // it; true when the thread has ended. Nothing is watched afterwards.
+  bool shutdown(int waitMs);
   bool isActive() const { return active != 0; }
   QThread* workerQThread() const { return workerThread; }
+  // The worker, for tests that drive it on their own thread.
+  KMO_Hotfolder_thread* workerObject() const { return worker; }
+  QFileSystemWatcher* folderWatcher() const { return watcher; }
+  QTimeLine* tickerTimeline() const { return ticker; }
+  int pendingChanges() const { return changeCount.load(); }
+
+  // Hands the worker its completeness test (on the worker's thread).
+  void setCompletenessTest(hotfolder_file_test_t test);
+  // The time source of the controller, in ms since the epoch.
+  std::function<qint64()> nowMs;
 
   qint64 lastRefreshMs = 0;
   qint64 minIntervalMs = 0;
@@ -35,8 +50,11 @@ class KMO_Hotfolder_controller : public QObject {
   void hotfolder_openHotfolderFile(const QList<DualFileInfo>& files, uint extraflags);
 
  public slots:
+  void start(const hotfolder_params_t& p);
+  void timerRun();
   void fswturn(const QString& path);
   void fileWaiting();
+  void threadInited(const QString& f, quint64 tm);
   void threadFileFound(const DualFileInfoList& fi);
 
  private:
@@ -46,4 +64,7 @@ class KMO_Hotfolder_controller : public QObject {
   QFileSystemWatcher* watcher;
   std::atomic<int> changeCount{0};
   int active = 0;
+  QString folder;
+  extFileListInfo_t extensions;
+  int refreshPeriodMs = 0;
 };

@@ -1,0 +1,46 @@
+// Hot-folder mode in a real main window: the file-name cache's mode, the
+// browsing mode and the worker's thread at closing.
+#include <QAction>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+
+namespace {
+
+TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWithTheWindow) {
+  KMO_Settings("LastUsed").setValue(QStringLiteral("DisableHotfolderWarning"), true);
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+  ASSERT_TRUE(window.openingRoad && window.fileNameCache);
+  window.openingRoad->state().currentFolder = folder.path();
+  window.hotfolderMode();
+  EXPECT_EQ(window.fileNameCache->cacheMode.load(), 4);
+  EXPECT_EQ(window.openingRoad->browsing().browsingMode, BrowseHotfolder);
+  QAction* action = window.keyact.action_map.value(QStringLiteral("HotfolderMode"));
+  ASSERT_NE(action, nullptr);
+  EXPECT_TRUE(action->isChecked());
+  EXPECT_EQ(action->text(), QStringLiteral("Stop Hotfolder mode"));
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.hotfolder.isActive(); }))
+      << "the worker's first listing is done";
+
+  window.hotfolderMode();
+  EXPECT_EQ(window.fileNameCache->cacheMode.load(), 0);
+  EXPECT_EQ(window.openingRoad->browsing().browsingMode, BrowseFolder);
+  EXPECT_FALSE(action->isChecked());
+  EXPECT_FALSE(window.hotfolder.isActive());
+
+  QThread* worker = window.hotfolder.workerQThread();
+  ASSERT_TRUE(worker->isRunning());
+  window.close();
+  EXPECT_TRUE(worker->isFinished());
+}
+
+}  // namespace
