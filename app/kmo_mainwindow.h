@@ -955,7 +955,7 @@ class KMO_MainWindow : public QMainWindow {
   // file list is a kmo_filelist_t: a path set and the same paths in order.
   void reloadCurrentFile();
   void reloadCurrentFilesBatch();
-  void reloadCurrentFilesBatch(const QPair<QSet<QString>, QStringList>& selset, const QString& file);
+  void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
   void runBenchmark();
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
@@ -1028,6 +1028,32 @@ class KMO_MainWindow : public QMainWindow {
   void slideshowNextFileSlot(int f);
 
   // ---- Undo stack, batch file lists, attributes and group transfer (fileops/) ----
+ public:
+  // The undo stack (fileops/undo_stack.cpp): push a finished operation's
+  // record, keep the undo action's text and state, restore the check marks
+  // and the current file after an undone copy or move, and empty the stack
+  // when another folder is opened.
+  void storeUndo(const struct KMO_Undo_record& record);
+  void setUndoTitles(int count, const struct KMO_Undo_record& record);
+  void restoreUndoSelectionActive(const struct KMO_Undo_record& record);
+  void clearUndoIfNeeded(const QString& folder);
+  // Empties the stack and the kept record and disables the undo action.
+  void clearUndoStack();
+  // The stack with the record kept for an undone copy or move; made on first use.
+  class KMO_UndoStack& undoStack();
+  // Batch targets (fileops/batch_files.cpp): whether a command meant for the
+  // current file acts on the checked files, the files of that batch, and
+  // the folder tree's refresh down to a folder a command has filled.
+  bool multipleFileAction(int* count = nullptr);
+  kmo_filelist_t selectedFileSetAndList();
+  void refreshTreeToFolder(const QString& folder);
+
+ private:
+  struct kmo_batch_state_t batchState();
+  struct KMO_UndoStackDeleter {
+    void operator()(KMO_UndoStack* stack) const;
+  };
+  std::unique_ptr<KMO_UndoStack, KMO_UndoStackDeleter> undoStack_;
  public:
 
   // ---- Copy and move commands, their questions and undo (fileops/) ----

@@ -72,7 +72,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void refreshFolderInTree(const QString&) override {}
   void selectFolderInTree(const QString&) override {}
   void updateStatusBarFoldername(const QString&) override {}
-  void clearUndoIfNeeded(const QString&) override {}
+  void clearUndoIfNeeded(const QString& folder) override;
   void emptyDisplayedList() override {}
   void clearImage() override {}
   bool hasFolderTree() const override { return false; }

@@ -32,7 +32,7 @@ QStringList thumbDragPaths(const QModelIndex& pressed, bool altHeld) {
   QStringList paths;
   const auto* thumbs = qobject_cast<const KMO_ThumbModel*>(pressed.model());
   if (!altHeld && thumbs && pressed.data(TMR_CHECKED).toBool())
-    paths = thumbs->checkedFilesSetAndList(QString()).second;
+    paths = thumbs->checkedFilesSetAndList(QString()).pathList;
   else
     paths << pressedPath;
   paths.removeAll(QString());

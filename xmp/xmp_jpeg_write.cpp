@@ -9,7 +9,7 @@
 #include "fileops/base/kmo_file_io.h"
 #include "fileops/base/safe_file_write.h"
 #include "xmp/jpeg_segments.h"
-#include "xmp/xmp_file_times.h"
+#include "fileops/base/file_times.h"
 #include "xmp/xmp_tree.h"
 #include "xmp/xmp_write.h"
 

@@ -8,6 +8,6 @@ void KMO_MainWindow::reloadCurrentFile() {
 
 void KMO_MainWindow::reloadCurrentFilesBatch() { reloadCurrentFilesBatch(kmo_filelist_t(), QString()); }
 
-void KMO_MainWindow::reloadCurrentFilesBatch(const QPair<QSet<QString>, QStringList>& selset, const QString& file) {
+void KMO_MainWindow::reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file) {
   if (KMO_WindowPaging* parts = pagingParts()) parts->reload().reloadCurrentFilesBatch(selset, file);
 }

@@ -210,12 +210,9 @@ void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned ma
 
 bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0; }
 
-// Actions target the checked files when more than one file is checked.
-bool KMO_WindowPaging::multipleFileAction() { return w.thumbnailData->model->checkedCount() > 1; }
+bool KMO_WindowPaging::multipleFileAction() { return w.multipleFileAction(); }
 
-kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() {
-  return w.thumbnailData->model->checkedFilesSetAndList(QString());
-}
+kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return w.selectedFileSetAndList(); }
 
 bool KMO_WindowPaging::gridRawRead() {
   if (QAction* action = w.keyact.action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();

@@ -4,12 +4,17 @@
 #include <QMetaType>
 #include <QString>
 
+#include "fileops/base/file_identity.h"
+
 struct KMO_Undo_filePair {
   QString from;
   QString to;
-  // 0 the main file, 1 its paired image, 2 its XMP sidecar, 3 another
-  // associated file.
+  // For a rename: 0 the main file, 1 its paired image, 2 its XMP sidecar,
+  // 3 another associated file. Copies and moves carry -1.
   int kind = 0;
+  // For a copy: the file the copy made at `to`, as it was made. Undoing the
+  // copy removes `to` only while it is still that file.
+  kmo_file_identity_t made;
 
   bool operator==(const KMO_Undo_filePair& o) const { return from == o.from && to == o.to && kind == o.kind; }
 };

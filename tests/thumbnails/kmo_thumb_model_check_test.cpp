@@ -121,10 +121,10 @@ TEST_F(ThumbModelCheck, CheckedQueriesKeepDisplayOrderAndLeaveHiddenFilesOut) {
   EXPECT_EQ(model->checkedIndexList({rowKey(5), rowKey(0), "/t/none.cr2"}), (QList<int>{0, 4}));
 
   const kmo_filelist_t withCurrent = model->checkedFilesSetAndList("/T/IMG_0.cr2");
-  EXPECT_EQ(withCurrent.second, (QStringList{"/t/IMG_0.CR2", "/t/IMG_1.CR2", "/t/IMG_2.CR2"}));
+  EXPECT_EQ(withCurrent.pathList, (QStringList{"/t/IMG_0.CR2", "/t/IMG_1.CR2", "/t/IMG_2.CR2"}));
   model->deselectAll();
-  EXPECT_EQ(model->checkedFilesSetAndList("/t/IMG_3.CR2").second, QStringList{"/t/IMG_3.CR2"});
-  EXPECT_TRUE(model->checkedFilesSetAndList("").first.isEmpty());
+  EXPECT_EQ(model->checkedFilesSetAndList("/t/IMG_3.CR2").pathList, QStringList{"/t/IMG_3.CR2"});
+  EXPECT_TRUE(model->checkedFilesSetAndList("").pathSet.isEmpty());
 }
 
 TEST_F(ThumbModelCheck, ClearingTheActiveFileRepaintsOnlyItsRow) {

@@ -18,7 +18,7 @@
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_file.h"
-#include "xmp/xmp_file_times.h"
+#include "fileops/base/file_times.h"
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_toolkit.h"
 #include "xmp/xmp_tree.h"

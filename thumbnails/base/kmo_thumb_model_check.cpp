@@ -266,12 +266,6 @@ kmo_filelist_t KMO_ThumbModel::checkedFilesSetAndList(const QString& current) co
   }
   std::sort(rows.begin(), rows.end());
   kmo_filelist_t result;
-  for (int row : rows) {
-    const QString stored = displayedList[row].main.filePath();
-    const QString key = stored.toLower();
-    if (result.first.contains(key)) continue;
-    result.first.insert(key);
-    result.second.append(stored);
-  }
+  for (int row : rows) result.add(displayedList[row].main.filePath());
   return result;
 }

@@ -14,8 +14,8 @@ void KMO_Reload::reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QSt
   if (!file.isEmpty()) {
     const int row = port_.rowOfPath(file);
     if (row >= 0) rows.append(row);
-  } else if (!selset.first.isEmpty()) {
-    rows = port_.checkedRows(selset.first);
+  } else if (!selset.pathSet.isEmpty()) {
+    rows = port_.checkedRows(selset.pathSet);
   } else {
     rows = port_.checkedRows();
   }

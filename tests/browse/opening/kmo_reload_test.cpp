@@ -48,10 +48,7 @@ class ReloadRig : public KMO_ReloadPort {
   bool multipleFileAction() override { return checked.size() > 1; }
   kmo_filelist_t selectedFileSetAndList() override {
     kmo_filelist_t set;
-    for (int row : checked) {
-      set.first.insert(pathOf(row).toLower());
-      set.second << pathOf(row);
-    }
+    for (int row : checked) set.add(pathOf(row));
     return set;
   }
   bool gridShown() override { return grid; }
@@ -153,7 +150,7 @@ TEST(Reload, BatchPicksItsFiles) {
     rig.settings.values["RereadThumbnailsOnFileRefresh"] = 0;
     rig.checked = c.checked;
     kmo_filelist_t selset;
-    for (const QString& p : c.set) selset.first.insert(p);
+    for (const QString& p : c.set) selset.pathSet.insert(p);
     rig.reload.reloadCurrentFilesBatch(selset, c.file);
     EXPECT_EQ(rig.requests, c.requests);
     EXPECT_EQ(rig.kit.log.contains(QStringLiteral("eflags= 0")), !c.requests.isEmpty());

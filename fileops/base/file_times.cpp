@@ -1,4 +1,4 @@
-#include "xmp/xmp_file_times.h"
+#include "fileops/base/file_times.h"
 
 #include <sys/stat.h>
 

@@ -1,0 +1,56 @@
+#include "fileops/base/kmo_undo_stack.h"
+
+#include <QFileInfo>
+
+#include <algorithm>
+
+// The reject title keeps its two blanks before "for".
+const char* const _undoTitles[11] = {
+    "Undo last file operation",
+    "Undo rotate for %1 files",
+    "Undo rating change for %1 files",
+    "Undo label change for %1 files",
+    "Undo copy for %1 files",
+    "Undo move for %1 files",
+    "Undo reject  for %1 files",
+    "Undo title change for %1 files",
+    "Undo description change for %1 files",
+    "Undo title/description for %1 files",
+    "Undo rename for %1 files",
+};
+
+int kmo_undo_depth_limit(int undoDepth) { return std::clamp(undoDepth, 0, 999999); }
+
+QString kmo_undo_action_text(int count, const KMO_Undo_record& newest) {
+  if (count <= 0 || newest.type < 1 || newest.type > 10) return QString::fromLatin1(_undoTitles[0]);
+  return QString::fromLatin1(_undoTitles[newest.type]).arg(newest.items.size());
+}
+
+void KMO_UndoStack::push(const KMO_Undo_record& record, int undoDepth) {
+  records.append(record);
+  const int limit = kmo_undo_depth_limit(undoDepth);
+  while (records.size() > limit) records.removeFirst();
+}
+
+void KMO_UndoStack::popNewest() {
+  if (!records.isEmpty()) records.removeLast();
+}
+
+void KMO_UndoStack::clear() {
+  records.clear();
+  undoneRecord = KMO_Undo_record();
+}
+
+KMO_Undo_record KMO_UndoStack::newest() const { return records.isEmpty() ? KMO_Undo_record() : records.last(); }
+
+QString KMO_UndoStack::newestFolder() const {
+  if (records.isEmpty() || records.last().items.isEmpty()) return QString();
+  return QFileInfo(records.last().items.first().path).absolutePath();
+}
+
+bool KMO_UndoStack::clearsOnFolderChange(const QString& folder, int undoClearOnFolderChange) const {
+  if (undoClearOnFolderChange <= 0 || records.isEmpty()) return false;
+  // A newest record without items names no folder: it differs from any.
+  const QString own = newestFolder();
+  return own.isEmpty() || QFileInfo(own).absoluteFilePath() != QFileInfo(folder).absoluteFilePath();
+}
