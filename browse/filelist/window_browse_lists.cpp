@@ -76,7 +76,7 @@ QString KMO_WindowBrowseLists::openedFolder() {
 
 const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo; }
 
-void KMO_WindowBrowseLists::clearUndoHistory() {}
+void KMO_WindowBrowseLists::clearUndoHistory() { w.clearUndoStack(); }
 
 void KMO_WindowBrowseLists::clearThumbnailRequests() {
   if (w.thumbnailData) w.thumbnailData->clearFiles();
