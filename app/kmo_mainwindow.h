@@ -2,6 +2,7 @@
 // The main window: the hub that owns the settings, caches, processors and
 // panels. Its member functions live in files named for their topic.
 #include <QAtomicInteger>
+#include <QEventLoop>
 #include <QFileInfoList>
 #include <QHash>
 #include <QIcon>
@@ -30,6 +31,7 @@
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_slideshow.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/dual_file_info.h"
 #include "browse/filelist/base/ext_file_list_info.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"
@@ -521,7 +523,6 @@ class KMO_MainWindow : public QMainWindow {
   void doUnmount(const QString& path);
   void addFolderToFavorites(const QString& path);
   void unmountErrorHandler(const QString& path, int code, const QString& message, const QString& details);
-  void openFolderWithSubfolders_ex(const QString& path);
   void updateRecentFileActions();
   void updateRecentFolderActions();
 
@@ -774,8 +775,6 @@ class KMO_MainWindow : public QMainWindow {
   void clearSubwindow1();
   void clearSubwindow2();
   // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
-  void openFolderWithSubfolders();
-  void openFileList();
   void hotfolderMode();
   void slideshowMode();
   // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
@@ -1061,6 +1060,37 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Fixed file lists and subfolder browsing (browse/filelist/) ----
  public:
+  // Fixed file lists and the start of every list that spans folders
+  // (browse/filelist/fixed_lists.cpp): the paths of a list file, a list
+  // file read, resolved and browsed, a resolved list browsed as subfolders
+  // (mode 1) or a fixed list (mode 2), and whether a special browse mode may
+  // be left for a single file or folder (may ask).
+  QStringList readFilenamesFromFile(const QString& path);
+  void openStaticFilelist(const QString& listPath, bool clearFirst);
+  void openStaticFilelist_ex(const QString& source, const QList<QFileInfo>& files, const QSet<QString>& folders,
+                             browsingMode_t mode, int depth, bool clearFirst);
+  bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike);
+  // Subfolder browsing (browse/filelist/subfolders.cpp): collects `folder`
+  // down to `depth` levels and browses the result; `doRefresh` empties the
+  // shown list first.
+  void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh);
+  // Runs the event loop once when more than `intervalMs` passed since
+  // `lastRun`, for long loops on the GUI thread.
+  static void processEventsIfTimePassed(qint64& lastRun, qint64 intervalMs, QEventLoop::ProcessEventsFlags flags);
+  // The list and subfolder parts over the window's ports; made on first use
+  // once the opening road exists.
+  class KMO_WindowBrowseLists* browseListParts();
+  struct KMO_WindowBrowseListsDeleter {
+    void operator()(KMO_WindowBrowseLists* parts) const;
+  };
+  std::unique_ptr<KMO_WindowBrowseLists, KMO_WindowBrowseListsDeleter> browseListParts_;
+
+ public slots:
+  // The actions "OpenFolderwSubfolders" and "OpenFileList", and the folder
+  // panel's request to open a folder with its subfolders.
+  void openFolderWithSubfolders();
+  void openFileList();
+  void openFolderWithSubfolders_ex(const QString& path);
 
   // ---- Hot-folder mode and the slideshow (browse/filelist/) ----
  public:

@@ -67,6 +67,14 @@ browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
 }
 
+bool KMO_WindowRoadHost::allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) {
+  return w.allowSwitchToNormalModeByFile(path, isFile, subfolderLike);
+}
+
+void KMO_WindowRoadHost::openStaticFilelist(const QString& path, bool clearFirst) {
+  w.openStaticFilelist(path, clearFirst);
+}
+
 void KMO_WindowRoadHost::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
 
 // Of the menu entries that follow the folder and the current file, only the

@@ -53,10 +53,10 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // Browse modes.
   browsingMode_t browsingMode() override;
-  bool allowSwitchToNormalModeByFile(const QString&, bool, bool) override { return true; }
+  bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) override;
   void turnHotfolderOff(bool onlyIfActive) override;
   void turnSlideshowOff(bool onlyIfActive) override;
-  void openStaticFilelist(const QString&, bool) override {}
+  void openStaticFilelist(const QString& path, bool clearFirst) override;
 
   // The window's place, grid and folders.
   void setCurrentFolder(const QString&) override {}

@@ -39,8 +39,6 @@ void KMO_MainWindow::foldersFilteringLevelUp() {}
 
 void KMO_MainWindow::foldersFilteringChanged(bool, const QString&) {}
 
-void KMO_MainWindow::openFolderWithSubfolders_ex(const QString&) {}
-
 void KMO_MainWindow::tipsClosed() {}
 
 void KMO_MainWindow::turnGrid() {}

@@ -1,0 +1,141 @@
+#include "browse/filelist/window_browse_lists.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
+
+#include <memory>
+
+#include "app/base/kmo_settings.h"
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/filelist/fixed_list_notice.h"
+#include "browse/filelist/collection_progress_dialog.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_prompt.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/file_dialogs.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "mainwindow/kmo_subfolder_selection_dialog.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int folderLimit, int fileLimit) {
+  KMO_SubfolderSelectionDialog dialog(folder, depth, folderLimit, fileLimit, &w);
+  dialog.setStyleSheet(w.style.dialogStyle);
+  dialog.askFolder = _getFolder;
+  if (dialog.exec() != QDialog::Accepted) return false;
+  folder = dialog.chosenFolder();
+  depth = dialog.chosenDepth();
+  return true;
+}
+
+}  // namespace
+
+KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window)
+    : w(window),
+      lists_(*this, *window.roadHost, *this,
+             [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
+               return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
+             }),
+      subfolders_(
+          *this, *window.roadHost, *this, lists_,
+          [&window](QString& folder, int& depth, int folderLimit, int fileLimit) {
+            return chooseSubfolderRoot(window, folder, depth, folderLimit, fileLimit);
+          },
+          [&window](int maximum) -> std::unique_ptr<KMO_CollectionProgress> {
+            return std::make_unique<KMO_CollectionProgressDialog>(&window, maximum);
+          }) {}
+
+QVariant KMO_WindowBrowseLists::lastUsedValue(const QString& key, const QVariant& def) {
+  return KMO_Settings("LastUsed").value(key, def);
+}
+
+void KMO_WindowBrowseLists::storeLastUsed(const QString& key, const QVariant& value) {
+  KMO_Settings lastUsed("LastUsed");
+  lastUsed.setValue(key, value);
+  lastUsed.sync();
+}
+
+QString KMO_WindowBrowseLists::dialogStyleSheet() {
+  return prefInt(w.prefs, "DialogsFont") > 0 ? w.style.dialogStyle : QString();
+}
+
+QString KMO_WindowBrowseLists::currentFolder() {
+  return w.openingRoad ? w.openingRoad->state().currentFolder : QString();
+}
+
+QString KMO_WindowBrowseLists::openedFolder() {
+  return w.openingRoad ? w.openingRoad->state().openedFolder : QString();
+}
+
+const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo; }
+
+void KMO_WindowBrowseLists::clearUndoHistory() { w.clearUndoStack(); }
+
+void KMO_WindowBrowseLists::clearThumbnailRequests() {
+  if (w.thumbnailData) w.thumbnailData->clearFiles();
+}
+
+void KMO_WindowBrowseLists::emptyDisplayedList() {
+  w.getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
+}
+
+void KMO_WindowBrowseLists::setSomethingOpened() {
+  if (w.openingRoad) w.openingRoad->state().somethingOpened = true;
+}
+
+void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.roadHost->setMDFetcherThreads(path); }
+
+void KMO_WindowBrowseLists::startAllCaches() { w.roadHost->startAllCaches(); }
+
+void KMO_WindowBrowseLists::clearPager() { w.clearPager(); }
+
+bool KMO_WindowBrowseLists::waitForProcessing(int tries, int timeoutMs, const QString& message) {
+  return w.waitForProcessing(tries, timeoutMs, message, false, false);
+}
+
+kmo_browsing_t& KMO_WindowBrowseLists::browsing() { return w.openingRoad->browsing(); }
+
+void KMO_WindowBrowseLists::clearFolderTreeWatcher() {
+  if (w.foldersData && w.foldersData->tree && w.foldersData->tree->folderMonitor)
+    w.foldersData->tree->folderMonitor->clearAll();
+}
+
+void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QString& source, unsigned mode,
+                                          unsigned sortCode) {
+  emit w.filecache_openFixedList(files, source, mode, sortCode);
+}
+
+void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
+  w.recentFolders.removeAll(folder);
+  w.recentFolders.prepend(folder);
+  while (w.recentFolders.size() > 10) w.recentFolders.removeLast();
+  w.updateRecentFolderActions();
+}
+
+bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
+  QAction* action = w.keyact.action_map.value(id);
+  return action && action->isEnabled();
+}
+
+void KMO_WindowBrowseLists::setActionEnabled(const QString& id, bool enabled) { w.setActionEnabled(id, enabled); }
+
+bool KMO_WindowBrowseLists::exec(const KMO_MessageBox& box) {
+  std::unique_ptr<QMessageBox> message(KMO_OpeningPrompt::build(box, &w, dialogStyleSheet()));
+  message->exec();
+  return message->clickedButton() == message->button(QMessageBox::Ok);
+}
+
+QString KMO_WindowBrowseLists::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
+  return _getOpenFilename(&w, caption, dir, filter, QFileDialog::ReadOnly);
+}
+
+QString KMO_WindowBrowseLists::getExistingDirectory(const QString& caption, const QString& dir) {
+  return _getFolder(&w, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+}
