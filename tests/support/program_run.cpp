@@ -10,6 +10,8 @@
 #include <QSettings>
 #include <QThread>
 
+#include <algorithm>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -432,6 +434,20 @@ int ProgramRun::exitCode() const {
 qint64 ProgramRun::runMs() const {
   if (running() || endedAt_ < 0) return -1;
   return endedAt_ - startedAt_;
+}
+
+char barHue(QRgb p) {
+  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
+  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
+  if (hi < 40 || hi - lo < 60) return 0;
+  const bool R = r - lo > (hi - lo) / 2, G = g - lo > (hi - lo) / 2, B = b - lo > (hi - lo) / 2;
+  if (R && G && !B) return 'y';
+  if (G && B && !R) return 'c';
+  if (R && B && !G) return 'm';
+  if (R) return 'r';
+  if (G) return 'g';
+  if (B) return 'b';
+  return 0;
 }
 
 }  // namespace kmo::test

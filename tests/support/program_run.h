@@ -127,4 +127,8 @@ class ProgramRun {
   mutable QString output_;
 };
 
+// The hue of a screen pixel among the colour-bar files' bar colours: 'r',
+// 'g', 'b', 'y', 'c', 'm'; 0 for a grey or dark pixel.
+char barHue(QRgb p);
+
 }  // namespace kmo::test

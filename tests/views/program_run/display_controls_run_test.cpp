@@ -16,6 +16,7 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 
 using kmo::test::ProgramRun;
+using kmo::test::barHue;
 
 namespace {
 
@@ -30,19 +31,6 @@ bool grey(QRgb p) {
   return hi - lo < 12;
 }
 
-// Red, green, blue or yellow: the bars of the file.
-char hueOf(QRgb p) {
-  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-  if (hi < 40 || hi - lo < 60) return 0;
-  const bool R = r - lo > (hi - lo) / 2, G = g - lo > (hi - lo) / 2, B = b - lo > (hi - lo) / 2;
-  if (R && G && !B) return 'y';
-  if (R && !G && !B) return 'r';
-  if (G && !R && !B) return 'g';
-  if (B && !R && !G) return 'b';
-  return 0;
-}
-
 // Where the image lies on the screen: from the first red pixel to the last
 // yellow one along the middle row of the view, and the red bar's run
 // vertically.
@@ -50,15 +38,15 @@ QRect imageRect(const QImage& screen, const QRect& window) {
   const int y = window.top() + window.height() * 2 / 5;
   int left = -1, right = -1;
   for (int x = window.left(); x <= window.right(); ++x) {
-    const char h = hueOf(screen.pixel(x, y));
+    const char h = barHue(screen.pixel(x, y));
     if (h == 'r' && left < 0) left = x;
     if (h == 'y') right = x;
   }
   if (left < 0 || right < left) return {};
   const int x = left + (right - left) / 8;
   int top = y, bottom = y;
-  while (top > window.top() && hueOf(screen.pixel(x, top - 1)) == 'r') --top;
-  while (bottom < window.bottom() && hueOf(screen.pixel(x, bottom + 1)) == 'r') ++bottom;
+  while (top > window.top() && barHue(screen.pixel(x, top - 1)) == 'r') --top;
+  while (bottom < window.bottom() && barHue(screen.pixel(x, bottom + 1)) == 'r') ++bottom;
   return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
@@ -90,10 +78,10 @@ bool waitForDisplay(const ProgramRun& run) {
 // Whether the column x (give or take a pixel) carries a grid line at row y:
 // a black or white dash pixel between two pixels of the bar's own hue.
 bool lineAt(const QImage& screen, int x, int y) {
-  const char bar = hueOf(screen.pixel(x - 6, y));
-  if (!bar || hueOf(screen.pixel(x + 6, y)) != bar) return false;
+  const char bar = barHue(screen.pixel(x - 6, y));
+  if (!bar || barHue(screen.pixel(x + 6, y)) != bar) return false;
   for (int dx = -1; dx <= 1; ++dx)
-    if (hueOf(screen.pixel(x + dx, y)) != bar) return true;
+    if (barHue(screen.pixel(x + dx, y)) != bar) return true;
   return false;
 }
 
@@ -121,7 +109,7 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
   run.saveScreen(shots + QStringLiteral("/display_controls_start.png"));
   const QImage start = run.grabScreen();
-  for (int bar = 0; bar < 4; ++bar) EXPECT_EQ(hueOf(start.pixel(probe(image, bar))), "rgby"[bar]) << bar;
+  for (int bar = 0; bar < 4; ++bar) EXPECT_EQ(barHue(start.pixel(probe(image, bar))), "rgby"[bar]) << bar;
 
   // Over-exposure marks: the clipped channels are taken out, the bars go black.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("o")));
@@ -136,7 +124,7 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   // Marks off, then black and white: every probe point grey, the bright
   // bars not black.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("o")));
-  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return hueOf(s.pixel(probe(image, 0))) == 'r'; }));
+  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return barHue(s.pixel(probe(image, 0))) == 'r'; }));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+6")));
   const bool mono = waitForScreen(run, [&](const QImage& s) {
     for (int bar = 0; bar < 4; ++bar)

@@ -18,27 +18,12 @@
 #include "tests/support/samples.h"
 
 using kmo::test::ProgramRun;
+using kmo::test::barHue;
 
 namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
-
-// The hue of a screen pixel among the bar colours: 'r', 'g', 'b', 'y',
-// 'c', 'm'; 0 for a grey or dark pixel.
-char hueOf(QRgb p) {
-  const int r = qRed(p), g = qGreen(p), b = qBlue(p);
-  const int hi = std::max({r, g, b}), lo = std::min({r, g, b});
-  if (hi < 40 || hi - lo < 60) return 0;
-  const bool R = r - lo > (hi - lo) / 2, G = g - lo > (hi - lo) / 2, B = b - lo > (hi - lo) / 2;
-  if (R && G && !B) return 'y';
-  if (G && B && !R) return 'c';
-  if (R && B && !G) return 'm';
-  if (R) return 'r';
-  if (G) return 'g';
-  if (B) return 'b';
-  return 0;
-}
 
 // The bar hues from left to right along the middle row of the window's
 // upper half (the image view, above the filmstrip): runs of at least a
@@ -53,7 +38,7 @@ QString barsShown(const QImage& screen, const QRect& window) {
     if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
   };
   for (int x = window.left(); x <= window.right(); ++x) {
-    const char h = hueOf(screen.pixel(x, y));
+    const char h = barHue(screen.pixel(x, y));
     if (h == run) {
       ++length;
       continue;
