@@ -30,10 +30,19 @@ constexpr int kPollMs = 50;
 // How long a window is given to take the keyboard focus before keys are typed.
 constexpr int kFocusSettleMs = 300;
 
+// Windows of the program come and go while they are walked (a splash or a
+// box closing between the listing and the query). Xlib's default handler
+// ends the whole test process on such an error; the queries answer "failed"
+// instead and the caller skips the window.
+int ignoreXError(Display*, XErrorEvent*) { return 0; }
+
 // A connection to the test's X server for the lifetime of one query.
 class XConnection {
  public:
-  explicit XConnection(const QString& name) : display_(XOpenDisplay(name.toLatin1().constData())) {}
+  explicit XConnection(const QString& name) : display_(XOpenDisplay(name.toLatin1().constData())) {
+    static const bool quiet = (XSetErrorHandler(ignoreXError), true);
+    (void)quiet;
+  }
   ~XConnection() {
     if (display_) XCloseDisplay(display_);
   }
