@@ -16,6 +16,7 @@
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -187,7 +188,11 @@ bool KMO_MainWindow::makeOpeningRoad() {
                                        *rawProcessor, *gui.viewGrid, *zoomCommands};
   const KMO_OpeningRoadHost host{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr};
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
-  return made(openingRoad.get(), "opening road") && makeFilmstripParts();
+  if (!made(openingRoad.get(), "opening road")) return false;
+  openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {
+    return checkOrCreateProfile(name, icc, grey);
+  };
+  return makeFilmstripParts();
 }
 
 bool KMO_MainWindow::makeFilmstripParts() {

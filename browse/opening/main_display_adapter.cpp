@@ -227,10 +227,9 @@ void KMO_MainDisplayAdapter::setPhoto(int memoryMode, int index, const QString& 
   scene->setOrientationAndFrame(sceneOrientation());
 }
 
-// Embedded profiles are shown through the scene's grading maps, made when
-// the image is uploaded.
-int KMO_MainDisplayAdapter::checkOrCreateProfile(const QString& name, const QByteArray& icc, bool) {
-  return name.isEmpty() || icc.isEmpty() ? 1 : 0;
+int KMO_MainDisplayAdapter::checkOrCreateProfile(const QString& name, const QByteArray& icc, bool grey) {
+  if (name.isEmpty() || icc.isEmpty()) return 1;
+  return profileMaker ? profileMaker(name, icc, grey) : 0;
 }
 
 void KMO_MainDisplayAdapter::setViewDecodeScale(float factor) { grid_.view(-1)->imageScaleFactor = factor; }

@@ -7,6 +7,8 @@
 // the window.
 #include <QString>
 
+#include <functional>
+
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_after_display_ports.h"
 #include "browse/opening/base/kmo_display_handoff.h"
@@ -102,6 +104,10 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   unsigned sceneGPURenderCaps() const override;
   void setPhoto(int memoryMode, int index, const QString& profileKey, unsigned uploadMode) override;
   int checkOrCreateProfile(const QString& name, const QByteArray& icc, bool readerProfile) override;
+  // Makes sure a grading map for an embedded profile exists: the window's
+  // colour management, given once the window has made the road. Without it
+  // a named profile with data counts as usable.
+  std::function<int(const QString& name, const QByteArray& icc, bool grey)> profileMaker;
   void setViewDecodeScale(float factor) override;
   void checkUSMPossible() override {}
   void hideMessage() override {}
