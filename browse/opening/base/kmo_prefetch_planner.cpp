@@ -5,14 +5,10 @@
 
 #include "browse/opening/base/kmo_prefetch_ports.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "folders/base/kmo_volumeinfo.h"
 #include "mainwindow/base/kmo_log_port.h"
 
 namespace {
-
-// Drive types that lower the parallelism.
-constexpr int kDriveRemovable = 2;
-constexpr int kDriveNetwork = 3;
-constexpr int kDriveOptical = 4;
 
 // Frames of the housekeeping timeline between two idle passes (~2 s).
 constexpr int kIdleFrames = 20;
@@ -157,10 +153,10 @@ int volumeParallelCap(KMO_SettingsPort& settings, int driveType) {
   const bool extend = settings.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) >= 1;
   int cap = extend ? settings.clampedValue(QStringLiteral("ParallelPrefetchGenericExtendTo"), 1)
                    : settings.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
-  if (driveType == kDriveNetwork) {
+  if (driveType == KMO_DriveNetwork) {
     if (settings.intValue(QStringLiteral("ParallelPrefetchNetworkLimit"), 1) > 0)
       cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchNetworkValue"), 1));
-  } else if (driveType == kDriveRemovable || driveType == kDriveOptical) {
+  } else if (driveType == KMO_DriveRemovable || driveType == KMO_DriveOptical) {
     if (settings.intValue(QStringLiteral("ParallelPrefetchRemovableLimit"), 1) > 0)
       cap = std::min(cap, settings.clampedValue(QStringLiteral("ParallelPrefetchRemovableValue"), 1));
   }
@@ -168,7 +164,7 @@ int volumeParallelCap(KMO_SettingsPort& settings, int driveType) {
 }
 
 int driveTypeByScheme(const QString& path) {
-  if (path.size() >= 9 && path.left(8).contains(QLatin1String("://"))) return kDriveNetwork;
+  if (path.size() >= 9 && path.left(8).contains(QLatin1String("://"))) return KMO_DriveNetwork;
   return -1;
 }
 
