@@ -36,6 +36,7 @@
 #include "fileops/base/group_transfer.h"
 #include "fileops/kmo_ask_file_overwrite.h"
 #include "fileops/kmo_move_warning.h"
+#include "folders/file_dialogs.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_subfolder_dialog.h"
@@ -114,7 +115,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window) : window_(window)
     return dialog->runme(&window_);
   };
   askFolder = [this](const QString& title, const QString& start) {
-    return QFileDialog::getExistingDirectory(&window_, title, start, QFileDialog::ShowDirsOnly);
+    return _getFolder(&window_, title, start, QFileDialog::ShowDirsOnly);
   };
   showSummary = [this](const QString& title, const QString& text, int labelWidthChars) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &window_);
