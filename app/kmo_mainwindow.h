@@ -1205,4 +1205,24 @@ class KMO_MainWindow : public QMainWindow {
   // Undoes the newest record of the undo stack, opening its folder first
   // when another one is shown (fileops/mainwindow_undo_copy_move.cpp).
   void undoLastOp();
+
+ public:
+  // Each section below opens with its own access specifier.
+
+  // ---- Rejecting, undeleting, clearing rejected files and drops onto folders (fileops/) ----
+
+  // ---- Renaming files, its dialog and commands, and passing a rename on (fileops/, browse/opening/) ----
+
+  // ---- Folder panel: tree, favourites and their controller (folders/) ----
+
+  // ---- Folder commands, volumes, recent lists, selection files, database clearing and frame saving (folders/, fileops/) ----
+
+  // ---- Dock panels and the bottom bar (panels/) ----
+
+  // ---- Histogram, exposure statistics, EXIF panel, white-balance dialog, date ranges and the folder-filter bar (panels/) ----
+
+  // ---- Interface style (prefs/) ----
+
+  // ---- Culling commands and the rating and label panel (xmp/, panels/, mainwindow/) ----
+
 };
