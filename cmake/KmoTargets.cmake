@@ -130,7 +130,7 @@ function(kmo_test_program)
     set(entries "")
     foreach(kind core compat)
       add_test(NAME ${ARG_NAME}.${kind}
-               COMMAND xvfb-run -a -s "-screen 0 1920x1080x24" $<TARGET_FILE:${ARG_NAME}>
+               COMMAND ${CMAKE_SOURCE_DIR}/tests/support/xvfb_run.sh $<TARGET_FILE:${ARG_NAME}>
                        --gl-context=${kind})
       set_property(TEST ${ARG_NAME}.${kind} PROPERTY LABELS gl)
       list(APPEND entries ${ARG_NAME}.${kind})

@@ -24,7 +24,7 @@ else
   set -- --close-after 4000
 fi
 XDG_CONFIG_HOME="$tmp/config" XDG_DATA_HOME="$tmp/data" XDG_CACHE_HOME="$tmp/cache" QT_QPA_PLATFORM=xcb \
-  timeout 240 xvfb-run -a -s "-screen 0 1920x1080x24" "$runner" "$@" > "$tmp/stdout" 2> "$tmp/stderr"
+  timeout 240 "$(dirname "$0")/../../support/xvfb_run.sh" "$runner" "$@" > "$tmp/stdout" 2> "$tmp/stderr"
 code=$?
 log="$tmp/data/corvid-llc/Kelmora/KMO_DebugLog.txt"
 status=0
