@@ -1217,6 +1217,9 @@ class KMO_MainWindow : public QMainWindow {
   // against: the current file's folder, else the folder open in the
   // thumbnail list; empty when neither is known.
   QString fileOpsWorkingFolder();
+  // The target of a single-file command: the current file, or in the grid
+  // without raw reading the active thumbnail; empty for none.
+  QString fileOpsSingleTarget();
   // The reject folder and the selected folder, made when missing; empty,
   // after a box, when they cannot be used.
   QString makeTrashAndReturn();

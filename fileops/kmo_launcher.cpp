@@ -1,7 +1,6 @@
 #include "fileops/kmo_launcher.h"
 
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QFileInfo>
 #include <QProcess>

@@ -29,6 +29,8 @@ QString KMO_MainWindow::fileOpsWorkingFolder() {
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
+QString KMO_MainWindow::fileOpsSingleTarget() { return batchState().current; }
+
 namespace {
 
 // Finds or makes the folder of the kind; shows the box when it cannot be
@@ -48,10 +50,6 @@ QString makeFixedFolderOf(KMO_MainWindow& w, kmo_fixed_folder kind) {
   return result.path;
 }
 
-// The target of a single-file command: the current file, or in the grid
-// without raw reading the active thumbnail.
-QString singleTarget(KMO_MainWindow& w) { return w.batchState().current; }
-
 bool actsAsBatch(KMO_MainWindow& w) { return (w.featureSet & FEATURE_KEYS_AS_BATCH) && w.multipleFileAction(nullptr); }
 
 // The name check of a command, shown before anything else.
@@ -67,14 +65,14 @@ bool nameSet(KMO_MainWindow& w, kmo_fixed_folder kind) {
 QString KMO_MainWindow::makeTrashAndReturn() { return makeFixedFolderOf(*this, kmo_fixed_folder::Reject); }
 
 QString KMO_MainWindow::makeSelectedAndReturn() {
-  if (selectedSubfolderName(prefs).isEmpty()) return QString();
+  if (::selectedSubfolderName(prefs).isEmpty()) return QString();
   return makeFixedFolderOf(*this, kmo_fixed_folder::Selected);
 }
 
 // ---- reject ----
 
 void KMO_MainWindow::deleteCurrentFile() {
-  const QString target = singleTarget(*this);
+  const QString target = fileOpsSingleTarget();
   if (actsAsBatch(*this)) return batchDeleteFiles(selectedFileSetAndList(), QString());
   if (!nameSet(*this, kmo_fixed_folder::Reject) || target.isEmpty()) return;
   qDebug() << "deleteCurrentFile called for" << target;
@@ -94,7 +92,7 @@ void KMO_MainWindow::batchDeleteFiles(const kmo_filelist_t& files, const QString
 // ---- move to the selected folder ----
 
 void KMO_MainWindow::moveCurrentToSelected() {
-  const QString target = singleTarget(*this);
+  const QString target = fileOpsSingleTarget();
   if (actsAsBatch(*this)) return batchMoveCurrentToSelected(selectedFileSetAndList(), QString());
   if (!nameSet(*this, kmo_fixed_folder::Selected) || target.isEmpty()) return;
   qDebug() << "moveCurrentToSelected called for" << target;
@@ -114,16 +112,16 @@ void KMO_MainWindow::batchMoveCurrentToSelected(const kmo_filelist_t& files, con
 // ---- undelete ----
 
 bool KMO_MainWindow::undeleteEnabled() {
-  return ::undeleteEnabled(fileOpsWorkingFolder(), useGlobalTrashFolder(prefs), prefText(prefs, "LocalTrashFolderName"));
+  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(prefs), prefText(prefs, "LocalTrashFolderName"));
 }
 
 QString KMO_MainWindow::undeleteFolderName() {
-  return ::undeleteFolderName(fileOpsWorkingFolder(), useGlobalTrashFolder(prefs),
+  return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(prefs),
                               prefText(prefs, "LocalTrashFolderName"));
 }
 
 void KMO_MainWindow::unDeleteCurrentFile() {
-  const QString target = singleTarget(*this);
+  const QString target = fileOpsSingleTarget();
   if (actsAsBatch(*this)) return batchUnDeleteFiles(selectedFileSetAndList(), QString());
   if (target.isEmpty()) return;
   qDebug() << "unDeleteCurrentFile called for" << target;
