@@ -113,7 +113,9 @@ TEST(ClearRejected, DeclinedOrImpossibleRunsDeleteNothing) {
     runClearRejected(host);
     EXPECT_EQ(host.boxes.value(0), QString::fromLatin1(c.box));
     EXPECT_EQ(host.disabled, c.disabled);
-    if (c.makeFolder) EXPECT_EQ(entries(rejected), QStringList({"A.NEF"}));
+    if (c.makeFolder) {
+      EXPECT_EQ(entries(rejected), QStringList({"A.NEF"}));
+    }
   }
 }
 

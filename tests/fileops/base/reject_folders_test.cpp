@@ -81,7 +81,9 @@ TEST(RejectFolders, FindsMakesOrRefusesTheFixedFolders) {
     const kmo_fixed_folder_result_t result = makeFixedFolder(request, ops);
 
     EXPECT_EQ(result.box.title, QString::fromLatin1(c.boxTitle));
-    if (!result.box.isEmpty()) EXPECT_EQ(result.box.critical, c.critical);
+    if (!result.box.isEmpty()) {
+      EXPECT_EQ(result.box.critical, c.critical);
+    }
     EXPECT_EQ(result.path.isEmpty(), !c.usable);
     EXPECT_EQ(result.created, c.created);
     if (c.usable) {
