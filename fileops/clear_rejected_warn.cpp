@@ -9,10 +9,10 @@
 #include "fileops/base/rejected_census.h"
 #include "fileops/kmo_launcher.h"
 
-ClearRejectedWarn::ClearRejectedWarn(const QString& folder, const QString& title, const QMap<QString, int>& census,
-                                     int total, QWidget* parent)
-    : QMessageBox(QMessageBox::Warning, title, QString(), QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help,
-                  parent),
+ClearRejectedWarn::ClearRejectedWarn(const QString& folder, const QString& title,
+                                     const QMap<QString, int>& census, int total, QWidget* parent)
+    : QMessageBox(QMessageBox::Warning, title, QString(),
+                  QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Help, parent),
       folder(folder) {
   const kmo_clear_confirm_texts_t texts = clearRejectedConfirmTexts(census, total, folder);
   setText(texts.text);

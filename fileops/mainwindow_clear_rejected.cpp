@@ -55,6 +55,7 @@ class WindowClearHost : public KMO_ClearRejectedHost {
                                    Qt::Dialog | Qt::FramelessWindowHint);
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
+    progress->setMinimumWidth(40 * progress->fontMetrics().horizontalAdvance(QLatin1Char('W')));
     if (prefInt(w.prefs, "DialogsFont") > 0) progress->setStyleSheet(w.style.dialogStyle);
     progress->show();
   }
@@ -67,7 +68,8 @@ class WindowClearHost : public KMO_ClearRejectedHost {
     if (w.foldersData && w.foldersData->tree) w.foldersData->tree->monitorPaused = paused ? 1 : 0;
   }
   void disableAction() override {
-    if (QAction* action = w.keyact.action_map.value(QStringLiteral("ClearRejected"))) action->setEnabled(false);
+    if (QAction* action = w.keyact.action_map.value(QStringLiteral("ClearRejected")))
+      action->setEnabled(false);
   }
 
  private:

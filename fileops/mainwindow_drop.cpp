@@ -31,7 +31,9 @@ class WindowDropHost : public KMO_DropHost {
   void box(const QString& title, const QString& text) override {
     w.rejectParts()->showBox(kmo_folder_box_t{true, title, text});
   }
-  kmo_drop_choice ask(const kmo_drop_question_t& question) override { return w.rejectParts()->askDrop(question); }
+  kmo_drop_choice ask(const kmo_drop_question_t& question) override {
+    return w.rejectParts()->askDrop(question);
+  }
   void rememberFolder(const QString& folder, int position) override {
     QStringList& list = w.recentFolders;
     list.removeAll(folder);

@@ -21,7 +21,9 @@ KMO_WindowReject* KMO_MainWindow::rejectParts() {
   return rejectParts_.get();
 }
 
-void KMO_MainWindow::KMO_WindowRejectDeleter::operator()(KMO_WindowReject* parts) const { delete parts; }
+void KMO_MainWindow::KMO_WindowRejectDeleter::operator()(KMO_WindowReject* parts) const {
+  delete parts;
+}
 
 QString KMO_MainWindow::fileOpsWorkingFolder() {
   if (!openingRoad) return QString();
@@ -29,7 +31,9 @@ QString KMO_MainWindow::fileOpsWorkingFolder() {
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
-QString KMO_MainWindow::fileOpsSingleTarget() { return batchState().current; }
+QString KMO_MainWindow::fileOpsSingleTarget() {
+  return batchState().current;
+}
 
 namespace {
 
@@ -50,11 +54,14 @@ QString makeFixedFolderOf(KMO_MainWindow& w, kmo_fixed_folder kind) {
   return result.path;
 }
 
-bool actsAsBatch(KMO_MainWindow& w) { return (w.featureSet & FEATURE_KEYS_AS_BATCH) && w.multipleFileAction(nullptr); }
+bool actsAsBatch(KMO_MainWindow& w) {
+  return (w.featureSet & FEATURE_KEYS_AS_BATCH) && w.multipleFileAction(nullptr);
+}
 
 // The name check of a command, shown before anything else.
 bool nameSet(KMO_MainWindow& w, kmo_fixed_folder kind) {
-  const QString name = kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
+  const QString name =
+      kind == kmo_fixed_folder::Reject ? trashFolderName(w.prefs) : selectedSubfolderName(w.prefs);
   if (!name.isEmpty()) return true;
   w.rejectParts()->showBox(fixedFolderNotSetBox(kind));
   return false;
@@ -62,7 +69,9 @@ bool nameSet(KMO_MainWindow& w, kmo_fixed_folder kind) {
 
 }  // namespace
 
-QString KMO_MainWindow::makeTrashAndReturn() { return makeFixedFolderOf(*this, kmo_fixed_folder::Reject); }
+QString KMO_MainWindow::makeTrashAndReturn() {
+  return makeFixedFolderOf(*this, kmo_fixed_folder::Reject);
+}
 
 QString KMO_MainWindow::makeSelectedAndReturn() {
   if (::selectedSubfolderName(prefs).isEmpty()) return QString();
@@ -81,7 +90,9 @@ void KMO_MainWindow::deleteCurrentFile() {
   if (!folder.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_reject);
 }
 
-void KMO_MainWindow::batchDeleteFiles() { batchDeleteFiles(kmo_filelist_t(), QString()); }
+void KMO_MainWindow::batchDeleteFiles() {
+  batchDeleteFiles(kmo_filelist_t(), QString());
+}
 
 void KMO_MainWindow::batchDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) {
   if (!nameSet(*this, kmo_fixed_folder::Reject)) return;
@@ -101,7 +112,9 @@ void KMO_MainWindow::moveCurrentToSelected() {
   if (!folder.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_move);
 }
 
-void KMO_MainWindow::batchMoveCurrentToSelected() { batchMoveCurrentToSelected(kmo_filelist_t(), QString()); }
+void KMO_MainWindow::batchMoveCurrentToSelected() {
+  batchMoveCurrentToSelected(kmo_filelist_t(), QString());
+}
 
 void KMO_MainWindow::batchMoveCurrentToSelected(const kmo_filelist_t& files, const QString& singleFile) {
   if (!nameSet(*this, kmo_fixed_folder::Selected)) return;
@@ -112,7 +125,8 @@ void KMO_MainWindow::batchMoveCurrentToSelected(const kmo_filelist_t& files, con
 // ---- undelete ----
 
 bool KMO_MainWindow::undeleteEnabled() {
-  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(prefs), prefText(prefs, "LocalTrashFolderName"));
+  return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(prefs),
+                           prefText(prefs, "LocalTrashFolderName"));
 }
 
 QString KMO_MainWindow::undeleteFolderName() {
@@ -130,7 +144,9 @@ void KMO_MainWindow::unDeleteCurrentFile() {
   if (!folder.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, target, kmo_cm_move);
 }
 
-void KMO_MainWindow::batchUnDeleteFiles() { batchUnDeleteFiles(kmo_filelist_t(), QString()); }
+void KMO_MainWindow::batchUnDeleteFiles() {
+  batchUnDeleteFiles(kmo_filelist_t(), QString());
+}
 
 void KMO_MainWindow::batchUnDeleteFiles(const kmo_filelist_t& files, const QString& singleFile) {
   const QString folder = undeleteFolderName();

@@ -19,8 +19,8 @@ void styleBox(KMO_MainWindow& w, QWidget* box) {
 
 KMO_WindowReject::KMO_WindowReject(KMO_MainWindow& window) : window_(window) {
   showBox = [this](const kmo_folder_box_t& b) {
-    QMessageBox box(b.critical ? QMessageBox::Critical : QMessageBox::Warning, b.title, b.text, QMessageBox::Ok,
-                    &window_);
+    QMessageBox box(b.critical ? QMessageBox::Critical : QMessageBox::Warning, b.title, b.text,
+                    QMessageBox::Ok, &window_);
     styleBox(window_, &box);
     box.exec();
   };

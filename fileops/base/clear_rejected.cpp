@@ -68,18 +68,21 @@ void ClearRun::run() {
     return;
   }
   if (host.pref("UseGlobalTrashFolder") > 0) {
-    host.box(false, QStringLiteral("Unable to clear _Rejected"),
-             QStringLiteral("Clearing of global _Rejected folder is not supported<p>Use any file manager to clear %1 folder")
-                 .arg(QDir::toNativeSeparators(name)));
+    host.box(
+        false, QStringLiteral("Unable to clear _Rejected"),
+        QStringLiteral(
+            "Clearing of global _Rejected folder is not supported<p>Use any file manager to clear %1 folder")
+            .arg(QDir::toNativeSeparators(name)));
     return;
   }
   if (!openFolder()) return;
   listed = kmo_list_plain_files(dir.fd);
   QStringList names;
   for (const kmo_listed_file_t& f : listed) names << f.name;
-  const QMap<QString, int> census = host.pref("ShowDetailedRejected") > 0 ? host.census(names) : QMap<QString, int>();
-  const kmo_clear_answer_t answer =
-      host.confirm(QDir::toNativeSeparators(path), QStringLiteral("Clear %1 folder").arg(name), census, listed.size());
+  const QMap<QString, int> census =
+      host.pref("ShowDetailedRejected") > 0 ? host.census(names) : QMap<QString, int>();
+  const kmo_clear_answer_t answer = host.confirm(
+      QDir::toNativeSeparators(path), QStringLiteral("Clear %1 folder").arg(name), census, listed.size());
   if (!answer.accepted) {
     host.log(QStringLiteral("clearRejected: not confirmed"));
     return;
@@ -131,7 +134,8 @@ void ClearRun::deleteListed(const kmo_clear_answer_t& answer) {
   qint64 lastEvents = start;
   bool progress = false;
   for (int i = 0; i < count; ++i) {
-    if (count >= kProgressMinFiles && !progress && i <= count / 5 && host.nowMs() - start > kProgressAfterMs) {
+    if (count >= kProgressMinFiles && !progress && i <= count / 5 &&
+        host.nowMs() - start > kProgressAfterMs) {
       host.progressOpen(QStringLiteral("Deleting %1 files from %2").arg(count).arg(path), count);
       progress = true;
       host.processEvents(true);
@@ -177,8 +181,8 @@ void ClearRun::removeFolderIfEmpty() {
 
 }  // namespace
 
-kmo_clear_removal KMO_ClearRejectedHost::removeListed(int dirFd, const QString& folder, const kmo_listed_file_t& file,
-                                                      bool readOnlyToo) {
+kmo_clear_removal KMO_ClearRejectedHost::removeListed(int dirFd, const QString& folder,
+                                                      const kmo_listed_file_t& file, bool readOnlyToo) {
   return kmo_remove_listed_file(dirFd, folder, file, readOnlyToo);
 }
 
@@ -222,4 +226,6 @@ kmo_clear_removal kmo_remove_listed_file(int dirFd, const QString& folder, const
   return ::unlinkat(dirFd, name.constData(), 0) == 0 ? kmo_clear_removal::Removed : kmo_clear_removal::Failed;
 }
 
-void runClearRejected(KMO_ClearRejectedHost& host) { ClearRun(host).run(); }
+void runClearRejected(KMO_ClearRejectedHost& host) {
+  ClearRun(host).run();
+}

@@ -52,8 +52,8 @@ class KMO_ClearRejectedHost {
   virtual QString trashFolderName() = 0;
   // The census of the listed names.
   virtual QMap<QString, int> census(const QStringList& names) = 0;
-  virtual kmo_clear_answer_t confirm(const QString& folder, const QString& title, const QMap<QString, int>& census,
-                                     int total) = 0;
+  virtual kmo_clear_answer_t confirm(const QString& folder, const QString& title,
+                                     const QMap<QString, int>& census, int total) = 0;
   // A box with an OK button: warning or critical.
   virtual void box(bool critical, const QString& title, const QString& text) = 0;
   virtual void progressOpen(const QString& label, int maximum) = 0;

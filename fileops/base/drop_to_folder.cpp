@@ -15,7 +15,9 @@ constexpr unsigned kMoveChosen = kmo_cm_move | kmo_cm_no_confirm;
 constexpr unsigned kMoveWithoutAsking = kmo_cm_move;
 constexpr int kMinLabelChars = 45;
 
-QString plural(int count) { return count > 1 ? QStringLiteral("s") : QString(); }
+QString plural(int count) {
+  return count > 1 ? QStringLiteral("s") : QString();
+}
 
 }  // namespace
 
@@ -24,8 +26,9 @@ kmo_drop_question_t dropQuestion(const QString& firstFile, int urlCount, const Q
   const QString others = urlCount >= 2 ? QStringLiteral(" and %1 other files").arg(urlCount - 1) : QString();
   const QString native = QDir::toNativeSeparators(folder);
   q.title = QStringLiteral("Select file%1 drop processing action").arg(plural(urlCount));
-  q.text = QStringLiteral("You are going to drop <b>%1%2</b><br/>to folder <b>%3</b><p>Please select drop action "
-                          "using the buttons below")
+  q.text = QStringLiteral(
+               "You are going to drop <b>%1%2</b><br/>to folder <b>%3</b><p>Please select drop action "
+               "using the buttons below")
                .arg(QFileInfo(firstFile).fileName().toHtmlEscaped(), others, native.toHtmlEscaped());
   q.copyButton = QStringLiteral("&Copy file%1").arg(plural(urlCount));
   q.moveButton = QStringLiteral("&Move file%1").arg(plural(urlCount));
@@ -37,8 +40,9 @@ void runFilesDropped(KMO_DropHost& host, const QString& folder, const QList<QUrl
   if (urls.isEmpty()) return;
   if (!host.writableFolder(folder)) {
     host.box(QStringLiteral("Incorrect drop destination"),
-             QStringLiteral("You've chosen folder <b>%1</b> as file%2 drop destination<p>This folder does not exist, "
-                            "or it is not a folder, please choose another one")
+             QStringLiteral(
+                 "You've chosen folder <b>%1</b> as file%2 drop destination<p>This folder does not exist, "
+                 "or it is not a folder, please choose another one")
                  .arg(QDir::toNativeSeparators(folder).toHtmlEscaped(), plural(urls.size())));
     return;
   }
@@ -56,7 +60,8 @@ void runFilesDropped(KMO_DropHost& host, const QString& folder, const QList<QUrl
     for (const QUrl& url : urls) paths << url.toLocalFile();
     files = host.listedFiles(paths);
     if (files.isEmpty()) {
-      host.log(QStringLiteral("filesDroppedToFolder: none of the %1 dropped files is listed").arg(urls.size()));
+      host.log(
+          QStringLiteral("filesDroppedToFolder: none of the %1 dropped files is listed").arg(urls.size()));
       return;
     }
   }

@@ -34,7 +34,8 @@ kmo_fixed_folder_result_t makeFixedFolder(const kmo_fixed_folder_request_t& r, c
   // A local name must give a direct subfolder of the working folder, and
   // without a working folder a relative name would resolve against the
   // process's own folder.
-  if (r.name.isEmpty() || (!global && !isPlainFolderName(r.name)) || (!absolute && r.workingFolder.isEmpty())) {
+  if (r.name.isEmpty() || (!global && !isPlainFolderName(r.name)) ||
+      (!absolute && r.workingFolder.isEmpty())) {
     result.box = fixedFolderNotSetBox(r.kind);
     return result;
   }

@@ -62,15 +62,20 @@ kmo_clear_confirm_texts_t clearRejectedConfirmTexts(const QMap<QString, int>& ce
   QString part;
   if (census.size() == 1) {
     const int count = census.first();
-    part = QStringLiteral("(%1 %2%3)<p>").arg(count).arg(census.firstKey(), count >= 2 ? QStringLiteral("s") : QString());
+    part = QStringLiteral("(%1 %2%3)<p>")
+               .arg(count)
+               .arg(census.firstKey(), count >= 2 ? QStringLiteral("s") : QString());
   } else if (census.size() > 1) {
     QStringList items;
     for (auto it = census.cbegin(); it != census.cend(); ++it)
-      items << QStringLiteral("<li>%1 %2%3</li>").arg(it.value()).arg(it.key(), it.value() > 1 ? QStringLiteral("s") : QString());
+      items << QStringLiteral("<li>%1 %2%3</li>")
+                   .arg(it.value())
+                   .arg(it.key(), it.value() > 1 ? QStringLiteral("s") : QString());
     part = QStringLiteral("Including: <ul>%1</ul><p>").arg(items.join(QLatin1Char(' ')));
   }
   texts.informative =
-      QStringLiteral("%1 From folder<p><b>%2</b><p>This operation can not be undone, files will be deleted forever.")
+      QStringLiteral(
+          "%1 From folder<p><b>%2</b><p>This operation can not be undone, files will be deleted forever.")
           .arg(part, folder);
   return texts;
 }

@@ -1,12 +1,12 @@
 // The main window's reject, selected-folder, clearing and drop commands:
 // their refusals come before anything is looked up, and a cancelled drop
 // leaves every list as it was.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QUrl>
-#include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -88,7 +88,8 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   // asked and nothing recorded.
   questions.clear();
   choice = kmo_drop_choice::Copy;
-  const QList<QUrl> urls{QUrl::fromLocalFile(src.filePath("A.NEF")), QUrl::fromLocalFile(src.filePath("B.NEF"))};
+  const QList<QUrl> urls{QUrl::fromLocalFile(src.filePath("A.NEF")),
+                         QUrl::fromLocalFile(src.filePath("B.NEF"))};
   window.filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
   EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));

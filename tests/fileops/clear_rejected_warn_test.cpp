@@ -80,8 +80,9 @@ TEST(ClearRejectedWarn, RevealShowsTheFolderAndEndsTheBox) {
   QMetaObject::invokeMethod(reveal, "click", Qt::QueuedConnection);
   const int result = box.exec();
   EXPECT_NE(result, QMessageBox::Ok);
-  EXPECT_EQ(launcher.calls, QStringList({"ShowFolders|" + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded),
-                                         "xdg-open|" + folder}));
+  EXPECT_EQ(launcher.calls,
+            QStringList({"ShowFolders|" + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded),
+                         "xdg-open|" + folder}));
   EXPECT_TRUE(launcher.calls.value(0).contains("day%201"));
 }
 
@@ -92,9 +93,13 @@ TEST(Launcher, RevealAsksTheFileManagerThenOpensTheFolder) {
     bool answers;
     QStringList calls;
   } cases[] = {
-      {"a file, the file manager answers", "/shots/a b/IMG_1.NEF", true,
+      {"a file, the file manager answers",
+       "/shots/a b/IMG_1.NEF",
+       true,
        {"ShowItems|file:///shots/a%20b/IMG_1.NEF"}},
-      {"a file without a file manager", "/shots/$(rm -rf x);'q'/IMG_1.NEF", false,
+      {"a file without a file manager",
+       "/shots/$(rm -rf x);'q'/IMG_1.NEF",
+       false,
        {"ShowItems|" + QUrl::fromLocalFile("/shots/$(rm -rf x);'q'/IMG_1.NEF").toString(QUrl::FullyEncoded),
         "xdg-open|/shots/$(rm -rf x);'q'"}},
       {"an empty path", "", false, {}},

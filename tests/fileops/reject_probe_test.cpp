@@ -50,7 +50,9 @@ QMap<QString, QByteArray> shaTable(const QString& folder) {
   return table;
 }
 
-QStringList keys(const QJsonObject& o) { return o.keys(); }
+QStringList keys(const QJsonObject& o) {
+  return o.keys();
+}
 
 QString boxTitle(const QJsonObject& out, int i = 0) {
   return out.value("boxes").toArray().at(i).toObject().value("title").toString();
@@ -79,12 +81,18 @@ TEST(RejectProbe, UnusableFoldersShowTheirBoxAndMoveNothing) {
     const char* setUp;  // "file" makes a plain file "_Rejected"
     const char* box;
   } cases[] = {
-      {"global mode without a name", {"--set", "UseGlobalTrashFolder=1"}, "",
+      {"global mode without a name",
+       {"--set", "UseGlobalTrashFolder=1"},
+       "",
        "Rejected folder does not set in Preferences"},
-      {"selected folder switched off", {"--selected", "--set", "UseSelectedSubfolder=0"}, "",
+      {"selected folder switched off",
+       {"--selected", "--set", "UseSelectedSubfolder=0"},
+       "",
        "_Selected folder does not set or enabled in Preferences"},
       {"a plain file named _Rejected", {}, "file", "Cannot create _Rejected folder"},
-      {"a name with a separator", {"--text", "LocalTrashFolderName=../_Rejected"}, "",
+      {"a name with a separator",
+       {"--text", "LocalTrashFolderName=../_Rejected"},
+       "",
        "Rejected folder does not set in Preferences"},
       {"no working folder", {"--working", ""}, "", "Rejected folder does not set in Preferences"},
   };
@@ -94,7 +102,8 @@ TEST(RejectProbe, UnusableFoldersShowTheirBoxAndMoveNothing) {
     write(dir.filePath("IMG_1.NEF"), "one");
     if (QByteArray(c.setUp) == "file") write(dir.filePath("_Rejected"), "not a folder");
     const auto before = shaTable(dir.path());
-    const QJsonObject out = probe(QStringList{"reject", "--file", "IMG_1.NEF"} + c.options + QStringList{dir.path()});
+    const QJsonObject out =
+        probe(QStringList{"reject", "--file", "IMG_1.NEF"} + c.options + QStringList{dir.path()});
     EXPECT_EQ(boxTitle(out), QString::fromLatin1(c.box));
     EXPECT_TRUE(out.value("destination").toString().isEmpty());
     EXPECT_EQ(shaTable(dir.path()), before);
@@ -107,9 +116,9 @@ TEST(RejectProbe, GlobalFolderIsReusedAndSelectedMovesAreMoves) {
   write(global.filePath("OLD.NEF"), "rejected earlier");
   write(dir.filePath("IMG_1.NEF"), "one");
   write(dir.filePath("IMG_2.NEF"), "two");
-  const QJsonObject out = probe({"reject", "--file", "IMG_1.NEF", "--set", "WarnOnDelete=0", "--set",
-                                 "UseGlobalTrashFolder=1", "--text", "GlobalTrashFolderName=" + global.path(),
-                                 dir.path()});
+  const QJsonObject out =
+      probe({"reject", "--file", "IMG_1.NEF", "--set", "WarnOnDelete=0", "--set", "UseGlobalTrashFolder=1",
+             "--text", "GlobalTrashFolderName=" + global.path(), dir.path()});
   EXPECT_FALSE(out.value("created").toBool());
   EXPECT_EQ(keys(out.value("destinationTable").toObject()), QStringList({"IMG_1.NEF", "OLD.NEF"}));
 
@@ -124,8 +133,8 @@ TEST(RejectProbe, UndeleteMovesBackIntoTheFolderHoldingTheRejectFolder) {
   QTemporaryDir dir;
   write(dir.filePath("_rejected/IMG_1.NEF"), "one");
   write(dir.filePath("_rejected/IMG_1.xmp"), "side");
-  const QJsonObject out = probe({"reject", "--undelete", "--check", "IMG_1.NEF", "--set", "WarnMoveSameFolder=0",
-                                 dir.filePath("_rejected")});
+  const QJsonObject out = probe({"reject", "--undelete", "--check", "IMG_1.NEF", "--set",
+                                 "WarnMoveSameFolder=0", dir.filePath("_rejected")});
   EXPECT_EQ(out.value("destination").toString(), QFileInfo(dir.path()).canonicalFilePath());
   EXPECT_EQ(keys(out.value("folder").toObject()), QStringList());
   EXPECT_EQ(out.value("record").toObject().value("type").toInt(), 5);
@@ -201,13 +210,16 @@ TEST(ClearRejectedProbe, AFailedRemovalStopsAndKeepsTheFilesAfterIt) {
 TEST(ClearRejectedProbe, ConfirmationCountsKindsAndEmptyFolderGoes) {
   QTemporaryDir dir;
   const QString rejected = dir.filePath("_Rejected");
-  for (const char* name : {"A.NEF", "A.xmp", "B.NEF", "C.png", "C.xmp", "D.txt", "E.xmp"}) write(rejected + "/" + name, name);
+  for (const char* name : {"A.NEF", "A.xmp", "B.NEF", "C.png", "C.xmp", "D.txt", "E.xmp"})
+    write(rejected + "/" + name, name);
   const QJsonObject cancelled = probe({"clear-rejected", "--answer", "cancel", dir.path()});
   const QJsonObject box = cancelled.value("confirmation").toObject();
   EXPECT_EQ(box.value("title").toString(), QStringLiteral("Clear _Rejected folder"));
-  EXPECT_TRUE(box.value("informative").toString().startsWith(
-      "Including: <ul><li>1 Alone XMP file</li> <li>1 JPEG/TIFF/PNG+XMP pair</li> <li>1 Other file</li> <li>1 RAW "
-      "file</li> <li>1 RAW+XMP pair</li></ul><p>"));
+  EXPECT_TRUE(box.value("informative")
+                  .toString()
+                  .startsWith("Including: <ul><li>1 Alone XMP file</li> <li>1 JPEG/TIFF/PNG+XMP pair</li> "
+                              "<li>1 Other file</li> <li>1 RAW "
+                              "file</li> <li>1 RAW+XMP pair</li></ul><p>"));
   EXPECT_EQ(shaTable(rejected).size(), 7);
   EXPECT_FALSE(cancelled.value("actionDisabled").toBool());
 
@@ -226,8 +238,9 @@ TEST(ClearRejectedProbe, ConfirmationCountsKindsAndEmptyFolderGoes) {
 TEST(DropProbe, SeveralDroppedFilesMoveExactlyThoseFiles) {
   QTemporaryDir src, dst;
   for (const char* name : {"A.NEF", "B.NEF", "C.NEF", "D.NEF", "E.NEF"}) write(src.filePath(name), name);
-  const QJsonObject out = probe({"drop", "--urls", "A.NEF,C.NEF,E.NEF", "--check", "B.NEF,D.NEF", "--set",
-                                 "DropToFoldersMode=2", "--set", "WarnMoveSameFolder=0", src.path(), dst.path()});
+  const QJsonObject out =
+      probe({"drop", "--urls", "A.NEF,C.NEF,E.NEF", "--check", "B.NEF,D.NEF", "--set", "DropToFoldersMode=2",
+             "--set", "WarnMoveSameFolder=0", src.path(), dst.path()});
   EXPECT_EQ(keys(out.value("dst").toObject()), QStringList({"A.NEF", "C.NEF", "E.NEF"}));
   EXPECT_EQ(keys(out.value("src").toObject()), QStringList({"B.NEF", "D.NEF"}));
   EXPECT_EQ(out.value("record").toObject().value("type").toInt(), 5);
@@ -238,15 +251,16 @@ TEST(DropProbe, TheQuestionNamesTheDropAndCancelChangesNothing) {
   QTemporaryDir src, dst;
   for (const char* name : {"A.NEF", "B.NEF", "C.NEF"}) write(src.filePath(name), name);
   const auto before = shaTable(src.path());
-  const QJsonObject out = probe({"drop", "--urls", "A.NEF,B.NEF,C.NEF", "--set", "DropToFoldersMode=1", "--set",
-                                 "RememberDropTargets=1", "--choice", "cancel", "--recent", "/x,/y", src.path(),
-                                 dst.path()});
+  const QJsonObject out =
+      probe({"drop", "--urls", "A.NEF,B.NEF,C.NEF", "--set", "DropToFoldersMode=1", "--set",
+             "RememberDropTargets=1", "--choice", "cancel", "--recent", "/x,/y", src.path(), dst.path()});
   const QJsonObject q = out.value("question").toObject();
   EXPECT_EQ(q.value("title").toString(), QStringLiteral("Select files drop processing action"));
-  EXPECT_EQ(q.value("text").toString(),
-            QStringLiteral("You are going to drop <b>A.NEF and 2 other files</b><br/>to folder <b>%1</b><p>Please "
-                           "select drop action using the buttons below")
-                .arg(dst.path()));
+  EXPECT_EQ(
+      q.value("text").toString(),
+      QStringLiteral("You are going to drop <b>A.NEF and 2 other files</b><br/>to folder <b>%1</b><p>Please "
+                     "select drop action using the buttons below")
+          .arg(dst.path()));
   EXPECT_EQ(q.value("copy").toString(), QStringLiteral("&Copy files"));
   EXPECT_EQ(q.value("move").toString(), QStringLiteral("&Move files"));
   EXPECT_EQ(out.value("recentFolders").toArray(), QJsonArray({"/x", "/y"}));
@@ -266,26 +280,39 @@ TEST(DropProbe, ModesAndRecentLists) {
     const char* moveTarget;
   } cases[] = {
       {"copy without asking", {"--set", "DropToFoldersMode=0"}, 4, "", ""},
-      {"a negative mode copies", {"--set", "DropToFoldersMode=-1", "--set", "RememberDropTargets=1"}, 4, "dst", ""},
-      {"move without asking", {"--set", "DropToFoldersMode=2", "--set", "RememberDropTargets=1"}, 1, "", "dst"},
+      {"a negative mode copies",
+       {"--set", "DropToFoldersMode=-1", "--set", "RememberDropTargets=1"},
+       4,
+       "dst",
+       ""},
+      {"move without asking",
+       {"--set", "DropToFoldersMode=2", "--set", "RememberDropTargets=1"},
+       1,
+       "",
+       "dst"},
       {"move chosen in the question", {"--set", "DropToFoldersMode=1", "--choice", "move"}, 5, "", ""},
-      {"copy chosen, remembered", {"--set", "DropToFoldersMode=1", "--choice", "copy", "--set", "RememberDropTargets=1"},
-       4, "dst", ""},
+      {"copy chosen, remembered",
+       {"--set", "DropToFoldersMode=1", "--choice", "copy", "--set", "RememberDropTargets=1"},
+       4,
+       "dst",
+       ""},
       {"an unknown mode is ignored", {"--set", "DropToFoldersMode=3"}, -1, "", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     QTemporaryDir src, dst;
     write(src.filePath("A.NEF"), "A");
-    const QJsonObject out =
-        probe(QStringList{"drop", "--urls", "A.NEF", "--recent", "/x"} + c.options + QStringList{src.path(), dst.path()});
+    const QJsonObject out = probe(QStringList{"drop", "--urls", "A.NEF", "--recent", "/x"} + c.options +
+                                  QStringList{src.path(), dst.path()});
     const QJsonObject handed = out.value("handed").toObject();
     EXPECT_EQ(handed.isEmpty() ? -1 : handed.value("mode").toInt(), c.mode);
     if (c.mode >= 0) {
       EXPECT_EQ(handed.value("singleFile").toString(), src.filePath("A.NEF"));
       EXPECT_EQ(out.value("recentFolders").toArray(), QJsonArray({"/x", dst.path()}));
     }
-    const auto target = [&](const char* t) { return QByteArray(t).isEmpty() ? QJsonArray() : QJsonArray({dst.path()}); };
+    const auto target = [&](const char* t) {
+      return QByteArray(t).isEmpty() ? QJsonArray() : QJsonArray({dst.path()});
+    };
     EXPECT_EQ(out.value("copyTargets").toArray(), target(c.copyTarget));
     EXPECT_EQ(out.value("moveTargets").toArray(), target(c.moveTarget));
   }
@@ -296,7 +323,8 @@ TEST(DropProbe, AnUnwritableDestinationIsRefused) {
   write(src.filePath("A.NEF"), "A");
   const QJsonObject out = probe({"drop", "--urls", "A.NEF,B.NEF", src.path(), src.filePath("missing")});
   EXPECT_EQ(boxTitle(out), QStringLiteral("Incorrect drop destination"));
-  EXPECT_TRUE(out.value("boxes").toArray().at(0).toObject().value("text").toString().contains("as files drop destination"));
+  EXPECT_TRUE(out.value("boxes").toArray().at(0).toObject().value("text").toString().contains(
+      "as files drop destination"));
   EXPECT_TRUE(out.value("handed").toObject().isEmpty());
 }
 

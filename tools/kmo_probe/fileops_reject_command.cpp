@@ -23,10 +23,10 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QHash>
 #include <QMap>
 #include <QSet>
 #include <QUrl>
@@ -57,8 +57,8 @@ struct Options {
 };
 
 // Options that take a value; any other "--" word is a flag.
-const char* const kValued[] = {"--file", "--check", "--answers", "--working", "--answer", "--fail-at",
-                               "--urls", "--choice", "--recent"};
+const char* const kValued[] = {"--file",    "--check", "--answers", "--working", "--answer",
+                               "--fail-at", "--urls",  "--choice",  "--recent"};
 
 bool parse(const Args& args, Options& o) {
   for (size_t i = 0; i < args.size(); ++i) {
@@ -134,7 +134,8 @@ QJsonObject boxJson(bool critical, const QString& title, const QString& text) {
 QJsonArray engineQuestions(const KMO_FolderCopyMoveHost& host) {
   QJsonArray questions;
   for (const auto& q : host.questions)
-    questions.append(QJsonObject{{"kind", q.kind}, {"title", q.title}, {"text", q.text}, {"answer", q.answer}});
+    questions.append(
+        QJsonObject{{"kind", q.kind}, {"title", q.title}, {"text", q.text}, {"answer", q.answer}});
   return questions;
 }
 
@@ -191,7 +192,8 @@ int reject(const Options& o) {
   KMO_FolderCopyMoveHost host;
   setUpEngine(host, o);
   listFolder(host, folder, listValue(o, "--check"));
-  const QString single = o.values.contains("--file") ? QDir(folder).absoluteFilePath(o.values.value("--file")) : QString();
+  const QString single =
+      o.values.contains("--file") ? QDir(folder).absoluteFilePath(o.values.value("--file")) : QString();
 
   QJsonArray boxes;
   QString destination;
@@ -208,7 +210,8 @@ int reject(const Options& o) {
     if (selected)
       request.name = pref("UseSelectedSubfolder") > 0 ? text("SelectedSubfolderName") : QString();
     else
-      request.name = global ? QDir::fromNativeSeparators(text("GlobalTrashFolderName")) : text("LocalTrashFolderName");
+      request.name =
+          global ? QDir::fromNativeSeparators(text("GlobalTrashFolderName")) : text("LocalTrashFolderName");
     const kmo_fixed_folder_result_t result = makeFixedFolder(request);
     if (!result.box.isEmpty()) boxes.append(boxJson(result.box.critical, result.box.title, result.box.text));
     destination = result.path;
@@ -248,7 +251,8 @@ class ProbeClearHost : public KMO_ClearRejectedHost {
   void processEvents(bool) override {}
   QString workingFolder() override { return folder; }
   QString trashFolderName() override {
-    if (pref("UseGlobalTrashFolder") > 0) return QDir::fromNativeSeparators(prefs.strings.value("GlobalTrashFolderName"));
+    if (pref("UseGlobalTrashFolder") > 0)
+      return QDir::fromNativeSeparators(prefs.strings.value("GlobalTrashFolderName"));
     return prefs.strings.value(QStringLiteral("LocalTrashFolderName"));
   }
   QMap<QString, int> census(const QStringList& names) override {
@@ -257,8 +261,11 @@ class ProbeClearHost : public KMO_ClearRejectedHost {
   kmo_clear_answer_t confirm(const QString& shown, const QString& title, const QMap<QString, int>& census,
                              int total) override {
     const kmo_clear_confirm_texts_t texts = clearRejectedConfirmTexts(census, total, shown);
-    confirmation = QJsonObject{{"title", title}, {"text", texts.text}, {"informative", texts.informative},
-                               {"total", total}, {"answer", answer}};
+    confirmation = QJsonObject{{"title", title},
+                               {"text", texts.text},
+                               {"informative", texts.informative},
+                               {"total", total},
+                               {"answer", answer}};
     // An empty folder comes with "Yes, I'm sure" ticked; otherwise the
     // script ticks it before OK.
     kmo_clear_answer_t a;
@@ -333,8 +340,9 @@ class ProbeDropHost : public KMO_DropHost {
   }
   void box(const QString& title, const QString& text) override { boxes.append(boxJson(true, title, text)); }
   kmo_drop_choice ask(const kmo_drop_question_t& q) override {
-    question = QJsonObject{{"title", q.title},         {"text", q.text},   {"copy", q.copyButton},
-                           {"move", q.moveButton},     {"answer", choice}, {"labelWidthChars", q.labelWidthChars}};
+    question =
+        QJsonObject{{"title", q.title},     {"text", q.text},   {"copy", q.copyButton},
+                    {"move", q.moveButton}, {"answer", choice}, {"labelWidthChars", q.labelWidthChars}};
     if (choice == QLatin1String("copy")) return kmo_drop_choice::Copy;
     if (choice == QLatin1String("move")) return kmo_drop_choice::Move;
     return kmo_drop_choice::Cancel;
@@ -378,7 +386,8 @@ int drop(const Options& o) {
   if (o.values.contains("--choice")) host.choice = o.values.value("--choice");
   host.recentFolders = listValue(o, "--recent");
   QList<QUrl> urls;
-  for (const QString& name : listValue(o, "--urls")) urls << QUrl::fromLocalFile(QDir(src).absoluteFilePath(name));
+  for (const QString& name : listValue(o, "--urls"))
+    urls << QUrl::fromLocalFile(QDir(src).absoluteFilePath(name));
   runFilesDropped(host, dst, urls);
   print(QJsonObject{{"boxes", host.boxes},
                     {"question", host.question},
@@ -410,15 +419,17 @@ int runFileopsReject(const Args& args) {
 }
 
 int runFileopsClearRejected(const Args& args) {
-  return runWith(args, clearRejected,
-                 "clear-rejected [--answer ok|cancel|reveal] [--readonly-too] [--remove-folder] [--fail-at K] "
-                 "[--set KEY=N] [--text KEY=VALUE] FOLDER");
+  return runWith(
+      args, clearRejected,
+      "clear-rejected [--answer ok|cancel|reveal] [--readonly-too] [--remove-folder] [--fail-at K] "
+      "[--set KEY=N] [--text KEY=VALUE] FOLDER");
 }
 
 int runFileopsDrop(const Args& args) {
-  return runWith(args, drop,
-                 "drop --urls NAMES [--check NAMES] [--choice copy|move|cancel] [--answers A,B] [--recent FOLDERS] "
-                 "[--set KEY=N] SRC DST");
+  return runWith(
+      args, drop,
+      "drop --urls NAMES [--check NAMES] [--choice copy|move|cancel] [--answers A,B] [--recent FOLDERS] "
+      "[--set KEY=N] SRC DST");
 }
 
 }  // namespace kmo_probe

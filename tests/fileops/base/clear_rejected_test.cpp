@@ -59,7 +59,8 @@ void write(const QString& path, const QByteArray& bytes) {
 }
 
 QStringList entries(const QString& folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
 }
 
 TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
@@ -123,7 +124,8 @@ TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
   QTemporaryDir dir;
   const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
   ASSERT_TRUE(QDir().mkpath(rejected));
-  for (int i = 0; i < 20; ++i) write(rejected + QStringLiteral("/IMG_%1.NEF").arg(i, 2, 10, QLatin1Char('0')), "x");
+  for (int i = 0; i < 20; ++i)
+    write(rejected + QStringLiteral("/IMG_%1.NEF").arg(i, 2, 10, QLatin1Char('0')), "x");
   ScriptedClearHost host;
   host.folder = dir.path();
   host.clockStep = 60;  // 150 ms pass after the third reading

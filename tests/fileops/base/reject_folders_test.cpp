@@ -30,16 +30,16 @@ const FolderCase kCases[] = {
      "Rejected folder does not set in Preferences", false, false, false},
     {"selected folder switched off", kmo_fixed_folder::Selected, false, "", true, "", false,
      "_Selected folder does not set or enabled in Preferences", false, false, false},
-    {"first reject makes the folder", kmo_fixed_folder::Reject, false, "_Rejected", true, "", false, "", false, true,
-     true},
+    {"first reject makes the folder", kmo_fixed_folder::Reject, false, "_Rejected", true, "", false, "",
+     false, true, true},
     {"a plain file of the name", kmo_fixed_folder::Reject, false, "_Rejected", true, "file", false,
      "Cannot create _Rejected folder", true, false, false},
     {"a read-only selected folder", kmo_fixed_folder::Selected, false, "_Selected", true, "readonly", false,
      "Cannot write to _Selected folder", true, false, false},
-    {"an existing global folder is used as it is", kmo_fixed_folder::Reject, true, "@", true, "folder", false, "",
-     false, true, false},
-    {"a global folder is made with its parents", kmo_fixed_folder::Reject, true, "@", false, "", false, "", false,
-     true, true},
+    {"an existing global folder is used as it is", kmo_fixed_folder::Reject, true, "@", true, "folder", false,
+     "", false, true, false},
+    {"a global folder is made with its parents", kmo_fixed_folder::Reject, true, "@", false, "", false, "",
+     false, true, true},
     {"the local folder cannot be made", kmo_fixed_folder::Reject, false, "_Rejected", true, "", true,
      "Cannot create _Rejected", true, false, false},
     {"a name with a separator", kmo_fixed_folder::Reject, false, "a/_Rejected", true, "", false,
@@ -58,8 +58,9 @@ TEST(RejectFolders, FindsMakesOrRefusesTheFixedFolders) {
     QTemporaryDir dir;
     const QString working = dir.filePath(QStringLiteral("shots"));
     QDir().mkpath(working);
-    const QString name = QString::fromLatin1(c.name) == QLatin1String("@") ? dir.filePath(QStringLiteral("all/global"))
-                                                                           : QString::fromLatin1(c.name);
+    const QString name = QString::fromLatin1(c.name) == QLatin1String("@")
+                             ? dir.filePath(QStringLiteral("all/global"))
+                             : QString::fromLatin1(c.name);
     const QString target = QDir::cleanPath(QDir(working).filePath(name));
     const QString existing = QString::fromLatin1(c.existing);
     if (existing == QLatin1String("file")) {
@@ -114,7 +115,8 @@ TEST(RejectFolders, RefusalTextsNameTheFolderOrItsPath) {
   EXPECT_EQ(makeFixedFolder(request, failing).box.text, QStringLiteral("Cannot create _Other folder"));
   request.global = true;
   request.name = dir.filePath(QStringLiteral("global"));
-  EXPECT_EQ(makeFixedFolder(request, failing).box.text, QStringLiteral("Cannot create %1 folder").arg(request.name));
+  EXPECT_EQ(makeFixedFolder(request, failing).box.text,
+            QStringLiteral("Cannot create %1 folder").arg(request.name));
 }
 
 TEST(RejectFolders, UndeleteWorksOnlyInsideALocalRejectFolder) {
