@@ -1210,6 +1210,39 @@ class KMO_MainWindow : public QMainWindow {
   // Each section below opens with its own access specifier.
 
   // ---- Rejecting, undeleting, clearing rejected files and drops onto folders (fileops/) ----
+  // (fileops/mainwindow_reject.cpp, mainwindow_clear_rejected.cpp,
+  // mainwindow_drop.cpp, mainwindow_reveal.cpp)
+ public:
+  // The folder the reject, selected, undelete and clearing commands work
+  // against: the current file's folder, else the folder open in the
+  // thumbnail list; empty when neither is known.
+  QString fileOpsWorkingFolder();
+  // The target of a single-file command: the current file, or in the grid
+  // without raw reading the active thumbnail; empty for none.
+  QString fileOpsSingleTarget();
+  // The reject folder and the selected folder, made when missing; empty,
+  // after a box, when they cannot be used.
+  QString makeTrashAndReturn();
+  QString makeSelectedAndReturn();
+  // The list forms of the commands: a non-empty single file is the one file
+  // to handle, else the list, else the checked files.
+  void batchDeleteFiles(const kmo_filelist_t& files, const QString& singleFile);
+  void batchMoveCurrentToSelected(const kmo_filelist_t& files, const QString& singleFile);
+  void batchUnDeleteFiles(const kmo_filelist_t& files, const QString& singleFile);
+  // Whether the working folder is a local reject folder, and the folder
+  // undelete moves its files back into (empty when it cannot).
+  bool undeleteEnabled();
+  QString undeleteFolderName();
+  // Shows a folder, or a file in its folder, in the desktop's file manager;
+  // the parent is not used.
+  static void openFileInFileManager(QWidget* parent, const QString& path);
+  // The boxes and questions of these commands, over function objects tests
+  // replace; made on first use.
+  class KMO_WindowReject* rejectParts();
+  struct KMO_WindowRejectDeleter {
+    void operator()(KMO_WindowReject* parts) const;
+  };
+  std::unique_ptr<KMO_WindowReject, KMO_WindowRejectDeleter> rejectParts_;
 
   // ---- Renaming files, its dialog and commands, and passing a rename on (fileops/, browse/opening/) ----
 

@@ -9,22 +9,8 @@ void KMO_MainWindow::openInFileManager() { logUnavailableCommand("openInFileMana
 
 void KMO_MainWindow::runExternalProgram() { logUnavailableCommand("runExternalProgram"); }
 
-void KMO_MainWindow::moveCurrentToSelected() { logUnavailableCommand("moveCurrentToSelected"); }
-
-void KMO_MainWindow::deleteCurrentFile() { logUnavailableCommand("deleteCurrentFile"); }
-
-void KMO_MainWindow::unDeleteCurrentFile() { logUnavailableCommand("unDeleteCurrentFile"); }
-
-void KMO_MainWindow::clearRejected() { logUnavailableCommand("clearRejected"); }
-
 void KMO_MainWindow::batchRenameFiles() { logUnavailableCommand("batchRenameFiles"); }
 
 void KMO_MainWindow::runBatchExternalProgram() { logUnavailableCommand("runBatchExternalProgram"); }
-
-void KMO_MainWindow::batchMoveCurrentToSelected() { logUnavailableCommand("batchMoveCurrentToSelected"); }
-
-void KMO_MainWindow::batchDeleteFiles() { logUnavailableCommand("batchDeleteFiles"); }
-
-void KMO_MainWindow::batchUnDeleteFiles() { logUnavailableCommand("batchUnDeleteFiles"); }
 
 void KMO_MainWindow::openScriptsFolder() { logUnavailableCommand("openScriptsFolder"); }

@@ -2,8 +2,6 @@
 // on a folder, removing, renaming, revealing and refreshing a folder.
 #include "app/kmo_mainwindow.h"
 
-void KMO_MainWindow::filesDroppedToFolder(const QString&, const QList<QUrl>&) {}
-
 void KMO_MainWindow::wantRemoveFolder(const QModelIndex&) {}
 
 void KMO_MainWindow::folderRenamed(const QString&, const QString&) {}

@@ -28,6 +28,7 @@
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "tools/kmo_probe/fileops_copymove_command.h"
+#include "tools/kmo_probe/fileops_reject_command.h"
 #include "tools/kmo_probe/probe_commands.h"
 
 namespace kmo_probe {
@@ -232,6 +233,9 @@ const Subcommand subcommands[] = {
     {"transfer", runTransfer},
     {"copymove", runFileopsCopyMove},
     {"undo", runFileopsUndo},
+    {"reject", runFileopsReject},
+    {"clear-rejected", runFileopsClearRejected},
+    {"drop", runFileopsDrop},
 };
 
 }  // namespace
@@ -240,7 +244,7 @@ int runFileops(const Args& args) {
   if (!args.empty())
     for (const Subcommand& s : subcommands)
       if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
-  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo ...\n");
+  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo|reject|clear-rejected|drop ...\n");
   return 2;
 }
 

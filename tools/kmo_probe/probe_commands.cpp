@@ -26,7 +26,9 @@ const std::vector<Command>& commands() {
       {"window", "--out OUT.png", runWindow},
       {"xmp", "read|sidecar|declared|write|segments-equal [--scheme N] [--set KEY=N] [--mask N] ... FILE...", runXmp},
       {"ui", "--menus", runUi},
-      {"fileops", "transfer|copymove|undo [--copy|--move] [--fail-at STEP] [--answers LIST] [--expect] ... SRC DST",
+      {"fileops",
+       "transfer|copymove|undo|reject|clear-rejected|drop [--copy|--move] [--fail-at STEP] [--answers LIST] "
+       "[--expect] ... SRC DST",
        runFileops},
   };
   return table;

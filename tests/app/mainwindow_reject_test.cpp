@@ -1,0 +1,101 @@
+// The main window's reject, selected-folder, clearing and drop commands:
+// their refusals come before anything is looked up, and a cancelled drop
+// leaves every list as it was.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/window_reject.h"
+
+namespace {
+
+class MainWindowReject : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    window.rejectParts()->showBox = [this](const kmo_folder_box_t& box) { boxes << box.title; };
+    window.rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
+      questions << q.title;
+      return choice;
+    };
+  }
+  void setWorkingFolder(const QString& folder) {
+    ASSERT_TRUE(window.openingRoad);
+    window.openingRoad->state().currentFolder = folder;
+  }
+
+  KMO_MainWindow window;
+  QStringList boxes;
+  QStringList questions;
+  kmo_drop_choice choice = kmo_drop_choice::Cancel;
+};
+
+TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
+  window.prefs.ints["UseGlobalTrashFolder"] = 1;
+  window.prefs.strings["GlobalTrashFolderName"] = QString();
+  window.deleteCurrentFile();
+  window.prefs.ints["UseSelectedSubfolder"] = 0;
+  window.prefs.strings["SelectedSubfolderName"] = QStringLiteral("_Selected");
+  window.moveCurrentToSelected();
+  EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
+                                "_Selected folder does not set or enabled in Preferences"}));
+}
+
+TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
+  QTemporaryDir dir;
+  window.prefs.ints["UseGlobalTrashFolder"] = 0;
+  window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
+  setWorkingFolder(QString());
+  EXPECT_TRUE(window.makeTrashAndReturn().isEmpty());
+  EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
+  setWorkingFolder(dir.path());
+  EXPECT_EQ(window.makeTrashAndReturn(), dir.filePath("_Rejected"));
+  EXPECT_TRUE(QFileInfo(dir.filePath("_Rejected")).isDir());
+  EXPECT_FALSE(window.undeleteEnabled());
+  setWorkingFolder(dir.filePath("_Rejected"));
+  EXPECT_TRUE(window.undeleteEnabled());
+  EXPECT_EQ(window.undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
+}
+
+TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
+  QAction* action = window.keyact.action_map.value(QStringLiteral("ClearRejected"));
+  ASSERT_NE(action, nullptr);
+  action->setEnabled(true);
+  window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
+  window.prefs.ints["UseGlobalTrashFolder"] = 0;
+  setWorkingFolder(QString());
+  window.clearRejected();
+  EXPECT_FALSE(action->isEnabled());
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
+  QTemporaryDir src, dst;
+  window.prefs.ints["DropToFoldersMode"] = 1;
+  window.prefs.ints["RememberDropTargets"] = 1;
+  window.recentFolders = QStringList{"/a", "/b"};
+  const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
+  window.filesDroppedToFolder(dst.path(), one);
+  EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
+  EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
+
+  // Several files the list does not hold are never dropped: nothing is
+  // asked and nothing recorded.
+  questions.clear();
+  choice = kmo_drop_choice::Copy;
+  const QList<QUrl> urls{QUrl::fromLocalFile(src.filePath("A.NEF")),
+                         QUrl::fromLocalFile(src.filePath("B.NEF"))};
+  window.filesDroppedToFolder(dst.path(), urls);
+  EXPECT_TRUE(questions.isEmpty());
+  EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
+
+  window.filesDroppedToFolder(src.filePath("missing"), urls);
+  EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
+}
+
+}  // namespace

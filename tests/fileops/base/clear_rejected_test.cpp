@@ -1,0 +1,149 @@
+// Clearing the reject folder over a scripted host: what is deleted, what
+// stays, and the boxes and progress of the run.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "fileops/base/clear_rejected.h"
+
+namespace {
+
+class ScriptedClearHost : public KMO_ClearRejectedHost {
+ public:
+  QString folder;
+  QString name = QStringLiteral("_Rejected");
+  kmo_clear_answer_t answer{true, false, false};
+  std::function<void()> whileAsking;
+  int cancelAt = -1;
+  qint64 clockStep = 1;
+
+  QStringList boxes;
+  QStringList progress;
+  int confirmedTotal = -1;
+  bool disabled = false;
+  int lastValue = -1;
+  QList<bool> monitor;
+
+  int pref(const char* key) override { return QByteArray(key) == "ShowDetailedRejected" ? 1 : 0; }
+  void log(const QString&) override {}
+  qint64 nowMs() override { return clock_ += clockStep; }
+  void processEvents(bool) override {}
+  QString workingFolder() override { return folder; }
+  QString trashFolderName() override { return name; }
+  QMap<QString, int> census(const QStringList& names) override { return {{"Other file", int(names.size())}}; }
+  kmo_clear_answer_t confirm(const QString&, const QString&, const QMap<QString, int>&, int total) override {
+    confirmedTotal = total;
+    if (whileAsking) whileAsking();
+    return answer;
+  }
+  void box(bool, const QString& title, const QString&) override { boxes << title; }
+  void progressOpen(const QString& label, int) override { progress << label; }
+  void progressValue(int value) override { lastValue = value; }
+  bool progressCancelled() override { return cancelAt >= 0 && lastValue >= cancelAt; }
+  void progressClose() override {}
+  void folderMonitorPaused(bool paused) override { monitor << paused; }
+  void disableAction() override { disabled = true; }
+
+ private:
+  qint64 clock_ = 0;
+};
+
+void write(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(bytes);
+}
+
+QStringList entries(const QString& folder) {
+  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                                QDir::Name);
+}
+
+TEST(ClearRejected, AFileReplacedAfterListingIsKept) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  write(rejected + QStringLiteral("/A.NEF"), "rejected A");
+  write(rejected + QStringLiteral("/B.NEF"), "rejected B");
+  ScriptedClearHost host;
+  host.folder = dir.path();
+  // While the box is open, B.NEF is replaced by another file of that name.
+  host.whileAsking = [&] {
+    QFile::remove(rejected + QStringLiteral("/B.NEF"));
+    write(rejected + QStringLiteral("/B.NEF"), "a new B, never listed");
+  };
+  runClearRejected(host);
+  EXPECT_EQ(host.confirmedTotal, 2);
+  EXPECT_EQ(entries(rejected), QStringList({"B.NEF"}));
+  EXPECT_TRUE(host.boxes.isEmpty());
+  EXPECT_TRUE(host.disabled);
+  EXPECT_EQ(host.monitor, QList<bool>({true, false}));
+}
+
+TEST(ClearRejected, DeclinedOrImpossibleRunsDeleteNothing) {
+  struct Case {
+    const char* what;
+    const char* name;
+    bool makeFolder;
+    bool accept;
+    const char* box;
+    bool disabled;
+  } cases[] = {
+      {"not confirmed", "_Rejected", true, false, "", false},
+      {"no reject folder", "_Rejected", false, true, "_Rejected folder not exists", true},
+      {"a name that is a path", "sub/_Rejected", true, true, "Unable to clear _Rejected", false},
+      {"no name", "", true, true, "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QTemporaryDir dir;
+    const QString name = QString::fromLatin1(c.name);
+    const QString rejected = dir.filePath(name.isEmpty() ? QStringLiteral("_Rejected") : name);
+    if (c.makeFolder) {
+      ASSERT_TRUE(QDir().mkpath(rejected));
+      write(rejected + QStringLiteral("/A.NEF"), "A");
+    }
+    ScriptedClearHost host;
+    host.folder = dir.path();
+    host.name = name;
+    host.answer.accepted = c.accept;
+    runClearRejected(host);
+    EXPECT_EQ(host.boxes.value(0), QString::fromLatin1(c.box));
+    EXPECT_EQ(host.disabled, c.disabled);
+    if (c.makeFolder) {
+      EXPECT_EQ(entries(rejected), QStringList({"A.NEF"}));
+    }
+  }
+}
+
+TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
+  QTemporaryDir dir;
+  const QString rejected = dir.filePath(QStringLiteral("_Rejected"));
+  ASSERT_TRUE(QDir().mkpath(rejected));
+  for (int i = 0; i < 20; ++i)
+    write(rejected + QStringLiteral("/IMG_%1.NEF").arg(i, 2, 10, QLatin1Char('0')), "x");
+  ScriptedClearHost host;
+  host.folder = dir.path();
+  host.clockStep = 60;  // 150 ms pass after the third reading
+  host.cancelAt = 10;
+  runClearRejected(host);
+  ASSERT_EQ(host.progress.size(), 1);
+  EXPECT_EQ(host.progress.first(), QStringLiteral("Deleting 20 files from %1").arg(rejected));
+  EXPECT_EQ(entries(rejected).size(), 10);  // IMG_10 to IMG_19 were not reached
+  EXPECT_EQ(entries(rejected).first(), QStringLiteral("IMG_10.NEF"));
+
+  // Five files never get a progress dialog, however slow.
+  ScriptedClearHost few;
+  few.folder = dir.path();
+  few.clockStep = 1000;
+  for (int i = 10; i < 15; ++i) QFile::remove(rejected + QStringLiteral("/IMG_%1.NEF").arg(i));
+  runClearRejected(few);
+  EXPECT_TRUE(few.progress.isEmpty());
+  EXPECT_TRUE(entries(rejected).isEmpty());
+}
+
+}  // namespace
