@@ -1249,6 +1249,65 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Folder panel: tree, favourites and their controller (folders/) ----
 
   // ---- Folder commands, volumes, recent lists, selection files, database clearing and frame saving (folders/, fileops/) ----
+ public:
+  // Volumes coming and going (folders/mainwindow_volumes.cpp): the image
+  // caches and the metadata cache drop what they hold of a volume or
+  // folder; the shown image, its list and the caches' work are unloaded.
+  void clearCacheForVolume(const QString& volume);
+  void unloadImageBase(bool clearTreeMonitor);
+  // Whether the folder tree watches the folder and its ancestors, by its
+  // drive (folders/mainwindow_folder_monitors.cpp).
+  void installFolderMonitor(const QString& folder);
+  // The recent lists (folders/mainwindow_recent_lists.cpp): files shown,
+  // folders visited (position 0 first, 1 second), and the copy and move
+  // target rows, whose actions' data are the lists themselves.
+  void rememberCurrentFile(const QString& path, bool forget);
+  void rememberFolder(const QString& folder, int position);
+  void forgetFolder(const QString& folder);
+  void loadRecentMoveToFolders();
+  void loadRecentCopyToFolders();
+  void loadRecentCopyMoveGeneric(const char* const* names, int count, const QStringList& list);
+  void updateRecentCopyMoveGeneric(const char* const* names, int count, const QString& folder, const char* key);
+  // Marking and moving on by `step` rows, and loading (or appending) the
+  // marks from a selection file (folders/mainwindow_selection.cpp).
+  void selectCurrentMoveToNextPrev(int step);
+  void loadAppendSelectionFromFile(bool load);
+  // The thumbnail database emptied (compacted with `vacuum`) while its
+  // writer thread is paused (folders/mainwindow_thumbs_db.cpp).
+  void clearThumbsDB(bool vacuum);
+  // Background reading paused and resumed around a folder rename, and the
+  // metadata workers and image readers still busy
+  // (folders/mainwindow_folder_cache_control.cpp).
+  void pauseAllCaches();
+  void resumeAllCaches();
+  int currentProcessingThreads();
+  // Lists the shown folder again; `flush` drops its cached images and
+  // metadata first (folders/mainwindow_folder_cache_control.cpp).
+  void reloadCurrentFolder_ex(bool flush);
+  // After a folder removal, and after a failed rename retry
+  // (fileops/mainwindow_folder_ops.cpp).
+  void folderRemoved(const QString& folder);
+  void folderRenameError(const QString& oldPath, bool stillProcessing);
+  // The window's side of these commands; made on first use.
+  class KMO_WindowFolderCommands& folderCommands();
+  class KMO_WindowFolderOps& folderOps();
+  struct KMO_WindowFolderCommandsDeleter {
+    void operator()(KMO_WindowFolderCommands* parts) const;
+  };
+  struct KMO_WindowFolderOpsDeleter {
+    void operator()(KMO_WindowFolderOps* parts) const;
+  };
+  std::unique_ptr<KMO_WindowFolderCommands, KMO_WindowFolderCommandsDeleter> folderCommands_;
+  std::unique_ptr<KMO_WindowFolderOps, KMO_WindowFolderOpsDeleter> folderOps_;
+  // The folder of the last saved frame, for the next save of the run.
+  QString frameSaveFolder;
+
+ public slots:
+  // The thumbnails grew past what the database stores: asks whether to
+  // empty it (folders/mainwindow_thumbs_db.cpp).
+  void clearThumbsDBSizeChanged();
+  // Repaints the primary image window.
+  void updateAll();
 
   // ---- Dock panels and the bottom bar (panels/) ----
 

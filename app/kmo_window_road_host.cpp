@@ -107,7 +107,11 @@ void KMO_WindowRoadHost::setProcessCurrentDir(const QString& folder) { QDir::set
 
 bool KMO_WindowRoadHost::initialised() const { return w.initialised > 0; }
 
-void KMO_WindowRoadHost::installFolderMonitor(const QString& path) { w.installFilesMonitor(path); }
+void KMO_WindowRoadHost::installFolderMonitor(const QString& path) { w.installFolderMonitor(path); }
+
+void KMO_WindowRoadHost::rememberFolder(const QString& folder) { w.rememberFolder(folder, 0); }
+
+void KMO_WindowRoadHost::rememberCurrentFile(const QString& path) { w.rememberCurrentFile(path, false); }
 
 Qt::KeyboardModifiers KMO_WindowRoadHost::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
 

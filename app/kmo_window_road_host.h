@@ -130,7 +130,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void disableMessage() override {}
   void enableFilesSelectionActions(bool) override {}
   bool gridWithoutRawRead() const override { return false; }
-  void rememberFolder(const QString&) override {}
+  void rememberFolder(const QString& folder) override;
   void expandFolder(const QString&) override {}
   void checkMultiwindowFiles() override;
   void singleWindowMode() override {}
@@ -160,7 +160,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void updateHistogram() override {}
   void updateStatsWindow() override {}
   void clearStats() override {}
-  void rememberCurrentFile(const QString&) override {}
+  void rememberCurrentFile(const QString& path) override;
   void setCurrentFileInFilmstrip() override;
   void enableXMPPanel() override {}
   void enableBottomBarRatingLabel() override {}

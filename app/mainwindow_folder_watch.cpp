@@ -4,16 +4,8 @@
 
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
-#include "folders/base/kmo_filewatcher.h"
 
 void KMO_MainWindow::fileMonitorDetectsChange() {
   // The cache lives on its own thread: only a queued call reaches it.
   if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_dirChanged", Qt::QueuedConnection);
-}
-
-void KMO_MainWindow::installFilesMonitor(QString folder) {
-  if (!folderWatcher) return;
-  const QStringList watched = folderWatcher->directories() + folderWatcher->files();
-  if (!watched.isEmpty()) folderWatcher->removePaths(watched);
-  if (!folder.isEmpty()) folderWatcher->addPath(folder);
 }

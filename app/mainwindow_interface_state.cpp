@@ -68,6 +68,8 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   }
   updateRecentFileActions();
   updateRecentFolderActions();
+  loadRecentCopyToFolders();
+  loadRecentMoveToFolders();
 
   restoreMoveAfter(gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
                    lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt());

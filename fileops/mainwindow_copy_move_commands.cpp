@@ -160,6 +160,7 @@ void selectFolderSingle(KMO_MainWindow& w, bool move) {
     w.updateRecentMoveToFolders(folder);
   else
     w.updateRecentCopyToFolders(folder);
+  w.rememberFolder(folder, 1);
   w.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
   w.refreshTreeToFolder(folder);
 }
@@ -179,6 +180,7 @@ void selectFolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files
         w.updateRecentMoveToFolders(folder);
       else
         w.updateRecentCopyToFolders(folder);
+      w.rememberFolder(folder, 1);
       w.copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
       w.refreshTreeToFolder(folder);
     } else if (move) {
@@ -371,33 +373,3 @@ void KMO_MainWindow::copyFilesBatchSubFolder(const kmo_filelist_t& files, const 
 void KMO_MainWindow::moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
   if (!movesForbidden(*this)) subfolderBatch(*this, true, files, singleFile);
 }
-
-// ---- the recent targets ----
-
-namespace {
-
-// The five recent targets of one kind, newest first, in the data of the
-// single-file actions and of their batch twins, and in the settings.
-void pushRecentTarget(KMO_MainWindow& w, const QString& kind, const QString& folder) {
-  const QString first = kind + QStringLiteral("ToSameFolder");
-  QStringList targets;
-  for (int i = 1; i <= 5; ++i) {
-    QAction* a = w.keyact.action_map.value(i == 1 ? first : first + QString::number(i));
-    if (a && !a->data().toString().isEmpty()) targets << a->data().toString();
-  }
-  targets.removeAll(folder);
-  targets.prepend(folder);
-  while (targets.size() > 5) targets.removeLast();
-  for (int i = 1; i <= 5; ++i) {
-    const QString suffix = i == 1 ? QString() : QString::number(i);
-    const QString value = i <= targets.size() ? targets.at(i - 1) : QString();
-    for (const QString& id : {first + suffix, QStringLiteral("Batch") + first + suffix})
-      if (QAction* a = w.keyact.action_map.value(id)) a->setData(value);
-  }
-}
-
-}  // namespace
-
-void KMO_MainWindow::updateRecentCopyToFolders(const QString& folder) { pushRecentTarget(*this, QStringLiteral("Copy"), folder); }
-
-void KMO_MainWindow::updateRecentMoveToFolders(const QString& folder) { pushRecentTarget(*this, QStringLiteral("Move"), folder); }

@@ -10,8 +10,6 @@ void KMO_MainWindow::limitUpperFolder() { logUnavailableCommand("limitUpperFolde
 
 void KMO_MainWindow::turnFilenameFilter() { logUnavailableCommand("turnFilenameFilter"); }
 
-void KMO_MainWindow::reloadCurrentFolder() { logUnavailableCommand("reloadCurrentFolder"); }
-
 void KMO_MainWindow::fetchAllThumbnails() { logUnavailableCommand("fetchAllThumbnails"); }
 
 void KMO_MainWindow::returnFromSomething() { logUnavailableCommand("returnFromSomething"); }

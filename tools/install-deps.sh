@@ -5,7 +5,8 @@
 #   bash tools/install-deps.sh --tests  that, plus what only the tests need
 set -euo pipefail
 
-# Building and running (udisks2 ejects removable volumes for the user).
+# Building and running (udisks2 ejects removable volumes for the user; the
+# image-format plugins let saved frames be written as TIFF).
 BUILD_PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qtbase5-dev qtbase5-private-dev libqt5opengl5-dev libqt5svg5-dev libqt5sql5-sqlite qtpdf5-dev
@@ -13,7 +14,7 @@ BUILD_PACKAGES=(
   libde265-dev libheif-dev libexempi-dev libzzip-dev libpugixml-dev libxml2-dev
   libglm-dev libjxl-dev zlib1g-dev libxcb1-dev libx11-dev
   libgl1-mesa-dri fonts-dejavu-core
-  udisks2
+  udisks2 qt5-image-formats-plugins
 )
 
 # Tests only: test frameworks, the virtual X server of the OpenGL tests, the

@@ -112,12 +112,7 @@ void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QStr
   emit w.filecache_openFixedList(files, source, mode, sortCode);
 }
 
-void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
-  w.recentFolders.removeAll(folder);
-  w.recentFolders.prepend(folder);
-  while (w.recentFolders.size() > 10) w.recentFolders.removeLast();
-  w.updateRecentFolderActions();
-}
+void KMO_WindowBrowseLists::rememberFolder(const QString& folder) { w.rememberFolder(folder, 0); }
 
 bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
   QAction* action = w.keyact.action_map.value(id);

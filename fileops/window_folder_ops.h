@@ -1,0 +1,49 @@
+#pragma once
+// The main window's side of removing and renaming folders of the folder
+// tree: every port answered from the window's members.
+#include "fileops/folder_rename_remove.h"
+
+class KMO_MainWindow;
+class KMO_FileSystemTree;
+
+class KMO_WindowFolderOps : public KMO_FolderOpsPort {
+ public:
+  explicit KMO_WindowFolderOps(KMO_MainWindow& window) : w(window) {}
+
+  KMO_FolderOps ops{*this};
+
+  bool hasTree() override;
+  int intPref(const QString& key) override;
+  QString pathOf(const QModelIndex& index) override;
+  QStringList clearTreeWatches(const QString& folder) override;
+  void addTreeWatches(const QStringList& paths) override;
+  QStringList windowWatches() override;
+  void removeWindowWatches(const QStringList& paths) override;
+  bool removeFolder(const QModelIndex& index) override;
+  bool retryRename(const QModelIndex& index, const QVariant& value, int role) override;
+  void pauseAllCaches() override;
+  void resumeAllCaches() override;
+  int processingThreads() override;
+  void processEvents(int ms) override;
+  qint64 nowMs() override;
+  void showBox(box_icon_t icon, const QString& title, const QString& text) override;
+  QStringList& recentFolders() override;
+  QStringList& recentFiles() override;
+  QStringList storedList(const QString& key) override;
+  void storeList(const QString& key, const QStringList& list) override;
+  QStringList favorites() override;
+  void setFavorites(const QStringList& list) override;
+  void listsChanged() override;
+  void clearCacheForVolume(const QString& folder) override;
+  void decoderFolderRenamed(const QString& oldPath, const QString& newPath) override;
+  QString currentFile() override;
+  QString currentFolder() override;
+  QString listFolder() override;
+  void setOpenPaths(const QString& file, const QString& folder, const QString& listFolder) override;
+  void thumbListFolderRenamed(const QString& oldPath, const QString& newPath) override;
+  void fileNameCacheFolderRenamed(const QString& oldPath, const QString& newPath, const QString& working) override;
+
+ private:
+  KMO_FileSystemTree* tree() const;
+  KMO_MainWindow& w;
+};

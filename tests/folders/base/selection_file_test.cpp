@@ -1,0 +1,155 @@
+#include "folders/base/selection_file.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+
+#include <cerrno>
+
+#include <gtest/gtest.h>
+
+#include "fileops/base/kmo_file_io.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+QByteArray contentOf(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+  f.write(data);
+}
+
+// The window with scripted answers; marks and boxes are journalled.
+struct FakeSelection : KMO_SelectionFilesPort {
+  QHash<QString, int> ints;
+  QStringList checked;
+  QHash<QString, QString> paired;
+  QString saveName, openName;
+  existing_answer_t existing = Append;
+  QStringList lines, listed;
+  bool readable = true;
+  QStringList calls;
+  bool busy = false;
+
+  int intPref(const QString& key) override { return ints.value(key); }
+  QString shownFolder() override { return "/shown"; }
+  void setSelectionBusy(bool b) override { busy = b; }
+  QStringList checkedFiles() override { return checked; }
+  QString pairedFile(const QString& path) override { return paired.value(path); }
+  QString askSaveName(const QString&, const QString&) override {
+    calls << "askSave";
+    return saveName;
+  }
+  QString askOpenName(const QString& title, const QString&) override {
+    calls << title;
+    return openName;
+  }
+  existing_answer_t askExisting(const QString&) override {
+    calls << "askExisting";
+    return existing;
+  }
+  void showWarning(const QString& title, const QString&) override { calls << title; }
+  void showCritical(const QString& title, const QString&) override { calls << title; }
+  QStringList readLines(const QString&) override {
+    if (!readable) calls << "Cannot read file";
+    return readable ? lines : QStringList();
+  }
+  QStringList listedFiles() override { return listed; }
+  void suspendFilterForLoad() override { calls << "filterOff"; }
+  void markPaths(const QStringList& paths, bool load, bool) override {
+    calls << QString("mark %1 %2").arg(load ? "load" : "append", paths.join(","));
+  }
+};
+
+TEST(SelectionFile, AnExistingFileIsAppendedToOverwrittenOrLeftByteIdentical) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("picks.txt");
+  const QByteArray old = "/a/old.CR2\n";
+  const struct {
+    KMO_SelectionFilesPort::existing_answer_t answer;
+    QByteArray expected;
+  } cases[] = {
+      {KMO_SelectionFilesPort::Append, old + "/a/IMG_1.CR2\n/a/IMG_2.CR2\n"},
+      {KMO_SelectionFilesPort::Overwrite, "/a/IMG_1.CR2\n/a/IMG_2.CR2\n"},
+      {KMO_SelectionFilesPort::Cancel, old},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.answer));
+    writeFile(path, old);
+    FakeSelection w;
+    w.checked = QStringList{"/a/IMG_1.CR2", "/a/IMG_2.CR2"};
+    w.saveName = path;
+    w.existing = c.answer;
+    KMO_SelectionFiles(w).save();
+    EXPECT_EQ(contentOf(path), c.expected);
+    EXPECT_FALSE(w.busy);
+  }
+}
+
+TEST(SelectionFile, AFailedWriteKeepsTheOldFileAndIsReported) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath("picks.txt");
+  writeFile(path, "/a/old.CR2\n");
+  FakeSelection w;
+  w.checked = QStringList{"/a/IMG_1.CR2"};
+  w.saveName = path;
+  w.existing = KMO_SelectionFilesPort::Overwrite;
+  {
+    KMO_FaultyFileIO diskFull(KMO_FaultyFileIO::Write, ENOSPC, 4);
+    KMO_ScopedFileIO scoped(&diskFull);
+    KMO_SelectionFiles(w).save();
+  }
+  EXPECT_EQ(contentOf(path), QByteArray("/a/old.CR2\n"));
+  EXPECT_TRUE(w.calls.contains("Cannot create file"));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"picks.txt"}));
+}
+
+TEST(SelectionFile, NamesGetTxtPairsFollowTheirFileAndNothingMarkedAsksNothing) {
+  EXPECT_EQ(selectionFileName("/a/picks"), "/a/picks.txt");
+  EXPECT_EQ(selectionFileName("/a/picks.lst"), "/a/picks.lst");
+
+  QTemporaryDir dir;
+  FakeSelection w;
+  w.checked = QStringList{"/a/IMG_1.CR2", "/a/IMG_2.CR2"};
+  w.paired = {{"/a/IMG_1.CR2", "/a/IMG_1.JPG"}};
+  w.ints = {{"SelectionSaveAssociatedFiles", 1}};
+  w.saveName = dir.filePath("pairs");
+  KMO_SelectionFiles(w).save();
+  EXPECT_EQ(contentOf(dir.filePath("pairs.txt")), QByteArray("/a/IMG_1.CR2\n/a/IMG_1.JPG\n/a/IMG_2.CR2\n"));
+
+  FakeSelection none;
+  KMO_SelectionFiles(none).save();
+  EXPECT_TRUE(none.calls.isEmpty());
+}
+
+TEST(SelectionFile, LoadingMarksTheExactlySpeltFileBeforeTheOneInOtherCase) {
+  const QStringList listed = {"/card/dcim/img_1.cr2", "/card/DCIM/IMG_1.CR2", "/card/DCIM/IMG_2.CR2"};
+  EXPECT_EQ(resolveSelectionPaths(listed, {"/card/DCIM/IMG_1.CR2", "/CARD/dcim/img_2.cr2", "/x/y.CR2"}),
+            QStringList({"/card/DCIM/IMG_1.CR2", "/card/DCIM/IMG_2.CR2", "/x/y.CR2"}));
+  EXPECT_EQ(resolveSelectionPaths(listed, {"/CARD/DCIM/img_1.CR2"}), QStringList({"/card/dcim/img_1.cr2"}));
+}
+
+TEST(SelectionFile, AnUnreadableFileClearsTheMarksOnLoadAndKeepsThemOnAppend) {
+  for (bool load : {true, false}) {
+    SCOPED_TRACE(load);
+    FakeSelection w;
+    w.openName = "/x/unreadable.txt";
+    w.readable = false;
+    w.ints = {{"ResetFilteringOnSelectionLoad", 1}};
+    KMO_SelectionFiles(w).loadAppend(load);
+    const QString title = load ? "Load selection from file" : "Append selection from file";
+    EXPECT_EQ(w.calls, QStringList({title, "Cannot read file", "filterOff",
+                                    load ? "mark load " : "mark append "}));
+  }
+  FakeSelection cancelled;
+  KMO_SelectionFiles(cancelled).loadAppend(true);
+  EXPECT_EQ(cancelled.calls, QStringList({"Load selection from file"}));
+}
+
+}  // namespace
