@@ -10,6 +10,4 @@ void KMO_MainWindow::folderRenamed(const QString&, const QString&) {}
 
 void KMO_MainWindow::wantRenameFolder(const QModelIndex&, const QVariant&, int, const QString&) {}
 
-void KMO_MainWindow::wantRevealFolder(const QModelIndex&) {}
-
 void KMO_MainWindow::wantRefreshFolder(const QModelIndex&) {}

@@ -1,7 +1,12 @@
 // The main window's folder panel, favourites and volumes.
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 
-void KMO_MainWindow::foldersOpened() {}
+// The folder tree is built the first time its panel shows.
+void KMO_MainWindow::foldersOpened() {
+  if (foldersData && foldersData->tree && !foldersData->tree->started) foldersData->tree->start();
+}
 
 void KMO_MainWindow::addCurrentFolderToFavorites() {}
 
