@@ -16,6 +16,7 @@
 #include "folders/kmo_folders_item_delegate.h"
 #include "tests/support/folders/fake_volumes.h"
 #include "tests/support/folders/folder_fixture.h"
+#include "tests/support/qt_gtest_printers.h"
 
 namespace {
 
@@ -59,6 +60,7 @@ class FolderViewTest : public ::testing::Test {
 
 TEST_F(FolderViewTest, TheMenuOffersUnmountAndSaysWhyAFolderCannotBeDeleted) {
   fx.mkdir("cur");
+  fx.mkdir("full");
   fx.file("full/f.txt");
   fx.mkdir("hidden");
   fx.file("hidden/.keep");
@@ -144,6 +146,7 @@ TEST_F(FolderViewTest, NewFoldersTakeTheFirstFreeNumberedName) {
 }
 
 TEST_F(FolderViewTest, DragsFromOutsideTheProgramAreRefusedAndMoveNothing) {
+  fx.mkdir("src");
   fx.file("src/x.raw");
   fx.mkdir("dst");
   folders->setUnsetCurrentFolder(fx.path("dst"), true, false);

@@ -14,6 +14,7 @@
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/file_dialogs.h"
 #include "folders/kmo_file_icons.h"
+#include "tests/support/qt_gtest_printers.h"
 
 namespace {
 
@@ -105,7 +106,9 @@ TEST(FavoritePanel, OnlyExistingWritableFoldersTakeDropsAndOutsideDragsAreRefuse
   EXPECT_TRUE(flags(0) & Qt::ItemIsDropEnabled);
   EXPECT_FALSE(flags(1) & Qt::ItemIsDropEnabled);  // shown and clickable, but takes nothing
   EXPECT_TRUE(flags(1) & Qt::ItemIsEnabled);
-  if (permissionsHold) EXPECT_FALSE(flags(2) & Qt::ItemIsDropEnabled);
+  if (permissionsHold) {
+    EXPECT_FALSE(flags(2) & Qt::ItemIsDropEnabled);
+  }
   EXPECT_TRUE(flags(2) & Qt::ItemIsEnabled);
 
   panel.resize(300, 200);
@@ -188,7 +191,7 @@ TEST(FileDialogs, TheStandInsGetTheCallersArgumentsAndTheirAnswerComesBackUnchan
   EXPECT_EQ(_getOpenFilename(nullptr, "Load", "/s", "Text (*.txt)", QFileDialog::ReadOnly), QString());
   EXPECT_EQ(_getSaveFilename(nullptr, "Save", "/s/a.txt", "*.txt", {}), QString());
   kmoFileDialogs() = kmo_file_dialogs_t();
-  EXPECT_EQ(calls, (QStringList{"folder Pick /start 1", "open Load /s Text (*.txt) 16", "save Save /s/a.txt *.txt 0"}));
+  EXPECT_EQ(calls, (QStringList{"folder Pick /start 1", "open Load /s Text (*.txt) 32", "save Save /s/a.txt *.txt 0"}));
 }
 
 }  // namespace

@@ -37,6 +37,21 @@ void writeImages(const QString& folder) {
   }
 }
 
+// Whether the folder panel, the left fifth of the window's upper half,
+// holds a marked row: a long run of the selection's blue.
+bool markedRowInFolderPanel(const QImage& screen, const QRect& window) {
+  const int right = window.left() + window.width() / 5;
+  for (int y = window.top(); y < window.top() + window.height() / 2; ++y) {
+    int run = 0;
+    for (int x = window.left(); x < right; ++x) {
+      const QColor c = screen.pixelColor(x, y);
+      run = c.blue() > 150 && c.blue() - c.red() > 80 ? run + 1 : 0;
+      if (run >= window.width() / 10) return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
@@ -55,6 +70,7 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   EXPECT_TRUE(run.logContains(QStringLiteral("Created full-featured folders tree backend")));
   EXPECT_TRUE(run.logContains(QStringLiteral("Started: 1")));
   EXPECT_TRUE(run.saveScreen(QDir::current().filePath(QStringLiteral("folder-panel.png"))));
+  EXPECT_TRUE(markedRowInFolderPanel(run.grabScreen(), run.mainWindowRect()));
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }

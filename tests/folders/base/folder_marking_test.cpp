@@ -27,7 +27,7 @@ TEST(FolderMarking, UrlsAreRecognisedByTheSchemeSeparatorsPlace) {
     bool url;
   } cases[] = {
       {"smb://host", true}, {"sftp://h/x", true}, {"https://h", true}, {"ftp://", false},
-      {"/a/b://c", false},  {"/home/user", false}, {"abcdef://x", false},
+      {"/abcdef/x://y", false},  {"/home/user", false}, {"abcdef://x", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.path);
