@@ -1247,6 +1247,17 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Renaming files, its dialog and commands, and passing a rename on (fileops/, browse/opening/) ----
 
   // ---- Folder panel: tree, favourites and their controller (folders/) ----
+ public:
+  // Marks the open folder in the folder tree and among the favourites
+  // (folders/mainwindow_folder_panel.cpp).
+  void markOpenFolder(const QString& folder);
+  // The object name of the sender of the signal being handled; empty when
+  // the call did not come from a signal.
+  QString senderObjectName() const;
+  // Shows a path in the desktop's file manager: a file selected in its
+  // folder, a folder in its parent; the parent widget is not used
+  // (fileops/mainwindow_reveal.cpp).
+  static void openFileInFileManager(QWidget* parent, const QString& path);
 
   // ---- Folder commands, volumes, recent lists, selection files, database clearing and frame saving (folders/, fileops/) ----
  public:

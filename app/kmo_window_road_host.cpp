@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QDebug>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 
@@ -18,6 +17,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "folders/file_dialogs.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "render/kmo_scene.h"
@@ -54,11 +54,11 @@ bool KMO_WindowRoadHost::exec(const KMO_MessageBox& box) {
 }
 
 QString KMO_WindowRoadHost::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
-  return QFileDialog::getOpenFileName(&w, caption, dir, filter);
+  return _getOpenFilename(&w, caption, dir, filter, QFileDialog::Options());
 }
 
 QString KMO_WindowRoadHost::getExistingDirectory(const QString& caption, const QString& dir) {
-  return QFileDialog::getExistingDirectory(&w, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  return _getFolder(&w, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
 }
 
 extFileListInfo_t KMO_WindowRoadHost::buildFileExtData() { return ::buildFileExtData(w.prefs); }
@@ -84,6 +84,8 @@ void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
   const browsingMode_t mode = browsingMode();
   setActionEnabled(QStringLiteral("HotfolderMode"),
                    !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
+  followBrowsingMode(mode);
+  w.markOpenFolder(folder);
 }
 
 void KMO_WindowRoadHost::fileMenuSetupOps(int, const QString&, bool, int, unsigned) {

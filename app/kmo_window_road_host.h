@@ -59,27 +59,30 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void openStaticFilelist(const QString& path, bool clearFirst) override;
 
   // The window's place, grid and folders.
-  void setCurrentFolder(const QString&) override {}
+  void setCurrentFolder(const QString& folder) override;
   bool gridShown() override { return false; }
   void switchGrid(bool, bool) override {}
   bool fullscreenChecked() override;
   void raiseWindow() override;
   void showFolderPanel() override {}
   void currentFolderChanged(const QString& folder) override;
+  // The folder menu hides unmounting and folder editing while more than one
+  // folder is browsed; hot-folder mode leaves it as it was.
+  void followBrowsingMode(browsingMode_t mode);
   void setProcessCurrentDir(const QString& folder) override;
   bool initialised() const override;
   void installFolderMonitor(const QString& path) override;
   void refreshFolderInTree(const QString&) override {}
-  void selectFolderInTree(const QString&) override {}
+  void selectFolderInTree(const QString& path) override;
   void updateStatusBarFoldername(const QString&) override {}
   void clearUndoIfNeeded(const QString& folder) override;
   void emptyDisplayedList() override {}
   void clearImage() override {}
-  bool hasFolderTree() const override { return false; }
-  QString senderName() const override { return {}; }
+  bool hasFolderTree() const override;
+  QString senderName() const override;
   Qt::KeyboardModifiers keyboardModifiers() const override;
-  bool treeIndexOf(const QString&, QString&) const override { return false; }
-  void restrictFoldersTree(const QString&) override {}
+  bool treeIndexOf(const QString& path, QString& parent) const override;
+  void restrictFoldersTree(const QString& path) override;
 
   // Caches, paging and the end of the road.
   void startAllCaches() override;
@@ -131,7 +134,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void enableFilesSelectionActions(bool) override {}
   bool gridWithoutRawRead() const override { return false; }
   void rememberFolder(const QString& folder) override;
-  void expandFolder(const QString&) override {}
+  void expandFolder(const QString& folder) override;
   void checkMultiwindowFiles() override;
   void singleWindowMode() override {}
   void rememberFilmstripPosition() override;

@@ -114,6 +114,8 @@ void KMO_MainWindow::createFoldersPanel(KMO_Settings& lastUsed) {
            "Window_Folders", Qt::LeftDockWidgetArea);
   gui.foldersWindow->favouritesAction = keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
   gui.foldersWindow->favoritePanel->setHomeFolder(getHomeDir());
+  // Icon size and indentation follow the panel font from the start.
+  gui.foldersWindow->applyStyle(style.infoStyleTable, style.menuStyle, fonts, 0);
 }
 
 void KMO_MainWindow::restoreFavorites(KMO_Settings& lastUsed) {

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/file_manager_reveal.h"
+#include "fileops/kmo_launcher.h"
 #include "fileops/window_folder_ops.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
@@ -36,7 +36,7 @@ void KMO_MainWindow::wantRevealFolder(const QModelIndex& index) {
   KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (!tree || index.row() < 0 || index.column() < 0 || !index.model()) return;
   const QString path = tree->filePath(index);
-  if (!path.isEmpty() && QFileInfo::exists(path)) revealInFileManager(path);
+  if (!path.isEmpty() && QFileInfo::exists(path)) KMO_Launcher::instance().reveal(path);
 }
 
 void KMO_MainWindow::wantRefreshFolder(const QModelIndex& index) {

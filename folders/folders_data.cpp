@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QWidget>
 
+#include "folders/base/folder_marking.h"
+#include "folders/base/platform_paths.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_filesystemunfiltered.h"
@@ -49,9 +51,68 @@ QString folders_data_t::pathOf(const QModelIndex& index) const {
   return QString();
 }
 
+QModelIndex folders_data_t::indexOf(const QString& path) const {
+  if (tree) return tree->fileIndex(path);
+  QT_WARNING_PUSH
+  QT_WARNING_DISABLE_DEPRECATED
+  if (plainModel) return plainModel->index(path, 0);
+  QT_WARNING_POP
+  return QModelIndex();
+}
+
 void folders_data_t::setRootFolder(bool collapse) {
-  if (collapse) view->collapseAll();
-  if (tree) view->expand(tree->fileIndex(QStringLiteral("/")));
+  QAbstractItemModel* model = view->model();
+  if (collapse && model)
+    for (int row = 0; row < model->rowCount(); ++row) view->collapse(model->index(row, 0));
+  for (const QString& top : {QStringLiteral("/"), homeRoot()}) {
+    const QModelIndex index = indexOf(top);
+    if (index.isValid() || !tree) view->expand(index);
+  }
+  view->blockSignals(false);
+}
+
+void folders_data_t::setUnsetCurrentFolder(const QString& path, bool keepTree, bool force) {
+  if (path.isEmpty() || !view->model()) return;
+  if (tree && !insideLimitFolder(path, tree->limitFolder)) restrictFoldersTree(QString());
+  if (!force && pathOf(view->currentIndex()).compare(path, Qt::CaseInsensitive) == 0) return;
+  if (!keepTree && looksLikeUrl(path)) {
+    view->clearSelection();
+    setRootFolder(true);
+    return;
+  }
+  view->clearSelection();
+  const QStringList chain = folderChain(path);
+  bool complete = true;
+  for (int i = 0; i < chain.size(); ++i) {
+    if (i == chain.size() - 1 && !force) break;
+    const QModelIndex step = indexOf(chain.at(i));
+    if (!step.isValid()) {
+      complete = false;
+      break;
+    }
+    view->expand(step);
+    view->resizeColumnToContents(0);
+  }
+  const QModelIndex target = indexOf(path);
+  if (complete && target.isValid()) {
+    view->selectionModel()->select(target, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    view->scrollTo(target, QAbstractItemView::EnsureVisible);
+  }
+  const bool blocked = view->blockSignals(true);
+  view->selectionModel()->setCurrentIndex(target, QItemSelectionModel::NoUpdate);
+  view->blockSignals(blocked);
+}
+
+void folders_data_t::expandFolder(const QString& path, bool expand) {
+  const QModelIndex index = indexOf(path);
+  if (tree && !index.isValid()) return;
+  view->setExpanded(index, expand);
+}
+
+void folders_data_t::rescrollCurrent() {
+  if (!view->model()) return;
+  const QModelIndex current = view->currentIndex();
+  if (current.isValid()) view->scrollTo(current, QAbstractItemView::EnsureVisible);
 }
 
 void folders_data_t::viewIndexChanged(QModelIndex idx) {

@@ -33,8 +33,18 @@ class folders_data_t : public QObject {
   void stop();
   QString pathOf(const QModelIndex& index) const;
   // Resets the tree's expansion: with `collapse` the top-level folders
-  // close first; then the root folder is expanded.
+  // close first; then the root folder and the home root are expanded.
   void setRootFolder(bool collapse);
+  // Marks the open folder in the tree: its ancestors opened, its row
+  // selected and current, without the view asking to open it. A folder
+  // outside the limit folder lifts the limit.
+  void setUnsetCurrentFolder(const QString& path, bool keepTree, bool force);
+  // Expands or collapses the folder's row.
+  void expandFolder(const QString& path, bool expand);
+  // Scrolls the current row into view.
+  void rescrollCurrent();
+  // The row of a folder in the view's model; invalid when it has none.
+  QModelIndex indexOf(const QString& path) const;
 
   KMO_DirView* view;
   KMO_FileSystemTree* tree = nullptr;  // the full back end, or null

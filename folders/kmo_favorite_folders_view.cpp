@@ -1,6 +1,14 @@
 #include "folders/kmo_favorite_folders_view.h"
 
+#include <QContextMenuEvent>
+#include <QDebug>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
+
+#include "folders/base/folder_marking.h"
 
 KMO_FavoriteFoldersView::KMO_FavoriteFoldersView(QWidget* parent) : QListView(parent) {
   setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -44,4 +52,69 @@ void KMO_FavoriteFoldersView::currentChanged(const QModelIndex& idx, const QMode
   QListView::currentChanged(idx, previous);
   const QString path = pathOf(idx);
   if (!path.isEmpty()) emit favoriteChanged(path);
+}
+
+QString KMO_FavoriteFoldersView::removeEntryText(const QString& path) {
+  return QStringLiteral("Remove %1 from favorite folders").arg(QDir::toNativeSeparators(path));
+}
+
+void KMO_FavoriteFoldersView::contextMenuEvent(QContextMenuEvent* event) {
+  if (!model()) {
+    QListView::contextMenuEvent(event);
+    return;
+  }
+  const QString path = pathOf(indexAt(event->pos()));
+  QMenu menu;
+  if (!menuStyle.isEmpty()) menu.setStyleSheet(menuStyle);
+  QAction* remove = menu.addAction(removeEntryText(path));
+  if (menu.exec(event->globalPos()) == remove) emit removeFromFavorites(path);
+}
+
+bool KMO_FavoriteFoldersView::allowDrop(const QDropEvent* event, const QModelIndex& index) const {
+  const QMimeData* data = event->mimeData();
+  if (!event->source() || !data || !data->hasUrls()) return false;
+  if (!index.isValid() || !(index.flags() & Qt::ItemIsDropEnabled)) return false;
+  return folderDropAllowed(data->urls(), pathOf(index));
+}
+
+void KMO_FavoriteFoldersView::dragEnterEvent(QDragEnterEvent* event) {
+  setStyleSheet(dragStyle);
+  QAbstractItemView::dragEnterEvent(event);
+  if (allowDrop(event, indexAt(event->pos())))
+    event->acceptProposedAction();
+  else
+    event->setDropAction(Qt::IgnoreAction);
+  viewport()->update();
+}
+
+void KMO_FavoriteFoldersView::dragMoveEvent(QDragMoveEvent* event) {
+  QListView::dragMoveEvent(event);
+  if (allowDrop(event, indexAt(event->pos())))
+    event->acceptProposedAction();
+  else
+    event->setDropAction(Qt::IgnoreAction);
+  viewport()->update();
+}
+
+void KMO_FavoriteFoldersView::dragLeaveEvent(QDragLeaveEvent* event) {
+  setStyleSheet(basicStyle);
+  QListView::dragLeaveEvent(event);
+  viewport()->update();
+}
+
+// The view never copies or moves files: the signal carries the favourite
+// and the dropped URLs, and the receiver decides.
+void KMO_FavoriteFoldersView::dropEvent(QDropEvent* event) {
+  const QModelIndex row = indexAt(event->pos());
+  if (allowDrop(event, row)) {
+    event->acceptProposedAction();
+    const QList<QUrl> urls = event->mimeData()->urls();
+    qDebug() << "Favorite Folders dropped urls:" << urls;
+    emit filesDropped(pathOf(row), urls);
+  } else {
+    event->setDropAction(Qt::IgnoreAction);
+  }
+  setStyleSheet(basicStyle);
+  QListView::dropEvent(event);
+  viewport()->update();
 }

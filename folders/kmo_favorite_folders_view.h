@@ -9,12 +9,21 @@
 #include <QString>
 #include <QUrl>
 
+class QDropEvent;
+
 class KMO_FavoriteFoldersView : public QListView {
   Q_OBJECT
 
  public:
   explicit KMO_FavoriteFoldersView(QWidget* parent = nullptr);
   using QListView::edit;
+
+  // Whether a drag from inside the program may end on the favourite: files
+  // of another folder dropped onto an existing, writable folder.
+  bool allowDrop(const QDropEvent* event, const QModelIndex& index) const;
+  // The context menu's one entry for the path under the pointer (empty
+  // over empty space).
+  static QString removeEntryText(const QString& path);
 
   QString basicStyle;
   QString dragStyle;
@@ -35,6 +44,11 @@ class KMO_FavoriteFoldersView : public QListView {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  protected slots:
   void currentChanged(const QModelIndex& idx, const QModelIndex& previous) override;

@@ -7,10 +7,20 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
-#include <QRegularExpression>
 
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_folders_view.h"
+
+namespace {
+
+// The first row whose path equals `path` ignoring letter case; -1 when none.
+int rowOfFolder(const QStringList& folders, const QString& path) {
+  for (int row = 0; row < folders.size(); ++row)
+    if (folders.at(row).compare(path, Qt::CaseInsensitive) == 0) return row;
+  return -1;
+}
+
+}  // namespace
 
 KMO_FavoritePanel::KMO_FavoritePanel(QWidget* parent) : QWidget(parent) {
   setFocusPolicy(Qt::NoFocus);
@@ -69,13 +79,26 @@ QStringList KMO_FavoritePanel::folderList() const { return model->folderList; }
 void KMO_FavoritePanel::setHomeFolder(const QString& folder) { model->iconSource = QFileInfo(folder); }
 
 void KMO_FavoritePanel::currentFolderChanged(const QString& path) {
-  const int row = model->folderList.indexOf(
-      QRegularExpression(QRegularExpression::anchoredPattern(QRegularExpression::escape(path)),
-                         QRegularExpression::CaseInsensitiveOption));
+  const int row = rowOfFolder(model->folderList, path);
   const bool blocked = view->blockSignals(true);
   view->setCurrentIndex(model->index(row, 0));
   view->blockSignals(blocked);
   addCurrentAction->setEnabled(!path.isEmpty());
+}
+
+void KMO_FavoritePanel::addFolderToList(const QString& path) {
+  const QModelIndex current = view->currentIndex();
+  const bool hadCurrent = current.isValid() && current.row() < model->folderList.size();
+  const QString remembered = hadCurrent ? model->folderList.at(current.row()) : QString();
+  QStringList folders = model->folderList;
+  folders.removeAll(path);
+  folders.prepend(path);
+  model->setFolders(folders);
+  if (hadCurrent) {
+    const int row = rowOfFolder(folders, remembered);
+    if (row >= 0) view->setCurrentIndex(model->index(row, 0));
+  }
+  clearAction->setEnabled(!folders.isEmpty());
 }
 
 void KMO_FavoritePanel::clearFolderList() {

@@ -32,6 +32,9 @@ class KMO_FavoritePanel : public QWidget {
   // The open folder: its row becomes current without a signal, and adding it
   // is offered exactly when it is not empty.
   void currentFolderChanged(const QString& path);
+  // Puts the folder at the top (an entry with exactly that path moves
+  // there); the current row stays on its folder, which is reported again.
+  void addFolderToList(const QString& path);
   void applyStyle(const QHash<QString, QString>& theme, const QString& menuStyle, const kmo_fontinfo_t& fontinfo,
                   int flags);
 

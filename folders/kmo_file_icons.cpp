@@ -2,6 +2,9 @@
 
 #include <QFileInfo>
 
+// Q_INIT_RESOURCE names a function in the global namespace.
+static void registerSvgResources() { Q_INIT_RESOURCE(svg); }
+
 namespace {
 
 // Icon key (the provider's icon type; 999 for anything else) and resource stem.
@@ -22,6 +25,7 @@ constexpr icon_resource_t kIconResources[] = {
 }  // namespace
 
 KMO_FileIcons::KMO_FileIcons(const QString& suffix) {
+  registerSvgResources();
   setOptions(QFileIconProvider::DontUseCustomDirectoryIcons);
   for (const icon_resource_t& r : kIconResources)
     icons.insert(r.key, QIcon(QStringLiteral("%1%2.svg").arg(QLatin1String(r.stem), suffix)));

@@ -60,6 +60,7 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   void setReverseSort(bool on);
   void setEditEnabled(bool on);
   void setDropEnabled(bool on);
+  bool dropsEnabled() const { return dropEnabled; }
   void setMonitoring(bool on);
   void setIconProvider(QFileIconProvider* provider);
   // Lower-cased folder paths the user disabled; the folders and everything

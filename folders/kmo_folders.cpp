@@ -101,6 +101,16 @@ void KMO_Folders::applyHScrollBar(bool on) {
   view->horizontalScrollBar()->setEnabled(on);
 }
 
+void KMO_Folders::setFilterBar(QWidget* bar) {
+  if (!bar || filterBar) return;
+  filterBar = bar;
+  bar->setParent(treeArea);
+  bar->hide();
+  treeLayout->insertWidget(0, bar);
+  connect(bar, SIGNAL(clearPressed()), this, SIGNAL(folderFilterClear()));
+  connect(bar, SIGNAL(upPressed()), this, SIGNAL(folderFilterUp()));
+}
+
 void KMO_Folders::unfixHeight() {
   content->setMinimumHeight(0);
   content->setMaximumHeight(65535);
@@ -114,6 +124,36 @@ void KMO_Folders::showEvent(QShowEvent* event) {
     favouritesAction->setEnabled(true);
   }
   if (content->minimumHeight() == content->maximumHeight()) emit doUnfixHeight();
+}
+
+void KMO_Folders::keepHeightIfHiding(bool hiding) {
+  if (hiding && shownByUser() && isVisible()) content->setFixedHeight(content->height());
+}
+
+void KMO_Folders::setManualVisible(bool visible) {
+  keepHeightIfHiding(!visible);
+  KMO_DockWidget::setManualVisible(visible);
+}
+
+void KMO_Folders::setProgramVisible(bool visible, KMO_DW_HideCause cause) {
+  keepHeightIfHiding(!visible);
+  KMO_DockWidget::setProgramVisible(visible, cause);
+}
+
+void KMO_Folders::favouritesActionOff() {
+  if (!favouritesAction) return;
+  favouritesAction->setChecked(false);
+  favouritesAction->setEnabled(false);
+}
+
+void KMO_Folders::hideEvent(QHideEvent* event) {
+  KMO_DockWidget::hideEvent(event);
+  favouritesActionOff();
+}
+
+void KMO_Folders::closeEvent(QCloseEvent* event) {
+  KMO_DockWidget::closeEvent(event);
+  favouritesActionOff();
 }
 
 void KMO_Folders::favoritesClosePressed() {

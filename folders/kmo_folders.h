@@ -4,6 +4,7 @@
 // options menu. Each switch leaves the panel as a signal that the main
 // window connects to the folder tree model, the view or the controller.
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include "app/base/kmo_fontinfo.h"
@@ -29,12 +30,17 @@ class KMO_Folders : public KMO_DockWidget {
   void setOptionChecks(const folder_panel_options_t& options);
   void applyStyle(const QHash<QString, QString>& theme, const QString& menuStyle, const kmo_fontinfo_t& fontinfo,
                   int flags);
+  // Places the folder-filter bar above the view, hidden, and relays its
+  // clearPressed() and upPressed() as folderFilterClear() and
+  // folderFilterUp(). The panel takes it as a child.
+  void setFilterBar(QWidget* bar);
 
   KMO_FavoritePanel* favoritePanel;
   QSplitter* splitter;
   KMO_DirView* view;  // not owned
   QWidget* content;
   QWidget* treeArea;
+  QWidget* filterBar = nullptr;  // shown while the tree is limited
   QVBoxLayout* treeLayout;
   // The options menu entries, in menu order.
   QAction* refreshAction;       // "Refresh folder tree"
@@ -48,7 +54,9 @@ class KMO_Folders : public KMO_DockWidget {
   QAction* enableEditAction;    // "Enable add/rename/remove folders"
   QAction* enableDropAction;    // "Enable file drops to folder tree"
   QAction* enableExpandAction;  // "Folder tree autoexpand on drop target selection"
-  QAction* favouritesAction = nullptr;  // the owner's favourites toggle
+  // The owner's favourites toggle; guarded, since the action may go before
+  // the panel when their owner is torn down.
+  QPointer<QAction> favouritesAction;
   bool favouritesVisible = true;
   int extraScrollRows = 1;
 
@@ -71,8 +79,14 @@ class KMO_Folders : public KMO_DockWidget {
  public slots:
   void unfixHeight();
 
+  // A panel that the call hides keeps its height for its next showing.
+  void setManualVisible(bool visible) override;
+  void setProgramVisible(bool visible, KMO_DW_HideCause cause) override;
+
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private slots:
   void favoritesClosePressed();
@@ -93,4 +107,8 @@ class KMO_Folders : public KMO_DockWidget {
  private:
   QAction* addOption(const QString& text, bool separator, bool hiddenInSimpleMode, bool simpleMode);
   void applyHScrollBar(bool on);
+  // Fixes the content's height when the panel, shown as the user wants it,
+  // is about to be hidden.
+  void keepHeightIfHiding(bool hiding);
+  void favouritesActionOff();
 };

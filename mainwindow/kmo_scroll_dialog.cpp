@@ -13,6 +13,8 @@
 #include <QScrollArea>
 #include <QTextStream>
 
+#include "folders/file_dialogs.h"
+
 KMO_ScrollDialog::KMO_ScrollDialog(const QString& text, const QString& title, const QString& header, QWidget* parent,
                                    bool withSave, bool withCopy, int minWidth, int minHeight)
     : QDialog(parent) {
@@ -62,8 +64,8 @@ QString KMO_ScrollDialog::plainText() const {
 void KMO_ScrollDialog::OKpressed() { done(1); }
 
 void KMO_ScrollDialog::SavePressed() {
-  QString name = QFileDialog::getSaveFileName(this, QStringLiteral("Save to text file"), QString(),
-                                              QStringLiteral("*.txt"));
+  QString name = _getSaveFilename(this, QStringLiteral("Save to text file"), QString(), QStringLiteral("*.txt"),
+                                  QFileDialog::Options());
   if (name.isEmpty()) return;
   if (QFileInfo(name).suffix().isEmpty()) name += QLatin1String(".txt");
   QFile file(name);

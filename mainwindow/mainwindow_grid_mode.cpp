@@ -33,10 +33,6 @@ void KMO_MainWindow::filmstripSizeChanged() {}
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
 
-void KMO_MainWindow::foldersFilteringReset() {}
-
-void KMO_MainWindow::foldersFilteringLevelUp() {}
-
 void KMO_MainWindow::foldersFilteringChanged(bool, const QString&) {}
 
 void KMO_MainWindow::tipsClosed() {}

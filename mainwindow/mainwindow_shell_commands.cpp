@@ -4,10 +4,6 @@
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
 
-void KMO_MainWindow::limitCurrentFolder() { logUnavailableCommand("limitCurrentFolder"); }
-
-void KMO_MainWindow::limitUpperFolder() { logUnavailableCommand("limitUpperFolder"); }
-
 void KMO_MainWindow::turnFilenameFilter() { logUnavailableCommand("turnFilenameFilter"); }
 
 void KMO_MainWindow::fetchAllThumbnails() { logUnavailableCommand("fetchAllThumbnails"); }
@@ -50,5 +46,4 @@ void KMO_MainWindow::exifWindowOnOff() {}
 void KMO_MainWindow::statsWindowOnOff() {}
 void KMO_MainWindow::xmpWindowOnOff() {}
 void KMO_MainWindow::foldersOnOff() {}
-void KMO_MainWindow::favoriteFoldersOnOff() {}
 void KMO_MainWindow::filterWindowOnOff() {}

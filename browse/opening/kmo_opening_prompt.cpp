@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include "folders/file_dialogs.h"
+
 namespace {
 
 QMessageBox::Icon iconOf(KMO_MessageBox::Icon icon) {
@@ -51,9 +53,9 @@ bool KMO_OpeningPrompt::exec(const KMO_MessageBox& box) {
 }
 
 QString KMO_OpeningPrompt::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
-  return QFileDialog::getOpenFileName(parent_, caption, dir, filter, nullptr, QFileDialog::ReadOnly);
+  return _getOpenFilename(parent_, caption, dir, filter, QFileDialog::ReadOnly);
 }
 
 QString KMO_OpeningPrompt::getExistingDirectory(const QString& caption, const QString& dir) {
-  return QFileDialog::getExistingDirectory(parent_, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
+  return _getFolder(parent_, caption, dir, QFileDialog::ShowDirsOnly | QFileDialog::ReadOnly);
 }

@@ -2,13 +2,19 @@
 
 #include <QAction>
 #include <QDir>
+#include <QDropEvent>
 #include <QFileIconProvider>
+#include <QMimeData>
 #include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_folders_view.h"
+#include "folders/file_dialogs.h"
 #include "folders/kmo_file_icons.h"
+#include "tests/support/qt_gtest_printers.h"
 
 namespace {
 
@@ -36,6 +42,88 @@ TEST(FavoritePanel, TheListAndTheCurrentFolderDriveTheTwoMenuEntries) {
   EXPECT_FALSE(panel.clearAction->isEnabled());
 }
 
+TEST(FavoritePanel, AddingMovesAnExactPathToTheTopAndRemovingTakesOnlyExactPaths) {
+  KMO_FavoritePanel panel;
+  panel.setFolderlist({"/x/A", "/x/b"});
+  const struct {
+    const char* added;
+    QStringList list;
+  } adds[] = {
+      {"/x/b", {"/x/b", "/x/A"}},          // already there: moved to the top
+      {"/x/a", {"/x/a", "/x/b", "/x/A"}},  // another letter case: kept twice
+  };
+  for (const auto& a : adds) {
+    SCOPED_TRACE(a.added);
+    panel.addFolderToList(a.added);
+    EXPECT_EQ(panel.folderList(), a.list);
+  }
+  emit panel.view->removeFromFavorites("/x/A");
+  EXPECT_EQ(panel.folderList(), (QStringList{"/x/a", "/x/b"}));
+  EXPECT_EQ(KMO_FavoriteFoldersView::removeEntryText(""), "Remove  from favorite folders");
+
+  // The current row stays on its folder and is reported again.
+  panel.currentFolderChanged("/x/b");
+  QSignalSpy changed(panel.view, &KMO_FavoriteFoldersView::favoriteChanged);
+  panel.addFolderToList("/x/c");
+  EXPECT_EQ(panel.view->currentIndex().row(), 2);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.first().first().toString(), "/x/b");
+  panel.clearFolderList();
+  panel.addFolderToList("/x/d");
+  EXPECT_TRUE(panel.clearAction->isEnabled());
+}
+
+TEST(FavoritePanel, ClickingTheCurrentFavouriteSaysOnlyThatItWasClickedAgain) {
+  QTemporaryDir a, b;
+  KMO_FavoritePanel panel;
+  panel.resize(300, 200);
+  panel.setFolderlist({a.path(), b.path()});
+  panel.show();
+  panel.currentFolderChanged(a.path());
+  QSignalSpy changed(panel.view, &KMO_FavoriteFoldersView::favoriteChanged);
+  QSignalSpy same(panel.view, &KMO_FavoriteFoldersView::sameClicked);
+  const auto centre = [&](int row) { return panel.view->visualRect(panel.model->index(row)).center(); };
+
+  QTest::mouseClick(panel.view->viewport(), Qt::LeftButton, {}, centre(0));
+  EXPECT_EQ(changed.count(), 0);
+  ASSERT_EQ(same.count(), 1);
+  EXPECT_EQ(same.first().first().toString(), a.path());
+
+  QTest::mouseClick(panel.view->viewport(), Qt::LeftButton, {}, centre(1));
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(changed.first().first().toString(), b.path());
+  EXPECT_EQ(same.count(), 2);
+}
+
+TEST(FavoritePanel, OnlyExistingWritableFoldersTakeDropsAndOutsideDragsAreRefused) {
+  QTemporaryDir dir;
+  QDir(dir.path()).mkdir("ro");
+  QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const bool permissionsHold = !QFileInfo(dir.filePath("ro")).isWritable();
+  KMO_FavoritePanel panel;
+  panel.setFolderlist({dir.path(), dir.filePath("gone"), dir.filePath("ro")});
+  const auto flags = [&](int row) { return panel.model->flags(panel.model->index(row)); };
+  EXPECT_TRUE(flags(0) & Qt::ItemIsDropEnabled);
+  EXPECT_FALSE(flags(1) & Qt::ItemIsDropEnabled);  // shown and clickable, but takes nothing
+  EXPECT_TRUE(flags(1) & Qt::ItemIsEnabled);
+  if (permissionsHold) {
+    EXPECT_FALSE(flags(2) & Qt::ItemIsDropEnabled);
+  }
+  EXPECT_TRUE(flags(2) & Qt::ItemIsEnabled);
+
+  panel.resize(300, 200);
+  panel.show();
+  QSignalSpy dropped(panel.view, &KMO_FavoriteFoldersView::filesDropped);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile("/elsewhere/x.raw")});
+  const QPoint at = panel.view->visualRect(panel.model->index(0)).center();
+  QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+  EXPECT_FALSE(panel.view->allowDrop(&drop, panel.model->index(0)));
+  QCoreApplication::sendEvent(panel.view->viewport(), &drop);
+  EXPECT_EQ(dropped.count(), 0);
+  QFile::setPermissions(dir.filePath("ro"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
 TEST(FavoritePanel, ChangingTheIconProviderDropsTheCachedIcons) {
   KMO_FavoritePanel panel;
   panel.setHomeFolder(QDir::homePath());
@@ -55,16 +143,55 @@ TEST(FavoritePanel, ChangingTheIconProviderDropsTheCachedIcons) {
 }
 
 TEST(FileIcons, TheIconOfAPathFollowsWhatItIs) {
-  KMO_FileIcons icons("-white");
-  const auto key = [](const QIcon& i) { return i.cacheKey(); };
-  EXPECT_EQ(key(icons.icon(QFileInfo("/"))), key(icons.icon(QFileIconProvider::Computer)));
-  EXPECT_EQ(key(icons.icon(QFileInfo(QDir::tempPath()))), key(icons.icon(QFileIconProvider::Folder)));
-  EXPECT_EQ(key(icons.icon(QFileInfo("/proc/self/status"))), key(icons.icon(QFileIconProvider::File)));
-  EXPECT_EQ(key(icons.icon(QFileIconProvider::Drive)), key(icons.icon(QFileIconProvider::Drive)));
-  EXPECT_NE(key(icons.icon(QFileIconProvider::Drive)), key(icons.icon(QFileIconProvider::Folder)));
-  const QIcon other = icons.icon(QFileInfo("/no/such/path"));
-  EXPECT_NE(key(other), key(icons.icon(QFileIconProvider::Folder)));
-  EXPECT_NE(key(other), key(icons.icon(QFileIconProvider::File)));
+  const auto question = QFileIconProvider::IconType(999);
+  const struct {
+    const char* path;
+    QFileIconProvider::IconType type;
+  } cases[] = {
+      {"/", QFileIconProvider::Computer},
+      {"/tmp", QFileIconProvider::Folder},
+      {"/proc/self/status", QFileIconProvider::File},
+      {"/no/such/path", question},
+  };
+  for (const char* suffix : {"", "-white"}) {
+    KMO_FileIcons icons(suffix);
+    const auto key = [](const QIcon& i) { return i.cacheKey(); };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.path) + suffix);
+      EXPECT_EQ(key(icons.icon(QFileInfo(c.path))), key(icons.icon(c.type)));
+    }
+    EXPECT_NE(key(icons.icon(QFileIconProvider::Drive)), key(icons.icon(QFileIconProvider::Folder)));
+    EXPECT_NE(key(icons.icon(question)), key(icons.icon(QFileIconProvider::Folder)));
+    // A type without an icon of its own shows the question mark.
+    EXPECT_EQ(key(icons.icon(QFileIconProvider::IconType(42))), key(icons.icon(question)));
+  }
+  for (const char* stem : {"computer", "desktop", "trash", "network", "hdd", "folder", "file", "question"})
+    for (const char* suffix : {"", "-white"}) {
+      const QString resource = QStringLiteral(":/svg/%1%2.svg").arg(stem, suffix);
+      EXPECT_FALSE(QIcon(resource).pixmap(16, 16).isNull()) << resource.toStdString();
+    }
+}
+
+TEST(FileDialogs, TheStandInsGetTheCallersArgumentsAndTheirAnswerComesBackUnchanged) {
+  QStringList calls;
+  kmoFileDialogs().folder = [&](QWidget*, const QString& caption, const QString& start, QFileDialog::Options o) {
+    calls << QStringLiteral("folder %1 %2 %3").arg(caption, start).arg(int(o));
+    return QStringLiteral("/chosen");
+  };
+  const auto file = [&](const char* kind) {
+    return [&calls, kind](QWidget*, const QString& caption, const QString& start, const QString& filter,
+                          QFileDialog::Options o) {
+      calls << QStringLiteral("%1 %2 %3 %4 %5").arg(kind, caption, start, filter).arg(int(o));
+      return QString();  // cancelled
+    };
+  };
+  kmoFileDialogs().openFile = file("open");
+  kmoFileDialogs().saveFile = file("save");
+  EXPECT_EQ(_getFolder(nullptr, "Pick", "/start", QFileDialog::ShowDirsOnly), "/chosen");
+  EXPECT_EQ(_getOpenFilename(nullptr, "Load", "/s", "Text (*.txt)", QFileDialog::ReadOnly), QString());
+  EXPECT_EQ(_getSaveFilename(nullptr, "Save", "/s/a.txt", "*.txt", {}), QString());
+  kmoFileDialogs() = kmo_file_dialogs_t();
+  EXPECT_EQ(calls, (QStringList{"folder Pick /start 1", "open Load /s Text (*.txt) 32", "save Save /s/a.txt *.txt 0"}));
 }
 
 }  // namespace

@@ -1,0 +1,56 @@
+// The main window's side of the folder panel: marking the open folder,
+// limiting the tree to a folder and showing the favourites.
+#include <QAction>
+
+#include "app/kmo_mainwindow.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+
+void KMO_MainWindow::markOpenFolder(const QString& folder) {
+  if (foldersData) foldersData->setUnsetCurrentFolder(folder, true, false);
+  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(folder);
+}
+
+QString KMO_MainWindow::senderObjectName() const {
+  const QObject* from = sender();
+  return from ? from->objectName() : QString();
+}
+
+void KMO_MainWindow::limitCurrentFolder() {
+  if (!foldersData || !foldersData->tree) return;
+  const QString folder = foldersData->pathOf(foldersData->view->currentIndex());
+  if (!folder.isEmpty()) foldersData->restrictFoldersTree(folder);
+}
+
+void KMO_MainWindow::limitUpperFolder() {
+  if (!foldersData || !foldersData->tree) return;
+  const QModelIndex current = foldersData->view->currentIndex();
+  if (!current.isValid()) return;
+  const QModelIndex up = current.parent();
+  foldersData->restrictFoldersTree(up.isValid() ? foldersData->pathOf(up) : QString());
+}
+
+void KMO_MainWindow::foldersFilteringLevelUp() {
+  if (!foldersData || !foldersData->tree) return;
+  const QModelIndex root = foldersData->view->rootIndex();
+  if (root.isValid() && root.parent().isValid())
+    foldersData->restrictFoldersTree(foldersData->pathOf(root.parent()));
+  else
+    foldersData->restrictFoldersTree(QString());
+}
+
+void KMO_MainWindow::foldersFilteringReset() {
+  if (foldersData && foldersData->tree) foldersData->restrictFoldersTree(QString());
+}
+
+void KMO_MainWindow::favoriteFoldersOnOff() {
+  KMO_Folders* panel = gui.foldersWindow;
+  if (!panel) return;
+  const bool show = panel->favoritePanel->isHidden();
+  panel->favoritePanel->setVisible(show);
+  panel->favouritesVisible = show;
+  if (panel->favouritesAction) panel->favouritesAction->setChecked(show);
+}

@@ -1,0 +1,76 @@
+// The folder panel in the built program: a folder given on the command line
+// is opened, and the panel shows the tree opened down to it with its row
+// marked, the favourite folders below. The screen is kept in the test's
+// build folder as folder-panel.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+#include <QThread>
+
+#include "tests/support/program_run.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kDisplayMs = 60000;
+
+bool waitForDisplay(const ProgramRun& run) {
+  for (int waited = 0; waited < kDisplayMs; waited += 100) {
+    if (run.logContains(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"))) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+// Two images the program shows without a raw decoder.
+void writeImages(const QString& folder) {
+  QDir().mkpath(folder);
+  for (const auto& [name, colour] : {std::pair{"a.png", Qt::darkCyan}, std::pair{"b.png", Qt::darkYellow}}) {
+    QImage image(640, 426, QImage::Format_RGB32);
+    image.fill(QColor(colour));
+    QPainter(&image).fillRect(120, 80, 400, 260, Qt::white);
+    image.save(QDir(folder).filePath(QString::fromLatin1(name)));
+  }
+}
+
+// Whether the folder panel, the left fifth of the window's upper half,
+// holds a marked row: a long run of the selection's blue.
+bool markedRowInFolderPanel(const QImage& screen, const QRect& window) {
+  const int right = window.left() + window.width() / 5;
+  for (int y = window.top(); y < window.top() + window.height() / 2; ++y) {
+    int run = 0;
+    for (int x = window.left(); x < right; ++x) {
+      const QColor c = screen.pixelColor(x, y);
+      run = c.blue() > 150 && c.blue() - c.red() > 80 ? run + 1 : 0;
+      if (run >= window.width() / 10) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
+  ProgramRun run;
+  const QString pictures = QDir(run.root()).filePath(QStringLiteral("home/Pictures"));
+  const QString day = pictures + QStringLiteral("/trip 2024/day 1");
+  writeImages(day);
+  QDir().mkpath(pictures + QStringLiteral("/trip 2024/day 2"));
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("favoriteFoldersList"),
+                 QStringList{pictures, pictures + QStringLiteral("/trip 2024")});
+
+  ASSERT_TRUE(run.start({day}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  QThread::msleep(1500);
+  EXPECT_TRUE(run.logContains(QStringLiteral("Created full-featured folders tree backend")));
+  EXPECT_TRUE(run.logContains(QStringLiteral("Started: 1")));
+  EXPECT_TRUE(run.saveScreen(QDir::current().filePath(QStringLiteral("folder-panel.png"))));
+  EXPECT_TRUE(markedRowInFolderPanel(run.grabScreen(), run.mainWindowRect()));
+  ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}

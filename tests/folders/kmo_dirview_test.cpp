@@ -1,0 +1,224 @@
+#include "folders/kmo_dirview.h"
+
+#include <QDragEnterEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QStyleOptionViewItem>
+#include <QTest>
+#include <QTimeLine>
+#include <gtest/gtest.h>
+
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders_item_delegate.h"
+#include "tests/support/folders/fake_volumes.h"
+#include "tests/support/folders/folder_fixture.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+// A started folder tree with editing and drops on, shown in its view on a
+// fake machine whose card is mounted on the fixture's folder "card".
+class FolderViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fake.addDisk("sdb", true, {"sdb1"});
+    fake.addMount(FakeVolumes::mount(fx.mkdir("card"), "vfat", "/dev/sdb1"));
+    folders = std::make_unique<folders_data_t>(false, 2, true, false, &window);
+    tree()->setMultipleParams(false, false, true, true, true, false, true);
+    tree()->driveMonitor().timeLine()->stop();
+    tree()->start();
+    window.resize(600, 800);
+    view()->setParent(&window);
+    view()->setGeometry(0, 0, 600, 800);
+    window.show();
+  }
+  KMO_FileSystemTree* tree() { return folders->tree; }
+  KMO_DirView* view() { return folders->view; }
+  QModelIndex row(const QString& rel) { return tree()->fileIndex(rel.isEmpty() ? fx.root() : fx.path(rel)); }
+  QPoint centre(const QModelIndex& index) {
+    view()->scrollTo(index);
+    return view()->visualRect(index).center();
+  }
+  // The menu's texts, with "(off)" after a disabled entry.
+  QStringList menuTexts(const QModelIndex& index, bool overRow = true) {
+    QStringList texts;
+    for (const kmo_folder_menu_entry_t& e : view()->folderMenu(index, overRow))
+      if (e.command != KMO_FolderCommand::Separator) texts << e.text + (e.enabled ? "" : " (off)");
+    return texts;
+  }
+
+  FolderFixture fx;
+  FakeVolumes fake;
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  QWidget window;
+  std::unique_ptr<folders_data_t> folders;
+};
+
+TEST_F(FolderViewTest, TheMenuOffersUnmountAndSaysWhyAFolderCannotBeDeleted) {
+  fx.mkdir("cur");
+  fx.mkdir("full");
+  fx.file("full/f.txt");
+  fx.mkdir("hidden");
+  fx.file("hidden/.keep");
+  folders->setUnsetCurrentFolder(fx.path("cur"), true, false);
+
+  const struct {
+    const char* rel;
+    QString deleteEntry;
+  } cases[] = {
+      {"cur", "Delete folder: could not delete current folder (off)"},
+      {"", "Delete folder: could not delete upper level folder (off)"},
+      {"card", "Delete folder: could not delete mount point folder (off)"},
+      {"full", "Delete folder: could not delete non empty folder (off)"},
+      {"hidden", "Delete folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rel);
+    const QStringList texts = menuTexts(row(c.rel));
+    EXPECT_TRUE(texts.contains(c.deleteEntry)) << texts.join(" | ").toStdString();
+    EXPECT_EQ(texts.contains("Unmount " + fx.path("card")), QString(c.rel) == "card");
+  }
+  EXPECT_TRUE(menuTexts(row("card")).contains("Rename folder: could not rename mount point folder (off)"));
+  EXPECT_EQ(menuTexts(row("hidden")),
+            (QStringList{"Add " + fx.path("hidden") + " to favorite folders", "Start folder tree at " + fx.path("hidden"),
+                         "Open in subfolder mode", "Create subfolder", "Rename folder", "Delete folder",
+                         "Reveal folder in Finder", "Refresh subfolders list"}));
+
+  // Over empty space the current row stands in, without the editing entries;
+  // browsing more than one folder hides unmounting and editing too.
+  EXPECT_FALSE(menuTexts(row("cur"), false).contains("Create subfolder"));
+  view()->nonFolderBrowsing = true;
+  const QStringList subfolderMode = menuTexts(row("card"));
+  EXPECT_FALSE(subfolderMode.contains("Unmount " + fx.path("card")));
+  EXPECT_FALSE(subfolderMode.contains("Create subfolder"));
+
+  // Entries only emit.
+  QSignalSpy remove(view(), &KMO_DirView::wantRemoveFolder);
+  QSignalSpy unmount(view(), &KMO_DirView::unmountMe);
+  view()->runFolderCommand(KMO_FolderCommand::Delete, row("hidden"));
+  view()->runFolderCommand(KMO_FolderCommand::Unmount, row("card"));
+  EXPECT_EQ(remove.count(), 1);
+  ASSERT_EQ(unmount.count(), 1);
+  EXPECT_EQ(unmount.first().first().toString(), fx.path("card"));
+  EXPECT_TRUE(QFileInfo::exists(fx.path("hidden/.keep")));
+}
+
+TEST_F(FolderViewTest, AFolderIsChosenOnlyWhenReleasedOverTheRowItWasPressedOn) {
+  fx.mkdir("a");
+  fx.mkdir("b");
+  folders->setUnsetCurrentFolder(fx.path("a"), true, false);
+  QSignalSpy clicked(view(), &KMO_DirView::itemCLK);
+  QSignalSpy changed(view(), &KMO_DirView::currentItemChanged);
+  QSignalSpy opened(folders.get(), &folders_data_t::currentFolderChanged);
+
+  QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, centre(row("b")));
+  QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
+  EXPECT_EQ(clicked.count() + changed.count() + opened.count(), 0);
+  EXPECT_EQ(view()->currentIndex(), row("b"));  // where the press put it
+
+  QTest::mousePress(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
+  QTest::mouseRelease(view()->viewport(), Qt::LeftButton, {}, centre(row("a")));
+  EXPECT_EQ(clicked.count(), 1);
+  ASSERT_EQ(opened.count(), 1);
+  EXPECT_EQ(opened.first().first().toString(), fx.path("a"));
+
+  // "*" toggles the current row; letters do not move it.
+  view()->setFocus();
+  QTest::keyClick(view(), Qt::Key_Asterisk);
+  EXPECT_TRUE(view()->isExpanded(row("a")));
+  QTest::keyClick(view(), Qt::Key_Asterisk);
+  EXPECT_FALSE(view()->isExpanded(row("a")));
+  QTest::keyClicks(view(), "b");
+  EXPECT_EQ(view()->currentIndex(), row("a"));
+}
+
+TEST_F(FolderViewTest, NewFoldersTakeTheFirstFreeNumberedName) {
+  fx.mkdir("p/00 [New folder]");
+  fx.mkdir("p/00 [New folder 1]");
+  view()->mkSubfolder(row("p"));
+  EXPECT_TRUE(QFileInfo(fx.path("p/00 [New folder 2]")).isDir());
+  EXPECT_EQ(KMO_DirView::newFolderName(fx.path("p")), "00 [New folder 3]");
+  EXPECT_EQ(KMO_DirView::newFolderName(fx.path("empty")), "00 [New folder]");
+}
+
+TEST_F(FolderViewTest, DragsFromOutsideTheProgramAreRefusedAndMoveNothing) {
+  fx.mkdir("src");
+  fx.file("src/x.raw");
+  fx.mkdir("dst");
+  folders->setUnsetCurrentFolder(fx.path("dst"), true, false);
+  QSignalSpy dropped(view(), &KMO_DirView::filesDropped);
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(fx.path("src/x.raw"))});
+  QDropEvent drop(centre(row("dst")), Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+  EXPECT_FALSE(view()->allowDrop(&drop, row("dst")));
+  QCoreApplication::sendEvent(view()->viewport(), &drop);
+  EXPECT_EQ(dropped.count(), 0);
+  EXPECT_TRUE(QFileInfo::exists(fx.path("src/x.raw")));
+  EXPECT_FALSE(QFileInfo::exists(fx.path("dst/x.raw")));
+
+  // Only folders the tree marks for drops take them.
+  EXPECT_TRUE(tree()->flags(row("dst")) & Qt::ItemIsDropEnabled);
+  tree()->setDropEnabled(false);
+  EXPECT_FALSE(tree()->flags(row("dst")) & Qt::ItemIsDropEnabled);
+}
+
+TEST_F(FolderViewTest, MarkingOpensTheAncestorsLiftsAForeignLimitAndNeverAsksToOpen) {
+  fx.mkdir("a/x/y");
+  fx.mkdir("ab");
+  QSignalSpy opened(folders.get(), &folders_data_t::currentFolderChanged);
+  QSignalSpy filtering(folders.get(), &folders_data_t::foldersFilteringChanged);
+
+  folders->restrictFoldersTree(fx.path("a"));
+  folders->setUnsetCurrentFolder(fx.path("a/x/y"), true, false);  // inside: the limit holds
+  EXPECT_EQ(tree()->limitFolder, fx.path("a"));
+  EXPECT_EQ(view()->currentIndex(), row("a/x/y"));
+  EXPECT_TRUE(view()->selectionModel()->isSelected(row("a/x/y")));
+  EXPECT_TRUE(view()->isExpanded(row("a/x")));
+  EXPECT_FALSE(view()->isExpanded(row("a/x/y")));  // the folder itself stays closed
+
+  folders->setUnsetCurrentFolder(fx.path("ab"), true, false);  // beside it: lifted
+  EXPECT_TRUE(tree()->limitFolder.isEmpty());
+  EXPECT_FALSE(view()->rootIndex().isValid());
+  EXPECT_EQ(filtering.last(), (QVariantList{false, QString()}));
+  EXPECT_EQ(view()->currentIndex(), row("ab"));
+  EXPECT_EQ(opened.count(), 0);
+
+  // The expansion is reset to the root and the home root, in that order.
+  folders->setRootFolder(true);
+  EXPECT_TRUE(view()->isExpanded(tree()->fileIndex("/")));
+  EXPECT_EQ(opened.count(), 0);
+}
+
+// Exposes the delegate's option filling.
+class Delegate : public KMO_FoldersItemDelegate {
+ public:
+  using KMO_FoldersItemDelegate::initStyleOption;
+};
+
+TEST_F(FolderViewTest, OnlyNamesLongerThanEightLettersAreShortened) {
+  QStandardItemModel names;
+  Delegate delegate;
+  delegate.shortenNames = true;
+  KMO_DirView narrow;
+  narrow.setModel(&names);
+  narrow.setGeometry(0, 0, 30, 100);
+  const struct {
+    const char* name;
+    bool shortened;
+  } cases[] = {{"abcdefgh", false}, {"abcdefghijklmnopqrstuvwxyz", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    names.appendRow(new QStandardItem(c.name));
+    QStyleOptionViewItem option;
+    option.widget = &narrow;
+    option.rect = QRect(0, 0, 30, 20);
+    delegate.initStyleOption(&option, names.index(names.rowCount() - 1, 0));
+    EXPECT_EQ(option.text != c.name, c.shortened) << option.text.toStdString();
+  }
+}
+
+}  // namespace
