@@ -1254,10 +1254,6 @@ class KMO_MainWindow : public QMainWindow {
   // The object name of the sender of the signal being handled; empty when
   // the call did not come from a signal.
   QString senderObjectName() const;
-  // Shows a path in the desktop's file manager: a file selected in its
-  // folder, a folder in its parent; the parent widget is not used
-  // (fileops/mainwindow_reveal.cpp).
-  static void openFileInFileManager(QWidget* parent, const QString& path);
 
   // ---- Folder commands, volumes, recent lists, selection files, database clearing and frame saving (folders/, fileops/) ----
  public:
