@@ -50,7 +50,7 @@ KMO_Filmstrip::KMO_Filmstrip(const QHash<QString, QString>& style, int scrollBar
     own->setContentsMargins(0, 0, 0, 0);
 
   setParams(cellSize);
-  if (allowedDockAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea))
+  if (allowedAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea))
     setLeftBar();
   else
     setTopBar();
@@ -171,8 +171,8 @@ void KMO_Filmstrip::hideEvent(QHideEvent* event) {
 
 void KMO_Filmstrip::closeEvent(QCloseEvent* event) {
   QDockWidget::closeEvent(event);
-  if (action)
-    action->setChecked(false);
+  if (toggleAction)
+    toggleAction->setChecked(false);
   emit visibilityChanged();
   emit filmstripMadeVisible(false);
 }
