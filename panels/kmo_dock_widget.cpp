@@ -240,7 +240,8 @@ void KMO_DockWidget::setLeftBar() {
 void KMO_DockWidget::switchOrientation(Qt::DockWidgetArea area, bool force) {
   if (area == Qt::NoDockWidgetArea || !(allowedAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea)))
     return;
-  if (!force && (area == currentArea || topOrBottom(area) == topOrBottom(currentArea)))
+  // No area yet belongs to neither group: the first area always orients the bar.
+  if (!force && currentArea != kNoArea && (area == currentArea || topOrBottom(area) == topOrBottom(currentArea)))
     return;
   if (topOrBottom(area))
     setLeftBar();

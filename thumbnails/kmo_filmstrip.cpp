@@ -1,5 +1,8 @@
 #include "thumbnails/kmo_filmstrip.h"
 
+#include <QPersistentModelIndex>
+#include <QTimer>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -114,8 +117,14 @@ void KMO_Filmstrip::dockAreaChanged(Qt::DockWidgetArea area) {
     }
   }
   KMO_DockWidget::dockAreaChanged(area);
-  if (view && current.isValid())
+  if (view && current.isValid()) {
     view->scrollTo(current, QAbstractItemView::EnsureVisible);
+    // Once more after the new title bar and cell flow are laid out.
+    const QPersistentModelIndex kept(current);
+    QTimer::singleShot(0, view, [this, kept] {
+      if (view && kept.isValid()) view->scrollTo(kept, QAbstractItemView::EnsureVisible);
+    });
+  }
 }
 
 void KMO_Filmstrip::setParams(QSize newCellSize) {

@@ -151,8 +151,11 @@ TEST_F(DockWidgetTest, TitleBarFollowsTheDockArea) {
   }
   auto dock = makeDock(Qt::AllDockWidgetAreas);
   dock->switchOrientation(Qt::RightDockWidgetArea, false);
-  EXPECT_TRUE(dock->hasLeftBar()) << "no area yet counts with the sides";
-  dock->switchOrientation(Qt::RightDockWidgetArea, true);
+  EXPECT_TRUE(dock->hasTopBar()) << "the first area always orients the bar";
+  dock->setLeftBar();  // a subclass rebuilt the bar on its own
+  dock->switchOrientation(Qt::LeftDockWidgetArea, false);
+  EXPECT_TRUE(dock->hasLeftBar()) << "same side group";
+  dock->switchOrientation(Qt::LeftDockWidgetArea, true);
   EXPECT_TRUE(dock->hasTopBar());
 }
 
@@ -239,7 +242,7 @@ TEST_F(DockWidgetTest, StyleTakesTheToneSuffixAndGripSize) {
   EXPECT_EQ(extra.styleSheet(), "QMenu { color: red; }");
   EXPECT_EQ(dock->optionsMenu->styleSheet(), "QMenu { color: red; }");
   EXPECT_EQ(dock->titleIconFile(":/svg/dock-close"), ":/svg/dock-close-white.svg");
-  EXPECT_EQ(dock->closeButton->styleSheet(), theme["buttonStyle"]) << "all areas start with the left bar";
+  EXPECT_EQ(dock->closeButton->styleSheet(), theme["buttonStyleHz"]) << "docked at the left: the top bar";
   dock->applyStyle({}, QString(), fonts, 119);
   EXPECT_TRUE(dock->sizeGrip->styleSheet().contains("resize-16.png"));
   EXPECT_EQ(dock->titleIconFile(":/svg/dock-close"), ":/svg/dock-close.svg");

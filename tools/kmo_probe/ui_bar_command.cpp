@@ -143,11 +143,13 @@ int runUiBar(const Args& args) {
       printf("item %s %s %d\n", qPrintable(item->objectName()), item->isVisible() ? "shown" : "hidden",
              item->width());
     if (!options.shot.isEmpty()) {
-      const QImage frame = window.screen()->grabWindow(window.winId()).toImage();
+      QImage frame = window.screen()->grabWindow(window.winId()).toImage();
+      if (frame.isNull()) frame = window.grab().toImage();
       if (frame.save(options.shot, "PNG"))
         printf("shot %s\n", qPrintable(options.shot));
       else
-        result = 1;
+        fprintf(stderr, "kmo_probe ui --bar: %s could not be written (%dx%d)\n", qPrintable(options.shot),
+                frame.width(), frame.height()), result = 1;
     }
     fflush(stdout);
     window.close();
