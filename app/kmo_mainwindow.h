@@ -1317,6 +1317,27 @@ class KMO_MainWindow : public QMainWindow {
   void updateAll();
 
   // ---- Dock panels and the bottom bar (panels/) ----
+ public:
+  // The bar's styles and sizes from the interface style and bottom-bar
+  // font, then its spacing and processing buttons (panels/mainwindow_bottom_bar.cpp).
+  void setStatusBarStyles();
+  // The focus-peaking buttons' marker colours.
+  void setProcButtonsStyle();
+  // The groups' gap allowances from one spacing, and their widths.
+  void setStatusBarSpacing(int spacing);
+  // The white-balance tune button's sample text for a display mode and
+  // channel count; fewer than 3 channels change nothing.
+  void setWBButtonWidth(int mode, int channels);
+  // Shows the label indicator without a label and colours the label buttons.
+  void showBottomBarLabels();
+  // The label indicator and label buttons of the bar (panels/mainwindow_bottom_bar_labels.cpp).
+  void setBottomBarLabel(int label, bool force);
+  void setBottomLabelEditorColorAndTooltip();
+
+ private:
+  // Runs `f` with the bottom bar's environment: preferences, styles, fonts,
+  // layout settings, processing actions and the primary scene.
+  void withBottomBarEnv(const std::function<void(const struct kmo_bottom_bar_env_t&)>& f);
 
   // ---- Histogram, exposure statistics, EXIF panel, white-balance dialog, date ranges and the folder-filter bar (panels/) ----
 

@@ -24,6 +24,7 @@
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar_wiring.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -124,37 +125,7 @@ void KMO_MainWindow::connectInterfaceSignals() {
 
 void KMO_MainWindow::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = gui.bottomBar;
-  const char* clicked = SIGNAL(clicked(bool));
-  connectByName(bb.openFile, clicked, this, SLOT(openFile()));
-  connectByName(bb.exposureMinus, SIGNAL(pressed()), this, SLOT(exposureMinus()));
-  connectByName(bb.exposurePlus, clicked, this, SLOT(exposurePlus()));
-  connectByName(bb.prevFile, clicked, this, SLOT(prevFile()));
-  connectByName(bb.nextFile, clicked, this, SLOT(nextFile()));
-  connectByName(bb.wbTuneButton, clicked, this, SLOT(runManualWB()));
-  connectByName(bb.contrastDown, clicked, this, SLOT(contrastDown()));
-  connectByName(bb.contrastUp, clicked, this, SLOT(contrastUp()));
-  connectByName(bb.twoWindows, clicked, this, SLOT(multiWindowModeButton2()));
-  connectByName(bb.fourWindows, clicked, this, SLOT(multiWindowModeButton4()));
-  if (bb.gridButton) connectByName(bb.gridButton, clicked, this, SLOT(turnGrid()));
-  connectByName(bb.fullScreen, clicked, this, SLOT(fullScreen()));
-  connectByName(bb.hidePanels, clicked, this, SLOT(hideAllWindows()));
-  connectByName(bb.filmstrip, clicked, this, SLOT(filmstripOnOff()));
-  for (QAbstractButton* button : {bb.viewRaw, bb.viewInternalJpeg, bb.viewExternalJpeg})
-    connectByName(button, clicked, this, SLOT(rotateJPEG()));
-  for (QAbstractButton* button : bb.channelButtons) connectByName(button, clicked, this, SLOT(switchRGBButtons()));
-  connectByName(bb.zoomIn, clicked, this, SLOT(zoomPlus()));
-  connectByName(bb.zoomOut, clicked, this, SLOT(zoomMinus()));
-  connectByName(bb.zoomRatio, clicked, this, SLOT(fitScreenSize_toolbar()));
-  connectByName(bb.usm, clicked, this, SLOT(turnUSM()));
-  for (QAbstractButton* button : {bb.focusPeakEdges, bb.focusPeakDetails})
-    connectByName(button, clicked, this, SLOT(turnFP()));
-  connectByName(bb.exposureValue, clicked, this, SLOT(turnExposureCorrectionButton()));
-  connectByName(bb.overExposure, clicked, this, SLOT(turnOEButton()));
-  connectByName(bb.underExposure, clicked, this, SLOT(turnUEButton()));
-  connectByName(bb.rotateLeft, clicked, this, SLOT(rotateLeft()));
-  connectByName(bb.rotateRight, clicked, this, SLOT(rotateRight()));
-  for (QAbstractButton* button : bb.ratingButtons) connectByName(button, clicked, this, SLOT(bottomBarRatingAction()));
-  for (QAbstractButton* button : bb.labelButtons) connectByName(button, clicked, this, SLOT(bottomBarLabelAction()));
+  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) connectByName(c.sender, c.signal, this, c.slot);
 
   const struct {
     const char* text;

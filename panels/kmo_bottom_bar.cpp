@@ -275,6 +275,17 @@ QHash<QString, QVariant> initStatusBarSettings() {
   return parseStatusBarSettings(settings.value(QStringLiteral("StatusBarItems")));
 }
 
+void storeStatusBarSettings(const QHash<QString, QVariant>& settings) {
+  KMO_Settings store("Prefs");
+  store.setValue(QStringLiteral("StatusBarItems"), statusBarSettingsText(settings));
+}
+
+void resizeStatusBarLabels(kmo_bottom_bar_t& bb, const QFontMetrics& metrics, int behaviour) {
+  for (KMO_BB_TwoWidthLabel* label : {bb.fileName, bb.folderName, bb.imageSize, bb.exifData, bb.loadTime})
+    if (label)
+      setTwoWidthLabelWidth(label, metrics, behaviour);
+}
+
 void makeStatusBar(kmo_bottom_bar_t& bb, QStatusBar* bar, QWidget* owner, const kmo_bottom_bar_env_t& env) {
   bb.bar = bar;
   bar->setCursor(Qt::ArrowCursor);
@@ -364,7 +375,7 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
     item->setStyleSheet(style(env, key));
     setTwoWidthLabelWidth(item, fonts.bottomBarMetrics, behaviour);
   }
-  setStatusBarSpacing(bb, env, fonts.bottomBarMetrics.horizontalAdvance(QLatin1Char('i')), nullptr);
+  setStatusBarSpacing(bb, env, fonts.bottomBarMetrics.horizontalAdvance(QLatin1Char('i')));
 }
 
 void setProcButtonsStyle(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
@@ -375,8 +386,7 @@ void setProcButtonsStyle(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) 
   bb.focusPeakDetails->setMyStyle(smallButtonStyle(env, marker("FP_DetailColor")), env.fonts.bottomBarBoldMetrics);
 }
 
-void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, int spacing,
-                         QAction* screenSharpening) {
+void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, int spacing) {
   const int half = spacing / 2;
   const auto fit = [](KMO_BB_Container* group, int allowance, int extra) {
     group->spacingAllowance = allowance;
@@ -386,7 +396,7 @@ void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, 
   fit(bb.oeueControl, spacing, 0);
   fit(bb.usmButtons, spacing + 1, 0);
   fit(bb.inspectionButtons, spacing, 0);
-  setupProcButtons(bb, env, screenSharpening);
+  setupProcButtons(bb, env);
   fit(bb.channelSelector, spacing, 0);
   fit(bb.fileNavigation, 0, 0);
   fit(bb.exposureControl, spacing, 0);
@@ -401,13 +411,49 @@ void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, 
   fit(bb.labelControl, 0, 0);
 }
 
-void setupProcButtons(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, QAction* screenSharpening) {
-  const kmo_usm_levels_t levels = usmLevels(env.prefs);
-  const bool on = levels.start >= 0;
-  bb.usm->setMyStyle(style(env, "bwButtonStyle"), env.fonts.bottomBarBoldMetrics);
-  bb.usm->setChecked(on);
-  if (screenSharpening)
-    screenSharpening->setChecked(on);
+void setupProcButtons(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
+  const kmo_proc_actions_t& actions = env.actions;
+  kmo_proc_scene_t scene;
+  if (!env.scene || !env.scene->sceneState(scene)) {
+    const bool on = usmLevels(env.prefs).start >= 0;
+    bb.usm->setMyStyle(style(env, "bwButtonStyle"), env.fonts.bottomBarBoldMetrics);
+    bb.usm->setChecked(on);
+    if (actions.screenSharpening)
+      actions.screenSharpening->setChecked(on);
+    return;
+  }
+
+  const kmo_proc_buttons_t plan = procButtonsPlan(env.prefs, scene);
+  const auto showAndEnable = [](QWidget* button, QAction* action, bool on) {
+    button->setVisible(on);
+    button->setEnabled(on);
+    if (action) {
+      action->setVisible(on);
+      action->setEnabled(on);
+    }
+  };
+  showAndEnable(bb.usm, actions.screenSharpening, plan.usmShown);
+  if (actions.focusPeakingMenu) {
+    actions.focusPeakingMenu->setEnabled(plan.focusPeakingMenu);
+    actions.focusPeakingMenu->menuAction()->setEnabled(plan.focusPeakingMenu);
+  }
+  showAndEnable(bb.focusPeakEdges, actions.focusPeakEdge, plan.edgeMarking);
+  showAndEnable(bb.focusPeakDetails, actions.focusPeakDetails, plan.detailMarking);
+
+  // Layout positions: sharpening 0, the spacer 1, edges 2, details 3.
+  const unsigned counted = (plan.usmShown ? 1u : 0u) | (plan.edgeMarking ? 4u : 0u) | (plan.detailMarking ? 8u : 0u);
+  bb.usmButtons->recalcSelected(counted);
+
+  if (plan.sharpening)
+    env.scene->setupSharpener();
+  if (plan.levelChanged)
+    env.scene->setSceneLevel(plan.level);
+
+  bb.usm->setMyStyle(style(env, plan.level > 0 ? "bwButtonStyleBold" : "bwButtonStyle"),
+                     env.fonts.bottomBarBoldMetrics);
+  bb.usm->setChecked(plan.level >= 0);
+  if (actions.screenSharpening)
+    actions.screenSharpening->setChecked(plan.level >= 0);
 }
 
 void setWBButtonWidth(kmo_bottom_bar_t& bb, int mode, int channels, const kmo_fontinfo_t& fonts) {

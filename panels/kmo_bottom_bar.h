@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include "app/base/kmo_fontinfo.h"
+#include "panels/base/proc_buttons.h"
 
 class KMO_BB_Button;
 class KMO_BB_Combo;
@@ -106,6 +107,28 @@ struct kmo_bottom_bar_t {
   QVector<QWidget*> items() const;
 };
 
+// The main view's scene as the sharpening and focus-peaking buttons reach
+// it.
+class KMO_ProcScenePort {
+ public:
+  virtual ~KMO_ProcScenePort() = default;
+  // False when there is no initialised scene; else fills `state`.
+  virtual bool sceneState(kmo_proc_scene_t& state) = 0;
+  // Builds the sharpener's passes from the sharpening preferences.
+  virtual void setupSharpener() = 0;
+  // Holds the scene at a sharpening level, within the settings it has.
+  virtual void setSceneLevel(int level) = 0;
+};
+
+// The actions and the submenu the processing buttons keep in step; any may
+// be null.
+struct kmo_proc_actions_t {
+  QAction* screenSharpening = nullptr;
+  QAction* focusPeakEdge = nullptr;
+  QAction* focusPeakDetails = nullptr;
+  QMenu* focusPeakingMenu = nullptr;
+};
+
 // What styling and sizing the bar read.
 struct kmo_bottom_bar_env_t {
   const KMO_Prefs& prefs;
@@ -113,10 +136,17 @@ struct kmo_bottom_bar_env_t {
   const QString& menuStyleSheet;
   const kmo_fontinfo_t& fonts;
   const QHash<QString, QVariant>& statusBarSettings;
+  kmo_proc_actions_t actions = {};
+  KMO_ProcScenePort* scene = nullptr;  // null: no scene to ask
 };
 
 // The layout settings from "StatusBarItems" of the settings group "Prefs".
 QHash<QString, QVariant> initStatusBarSettings();
+// Writes the layout settings to "StatusBarItems" of the group "Prefs".
+void storeStatusBarSettings(const QHash<QString, QVariant>& settings);
+// Sizes the file and folder name, image size, EXIF and load-time labels for
+// a text-width behaviour.
+void resizeStatusBarLabels(kmo_bottom_bar_t& bb, const QFontMetrics& metrics, int behaviour);
 // Builds every item into `bar` (created with `owner` as parent), styles
 // them and sizes the white-balance tune button.
 void makeStatusBar(kmo_bottom_bar_t& bb, QStatusBar* bar, QWidget* owner, const kmo_bottom_bar_env_t& env);
@@ -125,11 +155,12 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env);
 // The marker colours of the two focus-peaking buttons.
 void setProcButtonsStyle(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env);
 // The groups' gap allowances from one spacing, and their widths.
-void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, int spacing,
-                         QAction* screenSharpening);
-// The sharpening button's state from the preferences, for a window whose
-// view has no initialised scene yet.
-void setupProcButtons(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, QAction* screenSharpening);
+void setStatusBarSpacing(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env, int spacing);
+// The sharpening and focus-peaking buttons and actions for the preferences
+// and the scene's capabilities; sets the sharpener up and holds the scene's
+// sharpening level within the allowed levels. Without an initialised scene
+// only the sharpening button's style and check follow the preferences.
+void setupProcButtons(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env);
 // The tune button's sample text for the white-balance display mode and
 // channel count; fewer than 3 channels change nothing.
 void setWBButtonWidth(kmo_bottom_bar_t& bb, int mode, int channels, const kmo_fontinfo_t& fonts);

@@ -1,193 +1,253 @@
 #include "panels/kmo_dock_widget.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QBoxLayout>
 #include <QCloseEvent>
+#include <QIcon>
 #include <QLabel>
+#include <QLayoutItem>
 #include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSizeGrip>
-#include <QStyle>
-#include <QToolButton>
+#include <QVariant>
+#include <cmath>
+
+// Q_INIT_RESOURCE names a function in the global namespace.
+static void registerPanelIcons() {
+  Q_INIT_RESOURCE(svg);
+  Q_INIT_RESOURCE(icons);
+}
 
 namespace {
 
 // The entries of the opacity menu, in percent.
-constexpr int kOpacitySteps[] = {100, 90, 80, 70, 60, 50};
+constexpr int kOpacitySteps[] = {30, 50, 75, 100};
 
-bool isTopOrBottom(int area) { return area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea; }
+constexpr int kNoArea = 256;
 
-bool isLeftOrRight(int area) { return area == Qt::LeftDockWidgetArea || area == Qt::RightDockWidgetArea; }
+// Top and bottom form one group of areas, every other value the other.
+bool topOrBottom(int area) { return area == Qt::TopDockWidgetArea || area == Qt::BottomDockWidgetArea; }
 
-QToolButton* makeTitleButton(QWidget* parent) {
-  auto* button = new QToolButton(parent);
-  button->setAutoRaise(true);
+QPushButton* titleButton(QWidget* parent, const QString& toolTip) {
+  auto* button = new QPushButton(parent);
+  button->setCursor(Qt::ArrowCursor);
   button->setFocusPolicy(Qt::NoFocus);
+  if (!toolTip.isEmpty())
+    button->setToolTip(toolTip);
   return button;
 }
 
 }  // namespace
 
-KMO_DockWidget::KMO_DockWidget(const QString& title, const QHash<QString, QString>& style, const kmo_fontinfo_t& font,
-                               QFlags<Qt::DockWidgetArea> allowedAreas, bool sizeGrip, QAction* action,
-                               QWidget* parent, Qt::WindowFlags flags)
-    : QDockWidget(title, parent, flags), styles(style), fontInfo(font), allowedDockAreas(allowedAreas),
-      action(action) {
-  setAllowedAreas(allowedAreas);
-
-  optionsMenu = new QMenu(tr("Panel options"), this);
-  opacityMenu = optionsMenu->addMenu(tr("Opacity"));
-  opacityGroup = new QActionGroup(this);
-  opacityGroup->setExclusive(true);
-  for (int percent : kOpacitySteps) {
-    QAction* entry = opacityMenu->addAction(QString("%1%").arg(percent));
-    entry->setCheckable(true);
-    entry->setData(percent);
-    entry->setChecked(percent == 100);
-    opacityGroup->addAction(entry);
-  }
-  connect(opacityGroup, &QActionGroup::triggered, this, &KMO_DockWidget::opacityChosen);
+KMO_DockWidget::KMO_DockWidget(const QString& title, const QHash<QString, QString>& styleHash,
+                               const kmo_fontinfo_t& fonts, QFlags<Qt::DockWidgetArea> areas, bool sizeGrip,
+                               QAction* toggleAction, QWidget* parent, Qt::WindowFlags flags)
+    : QDockWidget(title, parent, flags), toggleAction(toggleAction), styleHash(styleHash) {
+  Q_UNUSED(fonts);
+  static const bool iconsRegistered = (registerPanelIcons(), true);
+  Q_UNUSED(iconsRegistered);
+  setFocusPolicy(Qt::NoFocus);
 
   titleBar = new QWidget(this);
-  titleBar->setObjectName("dockTopBar");
-  titleLabel = new QLabel(title, titleBar);
-  optionsButton = makeTitleButton(titleBar);
-  optionsButton->setToolTip(tr("Panel options"));
-  optionsButton->setMenu(optionsMenu);
-  optionsButton->setPopupMode(QToolButton::InstantPopup);
-  floatButton = makeTitleButton(titleBar);
-  closeButton = makeTitleButton(titleBar);
-  closeButton->setToolTip(tr("Close"));
-  connect(floatButton, &QToolButton::clicked, this, &KMO_DockWidget::toggleFloating);
-  connect(closeButton, &QToolButton::clicked, this, [this]() { setManualVisible(false); });
+  titleBar->setObjectName(QStringLiteral("dockTopBar"));
+  titleBar->setFocusPolicy(Qt::NoFocus);
   setTitleBarWidget(titleBar);
-  buildTitleBar(false);
 
-  // The grip resizes the panel's own window: it shows only while the panel
-  // floats. Docked, it would resize the main window and take a row of the
-  // panel's height from its content.
   if (sizeGrip) {
     this->sizeGrip = new QSizeGrip(this);
-    this->sizeGrip->setVisible(false);
-  }
-  if (action) {
-    action->setCheckable(true);
-    action->setChecked(true);
-    connect(action, &QAction::triggered, this, &KMO_DockWidget::setManualVisible);
+    this->sizeGrip->setAttribute(Qt::WA_MacOpaqueSizeGrip);
+    this->sizeGrip->setVisible(false);  // shown while the panel floats
   }
 
+  titleLabel = new QLabel(title, titleBar);
+  titleLabel->setCursor(Qt::OpenHandCursor);
+  titleLabel->setFocusPolicy(Qt::NoFocus);
+
+  optionsButton = titleButton(titleBar, tr("Panel options"));
+  optionsMenu = new QMenu(tr("Panel options"), this);
+  optionsButton->setMenu(optionsMenu);
+  opacityMenu = optionsMenu->addMenu(tr("Opacity"));
+  for (int percent : kOpacitySteps) {
+    QAction* entry = opacityMenu->addAction(QStringLiteral("  %1%").arg(percent));
+    entry->setCheckable(true);
+    entry->setData(float(percent) / 100.0f);
+    connect(entry, &QAction::triggered, this, &KMO_DockWidget::opacityMenuHandler);
+    opacityActions << entry;
+  }
+
+  floatButton = titleButton(titleBar, QString());
+  closeButton = titleButton(titleBar, tr("Close %1 panel").arg(title));
+  connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
+  connect(closeButton, &QPushButton::clicked, this, &KMO_DockWidget::closedByAction);
+  connect(floatButton, &QPushButton::clicked, this, [this](bool) { switchFloat(); });
   // By name, so that a subclass's override of the slot is the one reached.
   connect(this, SIGNAL(dockLocationChanged(Qt::DockWidgetArea)), this, SLOT(dockAreaChanged(Qt::DockWidgetArea)));
-  connect(this, &QDockWidget::topLevelChanged, this, &KMO_DockWidget::topChanged);
+  connect(this, &QDockWidget::topLevelChanged, this, [this](bool floating) { topChanged(floating); });
+
+  allowedAreas = areas;
+  setAllowedAreas(areas);
+  if (areas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea))
+    setLeftBar();
+  else
+    setTopBar();
+
+  installEventFilter(this);
+
+  // The panel's menu entry shows and hides it as the user's choice.
+  if (toggleAction) {
+    toggleAction->setCheckable(true);
+    toggleAction->setChecked(true);
+    connect(toggleAction, &QAction::triggered, this, &KMO_DockWidget::setManualVisible);
+  }
   dockMayChanged();
 }
 
 KMO_DockWidget::~KMO_DockWidget() = default;
 
+QString KMO_DockWidget::iconSuffix(int tone) { return tone <= 118 ? QStringLiteral("-white") : QString(); }
+
+QString KMO_DockWidget::sizeGripStyle(int lineHeight, const QString& suffix) {
+  int icon = 8;
+  if (lineHeight >= 50)
+    icon = 24;
+  else if (lineHeight >= 34)
+    icon = 16;
+  else if (lineHeight >= 26)
+    icon = 12;
+  return QStringLiteral("QSizeGrip {image: url(:/icons/arrow71-resize-%1%3.png); width: %2px; height: %2px;\t}")
+      .arg(icon)
+      .arg(lineHeight / 2 + 1)
+      .arg(suffix);
+}
+
+QString KMO_DockWidget::titleIconFile(const char* base) const {
+  return QStringLiteral("%1%2.svg").arg(QLatin1String(base), styleHash.value(QStringLiteral("DockSuffix")));
+}
+
 void KMO_DockWidget::setManualVisible(bool visible) {
   manualVisible = visible;
-  if (visible)
+  if (visible) {
     hideCauses = 0;
-  applyVisibility();
+    show();
+  } else {
+    hide();
+  }
+  if (toggleAction)
+    toggleAction->setChecked(visible);
 }
 
 void KMO_DockWidget::setProgramVisible(bool visible, KMO_DW_HideCause cause) {
-  if (visible)
-    hideCauses &= ~unsigned(cause);
-  else
+  if (!visible) {
     hideCauses |= unsigned(cause);
-  applyVisibility();
+    hide();
+    if (toggleAction)
+      toggleAction->setChecked(false);
+    return;
+  }
+  hideCauses &= ~unsigned(cause);
+  if (manualVisible && hideCauses == 0) {
+    show();
+    if (toggleAction)
+      toggleAction->setChecked(true);
+  }
 }
 
-void KMO_DockWidget::applyVisibility() {
-  const bool show = shownByUser();
-  if (action)
-    action->setChecked(show);
-  setVisible(show);
+// The close button: the panel stays closed when the program later lifts
+// its own reasons for hiding it.
+void KMO_DockWidget::closedByAction(bool checked) {
+  Q_UNUSED(checked);
+  manualVisible = false;
 }
 
-void KMO_DockWidget::applyStyle(const QHash<QString, QString>& styles, const QString& styleSheet,
-                                const kmo_fontinfo_t& font, int greyLevel) {
-  Q_UNUSED(greyLevel);
-  this->styles = styles;
-  fontInfo = font;
-  optionsMenu->setStyleSheet(styleSheet);
-  titleLabel->setFont(kmo_interface_font(font.sideBarFontSize));
+void KMO_DockWidget::applyStyle(const QHash<QString, QString>& styleHash, const QString& menuStyleSheet,
+                                const kmo_fontinfo_t& fonts, int tone) {
+  this->styleHash = styleHash;
+  const QString suffix = iconSuffix(tone);
+  optionsMenu->setStyleSheet(menuStyleSheet);
+  for (QMenu* menu : styledMenus)
+    menu->setStyleSheet(menuStyleSheet);
+  if (sizeGrip)
+    sizeGrip->setStyleSheet(sizeGripStyle(fonts.sideBarLineHeight, suffix));
   dockMayChanged();
 }
 
 void KMO_DockWidget::setOpacity(float value) {
   floatOpacity = value;
-  const int percent = qRound(value * 100.0f);
-  for (QAction* entry : opacityGroup->actions())
-    entry->setChecked(entry->data().toInt() == percent);
-  checkSetOpacity();
+  for (QAction* entry : opacityActions)
+    entry->setChecked(std::fabs(entry->data().toFloat() - value) < 0.1f);
+  if (isFloating())
+    dockMayChanged();
 }
 
-void KMO_DockWidget::opacityChosen(QAction* chosen) { setOpacity(chosen->data().toInt() / 100.0f); }
+void KMO_DockWidget::opacityMenuHandler() {
+  if (auto* entry = qobject_cast<QAction*>(sender()))
+    setOpacity(entry->data().toFloat());
+}
 
-// The title bar's widgets stay; only their layout is rebuilt. A vertical
-// bar carries the buttons on top and no title text.
-void KMO_DockWidget::buildTitleBar(bool vertical) {
-  delete titleBar->layout();
-  titleBarHLayout = nullptr;
-  titleBarVLayout = nullptr;
-  leftBar = vertical;
-  QBoxLayout* layout = nullptr;
-  if (vertical) {
-    titleBarVLayout = new QVBoxLayout(titleBar);
-    layout = titleBarVLayout;
-    layout->addWidget(closeButton);
-    layout->addWidget(floatButton);
-    layout->addWidget(optionsButton);
-    layout->addStretch(1);
-    titleLabel->hide();
-    titleBar->setCursor(Qt::ArrowCursor);
-  } else {
-    titleBarHLayout = new QHBoxLayout(titleBar);
-    layout = titleBarHLayout;
-    layout->addWidget(titleLabel, 1);
-    layout->addWidget(optionsButton);
-    layout->addWidget(floatButton);
-    layout->addWidget(closeButton);
-    titleLabel->show();
-    titleBar->setCursor(Qt::OpenHandCursor);
-  }
-  layout->setContentsMargins(2, 2, 2, 2);
-  layout->setSpacing(2);
+// The title bar's widgets stay; only their layout goes.
+void KMO_DockWidget::takeTitleBarLayout() {
+  QLayout* old = titleBar->layout();
+  if (!old)
+    return;
+  while (QLayoutItem* item = old->takeAt(0))
+    delete item;
+  delete old;
+}
+
+void KMO_DockWidget::setTopBar() {
+  if (horizontalBar)
+    return;
+  takeTitleBarLayout();
+  auto* bar = new QHBoxLayout;
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  titleLabel->show();
+  titleLabel->setMinimumWidth(20);
+  bar->addWidget(titleLabel, 10);
+  bar->addWidget(optionsButton);
+  bar->addWidget(floatButton);
+  bar->addWidget(closeButton);
+  titleBar->setLayout(bar);
+  titleBar->setCursor(Qt::OpenHandCursor);
+  horizontalBar = bar;
+  verticalBar = nullptr;
+  setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
 }
 
 void KMO_DockWidget::setLeftBar() {
-  if (leftBar && titleBarVLayout)
+  if (verticalBar)
     return;
-  buildTitleBar(true);
+  takeTitleBarLayout();
+  auto* bar = new QVBoxLayout;
+  bar->setContentsMargins(0, 0, 0, 0);
+  bar->setSpacing(0);
+  bar->addWidget(closeButton, 0, Qt::AlignTop);
+  bar->addWidget(floatButton, 0, Qt::AlignTop);
+  bar->addWidget(optionsButton, 0, Qt::AlignTop);
+  bar->addStretch(10);
+  titleLabel->hide();
+  titleBar->setLayout(bar);
+  titleBar->setCursor(Qt::ArrowCursor);
+  verticalBar = bar;
+  horizontalBar = nullptr;
   setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable |
               QDockWidget::DockWidgetVerticalTitleBar);
 }
 
-void KMO_DockWidget::setTopBar() {
-  if (!leftBar && titleBarHLayout)
-    return;
-  buildTitleBar(false);
-  setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable | QDockWidget::DockWidgetFloatable);
-}
-
-// Only panels that may dock at the top or bottom switch: there the title
-// bar goes to the left side to leave the row's height to the content.
+// Only a panel that may dock at the top or bottom switches: there its title
+// bar goes to the left edge to leave the row's height to the content.
 void KMO_DockWidget::switchOrientation(Qt::DockWidgetArea area, bool force) {
-  if (area == Qt::NoDockWidgetArea || !(allowedDockAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea)))
+  if (area == Qt::NoDockWidgetArea || !(allowedAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea)))
     return;
-  if (!force) {
-    if (area == lastArea)
-      return;
-    if ((isTopOrBottom(area) && isTopOrBottom(lastArea)) || (isLeftOrRight(area) && isLeftOrRight(lastArea)))
-      return;
-  }
-  if (isTopOrBottom(area))
+  // No area yet belongs to neither group: the first area always orients the bar.
+  if (!force && currentArea != kNoArea && (area == currentArea || topOrBottom(area) == topOrBottom(currentArea)))
+    return;
+  if (topOrBottom(area))
     setLeftBar();
   else
     setTopBar();
-  lastArea = area;
+  currentArea = area;
 }
 
 void KMO_DockWidget::dockAreaChanged(Qt::DockWidgetArea area) {
@@ -195,70 +255,105 @@ void KMO_DockWidget::dockAreaChanged(Qt::DockWidgetArea area) {
   dockMayChanged();
 }
 
+// Docking is followed by the dock-location signal, which does the work.
 void KMO_DockWidget::topChanged(bool floating) {
-  if (sizeGrip) sizeGrip->setVisible(floating);
   if (floating)
     dockAreaChanged(Qt::NoDockWidgetArea);
-  checkSetOpacity();
 }
 
-void KMO_DockWidget::toggleFloating() { setFloating(!isFloating()); }
+void KMO_DockWidget::expandClicked(bool checked) {
+  Q_UNUSED(checked);
+  dockMayChanged();
+}
+
+void KMO_DockWidget::switchFloat() { setFloating(!isFloating()); }
 
 void KMO_DockWidget::dockMayChanged() {
-  setStyleSheet(styles.value("DockWidgetBg"));
-  titleBar->setStyleSheet(styles.value(leftBar ? "topBarVertical" : "topBarHz"));
-  titleLabel->setStyleSheet(styles.value("DockWidgetTitle"));
-  styleButtons();
+  const auto style = [this](const char* key) { return styleHash.value(QLatin1String(key)); };
+  const bool vertical = verticalBar != nullptr;
+  const bool floating = isFloating();
+  setStyleSheet(style("DockWidgetBg"));
+  titleBar->setStyleSheet(style(vertical ? "topBarVertical" : "topBarHz"));
+
+  const QString buttonStyle = style(vertical ? "buttonStyle" : "buttonStyleHz");
+  optionsButton->setStyleSheet(buttonStyle);
+  optionsButton->setVisible(floating || alwaysShowOptions);
+  optionsButton->setIcon(QIcon(titleIconFile(":/svg/settings")));
+  closeButton->show();
+  closeButton->setStyleSheet(buttonStyle);
+  closeButton->setIcon(QIcon(titleIconFile(":/svg/dock-close")));
+  floatButton->setStyleSheet(buttonStyle);
+  floatButton->setIcon(QIcon(titleIconFile(floating ? ":/svg/dock-go-docked" : ":/svg/dock-go-float")));
+  floatButton->setToolTip(floating ? tr("Move back to dock area") : tr("Float this window"));
+  // A docked panel is floated by dragging its title bar.
+  floatButton->setEnabled(floating);
+  floatButton->setVisible(floating);
+
+  titleLabel->setStyleSheet(style("DockWidgetTitle"));
+  checkSetOpacity();
+
+  if (isVisible()) {
+    if (sizeGrip)
+      sizeGrip->setVisible(floating);
+    opacityMenu->menuAction()->setVisible(floating);
+  }
 }
 
-void KMO_DockWidget::styleButtons() {
-  const QString buttonStyle = styles.value(leftBar ? "buttonStyle" : "buttonStyleHz");
-  for (QToolButton* button : {optionsButton, floatButton, closeButton})
-    button->setStyleSheet(buttonStyle);
-  optionsButton->setVisible(isFloating() || alwaysShowOptions);
-  optionsButton->setIcon(style()->standardIcon(QStyle::SP_ArrowDown));
-  closeButton->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-  floatButton->setIcon(style()->standardIcon(isFloating() ? QStyle::SP_TitleBarMaxButton
-                                                          : QStyle::SP_TitleBarNormalButton));
-  floatButton->setToolTip(isFloating() ? tr("Move back to dock area") : tr("Float this window"));
+float KMO_DockWidget::floatingOpacity() const {
+  const QWidget* owner = parentWidget();
+  const bool overlaps = owner && geometry().intersects(owner->geometry());
+  return opacityOutsideParent || overlaps ? floatOpacity : 1.0f;
 }
 
 void KMO_DockWidget::checkSetOpacity() {
+  if (!isVisible() || !windowHandle())
+    return;
   if (!isFloating()) {
     setWindowOpacity(1.0);
     return;
   }
-  const QWidget* owner = parentWidget();
-  const bool overlaps = owner && frameGeometry().intersects(owner->window()->frameGeometry());
-  setWindowOpacity(opacityOutsideParent || overlaps ? floatOpacity : 1.0);
+  setWindowOpacity(floatingOpacity());
 }
 
-void KMO_DockWidget::showEvent(QShowEvent* event) {
-  QDockWidget::showEvent(event);
-  if (action)
-    action->setChecked(true);
-  dockMayChanged();
-  emit visibilityChanged();
+// Qt floats and docks a panel on a double click of its title; here that
+// needs Shift, so a stray double click does not tear a panel off.
+bool KMO_DockWidget::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonDblClick) {
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!(mouse->modifiers() & Qt::ShiftModifier))
+      return true;
+  }
+  return QDockWidget::eventFilter(watched, event);
 }
 
-void KMO_DockWidget::hideEvent(QHideEvent* event) {
-  QDockWidget::hideEvent(event);
-  if (action)
-    action->setChecked(false);
-  dockMayChanged();
-  emit visibilityChanged();
-}
-
-void KMO_DockWidget::closeEvent(QCloseEvent* event) {
-  QDockWidget::closeEvent(event);
-  if (action)
-    action->setChecked(false);
-  emit visibilityChanged();
-}
+void KMO_DockWidget::setVisible(bool visible) { QDockWidget::setVisible(visible); }
 
 // A floating panel turns translucent while it is moved over its parent
 // window and opaque away from it.
 void KMO_DockWidget::moveEvent(QMoveEvent* event) {
   QDockWidget::moveEvent(event);
   checkSetOpacity();
+}
+
+void KMO_DockWidget::closeEvent(QCloseEvent* event) {
+  QDockWidget::closeEvent(event);
+  if (toggleAction)
+    toggleAction->setChecked(false);
+  emit visibilityChanged();
+}
+
+void KMO_DockWidget::showEvent(QShowEvent* event) {
+  QDockWidget::showEvent(event);
+  if (toggleAction)
+    toggleAction->setChecked(true);
+  dockMayChanged();
+  emit visibilityChanged();
+}
+
+void KMO_DockWidget::hideEvent(QHideEvent* event) {
+  QDockWidget::hideEvent(event);
+  if (toggleAction)
+    toggleAction->setChecked(false);
+  dockMayChanged();
+  emit visibilityChanged();
 }

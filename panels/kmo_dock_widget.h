@@ -1,125 +1,131 @@
 #pragma once
 // The base of every dockable side panel: a QDockWidget with a title bar of
 // its own (a title label and the panel-options, float and close buttons),
-// laid out horizontally on top or vertically on the left side, a
-// "Panel options" menu with the panel's opacity, an optional size grip for
-// the subclass to place, the action that shows and hides the panel, and the
-// panel's visibility as the user's wish combined with the causes for which
-// the program hides it.
+// laid out horizontally on top or vertically at the left edge, a
+// "Panel options" menu with an "Opacity" submenu for the floating panel, a
+// size grip shown while floating, the action that shows and hides the
+// panel, and the panel's visibility as the user's wish combined with the
+// causes for which the program hides it.
 #include <QDockWidget>
 #include <QFlags>
 #include <QHash>
+#include <QList>
 #include <QPointer>
 #include <QString>
+#include <QVector>
 
 #include "app/base/kmo_fontinfo.h"
 
 class QAction;
-class QActionGroup;
-class QBoxLayout;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QPushButton;
 class QSizeGrip;
-class QToolButton;
 class QVBoxLayout;
 
 // The reasons for which the program hides a panel, apart from the user.
+// The panel keeps them as a set of bits and treats them as opaque keys.
 enum KMO_DW_HideCause : unsigned {
-  KMO_DW_HideAll = 1,   // the hide-all command (and closing)
-  KMO_DW_GridMode = 2,  // the thumbnail grid fills the window
+  KMO_DW_HideAll = 1,   // the hide-all-panels command
+  KMO_DW_GridMode = 2,  // a floating panel over the main window while the grid shows
 };
 
 class KMO_DockWidget : public QDockWidget {
   Q_OBJECT
 
  public:
-  KMO_DockWidget(const QString& title, const QHash<QString, QString>& style, const kmo_fontinfo_t& font,
-                 QFlags<Qt::DockWidgetArea> allowedAreas, bool sizeGrip, QAction* action, QWidget* parent,
+  KMO_DockWidget(const QString& title, const QHash<QString, QString>& styleHash, const kmo_fontinfo_t& fonts,
+                 QFlags<Qt::DockWidgetArea> areas, bool sizeGrip, QAction* toggleAction, QWidget* parent,
                  Qt::WindowFlags flags = Qt::WindowFlags());
   ~KMO_DockWidget() override;
 
-  // The user shows or hides the panel; showing clears every program hide cause.
-  virtual void setManualVisible(bool visible);
-  // The program hides the panel for `cause` or lifts that cause; the panel
-  // is shown only while the user wants it and no cause remains.
-  virtual void setProgramVisible(bool visible, KMO_DW_HideCause cause);
-  // The user wants the panel and no program hide cause is set.
-  bool shownByUser() const { return manualVisible && hideCauses == 0; }
-
-  // Stores the styles and the font record, then re-styles the panel.
-  void applyStyle(const QHash<QString, QString>& styles, const QString& styleSheet, const kmo_fontinfo_t& font,
-                  int greyLevel);
-  // The panel's opacity while floating (not clamped); ticks the matching
-  // entry of the opacity menu.
+  // Restyles the panel after a theme or font change; `tone` is the grey
+  // level of the interface background (white icons at 118 and below).
+  void applyStyle(const QHash<QString, QString>& styleHash, const QString& menuStyleSheet,
+                  const kmo_fontinfo_t& fonts, int tone);
+  // The translucency of the floating panel; ticks the opacity entries
+  // within 0.1 of it.
   void setOpacity(float value);
 
-  // Rebuilds the title bar as a vertical bar on the left side.
-  virtual void setLeftBar();
-  // Rebuilds the title bar as a horizontal bar on top.
-  virtual void setTopBar();
-  bool hasLeftBar() const { return leftBar; }
-  bool hasTopBar() const { return !leftBar; }
-  // A top or bottom area gets the left bar, any other the top bar; see the .cpp.
-  virtual void switchOrientation(Qt::DockWidgetArea area, bool force);
-  // Re-styles the panel for its present title-bar orientation and state.
-  virtual void dockMayChanged();
-  // Floating: the panel's opacity; docked: fully opaque.
-  virtual void checkSetOpacity();
+  // The user wants the panel and no program hide cause is set.
+  bool shownByUser() const { return manualVisible && hideCauses == 0; }
+  bool hasLeftBar() const { return verticalBar != nullptr; }
+  bool hasTopBar() const { return horizontalBar != nullptr; }
 
-  QHash<QString, QString> styles;
-  kmo_fontinfo_t fontInfo;
-  QFlags<Qt::DockWidgetArea> allowedDockAreas;
-  // Shows and hides the panel; checked while shown. Guarded, since the
-  // action may go before the panel when their owner is torn down.
-  QPointer<QAction> action;
-  QWidget* titleBar = nullptr;    // object name "dockTopBar"
+  // The window opacity of the panel while it floats where it is now: its
+  // opacity, unless it lies outside its parent and should not be
+  // translucent there.
+  float floatingOpacity() const;
+  // The icon file suffix for a background tone: "-white" on dark tones.
+  static QString iconSuffix(int tone);
+  // The size grip's style sheet for a side-bar line height and suffix.
+  static QString sizeGripStyle(int lineHeight, const QString& suffix);
+  // The resource path of a title-bar icon: `base` with the theme's
+  // "DockSuffix" and ".svg".
+  QString titleIconFile(const char* base) const;
+
+  QPointer<QAction> toggleAction;  // not owned; checked while the panel shows
   QLabel* titleLabel = nullptr;
-  QHBoxLayout* titleBarHLayout = nullptr;  // set while the title bar is horizontal
-  QVBoxLayout* titleBarVLayout = nullptr;  // set while the title bar is vertical
-  QToolButton* optionsButton = nullptr;    // "Panel options"
-  QToolButton* floatButton = nullptr;
-  QToolButton* closeButton = nullptr;
+  QSizeGrip* sizeGrip = nullptr;  // null unless asked for; placed by the subclass
+  QHash<QString, QString> styleHash;
+  QHBoxLayout* horizontalBar = nullptr;  // the title bar's layout while horizontal
+  QVBoxLayout* verticalBar = nullptr;    // the title bar's layout while vertical
+  QFlags<Qt::DockWidgetArea> allowedAreas;
+  QWidget* titleBar = nullptr;  // object name "dockTopBar"
+  QPushButton* optionsButton = nullptr;
+  QPushButton* floatButton = nullptr;
+  QPushButton* closeButton = nullptr;
   QMenu* optionsMenu = nullptr;  // "Panel options"; subclasses and the owner add entries
   QMenu* opacityMenu = nullptr;  // "Opacity"
-  QSizeGrip* sizeGrip = nullptr;  // null unless asked for; placed by the subclass
-  // The options button shows also while docked (set when entries beyond
-  // the opacity were added to optionsMenu).
-  bool alwaysShowOptions = false;
-  // The floating opacity applies also where the panel lies outside its
-  // parent window; cleared, it applies only while the two overlap.
+  QVector<QAction*> opacityActions;  // 30, 50, 75 and 100 %
+  float floatOpacity = 1.0f;
+  // The opacity applies also where the floating panel lies outside its
+  // parent window; cleared, only while the two overlap.
   bool opacityOutsideParent = true;
+  // The options button shows also while docked.
+  bool alwaysShowOptions = false;
+  int currentArea = 256;  // the area the title bar was last oriented for; 256 none yet
+  bool manualVisible = true;  // the user's wish
+  unsigned hideCauses = 0;    // KMO_DW_HideCause bits
+  QList<QMenu*> styledMenus;  // submenus that take the menu style sheet too
+
+  // Other names of members above, as the panels built on this base use them.
+  QHash<QString, QString>& styles = styleHash;
+  QHBoxLayout*& titleBarHLayout = horizontalBar;
+  QVBoxLayout*& titleBarVLayout = verticalBar;
   // The panel was docked, not a separate window, when the owner built it.
   bool dockedAtCreation = false;
-  bool manualVisible = true;       // the user's wish
-  unsigned hideCauses = 0;         // KMO_DW_HideCause bits
-  float floatOpacity = 1.0f;
 
  signals:
   void visibilityChanged();
 
  public slots:
+  virtual void switchOrientation(Qt::DockWidgetArea area, bool force);
+  virtual void setManualVisible(bool visible);
+  virtual void setProgramVisible(bool visible, KMO_DW_HideCause cause);
+  // Re-applies styles, icons, button states and opacity.
+  virtual void dockMayChanged();
+  virtual void setLeftBar();
+  virtual void setTopBar();
+  virtual void switchFloat();
   virtual void dockAreaChanged(Qt::DockWidgetArea area);
+  virtual void checkSetOpacity();
+  virtual void opacityMenuHandler();
+  virtual void topChanged(bool floating);
+  virtual void expandClicked(bool checked);
+  void closedByAction(bool checked);
+
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void setVisible(bool visible) override;
 
  protected:
-  // Each show, hide and close keeps the toggle action's check mark in step,
-  // re-styles the panel and emits visibilityChanged().
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
-  void closeEvent(QCloseEvent* event) override;
-  void moveEvent(QMoveEvent* event) override;
-
- private slots:
-  void topChanged(bool floating);
-  void toggleFloating();
-  void opacityChosen(QAction* chosen);
 
  private:
-  void buildTitleBar(bool vertical);
-  void applyVisibility();
-  void styleButtons();
-
-  QActionGroup* opacityGroup = nullptr;
-  bool leftBar = false;
-  int lastArea = -1;  // the area last handled by switchOrientation; -1 none yet
+  void takeTitleBarLayout();
 };

@@ -1,5 +1,8 @@
 #include "thumbnails/kmo_filmstrip.h"
 
+#include <QPersistentModelIndex>
+#include <QTimer>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QLabel>
@@ -50,7 +53,7 @@ KMO_Filmstrip::KMO_Filmstrip(const QHash<QString, QString>& style, int scrollBar
     own->setContentsMargins(0, 0, 0, 0);
 
   setParams(cellSize);
-  if (allowedDockAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea))
+  if (allowedAreas & (Qt::TopDockWidgetArea | Qt::BottomDockWidgetArea))
     setLeftBar();
   else
     setTopBar();
@@ -114,8 +117,14 @@ void KMO_Filmstrip::dockAreaChanged(Qt::DockWidgetArea area) {
     }
   }
   KMO_DockWidget::dockAreaChanged(area);
-  if (view && current.isValid())
+  if (view && current.isValid()) {
     view->scrollTo(current, QAbstractItemView::EnsureVisible);
+    // Once more after the new title bar and cell flow are laid out.
+    const QPersistentModelIndex kept(current);
+    QTimer::singleShot(0, view, [this, kept] {
+      if (view && kept.isValid()) view->scrollTo(kept, QAbstractItemView::EnsureVisible);
+    });
+  }
 }
 
 void KMO_Filmstrip::setParams(QSize newCellSize) {
@@ -171,8 +180,8 @@ void KMO_Filmstrip::hideEvent(QHideEvent* event) {
 
 void KMO_Filmstrip::closeEvent(QCloseEvent* event) {
   QDockWidget::closeEvent(event);
-  if (action)
-    action->setChecked(false);
+  if (toggleAction)
+    toggleAction->setChecked(false);
   emit visibilityChanged();
   emit filmstripMadeVisible(false);
 }

@@ -1,12 +1,18 @@
 #include "panels/kmo_bottom_bar.h"
 
+#include <QAction>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMetaObject>
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
+#include <map>
+#include <set>
+
 #include "app/base/kmo_prefs.h"
+#include "app/base/kmo_settings.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_combo.h"
@@ -15,8 +21,20 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar_wiring.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
+
+// Records the rating of the button that reached its slot.
+class RatingRecorder : public QObject {
+  Q_OBJECT
+
+ public:
+  QList<int> ratings;
+
+ public slots:
+  void bottomBarRatingAction() { ratings << sender()->property("rating").toInt(); }
+};
 
 namespace {
 
@@ -38,7 +56,7 @@ class BottomBarTest : public ::testing::Test {
 };
 
 // Every item is in the bar under its object name with a fixed or bounded
-// width, and the buttons the window connects by name carry those signals.
+// width; the buttons carry their properties and connections.
 TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
   const QVector<QWidget*> items = bb.items();
   ASSERT_EQ(items.size(), kStatusBarItemCount);
@@ -49,25 +67,70 @@ TEST_F(BottomBarTest, BuildsEveryItemWithItsWidth) {
     EXPECT_TRUE(items.contains(widget));
     EXPECT_GT(widget->maximumWidth(), 0);
     EXPECT_LT(widget->maximumWidth(), QWIDGETSIZE_MAX);
+    EXPECT_EQ(widget->focusPolicy(), Qt::NoFocus);
   }
-  for (QObject* button : {static_cast<QObject*>(bb.openFile), static_cast<QObject*>(bb.ratingButtons[0]),
-                          static_cast<QObject*>(bb.channelButtons[3]), static_cast<QObject*>(bb.zoomRatio)})
-    EXPECT_GE(button->metaObject()->indexOfSignal("clicked(bool)"), 0);
-  EXPECT_GE(bb.exposureMinus->metaObject()->indexOfSignal("pressed()"), 0);
   EXPECT_EQ(bb.ratingButtons[0]->property("rating").toInt(), -1);
+  EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 0);
+  EXPECT_EQ(bb.ratingButtons[0]->toolTip(), "Set XMP rating to Reject");
   EXPECT_FALSE(bb.ratingButtons[1]->isCheckable()) << "the clear button cannot stay checked";
   EXPECT_EQ(bb.labelButtons[5]->property("label").toInt(), 5);
+  EXPECT_EQ(bb.rotationAngle->property("angle").toInt(), 0);
   EXPECT_EQ(bb.settingsButton->menu(), bb.settingsMenu);
   EXPECT_FALSE(bb.wbPresets->isEnabled());
+  EXPECT_TRUE(bb.usm->toolTip().startsWith("Screen sharpening"));
+  EXPECT_EQ(bb.openFile->toolTip(), "Open file");
+  EXPECT_TRUE(bb.contrastValue->toolTip().isEmpty()) << "an empty tool tip is not set";
 }
 
-TEST_F(BottomBarTest, WidgetSizesFollowTheirSamples) {
-  const QFontMetrics& bold = fonts.bottomBarBoldMetrics;
-  const int m = bold.horizontalAdvance(QLatin1Char('M'));
-  EXPECT_EQ(bb.viewRaw->width(), 2 * m);
-  EXPECT_EQ(bb.usm->width(), 3 * m);
-  EXPECT_EQ(bb.overExposure->width(), 3 * m);
-  EXPECT_EQ(bb.zoomIn->width(), int(fonts.bottomBarLineHeight * 1.2) + 2);
+// The window connects each button by signature: the "R" rating button
+// reaches the rating slot with its rating, the exposure minus on press.
+TEST_F(BottomBarTest, ButtonsReachTheirSlots) {
+  RatingRecorder recorder;
+  int connected = 0;
+  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) {
+    ASSERT_NE(c.sender, nullptr);
+    EXPECT_GE(c.sender->metaObject()->indexOfSignal(QMetaObject::normalizedSignature(c.signal + 1)), 0) << c.signal;
+    if (QByteArray(c.slot + 1) == "bottomBarRatingAction()")
+      connected += QObject::connect(c.sender, c.signal, &recorder, c.slot) ? 1 : 0;
+    if (c.sender == bb.exposureMinus)
+      EXPECT_STREQ(c.signal + 1, "pressed()");
+    if (c.sender == bb.exposurePlus)
+      EXPECT_STREQ(c.signal + 1, "clicked(bool)");
+  }
+  EXPECT_EQ(connected, 7);
+  bb.ratingButtons[0]->setEnabled(true);
+  bb.ratingButtons[0]->click();
+  bb.ratingButtons[3]->click();
+  EXPECT_EQ(recorder.ratings, QList<int>({-1, 2}));
+}
+
+// Sizes follow the formulas in the given metrics, whatever glyph widths
+// the test font has.
+TEST_F(BottomBarTest, WidthFormulas) {
+  const QFontMetrics metrics(QFont(kmo_interface_font_family(), 10));
+  const int m = metrics.horizontalAdvance(QLatin1Char('M'));
+  const struct {
+    const char* text;
+    int units;
+  } texts[] = {{"E", 2}, {"BW", 3}, {"USM", 3}, {"OE", 3}};
+  for (const auto& t : texts) {
+    SCOPED_TRACE(t.text);
+    KMO_BB_FixedTextButton button(t.text, QString(), false, true, nullptr);
+    button.setMyStyle(QString(), metrics);
+    EXPECT_EQ(button.width(), t.units * m);
+    EXPECT_EQ(button.height(), metrics.height() + 4);
+  }
+
+  KMO_BB_SVGIconButton icon("icon", ":/svg/grid2.svg", ":/svg/grid2w.svg", ":/svg/grid2g.svg", QString(), true,
+                            nullptr);
+  icon.setMyStyle(QString(), QSize(16, 16));
+  EXPECT_EQ(icon.size(), QSize(18, 18));
+  EXPECT_TRUE(icon.isCheckable());
+  EXPECT_TRUE(icon.toolTip().isEmpty());
+
+  KMO_BB_VariableTextButton variable("1", "10000%", QString(), false, true, nullptr);
+  setVariableTextButtonWidth(&variable, metrics);
+  EXPECT_EQ(variable.width(), metrics.horizontalAdvance("10000%") + m);
 
   KMO_BB_Container group("group", &window);
   group.spacingAllowance = 3;
@@ -78,58 +141,79 @@ TEST_F(BottomBarTest, WidgetSizesFollowTheirSamples) {
     group.layout->addWidget(button);
   }
   group.recalcWidth(0);
-  EXPECT_EQ(group.width(), 20 + 20 + 3 * 3 + 4);
+  EXPECT_EQ(group.width(), 53) << "20 + 20 + 3 x 3 + 4, hidden buttons counted";
   EXPECT_EQ(group.property("fixed_width").toInt(), 53);
   group.recalcSelected(0);
-  EXPECT_EQ(group.width(), 3 + 4);
+  EXPECT_EQ(group.width(), 7) << "no button counted: 1 x 3 + 4";
+  group.recalcSelected(2);
+  EXPECT_EQ(group.width(), 20 + 2 * 3 + 4);
 
-  setWBButtonWidth(bb, 2, 2, fonts);
-  EXPECT_EQ(bb.wbTuneButton->sampleText, "9999K/-273") << "fewer than 3 channels change nothing";
-  setWBButtonWidth(bb, 2, 4, fonts);
-  EXPECT_EQ(bb.wbTuneButton->sampleText, "1.00 1.00 1.00 1.00");
-}
-
-// Forced items first, then the if-fits items in table order while they fit.
-TEST_F(BottomBarTest, FittingShowsForcedItemsThenWhatFits) {
-  window.show();
-  setStatusBarVisibility(bb, settings, false, fonts.bottomBarBoldMetrics, false);
-  for (const kmo_status_bar_item_t& item : _statusBarItems) {
-    SCOPED_TRACE(item.name);
-    QWidget* widget = window.statusBar()->findChild<QWidget*>(item.name);
-    EXPECT_EQ(widget->isVisible(), item.defaultMode != 0) << "a wide bar fits every item its mode allows";
+  const int shortWidth = metrics.horizontalAdvance("999");
+  const int longWidth = metrics.horizontalAdvance("99999");
+  const struct {
+    int behaviour;
+    int minimum, maximum;
+  } labels[] = {{0, shortWidth, longWidth}, {1, shortWidth, shortWidth}, {2, longWidth, longWidth},
+                {5, shortWidth, longWidth}};
+  for (const auto& l : labels) {
+    SCOPED_TRACE(l.behaviour);
+    KMO_BB_TwoWidthLabel label("", "999", "99999", QString(), "count", true, nullptr);
+    setTwoWidthLabelWidth(&label, metrics, l.behaviour);
+    EXPECT_EQ(label.minimumWidth(), l.minimum);
+    EXPECT_EQ(label.maximumWidth(), l.maximum);
   }
 
-  settings["sb_ratingControl"] = 2;
-  setStatusBarVisibility(bb, settings, false, fonts.bottomBarBoldMetrics, false);
-  EXPECT_FALSE(bb.ratingControl->isVisible()) << "rating buttons need XMP";
-  setStatusBarVisibility(bb, settings, true, fonts.bottomBarBoldMetrics, false);
-  EXPECT_TRUE(bb.ratingControl->isVisible());
-
-  window.resize(39, 400);
-  window.statusBar()->setFixedWidth(39);
-  setStatusBarVisibility(bb, settings, true, fonts.bottomBarBoldMetrics, false);
-  EXPECT_TRUE(bb.ratingControl->isVisible()) << "a bar under 40 pixels keeps what it shows";
+  const struct {
+    int mode, channels;
+    const char* sample;
+  } wb[] = {{2, 2, "9999K/-273"}, {2, 4, "1.00 1.00 1.00 1.00"}, {3, 3, "+1.00 1.00 +1.00"},
+            {1, 4, "1999mrD/-273"}, {7, 3, "9999K/-273"}};
+  for (const auto& w : wb) {
+    SCOPED_TRACE(w.sample);
+    setWBButtonWidth(bb, w.mode, w.channels, fonts);
+    EXPECT_EQ(bb.wbTuneButton->sampleText, w.sample);
+  }
 }
 
-TEST_F(BottomBarTest, ClearingTakesEveryItemOut) {
-  window.show();
-  clearStatusBar(bb);
-  for (QWidget* item : bb.items())
-    EXPECT_FALSE(item->isVisible());
-  EXPECT_FALSE(bb.stretch->isVisible());
-}
+TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
+  fonts.bottomBarLineHeight = 15;
+  fonts.bottomBarCharWidth = 10;
+  const struct {
+    int font;
+    int height;
+  } steps[] = {{-3, 36}, {0, 36}, {1, 39}, {2, 43}, {7, 43}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.font);
+    prefs.ints["BottomBarFont"] = step.font;
+    setStatusBarStyles(bb, env);
+    EXPECT_EQ(window.statusBar()->maximumHeight(), step.height);
+  }
+  EXPECT_EQ(bb.openFile->size(), QSize(30, 20));
+  for (QWidget* button : {static_cast<QWidget*>(bb.zoomIn), static_cast<QWidget*>(bb.prevFile),
+                          static_cast<QWidget*>(bb.settingsButton), static_cast<QWidget*>(bb.twoWindows)})
+    EXPECT_EQ(button->size(), QSize(20, 20));
+  for (KMO_BB_Button* rating : bb.ratingButtons)
+    EXPECT_EQ(rating->size(), QSize(16, 19));
+  for (KMO_BB_Button* label : bb.labelButtons)
+    EXPECT_EQ(label->size(), QSize(19, 19));
+  EXPECT_EQ(bb.labelIndicator->size(), QSize(19, 19));
+  EXPECT_EQ(bb.labelIndicator->fontSize, fonts.bottomBarFontSize);
 
-TEST_F(BottomBarTest, SharpeningButtonFollowsThePreferencesWithoutAScene) {
-  QAction sharpening("ScreenSharpening", nullptr);
-  sharpening.setCheckable(true);
-  prefs.ints["OnScreenUSMEnable"] = 1;
-  prefs.ints["OnScreenUSMMode"] = 1;
-  setupProcButtons(bb, env, &sharpening);
-  EXPECT_TRUE(bb.usm->isChecked());
-  EXPECT_TRUE(sharpening.isChecked());
-  prefs.ints["OnScreenUSMMode"] = 0;
-  setupProcButtons(bb, env, &sharpening);
-  EXPECT_FALSE(bb.usm->isChecked());
+  bb.labelButtons[1]->styleTemplate = "bg:%1 fg:%2 size:%3 other:%4";
+  bb.labelButtons[1]->applyColors("red", "white", "black");
+  EXPECT_EQ(bb.labelButtons[1]->styleSheet(), QString("bg:red fg:white size:%1 other:black").arg(fonts.bottomBarFontSize));
+
+  settings["s_statusBarTextBehaviour"] = 2;
+  style["labelStyle"] = "QLabel { color: white; }";
+  setStatusBarStyles(bb, env);
+  for (KMO_BB_TwoWidthLabel* label : {bb.folderName, bb.fileName, bb.fileNameSelected, bb.selectedCount,
+                                      bb.imageSize, bb.exifData, bb.loadTime}) {
+    SCOPED_TRACE(label->objectName().toStdString());
+    EXPECT_EQ(label->minimumWidth(), fonts.bottomBarMetrics.horizontalAdvance(label->longSample));
+    EXPECT_EQ(label->maximumWidth(), label->minimumWidth());
+  }
+  EXPECT_EQ(bb.fileName->styleSheet(), style["labelStyle"]);
+  EXPECT_TRUE(bb.fileNameSelected->styleSheet().isEmpty()) << "no labelStyleRed in the style table";
 }
 
 // The colour and focus-peaking buttons take the small-button template with
@@ -145,12 +229,225 @@ TEST_F(BottomBarTest, SmallButtonsTakeTheFilledTemplateOrNone) {
   style["active_button_bg"] = "#888888";
   style["checked_button_bg"] = "#909090";
   style["disabled_button_bg"] = "#404040";
-  prefs.ints["FP_EdgeColor"] = 4;
-  setStatusBarStyles(bb, env);
   const QString tail = QString(" d:#909090 e:#404040 m:2 f:%1").arg(fonts.bottomBarFontSize);
+  const struct {
+    int edge;
+    const char* colour;
+  } markers[] = {{4, "#ff00ff"}, {9, "#ffffff"}, {-1, "#ff0000"}, {0, "#ff0000"}};
+  for (const auto& marker : markers) {
+    SCOPED_TRACE(marker.edge);
+    prefs.ints["FP_EdgeColor"] = marker.edge;
+    setStatusBarStyles(bb, env);
+    EXPECT_EQ(bb.focusPeakEdges->styleSheet(), QString("a:black b:#888888 c:") + marker.colour + tail);
+  }
   EXPECT_EQ(bb.channelButtons[2]->styleSheet(), "a:black b:#888888 c:blue" + tail);
-  EXPECT_EQ(bb.focusPeakEdges->styleSheet(), "a:black b:#888888 c:#ff00ff" + tail);
   EXPECT_FALSE(LogCapture::contains("QString::arg")) << LogCapture::lines().join('\n').toStdString();
 }
 
+// A scene that reports fixed capabilities and records what the buttons ask.
+class FakeScene : public KMO_ProcScenePort {
+ public:
+  bool sceneState(kmo_proc_scene_t& out) override {
+    out = state;
+    return ready;
+  }
+  void setupSharpener() override { ++setups; }
+  void setSceneLevel(int level) override { levels << level; }
+
+  bool ready = true;
+  kmo_proc_scene_t state;
+  int setups = 0;
+  QList<int> levels;
+};
+
+TEST_F(BottomBarTest, ProcessingButtonsFollowTheSceneCapabilities) {
+  QAction sharpening("ScreenSharpening", nullptr), edge("FocusPeakEdge", nullptr), detail("FocusPeakDetails", nullptr);
+  sharpening.setCheckable(true);
+  QMenu peaking;
+  FakeScene scene;
+  env.actions = {&sharpening, &edge, &detail, &peaking};
+  env.scene = &scene;
+  style["bwButtonStyle"] = "plain";
+  style["bwButtonStyleBold"] = "bold";
+  window.show();
+
+  const struct {
+    const char* name;
+    int enable, mode, second, fpMode, caps;
+    bool supported;
+    int sceneLevel;
+    bool usm, menu, edges, details;
+    int setups;
+    QList<int> levels;
+    bool checked;
+    const char* usmStyle;
+  } cases[] = {
+      {"one level only: no button", 1, 1, 0, 14, 2, true, 0, false, true, true, false, 1, {}, true, "plain"},
+      {"two levels, scene off moves to the first", 1, 1, 1, 14, 4, true, -1, true, true, false, true, 1, {0}, true,
+       "plain"},
+      {"second level shows bold", 1, 1, 1, 14, 8, true, 1, true, true, true, true, 1, {}, true, "bold"},
+      {"no sharpening support", 1, 0, 1, 0, 14, false, 1, true, false, false, false, 0, {}, true, "bold"},
+      {"sharpening off pulls the scene down", 0, 1, 1, 14, 16, true, 1, false, false, false, false, 0, {-1}, false,
+       "plain"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    prefs.ints["OnScreenUSMEnable"] = c.enable;
+    prefs.ints["OnScreenUSMMode"] = c.mode;
+    prefs.ints["OnScreenUSM2Enable"] = c.second;
+    prefs.ints["FPMode"] = c.fpMode;
+    scene.state = {c.supported, c.caps, c.sceneLevel, 1};
+    scene.setups = 0;
+    scene.levels.clear();
+    setupProcButtons(bb, env);
+    EXPECT_EQ(bb.usm->isVisible(), c.usm);
+    EXPECT_EQ(sharpening.isVisible(), c.usm);
+    EXPECT_EQ(peaking.isEnabled(), c.menu);
+    EXPECT_EQ(bb.focusPeakEdges->isVisible(), c.edges);
+    EXPECT_EQ(edge.isEnabled(), c.edges);
+    EXPECT_EQ(bb.focusPeakDetails->isVisible(), c.details);
+    EXPECT_EQ(detail.isVisible(), c.details);
+    EXPECT_EQ(scene.setups, c.setups);
+    EXPECT_EQ(scene.levels, c.levels);
+    EXPECT_EQ(bb.usm->isChecked(), c.checked);
+    EXPECT_EQ(sharpening.isChecked(), c.checked);
+    EXPECT_EQ(bb.usm->styleSheet(), c.usmStyle);
+    int counted = 0, buttons = 0;
+    for (QWidget* button : {static_cast<QWidget*>(bb.usm), static_cast<QWidget*>(bb.focusPeakEdges),
+                            static_cast<QWidget*>(bb.focusPeakDetails)})
+      if (button->isVisible()) {
+        counted += button->width();
+        ++buttons;
+      }
+    EXPECT_EQ(bb.usmButtons->width(), counted + (buttons + 1) * bb.usmButtons->spacingAllowance + 4)
+        << "hidden buttons are not counted";
+  }
+
+  // Without an initialised scene only the button's check and style follow.
+  scene.ready = false;
+  bb.focusPeakEdges->setVisible(true);
+  prefs.ints["OnScreenUSMEnable"] = 1;
+  prefs.ints["OnScreenUSMMode"] = 1;
+  setupProcButtons(bb, env);
+  EXPECT_TRUE(bb.usm->isChecked());
+  EXPECT_TRUE(sharpening.isChecked());
+  EXPECT_TRUE(bb.focusPeakEdges->isVisible());
+  EXPECT_EQ(bb.usm->styleSheet(), "plain");
+  prefs.ints["OnScreenUSMMode"] = 0;
+  setupProcButtons(bb, env);
+  EXPECT_FALSE(bb.usm->isChecked());
+}
+
+TEST_F(BottomBarTest, ClearingTakesEveryItemOut) {
+  window.show();
+  clearStatusBar(bb);
+  for (QWidget* item : bb.items())
+    EXPECT_FALSE(item->isVisible());
+  EXPECT_FALSE(bb.stretch->isVisible());
+}
+
+TEST_F(BottomBarTest, LayoutSettingsRoundTripThroughTheStore) {
+  EXPECT_EQ(initStatusBarSettings(), statusBarDefaults()) << "nothing stored";
+  {
+    KMO_Settings store("Prefs");
+    store.setValue("StatusBarItems", "FSB;sb_zoom:2;sb_foo:1;bad;sb_fileName:x;:1;sb_OpenFile:1:2");
+  }
+  QHash<QString, QVariant> expected = statusBarDefaults();
+  expected["sb_zoom"] = 2;
+  EXPECT_EQ(initStatusBarSettings(), expected);
+
+  expected["sb_loadTime"] = 7;
+  storeStatusBarSettings(expected);
+  const QString text = KMO_Settings("Prefs").value("StatusBarItems").toString();
+  EXPECT_TRUE(text.startsWith("FSB;"));
+  EXPECT_EQ(text.count(';'), kStatusBarItemCount + 1);
+  EXPECT_TRUE(text.contains(";sb_loadTime:7"));
+  EXPECT_EQ(initStatusBarSettings(), expected);
+}
+
+// The fitting pass over a bar of plain widgets of known widths: forced
+// items first, then the if-fits items in table order while they fit.
+TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
+  struct case_t {
+    const char* name;
+    int total;
+    std::map<std::string, int> modes;  // items not named are hidden (mode 0)
+    bool useXMP;
+    std::set<std::string> visible;
+  };
+  const case_t cases[] = {
+      {"if-fits items while they fit",
+       300,
+       {{"sb_exposureControl", 2}, {"sb_fileNavigation", 1}, {"sb_fileName", 1}, {"sb_zoom", 1}, {"sb_exifData", 1}},
+       false,
+       {"sb_exposureControl", "sb_fileNavigation", "sb_fileName"}},
+      {"under 30 left after the forced pass: fitting stops",
+       135,
+       {{"sb_exposureControl", 2}, {"sb_fileNavigation", 1}, {"sb_loadTime", 1}},
+       false,
+       {"sb_exposureControl"}},
+      {"nothing left: only forced items",
+       100,
+       {{"sb_exposureControl", 2}, {"sb_loadTime", 1}},
+       false,
+       {"sb_exposureControl"}},
+      {"the EXIF summary comes after every other item",
+       210,
+       {{"sb_exposureControl", 2}, {"sb_exifData", 1}, {"sb_zoom", 1}},
+       false,
+       {"sb_exposureControl", "sb_zoom"}},
+      {"rating needs XMP when forced", 1000, {{"sb_ratingControl", 2}, {"sb_labelControl", 1}}, false,
+       {"sb_labelControl"}},
+      {"rating forced with XMP", 1000, {{"sb_ratingControl", 2}}, true, {"sb_ratingControl"}},
+      {"unknown modes hide", 1000, {{"sb_zoom", 7}, {"sb_imageSize", 1}}, false, {"sb_imageSize"}},
+      {"a label's text wider than its width", 300, {{"sb_folderName", 1}, {"sb_imageSize", 1}}, false,
+       {"sb_imageSize"}},
+      {"the group's stored width counts", 300, {{"sb_USMButtons", 1}, {"sb_imageSize", 1}}, false,
+       {"sb_imageSize"}},
+  };
+  const kmo_fontinfo_t fonts;
+  for (const case_t& c : cases) {
+    SCOPED_TRACE(c.name);
+    QStatusBar bar;
+    kmo_bottom_bar_t bb;
+    bb.bar = &bar;
+    bar.setFixedWidth(c.total);
+    for (const kmo_status_bar_item_t& item : _statusBarItems) {
+      const std::string name = item.name;
+      QWidget* widget = nullptr;
+      if (name == "sb_folderName" || name == "sb_exifData" || name == "sb_fileName")
+        widget = new QLabel(&bar);
+      else
+        widget = new QWidget(&bar);
+      widget->setObjectName(item.name);
+      widget->setFixedWidth(name == "sb_exposureControl" ? 100 : name == "sb_loadTime" ? 1 : 50);
+      if (name == "sb_folderName")
+        static_cast<QLabel*>(widget)->setText(QString(40, QLatin1Char('W')));
+      if (name == "sb_exifData")
+        static_cast<QLabel*>(widget)->setText(QString(40, QLatin1Char('W')));
+      if (name == "sb_USMButtons")
+        widget->setProperty("fixed_width", 400);
+    }
+    QHash<QString, QVariant> settings = statusBarDefaults();
+    for (auto it = settings.begin(); it != settings.end(); ++it)
+      it.value() = 0;
+    for (const auto& [name, mode] : c.modes)
+      settings[QString::fromStdString(name)] = mode;
+    setStatusBarVisibility(bb, settings, c.useXMP, fonts.bottomBarBoldMetrics, false);
+    for (const kmo_status_bar_item_t& item : _statusBarItems) {
+      SCOPED_TRACE(item.name);
+      EXPECT_EQ(!bar.findChild<QWidget*>(item.name)->isHidden(), c.visible.count(item.name) == 1);
+    }
+
+    // A bar under 40 pixels keeps what it shows.
+    bar.setFixedWidth(39);
+    settings["sb_exposureControl"] = 0;
+    setStatusBarVisibility(bb, settings, c.useXMP, fonts.bottomBarBoldMetrics, false);
+    for (const kmo_status_bar_item_t& item : _statusBarItems)
+      EXPECT_EQ(!bar.findChild<QWidget*>(item.name)->isHidden(), c.visible.count(item.name) == 1) << item.name;
+  }
+}
+
 }  // namespace
+
+#include "kmo_bottom_bar_test.moc"

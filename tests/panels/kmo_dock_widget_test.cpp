@@ -6,9 +6,10 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
-#include <QSizeGrip>
+#include <QMouseEvent>
+#include <QPushButton>
 #include <QSignalSpy>
-#include <QToolButton>
+#include <QSizeGrip>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -24,6 +25,15 @@ class DockWidgetTest : public ::testing::Test {
     return dock;
   }
 
+  // The opacity entries that are checked, by their value in percent.
+  static QList<int> checkedOpacities(const KMO_DockWidget& dock) {
+    QList<int> checked;
+    for (const QAction* entry : dock.opacityActions)
+      if (entry->isChecked())
+        checked << qRound(entry->data().toFloat() * 100);
+    return checked;
+  }
+
   QAction action{"Show panel", nullptr};
   QMainWindow window;
 };
@@ -34,59 +44,81 @@ TEST_F(DockWidgetTest, BuildsItsTitleBarMenuGripAndAction) {
   EXPECT_EQ(dock->titleBar->objectName(), "dockTopBar");
   EXPECT_EQ(dock->titleBarWidget(), dock->titleBar);
   EXPECT_EQ(dock->titleLabel->text(), "Panel");
-  EXPECT_EQ(dock->optionsMenu->title(), "Panel options");
+  EXPECT_EQ(dock->optionsButton->toolTip(), "Panel options");
+  EXPECT_EQ(dock->optionsButton->menu(), dock->optionsMenu);
+  EXPECT_EQ(dock->closeButton->toolTip(), "Close Panel panel");
   EXPECT_EQ(dock->opacityMenu->title(), "Opacity");
-  EXPECT_TRUE(dock->optionsMenu->actions().contains(dock->opacityMenu->menuAction()));
+  QStringList entries;
+  for (const QAction* entry : dock->opacityActions) {
+    entries << entry->text();
+    EXPECT_TRUE(entry->isCheckable());
+  }
+  EXPECT_EQ(entries, QStringList({"  30%", "  50%", "  75%", "  100%"}));
+  EXPECT_FLOAT_EQ(dock->opacityActions[2]->data().toFloat(), 0.75f);
   EXPECT_NE(dock->sizeGrip, nullptr);
+  EXPECT_TRUE(dock->sizeGrip->testAttribute(Qt::WA_MacOpaqueSizeGrip));
   EXPECT_TRUE(dock->hasTopBar());
-  EXPECT_NE(dock->titleBarHLayout, nullptr);
+  EXPECT_EQ(dock->currentArea, 256);
+  EXPECT_FLOAT_EQ(dock->floatOpacity, 1.0f);
+  EXPECT_TRUE(dock->opacityOutsideParent);
   EXPECT_TRUE(dock->manualVisible);
   EXPECT_EQ(dock->hideCauses, 0u);
-  EXPECT_TRUE(action.isCheckable());
-  EXPECT_TRUE(action.isChecked());
 
   auto bare = makeDock(Qt::LeftDockWidgetArea, false);
   EXPECT_EQ(bare->sizeGrip, nullptr);
 }
 
-// The panel is on screen only while the user wants it and no program
-// cause hides it; the user showing it clears every cause.
+// The panel shows only while the user wants it and no program cause hides
+// it; the user showing it clears every cause at once.
 TEST_F(DockWidgetTest, VisibilityCombinesTheUsersWishWithProgramCauses) {
   auto dock = makeDock(Qt::LeftDockWidgetArea);
   window.show();
   ASSERT_TRUE(dock->isVisible());
-
-  dock->setProgramVisible(false, KMO_DW_GridMode);
-  dock->setProgramVisible(false, KMO_DW_HideAll);
-  EXPECT_FALSE(dock->isVisible());
-  EXPECT_FALSE(action.isChecked());
-  EXPECT_TRUE(dock->manualVisible);
-  dock->setProgramVisible(true, KMO_DW_GridMode);
-  EXPECT_FALSE(dock->isVisible()) << "the hide-all cause remains";
-  dock->setProgramVisible(true, KMO_DW_HideAll);
-  EXPECT_TRUE(dock->isVisible());
-
-  dock->setManualVisible(false);
-  dock->setProgramVisible(true, KMO_DW_GridMode);
-  EXPECT_FALSE(dock->isVisible()) << "lifting a cause does not override the user";
-
-  dock->setProgramVisible(false, KMO_DW_GridMode);
-  dock->setManualVisible(true);
+  enum Kind { Program, User };
+  const struct {
+    Kind kind;
+    bool show;
+    KMO_DW_HideCause cause;
+    bool visible;
+    const char* why;
+  } steps[] = {
+      {Program, false, KMO_DW_HideAll, false, "hidden for cause 1"},
+      {Program, false, KMO_DW_GridMode, false, "hidden for causes 1 and 2"},
+      {Program, true, KMO_DW_HideAll, false, "cause 2 remains"},
+      {Program, true, KMO_DW_GridMode, true, "no cause left"},
+      {User, false, KMO_DW_HideAll, false, "the user hides it"},
+      {Program, false, KMO_DW_GridMode, false, "a cause while hidden by the user"},
+      {Program, true, KMO_DW_GridMode, false, "lifting a cause does not override the user"},
+      {Program, false, KMO_DW_HideAll, false, "hidden for cause 1 again"},
+      {User, true, KMO_DW_HideAll, true, "the user shows it: every cause goes"},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.why);
+    if (step.kind == User)
+      dock->setManualVisible(step.show);
+    else
+      dock->setProgramVisible(step.show, step.cause);
+    EXPECT_EQ(dock->isVisible(), step.visible);
+    EXPECT_EQ(action.isChecked(), step.visible);
+  }
   EXPECT_EQ(dock->hideCauses, 0u);
-  EXPECT_TRUE(dock->isVisible());
-  EXPECT_TRUE(dock->shownByUser());
 
-  action.trigger();  // the menu entry hides it as the user's choice
-  EXPECT_FALSE(dock->manualVisible);
+  dock->closeButton->click();
   EXPECT_FALSE(dock->isVisible());
+  EXPECT_FALSE(dock->manualVisible) << "a closed panel stays closed when causes are lifted";
+  dock->setProgramVisible(true, KMO_DW_HideAll);
+  EXPECT_FALSE(dock->isVisible());
+
+  action.trigger();  // the menu entry shows it as the user's choice
+  EXPECT_TRUE(dock->manualVisible);
+  EXPECT_TRUE(dock->isVisible());
 }
 
-// A panel that may dock at the top or bottom gets the left title bar
-// there and the top bar at the sides; moves within one side keep it.
+// A panel that may dock at the top or bottom gets the left title bar there
+// and the top bar elsewhere; moves within one group keep it.
 TEST_F(DockWidgetTest, TitleBarFollowsTheDockArea) {
   struct step_t {
     Qt::DockWidgetArea area;
-    bool force;
     bool leftBar;
   };
   const struct {
@@ -96,14 +128,14 @@ TEST_F(DockWidgetTest, TitleBarFollowsTheDockArea) {
   } cases[] = {
       {"all areas",
        Qt::AllDockWidgetAreas,
-       {{Qt::BottomDockWidgetArea, false, true},
-        {Qt::TopDockWidgetArea, false, true},
-        {Qt::LeftDockWidgetArea, false, false},
-        {Qt::NoDockWidgetArea, false, false},
-        {Qt::RightDockWidgetArea, false, false},
-        {Qt::BottomDockWidgetArea, false, true}}},
+       {{Qt::BottomDockWidgetArea, true},
+        {Qt::TopDockWidgetArea, true},
+        {Qt::LeftDockWidgetArea, false},
+        {Qt::NoDockWidgetArea, false},
+        {Qt::RightDockWidgetArea, false},
+        {Qt::BottomDockWidgetArea, true}}},
       {"sides only never switch", Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea,
-       {{Qt::LeftDockWidgetArea, true, false}, {Qt::BottomDockWidgetArea, true, false}}},
+       {{Qt::LeftDockWidgetArea, false}, {Qt::BottomDockWidgetArea, false}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -111,63 +143,146 @@ TEST_F(DockWidgetTest, TitleBarFollowsTheDockArea) {
     for (const step_t& step : c.steps) {
       SCOPED_TRACE(step.area);
       dock->dockAreaChanged(step.area);
-      EXPECT_EQ(dock->hasLeftBar(), step.leftBar);
-      EXPECT_EQ(dock->titleBarVLayout != nullptr, step.leftBar);
-      EXPECT_EQ(dock->titleBarHLayout != nullptr, !step.leftBar);
+      EXPECT_EQ(dock->verticalBar != nullptr, step.leftBar);
+      EXPECT_EQ(dock->horizontalBar != nullptr, !step.leftBar);
       EXPECT_EQ(bool(dock->features() & QDockWidget::DockWidgetVerticalTitleBar), step.leftBar);
       EXPECT_EQ(dock->titleLabel->isHidden(), step.leftBar);
     }
   }
-}
-
-TEST_F(DockWidgetTest, SwitchOrientationWithinOneSideNeedsForce) {
   auto dock = makeDock(Qt::AllDockWidgetAreas);
-  dock->switchOrientation(Qt::LeftDockWidgetArea, false);
-  dock->setLeftBar();  // a subclass rebuilt the bar on its own
   dock->switchOrientation(Qt::RightDockWidgetArea, false);
-  EXPECT_TRUE(dock->hasLeftBar());
-  dock->switchOrientation(Qt::RightDockWidgetArea, true);
+  EXPECT_TRUE(dock->hasTopBar()) << "the first area always orients the bar";
+  dock->setLeftBar();  // a subclass rebuilt the bar on its own
+  dock->switchOrientation(Qt::LeftDockWidgetArea, false);
+  EXPECT_TRUE(dock->hasLeftBar()) << "same side group";
+  dock->switchOrientation(Qt::LeftDockWidgetArea, true);
   EXPECT_TRUE(dock->hasTopBar());
 }
 
-TEST_F(DockWidgetTest, StylesButtonsAndOpacityFollowTheState) {
-  auto dock = makeDock(Qt::AllDockWidgetAreas);
-  QHash<QString, QString> styles{{"buttonStyleHz", "QToolButton { margin: 1px; }"},
-                                 {"buttonStyle", "QToolButton { margin: 2px; }"}};
-  dock->applyStyle(styles, QString(), kmo_fontinfo_t(), 64);
-  EXPECT_EQ(dock->closeButton->styleSheet(), styles["buttonStyleHz"]);
-  EXPECT_EQ(dock->floatButton->toolTip(), "Float this window");
-  dock->setLeftBar();
-  dock->dockMayChanged();
-  EXPECT_EQ(dock->closeButton->styleSheet(), styles["buttonStyle"]);
-
-  dock->setOpacity(0.7f);
-  int ticked = 0;
-  for (QAction* entry : dock->opacityMenu->actions())
-    if (entry->isChecked()) {
-      ++ticked;
-      EXPECT_EQ(entry->data().toInt(), 70);
-    }
-  EXPECT_EQ(ticked, 1);
-  EXPECT_DOUBLE_EQ(dock->windowOpacity(), 1.0) << "a docked panel stays opaque";
+TEST_F(DockWidgetTest, OpacityEntriesWithinATenthAreChecked) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  const struct {
+    float value;
+    QList<int> checked;
+  } cases[] = {{0.8f, {75}}, {0.62f, {}}, {0.3f, {30}}, {1.0f, {100}}, {0.45f, {50}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.value);
+    dock->setOpacity(c.value);
+    EXPECT_EQ(checkedOpacities(*dock), c.checked);
+    EXPECT_FLOAT_EQ(dock->floatOpacity, c.value);
+  }
+  dock->opacityActions[1]->trigger();
+  EXPECT_FLOAT_EQ(dock->floatOpacity, 0.5f);
 }
 
-// The options button shows on a docked panel only when asked; every show
-// and hide is reported.
-TEST_F(DockWidgetTest, OptionsButtonAndVisibilityReports) {
+// Docked: opaque, no opacity entry, no grip, options only when asked for.
+// Floating: the opacity, unless the panel lies outside the main window and
+// may not be translucent there.
+TEST_F(DockWidgetTest, OpacityGripAndOptionsFollowDockedOrFloating) {
   auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.setGeometry(100, 100, 800, 600);
   window.show();
+  dock->setOpacity(0.5f);
   dock->dockMayChanged();
+  EXPECT_DOUBLE_EQ(dock->windowOpacity(), 1.0);
+  EXPECT_FALSE(dock->opacityMenu->menuAction()->isVisible());
+  EXPECT_FALSE(dock->sizeGrip->isVisible());
   EXPECT_TRUE(dock->optionsButton->isHidden());
+  EXPECT_TRUE(dock->floatButton->isHidden());
+  EXPECT_EQ(dock->floatButton->toolTip(), "Float this window");
   dock->alwaysShowOptions = true;
   dock->dockMayChanged();
   EXPECT_FALSE(dock->optionsButton->isHidden());
 
+  dock->switchFloat();
+  QApplication::processEvents();
+  ASSERT_TRUE(dock->isFloating());
+  EXPECT_TRUE(dock->sizeGrip->isVisible());
+  EXPECT_TRUE(dock->opacityMenu->menuAction()->isVisible());
+  EXPECT_TRUE(dock->floatButton->isEnabled());
+  EXPECT_EQ(dock->floatButton->toolTip(), "Move back to dock area");
+
+  dock->opacityOutsideParent = false;
+  dock->setGeometry(2000, 2000, 200, 200);
+  EXPECT_FLOAT_EQ(dock->floatingOpacity(), 1.0f) << "outside the window";
+  dock->setGeometry(500, 300, 200, 200);
+  EXPECT_FLOAT_EQ(dock->floatingOpacity(), 0.5f) << "over the window";
+  dock->opacityOutsideParent = true;
+  dock->setGeometry(2000, 2000, 200, 200);
+  EXPECT_FLOAT_EQ(dock->floatingOpacity(), 0.5f);
+}
+
+TEST_F(DockWidgetTest, StyleTakesTheToneSuffixAndGripSize) {
+  EXPECT_EQ(KMO_DockWidget::iconSuffix(118), "-white");
+  EXPECT_EQ(KMO_DockWidget::iconSuffix(119), "");
+  const struct {
+    int lineHeight;
+    int icon;
+  } grips[] = {{25, 8}, {26, 12}, {33, 12}, {34, 16}, {49, 16}, {50, 24}};
+  for (const auto& g : grips) {
+    SCOPED_TRACE(g.lineHeight);
+    EXPECT_EQ(KMO_DockWidget::sizeGripStyle(g.lineHeight, ""),
+              QString("QSizeGrip {image: url(:/icons/arrow71-resize-%1.png); width: %2px; height: %2px;\t}")
+                  .arg(g.icon)
+                  .arg(g.lineHeight / 2 + 1));
+  }
+  EXPECT_TRUE(KMO_DockWidget::sizeGripStyle(30, "").contains("width: 16px; height: 16px;"));
+
+  auto dock = makeDock(Qt::AllDockWidgetAreas);
+  QMenu extra;
+  dock->styledMenus << &extra;
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 40;
+  const QHash<QString, QString> theme{{"buttonStyleHz", "QPushButton { margin: 1px; }"},
+                                      {"buttonStyle", "QPushButton { margin: 2px; }"},
+                                      {"DockSuffix", "-white"}};
+  dock->applyStyle(theme, "QMenu { color: red; }", fonts, 118);
+  EXPECT_EQ(dock->sizeGrip->styleSheet(),
+            "QSizeGrip {image: url(:/icons/arrow71-resize-16-white.png); width: 21px; height: 21px;\t}");
+  EXPECT_EQ(extra.styleSheet(), "QMenu { color: red; }");
+  EXPECT_EQ(dock->optionsMenu->styleSheet(), "QMenu { color: red; }");
+  EXPECT_EQ(dock->titleIconFile(":/svg/dock-close"), ":/svg/dock-close-white.svg");
+  EXPECT_EQ(dock->closeButton->styleSheet(), theme["buttonStyleHz"]) << "docked at the left: the top bar";
+  dock->applyStyle({}, QString(), fonts, 119);
+  EXPECT_TRUE(dock->sizeGrip->styleSheet().contains("resize-16.png"));
+  EXPECT_EQ(dock->titleIconFile(":/svg/dock-close"), ":/svg/dock-close.svg");
+}
+
+// Qt floats and docks a panel on a double click of its title bar; the
+// panel lets that through only with Shift.
+TEST_F(DockWidgetTest, DoubleClickNeedsShift) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.show();
+  QApplication::processEvents();
+  const QPoint at = dock->titleBar->rect().center();
+  const struct {
+    Qt::KeyboardModifiers modifiers;
+    bool floats;
+  } cases[] = {{Qt::NoModifier, false}, {Qt::ControlModifier, false}, {Qt::ShiftModifier, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(int(c.modifiers));
+    QMouseEvent click(QEvent::MouseButtonDblClick, at, dock->titleBar->mapTo(dock.get(), at), Qt::LeftButton,
+                      Qt::LeftButton, c.modifiers);
+    EXPECT_EQ(dock->eventFilter(dock.get(), &click), !c.floats);
+    QMouseEvent sent(QEvent::MouseButtonDblClick, at, dock->titleBar->mapTo(dock.get(), at), Qt::LeftButton,
+                     Qt::LeftButton, c.modifiers);
+    QApplication::sendEvent(dock->titleBar, &sent);
+    QApplication::processEvents();
+    EXPECT_EQ(dock->isFloating(), c.floats);
+  }
+}
+
+TEST_F(DockWidgetTest, EveryShowHideAndCloseIsReported) {
+  auto dock = makeDock(Qt::LeftDockWidgetArea);
+  window.show();
   QSignalSpy reports(dock.get(), &KMO_DockWidget::visibilityChanged);
   dock->setManualVisible(false);
+  EXPECT_FALSE(action.isChecked());
   dock->setManualVisible(true);
-  EXPECT_EQ(reports.count(), 2);
   EXPECT_TRUE(action.isChecked());
+  dock->close();
+  EXPECT_FALSE(action.isChecked());
+  EXPECT_GE(reports.count(), 3);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ const std::vector<Command>& commands() {
       {"open", "FILE [--pair JPEG] [--shot OUT.png] [--json]", runOpen},
       {"window", "--out OUT.png", runWindow},
       {"xmp", "read|sidecar|declared|write|segments-equal [--scheme N] [--set KEY=N] [--mask N] ... FILE...", runXmp},
-      {"ui", "--menus", runUi},
+      {"ui", "--menus | --bar [--width W] [--shot OUT.png] [FILE]", runUi},
       {"fileops",
        "transfer|copymove|undo|reject|clear-rejected|drop [--copy|--move] [--fail-at STEP] [--answers LIST] "
        "[--expect] ... SRC DST",

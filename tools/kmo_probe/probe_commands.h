@@ -38,6 +38,8 @@ int runXmp(const Args& args);
 int runXmpWrite(const Args& args);
 int runXmpSegmentsEqual(const Args& args);
 int runUi(const Args& args);
+// ui --bar: the main window's bottom bar at a window width (ui_bar_command.cpp).
+int runUiBar(const Args& args);
 // fileops transfer|...: the file-operation engines on real folders.
 int runFileops(const Args& args);
 

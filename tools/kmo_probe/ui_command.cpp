@@ -70,8 +70,9 @@ void printEntries(const QList<QAction*>& entries, const QHash<const QAction*, QS
 }  // namespace
 
 int runUi(const Args& args) {
+  if (!args.empty() && args[0] == "--bar") return runUiBar(args);
   if (args.size() != 1 || args[0] != "--menus") {
-    fprintf(stderr, "usage: kmo_probe ui --menus\n");
+    fprintf(stderr, "usage: kmo_probe ui --menus | --bar [--width W] [--shot OUT.png] [FILE]\n");
     return 2;
   }
   QTemporaryDir settings;

@@ -1,0 +1,22 @@
+#include "panels/base/proc_buttons.h"
+
+#include <algorithm>
+
+#include "app/base/pref_values.h"
+
+kmo_proc_buttons_t procButtonsPlan(const KMO_Prefs& prefs, const kmo_proc_scene_t& scene) {
+  kmo_proc_buttons_t plan;
+  plan.levels = usmLevels(prefs);
+  plan.sharpening = scene.sharpeningSupported && prefInt(prefs, "OnScreenUSMEnable") > 0;
+  plan.usmShown = plan.levels.start < plan.levels.highest;
+  const int marking = prefClamped(prefs, "FPMode") & scene.shaderCaps;
+  plan.focusPeakingMenu = (marking & kFocusPeakingMask) != 0;
+  plan.edgeMarking = (marking & kEdgeMarkingMask) != 0;
+  plan.detailMarking = ((marking >> 2) & 3) != 0;
+  plan.level = std::clamp(scene.level, plan.levels.start, std::max(plan.levels.start, plan.levels.highest));
+  plan.levelChanged = plan.level != scene.level;
+  plan.sceneLevel = plan.levelChanged ? procSceneLevel(plan.level, scene.levelBound) : scene.level;
+  return plan;
+}
+
+int procSceneLevel(int level, int levelBound) { return std::max(-1, std::min(level, levelBound)); }

@@ -1,0 +1,83 @@
+#include "panels/kmo_sb_editor.h"
+
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QRadioButton>
+#include <gtest/gtest.h>
+
+#include "panels/base/status_bar_items.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+QAbstractButton* boxButton(KMO_SB_Editor& editor, QDialogButtonBox::StandardButton which) {
+  return editor.findChild<QDialogButtonBox*>()->button(which);
+}
+
+// Clicks the named buttons in order ("Defaults", "OK", "Cancel") and
+// returns the dialog's result, as a user would end the modal run.
+std::function<int(KMO_SB_Editor&)> clicks(const QStringList& names) {
+  return [names](KMO_SB_Editor& editor) {
+    for (const QString& name : names) {
+      if (name == "Defaults")
+        editor.defaultsButton->click();
+      else
+        boxButton(editor, name == "OK" ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel)->click();
+    }
+    return editor.result();
+  };
+}
+
+TEST(SbEditor, BuildsOneRowOfThreeRadioButtonsPerItem) {
+  KMO_SB_Editor editor(statusBarDefaults(), nullptr);
+  EXPECT_EQ(editor.windowTitle(), "Set bottom bar items visibility");
+  EXPECT_FALSE(editor.windowFlags() & Qt::WindowContextHelpButtonHint);
+  for (const kmo_status_bar_item_t& item : _statusBarItems) {
+    SCOPED_TRACE(item.name);
+    for (int mode = 0; mode < 3; ++mode)
+      EXPECT_NE(editor.findChild<QRadioButton*>(QString("%1_%2").arg(item.name).arg(mode)), nullptr);
+    EXPECT_TRUE(editor.findChild<QRadioButton*>(QString("%1_%2").arg(item.name).arg(item.defaultMode))->isChecked());
+  }
+  auto* behaviour = editor.findChild<QComboBox*>("s_statusBarTextBehaviour");
+  ASSERT_NE(behaviour, nullptr);
+  EXPECT_EQ(behaviour->count(), 3);
+  EXPECT_EQ(behaviour->currentText(), "Auto") << "no behaviour stored";
+  EXPECT_EQ(editor.defaultsButton->text(), "Defaults");
+}
+
+TEST(SbEditor, RunsEndInTheChosenSettings) {
+  QHash<QString, QVariant> start = statusBarDefaults();
+  start["sb_zoom"] = 7;
+  start["sb_OpenFile"] = 2;
+  start["s_statusBarTextBehaviour"] = 2;
+  QHash<QString, QVariant> zoomHidden = start;
+  zoomHidden["sb_zoom"] = 0;
+
+  const struct {
+    const char* name;
+    QStringList clicks;
+    bool accepted;
+    QHash<QString, QVariant> result;
+  } cases[] = {
+      {"OK stores an unknown mode as hidden", {"OK"}, true, zoomHidden},
+      {"Defaults then OK", {"Defaults", "OK"}, true, statusBarDefaults()},
+      {"Cancel after Defaults keeps the settings", {"Defaults", "Cancel"}, false, start},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QHash<QString, QVariant> settings = start;
+    EXPECT_EQ(editStatusBarSettings(settings, nullptr, "QDialog { color: black; }", clicks(c.clicks)), c.accepted);
+    EXPECT_EQ(settings, c.result);
+  }
+
+  KMO_SB_Editor editor(start, nullptr);
+  EXPECT_TRUE(editor.findChild<QRadioButton*>("sb_zoom_0")->isChecked());
+  EXPECT_TRUE(editor.findChild<QRadioButton*>("sb_OpenFile_2")->isChecked());
+  editor.findChild<QRadioButton*>("sb_zoom_1")->click();
+  EXPECT_FALSE(editor.findChild<QRadioButton*>("sb_zoom_0")->isChecked()) << "one choice per item";
+  EXPECT_EQ(editor.getResult().value("sb_zoom").toInt(), 1);
+  EXPECT_EQ(editor.getResult().value("s_statusBarTextBehaviour").toInt(), 2);
+}
+
+}  // namespace
