@@ -12,6 +12,7 @@
 
 class KMO_DirView;
 class KMO_FavoritePanel;
+class KMO_FolderFilter;
 class QAction;
 class QSplitter;
 class QVBoxLayout;
@@ -31,6 +32,7 @@ class KMO_Folders : public KMO_DockWidget {
                   int flags);
 
   KMO_FavoritePanel* favoritePanel;
+  KMO_FolderFilter* folderFilter;  // shown while the tree is limited to one folder
   QSplitter* splitter;
   KMO_DirView* view;  // not owned
   QWidget* content;

@@ -37,8 +37,6 @@ void KMO_MainWindow::foldersFilteringReset() {}
 
 void KMO_MainWindow::foldersFilteringLevelUp() {}
 
-void KMO_MainWindow::foldersFilteringChanged(bool, const QString&) {}
-
 void KMO_MainWindow::tipsClosed() {}
 
 void KMO_MainWindow::turnGrid() {}
