@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include "panels/base/histogram_bins.h"
@@ -52,10 +53,10 @@ TEST(HistogramBins, RawLevelsLandOnTheExposureAxis) {
   const struct {
     int nominalRange, saturation, stopCount;
   } tops[] = {{16383, 16000, 15},  // 14-bit: top 16384
-              {4095, 4095, 13},    // top 8192 (saturation above 3/4 of the range)
-              {4095, 1000, 13},    // top 4096 from the nominal range
-              {16383, 30000, 15},  // top 32768
-              {1023, 1023, 12}};   // top 2048
+              {16383, 5000, 15},   // saturation below 3/4 of the range: the range's top
+              {8191, 8000, 13},    // top 8192: the logarithm falls short of 13
+              {32767, 32000, 15},  // top 32768: short of 15 as well
+              {1000, 2000, 12}};   // saturation above the range: top 2048
   for (const auto& c : tops) {
     SCOPED_TRACE(c.nominalRange);
     QVector<hist_t<4>> data(256);
@@ -201,7 +202,7 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, c.mask, levels, 0, 8);
-    const QImage picture = histogram.imageLabel->pixmap()->toImage();
+    const QImage picture = histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage();
     EXPECT_EQ(pixelsOf(picture, qRgb(255, 0, 0)) > 50, c.red);
     EXPECT_EQ(pixelsOf(picture, qRgb(0, 255, 0)) > 50, c.green);
   }
@@ -210,7 +211,7 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   // An all-black histogram draws the frame and marks without curves.
   histogram.updateHistogram(true, QVector<hist_t<4>>(256).constData(), 3, false, "RGB", 255, 255, 0, levels, 0, 8);
   EXPECT_LE(histogram.maxRoot, 0.01f);
-  const QImage empty = histogram.imageLabel->pixmap()->toImage();
+  const QImage empty = histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage();
   EXPECT_EQ(pixelsOf(empty, qRgb(255, 0, 0)), 0);
   EXPECT_EQ(pixelsOf(empty, qRgb(0, 255, 0)), 0);
 
@@ -218,7 +219,7 @@ TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
   histogram.disableHistogram(false);
   EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
   histogram.updateChannelMask(1);
-  EXPECT_EQ(pixelsOf(histogram.imageLabel->pixmap()->toImage(), qRgb(255, 0, 0)), 0);
+  EXPECT_EQ(pixelsOf(histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage(), qRgb(255, 0, 0)), 0);
 }
 
 TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {

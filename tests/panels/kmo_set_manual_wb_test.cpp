@@ -73,14 +73,16 @@ TEST_F(SetManualWBTest, UserChangesReportOnceAndMoveThePartner) {
   EXPECT_TRUE(wb.changedByUser);
 
   wb.setEditMode(0);
+  wb.temperatureSlider->setValue(60);
+  EXPECT_EQ(wb.temperatureValue(), 3600);
   wb.temperatureSlider->setValue(42);
-  EXPECT_EQ(changed.count(), 2);
+  EXPECT_EQ(changed.count(), 3);
   EXPECT_EQ(wb.temperatureValue(), 2000);
-  EXPECT_EQ(changed[1][0].toInt(), 2000);
-  EXPECT_EQ(changed[1][2].toInt(), 0);
+  EXPECT_EQ(changed[2][0].toInt(), 2000);
+  EXPECT_EQ(changed[2][2].toInt(), 0);
 
   wb.temperatureSpin->setValue(1750);  // typed below the slider's range
-  EXPECT_EQ(changed.count(), 3);
+  EXPECT_EQ(changed.count(), 4);
   EXPECT_EQ(wb.temperatureSlider->value(), 42);
   EXPECT_EQ(wb.temperatureValue(), 1750);
 }

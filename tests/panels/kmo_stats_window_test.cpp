@@ -64,6 +64,11 @@ TEST_F(StatsWindowTest, LinesSizeTheTable) {
       EXPECT_EQ(stats.lineActions[i]->isChecked(), i == c.checked) << i;
   }
   // "Dynamic resize" keeps the height until statistics with channels arrive.
+  stats.setLines(0);
+  EXPECT_EQ(stats.tableHeight, (24 * h) / 20 + 1);
+  stats.clearStats();
+  stats.setPanelHeight(false);
+  EXPECT_EQ(stats.tableHeight, (24 * h) / 20 + 1);
   update(3, "RGBG", 0);
   EXPECT_EQ(stats.tableHeight, ((3 * 24 + 24) * h) / 20 + 1);
 }
