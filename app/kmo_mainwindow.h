@@ -1340,6 +1340,25 @@ class KMO_MainWindow : public QMainWindow {
   void withBottomBarEnv(const std::function<void(const struct kmo_bottom_bar_env_t&)>& f);
 
   // ---- Histogram, exposure statistics, EXIF panel, white-balance dialog, date ranges and the folder-filter bar (panels/) ----
+  // The start-up state as a property the drop labels read: 0 or less until
+  // start-up has finished.
+  Q_PROPERTY(int startupState READ startupState)
+
+ public:
+  int startupState() const { return initialised; }
+  // Feed the histogram and statistics panels from the raw processor after a
+  // display, an exposure or an image change (panels/mainwindow_info_panels.cpp).
+  void updateHistogram();
+  void updateStatsWindow();
+  // Dims the histogram, statistics and EXIF panels while the next file opens.
+  void dimInformationPanels();
+  // The EXIF panel's rows for the shown file, or an empty panel.
+  void updateExif(const QString& path, const QString& pairedPath);
+
+ private:
+  // Reads the EXIF display values of the shown file; made on first use,
+  // owned as a child object.
+  class KMO_MetadataRW* exifPanelReader = nullptr;
 
   // ---- Interface style (prefs/) ----
 

@@ -22,7 +22,7 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/kmo_dnd_label.h"
+#include "panels/kmo_dnd_label.h"
 
 namespace {
 

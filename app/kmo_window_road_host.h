@@ -105,14 +105,14 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setCurrentFile(const QString& path, unsigned flags) override;
   void fileMenuSetupOps(int opts, const QString& path, bool on, int row, unsigned flags) override;
   void setXMPFromGrid() override {}
-  void noFile(int, bool) override {}
+  void noFile(int count, bool keepActivation) override;
   void clearMainProcessorData() override {}
-  void unsupportedImage(const QString&, const QString&) override {}
-  void clearExifDisplay() override {}
-  void updateExif(const QString&, const QString&) override {}
-  void dimInformationPanels() override {}
-  bool histogramDisabled() override { return false; }
-  void disableHistogram(bool) override {}
+  void unsupportedImage(const QString& text, const QString& name) override;
+  void clearExifDisplay() override;
+  void updateExif(const QString& name, const QString& path) override;
+  void dimInformationPanels() override;
+  bool histogramDisabled() override;
+  void disableHistogram(bool hint) override;
   void setWBSB(bool keep) override;
   void updateStatusBar(float, int) override {}
   void updateStatusBarSelectionStatus(bool) override {}
@@ -160,9 +160,9 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void turnOE() override;
   void turnUE() override;
   void enableSingleFileProcessingActions() override;
-  void updateHistogram() override {}
-  void updateStatsWindow() override {}
-  void clearStats() override {}
+  void updateHistogram() override;
+  void updateStatsWindow() override;
+  void clearStats() override;
   void rememberCurrentFile(const QString& path) override;
   void setCurrentFileInFilmstrip() override;
   void enableXMPPanel() override {}
@@ -176,7 +176,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void disableRotationControls() override {}
   void restoreViewPosition() override {}
   void forceImageRefresh() override {}
-  void unsupportedImage(const QString&) override {}
+  void unsupportedImage(const QString& text) override;
   void writeRPPS(unsigned) override {}
   void writeFullXMP(unsigned) override {}
   void changeChannelControls() override {}
@@ -187,7 +187,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void updateAll() override;
   void setStatusBarUpdates(bool) override {}
   int infoLabelLength() const override { return 0; }
-  void updateExif(const QString&) override {}
+  void updateExif(const QString& path) override;
   void processEventsBriefly() override;
   bool fileSelected(const QString&) const override { return false; }
   void updateStatusBarFilename() override {}

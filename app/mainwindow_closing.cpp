@@ -27,7 +27,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_date_range_edit.h"
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"

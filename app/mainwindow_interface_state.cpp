@@ -15,7 +15,7 @@
 #include "app/kmo_mainwindow.h"
 #include "app/settings_bytes.h"
 #include "app/sort_filter_state.h"
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/base/folder_panel_options.h"
 #include "folders/folders_data.h"

@@ -19,7 +19,7 @@
 #include "render/kmo_scene.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/kmo_dnd_label.h"
+#include "panels/kmo_dnd_label.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/window_files.h"

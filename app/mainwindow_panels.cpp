@@ -10,7 +10,7 @@
 #include "app/base/kmo_settings.h"
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"

@@ -13,7 +13,7 @@
 #include "app/program_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"

@@ -19,7 +19,7 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -29,7 +29,7 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
-#include "views/kmo_dnd_label.h"
+#include "panels/kmo_dnd_label.h"
 #include "views/kmo_view_grid.h"
 
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,

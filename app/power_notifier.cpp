@@ -35,5 +35,3 @@ void PowerNotifier::prepareForSleep(bool start) {
   else
     OnSystemWake();
 }
-
-void macPatchUrl(QUrl&) {}

@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QUrl>
 
+#include "app/base/mac_patch_url.h"
+
 class PowerNotifier : public QObject {
   Q_OBJECT
 
@@ -31,7 +33,3 @@ class PowerNotifier : public QObject {
  private:
   bool listening_ = false;
 };
-
-// Rewrites a dropped file-reference URL into a plain file URL. Such URLs do
-// not occur on Linux, so every URL stays as it is.
-void macPatchUrl(QUrl& url);

@@ -10,6 +10,7 @@
 
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
+#include "panels/kmo_folder_filter.h"
 
 KMO_Folders::KMO_Folders(const QHash<QString, QString>& theme, const kmo_fontinfo_t& fontinfo, KMO_DirView* view,
                          QAction* toggleAction, bool simpleMode, QWidget* parent, Qt::WindowFlags flags)
@@ -35,6 +36,11 @@ KMO_Folders::KMO_Folders(const QHash<QString, QString>& theme, const kmo_fontinf
   treeLayout = new QVBoxLayout(treeArea);
   treeLayout->setContentsMargins(0, 0, 0, 0);
   treeLayout->setSpacing(0);
+  folderFilter = new KMO_FolderFilter(treeArea);
+  folderFilter->hide();
+  connect(folderFilter, &KMO_FolderFilter::clearPressed, this, &KMO_Folders::folderFilterClear);
+  connect(folderFilter, &KMO_FolderFilter::upPressed, this, &KMO_Folders::folderFilterUp);
+  treeLayout->addWidget(folderFilter);
   treeLayout->addWidget(view);
   splitter->addWidget(treeArea);
   splitter->addWidget(favoritePanel);
@@ -205,6 +211,7 @@ void KMO_Folders::applyStyle(const QHash<QString, QString>& theme, const QString
   view->setIconSize(QSize(h, h));
   view->setIndentation(fontinfo.sideBarMetrics.horizontalAdvance(QLatin1Char('M')) * 3 / 2);
   favoritePanel->applyStyle(theme, menuStyle, fontinfo, flags);
+  folderFilter->applyStyle(theme, fontinfo, flags);
   splitter->setStyleSheet(theme.value(QStringLiteral("folderSplitter")));
   auto* window = qobject_cast<QMainWindow*>(parentWidget());
   dockAreaChanged(isFloating() || !window ? Qt::NoDockWidgetArea : window->dockWidgetArea(this));

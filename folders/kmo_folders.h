@@ -13,6 +13,7 @@
 
 class KMO_DirView;
 class KMO_FavoritePanel;
+class KMO_FolderFilter;
 class QAction;
 class QSplitter;
 class QVBoxLayout;
@@ -36,6 +37,7 @@ class KMO_Folders : public KMO_DockWidget {
   void setFilterBar(QWidget* bar);
 
   KMO_FavoritePanel* favoritePanel;
+  KMO_FolderFilter* folderFilter;  // shown while the tree is limited to one folder
   QSplitter* splitter;
   KMO_DirView* view;  // not owned
   QWidget* content;

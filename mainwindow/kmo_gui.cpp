@@ -1,7 +1,7 @@
 #include "mainwindow/kmo_gui.h"
 
 #include "app/base/kmo_settings.h"
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"

@@ -33,8 +33,6 @@ void KMO_MainWindow::filmstripSizeChanged() {}
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
 
-void KMO_MainWindow::foldersFilteringChanged(bool, const QString&) {}
-
 void KMO_MainWindow::tipsClosed() {}
 
 void KMO_MainWindow::turnGrid() {}

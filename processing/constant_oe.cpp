@@ -1,5 +1,6 @@
 #include "processing/constant_oe.h"
 
-// No camera has a constant over-exposure entry in this build: the levels
-// are measured from the data.
-const oedata_item_t* getContstantOE(CorvidData_wrapper*) { return nullptr; }
+#include "decode/corvid_data_wrapper.h"
+#include "panels/base/constant_oe.h"
+
+const oedata_item_t* getContstantOE(CorvidData_wrapper* raw) { return raw ? findConstantOE(raw->imgdata) : nullptr; }

@@ -1,8 +1,8 @@
 #pragma once
-// The camera-specific constant over-exposure entry of an opened raw file.
-#include "processing/base/oedata_item.h"
+// The camera-specific constant over-exposure row of an opened raw file.
+#include "panels/base/oedata_item.h"
 
 class CorvidData_wrapper;
 
-// The entry for the file's camera, or null when none applies.
+// The row for the file's camera and ISO speed, or null when none applies.
 const oedata_item_t* getContstantOE(CorvidData_wrapper* raw);

@@ -46,9 +46,9 @@ int hist2white(const level_histogram_t& hist, int threshold) {
 void KMO_RawProcessor::calcOELevels(bool keepMax, const oedata_item_t* item, quint32 black) {
   oeLimits.resize(4);
   if (item) {
-    const quint32 smallest = *std::min_element(item->limits, item->limits + 4);
+    const qint32 smallest = *std::min_element(item->levels, item->levels + 4);
     procData.whiteLevel = static_cast<float>(static_cast<qint64>(smallest) - static_cast<qint64>(black));
-    for (int k = 0; k < 4; ++k) oeLimits[k] = static_cast<qint32>(item->limits[k]);
+    for (int k = 0; k < 4; ++k) oeLimits[k] = static_cast<qint32>(item->levels[k]);
     return;
   }
   const int colours = std::clamp(identity.colors, 0, 4);

@@ -13,7 +13,7 @@ BUILD_PACKAGES=(
   libtbb-dev libjpeg62-turbo-dev libpng-dev libtiff-dev liblcms2-dev
   libde265-dev libheif-dev libexempi-dev libzzip-dev libpugixml-dev libxml2-dev
   libglm-dev libjxl-dev zlib1g-dev libxcb1-dev libx11-dev
-  libgl1-mesa-dri fonts-dejavu-core
+  libgl1-mesa-dri fonts-dejavu-core fonts-liberation2
   udisks2 qt5-image-formats-plugins
 )
 

@@ -25,6 +25,7 @@
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "processing/colour_temperature.h"
 #include "processing/raw_processor.h"
@@ -429,7 +430,7 @@ QVector<float> KMO_DisplayControlsHost::workingCoefficients() const {
 }
 
 int KMO_DisplayControlsHost::savedTableIndex() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->savedTableIndex : 0;
+  return w.gui.manualWBDialog ? w.gui.manualWBDialog->wbMode : 0;
 }
 
 bool KMO_DisplayControlsHost::okAccepted() const { return w.gui.manualWBDialog && w.gui.manualWBDialog->accepted; }
@@ -447,13 +448,13 @@ void KMO_DisplayControlsHost::clearUserChanged() {
 }
 
 double KMO_DisplayControlsHost::temperatureValue() const {
-  return w.gui.manualWBDialog ? w.gui.manualWBDialog->temperature : 5500;
+  return w.gui.manualWBDialog ? w.gui.manualWBDialog->temperatureValue() : 5500;
 }
 
-double KMO_DisplayControlsHost::tintValue() const { return w.gui.manualWBDialog ? w.gui.manualWBDialog->tint : 0; }
+double KMO_DisplayControlsHost::tintValue() const { return w.gui.manualWBDialog ? w.gui.manualWBDialog->tintValue() : 0; }
 
 void KMO_DisplayControlsHost::setStartValues(int temperature, int tint, const QVector<float>& m, int tableIndex) {
-  if (w.gui.manualWBDialog) w.gui.manualWBDialog->setStartValues(temperature, tint, m, tableIndex);
+  if (w.gui.manualWBDialog) w.gui.manualWBDialog->setCCTandTint(temperature, tint, m, tableIndex);
 }
 
 void KMO_DisplayControlsHost::setChannelData(const QString& description, int colours, const QVector<float>& m,
@@ -486,13 +487,19 @@ void KMO_DisplayControlsHost::updateAll() {
   if (w.gui.viewGrid && w.gui.viewGrid->view(-1)) w.gui.viewGrid->view(-1)->viewport()->update();
 }
 
-void KMO_DisplayControlsHost::updateStatsWindow() {}
+void KMO_DisplayControlsHost::updateStatsWindow() { w.updateStatsWindow(); }
 
-void KMO_DisplayControlsHost::updateHistogram() {}
+void KMO_DisplayControlsHost::updateHistogram() { w.updateHistogram(); }
 
-void KMO_DisplayControlsHost::setHistogramShift(float) {}
+void KMO_DisplayControlsHost::setHistogramShift(float ev) {
+  if (!w.gui.histogramWindow) return;
+  w.gui.histogramWindow->evShift = ev;
+  w.gui.histogramWindow->drawHistogram();
+}
 
-void KMO_DisplayControlsHost::setHistogramChannel(int) {}
+void KMO_DisplayControlsHost::setHistogramChannel(int mask) {
+  if (w.gui.histogramWindow) w.gui.histogramWindow->updateChannelMask(mask);
+}
 
 void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
   if (mode == 1 || mode == 2) {

@@ -14,7 +14,7 @@
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
-#include "views/kmo_dnd_label.h"
+#include "panels/kmo_dnd_label.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"

@@ -3,7 +3,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "views/kmo_dnd_label.h"
+#include "panels/kmo_dnd_label.h"
 #include "views/kmo_view_base.h"
 #include "views/kmo_view_title.h"
 

@@ -6,6 +6,8 @@
 
 QString kmo_interface_font_family() { return QStringLiteral("DejaVu Sans"); }
 
+QString kmo_histogram_font_family() { return QStringLiteral("Liberation Sans"); }
+
 QFont kmo_interface_font(int pointSize, int weight) {
   return QFont(kmo_interface_font_family(), std::max(pointSize, 1), weight);
 }

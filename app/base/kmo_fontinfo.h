@@ -10,6 +10,9 @@ class KMO_Prefs;
 // The family of every interface font: a plain sans-serif face that ships
 // with the system.
 QString kmo_interface_font_family();
+// The family of the histogram's scale labels and their metrics: a
+// sans-serif face of the widths the histogram's sizes were set for.
+QString kmo_histogram_font_family();
 // The interface family at a point size and weight (50 normal, 75 bold).
 QFont kmo_interface_font(int pointSize, int weight = QFont::Normal);
 

@@ -1,14 +1,28 @@
 #include "panels/kmo_histogram_window.h"
 
 #include <QAction>
+#include <QImage>
+#include <QLabel>
 #include <QMainWindow>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <cmath>
 #include <gtest/gtest.h>
 
+#include "panels/base/histogram_bins.h"
 #include "tests/panels/panel_test_fixture.h"
 
 namespace {
 
 using HistogramWindowTest = PanelTest;
+
+// 256 code levels: code i stands for `levels[i]`; codes past the given
+// list stand far above every tested top, so re-binning stops there.
+QVector<int> codeLevels(std::initializer_list<int> first) {
+  QVector<int> levels(first);
+  while (levels.size() < 256) levels << 1000000 + levels.size();
+  return levels;
+}
 
 TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   auto* histogram = new KMO_HistogramWindow(style, fonts, &action, colors, &window);
@@ -29,6 +43,199 @@ TEST_F(HistogramWindowTest, HeightLocksAndFrees) {
   histogram->lockAction->trigger();  // locks at the present height
   EXPECT_EQ(histogram->lockedHeight, histogram->height());
   EXPECT_TRUE(histogram->lockAction->isChecked());
+}
+
+// Level 0 falls into bin 0, level 1 into bin 10, each doubling ten bins
+// further, and the top of the range into the last bin; the axis spans one
+// stop more than the top's power of two, except where the single-precision
+// logarithm of the top falls just short of a whole number.
+TEST(HistogramBins, RawLevelsLandOnTheExposureAxis) {
+  const struct {
+    int nominalRange, saturation, stopCount;
+  } tops[] = {{16383, 16000, 15},  // 14-bit: top 16384
+              {16383, 5000, 15},   // saturation below 3/4 of the range: the range's top
+              {8191, 8000, 13},    // top 8192: the logarithm falls short of 13
+              {32767, 32000, 15},  // top 32768: short of 15 as well
+              {1000, 2000, 12}};   // saturation above the range: top 2048
+  for (const auto& c : tops) {
+    SCOPED_TRACE(c.nominalRange);
+    QVector<hist_t<4>> data(256);
+    histogram_bins_t out;
+    rebinRawHistogram(out, data.constData(), 3, false, c.nominalRange, c.saturation, codeLevels({}).constData(), 10);
+    EXPECT_EQ(out.stopCount, c.stopCount);
+    EXPECT_EQ(out.lastBin, c.stopCount * 10);
+    EXPECT_EQ(out.bins.size(), out.lastBin + 1);
+  }
+
+  QVector<hist_t<4>> data(256);
+  const int counts[] = {5, 7, 11, 13};
+  for (int code = 0; code < 4; ++code) data[code].c[0] = counts[code];
+  data[3].c[1] = 100;
+  data[3].c[3] = 51;  // merged: (100 + 51) / 2 into counter 1
+  histogram_bins_t out;
+  rebinRawHistogram(out, data.constData(), 3, true, 16383, 16000, codeLevels({0, 1, 2, 16384}).constData(), 10);
+  EXPECT_EQ(out.bins[0].c[0], 5u);
+  EXPECT_EQ(out.bins[10].c[0], 7u);
+  EXPECT_EQ(out.bins[20].c[0], 11u);
+  EXPECT_EQ(out.bins[150].c[0], 13u);
+  EXPECT_EQ(out.bins[150].c[1], 75u);
+  EXPECT_FLOAT_EQ(out.maxRoot, std::sqrt(75.0f));
+}
+
+TEST(HistogramBins, RebinningEndsAtTheFirstLevelPastTheAxis) {
+  QVector<hist_t<4>> data(256, hist_t<4>());
+  for (hist_t<4>& h : data) h.c[0] = 1;
+  // A level past the top ends the loop: the lower level after it is not counted.
+  QVector<int> levels = codeLevels({0, 1, 40000, 2});
+  histogram_bins_t out;
+  rebinRawHistogram(out, data.constData(), 1, false, 16383, 16000, levels.constData(), 10);
+  quint32 total = 0;
+  for (const hist_t<4>& bin : out.bins) total += bin.c[0];
+  EXPECT_EQ(total, 2u);
+
+  // No white level and no saturation: top 2, and the first code already ends it.
+  rebinRawHistogram(out, data.constData(), 1, false, -1, 0, levels.constData(), 10);
+  EXPECT_EQ(out.stopCount, 2);
+  total = 0;
+  for (const hist_t<4>& bin : out.bins) total += bin.c[0];
+  EXPECT_EQ(total, 0u);
+  EXPECT_EQ(out.maxRoot, 0.0f);
+}
+
+TEST(HistogramBins, UnderExposureLabels) {
+  const struct {
+    float d;
+    const char* text;
+  } cases[] = {{-5.02f, "UE-5"}, {0.5f, "UE+0.5"}, {3.1f, "UE3"}, {-0.3f, "UE-0.3"}, {2.0f, "UE2"}};
+  for (const auto& c : cases) EXPECT_EQ(underExposureLabel(c.d), QString::fromLatin1(c.text)) << c.d;
+}
+
+// A fixed test font: every character 6 pixels wide.
+int sixPerChar(const QString& text) { return 6 * text.size(); }
+
+bool hasLabel(const histogram_marks_t& marks, const QString& text) {
+  for (const histogram_label_t& label : marks.labels)
+    if (label.text == text) return true;
+  return false;
+}
+
+TEST(HistogramBins, MinusMarkFromEightStops) {
+  histogram_plot_t plot;
+  plot.left = 6;
+  plot.right = 306;
+  plot.binsPerStop = 10;
+  plot.ueShift = 8;
+  const struct {
+    int stopCount;
+    float evShift;
+    const char* minus;  // nullptr: no minus mark
+  } cases[] = {{15, 0.0f, "-11"}, {15, 0.3f, "-10"}, {13, 0.0f, "-9"}, {12, 0.0f, "-8"}, {11, 0.0f, nullptr},
+               {13, 1.5f, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.stopCount);
+    plot.stopCount = c.stopCount;
+    plot.evShift = c.evShift;
+    plot.binWidth = 300.0f / float(c.stopCount * 10);
+    const histogram_marks_t marks = rawHistogramMarks(plot, sixPerChar);
+    bool anyMinus = false;
+    for (const histogram_label_t& label : marks.labels)
+      anyMinus |= QRegularExpression(QStringLiteral("^-\\d+$")).match(label.text).hasMatch();
+    if (c.minus)
+      EXPECT_TRUE(hasLabel(marks, QString::fromLatin1(c.minus)));
+    else
+      EXPECT_FALSE(anyMinus);
+    EXPECT_TRUE(hasLabel(marks, c.evShift > 0 ? "+3" : "+2"));
+  }
+}
+
+// The UE mark far outside the plot is not drawn, and the other marks still
+// measure their distance from its computed place.
+TEST(HistogramBins, MarksKeepClearOfTheUnderExposureMark) {
+  histogram_plot_t plot;
+  plot.left = 6;
+  plot.right = 306;
+  plot.binsPerStop = 10;
+  plot.stopCount = 15;
+  plot.binWidth = 2;
+  plot.evShift = 0;
+  plot.ueShift = 3;  // exactly at EV0: "EV0" yields to the UE mark
+  histogram_marks_t marks = rawHistogramMarks(plot, sixPerChar);
+  EXPECT_TRUE(hasLabel(marks, "UE0"));
+  EXPECT_FALSE(hasLabel(marks, "EV0"));
+
+  plot.ueShift = 40;  // far left of the plot
+  marks = rawHistogramMarks(plot, sixPerChar);
+  for (const histogram_label_t& label : marks.labels) EXPECT_FALSE(label.text.startsWith(QLatin1String("UE")));
+  EXPECT_TRUE(hasLabel(marks, "EV0"));
+  EXPECT_TRUE(hasLabel(marks, "+2"));
+}
+
+// Pixels of the picture with a strong colour of one channel.
+int pixelsOf(const QImage& image, QRgb wanted) {
+  int n = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor c = QColor::fromRgba(image.pixel(x, y));
+      if (c.alpha() < 200) continue;
+      const bool r = c.red() > 180, g = c.green() > 180, b = c.blue() > 180;
+      if ((wanted == qRgb(255, 0, 0) && r && !g && !b) || (wanted == qRgb(0, 255, 0) && g && !r && !b) ||
+          (wanted == qRgb(0, 0, 255) && b && !r && !g))
+        ++n;
+    }
+  return n;
+}
+
+TEST_F(HistogramWindowTest, CurvesFollowTheChannelMask) {
+  colors.insert('A', Qt::black);
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  histogram.imageLabel->setFixedSize(400, 200);
+  QVector<hist_t<4>> data(256);
+  for (int i = 0; i < 256; ++i) {
+    data[i].c[0] = 1000;  // flat red curve near the top
+    data[i].c[1] = 250;   // flat green curve at half height
+  }
+  const QVector<int> levels = codeLevels({});
+  const struct {
+    int mask;
+    bool red, green;
+  } cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {4, false, false}, {7, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mask);
+    histogram.updateHistogram(true, data.constData(), 3, false, "RGB", 255, 255, c.mask, levels, 0, 8);
+    const QImage picture = histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage();
+    EXPECT_EQ(pixelsOf(picture, qRgb(255, 0, 0)) > 50, c.red);
+    EXPECT_EQ(pixelsOf(picture, qRgb(0, 255, 0)) > 50, c.green);
+  }
+  EXPECT_EQ(histogram.titleLabel->text(), "RGB Histogram");
+
+  // An all-black histogram draws the frame and marks without curves.
+  histogram.updateHistogram(true, QVector<hist_t<4>>(256).constData(), 3, false, "RGB", 255, 255, 0, levels, 0, 8);
+  EXPECT_LE(histogram.maxRoot, 0.01f);
+  const QImage empty = histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage();
+  EXPECT_EQ(pixelsOf(empty, qRgb(255, 0, 0)), 0);
+  EXPECT_EQ(pixelsOf(empty, qRgb(0, 255, 0)), 0);
+
+  // Disabled: channel changes no longer draw.
+  histogram.disableHistogram(false);
+  EXPECT_EQ(histogram.titleLabel->text(), "Histogram");
+  histogram.updateChannelMask(1);
+  EXPECT_EQ(pixelsOf(histogram.imageLabel->pixmap(Qt::ReturnByValue).toImage(), qRgb(255, 0, 0)), 0);
+}
+
+TEST_F(HistogramWindowTest, RawDataTakesTheCameraLettersAndDims) {
+  KMO_HistogramWindow histogram(style, fonts, &action, colors, &window);
+  QVector<hist_t<4>> data(256);
+  data[1].c[0] = 9;
+  histogram.updateHistogram(false, data.constData(), 3, true, "RGBG", 16383, 16000, 0, codeLevels({0, 1}), 0.5f, 7);
+  EXPECT_TRUE(histogram.rawMode);
+  EXPECT_EQ(histogram.channelLetters, "RGBG");
+  EXPECT_EQ(histogram.stopCount, 15);
+  EXPECT_EQ(histogram.bins[10].c[0], 9u);
+  EXPECT_EQ(histogram.titleLabel->text(), "Raw Histogram");
+  histogram.dimHistogram();
+  EXPECT_EQ(histogram.opacity, 0.5f);
+  histogram.updateHistogram(false, data.constData(), 3, true, "RGBG", 16383, 16000, 0, codeLevels({0, 1}), 0, 7);
+  EXPECT_EQ(histogram.opacity, 1.0f);
 }
 
 }  // namespace

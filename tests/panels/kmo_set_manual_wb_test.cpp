@@ -1,23 +1,101 @@
 #include "panels/kmo_set_manual_wb.h"
 
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QSlider>
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
+class SetManualWBTest : public ::testing::Test {
+ protected:
+  KMO_SetManualWB wb{{}, nullptr};
+};
+
 // "ManualWBEditMode" 0 edits by temperature and tint, any larger value by
 // channel; the layout hands in the clamped preference.
-TEST(SetManualWB, PageFollowsTheEditMode) {
-  KMO_SetManualWB manualWB({}, nullptr);
-  EXPECT_EQ(manualWB.pages->currentIndex(), 1);
+TEST_F(SetManualWBTest, PageFollowsTheEditMode) {
+  EXPECT_EQ(wb.pages->currentIndex(), 1);
   const struct {
     int mode;
     int page;
   } cases[] = {{0, 0}, {1, 1}, {5, 1}, {-3, 0}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    manualWB.setEditMode(c.mode);
-    EXPECT_EQ(manualWB.pages->currentIndex(), c.page);
+    wb.setEditMode(c.mode);
+    EXPECT_EQ(wb.pages->currentIndex(), c.page);
+  }
+}
+
+TEST_F(SetManualWBTest, ChannelRowsShowTheMultipliersInEV) {
+  QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
+  wb.setChannelData("RGBG", 4, {0.1f, 10.0f, 2.0f, 1.0f}, 3);
+  const struct {
+    double ev;
+    int slider;
+  } rows[] = {{-3.0, -300}, {3.0, 300}, {1.0, 100}, {0.0, 0}};
+  for (int i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_FALSE(wb.channelLabels[i]->isHidden());
+    EXPECT_DOUBLE_EQ(wb.channelSpins[i]->value(), rows[i].ev);
+    EXPECT_EQ(wb.channelSliders[i]->value(), rows[i].slider);
+  }
+  EXPECT_EQ(wb.channelLabels[3]->text(), "G");
+  EXPECT_EQ(wb.wbMode, 3);
+  EXPECT_EQ(wb.multipliers, QVector<float>({0.1f, 10.0f, 2.0f, 1.0f}));
+
+  wb.setChannelData("RGB", 3, {2.0f, 1.0f, 1.5f}, 0);
+  EXPECT_TRUE(wb.channelLabels[3]->isHidden());
+  EXPECT_TRUE(wb.channelSliders[3]->isHidden());
+  EXPECT_TRUE(wb.channelSpins[3]->isHidden());
+
+  wb.setChannelData("RGBG", 4, {2.0f, 1.0f}, 5);  // fewer multipliers than colours: unchanged
+  EXPECT_EQ(wb.wbMode, 0);
+  EXPECT_EQ(wb.multipliers.size(), 3);
+  wb.setCCTandTint(5000, 10, {1.0f, 1.0f, 1.0f}, 2);
+  EXPECT_EQ(changed.count(), 0) << "the setters report nothing";
+  EXPECT_EQ(wb.temperatureSlider->value(), 70);
+  EXPECT_EQ(wb.tintSpin->value(), 10);
+}
+
+TEST_F(SetManualWBTest, UserChangesReportOnceAndMoveThePartner) {
+  wb.setChannelData("RGBG", 4, {1.0f, 1.0f, 1.0f, 1.0f}, 0);
+  QSignalSpy changed(&wb, &KMO_SetManualWB::changed);
+  QSignalSpy partner(wb.channelSpins[0], QOverload<double>::of(&QDoubleSpinBox::valueChanged));
+  wb.channelSliders[0]->setValue(150);
+  ASSERT_EQ(changed.count(), 1);
+  EXPECT_EQ(partner.count(), 0);
+  EXPECT_DOUBLE_EQ(wb.channelSpins[0]->value(), 1.5);
+  EXPECT_NEAR(wb.multipliers[0], 2.828f, 0.001f);
+  EXPECT_EQ(changed[0][2].toInt(), 1) << "the channel page";
+  EXPECT_TRUE(wb.changedByUser);
+
+  wb.setEditMode(0);
+  wb.temperatureSlider->setValue(60);
+  EXPECT_EQ(wb.temperatureValue(), 3600);
+  wb.temperatureSlider->setValue(42);
+  EXPECT_EQ(changed.count(), 3);
+  EXPECT_EQ(wb.temperatureValue(), 2000);
+  EXPECT_EQ(changed[2][0].toInt(), 2000);
+  EXPECT_EQ(changed[2][2].toInt(), 0);
+
+  wb.temperatureSpin->setValue(1750);  // typed below the slider's range
+  EXPECT_EQ(changed.count(), 4);
+  EXPECT_EQ(wb.temperatureSlider->value(), 42);
+  EXPECT_EQ(wb.temperatureValue(), 1750);
+}
+
+TEST_F(SetManualWBTest, TemperatureStepFollowsTheTemperature) {
+  const struct {
+    int kelvin;
+    double step;
+  } cases[] = {{2490, 10}, {2500, 25}, {3999, 25}, {4000, 50}, {1750, 10}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kelvin);
+    wb.setCCTandTint(c.kelvin, 0, {}, 0);
+    EXPECT_EQ(wb.temperatureSpin->singleStep(), c.step);
   }
 }
 

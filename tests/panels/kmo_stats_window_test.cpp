@@ -2,17 +2,52 @@
 
 #include <QAction>
 #include <QMainWindow>
-#include <QTableView>
+#include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "panels/base/exposure_stats.h"
+#include "panels/kmo_stats_view.h"
 #include "tests/panels/panel_test_fixture.h"
 
 namespace {
 
-using StatsWindowTest = PanelTest;
+// A 14-bit code table: code = level / 64, at most 255.
+QVector<qint32> codeTable() {
+  QVector<qint32> table(65536);
+  for (int v = 0; v < 65536; ++v) table[v] = std::min(v >> 6, 255);
+  return table;
+}
+
+// Per channel j: 10 (j + 1) pixels at code 0, 100 at code 100, 20 at 250
+// and 5 at 255.
+QVector<hist_t<4>> synthetic() {
+  QVector<hist_t<4>> data(256);
+  for (int j = 0; j < 4; ++j) {
+    data[0].c[j] = 10 * (j + 1);
+    data[100].c[j] = 100;
+    data[250].c[j] = 20;
+    data[255].c[j] = 5;
+  }
+  return data;
+}
+
+class StatsWindowTest : public PanelTest {
+ protected:
+  StatsWindowTest() : stats(style, fonts, &action, colors, &window) {}
+  void update(int channels, const char* letters, float evShift, bool bayer = true) {
+    stats.updateStats(data.constData(), 16383, 16383.0f, bayer, channels, letters, {16383, 15500, 16383, 15500}, 256,
+                      table.constData(), evShift);
+  }
+  QString cell(int row, int column) const {
+    return stats.statsModel.data(stats.statsModel.index(row, column), Qt::DisplayRole).toString();
+  }
+
+  QVector<qint32> table = codeTable();
+  QVector<hist_t<4>> data = synthetic();
+  KMO_StatsWindow stats;
+};
 
 TEST_F(StatsWindowTest, LinesSizeTheTable) {
-  KMO_StatsWindow stats(style, fonts, &action, colors, &window);
   const int h = stats.tableMetrics.height();
   const struct {
     int lines;
@@ -28,8 +63,140 @@ TEST_F(StatsWindowTest, LinesSizeTheTable) {
     for (int i = 0; i < stats.lineActions.size(); ++i)
       EXPECT_EQ(stats.lineActions[i]->isChecked(), i == c.checked) << i;
   }
-  stats.outputStats();  // nothing computed: the table stays empty
+  // "Dynamic resize" keeps the height until statistics with channels arrive.
+  stats.setLines(0);
+  EXPECT_EQ(stats.tableHeight, (24 * h) / 20 + 1);
+  stats.clearStats();
+  stats.setPanelHeight(false);
+  EXPECT_EQ(stats.tableHeight, (24 * h) / 20 + 1);
+  update(3, "RGBG", 0);
+  EXPECT_EQ(stats.tableHeight, ((3 * 24 + 24) * h) / 20 + 1);
+}
+
+TEST_F(StatsWindowTest, OutputBeforeAnyCountClearsAndDims) {
+  stats.outputStats();
   EXPECT_TRUE(stats.oeCounts.isEmpty());
+  EXPECT_EQ(stats.statsModel.rowCount(), 0);
+  EXPECT_EQ(stats.statsView->sheetState, 1);
+}
+
+TEST_F(StatsWindowTest, MergedBayerGivesThreeRowsWithBothGreens) {
+  update(3, "RGBG", 0);
+  ASSERT_EQ(stats.statsModel.rowCount(), 3);
+  EXPECT_EQ(stats.statsView->sheetState, 0);
+  EXPECT_EQ(stats.oeCodes, QVector<int>({255, 242, 255, 242})) << "the second green takes the first green's level";
+  // Red: under 10, over (code 255) 5 of 135.
+  EXPECT_EQ(stats.ueCounts[0], 10);
+  EXPECT_EQ(stats.oeCounts[0], 5);
+  EXPECT_EQ(stats.totalCounts[0], 135);
+  // Green: both greens, over from code 242: (20 + 5) x 2.
+  EXPECT_EQ(stats.ueCounts[1], 20 + 40);
+  EXPECT_EQ(stats.oeCounts[1], 50);
+  EXPECT_EQ(stats.totalCounts[1], 145 + 165);
+  EXPECT_EQ(stats.oeCorrCounts, stats.oeCounts) << "no correction: OE+Corr equals OE";
+  EXPECT_EQ(stats.statsModel.columnCount() - stats.statsModel.extraColumns, 2);
+  EXPECT_EQ(stats.statsModel.headerData(1, Qt::Vertical, Qt::DisplayRole).toString(), "G");
+  EXPECT_EQ(cell(0, 0), statsPercentText(1, 10.0f / 135.0f * 100.0f));
+
+  stats.alwaysCorrAction->setChecked(true);
+  stats.outputStats();
+  EXPECT_EQ(stats.statsModel.stats.columns, 3);
+}
+
+TEST_F(StatsWindowTest, FourChannelsKeepTheirOwnThresholds) {
+  update(4, "GMCY", 0);
+  ASSERT_EQ(stats.statsModel.rowCount(), 4);
+  EXPECT_EQ(stats.oeCodes, QVector<int>({255, 242, 255, 242}));
+  EXPECT_EQ(stats.oeCounts[3], 25);
+  EXPECT_EQ(stats.totalCounts[3], 165);
+  EXPECT_EQ(stats.statsModel.headerData(3, Qt::Vertical, Qt::DisplayRole).toString(), "Y");
+}
+
+TEST_F(StatsWindowTest, APositiveCorrectionHalvesTheLevelPerStop) {
+  update(3, "RGBG", 1.0f);
+  EXPECT_EQ(stats.oeShiftedCodes[0], table[16383 / 2]);
+  EXPECT_EQ(stats.oeShiftedCodes[1], table[15500 / 2]);
+  EXPECT_EQ(stats.oeCorrCounts[0], 25);
+  EXPECT_EQ(stats.statsModel.stats.columns, 3) << "a channel gained pixels: the third column shows";
+  update(3, "RGBG", -1.0f);
+  EXPECT_EQ(stats.oeShiftedCodes, stats.oeCodes);
+  EXPECT_EQ(stats.statsModel.stats.columns, 2);
+}
+
+TEST_F(StatsWindowTest, SameShapeUpdatesInPlaceOtherwiseResets) {
+  update(3, "RGBG", 0);
+  KMO_StatsDataModel& model = stats.statsModel;
+  QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+  QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+  data[255].c[0] = 6;  // one more over-exposed red pixel
+  update(3, "RGBG", 0);
+  EXPECT_EQ(resets.count(), 0);
+  ASSERT_EQ(changes.count(), 1);
+  const QModelIndex topLeft = changes[0][0].toModelIndex();
+  const QModelIndex bottomRight = changes[0][1].toModelIndex();
+  EXPECT_EQ(topLeft.row(), 0);
+  EXPECT_EQ(bottomRight.row(), 0);
+  EXPECT_EQ(topLeft.column(), 1);
+  EXPECT_EQ(bottomRight.column(), 1);
+
+  update(3, "RGBG", 0);  // nothing changed: nothing announced
+  EXPECT_EQ(changes.count(), 1);
+  EXPECT_EQ(resets.count(), 0);
+
+  update(4, "GMCY", 0);  // another shape
+  EXPECT_EQ(resets.count(), 1);
+  stats.countsAction->setChecked(true);
+  stats.outputStats();
+  EXPECT_EQ(resets.count(), 2);
+}
+
+TEST(StatsTexts, CountsAndPercentages) {
+  const struct {
+    float x;
+    const char* p1;
+    const char* p0;
+  } percents[] = {{12.345f, "12.3%", "12%"}, {2.5f, "2.50%", "2.5%"}, {0.05f, "0.050%", "0.05%"}, {0.0004f, "0%", "0%"}};
+  for (const auto& c : percents) {
+    EXPECT_EQ(statsPercentText(1, c.x), QString::fromLatin1(c.p1)) << c.x;
+    EXPECT_EQ(statsPercentText(0, c.x), QString::fromLatin1(c.p0)) << c.x;
+  }
+  const struct {
+    float x;
+    const char* text;
+  } counts[] = {{999, "999"}, {1500, "1.5k"}, {25000, "25k"}, {2500000, "2.5m"}, {25000000, "25m"}};
+  for (const auto& c : counts) EXPECT_EQ(statsCountText(c.x), QString::fromLatin1(c.text)) << c.x;
+}
+
+TEST(StatsTexts, CountsAlignWithinTheirColumn) {
+  KMO_StatsDataModel model;
+  kmo_stats_t record;
+  record.channels = 2;
+  record.columns = 2;
+  record.showCounts = true;
+  record.names = QStringList{"R", "G"};
+  record.counts[0][0] = 1500;
+  record.counts[1][0] = 12;
+  record.percents[1][0] = 2.5f;
+  model._setStats(record);
+  EXPECT_EQ(model.formatCell(1, 0), "  12 2.5%");
+  EXPECT_EQ(model.formatCell(2, 0), "");
+  EXPECT_EQ(model.formatCell(0, 2), "");
+}
+
+TEST(StatsTexts, FillerColumns) {
+  const int W = (7 + 1) * 8;  // a 7-pixel "W", percentages only
+  EXPECT_EQ(statsExtraColumns(3, false, 7, 3 * W - 1), 0) << "narrower than the value columns";
+  EXPECT_EQ(statsExtraColumns(3, false, 7, 3 * W + 2 * (W + 1)), 2);
+  EXPECT_EQ(statsExtraColumns(2, false, 7, 2 * W + 9 * (W + 1)), 6);
+  KMO_StatsDataModel model;
+  model.setViewWidth(100000);
+  kmo_stats_t record;
+  record.channels = 1;
+  record.columns = 3;
+  record.names = QStringList{"R"};
+  model._setStats(record);
+  EXPECT_EQ(model.columnCount(), 6) << "at most six columns in all";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 
 #include <QAction>
 #include <QHeaderView>
@@ -77,6 +77,40 @@ TEST_F(ExifWindowTest, HidingHoldsTheHeightUntilShownAgain) {
   QCoreApplication::processEvents();
   EXPECT_EQ(exif->container->maximumHeight(), 65535);
   EXPECT_EQ(exif->container->minimumHeight(), 0);
+}
+
+// Counts the style changes a widget goes through.
+class StyleChangeCounter : public QObject {
+ public:
+  int count = 0;
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::StyleChange) ++count;
+    return false;
+  }
+};
+
+TEST_F(ExifWindowTest, RepeatedUpdatesKeepTheSpansAndDimOnce) {
+  const QList<QPair<QString, QString>> rows{{"", "1/250 f/8"}, {"Camera", "X"}, {"GPS", "50N"}};
+  exif->updateExif(rows, 0, {2, 1}, QStringLiteral("https://example.org/map"));
+  EXPECT_EQ(exif->view->linkRows, QSet<int>({1, 2}));
+  exif->view->setSpan(1, 0, 1, 2);  // a span the panel did not make
+  exif->updateExif(rows, 0, {1, 2}, QStringLiteral("https://example.org/map"));
+  EXPECT_EQ(exif->view->columnSpan(1, 0), 2) << "same summary and link rows: nothing re-spanned";
+  exif->updateExif(rows, 1, {1, 2}, QStringLiteral("https://example.org/map"));
+  EXPECT_EQ(exif->view->columnSpan(0, 0), 1);
+  EXPECT_EQ(exif->view->columnSpan(1, 0), 2) << "only the new summary row spans";
+
+  exif->view->normalStyle = QStringLiteral("QTableView { color: black; }");
+  exif->view->dimStyle = QStringLiteral("QTableView { color: gray; }");
+  StyleChangeCounter counter;
+  exif->view->installEventFilter(&counter);
+  exif->dimExif();
+  const int once = counter.count;
+  EXPECT_GT(once, 0);
+  exif->dimExif();
+  EXPECT_EQ(counter.count, once) << "the dimmed sheet is applied once";
+  exif->updateExif(rows, 1, {1, 2}, QString());
+  EXPECT_EQ(exif->view->dimState, 0);
 }
 
 }  // namespace

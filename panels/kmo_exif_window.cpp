@@ -1,4 +1,4 @@
-#include "exif/widgets/kmo_exif_window.h"
+#include "panels/kmo_exif_window.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -1,0 +1,39 @@
+#include "panels/kmo_folder_filter.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FolderFilter, SizesFollowTheSideBarLineHeight) {
+  KMO_FolderFilter bar;
+  kmo_fontinfo_t fonts;
+  fonts.sideBarLineHeight = 16;
+  bar.applyStyle({}, fonts, 85);
+  EXPECT_EQ(bar.height(), 27);
+  EXPECT_EQ(bar.resetButton->size(), QSize(23, 15));
+  EXPECT_EQ(bar.upButton->size(), QSize(23, 14));
+  EXPECT_EQ(bar.messageLabel->text(), "Filtered nah");
+}
+
+TEST(FolderFilter, ShowsTheFolderAndRelaysItsButtons) {
+  KMO_FolderFilter bar;
+  bar.setFilterFolder("/home/photos/2026");
+  EXPECT_EQ(bar.messageLabel->text(), QDir::toNativeSeparators("/home/photos/2026"));
+  EXPECT_EQ(bar.messageLabel->toolTip(), "Folder tree limited to <b>/home/photos/2026</b>");
+  bar.setFilterFolder("/");
+  EXPECT_EQ(bar.messageLabel->text(), "/");
+  EXPECT_TRUE(bar.messageLabel->toolTip().isEmpty());
+
+  QSignalSpy clear(&bar, &KMO_FolderFilter::clearPressed);
+  QSignalSpy up(&bar, &KMO_FolderFilter::upPressed);
+  bar.resetButton->click();
+  bar.upButton->click();
+  bar.upButton->click();
+  EXPECT_EQ(clear.count(), 1);
+  EXPECT_EQ(up.count(), 2);
+}
+
+}  // namespace
