@@ -107,16 +107,6 @@ void KMO_Folders::applyHScrollBar(bool on) {
   view->horizontalScrollBar()->setEnabled(on);
 }
 
-void KMO_Folders::setFilterBar(QWidget* bar) {
-  if (!bar || filterBar) return;
-  filterBar = bar;
-  bar->setParent(treeArea);
-  bar->hide();
-  treeLayout->insertWidget(0, bar);
-  connect(bar, SIGNAL(clearPressed()), this, SIGNAL(folderFilterClear()));
-  connect(bar, SIGNAL(upPressed()), this, SIGNAL(folderFilterUp()));
-}
-
 void KMO_Folders::unfixHeight() {
   content->setMinimumHeight(0);
   content->setMaximumHeight(65535);

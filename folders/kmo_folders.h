@@ -31,10 +31,6 @@ class KMO_Folders : public KMO_DockWidget {
   void setOptionChecks(const folder_panel_options_t& options);
   void applyStyle(const QHash<QString, QString>& theme, const QString& menuStyle, const kmo_fontinfo_t& fontinfo,
                   int flags);
-  // Places the folder-filter bar above the view, hidden, and relays its
-  // clearPressed() and upPressed() as folderFilterClear() and
-  // folderFilterUp(). The panel takes it as a child.
-  void setFilterBar(QWidget* bar);
 
   KMO_FavoritePanel* favoritePanel;
   KMO_FolderFilter* folderFilter;  // shown while the tree is limited to one folder
@@ -42,7 +38,6 @@ class KMO_Folders : public KMO_DockWidget {
   KMO_DirView* view;  // not owned
   QWidget* content;
   QWidget* treeArea;
-  QWidget* filterBar = nullptr;  // shown while the tree is limited
   QVBoxLayout* treeLayout;
   // The options menu entries, in menu order.
   QAction* refreshAction;       // "Refresh folder tree"
