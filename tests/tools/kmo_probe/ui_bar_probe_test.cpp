@@ -49,7 +49,9 @@ TEST(BarProbe, NarrowerWindowShowsFewerIfFitsItems) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString file = QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng"));
-  const QMap<QString, bar_item_t> wide = runBar(1600, file, dir.filePath("a.png"));
+  // The interface font stands in for a narrower one, so the bar's items
+  // need a wider window than 1600 pixels to show the zoom beside the rest.
+  const QMap<QString, bar_item_t> wide = runBar(1900, file, dir.filePath("a.png"));
   const QMap<QString, bar_item_t> narrow = runBar(900, file, dir.filePath("b.png"));
   ASSERT_EQ(wide.size(), 25);
   ASSERT_EQ(narrow.size(), 25);
@@ -70,7 +72,7 @@ TEST(BarProbe, NarrowerWindowShowsFewerIfFitsItems) {
     EXPECT_FALSE(wide[name].shown) << "hidden by default";
   }
   EXPECT_LT(shownCount(narrow), shownCount(wide));
-  EXPECT_EQ(QImage(dir.filePath("a.png")).width(), 1600);
+  EXPECT_EQ(QImage(dir.filePath("a.png")).width(), 1900);
   EXPECT_EQ(QImage(dir.filePath("b.png")).width(), 900);
 }
 
