@@ -1244,6 +1244,20 @@ class KMO_MainWindow : public QMainWindow {
   void checkLabelActions(int label);
   void batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative, const QString& path);
   bool undoBatchLabelOrRating(const struct KMO_Undo_record& record);
+  // Titles and descriptions (panels/mainwindow_culling_iptc.cpp): one file
+  // in the editor, several files in its batch form, and the undo.
+  void editIPTC(int focus, const QString& path);
+  void batchEditIPTC(int count);
+  void batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path);
+  int runIPTCEditor(class KMO_IPTCEdit* dialog, int focus);
+  void batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title, const QString& description);
+  bool undoBatchIPTC(const struct KMO_Undo_record& record);
+  // Orientation written to XMP: the main view with the current file, one
+  // file, the checked files, and the undo of a batch.
+  bool rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld, bool noBatch);
+  bool rotateXMP(int step, bool quiet, const QString& path, int* previous, bool absolute);
+  void batchRotate(const kmo_filelist_t& files, int step, const QString& path);
+  bool undoBatchRotate(const struct KMO_Undo_record& record);
   // The culling commands' side of the window, made on first use; tests
   // replace its boxes.
   class KMO_WindowCulling& cullingParts();
@@ -1255,5 +1269,8 @@ class KMO_MainWindow : public QMainWindow {
     void operator()(KMO_WindowCulling* parts) const;
   };
   std::unique_ptr<KMO_WindowCulling, KMO_WindowCullingDeleter> cullingParts_;
+  // The boxes ticked in the last accepted batch title and description
+  // edit: 1 title, 2 description.
+  unsigned lastIPTCChoice_ = 0;
 
 };

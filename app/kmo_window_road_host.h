@@ -164,8 +164,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setCurrentFileInFilmstrip() override;
   void enableXMPPanel() override {}
   void enableBottomBarRatingLabel() override {}
-  void initXMPValues(int, int, int, const QString&, const QString&) override {}
-  bool xmpWritable() const override { return false; }
+  void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description) override;
+  bool xmpWritable() const override;
   bool singleFileControls() const override;
   void enableXMPControls() override {}
   void disableXMPControls(bool) override {}

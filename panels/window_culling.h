@@ -47,7 +47,7 @@ class KMO_WindowCulling : public KMO_CullingHost {
   bool isChecked(const QString& path) override;
   QList<int> checkedRows(const kmo_filelist_t& files) override;
   void lockChecks(bool locked) override;
-  bool takeLock(const QString& busyText, bool checkThumbQueue) override;
+  bool takeLock(const QString& busyText, bool checkThumbQueue, int timeoutMs) override;
   void releaseLock(bool clearPager) override;
   void batchRunning(bool running) override;
   void folderMonitorPaused(bool paused) override;
@@ -63,15 +63,24 @@ class KMO_WindowCulling : public KMO_CullingHost {
   int panelLabel() override;
   void showRating(int rating, bool force) override;
   void showLabel(int label, bool force) override;
+  void showTitleDescription(const QString& title, const QString& description, unsigned mask) override;
   void feedback(bool isLabel, int value, bool saved) override;
   bool ratingPasses(int rating) override;
   bool labelPasses(int label) override;
   bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
                             const QStringList& paths) override;
+  int orientationRotate(int orientation, int step, bool absolute) override;
+  int viewOrientation() override;
+  void turnView(int orientation) override;
+  int storedOrientation(const QString& path) override;
+  void beep() override;
+  void notSaved(const QString& text) override;
   void afterRun(bool recompute, int kind, int rating, int label) override;
   void refilterAfterUndo() override;
 
  private:
+  // Shows the confirmation overlay with its current text for 500 ms.
+  void runOverlay();
   bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
   KMO_MainWindow& window_;
   QPointer<QProgressDialog> progress_;

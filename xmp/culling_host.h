@@ -19,6 +19,8 @@ struct kmo_cached_xmp_t {
   int rating = -3;
   int label = -3;
   QString labelText;
+  QString title;
+  QString description;
 };
 
 // The message boxes of the culling commands.
@@ -75,8 +77,8 @@ class KMO_CullingHost {
   virtual void lockChecks(bool locked) = 0;
 
   // --- the frame of a run ---
-  // One try of 25 ms at the image-processing lock, a beep on refusal.
-  virtual bool takeLock(const QString& busyText, bool checkThumbQueue) = 0;
+  // One try of timeoutMs at the image-processing lock, a beep on refusal.
+  virtual bool takeLock(const QString& busyText, bool checkThumbQueue, int timeoutMs) = 0;
   virtual void releaseLock(bool clearPager) = 0;
   // Sets or clears the batch bit of the filter request word.
   virtual void batchRunning(bool running) = 0;
@@ -101,6 +103,9 @@ class KMO_CullingHost {
   // force shows it even when the panel remembers it as shown.
   virtual void showRating(int rating, bool force) = 0;
   virtual void showLabel(int label, bool force) = 0;
+  // Shows a title and description written to the current file on the
+  // panel (the fields mask selects: XMPF_TITLE, XMPF_DESCRIPTION).
+  virtual void showTitleDescription(const QString& title, const QString& description, unsigned mask) = 0;
   // The confirmation overlay (when the preferences ask for it).
   virtual void feedback(bool isLabel, int value, bool saved) = 0;
   // Whether the filter in force lets a rating or label through.
@@ -110,6 +115,17 @@ class KMO_CullingHost {
   // asks, and marks the list for re-filtering; true when it moved.
   virtual bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
                                     const QStringList& paths) = 0;
+  // Orientations: the EXIF orientation after a step (an angle, a mirror
+  // step 1 or -1, or with absolute the new orientation itself); the main
+  // view's orientation and turning it; a file's orientation as its XMP
+  // holds it, else its own, 0 when neither is known.
+  virtual int orientationRotate(int orientation, int step, bool absolute) = 0;
+  virtual int viewOrientation() = 0;
+  virtual void turnView(int orientation) = 0;
+  virtual int storedOrientation(const QString& path) = 0;
+  virtual void beep() = 0;
+  // Tells the user briefly that a change was not saved.
+  virtual void notSaved(const QString& text) = 0;
   // Selection statistics and file-menu states after a run.
   virtual void afterRun(bool recompute, int kind, int rating, int label) = 0;
   // After an undo: the list is marked for re-filtering when its filter or

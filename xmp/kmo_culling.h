@@ -40,6 +40,11 @@ int batchRatingStep(int old, int step);
 bool ratingPassesFilter(const QHash<quint32, QSet<quint32>>& criteria, int rating);
 bool labelPassesFilter(const QHash<quint32, QSet<quint32>>& criteria, int label);
 
+// The fields a title and description edit writes: a batch dialog's ticked
+// boxes (1 title, 2 description), both fields for its single-file form,
+// which has no boxes.
+unsigned iptcEditMask(bool singleForm, unsigned boxes);
+
 class KMO_Culling {
  public:
   explicit KMO_Culling(KMO_CullingHost& host) : host_(host) {}
@@ -74,6 +79,22 @@ class KMO_Culling {
   // now or was cancelled, so that it stays on the undo stack.
   bool undoBatchLabelOrRating(const KMO_Undo_record& record);
 
+  // Sets a title and/or description (mask XMPF_TITLE, XMPF_DESCRIPTION) on
+  // the checked files among files (all checked files when empty).
+  void batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title, const QString& description);
+  bool undoBatchIPTC(const KMO_Undo_record& record);
+
+  // Turns the main view by step and, with writeToXMP, writes the new
+  // orientation into the current file; without a current file in the grid
+  // the grid's file is written alone. False when the write failed or was
+  // refused; a refused write turns the view back.
+  bool rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld);
+  // Writes the orientation after step into path's XMP; previous receives
+  // the orientation it started from (-1440 when XMP is not writable).
+  bool rotateXMP(int step, bool quiet, const QString& path, int* previous, bool absolute);
+  void batchRotate(const kmo_filelist_t& files, int step, const QString& path);
+  bool undoBatchRotate(const KMO_Undo_record& record);
+
  private:
   // Opens, advances and checks the progress dialog of a run; false when
   // the user cancelled.
@@ -86,6 +107,8 @@ class KMO_Culling {
   // The rating and label a batch starts from: the cached values, read
   // from the file when not read yet; false when they cannot be known.
   bool oldValues(int row, const QString& path, kmo_cached_xmp_t& old);
+  // The rows of a batch and its record's flags.
+  QList<int> batchRows(const kmo_filelist_t& files, const QString& path, int currentRow, int& flags);
 
   KMO_CullingHost& host_;
 };
