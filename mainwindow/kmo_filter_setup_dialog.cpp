@@ -160,10 +160,14 @@ void KMO_FilterSetupDialog::reset() { setSettings(filterSettings()); }
 int KMO_FilterSetupDialog::exec() {
   saved = currentSettings();
   const int result = QDialog::exec();
-  if (result != 0)
+  if (result != 0) {
     saved = currentSettings();
-  else
+  } else {
+    // setSettings leaves boxes absent from the record as they are, so the
+    // boxes are cleared first: a cancelled run shows what it started with.
+    reset();
     setSettings(saved);
+  }
   return result;
 }
 

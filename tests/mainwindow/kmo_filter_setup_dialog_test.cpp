@@ -1,6 +1,7 @@
 #include "mainwindow/kmo_filter_setup_dialog.h"
 
 #include <QCheckBox>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>

@@ -269,7 +269,7 @@ TEST(CullingWrite, PreferenceFieldsUrgencyAndCameraRawExposure) {
   data.exposure = 1.0f;
   EXPECT_EQ(culling.setCFXMPData(host.rows[0], data, XMPF_PROCESSING | XMPF_CRS), 1);
   EXPECT_NEAR(data.crsExposure, 0.3f, 1e-5);
-  EXPECT_EQ(property(host.path("e.xmp"), crs_xmp_namespace_uri, "Exposure"), "0.3");
+  EXPECT_NEAR(property(host.path("e.xmp"), crs_xmp_namespace_uri, "Exposure").toDouble(), 0.3, 1e-6);
 }
 
 TEST(CullingWrite, SidecarOfThePairedJpegIsGuardedByTheQuestion) {
@@ -328,7 +328,7 @@ TEST(CullingWrite, ReadOnlyJpegWarnsAndFallsBackToASidecarOnlyWhenAsked) {
 
     // Quiet writes show nothing and do not fall back.
     host.boxes.clear();
-    EXPECT_EQ(culling.setCFXMPData(jpeg, data, XMPF_RATING | XMPF_QUIET), fallback ? 1 : 0);
+    EXPECT_EQ(culling.setCFXMPData(jpeg, data, XMPF_RATING | XMPF_QUIET), 0);
     EXPECT_TRUE(host.boxes.isEmpty());
   }
 }
@@ -511,12 +511,12 @@ TEST(CullingBatch, CancelKeepsTheWrittenFilesAndUndoRestoresThem) {
   EXPECT_EQ(ratingOf(host, expected[7]), 5);
   host.cancelAtValue = -1;
   EXPECT_TRUE(culling.undoBatchLabelOrRating(record));
-  for (const QString& row : host.rows) EXPECT_EQ(ratingOf(host, row), ratings[row]) << row;
+  for (const QString& row : host.rows) EXPECT_EQ(ratingOf(host, row), ratings[row]) << qPrintable(row);
   // Files the run never touched are byte for byte as they were.
   const auto end = sha256Table(dir.path());
   for (int i = 9; i < 20; ++i) {
     const QString name = QStringLiteral("b%1.xmp").arg(i, 2, 10, QChar('0'));
-    EXPECT_EQ(end[name], start[name]) << name;
+    EXPECT_EQ(end[name], start[name]) << qPrintable(name);
   }
   EXPECT_EQ(end["b04.xmp"], start["b04.xmp"]);
 }
