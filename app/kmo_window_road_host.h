@@ -162,15 +162,15 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void clearStats() override {}
   void rememberCurrentFile(const QString&) override {}
   void setCurrentFileInFilmstrip() override;
-  void enableXMPPanel() override {}
+  void enableXMPPanel() override;
   void enableBottomBarRatingLabel() override {}
   void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description) override;
   bool xmpWritable() const override;
   bool singleFileControls() const override;
-  void enableXMPControls() override {}
-  void disableXMPControls(bool) override {}
-  void enableRotationControls() override {}
-  void disableRotationControls() override {}
+  void enableXMPControls() override;
+  void disableXMPControls(bool xmpEnabled) override;
+  void enableRotationControls() override;
+  void disableRotationControls() override;
   void restoreViewPosition() override {}
   void forceImageRefresh() override {}
   void unsupportedImage(const QString&) override {}

@@ -10,12 +10,14 @@
 
 #include <algorithm>
 
+#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_record.h"
+#include "mainwindow/action_states.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -299,3 +301,26 @@ void KMO_WindowRoadHost::initXMPValues(int rating, int label, int, const QString
 }
 
 bool KMO_WindowRoadHost::xmpWritable() const { return w.xmpWritable(); }
+
+// The rating, label and rotation controls follow whether the shown file's
+// XMP can be written.
+void KMO_WindowRoadHost::enableXMPControls() {
+  const bool showReject = prefInt(w.prefs, "ShowXMPRejectButton") > 0;
+  main_actions::enableXMPControls(w.keyact, showReject);
+  if (w.gui.xmpWindow) w.gui.xmpWindow->enableDisable(true, false);
+}
+
+void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) {
+  main_actions::disableXMPControls(w.keyact, prefInt(w.prefs, "ShowXMPRejectButton") > 0);
+  if (w.gui.xmpWindow) w.gui.xmpWindow->enableDisable(false, !xmpEnabled);
+}
+
+void KMO_WindowRoadHost::enableRotationControls() { main_actions::enableRotationControls(w.keyact); }
+
+void KMO_WindowRoadHost::disableRotationControls() { main_actions::disableRotationControls(w.keyact); }
+
+// A shown file whose XMP is in use: its values can be set when XMP writing
+// is on, whichever files the keys act on.
+void KMO_WindowRoadHost::enableXMPPanel() {
+  if (w.xmpWritable()) enableXMPControls();
+}

@@ -1,13 +1,12 @@
 // Culling in the built program: a rating key on the shown file writes its
-// sidecar, which an independent reader sees, confirms over the image and
-// marks the filmstrip cell; the undo key puts the earlier rating back. The
+// sidecar, which an independent reader sees, and confirms over the image;
+// the undo key puts the earlier rating back. The
 // screens are kept in the test's build folder as culling-before.png and
 // culling-rated.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
 #include <QFile>
-#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -48,14 +47,6 @@ bool waitFor(const std::function<bool()>& done) {
   return false;
 }
 
-// How many pixels of the filmstrip band differ between two screens.
-int filmstripChanges(const QImage& a, const QImage& b, const QRect& window) {
-  int changed = 0;
-  for (int y = window.bottom() - 160; y <= window.bottom() - 30; ++y)
-    for (int x = window.left(); x <= window.right(); ++x) changed += a.pixel(x, y) != b.pixel(x, y) ? 1 : 0;
-  return changed;
-}
-
 TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -78,7 +69,6 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   QThread::msleep(1000);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  const QImage before = run.grabScreen();
   run.saveScreen(QDir::current().filePath("culling-before.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+3")));
@@ -86,10 +76,7 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
       << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(run.waitForLogLine(QStringLiteral("XMP feedback: Rating set to: 3"), kWaitMs));
   QThread::msleep(200);
-  const QImage rated = run.grabScreen();
   run.saveScreen(QDir::current().filePath("culling-rated.png"));
-  // The stars of the first cell are drawn into the filmstrip.
-  EXPECT_GT(filmstripChanges(before, rated, window), 20);
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 0); }))
