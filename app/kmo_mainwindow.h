@@ -1037,7 +1037,7 @@ class KMO_MainWindow : public QMainWindow {
   void saveContrastToXMP();
   // The XMP data and processing-settings sidecar of the current file
   // (views/mainwindow_display_xmp.cpp).
-  void setCFXMPData(const QString& message, struct XMPData& record, unsigned flags);
+  int setCFXMPData(const QString& path, struct XMPData& record, unsigned flags);
   void writeRPPS(unsigned flags);
   void writeFullXMP(unsigned flags);
   // The controls a shown image enables, and those that follow its kind
@@ -1363,5 +1363,53 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Interface style (prefs/) ----
 
   // ---- Culling commands and the rating and label panel (xmp/, panels/, mainwindow/) ----
+ public:
+  // The XMP writes of the main window for one file and for the checked
+  // files (panels/mainwindow_culling_xmp.cpp, over xmp/kmo_culling.h).
+  bool xmpWritable();
+  bool checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed);
+  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, struct XMPData& data, unsigned mask);
+  void patchOldExposure(struct XMPData& data);
+  bool checkExistentFile(const QString& title, const QString& text, const QString& path, bool& warnAgain);
+  void warnXMPWrite(const QString& path, bool& warnAgain);
+  class QProgressDialog* makeBatchProgressDialog2(const QString& label, int maximum, QWidget* parent);
+  int currentRowInData();
+  // Ratings and labels of the current file and of the checked files.
+  bool writeRatingLabel(int rating, int label, int step);
+  struct KMO_Undo_record rememberForUndo(bool isLabel);
+  bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
+                            const QStringList& paths);
+  void checkRatingActions(int rating);
+  void checkLabelActions(int label);
+  void batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative, const QString& path);
+  bool undoBatchLabelOrRating(const struct KMO_Undo_record& record);
+  // Titles and descriptions (panels/mainwindow_culling_iptc.cpp): one file
+  // in the editor, several files in its batch form, and the undo.
+  void editIPTC(int focus, const QString& path);
+  void batchEditIPTC(int count);
+  void batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path);
+  int runIPTCEditor(class KMO_IPTCEdit* dialog, int focus);
+  void batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title, const QString& description);
+  bool undoBatchIPTC(const struct KMO_Undo_record& record);
+  // Orientation written to XMP: the main view with the current file, one
+  // file, the checked files, and the undo of a batch.
+  bool rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld, bool noBatch);
+  bool rotateXMP(int step, bool quiet, const QString& path, int* previous, bool absolute);
+  void batchRotate(const kmo_filelist_t& files, int step, const QString& path);
+  bool undoBatchRotate(const struct KMO_Undo_record& record);
+  // The culling commands' side of the window, made on first use; tests
+  // replace its boxes.
+  class KMO_WindowCulling& cullingParts();
+
+ private:
+  // Whether a single-file command goes to the checked files.
+  bool cullingAsBatch();
+  struct KMO_WindowCullingDeleter {
+    void operator()(KMO_WindowCulling* parts) const;
+  };
+  std::unique_ptr<KMO_WindowCulling, KMO_WindowCullingDeleter> cullingParts_;
+  // The boxes ticked in the last accepted batch title and description
+  // edit: 1 title, 2 description.
+  unsigned lastIPTCChoice_ = 0;
 
 };

@@ -165,15 +165,15 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void clearStats() override;
   void rememberCurrentFile(const QString& path) override;
   void setCurrentFileInFilmstrip() override;
-  void enableXMPPanel() override {}
+  void enableXMPPanel() override;
   void enableBottomBarRatingLabel() override {}
-  void initXMPValues(int, int, int, const QString&, const QString&) override {}
-  bool xmpWritable() const override { return false; }
+  void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description) override;
+  bool xmpWritable() const override;
   bool singleFileControls() const override;
-  void enableXMPControls() override {}
-  void disableXMPControls(bool) override {}
-  void enableRotationControls() override {}
-  void disableRotationControls() override {}
+  void enableXMPControls() override;
+  void disableXMPControls(bool xmpEnabled) override;
+  void enableRotationControls() override;
+  void disableRotationControls() override;
   void restoreViewPosition() override {}
   void forceImageRefresh() override {}
   void unsupportedImage(const QString& text) override;

@@ -54,6 +54,12 @@ void KMO_MainWindow::undoLastOp() {
       case KMO_UNDO_COPY: done = undoCopy(record); break;
       case KMO_UNDO_MOVE: done = undoMove(record, false); break;
       case KMO_UNDO_REJECT: done = undoMove(record, true); break;
+      case KMO_UNDO_RATING:
+      case KMO_UNDO_LABEL: done = undoBatchLabelOrRating(record); break;
+      case KMO_UNDO_ROTATE: done = undoBatchRotate(record); break;
+      case KMO_UNDO_TITLE:
+      case KMO_UNDO_DESCRIPTION:
+      case KMO_UNDO_TITLE_DESCRIPTION: done = undoBatchIPTC(record); break;
       default: done = undoNotAvailable(record); break;
     }
   }

@@ -65,6 +65,13 @@ void disableXMPControls(kmo_keyact_t& keyact, bool showXMPReject) {
   enableAll(keyact, xmpIds, false);
 }
 
+void enableXMPControls(kmo_keyact_t& keyact, bool showXMPReject) {
+  if (xmpTopMenu < keyact.top_menus.size()) keyact.top_menus.at(xmpTopMenu)->setEnabled(true);
+  enableAll(keyact, xmpIds, true);
+  setVisible(keyact, "XMPRReject", showXMPReject);
+  if (!showXMPReject) setActionEnabled(keyact, QStringLiteral("XMPRReject"), false);
+}
+
 void disableSingleFileProcessingActions(kmo_keyact_t& keyact) {
   setSubmenuOnly(keyact, 219, false);
   enableAll(keyact, {"ZoomIn", "ZoomOut", "FitToScreen", "FitToWidth", "ToggleZoom", "ActualPixels"}, false);

@@ -29,6 +29,8 @@ void enableRotationControls(kmo_keyact_t& keyact);
 // The XMP menu and its rating, label and title actions; the reject entry is
 // visible only while the reject rating is offered.
 void disableXMPControls(kmo_keyact_t& keyact, bool showXMPReject);
+// The rating, label and title actions of a file whose XMP can be written.
+void enableXMPControls(kmo_keyact_t& keyact, bool showXMPReject);
 // The zoom, channel, exposure, white-balance and rendering controls of a
 // shown image.
 void disableSingleFileProcessingActions(kmo_keyact_t& keyact);

@@ -50,10 +50,6 @@ void KMO_MainWindow::multiWindowModeButton2() {}
 
 void KMO_MainWindow::multiWindowModeButton4() {}
 
-void KMO_MainWindow::rotateLeft() {}
-
-void KMO_MainWindow::rotateRight() {}
-
 void KMO_MainWindow::switchGrid(bool, bool) {}
 
 void KMO_MainWindow::fullScreen_startup() {}

@@ -2,9 +2,12 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QColor>
+#include <QIcon>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 #include <QVariant>
 #include <algorithm>
@@ -74,6 +77,7 @@ KMO_GI_XMPWindow::KMO_GI_XMPWindow(const QHash<QString, QString>& style, const k
   connect(descriptionLine, &KMO_DBLC_Label::doubleClicked, this, &KMO_GI_XMPWindow::iptcEditRequestDesc);
   titleLine->setVisible(titlHeight() > 0);
   descriptionLine->setVisible(descHeight() > 0);
+  setTemplate(style, font, 32);
   dockMayChanged();
 }
 
@@ -109,6 +113,10 @@ void KMO_GI_XMPWindow::buildButtons() {
     labelButtons << button;
   }
   labelButtons[kClearLabelButton]->setText(QStringLiteral("X"));
+  ratingButtons[kRejectButton]->setProperty("rvalue", -3);
+  ratingButtons[kRejectButton]->setProperty("mvbits", 0u);
+  labelButtons[kClearLabelButton]->setProperty("lvalue", -3);
+  labelButtons[kClearLabelButton]->setProperty("mvbits", 0u);
 }
 
 void KMO_GI_XMPWindow::buildMenus(int titleLines, int descriptionLines) {
@@ -217,8 +225,119 @@ void KMO_GI_XMPWindow::processLabelButton(bool) {
 
 void KMO_GI_XMPWindow::updateLabels() {
   const QString color = styles.value(QStringLiteral("XMPDockTextColor"));
-  titleLine->setText(QStringLiteral("<b><font color=%1>%2</font></b>").arg(color, titleText.toHtmlEscaped()));
-  descriptionLine->setText(QStringLiteral("<font color=%1>%2</font>").arg(color, descriptionText.toHtmlEscaped()));
+  const QString title = QStringLiteral("<b><font color=%1>%2</font></b>").arg(color, titleText.toHtmlEscaped());
+  const QString description = QStringLiteral("<font color=%1>%2</font>").arg(color, descriptionText.toHtmlEscaped());
+  QPushButton* reject = ratingButtons[kRejectButton];
+  if (!reject->property("batchmode").toBool()) {
+    titleLine->setText(title);
+    descriptionLine->setText(description);
+    return;
+  }
+  if (descriptionLine->property("conflict").toBool()) {
+    titleLine->clear();
+    descriptionLine->setText(
+        QStringLiteral("<font color=%1>XMP change disabled: filename conflict, files with same name are selected</font>")
+            .arg(styles.value(QStringLiteral("XMPDockTextColorPale"))));
+    return;
+  }
+  const QString multiple = QStringLiteral("<font color=%1><i>multiple values</i></font>").arg(color);
+  const unsigned bits = reject->property("mvbits").toUInt();
+  titleLine->setText(bits & SSS_TITLE ? title : multiple);
+  descriptionLine->setText(bits & SSS_DESCRIPTION ? description : multiple);
+}
+
+void KMO_GI_XMPWindow::enableDisable(bool enable, bool clear) {
+  ratingButtons[kRejectButton]->setEnabled(enable);
+  if (!enable && clear) {
+    for (int i = 0; i < ratingButtons.size(); ++i) {
+      if (i != kClearRatingButton) ratingButtons[i]->setChecked(false);
+      if (i != kRejectButton) ratingButtons[i]->setEnabled(false);
+    }
+    for (QPushButton* button : labelButtons) {
+      button->setChecked(false);
+      button->setEnabled(false);
+    }
+    shownRating = shownLabel = -10;
+  } else {
+    for (int i = 1; i < ratingButtons.size(); ++i) ratingButtons[i]->setEnabled(enable);
+    for (int j = 1; j < labelButtons.size(); ++j) labelButtons[j]->setEnabled(enable);
+    labelButtons[kClearLabelButton]->setEnabled(enable);
+    labelButtons[kClearLabelButton]->setChecked(false);
+  }
+  const QString hint = enable ? tr("<p>Double-click to edit") : QString();
+  titleLine->setToolTip(tr("XMP/IPTC Title %1").arg(hint));
+  descriptionLine->setToolTip(tr("XMP/IPTC Description %1").arg(hint));
+}
+
+namespace {
+
+// Re-applies the style sheet's property selectors after a property change.
+void setModeRepolished(QPushButton* button, int mode) {
+  if (button->property("bmode").toInt() == mode) return;
+  button->setProperty("bmode", mode);
+  button->style()->unpolish(button);
+  button->style()->polish(button);
+}
+
+}  // namespace
+
+void KMO_GI_XMPWindow::setBatchMode(bool on, int fileCount, bool conflict, const selectionStatsSame& same) {
+  QPushButton* reject = ratingButtons[kRejectButton];
+  QPushButton* clearLabel = labelButtons[kClearLabelButton];
+  if (on) {
+    reject->setProperty("batchmode", true);
+    if (reject->property("mvbits").toUInt() != unsigned(same.flags) || reject->property("rvalue").toInt() != same.rating) {
+      reject->setProperty("mvbits", unsigned(same.flags));
+      reject->setProperty("rvalue", same.rating);
+      const bool allRejected = (same.flags & SSS_RATING) && same.rating == -1;
+      for (int i = 0; i < ratingButtons.size(); ++i) {
+        if (i == kClearRatingButton) continue;
+        const int stars = i - 1;
+        if (i != kRejectButton)
+          ratingButtons[i]->setIcon((same.flags & SSS_RATING) && stars <= same.rating ? boldAsteriskIcon
+                                                                                      : asteriskIcon);
+        setModeRepolished(ratingButtons[i], i == kRejectButton && allRejected ? 2 : 1);
+      }
+    }
+    if (clearLabel->property("mvbits").toUInt() != unsigned(same.flags) ||
+        clearLabel->property("lvalue").toInt() != same.label) {
+      clearLabel->setProperty("batchmode", true);
+      clearLabel->setProperty("lvalue", same.label);
+      clearLabel->setProperty("mvbits", unsigned(same.flags));
+      for (int j = 1; j < labelButtons.size(); ++j)
+        setModeRepolished(labelButtons[j], (same.flags & SSS_LABEL) && same.label > 0 && j == same.label ? 2 : 1);
+    }
+    if (titleLabel)
+      titleLabel->setText(conflict ? tr("XMP change disabled") : tr("XMP batch change: %1 files").arg(fileCount));
+    descriptionLine->setProperty("conflict", conflict);
+    titleLine->setEnabled(!conflict);
+    descriptionLine->setEnabled(!conflict);
+    updateLabels();
+    update();
+    return;
+  }
+  if (reject->property("batchmode").toBool()) {
+    reject->setProperty("batchmode", false);
+    reject->setProperty("mvbits", 0u);
+    reject->setProperty("rvalue", -3);
+    for (int i = 0; i < ratingButtons.size(); ++i) {
+      if (i == kClearRatingButton) continue;
+      if (i != kRejectButton) ratingButtons[i]->setIcon(starIcon);
+      setModeRepolished(ratingButtons[i], 0);
+    }
+  }
+  if (clearLabel->property("batchmode").toBool()) {
+    clearLabel->setProperty("lvalue", -3);
+    clearLabel->setProperty("mvbits", 0u);
+    clearLabel->setProperty("batchmode", false);
+    for (int j = 1; j < labelButtons.size(); ++j) setModeRepolished(labelButtons[j], 0);
+  }
+  descriptionLine->setProperty("conflict", false);
+  titleLine->setEnabled(true);
+  descriptionLine->setEnabled(true);
+  updateLabels();
+  if (titleLabel) titleLabel->setText(tr("XMP Metadata"));
+  update();
 }
 
 void KMO_GI_XMPWindow::setToolTipsAndRatingButton(bool showReject, bool readOnly, const QStringList& labelNames) {
@@ -266,11 +385,112 @@ void KMO_GI_XMPWindow::setDescriptionLines(int lines) {
   changeD();
 }
 
-// The title and description lines hold as many text lines as chosen.
+// The heights of the parts follow the line counts of the title and the
+// description.
 void KMO_GI_XMPWindow::dockMayChanged() {
-  if (titleLine && lineHeight > 0) {
-    titleLine->setMaximumHeight(std::max(1, titlHeight()) * lineHeight + lineHeight / 2);
-    descriptionLine->setMaximumHeight(std::max(1, descHeight()) * lineHeight + lineHeight / 2);
+  if (titleLine && buttonArea) {
+    const int h = lineHeight;
+    const int t = titlHeight();
+    const int d = descHeight();
+    const int titleBlock = t > 0 ? (t + 1) * h + 7 : 4;
+    titleLine->setMaximumHeight(t > 0 ? t * h + h / 2 : 3 * h / 2);
+    const int descriptionBlock = d > 0 ? (d + 1) * h + 3 : 0;
+    buttonArea->setFixedHeight(7 * buttonUnit + 4);
+    mainWidget->setFixedHeight(7 * buttonUnit + titleBlock + descriptionBlock);
   }
   KMO_DockWidget::dockMayChanged();
+}
+
+QStringList KMO_GI_XMPWindow::getColorForLabel(int label) const {
+  const kmo_label_colors_t& row = getLabelColors(label);
+  QStringList colors;
+  for (const char* color : row.colors) colors << QString::fromLatin1(color);
+  return colors;
+}
+
+namespace {
+
+// A checked and an unchecked picture, each with its disabled form.
+QIcon iconSet(const char* on, const char* onDisabled, const char* off, const char* offDisabled) {
+  QIcon icon;
+  icon.addFile(QLatin1String(on), QSize(), QIcon::Normal, QIcon::On);
+  icon.addFile(QLatin1String(onDisabled), QSize(), QIcon::Disabled, QIcon::On);
+  icon.addFile(QLatin1String(off), QSize(), QIcon::Normal, QIcon::Off);
+  icon.addFile(QLatin1String(offDisabled), QSize(), QIcon::Disabled, QIcon::Off);
+  return icon;
+}
+
+QString rgba(const char* name, int alpha) {
+  const QColor c{QString::fromLatin1(name)};
+  return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(alpha);
+}
+
+}  // namespace
+
+int labelButtonAlpha(const QString& panelBackground) {
+  const QColor background(panelBackground);
+  return 210 + (background.isValid() ? background.red() : 0) / 6;
+}
+
+void KMO_GI_XMPWindow::setTemplate(const QHash<QString, QString>& style, const kmo_fontinfo_t& font, int tone) {
+  buttonArea->setStyleSheet(style.value(QStringLiteral("XMPDockWidget")));
+  mainWidget->setStyleSheet(style.value(QStringLiteral("XMPDockWidget")));
+  sampleWidth = font.sideBarMetrics.horizontalAdvance(QStringLiteral("1/1500 f/18 +2/3 ISO640 165mm AWB"));
+  buttonUnit = font.sideBarCharWidth;
+  lineHeight = font.sideBarLineHeight;
+  const int u = buttonUnit;
+  const bool dark = tone >= 119;
+  if (dark) {
+    starIcon = iconSet(":/svg/star-fill-black.svg", ":/svg/star-fill-ro-black.svg", ":/svg/star-contour.svg",
+                       ":/svg/star-contour-disabled.svg");
+    asteriskIcon = iconSet(":/svg/asterisk-black.svg", ":/svg/asterisk-black-disabled.svg",
+                           ":/svg/asterisk-black.svg", ":/svg/asterisk-black-disabled.svg");
+    boldAsteriskIcon = iconSet(":/svg/asterisk-bold-black.svg", ":/svg/asterisk-bold-black-disabled.svg",
+                               ":/svg/asterisk-bold-black.svg", ":/svg/asterisk-bold-black-disabled.svg");
+  } else {
+    starIcon = iconSet(":/svg/star-fill.svg", ":/svg/star-fill-ro.svg", ":/svg/star-contour-white.svg",
+                       ":/svg/star-contour-white-disabled.svg");
+    asteriskIcon = iconSet(":/svg/asterisk-white.svg", ":/svg/asterisk-white-disabled.svg",
+                           ":/svg/asterisk-white.svg", ":/svg/asterisk-white-disabled.svg");
+    boldAsteriskIcon = iconSet(":/svg/asterisk-bold-white.svg", ":/svg/asterisk-bold-white-disabled.svg",
+                               ":/svg/asterisk-bold-white.svg", ":/svg/asterisk-bold-white-disabled.svg");
+  }
+  for (int i = 0; i < ratingButtons.size(); ++i) {
+    QPushButton* button = ratingButtons[i];
+    button->setStyleSheet(style.value(QStringLiteral("st_xmpRatingButtonStyle")));
+    button->setFixedSize(5 * u / 2, 5 * u / 2);
+    if (i > kClearRatingButton) {
+      button->setIcon(starIcon);
+      button->setIconSize(QSize(2 * u, 2 * u));
+    }
+  }
+  const int alpha = labelButtonAlpha(style.value(QStringLiteral("basePanelBackground")));
+  const QString gray = style.value(QStringLiteral("xmpLabelGray"));
+  const QString tpl = style.value(QStringLiteral("st_xmpLabelButtonStyle"));
+  for (int j = 0; j < labelButtons.size(); ++j) {
+    const kmo_label_colors_t& row = labelTable[j];
+    const bool clear = j == kClearLabelButton;
+    const QString normal = clear ? gray : rgba(row.colors[0], alpha);
+    const QString checked = clear ? gray : rgba(row.colors[1], alpha);
+    const QString disabled = clear ? gray : rgba(row.colors[3], alpha);
+    QString sheet = tpl;
+    if (!sheet.isEmpty())
+      sheet = sheet.arg(normal, style.value(QStringLiteral("xmpLabelBorder")),
+                        style.value(QStringLiteral("xmpLabelFont")), QString::number(font.largePanelFontSize), checked,
+                        style.value(QStringLiteral("xmpLabelCheckedBorder")),
+                        style.value(QStringLiteral("xmpLabelDisabled")),
+                        style.value(QStringLiteral("xmpLabelDisabledFont")), disabled)
+                  .arg(gray);
+    labelButtons[j]->setStyleSheet(sheet);
+    labelButtons[j]->setFixedSize(5 * u / 2, 5 * u / 2);
+  }
+  titleLine->setStyleSheet(style.value(QStringLiteral("XMPDockText")));
+  descriptionLine->setStyleSheet(style.value(QStringLiteral("XMPDockText")));
+  buttonArea->show();
+  buttonArea->setMinimumWidth(sampleWidth - 2 * u);
+  buttonArea->setMaximumWidth(6 * sampleWidth / 5);
+  for (KMO_DBLC_Label* line : {titleLine, descriptionLine}) {
+    line->setMaximumWidth(3 * sampleWidth);
+    line->setMinimumWidth(4 * sampleWidth / 5);
+  }
 }

@@ -9,7 +9,10 @@
 #include <QStringList>
 #include <QVector>
 
+#include <QIcon>
+
 #include "panels/kmo_dock_widget.h"
+#include "thumbnails/base/selection_stats_same.h"
 
 class KMO_DBLC_Label;
 class QActionGroup;
@@ -25,6 +28,10 @@ struct kmo_label_colors_t {
   const char* colors[4];
 };
 
+// The alpha of the label buttons' colours over a panel background (a colour
+// name): 210 + its red / 6, 210 when it does not parse.
+int labelButtonAlpha(const QString& panelBackground);
+
 class KMO_GI_XMPWindow : public KMO_DockWidget {
   Q_OBJECT
 
@@ -36,6 +43,12 @@ class KMO_GI_XMPWindow : public KMO_DockWidget {
 
   // The row of a label, the number clamped to 0..5.
   static const kmo_label_colors_t& getLabelColors(int label);
+  // The four colours of that row, in table order.
+  QStringList getColorForLabel(int label) const;
+  // Icons, button style sheets and sizes from the style table and the
+  // panel font; tone is the interface background's grey level (119 or
+  // more: dark icons for a light interface).
+  void setTemplate(const QHash<QString, QString>& style, const kmo_fontinfo_t& font, int tone);
 
   // -1 rejected, 0 none, 1..5 the highest checked star.
   int getRating() const;
@@ -44,8 +57,15 @@ class KMO_GI_XMPWindow : public KMO_DockWidget {
   void setRating(int rating, bool force);
   int getLabel() const;
   void setLabel(int label, bool force);
-  // Redraws the title and description lines from their texts.
+  // Redraws the title and description lines from their texts and the
+  // batch state.
   void updateLabels();
+  // Enables or disables the buttons; disabling with clear also empties
+  // the panel and forgets the values last shown.
+  void enableDisable(bool enable, bool clear);
+  // Batch mode shows what the checked files share and what a click will
+  // change; conflict disables changing them.
+  void setBatchMode(bool on, int fileCount, bool conflict, const selectionStatsSame& same);
   void setToolTipsAndRatingButton(bool showReject, bool readOnly, const QStringList& labelNames);
   // The line counts of the title and description (0 hides the line, 1..3).
   void setTitleLines(int lines);
@@ -66,6 +86,8 @@ class KMO_GI_XMPWindow : public KMO_DockWidget {
   QVBoxLayout* mainLayout = nullptr;
   QVector<QPushButton*> ratingButtons;  // reject, clear, five stars
   QVector<QPushButton*> labelButtons;   // clear, five labels
+  int sampleWidth = 0;
+  int buttonUnit = 0;
   int lineHeight = 0;
   QVector<QAction*> moveAfterActions;   // "Move to next file after" entries
   QMenu* moveAfterMenu = nullptr;
@@ -80,6 +102,9 @@ class KMO_GI_XMPWindow : public KMO_DockWidget {
   QString descriptionText;
   KMO_DBLC_Label* titleLine = nullptr;
   KMO_DBLC_Label* descriptionLine = nullptr;
+  QIcon starIcon;
+  QIcon boldAsteriskIcon;
+  QIcon asteriskIcon;
   int shownRating = -10;  // -10: nothing shown yet
   int shownLabel = -10;
 

@@ -13,13 +13,6 @@
 #include "views/base/kmo_display_controls.h"
 #include "xmp/xmp_data.h"
 
-void KMO_MainWindow::setCFXMPData(const QString& message, XMPData& record, unsigned flags) {
-  const QString file = openingRoad ? openingRoad->state().currentFile : QString();
-  if (file.isEmpty() || !thumbnailData || !thumbnailData->decoder) return;
-  const int result = thumbnailData->decoder->writeXMP(file, QString(), QString(), record, flags, xmpConfig);
-  if (result != 1) qWarning() << "setCFXMPData: XMP write failed for" << file << "result" << result << message;
-}
-
 void KMO_MainWindow::writeRPPS(unsigned flags) {
   Q_UNUSED(flags);
   logUnavailableCommand("writeRPPS");

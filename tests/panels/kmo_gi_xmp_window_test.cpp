@@ -65,4 +65,88 @@ TEST_F(GiXmpWindowTest, XmpButtonsReportTheUsersChoice) {
   EXPECT_TRUE(xmp.descriptionLine->isHidden());
 }
 
+TEST_F(GiXmpWindowTest, ShownValuesAreCachedUntilThePanelIsCleared) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  xmp.setRating(3, false);
+  xmp.ratingButtons[5]->setChecked(true);  // changed behind the cache's back
+  xmp.setRating(3, false);
+  EXPECT_EQ(xmp.getRating(), 4);
+  xmp.enableDisable(false, true);
+  EXPECT_EQ(xmp.getRating(), 0);
+  EXPECT_FALSE(xmp.labelButtons[3]->isEnabled());
+  xmp.enableDisable(true, false);
+  xmp.setRating(3, false);
+  EXPECT_EQ(xmp.getRating(), 3);
+  xmp.setRating(-1, true);
+  EXPECT_EQ(xmp.getRating(), -1);
+
+  // A click on the checked label reports it before the buttons change.
+  xmp.setLabel(2, false);
+  int labelWhenSignalled = -10;
+  QObject::connect(&xmp, &KMO_GI_XMPWindow::labelChanged, [&](int) { labelWhenSignalled = xmp.shownLabel; });
+  xmp.labelButtons[2]->click();
+  EXPECT_EQ(labelWhenSignalled, 2);
+  EXPECT_EQ(xmp.getLabel(), 2);
+}
+
+TEST_F(GiXmpWindowTest, BatchModeMarksWhatTheCheckedFilesShare) {
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  struct row_t {
+    int flags;
+    int rating;
+    int label;
+    int rejectMode;
+    int label3Mode;
+  };
+  const row_t rows[] = {{SSS_RATING | SSS_LABEL, 2, 3, 1, 2}, {SSS_RATING, -1, 0, 2, 1}, {0, -2, -1, 1, 1}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.flags * 10 + r.rating);
+    selectionStatsSame same;
+    same.flags = r.flags;
+    same.rating = r.rating;
+    same.label = r.label;
+    xmp.setBatchMode(true, 4, false, same);
+    EXPECT_EQ(xmp.ratingButtons[0]->property("bmode").toInt(), r.rejectMode);
+    EXPECT_EQ(xmp.ratingButtons[3]->property("bmode").toInt(), 1);
+    EXPECT_EQ(xmp.labelButtons[3]->property("bmode").toInt(), r.label3Mode);
+    EXPECT_EQ(xmp.titleLabel->text(), "XMP batch change: 4 files");
+    EXPECT_TRUE(xmp.titleLine->text().contains("multiple values"));
+  }
+  selectionStatsSame conflict;
+  xmp.setBatchMode(true, 2, true, conflict);
+  EXPECT_TRUE(xmp.titleLine->text().isEmpty());
+  EXPECT_FALSE(xmp.descriptionLine->isEnabled());
+  EXPECT_EQ(xmp.titleLabel->text(), "XMP change disabled");
+
+  xmp.setBatchMode(false, 0, false, conflict);
+  EXPECT_EQ(xmp.ratingButtons[0]->property("bmode").toInt(), 0);
+  EXPECT_EQ(xmp.labelButtons[3]->property("bmode").toInt(), 0);
+  EXPECT_EQ(xmp.titleLabel->text(), "XMP Metadata");
+  xmp.titleText = "<b>bold</b> & more";
+  xmp.updateLabels();
+  EXPECT_TRUE(xmp.titleLine->text().contains("&lt;b&gt;bold&lt;/b&gt; &amp; more"));
+}
+
+TEST_F(GiXmpWindowTest, SizesFollowThePanelFont) {
+  fonts.sideBarCharWidth = 10;
+  fonts.sideBarLineHeight = 20;
+  KMO_GI_XMPWindow xmp(style, fonts, &action, {}, true, false, 1, 3, &window);
+  EXPECT_EQ(xmp.ratingButtons[4]->size(), QSize(25, 25));
+  EXPECT_EQ(xmp.labelButtons[1]->size(), QSize(25, 25));
+  EXPECT_EQ(xmp.ratingButtons[4]->iconSize(), QSize(20, 20));
+  EXPECT_EQ(xmp.buttonArea->height(), 74);
+  EXPECT_EQ(xmp.mainWidget->height(), 200);  // 70 + title 47 + description 83
+  EXPECT_EQ(xmp.titleLine->maximumHeight(), 30);
+  xmp.setTitleLines(0);
+  xmp.setDescriptionLines(0);
+  EXPECT_EQ(xmp.mainWidget->height(), 74);
+  EXPECT_EQ(xmp.titleLine->maximumHeight(), 30);
+
+  EXPECT_EQ(labelButtonAlpha("#000000"), 210);
+  EXPECT_EQ(labelButtonAlpha("#ffffff"), 252);
+  EXPECT_EQ(labelButtonAlpha("no colour"), 210);
+  EXPECT_EQ(xmp.getColorForLabel(1), QStringList({"#804040", "#E80000", "#D01010", "#A02020"}));
+  EXPECT_EQ(xmp.getColorForLabel(-3).first(), "#808080");
+}
+
 }  // namespace

@@ -1,0 +1,155 @@
+// The main window's title and description edits: one file in the editor
+// filled with its values, several files in the editor's batch form, and
+// the replay of a batch for undo.
+#include <QAction>
+#include <QCheckBox>
+#include <QDebug>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_stats_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_iptc_edit.h"
+#include "panels/window_culling.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+bool sameFile(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+}  // namespace
+
+int KMO_MainWindow::runIPTCEditor(KMO_IPTCEdit* dialog, int focus) {
+  dialog->show();
+  dialog->setFocusTo(focus);
+  const QRect frame = geometry();
+  dialog->move(dialog->x(), frame.top() + frame.height() - int(1.5 * dialog->height()));
+  return dialog->exec();
+}
+
+void KMO_MainWindow::editIPTC(int focus, const QString& path) {
+  KMO_WindowCulling& parts = cullingParts();
+  const QString current = parts.currentFile();
+  const QString panelFile = current.isEmpty() ? parts.gridTargetFile() : current;
+  const QString target = !path.isEmpty() ? path : panelFile;
+  if (target.isEmpty()) return;
+  if (!waitForProcessing(1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
+    return;
+  qDebug().noquote() << "Single Title/Description Edit start file=" << target << "focus=" << focus;
+  const bool fromPanel = gui.xmpWindow && sameFile(target, panelFile);
+  selectionStatsSame values;
+  values.rating = -2;
+  values.label = -1;
+  if (fromPanel) {
+    values.title = gui.xmpWindow->titleText;
+    values.description = gui.xmpWindow->descriptionText;
+  } else {
+    const kmo_cached_xmp_t cached = parts.rowXMP(parts.rowOfPath(target));
+    values.title = cached.title;
+    values.description = cached.description;
+  }
+  KMO_IPTCEdit dialog(0, 0, values, style.styleTable, fonts.bottomBarFontSize, this);
+  if (runIPTCEditor(&dialog, focus) == QDialog::Accepted) {
+    qDebug().noquote() << "Accepted Title/Desc Edit" << dialog.titleEdit->text();
+    if (fromPanel) {
+      gui.xmpWindow->titleText = dialog.titleEdit->text();
+      gui.xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
+      gui.xmpWindow->updateLabels();
+    }
+    XMPData record;
+    record.title = dialog.titleEdit->text();
+    record.description = dialog.descriptionEdit->toPlainText();
+    setCFXMPData(sameFile(target, current) ? QString() : target, record, XMPF_TITLE | XMPF_DESCRIPTION);
+  } else {
+    qDebug().noquote() << "Not accepted Title/Desc Edit" << dialog.titleEdit->text();
+  }
+  parts.releaseLock(false);
+  parts.afterRun(true, XMPF_TITLE | XMPF_DESCRIPTION, -2, -2);
+}
+
+void KMO_MainWindow::batchEditIPTC(int count) {
+  if (count <= 1 && !cullingAsBatch()) {
+    editIPTC(0, QString());
+    return;
+  }
+  qDebug() << "Batch Title/Description Edit start";
+  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
+  selectionStatsSame same;
+  same.rating = -2;
+  same.label = -1;
+  if (model && !model->checkSet.isEmpty() && statsHost)
+    same = statsHost->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
+  const int shown = count >= 2 ? count : selectedFileSetAndList().size();
+  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, style.styleTable, fonts.bottomBarFontSize, this);
+  if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
+    qDebug() << "BatchTitleDescrEdit: refused";
+    return;
+  }
+  qDebug() << "BatchTitleDescrEdit: accepted";
+  // The single-file form has no boxes: it writes both of its fields.
+  const bool singleForm = !dialog.setTitle;
+  unsigned boxes = 0;
+  if (!singleForm) {
+    boxes = (dialog.setTitle->isChecked() ? 1u : 0u) | (dialog.setDescription->isChecked() ? 2u : 0u);
+    lastIPTCChoice_ = boxes;
+  }
+  const kmo_filelist_t files = count <= 1 ? selectedFileSetAndList() : kmo_filelist_t();
+  batchSetIPTC(files, iptcEditMask(singleForm, boxes), dialog.titleEdit->text(),
+               dialog.descriptionEdit->toPlainText());
+}
+
+void KMO_MainWindow::batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path) {
+  if (!xmpWritable()) return;
+  KMO_WindowCulling& parts = cullingParts();
+  const QList<int> rows = !path.isEmpty() ? QList<int>{parts.rowOfPath(path)} : parts.checkedRows(files);
+  if (rows.size() == 1)
+    editIPTC(0, parts.rowPath(rows.first()));
+  else if (rows.size() >= 2)
+    batchEditIPTC(rows.size());
+}
+
+void KMO_MainWindow::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title,
+                                  const QString& description) {
+  cullingParts().culling.batchSetIPTC(files, mask, title, description);
+}
+
+bool KMO_MainWindow::undoBatchIPTC(const KMO_Undo_record& record) {
+  return cullingParts().culling.undoBatchIPTC(record);
+}
+
+void KMO_MainWindow::editIPTCTitle() {
+  int count = 0;
+  if ((featureSet & 4) && multipleFileAction(&count)) {
+    batchEditIPTC(count);
+    return;
+  }
+  if (!gui.xmpWindow || gui.xmpWindow->labelButtons.isEmpty() || !gui.xmpWindow->labelButtons[0]->isEnabled()) return;
+  editIPTC(1, QString());
+}
+
+void KMO_MainWindow::editIPTCDesc() {
+  int count = 0;
+  if ((featureSet & 4) && multipleFileAction(&count)) {
+    batchEditIPTC(count);
+    return;
+  }
+  if (!gui.xmpWindow || gui.xmpWindow->labelButtons.isEmpty() || !gui.xmpWindow->labelButtons[0]->isEnabled()) return;
+  editIPTC(2, QString());
+}
+
+void KMO_MainWindow::editIPTCKey() {
+  QAction* action = keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
+  if (action && !action->isEnabled()) return;
+  int count = 0;
+  if ((featureSet & 4) && multipleFileAction(&count)) {
+    batchEditIPTC(count);
+    return;
+  }
+  editIPTC(0, QString());
+}
+
+void KMO_MainWindow::batchEditIPTCAction() { batchEditIPTCDispatcher(kmo_filelist_t(), QString()); }

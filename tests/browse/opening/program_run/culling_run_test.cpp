@@ -1,0 +1,87 @@
+// Culling in the built program: a rating key on the shown file writes its
+// sidecar, which an independent reader sees, and confirms over the image;
+// the undo key puts the earlier rating back. The
+// screens are kept in the test's build folder as culling-before.png and
+// culling-rated.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 30000;
+
+// The XMP properties an independent reader finds in a sidecar; empty when
+// it cannot be run.
+QString readSidecar(const QString& path) {
+  QProcess reader;
+  reader.start(QStringLiteral("exiv2"), {QStringLiteral("-px"), path});
+  if (!reader.waitForStarted(5000) || !reader.waitForFinished(10000)) return QString();
+  return QString::fromUtf8(reader.readAllStandardOutput());
+}
+
+bool hasRating(const QString& properties, int rating) {
+  for (const QString& line : properties.split('\n'))
+    if (line.startsWith(QLatin1String("Xmp.xmp.Rating")) && line.trimmed().endsWith(QString::number(rating)))
+      return true;
+  return false;
+}
+
+bool waitFor(const std::function<bool()>& done) {
+  for (int waited = 0; waited < kWaitMs; waited += 100) {
+    if (done()) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout bars;
+  bars.bars = {"red", "green", "blue"};
+  bars.width = 300;
+  bars.height = 200;
+  const QString image = QDir(dir.path()).filePath("01.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(image.toStdString(), bars));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), bars));
+  const QString sidecar = QDir(dir.path()).filePath("01.xmp");
+  if (readSidecar(image).isNull() && QProcess::execute(QStringLiteral("exiv2"), {QStringLiteral("-V")}) < 0)
+    GTEST_SKIP() << "exiv2 is not installed";
+
+  ProgramRun run;
+  run.setPref(QStringLiteral("XMPRatingLabelVisualFeedback"), 1);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kWaitMs));
+  QThread::msleep(1000);
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  run.saveScreen(QDir::current().filePath("culling-before.png"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+3")));
+  ASSERT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 3); }))
+      << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("XMP feedback: Rating set to: 3"), kWaitMs));
+  QThread::msleep(200);
+  run.saveScreen(QDir::current().filePath("culling-rated.png"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
+  EXPECT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 0); }))
+      << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(run.closePolitely(30000));
+}
+
+}  // namespace

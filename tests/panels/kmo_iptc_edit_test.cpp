@@ -1,0 +1,85 @@
+#include "panels/kmo_iptc_edit.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+selectionStatsSame shared(int flags, const QString& title, const QString& description) {
+  selectionStatsSame same;
+  same.flags = flags;
+  same.title = title;
+  same.description = description;
+  return same;
+}
+
+QStringList labelTexts(const QWidget& dialog) {
+  QStringList texts;
+  for (const QLabel* label : dialog.findChildren<QLabel*>()) texts << label->text();
+  return texts;
+}
+
+TEST(IPTCEdit, LayoutFollowsTheCountAndTheSharedValues) {
+  struct row_t {
+    int count;
+    int sameFlags;
+    bool titleShown;
+    bool descriptionShown;
+  };
+  const row_t rows[] = {{0, 0, true, true}, {1, 0, false, false}, {1, 12, true, true}, {4, 4, true, false}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.count * 100 + r.sameFlags);
+    KMO_IPTCEdit dialog(r.count, 3, shared(r.sameFlags, "Title", "Desc"), {}, 14, nullptr);
+    const bool batch = r.count >= 2;
+    EXPECT_EQ(dialog.setTitle != nullptr, batch);
+    EXPECT_EQ(dialog.setDescription != nullptr, batch);
+    EXPECT_EQ(labelTexts(dialog).contains("IPTC/XMP Title:"), !batch);
+    EXPECT_EQ(dialog.titleEdit->text(), r.titleShown ? "Title" : "");
+    EXPECT_EQ(dialog.descriptionEdit->toPlainText(), r.descriptionShown ? "Desc" : "");
+    if (!r.titleShown)
+      EXPECT_EQ(dialog.titleEdit->placeholderText(), "multiple values, change to set for all files");
+    if (!r.descriptionShown) EXPECT_TRUE(dialog.descriptionEdit->placeholderText().contains("description.\nEnter"));
+  }
+}
+
+TEST(IPTCEdit, BatchBoxesEnableTheirFields) {
+  KMO_IPTCEdit dialog(5, 2, shared(0, "", ""), {}, 14, nullptr);
+  EXPECT_TRUE(labelTexts(dialog).contains("Set Title/Description for 5 files"));
+  EXPECT_FALSE(dialog.setTitle->isChecked());
+  EXPECT_FALSE(dialog.titleEdit->isEnabled());
+  EXPECT_TRUE(dialog.setDescription->isChecked());
+  EXPECT_TRUE(dialog.descriptionEdit->isEnabled());
+  dialog.setTitle->setChecked(true);
+  EXPECT_TRUE(dialog.titleEdit->isEnabled());
+  EXPECT_EQ(dialog.minimumWidth(), 560);
+  EXPECT_EQ(dialog.grid->spacing(), 7);
+}
+
+TEST(IPTCEdit, TextsRoundTripAsTheyStandAndKeysBehave) {
+  KMO_IPTCEdit dialog(0, 0, shared(0, "A & B <b>x</b>", "one & <two>"), {}, 14, nullptr);
+  EXPECT_EQ(dialog.titleEdit->text(), "A & B <b>x</b>");
+  EXPECT_EQ(dialog.descriptionEdit->toPlainText(), "one & <two>");
+
+  dialog.show();
+  dialog.setFocusTo(2);
+  QTest::keyClick(dialog.descriptionEdit, Qt::Key_End, Qt::ControlModifier);
+  QTest::keyClick(dialog.descriptionEdit, Qt::Key_Tab);
+  QTest::keyClick(dialog.descriptionEdit, Qt::Key_Return);
+  EXPECT_EQ(dialog.descriptionEdit->toPlainText(), "one & <two>\n");
+  EXPECT_TRUE(dialog.isVisible());
+  QTest::keyClick(dialog.descriptionEdit, Qt::Key_Return, Qt::ControlModifier);
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+
+  KMO_IPTCEdit plain(0, 0, shared(0, "T", ""), {}, 14, nullptr);
+  plain.show();
+  plain.setFocusTo(1);
+  EXPECT_EQ(plain.titleEdit->selectedText(), "T");
+  QTest::keyClick(plain.titleEdit, Qt::Key_Return);
+  EXPECT_EQ(plain.result(), QDialog::Accepted);
+}
+
+}  // namespace
