@@ -1,9 +1,7 @@
-// The main window's file commands of the menus: rename, reject,
-// undelete, the file manager and the external programs.
+// The main window's file commands of the menus: reject, undelete, the
+// file manager and the external programs.
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
-
-void KMO_MainWindow::renameCurrentFile() { logUnavailableCommand("renameCurrentFile"); }
 
 void KMO_MainWindow::openInFileManager() { logUnavailableCommand("openInFileManager"); }
 
@@ -16,8 +14,6 @@ void KMO_MainWindow::deleteCurrentFile() { logUnavailableCommand("deleteCurrentF
 void KMO_MainWindow::unDeleteCurrentFile() { logUnavailableCommand("unDeleteCurrentFile"); }
 
 void KMO_MainWindow::clearRejected() { logUnavailableCommand("clearRejected"); }
-
-void KMO_MainWindow::batchRenameFiles() { logUnavailableCommand("batchRenameFiles"); }
 
 void KMO_MainWindow::runBatchExternalProgram() { logUnavailableCommand("runBatchExternalProgram"); }
 

@@ -54,6 +54,7 @@ void KMO_MainWindow::undoLastOp() {
       case KMO_UNDO_COPY: done = undoCopy(record); break;
       case KMO_UNDO_MOVE: done = undoMove(record, false); break;
       case KMO_UNDO_REJECT: done = undoMove(record, true); break;
+      case KMO_UNDO_RENAME: done = undoRename(record); break;
       default: done = undoNotAvailable(record); break;
     }
   }

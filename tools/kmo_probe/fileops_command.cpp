@@ -232,6 +232,8 @@ const Subcommand subcommands[] = {
     {"transfer", runTransfer},
     {"copymove", runFileopsCopyMove},
     {"undo", runFileopsUndo},
+    {"rename", runFileopsRename},
+    {"rename-undo", runFileopsRenameUndo},
 };
 
 }  // namespace
@@ -240,7 +242,7 @@ int runFileops(const Args& args) {
   if (!args.empty())
     for (const Subcommand& s : subcommands)
       if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
-  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo ...\n");
+  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo|rename|rename-undo ...\n");
   return 2;
 }
 
