@@ -22,8 +22,8 @@
 
 namespace {
 
-constexpr int kTitleRole = Qt::UserRole;       // 256: the token's title
-constexpr int kIdRole = Qt::UserRole + 1;      // 257: the token id
+constexpr int kTitleRole = Qt::UserRole;   // 256: the token's title
+constexpr int kIdRole = Qt::UserRole + 1;  // 257: the token id
 constexpr int kSequenceStartMax = 99999999;
 constexpr int kHistoryMax = 20;
 
@@ -58,7 +58,9 @@ QValidator::State KMO_RenameValidator::validate(QString& text, int& position) co
   return Invalid;
 }
 
-void KMO_RenameValidator::fixup(QString& text) const { text.remove(colon()); }
+void KMO_RenameValidator::fixup(QString& text) const {
+  text.remove(colon());
+}
 
 KMO_RenameDialog::KMO_RenameDialog(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
   setModal(true);
@@ -131,7 +133,8 @@ KMO_RenameDialog::KMO_RenameDialog(QWidget* parent) : QDialog(parent, Qt::Framel
   layout->addWidget(sequenceSpin, 7, 4);
   layout->addWidget(resetSequenceButton, 7, 5);
   layout->addWidget(conflictLabel, 8, 0, right);
-  conflictBox->addItems({tr("Stop"), tr("Skip"), tr("Try -(NN) suffix, stop if failed"), tr("Try -(NN), skip if failed")});
+  conflictBox->addItems(
+      {tr("Stop"), tr("Skip"), tr("Try -(NN) suffix, stop if failed"), tr("Try -(NN), skip if failed")});
   conflictBox->setCurrentIndex(0);
   layout->addWidget(conflictBox, 8, 2, 1, 3);
   okButton()->setText(tr("GO"));
@@ -148,7 +151,9 @@ KMO_RenameDialog::KMO_RenameDialog(QWidget* parent) : QDialog(parent, Qt::Framel
 
 KMO_RenameDialog::~KMO_RenameDialog() = default;
 
-QPushButton* KMO_RenameDialog::okButton() const { return buttonBox->button(QDialogButtonBox::Ok); }
+QPushButton* KMO_RenameDialog::okButton() const {
+  return buttonBox->button(QDialogButtonBox::Ok);
+}
 
 void KMO_RenameDialog::buildTokenPicker() {
   int firstToken = -1;
@@ -195,8 +200,8 @@ void KMO_RenameDialog::setActiveText(const QString& text) {
     historyBox->setEditText(text);
 }
 
-void KMO_RenameDialog::setupParams(const QStringList& history, bool completer, bool extended, bool useLastUsed,
-                                   bool useLastUsedSingle, const QString& pattern) {
+void KMO_RenameDialog::setupParams(const QStringList& history, bool completer, bool extended,
+                                   bool useLastUsed, bool useLastUsedSingle, const QString& pattern) {
   historyBox->clear();
   lastUsedPattern = pattern;
   useLastCheck->setChecked(useLastUsed);
@@ -212,8 +217,9 @@ void KMO_RenameDialog::setupParams(const QStringList& history, bool completer, b
   extendedParamsChanged();
 }
 
-void KMO_RenameDialog::setupData(const rename_source_t& source, const QSharedPointer<MetadataCacheItem>& metadata,
-                                 int count, int associated, int sequenceStart) {
+void KMO_RenameDialog::setupData(const rename_source_t& source,
+                                 const QSharedPointer<MetadataCacheItem>& metadata, int count, int associated,
+                                 int sequenceStart) {
   fileCount = count;
   const QString name = source.file.fileName();
   titleLabel->setText(count < 2 ? tr("Rename <b>%1</b>").arg(name) : tr("Rename <b>%1 files</b>").arg(count));
@@ -249,8 +255,8 @@ void KMO_RenameDialog::applyStyles(const QHash<QString, QString>& styles, int si
   patternEdit->setStyleSheet(lineEdit);
   historyBox->setStyleSheet(lineEdit);
   const QString button = styled(styles, "DialogbuttonStyle", size);
-  for (QPushButton* b : {okButton(), buttonBox->button(QDialogButtonBox::Cancel), addTokenButton, replaceTokenButton,
-                         resetSequenceButton})
+  for (QPushButton* b : {okButton(), buttonBox->button(QDialogButtonBox::Cancel), addTokenButton,
+                         replaceTokenButton, resetSequenceButton})
     b->setStyleSheet(button);
   fontSize = size;
   QFont font(QStringLiteral("Tahoma"));
@@ -284,9 +290,11 @@ void KMO_RenameDialog::tokensChanged() {
     for (const rename_token_t& t : tokens) sequence = sequence || isSequenceToken(t.type);
     int counter = sequenceSpin->value();
     const QString newBase = applyRenameLine(baseName, tokens, unsigned(shotTime), shotMilliseconds, counter);
-    sampleLabel->setText(QStringLiteral("%1.%2 %3 %4.%5").arg(baseName, suffix, QStringLiteral("->"), newBase, suffix));
+    sampleLabel->setText(
+        QStringLiteral("%1.%2 %3 %4.%5").arg(baseName, suffix, QStringLiteral("->"), newBase, suffix));
   } else {
-    sampleLabel->setText(QStringLiteral("%1.%2 %3 pattern error").arg(baseName, suffix, QStringLiteral("->")));
+    sampleLabel->setText(
+        QStringLiteral("%1.%2 %3 pattern error").arg(baseName, suffix, QStringLiteral("->")));
   }
   sequenceSpin->setEnabled(sequence);
   sequenceLabel->setEnabled(sequence);
@@ -309,13 +317,14 @@ void KMO_RenameDialog::accept() {
   bool ok = false;
   const QList<rename_token_t> tokens = parseRenameLine(text, ok);
   if (fileCount > 1 && ok && !hasRenameToken(tokens)) {
-    errorLabel->setText(
-        QStringLiteral("<font color=#a00000>At least one token required in pattern for multiple files rename</font>"));
+    errorLabel->setText(QStringLiteral(
+        "<font color=#a00000>At least one token required in pattern for multiple files rename</font>"));
     errorLabel->setVisible(true);
     okButton()->setEnabled(false);
     return;
   }
-  if (!historyBox->isHidden() && !historyBox->currentText().isEmpty() && ok && text.contains(QLatin1Char('/'))) {
+  if (!historyBox->isHidden() && !historyBox->currentText().isEmpty() && ok &&
+      text.contains(QLatin1Char('/'))) {
     QStringList list = history();
     list.removeAll(text);
     list.prepend(text);
@@ -372,9 +381,9 @@ void KMO_RenameDialog::setCompleterEnabled(bool on) {
 }
 
 void KMO_RenameDialog::enableExtended(bool on) {
-  for (QWidget* w : std::initializer_list<QWidget*>{historyCheck, useLastCheck, useLastSingleCheck, tokenLabel, tokenBox,
-                                                    addTokenButton, replaceTokenButton, sequenceLabel, sequenceSpin,
-                                                    resetSequenceButton, conflictLabel, conflictBox})
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           historyCheck, useLastCheck, useLastSingleCheck, tokenLabel, tokenBox, addTokenButton,
+           replaceTokenButton, sequenceLabel, sequenceSpin, resetSequenceButton, conflictLabel, conflictBox})
     w->setVisible(on);
   adjustSize();
 }
@@ -383,7 +392,8 @@ void KMO_RenameDialog::extendedParamsChanged() {
   enableExtended(extendedCheck->isChecked());
   if (fileCount > 0 && extendedCheck->isChecked()) {
     useLastUsedChanged(useLastCheck->isChecked());
-    if (useLastSingleCheck->isChecked() && fileCount == 1 && !lastUsedPattern.isEmpty()) setActiveText(lastUsedPattern);
+    if (useLastSingleCheck->isChecked() && fileCount == 1 && !lastUsedPattern.isEmpty())
+      setActiveText(lastUsedPattern);
   }
 }
 
@@ -401,7 +411,8 @@ void KMO_RenameDialog::useLastUsedChanged(bool on) {
 }
 
 void KMO_RenameDialog::useLastUsedSingleChanged(bool on) {
-  if (on && fileCount == 1 && extendedCheck->isChecked() && !lastUsedPattern.isEmpty()) setActiveText(lastUsedPattern);
+  if (on && fileCount == 1 && extendedCheck->isChecked() && !lastUsedPattern.isEmpty())
+    setActiveText(lastUsedPattern);
 }
 
 void KMO_RenameDialog::resizeEvent(QResizeEvent* event) {

@@ -11,7 +11,9 @@ KMO_WindowRename* KMO_MainWindow::renameParts() {
   return renameParts_.get();
 }
 
-void KMO_MainWindow::KMO_WindowRenameDeleter::operator()(KMO_WindowRename* parts) const { delete parts; }
+void KMO_MainWindow::KMO_WindowRenameDeleter::operator()(KMO_WindowRename* parts) const {
+  delete parts;
+}
 
 void KMO_MainWindow::renameCurrentFile() {
   const QString target = renameParts()->currentPath();
@@ -22,19 +24,25 @@ void KMO_MainWindow::renameCurrentFile() {
   if (!target.isEmpty()) batchRenameFiles(kmo_filelist_t(), target);
 }
 
-void KMO_MainWindow::batchRenameFiles() { batchRenameFiles(kmo_filelist_t(), QString()); }
+void KMO_MainWindow::batchRenameFiles() {
+  batchRenameFiles(kmo_filelist_t(), QString());
+}
 
 void KMO_MainWindow::batchRenameFiles(const kmo_filelist_t& files, const QString& path) {
   runBatchRename(*renameParts(), files, path);
 }
 
-bool KMO_MainWindow::resolveRenameSource(const QList<int>& rows, QString& folder, QList<rename_source_t>& sources) {
+bool KMO_MainWindow::resolveRenameSource(const QList<int>& rows, QString& folder,
+                                         QList<rename_source_t>& sources) {
   return ::resolveRenameSource(*renameParts(), rows, folder, sources);
 }
 
-rename_result_t KMO_MainWindow::renameFilesInternal(const QList<rename_source_t>& sources, rename_ruleset_t& rules,
-                                                    const QString& folder, KMO_Undo_Flags flags) {
+rename_result_t KMO_MainWindow::renameFilesInternal(const QList<rename_source_t>& sources,
+                                                    rename_ruleset_t& rules, const QString& folder,
+                                                    KMO_Undo_Flags flags) {
   return runRenameFiles(*renameParts(), sources, rules, folder, flags);
 }
 
-bool KMO_MainWindow::undoRename(const KMO_Undo_record& record) { return runUndoRename(*renameParts(), record); }
+bool KMO_MainWindow::undoRename(const KMO_Undo_record& record) {
+  return runUndoRename(*renameParts(), record);
+}

@@ -43,7 +43,9 @@ constexpr int kPathRole = 256;
 constexpr int kPairedRole = 268;
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
 
-KMO_ThumbModel* modelOf(KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
+KMO_ThumbModel* modelOf(KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+}
 
 void styleBox(KMO_MainWindow& w, QWidget* box) {
   if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
@@ -73,13 +75,21 @@ QSharedPointer<MetadataCacheItem> metadataForRename(KMO_MetadataDecoder* decoder
   return decoder->reader()->decodeFile(job, run);
 }
 
-KMO_WindowRename::~KMO_WindowRename() { delete progress_.data(); }
+KMO_WindowRename::~KMO_WindowRename() {
+  delete progress_.data();
+}
 
-int KMO_WindowRename::pref(const char* key) { return prefInt(window_.prefs, key); }
+int KMO_WindowRename::pref(const char* key) {
+  return prefInt(window_.prefs, key);
+}
 
-void KMO_WindowRename::log(const QString& line) { qDebug().noquote() << line; }
+void KMO_WindowRename::log(const QString& line) {
+  qDebug().noquote() << line;
+}
 
-qint64 KMO_WindowRename::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
+qint64 KMO_WindowRename::nowMs() {
+  return QDateTime::currentMSecsSinceEpoch();
+}
 
 void KMO_WindowRename::processEvents(bool all) {
   QCoreApplication::processEvents(all ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
@@ -104,13 +114,17 @@ void KMO_WindowRename::progressValue(int value) {
   if (progress_) progress_->setValue(value);
 }
 
-bool KMO_WindowRename::progressCancelled() { return progress_ && progress_->wasCanceled(); }
+bool KMO_WindowRename::progressCancelled() {
+  return progress_ && progress_->wasCanceled();
+}
 
 void KMO_WindowRename::progressVisible(bool visible) {
   if (progress_) progress_->setVisible(visible);
 }
 
-void KMO_WindowRename::progressClose() { delete progress_.data(); }
+void KMO_WindowRename::progressClose() {
+  delete progress_.data();
+}
 
 bool KMO_WindowRename::exists(const QString& path) {
   struct stat st;
@@ -118,10 +132,13 @@ bool KMO_WindowRename::exists(const QString& path) {
 }
 
 void KMO_WindowRename::folderMonitorPaused(bool paused) {
-  if (window_.foldersData && window_.foldersData->tree) window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
+  if (window_.foldersData && window_.foldersData->tree)
+    window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
 }
 
-bool KMO_WindowRename::takeLock(const QString& busyText) { return window_.waitForProcessing(1, 25, busyText, true, false); }
+bool KMO_WindowRename::takeLock(const QString& busyText) {
+  return window_.waitForProcessing(1, 25, busyText, true, false);
+}
 
 bool KMO_WindowRename::specialBrowseMode() {
   if (!window_.openingRoad) return false;
@@ -178,7 +195,8 @@ bool KMO_WindowRename::isChecked(const QString& path) {
 QString KMO_WindowRename::currentPath() {
   if (!window_.filterHost) return QString();
   const QString current = window_.filterHost->currentFile();
-  if (!current.isEmpty() || !window_.filterHost->gridWithoutRawRead() || !window_.thumbnailData) return current;
+  if (!current.isEmpty() || !window_.filterHost->gridWithoutRawRead() || !window_.thumbnailData)
+    return current;
   return window_.thumbnailData->selectedFileName(false);
 }
 
@@ -201,8 +219,8 @@ bool KMO_WindowRename::shotTime(const QString& path, unsigned int& seconds, int&
   return true;
 }
 
-bool KMO_WindowRename::runRenameDialog(const rename_source_t& first, int count, int associated, int sequenceStart,
-                                       rename_ruleset_t& rules) {
+bool KMO_WindowRename::runRenameDialog(const rename_source_t& first, int count, int associated,
+                                       int sequenceStart, rename_ruleset_t& rules) {
   KMO_RenameDialog* dialog = window_.renameDialog;
   if (!dialog) return false;
   const SharedMetadataCacheItem metadata =
@@ -221,7 +239,8 @@ void KMO_WindowRename::setDialogSequence(int value) {
 
 int KMO_WindowRename::storedSequence() {
   KMO_Settings lastUsed("LastUsed");
-  return lastUsed.contains(QLatin1String(kSequenceKey)) ? lastUsed.value(QLatin1String(kSequenceKey)).toInt() : -1;
+  return lastUsed.contains(QLatin1String(kSequenceKey)) ? lastUsed.value(QLatin1String(kSequenceKey)).toInt()
+                                                        : -1;
 }
 
 void KMO_WindowRename::storeSequence(int value) {
@@ -236,8 +255,10 @@ void KMO_WindowRename::declinedBox(const QString& title, const QString& text) {
   box.exec();
 }
 
-void KMO_WindowRename::reportBox(bool critical, const QString& title, const QString& text, int labelWidthChars) {
-  QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok, &window_);
+void KMO_WindowRename::reportBox(bool critical, const QString& title, const QString& text,
+                                 int labelWidthChars) {
+  QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok,
+                  &window_);
   setLabelWidth(box, labelWidthChars);
   styleBox(window_, &box);
   box.exec();
@@ -245,15 +266,18 @@ void KMO_WindowRename::reportBox(bool critical, const QString& title, const QStr
 
 kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const QString& text,
                                                      const QString& stopText) {
-  QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ignore | QMessageBox::YesToAll | QMessageBox::Cancel,
-                  &window_);
+  QMessageBox box(QMessageBox::Warning, title, text,
+                  QMessageBox::Ignore | QMessageBox::YesToAll | QMessageBox::Cancel, &window_);
   box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ignore all"));
   box.button(QMessageBox::Cancel)->setText(stopText);
   styleBox(window_, &box);
   switch (box.exec()) {
-    case QMessageBox::YesToAll: return kmo_undo_failure_answer::IgnoreAll;
-    case QMessageBox::Cancel: return kmo_undo_failure_answer::Stop;
-    default: return kmo_undo_failure_answer::Ignore;
+    case QMessageBox::YesToAll:
+      return kmo_undo_failure_answer::IgnoreAll;
+    case QMessageBox::Cancel:
+      return kmo_undo_failure_answer::Stop;
+    default:
+      return kmo_undo_failure_answer::Ignore;
   }
 }
 
@@ -268,7 +292,9 @@ void KMO_WindowRename::batchRunning(bool running) {
 
 void KMO_WindowRename::suppressFolderRefresh() {}
 
-void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) { window_.storeUndo(record); }
+void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
+  window_.storeUndo(record);
+}
 
 void KMO_WindowRename::summary(const KMO_Undo_record& record, bool progressShown) {
   window_.fileOpSummary(record, progressShown);
@@ -285,6 +311,7 @@ void KMO_WindowRename::refreshFolder(const QString& folder, unsigned flags) {
 
 void KMO_WindowRename::afterRename() {
   if (!window_.filterHost) return;
-  if (filterNeedsRefilter(window_.filterHost->pass.currentFilter)) window_.filterHost->pass.requestWork(FFW_FILTER);
+  if (filterNeedsRefilter(window_.filterHost->pass.currentFilter))
+    window_.filterHost->pass.requestWork(FFW_FILTER);
   window_.filterHost->pass.statsDirty.storeRelease(1);
 }

@@ -60,7 +60,8 @@ class KMO_WindowRename : public KMO_RenameHost {
   void storeSequence(int value) override;
   void declinedBox(const QString& title, const QString& text) override;
   void reportBox(bool critical, const QString& title, const QString& text, int labelWidthChars) override;
-  kmo_undo_failure_answer askFailure(const QString& title, const QString& text, const QString& stopText) override;
+  kmo_undo_failure_answer askFailure(const QString& title, const QString& text,
+                                     const QString& stopText) override;
   void batchRunning(bool running) override;
   void suppressFolderRefresh() override;
   void storeUndo(const KMO_Undo_record& record) override;

@@ -44,7 +44,8 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     }
   }
   bool thumbnailDatabaseInUse() override {
-    return prefInt(w.prefs, "p_ThumbnailDatabaseUse") > 0 && !prefText(w.prefs, "p_ThumbnailDatabasePath").isEmpty();
+    return prefInt(w.prefs, "p_ThumbnailDatabaseUse") > 0 &&
+           !prefText(w.prefs, "p_ThumbnailDatabasePath").isEmpty();
   }
   void queueDatabaseMove(const QString& oldPath, const QString& newPath) override {
     ThumbsDBCache_params request(TDB_MOVE);
@@ -54,7 +55,8 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     KMO_ThumbDBWriterThread::pushToQueue(request, false, 1);
   }
   void setSelectionByPaths(const QStringList& paths) override {
-    if (w.thumbnailData && w.thumbnailData->model) w.thumbnailData->model->setSelectionByPaths(paths, true, false);
+    if (w.thumbnailData && w.thumbnailData->model)
+      w.thumbnailData->model->setSelectionByPaths(paths, true, false);
   }
 
  private:
@@ -74,8 +76,11 @@ void KMO_MainWindow::rewriteRenamedSelection(const QStringList& selection, const
 }
 
 // The file-list receiver's calls on a rename delivery.
-void KMO_WindowRoadHost::rewriteForRename(const rename_result_t& rename) { w.rewriteForRename(rename); }
+void KMO_WindowRoadHost::rewriteForRename(const rename_result_t& rename) {
+  w.rewriteForRename(rename);
+}
 
-void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) {
+void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore,
+                                                 const rename_result_t& rename) {
   w.rewriteRenamedSelection(checkedBefore, rename);
 }

@@ -22,12 +22,15 @@ QString nameOf(const QString& base, const QString& suffix) {
 
 bool sameInode(const QString& a, const QString& b) {
   struct stat sa, sb;
-  return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 && ::lstat(QFile::encodeName(b).constData(), &sb) == 0 &&
-         sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  return ::lstat(QFile::encodeName(a).constData(), &sa) == 0 &&
+         ::lstat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
 }
 
 // A name that would hide the file, or no name at all.
-bool unusableBaseName(const QString& base) { return base.isEmpty() || base.startsWith(QLatin1Char('.')); }
+bool unusableBaseName(const QString& base) {
+  return base.isEmpty() || base.startsWith(QLatin1Char('.'));
+}
 
 void addName(QSet<QString>& names, const QString& name) {
   names.insert(name);
@@ -36,7 +39,8 @@ void addName(QSet<QString>& names, const QString& name) {
 
 // Takes the renamed files of a failed group back to their old names, in
 // the order they were renamed.
-void rollBack(const QList<KMO_Undo_filePair>& pairs, bool allowLocked, QList<rename_error_t>* rollbackErrors) {
+void rollBack(const QList<KMO_Undo_filePair>& pairs, bool allowLocked,
+              QList<rename_error_t>* rollbackErrors) {
   for (const KMO_Undo_filePair& pair : pairs) {
     if (renameWithAttributes(pair.to, pair.from, allowLocked) || !rollbackErrors) continue;
     rename_error_t e;
@@ -51,7 +55,8 @@ void rollBack(const QList<KMO_Undo_filePair>& pairs, bool allowLocked, QList<ren
 
 QSet<QString> renameFolderNameSet(const QString& folder) {
   QSet<QString> names;
-  for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort))
+  for (const QString& name :
+       QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot, QDir::NoSort))
     addName(names, name);
   return names;
 }
@@ -94,9 +99,10 @@ bool renameWithAttributes(const QString& from, const QString& to, bool allowLock
   return renamed;
 }
 
-QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset_t& rules, unsigned int shotTime,
-                                          int milliseconds, QSet<QString>& names, bool allowLocked,
-                                          rename_error_t& error, QList<rename_error_t>* rollbackErrors) {
+QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset_t& rules,
+                                          unsigned int shotTime, int milliseconds, QSet<QString>& names,
+                                          bool allowLocked, rename_error_t& error,
+                                          QList<rename_error_t>* rollbackErrors) {
   const QString folder = source.file.absolutePath();
   const QDir dir(folder);
   const QString oldBase = source.file.completeBaseName();

@@ -25,9 +25,10 @@ bool hasConflict(const QString& baseName, const QString& folder, const QStringLi
 // unless the outcome in `error` is RENAME_DONE; the name set follows the
 // renamed files. Files of a failed group that could not take their old
 // names back are added to `rollbackErrors` when given.
-QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset_t& rules, unsigned int shotTime,
-                                          int milliseconds, QSet<QString>& names, bool allowLocked,
-                                          rename_error_t& error, QList<rename_error_t>* rollbackErrors = nullptr);
+QList<KMO_Undo_filePair> renameSingleFile(rename_source_t source, rename_ruleset_t& rules,
+                                          unsigned int shotTime, int milliseconds, QSet<QString>& names,
+                                          bool allowLocked, rename_error_t& error,
+                                          QList<rename_error_t>* rollbackErrors = nullptr);
 
 // Gives `from` the name `to` without replacing a file. A name that differs
 // only in letter case and reaches the same file (a file system that

@@ -65,7 +65,8 @@ class KMO_RenameHost : public virtual KMO_FileOpRunPort {
   // --- the user ---
   virtual void declinedBox(const QString& title, const QString& text) = 0;
   virtual void reportBox(bool critical, const QString& title, const QString& text, int labelWidthChars) = 0;
-  virtual kmo_undo_failure_answer askFailure(const QString& title, const QString& text, const QString& stopText) = 0;
+  virtual kmo_undo_failure_answer askFailure(const QString& title, const QString& text,
+                                             const QString& stopText) = 0;
 
   // --- around the run and after it ---
   // Bits 0x80 and 0x100 of the list-refresh word: set (true) or cleared.

@@ -13,7 +13,7 @@
 enum : int {
   RENAME_PAIRED_IMAGE = 1,  // the JPEG or HEIF of a RAW+JPEG pair
   RENAME_XMP_SIDECAR = 2,
-  RENAME_OTHER_FILE = 3,    // additional suffixes, processing-settings sidecar
+  RENAME_OTHER_FILE = 3,  // additional suffixes, processing-settings sidecar
 };
 
 struct rename_assoc_t {

@@ -57,7 +57,8 @@ class RunPacer {
   bool shown_ = false;
 };
 
-FUF_Bits itemBits(KMO_RenameHost& host, const QString& path, const QString& canonical, const QString& current) {
+FUF_Bits itemBits(KMO_RenameHost& host, const QString& path, const QString& canonical,
+                  const QString& current) {
   FUF_Bits bits = 0;
   if (host.isChecked(path)) bits |= FUF_CHECKED;
   if (!current.isEmpty() && (canonical == current || path == current)) bits |= FUF_CURRENT;
@@ -67,7 +68,9 @@ FUF_Bits itemBits(KMO_RenameHost& host, const QString& path, const QString& cano
 void fileByOutcome(rename_result_t& result, const rename_source_t& source, const rename_error_t& error,
                    const QList<KMO_Undo_filePair>& pairs) {
   switch (error.code) {
-    case RENAME_SAME_NAME: result.skippedSame << source; break;
+    case RENAME_SAME_NAME:
+      result.skippedSame << source;
+      break;
     case RENAME_DONE:
       if (pairs.isEmpty()) {
         result.skippedConflict << source;
@@ -84,11 +87,15 @@ void fileByOutcome(rename_result_t& result, const rename_source_t& source, const
       result.failed << source;
       result.failErrors << error;
       break;
-    default: result.skippedConflict << source; break;
+    default:
+      result.skippedConflict << source;
+      break;
   }
 }
 
-QString plural(int n) { return n > 1 ? QStringLiteral("s") : QString(); }
+QString plural(int n) {
+  return n > 1 ? QStringLiteral("s") : QString();
+}
 
 // Adds the companion unless the group already holds that file.
 void addCompanion(rename_source_t& source, const QFileInfo& file, const QString& suffix, int kind) {
@@ -103,7 +110,8 @@ void addCompanion(rename_source_t& source, const QFileInfo& file, const QString&
 void addSettingsSidecar(rename_source_t& source, const QFileInfo& image) {
   const QFileInfo rpps(image.absoluteFilePath() + QStringLiteral(".rpps"));
   if (!rpps.exists() || !rpps.isFile()) return;
-  const QString suffix = image.suffix().isEmpty() ? QStringLiteral("rpps") : image.suffix() + QStringLiteral(".rpps");
+  const QString suffix =
+      image.suffix().isEmpty() ? QStringLiteral("rpps") : image.suffix() + QStringLiteral(".rpps");
   addCompanion(source, rpps, suffix, RENAME_OTHER_FILE);
 }
 
@@ -126,7 +134,8 @@ rename_source_t sourceForRow(KMO_RenameHost& host, int row) {
   for (const QString& extra : host.additionalSuffixes(path)) {
     if (extra.isEmpty()) continue;
     const QFileInfo file(dir.absoluteFilePath(source.file.completeBaseName() + QLatin1Char('.') + extra));
-    if (file.exists() && file.isFile()) addCompanion(source, QFileInfo(file.canonicalFilePath()), extra, RENAME_OTHER_FILE);
+    if (file.exists() && file.isFile())
+      addCompanion(source, QFileInfo(file.canonicalFilePath()), extra, RENAME_OTHER_FILE);
   }
   const bool writeRpps = host.pref("WriteRPPS") > 0;
   if (writeRpps) addSettingsSidecar(source, source.file);
@@ -161,13 +170,14 @@ void showReport(KMO_RenameHost& host, const rename_result_t& result, const QStri
   int width = 20;
   for (const QString& line : lines) width = qMax(width, line.size());
   host.reportBox(!result.failed.isEmpty(), QStringLiteral("File%1 not renamed").arg(s),
-                 QStringLiteral("File%1 not renamed:<p> %2").arg(s, lines.join(QStringLiteral("<br/>"))), width);
+                 QStringLiteral("File%1 not renamed:<p> %2").arg(s, lines.join(QStringLiteral("<br/>"))),
+                 width);
 }
 
 }  // namespace
 
-rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t>& sources, rename_ruleset_t& rules,
-                               const QString& folder, KMO_Undo_Flags undoFlags) {
+rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t>& sources,
+                               rename_ruleset_t& rules, const QString& folder, KMO_Undo_Flags undoFlags) {
   const bool needTime = rules.usesShotTime();
   QSet<QString> names = renameFolderNameSet(folder);
   KMO_Undo_record record;
@@ -192,8 +202,8 @@ rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t
       milliseconds = -1;
     }
     rename_error_t error;
-    const QList<KMO_Undo_filePair> pairs = renameSingleFile(source, rules, seconds, milliseconds, names, allowLocked,
-                                                            error, &result.rollbackErrors);
+    const QList<KMO_Undo_filePair> pairs = renameSingleFile(source, rules, seconds, milliseconds, names,
+                                                            allowLocked, error, &result.rollbackErrors);
     fileByOutcome(result, source, error, pairs);
     if (!pairs.isEmpty()) {
       KMO_Undo_item item;
@@ -219,7 +229,8 @@ rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t
 
 bool runUndoRename(KMO_RenameHost& host, const KMO_Undo_record& record) {
   if (record.items.isEmpty()) return true;
-  if (!host.takeLock(QStringLiteral("UndoRename: File processing in progress, could not copy files"))) return false;
+  if (!host.takeLock(QStringLiteral("UndoRename: File processing in progress, could not copy files")))
+    return false;
   host.log(QStringLiteral("Undoing rename for %1 file groups").arg(record.items.size()));
   host.batchRunning(true);
   host.folderMonitorPaused(true);
@@ -256,9 +267,10 @@ bool runUndoRename(KMO_RenameHost& host, const KMO_Undo_record& record) {
     if (!failed.isEmpty() && askOnFailure) {
       pacer.hide();
       const int others = failed.size() - 1;
-      const QString tail =
-          others > 0 ? QStringLiteral("(and %1 other file%2)").arg(others).arg(others >= 2 ? QStringLiteral("s") : QString())
-                     : QString();
+      const QString tail = others > 0 ? QStringLiteral("(and %1 other file%2)")
+                                            .arg(others)
+                                            .arg(others >= 2 ? QStringLiteral("s") : QString())
+                                      : QString();
       const kmo_undo_failure_answer answer =
           host.askFailure(QStringLiteral("Unable to move files back"),
                           QStringLiteral("Unable to rename file %1 back %2").arg(failed.first(), tail),
@@ -269,7 +281,8 @@ bool runUndoRename(KMO_RenameHost& host, const KMO_Undo_record& record) {
     }
     if (failed.isEmpty()) {
       ++undone;
-      for (const KMO_Undo_filePair& pair : item.files) result.files << KMO_Undo_filePair{pair.to, pair.from, pair.kind, {}};
+      for (const KMO_Undo_filePair& pair : item.files)
+        result.files << KMO_Undo_filePair{pair.to, pair.from, pair.kind, {}};
       if (!item.files.isEmpty() && (item.bits & FUF_CURRENT)) {
         newCurrent = item.files.first().from;
         renamedCurrent = item.files.first().to;
@@ -307,8 +320,10 @@ bool resolveRenameSource(KMO_RenameHost& host, const QList<int>& rows, QString& 
   }
   const QString first = host.rowPath(rows.first());
   if (first.isEmpty()) {
-    host.log(QStringLiteral("renameFilesResolver: Empty file Rename denied, unable to resolve 1st checkedFileList item at %1")
-                 .arg(rows.first()));
+    host.log(
+        QStringLiteral(
+            "renameFilesResolver: Empty file Rename denied, unable to resolve 1st checkedFileList item at %1")
+            .arg(rows.first()));
     const int n = host.rowCount();
     if (n == 0) {
       host.log(QStringLiteral("renameFilesResolver: Empty dataset"));
@@ -334,13 +349,16 @@ QString formatErrorMessage(const QList<rename_source_t>& sources, const QList<re
                     QFileInfo(errors.first().target).fileName());
   QString tail;
   if (sources.size() >= 2)
-    tail = QStringLiteral("and %1 other file%2").arg(sources.size() - 1).arg(sources.size() > 2 ? QStringLiteral("s") : QString());
+    tail = QStringLiteral("and %1 other file%2")
+               .arg(sources.size() - 1)
+               .arg(sources.size() > 2 ? QStringLiteral("s") : QString());
   return QStringLiteral("%1: %2 %3").arg(title, name, tail);
 }
 
 QStringList renameReportLines(const rename_result_t& result) {
   QStringList lines;
-  if (!result.failed.isEmpty()) lines << formatErrorMessage(result.failed, result.failErrors, QStringLiteral("Error renaming"));
+  if (!result.failed.isEmpty())
+    lines << formatErrorMessage(result.failed, result.failErrors, QStringLiteral("Error renaming"));
   if (!result.rollbackErrors.isEmpty()) lines << rollbackLine(result.rollbackErrors);
   if (!result.conflicts.isEmpty())
     lines << formatErrorMessage(result.conflicts, result.conflictErrors, QStringLiteral("Name conflict"));
@@ -358,13 +376,15 @@ QStringList renameReportLines(const rename_result_t& result) {
 
 void runBatchRename(KMO_RenameHost& host, const kmo_filelist_t& files, const QString& path) {
   if (host.specialBrowseMode()) {
-    host.declinedBox(QStringLiteral("Rename declined"),
-                     QStringLiteral("File rename declined: not available in special browse mode(s)<p>Switch to normal "
-                                    "browsing mode to perform file rename"));
+    host.declinedBox(
+        QStringLiteral("Rename declined"),
+        QStringLiteral("File rename declined: not available in special browse mode(s)<p>Switch to normal "
+                       "browsing mode to perform file rename"));
     return;
   }
   host.log(QStringLiteral("renameFiles: started %1 %2").arg(path).arg(files.pathSet.size()));
-  if (!host.takeLock(QStringLiteral("renameFiles: File processing in progress, could not copy files"))) return;
+  if (!host.takeLock(QStringLiteral("renameFiles: File processing in progress, could not copy files")))
+    return;
   QList<int> rows;
   KMO_Undo_Flags undoFlags = KMO_UNDO_RESTORE_CHECKS;
   if (!path.isEmpty()) {
@@ -411,7 +431,8 @@ void runBatchRename(KMO_RenameHost& host, const kmo_filelist_t& files, const QSt
   }
   result.buildRenameMap();
   const QString current = host.currentPath();
-  host.log(QStringLiteral("Rename success: for %1 files, submitting folder refresh").arg(result.renamed.size()));
+  host.log(
+      QStringLiteral("Rename success: for %1 files, submitting folder refresh").arg(result.renamed.size()));
   const QString key = current.toLower();
   const bool currentRenamed = !current.isEmpty() && result.renameMap.contains(key);
   host.handOnRename(kRefreshPlain | (currentRenamed ? kRefreshCurrentRenamed : 0),

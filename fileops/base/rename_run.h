@@ -14,8 +14,8 @@ class KMO_RenameHost;
 // Renames the sources of `folder` after the ruleset (its counter advances),
 // pushes one undo record of type 10 when something was renamed and shows
 // the summary. The caller holds the image-processing lock.
-rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t>& sources, rename_ruleset_t& rules,
-                               const QString& folder, KMO_Undo_Flags undoFlags);
+rename_result_t runRenameFiles(KMO_RenameHost& host, const QList<rename_source_t>& sources,
+                               rename_ruleset_t& rules, const QString& folder, KMO_Undo_Flags undoFlags);
 
 // Renames the files of a type-10 record back. True when the record is done
 // with; false when it stays on the stack (lock busy, progress cancelled).

@@ -35,7 +35,9 @@ const rename_tokeninfo_t _tokenlist[kRenameTokenRows] = {
 
 namespace {
 
-bool isGroupHeader(const rename_tokeninfo_t& row) { return QLatin1String(row.title).startsWith(QLatin1String("--")); }
+bool isGroupHeader(const rename_tokeninfo_t& row) {
+  return QLatin1String(row.title).startsWith(QLatin1String("--"));
+}
 
 bool nameMatches(const QString& name, const char* candidate, bool caseSensitive) {
   const QLatin1String text(candidate);
@@ -94,7 +96,8 @@ int lookup_token(const QString& name, QString& param, int& number) {
   }
   for (const rename_tokeninfo_t& row : _tokenlist) {
     if (isGroupHeader(row)) continue;
-    if (nameMatches(name, row.title, row.caseSensitive) || nameMatches(name, row.shortName, row.caseSensitive))
+    if (nameMatches(name, row.title, row.caseSensitive) ||
+        nameMatches(name, row.shortName, row.caseSensitive))
       return row.id;
   }
   return -1;
@@ -143,25 +146,37 @@ QList<rename_token_t> parseRenameLine(const QString& line, bool& ok) {
   return tokens;
 }
 
-QString applyRenameLine(const QString& oldBaseName, const QList<rename_token_t>& tokens, unsigned int shotTime,
-                        int milliseconds, int& counter) {
+QString applyRenameLine(const QString& oldBaseName, const QList<rename_token_t>& tokens,
+                        unsigned int shotTime, int milliseconds, int& counter) {
   QString result;
   const int value = counter;
   bool sequenceUsed = false;
   for (const rename_token_t& t : tokens) {
     switch (t.type) {
-      case 0: result += t.text; break;
-      case 1: result += oldBaseName; break;
-      case 2: result += oldBaseName.toUpper(); break;
-      case 3: result += oldBaseName.toLower(); break;
-      case kRenameNumFromFile: result += digitRun(oldBaseName, t.number); break;
+      case 0:
+        result += t.text;
+        break;
+      case 1:
+        result += oldBaseName;
+        break;
+      case 2:
+        result += oldBaseName.toUpper();
+        break;
+      case 3:
+        result += oldBaseName.toLower();
+        break;
+      case kRenameNumFromFile:
+        result += digitRun(oldBaseName, t.number);
+        break;
       case kRenameDateTimeFormat: {
         QDateTime when = shotDateTime(shotTime);
         if (milliseconds >= 1 && milliseconds <= 999) when = when.addMSecs(milliseconds);
         result += QLocale::c().toString(when, t.text);
         break;
       }
-      case kRenameLocaleFormat: result += QLocale::system().toString(shotDateTime(shotTime), t.text); break;
+      case kRenameLocaleFormat:
+        result += QLocale::system().toString(shotDateTime(shotTime), t.text);
+        break;
       default:
         if (isSequenceToken(t.type)) {
           result += sequenceText(value, t.type - 3);

@@ -1,11 +1,11 @@
 // Renaming groups of files on real folders through the rename command and
 // the engine, and undoing a rename, over the folder host with a scripted
 // dialog.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/rename_engine.h"
@@ -32,7 +32,8 @@ class RenameFolder : public ::testing::Test {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
   // Renames the checked files (or the first listed file) with the pattern.
-  void rename(KMO_FolderRenameHost& host, const QString& pattern, int policy, const QStringList& checked = {}) {
+  void rename(KMO_FolderRenameHost& host, const QString& pattern, int policy,
+              const QStringList& checked = {}) {
     host.listFolder(dir_.path());
     for (const QString& name : checked) host.checked << path(name);
     host.pattern = pattern;
@@ -94,8 +95,8 @@ TEST_F(RenameFolder, ConflictPoliciesStopSkipOrNumber) {
     EXPECT_TRUE(files().contains("NEW_01-(1).xmp"));
   }
   // With -(1) to -(9) taken the tenth is used.
-  make({"A.CR2", "B.CR2", "B-(1).CR2", "B-(2).CR2", "B-(3).CR2", "B-(4).CR2", "B-(5).CR2", "B-(6).CR2", "B-(7).CR2",
-        "B-(8).CR2", "B-(9).CR2"});
+  make({"A.CR2", "B.CR2", "B-(1).CR2", "B-(2).CR2", "B-(3).CR2", "B-(4).CR2", "B-(5).CR2", "B-(6).CR2",
+        "B-(7).CR2", "B-(8).CR2", "B-(9).CR2"});
   KMO_FolderRenameHost host;
   rename(host, "B", RENAME_POLICY_NUMBERED, {"A.CR2"});
   EXPECT_TRUE(files().contains("B-(10).CR2"));
@@ -140,7 +141,8 @@ TEST_F(RenameFolder, ThePairedImagesOwnSettingsSidecarTravels) {
   host.prefs.insert("WriteRPPS", 1);
   host.companions = QStringList{"dop", "missing"};
   rename(host, "TRIP", 0);
-  EXPECT_EQ(files(), (QStringList{"TRIP.CR2", "TRIP.CR2.rpps", "TRIP.JPG", "TRIP.JPG.rpps", "TRIP.dop", "TRIP.xmp"}));
+  EXPECT_EQ(files(),
+            (QStringList{"TRIP.CR2", "TRIP.CR2.rpps", "TRIP.JPG", "TRIP.JPG.rpps", "TRIP.dop", "TRIP.xmp"}));
   ASSERT_EQ(host.dialogs.size(), 1);
   EXPECT_EQ(host.dialogs.at(0).associated, 5);
   ASSERT_NE(lastResult(host), nullptr);
@@ -368,7 +370,8 @@ TEST(RenameReport, LinesNameTheFirstFileAndCountTheOthers) {
   rename_error_t error;
   error.source = "/p/a.NEF";
   error.target = "b.NEF";
-  EXPECT_EQ(formatErrorMessage(sources(3), {error}, "Name conflict"), "Name conflict: a.NEF -> b.NEF and 2 other files");
+  EXPECT_EQ(formatErrorMessage(sources(3), {error}, "Name conflict"),
+            "Name conflict: a.NEF -> b.NEF and 2 other files");
   EXPECT_EQ(formatErrorMessage(sources(2), {}, "Name conflict"), "Name conflict: a.NEF and 1 other file");
   EXPECT_EQ(formatErrorMessage(sources(1), {}, "Skipped (same filename)"), "Skipped (same filename): a.NEF ");
   EXPECT_EQ(formatErrorMessage({}, {error}, "Error renaming"), QString());

@@ -49,7 +49,8 @@ TEST(RenameProbe, PoliciesDecideAGroupConflictAndTheUndoTakesItBack) {
     for (const char* name : {"IMG_1.CR2", "IMG_1.xmp", "NEW.xmp"})
       QFile::rename(dir.filePath(name), dir.filePath(QStringLiteral("folder/") + name));
     const QString folder = dir.filePath("folder");
-    const QJsonObject result = probe({"rename", "--pattern", "NEW", "--policy", c.policy, "--state", state, folder});
+    const QJsonObject result =
+        probe({"rename", "--pattern", "NEW", "--policy", c.policy, "--state", state, folder});
     EXPECT_EQ(QStringList(result.value("files").toObject().keys()), c.files);
     const QJsonArray boxes = result.value("boxes").toArray();
     if (QLatin1String(c.policy) != QLatin1String("number")) {
@@ -63,7 +64,8 @@ TEST(RenameProbe, PoliciesDecideAGroupConflictAndTheUndoTakesItBack) {
     if (!QFile::exists(state)) continue;
     const QJsonObject undo = probe({"rename-undo", "--state", state});
     EXPECT_TRUE(undo.value("done").toBool());
-    EXPECT_EQ(QStringList(undo.value("files").toObject().keys()), (QStringList{"IMG_1.CR2", "IMG_1.xmp", "NEW.xmp"}));
+    EXPECT_EQ(QStringList(undo.value("files").toObject().keys()),
+              (QStringList{"IMG_1.CR2", "IMG_1.xmp", "NEW.xmp"}));
   }
 }
 

@@ -1,7 +1,7 @@
 #include "fileops/base/rename_tokens.h"
 
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 #include <time.h>
 
@@ -23,7 +23,8 @@ class RenameTokens : public ::testing::Test {
     tzset();
   }
 
-  static QString apply(const QString& pattern, const QString& base, int& counter, unsigned int time = 0, int ms = -1) {
+  static QString apply(const QString& pattern, const QString& base, int& counter, unsigned int time = 0,
+                       int ms = -1) {
     bool ok = false;
     const QList<rename_token_t> tokens = parseRenameLine(pattern, ok);
     EXPECT_TRUE(ok) << pattern.toStdString();
@@ -74,7 +75,8 @@ TEST_F(RenameTokens, FaultyPatternsReportAnErrorAndKeepWhatParsed) {
     int elements;
   };
   const Case cases[] = {
-      {"//", 0}, {"a//b", 2}, {"IMG_/3d", 1}, {"x/3d/y/zz", 3}, {"/FiLeNaMe/", 0}, {"/NFF0/", 0}, {"/nff/", 0},
+      {"//", 0},         {"a//b", 2},   {"IMG_/3d", 1}, {"x/3d/y/zz", 3},
+      {"/FiLeNaMe/", 0}, {"/NFF0/", 0}, {"/nff/", 0},
   };
   for (const Case& c : cases) {
     bool ok = true;
@@ -115,7 +117,8 @@ TEST_F(RenameTokens, DateAndTimeTokensUseTheLocalShotTime) {
     int ms;
     const char* text;
   };
-  for (const Ms& m : {Ms{42, "231320.042"}, Ms{999, "231320.999"}, Ms{-1, "231320.000"}, Ms{1000, "231320.000"}})
+  for (const Ms& m :
+       {Ms{42, "231320.042"}, Ms{999, "231320.999"}, Ms{-1, "231320.000"}, Ms{1000, "231320.000"}})
     EXPECT_EQ(apply("/DIhhmmss.zzz/", "f", counter, kShot, m.ms), QString::fromLatin1(m.text)) << m.ms;
   // The month name comes from the system locale.
   EXPECT_EQ(apply("/DMMMM/", "f", counter, kShot), QLocale::system().monthName(11, QLocale::LongFormat));

@@ -101,7 +101,10 @@ QJsonArray names(const QList<rename_source_t>& sources) {
 QJsonArray boxesJson(const KMO_FolderRenameHost& host) {
   QJsonArray boxes;
   for (const auto& b : host.boxes)
-    boxes.append(QJsonObject{{"kind", b.kind}, {"title", b.title}, {"text", b.text}, {"critical", b.critical},
+    boxes.append(QJsonObject{{"kind", b.kind},
+                             {"title", b.title},
+                             {"text", b.text},
+                             {"critical", b.critical},
                              {"answer", b.answer}});
   return boxes;
 }
@@ -110,7 +113,8 @@ QJsonObject recordJson(const KMO_Undo_record& record) {
   QJsonArray items;
   for (const KMO_Undo_item& item : record.items) {
     QJsonArray pairs;
-    for (const KMO_Undo_filePair& p : item.files) pairs.append(QJsonObject{{"from", p.from}, {"to", p.to}, {"kind", p.kind}});
+    for (const KMO_Undo_filePair& p : item.files)
+      pairs.append(QJsonObject{{"from", p.from}, {"to", p.to}, {"kind", p.kind}});
     items.append(QJsonObject{{"path", item.path}, {"bits", int(item.bits)}, {"files", pairs}});
   }
   return {{"type", record.type}, {"flags", record.flags}, {"items", items}};
@@ -126,7 +130,8 @@ KMO_Undo_record recordFromJson(const QJsonObject& o) {
     item.bits = unsigned(v.toObject().value("bits").toInt());
     for (const QJsonValue& pv : v.toObject().value("files").toArray()) {
       const QJsonObject p = pv.toObject();
-      item.files << KMO_Undo_filePair{p.value("from").toString(), p.value("to").toString(), p.value("kind").toInt(), {}};
+      item.files << KMO_Undo_filePair{
+          p.value("from").toString(), p.value("to").toString(), p.value("kind").toInt(), {}};
     }
     record.items << item;
   }
@@ -143,9 +148,10 @@ void print(const QJsonObject& o) {
 int runFileopsRename(const Args& args) {
   RenameArgs a;
   if (!parse(args, a, false)) {
-    fprintf(stderr,
-            "usage: kmo_probe fileops rename --pattern P [--policy stop|skip|number|number-skip] [--check NAMES] "
-            "[--current NAME] [--seq N] [--set KEY=N] [--state FILE] FOLDER\n");
+    fprintf(
+        stderr,
+        "usage: kmo_probe fileops rename --pattern P [--policy stop|skip|number|number-skip] [--check NAMES] "
+        "[--current NAME] [--seq N] [--set KEY=N] [--state FILE] FOLDER\n");
     return 2;
   }
   const QDir dir(a.folder);
@@ -160,7 +166,8 @@ int runFileopsRename(const Args& args) {
   host.current = a.current.isEmpty() ? host.rows.value(0) : dir.absoluteFilePath(a.current);
   runBatchRename(host, kmo_filelist_t(), a.checked.isEmpty() ? host.current : QString());
 
-  QJsonObject out{{"boxes", boxesJson(host)}, {"files", shaTable(a.folder)},
+  QJsonObject out{{"boxes", boxesJson(host)},
+                  {"files", shaTable(a.folder)},
                   {"log", QJsonArray::fromStringList(host.logLines)}};
   if (!host.handOns.isEmpty()) {
     const rename_result_t& r = host.handOns.last().result;
@@ -193,7 +200,8 @@ int runFileopsRenameUndo(const Args& args) {
   host.prefs = a.prefs;
   host.answers = a.answers;
   const bool done = runUndoRename(host, recordFromJson(state.value("record").toObject()));
-  print(QJsonObject{{"done", done}, {"boxes", boxesJson(host)}, {"files", shaTable(state.value("folder").toString())}});
+  print(QJsonObject{
+      {"done", done}, {"boxes", boxesJson(host)}, {"files", shaTable(state.value("folder").toString())}});
   return 0;
 }
 

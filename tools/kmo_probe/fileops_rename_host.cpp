@@ -72,7 +72,8 @@ QList<int> KMO_FolderRenameHost::checkedRows(const QSet<QString>& pathSet) {
 QString KMO_FolderRenameHost::xmpSidecar(const QString& path, QString& suffix) {
   const QFileInfo info(path);
   for (const char* ext : {"xmp", "XMP"}) {
-    const QString sidecar = info.dir().absoluteFilePath(info.completeBaseName() + QLatin1Char('.') + QLatin1String(ext));
+    const QString sidecar =
+        info.dir().absoluteFilePath(info.completeBaseName() + QLatin1Char('.') + QLatin1String(ext));
     if (QFileInfo::exists(sidecar)) {
       suffix = QLatin1String(ext);
       return sidecar;
@@ -109,7 +110,8 @@ void KMO_FolderRenameHost::reportBox(bool critical, const QString& title, const 
   boxes << box_t{QStringLiteral("report"), title, text, critical, QString()};
 }
 
-kmo_undo_failure_answer KMO_FolderRenameHost::askFailure(const QString& title, const QString& text, const QString&) {
+kmo_undo_failure_answer KMO_FolderRenameHost::askFailure(const QString& title, const QString& text,
+                                                         const QString&) {
   const QString answer = answers.isEmpty() ? QStringLiteral("ignore") : answers.takeFirst();
   boxes << box_t{QStringLiteral("failure"), title, text, false, answer};
   if (answer == QLatin1String("ignoreall")) return kmo_undo_failure_answer::IgnoreAll;
@@ -117,7 +119,7 @@ kmo_undo_failure_answer KMO_FolderRenameHost::askFailure(const QString& title, c
   return kmo_undo_failure_answer::Ignore;
 }
 
-void KMO_FolderRenameHost::handOnRename(unsigned flags, const QString& newCurrent, const rename_result_t& result,
-                                        const QStringList& checkAgain) {
+void KMO_FolderRenameHost::handOnRename(unsigned flags, const QString& newCurrent,
+                                        const rename_result_t& result, const QStringList& checkAgain) {
   handOns << handOn_t{flags, newCurrent, result, checkAgain};
 }

@@ -40,10 +40,10 @@ class KMO_FolderRenameHost : public KMO_RenameHost {
   QHash<QString, QString> paired;  // main file -> paired image
   QSet<QString> checked;           // exact paths
   QString current;
-  bool special = false;            // subfolder or fixed-list browsing
+  bool special = false;  // subfolder or fixed-list browsing
   bool lockBusy = false;
   QHash<QString, int> prefs{{"UseXMP", 1}};
-  QStringList companions;          // additional suffixes of every file
+  QStringList companions;  // additional suffixes of every file
   // Shot times by path: seconds since 1970 and milliseconds.
   QHash<QString, QPair<unsigned int, int>> shotTimes;
   // The dialog's answer: accepted with this pattern, policy and sequence.
@@ -111,14 +111,17 @@ class KMO_FolderRenameHost : public KMO_RenameHost {
   void storeSequence(int value) override { stored = value; }
   void declinedBox(const QString& title, const QString& text) override;
   void reportBox(bool critical, const QString& title, const QString& text, int) override;
-  kmo_undo_failure_answer askFailure(const QString& title, const QString& text, const QString& stopText) override;
+  kmo_undo_failure_answer askFailure(const QString& title, const QString& text,
+                                     const QString& stopText) override;
   void batchRunning(bool running) override { batchOn = running; }
   void suppressFolderRefresh() override {}
   void storeUndo(const KMO_Undo_record& record) override { records << record; }
   void summary(const KMO_Undo_record&, bool) override {}
   void handOnRename(unsigned flags, const QString& newCurrent, const rename_result_t& result,
                     const QStringList& checkAgain) override;
-  void refreshFolder(const QString& folder, unsigned flags) override { refreshes << qMakePair(folder, flags); }
+  void refreshFolder(const QString& folder, unsigned flags) override {
+    refreshes << qMakePair(folder, flags);
+  }
   void afterRename() override {}
 
  private:

@@ -15,8 +15,8 @@ void passRenameOn(KMO_RenamePassOnPort& port, const rename_result_t& rename) {
   for (int i = 0; i < qMin(recent.size(), kRenamedRecentFiles); ++i) {
     const auto found = rename.renameMap.constFind(recent.at(i).toLower());
     if (found == rename.renameMap.constEnd()) continue;
-    const QString text =
-        QDir::toNativeSeparators(QCoreApplication::translate("KMO_MainWindow", "&%1 %2").arg(i + 1).arg(found.value()));
+    const QString text = QDir::toNativeSeparators(
+        QCoreApplication::translate("KMO_MainWindow", "&%1 %2").arg(i + 1).arg(found.value()));
     port.setRecentFile(i, found.value(), text);
   }
 
@@ -29,7 +29,8 @@ void passRenameOn(KMO_RenamePassOnPort& port, const rename_result_t& rename) {
   }
 }
 
-void passRenamedSelectionOn(KMO_RenamePassOnPort& port, const QStringList& selection, const rename_result_t& rename) {
+void passRenamedSelectionOn(KMO_RenamePassOnPort& port, const QStringList& selection,
+                            const rename_result_t& rename) {
   QStringList paths;
   int replaced = 0;
   for (const QString& path : selection) {

@@ -37,4 +37,5 @@ constexpr int kRenamedRecentFiles = 10;
 void passRenameOn(KMO_RenamePassOnPort& port, const rename_result_t& rename);
 // Replaces the renamed paths of `selection`; the thumbnail list's checked
 // set changes only when at least one path was replaced.
-void passRenamedSelectionOn(KMO_RenamePassOnPort& port, const QStringList& selection, const rename_result_t& rename);
+void passRenamedSelectionOn(KMO_RenamePassOnPort& port, const QStringList& selection,
+                            const rename_result_t& rename);

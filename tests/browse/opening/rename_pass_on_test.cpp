@@ -1,7 +1,7 @@
 #include "browse/opening/base/rename_pass_on.h"
 
-#include <QDir>
 #include <gtest/gtest.h>
+#include <QDir>
 
 #include "fileops/base/rename_result.h"
 
@@ -26,7 +26,9 @@ class RecordingPort : public KMO_RenamePassOnPort {
     recentTexts << qMakePair(index, text);
   }
   bool thumbnailDatabaseInUse() override { return databaseInUse; }
-  void queueDatabaseMove(const QString& from, const QString& to) override { databaseMoves << qMakePair(from, to); }
+  void queueDatabaseMove(const QString& from, const QString& to) override {
+    databaseMoves << qMakePair(from, to);
+  }
   void setSelectionByPaths(const QStringList& paths) override { selections << paths; }
 };
 
@@ -40,8 +42,9 @@ rename_result_t renamed(const QList<KMO_Undo_filePair>& pairs) {
 TEST(RenamePassOn, CachesAndViewsFollowInOrderAndRecentFilesTakeTheNewName) {
   RecordingPort port;
   for (int i = 1; i <= 12; ++i) port.recent << QStringLiteral("/p/f%1.CR2").arg(i);
-  const rename_result_t r =
-      renamed({{"/p/f3.CR2", "/p/new3.CR2", 0}, {"/p/f11.CR2", "/p/new11.CR2", 0}, {"/p/f3.xmp", "/p/new3.xmp", 2}});
+  const rename_result_t r = renamed({{"/p/f3.CR2", "/p/new3.CR2", 0, {}},
+                                     {"/p/f11.CR2", "/p/new11.CR2", 0, {}},
+                                     {"/p/f3.xmp", "/p/new3.xmp", 2, {}}});
   passRenameOn(port, r);
   EXPECT_EQ(port.calls, (QStringList{"decoder", "jpeg", "raw", "views"}));
   ASSERT_EQ(port.recentTexts.size(), 1);
@@ -61,10 +64,10 @@ TEST(RenamePassOn, TheDatabaseHearsOnlyOfRealPathChanges) {
     int requests;
   };
   const Case cases[] = {
-      {true, {"/p/IMG_1.CR2", "/p/img_1.cr2", 0}, 0},  // case only: the key stays
-      {false, {"/p/IMG_1.CR2", "/p/B.CR2", 0}, 0},
-      {true, {"/p/IMG_1.JPG", "/p/B.JPG", 1}, 0},
-      {true, {"/p/IMG_1.CR2", "/p/B.CR2", 0}, 1},
+      {true, {"/p/IMG_1.CR2", "/p/img_1.cr2", 0, {}}, 0},  // case only: the key stays
+      {false, {"/p/IMG_1.CR2", "/p/B.CR2", 0, {}}, 0},
+      {true, {"/p/IMG_1.JPG", "/p/B.JPG", 1, {}}, 0},
+      {true, {"/p/IMG_1.CR2", "/p/B.CR2", 0, {}}, 1},
   };
   for (const Case& c : cases) {
     RecordingPort port;
@@ -76,7 +79,7 @@ TEST(RenamePassOn, TheDatabaseHearsOnlyOfRealPathChanges) {
 }
 
 TEST(RenamePassOn, CheckedFilesStayCheckedUnderTheirNewNames) {
-  const rename_result_t r = renamed({{"/p/A.CR2", "/p/X.CR2", 0}});
+  const rename_result_t r = renamed({{"/p/A.CR2", "/p/X.CR2", 0, {}}});
   RecordingPort port;
   passRenamedSelectionOn(port, {"/p/b.CR2", "/p/a.cr2"}, r);
   ASSERT_EQ(port.selections.size(), 1);
