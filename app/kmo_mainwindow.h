@@ -1245,6 +1245,29 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<KMO_WindowReject, KMO_WindowRejectDeleter> rejectParts_;
 
   // ---- Renaming files, its dialog and commands, and passing a rename on (fileops/, browse/opening/) ----
+ public:
+  // The rename command for one file (a non-empty path), the files of a
+  // list, or the checked files; the sources of thumbnail-list rows; the
+  // engine run, whose counter advances; the undo of a type-10 record, true
+  // when it is done with (fileops/mainwindow_rename_commands.cpp).
+  void batchRenameFiles(const kmo_filelist_t& files, const QString& path);
+  bool resolveRenameSource(const QList<int>& rows, QString& folder, QList<rename_source_t>& sources);
+  rename_result_t renameFilesInternal(const QList<rename_source_t>& sources, rename_ruleset_t& rules,
+                                      const QString& folder, int undoFlags);
+  bool undoRename(const struct KMO_Undo_record& record);
+  // The window's side of renaming: list, dialog, boxes, hand-over; made on first use.
+  class KMO_WindowRename* renameParts();
+  struct KMO_WindowRenameDeleter {
+    void operator()(KMO_WindowRename* parts) const;
+  };
+  std::unique_ptr<KMO_WindowRename, KMO_WindowRenameDeleter> renameParts_;
+ public slots:
+  // A list delivered after a rename: the metadata decoder, both image
+  // caches, the views, the recent files and the thumbnail database follow
+  // the new names; the checked files stay checked under them
+  // (browse/opening/mainwindow_rename_pass_on.cpp).
+  void rewriteForRename(const rename_result_t& rename);
+  void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
   // ---- Folder panel: tree, favourites and their controller (folders/) ----
  public:

@@ -143,8 +143,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void positionChanged(int pos, int total) override;
   void offerFilterRestore(const QString&) override {}
   void clearFilteringPanel() override {}
-  void rewriteForRename(const rename_result_t&) override {}
-  void rewriteRenamedSelection(const QStringList&, const rename_result_t&) override {}
+  void rewriteForRename(const rename_result_t& rename) override;
+  void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
   void restoreUndoSelection(const QStringList& files) override;
   void undoLastOp() override {}
   void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;

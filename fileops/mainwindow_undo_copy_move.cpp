@@ -60,6 +60,7 @@ void KMO_MainWindow::undoLastOp() {
       case KMO_UNDO_TITLE:
       case KMO_UNDO_DESCRIPTION:
       case KMO_UNDO_TITLE_DESCRIPTION: done = undoBatchIPTC(record); break;
+      case KMO_UNDO_RENAME: done = undoRename(record); break;
       default: done = undoNotAvailable(record); break;
     }
   }

@@ -27,3 +27,149 @@ TEST(RenameDialog, StoredOptionsAreRestored) {
 }
 
 }  // namespace
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QDialogButtonBox>
+#include <QStandardItemModel>
+
+namespace {
+
+rename_source_t sourceOf(const QString& path) {
+  rename_source_t s;
+  s.file.setFile(path);
+  return s;
+}
+
+bool okEnabled(const KMO_RenameDialog& d) { return d.buttonBox->button(QDialogButtonBox::Ok)->isEnabled(); }
+
+bool entryEnabled(const KMO_RenameDialog& d, int id) {
+  auto* model = qobject_cast<QStandardItemModel*>(d.tokenBox->model());
+  for (int i = 0; i < d.tokenBox->count(); ++i)
+    if (d.tokenBox->itemData(i, Qt::UserRole + 1).toInt() == id) return model->item(i)->isEnabled();
+  return false;
+}
+
+TEST(RenameDialog, TheSampleFollowsThePatternAndRefusesErrors) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupData(sourceOf("/p/IMG_0001.NEF"), {}, 1, 0, -1);
+  EXPECT_EQ(dialog.patternEdit->text(), "IMG_0001");
+  EXPECT_EQ(dialog.patternEdit->selectedText(), "IMG_0001");
+  EXPECT_FALSE(dialog.extendedCheck->isHidden());
+  EXPECT_TRUE(dialog.associatedLabel->isHidden());
+  dialog.patternEdit->setText("/Filename/");
+  EXPECT_EQ(dialog.sampleLabel->text(), "IMG_0001.NEF -> IMG_0001.NEF");
+  EXPECT_TRUE(okEnabled(dialog));
+  dialog.patternEdit->setText("/Filename");
+  EXPECT_EQ(dialog.sampleLabel->text(), "IMG_0001.NEF -> pattern error");
+  EXPECT_FALSE(okEnabled(dialog));
+  EXPECT_TRUE(dialog.renameRules().tokens.isEmpty());
+
+  dialog.setupData(sourceOf("/p/IMG_0001.NEF"), {}, 2, 3, -1);
+  EXPECT_EQ(dialog.titleLabel->text(), "Rename <b>2 files</b>");
+  EXPECT_EQ(dialog.associatedLabel->text(), "(and 3 associated files)");
+  EXPECT_EQ(dialog.patternEdit->text(), "/Filename/");
+  EXPECT_TRUE(dialog.extendedCheck->isHidden());
+  EXPECT_FALSE(dialog.conflictBox->isHidden());
+}
+
+TEST(RenameDialog, SeveralFilesNeedAToken) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 2, 0, -1);
+  dialog.patternEdit->setText("plain");
+  dialog.accept();
+  EXPECT_NE(dialog.result(), QDialog::Accepted);
+  EXPECT_FALSE(dialog.errorLabel->isHidden());
+  EXPECT_TRUE(dialog.errorLabel->text().contains("At least one token required in pattern for multiple files rename"));
+  EXPECT_FALSE(okEnabled(dialog));
+  dialog.patternEdit->setText("x/Fn/");
+  EXPECT_TRUE(dialog.errorLabel->isHidden());
+  EXPECT_TRUE(okEnabled(dialog));
+}
+
+TEST(RenameDialog, SequenceControlsFollowOneSequenceToken) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 2, 0, 41);
+  EXPECT_FALSE(dialog.sequenceSpin->isEnabled());
+  EXPECT_TRUE(entryEnabled(dialog, 6));
+  dialog.tokenBox->setCurrentIndex(dialog.tokenBox->findData("3 digit"));
+  dialog.addToken(false);
+  EXPECT_EQ(dialog.patternEdit->text(), "/Filename//3 digit/");
+  EXPECT_EQ(dialog.sampleLabel->text(), "a.NEF -> a041.NEF");
+  EXPECT_TRUE(dialog.sequenceSpin->isEnabled());
+  for (int id = 5; id <= 8; ++id) EXPECT_FALSE(entryEnabled(dialog, id)) << id;
+  EXPECT_EQ(dialog.tokenBox->currentIndex(), 1);
+  dialog.conflictBox->setCurrentIndex(3);
+  const rename_ruleset_t rules = dialog.renameRules();
+  EXPECT_EQ(rules.tokens.size(), 2);
+  EXPECT_EQ(rules.policy, 3);
+  EXPECT_EQ(rules.sequence, 41);
+  dialog.resetSequenceButton->setEnabled(true);
+  emit dialog.resetSequenceButton->pressed();
+  EXPECT_EQ(dialog.sequenceSpin->value(), 1);
+  dialog.addToken(true);
+  EXPECT_EQ(dialog.patternEdit->text(), "/Filename/");
+  EXPECT_FALSE(dialog.sequenceSpin->isEnabled());
+  EXPECT_TRUE(entryEnabled(dialog, 6));
+  dialog.sequenceSpin->setValue(-3);
+  EXPECT_EQ(dialog.sequenceSpin->value(), 0);
+}
+
+TEST(RenameDialog, TheHistoryHoldsTwentyPatternsWithSlashesOnce) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({}, true, false, false, false, QString());
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  for (int i = 0; i < 25; ++i) {
+    dialog.historyBox->setEditText(QStringLiteral("n%1_/Fn/").arg(i));
+    dialog.accept();
+  }
+  dialog.historyBox->setEditText("n24_/Fn/");
+  dialog.accept();
+  dialog.historyBox->setEditText("plain");
+  dialog.accept();
+  const QStringList history = dialog.history();
+  ASSERT_EQ(history.size(), 20);
+  EXPECT_EQ(history.first(), "n24_/Fn/");
+  EXPECT_EQ(history.last(), "n5_/Fn/");
+  EXPECT_EQ(QStringList(history).removeDuplicates(), 0);
+  EXPECT_FALSE(history.contains("plain"));
+}
+
+TEST(RenameDialog, ColonsCannotBeTyped) {
+  KMO_RenameValidator validator;
+  QString text = "a:b:c";
+  int position = 0;
+  EXPECT_EQ(validator.validate(text, position), QValidator::Invalid);
+  EXPECT_EQ(position, 1);
+  validator.fixup(text);
+  EXPECT_EQ(text, "abc");
+  QString fine = "a_/Fn/";
+  EXPECT_EQ(validator.validate(fine, position), QValidator::Acceptable);
+  KMO_RenameDialog dialog(nullptr);
+  EXPECT_EQ(dialog.patternEdit->validator(), dialog.validator);
+  EXPECT_EQ(dialog.historyBox->validator(), dialog.validator);
+}
+
+TEST(RenameDialog, TheLastUsedPatternAppliesAsAsked) {
+  KMO_RenameDialog dialog(nullptr);
+  dialog.setupParams({}, false, false, true, true, "trip_/3d/");
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 1, 0, -1);
+  EXPECT_EQ(dialog.patternEdit->text(), "a");  // single file, not extended
+  dialog.useLastCheck->setChecked(false);
+  EXPECT_FALSE(dialog.useLastSingleCheck->isChecked());
+  EXPECT_FALSE(dialog.useLastSingleCheck->isEnabled());
+  EXPECT_EQ(dialog.patternEdit->text(), "a");
+  dialog.useLastCheck->setChecked(true);
+  dialog.setupData(sourceOf("/p/a.NEF"), {}, 3, 0, -1);
+  dialog.useLastUsedChanged(true);
+  EXPECT_EQ(dialog.patternEdit->text(), "trip_/3d/");
+  dialog.patternEdit->setText("x/Fn/");
+  dialog.tryStoreLastUsedPattern();
+  EXPECT_EQ(dialog.lastUsedPattern, "x/Fn/");
+  dialog.patternEdit->setText("plain");
+  dialog.tryStoreLastUsedPattern();
+  EXPECT_EQ(dialog.lastUsedPattern, "x/Fn/");
+}
+
+}  // namespace

@@ -236,6 +236,8 @@ const Subcommand subcommands[] = {
     {"reject", runFileopsReject},
     {"clear-rejected", runFileopsClearRejected},
     {"drop", runFileopsDrop},
+    {"rename", runFileopsRename},
+    {"rename-undo", runFileopsRenameUndo},
 };
 
 }  // namespace
@@ -244,7 +246,7 @@ int runFileops(const Args& args) {
   if (!args.empty())
     for (const Subcommand& s : subcommands)
       if (args[0] == s.name) return s.run(Args(args.begin() + 1, args.end()));
-  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo|reject|clear-rejected|drop ...\n");
+  fprintf(stderr, "usage: kmo_probe fileops transfer|copymove|undo|reject|clear-rejected|drop|rename|rename-undo ...\n");
   return 2;
 }
 

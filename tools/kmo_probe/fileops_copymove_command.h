@@ -7,5 +7,8 @@ namespace kmo_probe {
 
 int runFileopsCopyMove(const Args& args);
 int runFileopsUndo(const Args& args);
+// kmo_probe fileops rename|rename-undo (fileops_rename_command.cpp).
+int runFileopsRename(const Args& args);
+int runFileopsRenameUndo(const Args& args);
 
 }  // namespace kmo_probe

@@ -1,0 +1,86 @@
+// The main window passes a rename on: the metadata decoder, the two image
+// caches, the view grid, the recent files and the thumbnail database follow
+// the renamed files, and the checked files stay checked.
+#include <QAction>
+#include <QFileInfo>
+
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/rename_pass_on.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thumb_db_writer_thread.h"
+#include "metadata/thumbs_db_cache_params.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+class WindowRenamePassOn : public KMO_RenamePassOnPort {
+ public:
+  explicit WindowRenamePassOn(KMO_MainWindow& window) : w(window) {}
+
+  void decoderFilesRenamed(const rename_result_t& rename) override {
+    if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->filesRenamed(rename);
+  }
+  void jpegCacheRenamed(const rename_result_t& rename) override {
+    if (w.jpegCache) w.jpegCache->renameCacheItems(rename);
+  }
+  void rawCacheRenamed(const rename_result_t& rename) override {
+    if (w.rawCache) w.rawCache->renameCacheItems(rename);
+  }
+  void viewsRenamed(const rename_result_t& rename) override {
+    if (w.gui.viewGrid) w.gui.viewGrid->renameFiles(rename);
+  }
+  QStringList recentFiles() override { return w.recentFiles; }
+  void setRecentFile(int index, const QString& path, const QString& actionText) override {
+    if (index < w.recentFiles.size()) w.recentFiles[index] = path;
+    if (QAction* action = w.recentFileActions.value(index)) {
+      action->setText(actionText);
+      action->setData(path);
+    }
+  }
+  bool thumbnailDatabaseInUse() override {
+    return prefInt(w.prefs, "p_ThumbnailDatabaseUse") > 0 &&
+           !prefText(w.prefs, "p_ThumbnailDatabasePath").isEmpty();
+  }
+  void queueDatabaseMove(const QString& oldPath, const QString& newPath) override {
+    ThumbsDBCache_params request(TDB_MOVE);
+    request.item.file = KMO_FileInfoEx(QFileInfo(oldPath));
+    request.item.file.locked = 0;
+    request.item.pairedFile = QFileInfo(newPath);
+    KMO_ThumbDBWriterThread::pushToQueue(request, false, 1);
+  }
+  void setSelectionByPaths(const QStringList& paths) override {
+    if (w.thumbnailData && w.thumbnailData->model)
+      w.thumbnailData->model->setSelectionByPaths(paths, true, false);
+  }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
+
+void KMO_MainWindow::rewriteForRename(const rename_result_t& rename) {
+  WindowRenamePassOn port(*this);
+  passRenameOn(port, rename);
+}
+
+void KMO_MainWindow::rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename) {
+  WindowRenamePassOn port(*this);
+  passRenamedSelectionOn(port, selection, rename);
+}
+
+// The file-list receiver's calls on a rename delivery.
+void KMO_WindowRoadHost::rewriteForRename(const rename_result_t& rename) {
+  w.rewriteForRename(rename);
+}
+
+void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore,
+                                                 const rename_result_t& rename) {
+  w.rewriteRenamedSelection(checkedBefore, rename);
+}

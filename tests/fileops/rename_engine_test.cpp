@@ -1,0 +1,380 @@
+// Renaming groups of files on real folders through the rename command and
+// the engine, and undoing a rename, over the folder host with a scripted
+// dialog.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "fileops/base/kmo_transfer_io.h"
+#include "fileops/base/rename_engine.h"
+#include "fileops/base/rename_run.h"
+#include "tools/kmo_probe/fileops_rename_host.h"
+
+namespace {
+
+class RenameFolder : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(dir_.isValid()); }
+
+  QString path(const QString& name) const { return QDir(dir_.path()).absoluteFilePath(name); }
+  void make(const QStringList& names) {
+    for (const QString& name : names) {
+      QFile f(path(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      f.write(name.toUtf8());
+    }
+  }
+  QStringList files() const { return QDir(dir_.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+  QByteArray content(const QString& name) const {
+    QFile f(path(name));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  // Renames the checked files (or the first listed file) with the pattern.
+  void rename(KMO_FolderRenameHost& host, const QString& pattern, int policy,
+              const QStringList& checked = {}) {
+    host.listFolder(dir_.path());
+    for (const QString& name : checked) host.checked << path(name);
+    host.pattern = pattern;
+    host.policy = policy;
+    runBatchRename(host, kmo_filelist_t(), checked.isEmpty() ? host.rows.value(0) : QString());
+  }
+  QStringList reportTexts(const KMO_FolderRenameHost& host) const {
+    QStringList texts;
+    for (const auto& b : host.boxes) texts << b.text;
+    return texts;
+  }
+  const rename_result_t* lastResult(const KMO_FolderRenameHost& host) const {
+    return host.handOns.isEmpty() ? nullptr : &host.handOns.last().result;
+  }
+
+  QTemporaryDir dir_;
+};
+
+// Renames fail for paths ending in one of the given names.
+class FailingRenames : public KMO_TransferIO {
+ public:
+  explicit FailingRenames(QStringList names) : names_(std::move(names)) {}
+  bool renameNoReplace(const QString& from, const QString& to) override {
+    for (const QString& n : names_)
+      if (from.endsWith(QLatin1Char('/') + n)) return false;
+    return KMO_TransferIO::renameNoReplace(from, to);
+  }
+
+ private:
+  QStringList names_;
+};
+
+TEST_F(RenameFolder, ConflictPoliciesStopSkipOrNumber) {
+  make({"IMG_1.CR2", "IMG_1.xmp", "IMG_2.CR2", "NEW_01.xmp"});
+  {
+    KMO_FolderRenameHost host;
+    rename(host, "NEW_/2d/", 0, {"IMG_1.CR2", "IMG_2.CR2"});
+    EXPECT_EQ(files(), (QStringList{"IMG_1.CR2", "IMG_1.xmp", "IMG_2.CR2", "NEW_01.xmp"}));
+    ASSERT_EQ(host.boxes.size(), 1);
+    EXPECT_EQ(host.boxes.at(0).title, "File not renamed");
+    EXPECT_TRUE(host.boxes.at(0).text.contains("Name conflict: IMG_1.xmp -> NEW_01.xmp"));
+    EXPECT_TRUE(host.boxes.at(0).text.endsWith("Stopped on 1st conflict"));
+    EXPECT_TRUE(host.handOns.isEmpty());
+    EXPECT_TRUE(host.records.isEmpty());
+    EXPECT_EQ(host.refreshes.size(), 1);
+  }
+  {
+    KMO_FolderRenameHost host;
+    rename(host, "NEW_/2d/", RENAME_POLICY_GO_ON, {"IMG_1.CR2", "IMG_2.CR2"});
+    EXPECT_EQ(files(), (QStringList{"IMG_1.CR2", "IMG_1.xmp", "NEW_01.xmp", "NEW_02.CR2"}));
+    ASSERT_NE(lastResult(host), nullptr);
+    EXPECT_EQ(lastResult(host)->flags, 0);
+    EXPECT_EQ(lastResult(host)->conflicts.size(), 1);
+  }
+  {
+    KMO_FolderRenameHost host;
+    rename(host, "NEW_01", RENAME_POLICY_NUMBERED);
+    EXPECT_TRUE(files().contains("NEW_01-(1).CR2"));
+    EXPECT_TRUE(files().contains("NEW_01-(1).xmp"));
+  }
+  // With -(1) to -(9) taken the tenth is used.
+  make({"A.CR2", "B.CR2", "B-(1).CR2", "B-(2).CR2", "B-(3).CR2", "B-(4).CR2", "B-(5).CR2", "B-(6).CR2",
+        "B-(7).CR2", "B-(8).CR2", "B-(9).CR2"});
+  KMO_FolderRenameHost host;
+  rename(host, "B", RENAME_POLICY_NUMBERED, {"A.CR2"});
+  EXPECT_TRUE(files().contains("B-(10).CR2"));
+}
+
+TEST_F(RenameFolder, TwoFilesOfOneBatchMeetingOnOneNameConflict) {
+  make({"a1.CR2", "b1.CR2"});
+  KMO_FolderRenameHost host;
+  rename(host, "x/NFF/", RENAME_POLICY_GO_ON | RENAME_POLICY_NUMBERED, {"a1.CR2", "b1.CR2"});
+  EXPECT_EQ(files(), (QStringList{"x1-(1).CR2", "x1.CR2"}));
+  EXPECT_EQ(content("x1.CR2"), "a1.CR2");
+}
+
+TEST_F(RenameFolder, AFailingCompanionRollsTheGroupBack) {
+  make({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"});
+  FailingRenames io({"IMG_1.xmp"});
+  KMO_ScopedTransferIO scoped(&io);
+  KMO_FolderRenameHost host;
+  rename(host, "NEW", 0);
+  EXPECT_EQ(files(), (QStringList{"IMG_1.CR2", "IMG_1.JPG", "IMG_1.xmp"}));
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_TRUE(host.boxes.at(0).critical);
+  EXPECT_TRUE(host.boxes.at(0).text.contains("Error renaming: IMG_1.xmp -> NEW.xmp"));
+  EXPECT_TRUE(host.boxes.at(0).text.endsWith("Stopped on error"));
+  EXPECT_TRUE(host.records.isEmpty());
+}
+
+TEST_F(RenameFolder, ARollBackThatFailsIsReported) {
+  make({"IMG_1.CR2", "IMG_1.xmp"});
+  FailingRenames io({"IMG_1.xmp", "NEW.CR2"});
+  KMO_ScopedTransferIO scoped(&io);
+  KMO_FolderRenameHost host;
+  rename(host, "NEW", 0);
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_TRUE(host.boxes.at(0).text.contains("Unable to rename back: NEW.CR2 -> IMG_1.CR2"));
+  EXPECT_EQ(files(), (QStringList{"IMG_1.xmp", "NEW.CR2"}));
+}
+
+TEST_F(RenameFolder, ThePairedImagesOwnSettingsSidecarTravels) {
+  make({"IMG_1.CR2", "IMG_1.JPG", "IMG_1.CR2.rpps", "IMG_1.JPG.rpps", "IMG_1.xmp", "IMG_1.dop"});
+  KMO_FolderRenameHost host;
+  host.prefs.insert("WriteRPPS", 1);
+  host.companions = QStringList{"dop", "missing"};
+  rename(host, "TRIP", 0);
+  EXPECT_EQ(files(),
+            (QStringList{"TRIP.CR2", "TRIP.CR2.rpps", "TRIP.JPG", "TRIP.JPG.rpps", "TRIP.dop", "TRIP.xmp"}));
+  ASSERT_EQ(host.dialogs.size(), 1);
+  EXPECT_EQ(host.dialogs.at(0).associated, 5);
+  ASSERT_NE(lastResult(host), nullptr);
+  // Main file, paired image and sidecar follow by the map; the others not.
+  EXPECT_EQ(lastResult(host)->renameMap.size(), 3);
+}
+
+TEST_F(RenameFolder, ACaseOnlyRenameNeverReplacesAnotherFile) {
+  make({"IMG_1.CR2"});
+  if (QFileInfo::exists(path("img_1.CR2"))) GTEST_SKIP() << "the temporary folder ignores letter case";
+  make({"IMG_2.CR2"});
+  {
+    // A name taken only in another letter case is no conflict.
+    make({"IMG_2.xmp"});
+    KMO_FolderRenameHost host;
+    host.listFolder(dir_.path());
+    host.pattern = "/fn/";
+    runBatchRename(host, kmo_filelist_t(), path("IMG_2.CR2"));
+    EXPECT_TRUE(host.boxes.isEmpty());
+    EXPECT_EQ(content("img_2.CR2"), "IMG_2.CR2");
+    EXPECT_EQ(content("img_2.xmp"), "IMG_2.xmp");
+  }
+  make({"img_1.CR2"});
+  KMO_FolderRenameHost host;
+  host.listFolder(dir_.path());
+  host.pattern = "/fn/";
+  runBatchRename(host, kmo_filelist_t(), path("IMG_1.CR2"));
+  EXPECT_EQ(content("IMG_1.CR2"), "IMG_1.CR2");
+  EXPECT_EQ(content("img_1.CR2"), "img_1.CR2");
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_TRUE(host.boxes.at(0).critical);
+  EXPECT_TRUE(host.boxes.at(0).text.contains("Error renaming: IMG_1.CR2 -> img_1.CR2"));
+}
+
+TEST_F(RenameFolder, EmptyOrHiddenNamesAreRefused) {
+  make({"IMG_1.CR2"});
+  for (const char* pattern : {"/NFF2/", ".hidden", "/Fn3/"}) {
+    KMO_FolderRenameHost host;
+    host.listFolder(dir_.path());
+    host.pattern = QString::fromLatin1(pattern);
+    runBatchRename(host, kmo_filelist_t(), path("IMG_1.CR2"));
+    EXPECT_EQ(files(), QStringList{"IMG_1.CR2"}) << pattern;
+    if (QString::fromLatin1(pattern) == "/Fn3/") {
+      EXPECT_TRUE(host.boxes.isEmpty());  // not a token: no rules, no run
+      continue;
+    }
+    ASSERT_EQ(host.boxes.size(), 1) << pattern;
+    EXPECT_TRUE(host.boxes.at(0).text.contains("Error renaming")) << pattern;
+  }
+}
+
+TEST_F(RenameFolder, TheOldNameAgainIsSkippedWithoutUndoYetCounts) {
+  make({"IMG_01.CR2"});
+  KMO_FolderRenameHost host;
+  rename(host, "IMG_/2d/", 0);
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_EQ(host.boxes.at(0).title, "File not renamed");
+  EXPECT_FALSE(host.boxes.at(0).critical);
+  EXPECT_TRUE(host.boxes.at(0).text.contains("Skipped (same filename): IMG_01.CR2"));
+  EXPECT_TRUE(host.records.isEmpty());
+
+  rename_source_t source;
+  source.file.setFile(path("IMG_01.CR2"));
+  rename_ruleset_t rules;
+  bool ok = false;
+  rules.tokens = parseRenameLine("IMG_/2d/", ok);
+  QSet<QString> names = renameFolderNameSet(dir_.path());
+  rename_error_t error;
+  EXPECT_TRUE(renameSingleFile(source, rules, 0, -1, names, false, error).isEmpty());
+  EXPECT_EQ(error.code, RENAME_SAME_NAME);
+  EXPECT_EQ(rules.sequence, 2);
+}
+
+TEST_F(RenameFolder, TheSequenceIsKeptOnlyWhenATokenUsedIt) {
+  make({"a.CR2", "b.CR2"});
+  KMO_FolderRenameHost host;
+  host.prefs.insert("KeepRenameSequence", 1);
+  rename(host, "/Filename/_x", 0, {"a.CR2", "b.CR2"});
+  EXPECT_EQ(host.stored, -1);
+  EXPECT_EQ(host.dialogSequence, -1);
+  host.rows.clear();
+  host.checked.clear();
+  host.stored = 5;
+  rename(host, "S/3d/", 0, {"a_x.CR2", "b_x.CR2"});
+  EXPECT_EQ(files(), (QStringList{"S005.CR2", "S006.CR2"}));
+  EXPECT_EQ(host.stored, 7);
+  EXPECT_EQ(host.dialogSequence, 7);
+  EXPECT_EQ(host.dialogs.last().sequenceStart, 5);
+
+  // A cancelled dialog renames nothing, keeps the number and refreshes.
+  KMO_FolderRenameHost cancelled;
+  cancelled.prefs.insert("KeepRenameSequence", 1);
+  cancelled.stored = 7;
+  cancelled.accept = false;
+  rename(cancelled, "T/3d/", 0, {"S005.CR2"});
+  EXPECT_EQ(files(), (QStringList{"S005.CR2", "S006.CR2"}));
+  EXPECT_EQ(cancelled.stored, 7);
+  ASSERT_EQ(cancelled.refreshes.size(), 1);
+  EXPECT_EQ(cancelled.refreshes.at(0).second, 1u);
+  EXPECT_FALSE(cancelled.batchOn);
+}
+
+TEST_F(RenameFolder, ALockedFileIsLockedAgainUnderItsNewName) {
+  make({"a.CR2"});
+  ASSERT_TRUE(QFile::setPermissions(path("a.CR2"), QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+  KMO_FolderRenameHost host;
+  host.prefs.insert("AllowMoveLockedFiles", 1);
+  rename(host, "b", 0);
+  EXPECT_EQ(files(), QStringList{"b.CR2"});
+  EXPECT_FALSE(QFileInfo(path("b.CR2")).permissions() & QFile::WriteOwner);
+}
+
+TEST_F(RenameFolder, SpecialBrowseModesDeclineAndTouchNothing) {
+  make({"a.CR2"});
+  KMO_FolderRenameHost host;
+  host.special = true;
+  rename(host, "b", 0);
+  EXPECT_EQ(files(), QStringList{"a.CR2"});
+  ASSERT_EQ(host.boxes.size(), 1);
+  EXPECT_EQ(host.boxes.at(0).title, "Rename declined");
+  EXPECT_TRUE(host.dialogs.isEmpty());
+  EXPECT_EQ(host.lockHeld, 0);
+}
+
+TEST_F(RenameFolder, AnUnlistedPathShowsNoDialog) {
+  make({"a.CR2"});
+  KMO_FolderRenameHost host;
+  host.listFolder(dir_.path());
+  runBatchRename(host, kmo_filelist_t(), path("elsewhere.CR2"));
+  EXPECT_TRUE(host.dialogs.isEmpty());
+  EXPECT_TRUE(host.logLines.contains(
+      "renameFilesResolver: Empty file Rename denied, unable to resolve 1st checkedFileList item at -1"));
+  EXPECT_EQ(host.lockHeld, 0);
+}
+
+TEST_F(RenameFolder, TheCurrentFileTravelsWithTheHandOver) {
+  make({"a.CR2", "b.CR2"});
+  KMO_FolderRenameHost host;
+  host.listFolder(dir_.path());
+  host.current = path("a.CR2");
+  host.checked << path("a.CR2") << path("b.CR2");
+  host.pattern = "n_/Filename/";
+  runBatchRename(host, kmo_filelist_t(), QString());
+  ASSERT_EQ(host.handOns.size(), 1);
+  EXPECT_EQ(host.handOns.at(0).flags, 0x1000001u);
+  EXPECT_EQ(host.handOns.at(0).newCurrent, path("n_a.CR2"));
+  ASSERT_EQ(host.records.size(), 1);
+  EXPECT_EQ(host.records.at(0).type, KMO_UNDO_RENAME);
+  EXPECT_EQ(host.records.at(0).flags, KMO_UNDO_RESTORE_CHECKS);
+  EXPECT_EQ(host.records.at(0).items.at(0).bits, FUF_CHECKED | FUF_CURRENT);
+  EXPECT_FALSE(host.batchOn);
+  EXPECT_FALSE(host.monitorPaused);
+  EXPECT_EQ(host.lockHeld, 0);
+}
+
+TEST_F(RenameFolder, UndoRenamesBackAndNeverOverwrites) {
+  make({"A.CR2", "A.xmp", "B.CR2"});
+  KMO_FolderRenameHost host;
+  rename(host, "X_/2d/", 0, {"A.CR2", "B.CR2"});
+  ASSERT_EQ(files(), (QStringList{"X_01.CR2", "X_01.xmp", "X_02.CR2"}));
+  ASSERT_EQ(host.records.size(), 1);
+  const KMO_Undo_record record = host.records.at(0);
+
+  // Undone as it stands: every name comes back.
+  {
+    KMO_FolderRenameHost undo;
+    EXPECT_TRUE(runUndoRename(undo, record));
+    EXPECT_EQ(files(), (QStringList{"A.CR2", "A.xmp", "B.CR2"}));
+    ASSERT_EQ(undo.handOns.size(), 1);
+    EXPECT_EQ(undo.handOns.at(0).flags, 0x800001u);
+    EXPECT_EQ(undo.handOns.at(0).result.renameMap.value(path("X_02.CR2").toLower()), path("B.CR2"));
+  }
+  // Renamed again; one renamed file deleted, another old name taken again.
+  KMO_FolderRenameHost again;
+  rename(again, "X_/2d/", 0, {"A.CR2", "B.CR2"});
+  ASSERT_EQ(again.records.size(), 1);
+  ASSERT_TRUE(QFile::remove(path("X_01.CR2")));
+  {
+    QFile f(path("B.CR2"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("new B");
+  }
+  KMO_FolderRenameHost undo;
+  EXPECT_TRUE(runUndoRename(undo, again.records.at(0)));
+  EXPECT_EQ(files(), (QStringList{"A.xmp", "B.CR2", "X_02.CR2"}));
+  EXPECT_EQ(content("B.CR2"), "new B");
+  EXPECT_EQ(content("X_02.CR2"), "B.CR2");
+  ASSERT_EQ(undo.boxes.size(), 1);
+  EXPECT_EQ(undo.boxes.at(0).title, "Unable to move files back");
+  EXPECT_EQ(undo.boxes.at(0).text, "Unable to rename file X_02.CR2 back ");
+}
+
+TEST_F(RenameFolder, UndoWithIgnoreAllAsksOnceAndCancellingKeepsTheRecord) {
+  make({"a.CR2", "b.CR2", "c.CR2"});
+  KMO_FolderRenameHost host;
+  rename(host, "n/Fn/", 0, {"a.CR2", "b.CR2", "c.CR2"});
+  const KMO_Undo_record record = host.records.last();
+  make({"a.CR2", "b.CR2"});
+  {
+    KMO_FolderRenameHost undo;
+    undo.answers = QStringList{"ignoreall"};
+    EXPECT_TRUE(runUndoRename(undo, record));
+    EXPECT_EQ(undo.boxes.size(), 1);
+    EXPECT_EQ(files(), (QStringList{"a.CR2", "b.CR2", "c.CR2", "na.CR2", "nb.CR2"}));
+  }
+  KMO_FolderRenameHost busy;
+  busy.lockBusy = true;
+  EXPECT_FALSE(runUndoRename(busy, record));
+  KMO_FolderRenameHost cancelled;
+  cancelled.clockStepMs = 3000;
+  cancelled.cancelAfterSteps = 0;
+  EXPECT_FALSE(runUndoRename(cancelled, record));
+}
+
+TEST(RenameReport, LinesNameTheFirstFileAndCountTheOthers) {
+  auto sources = [](int n) {
+    QList<rename_source_t> list;
+    for (int i = 0; i < n; ++i) {
+      rename_source_t s;
+      s.file.setFile(QStringLiteral("/p/%1.NEF").arg(QChar('a' + i)));
+      list << s;
+    }
+    return list;
+  };
+  rename_error_t error;
+  error.source = "/p/a.NEF";
+  error.target = "b.NEF";
+  EXPECT_EQ(formatErrorMessage(sources(3), {error}, "Name conflict"),
+            "Name conflict: a.NEF -> b.NEF and 2 other files");
+  EXPECT_EQ(formatErrorMessage(sources(2), {}, "Name conflict"), "Name conflict: a.NEF and 1 other file");
+  EXPECT_EQ(formatErrorMessage(sources(1), {}, "Skipped (same filename)"), "Skipped (same filename): a.NEF ");
+  EXPECT_EQ(formatErrorMessage({}, {error}, "Error renaming"), QString());
+}
+
+}  // namespace
