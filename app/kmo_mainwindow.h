@@ -961,6 +961,17 @@ class KMO_MainWindow : public QMainWindow {
   // and the zoom it had before (views/mainwindow_toggle_zoom.cpp).
   void toggleZoom();
 
+  // ---- Multi-window layouts and their menu states (views/mainwindow_multiwindow.cpp) ----
+ public:
+  // Shows the layout of `count` secondary windows, or the single window
+  // when that layout is already shown.
+  void multiWindowModeGenericButton(unsigned count);
+  // The copy-settings entries and the title bars' preset buttons, from the
+  // primary processor's preset and the secondary windows' presets.
+  void enableCopySettingsButtons();
+  // The "&Multi-window" menu and the layout submenu.
+  void enableMultiWindowControls(bool enabled);
+
  public:
 
   // ---- GPU raw processing (render/) ----

@@ -192,6 +192,7 @@ bool KMO_MainWindow::makeOpeningRoad() {
   openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {
     return checkOrCreateProfile(name, icc, grey);
   };
+  openingRoad->display().copySettingsButtons = [this] { enableCopySettingsButtons(); };
   return makeFilmstripParts();
 }
 

@@ -46,10 +46,6 @@ void KMO_MainWindow::filmstripOnOff() {
   if (QAction* toggle = keyact.action_map.value(QStringLiteral("Window_Filmstrip"))) toggle->trigger();
 }
 
-void KMO_MainWindow::multiWindowModeButton2() {}
-
-void KMO_MainWindow::multiWindowModeButton4() {}
-
 void KMO_MainWindow::switchGrid(bool, bool) {}
 
 void KMO_MainWindow::fullScreen_startup() {}

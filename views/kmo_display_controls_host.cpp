@@ -511,6 +511,8 @@ void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
 
 void KMO_DisplayControlsHost::beep() { QApplication::beep(); }
 
+void KMO_DisplayControlsHost::enableCopySettingsButtons() { w.enableCopySettingsButtons(); }
+
 void KMO_DisplayControlsHost::log(const QString& text) { qDebug().noquote() << text; }
 
 int KMO_DisplayControlsHost::shownIndex() const {

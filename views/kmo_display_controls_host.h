@@ -153,7 +153,7 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   void rememberZoom(int index, float zoom) override;
   void fillPictureZoomInfo(pictureZoomInfo& info) override;
   void showAtZoom(const pictureZoomInfo& info) override;
-  void enableCopySettingsButtons() override {}
+  void enableCopySettingsButtons() override;
   void updateImageSelectionButtons() override;
   void updateSBzoomAndCursor() override;
   void updateStatusBarFilename() override {}

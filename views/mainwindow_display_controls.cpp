@@ -20,8 +20,4 @@ void KMO_MainWindow::copySettingsFromWindow(int, unsigned) {}
 
 void KMO_MainWindow::copyFromOrSwapWithWindow(int, const QString&, bool) {}
 
-void KMO_MainWindow::setupMultiwindowMenus() {}
-
-void KMO_MainWindow::setMultiwindowMode(int, bool) {}
-
 void KMO_MainWindow::checkUSMPossible() {}

@@ -1,17 +1,7 @@
-// The main window's multi-window commands of the menus: the layouts and the
-// copies, swaps and clearing of the secondary windows.
+// The main window's multi-window commands of the menus: the copies, swaps
+// and clearing of the secondary windows.
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
-
-void KMO_MainWindow::multiwindowMode1() { logUnavailableCommand("multiwindowMode1"); }
-
-void KMO_MainWindow::multiwindowMode2() { logUnavailableCommand("multiwindowMode2"); }
-
-void KMO_MainWindow::multiwindowMode2Copy() { logUnavailableCommand("multiwindowMode2Copy"); }
-
-void KMO_MainWindow::multiwindowMode4() { logUnavailableCommand("multiwindowMode4"); }
-
-void KMO_MainWindow::multiwindowMode4Copy() { logUnavailableCommand("multiwindowMode4Copy"); }
 
 void KMO_MainWindow::copyToWindow0() { logUnavailableCommand("copyToWindow0"); }
 

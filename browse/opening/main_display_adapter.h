@@ -97,7 +97,11 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   void hideFeedbackOverlay() override {}
   void updateWBControls() override {}
   void displayImage(bool noRepaint) override;
-  void enableCopySettingsButtons() override {}
+  void enableCopySettingsButtons() override {
+    if (copySettingsButtons) copySettingsButtons();
+  }
+  // The window's copy-settings entries, given once the window has made the road.
+  std::function<void()> copySettingsButtons;
   void selectShader(int resampleMode, int downsampleMode, int focusPeaking, int focusPeakingMode) override;
   bool sceneUploadsInParallel() const override;
   bool sceneHasHalfFloat() const override;

@@ -1,0 +1,129 @@
+// The main window's multi-window layouts: the layout slots, the layout
+// buttons of the bottom bar and the enabled state of the multi-window menus,
+// decided by KMO_MultiwindowLayouts over the window's grid, actions and
+// processor.
+#include <QAction>
+#include <QMenu>
+
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "processing/raw_processor.h"
+#include "shortcuts/base/kmo_shortcuts.h"
+#include "views/base/multiwindow_layouts.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+
+namespace {
+
+multiwindow_preset_t cameraOf(const raw_processing_preset_t& preset) {
+  return {bool(preset.flags & raw_processing_preset_t::VALID), preset.make, preset.model};
+}
+
+class WindowPort final : public KMO_MultiwindowPort {
+ public:
+  explicit WindowPort(KMO_MainWindow& w) : w_(w) {}
+
+  unsigned windowCount() const override { return w_.gui.viewGrid ? w_.gui.viewGrid->shownCount : 0; }
+  void setWindowCount(unsigned count, bool clearHidden) override {
+    if (w_.gui.viewGrid) w_.gui.viewGrid->setMultiWindowState(count, true, false, clearHidden);
+  }
+  unsigned filePresentMask() const override { return w_.gui.viewGrid ? w_.gui.viewGrid->filePresentMask() : 0; }
+  bool clearOnClose() const override { return prefInt(w_.prefs, "MultiWindowClearOnClose") > 0; }
+  void setLayoutButtons(bool twoChecked, bool fourChecked) override {
+    if (w_.gui.bottomBar.twoWindows) w_.gui.bottomBar.twoWindows->setChecked(twoChecked);
+    if (w_.gui.bottomBar.fourWindows) w_.gui.bottomBar.fourWindows->setChecked(fourChecked);
+  }
+  void setActionChecked(const QString& id, bool checked) override {
+    if (QAction* action = w_.keyact.action_map.value(id)) action->setChecked(checked);
+  }
+  bool actionEnabled(const QString& id) const override {
+    const QAction* action = w_.keyact.action_map.value(id);
+    return action && action->isEnabled();
+  }
+  void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
+  void setSubmenuEnabled(int place, bool enabled) override {
+    if (QMenu* menu = w_.keyact.submenus.value(place)) menu->setEnabled(enabled);
+  }
+  void setMultiwindowMenuEnabled(bool enabled) override {
+    const int top = KMO_Shortcuts::topMenuTitles.indexOf(QStringLiteral("&Multi-window"));
+    if (top >= 0 && top < w_.keyact.top_menus.size()) w_.keyact.top_menus.at(top)->setEnabled(enabled);
+  }
+  int primaryFitMode() const override {
+    const KMO_View* view = primaryView();
+    return view ? int(view->fitMode) : 0;
+  }
+  void refitPrimary(int fitMode) override {
+    KMO_View* view = primaryView();
+    if (!view) return;
+    view->fitMode = KMO_View_Fitmode(fitMode);
+    view->fitImageToScreenSize(view->viewport()->size(), false);
+  }
+  void copyPrimaryToWindow(int window) override { w_.copyToWindow(window, false); }
+  bool primaryShowsRaw() const override {
+    return w_.openingRoad && std::clamp(w_.openingRoad->state().currentImageIndex, 0, 2) == 0;
+  }
+  multiwindow_preset_t primaryPreset() const override {
+    return w_.rawProcessor ? cameraOf(w_.rawProcessor->processingPreset()) : multiwindow_preset_t{};
+  }
+  multiwindow_preset_t windowPreset(int window) const override {
+    const KMO_ViewTitle* title = w_.gui.viewGrid ? w_.gui.viewGrid->title(window) : nullptr;
+    return title ? cameraOf(title->preset) : multiwindow_preset_t{};
+  }
+  void updatePresetButtons(bool showsRaw) override {
+    if (!w_.gui.viewGrid) return;
+    const raw_processing_preset_t preset =
+        w_.rawProcessor ? w_.rawProcessor->processingPreset() : raw_processing_preset_t{};
+    for (int window = 0; window < 3; ++window)
+      if (KMO_ViewTitle* title = w_.gui.viewGrid->title(window)) title->updatePresetButton(showsRaw, preset);
+  }
+
+ private:
+  KMO_View* primaryView() const { return w_.gui.viewGrid ? w_.gui.viewGrid->view(-1) : nullptr; }
+
+  KMO_MainWindow& w_;
+};
+
+}  // namespace
+
+void KMO_MainWindow::setMultiwindowMode(int layoutType, bool copy) {
+  WindowPort port(*this);
+  KMO_MultiwindowLayouts(port).setMultiwindowMode(layoutType, copy);
+}
+
+void KMO_MainWindow::multiWindowModeGenericButton(unsigned count) {
+  WindowPort port(*this);
+  KMO_MultiwindowLayouts(port).genericButton(count);
+}
+
+void KMO_MainWindow::multiWindowModeButton2() { multiWindowModeGenericButton(1); }
+
+void KMO_MainWindow::multiWindowModeButton4() { multiWindowModeGenericButton(3); }
+
+void KMO_MainWindow::multiwindowMode1() { setMultiwindowMode(0, false); }
+
+void KMO_MainWindow::multiwindowMode2() { setMultiwindowMode(1, false); }
+
+void KMO_MainWindow::multiwindowMode2Copy() { setMultiwindowMode(1, true); }
+
+void KMO_MainWindow::multiwindowMode4() { setMultiwindowMode(3, false); }
+
+void KMO_MainWindow::multiwindowMode4Copy() { setMultiwindowMode(3, true); }
+
+void KMO_MainWindow::setupMultiwindowMenus() {
+  WindowPort port(*this);
+  KMO_MultiwindowLayouts(port).setupMultiwindowMenus();
+}
+
+void KMO_MainWindow::enableCopySettingsButtons() {
+  WindowPort port(*this);
+  KMO_MultiwindowLayouts(port).enableCopySettingsButtons();
+}
+
+void KMO_MainWindow::enableMultiWindowControls(bool enabled) {
+  WindowPort port(*this);
+  KMO_MultiwindowLayouts(port).enableMultiWindowControls(enabled);
+}
