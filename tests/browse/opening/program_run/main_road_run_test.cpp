@@ -4,8 +4,8 @@
 // decoded, and Left pages back. The screens are kept in the test's build
 // folder as main-road-first.png and main-road-second.png. In three themes
 // the active filmstrip cell stands out from the others; those screens, in
-// single-image and grid mode, are kept as theme-<tone>-single.png and
-// theme-<tone>-grid.png.
+// single-image mode before and after paging, are kept as
+// theme-<tone>-single.png and theme-<tone>-next.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -181,9 +181,9 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     ASSERT_FALSE(window.isNull());
     const QImage first = run.grabScreen();
     run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-single.png").arg(theme.tone)));
-    // The main window takes the background grey of the theme.
-    const QRgb corner = first.pixel(window.left() + 4, window.top() + window.height() / 2);
-    EXPECT_NEAR(qGray(corner), theme.tone, 30);
+    // The image view around the picture takes the background grey of the theme.
+    const QRgb around = first.pixel(window.left() + window.width() * 3 / 10, window.top() + window.height() * 12 / 100);
+    EXPECT_NEAR(qGray(around), theme.tone, 12);
     // The first file's cell is framed; the frame follows the next file.
     const QPair<int, int> active = reddishColumns(first, window);
     ASSERT_GE(active.first, 0) << "no active cell frame in the filmstrip";
@@ -193,10 +193,7 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     QThread::msleep(800);
     const QPair<int, int> next = reddishColumns(run.grabScreen(), window);
     EXPECT_GT(next.first, active.second - 4);
-
-    ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
-    QThread::msleep(1500);
-    run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-grid.png").arg(theme.tone)));
+    run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-next.png").arg(theme.tone)));
     EXPECT_TRUE(run.closePolitely(10000));
   }
 }
