@@ -16,6 +16,7 @@
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "exif/widgets/kmo_exif_window.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_date_range_edit.h"
 #include "panels/kmo_gi_xmp_window.h"
