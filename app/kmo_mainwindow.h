@@ -126,8 +126,9 @@ class KMO_MainWindow : public QMainWindow {
   void enableContrast(bool on);
   // The bottom bar's reject button (panels/mainwindow_bottom_bar.cpp).
   void setBottomBarRejectButton();
-  // Applies the interface style (prefs/mainwindow_interface.cpp).
-  void applyInterface(int changes);
+  // Puts the interface style on screen; with `refitExif` the bottom bar is
+  // fitted again for the EXIF text (prefs/mainwindow_interface.cpp).
+  void applyInterface(bool refitExif);
 
   // --- members made or set by the constructor, in construction order ---
   quint32 featureSet = 0;
@@ -1395,6 +1396,14 @@ class KMO_MainWindow : public QMainWindow {
   class KMO_MetadataRW* exifPanelReader = nullptr;
 
   // ---- Interface style (prefs/) ----
+ public:
+  // Rebuilds the style tables, channel colours, dialog and menu styles and
+  // the font record from the theme preferences; after the deferred start-up
+  // also the scenes' background and marker settings
+  // (prefs/mainwindow_interface.cpp).
+  void runStyleFactory();
+  // The panel, filmstrip and grid part of applyInterface.
+  void applySubWindowsStyle();
 
   // ---- Culling commands and the rating and label panel (xmp/, panels/, mainwindow/) ----
  public:

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDebug>
-#include <QFontInfo>
 #include <QMenu>
 
 #include "app/base/action_features.h"
@@ -23,7 +22,6 @@
 #include "mainwindow/action_states.h"
 #include "mainwindow/action_texts.h"
 #include "mainwindow/main_actions.h"
-#include "prefs/base/style_factory.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -78,8 +76,7 @@ bool KMO_MainWindow::initPrefsDialog() {
 }
 
 bool KMO_MainWindow::initStyle() {
-  const QFont dialogFont = prefsDialog->font();
-  style = runStyleFactory(prefs, fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  runStyleFactory();
   startupLog("STARTUP: style inited");
   return true;
 }
@@ -223,7 +220,7 @@ bool KMO_MainWindow::restoreFolderPanelState() {
 }
 
 bool KMO_MainWindow::applyInterfaceStep() {
-  applyInterface(0);
+  applyInterface(false);
   startupLog("STARTUP: Interface settings applied");
   const ThumbnailSelectionMode mode = thumbnailSelectionMode(prefs);
   thumbnailData->setupSelectionMode(mode.own, mode.immediate);

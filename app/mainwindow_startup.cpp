@@ -127,8 +127,8 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
 
   if (thumbnailData && thumbnailData->decoder) {
     KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
-    const QString iconColor = prefText(prefs, "filmstripIconColor");
-    const QString fontColor = prefText(prefs, "filmstripIconFontColor");
+    const QString iconColor = style.styleTable.value(QStringLiteral("filmstripIconColor"));
+    const QString fontColor = style.styleTable.value(QStringLiteral("filmstripIconFontColor"));
     if (iconColor != decoder.signColor || fontColor != decoder.fontColor) {
       decoder.signColor = iconColor;
       decoder.fontColor = fontColor;

@@ -111,7 +111,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window) : window_(window)
     KMO_subfolderDialog* dialog = window_.subfolderDialog;
     if (!dialog) return QString();
     dialog->setParams(verb, count, name);
-    dialog->applyStyles(window_.style.styleTable, window_.realDialogFont());
+    dialog->applyStyles(window_.style.infoStyleTable, window_.realDialogFont());
     return dialog->runme(&window_);
   };
   askFolder = [this](const QString& title, const QString& start) {

@@ -25,15 +25,20 @@ kmo_fontinfo_t::kmo_fontinfo_t(int bottomBar, int sideBar, int panel, int largeP
       bottomBarBoldMetrics(kmo_interface_font(bottomBar, QFont::Bold)),
       bottomBarSmallMetrics(kmo_interface_font(bottomBar - 1)),
       sideBarMetrics(kmo_interface_font(sideBar)),
-      largePanelMetrics(kmo_interface_font(sideBar * 3 / 2)) {
+      largePanelMetrics(kmo_interface_font(largePanel)) {
   bottomBarCharWidth = bottomBarMetrics.horizontalAdvance(QLatin1Char('M'));
   bottomBarLineHeight = bottomBarMetrics.height();
   sideBarCharWidth = sideBarMetrics.horizontalAdvance(QLatin1Char('M'));
   sideBarLineHeight = sideBarMetrics.height();
 }
 
+void kmo_fontinfo_t::update(int bottomBarPt, int sideBarPt, int tone) {
+  *this = kmo_fontinfo_t(bottomBarPt, sideBarPt, sideBarPt, int(float(sideBarPt) * 1.5f), tone);
+}
+
 kmo_fontinfo_t kmo_fontinfo_t::fromPrefs(const KMO_Prefs& prefs) {
-  const int side = prefs.sideBarFont();
-  const int tone = std::clamp(prefs.ints.value(QStringLiteral("BackgroundTone"), 0), 0, 999999);
-  return kmo_fontinfo_t(prefs.bottomBarFont(), side, side, side * 3 / 2, tone);
+  kmo_fontinfo_t fonts;
+  fonts.update(prefs.bottomBarFont(), prefs.sideBarFont(),
+               std::clamp(prefs.ints.value(QStringLiteral("BackgroundTone"), 0), 0, 999999));
+  return fonts;
 }

@@ -36,6 +36,10 @@ struct kmo_fontinfo_t {
   kmo_fontinfo_t();
   // The record for the font steps and background tone of the preferences.
   static kmo_fontinfo_t fromPrefs(const KMO_Prefs& prefs);
+  // Refreshes every field: the panel size follows the side-bar size, the
+  // large size is one and a half times it (truncated), and the six metrics
+  // are measured again.
+  void update(int bottomBarPt, int sideBarPt, int tone);
 
  private:
   kmo_fontinfo_t(int bottomBar, int sideBar, int panel, int largePanel, int tone);

@@ -172,7 +172,7 @@ bool KMO_WindowHotfolderHost::askParams(int& direction, int& fileLimit, int& del
   KMO_Slideshow_dialog* dialog = w.slideshowDialog;
   if (!dialog) return false;
   dialog->setParams(direction, fileLimit, delayMs);
-  dialog->applyStyles(w.style.styleTable, w.fonts.panelFontSize);
+  dialog->applyStyles(w.style.infoStyleTable, w.fonts.panelFontSize);
   w.setActionEnabled(QStringLiteral("HideAll"), false);
   const int result = dialog->runme(&w);
   w.setActionEnabled(QStringLiteral("HideAll"), true);

@@ -1,33 +1,22 @@
 #include "prefs/base/style_factory.h"
 
-#include <QtGlobal>
-
 #include "app/base/kmo_fontinfo.h"
 #include "app/base/kmo_prefs.h"
-
-namespace {
-
-int clampedPref(const KMO_Prefs& prefs, const char* key) {
-  return qBound(0, prefs.ints.value(QString::fromLatin1(key), 0), 999999);
-}
-
-// Of the seven interface greys only 85 lies in the mid-tone band whose
-// title text stays light.
-bool isMidTone(int tone) { return tone >= 71 && tone <= 99; }
-
-}  // namespace
+#include "prefs/base/theme_values.h"
 
 kmo_interface_style_t runStyleFactory(const KMO_Prefs& prefs, kmo_fontinfo_t& fonts,
                                       const QFontMetrics& dialogMetrics, int dialogPt) {
-  fonts = kmo_fontinfo_t::fromPrefs(prefs);
+  const int background = prefClamped(prefs, "BackgroundTone");
+  fonts.update(prefs.bottomBarFont(), prefs.sideBarFont(), background);
   kmo_interface_style_t style;
-  const int background = clampedPref(prefs, "BackgroundTone");
-  const int grey = interfaceTone(clampedPref(prefs, "InterfaceColor"));
-  setupTitlebars(style.styleTable, background, isMidTone(background), fonts.sideBarFontSize);
-  setupTitlebars(style.infoStyleTable, grey, isMidTone(grey), fonts.sideBarFontSize);
+  setupBackground(style.styleTable, prefs, fonts, prefClamped(prefs, "ThumbnailBorder"));
+  setupInformationWindows(style.infoStyleTable, prefs, fonts);
+  // The bottom bar reads keys it writes itself, after the background keys.
+  fillStatusBarStyles(style.styleTable, prefs, fonts, background);
+  const int grey = interfaceTone(prefClamped(prefs, "InterfaceColor"));
   style.histogramColors = makeChannelColors(grey);
   style.statsColors = makeChannelColors(grey);
   style.dialogStyle = makeDialogStyles(prefs.dialogsFont(-1), dialogMetrics, dialogPt);
-  style.menuStyle = makeMenuStyle(KMO_Prefs::menusFont(clampedPref(prefs, "MenusFont")));
+  style.menuStyle = makeMenuStyle(KMO_Prefs::menusFont(prefClamped(prefs, "MenusFont")));
   return style;
 }

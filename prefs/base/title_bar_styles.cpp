@@ -48,3 +48,5 @@ void setupTitlebars(QHash<QString, QString>& table, int tone, bool midTone, int 
                               "image: url(:/icons/transp-6x6.png);}")
                    .arg(bar, base));
 }
+
+bool titleBarMidTone(int tone) { return tone >= 71 && tone <= 99; }

@@ -36,3 +36,25 @@ TEST(FontInfo, FollowsThePreferences) {
   EXPECT_EQ(fonts.backgroundTone, 120);
   EXPECT_GT(fonts.sideBarLineHeight, kmo_fontinfo_t().sideBarLineHeight);
 }
+
+TEST(FontInfo, UpdateRefreshesEverySizeAndMetric) {
+  const int large[][2] = {{10, 15}, {12, 18}, {14, 21}, {16, 24}, {18, 27}};
+  for (const auto& row : large) {
+    SCOPED_TRACE(row[0]);
+    kmo_fontinfo_t fonts;
+    fonts.update(16, row[0], 5);
+    EXPECT_EQ(fonts.bottomBarFontSize, 16);
+    EXPECT_EQ(fonts.sideBarFontSize, row[0]);
+    EXPECT_EQ(fonts.panelFontSize, row[0]);
+    EXPECT_EQ(fonts.largePanelFontSize, row[1]);
+    EXPECT_EQ(fonts.backgroundTone, 5);
+    const QFontMetrics side(kmo_interface_font(row[0]));
+    const QFontMetrics largeFont(kmo_interface_font(row[1]));
+    const QFontMetrics small(kmo_interface_font(15));
+    EXPECT_EQ(fonts.sideBarLineHeight, side.height());
+    EXPECT_EQ(fonts.sideBarCharWidth, side.horizontalAdvance('M'));
+    EXPECT_EQ(fonts.largePanelMetrics.height(), largeFont.height());
+    EXPECT_EQ(fonts.panelMetrics.height(), side.height());
+    EXPECT_EQ(fonts.bottomBarSmallMetrics.horizontalAdvance("Kelmora"), small.horizontalAdvance("Kelmora"));
+  }
+}

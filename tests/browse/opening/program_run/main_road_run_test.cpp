@@ -2,7 +2,10 @@
 // opens at its first file, drawn by the GPU scene with the filmstrip below;
 // the Right key pages to the next file, which the prefetch had already
 // decoded, and Left pages back. The screens are kept in the test's build
-// folder as main-road-first.png and main-road-second.png.
+// folder as main-road-first.png and main-road-second.png. In three themes
+// the active filmstrip cell stands out from the others; those screens, in
+// single-image mode before and after paging, are kept as
+// theme-<tone>-single.png and theme-<tone>-next.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -64,6 +67,21 @@ int widestDarkRunInFilmstrip(const QImage& screen, const QRect& window) {
     }
   }
   return widest;
+}
+
+// The columns of the filmstrip band that hold reddish pixels: the frame of
+// the active cell, when no thumbnail there carries red. {-1, -1} when none.
+QPair<int, int> reddishColumns(const QImage& screen, const QRect& window) {
+  int first = -1, last = -1;
+  for (int y = window.bottom() - 170; y <= window.bottom() - 45; ++y) {
+    for (int x = window.left(); x <= window.right(); ++x) {
+      const QRgb p = screen.pixel(x, y);
+      if (qRed(p) < 100 || qRed(p) < qGreen(p) + 50 || qRed(p) < qBlue(p) + 50) continue;
+      first = first < 0 ? x : std::min(first, x);
+      last = std::max(last, x);
+    }
+  }
+  return {first, last};
 }
 
 // How many displays have completed so far.
@@ -134,6 +152,50 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
 
   EXPECT_TRUE(run.closePolitely(10000));
+}
+
+TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  // Bars without red, so that only the active cell's frame is reddish.
+  for (const char* name : {"01.dng", "02.dng", "03.dng", "04.dng"}) {
+    kmo::test::ColourBarLayout layout;
+    layout.bars = {"green", "blue", "cyan"};
+    layout.width = 300;
+    layout.height = 200;
+    ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath(name).toStdString(), layout));
+  }
+  struct theme_t {
+    int tone, interfaceColor;
+  };
+  for (const theme_t& theme : {theme_t{32, 1}, theme_t{64, 2}, theme_t{210, 5}}) {
+    SCOPED_TRACE(theme.tone);
+    ProgramRun run;
+    run.setPref(QStringLiteral("BackgroundTone"), theme.tone);
+    run.setPref(QStringLiteral("InterfaceColor"), theme.interfaceColor);
+    ASSERT_TRUE(run.start({dir.path()}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+    ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+    QThread::msleep(800);
+    const QRect window = run.mainWindowRect();
+    ASSERT_FALSE(window.isNull());
+    const QImage first = run.grabScreen();
+    run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-single.png").arg(theme.tone)));
+    // The image view around the picture takes the background grey of the theme.
+    const QRgb around = first.pixel(window.left() + window.width() * 3 / 10, window.top() + window.height() * 12 / 100);
+    EXPECT_NEAR(qGray(around), theme.tone, 12);
+    // The first file's cell is framed; the frame follows the next file.
+    const QPair<int, int> active = reddishColumns(first, window);
+    ASSERT_GE(active.first, 0) << "no active cell frame in the filmstrip";
+    EXPECT_LT(active.second - active.first, window.width() / 4);
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+    ASSERT_TRUE(waitForDisplays(run, 2));
+    QThread::msleep(800);
+    const QPair<int, int> next = reddishColumns(run.grabScreen(), window);
+    EXPECT_GT(next.first, active.second - 4);
+    run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-next.png").arg(theme.tone)));
+    EXPECT_TRUE(run.closePolitely(10000));
+  }
 }
 
 }  // namespace
