@@ -4,6 +4,8 @@
 // build folder as folder-panel.png.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -37,16 +39,25 @@ void writeImages(const QString& folder) {
   }
 }
 
-// Whether the folder panel, the left fifth of the window's upper half,
-// holds a marked row: a long run of the selection's blue.
+// Whether the folder panel, at the window's left in its upper half, holds
+// a marked row: the top edge of a band of one neutral grey, lighter than
+// the panel's background above it and flat below the edge, over a long run.
+// The band's grey follows the interface theme; the panel's title bars are
+// gradients.
 bool markedRowInFolderPanel(const QImage& screen, const QRect& window) {
-  const int right = window.left() + window.width() / 5;
-  for (int y = window.top(); y < window.top() + window.height() / 2; ++y) {
+  const int right = window.left() + window.width() / 4;
+  auto grey = [&](int x, int y) {
+    const QColor c = screen.pixelColor(x, y);
+    return std::abs(c.red() - c.green()) < 4 && std::abs(c.green() - c.blue()) < 4 ? c.green() : -1;
+  };
+  for (int y = window.top() + 4; y < window.top() + window.height() / 2; ++y) {
     int run = 0;
     for (int x = window.left(); x < right; ++x) {
-      const QColor c = screen.pixelColor(x, y);
-      run = c.blue() > 150 && c.blue() - c.red() > 80 ? run + 1 : 0;
-      if (run >= window.width() / 10) return true;
+      const int v = grey(x, y);
+      const int above = grey(x, y - 3);
+      const bool edge = v >= 80 && above >= 0 && above <= v - 20 && grey(x, y + 3) == v && grey(x, y + 5) == v;
+      run = edge ? run + 1 : 0;
+      if (run >= window.width() / 30) return true;
     }
   }
   return false;
