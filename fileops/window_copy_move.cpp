@@ -267,14 +267,7 @@ QList<KMO_Undo_filePair> KMO_WindowCopyMove::transferGroup(const QList<KMO_Undo_
 
 int KMO_WindowCopyMove::random() { return std::rand(); }
 
-void KMO_WindowCopyMove::batchRunning(bool running) {
-  if (!window_.filterHost) return;
-  auto& word = window_.filterHost->pass.pendingFilterWork;
-  if (running)
-    word.fetchAndOrOrdered(FFW_BATCH | FFW_BATCH_COPY);
-  else
-    word.fetchAndAndOrdered(~quint32(FFW_BATCH | FFW_BATCH_COPY));
-}
+void KMO_WindowCopyMove::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
   if (window_.foldersData && window_.foldersData->tree) window_.foldersData->tree->monitorPaused = paused ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "fileops/window_model_rows.h"
 
 #include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filter_host.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -18,3 +19,12 @@ KMO_ThumbModel* windowThumbModel(KMO_MainWindow& w) { return w.thumbnailData ? w
 QString windowRowPath(KMO_MainWindow& w, int row) { return rowText(w, row, TMR_PATH); }
 
 QString windowRowPaired(KMO_MainWindow& w, int row) { return rowText(w, row, TMR_PAIRED_PATH); }
+
+void markBatchRunning(KMO_MainWindow& w, bool running) {
+  if (!w.filterHost) return;
+  auto& word = w.filterHost->pass.pendingFilterWork;
+  if (running)
+    word.fetchAndOrOrdered(FFW_BATCH | FFW_BATCH_COPY);
+  else
+    word.fetchAndAndOrdered(~quint32(FFW_BATCH | FFW_BATCH_COPY));
+}

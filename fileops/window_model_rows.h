@@ -11,3 +11,6 @@ KMO_ThumbModel* windowThumbModel(KMO_MainWindow& w);
 // for a negative row.
 QString windowRowPath(KMO_MainWindow& w, int row);
 QString windowRowPaired(KMO_MainWindow& w, int row);
+// Tells the list's filter that a batch of file operations runs, so it
+// leaves the list alone until the batch ends.
+void markBatchRunning(KMO_MainWindow& w, bool running);

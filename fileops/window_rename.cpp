@@ -270,14 +270,7 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
   }
 }
 
-void KMO_WindowRename::batchRunning(bool running) {
-  if (!window_.filterHost) return;
-  auto& word = window_.filterHost->pass.pendingFilterWork;
-  if (running)
-    word.fetchAndOrOrdered(FFW_BATCH | FFW_BATCH_COPY);
-  else
-    word.fetchAndAndOrdered(~quint32(FFW_BATCH | FFW_BATCH_COPY));
-}
+void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowRename::suppressFolderRefresh() {}
 
