@@ -1455,4 +1455,21 @@ class KMO_MainWindow : public QMainWindow {
   // edit: 1 title, 2 description.
   unsigned lastIPTCChoice_ = 0;
 
+ public:
+  // ---- Current file and folder, status texts, control enabling by image kind, EXIF feed (mainwindow/) ----
+
+  // ---- Cache control, sleep and wake, panel and dock state, panel feeds and messages (mainwindow/) ----
+
+  // ---- Window events, grid and single-image switching, full screen, thumbnail sizes (mainwindow/, views/) ----
+
+  // ---- External programs and passing files to programs and the file manager (fileops/) ----
+
+  // ---- Selection-driven action states, file-operation action texts, file context menu (mainwindow/, fileops/) ----
+
+  // ---- Help menu windows, splash, tips and the update check (mainwindow/) ----
+
+  // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
+
+  // ---- Preferences pages: image display, colour management, GPU processing (prefs/) ----
+
 };

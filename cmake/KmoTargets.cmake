@@ -87,6 +87,10 @@ function(kmo_test_program)
     list(FILTER sources EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/gl/")
   endif()
   add_executable(${ARG_NAME} ${sources})
+  # The test bodies run little code of their own: what they test lives in
+  # the libraries, which stay fully optimised. At -O1 they compile in about
+  # half the time.
+  target_compile_options(${ARG_NAME} PRIVATE $<$<CONFIG:Release>:-O1>)
   if(ARG_GL)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_gl)
   elseif(ARG_QT)

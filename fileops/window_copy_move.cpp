@@ -41,6 +41,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_subfolder_dialog.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "fileops/window_model_rows.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "xmp/xmp_sidecar_naming.h"
@@ -51,14 +52,6 @@ namespace {
 void styleBox(KMO_MainWindow& w, QWidget* box) {
   if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
 }
-
-KMO_ThumbModel* modelOf(KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
-
-// Roles of the thumbnail model: the main file's path, its paired file and
-// whether it is locked.
-constexpr int kPathRole = 256;
-constexpr int kPairedRole = 268;
-constexpr int kLockedRole = 277;
 
 // Whether the list that comes back after an undone move must be filtered
 // again: a filter on anything but the file state is in force.
@@ -159,7 +152,7 @@ void KMO_WindowCopyMove::releaseLock() {
 }
 
 QList<int> KMO_WindowCopyMove::targetRows(const kmo_filelist_t& files) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model) return {};
   // Rows are found by the exact spelling of each path: on a file system
   // that tells letter case apart, IMG_1.CR2 and img_1.cr2 are two files.
@@ -174,7 +167,7 @@ QList<int> KMO_WindowCopyMove::targetRows(const kmo_filelist_t& files) {
 }
 
 int KMO_WindowCopyMove::rowOfPath(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model || path.isEmpty()) return -1;
   const QModelIndex index = model->indexOfPath(path);
   if (index.isValid() && rowPath(index.row()) == path) return index.row();
@@ -189,27 +182,21 @@ int KMO_WindowCopyMove::currentRow() {
 }
 
 int KMO_WindowCopyMove::rowCount() {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   return model ? model->rowCount() : 0;
 }
 
-QString KMO_WindowCopyMove::rowPath(int row) {
-  KMO_ThumbModel* model = modelOf(window_);
-  return model && row >= 0 ? model->data(model->index(row, 0), kPathRole).toString() : QString();
-}
+QString KMO_WindowCopyMove::rowPath(int row) { return windowRowPath(window_, row); }
 
-QString KMO_WindowCopyMove::rowPaired(int row) {
-  KMO_ThumbModel* model = modelOf(window_);
-  return model && row >= 0 ? model->data(model->index(row, 0), kPairedRole).toString() : QString();
-}
+QString KMO_WindowCopyMove::rowPaired(int row) { return windowRowPaired(window_, row); }
 
 bool KMO_WindowCopyMove::rowLocked(int row) {
-  KMO_ThumbModel* model = modelOf(window_);
-  return model && row >= 0 && model->data(model->index(row, 0), kLockedRole).toBool();
+  KMO_ThumbModel* model = windowThumbModel(window_);
+  return model && row >= 0 && model->data(model->index(row, 0), TMR_LOCKED).toBool();
 }
 
 bool KMO_WindowCopyMove::isChecked(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   return model && model->fileSelected(path);
 }
 
@@ -280,14 +267,7 @@ QList<KMO_Undo_filePair> KMO_WindowCopyMove::transferGroup(const QList<KMO_Undo_
 
 int KMO_WindowCopyMove::random() { return std::rand(); }
 
-void KMO_WindowCopyMove::batchRunning(bool running) {
-  if (!window_.filterHost) return;
-  auto& word = window_.filterHost->pass.pendingFilterWork;
-  if (running)
-    word.fetchAndOrOrdered(FFW_BATCH | FFW_BATCH_COPY);
-  else
-    word.fetchAndAndOrdered(~quint32(FFW_BATCH | FFW_BATCH_COPY));
-}
+void KMO_WindowCopyMove::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
   if (window_.foldersData && window_.foldersData->tree) window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
@@ -307,7 +287,7 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
     QMetaObject::invokeMethod(window_.jpegCache.get(), "clearJpegCacheList", Qt::QueuedConnection,
                               Q_ARG(QStringList, jpegCacheList));
   if (!rawCacheList.isEmpty() && window_.rawCache) window_.rawCache->clearCacheList(rawCacheList);
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model || !window_.filterHost) return;
   QString current = window_.filterHost->currentFile();
   if (current.isEmpty() && window_.filterHost->gridWithoutRawRead())

@@ -33,19 +33,14 @@
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
 #include "thumbnails/base/file_info_data.h"
+#include "fileops/window_model_rows.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
 
-constexpr int kPathRole = 256;
-constexpr int kPairedRole = 268;
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
-
-KMO_ThumbModel* modelOf(KMO_MainWindow& w) {
-  return w.thumbnailData ? w.thumbnailData->model : nullptr;
-}
 
 void styleBox(KMO_MainWindow& w, QWidget* box) {
   if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
@@ -146,14 +141,14 @@ bool KMO_WindowRename::specialBrowseMode() {
 }
 
 int KMO_WindowRename::rowOfPath(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model || path.isEmpty()) return -1;
   const QModelIndex index = model->indexOfPath(path);
   return index.isValid() ? index.row() : -1;
 }
 
 int KMO_WindowRename::currentRow() {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model) return -1;
   const int row = rowOfPath(window_.filterHost ? window_.filterHost->currentFile() : QString());
   if (row >= 0) return row;
@@ -162,33 +157,27 @@ int KMO_WindowRename::currentRow() {
 }
 
 int KMO_WindowRename::rowCount() {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   return model ? model->rowCount() : 0;
 }
 
 QList<int> KMO_WindowRename::checkedRows(const QSet<QString>& pathSet) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model) return {};
   return pathSet.isEmpty() ? model->checkedIndexList() : model->checkedIndexList(pathSet);
 }
 
-QString KMO_WindowRename::rowPath(int row) {
-  KMO_ThumbModel* model = modelOf(window_);
-  return model && row >= 0 ? model->data(model->index(row, 0), kPathRole).toString() : QString();
-}
+QString KMO_WindowRename::rowPath(int row) { return windowRowPath(window_, row); }
 
-QString KMO_WindowRename::rowPaired(int row) {
-  KMO_ThumbModel* model = modelOf(window_);
-  return model && row >= 0 ? model->data(model->index(row, 0), kPairedRole).toString() : QString();
-}
+QString KMO_WindowRename::rowPaired(int row) { return windowRowPaired(window_, row); }
 
 int KMO_WindowRename::rowLockState(int row) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   return model && row >= 0 ? model->itemAt(row).main.locked : -1;
 }
 
 bool KMO_WindowRename::isChecked(const QString& path) {
-  KMO_ThumbModel* model = modelOf(window_);
+  KMO_ThumbModel* model = windowThumbModel(window_);
   return model && model->fileSelected(path);
 }
 
@@ -281,14 +270,7 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
   }
 }
 
-void KMO_WindowRename::batchRunning(bool running) {
-  if (!window_.filterHost) return;
-  auto& word = window_.filterHost->pass.pendingFilterWork;
-  if (running)
-    word.fetchAndOrOrdered(FFW_BATCH | FFW_BATCH_COPY);
-  else
-    word.fetchAndAndOrdered(~quint32(FFW_BATCH | FFW_BATCH_COPY));
-}
+void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
 
 void KMO_WindowRename::suppressFolderRefresh() {}
 

@@ -1,16 +1,15 @@
 #include "mainwindow/kmo_filter_setup_dialog.h"
 
-#include <QBitmap>
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "panels/kmo_gi_xmp_window.h"
+#include "panels/rounded_window_mask.h"
 #include "xmp/kmo_xmpw_config.h"
 
 namespace {
@@ -193,12 +192,5 @@ void KMO_FilterSetupDialog::applyStyles(const QHash<QString, QString>& styles, i
 
 void KMO_FilterSetupDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  QBitmap mask(size());
-  mask.fill(Qt::color0);
-  QPainter painter(&mask);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(Qt::color1);
-  painter.setPen(Qt::NoPen);
-  painter.drawRoundedRect(0, 0, width(), height(), 7, 7, Qt::AbsoluteSize);
-  setMask(mask);
+  apply_rounded_window_mask(this, 7);
 }

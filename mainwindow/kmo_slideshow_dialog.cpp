@@ -10,7 +10,7 @@
 #include <QSpinBox>
 #include <algorithm>
 
-#include "mainwindow/rounded_window_mask.h"
+#include "panels/rounded_window_mask.h"
 
 KMO_Slideshow_dialog::KMO_Slideshow_dialog(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
   layout = new QGridLayout(this);

@@ -12,7 +12,7 @@
 #include "mainwindow/kmo_combo_auto_popup.h"
 #include "fileops/base/copy_move_rules.h"
 #include "mainwindow/kmo_folder_validator.h"
-#include "mainwindow/rounded_window_mask.h"
+#include "panels/rounded_window_mask.h"
 
 KMO_subfolderDialog::KMO_subfolderDialog(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
   setModal(true);

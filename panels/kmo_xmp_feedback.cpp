@@ -1,9 +1,9 @@
 #include "panels/kmo_xmp_feedback.h"
 
-#include <QBitmap>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPainter>
+
+#include "panels/rounded_window_mask.h"
 
 KMO_XMP_Feedback::KMO_XMP_Feedback(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
@@ -42,13 +42,5 @@ void KMO_XMP_Feedback::setLabel(int label, const QString& name) {
 // rectangle is masked away.
 void KMO_XMP_Feedback::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  QBitmap mask(size());
-  mask.fill(Qt::color0);
-  QPainter painter(&mask);
-  painter.setRenderHint(QPainter::Antialiasing);
-  painter.setBrush(Qt::color1);
-  painter.setPen(Qt::NoPen);
-  painter.drawRoundedRect(QRect(QPoint(0, 0), size()), cornerRadius, cornerRadius);
-  painter.end();
-  setMask(mask);
+  apply_rounded_window_mask(this, cornerRadius);
 }

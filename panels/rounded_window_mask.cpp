@@ -1,4 +1,4 @@
-#include "mainwindow/rounded_window_mask.h"
+#include "panels/rounded_window_mask.h"
 
 #include <QBitmap>
 #include <QPainter>
