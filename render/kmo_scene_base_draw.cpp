@@ -72,16 +72,17 @@ void KMO_Scene_Base::drawBackground(QPainter* painter, const QRectF& rect) {
     visibleItem = QTransform().rotate(-slices.angle).mapRect(visibleItem);
   }
 
+  // The painter holds the GL widget's context current for the whole paint
+  // and uses it again when it ends: the frame binds the widget's framebuffer
+  // but never releases the context, or the painter's end would run without
+  // one.
   painter->beginNativePainting();
   glWidget->makeCurrent();
   const int W = int(std::floor(deviceWidth * ratio)), H = int(std::floor(deviceHeight * ratio));
   glViewport(0, 0, W, H);
   glClearColor(grey / 255.0f, grey / 255.0f, grey / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
-  auto finish = [&] {
-    glWidget->doneCurrent();
-    painter->endNativePainting();
-  };
+  auto finish = [&] { painter->endNativePainting(); };
   if (cleaned) {
     finish();
     qDebug() << "scene explicitly cleaned";
