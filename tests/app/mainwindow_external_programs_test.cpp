@@ -65,13 +65,15 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   QFile tool(dir.filePath("tool"));
   ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
   window.prefs.strings["ExternalProg3"] = tool.fileName();
+  window.updateLabels();
   QAction* single = action("ExternalProg3");
   QAction* batch = action("Batch_ExternalProg3");
   ASSERT_TRUE(single && batch);
+  ASSERT_TRUE(batch->isEnabled());
 
   // A disabled but visible single-file action still runs its program.
   single->setEnabled(false);
-  single->setVisible(true);
+  ASSERT_TRUE(single->isVisible());
   window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   // No file, no run; a disabled batch action never runs.
   window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, QString());
@@ -98,10 +100,11 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
 
 TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   record();
+  window.prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
+  window.updateLabels();
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
-  single->setEnabled(true);
-  window.prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
+  ASSERT_TRUE(single->isEnabled());
   window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   window.prefs.strings["ExternalProg2"] = QString();
   window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
@@ -126,9 +129,10 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   }
   checkFiles(files);
   window.prefs.strings["ExternalProg1"] = script.fileName();
+  window.updateLabels();
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
-  batch->setEnabled(true);
+  ASSERT_TRUE(batch->isEnabled());
   window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
 
   QElapsedTimer timer;
