@@ -1463,6 +1463,37 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Window events, grid and single-image switching, full screen, thumbnail sizes (mainwindow/, views/) ----
 
   // ---- External programs and passing files to programs and the file manager (fileops/) ----
+  // (fileops/mainwindow_external_programs.cpp, mainwindow_program_checks.cpp)
+ public:
+  // Starts a slot's program with one file or a list of files: the slot is
+  // the one whose run action is `senderAction`; an empty list means the
+  // checked files, an empty `fileName` the current file.
+  void runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles);
+  void runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
+                                 QAction* senderAction, const QString& fileName);
+  // The missing-programs check; `fromPreferences` after the preferences
+  // dialog has closed.
+  void checkExternalProgramsPresenceEx(bool fromPreferences);
+  // Holds back the automatic folder refreshes for "DirectoryRefreshPeriod"
+  // times 3000 ms.
+  void supressFolderRefresh();
+  // The boxes and the table dialog's run of these commands; made on first
+  // use, tests replace them.
+  class KMO_WindowExternalPrograms* externalProgramParts();
+
+ public slots:
+  // Has the file-name cache read the current folder again.
+  void forceRefreshCurrentFolder();
+
+ private:
+  struct KMO_WindowExternalProgramsDeleter {
+    void operator()(KMO_WindowExternalPrograms* parts) const;
+  };
+  std::unique_ptr<KMO_WindowExternalPrograms, KMO_WindowExternalProgramsDeleter> externalProgramParts_;
+  // The earliest time of the next automatic folder refresh (ms since the epoch).
+  qint64 folderRefreshNotBefore_ = 0;
+
+ public:
 
   // ---- Selection-driven action states, file-operation action texts, file context menu (mainwindow/, fileops/) ----
 

@@ -40,7 +40,7 @@ KMO_Launcher* installed = nullptr;
 void KMO_Launcher::reveal(const QString& path) {
   if (path.isEmpty()) return;
   const kmo_reveal_plan_t plan = revealPlan(path, QFileInfo(path).isDir());
-  if (callFileManager(plan.busMethod, QStringList{plan.uri})) return;
+  if (!plan.busMethod.isEmpty() && callFileManager(plan.busMethod, QStringList{plan.uri})) return;
   startDetached(plan.fallbackProgram, plan.fallbackArguments);
 }
 

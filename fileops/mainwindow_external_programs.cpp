@@ -1,6 +1,156 @@
-// The search for external programs and the check that they still exist.
+// Passing files to the external programs, showing paths in the file
+// manager, and the search for external programs with the check that they
+// still exist.
+#include <QAction>
+#include <QDate>
+#include <QDateTime>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "app/base/action_features.h"
+#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/base/exe_path_expander.h"
+#include "fileops/base/external_program_launch.h"
+#include "fileops/external_program_flows.h"
+#include "fileops/kmo_launcher.h"
+#include "fileops/window_external_programs.h"
+#include "mainwindow/base/external_program_keys.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
 
-void KMO_MainWindow::checkForExternalPrograms() {}
+namespace {
 
-void KMO_MainWindow::checkExternalProgramsPresence() {}
+constexpr int kSlots = 10;
+// The preferences dialog's external editors section.
+constexpr int kExternalEditorsSection = 20;
+
+float refreshPeriod(const KMO_Prefs& prefs) {
+  return prefs.floats.value(QStringLiteral("DirectoryRefreshPeriod"), 1.0f);
+}
+
+// The slot (1..10) whose run action is `sender`, or 0. A single-file action
+// takes part while visible, a batch action only while enabled.
+int programSlotOf(const KMO_MainWindow& w, const QAction* sender, bool batchActions) {
+  for (int n = 1; n <= kSlots; ++n) {
+    const QAction* action = w.keyact.action_map.value(external_program_action_name(n, batchActions));
+    if (!action) continue;
+    const bool takesPart = action->isEnabled() || (!batchActions && action->isVisible());
+    if (takesPart && action == sender) return n;
+  }
+  return 0;
+}
+
+void editExternalPrograms(KMO_MainWindow& w) {
+  if (w.prefsDialog) {
+    w.prefsDialog->pageStack->setCurrentIndex(kExternalEditorsSection);
+    w.prefsDialog->sectionList->setCurrentRow(kExternalEditorsSection);
+  }
+  w.showPreferences();
+}
+
+kmo_ext_flow_host_t flowHost(KMO_MainWindow& w) {
+  kmo_ext_flow_host_t host;
+  host.prefs = &w.prefs;
+  host.shortcuts = &w.keyact.shortcuts;
+  host.parent = &w;
+  host.styleSheet = programDialogStyle(w.style.styleTable);
+  host.runDialog = w.externalProgramParts()->runDialog;
+  host.editPreferences = [&w] { editExternalPrograms(w); };
+  host.saveAndRelabel = [&w] {
+    w.prefs.savePrefs();
+    w.updateLabels();
+  };
+  host.today = QDate::currentDate().toJulianDay();
+  return host;
+}
+
+}  // namespace
+
+KMO_WindowExternalPrograms* KMO_MainWindow::externalProgramParts() {
+  if (!externalProgramParts_) externalProgramParts_.reset(new KMO_WindowExternalPrograms(*this));
+  return externalProgramParts_.get();
+}
+
+void KMO_MainWindow::KMO_WindowExternalProgramsDeleter::operator()(KMO_WindowExternalPrograms* parts) const {
+  delete parts;
+}
+
+void KMO_MainWindow::runExternalProgram() {
+  if ((featureSet & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
+    runExternalProgramGeneric(selectedFileSetAndList(), false, true);
+  else
+    runExternalProgramGeneric(kmo_filelist_t(), false, false);
+}
+
+void KMO_MainWindow::runBatchExternalProgram() { runExternalProgramGeneric(kmo_filelist_t(), true, true); }
+
+void KMO_MainWindow::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles) {
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, qobject_cast<QAction*>(sender()), QString());
+}
+
+void KMO_MainWindow::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
+                                               QAction* senderAction, const QString& fileName) {
+  if (!senderAction) return;
+  const QString single = fileName.isEmpty() ? fileOpsSingleTarget() : fileName;
+  if (!multipleFiles && single.isEmpty()) return;
+  const int slot = programSlotOf(*this, senderAction, batchActions);
+  if (slot == 0) return;
+  const QString value = prefs.strings.value(external_program_key(slot));
+
+  QStringList files;
+  if (!multipleFiles) {
+    files.append(single);
+  } else if (!fileList.pathSet.isEmpty()) {
+    files = fileList.pathList;
+  } else if (thumbnailData && thumbnailData->model) {
+    KMO_ThumbModel* model = thumbnailData->model;
+    model->selectionLocked = true;
+    files = model->checkedFilesSetAndList(QString()).pathList;
+    model->selectionLocked = false;
+  }
+  const kmo_program_run_t run = planProgramRun(value, files, exePathExpander);
+  if (run.missing) {
+    if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(*this);
+    return;
+  }
+  if (programRunRefresh(prefInt(prefs, "RefreshFolderAfterProgramRun")).postpone) supressFolderRefresh();
+  KMO_Launcher::instance().startDetached(run.program, run.arguments);
+  if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
+  if (programRunRefresh(prefInt(prefs, "RefreshFolderAfterProgramRun")).reread)
+    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(prefs)), this, SLOT(forceRefreshCurrentFolder()));
+}
+
+void KMO_MainWindow::forceRefreshCurrentFolder() { emit filecache_softRefresh(); }
+
+void KMO_MainWindow::supressFolderRefresh() {
+  folderRefreshNotBefore_ =
+      QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(refreshPeriod(prefs) * 3000.0f);
+}
+
+void KMO_MainWindow::openFileInFileManager(QWidget*, const QString& path) {
+  KMO_Launcher::instance().reveal(path);
+}
+
+void KMO_MainWindow::openInFileManager() { openFileInFileManager(this, fileOpsSingleTarget()); }
+
+void KMO_MainWindow::openScriptsFolder() {
+  const auto* action = qobject_cast<QAction*>(sender());
+  if (!action) return;
+  const QString folder = action->data().toString();
+  if (!folder.isEmpty()) openFileInFileManager(this, folder);
+}
+
+void KMO_MainWindow::checkForExternalPrograms() {
+  if (!gui.viewGrid || !gui.viewGrid->scene(-1)) return;
+  runFoundProgramsFlow(flowHost(*this));
+}
+
+void KMO_MainWindow::checkExternalProgramsPresence() { checkExternalProgramsPresenceEx(false); }
+
+void KMO_MainWindow::checkExternalProgramsPresenceEx(bool fromPreferences) {
+  runMissingProgramsFlow(flowHost(*this), fromPreferences);
+}

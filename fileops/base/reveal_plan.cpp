@@ -6,7 +6,7 @@
 kmo_reveal_plan_t revealPlan(const QString& path, bool isFolder) {
   const QFileInfo info(path);
   kmo_reveal_plan_t plan;
-  plan.busMethod = isFolder ? QStringLiteral("ShowFolders") : QStringLiteral("ShowItems");
+  if (!isFolder) plan.busMethod = QStringLiteral("ShowItems");
   plan.uri = QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded);
   plan.fallbackProgram = QStringLiteral("xdg-open");
   plan.fallbackArguments = QStringList{isFolder ? info.absoluteFilePath() : info.absolutePath()};

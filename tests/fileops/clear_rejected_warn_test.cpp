@@ -80,13 +80,11 @@ TEST(ClearRejectedWarn, RevealShowsTheFolderAndEndsTheBox) {
   QMetaObject::invokeMethod(reveal, "click", Qt::QueuedConnection);
   const int result = box.exec();
   EXPECT_NE(result, QMessageBox::Ok);
-  EXPECT_EQ(launcher.calls,
-            QStringList({"ShowFolders|" + QUrl::fromLocalFile(folder).toString(QUrl::FullyEncoded),
-                         "xdg-open|" + folder}));
-  EXPECT_TRUE(launcher.calls.value(0).contains("day%201"));
+  EXPECT_EQ(launcher.calls, QStringList({"xdg-open|" + folder}));
 }
 
-TEST(Launcher, RevealAsksTheFileManagerThenOpensTheFolder) {
+TEST(Launcher, RevealAsksTheFileManagerForFilesAndOpensFolders) {
+  const QString hostile = "/shots/a\"; do shell script \"touch x\".nef";
   struct Case {
     const char* what;
     QString path;
@@ -102,6 +100,9 @@ TEST(Launcher, RevealAsksTheFileManagerThenOpensTheFolder) {
        false,
        {"ShowItems|" + QUrl::fromLocalFile("/shots/$(rm -rf x);'q'/IMG_1.NEF").toString(QUrl::FullyEncoded),
         "xdg-open|/shots/$(rm -rf x);'q'"}},
+      {"a name that would end a quoted script string", hostile, false,
+       {"ShowItems|" + QUrl::fromLocalFile(hostile).toString(QUrl::FullyEncoded), "xdg-open|/shots"}},
+      {"a folder is opened", QDir::tempPath(), true, {"xdg-open|" + QDir::tempPath()}},
       {"an empty path", "", false, {}},
   };
   for (const Case& c : cases) {
@@ -112,7 +113,7 @@ TEST(Launcher, RevealAsksTheFileManagerThenOpensTheFolder) {
     EXPECT_EQ(launcher.calls, c.calls);
   }
   const kmo_reveal_plan_t folder = revealPlan("/shots/day1", true);
-  EXPECT_EQ(folder.busMethod, QStringLiteral("ShowFolders"));
+  EXPECT_TRUE(folder.busMethod.isEmpty());
   EXPECT_EQ(folder.fallbackArguments, QStringList({"/shots/day1"}));
 }
 

@@ -1,0 +1,22 @@
+#pragma once
+// The main window's side of the external programs: the boxes and the table
+// dialog's run, over function objects that tests replace.
+#include <functional>
+
+class KMO_ExternalProgsDialog;
+class KMO_MainWindow;
+
+class KMO_WindowExternalPrograms {
+ public:
+  explicit KMO_WindowExternalPrograms(KMO_MainWindow& window);
+
+  // The box for a slot without a usable program; true to edit the list.
+  std::function<bool(int slot)> askEditMissingProgram;
+  // The warning that not every file could be passed.
+  std::function<void()> warnNotAllFilesPassed;
+  // Runs a table dialog modally; its result.
+  std::function<int(KMO_ExternalProgsDialog& dialog)> runDialog;
+
+ private:
+  KMO_MainWindow& window_;
+};

@@ -1,0 +1,149 @@
+// The window's external-program commands: which run action takes part,
+// the files a run passes (the checked files of the list by default), the
+// missing-program box, and a real start of a program.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "app/kmo_mainwindow.h"
+#include "fileops/kmo_launcher.h"
+#include "fileops/window_external_programs.h"
+#include "tests/support/thumbnails/thumb_model_fixture.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+class RecordingLauncher : public KMO_Launcher {
+ public:
+  QList<QStringList> starts;
+  bool startDetached(const QString& program, const QStringList& arguments) override {
+    starts << (QStringList{program} + arguments);
+    return true;
+  }
+  bool callFileManager(const QString&, const QStringList&) override { return true; }
+};
+
+class MainWindowExternalPrograms : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(window.thumbnailData && window.thumbnailData->model);
+    window.externalProgramParts()->askEditMissingProgram = [this](int slot) {
+      missingBoxes << slot;
+      return false;
+    };
+    window.externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
+    window.prefs.ints["RefreshFolderAfterProgramRun"] = 1;
+  }
+  void TearDown() override { KMO_Launcher::setInstance(previous); }
+  void record() { previous = KMO_Launcher::setInstance(&launcher); }
+  QAction* action(const char* name) { return window.keyact.action_map.value(QString::fromLatin1(name)); }
+  void checkFiles(const QStringList& files) {
+    KMO_ThumbModel* model = window.thumbnailData->model;
+    QList<DualFileInfo> sortMissing, filterMissing;
+    const dateRangeFilter ranges;
+    model->setDataList(kmo::test::dualFiles(files), true, nullptr, 1, sortMissing, filterSettings(), filterMissing,
+                       ranges, false, false);
+    model->setSelectionByPaths(files, true, false);
+  }
+
+  QTemporaryDir dir;
+  KMO_MainWindow window;
+  RecordingLauncher launcher;
+  KMO_Launcher* previous = nullptr;
+  QList<int> missingBoxes;
+  int tooMany = 0;
+};
+
+TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
+  record();
+  QFile tool(dir.filePath("tool"));
+  ASSERT_TRUE(tool.open(QIODevice::WriteOnly));
+  window.prefs.strings["ExternalProg3"] = tool.fileName();
+  window.updateLabels();
+  QAction* single = action("ExternalProg3");
+  QAction* batch = action("Batch_ExternalProg3");
+  ASSERT_TRUE(single && batch);
+  ASSERT_TRUE(batch->isEnabled());
+
+  // A disabled but visible single-file action still runs its program.
+  single->setEnabled(false);
+  ASSERT_TRUE(single->isVisible());
+  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  // No file, no run; a disabled batch action never runs.
+  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, QString());
+  batch->setEnabled(false);
+  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  // An action of another kind is no program action.
+  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, single, QString());
+  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, nullptr, "/shots/A.NEF");
+  EXPECT_EQ(launcher.starts, QList<QStringList>({{tool.fileName(), "/shots/A.NEF"}}));
+
+  // A batch run with an explicit list passes that list; with nothing checked
+  // the program starts without files.
+  batch->setEnabled(true);
+  kmo_filelist_t list;
+  list.add("/shots/B.NEF");
+  list.add("/shots/C.NEF");
+  window.runExternalProgramGeneric(list, true, true, batch, QString());
+  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  ASSERT_EQ(launcher.starts.size(), 3);
+  EXPECT_EQ(launcher.starts[1], QStringList({tool.fileName(), "/shots/B.NEF", "/shots/C.NEF"}));
+  EXPECT_EQ(launcher.starts[2], QStringList({tool.fileName()}));
+  EXPECT_TRUE(missingBoxes.isEmpty());
+}
+
+TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
+  record();
+  window.prefs.strings["ExternalProg2"] = dir.filePath("gone") + "|-x";
+  window.updateLabels();
+  QAction* single = action("ExternalProg2");
+  ASSERT_NE(single, nullptr);
+  ASSERT_TRUE(single->isEnabled());
+  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.prefs.strings["ExternalProg2"] = QString();
+  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  EXPECT_EQ(missingBoxes, QList<int>({2, 2}));
+  EXPECT_TRUE(launcher.starts.isEmpty());
+}
+
+TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
+  const QString out = dir.filePath("args.txt");
+  QFile script(dir.filePath("write-args.sh"));
+  ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+  script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"%1.part\"\n"
+                              "mv \"%1.part\" \"%1\"\n")
+                   .arg(out)
+                   .toUtf8());
+  script.close();
+  script.setPermissions(script.permissions() | QFile::ExeOwner);
+  const QStringList files = {dir.filePath("-A.NEF"), dir.filePath("B one.NEF"), dir.filePath("C.NEF")};
+  for (const QString& f : files) {
+    QFile file(f);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  checkFiles(files);
+  window.prefs.strings["ExternalProg1"] = script.fileName();
+  window.updateLabels();
+  QAction* batch = action("Batch_ExternalProg1");
+  ASSERT_NE(batch, nullptr);
+  ASSERT_TRUE(batch->isEnabled());
+  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+
+  QElapsedTimer timer;
+  timer.start();
+  while (!QFileInfo::exists(out) && timer.elapsed() < 10000) QThread::msleep(20);
+  QFile written(out);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  QStringList expected;
+  for (const QString& f : files) expected << "[" + f + "]";
+  EXPECT_EQ(QString::fromUtf8(written.readAll()).split('\n', Qt::SkipEmptyParts), expected);
+  EXPECT_FALSE(window.thumbnailData->model->selectionLocked);
+}
+
+}  // namespace
