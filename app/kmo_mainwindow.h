@@ -1458,6 +1458,21 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Selection-driven action states, file-operation action texts, file context menu (mainwindow/, fileops/) ----
 
   // ---- Help menu windows, splash, tips and the update check (mainwindow/) ----
+ signals:
+  // The reply of the update check the user asked for, to its open window.
+  void ev_fgUpdatesDownloaded(QByteArray body);
+
+ public:
+  // A background check's reply: offers the download page when the reply
+  // names one; the check time is recorded in any case.
+  void processBgUpdates(QByteArray body);
+  // Stores the current time as "lastUpdatesCheck".
+  void rememberUpdateCheckTime();
+  // The update check's request on the server address setting; empty when
+  // no address (or one other than https) is set.
+  QUrl updateQuery(bool manual) const;
+  // Opens a download page named by the update server, only over https.
+  static bool openUpdatePage(const QString& address);
 
   // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
 

@@ -28,6 +28,8 @@ constexpr quint32 kCheckIntervalDays[] = {0, 1, 3, 7, 15, 30};
 constexpr int kNeverCheck = 6;
 // The request slot of the background check.
 constexpr int kBackgroundSlot = 0;
+// The request slot of the check the user asked for.
+constexpr int kManualSlot = 1;
 
 QUrl backgroundQuery(const QHash<QString, qint32>& runStats) {
   const QString address = KMO_Settings().value(QLatin1String(update_server_address_key)).toString();
@@ -54,9 +56,10 @@ void KMO_MainWindow::backgroundCheckUpdates() {
 }
 
 void KMO_MainWindow::someDownloaded(QByteArray data, int kind) {
-  if (kind != kBackgroundSlot) return;
-  qDebug() << "Background update check answered with" << data.size() << "bytes";
-  KMO_Settings("LastUsed").setValue(QStringLiteral("lastUpdatesCheck"), quint32(QDateTime::currentSecsSinceEpoch()));
+  if (kind == kBackgroundSlot)
+    processBgUpdates(data);
+  else if (kind == kManualSlot)
+    emit ev_fgUpdatesDownloaded(data);
 }
 
 void KMO_MainWindow::thumbnailSizeChanged() {
