@@ -1471,8 +1471,6 @@ class KMO_MainWindow : public QMainWindow {
   // The update check's request on the server address setting; empty when
   // no address (or one other than https) is set.
   QUrl updateQuery(bool manual) const;
-  // Opens a download page named by the update server, only over https.
-  static bool openUpdatePage(const QString& address);
 
   // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QMap>
 #include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 #include <QUrl>
 
@@ -36,6 +37,11 @@ QString chapterTitle(int chapter) {
 }
 
 }  // namespace
+
+QString private_help_folder() {
+  static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("kelmora-help-XXXXXX")));
+  return folder.isValid() ? folder.path() : QString();
+}
 
 bool open_help_document(const QDir& folder, const QString& fileName) {
   const QFileInfo file(folder.filePath(fileName));

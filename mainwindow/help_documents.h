@@ -15,6 +15,11 @@ struct KMO_UserEvent;
 // The name of the written table of actions and keys.
 extern const char* const kmo_keys_table_name;  // "kelmora-keys.html"
 
+// A folder of this run that only the user can open, made in the system's
+// temporary folder on first use and removed when the program ends; the table
+// of actions and keys is written there. Empty when it cannot be made.
+QString private_help_folder();
+
 // Opens `fileName` of `folder` with the system's default application when
 // the file is readable; whether it was handed over. A missing file is
 // ignored without a message.

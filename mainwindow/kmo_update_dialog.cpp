@@ -8,6 +8,7 @@
 #include "mainwindow/base/update_query.h"
 #include "mainwindow/base/update_reply.h"
 #include "mainwindow/kmo_updates.h"
+#include "mainwindow/kmo_url_opener.h"
 
 KMO_UpdateDialog::KMO_UpdateDialog(KMO_updates* downloader, const QUrl& url, QWidget* parent)
     : QDialog(parent), downloader(downloader), layout(this), url(url) {
@@ -83,3 +84,8 @@ void KMO_UpdateDialog::skipPressed() { done(Skipped); }
 void KMO_UpdateDialog::okPressed() { done(UpToDate); }
 
 void KMO_UpdateDialog::reject() { cancelPressed(); }
+
+bool open_update_page(const QString& address) {
+  if (!update_page_allowed(address)) return false;
+  return kmo_open_url(QUrl(address, QUrl::TolerantMode));
+}

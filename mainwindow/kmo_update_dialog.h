@@ -53,3 +53,7 @@ class KMO_UpdateDialog : public QDialog {
  private:
   bool answered_ = false;
 };
+
+// Opens a download page that the update server named, through the program's
+// opener, only when its address is https; whether it was handed over.
+bool open_update_page(const QString& address);

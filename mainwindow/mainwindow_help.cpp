@@ -5,11 +5,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QTextCodec>
 #include <QVBoxLayout>
@@ -50,13 +50,6 @@ QByteArray resourceBytes(const char* path, QIODevice::OpenMode mode) {
   const int nul = bytes.indexOf('\0');
   if (nul >= 0) bytes.truncate(nul);
   return bytes;
-}
-
-// The private folder of this run that holds the table of actions and keys;
-// it goes when the program ends.
-QString keysTableFolder() {
-  static QTemporaryDir folder(QDir::temp().filePath(QStringLiteral("kelmora-keys-XXXXXX")));
-  return folder.isValid() ? folder.path() : QString();
 }
 
 }  // namespace
@@ -159,7 +152,7 @@ void KMO_MainWindow::openSomeURL() {
 }
 
 void KMO_MainWindow::generateShortcutsHTML() {
-  const QString folder = keysTableFolder();
+  const QString folder = private_help_folder();
   if (folder.isEmpty()) return;
   const QString path =
       writeShortcutsTable(folder, keyact.shortcuts, featureSet, [this](const QString& id) {
@@ -174,11 +167,6 @@ QUrl KMO_MainWindow::updateQuery(bool manual) const {
   return buildUpdateQueryUrl(address, runStats, manual, KMO_App::osVersion());
 }
 
-bool KMO_MainWindow::openUpdatePage(const QString& address) {
-  if (!update_page_allowed(address)) return false;
-  return kmo_open_url(QUrl(address, QUrl::TolerantMode));
-}
-
 void KMO_MainWindow::manualUpdateCheck() {
   const QUrl url = updateQuery(true);
   KMO_UpdateDialog dialog(&updates, url, this);
@@ -186,7 +174,7 @@ void KMO_MainWindow::manualUpdateCheck() {
   if (!url.isEmpty()) updates.doDownload(url, KMO_UpdateDialog::requestSlot);
   const int result = dialog.exec();
   if (url.isEmpty()) return;
-  if (result == KMO_UpdateDialog::OpenPage && dialog.downloadPage.size() >= 2) openUpdatePage(dialog.downloadPage);
+  if (result == KMO_UpdateDialog::OpenPage && dialog.downloadPage.size() >= 2) open_update_page(dialog.downloadPage);
   if (result != KMO_UpdateDialog::Cancelled) rememberUpdateCheckTime();
 }
 
@@ -194,7 +182,7 @@ void KMO_MainWindow::processBgUpdates(QByteArray body) {
   const QMap<QString, QString> reply = parseDownloadUrl(body);
   if (reply.contains(QStringLiteral("URL"))) {
     KMO_UpdateNotification notification(reply.value(QStringLiteral("VERSION")), this);
-    if (notification.exec() == 1) openUpdatePage(reply.value(QStringLiteral("URL")));
+    if (notification.exec() == 1) open_update_page(reply.value(QStringLiteral("URL")));
   }
   rememberUpdateCheckTime();
 }

@@ -2,16 +2,13 @@
 // again, the background update check) and the thumbnail sizes the metadata
 // decoder makes.
 #include <QDateTime>
-#include <QDebug>
 
 #include <algorithm>
 
 #include "app/base/kmo_settings.h"
 #include "app/base/pref_values.h"
-#include "app/kmo_app.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/thumbnail_size_pair.h"
-#include "mainwindow/base/update_query.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -31,11 +28,6 @@ constexpr int kBackgroundSlot = 0;
 // The request slot of the check the user asked for.
 constexpr int kManualSlot = 1;
 
-QUrl backgroundQuery(const QHash<QString, qint32>& runStats) {
-  const QString address = KMO_Settings().value(QLatin1String(update_server_address_key)).toString();
-  return buildUpdateQueryUrl(address, runStats, false, KMO_App::osVersion());
-}
-
 }  // namespace
 
 void KMO_MainWindow::recalculateGridSizeTimed(int frame) { Q_UNUSED(frame); }
@@ -51,7 +43,7 @@ void KMO_MainWindow::runBgUpdateCheck() {
 
 void KMO_MainWindow::backgroundCheckUpdates() {
   // Without an allowed server address the query is empty and nothing is asked.
-  const QUrl url = backgroundQuery(runStats);
+  const QUrl url = updateQuery(false);
   if (!url.isEmpty()) updates.doDownload(url, kBackgroundSlot);
 }
 
