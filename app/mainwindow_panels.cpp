@@ -3,6 +3,7 @@
 // dock area as soon as it exists.
 #include <QAction>
 #include <QDebug>
+#include <QDir>
 #include <QMenu>
 #include <QStackedWidget>
 #include <algorithm>
