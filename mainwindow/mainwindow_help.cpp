@@ -2,7 +2,6 @@
 // supported cameras, the agreement, the debug log, the tips, the documents
 // and site pages, the table of actions and keys, and the update check.
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDateTime>
 #include <QDir>
@@ -11,7 +10,6 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTextBrowser>
-#include <QTextCodec>
 #include <QVBoxLayout>
 
 #include "app/base/kmo_settings.h"
@@ -37,9 +35,6 @@
 static void registerHelpWindowResources() { Q_INIT_RESOURCE(help); }
 
 namespace {
-
-// The request slots of the two update checks.
-constexpr int kBackgroundSlot = 0;
 
 // A resource's bytes up to the first zero byte; empty when unreadable.
 QByteArray resourceBytes(const char* path, QIODevice::OpenMode mode) {
