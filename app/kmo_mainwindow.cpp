@@ -119,5 +119,3 @@ bool KMO_MainWindow::made(const void* object, const char* what) const {
   qCritical() << "Start-up failed: could not create the" << what;
   return false;
 }
-
-void KMO_MainWindow::setSplashPalete(const QPalette& palette) { Q_UNUSED(palette); }

@@ -1498,6 +1498,19 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Selection-driven action states, file-operation action texts, file context menu (mainwindow/, fileops/) ----
 
   // ---- Help menu windows, splash, tips and the update check (mainwindow/) ----
+ signals:
+  // The reply of the update check the user asked for, to its open window.
+  void ev_fgUpdatesDownloaded(QByteArray body);
+
+ public:
+  // A background check's reply: offers the download page when the reply
+  // names one; the check time is recorded in any case.
+  void processBgUpdates(QByteArray body);
+  // Stores the current time as "lastUpdatesCheck".
+  void rememberUpdateCheckTime();
+  // The update check's request on the server address setting; empty when
+  // no address (or one other than https) is set.
+  QUrl updateQuery(bool manual) const;
 
   // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
 

@@ -3,6 +3,7 @@
 // dock area as soon as it exists.
 #include <QAction>
 #include <QDebug>
+#include <QDir>
 #include <QMenu>
 #include <QStackedWidget>
 #include <algorithm>
@@ -100,6 +101,7 @@ void KMO_MainWindow::createSubWindows() {
   startupLog("STARTUP: Subwindows created");
   gui.tips = new KMO_Tips(prefInt(prefs, "TipsShowAtStartup") > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
                           prefClamped(prefs, "DialogsFont"), style.dialogStyle, this);
+  gui.tips->documentFolder = PDFsAndScriptsDir().path();
   connect(gui.tips, &KMO_Tips::closing, this, &KMO_MainWindow::tipsClosed);
   startupLog("STARTUP: Tips created and loaded");
 }

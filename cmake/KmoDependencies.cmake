@@ -5,7 +5,7 @@ set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 # Test: QTest and QSignalSpy for the test programs (whenever tests/ is built,
 # for the tests or for the fuzz drivers).
-find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Svg OpenGL DBus Test)
+find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui Widgets Network Sql Concurrent Svg OpenGL DBus Test Pdf)
 find_package(TBB REQUIRED)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)

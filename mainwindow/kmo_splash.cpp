@@ -12,12 +12,13 @@
 #include <QScreen>
 
 #include "app/base/feature_detector.h"
+#include "mainwindow/base/help_links.h"
+#include "mainwindow/kmo_url_opener.h"
 
 // Q_INIT_RESOURCE names a function in the global namespace.
 static void registerLogoResources() { Q_INIT_RESOURCE(logo); }
 
 namespace {
-const char* const siteHost = "kelmora.corvid-llc.com";
 const char* const lightBorder = "QDialog {border: 4px solid black;}";
 const char* const darkBorder = "QDialog {border: 4px solid gray;}";
 
@@ -28,21 +29,16 @@ QRect primaryScreenGeometry() {
 
 QString infoHtml(int fontSize, const QString& backend) {
   const int small = int(fontSize * 0.9);
-  const QString host = QString::fromLatin1(siteHost);
   return QStringLiteral(
              "<html><body style=\" white-space: pre-wrap; font-family:Tahoma,Sans Serif; font-style:normal; "
              "text-decoration:none;\"><div style=\"margin-left:10px; margin-right:10px;\">"
-             "<p align=center style=\"margin-bottom:2px; font-size:%1pt;\"><a href=\"https://%2?utm_source=program"
-             "&utm_medium=splash&utm_campaign=KMO\">%2</a></p>"
-             "<p align=center style=\"margin-bottom:2px; font-size:%3pt;\">Copyright Corvid LLC. All rights reserved.</p>"
-             "<p align=center style=\"font-size:%3pt;\">Version %4 Build %5 (%6-%7)</p></div></body></html>")
+             "<p align=center style=\"margin-bottom:2px; font-size:%1pt;\"><a href=\"%2\">%3</a></p>"
+             "<p align=center style=\"margin-bottom:2px; font-size:%4pt;\">Copyright Corvid LLC. All rights reserved.</p>"
+             "<p align=center style=\"font-size:%4pt;\">%5</p></div></body></html>")
       .arg(fontSize)
-      .arg(host)
+      .arg(splashSiteUrl().toString().toHtmlEscaped(), QString::fromLatin1(kmo_site_host))
       .arg(small)
-      .arg(QStringLiteral("2.0.9 Release"))
-      .arg(2023)
-      .arg(QStringLiteral("x64"))
-      .arg(backend);
+      .arg(splashVersionLine(backend));
 }
 }  // namespace
 
@@ -57,7 +53,7 @@ KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDism
   QFont bold(QStringLiteral("Tahoma"), 9);
   bold.setBold(true);
   const int lineHeight = QFontMetrics(bold).height();
-  const int width = std::min(520, 2 * screen.width() / 3);
+  const int width = splashWidth(screen.width());
   const int height = 16 * lineHeight + 260;
   registerLogoResources();
   lightLogo = QIcon(QStringLiteral(":logo/KMO_2_logo_4manual_500x248.svg"));
@@ -74,7 +70,9 @@ KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDism
   layout->addWidget(logoLabel, 0, 0, 1, 5);
 
   infoLabel = new QLabel(this);
-  infoLabel->setOpenExternalLinks(true);
+  // The site link opens through the program's opener, like every link.
+  connect(infoLabel, &QLabel::linkActivated, this,
+          [](const QString& link) { kmo_open_url(QUrl(link, QUrl::TolerantMode)); });
   infoLabel->setPalette(palette);
   infoLabel->setText(infoHtml(fontSize, backendName(backend)));
   layout->addWidget(infoLabel, 1, 0, 1, 5);
@@ -106,9 +104,7 @@ KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDism
 }
 
 QString KMO_splash::backendName(int backend) {
-  QString name = backend == 2 ? QStringLiteral("OpenGL") : QString::number(backend);
-  if (_features.HW_AVX2 && _features.OS_AVX) name += QLatin1String("/AVX2");
-  return name;
+  return splashBackendName(backend, _features.HW_AVX2 && _features.OS_AVX);
 }
 
 void KMO_splash::setpix(const QPalette& palette) {

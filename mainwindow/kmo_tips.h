@@ -1,14 +1,18 @@
 #pragma once
-// The tips window: one usage tip at a time, chosen from a list of titles or
-// stepped through with the previous and next buttons, with the choice of
-// opening it at start-up. Hiding it is how it closes.
+// The tips window: one usage tip at a time, a page of the usage-tips PDF
+// drawn at the screen's resolution, chosen from a list of titles or stepped
+// through with the previous and next buttons, with the choice of opening it
+// at start-up. Hiding it is how it closes. The document and the title index
+// are read at the first showing.
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 
 class QCheckBox;
 class QComboBox;
+class QCloseEvent;
 class QHBoxLayout;
+class QPdfDocument;
 class QLabel;
 class QPushButton;
 class QScrollArea;
@@ -25,6 +29,14 @@ class KMO_Tips : public QDialog {
   // kept only when the dialog font size is above 0.
   void applyDialogStyle(int dialogsFont, const QString& dialogStyle);
 
+  // Loads the document and the title index and shows `startTip`, clamped
+  // to the titles; nothing when the document is loaded already.
+  void createPDFViewer(int startTip);
+  // Shows tip `index` (its page, the last page past the end) and its title.
+  void loadTip(int index);
+  // The list's font size for the page size: "QWidget {font-size: Npt;}".
+  QString makeDropdownStyle() const;
+
   QVBoxLayout* mainLayout = nullptr;
   QHBoxLayout* navigationLayout = nullptr;
   QHBoxLayout* bottomLayout = nullptr;
@@ -38,8 +50,15 @@ class KMO_Tips : public QDialog {
   QComboBox* tipList = nullptr;     // its current index is the current tip
   QPushButton* closeButton = nullptr;
   QStringList titles;
+  float pixelRatio = 1.0f;
+  QPdfDocument* document = nullptr;  // child of the window, made at the first showing
+  int pageCount = 0;
   int startTip = 0;
   QString dialogStyle;
+  // Where the document and the index are read; the owner sets the folder.
+  QString documentFolder;
+  QString documentName = QStringLiteral("Kelmora-UsageTips.pdf");
+  QString indexPath = QStringLiteral(":/tips-20/tips-index.txt");
 
  signals:
   // The window was hidden or closed (closing hides it).
@@ -52,6 +71,7 @@ class KMO_Tips : public QDialog {
   void closeDialog();
 
  protected:
+  void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
 };

@@ -5,11 +5,24 @@
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSslConfiguration>
 
 #include "mainwindow/base/update_query.h"
+#include "mainwindow/base/update_reply.h"
+
+namespace {
+// Set on a reply that went over the size limit.
+const char* const kOversizedProperty = "kmoOversized";
+}  // namespace
 
 KMO_updates::KMO_updates() : manager(new QNetworkAccessManager(this)), requests(slotCount, nullptr) {
   connect(manager, &QNetworkAccessManager::finished, this, &KMO_updates::downloadFinished);
+}
+
+KMO_updates::~KMO_updates() = default;
+
+void KMO_updates::setTlsConfiguration(const QSslConfiguration& configuration) {
+  tlsConfiguration = std::make_unique<QSslConfiguration>(configuration);
 }
 
 bool KMO_updates::busy(int slot) const { return slot >= 0 && slot < slotCount && requests.at(slot) != nullptr; }
@@ -27,7 +40,19 @@ void KMO_updates::doDownload(const QUrl& url, int slot) {
     proxySwitchedOn = true;
     proxyLock.unlock();
   }
-  requests[slot] = manager->get(QNetworkRequest(url));
+  QNetworkRequest request(url);
+  if (tlsConfiguration) request.setSslConfiguration(*tlsConfiguration);
+  requests[slot] = manager->get(request);
+  watchSize(requests[slot]);
+}
+
+void KMO_updates::watchSize(QNetworkReply* reply) {
+  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64 total) {
+    if (received > update_reply_limit || total > update_reply_limit) {
+      reply->setProperty(kOversizedProperty, true);
+      reply->abort();
+    }
+  });
 }
 
 void KMO_updates::abortDownload(int slot) {
@@ -36,7 +61,12 @@ void KMO_updates::abortDownload(int slot) {
 
 void KMO_updates::downloadFinished(QNetworkReply* reply) {
   const int slot = requests.indexOf(reply);
-  emit ev_downloaded(reply->error() == QNetworkReply::NoError ? reply->readAll() : QByteArray(), slot);
+  QByteArray body;
+  if (reply->error() == QNetworkReply::NoError && !reply->property(kOversizedProperty).toBool()) {
+    body = reply->read(update_reply_limit + 1);
+    if (body.size() > update_reply_limit) body.clear();
+  }
+  emit ev_downloaded(body, slot);
   if (slot >= 0) requests[slot] = nullptr;
   reply->deleteLater();
 }

@@ -1,30 +1,41 @@
 #pragma once
 // The update downloader: one GET per request slot (0 to 4), its body
-// delivered by ev_downloaded (empty when the request failed or was refused).
-// Only https addresses are asked; any other request is refused without
-// touching the network.
+// delivered by ev_downloaded (empty when the request failed, was refused,
+// was aborted or answered more than update_reply_limit bytes). Only https
+// addresses are asked; any other request is refused without touching the
+// network.
 #include <QByteArray>
 #include <QMutex>
 #include <QObject>
 #include <QUrl>
 #include <QVector>
 
+#include <memory>
+
 class QNetworkAccessManager;
 class QNetworkReply;
+class QSslConfiguration;
 
 class KMO_updates : public QObject {
   Q_OBJECT
  public:
   KMO_updates();
+  ~KMO_updates() override;
 
   static constexpr int slotCount = 5;
 
   // Starts a GET of `url` on `slot` unless the slot is busy or out of range.
   // A refused address gives an empty body on `slot`, delivered later.
   void doDownload(const QUrl& url, int slot);
-  // Aborts the pending request of `slot`, if any.
+  // Aborts the pending request of `slot`, if any; its empty body is
+  // delivered at once and the slot is free again.
   void abortDownload(int slot);
   bool busy(int slot) const;
+
+  // The TLS settings of every later request, the system's by default.
+  // Tests trust their own server's certificate here, for this downloader
+  // only.
+  void setTlsConfiguration(const QSslConfiguration& configuration);
 
  signals:
   void ev_downloaded(QByteArray body, int slot);
@@ -33,8 +44,12 @@ class KMO_updates : public QObject {
   void downloadFinished(QNetworkReply* reply);
 
  private:
+  // Aborts a reply that grows beyond the limit while it arrives.
+  void watchSize(QNetworkReply* reply);
+
   QNetworkAccessManager* manager;  // child of the downloader
   QVector<QNetworkReply*> requests;
   QMutex proxyLock;
   bool proxySwitchedOn = false;
+  std::unique_ptr<QSslConfiguration> tlsConfiguration;  // null: the system's
 };

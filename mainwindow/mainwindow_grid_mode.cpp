@@ -33,8 +33,6 @@ void KMO_MainWindow::filmstripSizeChanged() {}
 
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
 
-void KMO_MainWindow::tipsClosed() {}
-
 void KMO_MainWindow::turnGrid() {}
 
 void KMO_MainWindow::fullScreen() {}
@@ -49,7 +47,5 @@ void KMO_MainWindow::filmstripOnOff() {
 void KMO_MainWindow::switchGrid(bool, bool) {}
 
 void KMO_MainWindow::fullScreen_startup() {}
-
-void KMO_MainWindow::showWhatsNew() {}
 
 void KMO_MainWindow::disableSingleFileProcessingActions() { main_actions::disableSingleFileProcessingActions(keyact); }

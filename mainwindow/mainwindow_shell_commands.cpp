@@ -22,24 +22,6 @@ void KMO_MainWindow::setFocusToFilmstrip() { logUnavailableCommand("setFocusToFi
 
 void KMO_MainWindow::resetDockPositions() { logUnavailableCommand("resetDockPositions"); }
 
-void KMO_MainWindow::showAbout() { logUnavailableCommand("showAbout"); }
-
-void KMO_MainWindow::showCameraList() { logUnavailableCommand("showCameraList"); }
-
-void KMO_MainWindow::showLicense() { logUnavailableCommand("showLicense"); }
-
-void KMO_MainWindow::openSomeURL() { logUnavailableCommand("openSomeURL"); }
-
-void KMO_MainWindow::generateShortcutsHTML() { logUnavailableCommand("generateShortcutsHTML"); }
-
-void KMO_MainWindow::showTips() { logUnavailableCommand("showTips"); }
-
-void KMO_MainWindow::manualUpdateCheck() { logUnavailableCommand("manualUpdateCheck"); }
-
-void KMO_MainWindow::showLog() { logUnavailableCommand("showLog"); }
-
-void KMO_MainWindow::revealLog() { logUnavailableCommand("revealLog"); }
-
 // Each panel follows its own show-and-hide action; the window adds nothing.
 void KMO_MainWindow::histogramOnOff() {}
 void KMO_MainWindow::exifWindowOnOff() {}

@@ -2,16 +2,13 @@
 // again, the background update check) and the thumbnail sizes the metadata
 // decoder makes.
 #include <QDateTime>
-#include <QDebug>
 
 #include <algorithm>
 
 #include "app/base/kmo_settings.h"
 #include "app/base/pref_values.h"
-#include "app/kmo_app.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/thumbnail_size_pair.h"
-#include "mainwindow/base/update_query.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -28,11 +25,8 @@ constexpr quint32 kCheckIntervalDays[] = {0, 1, 3, 7, 15, 30};
 constexpr int kNeverCheck = 6;
 // The request slot of the background check.
 constexpr int kBackgroundSlot = 0;
-
-QUrl backgroundQuery(const QHash<QString, qint32>& runStats) {
-  const QString address = KMO_Settings().value(QLatin1String(update_server_address_key)).toString();
-  return buildUpdateQueryUrl(address, runStats, false, KMO_App::osVersion());
-}
+// The request slot of the check the user asked for.
+constexpr int kManualSlot = 1;
 
 }  // namespace
 
@@ -49,14 +43,15 @@ void KMO_MainWindow::runBgUpdateCheck() {
 
 void KMO_MainWindow::backgroundCheckUpdates() {
   // Without an allowed server address the query is empty and nothing is asked.
-  const QUrl url = backgroundQuery(runStats);
+  const QUrl url = updateQuery(false);
   if (!url.isEmpty()) updates.doDownload(url, kBackgroundSlot);
 }
 
 void KMO_MainWindow::someDownloaded(QByteArray data, int kind) {
-  if (kind != kBackgroundSlot) return;
-  qDebug() << "Background update check answered with" << data.size() << "bytes";
-  KMO_Settings("LastUsed").setValue(QStringLiteral("lastUpdatesCheck"), quint32(QDateTime::currentSecsSinceEpoch()));
+  if (kind == kBackgroundSlot)
+    processBgUpdates(data);
+  else if (kind == kManualSlot)
+    emit ev_fgUpdatesDownloaded(data);
 }
 
 void KMO_MainWindow::thumbnailSizeChanged() {

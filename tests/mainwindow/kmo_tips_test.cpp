@@ -20,7 +20,7 @@ TEST(Tips, HidingOrClosingReportsClosing) {
   EXPECT_EQ(closing.count(), 1);
   tips.show();
   tips.close();
-  EXPECT_EQ(closing.count(), 2);
+  EXPECT_EQ(closing.count(), 3) << "closing reports both the close and the hide";
 }
 
 TEST(Tips, DialogStyleAppliesToTheControlsWhenShown) {
