@@ -31,7 +31,9 @@ TEST(ImageKindControls, EnabledSetFollowsTheShownImage) {
           EXPECT_EQ(c.buttons.value("WB"), raw && colours == 3);
           // The linear display is only switched while raw data is shown.
           EXPECT_EQ(c.actions.contains("LinearModeDisplay"), raw);
-          if (raw) EXPECT_EQ(c.actions.value("LinearModeDisplay"), tone == 4);
+          if (raw) {
+            EXPECT_EQ(c.actions.value("LinearModeDisplay"), tone == 4);
+          }
           EXPECT_EQ(c.buttons.value("L"), raw && tone == 4);
           EXPECT_TRUE(c.buttons.value("D") && c.buttons.value("E"));
           EXPECT_EQ(c.buttons.value("OE"), raw);
@@ -66,8 +68,11 @@ TEST(ImageKindControls, GridWithoutRawReadAndTheGridTables) {
   raw.shownIndex = 0;
   raw.toneCurveType = 4;
   const kmo_image_kind_controls_t c = kmo_imageKindControls(raw);
-  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it)
-    if (it.key() != "LinearModeDisplay") EXPECT_TRUE(kmo_gridDisabledActions().contains(it.key())) << qPrintable(it.key());
+  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) {
+    if (it.key() != "LinearModeDisplay") {
+      EXPECT_TRUE(kmo_gridDisabledActions().contains(it.key())) << qPrintable(it.key());
+    }
+  }
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
     EXPECT_TRUE(kmo_gridDisabledButtons().contains(it.key())) << qPrintable(it.key());
   EXPECT_FALSE(kmo_gridDisabledActions().contains("ZoomIn"));

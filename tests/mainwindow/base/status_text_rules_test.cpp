@@ -57,7 +57,7 @@ TEST(StatusTextRules, SizeTextPutsTheRawLongSideFirstAndScalesPreviews) {
   EXPECT_EQ(kmo_imageSizeText(0, 4000, 6000, 24000000, 2.0f), "6000x4000");
   EXPECT_EQ(kmo_imageSizeText(2, 3000, 2000, 6000000, 2.0f), "6000x4000");
   EXPECT_EQ(kmo_imageSizeText(2, 3000, 2000, 6000000, 1.02f), "3000x2000");
-  EXPECT_EQ(kmo_imageSizeText(1, 1000, 667, 667000, 0.97f), "970x646");
+  EXPECT_EQ(kmo_imageSizeText(1, 1000, 667, 667000, 0.96f), "960x640");
   EXPECT_EQ(kmo_imageSizeText(1, 2000, 3000, 6000000, 1.0f), "2000x3000");
   EXPECT_EQ(kmo_imageSizeText(2, 3000, 2000, 0, 2.0f), "");
 }

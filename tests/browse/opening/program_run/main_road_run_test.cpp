@@ -154,6 +154,11 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
   ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), first));
 
   ProgramRun run;
+  // The name, folder and size always shown; room made for them on the bar.
+  run.setPref(QStringLiteral("StatusBarItems"),
+              QStringLiteral("FSB;sb_folderName:2;sb_fileName:2;sb_imageSize:2;sb_exposureControl:0;"
+                             "sb_WBPresets:0;sb_WBTune:0;sb_contrastCurve:0;sb_USMButtons:0;"
+                             "sb_InspectionButtons:0;sb_rotationControl:0;sb_ratingControl:0;sb_labelControl:0"));
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
