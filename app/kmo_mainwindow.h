@@ -1457,6 +1457,81 @@ class KMO_MainWindow : public QMainWindow {
 
  public:
   // ---- Current file and folder, status texts, control enabling by image kind, EXIF feed (mainwindow/) ----
+ public:
+  // The shown file and its folder (kept in the opening road's state); empty
+  // while no file is shown.
+  QString currentFilePath() const;
+  QString currentFolderPath() const;
+  // The folder becomes the tree's current one; outside subfolder and
+  // fixed-list browsing the undo stack follows it
+  // (mainwindow/mainwindow_current_file.cpp).
+  void setCurrentFolder(const QString& folder);
+  // The file becomes the current one and the active thumbnail; a file in
+  // another folder also changes the process's working folder. An empty
+  // path leaves no current file.
+  void setCurrentFile(const QString& path, unsigned flags);
+  // The no-file state: panels cleared, single-image controls disabled,
+  // names emptied unless `keepActive`. Nothing before the interface is up.
+  void noFile(int mode, bool keepActive);
+  void unsupportedImage(QString message, QString detail);
+  void clearExifDisplay();
+  // The message over the thumbnail area, and over the filmstrip when it
+  // fits there.
+  void setMessageText(const QString& html);
+  void disableMessage();
+  void rememberViewPosition();
+  void restoreViewPosition();
+  // The XMP values of the current file, or in the grid of its active file.
+  void setXMPFromGrid();
+  void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description);
+
+  // The bottom bar's texts and the grid title's counts
+  // (mainwindow/mainwindow_status_texts.cpp).
+  void updateStatusBarRotation(int angle);
+  void updateStatusBarRotationBatch(bool batch);
+  void updateStatusBarRotationDisplay();
+  void updateStatusBar(float processingMs, int angle);
+  void updateStatusBarRatingLabelBatch(bool batch, const struct selectionStatsSame& same);
+  void updateImageSelectionButtons();
+  void updateTitleBarImageCounts(int shown, int total, int selected);
+  void updateStatusBarSelectionStatus(bool checked);
+  void updateStatusBarFoldername(const QString& folder);
+  void updateStatusBarFilename(bool clear, const QString& name);
+
+  // Controls switched by the kind of the shown image and by the grid
+  // (mainwindow/mainwindow_enabling.cpp).
+  bool isGridWithoutRawRead();
+  void setGridControls();
+  void disableRotationControls();
+  void enableRotationControls();
+
+  // The EXIF panel's feed, XMP look-up and the image-dependent controls
+  // (mainwindow/mainwindow_exif_feed.cpp).
+  struct XMPData getXMPIntermediate(const QModelIndex& index, const QString& path);
+  bool isRaw(const QString& path, int mode);
+  void changeChannelControls();
+  // The bottom bar's rating buttons show `rating` (-1 rejected, 0 none);
+  // the rating, reject and label buttons enabled or disabled, with `clear`
+  // also unchecked (panels/mainwindow_bottom_bar_rating.cpp).
+  void setBottomBarRatingButtons(int rating, bool force);
+  void bottomBarRatingLabelEnable(bool enable, bool clear);
+
+ public slots:
+  void disableXMPControls(bool clear);
+  void enableXMPControls();
+  void timedUpdateExif();
+
+ public:
+  // The primary view's zoom and the shown image's scale when the display
+  // was last cleared.
+  float lastViewZoom = 1.0f;
+  float lastImageScale = 1.0f;
+
+ private:
+  // The thumbnail grid is on screen.
+  bool gridOnScreen() const;
+  // The image-selection buttons with their letters, states and width.
+  void applyImageSelectionButtons(const struct kmo_image_selection_t& state);
 
   // ---- Cache control, sleep and wake, panel and dock state, panel feeds and messages (mainwindow/) ----
 

@@ -111,16 +111,11 @@ QString KMO_WindowFilterHost::gridSelectedFile() const { return w.thumbnailData-
 
 void KMO_WindowFilterHost::positionChanged(int row, int count) { w.positionChanged(row, count); }
 
-void KMO_WindowFilterHost::setMessageText(const QString& text) {
-  w.gui.gridMessageLabel->setText(text);
-  w.gui.gridStack->setCurrentIndex(1);
-}
+void KMO_WindowFilterHost::setMessageText(const QString& text) { w.setMessageText(text); }
 
-void KMO_WindowFilterHost::disableMessage() { w.gui.gridStack->setCurrentIndex(0); }
+void KMO_WindowFilterHost::disableMessage() { w.disableMessage(); }
 
-void KMO_WindowFilterHost::noFile() {
-  if (w.openingRoad) w.openingRoad->state().currentFile.clear();
-}
+void KMO_WindowFilterHost::noFile() { w.noFile(0, false); }
 
 void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags,
                                                  const QSet<QString>& added, const QSet<QString>& removed) {

@@ -125,9 +125,7 @@ void KMO_WindowRoadHost::startAllCaches() {
   if (w.openingRoad) w.openingRoad->state().cachesRunning = true;
 }
 
-bool KMO_WindowRoadHost::isRaw(const QString& path, int) {
-  return w.extInfo.rawExt.contains(QFileInfo(path).suffix().toUpper());
-}
+bool KMO_WindowRoadHost::isRaw(const QString& path, int tiffMode) { return w.isRaw(path, tiffMode); }
 
 void KMO_WindowRoadHost::setActionEnabled(const QString& name, bool on) {
   QAction* action = w.keyact.action_map.value(name);

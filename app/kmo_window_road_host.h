@@ -74,7 +74,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void installFolderMonitor(const QString& path) override;
   void refreshFolderInTree(const QString&) override {}
   void selectFolderInTree(const QString& path) override;
-  void updateStatusBarFoldername(const QString&) override {}
+  void updateStatusBarFoldername(const QString& folder) override;
   void clearUndoIfNeeded(const QString& folder) override;
   void emptyDisplayedList() override {}
   void clearImage() override {}
@@ -97,14 +97,14 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // Views, panels and bottom bar while a file is opened.
   bool gridViewVisible() override { return false; }
-  bool isGridWithoutRawRead() override { return false; }
+  bool isGridWithoutRawRead() override;
   bool filmstripOnScreen() override;
   void showFoldersPanel() override {}
   bool isRaw(const QString& path, int tiffMode) override;
   bool fileSelected(const QString&) override { return false; }
   void setCurrentFile(const QString& path, unsigned flags) override;
   void fileMenuSetupOps(int opts, const QString& path, bool on, int row, unsigned flags) override;
-  void setXMPFromGrid() override {}
+  void setXMPFromGrid() override;
   void noFile(int count, bool keepActivation) override;
   void clearMainProcessorData() override {}
   void unsupportedImage(const QString& text, const QString& name) override;
@@ -114,9 +114,9 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool histogramDisabled() override;
   void disableHistogram(bool hint) override;
   void setWBSB(bool keep) override;
-  void updateStatusBar(float, int) override {}
-  void updateStatusBarSelectionStatus(bool) override {}
-  void updateStatusBarFilename(bool, const QString&) override {}
+  void updateStatusBar(float ms, int orientation) override;
+  void updateStatusBarSelectionStatus(bool selected) override;
+  void updateStatusBarFilename(bool clear, const QString& name) override;
   void setStatusBarUpdatesEnabled(bool) override {}
   void setActionEnabled(const QString& name, bool on) override;
   void scheduleFilmstripViewTimer(int ms) override;
@@ -129,10 +129,10 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // The file list's follow-ups.
   void setFolderCaption(const QString&) override {}
-  void setMessageText(const QString&) override {}
-  void disableMessage() override {}
+  void setMessageText(const QString& html) override;
+  void disableMessage() override;
   void enableFilesSelectionActions(bool) override {}
-  bool gridWithoutRawRead() const override { return false; }
+  bool gridWithoutRawRead() const override;
   void rememberFolder(const QString& folder) override;
   void expandFolder(const QString& folder) override;
   void checkMultiwindowFiles() override;
@@ -174,23 +174,23 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void disableXMPControls(bool xmpEnabled) override;
   void enableRotationControls() override;
   void disableRotationControls() override;
-  void restoreViewPosition() override {}
+  void restoreViewPosition() override;
   void forceImageRefresh() override {}
   void unsupportedImage(const QString& text) override;
   void writeRPPS(unsigned) override {}
   void writeFullXMP(unsigned) override {}
-  void changeChannelControls() override {}
+  void changeChannelControls() override;
   void setJPEGRAWActions() override;
   void contrastChange0() override;
   bool gridVisible() const override { return false; }
-  void setGridControls() override {}
+  void setGridControls() override;
   void updateAll() override;
   void setStatusBarUpdates(bool) override {}
   int infoLabelLength() const override { return 0; }
   void updateExif(const QString& path) override;
   void processEventsBriefly() override;
   bool fileSelected(const QString&) const override { return false; }
-  void updateStatusBarFilename() override {}
+  void updateStatusBarFilename() override;
   void setStatusBarVisibility() override {}
   bool isTiffPngOrHeic(const QString&) const override { return false; }
   int thumbnailRow(const QString&) const override { return -1; }

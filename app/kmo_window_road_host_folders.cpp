@@ -7,7 +7,7 @@
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_filesystemtree.h"
 
-void KMO_WindowRoadHost::setCurrentFolder(const QString& folder) { w.markOpenFolder(folder); }
+void KMO_WindowRoadHost::setCurrentFolder(const QString& folder) { w.setCurrentFolder(folder); }
 
 void KMO_WindowRoadHost::selectFolderInTree(const QString& path) { w.markOpenFolder(path); }
 

@@ -38,11 +38,4 @@ void KMO_WindowRoadHost::positionChanged(int pos, int total) { w.positionChanged
 
 void KMO_WindowRoadHost::reloadCurrentFile() { w.reloadCurrentFile(); }
 
-// The file a display has shown becomes the window's current file, which
-// reloading, the thumbnail views' openings and the position display read.
-void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned) {
-  if (!w.openingRoad) return;
-  KMO_OpeningState& state = w.openingRoad->state();
-  state.currentFile = path;
-  state.currentFolder = QFileInfo(path).absolutePath();
-}
+void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) { w.setCurrentFile(path, flags); }

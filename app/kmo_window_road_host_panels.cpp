@@ -5,24 +5,13 @@
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
 
-namespace {
-// Nothing to show: an empty histogram, an empty statistics table and EXIF panel.
-void emptyInformationPanels(KMO_MainWindow& w) {
-  if (w.gui.histogramWindow) w.gui.histogramWindow->disableHistogram(false);
-  if (w.gui.statsWindow) w.gui.statsWindow->clearStats();
-  if (w.gui.exifWindow) w.gui.exifWindow->clearExif();
-}
-}  // namespace
+void KMO_WindowRoadHost::noFile(int count, bool keepActivation) { w.noFile(count, keepActivation); }
 
-void KMO_WindowRoadHost::noFile(int, bool) { emptyInformationPanels(w); }
+void KMO_WindowRoadHost::unsupportedImage(const QString& text, const QString& name) { w.unsupportedImage(text, name); }
 
-void KMO_WindowRoadHost::unsupportedImage(const QString&, const QString&) { emptyInformationPanels(w); }
+void KMO_WindowRoadHost::unsupportedImage(const QString& text) { w.unsupportedImage(text, QString()); }
 
-void KMO_WindowRoadHost::unsupportedImage(const QString&) { emptyInformationPanels(w); }
-
-void KMO_WindowRoadHost::clearExifDisplay() {
-  if (w.gui.exifWindow) w.gui.exifWindow->clearExif();
-}
+void KMO_WindowRoadHost::clearExifDisplay() { w.clearExifDisplay(); }
 
 void KMO_WindowRoadHost::updateExif(const QString& name, const QString&) { w.updateExif(name, QString()); }
 

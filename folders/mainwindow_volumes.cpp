@@ -59,6 +59,7 @@ void KMO_MainWindow::unloadImageBase(bool clearTreeMonitor) {
   stopAllCaches();
   if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(true, false, false);
   if (rawProcessor) rawProcessor->clearData();
+  noFile(0, false);
   if (openingRoad) {
     openingRoad->state().currentFile.clear();
     openingRoad->state().currentFolder.clear();

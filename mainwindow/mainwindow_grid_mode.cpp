@@ -11,8 +11,6 @@ void KMO_MainWindow::filmsripVisibilityChanged(bool) {}
 
 void KMO_MainWindow::thumbActivated(const QString&) {}
 
-void KMO_MainWindow::refreshCurrentGridFile() {}
-
 void KMO_MainWindow::mouseEventFromView(const QString&, const QPoint&) {}
 
 void KMO_MainWindow::fileContextMenu(const QModelIndex&, const QPoint&) {}
@@ -48,4 +46,3 @@ void KMO_MainWindow::switchGrid(bool, bool) {}
 
 void KMO_MainWindow::fullScreen_startup() {}
 
-void KMO_MainWindow::disableSingleFileProcessingActions() { main_actions::disableSingleFileProcessingActions(keyact); }

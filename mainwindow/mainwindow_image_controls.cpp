@@ -1,19 +1,75 @@
 // The controls a single shown image enables, and those that follow the
 // kind of image shown: raw data offers the exposure marks, boosts,
 // exposure correction, white balance and contrast; a preview or an
-// external JPEG does not.
+// external JPEG does not. The thumbnail grid switches the image controls
+// off; the rotation and XMP controls follow the XMP state.
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
+#include <QMenu>
 
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/action_states.h"
+#include "mainwindow/base/image_kind_controls.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_set_manual_wb.h"
 #include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+// The bottom-bar buttons of the image-kind table by their text.
+QWidget* imageKindButton(const kmo_bottom_bar_t& bb, const QString& name) {
+  if (name == QLatin1String("OE")) return bb.overExposure;
+  if (name == QLatin1String("UE")) return bb.underExposure;
+  if (name == QLatin1String("S")) return bb.shadowBoost;
+  if (name == QLatin1String("H")) return bb.highlightBoost;
+  if (name == QLatin1String("L")) return bb.linearMode;
+  if (name == QLatin1String("D")) return bb.focusPeakDetails;
+  if (name == QLatin1String("E")) return bb.focusPeakEdges;
+  if (name == QLatin1String("WB")) return bb.wbPresets;
+  return nullptr;
+}
+
+void setWidgetEnabled(QWidget* w, bool on) {
+  if (w && w->isEnabled() != on) w->setEnabled(on);
+}
+
+void setSubmenuOnly(kmo_keyact_t& keyact, int place, bool on) {
+  if (QMenu* menu = keyact.submenus.value(place, nullptr)) menu->setEnabled(on);
+}
+
+bool actionChecked(const kmo_keyact_t& keyact, const char* id) {
+  QAction* a = keyact.action_map.value(QString::fromLatin1(id));
+  return a && a->isChecked();
+}
+
+}  // namespace
+
+bool KMO_MainWindow::gridOnScreen() const { return gui.gridContainer && gui.gridContainer->isVisible(); }
+
+bool KMO_MainWindow::isGridWithoutRawRead() {
+  return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && actionChecked(keyact, "GridRawRead"));
+}
+
+void KMO_MainWindow::disableSingleFileProcessingActions() {
+  main_actions::disableSingleFileProcessingActions(keyact);
+  kmo_bottom_bar_t& bb = gui.bottomBar;
+  for (QAbstractButton* button : bb.channelButtons) setWidgetEnabled(button, false);
+  setWidgetEnabled(bb.overExposure, false);
+  setWidgetEnabled(bb.underExposure, false);
+  disableExposureButtons(true);
+  enableContrast(false);
+}
 
 void KMO_MainWindow::enableSingleFileProcessingActions() {
   main_actions::enableSingleFileProcessingActions(keyact);
@@ -22,39 +78,97 @@ void KMO_MainWindow::enableSingleFileProcessingActions() {
 }
 
 void KMO_MainWindow::setJPEGRAWACtions() {
-  const int shown = openingRoad ? openingRoad->state().currentImageIndex : -1;
-  const bool raw = shown == 0 && rawProcessor;
-  const int colours = rawProcessor ? rawProcessor->identity.colors : 0;
-  const bool linear = prefInt(prefs, "ToneCurveType") >= 4;
-  main_actions::setImageKindActions(keyact, raw, colours, linear);
+  kmo_image_kind_inputs_t in;
+  in.shownIndex = openingRoad ? openingRoad->state().currentImageIndex : -1;
+  // Raw data is only shown through the raw processor.
+  if (in.shownIndex == 0 && !rawProcessor) in.shownIndex = -1;
+  in.toneCurveType = prefInt(prefs, "ToneCurveType");
+  in.boostHighlightsChecked = actionChecked(keyact, "BoostHighlights");
+  if (KMO_RawProcessor* p = rawProcessor.get()) {
+    in.colours = p->identity.colors;
+    in.exposureCorrectionOn = p->exposureCorrection;
+    in.dngFromRgb = p->dngFromRgb;
+    in.anyImagePresent = p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData();
+  }
+  const kmo_image_kind_controls_t c = kmo_imageKindControls(in);
+  for (auto it = c.actions.cbegin(); it != c.actions.cend(); ++it) setActionEnabled(it.key(), it.value());
+  for (auto it = c.submenus.cbegin(); it != c.submenus.cend(); ++it) setSubmenuOnly(keyact, it.key(), it.value());
   kmo_bottom_bar_t& bb = gui.bottomBar;
-  for (QAbstractButton* b : {static_cast<QAbstractButton*>(bb.focusPeakDetails),
-                             static_cast<QAbstractButton*>(bb.focusPeakEdges)})
-    if (b) b->setEnabled(true);
-  auto actionChecked = [this](const char* id) {
-    QAction* a = keyact.action_map.value(QString::fromLatin1(id));
-    return a && a->isChecked();
-  };
-  if (bb.overExposure) {
-    bb.overExposure->setEnabled(raw);
-    if (raw) bb.overExposure->setChecked(actionChecked("OverExposure"));
+  for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
+    setWidgetEnabled(imageKindButton(bb, it.key()), it.value());
+  if (in.shownIndex == 0) {
+    if (bb.overExposure) bb.overExposure->setChecked(actionChecked(keyact, "OverExposure"));
+    if (bb.underExposure) bb.underExposure->setChecked(actionChecked(keyact, "UnderExposure"));
   }
-  if (bb.underExposure) {
-    bb.underExposure->setEnabled(raw);
-    if (raw) bb.underExposure->setChecked(actionChecked("UnderExposure"));
-  }
-  if (bb.shadowBoost) bb.shadowBoost->setEnabled(raw);
-  if (bb.highlightBoost) bb.highlightBoost->setEnabled(raw);
-  if (bb.linearMode) bb.linearMode->setEnabled(raw && linear);
-  if (bb.wbPresets) bb.wbPresets->setEnabled(raw && colours > 1);
-  if (!raw) {
+  if (c.exposureButtons) {
+    enableExposureButtons();
+    if (bb.exposureValue) bb.exposureValue->setChecked(c.exposureOnChecked);
+  } else {
     disableExposureButtons(false);
-    enableContrast(false);
+  }
+  enableContrast(c.contrast);
+}
+
+void KMO_MainWindow::setGridControls() {
+  if (!isVisible() || !gridOnScreen()) return;
+  kmo_bottom_bar_t& bb = gui.bottomBar;
+  if (bb.zoomRatio) {
+    bb.zoomRatio->setText(QString());
+    setWidgetEnabled(bb.zoomRatio, false);
+  }
+  setWidgetEnabled(bb.zoomIn, false);
+  setWidgetEnabled(bb.zoomOut, false);
+  for (const QString& id : kmo_gridDisabledActions()) setActionEnabled(id, false);
+  for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(keyact, place, false);
+  for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
+  disableExposureButtons(true);
+  enableContrast(false);
+  if (bb.wbTuneButton) {
+    bb.wbTuneButton->setText(QString());
+    setWidgetEnabled(bb.wbTuneButton, false);
+    bb.wbTuneButton->setToolTip(QStringLiteral("White balance tune disabled: not a RAW image"));
+  }
+  if (gui.manualWBDialog) gui.manualWBDialog->hide();
+  setActionEnabled(QStringLiteral("HideAll"), true);
+}
+
+void KMO_MainWindow::disableRotationControls() {
+  setWidgetEnabled(gui.bottomBar.rotateLeft, false);
+  setWidgetEnabled(gui.bottomBar.rotateRight, false);
+  main_actions::disableRotationControls(keyact);
+}
+
+void KMO_MainWindow::enableRotationControls() {
+  setWidgetEnabled(gui.bottomBar.rotateLeft, true);
+  setWidgetEnabled(gui.bottomBar.rotateRight, true);
+  main_actions::enableRotationControls(keyact);
+}
+
+void KMO_MainWindow::disableXMPControls(bool clear) {
+  if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, clear);
+  bottomBarRatingLabelEnable(false, clear);
+  main_actions::disableXMPControls(keyact, prefInt(prefs, "ShowXMPRejectButton") > 0);
+}
+
+void KMO_MainWindow::enableXMPControls() {
+  if (prefInt(prefs, "UseXMP") <= 0) return;
+  const bool showReject = prefInt(prefs, "ShowXMPRejectButton") > 0;
+  const KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  const bool shown = (scene && scene->imageShown) || gridOnScreen();
+  if (shown) {
+    if (gui.xmpWindow) gui.xmpWindow->enableDisable(true, false);
+    bottomBarRatingLabelEnable(true, false);
+    main_actions::enableXMPControls(keyact, showReject);
     return;
   }
-  enableExposureButtons();
-  if (bb.exposureValue) bb.exposureValue->setChecked(rawProcessor->exposureCorrection);
-  const bool anyImage = rawProcessor->images[0].holdsData() || rawProcessor->images[1].holdsData() ||
-                        rawProcessor->images[2].holdsData();
-  enableContrast(!actionChecked("BoostHighlights") && anyImage && !rawProcessor->dngFromRgb);
+  if (keyact.top_menus.size() > 6) keyact.top_menus.at(6)->setEnabled(true);
+  if (QAction* reject = keyact.action_map.value(QStringLiteral("XMPRReject"))) reject->setVisible(showReject);
 }
+
+// ---- the opening road's calls ----
+
+bool KMO_WindowRoadHost::isGridWithoutRawRead() { return w.isGridWithoutRawRead(); }
+
+bool KMO_WindowRoadHost::gridWithoutRawRead() const { return w.isGridWithoutRawRead(); }
+
+void KMO_WindowRoadHost::setGridControls() { w.setGridControls(); }

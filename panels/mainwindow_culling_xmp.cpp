@@ -287,37 +287,22 @@ void KMO_MainWindow::batchFlipV() { batchRotate(kmo_filelist_t(), -1, QString())
 
 // The rating and label panel and the actions show the values of a file
 // just opened.
-void KMO_WindowRoadHost::initXMPValues(int rating, int label, int, const QString& title,
+void KMO_WindowRoadHost::initXMPValues(int rating, int label, int rotation, const QString& title,
                                        const QString& description) {
-  if (KMO_GI_XMPWindow* panel = w.gui.xmpWindow) {
-    panel->setRating(rating, false);
-    panel->setLabel(label, false);
-    panel->titleText = title;
-    panel->descriptionText = description;
-    panel->updateLabels();
-  }
-  w.checkRatingActions(rating);
-  w.checkLabelActions(label);
+  w.initXMPValues(rating, label, rotation, title, description);
 }
 
 bool KMO_WindowRoadHost::xmpWritable() const { return w.xmpWritable(); }
 
 // The rating, label and rotation controls follow whether the shown file's
 // XMP can be written.
-void KMO_WindowRoadHost::enableXMPControls() {
-  const bool showReject = prefInt(w.prefs, "ShowXMPRejectButton") > 0;
-  main_actions::enableXMPControls(w.keyact, showReject);
-  if (w.gui.xmpWindow) w.gui.xmpWindow->enableDisable(true, false);
-}
+void KMO_WindowRoadHost::enableXMPControls() { w.enableXMPControls(); }
 
-void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) {
-  main_actions::disableXMPControls(w.keyact, prefInt(w.prefs, "ShowXMPRejectButton") > 0);
-  if (w.gui.xmpWindow) w.gui.xmpWindow->enableDisable(false, !xmpEnabled);
-}
+void KMO_WindowRoadHost::disableXMPControls(bool xmpEnabled) { w.disableXMPControls(!xmpEnabled); }
 
-void KMO_WindowRoadHost::enableRotationControls() { main_actions::enableRotationControls(w.keyact); }
+void KMO_WindowRoadHost::enableRotationControls() { w.enableRotationControls(); }
 
-void KMO_WindowRoadHost::disableRotationControls() { main_actions::disableRotationControls(w.keyact); }
+void KMO_WindowRoadHost::disableRotationControls() { w.disableRotationControls(); }
 
 // A shown file whose XMP is in use: its values can be set when XMP writing
 // is on, whichever files the keys act on.

@@ -23,10 +23,6 @@
 
 namespace {
 
-// The reader of the EXIF panel has its own decoder slot apart from the
-// metadata workers'.
-constexpr int kExifPanelReaderIndex = 64;
-
 // Colour-filter codes above this are repeating patterns of a sensor mosaic.
 constexpr quint32 kMosaicFilters = 1000;
 
@@ -80,25 +76,6 @@ void KMO_MainWindow::dimInformationPanels() {
     stats->statsModel.setDimmed(true);
   }
   if (gui.exifWindow) gui.exifWindow->dimExif();
-}
-
-void KMO_MainWindow::updateExif(const QString& path, const QString& pairedPath) {
-  KMO_ExifWindow* panel = gui.exifWindow;
-  if (!panel) return;
-  if (path.isEmpty()) {
-    panel->clearExif();
-    return;
-  }
-  if (!exifPanelReader) exifPanelReader = new KMO_MetadataRW(kExifPanelReaderIndex, this);
-  unsigned found = 0;
-  const QSharedPointer<KMO_EXIFXMPItem> item =
-      exifPanelReader->metadataReader(DualFileInfo(QFileInfo(path), QFileInfo(pairedPath)), found);
-  const ExifPanelRows rows = exifPanelRows(item->display, exifSettings);
-  if (rows.rows.isEmpty()) {
-    panel->clearExif();
-    return;
-  }
-  panel->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
 }
 
 void KMO_MainWindow::foldersFilteringChanged(bool on, const QString& path) {

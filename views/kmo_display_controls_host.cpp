@@ -554,12 +554,11 @@ void KMO_DisplayControlsHost::showAtZoom(const pictureZoomInfo& info) {
     w.zoomCommands->fitScreenWidth();
 }
 
-void KMO_DisplayControlsHost::updateImageSelectionButtons() {
-  const int shownImage = shownIndex();
-  setChecked(KMO_BarControl::ViewRaw, shownImage == 0);
-  setChecked(KMO_BarControl::ViewInternal, shownImage == 1);
-  setChecked(KMO_BarControl::ViewExternal, shownImage == 2);
-}
+void KMO_DisplayControlsHost::updateImageSelectionButtons() { w.updateImageSelectionButtons(); }
+
+void KMO_DisplayControlsHost::updateStatusBarFilename() { w.updateStatusBarFilename(false, QString()); }
+
+void KMO_DisplayControlsHost::setGridControls() { w.setGridControls(); }
 
 void KMO_DisplayControlsHost::updateSBzoomAndCursor() { w.updateSBzoomAndCursor(); }
 

@@ -156,8 +156,8 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   void enableCopySettingsButtons() override;
   void updateImageSelectionButtons() override;
   void updateSBzoomAndCursor() override;
-  void updateStatusBarFilename() override {}
-  void setGridControls() override {}
+  void updateStatusBarFilename() override;
+  void setGridControls() override;
   void setJPEGRAWActions() override;
   bool xmpWritable() const override;
   bool tryProcessingLock(int tryMs, const QString& message) override;

@@ -199,3 +199,45 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
 }
 
 }  // namespace
+
+namespace {
+
+// The bottom bar and the title follow the shown file, and closing the file
+// leaves the empty view with the application's name. The screens are kept
+// as file-shown.png and file-closed.png.
+TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout first;
+  first.bars = {"red", "green", "blue"};
+  first.width = 300;
+  first.height = 200;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), first));
+
+  ProgramRun run;
+  // The name, folder and size always shown; room made for them on the bar.
+  run.setPref(QStringLiteral("StatusBarItems"),
+              QStringLiteral("FSB;sb_folderName:2;sb_fileName:2;sb_imageSize:2;sb_exposureControl:0;"
+                             "sb_WBPresets:0;sb_WBTune:0;sb_contrastCurve:0;sb_USMButtons:0;"
+                             "sb_InspectionButtons:0;sb_rotationControl:0;sb_ratingControl:0;sb_labelControl:0"));
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), 10000), 0ul);
+  QThread::msleep(500);
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
+  run.saveScreen(QDir::current().filePath("file-shown.png"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+u")));
+  EXPECT_NE(run.waitForWindow(QStringLiteral("Kelmora"), 10000), 0ul);
+  QThread::msleep(800);
+  EXPECT_EQ(run.waitForWindow(QStringLiteral("01.dng"), 200), 0ul);
+  EXPECT_EQ(barsShown(run.grabScreen(), window), QString());
+  run.saveScreen(QDir::current().filePath("file-closed.png"));
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace

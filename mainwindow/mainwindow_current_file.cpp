@@ -1,0 +1,276 @@
+// The window's current file and folder, the no-file and unsupported-image
+// states, the message over the thumbnail area, the primary view's position
+// across a reload, and the XMP values of the current or active file.
+#include <QAction>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/base/current_file_rules.h"
+#include "mainwindow/base/image_selection_buttons.h"
+#include "panels/kmo_bb_container.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+constexpr int kFilmstripRestartMs = 100;
+
+KMO_OpeningState* openingState(KMO_MainWindow& w) { return w.openingRoad ? &w.openingRoad->state() : nullptr; }
+
+}  // namespace
+
+QString KMO_MainWindow::currentFilePath() const { return openingRoad ? openingRoad->state().currentFile : QString(); }
+
+QString KMO_MainWindow::currentFolderPath() const {
+  return openingRoad ? openingRoad->state().currentFolder : QString();
+}
+
+void KMO_MainWindow::setCurrentFolder(const QString& folder) {
+  KMO_OpeningState* state = openingState(*this);
+  if (!state) return;
+  const browsingMode_t mode = openingRoad->browsing().browsingMode;
+  const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
+  if (manyFolders && folder != state->currentFolder && prefInt(prefs, "RememberVisitedSubfolders") > 0)
+    rememberFolder(folder, 0);
+  state->currentFolder = folder;
+  state->prefetchStreak = 0;
+  markOpenFolder(folder);
+  if (!manyFolders) clearUndoIfNeeded(folder);
+}
+
+void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
+  KMO_OpeningState* state = openingState(*this);
+  if (!state) return;
+  if (path.isEmpty()) {
+    if (!thumbnailData || !thumbnailData->model || thumbnailData->model->rowCount() == 0) {
+      state->currentFolder.clear();
+      state->prefetchStreak = 0;
+    }
+    state->currentFile.clear();
+    const QString name = kmo_targetFileName(QString(), isGridWithoutRawRead(),
+                                            thumbnailData ? thumbnailData->selectedFileName(false) : QString());
+    const bool listEmpty = !thumbnailData || !thumbnailData->model || thumbnailData->model->rowCount() == 0;
+    if (roadHost) roadHost->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+    return;
+  }
+  if (thumbnailData)
+    thumbnailData->setFileActivationState(path, 3, (flags & 4) && prefInt(prefs, "FilmstripFileOpenDelay") <= 0);
+  const QString folder = kmo_folderOfFile(path);
+  if (kmo_folderChanges(folder, state->currentFolder)) {
+    QDir::setCurrent(folder);
+    setCurrentFolder(folder);
+    installFolderMonitor(state->currentFolder);
+  }
+  state->currentFile = QFileInfo(path).filePath();
+  if (roadHost) roadHost->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+}
+
+void KMO_MainWindow::noFile(int mode, bool keepActive) {
+  if (initialised <= 0) return;
+  KMO_OpeningState* state = openingState(*this);
+  if (!state) return;
+  if (thumbnailData && thumbnailData->startThumbQueue() && roadHost)
+    roadHost->scheduleFilmstripViewTimer(kFilmstripRestartMs);
+  if (!keepActive && thumbnailData) thumbnailData->setFileActivationState(QString(), 0, false);
+  KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
+  if (state->currentImageIndex >= 0) {
+    if (view) lastViewZoom = float(view->currentZoom());
+    if (rawProcessor && state->currentImageIndex <= 2) lastImageScale = rawProcessor->images[state->currentImageIndex].scale;
+  }
+  state->currentImageIndex = -1;
+  state->requestedImageIndex = -1;
+  setCurrentFile(QString(), 3);
+  if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setNoImage();
+
+  const bool gridShown = gridOnScreen();
+  QAction* gridRawRead = keyact.action_map.value(QStringLiteral("GridRawRead"));
+  const bool activeValid = thumbnailData && thumbnailData->activeIndex().isValid();
+  if (gui.histogramWindow)
+    gui.histogramWindow->disableHistogram(
+        kmo_noFileHistogramHint(mode, gridShown, gridRawRead && gridRawRead->isChecked(), activeValid));
+  if (gui.statsWindow) gui.statsWindow->clearStats();
+  if (KMO_GI_XMPWindow* panel = gui.xmpWindow) {
+    panel->setLabel(0, true);
+    panel->setRating(0, true);
+    panel->titleText.clear();
+    panel->descriptionText.clear();
+    panel->updateLabels();
+  }
+  setBottomBarLabel(0, false);
+  setBottomBarRatingButtons(0, true);
+  checkRatingActions(-2);
+  checkLabelActions(-2);
+  disableSingleFileProcessingActions();
+
+  applyImageSelectionButtons(kmo_noFileImageButtons());
+  if (gui.bottomBar.rawJpegSelector) gui.bottomBar.rawJpegSelector->recalcWidth(0);
+
+  const QString name = kmo_targetFileName(state->currentFile, isGridWithoutRawRead(),
+                                          thumbnailData ? thumbnailData->selectedFileName(false) : QString());
+  const QModelIndex row =
+      thumbnailData && thumbnailData->model ? thumbnailData->model->indexOfPath(name) : QModelIndex();
+  positionChanged(row.isValid() ? row.row() : -1, mode);
+  setActionEnabled(QStringLiteral("UnloadFile"), false);
+  if (name.isEmpty()) clearExifDisplay();
+  if (!keepActive) updateStatusBarFilename(true, QString());
+  setWBSB(true);
+  if (gridShown) setXMPFromGrid();
+}
+
+void KMO_MainWindow::unsupportedImage(QString message, QString) {
+  if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setUnsupportedImage(false);
+  qDebug() << "Unsupported image:" << message;
+  clearExifDisplay();
+  if (gui.histogramWindow) gui.histogramWindow->disableHistogram(false);
+  if (gui.statsWindow) gui.statsWindow->clearStats();
+  if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, true);
+  bottomBarRatingLabelEnable(false, true);
+  initXMPValues(0, 0, 0, QString(), QString());
+  checkRatingActions(-2);
+  checkLabelActions(-2);
+  disableSingleFileProcessingActions();
+  if ((featureSet & 1) || !gridOnScreen()) {
+    disableXMPControls(true);
+    disableRotationControls();
+  }
+}
+
+void KMO_MainWindow::clearExifDisplay() {
+  if (gui.bottomBar.exifData) gui.bottomBar.exifData->setText(QString());
+  if (gui.exifWindow) gui.exifWindow->clearExif();
+}
+
+void KMO_MainWindow::setMessageText(const QString& html) {
+  KMO_Filmstrip* strip = gui.filmstripWindow;
+  if (strip && strip->shownByUser() && strip->isVisible() && strip->width() > 2 * strip->height() &&
+      strip->messageLabel && strip->stack) {
+    QTextDocument doc;
+    doc.setHtml(QStringLiteral("<span style='font-family: Tahoma; font-size: %1pt;'>%2</span>")
+                    .arg(fonts.panelFontSize)
+                    .arg(html));
+    if (int(doc.idealWidth()) < strip->width() * 4 / 5 && int(doc.size().height()) < strip->height() * 4 / 5) {
+      strip->messageLabel->setText(html);
+      strip->stack->setCurrentIndex(1);
+    }
+  }
+  if (gui.gridMessageLabel && gui.gridStack) {
+    gui.gridMessageLabel->setText(html);
+    gui.gridStack->setCurrentIndex(1);
+  }
+}
+
+void KMO_MainWindow::disableMessage() {
+  if (KMO_Filmstrip* strip = gui.filmstripWindow) {
+    if (strip->messageLabel) strip->messageLabel->clear();
+    if (strip->stack) strip->stack->setCurrentIndex(0);
+  }
+  if (gui.gridStack) gui.gridStack->setCurrentIndex(0);
+}
+
+void KMO_MainWindow::rememberViewPosition() {
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  if (!scene) return;
+  const QPointF centre = scene->viewCenter();
+  gui.rememberedViewCenter[0] = centre.x();
+  gui.rememberedViewCenter[1] = centre.y();
+}
+
+void KMO_MainWindow::restoreViewPosition() {
+  KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
+  const double x = gui.rememberedViewCenter[0];
+  const double y = gui.rememberedViewCenter[1];
+  if (view && view->fitMode == KMO_FIT_NONE && x > 0.01 && y > 0.01) view->centerOn(QPointF(x, y));
+  gui.rememberedViewCenter[0] = gui.rememberedViewCenter[1] = -1.0;
+}
+
+void KMO_MainWindow::setXMPFromGrid() {
+  if (prefInt(prefs, "UseXMP") <= 0) return;
+  QString file = currentFilePath();
+  if (file.isEmpty() && isGridWithoutRawRead() && thumbnailData) file = thumbnailData->selectedFileName(false);
+  if (file.isEmpty() || !thumbnailData || !thumbnailData->model) return;
+  const QModelIndex index = thumbnailData->model->indexOfPath(file);
+  if (!index.isValid()) return;
+  const bool locked = index.data(TMR_LOCKED).toBool();
+  const QPoint ratingLabel = index.data(TMR_RATING_LABEL).toPoint();
+  const int orientation = index.data(TMR_ORIENTATION).toInt();
+  const bool blocked = index.data(TMR_XMP_OFF).toBool();
+  if (featureSet & 1) {
+    if (locked) {
+      disableXMPControls(true);
+      disableRotationControls();
+    }
+    if (blocked || !xmpWritable()) {
+      disableXMPControls(false);
+      if (!blocked && prefInt(prefs, "AllowRotationWOXMP") > 0)
+        enableRotationControls();
+      else
+        disableRotationControls();
+    } else {
+      enableXMPControls();
+      enableRotationControls();
+    }
+  }
+  if (locked) {
+    initXMPValues(-2, 0, 0, QString(), QString());
+    return;
+  }
+  initXMPValues(ratingLabel.x() > -2 ? ratingLabel.x() : 0, ratingLabel.y() >= 0 ? ratingLabel.y() : 0, orientation,
+                index.data(TMR_TITLE).toString(), index.data(TMR_DESCRIPTION).toString());
+}
+
+void KMO_MainWindow::refreshCurrentGridFile() {
+  if (gridOnScreen()) setXMPFromGrid();
+}
+
+void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QString& title,
+                                   const QString& description) {
+  KMO_GI_XMPWindow* panel = gui.xmpWindow;
+  if (panel) panel->setRating(rating, false);
+  setBottomBarRatingButtons(rating, false);
+  checkRatingActions(rating);
+  checkLabelActions(label);
+  if (panel) panel->setLabel(label, false);
+  setBottomBarLabel(label, false);
+  if (panel) {
+    panel->titleText = title;
+    panel->descriptionText = description;
+    panel->updateLabels();
+  }
+  if (rotation >= 0) {
+    updateStatusBarRotation(rotation);
+    if (gui.bottomBar.rotateLeft) gui.bottomBar.rotateLeft->setEnabled(true);
+    if (gui.bottomBar.rotateRight) gui.bottomBar.rotateRight->setEnabled(true);
+  }
+}
+
+// ---- the opening road's calls ----
+
+void KMO_WindowRoadHost::setXMPFromGrid() { w.setXMPFromGrid(); }
+
+void KMO_WindowRoadHost::setMessageText(const QString& html) { w.setMessageText(html); }
+
+void KMO_WindowRoadHost::disableMessage() { w.disableMessage(); }
+
+void KMO_WindowRoadHost::restoreViewPosition() { w.restoreViewPosition(); }

@@ -1,0 +1,193 @@
+// The EXIF panel and the bottom bar's EXIF summary for the shown file, the
+// XMP values of a file for the batch edits, whether a file counts as RAW,
+// and the channel controls of a monochrome image.
+#include <QAction>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalBlocker>
+#include <QTimer>
+
+#include <atomic>
+
+#include "app/base/file_type_detector.h"
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "exif/exif_gps_table.h"
+#include "exif/exif_panel_rows.h"
+#include "mainwindow/base/exif_image_choice.h"
+#include "mainwindow/base/raw_probe_rule.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_metadata_rw.h"
+#include "metadata/metadata_queue_item.h"
+#include "panels/base/status_bar_items.h"
+#include "panels/kmo_bb_combo.h"
+#include "panels/kmo_bb_container.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_exif_window.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_channel_mask.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "xmp/xmp_data.h"
+
+namespace {
+
+constexpr int kExifRetryMs = 500;
+constexpr unsigned kXmpDoneBits = 0x58;
+constexpr unsigned kXmpReadBit = 0x08;
+constexpr int kChannelSubmenu = 220;
+
+const char* const kChannelActions[] = {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel",
+                                       "Show_BW"};
+
+KMO_MetadataCache* metadataCacheOf(thumbnail_data_t* t) {
+  return t && t->decoder ? &t->decoder->metadataCache() : nullptr;
+}
+
+}  // namespace
+
+void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePath) {
+  KMO_RawProcessor* p = rawProcessor.get();
+  const QString file = kmo_exifLookupFile(path, alternatePath, p ? p->images[0].flags : 0);
+  ExifDisplayTable table;
+  if (!file.isEmpty()) {
+    KMO_MetadataCache* cache = metadataCacheOf(thumbnailData);
+    const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
+    if (!entry || !entry->exif) {
+      QTimer::singleShot(kExifRetryMs, this, &KMO_MainWindow::timedUpdateExif);
+      return;
+    }
+    table = entry->exif->display;
+  } else {
+    if (!p || p->imageMeta.size() < 3) return;
+    kmo_exif_image_facts_t facts[3];
+    for (int i = 0; i < 3; ++i) {
+      facts[i].flags = p->images[i].flags;
+      facts[i].tagCount = p->imageMeta[i].exif.tags.size();
+      facts[i].gpsPresent = p->imageMeta[i].exif.gpsPresent != 0;
+    }
+    if (!(facts[0].flags & 1) && !(facts[1].flags & 1) && !(facts[2].flags & 1)) return;
+    const kmo_exif_image_choice_t choice = kmo_chooseExifImages(facts);
+    EXIFInfo merged;
+    if (choice.gps >= 0) merged = mergeGPSToExif(p->imageMeta[choice.gps].exif, corvid_gps_info_t{},
+                                                 exifSettings.gpsDataSource);
+    table = _formatGPSTable(choice.shown >= 0 ? &p->imageMeta[choice.shown].exif : nullptr,
+                            choice.gps >= 0 ? &merged : nullptr, exifSettings.items, exifSettings.lookup,
+                            exifSettings.prefixes, exifSettings.suffixes, exifSettings.useGPS);
+  }
+  if (table.values.isEmpty()) {
+    clearExifDisplay();
+    return;
+  }
+  const ExifPanelRows rows = exifPanelRows(table, exifSettings);
+  if (gui.exifWindow) gui.exifWindow->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
+  if (gui.bottomBar.exifData) gui.bottomBar.exifData->setText(table.values.value(QStringLiteral("exifsummary")));
+}
+
+void KMO_MainWindow::timedUpdateExif() {
+  QString file = currentFilePath();
+  if (isGridWithoutRawRead() && thumbnailData) file = thumbnailData->selectedFileName(false);
+  updateExif(file, QString());
+}
+
+XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QString& path) {
+  XMPData result;
+  QString file = path;
+  if (file.isEmpty() && index.isValid()) file = index.data(TMR_PATH).toString();
+  if (file.isEmpty()) return result;
+  KMO_MetadataCache* cache = metadataCacheOf(thumbnailData);
+  const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
+  if (entry && entry->exif) {
+    if (entry->flags & kXmpDoneBits) result = entry->exif->xmp;
+    return result;
+  }
+  // Not read yet: read it here, once, and keep it for everybody else.
+  KMO_MetadataRW* reader = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->reader() : nullptr;
+  if (!reader) return result;
+  MetadataQueueItem job;
+  job.flags = MDQ_MASK_METADATA;
+  job.file = KMO_FileInfoEx(QFileInfo(file));
+  std::atomic<int> run{1};
+  const SharedMetadataCacheItem read = reader->decodeFile(job, run);
+  if (!read || !read->exif) return result;
+  if (read->flags & kXmpReadBit) result = read->exif->xmp;
+  if (cache) cache->put(file.toLower(), read);
+  return result;
+}
+
+bool KMO_MainWindow::isRaw(const QString& path, int mode) {
+  if (mode == 0) return false;
+  const QFileInfo info(path);
+  kmo_raw_probe_facts_t facts;
+  facts.opened = corvidData.open_mqfile(path) == 0;
+  const corvid_identity_t& id = corvidData.imgdata.identity;
+  facts.hasRawData = facts.opened && id.raw_count != 0;
+  facts.tiffExtension = file_type_detector::isTIForTIFF(info);
+  facts.filters = id.filters;
+  facts.extensionUpper = info.suffix().toUpper();
+  const QString maker = QString::fromLatin1(id.normalized_make, int(qstrnlen(id.normalized_make, sizeof id.normalized_make)));
+  facts.makerListed =
+      contains_any_listed_substring(file_type_detector::knownRawTiffs(), int(id.maker_index), maker);
+  corvidData.recycle();
+  return kmo_probeIsRaw(facts, mode, prefInt(prefs, "NonBayerTIFFIsNotRAW"));
+}
+
+void KMO_MainWindow::changeChannelControls() {
+  kmo_bottom_bar_t& bb = gui.bottomBar;
+  const bool textBehaviour = statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt() != 0;
+  QMenu* channels = keyact.submenus.value(kChannelSubmenu, nullptr);
+  if (rawProcessor && rawProcessor->identity.colors == 1) {
+    if (bb.wbPresets) {
+      const QSignalBlocker block(bb.wbPresets);
+      bb.wbPresets->setCurrentIndex(0);
+      bb.wbPresets->setEnabled(false);
+    }
+    setActionEnabled(QStringLiteral("WhiteBalance"), false);
+    setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
+    for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
+      setActionCheckedIfChanged(QString::fromLatin1(id), false);
+    if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
+    if (channels) channels->setEnabled(false);
+    for (const char* id : kChannelActions) setActionEnabled(QString::fromLatin1(id), false);
+    setActionEnabled(QStringLiteral("Show_BW_Rotate"), false);
+    setActionEnabled(QStringLiteral("Show_RGB_Rotate"), false);
+    for (int i = 0; i < 4; ++i)
+      if (QWidget* b = bb.channelButtons[i]) {
+        b->setEnabled(false);
+        if (i < 3) b->setVisible(textBehaviour);
+      }
+    if (bb.channelSelector) bb.channelSelector->recalcSelected(textBehaviour ? 15u : 8u);
+    return;
+  }
+  setActionEnabled(QStringLiteral("WhiteBalance"), true);
+  if (bb.wbPresets) bb.wbPresets->setEnabled(true);
+  if (channels) channels->setEnabled(true);
+  for (const char* id : kChannelActions) setActionEnabled(QString::fromLatin1(id), true);
+  setActionEnabled(QStringLiteral("Show_BW_Rotate"), true);
+  setActionEnabled(QStringLiteral("Show_RGB_Rotate"), true);
+  for (QWidget* b : bb.channelButtons)
+    if (b) {
+      b->setEnabled(true);
+      b->setVisible(true);
+    }
+  if (bb.channelSelector) bb.channelSelector->recalcWidth(0);
+  for (const char* id : kChannelActions) {
+    QAction* a = keyact.action_map.value(QString::fromLatin1(id));
+    if (a && a->isChecked()) {
+      a->trigger();
+      break;
+    }
+  }
+}
+
+// ---- the opening road's calls ----
+
+void KMO_WindowRoadHost::changeChannelControls() { w.changeChannelControls(); }

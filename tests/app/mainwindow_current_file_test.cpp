@@ -1,0 +1,332 @@
+// The main window's current file and folder, the no-file state, the bottom
+// bar's texts, the grid's control overrides, the EXIF panel's retry and the
+// RAW probe, on a constructed window with files in temporary folders.
+#include <QAction>
+#include <QColor>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QIcon>
+#include <QImage>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "thumbnails/base/selection_stats_same.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+void pumpEvents(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThread::msleep(5);
+  }
+}
+
+// An uncompressed 4 x 4 RGB TIFF of 8-bit samples.
+QByteArray plainRgbTiff() {
+  QByteArray b;
+  auto u16 = [&b](quint16 v) { b.append(char(v & 0xff)).append(char(v >> 8)); };
+  auto u32 = [&](quint32 v) {
+    u16(quint16(v & 0xffff));
+    u16(quint16(v >> 16));
+  };
+  const quint32 ifd = 8, entries = 9, bitsAt = ifd + 2 + entries * 12 + 4, dataAt = bitsAt + 6;
+  b.append("II");
+  u16(42);
+  u32(ifd);
+  u16(entries);
+  auto entry = [&](quint16 tag, quint16 type, quint32 count, quint32 value) {
+    u16(tag);
+    u16(type);
+    u32(count);
+    u32(value);
+  };
+  entry(256, 3, 1, 4);
+  entry(257, 3, 1, 4);
+  entry(258, 3, 3, bitsAt);
+  entry(259, 3, 1, 1);
+  entry(262, 3, 1, 2);
+  entry(273, 4, 1, dataAt);
+  entry(277, 3, 1, 3);
+  entry(278, 3, 1, 4);
+  entry(279, 4, 1, 48);
+  u32(0);
+  u16(8);
+  u16(8);
+  u16(8);
+  b.append(QByteArray(48, char(0x80)));
+  return b;
+}
+
+class CurrentFileWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    ASSERT_TRUE(window.openingRoad);
+    workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir(root.path()).mkpath("A"));
+    ASSERT_TRUE(QDir(root.path()).mkpath("B"));
+    folderA = QDir(root.path()).filePath("A");
+    folderB = QDir(root.path()).filePath("B");
+  }
+  // setCurrentFile changes the process's working folder.
+  void TearDown() override { QDir::setCurrent(workingFolder); }
+
+  KMO_OpeningState& state() { return window.openingRoad->state(); }
+
+  QString makeFile(const QString& folder, const QString& name) {
+    const QString path = QDir(folder).filePath(name);
+    QFile f(path);
+    f.open(QIODevice::WriteOnly);
+    return path;
+  }
+
+  void pushUndoFor(const QString& path) {
+    KMO_Undo_record record;
+    record.type = 1;
+    KMO_Undo_item item;
+    item.path = path;
+    record.items << item;
+    window.storeUndo(record);
+  }
+
+  QTemporaryDir root;
+  QString workingFolder, folderA, folderB;
+  KMO_MainWindow window;
+};
+
+TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecords) {
+  window.prefs.ints["UndoClearOnFolderChange"] = 1;
+  const QString a1 = makeFile(folderA, "a1.dng");
+  window.setCurrentFile(a1, 0);
+  EXPECT_EQ(state().currentFile, a1);
+  EXPECT_EQ(state().currentFolder, folderA);
+  EXPECT_EQ(QDir::currentPath(), QDir(folderA).canonicalPath());
+
+  pushUndoFor(a1);
+  // The same folder, in other letter case, changes nothing.
+  window.setCurrentFile(makeFile(folderA, "a2.dng"), 0);
+  EXPECT_EQ(window.undoStack().size(), 1);
+  state().currentFolder = folderA.toUpper();
+  window.setCurrentFile(QDir(folderA).filePath("a2.dng"), 0);
+  EXPECT_EQ(state().currentFolder, folderA.toUpper());
+  state().currentFolder = folderA;
+
+  window.setCurrentFile(makeFile(folderB, "b1.dng"), 0);
+  EXPECT_EQ(state().currentFolder, folderB);
+  EXPECT_EQ(QDir::currentPath(), QDir(folderB).canonicalPath());
+  EXPECT_EQ(window.undoStack().size(), 0);
+  QAction* undo = window.keyact.action_map.value("UndoFileOp");
+  ASSERT_TRUE(undo);
+  EXPECT_FALSE(undo->isEnabled());
+
+  // Kept when the preference is off.
+  window.prefs.ints["UndoClearOnFolderChange"] = 0;
+  pushUndoFor(QDir(folderB).filePath("b1.dng"));
+  window.setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
+  EXPECT_EQ(state().currentFolder, folderA);
+  EXPECT_EQ(window.undoStack().size(), 1);
+
+  // No file: the name is gone, and with an empty list the folder too.
+  window.setCurrentFile(QString(), 3);
+  EXPECT_TRUE(state().currentFile.isEmpty());
+  EXPECT_TRUE(state().currentFolder.isEmpty());
+}
+
+TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndKeepActiveKeepsTheNames) {
+  const QString a1 = makeFile(folderA, "a1.dng");
+  window.initialised = 0;
+  state().currentFile = a1;
+  state().currentImageIndex = 1;
+  window.noFile(0, false);
+  EXPECT_EQ(state().currentFile, a1);
+  EXPECT_EQ(state().currentImageIndex, 1);
+
+  window.initialised = 1;
+  state().currentFolder = folderA;
+  window.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
+  ASSERT_TRUE(window.gui.bottomBar.fileName);
+  EXPECT_EQ(window.gui.bottomBar.fileName->text(), "a1.dng");
+  EXPECT_EQ(window.windowTitle(), "a1.dng");
+  window.noFile(0, true);
+  EXPECT_TRUE(state().currentFile.isEmpty());
+  EXPECT_EQ(state().currentImageIndex, -1);
+  EXPECT_EQ(window.gui.bottomBar.fileName->text(), "a1.dng");
+  EXPECT_EQ(window.windowTitle(), "a1.dng");
+
+  window.noFile(0, false);
+  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+  EXPECT_TRUE(window.gui.bottomBar.folderName->text().isEmpty());
+  EXPECT_EQ(window.windowTitle(), "Kelmora");
+  QAction* unload = window.keyact.action_map.value("UnloadFile");
+  ASSERT_TRUE(unload);
+  EXPECT_FALSE(unload->isEnabled());
+  EXPECT_FALSE(window.keyact.action_map.value("OverExposure")->isEnabled());
+}
+
+TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden) {
+  QAction* oe = window.keyact.action_map.value("OverExposure");
+  QAction* peak = window.keyact.action_map.value("FocusPeak");
+  ASSERT_TRUE(oe && peak);
+  oe->setEnabled(true);
+  peak->setEnabled(true);
+  window.gui.centralStack->setCurrentIndex(1);
+  window.setGridControls();
+  EXPECT_TRUE(oe->isEnabled());
+  EXPECT_TRUE(peak->isEnabled());
+
+  window.resize(1200, 800);
+  window.show();
+  window.gui.centralStack->setCurrentIndex(0);
+  pumpEvents(50);
+  window.setGridControls();
+  EXPECT_TRUE(oe->isEnabled());
+
+  window.gui.centralStack->setCurrentIndex(1);
+  pumpEvents(50);
+  ASSERT_TRUE(window.gui.gridContainer->isVisible());
+  window.setGridControls();
+  EXPECT_FALSE(oe->isEnabled());
+  EXPECT_FALSE(peak->isEnabled());
+  ASSERT_TRUE(window.gui.bottomBar.wbTuneButton);
+  EXPECT_EQ(window.gui.bottomBar.wbTuneButton->toolTip(), "White balance tune disabled: not a RAW image");
+  EXPECT_TRUE(window.gui.bottomBar.wbTuneButton->text().isEmpty());
+  // The zoom actions keep the state of the last image.
+  EXPECT_TRUE(window.keyact.action_map.value("ZoomIn")->isEnabled() ==
+              window.keyact.action_map.value("ZoomOut")->isEnabled());
+  window.hide();
+}
+
+TEST_F(CurrentFileWindow, ImageKindStatesAndTheRotationIndicator) {
+  // No image: the raw-only controls off, focus peaking on.
+  state().currentImageIndex = -1;
+  window.setJPEGRAWACtions();
+  EXPECT_FALSE(window.keyact.action_map.value("OverExposure")->isEnabled());
+  EXPECT_FALSE(window.keyact.action_map.value("WhiteBalance")->isEnabled());
+  EXPECT_TRUE(window.keyact.action_map.value("FocusPeak")->isEnabled());
+
+  KMO_BB_VariableTextButton* indicator = window.gui.bottomBar.rotationAngle;
+  ASSERT_TRUE(indicator);
+  window.updateStatusBarRotation(6);
+  EXPECT_EQ(indicator->text(), QStringLiteral("90") + QChar(0x00B0));
+  window.updateStatusBar(-1.0f, 5);
+  EXPECT_EQ(indicator->text(), "90F");
+  window.updateStatusBarRotationBatch(true);
+  EXPECT_EQ(indicator->text(), "---");
+  window.updateStatusBarRotationBatch(false);
+  EXPECT_EQ(indicator->text(), "90F");
+
+  window.updateTitleBarImageCounts(3, 7, 2);
+  EXPECT_EQ(window.gui.gridHeaderLabel2->text(), "7 files (3 shown, 2 selected)");
+  window.updateStatusBarSelectionStatus(true);
+  EXPECT_EQ(window.gui.bottomBar.fileNameSelected->text(), "Sel");
+}
+
+TEST_F(CurrentFileWindow, ASecondIdenticalBatchRatingCallDoesNothing) {
+  kmo_bottom_bar_t& bb = window.gui.bottomBar;
+  ASSERT_TRUE(bb.ratingButtons[0] && bb.ratingButtons[6] && bb.labelButtons[0]);
+  selectionStatsSame same;
+  same.flags = 3;
+  same.rating = 3;
+  same.label = 2;
+  window.updateStatusBarRatingLabelBatch(true, same);
+  EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 1);
+  EXPECT_EQ(bb.ratingButtons[4]->icon().cacheKey(), bb.boldAsteriskIcon.cacheKey());
+  EXPECT_EQ(bb.ratingButtons[5]->icon().cacheKey(), bb.asteriskIcon.cacheKey());
+  EXPECT_EQ(bb.labelButtons[2]->property("bmode").toInt(), 2);
+  EXPECT_EQ(bb.labelButtons[3]->property("bmode").toInt(), 1);
+
+  // Marks that a repeated styling pass would overwrite.
+  bb.ratingButtons[4]->setIcon(QIcon());
+  bb.labelButtons[2]->setProperty("bmode", 7);
+  window.updateStatusBarRatingLabelBatch(true, same);
+  EXPECT_TRUE(bb.ratingButtons[4]->icon().isNull());
+  EXPECT_EQ(bb.labelButtons[2]->property("bmode").toInt(), 7);
+
+  // All rejected: plain asterisks and the reject button's second mode.
+  same.rating = -1;
+  window.updateStatusBarRatingLabelBatch(true, same);
+  EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 2);
+  EXPECT_EQ(bb.ratingButtons[2]->icon().cacheKey(), bb.asteriskIcon.cacheKey());
+
+  window.updateStatusBarRatingLabelBatch(false, same);
+  EXPECT_EQ(bb.ratingButtons[0]->property("bmode").toInt(), 0);
+  EXPECT_EQ(bb.ratingButtons[0]->property("rvalue").toInt(), -3);
+  EXPECT_EQ(bb.ratingButtons[2]->icon().cacheKey(), bb.starIcon.cacheKey());
+  EXPECT_EQ(bb.labelButtons[2]->property("bmode").toInt(), 0);
+}
+
+TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
+  const QString file = makeFile(folderA, "a1.dng");
+  state().currentFile = file;
+  KMO_BB_TwoWidthLabel* summary = window.gui.bottomBar.exifData;
+  ASSERT_TRUE(summary && window.thumbnailData && window.thumbnailData->decoder);
+  summary->setText("before");
+  window.updateExif(file, QString());
+  pumpEvents(700);
+  EXPECT_EQ(summary->text(), "before");
+
+  SharedMetadataCacheItem item(new MetadataCacheItem);
+  item->flags = 0x12;
+  item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
+  item->exif->display.values.insert("exifsummary", "1/250 f/8");
+  window.thumbnailData->decoder->metadataCache().put(file, item);
+  pumpEvents(700);
+  EXPECT_EQ(summary->text(), "1/250 f/8");
+  // No retry is left running: the label keeps what is put in it.
+  summary->setText("after");
+  pumpEvents(1200);
+  EXPECT_EQ(summary->text(), "after");
+}
+
+TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
+  kmo::test::ColourBarLayout mosaic;
+  mosaic.mosaic = true;
+  const QString dng = QDir(folderA).filePath("bars.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(dng.toStdString(), mosaic));
+  const QString rawTif = QDir(folderA).filePath("bars.tif");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(rawTif.toStdString(), mosaic));
+  const QString tif = QDir(folderA).filePath("plain.tif");
+  {
+    QFile f(tif);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(plainRgbTiff());
+  }
+  const QString jpg = QDir(folderA).filePath("plain.jpg");
+  QImage image(32, 32, QImage::Format_RGB32);
+  image.fill(QColor(200, 100, 50));
+  ASSERT_TRUE(image.save(jpg, "JPG"));
+
+  window.prefs.ints["NonBayerTIFFIsNotRAW"] = 1;
+  // Mode 0 never asks the decoder.
+  for (const QString& f : {dng, rawTif, tif, jpg}) EXPECT_FALSE(window.isRaw(f, 0)) << qPrintable(f);
+  // Mode 2 takes raw data of any candidate.
+  EXPECT_TRUE(window.isRaw(dng, 2));
+  EXPECT_TRUE(window.isRaw(rawTif, 2));
+  EXPECT_FALSE(window.isRaw(tif, 2));
+  EXPECT_FALSE(window.isRaw(jpg, 2));
+  // Mode 1 also needs the maker in the known-raw-TIFF table, which does
+  // not list the test pattern's maker.
+  EXPECT_FALSE(window.isRaw(dng, 1));
+  EXPECT_FALSE(window.isRaw(rawTif, 1));
+  EXPECT_FALSE(window.isRaw(tif, 1));
+  EXPECT_FALSE(window.isRaw(jpg, 1));
+}
+
+}  // namespace
