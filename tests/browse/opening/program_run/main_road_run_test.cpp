@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -69,19 +70,28 @@ int widestDarkRunInFilmstrip(const QImage& screen, const QRect& window) {
   return widest;
 }
 
-// The columns of the filmstrip band that hold reddish pixels: the frame of
-// the active cell, when no thumbnail there carries red. {-1, -1} when none.
-QPair<int, int> reddishColumns(const QImage& screen, const QRect& window) {
-  int first = -1, last = -1;
+// The columns of the filmstrip band where two screenshots differ clearly
+// (by at least `step` in a channel), and how many pixels do: moving the
+// active cell from one thumbnail to the next changes only those two cells.
+// {-1, -1} when nothing differs.
+struct band_difference_t {
+  int first = -1, last = -1, pixels = 0;
+};
+
+band_difference_t filmstripDifference(const QImage& a, const QImage& b, const QRect& window, int step) {
+  band_difference_t d;
   for (int y = window.bottom() - 170; y <= window.bottom() - 45; ++y) {
     for (int x = window.left(); x <= window.right(); ++x) {
-      const QRgb p = screen.pixel(x, y);
-      if (qRed(p) < 100 || qRed(p) < qGreen(p) + 50 || qRed(p) < qBlue(p) + 50) continue;
-      first = first < 0 ? x : std::min(first, x);
-      last = std::max(last, x);
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      if (std::abs(qRed(p) - qRed(q)) < step && std::abs(qGreen(p) - qGreen(q)) < step &&
+          std::abs(qBlue(p) - qBlue(q)) < step)
+        continue;
+      d.first = d.first < 0 ? x : std::min(d.first, x);
+      d.last = std::max(d.last, x);
+      ++d.pixels;
     }
   }
-  return {first, last};
+  return d;
 }
 
 // How many displays have completed so far.
@@ -157,7 +167,8 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
 TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  // Bars without red, so that only the active cell's frame is reddish.
+  // The same bars in every file, so that only the active cell tells the
+  // thumbnails apart.
   for (const char* name : {"01.dng", "02.dng", "03.dng", "04.dng"}) {
     kmo::test::ColourBarLayout layout;
     layout.bars = {"green", "blue", "cyan"};
@@ -184,15 +195,19 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     // The image view around the picture takes the background grey of the theme.
     const QRgb around = first.pixel(window.left() + window.width() * 3 / 10, window.top() + window.height() * 12 / 100);
     EXPECT_NEAR(qGray(around), theme.tone, 12);
-    // The first file's cell is framed; the frame follows the next file.
-    const QPair<int, int> active = reddishColumns(first, window);
-    ASSERT_GE(active.first, 0) << "no active cell frame in the filmstrip";
-    EXPECT_LT(active.second - active.first, window.width() / 4);
+    // The active cell moves from the first thumbnail to the second: the
+    // two screenshots differ in those two cells only, and clearly (a frame
+    // and a fill that stand out from the theme's other cells).
     ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
     ASSERT_TRUE(waitForDisplays(run, 2));
     QThread::msleep(800);
-    const QPair<int, int> next = reddishColumns(run.grabScreen(), window);
-    EXPECT_GT(next.first, active.second - 4);
+    const QImage next = run.grabScreen();
+    const band_difference_t moved = filmstripDifference(first, next, window, 16);
+    ASSERT_GE(moved.first, 0) << "the active cell does not stand out in the filmstrip";
+    EXPECT_LT(moved.first, window.left() + window.width() / 8);
+    EXPECT_GT(moved.last - moved.first, window.width() / 8);
+    EXPECT_LT(moved.last - moved.first, window.width() / 3);
+    EXPECT_GT(moved.pixels, 1000);
     run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-next.png").arg(theme.tone)));
     EXPECT_TRUE(run.closePolitely(10000));
   }
