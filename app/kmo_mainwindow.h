@@ -1484,6 +1484,9 @@ class KMO_MainWindow : public QMainWindow {
   // The grid view's cell width at the last fitting pass
   // (mainwindow/mainwindow_thumb_sizes.cpp).
   int lastGridItemWidth = 0;
+  // Brings the fit actions and the view's fit mode in line after leaving
+  // the grid onto the image that stayed open.
+  void alignZoomAfterGrid();
 
  public slots:
   void restorePrevGeometry(QRect geometry);

@@ -11,10 +11,22 @@ double kmo_maxScreenRatio(const QList<kmo_screen_ratio_t>& screens) {
   return best;
 }
 
-bool kmo_ratioChanged(double before, double after) { return std::fabs(before - after) > kmo_ratioChangeThreshold; }
+namespace {
+
+// Ratios arrive as floats and decimal fractions: a difference that equals a
+// threshold up to rounding does not exceed it.
+constexpr double kRounding = 1e-6;
+
+bool differsBeyond(double before, double after, double threshold) {
+  return std::fabs(before - after) > threshold + kRounding;
+}
+
+}  // namespace
+
+bool kmo_ratioChanged(double before, double after) { return differsBeyond(before, after, kmo_ratioChangeThreshold); }
 
 bool kmo_thumbnailRatioChanged(double before, double after) {
-  return std::fabs(before - after) > kmo_thumbnailRatioThreshold;
+  return differsBeyond(before, after, kmo_thumbnailRatioThreshold);
 }
 
 double kmo_viewsPixelRatio(bool logicalPixels, double windowRatio) { return logicalPixels ? 1.0 : windowRatio; }
