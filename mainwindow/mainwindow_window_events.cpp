@@ -2,7 +2,6 @@
 // the folder-panel toggle and the navigation keys the image view passes on
 // to the filmstrip.
 #include <QAction>
-#include <QCoreApplication>
 #include <QDebug>
 #include <QKeyEvent>
 #include <QMetaObject>
@@ -124,6 +123,8 @@ void KMO_MainWindow::navigationKeysProcessing(int key) {
   KMO_ThumbView* view = thumbnailData ? thumbnailData->filmstripView : nullptr;
   if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;
   if (strip->hasFocus() || strip->isAncestorOf(focusWidget())) return;
+  // Straight to the view's handler: sent as an event, the key would first
+  // trigger the window's shortcut for it.
   QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-  QCoreApplication::sendEvent(view, &press);
+  view->forwardedKeyPress(&press);
 }

@@ -4,10 +4,11 @@
 // the filmstrip, and keeping the thumbnail sizes of the two views.
 #include <QAction>
 #include <QCoreApplication>
-#include <QKeyEvent>
+#include <QFile>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
@@ -20,6 +21,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -31,16 +33,6 @@ namespace {
 void settle() {
   for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
 }
-
-// Records the keys pressed on a widget.
-class KeyRecorder : public QObject {
- public:
-  QList<int> keys;
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::KeyPress) keys << static_cast<QKeyEvent*>(event)->key();
-    return false;
-  }
-};
 
 class ShownWindow : public testing::Test {
  protected:
@@ -203,6 +195,10 @@ TEST_F(ShownWindow, FullScreenMarkFollowsAWindowCoveringItsScreen) {
   const QRect screen = window.screen()->geometry();
   window.setGeometry(screen);
   settle();
+  // Some platforms place the window below a frame: cover the screen exactly.
+  const QPoint frame = window.geometry().topLeft() - screen.topLeft();
+  if (!frame.isNull()) window.move(window.pos() - frame);
+  settle();
   ASSERT_EQ(window.geometry(), screen);
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.setGeometry(screen.adjusted(0, 0, -1, 0));
@@ -250,23 +246,36 @@ TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
   EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
 }
 
-TEST_F(ShownWindow, NavigationKeysReachTheShownFilmstripOnly) {
-  KeyRecorder recorder;
-  window.thumbnailData->filmstripView->installEventFilter(&recorder);
+TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
+  QTemporaryDir folder;
+  thumbnail_data_t* thumbs = window.thumbnailData;
+  thumbs->decoder->fetchPaused = 1;
+  DualFileInfoList files;
+  for (int i = 0; i < 4; ++i) {
+    const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
+    QFile(path).open(QIODevice::WriteOnly);
+    files << DualFileInfo(QFileInfo(path));
+  }
+  QList<DualFileInfo> sortMissing, filterMissing;
+  thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                             dateRangeFilter(), false, false);
+  KMO_ThumbView* strip = thumbs->filmstripView;
+  strip->setCurrentIndex(thumbs->model->index(2, 0));
   ASSERT_TRUE(window.gui.filmstripWindow->isVisible());
-  window.navigationKeysProcessing(Qt::Key_Left);
-  window.navigationKeysProcessing(Qt::Key_PageDown);
-  window.navigationKeysProcessing(Qt::Key_A);
-  EXPECT_EQ(recorder.keys, (QList<int>{Qt::Key_Left, Qt::Key_PageDown}));
 
-  recorder.keys.clear();
-  window.switchGrid(true, false);
   window.navigationKeysProcessing(Qt::Key_Left);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
+  window.navigationKeysProcessing(Qt::Key_A);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
+
+  window.switchGrid(true, false);
+  window.navigationKeysProcessing(Qt::Key_Right);
   window.switchGrid(false, true);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
   window.gui.filmstripWindow->setManualVisible(false);
   settle();
-  window.navigationKeysProcessing(Qt::Key_Left);
-  EXPECT_TRUE(recorder.keys.isEmpty());
+  window.navigationKeysProcessing(Qt::Key_Right);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
 }
 
 TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
