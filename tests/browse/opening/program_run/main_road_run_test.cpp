@@ -99,6 +99,8 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   ASSERT_TRUE(QFile::copy(sample, QDir(dir.path()).filePath("canon_eos_6d.dng")));
 
   ProgramRun run;
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
