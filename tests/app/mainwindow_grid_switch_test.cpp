@@ -11,6 +11,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "app/kmo_mainwindow.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/return_stack.h"
@@ -24,6 +27,7 @@
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -47,6 +51,23 @@ class ShownWindow : public testing::Test {
 
   QAction* action(const char* id) const { return window.keyact.action_map.value(QLatin1String(id)); }
   QAction* back() const { return action("ReturnFromSingleFullscreen"); }
+
+  // Lists `count` empty raw files in the thumbnail views; no metadata is read.
+  void listFiles(int count) {
+    thumbnail_data_t* thumbs = window.thumbnailData;
+    thumbs->decoder->fetchPaused = 1;
+    DualFileInfoList files;
+    for (int i = 0; i < count; ++i) {
+      const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
+      QFile(path).open(QIODevice::WriteOnly);
+      files << DualFileInfo(QFileInfo(path));
+    }
+    QList<DualFileInfo> sortMissing, filterMissing;
+    thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                               dateRangeFilter(), false, false);
+  }
+
+  QTemporaryDir folder;
 
   KMO_MainWindow window;
 };
@@ -247,18 +268,8 @@ TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
 }
 
 TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
-  QTemporaryDir folder;
   thumbnail_data_t* thumbs = window.thumbnailData;
-  thumbs->decoder->fetchPaused = 1;
-  DualFileInfoList files;
-  for (int i = 0; i < 4; ++i) {
-    const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
-    QFile(path).open(QIODevice::WriteOnly);
-    files << DualFileInfo(QFileInfo(path));
-  }
-  QList<DualFileInfo> sortMissing, filterMissing;
-  thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
-                             dateRangeFilter(), false, false);
+  listFiles(4);
   KMO_ThumbView* strip = thumbs->filmstripView;
   strip->setCurrentIndex(thumbs->model->index(2, 0));
   ASSERT_TRUE(window.gui.filmstripWindow->isVisible());
@@ -276,6 +287,36 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   settle();
   window.navigationKeysProcessing(Qt::Key_Right);
   EXPECT_EQ(strip->currentIndex().row(), 1);
+}
+
+TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
+  listFiles(12);
+  window.switchGrid(true, false);
+  settle();
+  thumb_params_t& params = window.thumbnailData->gridParams;
+  KMO_ThumbView* grid = window.thumbnailData->gridView;
+  auto passes = [&](int count) {
+    QList<int> margins;
+    for (int i = 0; i < count; ++i) {
+      window.recalculateGridSizeTimed(0);
+      settle();
+      margins << params.hMargin;
+    }
+    return margins;
+  };
+  for (int width : {1000, 1003, 1260, 1500}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 800);
+    settle();
+    const QList<int> margins = passes(6);
+    // A change of 4 pixels or less is left alone.
+    EXPECT_LE(std::abs(window.lastGridSize.width() - grid->width()), 4);
+    EXPECT_FALSE(window.gridResizeWanted);
+    // Fitted within two passes, unchanged after.
+    for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
+    EXPECT_GE(params.hMargin, 10);
+    EXPECT_LE(params.hMargin, std::max(10, params.thumbnailWidth / 3));
+  }
 }
 
 TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
