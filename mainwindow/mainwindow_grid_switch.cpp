@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QStackedWidget>
-#include <QTimer>
 
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
@@ -157,10 +156,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
       if (roadHost) roadHost->setXMPFromGrid();
     }
     if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->clearInteractionState();
-    if (thumbnailData && thumbnailData->startThumbQueue())
-      QTimer::singleShot(100, this, [this] {
-        if (roadHost) roadHost->restartFilmstripLater();
-      });
+    if (thumbnailData && thumbnailData->startThumbQueue() && roadHost) roadHost->scheduleFilmstripViewTimer(100);
     if (scene) scene->cleaned = 0;
   } else {
     if (scene) scene->cleaned = 0;
