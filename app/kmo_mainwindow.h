@@ -65,6 +65,10 @@ class KMO_Settings;
 class KMO_ThreadController;
 class PowerNotifier;
 class QCloseEvent;
+class QMenu;
+class QMoveEvent;
+class QResizeEvent;
+class QShowEvent;
 class QDesktopWidget;
 class QPalette;
 class QThread;
@@ -1536,6 +1540,49 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Cache control, sleep and wake, panel and dock state, panel feeds and messages (mainwindow/) ----
 
   // ---- Window events, grid and single-image switching, full screen, thumbnail sizes (mainwindow/, views/) ----
+  // The window's state is kept in members declared above: `initialised`
+  // (the interface is ready while above 0), `returnModes` (what the return
+  // command undoes, last first: 0 full screen, 1 a single image opened from
+  // the grid), `zoomPixelScale` (the pixel ratio given to the image views),
+  // `lastHandledSize` (the window size at the last bottom-bar fitting),
+  // `lastGridSize` and `gridResizeWanted` (the grid fitting pass).
+ public:
+  // Grid mode: the thumbnail grid fills the central area
+  // (mainwindow/mainwindow_grid_switch.cpp).
+  bool gridShown() const;
+  // Whether the filmstrip panel leaves the window in grid mode, from
+  // "GridHideFilmstripPanel" and where the panel is docked.
+  bool gridHidesFilmstrip() const;
+  // The return command's enabled state and text (empty text: unchanged).
+  void setReturnCommand(bool enabled, const QString& text);
+  // The screens with their device pixel ratios, and the window's own ratio;
+  // empty functions ask the desktop (mainwindow/mainwindow_screens.cpp).
+  std::function<QList<struct kmo_screen_ratio_t>()> screenRatios;
+  std::function<qreal()> windowPixelRatio;
+  // Thumbnails and icons made for a new pixel ratio of the screens.
+  void applyThumbnailPixelRatio(double ratio);
+  // Repaints the image: at once in full screen or maximised, else by
+  // narrowing the window by a pixel and restoring it
+  // (mainwindow/mainwindow_window_events.cpp).
+  void forceImageRefresh_ex(bool force);
+  // The grid view's cell width at the last fitting pass
+  // (mainwindow/mainwindow_thumb_sizes.cpp).
+  int lastGridItemWidth = 0;
+  // Brings the fit actions and the view's fit mode in line after leaving
+  // the grid onto the image that stayed open.
+  void alignZoomAfterGrid();
+
+ public slots:
+  void restorePrevGeometry(QRect geometry);
+
+ protected:
+  void moveEvent(QMoveEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+  // The dock and tool-bar areas offer no context menu.
+  QMenu* createPopupMenu() override;
+
+ public:
 
   // ---- External programs and passing files to programs and the file manager (fileops/) ----
   // (fileops/mainwindow_external_programs.cpp, mainwindow_program_checks.cpp)

@@ -95,6 +95,12 @@ void KMO_WindowRoadHost::fileMenuSetupOps(int, const QString&, bool, int, unsign
 
 void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
 
+bool KMO_WindowRoadHost::gridShown() { return w.gridShown(); }
+
+void KMO_WindowRoadHost::switchGrid(bool grid, bool keepFile) { w.switchGrid(grid, keepFile); }
+
+bool KMO_WindowRoadHost::gridVisible() const { return w.gridShown(); }
+
 bool KMO_WindowRoadHost::fullscreenChecked() {
   QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
   return action && action->isChecked();

@@ -60,8 +60,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // The window's place, grid and folders.
   void setCurrentFolder(const QString& folder) override;
-  bool gridShown() override { return false; }
-  void switchGrid(bool, bool) override {}
+  bool gridShown() override;
+  void switchGrid(bool grid, bool keepFile) override;
   bool fullscreenChecked() override;
   void raiseWindow() override;
   void showFolderPanel() override {}
@@ -96,7 +96,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void displayFailed() override;
 
   // Views, panels and bottom bar while a file is opened.
-  bool gridViewVisible() override { return false; }
+  bool gridViewVisible() override { return gridShown(); }
   bool isGridWithoutRawRead() override;
   bool filmstripOnScreen() override;
   void showFoldersPanel() override {}
@@ -182,7 +182,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void changeChannelControls() override;
   void setJPEGRAWActions() override;
   void contrastChange0() override;
-  bool gridVisible() const override { return false; }
+  bool gridVisible() const override;
   void setGridControls() override;
   void updateAll() override;
   void setStatusBarUpdates(bool) override {}

@@ -5,11 +5,7 @@
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/action_states.h"
 
-void KMO_MainWindow::switchGridRawRead() {}
-
 void KMO_MainWindow::filmsripVisibilityChanged(bool) {}
-
-void KMO_MainWindow::thumbActivated(const QString&) {}
 
 void KMO_MainWindow::mouseEventFromView(const QString&, const QPoint&) {}
 
@@ -19,21 +15,9 @@ void KMO_MainWindow::contextMenuActivated(const QString&, const QString&, const 
 
 void KMO_MainWindow::singleFileContextMenu(int, const QPoint&) {}
 
-void KMO_MainWindow::doubleClickOnView() {}
-
-void KMO_MainWindow::navigationKeysProcessing(int) {}
-
 void KMO_MainWindow::selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
 
-void KMO_MainWindow::thumbnailSizeChangedManual() {}
-
-void KMO_MainWindow::filmstripSizeChanged() {}
-
 void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
-
-void KMO_MainWindow::turnGrid() {}
-
-void KMO_MainWindow::fullScreen() {}
 
 void KMO_MainWindow::hideAllWindows() {}
 
@@ -41,8 +25,4 @@ void KMO_MainWindow::filmstripOnOff() {
   // The button stands for the panel's own show and hide command.
   if (QAction* toggle = keyact.action_map.value(QStringLiteral("Window_Filmstrip"))) toggle->trigger();
 }
-
-void KMO_MainWindow::switchGrid(bool, bool) {}
-
-void KMO_MainWindow::fullScreen_startup() {}
 

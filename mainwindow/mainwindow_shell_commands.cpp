@@ -8,10 +8,6 @@ void KMO_MainWindow::turnFilenameFilter() { logUnavailableCommand("turnFilenameF
 
 void KMO_MainWindow::fetchAllThumbnails() { logUnavailableCommand("fetchAllThumbnails"); }
 
-void KMO_MainWindow::returnFromSomething() { logUnavailableCommand("returnFromSomething"); }
-
-void KMO_MainWindow::minimize() { logUnavailableCommand("minimize"); }
-
 void KMO_MainWindow::setFocusToFolders() { logUnavailableCommand("setFocusToFolders"); }
 
 void KMO_MainWindow::setFocusToFavoriteFolders() { logUnavailableCommand("setFocusToFavoriteFolders"); }
@@ -27,5 +23,4 @@ void KMO_MainWindow::histogramOnOff() {}
 void KMO_MainWindow::exifWindowOnOff() {}
 void KMO_MainWindow::statsWindowOnOff() {}
 void KMO_MainWindow::xmpWindowOnOff() {}
-void KMO_MainWindow::foldersOnOff() {}
 void KMO_MainWindow::filterWindowOnOff() {}

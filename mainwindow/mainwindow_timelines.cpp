@@ -1,6 +1,4 @@
-// The main window's own work on its timelines (laying the thumbnail grid out
-// again, the background update check) and the thumbnail sizes the metadata
-// decoder makes.
+// The main window's background update check on its timeline.
 #include <QDateTime>
 
 #include <algorithm>
@@ -8,14 +6,7 @@
 #include "app/base/kmo_settings.h"
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
-#include "mainwindow/base/thumbnail_size_pair.h"
-#include "metadata/kmo_metadata_cache.h"
-#include "metadata/kmo_metadata_decoder.h"
-#include "metadata/kmo_thread_controller.h"
-#include "metadata/thread_control.h"
-#include "thumbnails/kmo_filmstrip.h"
-#include "thumbnails/thumb_params.h"
-#include "thumbnails/thumbnail_data.h"
+#include "mainwindow/base/update_query.h"
 
 namespace {
 
@@ -29,8 +20,6 @@ constexpr int kBackgroundSlot = 0;
 constexpr int kManualSlot = 1;
 
 }  // namespace
-
-void KMO_MainWindow::recalculateGridSizeTimed(int frame) { Q_UNUSED(frame); }
 
 void KMO_MainWindow::runBgUpdateCheck() {
   if (initialised <= 0) return;
@@ -52,29 +41,4 @@ void KMO_MainWindow::someDownloaded(QByteArray data, int kind) {
     processBgUpdates(data);
   else if (kind == kManualSlot)
     emit ev_fgUpdatesDownloaded(data);
-}
-
-void KMO_MainWindow::thumbnailSizeChanged() {
-  if (!thumbnailData || !thumbnailData->decoder) return;
-  KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
-  thumb_params_t& grid = thumbnailData->gridParams;
-  thumb_params_t& strip = thumbnailData->filmstripParams;
-  decoder.clearQueues();
-  threadController->stopThreads(THR_WORKER);
-  const kmo_thumb_size_pair_t pair =
-      kmo_thumbSizePair(kmo_requestedThumbBox(grid.thumbnailWidth, grid.square, grid.showIcons),
-                        kmo_requestedThumbBox(strip.thumbnailWidth, strip.square, strip.showIcons));
-  // Each view paints the thumbnail made for its own box: the narrower view
-  // the second one, so that no picture spills over its cell.
-  grid.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
-  strip.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
-  if (pair.larger != decoder.thumbSize || pair.smaller != decoder.secondSize) {
-    decoder.thumbSize = pair.larger;
-    decoder.secondSize = pair.smaller;
-    decoder.setIcons();
-    decoder.metadataCache().purgeCacheThumbs();
-  }
-  threadController->resumeThreads(THR_WORKER);
-  // The filmstrip dock takes the height of a whole cell, captions included.
-  if (gui.filmstripWindow) gui.filmstripWindow->setParams(strip.itemSize());
 }

@@ -46,6 +46,10 @@ class KMO_ThumbView : public QListView {
   QPoint _getVisibleRange();
   // Narrows the cell margin for a new thumbnail size and asks for a new layout.
   void shrinkMe();
+  // Ends a drag or edit state left over from before the view was hidden.
+  void clearInteractionState() { setState(NoState); }
+  // A key another view did not use, handled as if pressed here.
+  void forwardedKeyPress(QKeyEvent* event) { keyPressEvent(event); }
 
   KMO_Filmstrip* holder = nullptr;  // the filmstrip dock holding this view; null for the grid
   QSet<QString> nextFileKeys;

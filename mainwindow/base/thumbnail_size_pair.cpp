@@ -14,3 +14,8 @@ kmo_thumb_size_pair_t kmo_thumbSizePair(QSize gridBox, QSize filmstripBox) {
   pair.filmstripUsesSmaller = gridLarger;
   return pair;
 }
+
+bool kmo_thumbDbQuestionWanted(QSize largerBefore, QSize largerAfter, bool interfaceReady) {
+  if (!interfaceReady || largerBefore.width() < 100) return false;
+  return largerAfter.width() > largerBefore.width() || largerAfter.height() > largerBefore.height();
+}

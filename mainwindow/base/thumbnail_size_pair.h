@@ -20,3 +20,8 @@ struct kmo_thumb_size_pair_t {
 // The grid's box is the larger one only when it is strictly wider than the
 // filmstrip's; on equal widths the grid paints the smaller thumbnail.
 kmo_thumb_size_pair_t kmo_thumbSizePair(QSize gridBox, QSize filmstripBox);
+
+// Whether a thumbnail size the user chose asks about the stored thumbnail
+// database: the larger size was at least 100 wide and grew in width or
+// height, on a running interface.
+bool kmo_thumbDbQuestionWanted(QSize largerBefore, QSize largerAfter, bool interfaceReady);

@@ -68,6 +68,9 @@ TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
 TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   ProgramRun run;
   run.setPref(QStringLiteral("MultiWindowZoomLockStateInitial"), 2);
+  // Both starts show the single-image view: the grid, which hides the
+  // filmstrip, comes up only after the start-up is reported complete.
+  run.setPref(QStringLiteral("StartInGridMode"), 0);
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock"), 5u);
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());

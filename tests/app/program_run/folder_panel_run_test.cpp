@@ -74,6 +74,8 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("favoriteFoldersList"),
                  QStringList{pictures, pictures + QStringLiteral("/trip 2024")});
 
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({day}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));

@@ -73,6 +73,8 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
     ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath(f.sample)),
                             folder + QLatin1Char('/') + QString::fromLatin1(f.name)));
   run.setPref(QStringLiteral("ThumbnailPrefetchThreads2"), 64);
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({folder}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   EXPECT_TRUE(run.logContains(QStringLiteral("FINAL Color management:")));

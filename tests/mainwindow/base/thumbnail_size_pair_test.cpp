@@ -40,3 +40,20 @@ TEST(ThumbnailSizePair, NarrowerViewPaintsTheSecondThumbnail) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ThumbnailSizePair, OnlyAGrowingLargeThumbnailAsksAboutTheDatabase) {
+  // From 100 to 200 on a running interface: asked.
+  EXPECT_TRUE(kmo_thumbDbQuestionWanted({100, 66}, {200, 133}, true));
+  // Taller at the same width counts too.
+  EXPECT_TRUE(kmo_thumbDbQuestionWanted({150, 100}, {150, 150}, true));
+  // The larger size was below 100 before: nothing asked.
+  EXPECT_FALSE(kmo_thumbDbQuestionWanted({80, 53}, {200, 133}, true));
+  // Smaller, unchanged, or before the interface is ready.
+  EXPECT_FALSE(kmo_thumbDbQuestionWanted({200, 133}, {150, 100}, true));
+  EXPECT_FALSE(kmo_thumbDbQuestionWanted({200, 133}, {200, 133}, true));
+  EXPECT_FALSE(kmo_thumbDbQuestionWanted({100, 66}, {200, 133}, false));
+}
+
+}  // namespace

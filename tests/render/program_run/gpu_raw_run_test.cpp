@@ -71,6 +71,8 @@ std::vector<QImage> showFiles(ProgramRun& run, const QString& folder, int files,
   // The software renderer of the test's X server counts as a weak GPU.
   run.setPref(QStringLiteral("GPUCompatibilityOverride"), 1);
   std::vector<QImage> screens;
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   if (!run.start({folder}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) return screens;
   for (int i = 0; i < files; ++i) {
     if (i > 0 && !run.sendKeys(QStringLiteral("Right"))) break;

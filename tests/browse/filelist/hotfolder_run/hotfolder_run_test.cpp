@@ -52,6 +52,8 @@ TEST(HotfolderRun, AFileCopiedIntoTheWatchedFolderIsShown) {
 
   ProgramRun run;
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableHotfolderWarning"), true);
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+shift+h")));

@@ -63,6 +63,8 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
 
   ProgramRun run;
   run.setPref(QStringLiteral("XMPRatingLabelVisualFeedback"), 1);
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kWaitMs));

@@ -1,11 +1,12 @@
 // The main road in the built program: a folder given on the command line
 // opens at its first file, drawn by the GPU scene with the filmstrip below;
 // the Right key pages to the next file, which the prefetch had already
-// decoded, and Left pages back. The screens are kept in the test's build
-// folder as main-road-first.png and main-road-second.png. In three themes
-// the active filmstrip cell stands out from the others; those screens, in
-// single-image mode before and after paging, are kept as
-// theme-<tone>-single.png and theme-<tone>-next.png.
+// decoded, and Left pages back; G shows the thumbnail grid and G again the
+// same image. The screens are kept in the test's build folder as
+// main-road-first.png, main-road-second.png, main-road-grid.png and
+// main-road-grid-back.png. In three themes the active filmstrip cell stands
+// out from the others; those screens, in single-image mode before and
+// after paging, are kept as theme-<tone>-single.png and theme-<tone>-next.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -125,6 +126,8 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   ASSERT_TRUE(QFile::copy(sample, QDir(dir.path()).filePath("canon_eos_6d.dng")));
 
   ProgramRun run;
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
@@ -184,6 +187,7 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     ProgramRun run;
     run.setPref(QStringLiteral("BackgroundTone"), theme.tone);
     run.setPref(QStringLiteral("InterfaceColor"), theme.interfaceColor);
+    run.setPref(QStringLiteral("GridFolderBrowse"), 0);
     ASSERT_TRUE(run.start({dir.path()}));
     ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
     ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
@@ -213,10 +217,6 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // The bottom bar and the title follow the shown file, and closing the file
 // leaves the empty view with the application's name. The screens are kept
 // as file-shown.png and file-closed.png.
@@ -231,6 +231,7 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
   ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), first));
 
   ProgramRun run;
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   // The name, folder and size always shown; room made for them on the bar.
   run.setPref(QStringLiteral("StatusBarItems"),
               QStringLiteral("FSB;sb_folderName:2;sb_fileName:2;sb_imageSize:2;sb_exposureControl:0;"
@@ -252,6 +253,61 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
   EXPECT_EQ(run.waitForWindow(QStringLiteral("01.dng"), 200), 0ul);
   EXPECT_EQ(barsShown(run.grabScreen(), window), QString());
   run.saveScreen(QDir::current().filePath("file-closed.png"));
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+// How many times the log shows the central area switched to `grid`.
+int gridSwitches(const ProgramRun& run, bool grid) {
+  const QString line = grid ? QStringLiteral("switchGrid: true false") : QStringLiteral("switchGrid: false false");
+  int n = 0;
+  for (const QString& logged : run.logLines()) n += logged.contains(line) ? 1 : 0;
+  return n;
+}
+
+bool waitForGridSwitches(const ProgramRun& run, bool grid, int count) {
+  for (int waited = 0; waited < kDisplayMs; waited += 100) {
+    if (gridSwitches(run, grid) >= count) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout first, second;
+  first.bars = {"red", "green", "blue"};
+  second.bars = {"blue", "yellow", "red"};
+  first.width = second.width = 300;
+  first.height = second.height = 200;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+
+  ProgramRun run;
+  // The folder opens at its first image rather than in the grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  QThread::msleep(500);
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  ASSERT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+  ASSERT_TRUE(waitForGridSwitches(run, true, 1)) << qPrintable(run.logLines().join('\n'));
+  QThread::msleep(1500);
+  const QImage grid = run.grabScreen();
+  run.saveScreen(QDir::current().filePath("main-road-grid.png"));
+  // The grid's small cells replace the image's wide bars.
+  EXPECT_NE(barsShown(grid, window), QStringLiteral("rgb"));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+  ASSERT_TRUE(waitForGridSwitches(run, false, 1)) << qPrintable(run.logLines().join('\n'));
+  QThread::msleep(1500);
+  run.saveScreen(QDir::current().filePath("main-road-grid-back.png"));
+  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb")) << qPrintable(run.logLines().join('\n'));
+
   EXPECT_TRUE(run.closePolitely(10000));
 }
 

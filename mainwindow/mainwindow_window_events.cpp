@@ -1,0 +1,130 @@
+// The main window's own geometry events, the forced repaint of the image,
+// the folder-panel toggle and the navigation keys the image view passes on
+// to the filmstrip.
+#include <QAction>
+#include <QDebug>
+#include <QKeyEvent>
+#include <QMetaObject>
+#include <QMoveEvent>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/window_events.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+bool rawImageReady(const KMO_RawProcessor* processor) {
+  if (!processor) return false;
+  for (const SubImage_data& image : processor->images)
+    if (image.flags) return true;
+  return false;
+}
+
+}  // namespace
+
+void KMO_MainWindow::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  for (KMO_DockWidget* panel : gui.persistencePanels())
+    if (panel) panel->dockMayChanged();
+  setManualWBpos();
+  changeMainScreenRetina();
+}
+
+void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
+  const QSize size = event->size();
+  const QSize old = event->oldSize();
+  const bool refit = kmo_statusBarRefitNeeded(lastHandledSize.width(), size, old);
+  if (prefInt(prefs, "ExtraDebug") > 0)
+    qDebug() << (refit ? "Calling setStatusbarVisibility due to size change:"
+                       : "Skipping setStatusbarVisibility due to size change:")
+             << lastHandledSize.width() << size.width() << old.width();
+  if (refit) {
+    setStatusBarVisibility();
+    lastHandledSize = size;
+  }
+  QMainWindow::resizeEvent(event);
+  setManualWBpos();
+  if (initialised > 0) {
+    const QScreen* on = screen();
+    if (QAction* check = keyact.action_map.value(QStringLiteral("Fullscreen")))
+      check->setChecked(on && geometry() == on->geometry());
+    setActionEnabled(QStringLiteral("ReturnFromSingleFullscreen"), true);
+  }
+  changeMainScreenRetina();
+  checkUSMPossible();
+}
+
+void KMO_MainWindow::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  if (initialised > 0)
+    if (QAction* check = keyact.action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
+}
+
+QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }
+
+void KMO_MainWindow::forceImageRefresh_ex(bool force) {
+  if (!force && prefInt(prefs, "WindowRefreshMode") <= 1) return;
+  if (isFullScreen() || isMaximized()) {
+    if (gridShown()) {
+      if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->repaint();
+    } else if (rawImageReady(rawProcessor.get()) && gui.viewGrid) {
+      if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update();
+      if (KMO_View* view = gui.viewGrid->view(-1)) {
+        view->repaint();
+        view->viewport()->repaint();
+      }
+    }
+    repaint();
+    return;
+  }
+  // Lays the window out and paints it twice: one pixel narrower, then back.
+  const QRect before = geometry();
+  QRect narrower = before;
+  narrower.setRight(before.right() - 1);
+  setGeometry(narrower);
+  QMetaObject::invokeMethod(this, "restorePrevGeometry", Qt::QueuedConnection, Q_ARG(QRect, before));
+}
+
+void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
+
+void KMO_MainWindow::foldersOnOff() {
+  KMO_Folders* panel = gui.foldersWindow;
+  if (!panel) return;
+  // The panel's own action has already changed its wish when it sent this;
+  // called otherwise the panel toggles.
+  const QAction* toggle = qobject_cast<const QAction*>(sender());
+  const bool wanted = toggle && toggle->isCheckable() ? toggle->isChecked() : !panel->isVisible();
+  panel->setManualVisible(wanted);
+  if (!wanted || !openingRoad || !roadHost) return;
+  const KMO_OpeningState& state = openingRoad->state();
+  if (!state.currentFolder.isEmpty())
+    roadHost->setCurrentFolder(state.currentFolder);
+  else if (!state.openedFolder.isEmpty())
+    roadHost->setCurrentFolder(state.openedFolder);
+}
+
+void KMO_MainWindow::navigationKeysProcessing(int key) {
+  if (gridShown() || !kmo_isNavigationKey(key)) return;
+  KMO_Filmstrip* strip = gui.filmstripWindow;
+  KMO_ThumbView* view = thumbnailData ? thumbnailData->filmstripView : nullptr;
+  if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;
+  if (strip->hasFocus() || strip->isAncestorOf(focusWidget())) return;
+  // Straight to the view's handler: sent as an event, the key would first
+  // trigger the window's shortcut for it.
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+  view->forwardedKeyPress(&press);
+}

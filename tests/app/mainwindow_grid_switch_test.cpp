@@ -1,0 +1,353 @@
+// The shown main window switching between the thumbnail grid and the single
+// image, going full screen and back through the return command, following
+// its own resizes and the screens' pixel ratios, passing navigation keys to
+// the filmstrip, and keeping the thumbnail sizes of the two views.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/kmo_mainwindow.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/return_stack.h"
+#include "mainwindow/base/window_events.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_runtime_config.h"
+#include "panels/kmo_folder_filter.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/qt_gtest_printers.h"
+#include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+void settle() {
+  for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+}
+
+class ShownWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    window.initialised = 1;
+    window.resize(1200, 800);
+    window.show();
+    settle();
+  }
+  void TearDown() override { KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0)); }
+
+  QAction* action(const char* id) const { return window.keyact.action_map.value(QLatin1String(id)); }
+  QAction* back() const { return action("ReturnFromSingleFullscreen"); }
+
+  // Lists `count` empty raw files in the thumbnail views; no metadata is read.
+  void listFiles(int count) {
+    thumbnail_data_t* thumbs = window.thumbnailData;
+    thumbs->decoder->fetchPaused = 1;
+    DualFileInfoList files;
+    for (int i = 0; i < count; ++i) {
+      const QString path = folder.filePath(QStringLiteral("IMG_%1.DNG").arg(i));
+      QFile(path).open(QIODevice::WriteOnly);
+      files << DualFileInfo(QFileInfo(path));
+    }
+    QList<DualFileInfo> sortMissing, filterMissing;
+    thumbs->model->setDataList(files, true, thumbs->decoder, 1, sortMissing, filterSettings(), filterMissing,
+                               dateRangeFilter(), false, false);
+  }
+
+  QTemporaryDir folder;
+
+  KMO_MainWindow window;
+};
+
+TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
+  window.switchGrid(true, false);
+  ASSERT_TRUE(window.gridShown());
+  window.fullScreen();
+  EXPECT_TRUE(window.isFullScreen());
+  EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
+  window.switchGrid(false, true);
+  EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
+  EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
+
+  window.returnFromSomething();
+  EXPECT_TRUE(window.gridShown());
+  EXPECT_TRUE(window.isFullScreen());
+  EXPECT_TRUE(back()->isEnabled());
+  window.returnFromSomething();
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_TRUE(window.returnModes.isEmpty());
+  EXPECT_FALSE(back()->isEnabled());
+}
+
+TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
+  window.switchGrid(true, false);
+  window.switchGrid(false, true);
+  window.fullScreen();
+  EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
+
+  window.returnFromSomething();
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_FALSE(window.gridShown());
+  EXPECT_TRUE(back()->isEnabled());
+  EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
+  window.returnFromSomething();
+  EXPECT_TRUE(window.gridShown());
+  EXPECT_TRUE(window.returnModes.isEmpty());
+  window.returnFromSomething();
+  EXPECT_TRUE(window.gridShown());
+}
+
+TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft) {
+  window.fullScreen();
+  window.fullScreen();
+  EXPECT_FALSE(window.isFullScreen());
+  EXPECT_FALSE(back()->isEnabled());
+  EXPECT_FALSE(action("Fullscreen")->isChecked());
+
+  window.switchGrid(true, false);
+  window.switchGrid(false, true);
+  window.fullScreen();
+  EXPECT_TRUE(action("Fullscreen")->isChecked());
+  window.fullScreen();
+  EXPECT_TRUE(back()->isEnabled());
+  EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
+}
+
+TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
+  window.switchGrid(true, false);
+  window.switchGrid(false, true);
+  window.gui.manualWBDialog->show();
+  settle();
+  window.returnFromSomething();
+  EXPECT_FALSE(window.gui.manualWBDialog->isVisible());
+  EXPECT_FALSE(window.gridShown());
+  EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
+}
+
+TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {
+  window.switchGrid(true, false);
+  EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to single image"));
+  EXPECT_TRUE(action("GridRawRead")->isEnabled());
+  EXPECT_EQ(window.gui.centralStack->currentIndex(), 1);
+  {
+    LogCapture log;
+    action("ToggleGridView")->trigger();
+    EXPECT_FALSE(log.contains(QStringLiteral("switchGrid:")));
+  }
+  action("ToggleFSGrid")->trigger();
+  EXPECT_FALSE(window.gridShown());
+  EXPECT_EQ(window.gui.centralStack->currentIndex(), 0);
+  EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to image grid"));
+  EXPECT_FALSE(action("GridRawRead")->isEnabled());
+  action("ToggleFSGrid")->trigger();
+  EXPECT_TRUE(window.gridShown());
+}
+
+TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenceOne) {
+  KMO_Filmstrip* strip = window.gui.filmstripWindow;
+  ASSERT_EQ(window.dockWidgetArea(strip), Qt::BottomDockWidgetArea);
+  ASSERT_TRUE(strip->isVisible());
+  window.prefs.ints[QStringLiteral("GridHideFilmstripPanel")] = 1;
+  window.switchGrid(true, false);
+  EXPECT_FALSE(strip->isVisible());
+  window.switchGrid(false, true);
+  EXPECT_TRUE(strip->isVisible());
+
+  window.addDockWidget(Qt::LeftDockWidgetArea, strip);
+  settle();
+  window.switchGrid(true, false);
+  EXPECT_TRUE(strip->isVisible());
+  window.switchGrid(false, true);
+
+  window.prefs.ints[QStringLiteral("GridHideFilmstripPanel")] = 2;
+  window.switchGrid(true, false);
+  EXPECT_FALSE(strip->isVisible());
+  window.switchGrid(false, true);
+  EXPECT_TRUE(strip->isVisible());
+}
+
+TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
+  thumbnail_data_t* thumbs = window.thumbnailData;
+  thumbs->gridParams.showIcons = false;
+  thumbs->filmstripParams.showIcons = false;
+  window.thumbnailSizeChanged();
+  EXPECT_EQ(thumbs->decoder->thumbSize, QSize(30, 20));
+  EXPECT_EQ(thumbs->decoder->secondSize, QSize(30, 20));
+  EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 1);
+  EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, 0);
+
+  thumbs->gridParams.showIcons = true;
+  thumbs->gridParams.thumbnailWidth = 300;
+  window.thumbnailSizeChanged();
+  EXPECT_EQ(thumbs->decoder->thumbSize, QSize(300, thumbs->gridParams.square ? 300 : 200));
+  EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 0);
+  EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, 1);
+}
+
+TEST_F(ShownWindow, BottomBarRefitsAfterThirtyOnePixelsOrOneLargeStep) {
+  struct Case {
+    int lastFit, oldWidth, newWidth;
+    bool refit;
+  };
+  const Case cases[] = {{800, 800, 820, false}, {800, 800, 831, true}, {1000, 900, 1001, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.newWidth);
+    window.lastHandledSize = QSize(c.lastFit, 600);
+    QResizeEvent resize(QSize(c.newWidth, 600), QSize(c.oldWidth, 600));
+    QCoreApplication::sendEvent(&window, &resize);
+    EXPECT_EQ(window.lastHandledSize.width(), c.refit ? c.newWidth : c.lastFit);
+  }
+}
+
+TEST_F(ShownWindow, FullScreenMarkFollowsAWindowCoveringItsScreen) {
+  const QRect screen = window.screen()->geometry();
+  window.setGeometry(screen);
+  settle();
+  // Some platforms place the window below a frame: cover the screen exactly.
+  const QPoint frame = window.geometry().topLeft() - screen.topLeft();
+  if (!frame.isNull()) window.move(window.pos() - frame);
+  settle();
+  ASSERT_EQ(window.geometry(), screen);
+  EXPECT_TRUE(action("Fullscreen")->isChecked());
+  window.setGeometry(screen.adjusted(0, 0, -1, 0));
+  settle();
+  EXPECT_FALSE(action("Fullscreen")->isChecked());
+  EXPECT_TRUE(back()->isEnabled());
+}
+
+TEST_F(ShownWindow, ScreenRatiosRebuildIconsAboveAThirdAndMakeThumbnailsAboveAHalf) {
+  KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
+  double second = 1.0;
+  window.screenRatios = [&second] {
+    return QList<kmo_screen_ratio_t>{{QRect(0, 0, 800, 600), 1.0}, {QRect(800, 0, 800, 600), second}};
+  };
+  struct Case {
+    double ratio;
+    bool logged;
+    float thumbnails;
+  };
+  const Case cases[] = {{1.3, false, 1.0f}, {1.4, true, 1.0f}, {2.0, true, 2.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.ratio);
+    KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0));
+    second = c.ratio;
+    LogCapture log;
+    window.evaluateScreenRetina();
+    EXPECT_EQ(log.contains(QStringLiteral("max devicePixel ratio changed")), c.logged);
+    EXPECT_TRUE(log.contains(QStringLiteral("Screen 1 geometry:")));
+    EXPECT_FLOAT_EQ(KMO_RuntimeConfig::getFloat(GP_PIXEL_RATIO), c.thumbnails);
+  }
+}
+
+TEST_F(ShownWindow, ViewsTakeTheWindowsRatioUnlessLogicalPixelsAreChosen) {
+  KMO_View* view = window.gui.viewGrid->view(-1);
+  window.windowPixelRatio = [] { return 2.0; };
+  window.prefs.ints[QStringLiteral("ZoomLogicalPixels")] = 1;
+  window.changeMainScreenRetina();
+  EXPECT_FLOAT_EQ(view->pixelRatio, 1.0f);
+  window.prefs.ints[QStringLiteral("ZoomLogicalPixels")] = 0;
+  window.changeMainScreenRetina();
+  EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
+  EXPECT_FLOAT_EQ(window.zoomPixelScale, 2.0f);
+  window.windowPixelRatio = [] { return 2.2; };
+  window.changeMainScreenRetina();
+  EXPECT_FLOAT_EQ(view->pixelRatio, 2.0f);
+}
+
+TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
+  thumbnail_data_t* thumbs = window.thumbnailData;
+  listFiles(4);
+  KMO_ThumbView* strip = thumbs->filmstripView;
+  strip->setCurrentIndex(thumbs->model->index(2, 0));
+  ASSERT_TRUE(window.gui.filmstripWindow->isVisible());
+
+  window.navigationKeysProcessing(Qt::Key_Left);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
+  window.navigationKeysProcessing(Qt::Key_A);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
+
+  window.switchGrid(true, false);
+  window.navigationKeysProcessing(Qt::Key_Right);
+  window.switchGrid(false, true);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
+  window.gui.filmstripWindow->setManualVisible(false);
+  settle();
+  window.navigationKeysProcessing(Qt::Key_Right);
+  EXPECT_EQ(strip->currentIndex().row(), 1);
+}
+
+TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
+  listFiles(12);
+  window.switchGrid(true, false);
+  settle();
+  thumb_params_t& params = window.thumbnailData->gridParams;
+  KMO_ThumbView* grid = window.thumbnailData->gridView;
+  auto passes = [&](int count) {
+    QList<int> margins;
+    for (int i = 0; i < count; ++i) {
+      window.recalculateGridSizeTimed(0);
+      settle();
+      margins << params.hMargin;
+    }
+    return margins;
+  };
+  for (int width : {1000, 1003, 1260, 1500}) {
+    SCOPED_TRACE(width);
+    window.resize(width, 800);
+    settle();
+    const QList<int> margins = passes(6);
+    // A change of 4 pixels or less is left alone.
+    EXPECT_LE(std::abs(window.lastGridSize.width() - grid->width()), 4);
+    EXPECT_FALSE(window.gridResizeWanted);
+    // Fitted within two passes, unchanged after.
+    for (int i = 2; i < margins.size(); ++i) EXPECT_EQ(margins[i], margins[1]);
+    EXPECT_GE(params.hMargin, 10);
+    EXPECT_LE(params.hMargin, std::max(10, params.thumbnailWidth / 3));
+  }
+}
+
+TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
+  const QRect before = window.geometry();
+  window.prefs.ints[QStringLiteral("WindowRefreshMode")] = 1;
+  window.forceImageRefresh_ex(false);
+  EXPECT_EQ(window.geometry(), before);
+  window.prefs.ints[QStringLiteral("WindowRefreshMode")] = 2;
+  window.forceImageRefresh_ex(false);
+  EXPECT_EQ(window.geometry().width(), before.width() - 1);
+  settle();
+  EXPECT_EQ(window.geometry(), before);
+}
+
+TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
+  window.minimize();
+  EXPECT_TRUE(window.isMinimized());
+  EXPECT_TRUE(action("Minimize")->isChecked());
+  window.minimize();
+  EXPECT_FALSE(window.isMinimized());
+  EXPECT_FALSE(action("Minimize")->isChecked());
+
+  KMO_FolderFilter* bar = window.gui.foldersWindow->folderFilter;
+  window.foldersFilteringChanged(true, QStringLiteral("/"));
+  EXPECT_TRUE(bar->isVisibleTo(window.gui.foldersWindow));
+  EXPECT_TRUE(bar->messageLabel->toolTip().isEmpty());
+  EXPECT_TRUE(action("FilterCancel")->isEnabled());
+  EXPECT_TRUE(action("FilterGoLevelUp")->isEnabled());
+  window.foldersFilteringChanged(false, QString());
+  EXPECT_FALSE(bar->isVisibleTo(window.gui.foldersWindow));
+  EXPECT_FALSE(action("FilterCancel")->isEnabled());
+}
+
+}  // namespace
