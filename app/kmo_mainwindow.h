@@ -1450,6 +1450,31 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Current file and folder, status texts, control enabling by image kind, EXIF feed (mainwindow/) ----
 
   // ---- Cache control, sleep and wake, panel and dock state, panel feeds and messages (mainwindow/) ----
+  // 1 while the background caches run, 0 otherwise; read by the file prefetch.
+  int filePrefetchActive = 0;
+  // How many files the image caches may read at once for the folder shown.
+  int parallelPrefetchLimit = 4;
+  // Resumes the metadata workers and starts both image caches.
+  void startAllCaches();
+  // Sets how many metadata workers run and how many files are read in
+  // parallel for the volume of `folder`, the folder about to be opened.
+  void setMDFetcherThreads(const QString& folder);
+  // Keeps the folder tree and the file-name cache from refreshing while the
+  // program itself writes into the folder.
+  void supressFolderRefresh();
+  // The clock supressFolderRefresh reads; the system clock when null.
+  class KMO_ClockPort* refreshClock = nullptr;
+
+ public slots:
+  // Triggers the enabled action attached to the key text (invoked by name).
+  void keyFromAlternateHandler(QString keyText);
+
+ private:
+  // Set while fetchAllThumbnails waits for its thumbnails.
+  bool fetchingAllThumbnails_ = false;
+  // Builds the primary scene's GL resources again after a sleep.
+  void restoreGLAfterSleep();
+
 
   // ---- Window events, grid and single-image switching, full screen, thumbnail sizes (mainwindow/, views/) ----
 
