@@ -1464,6 +1464,9 @@ class KMO_MainWindow : public QMainWindow {
   void supressFolderRefresh();
   // The clock supressFolderRefresh reads; the system clock when null.
   class KMO_ClockPort* refreshClock = nullptr;
+  // Shows the feedback overlay, its text set beforehand, over the grid or
+  // the image for `ms` milliseconds.
+  void runVisualFeedback(int ms);
 
  public slots:
   // Triggers the enabled action attached to the key text (invoked by name).

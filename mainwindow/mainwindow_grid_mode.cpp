@@ -7,13 +7,9 @@
 
 void KMO_MainWindow::switchGridRawRead() {}
 
-void KMO_MainWindow::filmsripVisibilityChanged(bool) {}
-
 void KMO_MainWindow::thumbActivated(const QString&) {}
 
 void KMO_MainWindow::refreshCurrentGridFile() {}
-
-void KMO_MainWindow::mouseEventFromView(const QString&, const QPoint&) {}
 
 void KMO_MainWindow::fileContextMenu(const QModelIndex&, const QPoint&) {}
 
@@ -31,15 +27,11 @@ void KMO_MainWindow::thumbnailSizeChangedManual() {}
 
 void KMO_MainWindow::filmstripSizeChanged() {}
 
-void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
-
 void KMO_MainWindow::tipsClosed() {}
 
 void KMO_MainWindow::turnGrid() {}
 
 void KMO_MainWindow::fullScreen() {}
-
-void KMO_MainWindow::hideAllWindows() {}
 
 void KMO_MainWindow::filmstripOnOff() {
   // The button stands for the panel's own show and hide command.

@@ -4,23 +4,9 @@
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/unavailable_command.h"
 
-void KMO_MainWindow::turnFilenameFilter() { logUnavailableCommand("turnFilenameFilter"); }
-
-void KMO_MainWindow::fetchAllThumbnails() { logUnavailableCommand("fetchAllThumbnails"); }
-
 void KMO_MainWindow::returnFromSomething() { logUnavailableCommand("returnFromSomething"); }
 
 void KMO_MainWindow::minimize() { logUnavailableCommand("minimize"); }
-
-void KMO_MainWindow::setFocusToFolders() { logUnavailableCommand("setFocusToFolders"); }
-
-void KMO_MainWindow::setFocusToFavoriteFolders() { logUnavailableCommand("setFocusToFavoriteFolders"); }
-
-void KMO_MainWindow::setFocusToGrid() { logUnavailableCommand("setFocusToGrid"); }
-
-void KMO_MainWindow::setFocusToFilmstrip() { logUnavailableCommand("setFocusToFilmstrip"); }
-
-void KMO_MainWindow::resetDockPositions() { logUnavailableCommand("resetDockPositions"); }
 
 void KMO_MainWindow::showAbout() { logUnavailableCommand("showAbout"); }
 

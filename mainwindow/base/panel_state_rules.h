@@ -13,10 +13,6 @@ class QSettings;
 // placeholder, true where the list is short.
 QVector<bool> readPanelVisibilities(QSettings& settings, const QString& name);
 
-// Writes `text` under "oxs_" + name, removing that key first. The plain
-// earlier key is left as it stands.
-void writePanelStateText(QSettings& settings, const QString& name, const QString& text);
-
 // Whether hide-all hides a panel: docked ones always; floating ones with
 // mode 0, or with mode 1 when `area` is at least 10 pixels wide and the
 // panel lies over it; never with another mode.
