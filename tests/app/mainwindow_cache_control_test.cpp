@@ -3,6 +3,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -80,6 +81,14 @@ TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesThe
   ASSERT_EQ(pages->currentIndex(), 1);
   window.awake();
   EXPECT_EQ(pages->currentIndex(), 0);
+}
+
+TEST(MainWindowCaches, SleepWithExitOnSleepSavesTheState) {
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_MainWindow window;
+  window.prefs.ints[QStringLiteral("ExitOnSleep")] = 1;
+  window.asleep();
+  EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgetsVisibility")));
 }
 
 }  // namespace

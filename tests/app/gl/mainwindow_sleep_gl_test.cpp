@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "panels/kmo_dnd_label.h"
 #include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
