@@ -4,6 +4,8 @@
 // again after.
 #include <QCoreApplication>
 #include <QDebug>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 
 #include "app/base/pref_values.h"
 #include "app/base/shader_record.h"
@@ -36,6 +38,8 @@ void KMO_MainWindow::awake() {
   gui.hideMessage(kImageMessageArea);
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
   if (!scene || scene->glInitialised) return;
+  // A view that never had a context (never shown) has nothing to rebuild.
+  if (!scene->glWidget || !scene->glWidget->context() || !scene->glWidget->context()->isValid()) return;
   qDebug() << "Received wake signal";
   restoreGLAfterSleep();
   if (!openingRoad) return;
@@ -55,6 +59,12 @@ void KMO_MainWindow::restoreGLAfterSleep() {
       decodeShaderRecord(prefInt(prefs, "ShaderDisableVer2"), prefInt(prefs, "ShaderDisable2"), graphicsMode);
   scene->initGL(true, record.mask, gui.viewGrid->funcs, false, prefInt(prefs, "SaveCompiledShaders") > 0, 0, false,
                 nullptr, nullptr, this);
+  // What the start-up adds after the GL set-up: the identity grading map and
+  // the texture-filtering test, so that the image is drawn as before.
+  scene->setColorGradingMap(gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  if (prefInt(prefs, "ColorManagement") > 0 || prefInt(prefs, "OnScreenUSMEnable") > 0 ||
+      prefInt(prefs, "GPUProcessing2") > 0)
+    scene->executeAnisoTest();
   if (prefInt(prefs, "OnScreenUSMEnable") > 0) setupPrimarySharpener();
   gui.viewGrid->setMultiWindowState(gui.viewGrid->shownCount, false, true, false);
   if (prefInt(prefs, "ColorManagement") > 0) {

@@ -1,5 +1,6 @@
 // The window's background caches as a whole, the worker and read limits of
 // a folder's volume, and sleep and wake without graphics resources.
+#include <QStackedWidget>
 #include <QThread>
 #include <gtest/gtest.h>
 

@@ -2,12 +2,18 @@
 // primary scene's GL resources and shows its message, the wake builds them
 // again and shows the same image as before.
 #include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QOpenGLWidget>
+#include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -18,12 +24,35 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 
 namespace {
 
 using kmo::test::waitFor;
+
+// What the X server shows of the primary view.
+QImage screenshot(KMO_ViewGrid& grid) {
+  QWidget* viewport = grid.view(-1)->viewport();
+  const QPoint corner = viewport->mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, corner.x(), corner.y(), viewport->width(), viewport->height())
+      .toImage();
+}
+
+// The largest difference of one colour channel between two pictures of the
+// same size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
+    }
+  return largest;
+}
 
 bool frameDrawnAfter(const QString& opened) {
   const QStringList lines = LogCapture::lines();
@@ -47,11 +76,19 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   ASSERT_FALSE(window.constructionFailed());
   window.resize(1200, 800);
   window.show();
+  if (window.splash) window.splash->hide();
   kmo::test::settle(200);
   KMO_ViewGrid& grid = *window.gui.viewGrid;
   KMO_Scene* scene = grid.scene(-1);
   ASSERT_TRUE(scene->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
-  grid.selectShader(1, 1, 0, 6);
+  // The grading map, the filtering test, the sharpener and the colour maps
+  // as the start-up makes them.
+  scene->setColorGradingMap(grid.sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  scene->executeAnisoTest();
+  window.setupPrimarySharpener();
+  window.makeDisplayProfiles(true, -1, nullptr);
+  grid.sharedBlock.gradingEnabled = true;
+  window.setFP();
   window.initialised = 1;
   const QString opened = QStringLiteral("Opened ") + file;
   window.openDroppedFolder(folder.path(), 0x2);
@@ -61,7 +98,12 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   };
   ASSERT_TRUE(waitFor(shown, 60000)) << qPrintable(LogCapture::lines().join('\n'));
   kmo::test::settle(200);
-  const QImage before = grid.glWidget(-1)->grabFramebuffer();
+  const QImage before = screenshot(grid);
+  // The bars were drawn: a blank view before and after would compare equal.
+  QSet<QRgb> colours;
+  for (int x = 0; x < before.width(); x += 8) colours.insert(before.pixel(x, before.height() / 2));
+  for (int y = 0; y < before.height(); y += 8) colours.insert(before.pixel(before.width() / 2, y));
+  EXPECT_GE(colours.size(), 3);
 
   window.asleep();
   EXPECT_FALSE(scene->glInitialised);
@@ -73,12 +115,13 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   window.awake();
   EXPECT_TRUE(scene->glInitialised);
   EXPECT_EQ(pages->currentIndex(), 0);
-  ASSERT_TRUE(waitFor(shown, 60000)) << qPrintable(LogCapture::lines().join('\n'));
+  ASSERT_TRUE(waitFor(shown, 60000)) << "the file was not shown again:\n" << qPrintable(LogCapture::lines().join('\n'));
   kmo::test::settle(200);
-  const QImage after = grid.glWidget(-1)->grabFramebuffer();
-  ASSERT_FALSE(before.isNull());
-  EXPECT_EQ(before.size(), after.size());
-  EXPECT_TRUE(before == after) << "the image after the wake differs";
+  const QImage after = screenshot(grid);
+  ASSERT_EQ(before.size(), after.size());
+  // The same picture; alternate pixels of the red and blue bars may come
+  // out a few levels apart from the second drawing of the raw data.
+  EXPECT_LE(largestDifference(before, after), 4);
   window.stopAllCaches();
 }
 
