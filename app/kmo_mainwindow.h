@@ -1538,6 +1538,34 @@ class KMO_MainWindow : public QMainWindow {
   void applyImageSelectionButtons(const struct kmo_image_selection_t& state);
 
   // ---- Cache control, sleep and wake, panel and dock state, panel feeds and messages (mainwindow/) ----
+  // 1 while the background caches run, 0 otherwise; read by the file prefetch.
+  int filePrefetchActive = 0;
+  // How many files the image caches may read at once for the folder shown.
+  int parallelPrefetchLimit = 4;
+  // Resumes the metadata workers and starts both image caches.
+  void startAllCaches();
+  // Sets how many metadata workers run and how many files are read in
+  // parallel for the volume of `folder`, the folder about to be opened.
+  void setMDFetcherThreads(const QString& folder);
+  // Keeps the folder tree and the file-name cache from refreshing while the
+  // program itself writes into the folder.
+  void supressFolderRefresh();
+  // The clock supressFolderRefresh reads; the system clock when null.
+  class KMO_ClockPort* refreshClock = nullptr;
+  // Shows the feedback overlay, its text set beforehand, over the grid or
+  // the image for `ms` milliseconds.
+  void runVisualFeedback(int ms);
+
+ public slots:
+  // Triggers the enabled action attached to the key text (invoked by name).
+  void keyFromAlternateHandler(QString keyText);
+
+ private:
+  // Set while fetchAllThumbnails waits for its thumbnails.
+  bool fetchingAllThumbnails_ = false;
+  // Builds the primary scene's GL resources again after a sleep.
+  void restoreGLAfterSleep();
+
 
   // ---- Window events, grid and single-image switching, full screen, thumbnail sizes (mainwindow/, views/) ----
   // The window's state is kept in members declared above: `initialised`
@@ -1596,9 +1624,6 @@ class KMO_MainWindow : public QMainWindow {
   // The missing-programs check; `fromPreferences` after the preferences
   // dialog has closed.
   void checkExternalProgramsPresenceEx(bool fromPreferences);
-  // Holds back the automatic folder refreshes for "DirectoryRefreshPeriod"
-  // times 3000 ms.
-  void supressFolderRefresh();
   // The boxes and the table dialog's run of these commands; made on first
   // use, tests replace them.
   class KMO_WindowExternalPrograms* externalProgramParts();
@@ -1612,8 +1637,6 @@ class KMO_MainWindow : public QMainWindow {
     void operator()(KMO_WindowExternalPrograms* parts) const;
   };
   std::unique_ptr<KMO_WindowExternalPrograms, KMO_WindowExternalProgramsDeleter> externalProgramParts_;
-  // The earliest time of the next automatic folder refresh (ms since the epoch).
-  qint64 folderRefreshNotBefore_ = 0;
 
  public:
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "panels/kmo_xmp_feedback.h"
 #include "app/kmo_window_stats_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -144,7 +145,13 @@ void KMO_WindowFilterHost::scheduleViewRefresh() {
 
 void KMO_WindowFilterHost::setFeedbackText(const QString& text) { feedbackText = text; }
 
-void KMO_WindowFilterHost::runVisualFeedback(int ms) { qDebug().noquote() << feedbackText << ms; }
+void KMO_WindowFilterHost::runVisualFeedback(int ms) {
+  qDebug().noquote() << feedbackText << ms;
+  if (!w.gui.xmpFeedback) return;
+  w.gui.xmpFeedback->textLabel->setText(feedbackText);
+  w.gui.xmpFeedback->adjustSize();
+  w.runVisualFeedback(ms);
+}
 
 void KMO_WindowFilterHost::loadEditor(unsigned code, int from, int to, int mode) {
   w.gui.dateRangeEdit->setParams(code, from, to, mode);

@@ -123,13 +123,7 @@ void KMO_WindowRoadHost::rememberCurrentFile(const QString& path) { w.rememberCu
 
 Qt::KeyboardModifiers KMO_WindowRoadHost::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
 
-void KMO_WindowRoadHost::startAllCaches() {
-  QMutexLocker locker(&w.cachesRunningMutex);
-  if (w.rawCache) w.rawCache->startProcessing();
-  if (w.jpegCache) w.jpegCache->startProcessing();
-  w.cachesRunning = true;
-  if (w.openingRoad) w.openingRoad->state().cachesRunning = true;
-}
+void KMO_WindowRoadHost::startAllCaches() { w.startAllCaches(); }
 
 bool KMO_WindowRoadHost::isRaw(const QString& path, int tiffMode) { return w.isRaw(path, tiffMode); }
 

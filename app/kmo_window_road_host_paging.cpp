@@ -9,11 +9,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/window_paging.h"
 
-// The prefetch parallelism follows the volume of the folder opened.
-void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) {
-  if (KMO_WindowPaging* parts = w.pagingParts())
-    parts->prefetch().setVolumeCap(volumeParallelCap(*this, w.volumeType(path)));
-}
+void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
 
 void KMO_WindowRoadHost::goToFileByIndex(int row, int dir) { w.goToFileByIndex(row, dir); }
 

@@ -108,9 +108,9 @@ void KMO_MainWindow::saveProgramState() {
   s.fullScreen = isFullScreen();
   s.maximized = isMaximized();
   s.dockLayout = saveState(kDockStateVersion);
+  s.floatingPanels = gui.floatingGeometryMap();
   for (const KMO_DockWidget* panel : gui.persistencePanels()) {
-    if (panel && panel->isFloating()) s.floatingPanels.insert(panel->objectName(), panel->geometry());
-    s.panelShown << (panel ? std::optional<bool>(panel->shownByUser()) : std::nullopt);
+    s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
     s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
   }
   if (filterHost) {

@@ -126,11 +126,6 @@ void KMO_MainWindow::runExternalProgramGeneric(const kmo_filelist_t& fileList, b
 
 void KMO_MainWindow::forceRefreshCurrentFolder() { emit filecache_softRefresh(); }
 
-void KMO_MainWindow::supressFolderRefresh() {
-  folderRefreshNotBefore_ =
-      QDateTime::currentMSecsSinceEpoch() + static_cast<qint64>(refreshPeriod(prefs) * 3000.0f);
-}
-
 void KMO_MainWindow::openFileInFileManager(QWidget*, const QString& path) {
   KMO_Launcher::instance().reveal(path);
 }

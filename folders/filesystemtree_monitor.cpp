@@ -1,5 +1,6 @@
 // The folder tree kept in step with the disk and the mounted volumes:
 // watched folders, refreshes, volume arrivals and removals, ejecting.
+#include <QDateTime>
 #include <QDebug>
 
 #include "folders/base/folder_refresh_chain.h"
@@ -27,6 +28,8 @@ void KMO_FileSystemTree::foldersChangedSetFlag(QString path) {
 
 void KMO_FileSystemTree::foldersChangeMonitor() {
   if (monitorPaused) return;
+  // Changes the program makes itself are reported once the pause ends.
+  if (QDateTime::currentMSecsSinceEpoch() < noRefreshUntilMs.load()) return;
   if (foldersChanged.exchange(0) == 0) return;
   const QSet<QString> paths = std::move(changedFolders);
   changedFolders.clear();

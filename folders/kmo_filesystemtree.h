@@ -109,6 +109,9 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   // Non-zero while a command changes many files: folder changes wait.
   int monitorPaused = 0;
   QString limitFolder;
+  // Epoch milliseconds before which the automatic refresh stays off, while
+  // the program itself writes into a folder. Written by the main window.
+  std::atomic<qint64> noRefreshUntilMs{0};
 
  signals:
   void unmountError(QString volume, int code, QString message, QString context);

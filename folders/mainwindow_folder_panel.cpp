@@ -30,7 +30,7 @@ void KMO_MainWindow::limitUpperFolder() {
   const QModelIndex current = foldersData->view->currentIndex();
   if (!current.isValid()) return;
   const QModelIndex up = current.parent();
-  foldersData->restrictFoldersTree(up.isValid() ? foldersData->pathOf(up) : QString());
+  if (up.isValid()) foldersData->restrictFoldersTree(foldersData->pathOf(up));
 }
 
 void KMO_MainWindow::foldersFilteringLevelUp() {

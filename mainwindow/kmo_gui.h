@@ -78,4 +78,28 @@ struct kmo_gui_t {
   // Places each floating panel named in `geometries` (object name ->
   // rectangle) as a window of its own at its rectangle.
   void restoreFloatingGeometryMap(const QMap<QString, QRect>& geometries);
+  // Object name to geometry of each panel that floats as a window of its own.
+  QMap<QString, QRect> floatingGeometryMap() const;
+  // Writes the panels' opacities (thousandths) and the user's wish to see
+  // each panel as ";"-joined texts under "oxs_" + `name` in the open group.
+  void storeOpacity(KMO_Settings& settings, const QString& name) const;
+  void storeVisibility(KMO_Settings& settings, const QString& name) const;
+
+  // The hide-all command: docked panels are hidden; floating ones by `mode`
+  // (0 all, 1 those over `area`, other values none).
+  void hideAll(const QRect& area, int mode);
+  void restoreAllVisibility();
+  // Shows or hides, for `cause`, the floating panels over `area`.
+  void showHideFloating(const QRect& area, int show, int cause);
+  void hideAllGrid(const QRect& area);
+  void restoreGridVisibility(const QRect& area);
+
+  // Message area 0 lies over the image, 1 over the thumbnail grid. A text
+  // wider than eight ninths of the central area is shown only when forced.
+  void showMessage(const QString& text, int area, int pointSize, bool force);
+  void hideMessage(int area);
+
+ private:
+  // The panels in the order the program hides and restores them.
+  QVector<KMO_DockWidget*> programHidePanels() const;
 };

@@ -5,10 +5,6 @@
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/action_states.h"
 
-void KMO_MainWindow::filmsripVisibilityChanged(bool) {}
-
-void KMO_MainWindow::mouseEventFromView(const QString&, const QPoint&) {}
-
 void KMO_MainWindow::fileContextMenu(const QModelIndex&, const QPoint&) {}
 
 void KMO_MainWindow::contextMenuActivated(const QString&, const QString&, const QString&) {}
@@ -16,10 +12,6 @@ void KMO_MainWindow::contextMenuActivated(const QString&, const QString&, const 
 void KMO_MainWindow::singleFileContextMenu(int, const QPoint&) {}
 
 void KMO_MainWindow::selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
-
-void KMO_MainWindow::thumbCacheRefresh_ex(unsigned) {}
-
-void KMO_MainWindow::hideAllWindows() {}
 
 void KMO_MainWindow::filmstripOnOff() {
   // The button stands for the panel's own show and hide command.

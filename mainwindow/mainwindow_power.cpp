@@ -1,17 +1,77 @@
 // The main window's reactions to the system's sleep and wake events and to
-// application state changes.
+// application state changes. Across a sleep the graphics driver may lose
+// its resources, so the primary scene gives them up before and builds them
+// again after.
+#include <QCoreApplication>
 #include <QDebug>
+#include <QOpenGLContext>
+#include <QOpenGLWidget>
 
+#include "app/base/pref_values.h"
+#include "app/base/shader_record.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "render/kmo_scene.h"
+#include "views/kmo_view_grid.h"
 
-void KMO_MainWindow::asleep() {
-  if (prefs.ints.value(QStringLiteral("ExitOnSleep")) > 0) {
-    close();
-    return;
-  }
-  qDebug() << "Received sleep signal";
+namespace {
+constexpr int kImageMessageArea = 0;  // message area over the image
 }
 
-void KMO_MainWindow::awake() {}
+void KMO_MainWindow::asleep() {
+  qDebug() << "Received sleep signal";
+  if (prefInt(prefs, "ExitOnSleep") > 0) {
+    saveProgramState();
+    QCoreApplication::quit();
+  }
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  if (!scene || !scene->glInitialised) return;
+  gui.showMessage(QStringLiteral("Received sleep signal"), kImageMessageArea, font().pointSize(), true);
+  gui.viewGrid->clearAllFiles();
+  if (prefInt(prefs, "MultiWindowOnSleep") > 0) setMultiwindowMode(0, false);
+  gui.viewGrid->deinitAll();
+  scene->deinitGL();
+}
+
+void KMO_MainWindow::awake() {
+  gui.hideMessage(kImageMessageArea);
+  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  if (!scene || scene->glInitialised) return;
+  // A view that never had a context (never shown) has nothing to rebuild.
+  if (!scene->glWidget || !scene->glWidget->context() || !scene->glWidget->context()->isValid()) return;
+  qDebug() << "Received wake signal";
+  restoreGLAfterSleep();
+  if (!openingRoad) return;
+  KMO_OpeningState& state = openingRoad->state();
+  if (state.currentFile.isEmpty()) {
+    scene->emptyScreen();
+    return;
+  }
+  const QString file = state.currentFile;
+  state.reopenPath = file.toLower();
+  openDroppedFile(file, 0, 1);
+}
+
+void KMO_MainWindow::restoreGLAfterSleep() {
+  KMO_Scene* scene = gui.viewGrid->scene(-1);
+  const shader_record_t record =
+      decodeShaderRecord(prefInt(prefs, "ShaderDisableVer2"), prefInt(prefs, "ShaderDisable2"), graphicsMode);
+  scene->initGL(true, record.mask, gui.viewGrid->funcs, false, prefInt(prefs, "SaveCompiledShaders") > 0, 0, false,
+                nullptr, nullptr, this);
+  // What the start-up adds after the GL set-up: the identity grading map and
+  // the texture-filtering test, so that the image is drawn as before.
+  scene->setColorGradingMap(gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  if (prefInt(prefs, "ColorManagement") > 0 || prefInt(prefs, "OnScreenUSMEnable") > 0 ||
+      prefInt(prefs, "GPUProcessing2") > 0)
+    scene->executeAnisoTest();
+  if (prefInt(prefs, "OnScreenUSMEnable") > 0) setupPrimarySharpener();
+  gui.viewGrid->setMultiWindowState(gui.viewGrid->shownCount, false, true, false);
+  if (prefInt(prefs, "ColorManagement") > 0) {
+    makeDisplayProfiles(true, -1, nullptr);
+    ++gui.viewGrid->sharedBlock.gradingReleases;
+  }
+  setFP();
+}
 
 void KMO_MainWindow::aStateChanged(Qt::ApplicationState state) { Q_UNUSED(state); }

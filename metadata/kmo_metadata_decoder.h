@@ -69,6 +69,9 @@ class KMO_MetadataDecoder : public QObject {
   // the in-flight counters. Paths in flight stay known until their results
   // come back, so a returning file is still not read twice in parallel.
   void clearQueues();
+  // Drops the queued thumbnail jobs, also those handed to the workers and
+  // not yet taken; jobs that ask for metadata only stay.
+  void cancelThumbnailJobs();
 
   // Publishes the thumbnail colour profiles and starts over with an empty
   // cache, so that every thumbnail is made again with the new transform.

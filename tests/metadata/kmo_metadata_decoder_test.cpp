@@ -271,3 +271,29 @@ TEST(MetadataDecoder, JpegSizeOfAnEmptyBufferIsMinusOneByMinusOne) {
   EXPECT_EQ(kmo_jpegSizeWidth(size), -1);
   EXPECT_EQ(kmo_jpegSizeHeight(size), -1);
 }
+
+TEST(MetadataDecoder, CancellingThumbnailJobsKeepsMetadataJobsQueuedAndWithTheWorkers) {
+  auto decoder = makeDecoder();
+  KMO_MetadataDecoderTestPeer peer{*decoder};
+  decoder->decodeFiles({entry("/p/m1.cr2"), entry("/p/m2.cr2")}, 0x1E, QF_METADATA);
+  decoder->decodeFiles({entry("/p/u.cr2")}, 0x9E, QF_URGENT);
+  decoder->decodeFiles({entry("/p/f.cr2")}, 0x9E, QF_PREFETCH);
+  peer.retryQueue().append(peer.urgentQueue().first());
+  // Two jobs already handed to the workers: one for metadata only.
+  ThumbFetcherInputData handed;
+  handed.item = returnedJob("/p/w1.cr2", 0x1E);
+  _metatataFetcherQueue.push(handed);
+  handed.item = returnedJob("/p/w2.cr2", 0x9E);
+  _metatataFetcherQueue.push(handed);
+
+  decoder->cancelThumbnailJobs();
+
+  EXPECT_EQ(paths(peer.metadataQueue()), (QStringList{"/p/m1.cr2", "/p/m2.cr2"}));
+  EXPECT_EQ(decoder->pendingThumbnailJobs(), 0);
+  EXPECT_TRUE(peer.retryQueue().isEmpty());
+  EXPECT_EQ(decoder->metadataCache().getNoLock("/p/u.cr2", 0)->queuedFlags, 0u);
+  EXPECT_EQ(paths(takeDispatchedJobs()), QStringList{"/p/w1.cr2"});
+  EXPECT_EQ(peer.inFlightTotal(), 1);
+  EXPECT_EQ(peer.inFlightMetadata(), 1);
+  EXPECT_EQ(peer.inFlightThumb(), 0);
+}

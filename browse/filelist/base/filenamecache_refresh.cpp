@@ -47,7 +47,12 @@ void KMO_FileNameCache::refreshDir_internal(unsigned flags) {
   listLock.unlock();
 }
 
-void KMO_FileNameCache::fc_refreshDir() { refreshDir_internal(Periodic); }
+void KMO_FileNameCache::fc_refreshDir() {
+  // While the program itself writes into the folder the change stays
+  // pending until the pause ends.
+  if (clock() < noRefreshUntilMs.load()) return;
+  refreshDir_internal(Periodic);
+}
 
 void KMO_FileNameCache::fc_softRefresh() {
   refreshPending = 1;

@@ -50,6 +50,9 @@ class KMO_FileNameCache : public QObject {
   // The browsing mode of the held list (0 folder, 1 subfolders, 2 fixed
   // list, 4 hot folder). Written by the cache and by the owner.
   std::atomic<int> cacheMode{0};
+  // Epoch milliseconds before which the automatic refresh stays off, while
+  // the program itself writes into the folder. Written by the owner.
+  std::atomic<qint64> noRefreshUntilMs{0};
 
   // The time source of the arrival filter, in ms since the epoch. Set before
   // the cache is moved to its thread.

@@ -1,0 +1,155 @@
+// The main window's background caches as a whole: starting, stopping,
+// pausing and resuming the metadata workers and both image caches, the
+// worker and parallel-read limits of a folder's volume, and reloading the
+// shown folder.
+#include <QDebug>
+#include <QDir>
+#include <QMutexLocker>
+#include <QThread>
+
+#include "app/base/file_type_detector.h"
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/window_paging.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "mainwindow/base/fetcher_limits.h"
+#include "mainwindow/base/kmo_cache_control.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+constexpr unsigned kReloadRefreshFlags = 0x2002;
+
+class WindowCachePort : public KMO_CacheControlPort {
+ public:
+  explicit WindowCachePort(KMO_MainWindow& w) : w_(w) {}
+
+  void resumeWorkers() override {
+    if (w_.threadController) w_.threadController->resumeThreads(THR_WORKER);
+  }
+  void pauseWorkers() override {
+    if (w_.threadController) w_.threadController->pauseThreads(THR_WORKER);
+  }
+  void stopWorkers() override {
+    if (w_.threadController) w_.threadController->stopThreads(THR_WORKER);
+  }
+  int workerCount() override { return w_.threadController ? w_.threadController->requestedThreads(THR_WORKER) : 0; }
+  void clearMetadataQueues() override {
+    if (w_.thumbnailData && w_.thumbnailData->decoder) w_.thumbnailData->decoder->clearQueues();
+  }
+  void startJpegCache() override {
+    if (w_.jpegCache) w_.jpegCache->startProcessing();
+  }
+  void stopJpegCache() override {
+    if (w_.jpegCache) w_.jpegCache->stopProcessing();
+  }
+  void startRawCache() override {
+    if (w_.rawCache) w_.rawCache->startProcessing();
+  }
+  void stopRawCache() override {
+    if (w_.rawCache) w_.rawCache->stopProcessing();
+  }
+  void setRunning(bool running) override {
+    w_.cachesRunning = running;
+    w_.filePrefetchActive = running ? 1 : 0;
+    if (w_.openingRoad) w_.openingRoad->state().cachesRunning = running;
+  }
+
+ private:
+  KMO_MainWindow& w_;
+};
+
+QString workingFolder(KMO_MainWindow& w) {
+  if (!w.openingRoad) return QString();
+  const KMO_OpeningState& state = w.openingRoad->state();
+  return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
+}
+
+}  // namespace
+
+void KMO_MainWindow::startAllCaches() {
+  WindowCachePort port(*this);
+  KMO_CacheControl(port, cachesRunningMutex).start();
+}
+
+void KMO_MainWindow::stopAllCaches() {
+  WindowCachePort port(*this);
+  KMO_CacheControl(port, cachesRunningMutex).stop();
+}
+
+void KMO_MainWindow::pauseAllCaches() {
+  WindowCachePort port(*this);
+  KMO_CacheControl(port, cachesRunningMutex).pause();
+}
+
+void KMO_MainWindow::resumeAllCaches() {
+  WindowCachePort port(*this);
+  KMO_CacheControl(port, cachesRunningMutex).resume();
+}
+
+void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
+  QList<fetcher_volume_limit_t> volumes;
+  for (const KMO_VolumeSettings& v : prefs.volumeSettings) volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
+  const fetcher_pref_t pref = [this](const char* key) { return prefs.ints.value(QString::fromLatin1(key)); };
+  const fetcher_drive_t drive = [this, &folder] { return volumeType(folder); };
+  const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
+  if (limits.overrideIndex >= 0)
+    qDebug() << "Applying custom limits for prefix" << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName)
+             << "Reads" << limits.parallelReads << "Metadata" << limits.workers;
+
+  const int workers = workerCountToRun(limits.workers, QThread::idealThreadCount());
+  if (threadController && workers != threadController->requestedThreads(THR_WORKER))
+    threadController->startThreads(THR_WORKER, workers);
+  parallelPrefetchLimit = limits.parallelReads;
+  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(parallelPrefetchLimit);
+}
+
+void KMO_MainWindow::reloadCurrentFolder_ex(bool flush) {
+  qDebug() << "reloadCurrentFolder w/clearcache=" << (flush ? "true" : "false");
+  const QString folder = workingFolder(*this);
+  if (foldersData && foldersData->tree && !folder.isEmpty()) foldersData->tree->refreshFolder(folder);
+  file_type_detector::clearFileTypeCache();
+  if (flush) {
+    if (jpegCache) jpegCache->clearAll();
+    if (rawCache) rawCache->clearForVolume(folder);
+  }
+  thumbCacheRefresh_ex(kReloadRefreshFlags);
+}
+
+void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
+  if (thumbnailData && thumbnailData->decoder) {
+    KMO_MetadataDecoder* decoder = thumbnailData->decoder;
+    decoder->clearQueues();
+    if (threadController) threadController->stopThreads(THR_WORKER);
+    decoder->clearQueues();
+    KMO_MetadataCache& cache = decoder->metadataCache();
+    {
+      QMutexLocker lock(&cache.lock);
+      cache.entries.clear();
+      cache.thumbCount = 0;
+    }
+    emit cache.invalidateAll();
+    if (threadController) threadController->resumeThreads(THR_WORKER);
+  }
+  if (openingRoad) {
+    const kmo_browsing_t& browsing = openingRoad->browsing();
+    const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
+    if (browsing.browsingMode == BrowseSubfolders && listed) {
+      openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth, false);
+      return;
+    }
+    if (browsing.browsingMode == BrowseFixedList && listed) {
+      openStaticFilelist(browsing.browseSource, false);
+      return;
+    }
+  }
+  emit filecache_refreshCurrentDir(QString(), flags);
+}

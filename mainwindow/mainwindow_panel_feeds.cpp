@@ -1,0 +1,118 @@
+// Small commands of the main window around its panels: keyboard focus for
+// the folder tree, the favourites, the filmstrip and the grid, the
+// file-name filter, actions triggered by key text or mouse gesture, the
+// pause of the automatic folder refresh while the program writes, and the
+// rating and label feedback overlay.
+#include <QAction>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/folder_refresh_deadline.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "panels/kmo_xmp_feedback.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+
+namespace {
+
+// A view's current item, or its first row, is activated as if clicked.
+void activateCurrentItem(KMO_ThumbView* view) {
+  if (!view) return;
+  const QModelIndex current = view->currentIndex();
+  if (current.isValid()) {
+    emit view->itemCLK(current, false);
+  } else if (view->model() && view->model()->rowCount() > 0) {
+    emit view->itemCLK(view->model()->index(0, 0), false);
+  }
+}
+
+}  // namespace
+
+void KMO_MainWindow::setFocusToFolders() {
+  if (foldersData && foldersData->view && foldersData->view->isVisible())
+    foldersData->view->setFocus(Qt::OtherFocusReason);
+}
+
+void KMO_MainWindow::setFocusToFavoriteFolders() {
+  if (!gui.foldersWindow || !gui.foldersWindow->favoritePanel) return;
+  QWidget* list = gui.foldersWindow->favoritePanel->view;
+  if (list && list->isVisible()) list->setFocus(Qt::OtherFocusReason);
+}
+
+void KMO_MainWindow::setFocusToFilmstrip() {
+  if (!gui.filmstripWindow) return;
+  if (QWidget* content = gui.filmstripWindow->widget())
+    if (content->isVisible()) content->setFocus(Qt::OtherFocusReason);
+  activateCurrentItem(thumbnailData ? thumbnailData->filmstripView : nullptr);
+}
+
+void KMO_MainWindow::setFocusToGrid() {
+  if (!gui.gridContainer || !gui.gridContainer->isVisible() || !thumbnailData || !thumbnailData->gridView) return;
+  thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
+  activateCurrentItem(thumbnailData->gridView);
+}
+
+void KMO_MainWindow::turnFilenameFilter() {
+  KMO_SortFilterPanel* panel = gui.sortFilterWindow;
+  if (!panel) return;
+  QAction* command = keyact.action_map.value(QStringLiteral("FolderFilterFilterByName"));
+  if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
+    panel->tfEditCanceled();
+    if (command) command->setText(QStringLiteral("Filter files by name"));
+    return;
+  }
+  if (!panel->manualVisible) panel->setManualVisible(true);
+  panel->showTf(true, false);
+  if (command) command->setText(QStringLiteral("Disable filename filter"));
+}
+
+void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {
+  QAction* action = keyact.key_actions.value(keyText);
+  if (action && action->isEnabled()) action->activate(QAction::Trigger);
+}
+
+void KMO_MainWindow::mouseEventFromView(const QString& actionId, const QPoint&) {
+  const auto found = keyact.action_map.constFind(actionId);
+  if (found != keyact.action_map.constEnd() && found.value() && found.value()->isEnabled())
+    found.value()->activate(QAction::Trigger);
+}
+
+void KMO_MainWindow::supressFolderRefresh() {
+  KMO_SystemClock systemClock;
+  const KMO_ClockPort& clock = refreshClock ? *refreshClock : systemClock;
+  const qint64 until =
+      folderRefreshDeadline(clock.nowMs(), prefs.floats.value(QStringLiteral("DirectoryRefreshPeriod"), 1.0f));
+  if (foldersData && foldersData->tree) foldersData->tree->noRefreshUntilMs.exchange(until);
+  if (fileNameCache) fileNameCache->noRefreshUntilMs.exchange(until);
+}
+
+void KMO_MainWindow::runVisualFeedback(int ms) {
+  KMO_XMP_Feedback* overlay = gui.xmpFeedback;
+  if (!overlay) return;
+  QWidget* page = nullptr;
+  if (gui.gridContainer && gui.gridContainer->isVisible()) {
+    page = gui.gridStack ? gui.gridStack->currentWidget() : nullptr;
+  } else if (gui.viewGrid && gui.viewGrid->container(-1) && gui.viewGrid->container(-1)->pages) {
+    page = gui.viewGrid->container(-1)->pages->currentWidget();
+  }
+  overlay->show();
+  if (page) {
+    const QPoint corner = page->mapToGlobal(QPoint(page->geometry().x(), page->geometry().y()));
+    overlay->move(corner.x() + page->width() / 2 - overlay->width() / 2,
+                  corner.y() + (5 * page->height()) / 6 - overlay->height());
+  }
+  QTimer::singleShot(ms, overlay, &QWidget::hide);
+}

@@ -1,0 +1,99 @@
+// The main window's commands on the side panels as a group: hiding and
+// showing them all, putting them back into the default layout, and the
+// filmstrip button's icon.
+#include <QAbstractButton>
+#include <QAction>
+#include <QSplitter>
+#include <QStatusBar>
+
+#include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+constexpr int kThinnestFavourites = 9;
+
+void setButtonIcon(KMO_BB_SVGIconButton* button, const QString& file) {
+  if (!button) return;
+  button->iconFile = file;
+  button->setIcon(QIcon(file));
+}
+
+}  // namespace
+
+void KMO_MainWindow::hideAllWindows() {
+  QAction* hideAll = keyact.action_map.value(QStringLiteral("HideAll"));
+  // The bottom-bar button is no toggle of its own: it turns the action.
+  if (hideAll && qobject_cast<QAbstractButton*>(sender())) hideAll->setChecked(!hideAll->isChecked());
+  if (hideAll && hideAll->isChecked()) {
+    gui.hideAll(geometry(), prefClamped(prefs, "DoNotHideOutsideWindows"));
+    if (prefInt(prefs, "HideStatusBarWithWindows") > 0) statusBar()->hide();
+    setButtonIcon(gui.bottomBar.hidePanels, QStringLiteral(":/svg/dock-show.svg"));
+  } else {
+    gui.restoreAllVisibility();
+    statusBar()->show();
+    setButtonIcon(gui.bottomBar.hidePanels, QStringLiteral(":/svg/dock-hide.svg"));
+  }
+  if (gui.gridContainer && gui.gridContainer->isVisible()) {
+    if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->viewport()->repaint();
+  } else if (gui.viewGrid && gui.viewGrid->scene(-1)) {
+    gui.viewGrid->scene(-1)->invalidate();
+  }
+}
+
+void KMO_MainWindow::resetDockPositions() {
+  if (QAction* hideAll = keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(false);
+  hideAllWindows();
+  for (KMO_DockWidget* panel : gui.persistencePanels())
+    if (panel) removeDockWidget(panel);
+
+  const struct {
+    KMO_DockWidget* panel;
+    Qt::DockWidgetArea area;
+  } layout[] = {{gui.histogramWindow, Qt::RightDockWidgetArea}, {gui.statsWindow, Qt::RightDockWidgetArea},
+                {gui.xmpWindow, Qt::RightDockWidgetArea},       {gui.filmstripWindow, Qt::BottomDockWidgetArea},
+                {gui.foldersWindow, Qt::LeftDockWidgetArea},    {gui.exifWindow, Qt::LeftDockWidgetArea}};
+  const auto dock = [this](KMO_DockWidget* panel, Qt::DockWidgetArea area) {
+    if (!panel) return;
+    addDockWidget(area, panel);
+    panel->setManualVisible(true);
+    panel->setFloating(false);
+  };
+  for (const auto& place : layout) dock(place.panel, place.area);
+
+  if (KMO_Folders* folders = gui.foldersWindow) {
+    folders->favoritePanel->show();
+    folders->favouritesVisible = true;
+    if (folders->favouritesAction) folders->favouritesAction->setChecked(true);
+    QList<int> sizes = folders->splitter->sizes();
+    if (sizes.size() > 1 && sizes.last() <= kThinnestFavourites) {
+      const int moved = sizes.first() / 3;
+      sizes.first() -= moved;
+      sizes.last() += moved;
+      folders->splitter->setSizes(sizes);
+    }
+  }
+  QAction* xmpToggle = keyact.action_map.value(QStringLiteral("Window_XMP"));
+  const bool useXmp = prefInt(prefs, "UseXMP") > 0;
+  if (xmpToggle) xmpToggle->setEnabled(useXmp);
+  if (!useXmp && gui.xmpWindow) gui.xmpWindow->setManualVisible(false);
+  dock(gui.sortFilterWindow, Qt::RightDockWidgetArea);
+}
+
+void KMO_MainWindow::filmsripVisibilityChanged(bool visible) {
+  setButtonIcon(gui.bottomBar.filmstrip,
+                visible ? QStringLiteral(":/svg/filmstrip-hide.svg") : QStringLiteral(":/svg/filmstrip-show.svg"));
+}

@@ -1,0 +1,128 @@
+// System sleep and wake on a real OpenGL context: the sleep releases the
+// primary scene's GL resources and shows its message, the wake builds them
+// again and shows the same image as before.
+#include <QDir>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QImage>
+#include <QLabel>
+#include <QOpenGLWidget>
+#include <QSet>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "panels/kmo_dnd_label.h"
+#include "render/kmo_scene.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/wait_events.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+
+namespace {
+
+using kmo::test::waitFor;
+
+// What the X server shows of the primary view.
+QImage screenshot(KMO_ViewGrid& grid) {
+  QWidget* viewport = grid.view(-1)->viewport();
+  const QPoint corner = viewport->mapToGlobal(QPoint(0, 0));
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, corner.x(), corner.y(), viewport->width(), viewport->height())
+      .toImage();
+}
+
+// The largest difference of one colour channel between two pictures of the
+// same size.
+int largestDifference(const QImage& a, const QImage& b) {
+  int largest = 0;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
+    }
+  return largest;
+}
+
+bool frameDrawnAfter(const QString& opened) {
+  const QStringList lines = LogCapture::lines();
+  int i = 0;
+  while (i < lines.size() && !lines.at(i).contains(opened)) ++i;
+  for (++i; i < lines.size(); ++i)
+    if (lines.at(i).contains(QLatin1String("frame finished 1 out of 1 drawn"))) return true;
+  return false;
+}
+
+TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
+  LogCapture log;
+  QTemporaryDir folder;
+  ASSERT_TRUE(folder.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue"};
+  const QString file = QDir(folder.path()).filePath(QStringLiteral("01.dng"));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.resize(1200, 800);
+  window.show();
+  if (window.splash) window.splash->hide();
+  kmo::test::settle(200);
+  KMO_ViewGrid& grid = *window.gui.viewGrid;
+  KMO_Scene* scene = grid.scene(-1);
+  ASSERT_TRUE(scene->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
+  // The grading map, the filtering test, the sharpener and the colour maps
+  // as the start-up makes them.
+  scene->setColorGradingMap(grid.sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  scene->executeAnisoTest();
+  window.setupPrimarySharpener();
+  window.makeDisplayProfiles(true, -1, nullptr);
+  grid.sharedBlock.gradingEnabled = true;
+  window.setFP();
+  window.initialised = 1;
+  const QString opened = QStringLiteral("Opened ") + file;
+  window.openDroppedFolder(folder.path(), 0x2);
+  const auto shown = [&] {
+    return window.openingRoad->state().currentFile == file && !window.openingRoad->lock().isHeld() &&
+           frameDrawnAfter(opened);
+  };
+  ASSERT_TRUE(waitFor(shown, 60000)) << qPrintable(LogCapture::lines().join('\n'));
+  kmo::test::settle(200);
+  const QImage before = screenshot(grid);
+  // The bars were drawn: a blank view before and after would compare equal.
+  QSet<QRgb> colours;
+  for (int x = 0; x < before.width(); x += 8) colours.insert(before.pixel(x, before.height() / 2));
+  for (int y = 0; y < before.height(); y += 8) colours.insert(before.pixel(before.width() / 2, y));
+  EXPECT_GE(colours.size(), 3);
+
+  window.asleep();
+  EXPECT_FALSE(scene->glInitialised);
+  QStackedWidget* pages = grid.container(-1)->pages;
+  EXPECT_EQ(pages->currentIndex(), 1);
+  EXPECT_EQ(grid.messageLabel->text(), QStringLiteral("Received sleep signal"));
+
+  LogCapture::clear();
+  window.awake();
+  EXPECT_TRUE(scene->glInitialised);
+  EXPECT_EQ(pages->currentIndex(), 0);
+  ASSERT_TRUE(waitFor(shown, 60000)) << "the file was not shown again:\n" << qPrintable(LogCapture::lines().join('\n'));
+  kmo::test::settle(200);
+  const QImage after = screenshot(grid);
+  ASSERT_EQ(before.size(), after.size());
+  // The same picture; alternate pixels of the red and blue bars may come
+  // out a few levels apart from the second drawing of the raw data.
+  EXPECT_LE(largestDifference(before, after), 4);
+  window.stopAllCaches();
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// The window's background caches as a whole, the worker and read limits of
+// a folder's volume, and sleep and wake without graphics resources.
+#include <QStackedWidget>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/base/kmo_volumesettings.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+#include "tests/support/log_capture.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+
+namespace {
+
+QStringList cacheLines() {
+  QStringList out;
+  for (const QString& line : LogCapture::lines())
+    if (line.startsWith(QLatin1String("CACHECONTROL:"))) out << line;
+  return out;
+}
+
+TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.cachesRunning);
+  LogCapture log;
+  window.startAllCaches();
+  EXPECT_TRUE(window.cachesRunning);
+  EXPECT_EQ(window.filePrefetchActive, 1);
+  EXPECT_TRUE(window.openingRoad->state().cachesRunning);
+  window.pauseAllCaches();
+  EXPECT_EQ(window.filePrefetchActive, 0);
+  window.resumeAllCaches();
+  EXPECT_TRUE(window.openingRoad->state().cachesRunning);
+  window.stopAllCaches();
+  EXPECT_FALSE(window.cachesRunning);
+  EXPECT_FALSE(window.openingRoad->state().cachesRunning);
+  const QStringList lines = cacheLines();
+  ASSERT_EQ(lines.size(), 5) << qPrintable(lines.join('\n'));
+  EXPECT_EQ(lines[0], "CACHECONTROL: Starting all caches");
+  EXPECT_TRUE(lines[1].startsWith("CACHECONTROL: Started all caches, metadata fetchers count"));
+  EXPECT_EQ(lines.mid(2), (QStringList{"CACHECONTROL: All caches paused", "CACHECONTROL: All caches resumed",
+                                       "CACHECONTROL: All caches stopped"}));
+}
+
+TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
+  KMO_MainWindow window;
+  ASSERT_NE(window.threadController, nullptr);
+  window.prefs.ints[QStringLiteral("VolumeSpecificSettingsEnable")] = 1;
+  window.prefs.ints[QStringLiteral("ThumbnailPrefetchThreads2")] = 1000;
+  window.prefs.ints[QStringLiteral("ParallelPrefetchGenericExtendEnable")] = 0;
+  window.prefs.ints[QStringLiteral("ParallelPrefetchGeneric")] = 3;
+  KMO_VolumeSettings card;
+  card.volume = QStringLiteral("/media/Card");
+  card.override = true;
+  card.filePrefetch = 2;
+  card.thumbPrefetch = 1;
+  window.prefs.volumeSettings = {card};
+
+  window.setMDFetcherThreads(QStringLiteral("/data/photos"));
+  EXPECT_EQ(window.threadController->requestedThreads(THR_WORKER), 2 * QThread::idealThreadCount());
+  EXPECT_EQ(window.parallelPrefetchLimit, 3);
+
+  LogCapture log;
+  window.setMDFetcherThreads(QStringLiteral("/MEDIA/card/DCIM"));
+  EXPECT_EQ(window.threadController->requestedThreads(THR_WORKER), 1);
+  EXPECT_EQ(window.parallelPrefetchLimit, 2);
+  EXPECT_TRUE(LogCapture::contains("Applying custom limits for prefix \"/media/Card\" Reads 2 Metadata 1"));
+  window.stopAllCaches();
+}
+
+TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesTheMessage) {
+  KMO_MainWindow window;
+  QStackedWidget* pages = window.gui.viewGrid->container(-1)->pages;
+  window.asleep();
+  EXPECT_EQ(pages->currentIndex(), 0);
+  window.gui.showMessage(QStringLiteral("Received sleep signal"), 0, 12, true);
+  ASSERT_EQ(pages->currentIndex(), 1);
+  window.awake();
+  EXPECT_EQ(pages->currentIndex(), 0);
+}
+
+TEST(MainWindowCaches, SleepWithExitOnSleepSavesTheState) {
+  KMO_Settings().remove(QStringLiteral("LastUsed"));
+  KMO_MainWindow window;
+  window.prefs.ints[QStringLiteral("ExitOnSleep")] = 1;
+  window.asleep();
+  EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgetsVisibility")));
+}
+
+}  // namespace

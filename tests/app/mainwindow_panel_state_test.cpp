@@ -1,0 +1,205 @@
+// The side panels as a group: their stored opacities and wishes, hide-all
+// in its three modes, the default layout, the two message areas, the
+// file-name filter command and the pause of the folder refresh.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
+
+namespace {
+
+using kmo::test::settle;
+
+class PanelState : public testing::Test {
+ protected:
+  void SetUp() override {
+    KMO_Settings().remove(QStringLiteral("LastUsed"));
+    window.setGeometry(100, 100, 800, 600);
+    window.show();
+    settle();
+  }
+  QVector<KMO_DockWidget*> panels() const { return window.gui.persistencePanels(); }
+  QAction* action(const char* id) { return window.keyact.action_map.value(QLatin1String(id)); }
+  // Which panels carry the hide-all cause, in persistence order.
+  QVector<bool> hiddenByHideAll() const {
+    QVector<bool> out;
+    for (const KMO_DockWidget* panel : panels()) out << ((panel->hideCauses & KMO_DW_HideAll) != 0);
+    return out;
+  }
+  void floatAt(KMO_DockWidget* panel, const QRect& geometry) {
+    panel->setFloating(true);
+    panel->setGeometry(geometry);
+    settle();
+  }
+
+  KMO_MainWindow window;
+};
+
+TEST_F(PanelState, OpacityAndWishesAreStoredTruncatedAndReadBackFromShortAndEarlierLists) {
+  KMO_Settings lastUsed("LastUsed");
+  window.gui.xmpWindow->setOpacity(0.9995f);
+  window.gui.exifWindow->setOpacity(0.7f);
+  window.gui.statsWindow->setManualVisible(false);
+  window.gui.storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.gui.storeVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"));
+  EXPECT_EQ(lastUsed.value(QStringLiteral("oxs_dockWidgetsOpacity")).toString(), "1000;999;700;1000;1000;1000;1000;1000");
+  EXPECT_EQ(lastUsed.value(QStringLiteral("oxs_dockWidgetsVisibility")).toString(), "1;1;1;1;0;1;1;1");
+
+  // A short text with an item that is no number.
+  lastUsed.setValue(QStringLiteral("oxs_dockWidgetsOpacity"), "1000;500;x");
+  lastUsed.setValue(QStringLiteral("oxs_dockWidgetsVisibility"), "1;0;;1");
+  window.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  window.gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), true);
+  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.5f);
+  EXPECT_FLOAT_EQ(window.gui.exifWindow->floatOpacity, 0.0f);
+  EXPECT_FLOAT_EQ(window.gui.histogramWindow->floatOpacity, 1.0f);
+  EXPECT_FALSE(window.gui.xmpWindow->manualVisible);
+  EXPECT_TRUE(window.gui.exifWindow->manualVisible) << "an empty item";
+  EXPECT_TRUE(window.gui.statsWindow->manualVisible) << "past the end of the list";
+  EXPECT_FALSE(window.gui.foldersWindow->manualVisible) << "folders hidden at start";
+
+  // The earlier list form wins over the text; storing the text again
+  // removes it, so that what was stored last is what is read.
+  lastUsed.setValue(QStringLiteral("dockWidgetsOpacity"), QVariantList{1.0, 0.25});
+  window.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.25f);
+  window.gui.xmpWindow->setOpacity(0.8f);
+  window.gui.storeOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  EXPECT_FALSE(lastUsed.contains(QStringLiteral("dockWidgetsOpacity")));
+  window.gui.xmpWindow->setOpacity(1.0f);
+  window.gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
+  EXPECT_FLOAT_EQ(window.gui.xmpWindow->floatOpacity, 0.8f);
+}
+
+TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
+  KMO_DockWidget* inside = window.gui.histogramWindow;
+  KMO_DockWidget* outside = window.gui.exifWindow;
+  floatAt(inside, QRect(200, 200, 200, 200));
+  floatAt(outside, QRect(1200, 100, 200, 200));
+  ASSERT_TRUE(inside->isFloating());
+  QAction* hideAll = action("HideAll");
+  ASSERT_NE(hideAll, nullptr);
+  // Persistence order: XMP, EXIF, histogram, statistics, filmstrip, folders, sort and filter.
+  const struct {
+    int mode;
+    QVector<bool> hidden;
+  } cases[] = {{0, {true, true, true, true, true, true, true}},
+               {1, {true, false, true, true, true, true, true}},
+               {2, {true, false, false, true, true, true, true}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    window.prefs.ints[QStringLiteral("DoNotHideOutsideWindows")] = c.mode;
+    hideAll->setChecked(true);
+    window.hideAllWindows();
+    EXPECT_EQ(hiddenByHideAll(), c.hidden);
+    hideAll->setChecked(false);
+    window.hideAllWindows();
+    EXPECT_EQ(hiddenByHideAll(), QVector<bool>(7, false));
+    EXPECT_TRUE(outside->isVisible()) << "the user still wants it";
+  }
+}
+
+TEST_F(PanelState, ResetLeavesNoPanelFloatingAndHideAllOff) {
+  floatAt(window.gui.histogramWindow, QRect(200, 200, 200, 200));
+  floatAt(window.gui.filmstripWindow, QRect(1200, 100, 300, 200));
+  window.gui.statsWindow->setManualVisible(false);
+  action("HideAll")->setChecked(true);
+  window.hideAllWindows();
+
+  window.resetDockPositions();
+  settle();
+  EXPECT_FALSE(action("HideAll")->isChecked());
+  for (KMO_DockWidget* panel : panels()) {
+    SCOPED_TRACE(panel->objectName().toStdString());
+    EXPECT_FALSE(panel->isFloating());
+    EXPECT_EQ(panel->hideCauses, 0u);
+  }
+  EXPECT_TRUE(window.gui.statsWindow->manualVisible);
+  EXPECT_EQ(window.dockWidgetArea(window.gui.histogramWindow), Qt::RightDockWidgetArea);
+  EXPECT_EQ(window.dockWidgetArea(window.gui.filmstripWindow), Qt::BottomDockWidgetArea);
+  EXPECT_EQ(window.dockWidgetArea(window.gui.foldersWindow), Qt::LeftDockWidgetArea);
+  EXPECT_EQ(window.dockWidgetArea(window.gui.sortFilterWindow), Qt::RightDockWidgetArea);
+}
+
+TEST_F(PanelState, LongMessageNeedsForceAndHidingTwiceIsHarmless) {
+  kmo_gui_t& gui = window.gui;
+  QStackedWidget* pages = gui.viewGrid->container(-1)->pages;
+  const QString longText(400, QLatin1Char('W'));
+  for (int area : {0, 1}) {
+    SCOPED_TRACE(area);
+    QLabel* label = area == 0 ? static_cast<QLabel*>(gui.viewGrid->messageLabel) : gui.gridMessageLabel;
+    QStackedWidget* stack = area == 0 ? pages : gui.gridStack;
+    gui.showMessage(longText, area, 12, false);
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_EQ(stack->currentIndex(), 0);
+    gui.showMessage(longText, area, 12, true);
+    EXPECT_EQ(label->text(), longText);
+    EXPECT_EQ(stack->currentIndex(), 1);
+    gui.hideMessage(area);
+    gui.hideMessage(area);
+    EXPECT_TRUE(label->text().isEmpty());
+    EXPECT_EQ(stack->currentIndex(), 0);
+    gui.showMessage(QStringLiteral("No files"), area, 12, false);
+    EXPECT_EQ(label->text(), QStringLiteral("No files"));
+    gui.hideMessage(area);
+  }
+}
+
+TEST_F(PanelState, FileNameFilterCommandAlternates) {
+  QAction* command = action("FolderFilterFilterByName");
+  ASSERT_NE(command, nullptr);
+  KMO_SortFilterPanel* panel = window.gui.sortFilterWindow;
+  panel->setManualVisible(false);
+  window.turnFilenameFilter();
+  settle();
+  EXPECT_TRUE(panel->manualVisible);
+  EXPECT_TRUE(panel->searchEdit->isVisible());
+  EXPECT_EQ(command->text(), QStringLiteral("Disable filename filter"));
+  window.turnFilenameFilter();
+  settle();
+  EXPECT_EQ(command->text(), QStringLiteral("Filter files by name"));
+  window.turnFilenameFilter();
+  EXPECT_EQ(command->text(), QStringLiteral("Disable filename filter"));
+}
+
+class FixedClock : public KMO_ClockPort {
+ public:
+  qint64 ms = 0;
+  qint64 nowUs() const override { return ms * 1000; }
+  void sleepMs(int) override {}
+};
+
+TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
+  ASSERT_NE(window.fileNameCache, nullptr);
+  FixedClock clock;
+  clock.ms = (qint64(1) << 32) + 1234;
+  window.refreshClock = &clock;
+  window.prefs.floats[QStringLiteral("DirectoryRefreshPeriod")] = 2.5f;
+  window.supressFolderRefresh();
+  EXPECT_EQ(window.fileNameCache->noRefreshUntilMs.load(), clock.ms + 7500);
+  if (window.foldersData && window.foldersData->tree) {
+    EXPECT_EQ(window.foldersData->tree->noRefreshUntilMs.load(), clock.ms + 7500);
+  }
+  window.refreshClock = nullptr;
+}
+
+}  // namespace
