@@ -1538,6 +1538,7 @@ class KMO_MainWindow : public QMainWindow {
   void applyImageSelectionButtons(const struct kmo_image_selection_t& state);
 
   // ---- Cache control, sleep and wake, panel and dock state, panel feeds and messages (mainwindow/) ----
+ public:
   // 1 while the background caches run, 0 otherwise; read by the file prefetch.
   int filePrefetchActive = 0;
   // How many files the image caches may read at once for the folder shown.
