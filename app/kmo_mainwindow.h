@@ -431,7 +431,7 @@ class KMO_MainWindow : public QMainWindow {
   void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
 
  signals:
-  void fileContextMenuActivated(QString path, QString action, QString extra);
+  void fileContextMenuActivated(QString action, QString file, QString extra);
 
  public slots:
   // Forwarders of the layout (mainwindow_layout_slots.cpp).
@@ -465,7 +465,7 @@ class KMO_MainWindow : public QMainWindow {
   void refreshCurrentGridFile();
   void mouseEventFromView(const QString& action, const QPoint& position);
   void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
-  void contextMenuActivated(const QString& path, const QString& action, const QString& extra);
+  void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
   void singleFileContextMenu(int window, const QPoint& globalPosition);
   void doubleClickOnView();
   void navigationKeysProcessing(int key);

@@ -26,6 +26,9 @@ using kmo_menu_exec_t = std::function<QAction*(QMenu&, const QPoint&)>;
 
 namespace context_menu {
 
+// What the menu reads of every registry action, by action id.
+QHash<QString, kmo_ctx_action_t> registrySnapshot(const kmo_keyact_t& keyact);
+
 // The menu of `menu`'s entries; each selectable entry carries its string as
 // data and its favourite kind as the property "favourite" (1 move, 2 copy).
 std::unique_ptr<QMenu> makeMenu(const kmo_context_menu_t& menu, const QString& styleSheet);

@@ -15,17 +15,9 @@ void KMO_MainWindow::refreshCurrentGridFile() {}
 
 void KMO_MainWindow::mouseEventFromView(const QString&, const QPoint&) {}
 
-void KMO_MainWindow::fileContextMenu(const QModelIndex&, const QPoint&) {}
-
-void KMO_MainWindow::contextMenuActivated(const QString&, const QString&, const QString&) {}
-
-void KMO_MainWindow::singleFileContextMenu(int, const QPoint&) {}
-
 void KMO_MainWindow::doubleClickOnView() {}
 
 void KMO_MainWindow::navigationKeysProcessing(int) {}
-
-void KMO_MainWindow::selectionCountChanged(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {}
 
 void KMO_MainWindow::thumbnailSizeChangedManual() {}
 

@@ -35,6 +35,7 @@ struct file_op_inputs_t {
   bool undeleteEnabled = false;
   int simpleFoldersHandling = 0;
   int count = 0;            // targeted files
+  int folderPathBytes = 0;  // UTF-8 length of the current folder's path
 };
 
 namespace file_op_rules {
@@ -44,14 +45,11 @@ namespace file_op_rules {
 QString shortName(const QString& path);
 // Whether moves, renames and rejects are offered in this browsing mode.
 bool plainBrowsing(int browsingMode);
-// Whether a batch command line of `count` files from a folder whose path is
-// `folderPathBytes` UTF-8 bytes long stays within what a start may pass.
-bool commandLineAllowed(int count, int folderPathBytes);
 
 QList<file_op_entry_t> noFileEntries(const file_op_inputs_t& in);
 QList<file_op_entry_t> oneFileEntries(const file_op_inputs_t& in);
-// The copy, move and file entries for `in.count` files; the run submenu is
-// handled with commandLineAllowed by the caller, after the program entries.
+// The entries for `in.count` targeted files; the last one is the run
+// submenu, refused when the files' command line would be too long.
 QList<file_op_entry_t> countEntries(const file_op_inputs_t& in);
 
 }  // namespace file_op_rules
