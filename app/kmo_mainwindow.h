@@ -1473,6 +1473,8 @@ class KMO_MainWindow : public QMainWindow {
   void setSubmenuEnabled(int code, bool enabled);
   QString rejectedFolderName();
   bool fileSelected(const QString& path);
+  // Whether the main view's raw processor holds any of its three images.
+  bool mainViewHoldsImage() const;
   // The file context menu of a thumbnail-list row: built, shown at the
   // pointer, and its chosen entry queued to contextMenuActivated
   // (mainwindow/mainwindow_context_menu.cpp).

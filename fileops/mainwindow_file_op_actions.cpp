@@ -15,14 +15,15 @@
 #include "mainwindow/base/external_program_keys.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
-#include "processing/raw_processor.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/thumbnail_data.h"
 
 namespace {
 
-KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
+KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+}
 
 QAction* actionOf(const KMO_MainWindow& w, const char* id) {
   return w.keyact.action_map.value(QString::fromLatin1(id), nullptr);
@@ -59,13 +60,6 @@ bool xmpOffInList(const KMO_MainWindow& w, const QString& path) {
   return index.data(TMR_XMP_OFF).toBool();
 }
 
-bool processorHoldsImage(const KMO_MainWindow& w) {
-  if (!w.rawProcessor) return false;
-  for (const SubImage_data& image : w.rawProcessor->images)
-    if (image.holdsData()) return true;
-  return false;
-}
-
 file_op_inputs_t fileOpInputs(KMO_MainWindow& w, const QString& path, int count) {
   file_op_inputs_t in;
   in.path = path;
@@ -95,7 +89,8 @@ int targetedCount(KMO_MainWindow& w) {
 }
 
 void showSelectedCount(KMO_MainWindow& w, int n) {
-  if (w.gui.bottomBar.selectedCount) w.gui.bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
+  if (w.gui.bottomBar.selectedCount)
+    w.gui.bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
 }
 
 void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
@@ -111,7 +106,8 @@ void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
 
 }  // namespace
 
-void KMO_MainWindow::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+void KMO_MainWindow::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
+                                      unsigned flags) {
   KMO_ThumbModel* model = thumbModel(*this);
   if (featureSet & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
@@ -130,7 +126,7 @@ void KMO_MainWindow::fileMenuSetupOps(int opts, const QString& path, bool noFile
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(*this, target);
-    const bool noFile = processorHoldsImage(*this) ? false : current.isEmpty();
+    const bool noFile = mainViewHoldsImage() ? false : current.isEmpty();
     _setFileOpActions(target, noFile, xmpBlocked);
     if (!current.isEmpty() && !(flags & 1) && roadHost) roadHost->setXMPFromGrid();
   }

@@ -17,7 +17,6 @@
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/base/unavailable_command.h"
 #include "mainwindow/context_menu_widget.h"
-#include "processing/raw_processor.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
@@ -65,18 +64,27 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   void copyFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
     w.copyFilesBatchSelectFolder(l, f);
   }
-  void moveFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override { w.moveFilesBatchSubFolder(l, f); }
-  void copyFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override { w.copyFilesBatchSubFolder(l, f); }
+  void moveFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override {
+    w.moveFilesBatchSubFolder(l, f);
+  }
+  void copyFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override {
+    w.copyFilesBatchSubFolder(l, f);
+  }
   void openFileInFileManager(const QString& f) override { KMO_MainWindow::openFileInFileManager(&w, f); }
   void showPreferencesEP() override { w.showPreferencesEP(); }
-  void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override { w.batchRotate(l, step, f); }
-  void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative, const QString& f) override {
+  void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
+    w.batchRotate(l, step, f);
+  }
+  void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative,
+                        const QString& f) override {
     w.batchRatingLabel(l, rating, label, relative, f);
   }
   void runExternalProgramGeneric(const kmo_filelist_t&, bool, bool, const QString&, const QString&) override {
     logUnavailableCommand("runExternalProgramGeneric");
   }
-  void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override { w.batchEditIPTCDispatcher(l, f); }
+  void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override {
+    w.batchEditIPTCDispatcher(l, f);
+  }
   void editIPTC(int focus, const QString& f) override { w.editIPTC(focus, f); }
   void batchDeleteFiles() override { w.batchDeleteFiles(); }
   void batchDeleteFiles(const kmo_filelist_t& l, const QString& f) override { w.batchDeleteFiles(l, f); }
@@ -88,7 +96,9 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   void batchMoveCurrentToSelected(const kmo_filelist_t& l, const QString& f) override {
     w.batchMoveCurrentToSelected(l, f);
   }
-  void openDroppedFile(const QString& f, int row, unsigned flags) override { w.openDroppedFile(f, row, flags); }
+  void openDroppedFile(const QString& f, int row, unsigned flags) override {
+    w.openDroppedFile(f, row, flags);
+  }
   void reloadCurrentFile() override { w.reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
     w.reloadCurrentFilesBatch(l, f);
@@ -99,13 +109,8 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   KMO_MainWindow& w;
 };
 
-KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
-
-bool processorHoldsImage(const KMO_MainWindow& w) {
-  if (!w.rawProcessor) return false;
-  for (const SubImage_data& image : w.rawProcessor->images)
-    if (image.holdsData()) return true;
-  return false;
+KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
 }
 
 }  // namespace
@@ -131,8 +136,8 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
   fileContextMenuEX(index, globalPosition, true, window >= 0, window < 0 ? -1 : window);
 }
 
-kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool forceSingle, bool fromSecondary,
-                                                  int windowNumber) {
+kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool forceSingle,
+                                                  bool fromSecondary, int windowNumber) {
   KMO_ThumbModel* model = thumbModel(*this);
   if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
   kmo_context_request_t r;
@@ -152,7 +157,7 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   r.secondaryWindows = gui.viewGrid ? int(gui.viewGrid->shownCount) : 0;
   r.gridShown = gui.centralStack && gui.centralStack->currentIndex() == 1;
   r.mainViewVisible = gui.viewGrid && gui.viewGrid->view(-1) && gui.viewGrid->view(-1)->isVisible();
-  r.imageInMainView = processorHoldsImage(*this);
+  r.imageInMainView = mainViewHoldsImage();
   r.xmpWritable = xmpWritable();
   const bool batch = r.checked && !forceSingle && model->checkedCount() > 1;
   if (batch) {

@@ -15,12 +15,15 @@
 #include "mainwindow/action_states.h"
 #include "mainwindow/base/batch_xmp_rules.h"
 #include "panels/kmo_bb_two_width_label.h"
+#include "processing/raw_processor.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 
 namespace {
 
-KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
+KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+}
 
 batch_xmp_file_t fileOf(KMO_ThumbModel* model, const QString& path) {
   batch_xmp_file_t file;
@@ -71,7 +74,8 @@ void KMO_MainWindow::setSubmenuEnabled(int code, bool enabled) {
 }
 
 QString KMO_MainWindow::rejectedFolderName() {
-  if (prefs.ints.value(QStringLiteral("UseGlobalTrashFolder"), 0) > 0) return QStringLiteral("_Rejected global folder");
+  if (prefs.ints.value(QStringLiteral("UseGlobalTrashFolder"), 0) > 0)
+    return QStringLiteral("_Rejected global folder");
   return prefs_string_value(prefs, QStringLiteral("LocalTrashFolderName"));
 }
 
@@ -100,4 +104,11 @@ void KMO_MainWindow::_selectionChanged(int count) {
   in.trashFolderName = trashFolderName(prefs);
   in.selectedSubfolderName = selectedSubfolderName(prefs);
   main_actions::selectionActionStates(keyact, in);
+}
+
+bool KMO_MainWindow::mainViewHoldsImage() const {
+  if (!rawProcessor) return false;
+  for (const SubImage_data& image : rawProcessor->images)
+    if (image.holdsData()) return true;
+  return false;
 }

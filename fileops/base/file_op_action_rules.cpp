@@ -68,7 +68,9 @@ QString shortName(const QString& path) {
   return QStringLiteral("%1..%2").arg(name.left(8), name.right(8));
 }
 
-bool plainBrowsing(int browsingMode) { return (browsingMode & 3) == 0; }
+bool plainBrowsing(int browsingMode) {
+  return (browsingMode & 3) == 0;
+}
 
 QList<file_op_entry_t> noFileEntries(const file_op_inputs_t& in) {
   const conditions_t c = conditionsOf(in);
@@ -78,7 +80,8 @@ QList<file_op_entry_t> noFileEntries(const file_op_inputs_t& in) {
       submenu(kRunSubmenu, false, QStringLiteral("Run external program")),
       entry("RenameFile", false, QStringLiteral("Rename current file")),
       entry("DeleteFiles", false, QStringLiteral("Move file to %1").arg(in.rejectedFolderName)),
-      shownWhen(entry("UnDeleteFiles", false, QStringLiteral("Move file from %1").arg(in.rejectedFolderName)), false),
+      shownWhen(entry("UnDeleteFiles", false, QStringLiteral("Move file from %1").arg(in.rejectedFolderName)),
+                false),
       entry("MoveToSelected", false, QStringLiteral("Move file to %1").arg(in.selectedSubfolderName)),
       entry("UnloadFile", false),
       entry("HotfolderMode", c.folder && c.plain),
@@ -102,12 +105,14 @@ QList<file_op_entry_t> oneFileEntries(const file_op_inputs_t& in) {
       submenu(kCopySubmenu, true, QStringLiteral("Copy %1 to").arg(name)),
       submenu(kMoveSubmenu, c.plain, QStringLiteral("Move %1 to").arg(name)),
       submenu(kRunSubmenu, true, QStringLiteral("Pass %1 to").arg(name)),
-      entry("DeleteFiles", c.trash && c.plain, QStringLiteral("Move %1 to %2").arg(name, in.rejectedFolderName)),
+      entry("DeleteFiles", c.trash && c.plain,
+            QStringLiteral("Move %1 to %2").arg(name, in.rejectedFolderName)),
       shownWhen(entry("UnDeleteFiles", in.undeleteEnabled,
                       QStringLiteral("Move %1 from %2").arg(name, in.rejectedFolderName)),
                 in.undeleteEnabled),
       entry("RenameFile", c.plain, QStringLiteral("Rename %1").arg(name)),
-      entry("MoveToSelected", c.selected, QStringLiteral("Move %1 to %2").arg(name, in.selectedSubfolderName)),
+      entry("MoveToSelected", c.selected,
+            QStringLiteral("Move %1 to %2").arg(name, in.selectedSubfolderName)),
       entry("HotfolderMode", c.plain),
       entry("SlideShowMode", true),
       entry("ClearRejected", c.clearRejected),
@@ -135,11 +140,13 @@ QList<file_op_entry_t> countEntries(const file_op_inputs_t& in) {
       entry("RefreshSubfolderTree", in.simpleFoldersHandling < 1),
       entry("BuildThumbs", true),
       entry("RenameFile", c.plain, QStringLiteral("Rename %1 files").arg(n)),
-      entry("DeleteFiles", c.trash && c.plain, QStringLiteral("Move %1 files to %2").arg(n, in.rejectedFolderName)),
+      entry("DeleteFiles", c.trash && c.plain,
+            QStringLiteral("Move %1 files to %2").arg(n, in.rejectedFolderName)),
       shownWhen(entry("UnDeleteFiles", in.undeleteEnabled,
                       QStringLiteral("Move %1 files from %2").arg(n, in.rejectedFolderName)),
                 in.undeleteEnabled),
-      entry("MoveToSelected", c.selected, QStringLiteral("Move %1 files to %2").arg(n, in.selectedSubfolderName)),
+      entry("MoveToSelected", c.selected,
+            QStringLiteral("Move %1 files to %2").arg(n, in.selectedSubfolderName)),
       entry("HotfolderMode", c.folder && c.plain),
       entry("SlideShowMode", c.folder),
       entry("ClearRejected", c.clearRejected),

@@ -25,9 +25,9 @@ struct file_op_entry_t {
 };
 
 struct file_op_inputs_t {
-  QString path;             // the file the entries are for
-  QString currentFolder;    // the recorded folder, else the one listed
-  int browsingMode = 0;     // bit values 1 (subfolders) and 2 (fixed list) forbid moves
+  QString path;           // the file the entries are for
+  QString currentFolder;  // the recorded folder, else the one listed
+  int browsingMode = 0;   // bit values 1 (subfolders) and 2 (fixed list) forbid moves
   QString rejectedFolderName;
   QString trashFolderName;  // empty: no reject folder is set
   bool useGlobalTrashFolder = false;

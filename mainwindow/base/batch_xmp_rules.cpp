@@ -8,13 +8,15 @@ namespace {
 
 // The sidecar key of a file: its name without folder and last extension,
 // lower-cased, so "a.b.CR2" and "A.B.nef" share "a.b".
-QString sidecarKey(const QString& path) { return QFileInfo(path).completeBaseName().toLower(); }
+QString sidecarKey(const QString& path) {
+  return QFileInfo(path).completeBaseName().toLower();
+}
 
 // The target joins the batch when the keys act as batch, "Both" is chosen,
 // files are checked and the target is not one of them.
 bool targetJoins(const batch_xmp_inputs_t& in) {
-  return in.keysAsBatch && in.singleFileBatchMode == 2 && !in.checked.isEmpty() && !in.target.path.isEmpty() &&
-         !in.targetChecked;
+  return in.keysAsBatch && in.singleFileBatchMode == 2 && !in.checked.isEmpty() &&
+         !in.target.path.isEmpty() && !in.targetChecked;
 }
 
 }  // namespace

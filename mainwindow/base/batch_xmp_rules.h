@@ -16,10 +16,10 @@ struct batch_xmp_inputs_t {
   // The file the single-file keys act on; an empty path is none.
   batch_xmp_file_t target;
   bool targetChecked = false;
-  bool writeXMPToJPEGs = false;       // "WriteXMPToJPEGs" above 0
-  bool disableIfSameName = false;     // "DisableBatchXMPIfSameName" above 0
-  bool keysAsBatch = false;           // feature bit value 4
-  int singleFileBatchMode = 0;        // "SingleFileBatchMode"
+  bool writeXMPToJPEGs = false;    // "WriteXMPToJPEGs" above 0
+  bool disableIfSameName = false;  // "DisableBatchXMPIfSameName" above 0
+  bool keysAsBatch = false;        // feature bit value 4
+  int singleFileBatchMode = 0;     // "SingleFileBatchMode"
 };
 
 namespace batch_xmp {

@@ -59,7 +59,8 @@ void dispatch(kmo_context_menu_port& port, const QString& action, const QString&
     port.batchRatingLabel(list, 0, -2, false, file);
   } else if (isOneOf(action, {"Batch_XMPRReject", "XMPRReject"})) {
     port.batchRatingLabel(list, -1, -2, false, file);
-  } else if (const int stars = qMax(numbered(action, "Batch_XmpRating%1", 5), numbered(action, "XmpRating%1", 5))) {
+  } else if (const int stars =
+                 qMax(numbered(action, "Batch_XmpRating%1", 5), numbered(action, "XmpRating%1", 5))) {
     port.batchRatingLabel(list, stars, -2, false, file);
   } else if (isOneOf(action, {"Batch_XmpRatingMinus", "XmpRatingMinus"})) {
     port.batchRatingLabel(list, -1, -2, true, file);
@@ -67,7 +68,8 @@ void dispatch(kmo_context_menu_port& port, const QString& action, const QString&
     port.batchRatingLabel(list, 1, -2, true, file);
   } else if (isOneOf(action, {"Batch_XMPNoLabel", "XMPNoLabel"})) {
     port.batchRatingLabel(list, -2, 0, false, file);
-  } else if (action.startsWith(QLatin1String("Batch_XMPLabel")) || action.startsWith(QLatin1String("XMPLabel"))) {
+  } else if (action.startsWith(QLatin1String("Batch_XMPLabel")) ||
+             action.startsWith(QLatin1String("XMPLabel"))) {
     const QString name = action.mid(action.indexOf(QLatin1String("XMPLabel")) + 8);
     for (int n = 1; n <= 5; ++n)
       if (name == QLatin1String(labelNames[n - 1])) port.batchRatingLabel(list, -2, n, false, file);
@@ -84,7 +86,8 @@ void dispatch(kmo_context_menu_port& port, const QString& action, const QString&
   } else if (isSameFolder(action, "CopyToSameFolder")) {
     port.copyFilesBatchSameFolder(list, port.actionData(action), file);
   } else if (numbered(action, "ExternalProg%1", 10)) {
-    if (port.actionVisible(action) && !file.isEmpty()) port.runExternalProgramGeneric(list, false, false, action, file);
+    if (port.actionVisible(action) && !file.isEmpty())
+      port.runExternalProgramGeneric(list, false, false, action, file);
   } else if (numbered(action, "Batch_ExternalProg%1", 10)) {
     if (port.actionEnabled(action)) port.runExternalProgramGeneric(list, true, true, action, QString());
   } else if (action == QLatin1String("Batch_XMPIPTCEdit")) {

@@ -17,8 +17,10 @@ class kmo_context_menu_port {
   virtual QString actionData(const QString& id) = 0;
   virtual int secondaryWindowCount() = 0;
 
-  virtual void moveFilesBatchSameFolder(const kmo_filelist_t& list, const QString& folder, const QString& file) = 0;
-  virtual void copyFilesBatchSameFolder(const kmo_filelist_t& list, const QString& folder, const QString& file) = 0;
+  virtual void moveFilesBatchSameFolder(const kmo_filelist_t& list, const QString& folder,
+                                        const QString& file) = 0;
+  virtual void copyFilesBatchSameFolder(const kmo_filelist_t& list, const QString& folder,
+                                        const QString& file) = 0;
   virtual void moveFilesBatchSelectFolder(const kmo_filelist_t& list, const QString& file) = 0;
   virtual void copyFilesBatchSelectFolder(const kmo_filelist_t& list, const QString& file) = 0;
   virtual void moveFilesBatchSubFolder(const kmo_filelist_t& list, const QString& file) = 0;

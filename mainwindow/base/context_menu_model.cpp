@@ -12,15 +12,15 @@ namespace {
 using id_list = std::initializer_list<const char*>;
 
 const id_list rotateIds = {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipVertical", "FlipHorizontal"};
-const id_list batchRotateIds = {"BatchRotate_90_CCW", "BatchRotate_90_CW", "BatchRotate_180", "BatchFlipVertical",
-                                "BatchFlipHorizontal"};
+const id_list batchRotateIds = {"BatchRotate_90_CCW", "BatchRotate_90_CW", "BatchRotate_180",
+                                "BatchFlipVertical", "BatchFlipHorizontal"};
 const id_list ratingIds = {"XMPRReject", "XMPNoRating", "XmpRating1",     "XmpRating2",   "XmpRating3",
                            "XmpRating4", "XmpRating5",  "XmpRatingMinus", "XmpRatingPlus"};
-const id_list batchRatingIds = {"Batch_XMPRReject", "Batch_XMPNoRating", "Batch_XmpRating1",
-                                "Batch_XmpRating2", "Batch_XmpRating3",  "Batch_XmpRating4",
+const id_list batchRatingIds = {"Batch_XMPRReject", "Batch_XMPNoRating",    "Batch_XmpRating1",
+                                "Batch_XmpRating2", "Batch_XmpRating3",     "Batch_XmpRating4",
                                 "Batch_XmpRating5", "Batch_XmpRatingMinus", "Batch_XmpRatingPlus"};
-const id_list labelIds = {"XMPNoLabel", "XMPLabelSelect", "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview",
-                          "XMPLabelToDo"};
+const id_list labelIds = {"XMPNoLabel",       "XMPLabelSelect", "XMPLabelSecond",
+                          "XMPLabelApproved", "XMPLabelReview", "XMPLabelToDo"};
 const id_list batchLabelIds = {"Batch_XMPNoLabel",       "Batch_XMPLabelSelect", "Batch_XMPLabelSecond",
                                "Batch_XMPLabelApproved", "Batch_XMPLabelReview", "Batch_XMPLabelToDo"};
 const id_list moveIds = {"MoveToFolder",      "MoveToSubFolder",   "MoveToSameFolder", "MoveToSameFolder2",
@@ -33,12 +33,12 @@ const id_list copyIds = {"CopyToFolder",      "CopyToSubFolder",   "CopyToSameFo
 const id_list batchCopyIds = {"BatchCopyToFolder",      "BatchCopyToSubFolder",   "BatchCopyToSameFolder",
                               "BatchCopyToSameFolder2", "BatchCopyToSameFolder3", "BatchCopyToSameFolder4",
                               "BatchCopyToSameFolder5"};
-const id_list programIds = {"ExternalProg1", "ExternalProg2", "ExternalProg3", "ExternalProg4",
-                            "ExternalProg5", "ExternalProg6", "ExternalProg7", "ExternalProg8",
+const id_list programIds = {"ExternalProg1", "ExternalProg2",  "ExternalProg3",    "ExternalProg4",
+                            "ExternalProg5", "ExternalProg6",  "ExternalProg7",    "ExternalProg8",
                             "ExternalProg9", "ExternalProg10", "ExternalCustomize"};
-const id_list batchProgramIds = {"Batch_ExternalProg1", "Batch_ExternalProg2", "Batch_ExternalProg3",
-                                 "Batch_ExternalProg4", "Batch_ExternalProg5", "Batch_ExternalProg6",
-                                 "Batch_ExternalProg7", "Batch_ExternalProg8", "Batch_ExternalProg9",
+const id_list batchProgramIds = {"Batch_ExternalProg1",  "Batch_ExternalProg2",   "Batch_ExternalProg3",
+                                 "Batch_ExternalProg4",  "Batch_ExternalProg5",   "Batch_ExternalProg6",
+                                 "Batch_ExternalProg7",  "Batch_ExternalProg8",   "Batch_ExternalProg9",
                                  "Batch_ExternalProg10", "ExternalBatchCustomize"};
 
 constexpr quint32 kKeysAsBatch = 4;
@@ -121,7 +121,8 @@ void addOpenInWindow(kmo_context_menu_t& menu, const kmo_context_request_t& r) {
   if (r.fromSecondary) open.children << item(QStringLiteral("Main window"), QStringLiteral("OpenFile"));
   for (int i = 0; i < 3 && i < r.secondaryWindows; ++i) {
     if (r.fromSecondary && i == r.windowNumber) continue;
-    open.children << item(QStringLiteral("Secondary window #%1").arg(i + 1), QStringLiteral("Window_Copy%1").arg(i));
+    open.children << item(QStringLiteral("Secondary window #%1").arg(i + 1),
+                          QStringLiteral("Window_Copy%1").arg(i));
   }
   menu.entries << open << separator();
 }
@@ -137,8 +138,7 @@ void addXmpEntries(kmo_context_menu_t& menu, const kmo_context_request_t& r, boo
   } else if (r.xmpOff) {
     return;
   }
-  const bool rotate =
-      r.xmpWritable || (r.mainViewVisible && r.imageInMainView && r.allowRotationWOXMP > 0);
+  const bool rotate = r.xmpWritable || (r.mainViewVisible && r.imageInMainView && r.allowRotationWOXMP > 0);
   if (rotate && !r.fromSecondary) {
     kmo_ctx_entry_t sub = submenu(QStringLiteral("Rotate"));
     addEntries(sub, keysAsBatch ? rotateIds : batchRotateIds, fill_options_t(), r, menu.warnings);
@@ -215,17 +215,22 @@ kmo_context_menu_t build(const kmo_context_request_t& r) {
   addXmpEntries(menu, r, batch);
 
   if (moves)
-    addDestination(menu, r, QStringLiteral("Move to"), keysAsBatch ? moveIds : batchMoveIds, kmo_ctx_favourite::Move);
-  addDestination(menu, r, QStringLiteral("Copy to"), keysAsBatch ? copyIds : batchCopyIds, kmo_ctx_favourite::Copy);
+    addDestination(menu, r, QStringLiteral("Move to"), keysAsBatch ? moveIds : batchMoveIds,
+                   kmo_ctx_favourite::Move);
+  addDestination(menu, r, QStringLiteral("Copy to"), keysAsBatch ? copyIds : batchCopyIds,
+                 kmo_ctx_favourite::Copy);
 
-  const kmo_ctx_entry_t reveal = item(QStringLiteral("Reveal file in Finder"), QStringLiteral("OpenFileManager"));
+  const kmo_ctx_entry_t reveal =
+      item(QStringLiteral("Reveal file in Finder"), QStringLiteral("OpenFileManager"));
   if (moves) {
     menu.entries << separator();
     if (batch)
-      menu.entries << item(QStringLiteral("Rename file%1").arg(r.checkedCount > 1 ? QStringLiteral("s") : QString()),
-                           QStringLiteral("BatchRenameFiles"));
+      menu.entries << item(
+          QStringLiteral("Rename file%1").arg(r.checkedCount > 1 ? QStringLiteral("s") : QString()),
+          QStringLiteral("BatchRenameFiles"));
     else
-      menu.entries << item(QStringLiteral("Rename file"), QStringLiteral("RenameFile")) << separator() << reveal;
+      menu.entries << item(QStringLiteral("Rename file"), QStringLiteral("RenameFile")) << separator()
+                   << reveal;
   } else if (!batch) {
     menu.entries << separator() << reveal;
   }

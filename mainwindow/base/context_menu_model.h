@@ -30,7 +30,7 @@ struct kmo_ctx_entry_t {
 struct kmo_context_menu_t {
   bool shown = false;  // false: no menu for this request
   bool batch = false;
-  QString target;      // the second string the menu reports; empty for a batch
+  QString target;  // the second string the menu reports; empty for a batch
   QList<kmo_ctx_entry_t> entries;
   QStringList warnings;  // one per list id missing from the registry
 };

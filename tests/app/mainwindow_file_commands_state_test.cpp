@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QTemporaryDir>
 
 #include "app/kmo_mainwindow.h"
@@ -36,7 +37,8 @@ class MainWindowFileCommands : public ::testing::Test {
     }
     QList<DualFileInfo> sortMissing, filterMissing;
     const dateRangeFilter ranges;
-    model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false, true);
+    model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
+                         true);
     window.openingRoad->state().currentFolder = dir.path();
     window.prefs.ints["UseGlobalTrashFolder"] = 0;
     window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
@@ -68,7 +70,9 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   window.featureSet = 0x1E;
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad->state().currentFile = shown;
-  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true, false);
+  window.gui.centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
+  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
+                               false);
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move 3 files to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename 3 files"));
   EXPECT_EQ(window.keyact.submenus[104]->title(), QStringLiteral("Copy 3 files to"));
@@ -80,10 +84,12 @@ TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
   window.featureSet = 0x1;
   model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
   EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload 1 files"));
-  EXPECT_TRUE(action("BatchDeleteFiles")->isEnabled());
+  // The batch actions themselves stay hidden: the window's menus were made
+  // for the batch bit.
+  EXPECT_TRUE(action("DeSelectAll")->isEnabled());
   model()->setSelectionByPaths({}, true, false);
   EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload files"));
-  EXPECT_FALSE(action("BatchDeleteFiles")->isEnabled());
+  EXPECT_FALSE(action("DeSelectAll")->isEnabled());
 }
 
 TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles) {

@@ -31,9 +31,11 @@ file_op_inputs_t inputs(const char* path = "/photos/IMG_0001.CR2") {
 }
 
 TEST(FileOpActions, ShortNamesKeepUpTo16CharactersWhole) {
-  EXPECT_EQ(file_op_rules::shortName(QStringLiteral("/a/IMG_0001.CR2")), QStringLiteral("IMG_0001.CR2"));  // 12
+  EXPECT_EQ(file_op_rules::shortName(QStringLiteral("/a/IMG_0001.CR2")),
+            QStringLiteral("IMG_0001.CR2"));  // 12
   EXPECT_EQ(file_op_rules::shortName(QStringLiteral("/a/ABCDEFGH_1.CR2")), QStringLiteral("ABCDEFGH_1.CR2"));
-  EXPECT_EQ(file_op_rules::shortName(QStringLiteral("/a/ABCDEFGHIJKL.CR2")), QStringLiteral("ABCDEFGHIJKL.CR2"));
+  EXPECT_EQ(file_op_rules::shortName(QStringLiteral("/a/ABCDEFGHIJKL.CR2")),
+            QStringLiteral("ABCDEFGHIJKL.CR2"));
   const QString shortened = file_op_rules::shortName(QStringLiteral("/a/ABCDEFGHIJKLM.CR2"));  // 17
   EXPECT_EQ(shortened, QStringLiteral("ABCDEFGH..JKLM.CR2"));
   EXPECT_EQ(shortened.size(), 18);
@@ -88,8 +90,8 @@ TEST(FileOpActions, GlobalRejectFolderAndSelectedFolderRules) {
   in.useGlobalTrashFolder = true;
   in.rejectedFolderName = QStringLiteral("_Rejected global folder");
   in.trashFolderName = QStringLiteral("/trash");
-  for (const auto& entries : {file_op_rules::noFileEntries(in), file_op_rules::oneFileEntries(in),
-                              file_op_rules::countEntries(in)})
+  for (const auto& entries :
+       {file_op_rules::noFileEntries(in), file_op_rules::oneFileEntries(in), file_op_rules::countEntries(in)})
     EXPECT_FALSE(find(entries, "ClearRejected")->enabled);
   EXPECT_EQ(find(file_op_rules::countEntries(in), "DeleteFiles")->text,
             QStringLiteral("Move 3 files to _Rejected global folder"));

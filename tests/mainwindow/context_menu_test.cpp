@@ -166,7 +166,8 @@ TEST(ContextMenuBuilder, XmpSectionsFollowConflictsWritabilityAndRotationWithout
   kmo_context_menu_t menu = context_menu::build(r);
   EXPECT_EQ(menu.entries.at(2).text, built.action("XMPActionsHeader")->text());
   EXPECT_FALSE(menu.entries.at(2).enabled);
-  for (const char* title : {"Rotate", "Rating", "Label"}) EXPECT_FALSE(findEntry(menu.entries, title)) << title;
+  for (const char* title : {"Rotate", "Rating", "Label"})
+    EXPECT_FALSE(findEntry(menu.entries, title)) << title;
 
   r.xmpDoubles = false;
   r.xmpCount = 0;
@@ -211,8 +212,10 @@ TEST(ContextMenuBuilder, FavouritesMissingIdsAndDisabledDestinations) {
   EXPECT_FALSE(label->enabled);
   EXPECT_EQ(copy->children.last().favourite, kmo_ctx_favourite::Copy);
   EXPECT_EQ(copy->children.last().data, QStringLiteral("/fav/two"));
-  EXPECT_EQ(findEntry(menu.entries, QStringLiteral("Move to"))->children.last().favourite, kmo_ctx_favourite::Move);
-  EXPECT_EQ(menu.warnings, QStringList({"Context menu builder: No BatchCopyToSubFolder in keyact.action_map"}));
+  EXPECT_EQ(findEntry(menu.entries, QStringLiteral("Move to"))->children.last().favourite,
+            kmo_ctx_favourite::Move);
+  EXPECT_EQ(menu.warnings,
+            QStringList({"Context menu builder: No BatchCopyToSubFolder in keyact.action_map"}));
 
   r.favourites.clear();
   EXPECT_FALSE(findEntry(findEntry(context_menu::build(r).entries, QStringLiteral("Copy to"))->children,
@@ -304,8 +307,12 @@ class RecordingPort : public kmo_context_menu_port {
   void copyFilesBatchSameFolder(const kmo_filelist_t& l, const QString& d, const QString& f) override {
     add("copySame", l, d + "|" + f);
   }
-  void moveFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override { add("moveSelect", l, f); }
-  void copyFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override { add("copySelect", l, f); }
+  void moveFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
+    add("moveSelect", l, f);
+  }
+  void copyFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
+    add("copySelect", l, f);
+  }
   void moveFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override { add("moveSub", l, f); }
   void copyFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override { add("copySub", l, f); }
   void openFileInFileManager(const QString& f) override { calls << "reveal " + f; }
@@ -313,7 +320,8 @@ class RecordingPort : public kmo_context_menu_port {
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
     add("rotate", l, QString::number(step) + "|" + f);
   }
-  void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative, const QString& f) override {
+  void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative,
+                        const QString& f) override {
     add("ratingLabel", l, QStringLiteral("%1|%2|%3|%4").arg(rating).arg(label).arg(relative).arg(f));
   }
   void runExternalProgramGeneric(const kmo_filelist_t& l, bool batch, bool check, const QString& id,
@@ -321,7 +329,9 @@ class RecordingPort : public kmo_context_menu_port {
     add("run", l, QStringLiteral("%1|%2|%3|%4").arg(batch).arg(check).arg(id, f));
   }
   void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override { add("iptcBatch", l, f); }
-  void editIPTC(int focus, const QString& f) override { calls << QStringLiteral("iptc %1|%2").arg(focus).arg(f); }
+  void editIPTC(int focus, const QString& f) override {
+    calls << QStringLiteral("iptc %1|%2").arg(focus).arg(f);
+  }
   void batchDeleteFiles() override { calls << "delete()"; }
   void batchDeleteFiles(const kmo_filelist_t& l, const QString& f) override { add("delete", l, f); }
   void batchUnDeleteFiles() override { calls << "undelete()"; }
@@ -329,19 +339,26 @@ class RecordingPort : public kmo_context_menu_port {
   void batchRenameFiles() override { calls << "rename()"; }
   void batchRenameFiles(const kmo_filelist_t& l, const QString& f) override { add("rename", l, f); }
   void batchMoveCurrentToSelected() override { calls << "selected()"; }
-  void batchMoveCurrentToSelected(const kmo_filelist_t& l, const QString& f) override { add("selected", l, f); }
+  void batchMoveCurrentToSelected(const kmo_filelist_t& l, const QString& f) override {
+    add("selected", l, f);
+  }
   void openDroppedFile(const QString& f, int row, unsigned flags) override {
     calls << QStringLiteral("open %1|%2|%3").arg(f).arg(row).arg(flags);
   }
   void reloadCurrentFile() override { calls << "reload()"; }
-  void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override { add("reloadBatch", l, f); }
-  void openDroppedFile2(const QString& f, int window) override { calls << QStringLiteral("open2 %1|%2").arg(f).arg(window); }
+  void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
+    add("reloadBatch", l, f);
+  }
+  void openDroppedFile2(const QString& f, int window) override {
+    calls << QStringLiteral("open2 %1|%2").arg(f).arg(window);
+  }
 
  private:
   static bool known(const QString& id) { return !id.endsWith(QLatin1String("9")); }  // slot 9 is unmapped
   void add(const char* name, const kmo_filelist_t& list, const QString& rest) {
     // Every operation gets an empty list: the file alone decides its targets.
-    calls << QString::fromLatin1(name) + (list.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" LIST ")) + rest;
+    calls << QString::fromLatin1(name) + (list.isEmpty() ? QStringLiteral(" ") : QStringLiteral(" LIST ")) +
+                 rest;
   }
 };
 
@@ -416,20 +433,20 @@ TEST(ContextMenuDispatch, RowsWhoseConditionFailsDoNothing) {
   const DispatchRow rows[] = {
       {"MoveToFavoriteFolder", "/f/a.nef", "", ""},
       {"CopyToFavoriteFolder", "", "", ""},
-      {"ExternalProg2", "", "", ""},             // no file
-      {"ExternalProg9", "/f/a.nef", "", ""},     // not in the registry
-      {"ExternalProg3", "/f/a.nef", "", ""},     // hidden
-      {"Batch_ExternalProg4", "", "", ""},       // disabled
-      {"Batch_ExternalProg9", "", "", ""},       // not in the registry
+      {"ExternalProg2", "", "", ""},          // no file
+      {"ExternalProg9", "/f/a.nef", "", ""},  // not in the registry
+      {"ExternalProg3", "/f/a.nef", "", ""},  // hidden
+      {"Batch_ExternalProg4", "", "", ""},    // disabled
+      {"Batch_ExternalProg9", "", "", ""},    // not in the registry
       {"DeleteFiles", "", "", ""},
       {"UnDeleteFiles", "", "", ""},
       {"RenameFile", "", "", ""},
       {"MoveToSelected", "", "", ""},
       {"OpenFile", "", "", ""},
       {"Window_Copy0", "", "", ""},
-      {"Window_Copy2", "/f/a.nef", "", ""},      // two windows open
+      {"Window_Copy2", "/f/a.nef", "", ""},  // two windows open
       {"", "/f/a.nef", "", ""},
-      {"xmprating3", "/f/a.nef", "", ""},        // ids compare with case
+      {"xmprating3", "/f/a.nef", "", ""},  // ids compare with case
       {"Window_Copy3", "/f/a.nef", "", ""},
       {"XmpRating6", "/f/a.nef", "", ""},
   };

@@ -33,11 +33,22 @@ TEST(BatchXmpRules, CountAndDoublesOverTheCheckedFiles) {
   const XmpCase cases[] = {
       {"a CR2 and a nef of one name", {file("/f/IMG_0001.CR2"), file("/f/img_0001.nef")}, false, 2, true},
       {"CR2 with its JPG", {file("/f/IMG_0001.CR2"), file("/f/IMG_0001.JPG")}, false, 2, true},
-      {"CR2 with its JPG, XMP into JPEGs", {file("/f/IMG_0001.CR2"), file("/f/IMG_0001.JPG")}, true, 2, false},
-      {"only the last extension goes", {file("/f/a.b.CR2"), file("/f/A.B.nef"), file("/f/a.c.nef")}, false, 3, true},
+      {"CR2 with its JPG, XMP into JPEGs",
+       {file("/f/IMG_0001.CR2"), file("/f/IMG_0001.JPG")},
+       true,
+       2,
+       false},
+      {"only the last extension goes",
+       {file("/f/a.b.CR2"), file("/f/A.B.nef"), file("/f/a.c.nef")},
+       false,
+       3,
+       true},
       {"an XMP-off file takes no part", {file("/f/a.CR2", true), file("/f/a.nef")}, false, 1, false},
       {"every file XMP-off", {file("/f/a.CR2", true), file("/f/b.nef", true)}, false, 0, false},
-      {"an XMP-off JPEG counts while XMP goes into JPEGs", {file("/f/a.jpg", true), file("/f/b.nef", true)}, true, 1,
+      {"an XMP-off JPEG counts while XMP goes into JPEGs",
+       {file("/f/a.jpg", true), file("/f/b.nef", true)},
+       true,
+       1,
        false},
       {"different names", {file("/f/a.CR2"), file("/f/b.CR2")}, false, 2, false},
       {"nothing checked", {}, false, 0, false},
@@ -122,9 +133,11 @@ TEST(SelectionStates, TableOverCountModeAndRejectFolder) {
         EXPECT_EQ(built.action("BatchRenameFiles")->text(),
                   any ? QStringLiteral("Rename %1 files").arg(n) : QStringLiteral("Rename files"));
         EXPECT_EQ(built.action("BatchDeleteFiles")->text(),
-                  any ? QStringLiteral("Move %1 files to _Rejected").arg(n) : QStringLiteral("Move files to _Rejected"));
-        EXPECT_EQ(built.action("SelectActionsHeader")->text(),
-                  any ? QStringLiteral("Process %1 selected files").arg(n) : QStringLiteral("No files selected"));
+                  any ? QStringLiteral("Move %1 files to _Rejected").arg(n)
+                      : QStringLiteral("Move files to _Rejected"));
+        EXPECT_EQ(
+            built.action("SelectActionsHeader")->text(),
+            any ? QStringLiteral("Process %1 selected files").arg(n) : QStringLiteral("No files selected"));
         EXPECT_EQ(built.keyact.submenus[411]->title(), QStringLiteral("Batch Run program"));
       }
     }
@@ -141,7 +154,8 @@ TEST(SelectionStates, RejectEntryOverridesItsSubmenuAndUndeleteHidesWithoutItsFo
   EXPECT_FALSE(built.keyact.submenus[407]->isEnabled());
   EXPECT_TRUE(built.action("Batch_XMPRReject")->isEnabled());
   EXPECT_TRUE(built.action("Batch_XMPRReject")->isVisible());
-  EXPECT_EQ(built.action("BatchDeleteFiles")->text(), QStringLiteral("Move files to _Rejected global folder"));
+  EXPECT_EQ(built.action("BatchDeleteFiles")->text(),
+            QStringLiteral("Move files to _Rejected global folder"));
 
   in.count = 2;
   in.undeleteEnabled = false;
@@ -152,7 +166,8 @@ TEST(SelectionStates, RejectEntryOverridesItsSubmenuAndUndeleteHidesWithoutItsFo
   main_actions::selectionActionStates(built.keyact, in);
   EXPECT_TRUE(built.action("BatchUnDeleteFiles")->isEnabled());
   EXPECT_TRUE(built.action("BatchUnDeleteFiles")->isVisible());
-  EXPECT_EQ(built.action("BatchUnDeleteFiles")->text(), QStringLiteral("Move 2 files from _Rejected global folder"));
+  EXPECT_EQ(built.action("BatchUnDeleteFiles")->text(),
+            QStringLiteral("Move 2 files from _Rejected global folder"));
 }
 
 TEST(SelectionStates, RunProgramLimitStartsAbove100Files) {
@@ -160,8 +175,8 @@ TEST(SelectionStates, RunProgramLimitStartsAbove100Files) {
     int count;
     int bytes;
     bool allowed;
-  } const cases[] = {{100, 100000, true}, {1000, 119, true}, {1000, 120, false}, {101, 1277, true},
-                     {101, 1278, false}};
+  } const cases[] = {
+      {100, 100000, true}, {1000, 119, true}, {1000, 120, false}, {101, 1277, true}, {101, 1278, false}};
   for (const LimitCase& c : cases) {
     BuiltMenus built(0x1);
     batch_action_inputs_t in;
@@ -170,8 +185,9 @@ TEST(SelectionStates, RunProgramLimitStartsAbove100Files) {
     in.folderPathBytes = c.bytes;
     main_actions::selectionActionStates(built.keyact, in);
     EXPECT_EQ(built.keyact.submenus[411]->isEnabled(), c.allowed) << c.count << " " << c.bytes;
-    EXPECT_EQ(built.keyact.submenus[411]->title(), c.allowed ? QStringLiteral("Batch Run program")
-                                                             : QStringLiteral("Run disabled: too many files selected"));
+    EXPECT_EQ(built.keyact.submenus[411]->title(),
+              c.allowed ? QStringLiteral("Batch Run program")
+                        : QStringLiteral("Run disabled: too many files selected"));
   }
 }
 

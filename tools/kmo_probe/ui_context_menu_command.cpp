@@ -94,7 +94,8 @@ int runUiContextMenu(const Args& args) {
   const QList<DualFileInfo> files = folderFiles(file);
   QList<DualFileInfo> sortMissing, filterMissing;
   const dateRangeFilter ranges;
-  model->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false, true);
+  model->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
+                     true);
   window.openingRoad->state().currentFolder = file.absolutePath();
   const QModelIndex index = model->indexOfPath(file.absoluteFilePath());
   if (!index.isValid()) {
@@ -107,8 +108,7 @@ int runUiContextMenu(const Args& args) {
   model->setSelectionByPaths(checked, true, false);
 
   const bool fromView = options.window >= -1;
-  const kmo_context_menu_t menu =
-      window.contextMenuFor(index, fromView, options.window >= 0, options.window);
+  const kmo_context_menu_t menu = window.contextMenuFor(index, fromView, options.window >= 0, options.window);
   printf("menu %s %s\n", menu.batch ? "batch" : "single", qPrintable(menu.target));
   for (const QString& line : context_menu::describe(menu)) printf("%s\n", qPrintable(line));
   fflush(stdout);
