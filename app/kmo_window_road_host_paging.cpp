@@ -8,6 +8,7 @@
 #include "browse/opening/base/kmo_prefetch_planner.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/window_paging.h"
+#include "fileops/base/file_op_action_rules.h"
 
 // The prefetch parallelism follows the volume of the folder opened.
 void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) {
@@ -40,9 +41,11 @@ void KMO_WindowRoadHost::reloadCurrentFile() { w.reloadCurrentFile(); }
 
 // The file a display has shown becomes the window's current file, which
 // reloading, the thumbnail views' openings and the position display read.
-void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned) {
+void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) {
   if (!w.openingRoad) return;
   KMO_OpeningState& state = w.openingRoad->state();
   state.currentFile = path;
   state.currentFolder = QFileInfo(path).absolutePath();
+  // The file-operation entries now name the new current file.
+  w.fileMenuSetupOps(MMO_CurrentFileChanged, path, false, -1, path.isEmpty() ? 0 : flags);
 }
