@@ -436,7 +436,7 @@ class KMO_MainWindow : public QMainWindow {
   void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
 
  signals:
-  void fileContextMenuActivated(QString path, QString action, QString extra);
+  void fileContextMenuActivated(QString action, QString file, QString extra);
 
  public slots:
   // Forwarders of the layout (mainwindow_layout_slots.cpp).
@@ -470,7 +470,7 @@ class KMO_MainWindow : public QMainWindow {
   void refreshCurrentGridFile();
   void mouseEventFromView(const QString& action, const QPoint& position);
   void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
-  void contextMenuActivated(const QString& path, const QString& action, const QString& extra);
+  void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
   void singleFileContextMenu(int window, const QPoint& globalPosition);
   void doubleClickOnView();
   void navigationKeysProcessing(int key);
@@ -1642,6 +1642,36 @@ class KMO_MainWindow : public QMainWindow {
  public:
 
   // ---- Selection-driven action states, file-operation action texts, file context menu (mainwindow/, fileops/) ----
+ public:
+  // The file-operation entries of the menus for the current file or for the
+  // targeted files (fileops/mainwindow_file_op_actions.cpp). `opts` is a
+  // KMO_MenuMultiplexorOpts: 1 the current file changed, 2 the checked files
+  // changed; `flags` bit 1 says that bit 2 states whether XMP is blocked.
+  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags);
+  void _setFileOpActions(const QString& path, bool noFile, bool xmpBlocked);
+  void _selectionChangedCommonKeys(int count);
+  // The batch commands of the checked files while the single-file keys act
+  // on the current file only, and the batch XMP tests
+  // (mainwindow/mainwindow_selection_states.cpp).
+  void _selectionChanged(int count);
+  int enabledXMPcount(const QString& target);
+  bool hasXMPDoubles(const QString& target);
+  void setSubmenuEnabled(int code, bool enabled);
+  QString rejectedFolderName();
+  bool fileSelected(const QString& path);
+  // Whether the main view's raw processor holds any of its three images.
+  bool mainViewHoldsImage() const;
+  // The file context menu of a thumbnail-list row: built, shown at the
+  // pointer, and its chosen entry queued to contextMenuActivated
+  // (mainwindow/mainwindow_context_menu.cpp).
+  void fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle, bool fromSecondary,
+                         int windowNumber);
+  // The entries of that menu without showing it; no entries for an invalid index.
+  struct kmo_context_menu_t contextMenuFor(const QModelIndex& index, bool forceSingle, bool fromSecondary,
+                                           int windowNumber);
+  // Opens a built menu and answers the chosen entry (null for none); tests
+  // replace it. Unset: the menu's own modal loop.
+  std::function<class QAction*(class QMenu&, const QPoint&)> contextMenuExec;
 
   // ---- Help menu windows, splash, tips and the update check (mainwindow/) ----
  signals:

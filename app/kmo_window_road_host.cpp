@@ -88,9 +88,8 @@ void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
   w.markOpenFolder(folder);
 }
 
-void KMO_WindowRoadHost::fileMenuSetupOps(int, const QString&, bool, int, unsigned) {
-  const bool folderKnown = w.openingRoad && !w.openingRoad->state().currentFolder.isEmpty();
-  setActionEnabled(QStringLiteral("SlideShowMode"), folderKnown);
+void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+  w.fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
 
 void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }

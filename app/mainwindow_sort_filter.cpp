@@ -37,8 +37,6 @@ void KMO_MainWindow::filterOptionsChanged(unsigned oldOptions, unsigned newOptio
   if (filterHost) filterHost->pass.filterOptionsChanged(oldOptions, newOptions);
 }
 
-void KMO_MainWindow::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                                          QSet<QString> removed) {
-  if (statsHost) statsHost->selectionChanged(int(flags), added, removed);
+void KMO_MainWindow::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>, QSet<QString>) {
   if (filterHost) filterHost->pass.checkMarksChanged(gui.sortFilterWindow->getSortPanelOptions());
 }

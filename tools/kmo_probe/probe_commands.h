@@ -40,6 +40,9 @@ int runXmpSegmentsEqual(const Args& args);
 int runUi(const Args& args);
 // ui --bar: the main window's bottom bar at a window width (ui_bar_command.cpp).
 int runUiBar(const Args& args);
+// ui --context-menu: the file context menu the main window builds for a file
+// (ui_context_menu_command.cpp).
+int runUiContextMenu(const Args& args);
 // fileops transfer|...: the file-operation engines on real folders.
 int runFileops(const Args& args);
 

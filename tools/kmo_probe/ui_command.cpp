@@ -71,8 +71,11 @@ void printEntries(const QList<QAction*>& entries, const QHash<const QAction*, QS
 
 int runUi(const Args& args) {
   if (!args.empty() && args[0] == "--bar") return runUiBar(args);
+  if (!args.empty() && args[0] == "--context-menu") return runUiContextMenu(args);
   if (args.size() != 1 || args[0] != "--menus") {
-    fprintf(stderr, "usage: kmo_probe ui --menus | --bar [--width W] [--shot OUT.png] [FILE]\n");
+    fprintf(stderr,
+            "usage: kmo_probe ui --menus | --bar [--width W] [--shot OUT.png] [FILE]"
+            " | --context-menu FILE [--batch N] [--window W]\n");
     return 2;
   }
   QTemporaryDir settings;

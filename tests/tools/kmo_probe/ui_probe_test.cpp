@@ -3,8 +3,10 @@
 // menu tree kept beside this test.
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
@@ -33,6 +35,49 @@ TEST(UiProbe, MenuTreeMatchesTheKeptTree) {
     SCOPED_TRACE(i + 1);
     ASSERT_EQ(printed.value(i), expected.value(i));
   }
+}
+
+// kmo_probe ui --context-menu: the printed menu of a file, alone and as the
+// first of three checked files.
+QStringList contextMenu(const QStringList& args) {
+  QProcess process;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  process.setProcessEnvironment(env);
+  process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process.start(QStringLiteral(KMO_PROBE_PATH), QStringList({"ui", "--context-menu"}) + args);
+  if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    return {};
+  return lines(process.readAllStandardOutput());
+}
+
+TEST(UiProbe, ContextMenuOfAFileAloneAndInABatch) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"a.dng", "b.dng", "c.dng", "d.dng"}) {
+    QFile file(QDir(dir.path()).filePath(name));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  const QString file = QDir(dir.path()).filePath("a.dng");
+  const QStringList single = contextMenu({file});
+  ASSERT_FALSE(single.isEmpty());
+  EXPECT_EQ(single.at(0), "menu single " + file);
+  EXPECT_EQ(single.at(1), QStringLiteral("\"a.dng:\" disabled"));
+  EXPECT_TRUE(single.contains(QStringLiteral("\"Rename file\" [RenameFile]")));
+  EXPECT_TRUE(single.contains(QStringLiteral("\"Reveal file in Finder\" [OpenFileManager]")));
+  EXPECT_TRUE(single.contains(QStringLiteral("\"Move to _Rejected\" [DeleteFiles]")));
+
+  const QStringList batch = contextMenu({file, "--batch", "3"});
+  ASSERT_FALSE(batch.isEmpty());
+  EXPECT_EQ(batch.at(0), QStringLiteral("menu batch "));
+  EXPECT_EQ(batch.at(1), QStringLiteral("\"Process 3 selected files:\" disabled"));
+  EXPECT_TRUE(batch.contains(QStringLiteral("\"Rename files\" [BatchRenameFiles]")));
+  EXPECT_TRUE(batch.contains(QStringLiteral("\"Move to _Rejected\" [BatchDeleteFiles]")));
+  EXPECT_FALSE(batch.contains(QStringLiteral("\"Reveal file in Finder\" [OpenFileManager]")));
+
+  const QStringList fromView = contextMenu({file, "--window", "-1"});
+  EXPECT_TRUE(fromView.contains(QStringLiteral("\"Reload file\" [RefreshFile]")));
+  EXPECT_TRUE(contextMenu({QDir(dir.path()).filePath("missing.dng")}).isEmpty());
 }
 
 }  // namespace

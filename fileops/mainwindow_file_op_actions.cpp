@@ -1,0 +1,191 @@
+// The file-operation entries of the menus follow the current file and the
+// checked files: their texts name the file or count the files, and they are
+// enabled only where they can act.
+#include <QAction>
+#include <QMenu>
+
+#include "app/base/action_features.h"
+#include "app/base/folder_names.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "app/kmo_window_stats_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/file_op_action_rules.h"
+#include "mainwindow/base/external_program_keys.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/selection_stats.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+}
+
+QAction* actionOf(const KMO_MainWindow& w, const char* id) {
+  return w.keyact.action_map.value(QString::fromLatin1(id), nullptr);
+}
+
+void setShown(const KMO_MainWindow& w, const char* id, bool shown) {
+  if (QAction* action = actionOf(w, id)) action->setVisible(shown);
+}
+
+void apply(KMO_MainWindow& w, const QList<file_op_entry_t>& entries) {
+  for (const file_op_entry_t& e : entries) {
+    if (e.submenu != 0) {
+      QMenu* menu = w.keyact.submenus.value(e.submenu, nullptr);
+      if (!menu) continue;
+      if (e.setText) menu->setTitle(e.text);
+      menu->setEnabled(e.enabled);
+      continue;
+    }
+    QAction* action = w.keyact.action_map.value(e.id, nullptr);
+    if (!action) continue;
+    action->setEnabled(e.enabled);
+    if (e.setText) action->setText(e.text);
+    if (e.visible >= 0) action->setVisible(e.visible == 1);
+  }
+}
+
+// Whether the thumbnail list marks the file's XMP as not to be changed; a
+// file it does not hold counts as marked.
+bool xmpOffInList(const KMO_MainWindow& w, const QString& path) {
+  KMO_ThumbModel* model = thumbModel(w);
+  if (!model) return true;
+  const QModelIndex index = model->indexOfPath(path);
+  if (!index.isValid()) return true;
+  return index.data(TMR_XMP_OFF).toBool();
+}
+
+file_op_inputs_t fileOpInputs(KMO_MainWindow& w, const QString& path, int count) {
+  file_op_inputs_t in;
+  in.path = path;
+  in.currentFolder = w.fileOpsWorkingFolder();
+  in.browsingMode = w.roadHost ? int(w.roadHost->browsingMode()) : 0;
+  in.rejectedFolderName = w.rejectedFolderName();
+  in.trashFolderName = trashFolderName(w.prefs);
+  in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs);
+  in.selectedSubfolderName = selectedSubfolderName(w.prefs);
+  in.undeleteEnabled = w.undeleteEnabled();
+  in.simpleFoldersHandling = w.prefs.ints.value(QStringLiteral("SimpleFoldersHandling"), 0);
+  in.count = count;
+  in.folderPathBytes = in.currentFolder.toUtf8().size();
+  return in;
+}
+
+// The checked files, and the current file with them when "Both" is chosen
+// and it is not checked.
+int targetedCount(KMO_MainWindow& w) {
+  KMO_ThumbModel* model = thumbModel(w);
+  int n = model ? model->checkedCount() : 0;
+  const QString current = w.fileOpsSingleTarget();
+  if (w.prefs.ints.value(QStringLiteral("SingleFileBatchMode"), 0) == 2 && !current.isEmpty() &&
+      !w.fileSelected(current))
+    ++n;
+  return n;
+}
+
+void showSelectedCount(KMO_MainWindow& w, int n) {
+  if (w.gui.bottomBar.selectedCount)
+    w.gui.bottomBar.selectedCount->setText(n != 0 ? QString::number(n) : QString());
+}
+
+void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
+  if (!w.roadHost) return;
+  if (enabled) {
+    w.roadHost->enableXMPControls();
+    w.roadHost->enableRotationControls();
+  } else {
+    w.roadHost->disableRotationControls();
+    w.roadHost->disableXMPControls(true);
+  }
+}
+
+}  // namespace
+
+void KMO_MainWindow::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
+                                      unsigned flags) {
+  KMO_ThumbModel* model = thumbModel(*this);
+  if (featureSet & FEATURE_SINGLE_FILE_KEYS) {
+    if (opts == MMO_SelectionChanged) {
+      _selectionChanged(count);
+    } else if (opts == MMO_CurrentFileChanged) {
+      const bool xmpBlocked = xmpOffInList(*this, path) || (flags & 3) == 3;
+      _setFileOpActions(path, noFiles, xmpBlocked);
+    }
+  } else if (multipleFileAction()) {
+    _selectionChangedCommonKeys(targetedCount(*this));
+  } else {
+    const QString current = fileOpsSingleTarget();
+    if (opts == MMO_SelectionChanged) {
+      showSelectedCount(*this, targetedCount(*this));
+      if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(current));
+    }
+    const QString target = path.isEmpty() ? current : path;
+    const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(*this, target);
+    const bool noFile = mainViewHoldsImage() ? false : current.isEmpty();
+    _setFileOpActions(target, noFile, xmpBlocked);
+    if (!current.isEmpty() && !(flags & 1) && roadHost) roadHost->setXMPFromGrid();
+  }
+  if (roadHost) roadHost->enableFilesSelectionActions(model && model->rowCount() > 0);
+}
+
+void KMO_MainWindow::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
+  const bool batchBit = featureSet & FEATURE_KEYS_AS_BATCH;
+  if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(fileOpsSingleTarget()));
+  if (batchBit) {
+    for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
+                           "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
+      setShown(*this, id, false);
+    if (gui.xmpWindow) gui.xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
+  }
+  const bool none = noFile || path.isEmpty();
+  const file_op_inputs_t in = fileOpInputs(*this, path, 0);
+  apply(*this, none ? file_op_rules::noFileEntries(in) : file_op_rules::oneFileEntries(in));
+  if (batchBit) {
+    for (int slot = 1; slot <= 10; ++slot) {
+      QAction* program = keyact.action_map.value(external_program_action_name(slot, false), nullptr);
+      if (program && program->isVisible()) program->setEnabled(true);
+    }
+    rotationAndXmpControls(*this, !none && xmpWritable() && !xmpBlocked);
+  }
+}
+
+void KMO_MainWindow::_selectionChangedCommonKeys(int count) {
+  const QString current = fileOpsSingleTarget();
+  const int xmpCount = enabledXMPcount(current);
+  const bool doubles = hasXMPDoubles(current);
+  if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(current));
+  showSelectedCount(*this, count);
+  apply(*this, file_op_rules::countEntries(fileOpInputs(*this, current, count)));
+
+  setShown(*this, "XMPRotateDisabledActionsHeader", doubles);
+  setShown(*this, "XMPRatingDisabledActionsHeader", doubles);
+  if (QAction* header = actionOf(*this, "XMPRotateMultiFileActionsHeader")) {
+    header->setText(QStringLiteral("Rotate %1 selected files").arg(count));
+    header->setVisible(!doubles);
+  }
+  if (QAction* header = actionOf(*this, "XMPRatingMultiFileHeader")) {
+    header->setText(QStringLiteral("Rate/Label %1 selected files").arg(count));
+    header->setVisible(!doubles);
+  }
+  // With several files no single rating or label is marked.
+  for (const char* id : {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2", "XmpRating3", "XmpRating4",
+                         "XmpRating5", "XmpRatingPlus", "XmpRatingMinus", "XMPNoLabel", "XMPLabelSelect",
+                         "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview", "XMPLabelToDo"})
+    if (QAction* action = actionOf(*this, id)) action->setChecked(false);
+  const selectionStatsSame same =
+      statsHost ? selectionSameBits(statsHost->selection, *statsHost) : selectionStatsSame();
+  if (!current.isEmpty() && roadHost) roadHost->setXMPFromGrid();
+  const bool xmpOk = xmpCount > 0 && !doubles;
+  rotationAndXmpControls(*this, xmpOk);
+  if (gui.xmpWindow) gui.xmpWindow->setBatchMode(true, count, !xmpOk, same);
+  for (int slot = 1; slot <= 10; ++slot) {
+    QAction* program = keyact.action_map.value(external_program_action_name(slot, false), nullptr);
+    if (program && program->isVisible() && prefs.ints.value(external_program_batch_support_key(slot), 0) < 1)
+      program->setEnabled(false);
+  }
+}

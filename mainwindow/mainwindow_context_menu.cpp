@@ -1,0 +1,191 @@
+// The file context menu of a thumbnail or an image window: built from the
+// window's state, shown at the pointer with the program's keys suspended,
+// and its chosen entry run from the event loop by the dispatcher.
+#include <QAction>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QStackedWidget>
+
+#include "app/base/action_features.h"
+#include "app/base/folder_names.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/context_menu_dispatch.h"
+#include "mainwindow/base/context_menu_model.h"
+#include "mainwindow/context_menu_widget.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_title.h"
+
+namespace {
+
+// The window's operations for the dispatcher.
+class WindowContextMenuPort : public kmo_context_menu_port {
+ public:
+  explicit WindowContextMenuPort(KMO_MainWindow& window) : w(window) {}
+
+  bool actionVisible(const QString& id) override {
+    const QAction* action = w.keyact.action_map.value(id, nullptr);
+    return action && action->isVisible();
+  }
+  bool actionEnabled(const QString& id) override {
+    const QAction* action = w.keyact.action_map.value(id, nullptr);
+    if (action && action->isEnabled()) return true;
+    // While the single-file keys act as batch, the batch program actions
+    // are hidden and their states not kept: the menu offers a program for
+    // the checked files when its program action is shown and enabled.
+    if ((w.featureSet & FEATURE_KEYS_AS_BATCH) && id.startsWith(QLatin1String("Batch_ExternalProg"))) {
+      const QAction* single = w.keyact.action_map.value(id.mid(6), nullptr);
+      return single && single->isVisible() && single->isEnabled();
+    }
+    return false;
+  }
+  QString actionData(const QString& id) override {
+    const QAction* action = w.keyact.action_map.value(id, nullptr);
+    return action ? action->data().toString() : QString();
+  }
+  int secondaryWindowCount() override { return w.gui.viewGrid ? int(w.gui.viewGrid->shownCount) : 0; }
+
+  void moveFilesBatchSameFolder(const kmo_filelist_t& l, const QString& folder, const QString& f) override {
+    w.moveFilesBatchSameFolder(l, folder, f);
+  }
+  void copyFilesBatchSameFolder(const kmo_filelist_t& l, const QString& folder, const QString& f) override {
+    w.copyFilesBatchSameFolder(l, folder, f);
+  }
+  void moveFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
+    w.moveFilesBatchSelectFolder(l, f);
+  }
+  void copyFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
+    w.copyFilesBatchSelectFolder(l, f);
+  }
+  void moveFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override {
+    w.moveFilesBatchSubFolder(l, f);
+  }
+  void copyFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override {
+    w.copyFilesBatchSubFolder(l, f);
+  }
+  void openFileInFileManager(const QString& f) override { KMO_MainWindow::openFileInFileManager(&w, f); }
+  void showPreferencesEP() override { w.showPreferencesEP(); }
+  void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
+    w.batchRotate(l, step, f);
+  }
+  void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative,
+                        const QString& f) override {
+    w.batchRatingLabel(l, rating, label, relative, f);
+  }
+  void runExternalProgramGeneric(const kmo_filelist_t& l, bool batch, bool multiple, const QString& action,
+                                 const QString& f) override {
+    w.runExternalProgramGeneric(l, batch, multiple, w.keyact.action_map.value(action), f);
+  }
+  void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override {
+    w.batchEditIPTCDispatcher(l, f);
+  }
+  void editIPTC(int focus, const QString& f) override { w.editIPTC(focus, f); }
+  void batchDeleteFiles() override { w.batchDeleteFiles(); }
+  void batchDeleteFiles(const kmo_filelist_t& l, const QString& f) override { w.batchDeleteFiles(l, f); }
+  void batchUnDeleteFiles() override { w.batchUnDeleteFiles(); }
+  void batchUnDeleteFiles(const kmo_filelist_t& l, const QString& f) override { w.batchUnDeleteFiles(l, f); }
+  void batchRenameFiles() override { w.batchRenameFiles(); }
+  void batchRenameFiles(const kmo_filelist_t& l, const QString& f) override { w.batchRenameFiles(l, f); }
+  void batchMoveCurrentToSelected() override { w.batchMoveCurrentToSelected(); }
+  void batchMoveCurrentToSelected(const kmo_filelist_t& l, const QString& f) override {
+    w.batchMoveCurrentToSelected(l, f);
+  }
+  void openDroppedFile(const QString& f, int row, unsigned flags) override {
+    w.openDroppedFile(f, row, flags);
+  }
+  void reloadCurrentFile() override { w.reloadCurrentFile(); }
+  void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
+    w.reloadCurrentFilesBatch(l, f);
+  }
+  void openDroppedFile2(const QString& f, int window) override { w.openDroppedFile2(f, window); }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+}
+
+}  // namespace
+
+void KMO_MainWindow::fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) {
+  const bool forceSingle = QGuiApplication::keyboardModifiers() & Qt::AltModifier;
+  fileContextMenuEX(index, globalPosition, forceSingle, false, -2);
+}
+
+void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosition) {
+  KMO_ThumbModel* model = thumbModel(*this);
+  if (!model || window > 2) return;
+  QString path;
+  if (window < 0) {
+    path = fileOpsSingleTarget();
+  } else if (gui.viewGrid) {
+    const KMO_ViewTitle* title = gui.viewGrid->title(window);
+    if (title && title->fileNameLabel) path = title->fileNameLabel->property("_fullpath").toString();
+  }
+  if (path.isEmpty()) return;
+  const QModelIndex index = model->indexOfPath(path);
+  if (!index.isValid()) return;
+  fileContextMenuEX(index, globalPosition, true, window >= 0, window < 0 ? -1 : window);
+}
+
+kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool forceSingle,
+                                                  bool fromSecondary, int windowNumber) {
+  KMO_ThumbModel* model = thumbModel(*this);
+  if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
+  kmo_context_request_t r;
+  r.path = index.data(TMR_PATH).toString();
+  r.checked = index.data(TMR_CHECKED).toBool();
+  r.checkedCount = index.data(TMR_CHECKED_COUNT).toInt();
+  r.xmpOff = index.data(TMR_XMP_OFF).toBool();
+  r.forceSingle = forceSingle;
+  r.fromSecondary = fromSecondary;
+  r.windowNumber = windowNumber;
+  r.featureBits = featureSet;
+  r.browsingMode = roadHost ? int(roadHost->browsingMode()) : 0;
+  r.allowRotationWOXMP = prefs.ints.value(QStringLiteral("AllowRotationWOXMP"), 0);
+  r.showXMPReject = prefs.ints.value(QStringLiteral("ShowXMPRejectButton"), 0);
+  if (gui.foldersWindow && gui.foldersWindow->favoritePanel)
+    r.favourites = gui.foldersWindow->favoritePanel->folderList();
+  r.secondaryWindows = gui.viewGrid ? int(gui.viewGrid->shownCount) : 0;
+  r.gridShown = gui.centralStack && gui.centralStack->currentIndex() == 1;
+  r.mainViewVisible = gui.viewGrid && gui.viewGrid->view(-1) && gui.viewGrid->view(-1)->isVisible();
+  r.imageInMainView = mainViewHoldsImage();
+  r.xmpWritable = xmpWritable();
+  const bool batch = r.checked && !forceSingle && model->checkedCount() > 1;
+  if (batch) {
+    r.xmpDoubles = hasXMPDoubles(QString());
+    r.xmpCount = enabledXMPcount(QString());
+  }
+  r.checkedCount = batch ? model->checkedCount() : r.checkedCount;
+  r.selectedSubfolderName = selectedSubfolderName(prefs);
+  r.trashFolderName = trashFolderName(prefs);
+  r.rejectedFolderName = rejectedFolderName();
+  r.undeleteEnabled = undeleteEnabled();
+  r.actions = context_menu::registrySnapshot(keyact);
+  kmo_context_menu_t menu = context_menu::build(r);
+  for (const QString& warning : menu.warnings) qWarning().noquote() << warning;
+  return menu;
+}
+
+void KMO_MainWindow::fileContextMenuEX(const QModelIndex& index, const QPoint& globalPos, bool forceSingle,
+                                       bool fromSecondary, int windowNumber) {
+  const kmo_context_menu_t menu = contextMenuFor(index, forceSingle, fromSecondary, windowNumber);
+  if (!menu.shown) return;
+  const kmo_context_choice_t choice =
+      context_menu::run(keyact, menu, style.menuStyle, globalPos, contextMenuExec);
+  if (choice.chosen) emit fileContextMenuActivated(choice.action, choice.file, choice.extra);
+}
+
+// The signal's strings are the action id, the target path and the extra.
+void KMO_MainWindow::contextMenuActivated(const QString& action, const QString& file, const QString& extra) {
+  WindowContextMenuPort port(*this);
+  context_menu::dispatch(port, action, file, extra);
+}

@@ -1,0 +1,114 @@
+// The batch commands' states while the single-file keys act on the current
+// file only, and the tests whether a batch may write XMP.
+#include <QAction>
+#include <QFileInfo>
+
+#include "app/base/action_features.h"
+#include "app/base/file_type_detector.h"
+#include "app/base/folder_names.h"
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "app/kmo_window_stats_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/file_op_action_rules.h"
+#include "mainwindow/action_states.h"
+#include "mainwindow/base/batch_xmp_rules.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "processing/raw_processor.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
+  return w.thumbnailData ? w.thumbnailData->model : nullptr;
+}
+
+batch_xmp_file_t fileOf(KMO_ThumbModel* model, const QString& path) {
+  batch_xmp_file_t file;
+  file.path = path;
+  file.isJpeg = file_type_detector::isJPGorJPEG(QFileInfo(path));
+  if (model) {
+    const QModelIndex index = model->indexOfPath(path);
+    if (index.isValid()) file.xmpOff = index.data(TMR_XMP_OFF).toBool();
+  }
+  return file;
+}
+
+batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
+  batch_xmp_inputs_t in;
+  KMO_ThumbModel* model = thumbModel(w);
+  if (model)
+    for (const QString& path : model->checkedFilesList()) in.checked << fileOf(model, path);
+  if (!target.isEmpty()) {
+    in.target = fileOf(model, target);
+    in.targetChecked = model && model->fileSelected(target);
+  }
+  const auto pref = [&w](const char* key) { return w.prefs.ints.value(QString::fromLatin1(key), 0); };
+  in.writeXMPToJPEGs = pref("WriteXMPToJPEGs") > 0;
+  in.disableIfSameName = pref("DisableBatchXMPIfSameName") > 0;
+  in.keysAsBatch = (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0;
+  in.singleFileBatchMode = pref("SingleFileBatchMode");
+  return in;
+}
+
+}  // namespace
+
+void KMO_MainWindow::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
+                                           QSet<QString> removed) {
+  if (statsHost) statsHost->selectionChanged(int(flags), added, removed);
+  fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+}
+
+int KMO_MainWindow::enabledXMPcount(const QString& target) {
+  return batch_xmp::enabledCount(batchXmpInputs(*this, target));
+}
+
+bool KMO_MainWindow::hasXMPDoubles(const QString& target) {
+  return batch_xmp::hasDoubles(batchXmpInputs(*this, target));
+}
+
+void KMO_MainWindow::setSubmenuEnabled(int code, bool enabled) {
+  main_actions::setSubmenuEnabled(keyact, code, enabled);
+}
+
+QString KMO_MainWindow::rejectedFolderName() {
+  if (prefs.ints.value(QStringLiteral("UseGlobalTrashFolder"), 0) > 0)
+    return QStringLiteral("_Rejected global folder");
+  return prefs_string_value(prefs, QStringLiteral("LocalTrashFolderName"));
+}
+
+bool KMO_MainWindow::fileSelected(const QString& path) {
+  KMO_ThumbModel* model = thumbModel(*this);
+  return model && model->fileSelected(path);
+}
+
+void KMO_MainWindow::_selectionChanged(int count) {
+  const QString target = fileOpsSingleTarget();
+  batch_action_inputs_t in;
+  in.count = count;
+  in.xmpCount = enabledXMPcount(target);
+  in.xmpDoubles = hasXMPDoubles(target);
+  if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(target));
+  if (gui.bottomBar.selectedCount)
+    gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
+  in.xmpWritable = xmpWritable();
+  const int mode = roadHost ? int(roadHost->browsingMode()) : 0;
+  in.movesAllowed = (mode & 3) == 0;
+  in.undeleteEnabled = undeleteEnabled();
+  in.showXMPReject = prefs.ints.value(QStringLiteral("ShowXMPRejectButton"), 0) > 0;
+  in.featureBits = featureSet;
+  in.folderPathBytes = fileOpsWorkingFolder().toUtf8().size();
+  in.rejectedFolderName = rejectedFolderName();
+  in.trashFolderName = trashFolderName(prefs);
+  in.selectedSubfolderName = selectedSubfolderName(prefs);
+  main_actions::selectionActionStates(keyact, in);
+}
+
+bool KMO_MainWindow::mainViewHoldsImage() const {
+  if (!rawProcessor) return false;
+  for (const SubImage_data& image : rawProcessor->images)
+    if (image.holdsData()) return true;
+  return false;
+}

@@ -1,0 +1,122 @@
+// The main window's file-operation entries and file context menu over its
+// own thumbnail list: a shown file enables the reject entry with its name,
+// checked files turn the entries into counts, and the context menu of a
+// checked row applies to the checked files.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/dual_file_info.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/file_op_action_rules.h"
+#include "mainwindow/base/context_menu_model.h"
+#include "thumbnails/base/date_range_filter.h"
+#include "thumbnails/base/filter_settings.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+class MainWindowFileCommands : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    ASSERT_TRUE(window.thumbnailData && window.openingRoad);
+    QList<DualFileInfo> files;
+    for (const char* name : {"IMG_0001.CR2", "IMG_0002.CR2", "IMG_0003.CR2", "a_rather_long_file_name.CR2"}) {
+      QFile f(dir.filePath(name));
+      ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+      files << DualFileInfo(QFileInfo(f.fileName()));
+    }
+    QList<DualFileInfo> sortMissing, filterMissing;
+    const dateRangeFilter ranges;
+    model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
+                         true);
+    window.openingRoad->state().currentFolder = dir.path();
+    window.prefs.ints["UseGlobalTrashFolder"] = 0;
+    window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
+  }
+  KMO_ThumbModel* model() { return window.thumbnailData->model; }
+  QAction* action(const char* id) { return window.keyact.action_map.value(QString::fromLatin1(id)); }
+
+  QTemporaryDir dir;
+  KMO_MainWindow window;
+};
+
+TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
+  window.featureSet = 0x1E;  // the single-file keys act as batch
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad->state().currentFile = shown;
+  window.fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  EXPECT_TRUE(action("DeleteFiles")->isEnabled());
+  EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move IMG_0001.CR2 to _Rejected"));
+  EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0001.CR2"));
+  EXPECT_TRUE(window.keyact.submenus[104]->isEnabled());
+
+  window.openingRoad->state().currentFile.clear();
+  window.fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
+  EXPECT_FALSE(action("DeleteFiles")->isEnabled());
+  EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
+}
+
+TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
+  window.featureSet = 0x1E;
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad->state().currentFile = shown;
+  window.gui.centralStack->setCurrentIndex(1);  // the grid: checked files are the targets
+  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
+                               false);
+  EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move 3 files to _Rejected"));
+  EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename 3 files"));
+  EXPECT_EQ(window.keyact.submenus[104]->title(), QStringLiteral("Copy 3 files to"));
+  EXPECT_EQ(window.enabledXMPcount(QString()), 3);
+  EXPECT_FALSE(window.hasXMPDoubles(QString()));
+}
+
+TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
+  window.featureSet = 0x1;
+  model()->setSelectionByPaths({dir.filePath("IMG_0002.CR2")}, true, false);
+  EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload 1 files"));
+  // The batch actions themselves stay hidden: the window's menus were made
+  // for the batch bit.
+  EXPECT_TRUE(action("DeSelectAll")->isEnabled());
+  model()->setSelectionByPaths({}, true, false);
+  EXPECT_EQ(action("BatchRefreshFile")->text(), QStringLiteral("Reload files"));
+  EXPECT_FALSE(action("DeSelectAll")->isEnabled());
+}
+
+TEST_F(MainWindowFileCommands, ContextMenuOfACheckedRowAppliesToTheCheckedFiles) {
+  const QString first = dir.filePath("IMG_0001.CR2");
+  model()->setSelectionByPaths({first, dir.filePath("IMG_0002.CR2")}, true, false);
+  const QModelIndex index = model()->indexOfPath(first);
+  kmo_context_menu_t menu = window.contextMenuFor(index, false, false, -2);
+  EXPECT_TRUE(menu.batch);
+  EXPECT_TRUE(menu.target.isEmpty());
+  EXPECT_EQ(menu.entries.first().text, QStringLiteral("Process 2 selected files:"));
+  menu = window.contextMenuFor(index, true, false, -2);
+  EXPECT_FALSE(menu.batch);
+  EXPECT_EQ(menu.target, first);
+  EXPECT_FALSE(window.contextMenuFor(QModelIndex(), false, false, -2).shown);
+
+  // The chosen entry is reported after the registry is back as it was.
+  QHash<QString, bool> before;
+  for (auto it = window.keyact.action_map.cbegin(); it != window.keyact.action_map.cend(); ++it)
+    if (it.value()) before.insert(it.key(), it.value()->isEnabled());
+  QStringList reported;
+  QObject::connect(&window, &KMO_MainWindow::fileContextMenuActivated,
+                   [&](const QString& a, const QString& f, const QString&) { reported << a + "|" + f; });
+  window.contextMenuExec = [](QMenu& popup, const QPoint&) { return popup.actions().last(); };
+  window.fileContextMenuEX(index, QPoint(), true, false, -2);
+  EXPECT_EQ(reported, QStringList({"DeleteFiles|" + first}));
+  for (auto it = before.cbegin(); it != before.cend(); ++it)
+    EXPECT_EQ(window.keyact.action_map.value(it.key())->isEnabled(), it.value()) << qPrintable(it.key());
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Rejecting in the built program: the reject key moves the shown file with
+// its sidecar into the "_Rejected" folder it makes beside it, the next file
+// is shown, and the undo key moves both back.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 30000;
+
+int displays(const ProgramRun& run) {
+  int n = 0;
+  for (const QString& line : run.logLines())
+    n += line.contains(QLatin1String("OpenFileAndDisplay: finally unlocking processing")) ? 1 : 0;
+  return n;
+}
+
+bool waitFor(const std::function<bool()>& done) {
+  for (int waited = 0; waited < kWaitMs; waited += 100) {
+    if (done()) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue"};
+  layout.width = 300;
+  layout.height = 200;
+  for (const char* name : {"01.dng", "02.dng"})
+    ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath(name).toStdString(), layout));
+  QFile sidecar(dir.filePath("01.xmp"));
+  ASSERT_TRUE(sidecar.open(QIODevice::WriteOnly));
+  sidecar.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"></x:xmpmeta>\n");
+  sidecar.close();
+
+  ProgramRun run;
+  run.setPref("WarnOnDelete", 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitFor([&] { return displays(run) >= 1; })) << qPrintable(run.logLines().join('\n'));
+  QThread::msleep(500);
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
+  const QString rejected = dir.filePath("_Rejected");
+  ASSERT_TRUE(waitFor([&] { return QFile::exists(rejected + "/01.dng"); })) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(run.logContains(QStringLiteral("deleteCurrentFile make trashdir")));
+  EXPECT_TRUE(QFile::exists(rejected + "/01.xmp"));
+  EXPECT_FALSE(QFile::exists(dir.filePath("01.dng")));
+  EXPECT_TRUE(waitFor([&] { return displays(run) >= 2 && run.logContains(dir.filePath("02.dng")); }));
+
+  QThread::msleep(500);
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
+  EXPECT_TRUE(waitFor([&] { return QFile::exists(dir.filePath("01.dng")) && QFile::exists(dir.filePath("01.xmp")); }))
+      << qPrintable(run.logLines().join('\n'));
+  EXPECT_FALSE(QFile::exists(rejected + "/01.dng"));
+
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace
