@@ -84,13 +84,19 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
   EXPECT_TRUE(run.logContains(workers)) << qPrintable(workers);
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + folder + QStringLiteral("/a.jpg"), 60000));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 30000));
-  const QImage screen = run.grabScreen();
-  ASSERT_FALSE(screen.isNull());
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   // The image and the filmstrip's thumbnails put many colours on the screen;
-  // an empty window shows a handful.
-  EXPECT_GT(coloursIn(screen, window), 60);
+  // an empty window shows a handful. The thumbnails arrive after the first
+  // frame, so the screen is looked at again for a few seconds.
+  int colours = 0;
+  for (int waited = 0; waited <= 5000 && colours <= 60; waited += 250) {
+    if (waited > 0) QThread::msleep(250);
+    const QImage screen = run.grabScreen();
+    ASSERT_FALSE(screen.isNull());
+    colours = coloursIn(screen, window);
+  }
+  EXPECT_GT(colours, 60);
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.exitCode(), 0);
 }

@@ -52,6 +52,8 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
 
   ProgramRun run;
   run.setPref("WarnOnDelete", 0);
+  // The folder opens at its first image rather than in the thumbnail grid.
+  run.setPref("GridFolderBrowse", 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return displays(run) >= 1; })) << qPrintable(run.logLines().join('\n'));
