@@ -1460,6 +1460,15 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Help menu windows, splash, tips and the update check (mainwindow/) ----
 
   // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
+ public:
+  // Runs the preferences dialog on the given section (-1: the section shown
+  // last) and applies the accepted preferences (prefs/mainwindow_preferences.cpp).
+  void showPreferencesSection(int section);
+
+ private:
+  // The main window's side of the applier, made on first use.
+  std::shared_ptr<class KMO_WindowPrefsApplierPort> prefsApplierPort;
+
 
   // ---- Preferences pages: image display, colour management, GPU processing (prefs/) ----
 

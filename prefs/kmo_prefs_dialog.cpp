@@ -1,13 +1,27 @@
 #include "prefs/kmo_prefs_dialog.h"
 
-#include <QCheckBox>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
 #include <QStackedWidget>
+#include <QThread>
+#include <algorithm>
+
+#include "app/base/feature_detector.h"
+#include "prefs/base/style_factory.h"
+#include "render/kmo_scene.h"
 
 namespace {
 
@@ -34,8 +48,23 @@ const QStringList KMO_Prefs_Dialog::sections = {
     QStringLiteral("Other"),
 };
 
+KMO_PrefsMachine KMO_PrefsMachine::host() {
+  FeatureDetector::cpu_x86 f;
+  f.detect_host();
+  KMO_PrefsMachine m;
+  m.memoryMiB = KMO_Prefs::systemMemory();
+  m.idealThreads = QThread::idealThreadCount();
+  m.physCores = KMO_Prefs::physCores();
+  m.logCores = KMO_Prefs::logCores();
+  m.avx = f.HW_AVX && f.OS_AVX;
+  m.sse41 = f.HW_SSE41;
+  m.f16c = f.HW_FC16 && f.HW_SSE41 && m.avx;
+  return m;
+}
+
 KMO_Prefs_Dialog::KMO_Prefs_Dialog(QWidget* parent)
     : QDialog(parent), defaultMetrics(font()), defaultPointSize(font().pointSize()) {
+  machine = KMO_PrefsMachine::host();
   auto* grid = new QGridLayout(this);
   setWindowTitle(tr("Kelmora Preferences"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -48,10 +77,29 @@ KMO_Prefs_Dialog::KMO_Prefs_Dialog(QWidget* parent)
   buildSections();
   sectionList->setCurrentRow(0);
   connect(sectionList, &QListWidget::currentRowChanged, pageStack, &QStackedWidget::setCurrentIndex);
-  buttonBox = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
+  buttonBox = new QDialogButtonBox(
+      QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
   grid->addWidget(buttonBox, 2, 0, 1, 2);
+
+  Constructor_filehandling();
+  Constructor_copymove();
+  Constructor_subfolders();
+  Constructor_rawplusjpeg();
+  Constructor_xmp();
+  Constructor_interface1();
+  Constructor_interface2();
+  Constructor_render();
+  Constructor_cm();
+  Constructor_gpu();
+  Constructor_extprog();
+  Constructor_perf();
   Constructor_other();
+
   connect(buttonBox, &QDialogButtonBox::clicked, this, &KMO_Prefs_Dialog::buttonBoxClicked);
+  bicubicSelected();
+  gpuMemoryChanged();
+  jpegKeyActivator();
+  hideFolderSelectors_ex(true);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -68,26 +116,9 @@ void KMO_Prefs_Dialog::buildSections() {
   }
 }
 
-void KMO_Prefs_Dialog::Constructor_other() {
-  QGridLayout* layout = pageLayouts.at(otherSection);
-  QWidget* page = pages.at(otherSection);
-  simpleFoldersBox = new QCheckBox(tr("Use reduced Folders panel functions"), page);
-  simpleFoldersBox->setObjectName(QStringLiteral("SimpleFoldersHandling"));
-  restartNote = new QLabel(tr("<i>This change will take effect after program restart</i>"), page);
-  restartNote->setVisible(false);
-  foldersAutoRefreshBox = new QCheckBox(tr("Refresh folders tree after file copy or move"), page);
-  foldersAutoRefreshBox->setObjectName(QStringLiteral("FoldersAutoRefresh"));
-  layout->addWidget(simpleFoldersBox, 7, 0, 1, 3);
-  layout->addWidget(restartNote, 8, 0, 1, 3);
-  layout->addWidget(foldersAutoRefreshBox, 9, 0, 1, 3);
-  layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 14, 4);
-  connect(simpleFoldersBox, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::SimpleFoldersHandlingMessageEnabler);
-}
-
-void KMO_Prefs_Dialog::SimpleFoldersHandlingMessageEnabler() {
-  const bool checked = simpleFoldersBox->isChecked();
-  restartNote->setVisible(checked != simpleFoldersBox->property("startvalue").toBool());
-  foldersAutoRefreshBox->setEnabled(!checked);
+void KMO_Prefs_Dialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  sectionList->setFixedWidth(sectionList->sizeHintForColumn(0));
 }
 
 void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString& renderer_) {
@@ -96,30 +127,29 @@ void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString
   renderer = renderer_;
 }
 
-void KMO_Prefs_Dialog::initControls() {
-  // Loaded without their signals: the restart note changes only when the
-  // user toggles the box.
-  const std::pair<QCheckBox*, const char*> boxes[] = {{simpleFoldersBox, "SimpleFoldersHandling"},
-                                                      {foldersAutoRefreshBox, "FoldersAutoRefresh"}};
-  for (const auto& [box, key] : boxes) {
-    const bool blocked = box->blockSignals(true);
-    box->setChecked(prefs.ints.value(QLatin1String(key), 0) > 0);
-    box->blockSignals(blocked);
-  }
-}
+void KMO_Prefs_Dialog::initControls() {}
 
-void KMO_Prefs_Dialog::controls2data() {
-  prefs.setInt(QStringLiteral("SimpleFoldersHandling"), simpleFoldersBox->isChecked() ? 1 : 0);
-  prefs.setInt(QStringLiteral("FoldersAutoRefresh"), foldersAutoRefreshBox->isChecked() ? 1 : 0);
-}
+void KMO_Prefs_Dialog::controls2data() {}
+
+void KMO_Prefs_Dialog::defaults() {}
+
+const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {};
 
 int KMO_Prefs_Dialog::exec() {
   initControls();
   return QDialog::exec();
 }
 
+void KMO_Prefs_Dialog::connectInterfaceControls(bool) {}
+
+QString KMO_Prefs_Dialog::dialogStyleFor(int) const { return {}; }
+
 void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   switch (buttonBox->standardButton(button)) {
+    case QDialogButtonBox::RestoreDefaults:
+      defaults();
+      interfaceChangedSlot();
+      break;
     case QDialogButtonBox::Cancel:
       reject();
       break;
@@ -131,3 +161,11 @@ void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
       break;
   }
 }
+
+void KMO_Prefs_Dialog::interfaceChangedSlot() {}
+
+void KMO_Prefs_Dialog::changeDialogFontSize() {}
+
+void KMO_Prefs_Dialog::runMenuSample() {}
+
+int KMO_Prefs_Dialog::JPEGWarnMesssage() { return QMessageBox::Cancel; }

@@ -1,25 +1,53 @@
 #pragma once
 // The modal preferences dialog: a list of sections on the left, one page per
 // section on the right (the page stack and the section list are indexed
-// alike), Cancel and OK below. It edits its own copy of
+// alike), Restore Defaults, Cancel and OK below. It edits its own copy of
 // the preferences; changes of the interface controls are announced at once
 // through interfaceChanged.
+//
+// Pages: each section's page is filled by a builder (Constructor_*) that
+// finds its grid layout with pageLayouts.at(section), keeps pointers to its
+// controls as members and hands its table of bindings to bind(). The
+// builders run once, in a fixed order, from the constructor; the table's
+// order is the order in which initControls loads the controls.
 #include <QDialog>
 #include <QFontMetrics>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "app/base/kmo_prefs.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "prefs/kmo_pref_binding.h"
 
 class QAbstractButton;
 class QCheckBox;
+class QComboBox;
 class QDialogButtonBox;
 class QGridLayout;
 class QLabel;
 class QListWidget;
+class QMenu;
+class QPushButton;
+class QSlider;
 class QStackedWidget;
+class QTableView;
 class QWidget;
+
+// The facts of the machine that the machine-dependent defaults come from;
+// the real machine unless a caller injects others.
+struct KMO_PrefsMachine {
+  qint64 memoryMiB = 0;
+  int idealThreads = 1;
+  int physCores = 1;
+  int logCores = 1;
+  bool avx = false;    // the processor has AVX and the system saves its registers
+  bool sse41 = false;
+  bool f16c = false;   // half-float conversion usable (with SSE4.1 and AVX)
+
+  static KMO_PrefsMachine host();
+};
 
 class KMO_Prefs_Dialog : public QDialog {
   Q_OBJECT
@@ -27,10 +55,15 @@ class KMO_Prefs_Dialog : public QDialog {
  public:
   explicit KMO_Prefs_Dialog(QWidget* parent);
   ~KMO_Prefs_Dialog() override;
+  void showEvent(QShowEvent* event) override;
+  // Loads the controls from the copy and runs the modal loop; 1 after OK.
+  int exec() override;
 
   // The section titles, in section order.
   static const QStringList sections;
-  // Section of the "Other" page.
+  // Sections the callers open by number.
+  static constexpr int interfaceSection = 8;
+  static constexpr int externalEditorsSection = 20;
   static constexpr int otherSection = 24;
 
   // What the graphics can do, as the main window learns it once the
@@ -41,11 +74,29 @@ class KMO_Prefs_Dialog : public QDialog {
   int graphicsCaps() const { return shaderCaps; }
   bool sharpeningSupported() const { return sharpening; }
   QString rendererName() const { return renderer; }
-  // Loads the controls from the copy and runs the modal loop; 1 after OK.
-  int exec() override;
+  // The main window's graphics-mode integer, forwarded at each opening.
+  int graphicsMode = 0;
+  // Memory, threads and processor features for the machine-dependent
+  // defaults (Restore Defaults and the pages' limits).
+  void setMachine(const KMO_PrefsMachine& m) { machine = m; }
+  const KMO_PrefsMachine& machineFacts() const { return machine; }
+
+  // Preferences copy to controls, controls to copy, and the built-in
+  // defaults (keeping the fixed set of kept keys) loaded into the controls.
   void initControls();
   void controls2data();
+  void defaults();
+  // Appends a page's rows to the loading sequence.
+  void bind(const QVector<KMO_PrefBinding>& rows) { bindings.add(rows); }
+  const KMO_PrefBindingTable& bindingTable() const { return bindings; }
+  // The integer keys Restore Defaults keeps besides the rows flagged so.
+  static const QStringList keptOnResetKeys;
 
+  // The warning for writing XMP into image files; the button pressed.
+  int JPEGWarnMesssage();
+
+  KMO_Prefix_list prefixList;  // per-volume settings, filled by the caller
+  QTableView* prefixView = nullptr;  // the Slow media page's view of it
   QStackedWidget* pageStack;
   QListWidget* sectionList;
   QList<QWidget*> pages;
@@ -54,24 +105,79 @@ class KMO_Prefs_Dialog : public QDialog {
   KMO_Prefs prefs;  // the dialog's own copy
   QFontMetrics defaultMetrics;
   int defaultPointSize;
+
+  // ---- Interface page (section 8): the nine interface values and the font sizes ----
+  QComboBox* comboBottomBarFont = nullptr;
+  QSlider* sliderBackgroundTone = nullptr;
+  QLabel* backgroundSwatch = nullptr;
+  QSlider* sliderSelectedContrast = nullptr;
+  QComboBox* comboSelectedFilesColor = nullptr;
+  QComboBox* comboActiveItemBorder = nullptr;
+  QComboBox* comboDialogsFont = nullptr;
+  QComboBox* comboMenusFont = nullptr;
+  QPushButton* sampleMenuButton = nullptr;
+  QMenu* sampleMenu = nullptr;
+  QComboBox* comboInterfaceColor = nullptr;  // Panels page (section 9)
+  QComboBox* comboSideBarFont = nullptr;
+  QComboBox* comboFilmStripFont = nullptr;
+  QComboBox* comboGridViewFont = nullptr;   // Grid view page (section 11)
+
+  // ---- Other page (section 24) ----
   // "Use reduced Folders panel functions": object name
   // "SimpleFoldersHandling"; the main window sets its dynamic property
   // "startvalue" to the value the program started with.
-  QCheckBox* simpleFoldersBox;
-  QLabel* restartNote;
-  QCheckBox* foldersAutoRefreshBox;
+  QCheckBox* simpleFoldersBox = nullptr;
+  QLabel* restartNote = nullptr;
+  QCheckBox* foldersAutoRefreshBox = nullptr;
+
+  // ---- Pages: image display, colour management, GPU processing ----
+
+
+
+  // ---- end of pages: image display, colour management, GPU processing ----
 
  signals:
   void interfaceChanged(QList<int> values);
 
  public slots:
   void buttonBoxClicked(QAbstractButton* button);
+  void interfaceChangedSlot();
+  void changeDialogFontSize();
+  void runMenuSample();
+  void bgChanged();
   void SimpleFoldersHandlingMessageEnabler();
 
+  // Enablers the frame runs after construction and the opening calls.
+  void bicubicSelected();
+  void gpuMemoryChanged();
+  void jpegKeyActivator();
+  void hideFolderSelectors_ex(bool atConstruction);
+  void enableEmptyLines();
+  void adjustGPUCompatibilitySettings();
+  void applyShaderCaps();
+
  private:
-  void buildSections();
+  // Page builders, in the order the constructor calls them.
+  void Constructor_filehandling();
+  void Constructor_copymove();
+  void Constructor_subfolders();
+  void Constructor_rawplusjpeg();
+  void Constructor_xmp();
+  void Constructor_interface1();
+  void Constructor_interface2();
+  void Constructor_render();
+  void Constructor_cm();
+  void Constructor_gpu();
+  void Constructor_extprog();
+  void Constructor_perf();
   void Constructor_other();
 
+  void buildSections();
+  void connectInterfaceControls(bool on);
+  QString dialogStyleFor(int fontIndex) const;
+
+  KMO_PrefBindingTable bindings;
+  KMO_PrefsMachine machine;
   int shaderCaps = 0;
   bool sharpening = true;
   QString renderer;
