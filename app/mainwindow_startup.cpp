@@ -220,9 +220,12 @@ bool KMO_MainWindow::startupOpenGL() {
   gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"), focusPeakingMode,
                              prefClamped(prefs, "FPMode"));
   prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
-  if (prefsDialog)
+  if (prefsDialog) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
                                  gui.viewGrid->caps.versionString);
+    prefsDialog->setGraphicsFeatures(gui.viewGrid->funcs.usable(), gui.viewGrid->caps.desktopGL,
+                                     gui.viewGrid->caps.floatTextures);
+  }
 
   const bool good = KMO_Scene::goodForDefaultGPUProcessing(gui.viewGrid->caps.versionString);
   for (const pref_value_t& value :

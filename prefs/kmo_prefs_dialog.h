@@ -131,9 +131,140 @@ class KMO_Prefs_Dialog : public QDialog {
   QCheckBox* foldersAutoRefreshBox = nullptr;
 
   // ---- Pages: image display, colour management, GPU processing ----
+ public:
+  // Image Display (sections 14 to 17).
+  QComboBox* comboToneCurveType = nullptr;
+  QComboBox* comboToneCurveNextFile = nullptr;
+  QCheckBox* cbLinearModeExposureReset = nullptr;
+  class QDoubleSpinBox* dsbBoostShadows = nullptr;
+  class QDoubleSpinBox* dsbBoostHighlights = nullptr;
+  QCheckBox* cbHighlightsDarken = nullptr;
+  class QDoubleSpinBox* dsbHighlightsDarken = nullptr;
+  QCheckBox* cbUniWB = nullptr;
+  QCheckBox* cbDefaultsWB = nullptr;
+  QComboBox* comboDefaultsWB = nullptr;
+  QCheckBox* cbDefaultsExposure = nullptr;
+  QComboBox* comboDefaultsExposure = nullptr;
+  QCheckBox* cbDefaultsContrast = nullptr;
+  QComboBox* comboDefaultsContrast = nullptr;
+  QCheckBox* cbUseDNGColorMatrix = nullptr;
+  QCheckBox* cbUseDigiBackColorMatrix = nullptr;
+  QCheckBox* cbUseOtherColorMatrix = nullptr;
+  QComboBox* comboCameraCrop = nullptr;
+  QComboBox* comboForceBayerBW = nullptr;
+  QComboBox* comboDNGOpcodes = nullptr;
+  QCheckBox* cbDNGEnhancedImage = nullptr;
+  QCheckBox* cbUseAdobeBLE = nullptr;
+  QCheckBox* cbAdobeBLEOverride = nullptr;
+  class QDoubleSpinBox* dsbAdobeBLEOverride = nullptr;
+  QCheckBox* cbUseCameraDataLimit = nullptr;
+  QComboBox* comboExpCorrFileOpen = nullptr;
+  class QRadioButton* rbAEFixed = nullptr;
+  class QRadioButton* rbAEETTR = nullptr;
+  class QDoubleSpinBox* dsbAEFixedShift = nullptr;
+  class QDoubleSpinBox* dsbAESensitivity = nullptr;
+  QComboBox* comboETTRLimit = nullptr;
+  class QSpinBox* sbAEMaxISO = nullptr;
+  class QDoubleSpinBox* dsbAEMaxShift = nullptr;
+  QComboBox* comboExpStepSmall = nullptr;
+  QComboBox* comboExpStepBig = nullptr;
+  QCheckBox* cbExposureShiftsOE = nullptr;
+  class QDoubleSpinBox* dsbOeUeOpacity = nullptr;
+  QCheckBox* cbOEUseLinearityLimit = nullptr;
+  class QDoubleSpinBox* dsbUELevel = nullptr;
+  QCheckBox* cbDynamicUE = nullptr;
+  class QDoubleSpinBox* dsbUELevel200 = nullptr;
+  class QDoubleSpinBox* dsbUELevel1600 = nullptr;
+  class QDoubleSpinBox* dsbUELevelHigh = nullptr;
+  QComboBox* comboWBSamplerSize = nullptr;
+  QComboBox* comboWBNextFile = nullptr;
+  QComboBox* comboWBNextCamera = nullptr;
+  QComboBox* comboWBShowMode = nullptr;
+  QComboBox* comboWBEditMode = nullptr;
+  QCheckBox* cbKeepSampledWB = nullptr;
+  QCheckBox* cbReadWBTable = nullptr;
+  QLabel* sharpeningNotice = nullptr;  // shown when the graphics cannot sharpen
+  class QGroupBox* gbSharpening = nullptr;
+  QComboBox* comboUSMMode = nullptr;
+  class QDoubleSpinBox* dsbUSMRadius = nullptr;
+  class QSpinBox* sbUSMAmount = nullptr;
+  QCheckBox* cbUSM2Enable = nullptr;
+  class QDoubleSpinBox* dsbUSM2Radius = nullptr;
+  class QSpinBox* sbUSM2Amount = nullptr;
+  QCheckBox* cbSharpenRawOnly = nullptr;
+  // The overlay-grid boxes (property "index" a bit of "OverlayGridBitMask")
+  // and the custom-size boxes (properties "index" and "range").
+  QList<QCheckBox*> indexedBitBoxes;
+  QList<QSpinBox*> indexedByteSpins;
+  // Controls of the XMP page that the rendering choices steer; null while
+  // that page has none.
+  QComboBox* xmpProcessVersionCombo = nullptr;
+  QCheckBox* xmpWriteLinearCurveBox = nullptr;
+  QCheckBox* xmpMatchBrightnessBox = nullptr;
 
+  // Color Management (section 18).
+  QLabel* cmMessage = nullptr;
+  class QGroupBox* gbColorManagement = nullptr;
+  QCheckBox* cbCMDefaultProfile = nullptr;
+  QLabel* cmDisplayProfileLabel = nullptr;  // the display profile's description
+  class QLineEdit* leCMProfilePath = nullptr;
+  QPushButton* pbCMProfileBrowse = nullptr;
+  QComboBox* comboRAWInternalProfile = nullptr;
+  QComboBox* comboUntaggedProfile = nullptr;
+  QCheckBox* cbCMWarnDisplay = nullptr;
+  QCheckBox* cbCMWarnEmbedded = nullptr;
+  QComboBox* comboThumbnailProfile = nullptr;
 
+  // GPU Processing (section 19).
+  QComboBox* comboResampleMode = nullptr;
+  QComboBox* comboDownsampleMode = nullptr;
+  QComboBox* comboGpuMemoryUsage = nullptr;
+  class QSpinBox* sbResampleAdvancedLimit = nullptr;
+  QCheckBox* cbFPEdges = nullptr;
+  QComboBox* comboFPEdgeColor = nullptr;
+  QCheckBox* cbFPDetails = nullptr;
+  QComboBox* comboFPDetailColor = nullptr;
+  QCheckBox* cbFPBoth = nullptr;
+  class QDoubleSpinBox* dsbFocusPeakOpacity = nullptr;
+  QComboBox* comboWindowRefresh = nullptr;
+  QLabel* labelParallelUpload = nullptr;
+  QComboBox* comboParallelUpload = nullptr;
+  QLabel* labelGPUProcessing = nullptr;
+  QComboBox* comboGPUProcessing = nullptr;
+  QCheckBox* cbGPUHalfBayer = nullptr;
+  QCheckBox* cbSaveCompiledShaders = nullptr;
+  QCheckBox* cbSyncUpload = nullptr;
+  QCheckBox* cbExitOnSleep = nullptr;
+  QCheckBox* cbGPUCompatibilityOverride = nullptr;
+  // Shows only the GPU controls the context can serve: the compiled-program
+  // cache with program binaries, parallel upload on desktop OpenGL, raw
+  // processing on the GPU and its demosaic with float textures.
+  void setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures);
+  // Whether the graphics are known to be unsuitable; tests put their own
+  // answer here (given the renderer description), else the device and
+  // model lists decide.
+  std::function<bool(const QString&)> unsuitableGraphicsCheck;
+  bool unsuitableGraphics() const;
 
+ public slots:
+  void contrastTypeActivator();
+  void defaultsControlsEnabler();
+  void enableWriteLinearBlock();
+  void adobeManualBleEnabler();
+  void AEControlsEnabler();
+  void UEModeEnabler();
+  void gridOverlayControlsActivator();
+  void defaultProfileChecked();
+  void profileSelectorClicked();
+  void GPUProcessingChanged();
+
+ private:
+  void buildRenderPage();
+  void buildExposurePage();
+  void buildWhiteBalancePage();
+  void buildSharpeningPage();
+
+ public:
   // ---- end of pages: image display, colour management, GPU processing ----
 
  signals:
