@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QList>
 #include <QStringList>
+#include <functional>
 
 class QAbstractButton;
 class QCheckBox;
@@ -33,3 +34,9 @@ class KMO_CleanRecentListDialog : public QDialog {
   QDialogButtonBox* buttonBox;
   QList<QCheckBox*> checkBoxes;
 };
+
+// Empties the chosen lists (an OR of KMO_CleanRecentListDialog::ListBit) at
+// the top level of the settings store, list by list in the dialog's order,
+// and after each calls clearRunning with its bit so that the running program
+// forgets it too. Nothing is opened when nothing is chosen.
+void kmo_clean_recent_lists(int chosen, const std::function<void(int bit)>& clearRunning);

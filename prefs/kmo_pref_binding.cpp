@@ -237,10 +237,7 @@ void KMO_PrefBindingTable::save(KMO_Prefs& prefs) const {
         prefs.setInt(b.key, intValue(b.control));
         break;
       case KMO_BindKind::DoubleSpin:
-        if (auto* spin = qobject_cast<QDoubleSpinBox*>(b.control)) {
-          auto it = prefs.floats.find(b.key);
-          if (it != prefs.floats.end()) *it = static_cast<float>(spin->value());
-        }
+        if (auto* spin = qobject_cast<QDoubleSpinBox*>(b.control)) prefs.setFloat(b.key, static_cast<float>(spin->value()));
         break;
       case KMO_BindKind::LineEdit:
         prefs.strings[b.key] = lineText(b.control);

@@ -127,22 +127,134 @@ void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString
   renderer = renderer_;
 }
 
-void KMO_Prefs_Dialog::initControls() {}
+void KMO_Prefs_Dialog::initControls() {
+  bindings.load(prefs);
+  applyShaderCaps();
+}
 
-void KMO_Prefs_Dialog::controls2data() {}
+void KMO_Prefs_Dialog::controls2data() { bindings.save(prefs); }
 
-void KMO_Prefs_Dialog::defaults() {}
+const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {
+    "ForceRestoreFloatingPanels", "UseAVX2", "ExtraDebug", "LegacyColordataInit", "GPUCompatibilityMode3",
+    "StartupProgressDisplay", "StatsPanelExtraHeight", "UseHalfFloat", "MaxTIFFForRAWCheck",
+    "HEICOrientationPreferEXIF", "HEICDecoderPool1Threads", "HEICDecoderPool2Threads", "HEICDecoderPool2Size",
+    "HEICDecoderPool3Size", "HEICDecoderStartThreshold", "ExpandCurrentFolder", "FolderScrollExtraLines",
+    "MacDragOffset", "AlternateFilteringPosRecovery", "OEUEOnGPU", "PrintResolution", "PrintSizeUnit",
+    "SelectionStatsMaxFetch", "JpegRawOrientationMatchMode", "NavigationKeysProcessing", "ProcessingMaxParallel",
+    "DisableFoldersOnStart", "FolderAsyncDriveQueryThreads", "DisableRawDecoding", "DisableNextPrevQueue",
+    "UseGPSStatus", "FileArrivalDelay", "FilmstripShowCurrentOnFolderUpdate", "ScrollBarsHeight",
+    "ScrollBarsWidth", "FilmstripFileOpenDelay", "NoDragPanCursorWOZoom", "TryJPEGRawDecode", "TIFFCMYKasGray",
+    "WheelScrollLines", "AlternateXMPWrite", "NonBayerTIFFIsNotRAW", "AllowRotationWOXMP",
+    "DetectDNGCreatedFromRGB", "ThumbnailBorder", "BenchmarkModeEnabled", "RefreshFolderAfterProgramRun",
+    "EnableLargeJumps", "LargeJump2Step", "LargeJump3Step", "UseBuiltinFoldersIcons", "CoolscanNEFGamma",
+    "UseRawSpeed", "UseDNGSDK", "DNGMapZeroIlluminant1", "DNGMapZeroIlluminant2",
+    "CanonIgnoreRotationMakernotes", "DNGSDKMultiThread", "UseDNGForwardColorMatrix", "UseDigiBackColorMatrix2",
+    "DNGAlwaysUseAnalogBalance", "StartupLogging", "UnknownDriveFolderMonitor", "AllDriveFolderMonitor",
+    "OEDetectionMethod", "OEManualLimit", "TipsShowAtStartup", "ShaderDisableVer2", "ShaderDisable2",
+};
 
-const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {};
+namespace {
+
+// The strings Restore Defaults leaves as they were.
+const char* const keptStrings[] = {"DisableFolderPaths", "AdditionalTIFFExts", "DNGVendorOptions",
+                                   "StartupFolder",      "CMManualProfilePath", "CustomCameraProfilesFolder",
+                                   "RPPSTemplate"};
+const char* const copiedStrings[] = {"GlobalTrashFolderName", "p_ThumbnailDatabasePath", "ExposureAdjustmentRange",
+                                     "TIFFKnownRAWs2"};
+constexpr int externalProgramSlots = 10;
+
+void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
+  auto it = fresh.ints.find(key);
+  if (it != fresh.ints.end()) *it = copy.ints.value(key, 0);
+}
+
+void setIfPresent(KMO_Prefs& fresh, const char* key, qint32 value) { fresh.setInt(QLatin1String(key), value); }
+
+}  // namespace
+
+void KMO_Prefs_Dialog::defaults() {
+  KMO_Prefs fresh;
+  KMO_Prefs::applyMachineRules(fresh.ints,
+                               {machine.memoryMiB, machine.idealThreads, machine.physCores, machine.logCores});
+
+  for (const QString& key : keptOnResetKeys) keepInt(fresh, prefs, key);
+  // Rows a page marks as kept, whatever their map.
+  for (const QString& key : bindings.keptOnReset()) {
+    if (fresh.ints.contains(key))
+      keepInt(fresh, prefs, key);
+    else if (fresh.floats.contains(key) && prefs.floats.contains(key))
+      fresh.floats[key] = prefs.floats.value(key);
+    else if (prefs.strings.contains(key))
+      fresh.strings[key] = prefs.strings.value(key);
+  }
+
+  setIfPresent(fresh, "ProgramsSearchDate", static_cast<qint32>(QDate::currentDate().toJulianDay()));
+  for (const char* key : copiedStrings) fresh.strings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
+
+  const bool goodRenderer = KMO_Scene::goodForDefaultGPUProcessing(renderer);
+  const bool bigMemory = (machine.memoryMiB + 1023) / 1024 > 14;
+  setIfPresent(fresh, "HighSpeedXTrans", machine.avx ? 0 : (machine.sse41 && machine.idealThreads >= 4) ? 0 : 1);
+  setIfPresent(fresh, "GPUProcessing2", machine.f16c && goodRenderer ? 1 : 0);
+  setIfPresent(fresh, "ResampleAdvancedLimit", goodRenderer ? 100 : 50);
+  setIfPresent(fresh, "ResampleMode", goodRenderer ? 2 : 1);
+  setIfPresent(fresh, "DownsampleMode", goodRenderer ? 3 : 1);
+  for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
+    setIfPresent(fresh, key, bigMemory ? 1 : 0);
+
+  QMap<QString, QString> rememberedStrings;
+  for (int n = 1; n <= externalProgramSlots; ++n) {
+    for (const QString& key : {QStringLiteral("ExternalProg%1").arg(n),
+                               QStringLiteral("ExternalProgCustomLabelString%1").arg(n)})
+      rememberedStrings[key] = prefs.strings.value(key);
+    keepInt(fresh, prefs, QStringLiteral("ExternalProgBatchSupport%1").arg(n));
+    keepInt(fresh, prefs, QStringLiteral("ExternalProgCustomLabelEnabled%1").arg(n));
+  }
+  for (const char* key : keptStrings) rememberedStrings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
+  const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, QStringLiteral("ColorManagement"));
+  const qint32 defaultProfile = prefs.ints.value(QStringLiteral("CMDefaultProfile"), 0);
+
+  prefs.ints = fresh.ints;
+  prefs.floats = fresh.floats;
+  prefs.strings = fresh.strings;
+  prefs.volumeSettings = fresh.volumeSettings;
+
+  prefs.setInt(QStringLiteral("ColorManagement"), colorManagement);
+  prefs.setInt(QStringLiteral("CMDefaultProfile"), defaultProfile);
+  for (auto it = rememberedStrings.cbegin(); it != rememberedStrings.cend(); ++it) prefs.strings[it.key()] = it.value();
+
+  initControls();
+}
 
 int KMO_Prefs_Dialog::exec() {
   initControls();
-  return QDialog::exec();
+  connectInterfaceControls(true);
+  enableEmptyLines();
+  changeDialogFontSize();
+  if (sampleMenuButton) sampleMenuButton->hide();
+  adjustGPUCompatibilitySettings();
+  const int result = QDialog::exec();
+  connectInterfaceControls(false);
+  return result;
 }
 
-void KMO_Prefs_Dialog::connectInterfaceControls(bool) {}
-
-QString KMO_Prefs_Dialog::dialogStyleFor(int) const { return {}; }
+void KMO_Prefs_Dialog::connectInterfaceControls(bool on) {
+  if (!on) {
+    for (const QMetaObject::Connection& c : interfaceConnections) disconnect(c);
+    interfaceConnections.clear();
+    return;
+  }
+  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast}) {
+    if (!slider) continue;
+    interfaceConnections << connect(slider, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
+    interfaceConnections << connect(slider, &QSlider::sliderReleased, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
+  }
+  for (QComboBox* combo : {comboActiveItemBorder, comboInterfaceColor, comboBottomBarFont, comboSideBarFont,
+                           comboFilmStripFont, comboGridViewFont, comboSelectedFilesColor}) {
+    if (!combo) continue;
+    interfaceConnections << connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                                    &KMO_Prefs_Dialog::interfaceChangedSlot);
+  }
+}
 
 void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   switch (buttonBox->standardButton(button)) {
@@ -162,10 +274,48 @@ void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   }
 }
 
-void KMO_Prefs_Dialog::interfaceChangedSlot() {}
+void KMO_Prefs_Dialog::interfaceChangedSlot() {
+  // A slider held down by the mouse reports when it is released.
+  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast})
+    if (!slider || slider->isSliderDown()) return;
+  const auto index = [](QComboBox* c) { return c ? c->currentIndex() : 0; };
+  emit interfaceChanged({sliderBackgroundTone->value(), sliderSelectedContrast->value(), index(comboInterfaceColor),
+                         index(comboBottomBarFont), index(comboSideBarFont), index(comboSelectedFilesColor),
+                         index(comboFilmStripFont), index(comboGridViewFont), index(comboActiveItemBorder)});
+}
 
-void KMO_Prefs_Dialog::changeDialogFontSize() {}
+QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
+  return makeDialogStyles(prefs.dialogsFont(std::max(fontIndex, 0)), defaultMetrics, defaultPointSize);
+}
 
-void KMO_Prefs_Dialog::runMenuSample() {}
+void KMO_Prefs_Dialog::changeDialogFontSize() {
+  setStyleSheet(dialogStyleFor(comboDialogsFont ? comboDialogsFont->currentIndex() : 0));
+  sectionList->setMinimumWidth(sectionList->sizeHintForColumn(0) + sectionList->verticalScrollBar()->sizeHint().width());
+}
 
-int KMO_Prefs_Dialog::JPEGWarnMesssage() { return QMessageBox::Cancel; }
+void KMO_Prefs_Dialog::runMenuSample() {
+  if (!sampleMenuButton || !sampleMenu) return;
+  sampleMenuButton->show();
+  sampleMenu->setStyleSheet(makeMenuStyle(KMO_Prefs::menusFont(comboMenusFont ? comboMenusFont->currentIndex() : 0)));
+}
+
+int KMO_Prefs_Dialog::JPEGWarnMesssage() {
+  QMessageBox box(QMessageBox::Warning, tr("Warning: possible dangerous option selected"),
+                  tr("Writing XMP blocks directly to image files is risky if the media<br/>or connection to media is "
+                     "unreliable (e.g. flash cards or USB drives).<p>Please think twice before using this option!"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  const int fontIndex = comboDialogsFont ? comboDialogsFont->currentIndex() : 0;
+  if (fontIndex > 0) {
+    box.setStyleSheet(dialogStyleFor(fontIndex));
+    const QFontMetrics metrics(QFont(QStringLiteral("Tahoma"), std::max(prefs.dialogsFont(fontIndex), 1)));
+    if (label) label->setMinimumWidth(55 * metrics.horizontalAdvance(QLatin1Char('W')));
+  } else if (label) {
+    label->setMinimumWidth(55 * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
+  }
+  box.button(QMessageBox::Ok)->setText(tr("Yes, use it"));
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec();
+}

@@ -308,6 +308,7 @@ class KMO_Prefs_Dialog : public QDialog {
   QString dialogStyleFor(int fontIndex) const;
 
   KMO_PrefBindingTable bindings;
+  QList<QMetaObject::Connection> interfaceConnections;
   KMO_PrefsMachine machine;
   int shaderCaps = 0;
   bool sharpening = true;

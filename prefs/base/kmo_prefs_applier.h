@@ -44,7 +44,7 @@ class KMO_PrefsApplier {
  private:
   void cancelPath(const QList<int>& interfaceSnapshot);
   void applyBlocks();
-  void finish(int oldModeCode);
+  void finish(qint32 oldModeCode);
 
   // The apply blocks, in their order.
   void applyDebugLog();
