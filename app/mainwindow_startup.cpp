@@ -223,8 +223,9 @@ bool KMO_MainWindow::startupOpenGL() {
   if (prefsDialog) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
                                  gui.viewGrid->caps.versionString);
-    prefsDialog->setGraphicsFeatures(gui.viewGrid->funcs.usable(), gui.viewGrid->caps.desktopGL,
-                                     gui.viewGrid->caps.floatTextures);
+    const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
+                                                                    gui.viewGrid->caps.extensionFlags);
+    prefsDialog->setGraphicsFeatures(programBinaries, gui.viewGrid->caps.desktopGL, gui.viewGrid->caps.floatTextures);
   }
 
   const bool good = KMO_Scene::goodForDefaultGPUProcessing(gui.viewGrid->caps.versionString);

@@ -30,8 +30,10 @@ void KMO_Prefs_Dialog::Constructor_cm() {
   gbColorManagement = new QGroupBox(tr("Enable Color Management"), page);
   gbColorManagement->setCheckable(true);
   auto* g = new QGridLayout(gbColorManagement);
-  cbCMDefaultProfile = new QCheckBox(tr("Use color profile of display upon which Kelmora launches"), gbColorManagement);
-  cmDisplayProfileLabel = prefsLabel(gbColorManagement, QString(), QStringLiteral("QLabel {margin-left:1em;}"));
+  cbCMDefaultProfile =
+      new QCheckBox(tr("Use color profile of display upon which Kelmora launches"), gbColorManagement);
+  cmDisplayProfileLabel =
+      prefsLabel(gbColorManagement, QString(), QStringLiteral("QLabel {margin-left:1em;}"));
   cmDisplayProfileLabel->setTextFormat(Qt::RichText);
   auto* pathLabel = new QLabel(tr("Override display color profile:"), gbColorManagement);
   pathLabel->setWordWrap(true);
@@ -42,7 +44,8 @@ void KMO_Prefs_Dialog::Constructor_cm() {
   pbCMProfileBrowse->setProperty("smallbutton", true);
   comboRAWInternalProfile = prefsCombo(gbColorManagement, {"sRGB", "Adobe RGB", "ProPhoto RGB"});
   comboUntaggedProfile = prefsCombo(gbColorManagement, {"sRGB", "Adobe RGB"});
-  cbCMWarnDisplay = new QCheckBox(tr("Warn on incorrect, broken, or nonexistent display profiles"), gbColorManagement);
+  cbCMWarnDisplay =
+      new QCheckBox(tr("Warn on incorrect, broken, or nonexistent display profiles"), gbColorManagement);
   cbCMWarnEmbedded = new QCheckBox(tr("Warn on incorrect or broken embedded profiles"), gbColorManagement);
   comboThumbnailProfile =
       prefsCombo(gbColorManagement, {tr("Not color managed"), "sRGB", "Adobe RGB", "ProPhoto", "Display P3"});
@@ -94,7 +97,8 @@ void KMO_Prefs_Dialog::defaultProfileChecked() {
 void KMO_Prefs_Dialog::profileSelectorClicked() {
   const QString start = colourProfileStartFolder(
       leCMProfilePath->text(), QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
-      [](const QString& p) { return QFileInfo(p).isFile(); }, [](const QString& p) { return QFileInfo(p).isDir(); });
+      [](const QString& p) { return QFileInfo(p).isFile(); },
+      [](const QString& p) { return QFileInfo(p).isDir(); });
   const QString chosen =
       _getOpenFilename(this, tr("Select color profile file"), start, tr("Color profiles (*.icc *.icm)"),
                        QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);

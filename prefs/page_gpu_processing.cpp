@@ -52,8 +52,9 @@ gpr::gpu_choices_t gpuChoices(const KMO_Prefs_Dialog& d) {
 // silently; a moved memory use then sets the controls that depend on it.
 void setGpuChoices(KMO_Prefs_Dialog& d, const gpr::gpu_choices_t& c) {
   const bool memoryMoved = d.comboGpuMemoryUsage->currentIndex() != c.memory;
-  const std::pair<QComboBox*, int> indices[] = {
-      {d.comboResampleMode, c.resample}, {d.comboDownsampleMode, c.downsample}, {d.comboGpuMemoryUsage, c.memory}};
+  const std::pair<QComboBox*, int> indices[] = {{d.comboResampleMode, c.resample},
+                                                {d.comboDownsampleMode, c.downsample},
+                                                {d.comboGpuMemoryUsage, c.memory}};
   for (const auto& [combo, index] : indices) {
     if (combo->currentIndex() == index) continue;
     const QSignalBlocker blocker(combo);
@@ -79,9 +80,9 @@ void KMO_Prefs_Dialog::Constructor_gpu() {
   comboResampleMode = prefsCombo(page, {tr("No resampling"), tr("Bilinear"), tr("Bicubic")});
   comboDownsampleMode = prefsCombo(page, {tr("None"), tr("Generate low resolution previews"),
                                           tr("Suppress downsampling artefacts"), tr("Area resize")});
-  comboGpuMemoryUsage = prefsCombo(page, {tr("Minimal possible"), tr("Minimal+: keep GPU resources for reuse"),
-                                          tr("Optimal: allow parallel data upload"),
-                                          tr("Maximal: keep all image renderings")});
+  comboGpuMemoryUsage =
+      prefsCombo(page, {tr("Minimal possible"), tr("Minimal+: keep GPU resources for reuse"),
+                        tr("Optimal: allow parallel data upload"), tr("Maximal: keep all image renderings")});
   sbResampleAdvancedLimit = prefsSpin(page, 2, 999, 20, QStringLiteral(" Mpix"));
   grid->addWidget(new QLabel(tr("Image resampling method:"), page), 2, 0);
   grid->addWidget(comboResampleMode, 2, 1, 1, 2);
@@ -130,7 +131,8 @@ void KMO_Prefs_Dialog::Constructor_gpu() {
   cg->addWidget(labelGPUProcessing, 2, 0);
   cg->addWidget(comboGPUProcessing, 2, 1);
   int row = 4;
-  for (QCheckBox* box : {cbGPUHalfBayer, cbSaveCompiledShaders, cbSyncUpload, cbExitOnSleep, cbGPUCompatibilityOverride})
+  for (QCheckBox* box :
+       {cbGPUHalfBayer, cbSaveCompiledShaders, cbSyncUpload, cbExitOnSleep, cbGPUCompatibilityOverride})
     cg->addWidget(box, row++, 0, 1, 3);
   grid->addWidget(compat, 7, 0, 1, 5);
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 8, 5);
@@ -141,7 +143,8 @@ void KMO_Prefs_Dialog::Constructor_gpu() {
           &KMO_Prefs_Dialog::gpuMemoryChanged);
   connect(comboGPUProcessing, qOverload<int>(&QComboBox::currentIndexChanged), this,
           &KMO_Prefs_Dialog::GPUProcessingChanged);
-  connect(cbGPUCompatibilityOverride, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::adjustGPUCompatibilitySettings);
+  connect(cbGPUCompatibilityOverride, &QCheckBox::toggled, this,
+          &KMO_Prefs_Dialog::adjustGPUCompatibilitySettings);
 
   using namespace kmo_bind;
   bind({
@@ -199,8 +202,9 @@ void KMO_Prefs_Dialog::GPUProcessingChanged() {
 void KMO_Prefs_Dialog::applyShaderCaps() {
   const int caps = graphicsCaps();
   const int peaking = gpr::focusPeakingOffered(caps);
-  const std::pair<QCheckBox*, int> boxes[] = {
-      {cbFPBoth, gpr::CapBothPeaking}, {cbFPDetails, gpr::CapDetailPeaking}, {cbFPEdges, gpr::CapEdgePeaking}};
+  const std::pair<QCheckBox*, int> boxes[] = {{cbFPBoth, gpr::CapBothPeaking},
+                                              {cbFPDetails, gpr::CapDetailPeaking},
+                                              {cbFPEdges, gpr::CapEdgePeaking}};
   for (const auto& [box, bit] : boxes) {
     box->setEnabled(peaking & bit);
     if (!(peaking & bit)) box->setChecked(false);

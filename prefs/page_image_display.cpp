@@ -28,11 +28,14 @@ constexpr int sharpeningSection = 17;
 
 const QString indented = QStringLiteral("QLabel {margin-left: 1em;}");
 
-QSpacerItem* expandingSpacer() { return new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding); }
+QSpacerItem* expandingSpacer() {
+  return new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
 
 QStringList exposureStepLabels() {
   QStringList labels;
-  for (int i = 0; i < _manual_ev_step_table_count; ++i) labels << QString::fromLatin1(_manual_ev_step_table[i].label);
+  for (int i = 0; i < _manual_ev_step_table_count; ++i)
+    labels << QString::fromLatin1(_manual_ev_step_table[i].label);
   return labels;
 }
 
@@ -66,7 +69,8 @@ void KMO_Prefs_Dialog::buildRenderPage() {
 
   comboToneCurveType = prefsCombo(page, curveTypeItems());
   comboToneCurveNextFile = prefsCombo(page, {tr("Default contrast"), tr("Keep from prev. file")});
-  cbLinearModeExposureReset = new QCheckBox(tr("Ignore exposure correction/baseline exposure in linear mode"), page);
+  cbLinearModeExposureReset =
+      new QCheckBox(tr("Ignore exposure correction/baseline exposure in linear mode"), page);
   dsbBoostShadows = prefsDoubleSpin(page, 0.05, 2.0, 0.25, 2);
   grid->addWidget(new QLabel(tr("Contrast curve type"), page), 0, 0);
   grid->addWidget(comboToneCurveType, 0, 1, 1, 2);
@@ -92,7 +96,8 @@ void KMO_Prefs_Dialog::buildRenderPage() {
   auto* reset = new QGroupBox(tr("Reset rendering to defaults parameters"), page);
   auto* rg = new QGridLayout(reset);
   cbDefaultsWB = new QCheckBox(tr("White Balance"), reset);
-  comboDefaultsWB = prefsCombo(reset, {tr("As Shot"), tr("Daylight"), tr("Auto"), tr("Tungsten"), tr("Camera Auto/As shot")});
+  comboDefaultsWB = prefsCombo(
+      reset, {tr("As Shot"), tr("Daylight"), tr("Auto"), tr("Tungsten"), tr("Camera Auto/As shot")});
   cbDefaultsExposure = new QCheckBox(tr("Exposure correction  "), reset);
   comboDefaultsExposure = prefsCombo(reset, {tr("No correction"), tr("ETTR")});
   cbDefaultsContrast = new QCheckBox(tr("Contrast"), reset);
@@ -118,7 +123,8 @@ void KMO_Prefs_Dialog::buildRenderPage() {
 
   comboCameraCrop = prefsCombo(page, {tr("Max. visible area"), tr("Std. vendor crop"), tr("User crop")});
   comboForceBayerBW = prefsCombo(page, {tr("No"), tr("Always"), tr("Detect")});
-  comboDNGOpcodes = prefsCombo(page, {tr("No processing"), tr("JPEG/JPEG-XL compressed"), tr("All DNG files")});
+  comboDNGOpcodes =
+      prefsCombo(page, {tr("No processing"), tr("JPEG/JPEG-XL compressed"), tr("All DNG files")});
   cbDNGEnhancedImage = new QCheckBox(tr("Display largest/enhanced frame in DNG files"), page);
   grid->addWidget(new QLabel(tr("Raw image crop mode"), page), 8, 0, 1, 2);
   grid->addWidget(comboCameraCrop, 8, 2);
@@ -175,7 +181,8 @@ void KMO_Prefs_Dialog::buildExposurePage() {
   cbAdobeBLEOverride->setStyleSheet(QStringLiteral("margin-left: 1em;"));
   dsbAdobeBLEOverride = prefsDoubleSpin(page, -5, 5, 0.1, 2, QStringLiteral(" EV"));
   cbUseCameraDataLimit = new QCheckBox(tr("Use camera provided highlight limit"), page);
-  comboExpCorrFileOpen = prefsCombo(page, {tr("No correction"), tr("Autoexposure"), tr("Keep from prev. file")});
+  comboExpCorrFileOpen =
+      prefsCombo(page, {tr("No correction"), tr("Autoexposure"), tr("Keep from prev. file")});
   grid->addWidget(cbUseAdobeBLE, 0, 0, 1, 2);
   grid->addWidget(cbAdobeBLEOverride, 1, 0);
   grid->addWidget(dsbAdobeBLEOverride, 1, 1);
@@ -289,12 +296,12 @@ void KMO_Prefs_Dialog::buildWhiteBalancePage() {
   QWidget* page = pages.at(whiteBalanceSection);
   QGridLayout* grid = pageLayouts.at(whiteBalanceSection);
   comboWBSamplerSize = prefsCombo(page, {"3x3", "5x5", "9x9", "17x17", "33x33"});
-  comboWBNextFile = prefsCombo(page, {tr("Same as previous"), tr("As Shot"), tr("Daylight"), tr("Auto"), tr("Tungsten"),
-                                      tr("Camera Auto/As Shot")});
-  comboWBNextCamera =
-      prefsCombo(page, {tr("As Shot"), tr("Daylight"), tr("Auto"), tr("Tungsten"), tr("Camera Auto/As Shot")});
-  comboWBShowMode = prefsCombo(
-      page, {tr("Color Temperature/Tint"), tr("Mired/Tint"), tr("WB Coefficients"), tr("Channel EV correction")});
+  comboWBNextFile = prefsCombo(page, {tr("Same as previous"), tr("As Shot"), tr("Daylight"), tr("Auto"),
+                                      tr("Tungsten"), tr("Camera Auto/As Shot")});
+  comboWBNextCamera = prefsCombo(
+      page, {tr("As Shot"), tr("Daylight"), tr("Auto"), tr("Tungsten"), tr("Camera Auto/As Shot")});
+  comboWBShowMode = prefsCombo(page, {tr("Color Temperature/Tint"), tr("Mired/Tint"), tr("WB Coefficients"),
+                                      tr("Channel EV correction")});
   comboWBEditMode = prefsCombo(page, {tr("Color Temperature/Tint"), tr("Channel EV correction")});
   cbKeepSampledWB = new QCheckBox(tr("Keep Custom White Balance for next file (same camera)"), page);
   cbReadWBTable = new QCheckBox(tr("Read White Balance presets from RAW (if present)"), page);
@@ -344,7 +351,8 @@ void KMO_Prefs_Dialog::buildSharpeningPage() {
   sbUSM2Amount = prefsSpin(gbSharpening, 0, 500, 20, QStringLiteral(" %"));
   cbSharpenRawOnly = new QCheckBox(tr("Sharpen RAW files only"), gbSharpening);
   const std::pair<const char*, int> heads[] = {{"Mode:", 1}, {"Radius", 2}, {"Amount", 3}};
-  for (const auto& [text, column] : heads) sg->addWidget(new QLabel(tr(text), gbSharpening), 0, column, Qt::AlignCenter);
+  for (const auto& [text, column] : heads)
+    sg->addWidget(new QLabel(tr(text), gbSharpening), 0, column, Qt::AlignCenter);
   sg->addWidget(new QLabel(tr("Preset 1:"), gbSharpening), 1, 0);
   sg->addWidget(comboUSMMode, 1, 1);
   sg->addWidget(dsbUSMRadius, 1, 2);
@@ -407,9 +415,9 @@ void KMO_Prefs_Dialog::buildSharpeningPage() {
 }
 
 void KMO_Prefs_Dialog::contrastTypeActivator() {
-  const idr::contrast_controls_t c = idr::contrastControls(comboToneCurveType->currentIndex(),
-                                                           comboToneCurveNextFile->currentIndex(),
-                                                           cbDefaultsContrast->isChecked());
+  const idr::contrast_controls_t c =
+      idr::contrastControls(comboToneCurveType->currentIndex(), comboToneCurveNextFile->currentIndex(),
+                            cbDefaultsContrast->isChecked());
   comboToneCurveNextFile->setEnabled(c.nextFileEnabled);
   if (!c.nextFileEnabled) comboToneCurveNextFile->setCurrentIndex(c.nextFile);
   cbDefaultsContrast->setEnabled(c.resetContrastBoxEnabled);
@@ -427,8 +435,8 @@ void KMO_Prefs_Dialog::defaultsControlsEnabler() {
 
 void KMO_Prefs_Dialog::enableWriteLinearBlock() {
   if (!xmpWriteLinearCurveBox || !xmpProcessVersionCombo) return;
-  const bool on =
-      idr::linearCurveBlockEnabled(xmpProcessVersionCombo->currentIndex(), comboToneCurveType->currentIndex());
+  const bool on = idr::linearCurveBlockEnabled(xmpProcessVersionCombo->currentIndex(),
+                                               comboToneCurveType->currentIndex());
   xmpWriteLinearCurveBox->setEnabled(on);
   xmpWriteLinearCurveBox->setToolTip(on ? QString() : tr(idr::linearCurveBlockTip));
 }
@@ -450,12 +458,13 @@ void KMO_Prefs_Dialog::adobeManualBleEnabler() {
 }
 
 void KMO_Prefs_Dialog::AEControlsEnabler() {
-  const idr::auto_exposure_t a =
-      idr::autoExposureControls(rbAEFixed->isChecked(), rbAEETTR->isChecked(), comboETTRLimit->currentIndex());
+  const idr::auto_exposure_t a = idr::autoExposureControls(rbAEFixed->isChecked(), rbAEETTR->isChecked(),
+                                                           comboETTRLimit->currentIndex());
   dsbAEFixedShift->setEnabled(a.fixedShiftEnabled);
   sbAEMaxISO->setVisible(a.isoLimitShown);
   dsbAEMaxShift->setVisible(a.evLimitShown);
-  for (QWidget* w : std::initializer_list<QWidget*>{dsbAESensitivity, comboETTRLimit, sbAEMaxISO, dsbAEMaxShift})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{dsbAESensitivity, comboETTRLimit, sbAEMaxISO, dsbAEMaxShift})
     w->setEnabled(a.ettrControlsEnabled);
 }
 

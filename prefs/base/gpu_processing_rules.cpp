@@ -13,7 +13,8 @@ void resamplingChosen(gpu_choices_t& c) {
     c.downsampleOffered[DownsampleLowResPreviews] = true;
   }
   c.downsampleOffered[DownsampleAreaResize] = c.resample != ResampleBilinear;
-  if (c.resample == ResampleBilinear && c.downsample == DownsampleAreaResize) c.downsample = DownsampleLowResPreviews;
+  if (c.resample == ResampleBilinear && c.downsample == DownsampleAreaResize)
+    c.downsample = DownsampleLowResPreviews;
 }
 
 void applyShaderCaps(gpu_choices_t& c, int caps) {
@@ -47,7 +48,8 @@ void adjustCompatibility(gpu_choices_t& c, bool unsuitable, bool override) {
     c.memoryOffered[2] = c.memoryOffered[3] = true;
     return;
   }
-  if (c.downsample == DownsampleLowResPreviews || c.downsample == DownsampleSuppress) c.downsample = DownsampleNone;
+  if (c.downsample == DownsampleLowResPreviews || c.downsample == DownsampleSuppress)
+    c.downsample = DownsampleNone;
   if (c.resample == ResampleBilinear) {
     c.resample = ResampleNone;
     resamplingChosen(c);
@@ -57,10 +59,16 @@ void adjustCompatibility(gpu_choices_t& c, bool unsuitable, bool override) {
   c.memoryOffered[2] = c.memoryOffered[3] = false;
 }
 
-bool memoryAllowsUpload(int memory) { return memory >= memoryOptimal; }
+bool memoryAllowsUpload(int memory) {
+  return memory >= memoryOptimal;
+}
 
-bool fasterDemosaicEnabled(int memory, int gpuProcessing) { return memory >= memoryOptimal && gpuProcessing > 0; }
+bool fasterDemosaicEnabled(int memory, int gpuProcessing) {
+  return memory >= memoryOptimal && gpuProcessing > 0;
+}
 
-int focusPeakingOffered(int caps) { return caps & (CapEdgePeaking | CapDetailPeaking | CapBothPeaking); }
+int focusPeakingOffered(int caps) {
+  return caps & (CapEdgePeaking | CapDetailPeaking | CapBothPeaking);
+}
 
 }  // namespace gpu_processing_rules

@@ -3,9 +3,11 @@
 namespace image_display_rules {
 
 const char* const linearCurveBlockTip =
-    "Set Adobe Process version to 2 (2010) and select one of fixed contrast tone curves on Image Display page to "
+    "Set Adobe Process version to 2 (2010) and select one of fixed contrast tone curves on Image Display "
+    "page to "
     "enable this setting";
-const char* const brightnessMatchTip = "Uncheck Apply adobe hidden in Image Display->Exposure section to enable this setting";
+const char* const brightnessMatchTip =
+    "Uncheck Apply adobe hidden in Image Display->Exposure section to enable this setting";
 
 contrast_controls_t contrastControls(int curveType, int nextFile, bool resetContrastChecked) {
   const bool variable = curveType >= variableContrastCurve;
@@ -29,10 +31,16 @@ auto_exposure_t autoExposureControls(bool fixedChecked, bool ettrChecked, int li
   return {fixedChecked, ettrChecked, limitMode == ETTRVirtualISO, limitMode == ETTRHardLimit};
 }
 
-underexposure_t underexposureControls(bool isoBasedChecked) { return {!isoBasedChecked, isoBasedChecked}; }
+underexposure_t underexposureControls(bool isoBasedChecked) {
+  return {!isoBasedChecked, isoBasedChecked};
+}
 
-const char* overlayGridSuffix(int flags) { return (flags & customGridFlag) ? ":" : ""; }
+const char* overlayGridSuffix(int flags) {
+  return (flags & customGridFlag) ? ":" : "";
+}
 
-bool customGridSizeEnabled(int flags, bool checked) { return (flags & customGridFlag) && checked; }
+bool customGridSizeEnabled(int flags, bool checked) {
+  return (flags & customGridFlag) && checked;
+}
 
 }  // namespace image_display_rules

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QDir>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -28,6 +28,27 @@ TEST(ColourManagementPage, TheDisplayProfileBoxGreysOutTheProfilePath) {
   EXPECT_EQ(d.prefs.ints.value("ColorManagement"), 0);
   EXPECT_EQ(d.prefs.ints.value("CMDefaultProfile"), 0);
   EXPECT_EQ(d.prefs.strings.value("CMManualProfilePath"), "/p/screen.icc");
+}
+
+TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoice) {
+  KMO_Prefs_Dialog d(nullptr);
+  const std::pair<const char*, qint32> changed[] = {
+      {"ColorManagement", 0},           {"CMDefaultProfile", 0},           {"RAWInternalProfile", 2},
+      {"CMProfileForUntaggedJPEGS", 1}, {"CMWarnOnBadDisplayProfiles", 0}, {"CMWarnOnBadEmbeddedProfiles", 0},
+      {"CMProfileForThumbnails", 4}};
+  for (const auto& [key, value] : changed) d.prefs.ints[key] = value;
+  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.initControls();
+  d.defaults();
+  EXPECT_FALSE(d.gbColorManagement->isChecked());
+  EXPECT_FALSE(d.cbCMDefaultProfile->isChecked());
+  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators("/p/screen.icc"));
+  d.controls2data();
+  const KMO_Prefs defaults;
+  for (const auto& [key, value] : changed) {
+    const bool kept = QByteArray(key).startsWith("ColorManagement") || QByteArray(key) == "CMDefaultProfile";
+    EXPECT_EQ(d.prefs.ints.value(key), kept ? value : defaults.ints.value(key)) << key;
+  }
 }
 
 TEST(ColourManagementPage, TheChooserStartsInTheDataProfileFolderOrBesideTheProfile) {

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <gtest/gtest.h>
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -94,7 +94,8 @@ TEST(GpuProcessingPage, MemoryUseGatesUploadAndRawProcessing) {
 TEST(GpuProcessingPage, UnsuitableGraphicsWithholdRiskyChoicesUntilOverridden) {
   Dialog t;
   t.unsuitable = true;
-  t.open({{"ResampleMode", 1}, {"DownsampleMode", 2}, {"GpuMemoryUsage", 3}, {"GPUCompatibilityOverride", 0}});
+  t.open(
+      {{"ResampleMode", 1}, {"DownsampleMode", 2}, {"GpuMemoryUsage", 3}, {"GPUCompatibilityOverride", 0}});
   EXPECT_FALSE(t.d.cbGPUCompatibilityOverride->isHidden());
   EXPECT_EQ(t.d.comboResampleMode->currentIndex(), 0);
   EXPECT_EQ(t.d.comboDownsampleMode->currentIndex(), 0);
@@ -109,6 +110,15 @@ TEST(GpuProcessingPage, UnsuitableGraphicsWithholdRiskyChoicesUntilOverridden) {
   EXPECT_EQ(t.saved("ResampleMode"), 0);
   EXPECT_EQ(t.d.prefs.ints.value("DownsampleMode"), 0);
   EXPECT_EQ(t.d.prefs.ints.value("GpuMemoryUsage"), 1);
+
+  // Restore Defaults withholds nothing again: the default memory use 2 is stored.
+  Dialog reset;
+  reset.unsuitable = true;
+  reset.open({{"GpuMemoryUsage", 3}, {"GPUCompatibilityOverride", 0}});
+  ASSERT_FALSE(kmo_combo_offered(reset.d.comboGpuMemoryUsage, 2));
+  reset.d.defaults();
+  EXPECT_EQ(reset.d.comboGpuMemoryUsage->currentIndex(), 2);
+  EXPECT_EQ(reset.saved("GpuMemoryUsage"), 2);
 
   Dialog suitable;
   suitable.open({{"GPUCompatibilityOverride", 1}});

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
@@ -5,7 +6,6 @@
 #include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <gtest/gtest.h>
 
 #include "prefs/kmo_prefs_dialog.h"
 

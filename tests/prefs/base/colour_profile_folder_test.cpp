@@ -1,7 +1,7 @@
 #include "prefs/base/colour_profile_folder.h"
 
-#include <QSet>
 #include <gtest/gtest.h>
+#include <QSet>
 
 namespace {
 

@@ -16,8 +16,8 @@ TEST(ImageDisplayRules, AFixedCurveOpensTheNextFileWithTheDefaultContrast) {
   };
   const row_t rows[] = {
       {2, 1, true, false, 0, false, false},  // a fixed curve forces "Default contrast"
-      {0, 0, true, false, 0, false, false},  {3, 1, false, false, 0, false, false},
-      {4, 1, true, true, 1, true, true},     {4, 1, false, true, 1, true, false},
+      {0, 0, true, false, 0, false, false}, {3, 1, false, false, 0, false, false},
+      {4, 1, true, true, 1, true, true},    {4, 1, false, true, 1, true, false},
   };
   for (const row_t& r : rows) {
     SCOPED_TRACE(testing::Message() << r.curve << " " << r.nextFile << " " << r.checked);

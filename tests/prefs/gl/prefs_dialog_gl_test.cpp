@@ -2,6 +2,7 @@
 // from a view grid whose scene compiled its display shaders on the X
 // server's OpenGL. Screenshots of the Image Display and GPU Processing
 // sections go to KMO_SCREENSHOT_DIR (the working folder when unset).
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -11,7 +12,6 @@
 #include <QListWidget>
 #include <QOpenGLWidget>
 #include <QPixmap>
-#include <gtest/gtest.h>
 
 #include <memory>
 
@@ -34,8 +34,9 @@ void settle(int ms) {
 }
 
 void screenshot(QWidget& dialog, const QString& name) {
-  const QString dir = qEnvironmentVariableIsSet("KMO_SCREENSHOT_DIR") ? qEnvironmentVariable("KMO_SCREENSHOT_DIR")
-                                                                       : QDir::currentPath();
+  const QString dir = qEnvironmentVariableIsSet("KMO_SCREENSHOT_DIR")
+                          ? qEnvironmentVariable("KMO_SCREENSHOT_DIR")
+                          : QDir::currentPath();
   const QString path = dir + "/" + name + "-" + QString::number(kmo::test::glCompatibilityMode()) + ".png";
   EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
 }
@@ -55,9 +56,12 @@ TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
 
   KMO_Prefs_Dialog dialog(nullptr);
   dialog.setGraphicsCaps(caps, grid->caps.frameBuffers, grid->caps.versionString);
-  dialog.setGraphicsFeatures(grid->funcs.usable(), grid->caps.desktopGL, grid->caps.floatTextures);
+  const bool programBinaries =
+      openg_load_save_funcs_t::offeredBy(grid->glWidget(-1)->context(), grid->caps.extensionFlags);
+  dialog.setGraphicsFeatures(programBinaries, grid->caps.desktopGL, grid->caps.floatTextures);
   grid.reset();
   dialog.prefs.ints["FPMode"] = 14;
+  dialog.prefs.ints["ResampleAdvancedLimit"] = 100;  // set at start-up from the renderer
   dialog.initControls();
   dialog.adjustGPUCompatibilitySettings();
   dialog.show();
@@ -70,12 +74,15 @@ TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
   EXPECT_EQ(dialog.cbFPDetails->isEnabled(), bool(caps & 4));
   EXPECT_EQ(dialog.cbFPBoth->isChecked(), bool(caps & 8));
   EXPECT_FALSE(dialog.rendererName().isEmpty());
+  EXPECT_EQ(dialog.cbSaveCompiledShaders->isHidden(), !programBinaries);
   std::cout << "renderer: " << dialog.rendererName().toStdString() << "; shader capabilities: " << caps
             << "; frame buffers: " << dialog.sharpeningSupported() << std::endl;
 
   for (const auto& [section, name] : {std::pair<int, const char*>{14, "prefs-image-display"},
-                                      {15, "prefs-exposure"}, {17, "prefs-sharpening"},
-                                      {18, "prefs-colour-management"}, {19, "prefs-gpu-processing"}}) {
+                                      {15, "prefs-exposure"},
+                                      {17, "prefs-sharpening"},
+                                      {18, "prefs-colour-management"},
+                                      {19, "prefs-gpu-processing"}}) {
     dialog.sectionList->setCurrentRow(section);
     settle(100);
     screenshot(dialog, name);
