@@ -1464,6 +1464,10 @@ class KMO_MainWindow : public QMainWindow {
   // Runs the preferences dialog on the given section (-1: the section shown
   // last) and applies the accepted preferences (prefs/mainwindow_preferences.cpp).
   void showPreferencesSection(int section);
+  // The applier's redisplay of the current image with rebuilt colour data,
+  // and its forced refresh.
+  void redisplayForPreferences();
+  void forceImageRefreshForPreferences();
 
  private:
   // The main window's side of the applier, made on first use.

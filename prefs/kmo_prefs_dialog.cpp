@@ -118,7 +118,14 @@ void KMO_Prefs_Dialog::buildSections() {
 
 void KMO_Prefs_Dialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  sectionList->setFixedWidth(sectionList->sizeHintForColumn(0));
+  sectionList->setFixedWidth(sectionListWidth());
+}
+
+// The width at which the longest title fits beside the list's frame and
+// vertical scroll bar (scroll bars here take room of their own).
+int KMO_Prefs_Dialog::sectionListWidth() const {
+  return sectionList->sizeHintForColumn(0) + 2 * sectionList->frameWidth() +
+         sectionList->verticalScrollBar()->sizeHint().width();
 }
 
 void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString& renderer_) {
@@ -290,7 +297,8 @@ QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
 
 void KMO_Prefs_Dialog::changeDialogFontSize() {
   setStyleSheet(dialogStyleFor(comboDialogsFont ? comboDialogsFont->currentIndex() : 0));
-  sectionList->setMinimumWidth(sectionList->sizeHintForColumn(0) + sectionList->verticalScrollBar()->sizeHint().width());
+  sectionList->setMinimumWidth(sectionListWidth());
+  if (isVisible()) sectionList->setFixedWidth(sectionListWidth());
 }
 
 void KMO_Prefs_Dialog::runMenuSample() {

@@ -306,6 +306,7 @@ class KMO_Prefs_Dialog : public QDialog {
   void buildSections();
   void connectInterfaceControls(bool on);
   QString dialogStyleFor(int fontIndex) const;
+  int sectionListWidth() const;
 
   KMO_PrefBindingTable bindings;
   QList<QMetaObject::Connection> interfaceConnections;

@@ -145,6 +145,18 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   EXPECT_EQ(spy.count(), count);
 }
 
+TEST(PrefsDialog, TheLongestSectionTitleFitsBesideTheScrollBar) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  int width = 0, needed = 0;
+  execWith(dialog, [&] {
+    QListWidget* list = dialog.sectionList;
+    width = list->viewport()->width();
+    needed = list->sizeHintForColumn(0);
+    dialog.reject();
+  });
+  EXPECT_GE(width, needed);
+}
+
 TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   KMO_Prefs_Dialog dialog(nullptr);
   KMO_Prefs& p = dialog.prefs;
