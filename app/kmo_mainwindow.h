@@ -1689,6 +1689,19 @@ class KMO_MainWindow : public QMainWindow {
   QUrl updateQuery(bool manual) const;
 
   // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
+ public:
+  // Runs the preferences dialog on the given section (-1: the section shown
+  // last) and applies the accepted preferences (prefs/mainwindow_preferences.cpp).
+  void showPreferencesSection(int section);
+  // The applier's redisplay of the current image with rebuilt colour data,
+  // and its forced refresh.
+  void redisplayForPreferences();
+  void forceImageRefreshForPreferences();
+
+ private:
+  // The main window's side of the applier, made on first use.
+  std::shared_ptr<class KMO_WindowPrefsApplierPort> prefsApplierPort;
+
 
   // ---- Preferences pages: image display, colour management, GPU processing (prefs/) ----
 

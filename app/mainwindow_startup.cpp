@@ -220,9 +220,13 @@ bool KMO_MainWindow::startupOpenGL() {
   gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"), focusPeakingMode,
                              prefClamped(prefs, "FPMode"));
   prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
-  if (prefsDialog)
+  if (prefsDialog) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
                                  gui.viewGrid->caps.versionString);
+    const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
+                                                                    gui.viewGrid->caps.extensionFlags);
+    prefsDialog->setGraphicsFeatures(programBinaries, gui.viewGrid->caps.desktopGL, gui.viewGrid->caps.floatTextures);
+  }
 
   const bool good = KMO_Scene::goodForDefaultGPUProcessing(gui.viewGrid->caps.versionString);
   for (const pref_value_t& value :

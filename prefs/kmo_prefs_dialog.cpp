@@ -1,13 +1,27 @@
 #include "prefs/kmo_prefs_dialog.h"
 
-#include <QCheckBox>
+#include <QAbstractSlider>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
 #include <QDialogButtonBox>
+#include <QFont>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLayout>
 #include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
 #include <QStackedWidget>
+#include <QThread>
+#include <algorithm>
+
+#include "app/base/feature_detector.h"
+#include "prefs/base/style_factory.h"
+#include "render/kmo_scene.h"
 
 namespace {
 
@@ -34,8 +48,23 @@ const QStringList KMO_Prefs_Dialog::sections = {
     QStringLiteral("Other"),
 };
 
+KMO_PrefsMachine KMO_PrefsMachine::host() {
+  FeatureDetector::cpu_x86 f;
+  f.detect_host();
+  KMO_PrefsMachine m;
+  m.memoryMiB = KMO_Prefs::systemMemory();
+  m.idealThreads = QThread::idealThreadCount();
+  m.physCores = KMO_Prefs::physCores();
+  m.logCores = KMO_Prefs::logCores();
+  m.avx = f.HW_AVX && f.OS_AVX;
+  m.sse41 = f.HW_SSE41;
+  m.f16c = f.HW_FC16 && f.HW_SSE41 && m.avx;
+  return m;
+}
+
 KMO_Prefs_Dialog::KMO_Prefs_Dialog(QWidget* parent)
     : QDialog(parent), defaultMetrics(font()), defaultPointSize(font().pointSize()) {
+  machine = KMO_PrefsMachine::host();
   auto* grid = new QGridLayout(this);
   setWindowTitle(tr("Kelmora Preferences"));
   setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
@@ -48,10 +77,29 @@ KMO_Prefs_Dialog::KMO_Prefs_Dialog(QWidget* parent)
   buildSections();
   sectionList->setCurrentRow(0);
   connect(sectionList, &QListWidget::currentRowChanged, pageStack, &QStackedWidget::setCurrentIndex);
-  buttonBox = new QDialogButtonBox(QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
+  buttonBox = new QDialogButtonBox(
+      QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
   grid->addWidget(buttonBox, 2, 0, 1, 2);
+
+  Constructor_filehandling();
+  Constructor_copymove();
+  Constructor_subfolders();
+  Constructor_rawplusjpeg();
+  Constructor_xmp();
+  Constructor_interface1();
+  Constructor_interface2();
+  Constructor_render();
+  Constructor_cm();
+  Constructor_gpu();
+  Constructor_extprog();
+  Constructor_perf();
   Constructor_other();
+
   connect(buttonBox, &QDialogButtonBox::clicked, this, &KMO_Prefs_Dialog::buttonBoxClicked);
+  bicubicSelected();
+  gpuMemoryChanged();
+  jpegKeyActivator();
+  hideFolderSelectors_ex(true);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -68,26 +116,16 @@ void KMO_Prefs_Dialog::buildSections() {
   }
 }
 
-void KMO_Prefs_Dialog::Constructor_other() {
-  QGridLayout* layout = pageLayouts.at(otherSection);
-  QWidget* page = pages.at(otherSection);
-  simpleFoldersBox = new QCheckBox(tr("Use reduced Folders panel functions"), page);
-  simpleFoldersBox->setObjectName(QStringLiteral("SimpleFoldersHandling"));
-  restartNote = new QLabel(tr("<i>This change will take effect after program restart</i>"), page);
-  restartNote->setVisible(false);
-  foldersAutoRefreshBox = new QCheckBox(tr("Refresh folders tree after file copy or move"), page);
-  foldersAutoRefreshBox->setObjectName(QStringLiteral("FoldersAutoRefresh"));
-  layout->addWidget(simpleFoldersBox, 7, 0, 1, 3);
-  layout->addWidget(restartNote, 8, 0, 1, 3);
-  layout->addWidget(foldersAutoRefreshBox, 9, 0, 1, 3);
-  layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 14, 4);
-  connect(simpleFoldersBox, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::SimpleFoldersHandlingMessageEnabler);
+void KMO_Prefs_Dialog::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  sectionList->setFixedWidth(sectionListWidth());
 }
 
-void KMO_Prefs_Dialog::SimpleFoldersHandlingMessageEnabler() {
-  const bool checked = simpleFoldersBox->isChecked();
-  restartNote->setVisible(checked != simpleFoldersBox->property("startvalue").toBool());
-  foldersAutoRefreshBox->setEnabled(!checked);
+// The width at which the longest title fits beside the list's frame and
+// vertical scroll bar (scroll bars here take room of their own).
+int KMO_Prefs_Dialog::sectionListWidth() const {
+  return sectionList->sizeHintForColumn(0) + 2 * sectionList->frameWidth() +
+         sectionList->verticalScrollBar()->sizeHint().width();
 }
 
 void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString& renderer_) {
@@ -97,29 +135,140 @@ void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString
 }
 
 void KMO_Prefs_Dialog::initControls() {
-  // Loaded without their signals: the restart note changes only when the
-  // user toggles the box.
-  const std::pair<QCheckBox*, const char*> boxes[] = {{simpleFoldersBox, "SimpleFoldersHandling"},
-                                                      {foldersAutoRefreshBox, "FoldersAutoRefresh"}};
-  for (const auto& [box, key] : boxes) {
-    const bool blocked = box->blockSignals(true);
-    box->setChecked(prefs.ints.value(QLatin1String(key), 0) > 0);
-    box->blockSignals(blocked);
-  }
+  bindings.load(prefs);
+  applyShaderCaps();
 }
 
-void KMO_Prefs_Dialog::controls2data() {
-  prefs.setInt(QStringLiteral("SimpleFoldersHandling"), simpleFoldersBox->isChecked() ? 1 : 0);
-  prefs.setInt(QStringLiteral("FoldersAutoRefresh"), foldersAutoRefreshBox->isChecked() ? 1 : 0);
+void KMO_Prefs_Dialog::controls2data() { bindings.save(prefs); }
+
+const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {
+    "ForceRestoreFloatingPanels", "UseAVX2", "ExtraDebug", "LegacyColordataInit", "GPUCompatibilityMode3",
+    "StartupProgressDisplay", "StatsPanelExtraHeight", "UseHalfFloat", "MaxTIFFForRAWCheck",
+    "HEICOrientationPreferEXIF", "HEICDecoderPool1Threads", "HEICDecoderPool2Threads", "HEICDecoderPool2Size",
+    "HEICDecoderPool3Size", "HEICDecoderStartThreshold", "ExpandCurrentFolder", "FolderScrollExtraLines",
+    "MacDragOffset", "AlternateFilteringPosRecovery", "OEUEOnGPU", "PrintResolution", "PrintSizeUnit",
+    "SelectionStatsMaxFetch", "JpegRawOrientationMatchMode", "NavigationKeysProcessing", "ProcessingMaxParallel",
+    "DisableFoldersOnStart", "FolderAsyncDriveQueryThreads", "DisableRawDecoding", "DisableNextPrevQueue",
+    "UseGPSStatus", "FileArrivalDelay", "FilmstripShowCurrentOnFolderUpdate", "ScrollBarsHeight",
+    "ScrollBarsWidth", "FilmstripFileOpenDelay", "NoDragPanCursorWOZoom", "TryJPEGRawDecode", "TIFFCMYKasGray",
+    "WheelScrollLines", "AlternateXMPWrite", "NonBayerTIFFIsNotRAW", "AllowRotationWOXMP",
+    "DetectDNGCreatedFromRGB", "ThumbnailBorder", "BenchmarkModeEnabled", "RefreshFolderAfterProgramRun",
+    "EnableLargeJumps", "LargeJump2Step", "LargeJump3Step", "UseBuiltinFoldersIcons", "CoolscanNEFGamma",
+    "UseRawSpeed", "UseDNGSDK", "DNGMapZeroIlluminant1", "DNGMapZeroIlluminant2",
+    "CanonIgnoreRotationMakernotes", "DNGSDKMultiThread", "UseDNGForwardColorMatrix", "UseDigiBackColorMatrix2",
+    "DNGAlwaysUseAnalogBalance", "StartupLogging", "UnknownDriveFolderMonitor", "AllDriveFolderMonitor",
+    "OEDetectionMethod", "OEManualLimit", "TipsShowAtStartup", "ShaderDisableVer2", "ShaderDisable2",
+};
+
+namespace {
+
+// The strings Restore Defaults leaves as they were.
+const char* const keptStrings[] = {"DisableFolderPaths", "AdditionalTIFFExts", "DNGVendorOptions",
+                                   "StartupFolder",      "CMManualProfilePath", "CustomCameraProfilesFolder",
+                                   "RPPSTemplate"};
+const char* const copiedStrings[] = {"GlobalTrashFolderName", "p_ThumbnailDatabasePath", "ExposureAdjustmentRange",
+                                     "TIFFKnownRAWs2"};
+constexpr int externalProgramSlots = 10;
+
+void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
+  auto it = fresh.ints.find(key);
+  if (it != fresh.ints.end()) *it = copy.ints.value(key, 0);
+}
+
+void setIfPresent(KMO_Prefs& fresh, const char* key, qint32 value) { fresh.setInt(QLatin1String(key), value); }
+
+}  // namespace
+
+void KMO_Prefs_Dialog::defaults() {
+  KMO_Prefs fresh;
+  KMO_Prefs::applyMachineRules(fresh.ints,
+                               {machine.memoryMiB, machine.idealThreads, machine.physCores, machine.logCores});
+
+  for (const QString& key : keptOnResetKeys) keepInt(fresh, prefs, key);
+  // Rows a page marks as kept, whatever their map.
+  for (const QString& key : bindings.keptOnReset()) {
+    if (fresh.ints.contains(key))
+      keepInt(fresh, prefs, key);
+    else if (fresh.floats.contains(key) && prefs.floats.contains(key))
+      fresh.floats[key] = prefs.floats.value(key);
+    else if (prefs.strings.contains(key))
+      fresh.strings[key] = prefs.strings.value(key);
+  }
+
+  setIfPresent(fresh, "ProgramsSearchDate", static_cast<qint32>(QDate::currentDate().toJulianDay()));
+  for (const char* key : copiedStrings) fresh.strings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
+
+  const bool goodRenderer = KMO_Scene::goodForDefaultGPUProcessing(renderer);
+  const bool bigMemory = (machine.memoryMiB + 1023) / 1024 > 14;
+  setIfPresent(fresh, "HighSpeedXTrans", machine.avx ? 0 : (machine.sse41 && machine.idealThreads >= 4) ? 0 : 1);
+  setIfPresent(fresh, "GPUProcessing2", machine.f16c && goodRenderer ? 1 : 0);
+  setIfPresent(fresh, "ResampleAdvancedLimit", goodRenderer ? 100 : 50);
+  setIfPresent(fresh, "ResampleMode", goodRenderer ? 2 : 1);
+  setIfPresent(fresh, "DownsampleMode", goodRenderer ? 3 : 1);
+  for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
+    setIfPresent(fresh, key, bigMemory ? 1 : 0);
+
+  QMap<QString, QString> rememberedStrings;
+  for (int n = 1; n <= externalProgramSlots; ++n) {
+    for (const QString& key : {QStringLiteral("ExternalProg%1").arg(n),
+                               QStringLiteral("ExternalProgCustomLabelString%1").arg(n)})
+      rememberedStrings[key] = prefs.strings.value(key);
+    keepInt(fresh, prefs, QStringLiteral("ExternalProgBatchSupport%1").arg(n));
+    keepInt(fresh, prefs, QStringLiteral("ExternalProgCustomLabelEnabled%1").arg(n));
+  }
+  for (const char* key : keptStrings) rememberedStrings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
+  const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, QStringLiteral("ColorManagement"));
+  const qint32 defaultProfile = prefs.ints.value(QStringLiteral("CMDefaultProfile"), 0);
+
+  prefs.ints = fresh.ints;
+  prefs.floats = fresh.floats;
+  prefs.strings = fresh.strings;
+  prefs.volumeSettings = fresh.volumeSettings;
+
+  prefs.setInt(QStringLiteral("ColorManagement"), colorManagement);
+  prefs.setInt(QStringLiteral("CMDefaultProfile"), defaultProfile);
+  for (auto it = rememberedStrings.cbegin(); it != rememberedStrings.cend(); ++it) prefs.strings[it.key()] = it.value();
+
+  initControls();
 }
 
 int KMO_Prefs_Dialog::exec() {
   initControls();
-  return QDialog::exec();
+  connectInterfaceControls(true);
+  enableEmptyLines();
+  changeDialogFontSize();
+  if (sampleMenuButton) sampleMenuButton->hide();
+  adjustGPUCompatibilitySettings();
+  const int result = QDialog::exec();
+  connectInterfaceControls(false);
+  return result;
+}
+
+void KMO_Prefs_Dialog::connectInterfaceControls(bool on) {
+  if (!on) {
+    for (const QMetaObject::Connection& c : interfaceConnections) disconnect(c);
+    interfaceConnections.clear();
+    return;
+  }
+  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast}) {
+    if (!slider) continue;
+    interfaceConnections << connect(slider, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
+    interfaceConnections << connect(slider, &QSlider::sliderReleased, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
+  }
+  for (QComboBox* combo : {comboActiveItemBorder, comboInterfaceColor, comboBottomBarFont, comboSideBarFont,
+                           comboFilmStripFont, comboGridViewFont, comboSelectedFilesColor}) {
+    if (!combo) continue;
+    interfaceConnections << connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                                    &KMO_Prefs_Dialog::interfaceChangedSlot);
+  }
 }
 
 void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   switch (buttonBox->standardButton(button)) {
+    case QDialogButtonBox::RestoreDefaults:
+      defaults();
+      interfaceChangedSlot();
+      break;
     case QDialogButtonBox::Cancel:
       reject();
       break;
@@ -130,4 +279,51 @@ void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
     default:
       break;
   }
+}
+
+void KMO_Prefs_Dialog::interfaceChangedSlot() {
+  // A slider held down by the mouse reports when it is released.
+  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast})
+    if (!slider || slider->isSliderDown()) return;
+  const auto index = [](QComboBox* c) { return c ? c->currentIndex() : 0; };
+  emit interfaceChanged({sliderBackgroundTone->value(), sliderSelectedContrast->value(), index(comboInterfaceColor),
+                         index(comboBottomBarFont), index(comboSideBarFont), index(comboSelectedFilesColor),
+                         index(comboFilmStripFont), index(comboGridViewFont), index(comboActiveItemBorder)});
+}
+
+QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
+  return makeDialogStyles(prefs.dialogsFont(std::max(fontIndex, 0)), defaultMetrics, defaultPointSize);
+}
+
+void KMO_Prefs_Dialog::changeDialogFontSize() {
+  setStyleSheet(dialogStyleFor(comboDialogsFont ? comboDialogsFont->currentIndex() : 0));
+  sectionList->setMinimumWidth(sectionListWidth());
+  if (isVisible()) sectionList->setFixedWidth(sectionListWidth());
+}
+
+void KMO_Prefs_Dialog::runMenuSample() {
+  if (!sampleMenuButton || !sampleMenu) return;
+  sampleMenuButton->show();
+  sampleMenu->setStyleSheet(makeMenuStyle(KMO_Prefs::menusFont(comboMenusFont ? comboMenusFont->currentIndex() : 0)));
+}
+
+int KMO_Prefs_Dialog::JPEGWarnMesssage() {
+  QMessageBox box(QMessageBox::Warning, tr("Warning: possible dangerous option selected"),
+                  tr("Writing XMP blocks directly to image files is risky if the media<br/>or connection to media is "
+                     "unreliable (e.g. flash cards or USB drives).<p>Please think twice before using this option!"),
+                  QMessageBox::Ok | QMessageBox::Cancel, this,
+                  Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  const int fontIndex = comboDialogsFont ? comboDialogsFont->currentIndex() : 0;
+  if (fontIndex > 0) {
+    box.setStyleSheet(dialogStyleFor(fontIndex));
+    const QFontMetrics metrics(QFont(QStringLiteral("Tahoma"), std::max(prefs.dialogsFont(fontIndex), 1)));
+    if (label) label->setMinimumWidth(55 * metrics.horizontalAdvance(QLatin1Char('W')));
+  } else if (label) {
+    label->setMinimumWidth(55 * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
+  }
+  box.button(QMessageBox::Ok)->setText(tr("Yes, use it"));
+  box.setEscapeButton(QMessageBox::Cancel);
+  box.setDefaultButton(QMessageBox::Cancel);
+  return box.exec();
 }

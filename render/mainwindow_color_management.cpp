@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDateTime>
 #include <QFile>
+#include <QLabel>
 #include <QMessageBox>
 #include <QOpenGLWidget>
 #include <QProgressDialog>
@@ -11,6 +12,7 @@
 
 #include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "processing/raw_processor.h"
 #include "render/base/grading_map_file.h"
 #include "render/base/local_data_folder.h"
@@ -192,4 +194,5 @@ QByteArray KMO_MainWindow::loadICMFile(const QString& path) {
 
 void KMO_MainWindow::setSystemProfileName() {
   systemProfileName = kmo_systemProfileLabel(getProfileForDefaultDisplay(this));
+  if (prefsDialog && prefsDialog->cmDisplayProfileLabel) prefsDialog->cmDisplayProfileLabel->setText(systemProfileName);
 }

@@ -49,6 +49,12 @@ void openg_load_save_funcs_t::init(QOpenGLContext* context, unsigned requestedFl
   initialised = true;
 }
 
+bool openg_load_save_funcs_t::offeredBy(QOpenGLContext* context, unsigned extensionFlags) {
+  openg_load_save_funcs_t probe;
+  probe.init(context, extensionFlags & 3u);
+  return probe.usable();
+}
+
 bool openg_load_save_funcs_t::arbUsable() const { return (flags & 1) && programBinary && getProgramBinary; }
 
 bool openg_load_save_funcs_t::esUsable() const { return (flags & 2) && programBinaryOES && getProgramBinaryOES; }

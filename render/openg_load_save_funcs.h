@@ -37,6 +37,10 @@ struct openg_load_save_funcs_t {
   bool esUsable() const;
   // The cache can load and store programs.
   bool usable() const { return arbUsable() || esUsable(); }
+  // Whether `context` offers both program-binary entry points of an
+  // extension `extensionFlags` names (opengl_caps_t bits), whether or not a
+  // cache uses them.
+  static bool offeredBy(QOpenGLContext* context, unsigned extensionFlags);
 
   // Loads the cached binary of `name` into `program` (created, without
   // shaders) and links it; true when the program is ready to use.

@@ -78,6 +78,11 @@ void KMO_Prefs::setInt(const QString& key, qint32 value) {
   if (it != ints.end()) *it = value;
 }
 
+void KMO_Prefs::setFloat(const QString& key, float value) {
+  auto it = floats.find(key);
+  if (it != floats.end()) *it = value;
+}
+
 void KMO_Prefs::GPUDowngrade() {
   const auto value = [this](const char* key) { return ints.value(QString::fromLatin1(key)); };
   if (value("GPUProcessing2") > 0) setInt(QStringLiteral("GPUProcessing2"), 0);

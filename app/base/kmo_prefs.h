@@ -67,6 +67,8 @@ class KMO_Prefs {
 
   // Sets an integer preference the default table defines; other keys are ignored.
   void setInt(const QString& key, qint32 value);
+  // Sets a float preference the float map holds; other keys are ignored.
+  void setFloat(const QString& key, float value);
   // Safe graphics values for unsuitable hardware (not saved).
   void GPUDowngrade();
 

@@ -4,7 +4,23 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QComboBox>
+#include <QDate>
+#include <QDialogButtonBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QTimer>
+#include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "prefs/base/kmo_prefs_applier.h"
+#include "prefs/kmo_clean_recent_list_dialog.h"
+#include "tests/prefs/recording_applier_port.h"
 
 namespace {
 
@@ -41,6 +57,219 @@ TEST(PrefsDialog, GraphicsCapabilitiesAreKept) {
   EXPECT_EQ(dialog.graphicsCaps(), 0x1E);
   EXPECT_FALSE(dialog.sharpeningSupported());
   EXPECT_EQ(dialog.rendererName(), "4.5 Mesa llvmpipe");
+}
+
+// Runs `inside` once the dialog's modal loop runs.
+int execWith(KMO_Prefs_Dialog& dialog, const std::function<void()>& inside) {
+  QTimer::singleShot(0, &dialog, inside);
+  return dialog.exec();
+}
+
+void press(KMO_Prefs_Dialog& dialog, QDialogButtonBox::StandardButton which) {
+  dialog.buttonBox->button(which)->click();
+}
+
+TEST(PrefsDialog, OpeningWithoutASectionShowsTheLastOneAgain) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  RecordingPort port;
+  port.dialogCopy = &dialog.prefs;
+  port.answer = [&dialog](RecordingPort&) {
+    return execWith(dialog, [&dialog] {
+      dialog.sectionList->setCurrentRow(19);
+      dialog.reject();
+    });
+  };
+  KMO_PrefsApplier(port).run(-1);
+  int shown = -1;
+  port.answer = [&](RecordingPort&) {
+    return execWith(dialog, [&] {
+      shown = dialog.pageStack->currentIndex();
+      dialog.reject();
+    });
+  };
+  KMO_PrefsApplier(port).run(-1);
+  EXPECT_EQ(shown, 19);
+  EXPECT_EQ(dialog.sectionList->currentRow(), 19);
+}
+
+TEST(PrefsDialog, RestoreDefaultsThenCancelLeavesThePreferencesUnchanged) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  RecordingPort port;
+  port.dialogCopy = &dialog.prefs;
+  port.window.ints["BackgroundTone"] = 200;
+  port.window.ints["SideBarFont"] = 4;
+  port.window.ints["UpdatesCheckFrequency"] = 0;
+  const KMO_Prefs before = port.window;
+  QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
+  int toneAfterReset = -1;
+  port.answer = [&](RecordingPort&) {
+    return execWith(dialog, [&] {
+      press(dialog, QDialogButtonBox::RestoreDefaults);
+      toneAfterReset = dialog.sliderBackgroundTone->value();
+      press(dialog, QDialogButtonBox::Cancel);
+    });
+  };
+  KMO_PrefsApplier(port).run(-1);
+  EXPECT_EQ(toneAfterReset, 64);
+  ASSERT_GE(spy.count(), 1);
+  EXPECT_EQ(spy.last().at(0).value<QList<int>>().value(0), 64);
+  EXPECT_EQ(port.window.ints, before.ints);
+  EXPECT_EQ(port.window.strings, before.strings);
+  EXPECT_FALSE(port.afterDialog().contains("restyle"));
+}
+
+TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
+  QList<int> afterDrag, afterKey;
+  int duringDrag = -1;
+  execWith(dialog, [&] {
+    QSlider* slider = dialog.sliderBackgroundTone;
+    slider->setSliderDown(true);
+    slider->setValue(100);
+    slider->setValue(120);
+    duringDrag = spy.count();
+    slider->setSliderDown(false);
+    afterDrag = spy.last().at(0).value<QList<int>>();
+    slider->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    afterKey = spy.last().at(0).value<QList<int>>();
+    dialog.reject();
+  });
+  EXPECT_EQ(duringDrag, 0);
+  EXPECT_EQ(afterDrag.size(), 9);
+  EXPECT_EQ(afterDrag.value(0), 120);
+  EXPECT_EQ(afterKey.value(0), 121);
+  // Closed, the dialog's controls announce nothing.
+  const int count = spy.count();
+  dialog.comboInterfaceColor->setCurrentIndex(5);
+  EXPECT_EQ(spy.count(), count);
+}
+
+TEST(PrefsDialog, TheLongestSectionTitleFitsBesideTheScrollBar) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  int width = 0, needed = 0;
+  execWith(dialog, [&] {
+    QListWidget* list = dialog.sectionList;
+    width = list->viewport()->width();
+    needed = list->sizeHintForColumn(0);
+    dialog.reject();
+  });
+  EXPECT_GE(width, needed);
+}
+
+TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  KMO_Prefs& p = dialog.prefs;
+  p.strings["GlobalTrashFolderName"] = "/trash";
+  p.strings["p_ThumbnailDatabasePath"] = "/db";
+  p.strings["ExternalProg3"] = "/usr/bin/editor";
+  p.strings["ExternalProgCustomLabelString3"] = "Edit";
+  p.ints["ExternalProgBatchSupport3"] = 0;
+  p.strings["CMManualProfilePath"] = "/icc/display.icc";
+  p.strings["StartupFolder"] = "/photos";
+  p.ints["ColorManagement"] = 0;
+  p.ints["CMDefaultProfile"] = 0;
+  p.ints["ExtraDebug"] = 3;
+  p.ints["UpdatesCheckFrequency"] = 0;
+  p.ints["DebugLog"] = 2;
+  dialog.defaults();
+  EXPECT_EQ(p.strings["GlobalTrashFolderName"], "/trash");
+  EXPECT_EQ(p.strings["p_ThumbnailDatabasePath"], "/db");
+  EXPECT_EQ(p.strings["ExternalProg3"], "/usr/bin/editor");
+  EXPECT_EQ(p.strings["ExternalProgCustomLabelString3"], "Edit");
+  EXPECT_EQ(p.ints["ExternalProgBatchSupport3"], 0);
+  EXPECT_EQ(p.strings["CMManualProfilePath"], "/icc/display.icc");
+  EXPECT_EQ(p.strings["StartupFolder"], "/photos");
+  EXPECT_EQ(p.ints["ColorManagement"], 0);
+  EXPECT_EQ(p.ints["CMDefaultProfile"], 0);
+  EXPECT_EQ(p.ints["ExtraDebug"], 3);
+  EXPECT_EQ(p.ints["UpdatesCheckFrequency"], 3);
+  EXPECT_EQ(p.ints["DebugLog"], 0);
+  EXPECT_EQ(p.ints["ProgramsSearchDate"], QDate::currentDate().toJulianDay());
+}
+
+TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
+  struct Case {
+    qint64 memoryMiB;
+    const char* renderer;
+    int aloneModes, resampleMode, downsampleMode, limit;
+  };
+  for (const Case& c : {Case{16 * 1024, "AMD Radeon Pro", 1, 2, 3, 100}, Case{8 * 1024, "llvmpipe", 0, 1, 1, 50}}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    KMO_PrefsMachine m = dialog.machineFacts();
+    m.memoryMiB = c.memoryMiB;
+    dialog.setMachine(m);
+    dialog.setGraphicsCaps(0, true, c.renderer);
+    dialog.defaults();
+    for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
+      EXPECT_EQ(dialog.prefs.ints[key], c.aloneModes) << key << " " << c.memoryMiB;
+    EXPECT_EQ(dialog.prefs.ints["ResampleMode"], c.resampleMode);
+    EXPECT_EQ(dialog.prefs.ints["DownsampleMode"], c.downsampleMode);
+    EXPECT_EQ(dialog.prefs.ints["ResampleAdvancedLimit"], c.limit);
+    KMO_Prefs expected;
+    KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
+    EXPECT_EQ(dialog.prefs.ints["RawCacheSize2"], expected.ints["RawCacheSize2"]);
+  }
+}
+
+TEST(PrefsDialog, TheXMPWriteWarningAnsweredCancelReturnsCancel) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  QTimer::singleShot(0, [] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "Yes, use it");
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    box->button(QMessageBox::Cancel)->click();
+  });
+  EXPECT_EQ(dialog.JPEGWarnMesssage(), QMessageBox::Cancel);
+}
+
+TEST(CleanRecentLists, OnlyTheCheckedListsAreEmptied) {
+  KMO_CleanRecentListDialog dialog(nullptr);
+  ASSERT_EQ(dialog.boxes().size(), 5);
+  EXPECT_EQ(dialog.boxes().at(3)->text(), "Move destinations");
+  EXPECT_EQ(dialog.boxes().at(4)->property("cbid").toInt(), 16);
+  EXPECT_EQ(dialog.status(), 0);
+  dialog.boxes().at(3)->setChecked(true);
+  dialog.boxes().at(0)->setChecked(true);
+  EXPECT_EQ(dialog.status(), 9);
+
+  KMO_Settings top;
+  const QStringList keys = {"recentFileList", "recentFolderList", "recentCopyFolders", "recentMoveFolders",
+                            "RenameHistoryList"};
+  for (const QString& key : keys) top.setValue(key, QStringList{"/a"});
+  top.sync();
+  QList<int> cleared;
+  kmo_clean_recent_lists(dialog.status(), [&](int bit) { cleared << bit; });
+  EXPECT_EQ(cleared, (QList<int>{1, 8}));
+  top.sync();
+  EXPECT_EQ(top.value("recentFileList").toStringList(), QStringList{});
+  EXPECT_EQ(top.value("recentMoveFolders").toStringList(), QStringList{});
+  EXPECT_EQ(top.value("recentCopyFolders").toStringList(), QStringList{"/a"});
+  EXPECT_EQ(top.value("RenameHistoryList").toStringList(), QStringList{"/a"});
+}
+
+TEST(CleanRecentLists, NothingCheckedLeavesTheSettingsFileUntouched) {
+  QString file;
+  {
+    KMO_Settings top;
+    top.clear();
+    top.sync();
+    file = top.fileName();
+  }
+  QFile::remove(file);
+  bool called = false;
+  kmo_clean_recent_lists(0, [&](int) { called = true; });
+  EXPECT_FALSE(called);
+  EXPECT_FALSE(QFile::exists(file));
+}
+
+TEST(CleanRecentLists, OnlyTheAcceptButtonAccepts) {
+  KMO_CleanRecentListDialog dialog(nullptr);
+  QTimer::singleShot(0, [&] { dialog.buttons()->button(QDialogButtonBox::Ok)->click(); });
+  EXPECT_EQ(dialog.exec(), QDialog::Accepted);
+  QTimer::singleShot(0, [&] { dialog.buttons()->button(QDialogButtonBox::Cancel)->click(); });
+  EXPECT_EQ(dialog.exec(), QDialog::Rejected);
 }
 
 }  // namespace

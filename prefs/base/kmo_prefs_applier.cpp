@@ -1,0 +1,212 @@
+#include "prefs/base/kmo_prefs_applier.h"
+
+#include <QDebug>
+#include <algorithm>
+#include <cmath>
+
+#include "prefs/base/kmo_prefs_applier_port.h"
+#include "prefs/base/prefs_par_limits.h"
+
+bool interfacePreviewActive = false;
+
+const char* const kmo_interface_preview_keys[9] = {
+    "BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
+    "InterfaceColor", "BottomBarFont", "SideBarFont", "SelectedFilesColor", "FilmStripFont", "GridViewFont"};
+
+namespace {
+
+// The combined code of the three display modes, in 32-bit arithmetic.
+qint32 modeCode(const KMO_Prefs& p) {
+  const quint32 code = quint32(KMO_PrefsApplier::intOf(p, "ResampleMode")) * 1000000u +
+                       quint32(KMO_PrefsApplier::intOf(p, "DownsampleMode")) * 1000u +
+                       quint32(KMO_PrefsApplier::intOf(p, "FPMode"));
+  return static_cast<qint32>(code);
+}
+
+}  // namespace
+
+qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const char* key) {
+  return std::clamp(p.ints.value(QLatin1String(key), 0), 0, 999999);
+}
+
+float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const char* key) { return p.floats.value(QLatin1String(key), 1.0f); }
+
+QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const char* key) { return p.strings.value(QLatin1String(key)); }
+
+void KMO_PrefsApplier::run(int section) {
+  marks_ = {};
+  port.turnHotfolderOff(true);
+  port.turnSlideshowOff(true);
+  snapshot = port.prefs();
+  interfacePreviewActive = false;
+  const qint32 oldModes = modeCode(port.prefs());
+  port.dialogPrefs() = port.prefs();
+  if (section >= 0) port.selectDialogSection(section);
+  port.setSystemProfileName();
+
+  QList<int> interfaceSnapshot;
+  for (const char* key : kmo_interface_preview_keys) interfaceSnapshot << port.prefs().ints.value(QLatin1String(key), 0);
+
+  port.closeManualWB();
+  port.enableHideAll();
+  port.setDialogGraphicsMode(port.graphicsMode());
+  KMO_Prefix_list& volumes = port.dialogVolumeTable();
+  volumes.setLimits(prefsParLimits(port.prefs()));
+  volumes.populateData(port.prefs().volumeSettings, port.systemVolumes());
+  port.showVolumeTypeColumn(intOf(port.prefs(), "SimpleFoldersHandling") <= 0);
+  qDebug() << "Entering preferences editor with Color Management:" << intOf(port.prefs(), "ColorManagement");
+
+  if (port.runDialog() != 1) {
+    cancelPath(interfaceSnapshot);
+  } else {
+    KMO_Prefs& prefs = port.prefs();
+    prefs = port.dialogPrefs();
+    if (port.unsuitableGraphics() && intOf(prefs, "GPUCompatibilityOverride") < 1) {
+      prefs.GPUDowngrade();
+      qDebug() << "GPU setting downgraded after editing due to incompatibility";
+    }
+    prefs.volumeSettings = volumes.getData();
+    applyBlocks();
+    finish(oldModes);
+    prefs.savePrefs();
+  }
+
+  if (intOf(port.prefs(), "ExtProgCheckStart") > 0) port.checkExternalProgramsPresence();
+  if (intOf(port.prefs(), "GlobalFoldersCheckStart") > 0) port.checkGlobalFolders();
+  interfacePreviewActive = false;
+  snapshot = KMO_Prefs();
+}
+
+void KMO_PrefsApplier::cancelPath(const QList<int>& interfaceSnapshot) {
+  // The snapshot is in the order of the preview keys.
+  for (int i = 0; i < 9; ++i)
+    port.prefs().setInt(QLatin1String(kmo_interface_preview_keys[i]), interfaceSnapshot.at(i));
+  if (interfacePreviewActive) port.restyleInterface();
+}
+
+void KMO_PrefsApplier::applyBlocks() {
+  applyDebugLog();
+  applyZoomLogicalPixels();
+  applyFoldersAutoRefresh();
+  applyFileSortDashes();
+  applySelectionCount();
+  applyShiftClick();
+  applyXMPConfig();
+  applyFeatureBits();
+  applySelectionMode();
+  applyColorManagement();
+  applyScreenSharpening();
+  applyCorvidFlags();
+  applyGPUColorRefresh();
+  applyColorData();
+  applyCacheSizesAndThumbProfile();
+  applyJpegOpenModes();
+  applyBrowseModeActions();
+  applyBLEAndDecoding();
+  applyCacheParallelism();
+  applyCameraCrop();
+  applyXMPSettings();
+  applyGPUOptions();
+  applyRotationAndXMPPanel();
+  applyThumbnailsAndPairing();
+  applyFileTypeSupport();
+  applyHEIFThumbnails();
+  applyInterfaceStyle();
+  applyWBDisplayAndView();
+  applySyncUpload();
+  applyOverlayOpacity();
+  applyExtensionLists();
+  applyShaderSelection();
+  applyProcessingButtons();
+  applyFocusPeakButtonColors();
+  applyLabelStyleShortcuts();
+  applyImageSizeLimits();
+  applyToneAndColor();
+  applyThumbnailDatabase();
+  applyExposureMarks();
+  applyScrollBarsAndGrid();
+  applyRawExtensionsChanged();
+  applyMetadataThreads();
+}
+
+void KMO_PrefsApplier::finish(qint32 oldModes) {
+  const KMO_Prefs& now = port.prefs();
+  const bool loaded = port.imageLoaded();
+  bool reopened = false;
+  if (marks_.reopenRaw || intOf(snapshot, "OEUseLinearityLimit") != intOf(now, "OEUseLinearityLimit")) {
+    port.flushRawCache();
+    if (!marks_.reloadFolder && loaded) {
+      port.reopenCurrentFile();
+      reopened = true;
+    }
+  }
+  if (!reopened) {
+    if (modeCode(now) != oldModes) {
+      const QString selected = port.selectedFileName();
+      if (selected.size() >= 2) port.openFile(selected);
+    } else if (marks_.redisplay) {
+      if (loaded)
+        port.redisplayImage();
+      else
+        port.clearStats();
+    }
+  }
+  if (marks_.clearJpegCache) port.clearJpegCache();
+  if (marks_.reloadFolder) port.reloadCurrentFolder();
+  if (intOf(snapshot, "WBShowMode") != intOf(now, "WBShowMode")) port.refreshWBBar();
+  if (marks_.redisplay && loaded) {
+    port.forceImageRefresh();
+    port.updateAll();
+  } else if (marks_.refreshViews) {
+    port.updateAll();
+  }
+}
+
+void KMO_PrefsApplier::applyLabelStyleShortcuts() {
+  if (intOf(snapshot, "XmpLabelStyle") != intOf(port.prefs(), "XmpLabelStyle")) port.resetShortcuts();
+}
+
+// The apply blocks below take effect as the running parts they reach learn
+// to follow a change; until then a change is saved and takes effect at the
+// next start.
+void KMO_PrefsApplier::applyDebugLog() {}
+void KMO_PrefsApplier::applyZoomLogicalPixels() {}
+void KMO_PrefsApplier::applyFoldersAutoRefresh() {}
+void KMO_PrefsApplier::applyFileSortDashes() {}
+void KMO_PrefsApplier::applySelectionCount() {}
+void KMO_PrefsApplier::applyShiftClick() {}
+void KMO_PrefsApplier::applyXMPConfig() {}
+void KMO_PrefsApplier::applyFeatureBits() {}
+void KMO_PrefsApplier::applySelectionMode() {}
+void KMO_PrefsApplier::applyColorManagement() {}
+void KMO_PrefsApplier::applyScreenSharpening() {}
+void KMO_PrefsApplier::applyCorvidFlags() {}
+void KMO_PrefsApplier::applyGPUColorRefresh() {}
+void KMO_PrefsApplier::applyColorData() {}
+void KMO_PrefsApplier::applyCacheSizesAndThumbProfile() {}
+void KMO_PrefsApplier::applyJpegOpenModes() {}
+void KMO_PrefsApplier::applyBrowseModeActions() {}
+void KMO_PrefsApplier::applyBLEAndDecoding() {}
+void KMO_PrefsApplier::applyCacheParallelism() {}
+void KMO_PrefsApplier::applyCameraCrop() {}
+void KMO_PrefsApplier::applyXMPSettings() {}
+void KMO_PrefsApplier::applyGPUOptions() {}
+void KMO_PrefsApplier::applyRotationAndXMPPanel() {}
+void KMO_PrefsApplier::applyThumbnailsAndPairing() {}
+void KMO_PrefsApplier::applyFileTypeSupport() {}
+void KMO_PrefsApplier::applyHEIFThumbnails() {}
+void KMO_PrefsApplier::applyInterfaceStyle() {}
+void KMO_PrefsApplier::applyWBDisplayAndView() {}
+void KMO_PrefsApplier::applySyncUpload() {}
+void KMO_PrefsApplier::applyOverlayOpacity() {}
+void KMO_PrefsApplier::applyExtensionLists() {}
+void KMO_PrefsApplier::applyShaderSelection() {}
+void KMO_PrefsApplier::applyProcessingButtons() {}
+void KMO_PrefsApplier::applyFocusPeakButtonColors() {}
+void KMO_PrefsApplier::applyImageSizeLimits() {}
+void KMO_PrefsApplier::applyToneAndColor() {}
+void KMO_PrefsApplier::applyThumbnailDatabase() {}
+void KMO_PrefsApplier::applyExposureMarks() {}
+void KMO_PrefsApplier::applyScrollBarsAndGrid() {}
+void KMO_PrefsApplier::applyRawExtensionsChanged() {}
+void KMO_PrefsApplier::applyMetadataThreads() {}

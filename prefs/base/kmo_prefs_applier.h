@@ -1,0 +1,96 @@
+#pragma once
+// The preferences applier: runs the preferences dialog on a copy of the
+// program's preferences; on OK takes the copy over, applies every change to
+// the running program in a fixed order of apply blocks, performs the
+// follow-up work they asked for once, and saves; on Cancel undoes the live
+// interface preview.
+#include <QList>
+
+#include "app/base/kmo_prefs.h"
+
+class KMO_PrefsApplierPort;
+
+// True while the screen shows interface values the dialog previewed.
+extern bool interfacePreviewActive;
+
+// The nine interface keys the dialog may preview, in the order the cancel
+// path writes them back.
+extern const char* const kmo_interface_preview_keys[9];
+
+// Follow-up work the apply blocks ask for.
+struct KMO_PrefsApplyMarks {
+  bool reopenRaw = false;
+  bool reloadFolder = false;
+  bool redisplay = false;
+  bool reprocessRaw = false;
+  bool clearJpegCache = false;
+  bool refreshViews = false;
+};
+
+class KMO_PrefsApplier {
+ public:
+  explicit KMO_PrefsApplier(KMO_PrefsApplierPort& port) : port(port) {}
+
+  // The whole run; a negative section keeps the dialog's section.
+  void run(int section);
+
+  const KMO_PrefsApplyMarks& marks() const { return marks_; }
+
+  // Reading rules of the comparisons.
+  static qint32 intOf(const KMO_Prefs& p, const char* key);
+  static float floatOf(const KMO_Prefs& p, const char* key);
+  static QString stringOf(const KMO_Prefs& p, const char* key);
+
+ private:
+  void cancelPath(const QList<int>& interfaceSnapshot);
+  void applyBlocks();
+  void finish(qint32 oldModeCode);
+
+  // The apply blocks, in their order.
+  void applyDebugLog();
+  void applyZoomLogicalPixels();
+  void applyFoldersAutoRefresh();
+  void applyFileSortDashes();
+  void applySelectionCount();
+  void applyShiftClick();
+  void applyXMPConfig();
+  void applyFeatureBits();
+  void applySelectionMode();
+  void applyColorManagement();
+  void applyScreenSharpening();
+  void applyCorvidFlags();
+  void applyGPUColorRefresh();
+  void applyColorData();
+  void applyCacheSizesAndThumbProfile();
+  void applyJpegOpenModes();
+  void applyBrowseModeActions();
+  void applyBLEAndDecoding();
+  void applyCacheParallelism();
+  void applyCameraCrop();
+  void applyXMPSettings();
+  void applyGPUOptions();
+  void applyRotationAndXMPPanel();
+  void applyThumbnailsAndPairing();
+  void applyFileTypeSupport();
+  void applyHEIFThumbnails();
+  void applyInterfaceStyle();
+  void applyWBDisplayAndView();
+  void applySyncUpload();
+  void applyOverlayOpacity();
+  void applyExtensionLists();
+  void applyShaderSelection();
+  void applyProcessingButtons();
+  void applyFocusPeakButtonColors();
+  void applyLabelStyleShortcuts();
+  void applyImageSizeLimits();
+  void applyToneAndColor();
+  void applyThumbnailDatabase();
+  void applyExposureMarks();
+  void applyScrollBarsAndGrid();
+  void applyRawExtensionsChanged();
+  void applyMetadataThreads();
+
+  KMO_PrefsApplierPort& port;
+  KMO_Prefs snapshot;
+  KMO_PrefsApplyMarks marks_;
+};

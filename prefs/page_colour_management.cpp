@@ -1,0 +1,106 @@
+// The Color Management page (section 18): the switch, the display profile
+// or a profile file, and the colour spaces of raw processing, untagged files
+// and thumbnails.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpacerItem>
+#include <QStandardPaths>
+
+#include "folders/file_dialogs.h"
+#include "prefs/base/colour_profile_folder.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/page_controls.h"
+
+namespace {
+constexpr int colourManagementSection = 18;
+}
+
+void KMO_Prefs_Dialog::Constructor_cm() {
+  QWidget* page = pages.at(colourManagementSection);
+  QGridLayout* grid = pageLayouts.at(colourManagementSection);
+
+  cmMessage = new QLabel(QString(), page);
+  gbColorManagement = new QGroupBox(tr("Enable Color Management"), page);
+  gbColorManagement->setCheckable(true);
+  auto* g = new QGridLayout(gbColorManagement);
+  cbCMDefaultProfile =
+      new QCheckBox(tr("Use color profile of display upon which Kelmora launches"), gbColorManagement);
+  cmDisplayProfileLabel =
+      prefsLabel(gbColorManagement, QString(), QStringLiteral("QLabel {margin-left:1em;}"));
+  cmDisplayProfileLabel->setTextFormat(Qt::RichText);
+  auto* pathLabel = new QLabel(tr("Override display color profile:"), gbColorManagement);
+  pathLabel->setWordWrap(true);
+  leCMProfilePath = new QLineEdit(gbColorManagement);
+  leCMProfilePath->setMinimumWidth(120);
+  leCMProfilePath->setPlaceholderText(tr("path to ICC/ICM profile"));
+  pbCMProfileBrowse = new QPushButton(QStringLiteral("..."), gbColorManagement);
+  pbCMProfileBrowse->setProperty("smallbutton", true);
+  comboRAWInternalProfile = prefsCombo(gbColorManagement, {"sRGB", "Adobe RGB", "ProPhoto RGB"});
+  comboUntaggedProfile = prefsCombo(gbColorManagement, {"sRGB", "Adobe RGB"});
+  cbCMWarnDisplay =
+      new QCheckBox(tr("Warn on incorrect, broken, or nonexistent display profiles"), gbColorManagement);
+  cbCMWarnEmbedded = new QCheckBox(tr("Warn on incorrect or broken embedded profiles"), gbColorManagement);
+  comboThumbnailProfile =
+      prefsCombo(gbColorManagement, {tr("Not color managed"), "sRGB", "Adobe RGB", "ProPhoto", "Display P3"});
+
+  g->addWidget(cbCMDefaultProfile, 0, 0, 1, 4);
+  g->addWidget(cmDisplayProfileLabel, 1, 0, 1, 4);
+  g->addWidget(pathLabel, 2, 0);
+  g->addWidget(leCMProfilePath, 2, 1, 1, 2);
+  g->addWidget(pbCMProfileBrowse, 2, 3);
+  const std::pair<const char*, std::pair<int, QComboBox*>> spaces[] = {
+      {"RAW processing color space", {3, comboRAWInternalProfile}},
+      {"Color space for untagged files", {4, comboUntaggedProfile}},
+      {"Color space for thumbnails", {7, comboThumbnailProfile}},
+  };
+  for (const auto& [text, place] : spaces) {
+    g->addWidget(new QLabel(tr(text), gbColorManagement), place.first, 0, 1, 2);
+    g->addWidget(place.second, place.first, 2);
+  }
+  g->addWidget(cbCMWarnDisplay, 5, 0, 1, 6);
+  g->addWidget(cbCMWarnEmbedded, 6, 0, 1, 6);
+
+  grid->addWidget(cmMessage, 0, 0, 1, 5);
+  grid->addWidget(gbColorManagement, 1, 0, 1, 5);
+  grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 2, 5);
+
+  connect(cbCMDefaultProfile, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::defaultProfileChecked);
+  connect(pbCMProfileBrowse, &QPushButton::clicked, this, &KMO_Prefs_Dialog::profileSelectorClicked);
+
+  using namespace kmo_bind;
+  bind({
+      check(gbColorManagement, QStringLiteral("ColorManagement")).kept(),
+      check(cbCMDefaultProfile, QStringLiteral("CMDefaultProfile")).kept(),
+      path(leCMProfilePath, QStringLiteral("CMManualProfilePath")).kept(),
+      combo(comboRAWInternalProfile, QStringLiteral("RAWInternalProfile")),
+      combo(comboUntaggedProfile, QStringLiteral("CMProfileForUntaggedJPEGS")),
+      check(cbCMWarnDisplay, QStringLiteral("CMWarnOnBadDisplayProfiles")),
+      check(cbCMWarnEmbedded, QStringLiteral("CMWarnOnBadEmbeddedProfiles")),
+      combo(comboThumbnailProfile, QStringLiteral("CMProfileForThumbnails")),
+      call([this] { defaultProfileChecked(); }),
+  });
+}
+
+void KMO_Prefs_Dialog::defaultProfileChecked() {
+  const bool manual = !cbCMDefaultProfile->isChecked();
+  leCMProfilePath->setEnabled(manual);
+  pbCMProfileBrowse->setEnabled(manual);
+}
+
+void KMO_Prefs_Dialog::profileSelectorClicked() {
+  const QString start = colourProfileStartFolder(
+      leCMProfilePath->text(), QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
+      [](const QString& p) { return QFileInfo(p).isFile(); },
+      [](const QString& p) { return QFileInfo(p).isDir(); });
+  const QString chosen =
+      _getOpenFilename(this, tr("Select color profile file"), start, tr("Color profiles (*.icc *.icm)"),
+                       QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+  if (!chosen.isEmpty()) leCMProfilePath->setText(QDir::toNativeSeparators(chosen));
+}

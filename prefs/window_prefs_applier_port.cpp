@@ -1,0 +1,125 @@
+#include "prefs/window_prefs_applier_port.h"
+
+#include <QAction>
+#include <QListWidget>
+#include <QStackedWidget>
+#include <QTableView>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/base/kmo_volumesystem.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_window.h"
+#include "prefs/base/style_factory.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "processing/raw_processor.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+
+KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs; }
+
+void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
+
+void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
+
+void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.setSystemProfileName(); }
+
+void KMO_WindowPrefsApplierPort::closeManualWB() {
+  if (w.gui.manualWBDialog && w.gui.manualWBDialog->isVisible()) {
+    w.gui.manualWBDialog->hide();
+    w.manualWBCancel();
+  }
+}
+
+void KMO_WindowPrefsApplierPort::enableHideAll() {
+  if (QAction* hideAll = w.keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setEnabled(true);
+}
+
+int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode; }
+
+QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
+  QList<KMO_InstalledVolumeInfo> installed;
+  const std::shared_ptr<const KMO_VolumeSystem> system = KMO_VolumeSystem::current();
+  if (!system) return installed;
+  for (const QString& path : system->volumes()) installed.append({path, system->driveType(path)});
+  return installed;
+}
+
+KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return w.prefsDialog->prefs; }
+
+void KMO_WindowPrefsApplierPort::selectDialogSection(int section) {
+  w.prefsDialog->pageStack->setCurrentIndex(section);
+  w.prefsDialog->sectionList->setCurrentRow(section);
+}
+
+void KMO_WindowPrefsApplierPort::setDialogGraphicsMode(int mode) { w.prefsDialog->graphicsMode = mode; }
+
+KMO_Prefix_list& KMO_WindowPrefsApplierPort::dialogVolumeTable() { return w.prefsDialog->prefixList; }
+
+void KMO_WindowPrefsApplierPort::showVolumeTypeColumn(bool shown) {
+  if (w.prefsDialog->prefixView) w.prefsDialog->prefixView->setColumnHidden(1, !shown);
+}
+
+int KMO_WindowPrefsApplierPort::runDialog() { return w.prefsDialog->exec(); }
+
+bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
+  const QString renderer = w.gui.viewGrid ? w.gui.viewGrid->caps.versionString : QString();
+  return KMO_MainWindow::badGPU(renderer) || KMO_MainWindow::badGraphicsModel();
+}
+
+bool KMO_WindowPrefsApplierPort::imageLoaded() {
+  const KMO_RawProcessor* p = w.rawProcessor.get();
+  return p && (p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData());
+}
+
+void KMO_WindowPrefsApplierPort::flushRawCache() {
+  if (w.rawCache) w.rawCache->flushCache();
+}
+
+void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
+  if (!w.openingRoad) return;
+  KMO_OpeningState& state = w.openingRoad->state();
+  const QString current = state.currentFile;
+  if (current.isEmpty()) return;
+  state.reopenPath = current.toLower();
+  w.openDroppedFile(current, 0, 1);
+}
+
+QString KMO_WindowPrefsApplierPort::selectedFileName() {
+  return w.thumbnailData ? w.thumbnailData->selectedFileName(true) : QString();
+}
+
+void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openDroppedFile(path, 0, 1); }
+
+void KMO_WindowPrefsApplierPort::redisplayImage() { w.redisplayForPreferences(); }
+
+void KMO_WindowPrefsApplierPort::clearStats() {
+  if (w.gui.statsWindow) w.gui.statsWindow->clearStats();
+}
+
+void KMO_WindowPrefsApplierPort::clearJpegCache() {
+  if (w.jpegCache) w.jpegCache->clearAll();
+}
+
+void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.reloadCurrentFolder_ex(true); }
+
+void KMO_WindowPrefsApplierPort::refreshWBBar() { w.setWBSB(true); }
+
+void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.forceImageRefreshForPreferences(); }
+
+void KMO_WindowPrefsApplierPort::updateAll() { w.updateAll(); }
+
+void KMO_WindowPrefsApplierPort::resetShortcuts() { w.resetShortcuts(); }
+
+void KMO_WindowPrefsApplierPort::restyleInterface() {
+  const QFont dialogFont = w.prefsDialog->font();
+  w.style = runStyleFactory(w.prefs, w.fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+  w.applyInterface(1);
+}
+
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExternalProgramsPresence(); }
+
+void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }

@@ -1,0 +1,50 @@
+#pragma once
+// The main window's side of the preferences applier: its preferences, its
+// preferences dialog and the running parts the applier reaches.
+#include "prefs/base/kmo_prefs_applier_port.h"
+
+class KMO_MainWindow;
+
+class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
+ public:
+  explicit KMO_WindowPrefsApplierPort(KMO_MainWindow& window) : w(window) {}
+
+  KMO_Prefs& prefs() override;
+  void turnHotfolderOff(bool onlyIfActive) override;
+  void turnSlideshowOff(bool onlyIfActive) override;
+  void setSystemProfileName() override;
+  void closeManualWB() override;
+  void enableHideAll() override;
+  int graphicsMode() override;
+  QList<KMO_InstalledVolumeInfo> systemVolumes() override;
+
+  KMO_Prefs& dialogPrefs() override;
+  void selectDialogSection(int section) override;
+  void setDialogGraphicsMode(int mode) override;
+  KMO_Prefix_list& dialogVolumeTable() override;
+  void showVolumeTypeColumn(bool shown) override;
+  int runDialog() override;
+
+  bool unsuitableGraphics() override;
+
+  bool imageLoaded() override;
+  void flushRawCache() override;
+  void reopenCurrentFile() override;
+  QString selectedFileName() override;
+  void openFile(const QString& path) override;
+  void redisplayImage() override;
+  void clearStats() override;
+  void clearJpegCache() override;
+  void reloadCurrentFolder() override;
+  void refreshWBBar() override;
+  void forceImageRefresh() override;
+  void updateAll() override;
+
+  void resetShortcuts() override;
+  void restyleInterface() override;
+  void checkExternalProgramsPresence() override;
+  void checkGlobalFolders() override;
+
+ private:
+  KMO_MainWindow& w;
+};

@@ -1,0 +1,247 @@
+#include "prefs/kmo_pref_binding.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QSlider>
+#include <QSpinBox>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_prefs.h"
+
+namespace {
+
+// A page of one control per binding kind, bound to keys of the default table.
+struct Page {
+  QWidget page;
+  QCheckBox* check = new QCheckBox(&page);
+  QGroupBox* group = new QGroupBox(&page);
+  QRadioButton* radioLow = new QRadioButton(&page);
+  QRadioButton* radioOne = new QRadioButton(&page);
+  QCheckBox* bit1 = new QCheckBox(&page);
+  QCheckBox* bit4 = new QCheckBox(&page);
+  QComboBox* combo = new QComboBox(&page);
+  QSpinBox* spin = new QSpinBox(&page);
+  QSlider* slider = new QSlider(&page);
+  QDoubleSpinBox* dspin = new QDoubleSpinBox(&page);
+  QLineEdit* text = new QLineEdit(&page);
+  QLineEdit* path = new QLineEdit(&page);
+  QCheckBox* ibit0 = new QCheckBox(&page);
+  QCheckBox* ibit3 = new QCheckBox(&page);
+  QSpinBox* byteLow = new QSpinBox(&page);
+  QSpinBox* byteHigh = new QSpinBox(&page);
+  QSpinBox* byteNone = new QSpinBox(&page);
+  QStringList calls;
+  KMO_PrefBindingTable table;
+
+  Page() {
+    group->setCheckable(true);
+    combo->addItems({"a", "b", "c"});
+    spin->setRange(0, 2000);
+    slider->setRange(1, 25);
+    dspin->setRange(0.0, 5.0);
+    ibit0->setProperty("index", 0);
+    ibit3->setProperty("index", 3);
+    for (QSpinBox* s : {byteLow, byteHigh, byteNone}) {
+      s->setRange(0, 255);
+      s->setProperty("index", 4);
+    }
+    byteLow->setProperty("range", 1);
+    byteHigh->setProperty("range", 2);
+    byteNone->setProperty("range", 3);
+    table.add({kmo_bind::check(check, "SimpleFoldersHandling"),
+               kmo_bind::check(group, "ColorManagement"),
+               kmo_bind::valueRadio(radioLow, "AEMode", 0, [](qint32 v) { return v < 1; }),
+               kmo_bind::valueRadio(radioOne, "AEMode", 1),
+               kmo_bind::bit(bit1, "OverlayGridBitMask", 1),
+               kmo_bind::bit(bit4, "OverlayGridBitMask", 4),
+               kmo_bind::combo(combo, "BottomBarFont"),
+               kmo_bind::spin(spin, "WheelDelta"),
+               kmo_bind::spin(slider, "FilmstripSelectedItemContrast"),
+               kmo_bind::doubleSpin(dspin, "FocusPeakOpacity"),
+               kmo_bind::text(text, "XmpCustomLabel1"),
+               kmo_bind::path(path, "StartupFolder"),
+               kmo_bind::indexedBit(ibit0, "UseAVX2"),
+               kmo_bind::indexedBit(ibit3, "UseAVX2"),
+               kmo_bind::indexedByte(byteLow, "OverlayGridCustom%1"),
+               kmo_bind::indexedByte(byteHigh, "OverlayGridCustom%1"),
+               kmo_bind::indexedByte(byteNone, "OverlayGridCustom%1"),
+               kmo_bind::call([this] { calls << "enabler"; })});
+  }
+};
+
+KMO_Prefs prefsWith(std::initializer_list<std::pair<const char*, qint32>> ints) {
+  KMO_Prefs p;
+  for (const auto& [key, value] : ints) p.ints[key] = value;
+  return p;
+}
+
+TEST(PrefBinding, CheckBoxesAndGroupsTestTheRawValueAndSaveOneOrZero) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"SimpleFoldersHandling", 5}, {"ColorManagement", -3}});
+  page.table.load(p);
+  EXPECT_TRUE(page.check->isChecked());
+  EXPECT_FALSE(page.group->isChecked());
+  page.table.save(p);
+  EXPECT_EQ(p.ints["SimpleFoldersHandling"], 1);
+  EXPECT_EQ(p.ints["ColorManagement"], 0);
+}
+
+TEST(PrefBinding, ValueRadiosCompareAndWriteOnlyWhenChecked) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"AEMode", -4}});
+  page.table.load(p);
+  EXPECT_TRUE(page.radioLow->isChecked());
+  EXPECT_FALSE(page.radioOne->isChecked());
+  page.radioOne->setChecked(true);
+  page.table.save(p);
+  EXPECT_EQ(p.ints["AEMode"], 1);
+}
+
+TEST(PrefBinding, BitBoxesReadTheClampedValueAndSaveTheSumOfCheckedBits) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"OverlayGridBitMask", 5}});
+  page.table.load(p);
+  EXPECT_TRUE(page.bit1->isChecked());
+  EXPECT_TRUE(page.bit4->isChecked());
+  p.ints["OverlayGridBitMask"] = -1;  // reads as 0
+  page.table.load(p);
+  EXPECT_FALSE(page.bit1->isChecked());
+  page.bit4->setChecked(true);
+  page.table.save(p);
+  EXPECT_EQ(p.ints["OverlayGridBitMask"], 4);
+}
+
+TEST(PrefBinding, CombosClampNegativeToTheFirstItemAndSaveMinusOnePastTheEnd) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"BottomBarFont", -2}});
+  page.table.load(p);
+  EXPECT_EQ(page.combo->currentIndex(), 0);
+  p.ints["BottomBarFont"] = 3;
+  page.table.load(p);
+  EXPECT_EQ(page.combo->currentIndex(), -1);
+  page.table.save(p);
+  EXPECT_EQ(p.ints["BottomBarFont"], -1);
+}
+
+TEST(PrefBinding, SpinBoxesAndSlidersClampThenTakeTheControlsRange) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"WheelDelta", 2000000}, {"FilmstripSelectedItemContrast", -7}});
+  page.spin->setRange(0, 1000000);
+  page.table.load(p);
+  EXPECT_EQ(page.spin->value(), 999999);
+  page.spin->setRange(0, 2000);
+  page.table.load(p);
+  EXPECT_EQ(page.spin->value(), 2000);
+  EXPECT_EQ(page.slider->value(), 1);  // 0 bounded by the slider's minimum
+  page.table.save(p);
+  EXPECT_EQ(p.ints["WheelDelta"], 2000);
+  EXPECT_EQ(p.ints["FilmstripSelectedItemContrast"], 1);
+}
+
+TEST(PrefBinding, DoubleSpinShowsOneWhenMissingAndNeverCreatesTheKey) {
+  Page page;
+  KMO_Prefs p;
+  p.floats.remove("FocusPeakOpacity");
+  page.table.load(p);
+  EXPECT_DOUBLE_EQ(page.dspin->value(), 1.0);
+  page.dspin->setValue(2.5);
+  page.table.save(p);
+  EXPECT_FALSE(p.floats.contains("FocusPeakOpacity"));
+  p.floats["FocusPeakOpacity"] = 0.7f;
+  page.table.save(p);
+  EXPECT_FLOAT_EQ(p.floats["FocusPeakOpacity"], 2.5f);
+}
+
+TEST(PrefBinding, LineEditsStoreTextAndPathsSwapSeparators) {
+  Page page;
+  KMO_Prefs p;
+  p.strings.remove("XmpCustomLabel1");
+  p.strings["StartupFolder"] = "/photos/2026";
+  page.table.load(p);
+  EXPECT_EQ(page.text->text(), "");
+  EXPECT_EQ(page.path->text(), QDir::toNativeSeparators("/photos/2026"));
+  page.text->setText("Keep");
+  page.path->setText(QDir::toNativeSeparators("/photos/2027"));
+  page.table.save(p);
+  EXPECT_EQ(p.strings["XmpCustomLabel1"], "Keep");
+  EXPECT_EQ(p.strings["StartupFolder"], "/photos/2027");
+}
+
+TEST(PrefBinding, IndexedBitsAreOrOfCheckedBoxesOrZero) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"UseAVX2", 9}});
+  page.table.load(p);
+  EXPECT_TRUE(page.ibit0->isChecked());
+  EXPECT_TRUE(page.ibit3->isChecked());
+  page.ibit0->setChecked(false);
+  page.table.save(p);
+  EXPECT_EQ(p.ints["UseAVX2"], 8);
+  page.ibit3->setChecked(false);
+  page.table.save(p);
+  EXPECT_EQ(p.ints["UseAVX2"], 0);
+}
+
+TEST(PrefBinding, IndexedBytesLoadOnlyPositiveValuesAndOrTheirBytes) {
+  Page page;
+  KMO_Prefs p = prefsWith({{"OverlayGridCustom4", 0x0B0C}});
+  page.table.load(p);
+  EXPECT_EQ(page.byteLow->value(), 0x0C);
+  EXPECT_EQ(page.byteHigh->value(), 0x0B);
+  p.ints["OverlayGridCustom4"] = 0;
+  page.byteLow->setValue(7);
+  page.table.load(p);
+  EXPECT_EQ(page.byteLow->value(), 7);  // nothing loaded for a value of 0
+  page.byteHigh->setValue(2);
+  page.byteNone->setValue(99);
+  page.table.save(p);
+  EXPECT_EQ(p.ints["OverlayGridCustom4"], 0x0207);
+}
+
+TEST(PrefBinding, CombosAndChecksLoadBlockedWhileSpinsStayLive) {
+  Page page;
+  QSignalSpy comboSpy(page.combo, QOverload<int>::of(&QComboBox::currentIndexChanged));
+  QSignalSpy checkSpy(page.check, &QCheckBox::toggled);
+  QSignalSpy spinSpy(page.spin, QOverload<int>::of(&QSpinBox::valueChanged));
+  KMO_Prefs p = prefsWith({{"BottomBarFont", 2}, {"SimpleFoldersHandling", 1}, {"WheelDelta", 150}});
+  page.table.load(p);
+  EXPECT_EQ(comboSpy.count(), 0);
+  EXPECT_EQ(checkSpy.count(), 0);
+  EXPECT_EQ(spinSpy.count(), 1);
+  EXPECT_EQ(page.calls, QStringList{"enabler"});
+}
+
+TEST(PrefBinding, WrittenOnlyWhenAndKeptOnResetRows) {
+  QWidget w;
+  auto* box = new QCheckBox(&w);
+  bool allowed = false;
+  KMO_PrefBindingTable table;
+  table.add({kmo_bind::check(box, "DebugLog").onlyWhen([&] { return allowed; }).kept()});
+  KMO_Prefs p = prefsWith({{"DebugLog", 0}});
+  box->setChecked(true);
+  table.save(p);
+  EXPECT_EQ(p.ints["DebugLog"], 0);
+  allowed = true;
+  table.save(p);
+  EXPECT_EQ(p.ints["DebugLog"], 1);
+  EXPECT_EQ(table.keptOnReset(), QStringList{"DebugLog"});
+}
+
+TEST(PrefBinding, WithheldComboEntriesKeepTheirPlace) {
+  QComboBox combo;
+  combo.addItems({"a", "b", "c"});
+  kmo_combo_offer(&combo, 1, false);
+  EXPECT_EQ(combo.count(), 3);
+  EXPECT_FALSE(kmo_combo_offered(&combo, 1));
+  EXPECT_TRUE(kmo_combo_offered(&combo, 2));
+  kmo_combo_offer(&combo, 1, true);
+  EXPECT_TRUE(kmo_combo_offered(&combo, 1));
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+#include "prefs/base/kmo_prefs_applier.h"
+
+#include <QFile>
+#include <QSettings>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include "app/base/kmo_settings.h"
+#include "tests/prefs/recording_applier_port.h"
+#include "prefs/base/prefs_par_limits.h"
+
+namespace {
+
+void removeSettingsFile() {
+  KMO_Settings s;
+  s.clear();
+  s.sync();
+  QFile::remove(s.fileName());
+}
+
+TEST(PrefsApplier, OpensTheDialogAfterLeavingBrowseModesAndKeepsTheSectionForMinusOne) {
+  RecordingPort port;
+  port.window.ints["SimpleFoldersHandling"] = 1;
+  port.answer = [](RecordingPort&) { return 0; };
+  KMO_PrefsApplier(port).run(-1);
+  const QStringList before = port.calls.mid(0, port.calls.indexOf("exec"));
+  EXPECT_EQ(before, (QStringList{"hotfolderOff 1", "slideshowOff 1", "profileName", "closeManualWB", "enableHideAll",
+                                 "graphicsMode 7", "typeColumn 0"}));
+  port.calls.clear();
+  KMO_PrefsApplier(port).run(20);
+  EXPECT_TRUE(port.calls.contains("section 20"));
+}
+
+TEST(PrefsApplier, OkWithoutChangesSavesAndReopensNothing) {
+  removeSettingsFile();
+  RecordingPort port;
+  port.window.ints["ColorManagement"] = 1;
+  port.window.ints["ExtProgCheckStart"] = 0;
+  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  KMO_PrefsApplier(port).run(-1);
+  EXPECT_EQ(port.afterDialog(), QStringList{});
+  KMO_Settings prefsGroup("Prefs");
+  EXPECT_EQ(prefsGroup.value("ColorManagement").toInt(), 1);
+}
+
+TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
+  struct Case {
+    const char* name;
+    std::function<void(RecordingPort&)> change;
+    bool loaded;
+    QStringList expected;
+  };
+  const auto setDialog = [](const char* key, qint32 v) {
+    return [key, v](RecordingPort& p) { p.dialog.ints[key] = v; };
+  };
+  const Case cases[] = {
+      {"FPMode alone reopens the selected file", setDialog("FPMode", 2), true, {"open /photos/a.cr2"}},
+      {"OE linearity limit reopens the current file", setDialog("OEUseLinearityLimit", 1), true,
+       {"flushRawCache", "reopenCurrent"}},
+      {"OE linearity limit without an image only flushes", setDialog("OEUseLinearityLimit", 1), false,
+       {"flushRawCache"}},
+      {"WB show mode refreshes the bar", setDialog("WBShowMode", 3), true, {"refreshWBBar"}},
+  };
+  for (const Case& c : cases) {
+    RecordingPort port;
+    port.window.ints["ExtProgCheckStart"] = 0;
+    port.window.ints["GlobalFoldersCheckStart"] = 0;
+    port.window.ints["OEUseLinearityLimit"] = 0;
+    port.loaded = c.loaded;
+    port.answer = [&c](RecordingPort& p) {
+      c.change(p);
+      return 1;
+    };
+    KMO_PrefsApplier(port).run(-1);
+    EXPECT_EQ(port.afterDialog(), c.expected) << c.name;
+  }
+}
+
+TEST(PrefsApplier, ASelectedPathShorterThanTwoCharactersIsNotOpened) {
+  RecordingPort port;
+  port.selected = "x";
+  port.window.ints["ExtProgCheckStart"] = 0;
+  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  port.answer = [](RecordingPort& p) {
+    p.dialog.ints["ResampleMode"] = 0;
+    return 1;
+  };
+  KMO_PrefsApplier(port).run(-1);
+  EXPECT_EQ(port.afterDialog(), QStringList{});
+}
+
+TEST(PrefsApplier, LabelStyleChangeResetsTheShortcuts) {
+  RecordingPort port;
+  port.window.ints["ExtProgCheckStart"] = 0;
+  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  port.answer = [](RecordingPort& p) {
+    p.dialog.ints["XmpLabelStyle"] = 0;
+    return 1;
+  };
+  KMO_PrefsApplier(port).run(-1);
+  EXPECT_EQ(port.afterDialog(), QStringList{"resetShortcuts"});
+}
+
+TEST(PrefsApplier, CancelAfterALivePreviewRestoresTheNineInterfaceValues) {
+  for (bool preview : {true, false}) {
+    RecordingPort port;
+    KMO_Prefs before = port.window;
+    port.answer = [preview](RecordingPort& p) {
+      // The live preview writes into the program's preferences.
+      for (const char* key : kmo_interface_preview_keys) p.window.ints[key] = 1;
+      interfacePreviewActive = preview;
+      return 0;
+    };
+    KMO_PrefsApplier(port).run(-1);
+    for (const char* key : kmo_interface_preview_keys) EXPECT_EQ(port.window.ints[key], before.ints[key]) << key;
+    EXPECT_EQ(port.afterDialog().contains("restyle"), preview);
+    EXPECT_FALSE(interfacePreviewActive);
+    // The start checks run after a cancel too.
+    EXPECT_TRUE(port.afterDialog().contains("checkPrograms"));
+    EXPECT_TRUE(port.afterDialog().contains("checkGlobalFolders"));
+  }
+}
+
+TEST(PrefsApplier, UnsuitableGraphicsDowngradeTheGPUSettingsUnlessOverridden) {
+  for (int override_ : {0, 1}) {
+    RecordingPort port;
+    port.unsuitable = true;
+    port.answer = [override_](RecordingPort& p) {
+      p.dialog.ints["GPUProcessing2"] = 1;
+      p.dialog.ints["GpuMemoryUsage"] = 3;
+      p.dialog.ints["GPUCompatibilityOverride"] = override_;
+      return 1;
+    };
+    KMO_PrefsApplier(port).run(-1);
+    EXPECT_EQ(port.window.ints["GPUProcessing2"], override_ ? 1 : 0);
+    EXPECT_EQ(port.window.ints["GpuMemoryUsage"], override_ ? 3 : 1);
+  }
+}
+
+TEST(PrefsApplier, TheAcceptedChangeIsInTheSettingsAfterARestart) {
+  removeSettingsFile();
+  RecordingPort port;
+  port.answer = [](RecordingPort& p) {
+    p.dialog.ints["WheelDelta"] = 350;
+    p.dialog.volumeSettings.clear();
+    return 1;
+  };
+  KMO_PrefsApplier(port).run(-1);
+  KMO_Prefs restarted;
+  restarted.loadPrefs_ex(16 * 1024);
+  EXPECT_EQ(restarted.ints["WheelDelta"], 350);
+}
+
+TEST(PrefsParLimits, TheLimitsTable) {
+  KMO_Prefs p;
+  for (const char* key : {"ParallelPrefetchGenericExtendEnable", "ParallelPrefetchRemovableLimit",
+                          "MetadataFrefetchRemovableLimit", "ParallelPrefetchNetworkLimit", "MetadataFetchNetworkLimit"})
+    p.ints[key] = 0;
+  p.ints["ThumbnailPrefetchThreads2"] = 6;
+  p.ints["ParallelPrefetchGeneric"] = 2;
+  p.ints["ParallelPrefetchGenericExtendTo"] = 5;
+  p.ints["PrefetchDepth2"] = 2000000;
+  p.ints["ParallelPrefetchRemovableValue"] = 3;
+  p.ints["MetadataFetchRemovableValue"] = 2;
+  p.ints["ParallelPrefetchNetworkValue"] = -5;
+  p.ints["MetadataFetchNetworkValue"] = 1;
+  const QMap<int, int> none = prefsParLimits(p);
+  EXPECT_EQ(none, (QMap<int, int>{{0, 6}, {1, 2}, {2, 2}, {3, -1}, {4, 6}, {5, -1}, {6, 6}, {7, 999999},
+                                  {8, QThread::idealThreadCount()}}));
+
+  p.ints["ParallelPrefetchGenericExtendEnable"] = 1;
+  p.ints["ParallelPrefetchRemovableLimit"] = 1;
+  p.ints["ParallelPrefetchNetworkLimit"] = 1;
+  p.ints["MetadataFetchNetworkLimit"] = 1;
+  const QMap<int, int> set = prefsParLimits(p);
+  EXPECT_EQ(set[2], 5);
+  EXPECT_EQ(set[3], 3);
+  EXPECT_EQ(set[4], 6);  // the removable metadata default stays with its own switch
+  EXPECT_EQ(set[5], 0);  // a negative value reads as 0
+  EXPECT_EQ(set[6], 1);
+}
+
+}  // namespace

@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include "folders/file_dialogs.h"
+#include "prefs/kmo_prefs_dialog.h"
+
+namespace {
+
+TEST(ColourManagementPage, TheDisplayProfileBoxGreysOutTheProfilePath) {
+  KMO_Prefs_Dialog d(nullptr);
+  d.prefs.ints["ColorManagement"] = 0;
+  d.prefs.ints["CMDefaultProfile"] = 1;
+  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.initControls();
+  EXPECT_FALSE(d.gbColorManagement->isChecked());
+  EXPECT_TRUE(d.gbColorManagement->isEnabled());
+  EXPECT_FALSE(d.leCMProfilePath->isEnabled());
+  EXPECT_FALSE(d.pbCMProfileBrowse->isEnabled());
+  d.cbCMDefaultProfile->setChecked(false);
+  EXPECT_TRUE(d.pbCMProfileBrowse->isEnabled());
+  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators("/p/screen.icc"));
+  d.controls2data();
+  EXPECT_EQ(d.prefs.ints.value("ColorManagement"), 0);
+  EXPECT_EQ(d.prefs.ints.value("CMDefaultProfile"), 0);
+  EXPECT_EQ(d.prefs.strings.value("CMManualProfilePath"), "/p/screen.icc");
+}
+
+TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoice) {
+  KMO_Prefs_Dialog d(nullptr);
+  const std::pair<const char*, qint32> changed[] = {
+      {"ColorManagement", 0},           {"CMDefaultProfile", 0},           {"RAWInternalProfile", 2},
+      {"CMProfileForUntaggedJPEGS", 1}, {"CMWarnOnBadDisplayProfiles", 0}, {"CMWarnOnBadEmbeddedProfiles", 0},
+      {"CMProfileForThumbnails", 4}};
+  for (const auto& [key, value] : changed) d.prefs.ints[key] = value;
+  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.initControls();
+  d.defaults();
+  EXPECT_FALSE(d.gbColorManagement->isChecked());
+  EXPECT_FALSE(d.cbCMDefaultProfile->isChecked());
+  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators("/p/screen.icc"));
+  d.controls2data();
+  const KMO_Prefs defaults;
+  for (const auto& [key, value] : changed) {
+    const bool kept = QByteArray(key).startsWith("ColorManagement") || QByteArray(key) == "CMDefaultProfile";
+    EXPECT_EQ(d.prefs.ints.value(key), kept ? value : defaults.ints.value(key)) << key;
+  }
+}
+
+TEST(ColourManagementPage, TheChooserStartsInTheDataProfileFolderOrBesideTheProfile) {
+  QTemporaryDir data;
+  ASSERT_TRUE(QDir(data.path()).mkpath("color/icc"));
+  const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
+  qputenv("XDG_DATA_HOME", data.path().toUtf8());
+  const QString profile = data.path() + "/mine.icc";
+  QFile(profile).open(QIODevice::WriteOnly);
+
+  QString startedIn, answer;
+  QString filter;
+  kmoFileDialogs().openFile = [&](QWidget*, const QString&, const QString& folder, const QString& f,
+                                  QFileDialog::Options) {
+    startedIn = folder;
+    filter = f;
+    return answer;
+  };
+  KMO_Prefs_Dialog d(nullptr);
+  d.initControls();
+  d.leCMProfilePath->setText("abc");
+  d.profileSelectorClicked();  // cancelled
+  EXPECT_EQ(startedIn, data.path() + "/color/icc");
+  EXPECT_EQ(filter, "Color profiles (*.icc *.icm)");
+  EXPECT_EQ(d.leCMProfilePath->text(), "abc");
+
+  answer = profile;
+  d.profileSelectorClicked();
+  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators(profile));
+  d.profileSelectorClicked();
+  EXPECT_EQ(startedIn, data.path());
+  kmoFileDialogs().openFile = nullptr;
+  qputenv("XDG_DATA_HOME", dataHome);
+}
+
+}  // namespace
