@@ -7,8 +7,6 @@
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/prefs_par_limits.h"
 
-bool interfacePreviewActive = false;
-
 const char* const kmo_interface_preview_keys[9] = {
     "BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
     "InterfaceColor", "BottomBarFont", "SideBarFont", "SelectedFilesColor", "FilmStripFont", "GridViewFont"};

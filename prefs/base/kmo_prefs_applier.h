@@ -7,11 +7,9 @@
 #include <QList>
 
 #include "app/base/kmo_prefs.h"
+#include "prefs/base/interface_preview.h"
 
 class KMO_PrefsApplierPort;
-
-// True while the screen shows interface values the dialog previewed.
-extern bool interfacePreviewActive;
 
 // The nine interface keys the dialog may preview, in the order the cancel
 // path writes them back.
