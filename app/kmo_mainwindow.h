@@ -615,8 +615,6 @@ class KMO_MainWindow : public QMainWindow {
   QList<int> returnModes;
   // Wall-clock start of the current opening (ms since the epoch).
   qint64 openingTimeStamp = 0;
-  // The tips dialog's question at start-up: shows the tips.
-  std::function<void()> showTipsAtStartup;
   // The display's ICC profile data (empty while none is known).
   QByteArray displayProfileData;
   // The image index remembered from the last run (-1 none).

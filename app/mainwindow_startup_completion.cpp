@@ -68,7 +68,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
         showWhatsNew();
         break;
       case startup_notice_t::tips:
-        if (showTipsAtStartup) showTipsAtStartup();
+        showTips();
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:

@@ -135,10 +135,7 @@ void kmo_gui_t::showMessage(const QString& text, int area, int pointSize, bool f
 
 void kmo_gui_t::hideMessage(int area) {
   if (area == kImageArea) {
-    if (!viewGrid) return;
-    if (!viewGrid->messageLabel->text().isEmpty()) viewGrid->messageLabel->clear();
-    QStackedWidget* pages = viewGrid->container(-1) ? viewGrid->container(-1)->pages : nullptr;
-    if (pages && pages->currentIndex() != 0) pages->setCurrentIndex(0);
+    if (viewGrid) viewGrid->hideMessage();
   } else if (area == kGridArea) {
     if (!centralStack || centralStack->count() == 0 || !gridMessageLabel) return;
     gridMessageLabel->clear();

@@ -36,6 +36,9 @@
 namespace {
 
 constexpr int kFilmstripRestartMs = 100;
+// The window's two message areas: over the image and over the thumbnails.
+constexpr int kImageMessageArea = 0;
+constexpr int kThumbnailMessageArea = 1;
 
 KMO_OpeningState* openingState(KMO_MainWindow& w) { return w.openingRoad ? &w.openingRoad->state() : nullptr; }
 
@@ -142,6 +145,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
 void KMO_MainWindow::unsupportedImage(QString message, QString) {
   if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setUnsupportedImage(false);
   qDebug() << "Unsupported image:" << message;
+  gui.showMessage(message, kImageMessageArea, fonts.panelFontSize, false);
   clearExifDisplay();
   if (gui.histogramWindow) gui.histogramWindow->disableHistogram(false);
   if (gui.statsWindow) gui.statsWindow->clearStats();
@@ -175,10 +179,7 @@ void KMO_MainWindow::setMessageText(const QString& html) {
       strip->stack->setCurrentIndex(1);
     }
   }
-  if (gui.gridMessageLabel && gui.gridStack) {
-    gui.gridMessageLabel->setText(html);
-    gui.gridStack->setCurrentIndex(1);
-  }
+  gui.showMessage(html, kThumbnailMessageArea, fonts.panelFontSize, false);
 }
 
 void KMO_MainWindow::disableMessage() {
@@ -186,7 +187,7 @@ void KMO_MainWindow::disableMessage() {
     if (strip->messageLabel) strip->messageLabel->clear();
     if (strip->stack) strip->stack->setCurrentIndex(0);
   }
-  if (gui.gridStack) gui.gridStack->setCurrentIndex(0);
+  gui.hideMessage(kThumbnailMessageArea);
 }
 
 void KMO_MainWindow::rememberViewPosition() {

@@ -25,12 +25,17 @@ class QAbstractButton;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
+class QDoubleSpinBox;
 class QGridLayout;
+class QGroupBox;
 class QLabel;
+class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QRadioButton;
 class QSlider;
+class QSpinBox;
 class QStackedWidget;
 class QTableView;
 class QWidget;
@@ -136,10 +141,10 @@ class KMO_Prefs_Dialog : public QDialog {
   QComboBox* comboToneCurveType = nullptr;
   QComboBox* comboToneCurveNextFile = nullptr;
   QCheckBox* cbLinearModeExposureReset = nullptr;
-  class QDoubleSpinBox* dsbBoostShadows = nullptr;
-  class QDoubleSpinBox* dsbBoostHighlights = nullptr;
+  QDoubleSpinBox* dsbBoostShadows = nullptr;
+  QDoubleSpinBox* dsbBoostHighlights = nullptr;
   QCheckBox* cbHighlightsDarken = nullptr;
-  class QDoubleSpinBox* dsbHighlightsDarken = nullptr;
+  QDoubleSpinBox* dsbHighlightsDarken = nullptr;
   QCheckBox* cbUniWB = nullptr;
   QCheckBox* cbDefaultsWB = nullptr;
   QComboBox* comboDefaultsWB = nullptr;
@@ -156,26 +161,26 @@ class KMO_Prefs_Dialog : public QDialog {
   QCheckBox* cbDNGEnhancedImage = nullptr;
   QCheckBox* cbUseAdobeBLE = nullptr;
   QCheckBox* cbAdobeBLEOverride = nullptr;
-  class QDoubleSpinBox* dsbAdobeBLEOverride = nullptr;
+  QDoubleSpinBox* dsbAdobeBLEOverride = nullptr;
   QCheckBox* cbUseCameraDataLimit = nullptr;
   QComboBox* comboExpCorrFileOpen = nullptr;
-  class QRadioButton* rbAEFixed = nullptr;
-  class QRadioButton* rbAEETTR = nullptr;
-  class QDoubleSpinBox* dsbAEFixedShift = nullptr;
-  class QDoubleSpinBox* dsbAESensitivity = nullptr;
+  QRadioButton* rbAEFixed = nullptr;
+  QRadioButton* rbAEETTR = nullptr;
+  QDoubleSpinBox* dsbAEFixedShift = nullptr;
+  QDoubleSpinBox* dsbAESensitivity = nullptr;
   QComboBox* comboETTRLimit = nullptr;
-  class QSpinBox* sbAEMaxISO = nullptr;
-  class QDoubleSpinBox* dsbAEMaxShift = nullptr;
+  QSpinBox* sbAEMaxISO = nullptr;
+  QDoubleSpinBox* dsbAEMaxShift = nullptr;
   QComboBox* comboExpStepSmall = nullptr;
   QComboBox* comboExpStepBig = nullptr;
   QCheckBox* cbExposureShiftsOE = nullptr;
-  class QDoubleSpinBox* dsbOeUeOpacity = nullptr;
+  QDoubleSpinBox* dsbOeUeOpacity = nullptr;
   QCheckBox* cbOEUseLinearityLimit = nullptr;
-  class QDoubleSpinBox* dsbUELevel = nullptr;
+  QDoubleSpinBox* dsbUELevel = nullptr;
   QCheckBox* cbDynamicUE = nullptr;
-  class QDoubleSpinBox* dsbUELevel200 = nullptr;
-  class QDoubleSpinBox* dsbUELevel1600 = nullptr;
-  class QDoubleSpinBox* dsbUELevelHigh = nullptr;
+  QDoubleSpinBox* dsbUELevel200 = nullptr;
+  QDoubleSpinBox* dsbUELevel1600 = nullptr;
+  QDoubleSpinBox* dsbUELevelHigh = nullptr;
   QComboBox* comboWBSamplerSize = nullptr;
   QComboBox* comboWBNextFile = nullptr;
   QComboBox* comboWBNextCamera = nullptr;
@@ -184,13 +189,13 @@ class KMO_Prefs_Dialog : public QDialog {
   QCheckBox* cbKeepSampledWB = nullptr;
   QCheckBox* cbReadWBTable = nullptr;
   QLabel* sharpeningNotice = nullptr;  // shown when the graphics cannot sharpen
-  class QGroupBox* gbSharpening = nullptr;
+  QGroupBox* gbSharpening = nullptr;
   QComboBox* comboUSMMode = nullptr;
-  class QDoubleSpinBox* dsbUSMRadius = nullptr;
-  class QSpinBox* sbUSMAmount = nullptr;
+  QDoubleSpinBox* dsbUSMRadius = nullptr;
+  QSpinBox* sbUSMAmount = nullptr;
   QCheckBox* cbUSM2Enable = nullptr;
-  class QDoubleSpinBox* dsbUSM2Radius = nullptr;
-  class QSpinBox* sbUSM2Amount = nullptr;
+  QDoubleSpinBox* dsbUSM2Radius = nullptr;
+  QSpinBox* sbUSM2Amount = nullptr;
   QCheckBox* cbSharpenRawOnly = nullptr;
   // The overlay-grid boxes (property "index" a bit of "OverlayGridBitMask")
   // and the custom-size boxes (properties "index" and "range").
@@ -204,10 +209,10 @@ class KMO_Prefs_Dialog : public QDialog {
 
   // Color Management (section 18).
   QLabel* cmMessage = nullptr;
-  class QGroupBox* gbColorManagement = nullptr;
+  QGroupBox* gbColorManagement = nullptr;
   QCheckBox* cbCMDefaultProfile = nullptr;
   QLabel* cmDisplayProfileLabel = nullptr;  // the display profile's description
-  class QLineEdit* leCMProfilePath = nullptr;
+  QLineEdit* leCMProfilePath = nullptr;
   QPushButton* pbCMProfileBrowse = nullptr;
   QComboBox* comboRAWInternalProfile = nullptr;
   QComboBox* comboUntaggedProfile = nullptr;
@@ -219,13 +224,13 @@ class KMO_Prefs_Dialog : public QDialog {
   QComboBox* comboResampleMode = nullptr;
   QComboBox* comboDownsampleMode = nullptr;
   QComboBox* comboGpuMemoryUsage = nullptr;
-  class QSpinBox* sbResampleAdvancedLimit = nullptr;
+  QSpinBox* sbResampleAdvancedLimit = nullptr;
   QCheckBox* cbFPEdges = nullptr;
   QComboBox* comboFPEdgeColor = nullptr;
   QCheckBox* cbFPDetails = nullptr;
   QComboBox* comboFPDetailColor = nullptr;
   QCheckBox* cbFPBoth = nullptr;
-  class QDoubleSpinBox* dsbFocusPeakOpacity = nullptr;
+  QDoubleSpinBox* dsbFocusPeakOpacity = nullptr;
   QComboBox* comboWindowRefresh = nullptr;
   QLabel* labelParallelUpload = nullptr;
   QComboBox* comboParallelUpload = nullptr;

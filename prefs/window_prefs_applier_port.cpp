@@ -120,6 +120,6 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
   w.applyInterface(1);
 }
 
-void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExternalProgramsPresence(); }
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExternalProgramsPresenceEx(true); }
 
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }

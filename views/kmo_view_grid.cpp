@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <algorithm>
 
 #include "app/base/kmo_fontinfo.h"
@@ -206,4 +207,10 @@ void KMO_ViewGrid::resizeEvent(QResizeEvent* event) {
   const QSize change = event->size() - event->oldSize();
   if (std::abs(change.width()) > 1 || std::abs(change.height()) > 1) sizeRecalculate(int(shownCount));
   QWidget::resizeEvent(event);
+}
+
+void KMO_ViewGrid::hideMessage() {
+  if (!messageLabel->text().isEmpty()) messageLabel->clear();
+  QStackedWidget* pages = container(-1) ? container(-1)->pages : nullptr;
+  if (pages && pages->currentIndex() != 0) pages->setCurrentIndex(0);
 }

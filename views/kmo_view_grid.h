@@ -109,6 +109,9 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   KMO_ViewGroupContainer* containers[4] = {};
   KMO_View* views[4] = {};
   KMO_DND_Label* messageLabel;
+  // Takes the message over the primary image away and shows the image page
+  // again; nothing changes when neither is up.
+  void hideMessage();
   KMO_Scene* scenes[4] = {};
   QOpenGLWidget* glWidgets[4] = {};
   KMO_ViewTitle* titles[4] = {};

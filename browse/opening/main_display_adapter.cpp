@@ -272,3 +272,5 @@ void KMO_MainDisplayAdapter::setZoomAndPosition(double zoom) { zoom_.setZoomAndP
 void KMO_MainDisplayAdapter::updateSBzoomAndCursor() { zoom_.updateSBzoomAndCursor(); }
 
 void KMO_MainDisplayAdapter::updatePrimaryViewport() { grid_.view(-1)->viewport()->update(); }
+
+void KMO_MainDisplayAdapter::hideMessage() { grid_.hideMessage(); }

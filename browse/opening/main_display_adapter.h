@@ -114,7 +114,7 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   std::function<int(const QString& name, const QByteArray& icc, bool grey)> profileMaker;
   void setViewDecodeScale(float factor) override;
   void checkUSMPossible() override {}
-  void hideMessage() override {}
+  void hideMessage() override;
   void displayExposureValue() override {}
   void updateAll() override;
   int focusPeakingState() const override { return 0; }

@@ -26,6 +26,9 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "thumbnails/base/selection_stats_same.h"
 #include "thumbnails/thumbnail_data.h"
+#include "panels/kmo_dnd_label.h"
+#include "views/kmo_view_grid.h"
+#include "views/kmo_view_group_container.h"
 
 namespace {
 
@@ -210,6 +213,24 @@ TEST_F(CurrentFileWindow, GridControlsChangeNothingWhileTheWindowOrGridIsHidden)
   // The zoom actions keep the state of the last image.
   EXPECT_TRUE(window.keyact.action_map.value("ZoomIn")->isEnabled() ==
               window.keyact.action_map.value("ZoomOut")->isEnabled());
+  window.hide();
+}
+
+// An unsupported file puts its message over the image; hiding it, as every
+// displayed image does, shows the image page again.
+TEST_F(CurrentFileWindow, UnsupportedImageMessageStandsOverTheImageUntilHidden) {
+  window.resize(1200, 800);
+  window.show();
+  pumpEvents(50);
+  KMO_ViewGrid& grid = *window.gui.viewGrid;
+  QStackedWidget* pages = grid.container(-1)->pages;
+  ASSERT_TRUE(pages);
+  window.unsupportedImage(QStringLiteral("Unsupported file"), QString());
+  EXPECT_EQ(grid.messageLabel->text(), QStringLiteral("Unsupported file"));
+  EXPECT_EQ(pages->currentIndex(), 1);
+  grid.hideMessage();
+  EXPECT_TRUE(grid.messageLabel->text().isEmpty());
+  EXPECT_EQ(pages->currentIndex(), 0);
   window.hide();
 }
 
