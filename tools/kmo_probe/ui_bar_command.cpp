@@ -25,6 +25,7 @@
 #include "tools/kmo_probe/gl_window_road.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/probe_log.h"
+#include "tools/kmo_probe/widget_commands.h"
 
 namespace kmo_probe {
 namespace {
@@ -90,11 +91,7 @@ int runUiBar(const Args& args) {
     fprintf(stderr, "kmo_probe ui --bar: no temporary settings folder\n");
     return 1;
   }
-  qputenv("XDG_CONFIG_HOME", settings.filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit());
-  qputenv("XDG_CACHE_HOME", settings.filePath(QStringLiteral("cache")).toLocal8Bit());
-  QDir(settings.path()).mkdir(QStringLiteral("documents"));
-  KMO_MainWindow::pdfsAndScriptsDirOverride = settings.filePath(QStringLiteral("documents"));
+  useTemporaryProgramFolders(settings);
 
   // What the program's entry prepares before its window.
   const std::unique_ptr<QApplication> app = startGLApplication(true);

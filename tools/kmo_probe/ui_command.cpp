@@ -83,11 +83,7 @@ int runUi(const Args& args) {
     fprintf(stderr, "kmo_probe ui: no temporary settings folder\n");
     return 1;
   }
-  qputenv("XDG_CONFIG_HOME", settings.filePath(QStringLiteral("config")).toLocal8Bit());
-  qputenv("XDG_DATA_HOME", settings.filePath(QStringLiteral("data")).toLocal8Bit());
-  // An empty documents folder: no manual, tips or scripts.
-  QDir(settings.path()).mkdir(QStringLiteral("documents"));
-  KMO_MainWindow::pdfsAndScriptsDirOverride = settings.filePath(QStringLiteral("documents"));
+  useTemporaryProgramFolders(settings);
   OffscreenApplication app;
   registerEntryMetaTypes();
   KMO_MainWindow window(false);

@@ -3,8 +3,12 @@
 #include <cstdio>
 
 #include <QApplication>
+#include <QDir>
 #include <QPixmap>
+#include <QTemporaryDir>
 #include <QWidget>
+
+#include "app/kmo_mainwindow.h"
 
 namespace kmo_probe {
 
@@ -42,6 +46,14 @@ int saveGrab(QWidget& widget, const QString& out, const char* command) {
   }
   printf("%s\n", qPrintable(out));
   return 0;
+}
+
+void useTemporaryProgramFolders(const QTemporaryDir& folder) {
+  qputenv("XDG_CONFIG_HOME", folder.filePath(QStringLiteral("config")).toLocal8Bit());
+  qputenv("XDG_DATA_HOME", folder.filePath(QStringLiteral("data")).toLocal8Bit());
+  qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
+  QDir(folder.path()).mkdir(QStringLiteral("documents"));
+  KMO_MainWindow::pdfsAndScriptsDirOverride = folder.filePath(QStringLiteral("documents"));
 }
 
 }  // namespace kmo_probe

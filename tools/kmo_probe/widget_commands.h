@@ -8,6 +8,7 @@
 #include "tools/kmo_probe/probe_commands.h"
 
 class QApplication;
+class QTemporaryDir;
 class QWidget;
 
 namespace kmo_probe {
@@ -22,6 +23,11 @@ class OffscreenApplication {
  private:
   std::unique_ptr<QApplication> app_;
 };
+
+// Points the program's settings, data and cache folders into `folder` and
+// gives it an empty documents folder (no manual, tips or scripts), so a
+// window built by the probe reads and writes nothing of the user's.
+void useTemporaryProgramFolders(const QTemporaryDir& folder);
 
 // "[FILE] --out PNG": the file only when withFile.
 bool parseOutArgs(const Args& args, bool withFile, QString& file, QString& out);
