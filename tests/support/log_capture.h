@@ -37,6 +37,16 @@ class LogCapture {
     for (const QString& line : store()) n += line.contains(text) ? 1 : 0;
     return n;
   }
+  // Whether a line holding `later` follows the first line holding `first`.
+  static bool containsAfter(const QString& first, const QString& later) {
+    QMutexLocker lock(&mutex());
+    const QStringList& l = store();
+    int i = 0;
+    while (i < l.size() && !l.at(i).contains(first)) ++i;
+    for (++i; i < l.size(); ++i)
+      if (l.at(i).contains(later)) return true;
+    return false;
+  }
   static void clear() {
     QMutexLocker lock(&mutex());
     store().clear();

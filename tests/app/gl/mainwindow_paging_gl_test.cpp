@@ -90,12 +90,7 @@ class PagingWindow : public testing::Test {
 
 // Whether the primary scene drew a frame after the log line holding `opened`.
 bool frameDrawnAfter(const QString& opened) {
-  const QStringList lines = LogCapture::lines();
-  int i = 0;
-  while (i < lines.size() && !lines.at(i).contains(opened)) ++i;
-  for (++i; i < lines.size(); ++i)
-    if (lines.at(i).contains(QLatin1String("frame finished 1 out of 1 drawn"))) return true;
-  return false;
+  return LogCapture::containsAfter(opened, QStringLiteral("frame finished 1 out of 1 drawn"));
 }
 
 // The next file's textures replace the shown ones and the window draws

@@ -55,12 +55,7 @@ int largestDifference(const QImage& a, const QImage& b) {
 }
 
 bool frameDrawnAfter(const QString& opened) {
-  const QStringList lines = LogCapture::lines();
-  int i = 0;
-  while (i < lines.size() && !lines.at(i).contains(opened)) ++i;
-  for (++i; i < lines.size(); ++i)
-    if (lines.at(i).contains(QLatin1String("frame finished 1 out of 1 drawn"))) return true;
-  return false;
+  return LogCapture::containsAfter(opened, QStringLiteral("frame finished 1 out of 1 drawn"));
 }
 
 TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
