@@ -90,7 +90,8 @@ void KMO_MainWindow::_selectionChanged(int count) {
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
-  if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(target));
+  updateStatusBarSelectionStatus(fileSelected(target));
+  if (KMO_ThumbModel* model = thumbModel(*this)) updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (gui.bottomBar.selectedCount)
     gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
   in.xmpWritable = xmpWritable();

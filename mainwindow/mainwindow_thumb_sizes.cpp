@@ -50,6 +50,7 @@ void KMO_MainWindow::thumbnailSizeChanged() {
     decoder.thumbSize = pair.larger;
     decoder.secondSize = pair.smaller;
     decoder.setIcons();
+    decoder.cancelThumbnailJobs();
     KMO_MetadataCache& cache = decoder.metadataCache();
     // Thumbnails made at other sizes would be painted scaled: they go.
     if (cache.thumbSize != pair.larger || cache.secondSize != pair.smaller) cache.purgeCacheThumbs();

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QStackedWidget>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "mainwindow/base/context_menu_model.h"
+#include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -78,6 +80,19 @@ TEST_F(MainWindowFileCommands, CheckedFilesTurnTheEntriesIntoCounts) {
   EXPECT_EQ(window.keyact.submenus[104]->title(), QStringLiteral("Copy 3 files to"));
   EXPECT_EQ(window.enabledXMPcount(QString()), 3);
   EXPECT_FALSE(window.hasXMPDoubles(QString()));
+}
+
+// With the batch commands in their own menus the grid's title counts the
+// checked files and the bar marks the target file as checked.
+TEST_F(MainWindowFileCommands, CheckedFilesReachTheGridTitleAndTheBar) {
+  window.featureSet = 0x1F;
+  const QString shown = dir.filePath("IMG_0001.CR2");
+  window.openingRoad->state().currentFile = shown;
+  model()->setSelectionByPaths({shown, dir.filePath("IMG_0002.CR2"), dir.filePath("IMG_0003.CR2")}, true,
+                               false);
+  ASSERT_TRUE(window.gui.gridHeaderLabel2 && window.gui.bottomBar.fileNameSelected);
+  EXPECT_EQ(window.gui.gridHeaderLabel2->text(), QStringLiteral("4 files (3 selected)"));
+  EXPECT_EQ(window.gui.bottomBar.fileNameSelected->text(), QStringLiteral("Sel"));
 }
 
 TEST_F(MainWindowFileCommands, SingleFileModeKeepsBatchEntriesForTheSelection) {
