@@ -1,4 +1,5 @@
 #include "app/kmo_mainwindow.h"
+#include "thumbnails/thumbnail_data.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -118,4 +119,8 @@ bool KMO_MainWindow::made(const void* object, const char* what) const {
   if (object && failCreationForTest != QLatin1String(what)) return true;
   qCritical() << "Start-up failed: could not create the" << what;
   return false;
+}
+
+KMO_ThumbModel* KMO_MainWindow::thumbModel() const {
+  return thumbnailData ? thumbnailData->model : nullptr;
 }

@@ -147,6 +147,8 @@ class KMO_MainWindow : public QMainWindow {
   QWidget* splash = nullptr;
   KMO_Logger logger;
   thumbnail_data_t* thumbnailData = nullptr;
+  // The thumbnail model of the list shown; null before the thumbnails exist.
+  class KMO_ThumbModel* thumbModel() const;
   folders_data_t* foldersData = nullptr;
   QString startupPath;
   bool folderOpenedSinceStart = false;

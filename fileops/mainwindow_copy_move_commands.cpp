@@ -105,7 +105,7 @@ void KMO_MainWindow::moveFilesBatchSameFolder() {
 void KMO_MainWindow::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
                                               const QString& singleFile) {
   if (!isWritableFolder(destination)) return copyFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = thumbModel();
   if (model) model->selectionLocked = true;
   qDebug() << "copyFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -117,7 +117,7 @@ void KMO_MainWindow::moveFilesBatchSameFolder(const kmo_filelist_t& files, const
                                               const QString& singleFile) {
   if (movesForbidden(*this)) return;
   if (!isWritableFolder(destination)) return moveFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = thumbModel();
   if (model) model->selectionLocked = true;
   qDebug() << "moveFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();

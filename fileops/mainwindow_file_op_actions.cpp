@@ -21,10 +21,6 @@
 
 namespace {
 
-KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
-  return w.thumbnailData ? w.thumbnailData->model : nullptr;
-}
-
 QAction* actionOf(const KMO_MainWindow& w, const char* id) {
   return w.keyact.action_map.value(QString::fromLatin1(id), nullptr);
 }
@@ -53,7 +49,7 @@ void apply(KMO_MainWindow& w, const QList<file_op_entry_t>& entries) {
 // Whether the thumbnail list marks the file's XMP as not to be changed; a
 // file it does not hold counts as marked.
 bool xmpOffInList(const KMO_MainWindow& w, const QString& path) {
-  KMO_ThumbModel* model = thumbModel(w);
+  KMO_ThumbModel* model = w.thumbModel();
   if (!model) return true;
   const QModelIndex index = model->indexOfPath(path);
   if (!index.isValid()) return true;
@@ -79,7 +75,7 @@ file_op_inputs_t fileOpInputs(KMO_MainWindow& w, const QString& path, int count)
 // The checked files, and the current file with them when "Both" is chosen
 // and it is not checked.
 int targetedCount(KMO_MainWindow& w) {
-  KMO_ThumbModel* model = thumbModel(w);
+  KMO_ThumbModel* model = w.thumbModel();
   int n = model ? model->checkedCount() : 0;
   const QString current = w.fileOpsSingleTarget();
   if (w.prefs.ints.value(QStringLiteral("SingleFileBatchMode"), 0) == 2 && !current.isEmpty() &&
@@ -108,7 +104,7 @@ void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
 
 void KMO_MainWindow::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                       unsigned flags) {
-  KMO_ThumbModel* model = thumbModel(*this);
+  KMO_ThumbModel* model = thumbModel();
   if (featureSet & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
       _selectionChanged(count);

@@ -109,10 +109,6 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   KMO_MainWindow& w;
 };
 
-KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
-  return w.thumbnailData ? w.thumbnailData->model : nullptr;
-}
-
 }  // namespace
 
 void KMO_MainWindow::fileContextMenu(const QModelIndex& index, const QPoint& globalPosition) {
@@ -121,7 +117,7 @@ void KMO_MainWindow::fileContextMenu(const QModelIndex& index, const QPoint& glo
 }
 
 void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosition) {
-  KMO_ThumbModel* model = thumbModel(*this);
+  KMO_ThumbModel* model = thumbModel();
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {
@@ -138,7 +134,7 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
 
 kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool forceSingle,
                                                   bool fromSecondary, int windowNumber) {
-  KMO_ThumbModel* model = thumbModel(*this);
+  KMO_ThumbModel* model = thumbModel();
   if (!model || !index.isValid() || index.model() != model) return kmo_context_menu_t();
   kmo_context_request_t r;
   r.path = index.data(TMR_PATH).toString();

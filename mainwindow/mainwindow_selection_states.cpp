@@ -21,10 +21,6 @@
 
 namespace {
 
-KMO_ThumbModel* thumbModel(const KMO_MainWindow& w) {
-  return w.thumbnailData ? w.thumbnailData->model : nullptr;
-}
-
 batch_xmp_file_t fileOf(KMO_ThumbModel* model, const QString& path) {
   batch_xmp_file_t file;
   file.path = path;
@@ -38,7 +34,7 @@ batch_xmp_file_t fileOf(KMO_ThumbModel* model, const QString& path) {
 
 batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
   batch_xmp_inputs_t in;
-  KMO_ThumbModel* model = thumbModel(w);
+  KMO_ThumbModel* model = w.thumbModel();
   if (model)
     for (const QString& path : model->checkedFilesList()) in.checked << fileOf(model, path);
   if (!target.isEmpty()) {
@@ -80,7 +76,7 @@ QString KMO_MainWindow::rejectedFolderName() {
 }
 
 bool KMO_MainWindow::fileSelected(const QString& path) {
-  KMO_ThumbModel* model = thumbModel(*this);
+  KMO_ThumbModel* model = thumbModel();
   return model && model->fileSelected(path);
 }
 
@@ -91,7 +87,8 @@ void KMO_MainWindow::_selectionChanged(int count) {
   in.xmpCount = enabledXMPcount(target);
   in.xmpDoubles = hasXMPDoubles(target);
   updateStatusBarSelectionStatus(fileSelected(target));
-  if (KMO_ThumbModel* model = thumbModel(*this)) updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
+  if (KMO_ThumbModel* model = thumbModel())
+    updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (gui.bottomBar.selectedCount)
     gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
   in.xmpWritable = xmpWritable();

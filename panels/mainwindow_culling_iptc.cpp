@@ -77,7 +77,7 @@ void KMO_MainWindow::batchEditIPTC(int count) {
     return;
   }
   qDebug() << "Batch Title/Description Edit start";
-  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = thumbModel();
   selectionStatsSame same;
   same.rating = -2;
   same.label = -1;

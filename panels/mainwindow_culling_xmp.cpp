@@ -133,7 +133,7 @@ void KMO_MainWindow::checkLabelActions(int label) {
 bool KMO_MainWindow::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
                                           bool dropFromList, const QStringList& paths) {
   cullingParts().releaseLock(true);
-  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = thumbModel();
   QModelIndex moveTarget;
   if (dropFromList && !paths.isEmpty() && model) moveTarget = model->removeFilesFromList(path, paths);
   if (filterHost) {

@@ -121,7 +121,7 @@ void KMO_MainWindow::applySubWindowsStyle() {
   }
   if (gui.exifWindow) gui.exifWindow->applyStyle(info, menu, fonts, grey);
 
-  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
+  KMO_ThumbModel* model = thumbModel();
   if (filmstripParts) filmstripParts->memory().rememberCurrentFilmstripPosition();
   applyFilmstripStyle(gui.filmstripWindow, t, menu, fonts, prefClamped(prefs, "BackgroundTone"));
   if (thumbnailData) {

@@ -7,10 +7,6 @@
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/prefs_par_limits.h"
 
-const char* const kmo_interface_preview_keys[9] = {
-    "BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
-    "InterfaceColor", "BottomBarFont", "SideBarFont", "SelectedFilesColor", "FilmStripFont", "GridViewFont"};
-
 namespace {
 
 // The combined code of the three display modes, in 32-bit arithmetic.
@@ -43,7 +39,8 @@ void KMO_PrefsApplier::run(int section) {
   port.setSystemProfileName();
 
   QList<int> interfaceSnapshot;
-  for (const char* key : kmo_interface_preview_keys) interfaceSnapshot << port.prefs().ints.value(QLatin1String(key), 0);
+  for (const interface_preview_key_t& k : interfacePreviewKeys)
+    interfaceSnapshot << port.prefs().ints.value(QLatin1String(k.key), 0);
 
   port.closeManualWB();
   port.enableHideAll();
@@ -78,7 +75,7 @@ void KMO_PrefsApplier::run(int section) {
 void KMO_PrefsApplier::cancelPath(const QList<int>& interfaceSnapshot) {
   // The snapshot is in the order of the preview keys.
   for (int i = 0; i < 9; ++i)
-    port.prefs().setInt(QLatin1String(kmo_interface_preview_keys[i]), interfaceSnapshot.at(i));
+    port.prefs().setInt(QLatin1String(interfacePreviewKeys[i].key), interfaceSnapshot.at(i));
   if (interfacePreviewActive) port.restyleInterface();
 }
 

@@ -11,10 +11,6 @@
 
 class KMO_PrefsApplierPort;
 
-// The nine interface keys the dialog may preview, in the order the cancel
-// path writes them back.
-extern const char* const kmo_interface_preview_keys[9];
-
 // Follow-up work the apply blocks ask for.
 struct KMO_PrefsApplyMarks {
   bool reopenRaw = false;

@@ -107,12 +107,13 @@ TEST(PrefsApplier, CancelAfterALivePreviewRestoresTheNineInterfaceValues) {
     KMO_Prefs before = port.window;
     port.answer = [preview](RecordingPort& p) {
       // The live preview writes into the program's preferences.
-      for (const char* key : kmo_interface_preview_keys) p.window.ints[key] = 1;
+      for (const interface_preview_key_t& k : interfacePreviewKeys) p.window.ints[k.key] = 1;
       interfacePreviewActive = preview;
       return 0;
     };
     KMO_PrefsApplier(port).run(-1);
-    for (const char* key : kmo_interface_preview_keys) EXPECT_EQ(port.window.ints[key], before.ints[key]) << key;
+    for (const interface_preview_key_t& k : interfacePreviewKeys)
+      EXPECT_EQ(port.window.ints[k.key], before.ints[k.key]) << k.key;
     EXPECT_EQ(port.afterDialog().contains("restyle"), preview);
     EXPECT_FALSE(interfacePreviewActive);
     // The start checks run after a cancel too.
