@@ -290,6 +290,16 @@ bool ProgramRun::logContains(const QString& text) const {
   return false;
 }
 
+int ProgramRun::logCount(const QString& text) const {
+  int n = 0;
+  for (const QString& line : logLines()) n += line.contains(text) ? 1 : 0;
+  return n;
+}
+
+int ProgramRun::displaysEnded() const {
+  return logCount(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"));
+}
+
 bool ProgramRun::waitForLogLine(const QString& text, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();

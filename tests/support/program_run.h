@@ -76,6 +76,10 @@ class ProgramRun {
   QStringList logLines() const;
   // Whether a log line contains `text`.
   bool logContains(const QString& text) const;
+  // How many log lines contain `text`.
+  int logCount(const QString& text) const;
+  // How many displays of a file have ended so far.
+  int displaysEnded() const;
   // What the program wrote to stdout and stderr so far.
   QString output() const;
 

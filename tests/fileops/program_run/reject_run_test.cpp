@@ -21,13 +21,6 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 30000;
 
-int displays(const ProgramRun& run) {
-  int n = 0;
-  for (const QString& line : run.logLines())
-    n += line.contains(QLatin1String("OpenFileAndDisplay: finally unlocking processing")) ? 1 : 0;
-  return n;
-}
-
 bool waitFor(const std::function<bool()>& done) {
   for (int waited = 0; waited < kWaitMs; waited += 100) {
     if (done()) return true;
@@ -56,7 +49,7 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   run.setPref("GridFolderBrowse", 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitFor([&] { return displays(run) >= 1; })) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));
   QThread::msleep(500);
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
@@ -65,7 +58,7 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   EXPECT_TRUE(run.logContains(QStringLiteral("deleteCurrentFile make trashdir")));
   EXPECT_TRUE(QFile::exists(rejected + "/01.xmp"));
   EXPECT_FALSE(QFile::exists(dir.filePath("01.dng")));
-  EXPECT_TRUE(waitFor([&] { return displays(run) >= 2 && run.logContains(dir.filePath("02.dng")); }));
+  EXPECT_TRUE(waitFor([&] { return run.displaysEnded() >= 2 && run.logContains(dir.filePath("02.dng")); }));
 
   QThread::msleep(500);
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));

@@ -95,17 +95,9 @@ band_difference_t filmstripDifference(const QImage& a, const QImage& b, const QR
   return d;
 }
 
-// How many displays have completed so far.
-int displays(const ProgramRun& run) {
-  int n = 0;
-  for (const QString& line : run.logLines())
-    n += line.contains(QLatin1String("OpenFileAndDisplay: finally unlocking processing")) ? 1 : 0;
-  return n;
-}
-
 bool waitForDisplays(const ProgramRun& run, int count) {
   for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (displays(run) >= count) return true;
+    if (run.displaysEnded() >= count) return true;
     QThread::msleep(100);
   }
   return false;
@@ -259,9 +251,7 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
 // How many times the log shows the central area switched to `grid`.
 int gridSwitches(const ProgramRun& run, bool grid) {
   const QString line = grid ? QStringLiteral("switchGrid: true false") : QStringLiteral("switchGrid: false false");
-  int n = 0;
-  for (const QString& logged : run.logLines()) n += logged.contains(line) ? 1 : 0;
-  return n;
+  return run.logCount(line);
 }
 
 bool waitForGridSwitches(const ProgramRun& run, bool grid, int count) {
