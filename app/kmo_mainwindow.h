@@ -1703,6 +1703,20 @@ class KMO_MainWindow : public QMainWindow {
   std::shared_ptr<class KMO_WindowPrefsApplierPort> prefsApplierPort;
 
 
-  // ---- Preferences pages: image display, colour management, GPU processing (prefs/) ----
+  // ---- Preferences pages: performance, thumbnail cache, slow media, external editors, other (prefs/) ----
+
+  // ---- Preferences pages: file handling, file operations, removable media (prefs/) ----
+
+  // ---- Preferences pages: special browse modes, file formats (prefs/) ----
+
+  // ---- Preferences pages: XMP; panels' own styles (prefs/, panels/) ----
+
+  // ---- Preferences pages: interface, panels, zoom, grid view, selection, multi-window (prefs/) ----
+
+  // ---- Applying logging, view, selection, menu and interface preferences (prefs/) ----
+
+  // ---- Applying colour management, cache, decoding and XMP preferences (prefs/) ----
+
+  // ---- Applying GPU, file-type, thumbnail, image-limit, tone and exposure-mark preferences (prefs/) ----
 
 };

@@ -319,4 +319,14 @@ class KMO_Prefs_Dialog : public QDialog {
   int shaderCaps = 0;
   bool sharpening = true;
   QString renderer;
+
+  // ---- Performance, Thumbnail cache, Slow media, External Editors and Other pages ----
+
+  // ---- File Handling, File operations and Removable media pages ----
+
+  // ---- Special browse modes and File formats pages ----
+
+  // ---- XMP, Ratings & labels and Exposure, Contrast, WB pages ----
+
+  // ---- Interface, Panels, Zoom, Grid view, Selection and Multi-window mode pages ----
 };

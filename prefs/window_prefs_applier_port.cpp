@@ -123,3 +123,9 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
 void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExternalProgramsPresenceEx(true); }
 
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }
+
+// ---- Logging, view, selection, menus and interface ----
+
+// ---- Colour management, caches, decoding and XMP ----
+
+// ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----

@@ -45,6 +45,12 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
   void checkExternalProgramsPresence() override;
   void checkGlobalFolders() override;
 
+  // ---- Logging, view, selection, menus and interface ----
+
+  // ---- Colour management, caches, decoding and XMP ----
+
+  // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+
  private:
   KMO_MainWindow& w;
 };

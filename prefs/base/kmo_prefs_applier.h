@@ -87,4 +87,10 @@ class KMO_PrefsApplier {
   KMO_PrefsApplierPort& port;
   KMO_Prefs snapshot;
   KMO_PrefsApplyMarks marks_;
+
+  // ---- Logging, view, selection, menus and interface ----
+
+  // ---- Colour management, caches, decoding and XMP ----
+
+  // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 };

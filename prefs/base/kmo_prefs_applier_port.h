@@ -60,4 +60,10 @@ class KMO_PrefsApplierPort {
   virtual void restyleInterface() = 0;
   virtual void checkExternalProgramsPresence() = 0;
   virtual void checkGlobalFolders() = 0;
+
+  // ---- Logging, view, selection, menus and interface ----
+
+  // ---- Colour management, caches, decoding and XMP ----
+
+  // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 };

@@ -57,6 +57,12 @@ class RecordingPort : public KMO_PrefsApplierPort {
   void checkExternalProgramsPresence() override { calls << "checkPrograms"; }
   void checkGlobalFolders() override { calls << "checkGlobalFolders"; }
 
+  // ---- Logging, view, selection, menus and interface ----
+
+  // ---- Colour management, caches, decoding and XMP ----
+
+  // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+
   // What happened after the dialog closed.
   QStringList afterDialog() const { return calls.mid(calls.indexOf("exec") + 1); }
 };
