@@ -70,6 +70,9 @@ void KMO_MainWindow::restoreGLAfterSleep() {
   if (prefInt(prefs, "ColorManagement") > 0) {
     makeDisplayProfiles(true, -1, nullptr);
     ++gui.viewGrid->sharedBlock.gradingReleases;
+    // The GL set-up switched grading off; as at start-up, colour management
+    // takes it back, else every image after the wake is shown unmanaged.
+    gui.viewGrid->sharedBlock.gradingEnabled = true;
   }
   setFP();
 }

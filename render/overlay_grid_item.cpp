@@ -62,7 +62,15 @@ qreal OverlayGridItem::lineWidth(const QPainter* painter) const {
 }
 
 void OverlayGridItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget) {
-  QGraphicsRectItem::paint(painter, option, widget);
+  if (emptyFlag) {
+    QGraphicsRectItem::paint(painter, option, widget);
+  } else {
+    // Over a shown image only the frame is drawn: even at the item's faint
+    // opacity its fill would tint the image's pixels by a few levels.
+    painter->setPen(pen());
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(rect());
+  }
   const QVector<QLineF> lines = gridLines(rect());
   if (lines.isEmpty()) return;
   const qreal width = lineWidth(painter);

@@ -138,17 +138,46 @@ TEST(OverlayGridItem, GridShowsInARenderedSceneOverTheImage) {
   item->divX = 3;
   item->divY = 3;
   scene.addItem(item);
+  // The image under the item: the view draws it before the scene's items.
   QImage image(90, 90, QImage::Format_ARGB32);
-  image.fill(Qt::transparent);
+  image.fill(QColor(128, 128, 128));
   QPainter painter(&image);
   scene.render(&painter, QRectF(0, 0, 90, 90), QRectF(0, 0, 90, 90));
   painter.end();
-  // The middle of a cell keeps the rectangle's grey; the column at x = 30 is
+  // The middle of a cell keeps the image's grey; the column at x = 30 is
   // darkened (black under white dashes with antialiasing) somewhere along it.
   EXPECT_EQ(image.pixelColor(15, 15), QColor(128, 128, 128));
   bool marked = false;
   for (int y = 0; y < 90; ++y) marked |= image.pixelColor(29, y) != QColor(128, 128, 128);
   EXPECT_TRUE(marked);
+}
+
+// The scene's item over a shown image has a faint patterned fill (1 %
+// opacity); painted, it moved pixel values by up to three levels in a dot
+// pattern. Only the empty placeholder paints its fill.
+TEST(OverlayGridItem, AFaintFillNeverTintsTheShownImage) {
+  for (const bool empty : {false, true}) {
+    QGraphicsScene scene;
+    auto* item = new OverlayGridItem(QRectF(0, 0, 64, 64));
+    item->setPen(Qt::NoPen);
+    item->setBrush(QBrush(Qt::green, Qt::Dense6Pattern));
+    item->setOpacity(empty ? 1.0 : 0.01);
+    item->emptyFlag = empty;
+    scene.addItem(item);
+    QImage image(64, 64, QImage::Format_ARGB32);
+    const QColor red(233, 2, 2);
+    image.fill(red);
+    QPainter painter(&image);
+    scene.render(&painter, QRectF(0, 0, 64, 64), QRectF(0, 0, 64, 64));
+    painter.end();
+    int changed = 0;
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) changed += image.pixelColor(x, y) != red;
+    if (empty)
+      EXPECT_GT(changed, 0) << "the placeholder shows its fill";
+    else
+      EXPECT_EQ(changed, 0);
+  }
 }
 
 }  // namespace

@@ -114,9 +114,9 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   kmo::test::settle(200);
   const QImage after = screenshot(grid);
   ASSERT_EQ(before.size(), after.size());
-  // The same picture; alternate pixels of the red and blue bars may come
-  // out a few levels apart from the second drawing of the raw data.
-  EXPECT_LE(largestDifference(before, after), 4);
+  // Colour management is on again and the picture is the same to the level.
+  EXPECT_TRUE(grid.sharedBlock.gradingEnabled);
+  EXPECT_EQ(largestDifference(before, after), 0);
   window.stopAllCaches();
 }
 
