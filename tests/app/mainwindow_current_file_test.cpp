@@ -18,15 +18,18 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_dnd_label.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/wait_events.h"
 #include "thumbnails/base/selection_stats_same.h"
 #include "thumbnails/thumbnail_data.h"
-#include "panels/kmo_dnd_label.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 
@@ -116,6 +119,7 @@ class CurrentFileWindow : public testing::Test {
 
 TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecords) {
   window.prefs.ints["UndoClearOnFolderChange"] = 1;
+  window.foldersOpened();  // the folder tree starts with its panel
   const QString a1 = makeFile(folderA, "a1.dng");
   window.setCurrentFile(a1, 0);
   EXPECT_EQ(state().currentFile, a1);
@@ -134,6 +138,10 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   window.setCurrentFile(makeFile(folderB, "b1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderB);
   EXPECT_EQ(QDir::currentPath(), QDir(folderB).canonicalPath());
+  // The folder tree's marked row moved with it.
+  ASSERT_TRUE(window.foldersData);
+  const auto marked = [&] { return window.foldersData->pathOf(window.foldersData->view->currentIndex()); };
+  EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
   EXPECT_EQ(window.undoStack().size(), 0);
   QAction* undo = window.keyact.action_map.value("UndoFileOp");
   ASSERT_TRUE(undo);
