@@ -29,13 +29,16 @@ constexpr int browseModesSection = 4;
 constexpr int fileLimitMax = 999999;
 
 QStringList dropBehaviours() {
-  return {KMO_Prefs_Dialog::tr("Ignore"), KMO_Prefs_Dialog::tr("Ask"), KMO_Prefs_Dialog::tr("Open w/o confirmation")};
+  return {KMO_Prefs_Dialog::tr("Ignore"), KMO_Prefs_Dialog::tr("Ask"),
+          KMO_Prefs_Dialog::tr("Open w/o confirmation")};
 }
 // The lone-file keys count from "On file open", the paired ones from "None".
-QStringList loneOpenModes() { return {KMO_Prefs_Dialog::tr("On file open"), KMO_Prefs_Dialog::tr("On prefetch")}; }
+QStringList loneOpenModes() {
+  return {KMO_Prefs_Dialog::tr("On file open"), KMO_Prefs_Dialog::tr("On prefetch")};
+}
 QStringList pairedOpenModes() {
-  return {KMO_Prefs_Dialog::tr("None"), KMO_Prefs_Dialog::tr("On demand"), KMO_Prefs_Dialog::tr("On file open"),
-          KMO_Prefs_Dialog::tr("On prefetch")};
+  return {KMO_Prefs_Dialog::tr("None"), KMO_Prefs_Dialog::tr("On demand"),
+          KMO_Prefs_Dialog::tr("On file open"), KMO_Prefs_Dialog::tr("On prefetch")};
 }
 
 // The long labels before the two drop-behaviour boxes keep room for three
@@ -70,7 +73,8 @@ void KMO_Prefs_Dialog::Constructor_subfolders() {
       tr("On indirect file/folder open attempt(drag-and-drop, recent lists, click in Folders panel):"),
       threeAndAHalfLines);
   comboSubFolderDropBehaviour = prefsCombo(subfolders, dropBehaviours());
-  cbRememberVisitedSubfolders = new QCheckBox(tr("Remember visited subfolders in recent folder list"), subfolders);
+  cbRememberVisitedSubfolders =
+      new QCheckBox(tr("Remember visited subfolders in recent folder list"), subfolders);
   cbWarnDuplicatedSubfolders =
       new QCheckBox(tr("Warn if duplicated subfolders were found in subfolder tree"), subfolders);
   cbSubFolderFileLimitMode = new QCheckBox(tr("File limit"), subfolders);
@@ -98,10 +102,10 @@ void KMO_Prefs_Dialog::Constructor_subfolders() {
   auto* hotFolder = new QGroupBox(tr("Hotfolder mode"), page);
   auto* hg = new QGridLayout(hotFolder);
   hg->setVerticalSpacing(1);
-  labelHotFolderDrop = wrappedLabel(
-      hotFolder,
-      tr("On indirect file/folder open attempt(drag-and-drop, recent file/folder lists, click in Folders panel):"),
-      threeAndAHalfLines);
+  labelHotFolderDrop = wrappedLabel(hotFolder,
+                                    tr("On indirect file/folder open attempt(drag-and-drop, recent "
+                                       "file/folder lists, click in Folders panel):"),
+                                    threeAndAHalfLines);
   comboHotFolderDropBehaviour = prefsCombo(hotFolder, dropBehaviours());
   comboHotFolderJoinFilesMode =
       prefsCombo(hotFolder, {tr("Wait for any file"), tr("Wait for RAW file"), tr("Wait for complete pair")});
@@ -124,7 +128,8 @@ void KMO_Prefs_Dialog::Constructor_subfolders() {
   grid->addWidget(cbFixedFilelistSortMode, 2, 0, 1, 2);
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 3, 2);
 
-  connect(cbSubFolderFileLimitMode, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::subfolder_file_limit_enabler);
+  connect(cbSubFolderFileLimitMode, &QCheckBox::toggled, this,
+          &KMO_Prefs_Dialog::subfolder_file_limit_enabler);
   connect(cbSubFolderFolderLimitMode, &QCheckBox::toggled, this,
           &KMO_Prefs_Dialog::subfolder_folder_limit_enabler);
 
@@ -180,8 +185,8 @@ void KMO_Prefs_Dialog::Constructor_rawplusjpeg() {
   auto* jg = new QGridLayout(gbJoinRawAndJpeg);
   cbDisableIntJpegIfExtJpeg =
       new QCheckBox(tr("Do not show internal JPEG if external JPEG is present"), gbJoinRawAndJpeg);
-  cbAnalyzeExternalJpegOrientation =
-      new QCheckBox(tr("Analyze external JPEG Orientation tag and dimensions to match RAW"), gbJoinRawAndJpeg);
+  cbAnalyzeExternalJpegOrientation = new QCheckBox(
+      tr("Analyze external JPEG Orientation tag and dimensions to match RAW"), gbJoinRawAndJpeg);
   comboUseExternalJPEGAsThumbnail = prefsCombo(
       gbJoinRawAndJpeg, {tr("Do not use"), tr("If no built-in preview in RAW"), tr("Prefer external JPEG")});
   jg->addWidget(cbDisableIntJpegIfExtJpeg, 0, 0, 1, 3);
@@ -241,7 +246,8 @@ void KMO_Prefs_Dialog::Constructor_rawplusjpeg() {
   connect(gbHEICSupport, &QGroupBox::toggled, this, &KMO_Prefs_Dialog::HEICJoinKeyActivator);
   connect(cbHEICJoinRAW, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::HEICJoinKeyActivator);
   for (QComboBox* combo : {comboInternalJpegOpenMode, comboExternalJpegOpenMode})
-    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this, &KMO_Prefs_Dialog::jpegKeyActivator);
+    connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &KMO_Prefs_Dialog::jpegKeyActivator);
   connect(comboDefaultFileView, qOverload<int>(&QComboBox::currentIndexChanged), this,
           &KMO_Prefs_Dialog::defaultFileViewChanger);
 
@@ -299,7 +305,8 @@ void KMO_Prefs_Dialog::jpegKeyActivator() {
   c.hideInternal = cbDisableIntJpegIfExtJpeg->isChecked();
   c.hideInternalEnabled = cbDisableIntJpegIfExtJpeg->isEnabled();
   c.defaultView = comboDefaultFileView->currentIndex();
-  for (int i = 0; i < int(c.viewOffered.size()); ++i) c.viewOffered[i] = kmo_combo_offered(comboDefaultFileView, i);
+  for (int i = 0; i < int(c.viewOffered.size()); ++i)
+    c.viewOffered[i] = kmo_combo_offered(comboDefaultFileView, i);
 
   ffr::jpegKeyActivated(c);
 
