@@ -325,6 +325,59 @@ class KMO_Prefs_Dialog : public QDialog {
   // ---- File Handling, File operations and Removable media pages ----
 
   // ---- Special browse modes and File formats pages ----
+ public:
+  // Special browse modes (section 4): subfolder browsing, the hot folder and
+  // fixed file lists.
+  QLineEdit* leFileListExtensions = nullptr;
+  QComboBox* comboSubFolderFullPathSort = nullptr;
+  QLabel* labelSubFolderDrop = nullptr;
+  QComboBox* comboSubFolderDropBehaviour = nullptr;
+  QCheckBox* cbRememberVisitedSubfolders = nullptr;
+  QCheckBox* cbWarnDuplicatedSubfolders = nullptr;
+  QCheckBox* cbSubFolderFileLimitMode = nullptr;
+  QSpinBox* sbSubFolderFileLimitCount = nullptr;
+  QCheckBox* cbSubFolderFolderLimitMode = nullptr;
+  QSpinBox* sbSubFolderFolderLimitCount = nullptr;
+  QLabel* labelHotFolderDrop = nullptr;
+  QComboBox* comboHotFolderDropBehaviour = nullptr;
+  QComboBox* comboHotFolderJoinFilesMode = nullptr;
+  QCheckBox* cbHotFolderForcedRefresh = nullptr;
+  QDoubleSpinBox* dsbHotFolderRefreshPeriod = nullptr;
+  QComboBox* comboHotFolderSortOrder = nullptr;
+  QCheckBox* cbHotFolderCheckMetadata = nullptr;
+  QCheckBox* cbFixedFilelistSortMode = nullptr;
+
+  // File formats (section 3): the non-RAW files shown, RAW+JPEG and
+  // RAW+HEIC pairs, decode priorities and the image shown first.
+  QCheckBox* cbPNGSupport = nullptr;
+  QCheckBox* cbTIFFSupport = nullptr;
+  QLabel* labelTIFFSupportMode = nullptr;
+  QComboBox* comboTIFFSupportMode = nullptr;
+  QGroupBox* gbJoinRawAndJpeg = nullptr;
+  QCheckBox* cbDisableIntJpegIfExtJpeg = nullptr;
+  QCheckBox* cbAnalyzeExternalJpegOrientation = nullptr;
+  QComboBox* comboUseExternalJPEGAsThumbnail = nullptr;
+  QGroupBox* gbHEICSupport = nullptr;
+  QLineEdit* leHEICExtensions = nullptr;
+  QCheckBox* cbHEICJoinRAW = nullptr;
+  QCheckBox* cbHEICPreferThumbnails = nullptr;
+  QComboBox* comboAloneJpegOpenMode = nullptr;
+  QComboBox* comboInternalJpegOpenMode = nullptr;
+  QComboBox* comboExternalJpegOpenMode = nullptr;
+  QComboBox* comboAlonePNGOpenMode = nullptr;
+  QComboBox* comboAloneTIFFOpenMode = nullptr;
+  QComboBox* comboHEICAloneOpenMode = nullptr;
+  QComboBox* comboHEICExternalOpenMode = nullptr;
+  QComboBox* comboDefaultFileView = nullptr;
+
+ public slots:
+  void subfolder_file_limit_enabler();
+  void subfolder_folder_limit_enabler();
+  void TIFFSupportChanged();
+  void HEICJoinKeyActivator();
+  void defaultFileViewChanger();
+
+ private:
 
   // ---- XMP, Ratings & labels and Exposure, Contrast, WB pages ----
 
