@@ -23,6 +23,7 @@
 #include "mainwindow/action_texts.h"
 #include "mainwindow/main_actions.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/window_prefs_pages.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -97,6 +98,7 @@ bool KMO_MainWindow::initXMPConfig() {
 
 bool KMO_MainWindow::initPrefsDialogStartValue() {
   prefsDialog->simpleFoldersBox->setProperty("startvalue", prefInt(prefs, "SimpleFoldersHandling") > 0);
+  kmo_answer_prefs_pages(*this);
   return true;
 }
 

@@ -184,6 +184,7 @@ float KMO_PrefBindingTable::floatValue(const KMO_Prefs& prefs, const QString& ke
 void KMO_PrefBindingTable::load(const KMO_Prefs& prefs) const {
   for (const KMO_PrefBinding& b : rows_) {
     if (b.kind != KMO_BindKind::Call && !b.control) continue;
+    if (b.loadWhen && !b.loadWhen()) continue;
     const bool block = b.control && !b.isLiveOnLoad();
     const bool wasBlocked = block ? b.control->blockSignals(true) : false;
     loadRow(b, prefs);

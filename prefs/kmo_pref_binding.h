@@ -77,6 +77,9 @@ struct KMO_PrefBinding {
   unsigned flags = 0;
   // Written only when this holds (always when empty).
   std::function<bool()> writeWhen;
+  // Loaded only when this holds (always when empty); otherwise the control
+  // keeps what it shows.
+  std::function<bool()> loadWhen;
   // Call rows: the function to run.
   std::function<void()> call;
 
@@ -91,6 +94,10 @@ struct KMO_PrefBinding {
   }
   KMO_PrefBinding& onlyWhen(std::function<bool()> condition) {
     writeWhen = std::move(condition);
+    return *this;
+  }
+  KMO_PrefBinding& loadOnlyWhen(std::function<bool()> condition) {
+    loadWhen = std::move(condition);
     return *this;
   }
   KMO_PrefBinding& clamp(qint32 lo, qint32 hi) {

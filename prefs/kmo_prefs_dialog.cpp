@@ -236,6 +236,7 @@ int KMO_Prefs_Dialog::exec() {
   initControls();
   connectInterfaceControls(true);
   enableEmptyLines();
+  updateAddSlotButton();
   changeDialogFontSize();
   if (sampleMenuButton) sampleMenuButton->hide();
   adjustGPUCompatibilitySettings();

@@ -16,12 +16,14 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "app/base/kmo_prefs.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "prefs/kmo_pref_binding.h"
 
 class QAbstractButton;
+struct kmo_slot_change_t;
 class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
@@ -83,7 +85,10 @@ class KMO_Prefs_Dialog : public QDialog {
   int graphicsMode = 0;
   // Memory, threads and processor features for the machine-dependent
   // defaults (Restore Defaults and the pages' limits).
-  void setMachine(const KMO_PrefsMachine& m) { machine = m; }
+  void setMachine(const KMO_PrefsMachine& m) {
+    machine = m;
+    applyMachineBounds();
+  }
   const KMO_PrefsMachine& machineFacts() const { return machine; }
 
   // Preferences copy to controls, controls to copy, and the built-in
@@ -321,6 +326,142 @@ class KMO_Prefs_Dialog : public QDialog {
   QString renderer;
 
   // ---- Performance, Thumbnail cache, Slow media, External Editors and Other pages ----
+ public:
+  // Performance (section 21).
+  QSpinBox* sbRawCacheSize = nullptr;
+  QSpinBox* sbJpegCacheSize = nullptr;
+  QCheckBox* cbFlushCache = nullptr;
+  QSpinBox* sbPrefetchDepth = nullptr;
+  QSpinBox* sbParallelPrefetch = nullptr;
+  QCheckBox* cbAutoExtend = nullptr;
+  QSpinBox* sbAutoExtendTo = nullptr;
+  QComboBox* comboPrefetchOnIdle = nullptr;
+  QCheckBox* cbCountRawJpeg = nullptr;
+  QSpinBox* sbMaxJPEGMpix = nullptr;
+  QSpinBox* sbMaxRAWMpix = nullptr;
+  QSpinBox* sbMaxPNGMpix = nullptr;
+  QSpinBox* sbMaxPNGPreviewMpix = nullptr;
+  QSpinBox* sbMaxTIFFMpix = nullptr;
+  QSpinBox* sbMaxTIFFPreviewMpix = nullptr;
+  QSpinBox* sbMaxHEICMpix = nullptr;
+  QSpinBox* sbMaxHEICPreviewMpix = nullptr;
+  QCheckBox* cbHighSpeedXTrans = nullptr;
+  QCheckBox* cbPentax4Shot = nullptr;
+
+  // Thumbnail cache (section 22).
+  QCheckBox* cbHQThumbnails = nullptr;
+  QCheckBox* cbThumbPrefetchBack = nullptr;
+  QCheckBox* cbThumbAutoBright = nullptr;
+  QCheckBox* cbRereadThumbs = nullptr;
+  QComboBox* comboThumbDecoderPriority = nullptr;
+  QSpinBox* sbThumbPrefetch = nullptr;
+  QSpinBox* sbThumbThreads = nullptr;
+  QSpinBox* sbThumbCacheSize = nullptr;
+  QSpinBox* sbMetadataCacheSize = nullptr;
+  QGroupBox* gbThumbDatabase = nullptr;
+  QLineEdit* leThumbDatabasePath = nullptr;
+  QPushButton* pbThumbDatabaseBrowse = nullptr;
+  QSpinBox* sbThumbDatabaseSize = nullptr;
+  QComboBox* comboThumbDBStoredSize = nullptr;
+  QComboBox* comboThumbDBCompression = nullptr;
+  QComboBox* comboThumbDBFiles = nullptr;
+  QSpinBox* sbThumbDBMinProcTime = nullptr;
+
+  // Slow media (section 23); the table view is prefixView.
+  QCheckBox* cbRemovableMonitor = nullptr;
+  QCheckBox* cbRemovablePrefetchLimit = nullptr;
+  QSpinBox* sbRemovablePrefetch = nullptr;
+  QCheckBox* cbRemovableMetaLimit = nullptr;
+  QSpinBox* sbRemovableMeta = nullptr;
+  QCheckBox* cbNetworkMonitor = nullptr;
+  QCheckBox* cbNetworkPrefetchLimit = nullptr;
+  QSpinBox* sbNetworkPrefetch = nullptr;
+  QCheckBox* cbNetworkMetaLimit = nullptr;
+  QSpinBox* sbNetworkMeta = nullptr;
+  QGroupBox* gbVolumeSpecific = nullptr;
+  QPushButton* pbAddPrefix = nullptr;
+  // The drive type of a chosen folder; the main window answers it, and
+  // without an answer the type is unknown (0).
+  std::function<int(const QString& path)> volumeTypeOf;
+
+  // External Editors (section 20): slot n at index n - 1.
+  static constexpr int programSlots = 10;
+  QLineEdit* extProgPath[programSlots] = {};
+  QCheckBox* extProgBatch[programSlots] = {};
+  QPushButton* extProgBrowse[programSlots] = {};
+  QCheckBox* extProgCustomSwitch[programSlots] = {};
+  QLabel* extProgCustomLabel[programSlots] = {};
+  QLineEdit* extProgCustomName[programSlots] = {};
+  QPushButton* pbAddSlot = nullptr;
+  QPushButton* pbRescanApps = nullptr;
+  QCheckBox* cbExtProgCheckStart = nullptr;
+  // The rescan for known programs over the copy's slots: shows the found
+  // programs, writes the chosen ones into the copy and returns the slot
+  // changes. The main window supplies it; without it the rescan does nothing.
+  std::function<QList<kmo_slot_change_t>(KMO_Prefs& copy)> rescanPrograms;
+  // Shows the slot controls a rescan changed, as it changed them.
+  void applyProgramSlotChanges(const QList<kmo_slot_change_t>& changes);
+  // Shows "Add slot" exactly while the last slot is hidden.
+  void updateAddSlotButton();
+
+  // Other (section 24), besides the reduced-folders box, its note and the
+  // refresh box above.
+  QGroupBox* gbWriteRPPS = nullptr;
+  QCheckBox* cbForceRPPS = nullptr;
+  QCheckBox* cbRPPSG2Suppress = nullptr;
+  QLineEdit* leRPPSTemplate = nullptr;
+  QPushButton* pbRPPSBrowse = nullptr;
+  QPushButton* pbRPPSClear = nullptr;
+  QComboBox* comboUpdatesCheck = nullptr;
+  QComboBox* comboDebugLog = nullptr;
+  QComboBox* comboDebugLogFile = nullptr;
+  QCheckBox* cbDebugLogSync = nullptr;
+  QCheckBox* cbGlobalFoldersCheck = nullptr;
+  QCheckBox* cbAnalyzeContent = nullptr;
+
+ public slots:
+  void cacheSizeChanged();
+  void prefetchDepthChanged();
+  void parallelPrefetchChanged();
+  void autoIncreaseParallelChanged();
+  void prefetchParallelGenericExtendToChanged();
+  void MaxPNGMpix_changed();
+  void MaxPNGPreviewMpix_changed();
+  void MaxTIFFMpix_changed();
+  void MaxTIFFPreviewMpix_changed();
+  void MaxHEICMpix_changed();
+  void MaxHEICPreviewMpix_changed();
+  void ThumbnailPrefetchThreadsChanged();
+  void thumbDBStoreSelector();
+  void selectThumbnmailDatabaseFolder();
+  void limitPrefetchParallelRemovableChanged();
+  void limitMetadataRemovableChanged();
+  void limitPrefetchParallelNetworkChanged();
+  void limitMetadataNetworkChanged();
+  void selectFolderForSpecial();
+  void programSelectionClicked();
+  void enableProgramCustomNameClicked();
+  void addExternalProgLine();
+  void RescanAppsPressed();
+  void RPPSTemplateSelectorPressed();
+  void RPPSTemplateClearPressed();
+  void DebugLogEnabled();
+
+ private:
+  // The bounds the machine's memory and threads set on the Performance,
+  // Thumbnail cache and Slow media boxes.
+  void applyMachineBounds();
+  void buildPerformancePage();
+  void buildThumbnailCachePage();
+  void buildSlowMediaPage();
+  QVector<KMO_PrefBinding> performanceRows();
+  // The effective parallel prefetch: the extended count when ticked.
+  int effectiveParallelPrefetch() const;
+  // One limit slot: enables the value box while ticked and writes the map.
+  void limitChanged(const QCheckBox* box, QSpinBox* value, int mapKey);
+  // Shows the custom name or "Set custom name" of slot i by its switch.
+  void showProgramCustomName(int i);
+  void setProgramSlotHidden(int i, bool hidden);
 
   // ---- File Handling, File operations and Removable media pages ----
 

@@ -1,0 +1,44 @@
+// The preferences dialog in the running program: opened with its key and
+// accepted with OK, it stores the values its pages show, bounded as they
+// show them, and keeps a custom program name that is switched off.
+#include <gtest/gtest.h>
+
+#include "tests/support/program_run.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+
+TEST(PrefsPagesRun, OKStoresWhatThePerformanceAndEditorPagesShow) {
+  ProgramRun run;
+  // No start-up questions: the program checks are done.
+  run.setPref(QStringLiteral("ExtProgCheckStart"), 0);
+  run.setPref(QStringLiteral("ProgramsSearchDate"), 2460000);
+  run.setPref(QStringLiteral("GlobalFoldersCheckStart"), 0);
+  run.setPref(QStringLiteral("MaxJPEGMpix"), 802);
+  run.setPref(QStringLiteral("MaxRAWMpix"), 2);
+  run.setPref(QStringLiteral("ThumbnailDatabaseThumbSize"), 0);
+  run.setPref(QStringLiteral("ThumbnailDatabaseThumbCompression"), 0);
+  run.setPref(QStringLiteral("ExternalProg2"), QStringLiteral("/usr/bin/true"));
+  run.setPref(QStringLiteral("ExternalProgCustomLabelEnabled2"), 0);
+  run.setPref(QStringLiteral("ExternalProgCustomLabelString2"), QStringLiteral("Kept name"));
+  ASSERT_TRUE(run.start());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+comma"), run.mainWindowId()));
+  const unsigned long dialog = run.waitForWindow(QStringLiteral("Kelmora Preferences"), 30000);
+  ASSERT_NE(dialog, 0u) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), dialog));
+  ASSERT_TRUE(run.closePolitely(10000)) << qPrintable(run.output());
+
+  const QString group = QStringLiteral("Prefs");
+  EXPECT_EQ(run.setting(group, QStringLiteral("MaxJPEGMpix")).toInt(), 800);
+  EXPECT_EQ(run.setting(group, QStringLiteral("MaxRAWMpix")).toInt(), 4);
+  EXPECT_EQ(run.setting(group, QStringLiteral("ThumbnailDatabaseThumbCompression")).toInt(), 1);
+  EXPECT_EQ(run.setting(group, QStringLiteral("ExternalProg2")).toString(), "/usr/bin/true");
+  EXPECT_EQ(run.setting(group, QStringLiteral("ExternalProgCustomLabelString2")).toString(), "Kept name");
+}
+
+}  // namespace
