@@ -20,7 +20,8 @@ constexpr int selectionSection = 12;
 constexpr int multiWindowSection = 13;
 constexpr int customZoomIndex = 5;
 
-QCheckBox* checkAt(QGridLayout* layout, QWidget* parent, int row, int column, int columns, const QString& text) {
+QCheckBox* checkAt(QGridLayout* layout, QWidget* parent, int row, int column, int columns,
+                   const QString& text) {
   auto* box = new QCheckBox(text, parent);
   layout->addWidget(box, row, column, 1, columns);
   return box;
@@ -29,7 +30,8 @@ QCheckBox* checkAt(QGridLayout* layout, QWidget* parent, int row, int column, in
 // The zoom factors as "50%" .. "300%", then "Custom".
 QStringList zoomItems() {
   QStringList items;
-  for (float factor : KMO_Prefs::mouseZoomList) items << QStringLiteral("%1%").arg(double(factor) * 100.0, 0, 'f', 0);
+  for (float factor : KMO_Prefs::mouseZoomList)
+    items << QStringLiteral("%1%").arg(double(factor) * 100.0, 0, 'f', 0);
   items << QObject::tr("Custom");
   return items;
 }
@@ -64,6 +66,11 @@ void KMO_Prefs_Dialog::Constructor_interface2() {
   buildSelectionPage();
   buildMultiWindowPage();
 
+  const auto customZoomBoxes = [this] {
+    zoom_drag_custom_enabler();
+    zoom_pan_custom_enabler();
+    toggle_zoom_custom_enabler();
+  };
   bind({kmo_bind::combo(comboImageZoomNextFile, QStringLiteral("ImageZoomNextFile")),
         kmo_bind::combo(comboZoomAndDragValue, QStringLiteral("ZoomAndDragValue")),
         kmo_bind::spin(sbZoomAndDragCustom, QStringLiteral("ZoomAndDragCustom")),
@@ -71,12 +78,7 @@ void KMO_Prefs_Dialog::Constructor_interface2() {
         kmo_bind::spin(sbZoomAndPanCustom, QStringLiteral("ZoomAndPanCustom")),
         kmo_bind::combo(comboToggleZoomValue, QStringLiteral("ToggleZoomValue")),
         kmo_bind::spin(sbToggleZoomCustom, QStringLiteral("ToggleZoomCustom")),
-        kmo_bind::call([this] {
-          zoom_drag_custom_enabler();
-          zoom_pan_custom_enabler();
-          toggle_zoom_custom_enabler();
-        }),
-        kmo_bind::combo(comboZoomStep, QStringLiteral("ZoomStep")),
+        kmo_bind::call(customZoomBoxes), kmo_bind::combo(comboZoomStep, QStringLiteral("ZoomStep")),
         kmo_bind::spin(sbManualZoomMin, QStringLiteral("ManualZoomMin")),
         kmo_bind::spin(sbManualZoomMax, QStringLiteral("ManualZoomMax")),
         kmo_bind::check(cbManualZoomMinAuto, QStringLiteral("ManualZoomMinAuto")),
@@ -110,7 +112,8 @@ void KMO_Prefs_Dialog::Constructor_interface2() {
         kmo_bind::check(cbSelectAndMoveChangeLastFile, QStringLiteral("SelectAndMoveChangeLastFile")),
         kmo_bind::combo(comboMultiWindowZoomNearestWindow, QStringLiteral("MultiWindowZoomNearestWindow")),
         kmo_bind::combo(comboZoomMultiwindowEqualize, QStringLiteral("ZoomMultiwindowEqualize")),
-        kmo_bind::combo(comboMultiWindowZoomLockStateInitial, QStringLiteral("MultiWindowZoomLockStateInitial")),
+        kmo_bind::combo(comboMultiWindowZoomLockStateInitial,
+                        QStringLiteral("MultiWindowZoomLockStateInitial")),
         kmo_bind::combo(comboMultiWindowOnOpenFile, QStringLiteral("MultiWindowOnOpenFile")),
         kmo_bind::combo(comboMultiWindowRefreshMode, QStringLiteral("MultiWindowRefreshMode")),
         kmo_bind::combo(comboMultiWindowOrder, QStringLiteral("MultiWindowOrder")),
@@ -169,9 +172,11 @@ void KMO_Prefs_Dialog::buildZoomPage() {
 
   cbZoomAndPanWithinVisibleArea = checkAt(grid, group, 7, 0, 4, tr("Zoom+Pan within visible area"));
   cbZoomAroundMouseCursor = checkAt(grid, group, 8, 0, 4, tr("Zoom anchor at mouse cursor"));
-  cbZoomAnchorIfMouseInWindow = checkAt(grid, group, 9, 0, 4, tr("Only if mouse pointer is inside the image"));
+  cbZoomAnchorIfMouseInWindow =
+      checkAt(grid, group, 9, 0, 4, tr("Only if mouse pointer is inside the image"));
   cbZoomAnchorIfMouseInWindow->setStyleSheet(QStringLiteral("margin-left: 1.2em;"));
-  connect(cbZoomAroundMouseCursor, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::ZoomAroundMouseCursor_Changed);
+  connect(cbZoomAroundMouseCursor, &QCheckBox::toggled, this,
+          &KMO_Prefs_Dialog::ZoomAroundMouseCursor_Changed);
   cbZoomFitAbove100Pct = checkAt(grid, group, 10, 0, 4, tr("Allow Fit-to-screen to zoom above 1:1"));
   cbZoomLogicalPixels = checkAt(grid, group, 11, 0, 6, tr("Use logical pixels for zoom calculation"));
 }
@@ -184,7 +189,8 @@ void KMO_Prefs_Dialog::buildGridViewPage() {
   connect(cbStartInGridMode, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::startInGridActivator);
   connect(cbRememberGridMode, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::rememberGridStateActivator);
   cbGridFolderBrowse = checkAt(grid, page, 2, 0, 5, tr("Browse folders in Grid mode"));
-  cbGridHideFloatingPanels = checkAt(grid, page, 3, 0, 5, tr("Hide panels floating within main window in Grid mode"));
+  cbGridHideFloatingPanels =
+      checkAt(grid, page, 3, 0, 5, tr("Hide panels floating within main window in Grid mode"));
   cbGridScrollOnResize = checkAt(grid, page, 4, 0, 5, tr("Keep current thumbnail visible on Grid resize"));
   cbGridCleanImageOnSwitch =
       checkAt(grid, page, 5, 0, 5, tr("Suppress image flicker on grid / single image mode switch"));
@@ -201,22 +207,24 @@ void KMO_Prefs_Dialog::buildGridViewPage() {
   comboGridHideFilmstripPanel = comboRow(8, tr("Hide docked Filmstrip in Grid mode"),
                                          {tr("No"), tr("If Docked at bottom"), tr("If Docked anywhere")});
   comboGridRawHandling = comboRow(9, tr("RAW processing in Grid mode"), {tr("Partial"), tr("Full")});
-  comboGridViewFont = comboRow(10, tr("Grid View font size"),
-                               {tr("Auto"), tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
+  comboGridViewFont =
+      comboRow(10, tr("Grid View font size"),
+               {tr("Auto"), tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 11, 1);
 }
 
 void KMO_Prefs_Dialog::buildSelectionPage() {
   QGridLayout* grid = pageLayouts.at(selectionSection);
   QWidget* page = pages.at(selectionSection);
-  gbOwnSelectionMode = new QGroupBox(tr("Advanced selection mode: single click does not ruin selection"), page);
+  gbOwnSelectionMode =
+      new QGroupBox(tr("Advanced selection mode: single click does not ruin selection"), page);
   gbOwnSelectionMode->setCheckable(true);
   auto* inner = new QGridLayout(gbOwnSelectionMode);
   grid->addWidget(gbOwnSelectionMode, 0, 0, 1, 5);
 
-  labelSingleFileBatchMode = new QLabel(
-      tr("If the current file is not in the group of selected files single-file shortcuts<br/>will work with:"),
-      gbOwnSelectionMode);
+  labelSingleFileBatchMode = new QLabel(tr("If the current file is not in the group of selected files "
+                                           "single-file shortcuts<br/>will work with:"),
+                                        gbOwnSelectionMode);
   labelSingleFileBatchMode->setWordWrap(true);
   labelSingleFileBatchMode->setMinimumHeight(4 * QFontMetrics(font()).lineSpacing());
   labelSingleFileBatchMode->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -226,8 +234,8 @@ void KMO_Prefs_Dialog::buildSelectionPage() {
   inner->addWidget(comboSingleFileBatchMode, 1, 3, 1, 2);
 
   comboShiftClickRangeStart =
-      prefsCombo(gbOwnSelectionMode, {tr("Last checked or unchecked"), tr("Last checked"), tr("Active (current) file"),
-                                      tr("Active file/last selection changed")});
+      prefsCombo(gbOwnSelectionMode, {tr("Last checked or unchecked"), tr("Last checked"),
+                                      tr("Active (current) file"), tr("Active file/last selection changed")});
   inner->addWidget(new QLabel(tr("Shift-Click: start of selection range"), gbOwnSelectionMode), 2, 0, 1, 3);
   inner->addWidget(comboShiftClickRangeStart, 2, 3, 1, 2);
   comboShiftClickExpand =
@@ -238,7 +246,8 @@ void KMO_Prefs_Dialog::buildSelectionPage() {
   cbSingleFileKeysAsBatch = checkAt(grid, page, 1, 0, 5, tr("Single file keys work for multiple files too"));
   connect(cbSingleFileKeysAsBatch, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::singleKeyBatchModeChanger);
   cbSelectionLoadRelativePaths = checkAt(grid, page, 2, 0, 5, tr("Ignore folder paths on selection load"));
-  cbSelectionSaveAssociatedFiles = checkAt(grid, page, 3, 0, 5, tr("Save associated JPEG/HEIC files to filelists"));
+  cbSelectionSaveAssociatedFiles =
+      checkAt(grid, page, 3, 0, 5, tr("Save associated JPEG/HEIC files to filelists"));
   cbSelectAndMoveChangeLastFile =
       checkAt(grid, page, 4, 0, 5, tr("Select-and-advance action changes last file selection state"));
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 9, 5);
@@ -255,22 +264,25 @@ void KMO_Prefs_Dialog::buildMultiWindowPage() {
   };
   comboMultiWindowZoomNearestWindow =
       comboRow(0, tr("Keyboard/Mouse wheel zoom acts on"), {tr("Main window"), tr("Nearest window")});
-  comboZoomMultiwindowEqualize =
-      comboRow(1, tr("Linked window zoom ratio:"), {tr("Same zoom"), tr("Same width"), tr("Same approx. size")});
-  comboMultiWindowZoomLockStateInitial =
-      comboRow(2, tr("Initial zoom lock (link) state:"), {tr("Locked"), tr("Not locked"), tr("Keep previous")});
+  comboZoomMultiwindowEqualize = comboRow(1, tr("Linked window zoom ratio:"),
+                                          {tr("Same zoom"), tr("Same width"), tr("Same approx. size")});
+  comboMultiWindowZoomLockStateInitial = comboRow(2, tr("Initial zoom lock (link) state:"),
+                                                  {tr("Locked"), tr("Not locked"), tr("Keep previous")});
   comboMultiWindowOnOpenFile =
       comboRow(3, tr("When copying a file from<br/>a secondary window use:"),
                {tr("Default image format to display"), tr("Secondary window file format")});
   comboMultiWindowRefreshMode = comboRow(4, tr("Subwindow slight resize<br/>on window contents change"),
                                          {tr("None"), tr("If zoom not changed"), tr("Always")});
-  comboMultiWindowOrder = comboRow(5, tr("Main/secondary windows order<br>(requires program restart to change)"),
-                                   {tr("Main window at the top-left"), tr("Main window at the top-right")});
+  comboMultiWindowOrder =
+      comboRow(5, tr("Main/secondary windows order<br>(requires program restart to change)"),
+               {tr("Main window at the top-left"), tr("Main window at the top-right")});
   comboMultiWindowOnSleep = comboRow(6, tr("If sleep state entered<br/>in Multi-window mode"),
                                      {tr("Unload all files"), tr("Switch to single-window mode")});
   cbMultiWindowOnFolderChange = checkAt(grid, page, 7, 0, 2, tr("Close multi-window mode on folder change"));
-  cbMultiWindowOnGridMode = checkAt(grid, page, 8, 0, 2, tr("Close multi-window mode when switching to grid mode"));
-  cbMultiWindowClearOnClose = checkAt(grid, page, 9, 0, 2, tr("Clear not-visible windows on window layout change"));
+  cbMultiWindowOnGridMode =
+      checkAt(grid, page, 8, 0, 2, tr("Close multi-window mode when switching to grid mode"));
+  cbMultiWindowClearOnClose =
+      checkAt(grid, page, 9, 0, 2, tr("Clear not-visible windows on window layout change"));
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 10, 2);
 }
 
@@ -286,7 +298,9 @@ void KMO_Prefs_Dialog::toggle_zoom_custom_enabler() {
   sbToggleZoomCustom->setVisible(comboToggleZoomValue->currentIndex() >= customZoomIndex);
 }
 
-void KMO_Prefs_Dialog::MinZoomRangeEnabler() { sbManualZoomMin->setEnabled(!cbManualZoomMinAuto->isChecked()); }
+void KMO_Prefs_Dialog::MinZoomRangeEnabler() {
+  sbManualZoomMin->setEnabled(!cbManualZoomMinAuto->isChecked());
+}
 
 void KMO_Prefs_Dialog::ZoomAroundMouseCursor_Changed() {
   cbZoomAnchorIfMouseInWindow->setEnabled(cbZoomAroundMouseCursor->isChecked());

@@ -20,7 +20,8 @@ namespace {
 
 constexpr int panelsSection = 9;
 
-QComboBox* comboRow(QGridLayout* layout, QWidget* page, int row, const QString& label, const QStringList& items) {
+QComboBox* comboRow(QGridLayout* layout, QWidget* page, int row, const QString& label,
+                    const QStringList& items) {
   QComboBox* combo = prefsCombo(page, items);
   layout->addWidget(new QLabel(label, page), row, 0);
   layout->addWidget(combo, row, 1);
@@ -44,8 +45,8 @@ QCheckBox* checkRow(QGridLayout* layout, QWidget* page, int row, int columns, co
 }
 
 QStringList fontSteps() {
-  return {QObject::tr("Auto"),  QObject::tr("Extra small"), QObject::tr("Small"),
-          QObject::tr("Normal"), QObject::tr("Large"),      QObject::tr("Extra large")};
+  return {QObject::tr("Auto"),   QObject::tr("Extra small"), QObject::tr("Small"),
+          QObject::tr("Normal"), QObject::tr("Large"),       QObject::tr("Extra large")};
 }
 
 }  // namespace
@@ -99,11 +100,12 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
   connect(sliderBackgroundTone, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::bgChanged);
   sliderSelectedContrast = sliderRow(layout, page, 2, tr("Selected/active files contrast"), 1, 25);
 
-  comboSelectedFilesColor =
-      comboRow(layout, page, 3, tr("Selected files background"),
-               {tr("None"), tr("Red"), tr("Green"), tr("Blue"), tr("Cyan"), tr("Magenta"), tr("Yellow"), tr("Gray")});
-  comboActiveItemBorder = comboRow(layout, page, 4, tr("Active (current) file border"),
-                                   {tr("Normal"), tr("More contrast"), tr("Green"), tr("Blue"), tr("Magenta"), tr("Yellow")});
+  comboSelectedFilesColor = comboRow(
+      layout, page, 3, tr("Selected files background"),
+      {tr("None"), tr("Red"), tr("Green"), tr("Blue"), tr("Cyan"), tr("Magenta"), tr("Yellow"), tr("Gray")});
+  comboActiveItemBorder =
+      comboRow(layout, page, 4, tr("Active (current) file border"),
+               {tr("Normal"), tr("More contrast"), tr("Green"), tr("Blue"), tr("Magenta"), tr("Yellow")});
   comboRaiseWindowOnDrop = comboRow(layout, page, 5, tr("Activate program on file drop"),
                                     {tr("None"), tr("Fullscreen mode"), tr("Always")});
   comboDialogsFont = comboRow(layout, page, 6, tr("Standard dialogs font size"),
@@ -112,9 +114,11 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
   connect(comboDialogsFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &KMO_Prefs_Dialog::changeDialogFontSize);
 
-  comboMenusFont = comboRow(layout, page, 7, tr("Menus font size"),
-                            {tr("Default"), tr("Extra Small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
-  connect(comboMenusFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KMO_Prefs_Dialog::runMenuSample);
+  comboMenusFont =
+      comboRow(layout, page, 7, tr("Menus font size"),
+               {tr("Default"), tr("Extra Small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
+  connect(comboMenusFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &KMO_Prefs_Dialog::runMenuSample);
   sampleMenuButton = new QPushButton(tr("Sample menu"), page);
   sampleMenu = new QMenu(sampleMenuButton);
   sampleMenu->addAction(tr("Menu Item 1"));
@@ -138,7 +142,8 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
   layout->addWidget(cbInterfaceScaleEnable, 9, 0);
   layout->addWidget(comboInterfaceScaleMode, 9, 1);
   layout->addWidget(sbInterfaceScaleValue, 9, 2);
-  scalingRestartNote = new QLabel(tr("<i>Global interface scaling takes effect on program (re)start</i>"), page);
+  scalingRestartNote =
+      new QLabel(tr("<i>Global interface scaling takes effect on program (re)start</i>"), page);
   scalingRestartNote->setWordWrap(true);
   scalingRestartNote->hide();
   layout->addWidget(scalingRestartNote, 10, 0, 1, 4);
@@ -146,11 +151,14 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
   connect(comboInterfaceScaleMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &KMO_Prefs_Dialog::manualScaleEnablerSlot);
 
-  cbCombineNextPrevKeypresses = checkRow(layout, page, 11, 4, tr("Combine multiple next/prev file keypresses into one jump"));
+  cbCombineNextPrevKeypresses =
+      checkRow(layout, page, 11, 4, tr("Combine multiple next/prev file keypresses into one jump"));
   cbUseScrollbarsInSingleView = checkRow(layout, page, 12, 4, tr("Use scrollbars in Single View mode"));
   cbRestoreViewSettings = checkRow(layout, page, 13, 4, tr("Restore last View settings on program start"));
-  cbUseBuiltinFoldersIcons = checkRow(layout, page, 14, 4, tr("Use built-in drive/folder icons in Folders panel"));
-  cbOpenFoldersIfNoFilePassed = checkRow(layout, page, 15, 4, tr("Force open folders panel if started without filename"));
+  cbUseBuiltinFoldersIcons =
+      checkRow(layout, page, 14, 4, tr("Use built-in drive/folder icons in Folders panel"));
+  cbOpenFoldersIfNoFilePassed =
+      checkRow(layout, page, 15, 4, tr("Force open folders panel if started without filename"));
   cbDisableSplashScreen = checkRow(layout, page, 16, 3, tr("Disable splash screen"));
 
   bottomBarEditorButton = new QPushButton(tr("Edit bottom bar items"), page);
@@ -165,12 +173,13 @@ void KMO_Prefs_Dialog::buildPanelsPage() {
   comboSideBarFont = comboRow(layout, page, 0, tr("Panels font size"),
                               {tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
   comboInterfaceColor = comboRow(layout, page, 1, tr("Panels color scheme"),
-                                 {tr("Black"), tr("Dark Gray"), tr("Medium Gray"), tr("Gray"), tr("Light Gray"),
-                                  tr("Bright Gray"), tr("White")});
+                                 {tr("Black"), tr("Dark Gray"), tr("Medium Gray"), tr("Gray"),
+                                  tr("Light Gray"), tr("Bright Gray"), tr("White")});
 
   auto* hiding = new QGroupBox(tr("Hide panels on Tab"), page);
   auto* hidingGrid = new QGridLayout(hiding);
-  cbHideStatusBarWithWindows = checkRow(hidingGrid, hiding, 1, 6, tr("Hide bottom window bar when hiding panels"));
+  cbHideStatusBarWithWindows =
+      checkRow(hidingGrid, hiding, 1, 6, tr("Hide bottom window bar when hiding panels"));
   cbNoTransparencyOutsideWindows =
       checkRow(hidingGrid, hiding, 2, 6, tr("Disable transparency for panels outside of main window"));
   cbDimPanelsOnSwitchingFiles =
@@ -193,8 +202,9 @@ void KMO_Prefs_Dialog::buildPanelsPage() {
 }
 
 void KMO_Prefs_Dialog::bgChanged() {
-  const QString grey = QColor(sliderBackgroundTone->value(), sliderBackgroundTone->value(),
-                              sliderBackgroundTone->value()).name();
+  const QString grey =
+      QColor(sliderBackgroundTone->value(), sliderBackgroundTone->value(), sliderBackgroundTone->value())
+          .name();
   backgroundSwatch->setStyleSheet(
       QStringLiteral("QLabel { background-color : %1; color : %2; min-height: 2em; min-width: 2em; "
                      "border: 1px solid %1;  }")

@@ -1,11 +1,11 @@
 // "Edit bottom bar items" on the Interface page of the window's preferences
 // dialog runs the window's bar editor, whose answer holds at once.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_sb_editor.h"

@@ -205,7 +205,8 @@ TEST(InterfacePages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheFolderIcons)
   dialog.controls2data();
   const KMO_Prefs fresh;
   for (const auto& [key, value] : pageValues) {
-    const qint32 expected = QLatin1String(key) == QLatin1String("UseBuiltinFoldersIcons") ? value : fresh.ints.value(key);
+    const qint32 expected =
+        QLatin1String(key) == QLatin1String("UseBuiltinFoldersIcons") ? value : fresh.ints.value(key);
     EXPECT_EQ(dialog.prefs.ints.value(key), expected) << key;
   }
 }
