@@ -523,4 +523,98 @@ class KMO_Prefs_Dialog : public QDialog {
   // ---- XMP, Ratings & labels and Exposure, Contrast, WB pages ----
 
   // ---- Interface, Panels, Zoom, Grid view, Selection and Multi-window mode pages ----
+
+ public:
+  // Interface page (section 8), besides the preview controls above.
+  QComboBox* comboRaiseWindowOnDrop = nullptr;
+  QSpinBox* sbWheelDelta = nullptr;
+  QCheckBox* cbInterfaceScaleEnable = nullptr;
+  QComboBox* comboInterfaceScaleMode = nullptr;
+  QSpinBox* sbInterfaceScaleValue = nullptr;
+  QLabel* scalingRestartNote = nullptr;  // shown once the user changes scaling
+  QCheckBox* cbCombineNextPrevKeypresses = nullptr;
+  QCheckBox* cbUseScrollbarsInSingleView = nullptr;
+  QCheckBox* cbRestoreViewSettings = nullptr;
+  QCheckBox* cbUseBuiltinFoldersIcons = nullptr;
+  QCheckBox* cbOpenFoldersIfNoFilePassed = nullptr;
+  QCheckBox* cbDisableSplashScreen = nullptr;
+  QPushButton* bottomBarEditorButton = nullptr;
+  // Panels page (section 9).
+  QCheckBox* cbHideStatusBarWithWindows = nullptr;
+  QCheckBox* cbNoTransparencyOutsideWindows = nullptr;
+  QCheckBox* cbDimPanelsOnSwitchingFiles = nullptr;
+  QCheckBox* cbRestoreHiddenPanelsState = nullptr;
+  QComboBox* comboDoNotHideOutsideWindows = nullptr;
+  QComboBox* comboFilmstripCenterEdgeItems = nullptr;
+
+  // Zoom page (section 10).
+  QComboBox* comboImageZoomNextFile = nullptr;
+  QComboBox* comboZoomAndDragValue = nullptr;
+  QSpinBox* sbZoomAndDragCustom = nullptr;
+  QComboBox* comboZoomAndPanValue = nullptr;
+  QSpinBox* sbZoomAndPanCustom = nullptr;
+  QComboBox* comboToggleZoomValue = nullptr;
+  QSpinBox* sbToggleZoomCustom = nullptr;
+  QComboBox* comboZoomStep = nullptr;
+  QSpinBox* sbManualZoomMin = nullptr;
+  QSpinBox* sbManualZoomMax = nullptr;
+  QCheckBox* cbManualZoomMinAuto = nullptr;
+  QCheckBox* cbZoomAndPanWithinVisibleArea = nullptr;
+  QCheckBox* cbZoomAroundMouseCursor = nullptr;
+  QCheckBox* cbZoomAnchorIfMouseInWindow = nullptr;
+  QCheckBox* cbZoomFitAbove100Pct = nullptr;
+  QCheckBox* cbZoomLogicalPixels = nullptr;
+  // Grid view page (section 11), with comboGridViewFont above.
+  QCheckBox* cbStartInGridMode = nullptr;
+  QCheckBox* cbRememberGridMode = nullptr;
+  QCheckBox* cbGridFolderBrowse = nullptr;
+  QCheckBox* cbGridHideFloatingPanels = nullptr;
+  QCheckBox* cbGridScrollOnResize = nullptr;
+  QCheckBox* cbGridCleanImageOnSwitch = nullptr;
+  QCheckBox* cbThumbnailDragEnabled = nullptr;
+  QCheckBox* cbReturnToGridViaDoubleClick = nullptr;
+  QComboBox* comboGridHideFilmstripPanel = nullptr;
+  QComboBox* comboGridRawHandling = nullptr;
+  // Selection page (section 12).
+  QGroupBox* gbOwnSelectionMode = nullptr;
+  QLabel* labelSingleFileBatchMode = nullptr;
+  QComboBox* comboSingleFileBatchMode = nullptr;
+  QComboBox* comboShiftClickRangeStart = nullptr;
+  QComboBox* comboShiftClickExpand = nullptr;
+  QCheckBox* cbSingleFileKeysAsBatch = nullptr;
+  QCheckBox* cbSelectionLoadRelativePaths = nullptr;
+  QCheckBox* cbSelectionSaveAssociatedFiles = nullptr;
+  QCheckBox* cbSelectAndMoveChangeLastFile = nullptr;
+  // Multi-window mode page (section 13).
+  QComboBox* comboMultiWindowZoomNearestWindow = nullptr;
+  QComboBox* comboZoomMultiwindowEqualize = nullptr;
+  QComboBox* comboMultiWindowZoomLockStateInitial = nullptr;
+  QComboBox* comboMultiWindowOnOpenFile = nullptr;
+  QComboBox* comboMultiWindowRefreshMode = nullptr;
+  QComboBox* comboMultiWindowOrder = nullptr;
+  QComboBox* comboMultiWindowOnSleep = nullptr;
+  QCheckBox* cbMultiWindowOnFolderChange = nullptr;
+  QCheckBox* cbMultiWindowOnGridMode = nullptr;
+  QCheckBox* cbMultiWindowClearOnClose = nullptr;
+
+ public slots:
+  void manualScaleEnablerSlot();
+  void manualScaleEnablerNotSlot();
+  void runBottombarEditor();
+  void zoom_drag_custom_enabler();
+  void zoom_pan_custom_enabler();
+  void toggle_zoom_custom_enabler();
+  void MinZoomRangeEnabler();
+  void ZoomAroundMouseCursor_Changed();
+  void startInGridActivator();
+  void rememberGridStateActivator();
+  void singleKeyBatchModeChanger();
+
+ private:
+  void buildInterfacePage();
+  void buildPanelsPage();
+  void buildZoomPage();
+  void buildGridViewPage();
+  void buildSelectionPage();
+  void buildMultiWindowPage();
 };

@@ -1,22 +1,28 @@
-// The interface pages (sections 8, 9 and 11): the nine values the dialog
-// previews at once, and the dialog and menu font sizes.
+// The Interface and Panels pages (sections 8 and 9): fonts, the background
+// grey and the marking of selected files (previewed at once while the
+// dialog runs), drop and wheel behaviour, interface scaling, start-up
+// switches, the side panels and the filmstrip panel.
+#include <QCheckBox>
+#include <QColor>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QSlider>
+#include <QSpinBox>
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/page_controls.h"
 
 namespace {
 
 constexpr int panelsSection = 9;
-constexpr int gridViewSection = 11;
 
-QComboBox* comboRow(QGridLayout* layout, QWidget* page, int row, const QString& label, const QStringList& items) {
-  auto* combo = new QComboBox(page);
-  combo->addItems(items);
+QComboBox* comboRow(QGridLayout* layout, QWidget* page, int row, const QString& label,
+                    const QStringList& items) {
+  QComboBox* combo = prefsCombo(page, items);
   layout->addWidget(new QLabel(label, page), row, 0);
   layout->addWidget(combo, row, 1);
   return combo;
@@ -28,36 +34,91 @@ QSlider* sliderRow(QGridLayout* layout, QWidget* page, int row, const QString& l
   slider->setTracking(true);
   slider->setProperty("limited", true);
   layout->addWidget(new QLabel(label, page), row, 0);
-  layout->addWidget(slider, row, 1);
+  layout->addWidget(slider, row, 1, 1, 2);
   return slider;
+}
+
+QCheckBox* checkRow(QGridLayout* layout, QWidget* page, int row, int columns, const QString& text) {
+  auto* box = new QCheckBox(text, page);
+  layout->addWidget(box, row, 0, 1, columns);
+  return box;
+}
+
+QStringList fontSteps() {
+  return {QObject::tr("Auto"),   QObject::tr("Extra small"), QObject::tr("Small"),
+          QObject::tr("Normal"), QObject::tr("Large"),       QObject::tr("Extra large")};
 }
 
 }  // namespace
 
 void KMO_Prefs_Dialog::Constructor_interface1() {
+  buildInterfacePage();
+  buildPanelsPage();
+
+  bind({kmo_bind::combo(comboBottomBarFont, QStringLiteral("BottomBarFont")),
+        kmo_bind::spin(sliderBackgroundTone, QStringLiteral("BackgroundTone")),
+        kmo_bind::spin(sliderSelectedContrast, QStringLiteral("FilmstripSelectedItemContrast")),
+        kmo_bind::combo(comboSelectedFilesColor, QStringLiteral("SelectedFilesColor")),
+        // The swatch shows the loaded grey even when the slider kept its value.
+        kmo_bind::call([this] { bgChanged(); }),
+        kmo_bind::combo(comboActiveItemBorder, QStringLiteral("FilmstripActiveItemBorder")),
+        kmo_bind::combo(comboRaiseWindowOnDrop, QStringLiteral("RaiseWindowOnDrop")),
+        kmo_bind::combo(comboDialogsFont, QStringLiteral("DialogsFont")),
+        kmo_bind::combo(comboMenusFont, QStringLiteral("MenusFont")),
+        kmo_bind::spin(sbWheelDelta, QStringLiteral("WheelDelta")),
+        kmo_bind::check(cbInterfaceScaleEnable, QStringLiteral("InterfaceScaleEnable")),
+        kmo_bind::combo(comboInterfaceScaleMode, QStringLiteral("InterfaceScaleMode")),
+        kmo_bind::spin(sbInterfaceScaleValue, QStringLiteral("InterfaceScaleValue")),
+        // Loading leaves the restart note as it is.
+        kmo_bind::call([this] { manualScaleEnablerNotSlot(); }),
+        kmo_bind::check(cbCombineNextPrevKeypresses, QStringLiteral("CombineNextPrevKeypresses")),
+        kmo_bind::check(cbUseScrollbarsInSingleView, QStringLiteral("UseScrollbarsInSingleView2")),
+        kmo_bind::check(cbRestoreViewSettings, QStringLiteral("RestoreViewSettings")),
+        kmo_bind::check(cbUseBuiltinFoldersIcons, QStringLiteral("UseBuiltinFoldersIcons")).kept(),
+        kmo_bind::check(cbOpenFoldersIfNoFilePassed, QStringLiteral("OpenFoldersIfNoFilePassed")),
+        kmo_bind::check(cbDisableSplashScreen, QStringLiteral("DisableSplashScreen")),
+        kmo_bind::combo(comboSideBarFont, QStringLiteral("SideBarFont")),
+        kmo_bind::combo(comboInterfaceColor, QStringLiteral("InterfaceColor")),
+        kmo_bind::check(cbHideStatusBarWithWindows, QStringLiteral("HideStatusBarWithWindows")),
+        kmo_bind::check(cbNoTransparencyOutsideWindows, QStringLiteral("NoTransparencyOutsideWindows")),
+        kmo_bind::check(cbDimPanelsOnSwitchingFiles, QStringLiteral("DimPanelsOnSwitchingFiles")),
+        kmo_bind::check(cbRestoreHiddenPanelsState, QStringLiteral("RestoreHiddenPanelsState")),
+        kmo_bind::combo(comboDoNotHideOutsideWindows, QStringLiteral("DoNotHideOutsideWindows")),
+        kmo_bind::combo(comboFilmStripFont, QStringLiteral("FilmStripFont")),
+        kmo_bind::combo(comboFilmstripCenterEdgeItems, QStringLiteral("FilmstripCenterEdgeItems"))});
+}
+
+void KMO_Prefs_Dialog::buildInterfacePage() {
   QGridLayout* layout = pageLayouts.at(interfaceSection);
   QWidget* page = pages.at(interfaceSection);
-  const QStringList fontSizes = {tr("Normal"), tr("Large"), tr("Extra large")};
-  comboBottomBarFont = comboRow(layout, page, 0, tr("Bottom bar font size"), fontSizes);
+  comboBottomBarFont =
+      comboRow(layout, page, 0, tr("Bottom bar font size"), {tr("Normal"), tr("Large"), tr("Extra large")});
+
   sliderBackgroundTone = sliderRow(layout, page, 1, tr("Background Gray Level"), 0, 255);
   backgroundSwatch = new QLabel(QStringLiteral("  "), page);
-  backgroundSwatch->setAutoFillBackground(true);
-  layout->addWidget(backgroundSwatch, 1, 2);
+  layout->addWidget(backgroundSwatch, 1, 3);
   connect(sliderBackgroundTone, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::bgChanged);
   sliderSelectedContrast = sliderRow(layout, page, 2, tr("Selected/active files contrast"), 1, 25);
-  comboSelectedFilesColor =
-      comboRow(layout, page, 3, tr("Selected files background"),
-               {tr("None"), tr("Red"), tr("Green"), tr("Blue"), tr("Cyan"), tr("Magenta"), tr("Yellow"), tr("Gray")});
-  comboActiveItemBorder = comboRow(layout, page, 4, tr("Active (current) file border"),
-                                   {tr("Normal"), tr("More contrast"), tr("Green"), tr("Blue"), tr("Magenta"), tr("Yellow")});
-  comboDialogsFont = comboRow(layout, page, 5, tr("Standard dialogs font size"),
+
+  comboSelectedFilesColor = comboRow(
+      layout, page, 3, tr("Selected files background"),
+      {tr("None"), tr("Red"), tr("Green"), tr("Blue"), tr("Cyan"), tr("Magenta"), tr("Yellow"), tr("Gray")});
+  comboActiveItemBorder =
+      comboRow(layout, page, 4, tr("Active (current) file border"),
+               {tr("Normal"), tr("More contrast"), tr("Green"), tr("Blue"), tr("Magenta"), tr("Yellow")});
+  comboRaiseWindowOnDrop = comboRow(layout, page, 5, tr("Activate program on file drop"),
+                                    {tr("None"), tr("Fullscreen mode"), tr("Always")});
+  comboDialogsFont = comboRow(layout, page, 6, tr("Standard dialogs font size"),
                               {tr("Default"), tr("Same size as panels font"), tr("Extra Small"), tr("Small"),
                                tr("Normal"), tr("Large"), tr("Extra large")});
   connect(comboDialogsFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
           &KMO_Prefs_Dialog::changeDialogFontSize);
-  comboMenusFont = comboRow(layout, page, 6, tr("Menus font size"),
-                            {tr("Default"), tr("Extra Small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
-  connect(comboMenusFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KMO_Prefs_Dialog::runMenuSample);
+
+  comboMenusFont =
+      comboRow(layout, page, 7, tr("Menus font size"),
+               {tr("Default"), tr("Extra Small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
+  connect(comboMenusFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &KMO_Prefs_Dialog::runMenuSample);
   sampleMenuButton = new QPushButton(tr("Sample menu"), page);
   sampleMenu = new QMenu(sampleMenuButton);
   sampleMenu->addAction(tr("Menu Item 1"));
@@ -69,43 +130,102 @@ void KMO_Prefs_Dialog::Constructor_interface1() {
   sampleMenu->addAction(tr("Menu Item 4"));
   sampleMenuButton->setMenu(sampleMenu);
   sampleMenuButton->hide();
-  layout->addWidget(sampleMenuButton, 6, 2);
-  layout->setRowStretch(7, 1);
+  layout->addWidget(sampleMenuButton, 7, 2, 1, 2);
 
-  QGridLayout* panels = pageLayouts.at(panelsSection);
-  QWidget* panelsPage = pages.at(panelsSection);
-  comboSideBarFont = comboRow(panels, panelsPage, 0, tr("Panels font size"),
-                              {tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
-  comboInterfaceColor = comboRow(panels, panelsPage, 1, tr("Panels color scheme"),
-                                 {tr("Black"), tr("Dark Gray"), tr("Medium Gray"), tr("Gray"), tr("Light Gray"),
-                                  tr("Bright Gray"), tr("White")});
-  comboFilmStripFont = comboRow(panels, panelsPage, 2, tr("Font size"),
-                                {tr("Auto"), tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
-  panels->setRowStretch(3, 1);
+  sbWheelDelta = prefsSpin(page, 0, 2000, 50, tr(" msec"));
+  layout->addWidget(new QLabel(tr("Ignore successive wheel events for"), page), 8, 0);
+  layout->addWidget(sbWheelDelta, 8, 1);
 
-  bind({kmo_bind::combo(comboBottomBarFont, QStringLiteral("BottomBarFont")),
-        kmo_bind::spin(sliderBackgroundTone, QStringLiteral("BackgroundTone")),
-        kmo_bind::spin(sliderSelectedContrast, QStringLiteral("FilmstripSelectedItemContrast")),
-        kmo_bind::combo(comboSelectedFilesColor, QStringLiteral("SelectedFilesColor")),
-        kmo_bind::combo(comboActiveItemBorder, QStringLiteral("FilmstripActiveItemBorder")),
-        kmo_bind::combo(comboDialogsFont, QStringLiteral("DialogsFont")),
-        kmo_bind::combo(comboMenusFont, QStringLiteral("MenusFont")),
-        kmo_bind::combo(comboSideBarFont, QStringLiteral("SideBarFont")),
-        kmo_bind::combo(comboInterfaceColor, QStringLiteral("InterfaceColor")),
-        kmo_bind::combo(comboFilmStripFont, QStringLiteral("FilmStripFont")),
-        kmo_bind::call([this] { bgChanged(); })});
+  cbInterfaceScaleEnable = new QCheckBox(tr("Enable global interface scaling"), page);
+  comboInterfaceScaleMode = prefsCombo(page, {tr("Auto"), tr("Manual"), tr("Env. variable")});
+  sbInterfaceScaleValue = prefsSpin(page, 100, 400, 10, QStringLiteral("%"));
+  layout->addWidget(cbInterfaceScaleEnable, 9, 0);
+  layout->addWidget(comboInterfaceScaleMode, 9, 1);
+  layout->addWidget(sbInterfaceScaleValue, 9, 2);
+  scalingRestartNote =
+      new QLabel(tr("<i>Global interface scaling takes effect on program (re)start</i>"), page);
+  scalingRestartNote->setWordWrap(true);
+  scalingRestartNote->hide();
+  layout->addWidget(scalingRestartNote, 10, 0, 1, 4);
+  connect(cbInterfaceScaleEnable, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::manualScaleEnablerSlot);
+  connect(comboInterfaceScaleMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+          &KMO_Prefs_Dialog::manualScaleEnablerSlot);
+
+  cbCombineNextPrevKeypresses =
+      checkRow(layout, page, 11, 4, tr("Combine multiple next/prev file keypresses into one jump"));
+  cbUseScrollbarsInSingleView = checkRow(layout, page, 12, 4, tr("Use scrollbars in Single View mode"));
+  cbRestoreViewSettings = checkRow(layout, page, 13, 4, tr("Restore last View settings on program start"));
+  cbUseBuiltinFoldersIcons =
+      checkRow(layout, page, 14, 4, tr("Use built-in drive/folder icons in Folders panel"));
+  cbOpenFoldersIfNoFilePassed =
+      checkRow(layout, page, 15, 4, tr("Force open folders panel if started without filename"));
+  cbDisableSplashScreen = checkRow(layout, page, 16, 3, tr("Disable splash screen"));
+
+  bottomBarEditorButton = new QPushButton(tr("Edit bottom bar items"), page);
+  layout->addWidget(bottomBarEditorButton, 17, 0);
+  connect(bottomBarEditorButton, &QPushButton::clicked, this, &KMO_Prefs_Dialog::runBottombarEditor);
+  layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 18, 4);
 }
 
-void KMO_Prefs_Dialog::Constructor_interface2() {
-  QGridLayout* layout = pageLayouts.at(gridViewSection);
-  QWidget* page = pages.at(gridViewSection);
-  comboGridViewFont = comboRow(layout, page, 0, tr("Grid View font size"),
-                               {tr("Auto"), tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
-  layout->setRowStretch(1, 1);
-  bind({kmo_bind::combo(comboGridViewFont, QStringLiteral("GridViewFont"))});
+void KMO_Prefs_Dialog::buildPanelsPage() {
+  QGridLayout* layout = pageLayouts.at(panelsSection);
+  QWidget* page = pages.at(panelsSection);
+  comboSideBarFont = comboRow(layout, page, 0, tr("Panels font size"),
+                              {tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
+  comboInterfaceColor = comboRow(layout, page, 1, tr("Panels color scheme"),
+                                 {tr("Black"), tr("Dark Gray"), tr("Medium Gray"), tr("Gray"),
+                                  tr("Light Gray"), tr("Bright Gray"), tr("White")});
+
+  auto* hiding = new QGroupBox(tr("Hide panels on Tab"), page);
+  auto* hidingGrid = new QGridLayout(hiding);
+  cbHideStatusBarWithWindows =
+      checkRow(hidingGrid, hiding, 1, 6, tr("Hide bottom window bar when hiding panels"));
+  cbNoTransparencyOutsideWindows =
+      checkRow(hidingGrid, hiding, 2, 6, tr("Disable transparency for panels outside of main window"));
+  cbDimPanelsOnSwitchingFiles =
+      checkRow(hidingGrid, hiding, 3, 6, tr("Dim Histogram/Stats/EXIF panels while changing files"));
+  cbRestoreHiddenPanelsState =
+      checkRow(hidingGrid, hiding, 4, 6, tr("Restore Panels -> Hide all state on program start"));
+  comboDoNotHideOutsideWindows =
+      prefsCombo(hiding, {tr("Hide all"), tr("Those inside main window"), tr("Do not hide")});
+  hidingGrid->addWidget(new QLabel(tr("Hide floating panels"), hiding), 5, 0, 1, 2);
+  hidingGrid->addWidget(comboDoNotHideOutsideWindows, 5, 2, 1, 3);
+  layout->addWidget(hiding, 2, 0, 1, 5);
+
+  auto* filmstrip = new QGroupBox(tr("Filmstrip panel settings"), page);
+  auto* filmstripGrid = new QGridLayout(filmstrip);
+  comboFilmStripFont = comboRow(filmstripGrid, filmstrip, 0, tr("Font size"), fontSteps());
+  comboFilmstripCenterEdgeItems = comboRow(filmstripGrid, filmstrip, 1, tr("Center Filmstrip items"),
+                                           {tr("No centering"), tr("Edge items only"), tr("Always center")});
+  layout->addWidget(filmstrip, 6, 0, 1, 5);
+  layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 8, 5);
 }
 
 void KMO_Prefs_Dialog::bgChanged() {
-  const int grey = sliderBackgroundTone->value();
-  backgroundSwatch->setStyleSheet(QStringLiteral("background-color: rgb(%1, %1, %1);").arg(grey));
+  const QString grey =
+      QColor(sliderBackgroundTone->value(), sliderBackgroundTone->value(), sliderBackgroundTone->value())
+          .name();
+  backgroundSwatch->setStyleSheet(
+      QStringLiteral("QLabel { background-color : %1; color : %2; min-height: 2em; min-width: 2em; "
+                     "border: 1px solid %1;  }")
+          .arg(grey, grey));
+}
+
+void KMO_Prefs_Dialog::manualScaleEnablerSlot() {
+  scalingRestartNote->show();
+  manualScaleEnablerNotSlot();
+}
+
+void KMO_Prefs_Dialog::manualScaleEnablerNotSlot() {
+  const bool scaling = cbInterfaceScaleEnable->isChecked();
+  comboInterfaceScaleMode->setVisible(scaling);
+  sbInterfaceScaleValue->setVisible(scaling && comboInterfaceScaleMode->currentIndex() == 1);
+}
+
+// The editor belongs to the main window, which applies and stores the bar's
+// layout at once when the editor is accepted; the dialog only asks for it,
+// and does nothing without such a parent.
+void KMO_Prefs_Dialog::runBottombarEditor() {
+  if (QWidget* owner = parentWidget())
+    QMetaObject::invokeMethod(owner, "runStatusBarEdit", Qt::DirectConnection);
 }
