@@ -1,6 +1,7 @@
 // The File operations section as the X server draws it, with the
-// copy/move start-folder row and the global rejected folder shown. The
-// screenshot goes to KMO_SCREENSHOT_DIR (the working folder when unset).
+// copy/move start-folder row and the global rejected folder shown, and its
+// two neighbours. The screenshots go to KMO_SCREENSHOT_DIR (the working
+// folder when unset).
 #include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -32,7 +33,10 @@ TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
   dialog.prefs.strings["CopyMoveFixedFolder"] = "/photos/sorted";
   dialog.prefs.ints["UseSelectedSubfolder"] = 0;
   dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
+  dialog.prefs.ints["StartupOptionsV2"] = 3;
+  dialog.prefs.strings["StartupFolder"] = "/photos/start";
   dialog.initControls();
+  dialog.changeDialogFontSize();
   dialog.sectionList->setCurrentRow(1);
   dialog.show();
   settle(200);
@@ -48,9 +52,14 @@ TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
 
   const QString dir = qEnvironmentVariableIsSet("KMO_SCREENSHOT_DIR") ? qEnvironmentVariable("KMO_SCREENSHOT_DIR")
                                                                       : QDir::currentPath();
-  const QString path =
-      dir + "/prefs-file-operations-" + QString::number(kmo::test::glCompatibilityMode()) + ".png";
-  EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+  for (const auto& [section, name] : {std::pair<int, const char*>{1, "prefs-file-operations"},
+                                      {0, "prefs-file-handling"},
+                                      {2, "prefs-removable-media"}}) {
+    dialog.sectionList->setCurrentRow(section);
+    settle(100);
+    const QString path = dir + "/" + name + "-" + QString::number(kmo::test::glCompatibilityMode()) + ".png";
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+  }
 }
 
 }  // namespace
