@@ -274,6 +274,7 @@ void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
       reject();
       break;
     case QDialogButtonBox::Ok:
+      if (!folderNamesAcceptable()) break;
       controls2data();
       accept();
       break;

@@ -1,0 +1,65 @@
+// The File operations section as the X server draws it, with the
+// copy/move start-folder row and the global rejected folder shown, and its
+// two neighbours. The screenshots go to KMO_SCREENSHOT_DIR (the working
+// folder when unset).
+#include <gtest/gtest.h>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QSpinBox>
+
+#include "prefs/kmo_prefs_dialog.h"
+#include "tests/support/render/gl_context_choice.h"
+
+namespace {
+
+void settle(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
+  dialog.prefs.strings["GlobalTrashFolderName"] = "/photos/rejected";
+  dialog.prefs.ints["CopyMoveSelectorStart"] = 4;
+  dialog.prefs.strings["CopyMoveFixedFolder"] = "/photos/sorted";
+  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
+  dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
+  dialog.prefs.ints["StartupOptionsV2"] = 3;
+  dialog.prefs.strings["StartupFolder"] = "/photos/start";
+  dialog.initControls();
+  dialog.changeDialogFontSize();
+  dialog.sectionList->setCurrentRow(1);
+  dialog.show();
+  settle(200);
+
+  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isVisible());
+  EXPECT_FALSE(dialog.leLocalTrashFolderName->isVisible());
+  EXPECT_TRUE(dialog.leCopyMoveFixedFolder->isVisible());
+  EXPECT_FALSE(dialog.leSelectedSubfolderName->isEnabled());
+  EXPECT_TRUE(dialog.sbUndoDepth->isVisible());
+  // The page's rows fit the dialog: the undo box is not cut off.
+  const QRect undo(dialog.sbUndoDepth->mapTo(&dialog, QPoint(0, 0)), dialog.sbUndoDepth->size());
+  EXPECT_TRUE(dialog.rect().contains(undo));
+
+  const QString dir = qEnvironmentVariableIsSet("KMO_SCREENSHOT_DIR") ? qEnvironmentVariable("KMO_SCREENSHOT_DIR")
+                                                                      : QDir::currentPath();
+  for (const auto& [section, name] : {std::pair<int, const char*>{1, "prefs-file-operations"},
+                                      {0, "prefs-file-handling"},
+                                      {2, "prefs-removable-media"}}) {
+    dialog.sectionList->setCurrentRow(section);
+    settle(100);
+    const QString path = dir + "/" + name + "-" + QString::number(kmo::test::glCompatibilityMode()) + ".png";
+    EXPECT_TRUE(dialog.grab().save(path)) << path.toStdString();
+  }
+}
+
+}  // namespace

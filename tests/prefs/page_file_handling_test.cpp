@@ -1,0 +1,458 @@
+// The File Handling, File operations and Removable media pages: every row
+// through the settings file, Restore Defaults, the rules that show, enable
+// and exclude controls, the drop-to-folder warning, the folder choosers and
+// OK's check of the subfolder names.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSet>
+#include <QSpinBox>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include "app/base/kmo_prefs.h"
+#include "folders/file_dialogs.h"
+#include "prefs/kmo_pref_binding.h"
+#include "prefs/kmo_prefs_dialog.h"
+
+namespace {
+
+constexpr int fileOperationsSection = 1;
+
+// A value other than the default for every key of the three pages.
+const std::pair<const char*, qint32> intValues[] = {
+    {"StartupOptionsV2", 3},
+    {"DisableSlowStartupMedia", 0},
+    {"ResetFoldersFiltering", 0},
+    {"WarnBrokenRaws", 0},
+    {"EmptyFolders", 0},
+    {"OpenFolderOptions", 2},
+    {"LazyMetadataRead", 0},
+    {"AutoscrollWhileFiltering", 0},
+    {"IgnoreDashesOnFileSort", 1},
+    {"RecallFolderFilteringSettings", 1},
+    {"ResetFilteringOnChange", 0},
+    {"ResetFilteringOnSelectionLoad", 1},
+    {"RemovableMediaOptions", 3},
+    {"RemovableMediaWarn", 0},
+    {"UseGlobalTrashFolder", 1},
+    {"WarnOnDelete", 2},
+    {"WarnMoveSameFolder", 2},
+    {"SummaryFileOperations", 2},
+    {"DropToFoldersMode", 2},
+    {"UseSelectedSubfolder", 1},
+    {"VerifyFileCopy", 1},
+    {"ShowDetailedRejected", 0},
+    {"RememberDropTargets", 1},
+    {"EnableQuickSubfolderOps", 0},
+    {"RememberSubfoldersAsTargets", 1},
+    {"RememberSubfoldersAsVisited", 1},
+    {"CleanupFolderLists", 0},
+    {"KeepRenameSequence", 1},
+    {"AllowMoveLockedFiles", 1},
+    {"CopyMoveSelectorStart", 4},
+    {"UndoClearOnFolderChange", 0},
+    {"UndoDepth", 200},
+};
+const std::pair<const char*, float> floatValues[] = {{"DirectoryRefreshPeriod", 2.5f}};
+const std::pair<const char*, const char*> stringValues[] = {
+    {"StartupFolder", "/photos/start"},
+    {"AdditionalRawExts", "*.aaa *.bbb"},
+    {"ExcludeExtFromBrowsing", "*.tmp"},
+    {"OpenFolderFolder", "/photos/open"},
+    {"LocalTrashFolderName", "_Out"},
+    {"GlobalTrashFolderName", "/photos/rejected"},
+    {"SelectedSubfolderName", "_Keep"},
+    {"CopyMoveFixedFolder", "/photos/dest"},
+    {"AdditoinalCopyMoveExts", "XMP+JPG"},
+    {"RemovableMediaFolder", "DCIM/100CAM"},
+};
+
+bool onPages(const KMO_Prefs_Dialog& dialog, const QWidget* control) {
+  for (int section = 0; section <= 2; ++section)
+    if (dialog.pages.at(section)->isAncestorOf(control)) return true;
+  return false;
+}
+
+TEST(FileHandlingPages, EveryKeyRoundTripsThroughTheSettingsFile) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  QSet<QString> bound, listed;
+  for (const KMO_PrefBinding& row : dialog.bindingTable().rows())
+    if (row.control && onPages(dialog, row.control)) bound << row.key;
+  for (const auto& [key, value] : intValues) listed << key;
+  for (const auto& [key, value] : floatValues) listed << key;
+  for (const auto& [key, value] : stringValues) listed << key;
+  EXPECT_EQ(bound, listed);
+
+  KMO_Prefs written;
+  for (const auto& [key, value] : intValues) {
+    ASSERT_TRUE(written.ints.contains(key)) << key;
+    written.ints[key] = value;
+  }
+  for (const auto& [key, value] : floatValues) written.floats[key] = value;
+  for (const auto& [key, value] : stringValues) written.strings[key] = value;
+  written.savePrefs();
+
+  KMO_Prefs loaded;
+  loaded.loadPrefs_ex(16 * 1024);
+  dialog.prefs = loaded;
+  dialog.initControls();  // no warning opens: the drop mode loads silently
+  dialog.prefs = KMO_Prefs();
+  dialog.controls2data();
+  dialog.prefs.savePrefs();
+
+  KMO_Prefs reread;
+  reread.loadPrefs_ex(16 * 1024);
+  for (const auto& [key, value] : intValues) EXPECT_EQ(reread.ints.value(key), value) << key;
+  for (const auto& [key, value] : floatValues) EXPECT_FLOAT_EQ(reread.floats.value(key), value) << key;
+  for (const auto& [key, value] : stringValues) EXPECT_EQ(reread.strings.value(key), value) << key;
+}
+
+TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolders) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  for (const auto& [key, value] : intValues) dialog.prefs.ints[key] = value;
+  for (const auto& [key, value] : floatValues) dialog.prefs.floats[key] = value;
+  for (const auto& [key, value] : stringValues) dialog.prefs.strings[key] = value;
+  dialog.initControls();
+  dialog.leStartupFolder->setText("/typed/but/not/stored");
+  dialog.defaults();
+  dialog.controls2data();
+
+  const KMO_Prefs builtIn;
+  for (const auto& [key, value] : intValues) EXPECT_EQ(dialog.prefs.ints.value(key), builtIn.ints.value(key)) << key;
+  EXPECT_EQ(dialog.prefs.ints.value("StartupOptionsV2"), 4);
+  EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), 50);
+  EXPECT_FLOAT_EQ(dialog.prefs.floats.value("DirectoryRefreshPeriod"), 1.0f);
+  const std::pair<const char*, const char*> strings[] = {
+      {"LocalTrashFolderName", "_Rejected"},
+      {"SelectedSubfolderName", "_Selected"},
+      {"RemovableMediaFolder", "DCIM"},
+      {"AdditoinalCopyMoveExts", "ORF+ORI *+.dop *+acr"},
+      {"AdditionalRawExts", ""},
+      {"ExcludeExtFromBrowsing", ""},
+      {"OpenFolderFolder", ""},
+      {"CopyMoveFixedFolder", ""},
+      // The copy's folders, not the text of their edits.
+      {"StartupFolder", "/photos/start"},
+      {"GlobalTrashFolderName", "/photos/rejected"},
+  };
+  for (const auto& [key, value] : strings) EXPECT_EQ(dialog.prefs.strings.value(key), value) << key;
+  EXPECT_TRUE(dialog.leOpenFolderFolder->isHidden());
+  EXPECT_FALSE(dialog.leLocalTrashFolderName->isHidden());
+}
+
+TEST(FileHandlingPages, TheTwoFolderFilteringBoxesExcludeEachOther) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints["RecallFolderFilteringSettings"] = 1;
+  dialog.prefs.ints["ResetFilteringOnChange"] = 1;
+  dialog.initControls();
+  EXPECT_TRUE(dialog.cbRecallFolderFilteringSettings->isChecked());
+  EXPECT_TRUE(dialog.cbRecallFolderFilteringSettings->isHidden());
+  EXPECT_FALSE(dialog.cbResetFilteringOnChange->isChecked());
+  dialog.controls2data();
+  EXPECT_EQ(dialog.prefs.ints.value("RecallFolderFilteringSettings"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value("ResetFilteringOnChange"), 0);
+
+  dialog.cbResetFilteringOnChange->setChecked(true);
+  EXPECT_FALSE(dialog.cbRecallFolderFilteringSettings->isChecked());
+  dialog.cbResetFilteringOnChange->setChecked(false);
+  EXPECT_FALSE(dialog.cbRecallFolderFilteringSettings->isChecked());
+  EXPECT_FALSE(dialog.cbResetFilteringOnSelectionLoad->isChecked());
+}
+
+TEST(FileHandlingPages, NumbersAreBoundedByTheirBoxes) {
+  struct row_t {
+    qint32 stored;
+    int shown;
+  };
+  for (const row_t& r : {row_t{0, 1}, row_t{5000, 999}, row_t{-4, 1}, row_t{2000000, 999}}) {
+    KMO_Prefs_Dialog dialog(nullptr);
+    dialog.prefs.ints["UndoDepth"] = r.stored;
+    dialog.initControls();
+    EXPECT_EQ(dialog.sbUndoDepth->value(), r.shown) << r.stored;
+    EXPECT_EQ(dialog.sbUndoDepth->text(), QString::number(r.shown) + " steps");
+    dialog.controls2data();
+    EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), r.shown) << r.stored;
+  }
+
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.floats["DirectoryRefreshPeriod"] = 40.0f;
+  dialog.initControls();
+  EXPECT_DOUBLE_EQ(dialog.dsbDirectoryRefreshPeriod->value(), 15.0);
+  dialog.controls2data();
+  EXPECT_FLOAT_EQ(dialog.prefs.floats.value("DirectoryRefreshPeriod"), 15.0f);
+
+  // A missing period shows 1.0 and stays missing.
+  dialog.prefs.floats.remove("DirectoryRefreshPeriod");
+  dialog.dsbDirectoryRefreshPeriod->setValue(0);
+  dialog.initControls();
+  EXPECT_DOUBLE_EQ(dialog.dsbDirectoryRefreshPeriod->value(), 1.0);
+  dialog.controls2data();
+  EXPECT_FALSE(dialog.prefs.floats.contains("DirectoryRefreshPeriod"));
+}
+
+TEST(FileHandlingPages, TheQuickSubfolderDependantsFollowAToggleButNotALoad) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints["EnableQuickSubfolderOps"] = 0;
+  dialog.prefs.ints["RememberSubfoldersAsTargets"] = 1;
+  dialog.initControls();
+  EXPECT_TRUE(dialog.cbRememberSubfoldersAsTargets->isEnabled());
+  EXPECT_TRUE(dialog.cbRememberSubfoldersAsVisited->isEnabled());
+
+  dialog.cbEnableQuickSubfolderOps->setChecked(true);
+  dialog.cbEnableQuickSubfolderOps->setChecked(false);
+  EXPECT_FALSE(dialog.cbRememberSubfoldersAsTargets->isEnabled());
+  EXPECT_FALSE(dialog.cbRememberSubfoldersAsVisited->isEnabled());
+  EXPECT_TRUE(dialog.cbRememberSubfoldersAsTargets->isChecked());
+  dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
+  dialog.initControls();
+  EXPECT_FALSE(dialog.cbRememberSubfoldersAsTargets->isEnabled());
+  dialog.controls2data();
+  EXPECT_EQ(dialog.prefs.ints.value("RememberSubfoldersAsTargets"), 1);
+}
+
+TEST(FileHandlingPages, EachSelectorShowsItsRowsAsLoadedAndAsChosen) {
+  KMO_Prefs_Dialog dialog(nullptr);
+  // Built: every selector at its first item.
+  EXPECT_TRUE(dialog.leStartupFolder->isHidden());
+  EXPECT_TRUE(dialog.cbDisableSlowStartupMedia->isHidden());
+  EXPECT_TRUE(dialog.leRemovableMediaFolder->isHidden());
+  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isHidden());
+  EXPECT_FALSE(dialog.leLocalTrashFolderName->isHidden());
+
+  for (int option = 0; option < 5; ++option) {
+    SCOPED_TRACE(option);
+    dialog.prefs.ints["StartupOptionsV2"] = option;
+    dialog.prefs.ints["OpenFolderOptions"] = option;
+    dialog.prefs.ints["CopyMoveSelectorStart"] = option;
+    dialog.prefs.ints["RemovableMediaOptions"] = option;
+    dialog.initControls();
+    for (QWidget* w : std::initializer_list<QWidget*>{dialog.labelStartupFolder, dialog.leStartupFolder,
+                                                      dialog.pbStartupFolder})
+      EXPECT_EQ(w->isHidden(), option != 3);
+    EXPECT_EQ(dialog.cbDisableSlowStartupMedia->isHidden(), option == 0 || option == 3);
+    for (QWidget* w : std::initializer_list<QWidget*>{dialog.labelOpenFolderFolder, dialog.leOpenFolderFolder,
+                                                      dialog.pbOpenFolderFolder})
+      EXPECT_EQ(w->isHidden(), option != 2);
+    for (QWidget* w : std::initializer_list<QWidget*>{dialog.labelCopyMoveFixedFolder, dialog.leCopyMoveFixedFolder,
+                                                      dialog.pbCopyMoveFixedFolder})
+      EXPECT_EQ(w->isHidden(), option != 4);
+    EXPECT_EQ(dialog.leRemovableMediaFolder->isHidden(), option == 0);
+    EXPECT_EQ(dialog.labelRemovableMediaFolder->isHidden(), option == 0);
+  }
+  dialog.comboStartupOptions->setCurrentIndex(3);
+  EXPECT_FALSE(dialog.pbStartupFolder->isHidden());
+  EXPECT_TRUE(dialog.cbDisableSlowStartupMedia->isHidden());
+  dialog.comboRemovableMediaOptions->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.leRemovableMediaFolder->isHidden());
+
+  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
+  dialog.initControls();
+  EXPECT_FALSE(dialog.leSelectedSubfolderName->isEnabled());
+  dialog.cbUseSelectedSubfolder->setChecked(true);
+  EXPECT_TRUE(dialog.leSelectedSubfolderName->isEnabled());
+}
+
+// Answers the next modal box with `answer` once it is shown, after
+// `check` has looked at it.
+void answerBox(std::function<void(QMessageBox*)> answer, std::function<void(QMessageBox*)> check = {}) {
+  QTimer::singleShot(0, [answer, check] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    if (check) check(box);
+    answer(box);
+  });
+}
+
+std::function<void(QMessageBox*)> click(QMessageBox::StandardButton button) {
+  return [button](QMessageBox* box) { box->button(button)->click(); };
+}
+
+std::function<void(QMessageBox*)> key(Qt::Key k) {
+  return [k](QMessageBox* box) { QTest::keyClick(box, k); };
+}
+
+TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerIsKept) {
+  struct row_t {
+    const char* what;
+    std::function<void(QMessageBox*)> answer;
+    int drop, confirm;
+  };
+  const row_t rows[] = {
+      {"sure", click(QMessageBox::Ok), 2, 0},
+      {"with confirmation", click(QMessageBox::Save), 2, 1},
+      {"select on drop", click(QMessageBox::Cancel), 1, 0},
+      {"escape", key(Qt::Key_Escape), 1, 0},
+      {"enter (the default)", key(Qt::Key_Return), 1, 0},
+  };
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.what);
+    KMO_Prefs_Dialog dialog(nullptr);
+    dialog.prefs.ints["WarnMoveSameFolder"] = 0;
+    dialog.prefs.ints["DropToFoldersMode"] = 0;
+    dialog.initControls();
+    bool asked = false;
+    answerBox(r.answer, [&asked](QMessageBox* box) {
+      asked = true;
+      EXPECT_EQ(box->windowTitle(), "Potentially dangerous option selected");
+      EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+      EXPECT_EQ(box->button(QMessageBox::Ok)->text(), "Yes, I'm sure");
+      EXPECT_EQ(box->button(QMessageBox::Save)->text(), "Use it with confirmation");
+      EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Select copy or move on file drop");
+    });
+    dialog.comboDropToFoldersMode->setCurrentIndex(2);
+    EXPECT_TRUE(asked);
+    dialog.controls2data();
+    EXPECT_EQ(dialog.prefs.ints.value("DropToFoldersMode"), r.drop);
+    EXPECT_EQ(dialog.prefs.ints.value("WarnMoveSameFolder"), r.confirm);
+  }
+}
+
+TEST(FileOperationsPage, NoWarningWithConfirmationOnOrWhenTheDialogOpens) {
+  bool asked = false;
+  QTimer guard;
+  QObject::connect(&guard, &QTimer::timeout, [&asked] {
+    if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+      asked = true;
+      box->button(QMessageBox::Ok)->click();
+    }
+  });
+  guard.start(0);
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints["WarnMoveSameFolder"] = 0;
+  dialog.prefs.ints["DropToFoldersMode"] = 2;
+  dialog.initControls();
+  dialog.comboDropToFoldersMode->setCurrentIndex(0);
+  dialog.comboWarnMoveSameFolder->setCurrentIndex(1);
+  dialog.comboDropToFoldersMode->setCurrentIndex(2);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(asked);
+  EXPECT_EQ(dialog.comboDropToFoldersMode->currentIndex(), 2);
+}
+
+struct FolderAnswers {
+  QStringList asked;  // "title|start|options"
+  QString answer;
+  FolderAnswers() {
+    kmoFileDialogs().folder = [this](QWidget*, const QString& title, const QString& start, QFileDialog::Options o) {
+      asked << QStringLiteral("%1|%2|%3").arg(title, start).arg(int(o));
+      return answer;
+    };
+  }
+  ~FolderAnswers() { kmoFileDialogs() = kmo_file_dialogs_t(); }
+};
+
+TEST(FileHandlingPages, ChoosersStartInTheWorkingFolderShowNativeSeparatorsAndStoreSlashes) {
+  FolderAnswers answers;
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.initControls();
+  struct row_t {
+    QPushButton* button;
+    QLineEdit* edit;
+    const char* title;
+    const char* key;
+  };
+  const row_t rows[] = {
+      {dialog.pbStartupFolder, dialog.leStartupFolder, "Open Folder with raw files", "StartupFolder"},
+      {dialog.pbOpenFolderFolder, dialog.leOpenFolderFolder, "Open Folder with raw files", "OpenFolderFolder"},
+      {dialog.pbCopyMoveFixedFolder, dialog.leCopyMoveFixedFolder, "Copy/Move selector start folder",
+       "CopyMoveFixedFolder"},
+      {dialog.pbGlobalTrashFolder, dialog.leGlobalTrashFolderName, "Choose global rejected folder",
+       "GlobalTrashFolderName"},
+  };
+  const QString start = QDir::currentPath() + "|" + QString::number(int(QFileDialog::ShowDirsOnly));
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(r.key);
+    r.edit->setText("typed");
+    answers.asked.clear();
+    answers.answer.clear();
+    QTest::mousePress(r.button, Qt::LeftButton);
+    QTest::mouseRelease(r.button, Qt::LeftButton);
+    EXPECT_EQ(answers.asked, QStringList{QString(r.title) + "|" + start});
+    EXPECT_EQ(r.edit->text(), "typed");
+
+    answers.answer = "/photos/2024/shoot";
+    QTest::mousePress(r.button, Qt::LeftButton);
+    QTest::mouseRelease(r.button, Qt::LeftButton);
+    EXPECT_EQ(r.edit->text(), QDir::toNativeSeparators("/photos/2024/shoot"));
+    dialog.controls2data();
+    EXPECT_EQ(dialog.prefs.strings.value(r.key), "/photos/2024/shoot");
+  }
+}
+
+TEST(FileOperationsPage, TickingGlobalRejectedFolderAsksForAFolderOnlyWhenNoneIsSet) {
+  FolderAnswers answers;
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
+  dialog.initControls();  // stored on without a folder: nothing opens
+  EXPECT_TRUE(answers.asked.isEmpty());
+  EXPECT_FALSE(dialog.leGlobalTrashFolderName->isHidden());
+  EXPECT_TRUE(dialog.leLocalTrashFolderName->isHidden());
+
+  dialog.cbUseGlobalTrashFolder->setChecked(false);
+  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isHidden());
+  EXPECT_TRUE(dialog.pbGlobalTrashFolder->isHidden());
+  dialog.cbUseGlobalTrashFolder->setChecked(true);  // cancelled: the box stays ticked
+  EXPECT_EQ(answers.asked.size(), 1);
+  EXPECT_TRUE(dialog.cbUseGlobalTrashFolder->isChecked());
+  EXPECT_TRUE(dialog.leGlobalTrashFolderName->text().isEmpty());
+
+  dialog.leGlobalTrashFolderName->setText("/photos/rejected");
+  dialog.cbUseGlobalTrashFolder->setChecked(false);
+  dialog.cbUseGlobalTrashFolder->setChecked(true);
+  EXPECT_EQ(answers.asked.size(), 1);
+}
+
+TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
+  struct row_t {
+    const char* key;
+    const char* name;
+  };
+  const row_t rows[] = {{"LocalTrashFolderName", ""},    {"LocalTrashFolderName", "."},
+                        {"LocalTrashFolderName", ".."},  {"LocalTrashFolderName", "a/b"},
+                        {"SelectedSubfolderName", ""},   {"SelectedSubfolderName", "."},
+                        {"SelectedSubfolderName", ".."}, {"SelectedSubfolderName", "a/b"}};
+  for (const row_t& r : rows) {
+    SCOPED_TRACE(std::string(r.key) + " '" + r.name + "'");
+    KMO_Prefs_Dialog dialog(nullptr);
+    dialog.prefs.ints["UseSelectedSubfolder"] = 1;
+    dialog.prefs.strings[r.key] = r.name;
+    dialog.prefs.ints["UndoDepth"] = 50;
+    dialog.initControls();
+    dialog.sbUndoDepth->setValue(60);
+    dialog.setResult(QDialog::Rejected);
+    QString warned;
+    answerBox(click(QMessageBox::Ok), [&warned](QMessageBox* box) { warned = box->text(); });
+    dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
+    EXPECT_FALSE(warned.isEmpty());
+    EXPECT_TRUE(warned.contains(QString("\"%1\"").arg(r.name))) << warned.toStdString();
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), 50);  // nothing stored
+    EXPECT_EQ(dialog.sectionList->currentRow(), fileOperationsSection);
+  }
+
+  // Names the operations do not use are left alone, good ones pass.
+  KMO_Prefs_Dialog dialog(nullptr);
+  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
+  dialog.prefs.strings["GlobalTrashFolderName"] = "/photos/rejected";
+  dialog.prefs.strings["LocalTrashFolderName"] = "..";
+  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
+  dialog.prefs.strings["SelectedSubfolderName"] = "";
+  dialog.initControls();
+  dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
+  EXPECT_EQ(dialog.result(), QDialog::Accepted);
+  EXPECT_EQ(dialog.prefs.strings.value("LocalTrashFolderName"), "..");
+}
+
+}  // namespace
