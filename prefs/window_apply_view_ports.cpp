@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QStackedWidget>
 #include <QThread>
 
 #include "app/base/overlay_grid_menu.h"
@@ -11,11 +12,13 @@
 #include "app/kmo_mainwindow.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/action_texts.h"
 #include "mainwindow/kmo_tips.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
