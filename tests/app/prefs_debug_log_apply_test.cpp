@@ -48,6 +48,8 @@ TEST(PrefsDebugLogApply, FileOffDeletesTheLogAndOnOpensItAgain) {
   KMO_LoggerApplyPort log(path);
   RecordingViewPorts menus;
 
+  // Every line reaches the file at once, so the test can watch it.
+  logger_set_sync_write(true);
   logger_open_file(path, false);
   qDebug() << "first session line";
   ASSERT_TRUE(waitFor([&] { return fileHas(path, "first session line"); }));
@@ -64,6 +66,7 @@ TEST(PrefsDebugLogApply, FileOffDeletesTheLogAndOnOpensItAgain) {
   EXPECT_FALSE(fileHas(path, "first session line"));
 
   qInstallMessageHandler(nullptr);
+  logger_set_sync_write(false);
   KMO_Logger::joinThread();
   KMO_Logger::mode = savedMode;
 }
