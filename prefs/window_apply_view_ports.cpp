@@ -1,8 +1,6 @@
 #include "prefs/window_apply_view_ports.h"
 
 #include <QAction>
-#include <QFontInfo>
-#include <QFontMetrics>
 #include <QStackedWidget>
 #include <QThread>
 
@@ -10,19 +8,18 @@
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/folders_data.h"
-#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_file_icons.h"
+#include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/action_texts.h"
 #include "mainwindow/kmo_tips.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "thumbnails/kmo_filmstrip.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/folder_icons.h"
@@ -30,6 +27,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view.h"
@@ -134,9 +132,10 @@ void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
 }
 
 void KMO_WindowApplyViewPorts::applyDialogsFont(int step) {
-  const QFont dialogFont = w.prefsDialog ? w.prefsDialog->font() : QFont();
+  if (!w.prefsDialog) return;
+  // The dialog's font before any dialog style changed it.
   w.style.dialogStyle =
-      makeDialogStyles(w.prefs.dialogsFont(-1), QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
+      makeDialogStyles(w.prefs.dialogsFont(-1), w.prefsDialog->defaultMetrics, w.prefsDialog->defaultPointSize);
   if (w.gui.tips) w.gui.tips->applyDialogStyle(step, w.style.dialogStyle);
 }
 
