@@ -36,13 +36,21 @@
 
 // ---- Logger ----
 
-void KMO_LoggerApplyPort::openLogFile(bool writeBuffered) { logger_open_file(path, writeBuffered); }
+void KMO_LoggerApplyPort::openLogFile(bool writeBuffered) {
+  logger_open_file(path, writeBuffered);
+}
 
-void KMO_LoggerApplyPort::closeLogFile(bool deleteFile) { logger_close_file(deleteFile); }
+void KMO_LoggerApplyPort::closeLogFile(bool deleteFile) {
+  logger_close_file(deleteFile);
+}
 
-void KMO_LoggerApplyPort::setSyncWrite(bool sync) { logger_set_sync_write(sync); }
+void KMO_LoggerApplyPort::setSyncWrite(bool sync) {
+  logger_set_sync_write(sync);
+}
 
-void KMO_LoggerApplyPort::setLogMode(int mode) { logger_set_mode(mode); }
+void KMO_LoggerApplyPort::setLogMode(int mode) {
+  logger_set_mode(mode);
+}
 
 // ---- Menus, selection and sorting ----
 
@@ -53,15 +61,21 @@ void KMO_WindowApplyViewPorts::setActionShown(const QString& id, bool shown) {
   }
 }
 
-void KMO_WindowApplyViewPorts::changeMainScreenRetina() { w.changeMainScreenRetina(); }
+void KMO_WindowApplyViewPorts::changeMainScreenRetina() {
+  w.changeMainScreenRetina();
+}
 
 void KMO_WindowApplyViewPorts::setFolderRefreshSuppressed(bool suppressed) {
   if (w.foldersData && w.foldersData->tree) w.foldersData->tree->setNoAutoRefresh(suppressed);
 }
 
-void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) { KMO_Collator::ignoreDashFlag = value; }
+void KMO_WindowApplyViewPorts::setIgnoreDashes(int value) {
+  KMO_Collator::ignoreDashFlag = value;
+}
 
-void KMO_WindowApplyViewPorts::requestResort() { w.pendingUpdates.fetchAndOrOrdered(0x10); }
+void KMO_WindowApplyViewPorts::requestResort() {
+  w.pendingUpdates.fetchAndOrOrdered(0x10);
+}
 
 void KMO_WindowApplyViewPorts::refreshSelectionCount() {
   KMO_ThumbModel* model = w.thumbModel();
@@ -86,9 +100,13 @@ KMO_PreviousXMPConfig KMO_WindowApplyViewPorts::rebuildXMPConfig() {
   return previous;
 }
 
-quint32 KMO_WindowApplyViewPorts::features() { return w.featureSet; }
+quint32 KMO_WindowApplyViewPorts::features() {
+  return w.featureSet;
+}
 
-void KMO_WindowApplyViewPorts::setFeatures(quint32 features) { w.featureSet = features; }
+void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
+  w.featureSet = features;
+}
 
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
   w.hideUnusedMenuItems();
@@ -100,7 +118,9 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
   return w.gui.centralStack && w.gui.centralStack->currentIndex() == 1;
 }
 
-void KMO_WindowApplyViewPorts::setupFileMenu() { w.fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0); }
+void KMO_WindowApplyViewPorts::setupFileMenu() {
+  w.fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0);
+}
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
   w.loadRecentCopyToFolders();
@@ -119,9 +139,13 @@ void KMO_WindowApplyViewPorts::patchGridOverlayMenus() {
 
 // ---- Style ----
 
-void KMO_WindowApplyViewPorts::runStyleFactory() { w.runStyleFactory(); }
+void KMO_WindowApplyViewPorts::runStyleFactory() {
+  w.runStyleFactory();
+}
 
-void KMO_WindowApplyViewPorts::applyInterface(bool refitExif) { w.applyInterface(refitExif); }
+void KMO_WindowApplyViewPorts::applyInterface(bool refitExif) {
+  w.applyInterface(refitExif);
+}
 
 void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
   QFileIconProvider* provider = nullptr;
@@ -134,8 +158,8 @@ void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
 void KMO_WindowApplyViewPorts::applyDialogsFont(int step) {
   if (!w.prefsDialog) return;
   // The dialog's font before any dialog style changed it.
-  w.style.dialogStyle =
-      makeDialogStyles(w.prefs.dialogsFont(-1), w.prefsDialog->defaultMetrics, w.prefsDialog->defaultPointSize);
+  w.style.dialogStyle = makeDialogStyles(w.prefs.dialogsFont(-1), w.prefsDialog->defaultMetrics,
+                                         w.prefsDialog->defaultPointSize);
   if (w.gui.tips) w.gui.tips->applyDialogStyle(step, w.style.dialogStyle);
 }
 
@@ -165,7 +189,9 @@ int KMO_WindowApplyViewPorts::loadedImageChannels() {
   return w.mainViewHoldsImage() && w.rawProcessor ? w.rawProcessor->identity.colors : 0;
 }
 
-void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) { w.setWBButtonWidth(mode, channels); }
+void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) {
+  w.setWBButtonWidth(mode, channels);
+}
 
 void KMO_WindowApplyViewPorts::setManualWBPage(int page) {
   if (w.gui.manualWBDialog) w.gui.manualWBDialog->setEditMode(page);
@@ -179,7 +205,9 @@ void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
   if (KMO_View* view = w.gui.viewGrid ? w.gui.viewGrid->view(-1) : nullptr) view->wheel.interval = ms;
 }
 
-int KMO_WindowApplyViewPorts::focusPeakingBits() { return w.displayControls().focusPeaking(); }
+int KMO_WindowApplyViewPorts::focusPeakingBits() {
+  return w.displayControls().focusPeaking();
+}
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
   w.displayControls().setFocusPeaking(bits);
@@ -190,7 +218,9 @@ void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
   if (KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr) scene->setFocus(opacity, bits);
 }
 
-void KMO_WindowApplyViewPorts::setFPindicator() { w.setFPindicator(); }
+void KMO_WindowApplyViewPorts::setFPindicator() {
+  w.setFPindicator();
+}
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,
                                                float markOpacity) {
@@ -204,7 +234,9 @@ void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColou
   scene->updateFramePen();
 }
 
-void KMO_WindowApplyViewPorts::setProcButtonsStyle() { w.setProcButtonsStyle(); }
+void KMO_WindowApplyViewPorts::setProcButtonsStyle() {
+  w.setProcButtonsStyle();
+}
 
 void KMO_WindowApplyViewPorts::setScrollbarsPolicy(int policy, int width) {
   if (w.gui.viewGrid) w.gui.viewGrid->setScrollbarsPolicy(Qt::ScrollBarPolicy(policy), width);
@@ -221,9 +253,13 @@ void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
     w.gui.restoreGridVisibility(w.geometry());
 }
 
-void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) { w.switchGrid(grid, keepFile); }
+void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
+  w.switchGrid(grid, keepFile);
+}
 
-QString KMO_WindowApplyViewPorts::currentFile() { return w.currentFilePath(); }
+QString KMO_WindowApplyViewPorts::currentFile() {
+  return w.currentFilePath();
+}
 
 void KMO_WindowApplyViewPorts::markActiveFile(const QString& path) {
   if (w.thumbnailData) w.thumbnailData->setFileActivationState(path, 1, false);
@@ -237,10 +273,14 @@ QString KMO_WindowApplyViewPorts::metadataFolder() {
   return w.openingRoad->state().openedFolder;
 }
 
-void KMO_WindowApplyViewPorts::setMDFetcherThreads(const QString& folder) { w.setMDFetcherThreads(folder); }
+void KMO_WindowApplyViewPorts::setMDFetcherThreads(const QString& folder) {
+  w.setMDFetcherThreads(folder);
+}
 
 void KMO_WindowApplyViewPorts::startMetadataWorkers(int count) {
   if (w.threadController) w.threadController->startThreads(THR_WORKER, count);
 }
 
-int KMO_WindowApplyViewPorts::idealThreadCount() { return QThread::idealThreadCount(); }
+int KMO_WindowApplyViewPorts::idealThreadCount() {
+  return QThread::idealThreadCount();
+}

@@ -11,7 +11,9 @@
 
 namespace {
 
-qint32 intOf(const KMO_Prefs& p, const char* key) { return KMO_PrefsApplier::intOf(p, key); }
+qint32 intOf(const KMO_Prefs& p, const char* key) {
+  return KMO_PrefsApplier::intOf(p, key);
+}
 
 bool changed(const KMO_Prefs& old, const KMO_Prefs& now, const char* key) {
   return intOf(old, key) != intOf(now, key);
@@ -30,7 +32,8 @@ bool floatChanged(const KMO_Prefs& old, const KMO_Prefs& now, const char* key) {
 
 }  // namespace
 
-void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLogPort& log, KMO_ApplyMenuPort& menus) {
+void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLogPort& log,
+                        KMO_ApplyMenuPort& menus) {
   const qint32 useFile = intOf(now, "DebugLogUseFile");
   if (useFile != intOf(old, "DebugLogUseFile")) {
     // Turned off: the file goes. Turned on: it opens again without the lines
@@ -52,7 +55,8 @@ void applyZoomLogicalPixelsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO
 }
 
 void applyFoldersAutoRefreshPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (changed(old, now, "FoldersAutoRefresh")) menus.setFolderRefreshSuppressed(intOf(now, "FoldersAutoRefresh") <= 0);
+  if (changed(old, now, "FoldersAutoRefresh"))
+    menus.setFolderRefreshSuppressed(intOf(now, "FoldersAutoRefresh") <= 0);
 }
 
 void applyFileSortDashesPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
@@ -62,13 +66,17 @@ void applyFileSortDashesPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Ap
   menus.requestResort();
 }
 
-void applySelectionCountPrefs(KMO_ApplyMenuPort& menus) { menus.refreshSelectionCount(); }
+void applySelectionCountPrefs(KMO_ApplyMenuPort& menus) {
+  menus.refreshSelectionCount();
+}
 
 void applyShiftClickPrefs(const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
   menus.setShiftClick(intOf(now, "ShiftClickRangeStart"), intOf(now, "ShiftClickExpand") > 0);
 }
 
-KMO_PreviousXMPConfig applyXMPConfigPrefs(KMO_ApplyMenuPort& menus) { return menus.rebuildXMPConfig(); }
+KMO_PreviousXMPConfig applyXMPConfigPrefs(KMO_ApplyMenuPort& menus) {
+  return menus.rebuildXMPConfig();
+}
 
 void applyFeatureBitsPrefs(const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
   const quint32 before = menus.features();
@@ -90,11 +98,12 @@ void applySelectionModePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_App
 
 void applyInterfaceStylePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyStylePort& style,
                               KMO_PrefsApplyMarks& marks) {
-  const bool styleChanged = anyChanged(old, now,
-                                       {"BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
-                                        "InterfaceColor", "FilmStripFont", "GridViewFont"}) ||
-                            now.bottomBarFont() != old.bottomBarFont() || now.sideBarFont() != old.sideBarFont() ||
-                            anyChanged(old, now, {"SelectedFilesColor", "MenusFont"});
+  const bool styleChanged =
+      anyChanged(old, now,
+                 {"BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
+                  "InterfaceColor", "FilmStripFont", "GridViewFont"}) ||
+      now.bottomBarFont() != old.bottomBarFont() || now.sideBarFont() != old.sideBarFont() ||
+      anyChanged(old, now, {"SelectedFilesColor", "MenusFont"});
   if (styleChanged) {
     // Applying the interface sets the folder icons too.
     style.runStyleFactory();
@@ -120,7 +129,8 @@ void applyWBDisplayAndViewPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_
     const int channels = view.loadedImageChannels();
     view.setWBButtonWidth(intOf(now, "WBShowMode"), channels > 0 ? channels : 3);
   }
-  if (changed(old, now, "ManualWBEditMode")) view.setManualWBPage(intOf(now, "ManualWBEditMode") >= 1 ? 1 : 0);
+  if (changed(old, now, "ManualWBEditMode"))
+    view.setManualWBPage(intOf(now, "ManualWBEditMode") >= 1 ? 1 : 0);
   view.setZoomAndPanWithinVisibleArea(intOf(now, "ZoomAndPanWithinVisibleArea") > 0);
   view.setWheelInterval(intOf(now, "WheelDelta"));
 }
@@ -152,7 +162,8 @@ void applyFocusPeakButtonColorsPrefs(const KMO_Prefs& old, const KMO_Prefs& now,
 void applyScrollBarsAndGridPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
   if (changed(old, now, "UseScrollbarsInSingleView2")) {
     // Qt's policies: 1 always off, 0 as needed.
-    view.setScrollbarsPolicy(intOf(now, "UseScrollbarsInSingleView2") <= 0 ? 1 : 0, intOf(now, "ScrollBarsWidth"));
+    view.setScrollbarsPolicy(intOf(now, "UseScrollbarsInSingleView2") <= 0 ? 1 : 0,
+                             intOf(now, "ScrollBarsWidth"));
   }
   // Outside grid mode the panel settings wait for the next switch to the grid.
   if (view.gridVisible()) {
@@ -166,7 +177,8 @@ void applyScrollBarsAndGridPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO
   if (!current.isEmpty()) view.markActiveFile(current);
 }
 
-void applyMetadataThreadsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMetadataThreadPort& threads) {
+void applyMetadataThreadsPrefs(const KMO_Prefs& old, const KMO_Prefs& now,
+                               KMO_ApplyMetadataThreadPort& threads) {
   const bool threadsChanged =
       anyChanged(old, now,
                  {"ThumbnailPrefetchThreads2", "MetadataFetchNetworkLimit", "MetadataFetchNetworkValue",

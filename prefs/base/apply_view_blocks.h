@@ -13,7 +13,8 @@ class KMO_ApplyStylePort;
 class KMO_ApplyViewPort;
 
 // Debug log file, synchronous writing, log level and the two log actions.
-void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLogPort& log, KMO_ApplyMenuPort& menus);
+void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLogPort& log,
+                        KMO_ApplyMenuPort& menus);
 void applyZoomLogicalPixelsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus);
 void applyFoldersAutoRefreshPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus);
 void applyFileSortDashesPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus);
@@ -39,4 +40,5 @@ void applyOverlayOpacityPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Ap
 void applyFocusPeakButtonColorsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view);
 // Scroll bars, the panels of grid mode and the active file of the list.
 void applyScrollBarsAndGridPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view);
-void applyMetadataThreadsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMetadataThreadPort& threads);
+void applyMetadataThreadsPrefs(const KMO_Prefs& old, const KMO_Prefs& now,
+                               KMO_ApplyMetadataThreadPort& threads);

@@ -1,8 +1,8 @@
 // Preferences accepted in the window's preferences dialog reach the running
 // views, actions and sorting.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QTimer>
-#include <gtest/gtest.h>
 
 #include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"

@@ -1,11 +1,11 @@
 // The debug-log preferences applied to the process's logger with a real log
 // file: switching the file off deletes it, switching it on opens it again.
+#include <gtest/gtest.h>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
 
 #include "app/kmo_logger.h"
 #include "prefs/base/apply_view_blocks.h"

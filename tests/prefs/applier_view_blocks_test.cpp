@@ -17,7 +17,8 @@ void prepare(RecordingPort& port) {
   port.window.ints["GlobalFoldersCheckStart"] = 0;
   port.window.ints["ColorManagement"] = 1;
   for (const char* key : {"DebugLog", "DebugLogUseFile"}) port.window.ints[key] = 1;
-  for (const char* key : {"ShiftClickRangeStart", "ShiftClickExpand", "ZoomAndPanWithinVisibleArea", "WheelDelta"})
+  for (const char* key :
+       {"ShiftClickRangeStart", "ShiftClickExpand", "ZoomAndPanWithinVisibleArea", "WheelDelta"})
     port.window.ints[key] = 0;
   port.window.ints["BackgroundTone"] = 64;
   port.window.ints["FP_EdgeColor"] = 1;
@@ -38,12 +39,19 @@ TEST(PrefsApplierViewBlocks, AnAcceptRunsTheBlocksInOrderAndACancelNone) {
   port.answer = [](RecordingPort&) { return 1; };
   KMO_PrefsApplier(port).run(-1);
   const QStringList expected = {
-      "action DebugLogFile 1", "logMode 1", "action DebugLog 1",         // debug log
-      "selectionCount", "shiftClick 0 0", "xmpConfig",                   // selection, XMP configuration
-      QStringLiteral("features %1").arg(port.view.featureWord),          // unchanged feature word
-      "overlayMenus",                                                    // grid overlay menus
-      "zoomPan 0", "wheel 0", "sceneColours 64 1 2 0.5",                    // views and scenes
-      "activeFile /photos/a.cr2", "mdFetcherThreads /photos"};           // list and metadata threads
+      "action DebugLogFile 1",
+      "logMode 1",
+      "action DebugLog 1",  // debug log
+      "selectionCount",
+      "shiftClick 0 0",
+      "xmpConfig",                                               // selection, XMP configuration
+      QStringLiteral("features %1").arg(port.view.featureWord),  // unchanged feature word
+      "overlayMenus",                                            // grid overlay menus
+      "zoomPan 0",
+      "wheel 0",
+      "sceneColours 64 1 2 0.5",  // views and scenes
+      "activeFile /photos/a.cr2",
+      "mdFetcherThreads /photos"};  // list and metadata threads
   EXPECT_EQ(port.view.calls, expected);
 
   // The XMP configuration is rebuilt on every accept.
@@ -62,8 +70,15 @@ TEST(PrefsApplierViewBlocks, MarksOfTheViewBlocksReachTheFinish) {
     QStringList finish;
   };
   const Case cases[] = {
-      {"menus font restyles and reopens the current file", "MenusFont", 2, 0, {"flushRawCache", "reopenCurrent"}},
-      {"a focus-peaking mode forbidding the shown kind repaints after reopening the selected file", "FPMode", 4, 2,
+      {"menus font restyles and reopens the current file",
+       "MenusFont",
+       2,
+       0,
+       {"flushRawCache", "reopenCurrent"}},
+      {"a focus-peaking mode forbidding the shown kind repaints after reopening the selected file",
+       "FPMode",
+       4,
+       2,
        {"open /photos/a.cr2", "updateAll"}},
       {"a focus-peaking colour repaints", "FP_DetailColor", 3, 0, {"updateAll"}},
   };

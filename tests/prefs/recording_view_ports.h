@@ -34,7 +34,9 @@ class RecordingViewPorts : public KMO_ApplyLogPort,
   void setSyncWrite(bool s) override { calls << QStringLiteral("syncWrite %1").arg(s); }
   void setLogMode(int m) override { calls << QStringLiteral("logMode %1").arg(m); }
 
-  void setActionShown(const QString& id, bool shown) override { calls << QStringLiteral("action %1 %2").arg(id).arg(shown); }
+  void setActionShown(const QString& id, bool shown) override {
+    calls << QStringLiteral("action %1 %2").arg(id).arg(shown);
+  }
   void changeMainScreenRetina() override { calls << "retina"; }
   void setFolderRefreshSuppressed(bool s) override { calls << QStringLiteral("refreshSuppressed %1").arg(s); }
   void setIgnoreDashes(int v) override { calls << QStringLiteral("ignoreDashes %1").arg(v); }
@@ -90,15 +92,21 @@ class RecordingViewPorts : public KMO_ApplyLogPort,
     fpBits = b;
     calls << QStringLiteral("fpBits %1").arg(b);
   }
-  void setSceneFocus(float o, unsigned b) override { calls << QStringLiteral("sceneFocus %1 %2").arg(o).arg(b); }
+  void setSceneFocus(float o, unsigned b) override {
+    calls << QStringLiteral("sceneFocus %1 %2").arg(o).arg(b);
+  }
   void setFPindicator() override { calls << "fpIndicator"; }
   void setSceneColours(int g, int e, int d, float o) override {
     calls << QStringLiteral("sceneColours %1 %2 %3 %4").arg(g).arg(e).arg(d).arg(o);
   }
   void setProcButtonsStyle() override { calls << "procButtons"; }
-  void setScrollbarsPolicy(int p, int w) override { calls << QStringLiteral("scrollbars %1 %2").arg(p).arg(w); }
+  void setScrollbarsPolicy(int p, int w) override {
+    calls << QStringLiteral("scrollbars %1 %2").arg(p).arg(w);
+  }
   void showFilmstripForGrid() override { calls << "showFilmstrip"; }
-  void hideFloatingPanelsForGrid(bool h) override { calls << QStringLiteral("floatingPanelsHidden %1").arg(h); }
+  void hideFloatingPanelsForGrid(bool h) override {
+    calls << QStringLiteral("floatingPanelsHidden %1").arg(h);
+  }
   void switchGrid(bool g, bool k) override { calls << QStringLiteral("switchGrid %1 %2").arg(g).arg(k); }
   QString currentFile() override { return file; }
   void markActiveFile(const QString& path) override { calls << "activeFile " + path; }
