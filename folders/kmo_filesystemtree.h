@@ -63,6 +63,8 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   bool dropsEnabled() const { return dropEnabled; }
   void setMonitoring(bool on);
   void setIconProvider(QFileIconProvider* provider);
+  // While set, folder refresh requests are ignored.
+  void setNoAutoRefresh(bool on) { noAutoRefresh = on; }
   // Lower-cased folder paths the user disabled; the folders and everything
   // whose path starts like them are hidden from the next rebuild on.
   void setDisablePrefixes(const QStringList& prefixes);
@@ -154,7 +156,7 @@ class KMO_FileSystemTree : public QIdentityProxyModel {
   bool editEnabled = false;
   bool dropEnabled = false;
   QSet<QString> disabledPrefixes;
-  const bool noAutoRefresh;
+  bool noAutoRefresh;
   std::atomic<int> foldersChanged{0};
   QTimeLine* monitorTimeLine;
   QSet<QString> changedFolders;

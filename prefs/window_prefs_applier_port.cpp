@@ -14,7 +14,9 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
+#include "mainwindow/debug_log_path.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/window_apply_view_ports.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -125,6 +127,24 @@ void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExtern
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }
 
 // ---- Logging, view, selection, menus and interface ----
+
+KMO_ApplyLogPort& KMO_WindowPrefsApplierPort::logPort() {
+  if (!loggerPort) loggerPort = std::make_shared<KMO_LoggerApplyPort>(debug_log_path());
+  return *loggerPort;
+}
+
+KMO_WindowApplyViewPorts& KMO_WindowPrefsApplierPort::windowViewPorts() {
+  if (!viewPorts) viewPorts = std::make_shared<KMO_WindowApplyViewPorts>(w);
+  return *viewPorts;
+}
+
+KMO_ApplyMenuPort& KMO_WindowPrefsApplierPort::menuPort() { return windowViewPorts(); }
+
+KMO_ApplyStylePort& KMO_WindowPrefsApplierPort::stylePort() { return windowViewPorts(); }
+
+KMO_ApplyViewPort& KMO_WindowPrefsApplierPort::viewPort() { return windowViewPorts(); }
+
+KMO_ApplyMetadataThreadPort& KMO_WindowPrefsApplierPort::metadataThreadPort() { return windowViewPorts(); }
 
 // ---- Colour management, caches, decoding and XMP ----
 

@@ -1,9 +1,13 @@
 #pragma once
 // The main window's side of the preferences applier: its preferences, its
 // preferences dialog and the running parts the applier reaches.
+#include <memory>
+
 #include "prefs/base/kmo_prefs_applier_port.h"
 
 class KMO_MainWindow;
+class KMO_LoggerApplyPort;
+class KMO_WindowApplyViewPorts;
 
 class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  public:
@@ -46,6 +50,19 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
   void checkGlobalFolders() override;
 
   // ---- Logging, view, selection, menus and interface ----
+  KMO_ApplyLogPort& logPort() override;
+  KMO_ApplyMenuPort& menuPort() override;
+  KMO_ApplyStylePort& stylePort() override;
+  KMO_ApplyViewPort& viewPort() override;
+  KMO_ApplyMetadataThreadPort& metadataThreadPort() override;
+
+ private:
+  // Made on first use.
+  std::shared_ptr<KMO_LoggerApplyPort> loggerPort;
+  std::shared_ptr<KMO_WindowApplyViewPorts> viewPorts;
+  KMO_WindowApplyViewPorts& windowViewPorts();
+
+ public:
 
   // ---- Colour management, caches, decoding and XMP ----
 

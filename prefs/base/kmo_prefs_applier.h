@@ -7,6 +7,7 @@
 #include <QList>
 
 #include "app/base/kmo_prefs.h"
+#include "prefs/base/apply_menu_port.h"
 #include "prefs/base/interface_preview.h"
 
 class KMO_PrefsApplierPort;
@@ -89,6 +90,8 @@ class KMO_PrefsApplier {
   KMO_PrefsApplyMarks marks_;
 
   // ---- Logging, view, selection, menus and interface ----
+  // The replaced XMP configuration, referenced until the preferences are saved.
+  KMO_PreviousXMPConfig previousXMPConfig;
 
   // ---- Colour management, caches, decoding and XMP ----
 

@@ -8,6 +8,11 @@
 #include "folders/base/kmo_prefix_list.h"
 
 class KMO_Prefs;
+class KMO_ApplyLogPort;
+class KMO_ApplyMenuPort;
+class KMO_ApplyMetadataThreadPort;
+class KMO_ApplyStylePort;
+class KMO_ApplyViewPort;
 
 class KMO_PrefsApplierPort {
  public:
@@ -62,6 +67,11 @@ class KMO_PrefsApplierPort {
   virtual void checkGlobalFolders() = 0;
 
   // ---- Logging, view, selection, menus and interface ----
+  virtual KMO_ApplyLogPort& logPort() = 0;
+  virtual KMO_ApplyMenuPort& menuPort() = 0;
+  virtual KMO_ApplyStylePort& stylePort() = 0;
+  virtual KMO_ApplyViewPort& viewPort() = 0;
+  virtual KMO_ApplyMetadataThreadPort& metadataThreadPort() = 0;
 
   // ---- Colour management, caches, decoding and XMP ----
 

@@ -7,6 +7,7 @@
 
 #include "app/base/kmo_prefs.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
+#include "tests/prefs/recording_view_ports.h"
 
 // Records what the applier asks of the window; the dialog run is a
 // function that edits the dialog's copy and answers.
@@ -58,6 +59,12 @@ class RecordingPort : public KMO_PrefsApplierPort {
   void checkGlobalFolders() override { calls << "checkGlobalFolders"; }
 
   // ---- Logging, view, selection, menus and interface ----
+  RecordingViewPorts view;
+  KMO_ApplyLogPort& logPort() override { return view; }
+  KMO_ApplyMenuPort& menuPort() override { return view; }
+  KMO_ApplyStylePort& stylePort() override { return view; }
+  KMO_ApplyViewPort& viewPort() override { return view; }
+  KMO_ApplyMetadataThreadPort& metadataThreadPort() override { return view; }
 
   // ---- Colour management, caches, decoding and XMP ----
 

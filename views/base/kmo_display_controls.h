@@ -61,6 +61,8 @@ class KMO_DisplayControls {
   void turnFP(const KMO_DisplaySender& sender);
   void setFP();
   int focusPeaking() const { return focusPeaking_; }
+  // Sets the focus-peaking kinds shown without touching the scenes.
+  void setFocusPeaking(int bits) { focusPeaking_ = bits; }
   void turnOE();
   void turnUE();
   std::array<float, 4> currentOELevels() const;

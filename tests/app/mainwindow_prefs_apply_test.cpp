@@ -1,0 +1,52 @@
+// Preferences accepted in the window's preferences dialog reach the running
+// views, actions and sorting.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QTimer>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_mainwindow.h"
+#include "folders/base/kmo_collator.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
+  KMO_MainWindow window;
+  ASSERT_NE(window.prefsDialog, nullptr);
+  ASSERT_NE(window.gui.viewGrid, nullptr);
+  window.prefs.setInt(QStringLiteral("DebugLog"), 1);
+  window.prefs.setInt(QStringLiteral("IgnoreDashesOnFileSort"), 0);
+  const int dashFlag = KMO_Collator::ignoreDashFlag;
+  window.pendingUpdates.storeRelaxed(0);
+
+  // The dialog's pages store their controls into its copy; then OK.
+  QTimer::singleShot(0, window.prefsDialog, [&window] {
+    KMO_Prefs& edited = window.prefsDialog->prefs;
+    edited.setInt(QStringLiteral("WheelDelta"), 150);
+    edited.setInt(QStringLiteral("ZoomAndPanWithinVisibleArea"), 1);
+    edited.setInt(QStringLiteral("DebugLog"), 0);
+    edited.setInt(QStringLiteral("IgnoreDashesOnFileSort"), 1);
+    window.prefsDialog->accept();
+  });
+  window.showPreferencesSection(-1);
+
+  KMO_View* view = window.gui.viewGrid->view(-1);
+  EXPECT_EQ(view->wheel.interval, 150);
+  EXPECT_TRUE(view->panWithinVisibleArea);
+  for (const char* id : {"DebugLog", "DebugLogFile"}) {
+    const QAction* action = window.keyact.action_map.value(QLatin1String(id));
+    ASSERT_NE(action, nullptr) << id;
+    EXPECT_FALSE(action->isVisible()) << id;
+    EXPECT_FALSE(action->isEnabled()) << id;
+  }
+  EXPECT_EQ(KMO_Collator::ignoreDashFlag, 1);
+  EXPECT_NE(window.pendingUpdates.loadAcquire() & 0x10u, 0u);
+
+  KMO_Collator::ignoreDashFlag = dashFlag;
+  KMO_Settings("Prefs").remove(QString());
+}
+
+}  // namespace
