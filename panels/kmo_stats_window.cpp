@@ -77,10 +77,10 @@ void KMO_StatsWindow::setTemplate(const QHash<QString, QString>& style, const km
   setTableHeight(tableHeightFor(rows));
   statsView->normalSheet = style.value(QStringLiteral("statsTable"));
   statsView->dimSheet = style.value(QStringLiteral("statsTableDim"));
-  if (statsView->sheetState != SHEET_NORMAL) {
-    statsView->setStyleSheet(statsView->normalSheet);
-    statsView->sheetState = SHEET_NORMAL;
-  }
+  // The new sheet goes on even when the table already shows the normal
+  // state, so that a changed theme reaches a table on screen.
+  statsView->setStyleSheet(statsView->normalSheet);
+  statsView->sheetState = SHEET_NORMAL;
   statsModel.applyTemplate(font.sideBarMetrics, font.sideBarFontSize, style.value(QStringLiteral("statsTableHeaderColor")),
                            style.value(QStringLiteral("statsTableBWColor")));
   const int h = tableMetrics.height();

@@ -1,9 +1,6 @@
 #include "prefs/interface_styling.h"
 
-#include <QDialog>
 #include <QFont>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
@@ -34,13 +31,4 @@ void setFolderStatsStyle(KMO_FolderStatsModel* model, int pointSize, const QStri
   if (!model) return;
   model->setStyle(QFont(kmo_interface_font_family(), pointSize, QFont::Normal, false),
                   QFont(kmo_interface_font_family(), pointSize, QFont::Normal, true), QIcon(iconPath));
-}
-
-void applyDialogStyles(QDialog* dialog, const QHash<QString, QString>& infoTable, int pointSize) {
-  if (!dialog) return;
-  dialog->setStyleSheet(infoTable.value(QStringLiteral("DialogdialogStyle")).arg(pointSize).arg(6));
-  const QString spinBox = infoTable.value(QStringLiteral("DialogspinboxStyle")).arg(pointSize);
-  for (QSpinBox* box : dialog->findChildren<QSpinBox*>()) box->setStyleSheet(spinBox);
-  const QString button = infoTable.value(QStringLiteral("DialogbuttonStyle")).arg(pointSize);
-  for (QPushButton* b : dialog->findChildren<QPushButton*>()) b->setStyleSheet(button);
 }

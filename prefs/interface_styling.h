@@ -5,7 +5,6 @@
 #include <QString>
 
 class KMO_Filmstrip;
-class QDialog;
 class KMO_FolderStatsModel;
 struct kmo_fontinfo_t;
 
@@ -17,6 +16,3 @@ void applyFilmstripStyle(KMO_Filmstrip* panel, const QHash<QString, QString>& ta
 // The folder statistics of the filter panel: its plain and italic fonts at
 // `pointSize` and its calendar icon.
 void setFolderStatsStyle(KMO_FolderStatsModel* model, int pointSize, const QString& iconPath);
-// A small dialog in the information style at `pointSize`: the dialog and
-// its frames, its spin boxes and its buttons.
-void applyDialogStyles(QDialog* dialog, const QHash<QString, QString>& infoTable, int pointSize);

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "app/base/feature_detector.h"
+#include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
 #include "render/kmo_scene.h"
 
@@ -319,7 +320,7 @@ int KMO_Prefs_Dialog::JPEGWarnMesssage() {
   const int fontIndex = comboDialogsFont ? comboDialogsFont->currentIndex() : 0;
   if (fontIndex > 0) {
     box.setStyleSheet(dialogStyleFor(fontIndex));
-    const QFontMetrics metrics(QFont(QStringLiteral("Tahoma"), std::max(prefs.dialogsFont(fontIndex), 1)));
+    const QFontMetrics metrics(QFont(kmo_interface_font_family(), std::max(prefs.dialogsFont(fontIndex), 1)));
     if (label) label->setMinimumWidth(55 * metrics.horizontalAdvance(QLatin1Char('W')));
   } else if (label) {
     label->setMinimumWidth(55 * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));

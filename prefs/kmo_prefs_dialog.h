@@ -610,6 +610,59 @@ class KMO_Prefs_Dialog : public QDialog {
  private:
 
   // ---- XMP, Ratings & labels and Exposure, Contrast, WB pages ----
+  // The "Exposure, Contrast, WB" page's process version, linear-curve and
+  // brightness-match controls are the members the image display page
+  // steers (xmpProcessVersionCombo, xmpWriteLinearCurveBox,
+  // xmpMatchBrightnessBox).
+ public:
+  static constexpr int xmpSection = 5;
+  static constexpr int ratingsLabelsSection = 6;
+  static constexpr int xmpExposureSection = 7;
+  // XMP (section 5).
+  QGroupBox* gbUseXMP = nullptr;
+  QCheckBox* cbXMPReadonly = nullptr;
+  QCheckBox* cbXMPTIFFEnable = nullptr;
+  QCheckBox* cbXMPPNGEnable = nullptr;
+  QCheckBox* cbXMPHEICEnable = nullptr;
+  QCheckBox* cbDisplayXMPErrors = nullptr;
+  QCheckBox* cbCheckOtherXMPBeforeWrite = nullptr;
+  QCheckBox* cbDisableBatchXMPIfSameName = nullptr;
+  QCheckBox* cbForceXMPCreate = nullptr;
+  QCheckBox* cbFixWrongXMPDates = nullptr;
+  QCheckBox* cbWriteXMPToJPEGs = nullptr;
+  // The three options of writing into JPEG files, shown only while it is on.
+  QCheckBox* cbWriteXMPToJPEGFallbackToSidecar = nullptr;
+  QCheckBox* cbRecoverJPEGXMPFileDate = nullptr;
+  QCheckBox* cbWriteXMPToRAWPlusJPEG = nullptr;
+  QComboBox* comboXMPNamingScheme = nullptr;
+  QComboBox* comboXMPSource = nullptr;
+  QComboBox* comboGPSDataSource = nullptr;
+  // Ratings & labels (section 6).
+  QComboBox* comboXmpLabelStyle = nullptr;
+  QList<QLineEdit*> xmpCustomLabelEdits;  // labels 1 to 5
+  QCheckBox* cbShowXMPRejectButton = nullptr;
+  QCheckBox* cbXmpUseCustomNoLabel = nullptr;
+  QLineEdit* leXmpNoLabelText = nullptr;  // "XmpCustomLabel0"
+  QCheckBox* cbWritePhotoshopUrgency = nullptr;
+  QComboBox* comboXMPRatingLabelVisualFeedback = nullptr;
+  // Exposure, Contrast, WB (section 7).
+  QGroupBox* gbUseAdobeXMPExposureWB = nullptr;
+  QCheckBox* cbAdobeXMPContrast = nullptr;
+  QComboBox* comboXMPProcessingDataSource = nullptr;
+
+ public slots:
+  void WriteXMPToJPEGs_Activator();
+  void WriteXMPToJPEGs_Enabler();
+  void xmpPagesEnabler();
+  void customLabelActivator();
+  void useCustomLabelActivator();
+  void adobeContrastActivator();
+
+ private:
+  void buildXmpPage();
+  void buildRatingsLabelsPage();
+  void buildXmpExposurePage();
+
 
   // ---- Interface, Panels, Zoom, Grid view, Selection and Multi-window mode pages ----
 

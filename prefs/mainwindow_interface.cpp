@@ -90,7 +90,7 @@ void KMO_MainWindow::applyInterface(bool refitExif) {
   if (prefInt(prefs, "ExtraDebug") > 0) qDebug() << "running setStatusBarVisibility() from apply interface";
   setStatusBarVisibility();
   if (gui.statsWindow) gui.statsWindow->outputStats();
-  applyDialogStyles(gui.manualWBDialog, style.infoStyleTable, fonts.bottomBarFontSize);
+  if (gui.manualWBDialog) gui.manualWBDialog->applyStyles(style.infoStyleTable, fonts.bottomBarFontSize, 0);
   if (gui.xmpFeedback) gui.xmpFeedback->applyStyles(t, fonts.largePanelFontSize);
   if (gui.dateRangeEdit) gui.dateRangeEdit->applyStyles(style.infoStyleTable, fonts.panelFontSize);
   applyFolderIcons(folderIconProvider(prefs, icons.get(), whiteIcons.get()), foldersData ? foldersData->tree : nullptr,
@@ -104,18 +104,16 @@ void KMO_MainWindow::applySubWindowsStyle() {
   const int grey = interfaceTone(prefClamped(prefs, "InterfaceColor"));
   const QSize indicator = checkIndicatorSize();
 
-  if (gui.histogramWindow) {
-    static_cast<KMO_DockWidget*>(gui.histogramWindow)->applyStyle(info, menu, fonts, grey);
-    gui.histogramWindow->colorMap = style.histogramColors;
-  }
+  if (gui.histogramWindow) gui.histogramWindow->applyStyle(info, menu, fonts, style.histogramColors, grey);
   if (gui.statsWindow) {
     gui.statsWindow->extraHeight = prefClamped(prefs, "StatsPanelExtraHeight");
     static_cast<KMO_DockWidget*>(gui.statsWindow)->applyStyle(info, menu, fonts, grey);
-    gui.statsWindow->colorMap = style.statsColors;
+    gui.statsWindow->setTemplate(info, fonts, style.statsColors);
     gui.statsWindow->dockMayChanged();
   }
   if (gui.xmpWindow) {
     static_cast<KMO_DockWidget*>(gui.xmpWindow)->applyStyle(info, menu, fonts, grey);
+    gui.xmpWindow->setTemplate(info, fonts, grey);
     gui.xmpWindow->updateLabels();
     gui.xmpWindow->dockMayChanged();
   }

@@ -80,6 +80,18 @@ TEST_F(StatsWindowTest, OutputBeforeAnyCountClearsAndDims) {
   EXPECT_EQ(stats.statsView->sheetState, 1);
 }
 
+TEST_F(StatsWindowTest, ANewThemeReachesATableShowingStatistics) {
+  update(3, "RGB", 0.0f);
+  ASSERT_EQ(stats.statsView->sheetState, 0);
+  QHash<QString, QString> restyled = style;
+  restyled["statsTable"] = "QTableView {background-color: #a0a0a0;}";
+  restyled["statsTableDim"] = "QTableView {background-color: #909090;}";
+  stats.setTemplate(restyled, fonts, colors);
+  EXPECT_EQ(stats.statsView->styleSheet(), restyled["statsTable"]);
+  stats.clearStats();
+  EXPECT_EQ(stats.statsView->styleSheet(), restyled["statsTableDim"]);
+}
+
 TEST_F(StatsWindowTest, MergedBayerGivesThreeRowsWithBothGreens) {
   update(3, "RGBG", 0);
   ASSERT_EQ(stats.statsModel.rowCount(), 3);

@@ -1,0 +1,51 @@
+// A live interface preview restyles the panels' own parts, not only their
+// dock frames: the histogram's and the statistics panel's channel colours,
+// the statistics table, the rating panel's buttons and the manual
+// white-balance dialog, all from the previewed theme.
+#include <QColor>
+#include <QDoubleSpinBox>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+#include "app/kmo_mainwindow.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_view.h"
+#include "panels/kmo_stats_window.h"
+
+namespace {
+
+TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
+  KMO_MainWindow window;
+  ASSERT_NE(window.gui.histogramWindow, nullptr);
+  ASSERT_NE(window.gui.statsWindow, nullptr);
+  ASSERT_NE(window.gui.xmpWindow, nullptr);
+  ASSERT_NE(window.gui.manualWBDialog, nullptr);
+  window.prefs.ints["InterfaceColor"] = 1;
+
+  // Background 210, contrast 5, interface colour 5: a light grey of 210.
+  window.changeInterface({210, 5, 5});
+  const QHash<QString, QString> info = window.style.infoStyleTable;
+  const QColor light(210, 210, 210);
+  EXPECT_EQ(window.gui.histogramWindow->colorMap.value('F'), light);
+  EXPECT_EQ(window.gui.statsWindow->colorMap.value('F'), light);
+  // No statistics are shown: the table wears the new theme's dimmed sheet.
+  EXPECT_EQ(window.gui.statsWindow->statsView->styleSheet(), info.value("statsTableDim"));
+  EXPECT_EQ(window.gui.xmpWindow->ratingButtons.at(2)->styleSheet(), info.value("st_xmpRatingButtonStyle"));
+  const QString size = QString::number(window.fonts.bottomBarFontSize);
+  EXPECT_EQ(window.gui.manualWBDialog->styleSheet(),
+            QString(info.value("DialogdialogStyle")).replace("%1", size).replace("%2", "6"));
+  EXPECT_EQ(window.gui.manualWBDialog->temperatureSpin->styleSheet(),
+            QString(info.value("DialogspinboxStyle")).replace("%1", size));
+  EXPECT_EQ(window.prefs.ints.value("InterfaceColor"), 1) << "a preview keeps no value";
+
+  // Back to a dark interface: the colours follow again.
+  window.changeInterface({32, 5, 1});
+  EXPECT_EQ(window.gui.histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
+  EXPECT_EQ(window.gui.statsWindow->statsView->styleSheet(), window.style.infoStyleTable.value("statsTableDim"));
+  EXPECT_NE(window.style.infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));
+  window.close();
+}
+
+}  // namespace
