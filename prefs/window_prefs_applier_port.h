@@ -1,6 +1,8 @@
 #pragma once
 // The main window's side of the preferences applier: its preferences, its
 // preferences dialog and the running parts the applier reaches.
+#include <memory>
+
 #include "prefs/base/kmo_prefs_applier_port.h"
 
 class KMO_MainWindow;
@@ -48,6 +50,17 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
   // ---- Logging, view, selection, menus and interface ----
 
   // ---- Colour management, caches, decoding and XMP ----
+  KMO_ColourApplyPort& colourPort() override;
+  KMO_CacheApplyPort& cachePort() override;
+  KMO_BrowseActionsApplyPort& browseActionsPort() override;
+  KMO_XMPApplyPort& xmpPort() override;
+
+ private:
+  // The window's side of the four narrow ports, made on first use.
+  std::shared_ptr<class KMO_WindowProcessingApplyPorts> processingPorts;
+  KMO_WindowProcessingApplyPorts& processingPortsOf();
+
+ public:
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 

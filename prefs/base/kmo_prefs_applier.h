@@ -91,6 +91,9 @@ class KMO_PrefsApplier {
   // ---- Logging, view, selection, menus and interface ----
 
   // ---- Colour management, caches, decoding and XMP ----
+  // Whether this run rebuilt the display colour maps; the thumbnail
+  // colour-profile block reads it again.
+  bool colorMapsRegenerated = false;
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 };

@@ -8,6 +8,10 @@
 #include "folders/base/kmo_prefix_list.h"
 
 class KMO_Prefs;
+class KMO_BrowseActionsApplyPort;
+class KMO_CacheApplyPort;
+class KMO_ColourApplyPort;
+class KMO_XMPApplyPort;
 
 class KMO_PrefsApplierPort {
  public:
@@ -64,6 +68,10 @@ class KMO_PrefsApplierPort {
   // ---- Logging, view, selection, menus and interface ----
 
   // ---- Colour management, caches, decoding and XMP ----
+  virtual KMO_ColourApplyPort& colourPort() = 0;
+  virtual KMO_CacheApplyPort& cachePort() = 0;
+  virtual KMO_BrowseActionsApplyPort& browseActionsPort() = 0;
+  virtual KMO_XMPApplyPort& xmpPort() = 0;
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 };

@@ -7,6 +7,7 @@
 
 #include "app/base/kmo_prefs.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
+#include "tests/prefs/recording_processing_ports.h"
 
 // Records what the applier asks of the window; the dialog run is a
 // function that edits the dialog's copy and answers.
@@ -60,6 +61,12 @@ class RecordingPort : public KMO_PrefsApplierPort {
   // ---- Logging, view, selection, menus and interface ----
 
   // ---- Colour management, caches, decoding and XMP ----
+  // The four narrow ports record into `calls` too.
+  RecordingProcessingPorts processing{calls};
+  KMO_ColourApplyPort& colourPort() override { return processing; }
+  KMO_CacheApplyPort& cachePort() override { return processing; }
+  KMO_BrowseActionsApplyPort& browseActionsPort() override { return processing; }
+  KMO_XMPApplyPort& xmpPort() override { return processing; }
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 
