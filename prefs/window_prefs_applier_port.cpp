@@ -15,6 +15,7 @@
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -127,5 +128,18 @@ void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); 
 // ---- Logging, view, selection, menus and interface ----
 
 // ---- Colour management, caches, decoding and XMP ----
+
+KMO_WindowProcessingApplyPorts& KMO_WindowPrefsApplierPort::processingPortsOf() {
+  if (!processingPorts) processingPorts = std::make_shared<KMO_WindowProcessingApplyPorts>(w);
+  return *processingPorts;
+}
+
+KMO_ColourApplyPort& KMO_WindowPrefsApplierPort::colourPort() { return processingPortsOf(); }
+
+KMO_CacheApplyPort& KMO_WindowPrefsApplierPort::cachePort() { return processingPortsOf(); }
+
+KMO_BrowseActionsApplyPort& KMO_WindowPrefsApplierPort::browseActionsPort() { return processingPortsOf(); }
+
+KMO_XMPApplyPort& KMO_WindowPrefsApplierPort::xmpPort() { return processingPortsOf(); }
 
 // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----

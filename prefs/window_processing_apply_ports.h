@@ -42,9 +42,9 @@ class KMO_WindowProcessingApplyPorts : public KMO_ColourApplyPort,
   void setThumbnailBudgetKB(int kib) override;
   void setMetadataEntryLimit(int entries) override;
   qint64 systemMemoryMiB() override;
-  void setRawCacheSize(int slots) override;
+  void setRawCacheSize(int count) override;
   void setRawThreading(int parallel) override;
-  void setJpegCacheSize(int slots) override;
+  void setJpegCacheSize(int count) override;
   void setJpegThreading(int parallel) override;
   quint32 rawOptionWord() override;
   void setRawOptionWord(quint32 bits) override;

@@ -12,9 +12,9 @@ class KMO_CacheApplyPort {
 
   // Installed memory in MiB.
   virtual qint64 systemMemoryMiB() = 0;
-  virtual void setRawCacheSize(int slots) = 0;
+  virtual void setRawCacheSize(int count) = 0;
   virtual void setRawThreading(int parallel) = 0;
-  virtual void setJpegCacheSize(int slots) = 0;
+  virtual void setJpegCacheSize(int count) = 0;
   virtual void setJpegThreading(int parallel) = 0;
 
   // The raw-image cache's decoder option bits; setting them reaches every
