@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/base/corvid_flags.h"
 #include "app/base/kmo_prefs.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "tests/prefs/recording_processing_ports.h"
@@ -61,8 +62,9 @@ class RecordingPort : public KMO_PrefsApplierPort {
   // ---- Logging, view, selection, menus and interface ----
 
   // ---- Colour management, caches, decoding and XMP ----
-  // The four narrow ports record into `calls` too.
-  RecordingProcessingPorts processing{calls};
+  // The four narrow ports, with their own list of calls; the raw cache
+  // holds the option word of the window's preferences.
+  RecordingProcessingPorts processing{[this] { return corvidFlags(window, true); }};
   KMO_ColourApplyPort& colourPort() override { return processing; }
   KMO_CacheApplyPort& cachePort() override { return processing; }
   KMO_BrowseActionsApplyPort& browseActionsPort() override { return processing; }

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 #include "prefs/base/browse_actions_apply_port.h"
 #include "prefs/base/cache_apply_port.h"
@@ -17,9 +18,13 @@ class RecordingProcessingPorts : public KMO_ColourApplyPort,
                                  public KMO_BrowseActionsApplyPort,
                                  public KMO_XMPApplyPort {
  public:
-  explicit RecordingProcessingPorts(QStringList& calls) : calls(calls) {}
+  // `optionWordSource`, when given, answers the raw cache's option word
+  // until the blocks set one.
+  explicit RecordingProcessingPorts(std::function<quint32()> optionWordSource = {})
+      : optionWordSource(std::move(optionWordSource)) {}
 
-  QStringList& calls;
+  // Every call, in order.
+  QStringList calls;
 
   // What the colour port answers.
   int internal = 0;
@@ -75,6 +80,7 @@ class RecordingProcessingPorts : public KMO_ColourApplyPort,
   // What the cache port answers.
   qint64 memoryMiB = 16 * 1024;
   quint32 optionWord = 0;
+  std::function<quint32()> optionWordSource;
   bool rawOffAllowed = true;
 
   void setThumbnailBudgetKB(int kib) override { calls << QStringLiteral("thumbBudget %1").arg(kib); }
@@ -84,8 +90,9 @@ class RecordingProcessingPorts : public KMO_ColourApplyPort,
   void setRawThreading(int n) override { calls << QStringLiteral("rawThreading %1").arg(n); }
   void setJpegCacheSize(int n) override { calls << QStringLiteral("jpegCacheSize %1").arg(n); }
   void setJpegThreading(int n) override { calls << QStringLiteral("jpegThreading %1").arg(n); }
-  quint32 rawOptionWord() override { return optionWord; }
+  quint32 rawOptionWord() override { return optionWordSource ? optionWordSource() : optionWord; }
   void setRawOptionWord(quint32 bits) override {
+    optionWordSource = nullptr;
     optionWord = bits;
     calls << QStringLiteral("rawOptions %1").arg(bits);
   }

@@ -38,8 +38,8 @@ QString marksOf(const KMO_PrefsApplyMarks& m) {
 }
 
 struct BlockRun {
-  QStringList calls;
-  RecordingProcessingPorts port{calls};
+  RecordingProcessingPorts port;
+  QStringList& calls = port.calls;
   KMO_PrefsApplyMarks marks;
 };
 
