@@ -2,6 +2,8 @@
 // The comparisons of the apply blocks: integers clamped to 0..999999,
 // floats unclamped (a NaN on either side counts as a change), strings
 // exactly.
+#include <initializer_list>
+
 #include "prefs/base/kmo_prefs_applier.h"
 
 namespace apply_reading {
