@@ -1716,6 +1716,10 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Applying logging, view, selection, menu and interface preferences (prefs/) ----
 
   // ---- Applying colour management, cache, decoding and XMP preferences (prefs/) ----
+ public:
+  // Runs the EXIF display editor of editExifPrefs (prefs/mainwindow_exif_prefs.cpp)
+  // modally: 1 when accepted. Tests replace it. Unset: the dialog's own exec().
+  std::function<int(class KMO_EXIF_Editor&)> exifEditorExec;
 
   // ---- Applying GPU, file-type, thumbnail, image-limit, tone and exposure-mark preferences (prefs/) ----
 

@@ -132,6 +132,13 @@ void KMO_CorvidMultiCache::setInternalJpegOpenMode(bool on) {
     if (slot.decoder) slot.decoder->previewFirst = on;
 }
 
+void KMO_CorvidMultiCache::setOptionWord(quint32 bits) {
+  QMutexLocker locker(&lock);
+  optionBits = bits;
+  for (raw_cache_slot_t& slot : cacheSlots)
+    if (slot.decoder && slot.state != RAW_SLOT_BUSY) slot.decoder->setCorvidFlags(bits);
+}
+
 void KMO_CorvidMultiCache::setVendorDNGOptions(const QString& options) {
   // Decoders lent to a worker get the text at their next decode start.
   vendorDNGOptions = options;

@@ -57,6 +57,10 @@ class KMO_CorvidMultiCache : public QObject {
   void setVendorDNGOptions(const QString& options);
   // The raw-decoder option word the decoder objects were given.
   quint32 optionWord() const { return optionBits; }
+  // A new option word for every decoder object. A decoder a worker holds
+  // now takes it when its next decode starts, so no running decode sees
+  // its options change.
+  void setOptionWord(quint32 bits);
 
   // The most slots the machine's memory allows: 40 up to 16 GiB, then 5 per
   // GiB less 40.

@@ -118,8 +118,9 @@ void KMO_CorvidMultiCache::startDecode(int idx, int worker, const QString& file,
     slot.decoder = newDecoder(idx);
   }
   // The queued call hands the decoder to the worker; it reads the vendor
-  // options only after that hand-over.
+  // options and the option word only after that hand-over.
   slot.decoder->setVendorDNGOptions(vendorDNGOptions);
+  if (slot.decoder->optionBits != optionBits) slot.decoder->setCorvidFlags(optionBits);
   QMetaObject::invokeMethod(workers[worker], "fileOpen", Qt::QueuedConnection, Q_ARG(QString, file),
                             Q_ARG(QString, second), Q_ARG(int, jpegmb), Q_ARG(void*, slot.decoder));
 }

@@ -100,7 +100,8 @@ void KMO_MetadataCache::cleanupCache(int percent, bool wait) {
   if (wait) lock.lock();
   else if (!lock.tryLock(1)) return;
 
-  if (!keptFolders.isEmpty() && int(entries.size()) > maxEntries) {
+  const int budget = budgetKB.load();
+  if (!keptFolders.isEmpty() && int(entries.size()) > maxEntries.load()) {
     const int removed = mdCleanup();
     lock.unlock();
     if (removed > 0) emit cleanupFinished();
@@ -108,13 +109,13 @@ void KMO_MetadataCache::cleanupCache(int percent, bool wait) {
   }
   const qint64 bytes = bytesPerThumbnail();
   const qint64 usedKB = (thumbCount * bytes) >> 10;
-  if (usedKB < budgetKB) {
+  if (usedKB < budget) {
     lock.unlock();
     return;
   }
-  const qint64 permittedKB = qint64(percent) * budgetKB / 100;
+  const qint64 permittedKB = qint64(percent) * budget / 100;
   const qint64 keep = permittedKB * 1024 / bytes;
-  qDebug().noquote() << "Thumbs cache cleanup:" << usedKB << "kb in cache;" << budgetKB << "kb permitted;"
+  qDebug().noquote() << "Thumbs cache cleanup:" << usedKB << "kb in cache;" << budget << "kb permitted;"
                      << permittedKB << "expected after cleanup;" << entries.size() << "item count;" << keep
                      << "to remain";
   const qint64 toRemove = std::max<qint64>(0, thumbCount - keep);
@@ -172,7 +173,7 @@ int KMO_MetadataCache::mdCleanup() {
       candidates << qMakePair(it->first, it->second.lastUse);
   sortByUse(candidates);
 
-  const int n = std::min<int>(std::max<int>(0, int(entries.size()) - maxEntries / 2), candidates.size());
+  const int n = std::min<int>(std::max<int>(0, int(entries.size()) - maxEntries.load() / 2), candidates.size());
   QStringList removed;
   for (int i = 0; i < n; ++i) {
     EntryMap::accessor entry;

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+
 // Qt's "emit" keyword clashes with a name inside oneTBB's headers.
 #pragma push_macro("emit")
 #undef emit
@@ -65,8 +67,10 @@ class KMO_MetadataCache : public QObject {
   EntryMap entries;
   QSize thumbSize;
   QSize secondSize;
-  int budgetKB;
-  int maxEntries = 10000;
+  // The limits the preferences set from the GUI thread while a cleanup may
+  // read them.
+  std::atomic<int> budgetKB;
+  std::atomic<int> maxEntries{10000};
   QSet<QString> keptFolders;
   qint64 thumbUseCounter = 0;
   qint64 useCounter = 0;

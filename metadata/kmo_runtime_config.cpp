@@ -32,6 +32,13 @@ void KMO_RuntimeConfig::set(int key, const KMO_GlobalParamsItem& item) {
 
 void KMO_RuntimeConfig::raiseGeneration(int key) { set(key, intValue(key) + 1); }
 
+void KMO_RuntimeConfig::publish(int key, const KMO_GlobalParamsItem& item) {
+  set(key, item);
+  raiseGeneration(generationKey(key));
+}
+
+int KMO_RuntimeConfig::generation(int key) { return intValue(generationKey(key)); }
+
 int KMO_RuntimeConfig::intValue(int key) { return int(runtimeInt64(key)); }
 
 float KMO_RuntimeConfig::getFloat(int key) { return float(instance().member(key, &KMO_GlobalParamsItem::realValue)); }
@@ -81,5 +88,5 @@ void set_thumbnail_db_params(bool use, bool largeSize, int compression, int minD
   if (compression == 2) flags |= TDB_JPEG_30;
   if (compression == 1) flags |= TDB_JPEG_90;
   if (alsoJpegFiles) flags |= TDB_JPEG_FILES;
-  KMO_RuntimeConfig::instance().set(GP_THUMB_DB, qint64((flags << 32) | quint64(clampSetting(minDecodeMs))));
+  KMO_RuntimeConfig::instance().publish(GP_THUMB_DB, qint64((flags << 32) | quint64(clampSetting(minDecodeMs))));
 }

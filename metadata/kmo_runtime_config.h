@@ -61,6 +61,13 @@ class KMO_RuntimeConfig {
   // the generation stands for is stored, so a reader that sees the new
   // generation finds the new data.
   void raiseGeneration(int key);
+  // Stores the item, then raises the key's own generation: a reader that
+  // sees a new generation(key) finds the new item.
+  void publish(int key, const KMO_GlobalParamsItem& item);
+  // How often the key was published; 0 when never.
+  static int generation(int key);
+  // Where a key's own generation is kept.
+  static constexpr int generationKey(int key) { return 1000 + key; }
   // A copy of one member of the key's item, taken under the entry's read
   // lock; the member's default when the key is absent.
   template <typename T>

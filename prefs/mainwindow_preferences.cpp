@@ -1,5 +1,5 @@
 // The main window's preferences commands: running the preferences dialog and
-// applying what it accepted, and opening it at the EXIF display settings.
+// applying what it accepted.
 #include "app/kmo_mainwindow.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/window_prefs_applier_port.h"
@@ -33,5 +33,4 @@ void KMO_MainWindow::redisplayForPreferences() {
 
 void KMO_MainWindow::forceImageRefreshForPreferences() { displayHost()->forceImageRefresh(false); }
 
-void KMO_MainWindow::editExifPrefs() {}
 

@@ -17,6 +17,7 @@
 #include "mainwindow/debug_log_path.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/window_apply_view_ports.h"
+#include "prefs/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -147,5 +148,18 @@ KMO_ApplyViewPort& KMO_WindowPrefsApplierPort::viewPort() { return windowViewPor
 KMO_ApplyMetadataThreadPort& KMO_WindowPrefsApplierPort::metadataThreadPort() { return windowViewPorts(); }
 
 // ---- Colour management, caches, decoding and XMP ----
+
+KMO_WindowProcessingApplyPorts& KMO_WindowPrefsApplierPort::processingPortsOf() {
+  if (!processingPorts) processingPorts = std::make_shared<KMO_WindowProcessingApplyPorts>(w);
+  return *processingPorts;
+}
+
+KMO_ColourApplyPort& KMO_WindowPrefsApplierPort::colourPort() { return processingPortsOf(); }
+
+KMO_CacheApplyPort& KMO_WindowPrefsApplierPort::cachePort() { return processingPortsOf(); }
+
+KMO_BrowseActionsApplyPort& KMO_WindowPrefsApplierPort::browseActionsPort() { return processingPortsOf(); }
+
+KMO_XMPApplyPort& KMO_WindowPrefsApplierPort::xmpPort() { return processingPortsOf(); }
 
 // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----

@@ -65,6 +65,17 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  public:
 
   // ---- Colour management, caches, decoding and XMP ----
+  KMO_ColourApplyPort& colourPort() override;
+  KMO_CacheApplyPort& cachePort() override;
+  KMO_BrowseActionsApplyPort& browseActionsPort() override;
+  KMO_XMPApplyPort& xmpPort() override;
+
+ private:
+  // The window's side of the four narrow ports, made on first use.
+  std::shared_ptr<class KMO_WindowProcessingApplyPorts> processingPorts;
+  KMO_WindowProcessingApplyPorts& processingPortsOf();
+
+ public:
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 

@@ -94,6 +94,9 @@ class KMO_PrefsApplier {
   KMO_PreviousXMPConfig previousXMPConfig;
 
   // ---- Colour management, caches, decoding and XMP ----
+  // Whether this run rebuilt the display colour maps; the thumbnail
+  // colour-profile block reads it again.
+  bool colorMapsRegenerated = false;
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 };

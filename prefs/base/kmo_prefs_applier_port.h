@@ -13,6 +13,10 @@ class KMO_ApplyMenuPort;
 class KMO_ApplyMetadataThreadPort;
 class KMO_ApplyStylePort;
 class KMO_ApplyViewPort;
+class KMO_BrowseActionsApplyPort;
+class KMO_CacheApplyPort;
+class KMO_ColourApplyPort;
+class KMO_XMPApplyPort;
 
 class KMO_PrefsApplierPort {
  public:
@@ -74,6 +78,10 @@ class KMO_PrefsApplierPort {
   virtual KMO_ApplyMetadataThreadPort& metadataThreadPort() = 0;
 
   // ---- Colour management, caches, decoding and XMP ----
+  virtual KMO_ColourApplyPort& colourPort() = 0;
+  virtual KMO_CacheApplyPort& cachePort() = 0;
+  virtual KMO_BrowseActionsApplyPort& browseActionsPort() = 0;
+  virtual KMO_XMPApplyPort& xmpPort() = 0;
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 };

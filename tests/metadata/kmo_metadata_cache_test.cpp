@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 #include <QSignalSpy>
 
 #include "metadata/kmo_metadata_cache.h"
@@ -160,6 +163,26 @@ TEST(MetadataCache, TrimWaitsForBudgetSizeAndLock) {
   cache.cleanupCache(90, true);
   EXPECT_TRUE(finished.isEmpty());
   EXPECT_EQ(holdingThumbnails(cache), 100);
+}
+
+// The preferences change the limits on the GUI thread while a cleanup,
+// started from any thread, reads them.
+TEST(MetadataCache, LimitsChangeWhileACleanupReadsThem) {
+  KMO_MetadataCache cache(kThumb, kSecond, 102400);
+  for (int i = 0; i < 50; ++i) cache.put(fileName(i), thumbItem());
+  std::atomic<bool> done{false};
+  std::thread cleaner([&] {
+    while (!done.load()) cache.cleanupCache(90, true);
+  });
+  for (int i = 0; i < 2000; ++i) {
+    cache.budgetKB = 102400 + i;
+    cache.maxEntries = 10000 + i;
+  }
+  done = true;
+  cleaner.join();
+  EXPECT_EQ(cache.budgetKB.load(), 102400 + 1999);
+  EXPECT_EQ(cache.maxEntries.load(), 10000 + 1999);
+  EXPECT_EQ(holdingThumbnails(cache), 50);
 }
 
 // Above 10000 entries with a kept folder, whole entries go instead, down to

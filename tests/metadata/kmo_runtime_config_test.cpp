@@ -119,3 +119,51 @@ TEST_F(RuntimeConfig, ReaderSeeingNewGenerationSeesItsData) {
   EXPECT_GE(checks.load(), 5000);
   EXPECT_EQ(stale.load(), 0);
 }
+
+TEST_F(RuntimeConfig, PublishingRaisesTheKeysOwnGeneration) {
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  LAB2RGB_data_t conversion;
+  conversion.gamma = 2.4f;
+  ExifWindowSettings exif;
+  exif.gpsDataSource = 2;
+  KMO_XMPWConfig xmp;
+  xmp.generation = 7;
+  for (int round = 1; round <= 2; ++round) {
+    config.publish(GP_CONVERSION, KMO_GlobalParamsItem(conversion));
+    config.publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(exif));
+    config.publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(xmp));
+    set_thumbnail_db_params(true, false, 1, 40, false);
+    for (const int key : {GP_CONVERSION, GP_XMP_CONFIG, GP_EXIF_SETTINGS, GP_THUMB_DB})
+      EXPECT_EQ(KMO_RuntimeConfig::generation(key), round) << key;
+  }
+  EXPECT_EQ(runtimeConversionData().gamma, 2.4f);
+  EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2);
+  EXPECT_EQ(runtimeXMPConfig().generation, 7);
+  EXPECT_EQ(runtimeInt64(GP_THUMB_DB), (qint64(TDB_USE | TDB_JPEG_90) << 32) | 40);
+  // A plain store leaves the generation alone.
+  config.set(GP_CONVERSION, KMO_GlobalParamsItem(conversion));
+  EXPECT_EQ(KMO_RuntimeConfig::generation(GP_CONVERSION), 2);
+}
+
+// The EXIF settings a reader finds are never older than the generation it
+// saw before it looked.
+TEST_F(RuntimeConfig, AReaderThatSeesANewGenerationFindsTheNewSettings) {
+  constexpr int kRounds = 2000;
+  std::atomic<bool> done{false};
+  std::atomic<int> stale{0};
+  std::thread reader([&] {
+    while (!done.load()) {
+      const int seen = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
+      if (runtimeExifSettings().gpsDataSource < seen) stale.fetch_add(1);
+    }
+  });
+  ExifWindowSettings exif;
+  for (int n = 1; n <= kRounds; ++n) {
+    exif.gpsDataSource = n;
+    KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(exif));
+  }
+  done = true;
+  reader.join();
+  EXPECT_EQ(stale.load(), 0);
+  EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), kRounds);
+}

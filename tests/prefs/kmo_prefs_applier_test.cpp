@@ -98,7 +98,8 @@ TEST(PrefsApplier, LabelStyleChangeResetsTheShortcuts) {
     return 1;
   };
   KMO_PrefsApplier(port).run(-1);
-  EXPECT_EQ(port.afterDialog(), QStringList{"resetShortcuts"});
+  // A new label style also rewrites the XMP labels: the folder is reloaded.
+  EXPECT_EQ(port.afterDialog(), (QStringList{"resetShortcuts", "flushRawCache", "reloadFolder"}));
 }
 
 TEST(PrefsApplier, CancelAfterALivePreviewRestoresTheNineInterfaceValues) {

@@ -5,9 +5,11 @@
 #include <QStringList>
 #include <functional>
 
+#include "app/base/corvid_flags.h"
 #include "app/base/kmo_prefs.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "tests/prefs/recording_view_ports.h"
+#include "tests/prefs/recording_processing_ports.h"
 
 // Records what the applier asks of the window; the dialog run is a
 // function that edits the dialog's copy and answers.
@@ -67,6 +69,13 @@ class RecordingPort : public KMO_PrefsApplierPort {
   KMO_ApplyMetadataThreadPort& metadataThreadPort() override { return view; }
 
   // ---- Colour management, caches, decoding and XMP ----
+  // The four narrow ports, with their own list of calls; the raw cache
+  // holds the option word of the window's preferences.
+  RecordingProcessingPorts processing{[this] { return corvidFlags(window, true); }};
+  KMO_ColourApplyPort& colourPort() override { return processing; }
+  KMO_CacheApplyPort& cachePort() override { return processing; }
+  KMO_BrowseActionsApplyPort& browseActionsPort() override { return processing; }
+  KMO_XMPApplyPort& xmpPort() override { return processing; }
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
 

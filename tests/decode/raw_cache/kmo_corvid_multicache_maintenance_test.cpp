@@ -255,4 +255,29 @@ TEST_F(RawCacheMaintenance, OpenModeReachesDecodersAlsoWhileTheyDecode) {
   EXPECT_FALSE(running->previewFirst);
 }
 
+// New decoder options reach idle decoders at once; a decoder a worker
+// holds keeps its options until its decode has ended.
+TEST_F(RawCacheMaintenance, OptionWordWaitsUntilABusyDecoderIsBack) {
+  make(2, 4);
+  CorvidData_wrapper* idle = display("/p/A.NEF");
+  ASSERT_NE(idle, nullptr);
+  idle->unlockProcessing("/p/A.NEF");
+  script.hold();
+  CorvidData_wrapper* running = startHeld("/p/B.NEF");
+  ASSERT_NE(running, nullptr);
+  ASSERT_NE(running, idle);
+  const quint32 before = running->optionBits;
+  const quint32 bits = before ^ 0x40u;
+  cache->setOptionWord(bits);
+  EXPECT_EQ(cache->optionWord(), bits);
+  EXPECT_EQ(idle->optionBits, bits) << "an idle decoder";
+  EXPECT_EQ(running->optionBits, before) << "a decoder a worker holds";
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return readyCount() == 2; }));
+  running->unlockProcessing("/p/B.NEF");
+  CorvidData_wrapper* later = display("/p/C.NEF");
+  ASSERT_NE(later, nullptr);
+  EXPECT_EQ(later->optionBits, bits) << "the decoder of a later decode";
+}
+
 }  // namespace

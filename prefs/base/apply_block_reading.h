@@ -1,0 +1,31 @@
+#pragma once
+// The comparisons of the apply blocks: integers clamped to 0..999999,
+// floats unclamped (a NaN on either side counts as a change), strings
+// exactly.
+#include <initializer_list>
+
+#include "prefs/base/kmo_prefs_applier.h"
+
+namespace apply_reading {
+
+inline qint32 intOf(const KMO_Prefs& p, const char* key) { return KMO_PrefsApplier::intOf(p, key); }
+inline bool on(const KMO_Prefs& p, const char* key) { return intOf(p, key) > 0; }
+inline bool intChanged(const KMO_Prefs& a, const KMO_Prefs& b, const char* key) {
+  return intOf(a, key) != intOf(b, key);
+}
+inline bool floatChanged(const KMO_Prefs& a, const KMO_Prefs& b, const char* key) {
+  const float x = KMO_PrefsApplier::floatOf(a, key);
+  const float y = KMO_PrefsApplier::floatOf(b, key);
+  return !(x == y);
+}
+inline bool stringChanged(const KMO_Prefs& a, const KMO_Prefs& b, const char* key) {
+  return KMO_PrefsApplier::stringOf(a, key) != KMO_PrefsApplier::stringOf(b, key);
+}
+// Whether any of the integer keys changed; the first difference decides.
+inline bool anyIntChanged(const KMO_Prefs& a, const KMO_Prefs& b, std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (intChanged(a, b, key)) return true;
+  return false;
+}
+
+}  // namespace apply_reading

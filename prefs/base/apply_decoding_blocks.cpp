@@ -1,0 +1,22 @@
+// Baseline exposure, developing source, X-Trans speed and camera crop: each
+// asks for the shown raw file to be decoded afresh.
+#include "prefs/base/apply_block_reading.h"
+#include "prefs/base/apply_processing_blocks.h"
+#include "prefs/base/colour_apply_port.h"
+
+using namespace apply_reading;
+
+void apply_ble_and_decoding(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ColourApplyPort& port,
+                            KMO_PrefsApplyMarks& marks) {
+  const bool ble = intChanged(old, now, "UseAdobeBLE") ||
+                   (on(now, "UseAdobeBLE") && intChanged(old, now, "AdobeBLEOverride")) ||
+                   (on(now, "UseAdobeBLE") && on(now, "AdobeBLEOverride") &&
+                    floatChanged(old, now, "AdobeBLEOverrideValue13"));
+  marks.reopenRaw |= ble;
+  marks.reopenRaw |= anyIntChanged(old, now, {"UseCameraDataLimit", "XMPProcessingDataSource", "DisableIntJpegIfExtJpeg"});
+  if (intChanged(old, now, "HighSpeedXTrans") && port.isXTrans()) marks.reopenRaw = true;
+}
+
+void apply_camera_crop(const KMO_Prefs& old, const KMO_Prefs& now, KMO_PrefsApplyMarks& marks) {
+  marks.reopenRaw |= intChanged(old, now, "UseCameraCrop");
+}

@@ -1,0 +1,72 @@
+// Settings sidecars, the XMP panel and texts, XMP file types, GPS, the XMP
+// configuration, forced XMP creation, and label and developing settings.
+#include <QDebug>
+
+#include "prefs/base/apply_block_reading.h"
+#include "prefs/base/apply_processing_blocks.h"
+#include "prefs/base/xmp_apply_port.h"
+
+using namespace apply_reading;
+
+namespace {
+
+// Field masks of the XMP and sidecar writers.
+constexpr unsigned kRatingField = 2;
+constexpr unsigned kLabelField = 4;
+constexpr unsigned kExposureAndWB = 0x28;
+constexpr unsigned kAllButRatingAndLabel = ~(kRatingField | kLabelField);
+
+QStringList customLabels(const KMO_Prefs& p) {
+  QStringList names;
+  for (int i = 1; i <= 5; ++i) names << p.strings.value(QStringLiteral("%1%2").arg(QStringLiteral("XmpCustomLabel")).arg(i));
+  return names;
+}
+
+bool labelSettingsChanged(const KMO_Prefs& old, const KMO_Prefs& now) {
+  return intChanged(old, now, "XmpLabelStyle") || customLabels(old) != customLabels(now) ||
+         intChanged(old, now, "XmpUseCustomNoLabel") || intChanged(old, now, "XMPNamingScheme") ||
+         intChanged(old, now, "XMPSource") || intChanged(old, now, "GPSDataSource") ||
+         (stringChanged(old, now, "XmpCustomLabel0") && on(now, "XmpUseCustomNoLabel"));
+}
+
+void rewriteCurrentLabel(KMO_XMPApplyPort& port) {
+  int label = -2;
+  if (port.readCurrentLabel(&label) && label >= -1) port.writeCurrentLabel(label);
+}
+
+}  // namespace
+
+void apply_xmp_settings(const KMO_Prefs& old, const KMO_Prefs& now, KMO_XMPApplyPort& port,
+                        KMO_PrefsApplyMarks& marks) {
+  if (on(now, "WriteRPPS") && on(now, "ForceRPPSCreate") && !on(old, "ForceRPPSCreate") && port.rawDataLoaded())
+    port.writeRPPS(kExposureAndWB);
+
+  port.setXMPPanelButtons(on(now, "ShowXMPRejectButton"), on(now, "XMPReadonly"), port.xmpLabels());
+  port.refreshXMPTexts();
+
+  if (anyIntChanged(old, now, {"UseXMP", "XMPTIFFEnable", "XMPPNGEnable", "XMPHEICEnable"})) {
+    if (on(now, "ExtraDebug")) qDebug() << "running setStatusBarVisibility() from preferences editor";
+    marks.reloadFolder = true;
+    port.setStatusBarVisibility();
+    marks.reopenRaw = true;
+  }
+
+  const bool useXMP = on(now, "UseXMP");
+  port.publishExifGps(on(now, "UseGPSStatus"), useXMP ? intOf(now, "GPSDataSource") : 0);
+  port.publishXMPConfig();
+  if (!useXMP) return;
+
+  if (intChanged(old, now, "UseXMP")) port.showXMPPanel();
+  if (on(now, "ForceXMPCreate") && port.rawDataLoaded() && !on(old, "ForceXMPCreate") && !port.gridVisible())
+    port.writeFullXMP(kAllButRatingAndLabel);
+
+  if (labelSettingsChanged(old, now)) {
+    marks.reloadFolder = true;
+    if (port.rawDataLoaded()) rewriteCurrentLabel(port);
+    marks.reopenRaw = true;
+  }
+  if (anyIntChanged(old, now,
+                    {"UseAdobeXMPExposureWB", "AdobeExposureInverseBLE", "AdobeXMPContrast", "AdobeXMPWriteLinearCurve",
+                     "XMPProcessingDataSource"}))
+    marks.reopenRaw = true;
+}

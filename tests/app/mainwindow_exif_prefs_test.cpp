@@ -1,0 +1,80 @@
+// The EXIF display preferences run with a scripted editor: OK stores, saves
+// and publishes the settings and lays the EXIF panel out again; Cancel
+// changes nothing.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+
+#include "app/base/kmo_settings.h"
+#include "app/kmo_mainwindow.h"
+#include "exif/widgets/kmo_exif_editor.h"
+#include "metadata/kmo_runtime_config.h"
+#include "panels/kmo_exif_window.h"
+
+namespace {
+
+class MainWindowExifPrefs : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(window.gui.exifWindow, nullptr);
+    window.prefs.ints["UseGPSStatus"] = 1;
+    window.prefs.ints["GPSDataSource"] = 2;
+  }
+  // The editor answers `result` after setting its two boxes.
+  void script(bool skipEmpty, bool rowLabels, int result) {
+    window.exifEditorExec = [=](KMO_EXIF_Editor& editor) {
+      opened = true;
+      editor.skipEmptyBox->setChecked(skipEmpty);
+      editor.rowLabelsBox->setChecked(rowLabels);
+      return result;
+    };
+  }
+
+  KMO_MainWindow window;
+  bool opened = false;
+};
+
+TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
+  struct Case {
+    bool rowLabels;
+    int useXMP;
+    qint32 showNames;
+    int gpsSource;
+  };
+  for (const Case& c : {Case{false, 0, 3, 0}, Case{true, 1, 4, 2}}) {
+    SCOPED_TRACE(c.showNames);
+    window.prefs.ints["UseXMP"] = c.useXMP;
+    const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
+    script(false, c.rowLabels, 1);
+    window.editExifPrefs();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(window.exifSettings.showNames, c.showNames);
+    EXPECT_EQ(window.exifSettings.skipEmpty, 0);
+    EXPECT_EQ(window.gui.exifWindow->model.singleColumn, c.showNames == 3);
+    EXPECT_EQ(KMO_Settings("Prefs").value("ExifShowNames").toInt(), c.showNames);
+
+    EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation + 1);
+    const ExifWindowSettings published = runtimeExifSettings();
+    EXPECT_EQ(published.showNames, c.showNames);
+    EXPECT_EQ(published.checkedItems, window.exifSettings.checkedItems);
+    EXPECT_TRUE(published.useGPS);
+    EXPECT_EQ(published.gpsDataSource, c.gpsSource) << "GPS source 0 while XMP is off";
+  }
+}
+
+TEST_F(MainWindowExifPrefs, CancelChangesNothing) {
+  const ExifWindowSettings before = window.exifSettings;
+  const bool single = window.gui.exifWindow->model.singleColumn;
+  const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
+  script(before.skipEmpty == 0, before.showNames != 4, 0);
+  window.editExifPrefs();
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(window.exifSettings.showNames, before.showNames);
+  EXPECT_EQ(window.exifSettings.skipEmpty, before.skipEmpty);
+  EXPECT_EQ(window.exifSettings.groupOrder, before.groupOrder);
+  EXPECT_EQ(window.exifSettings.checkedItems, before.checkedItems);
+  EXPECT_EQ(window.gui.exifWindow->model.singleColumn, single);
+  EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), generation);
+}
+
+}  // namespace
