@@ -2,8 +2,10 @@
 // program: views, actions and sorting; the raw-image cache's size; the XMP
 // configuration and EXIF settings published again with new generations.
 #include <gtest/gtest.h>
+
 #include <QAction>
 #include <QTimer>
+
 #include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/base/kmo_collator.h"
@@ -14,7 +16,6 @@
 #include "views/kmo_view_grid.h"
 
 namespace {
-
 
 TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   KMO_MainWindow window;
