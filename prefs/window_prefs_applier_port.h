@@ -1,6 +1,8 @@
 #pragma once
 // The main window's side of the preferences applier: its preferences, its
 // preferences dialog and the running parts the applier reaches.
+#include <memory>
+
 #include "prefs/base/kmo_prefs_applier_port.h"
 
 class KMO_MainWindow;
@@ -50,6 +52,21 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
   // ---- Colour management, caches, decoding and XMP ----
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+  KMO_FileTypesApplyPort& fileTypesPort() override;
+  KMO_ThumbnailApplyPort& thumbnailPort() override;
+  KMO_ThumbDBApplyPort& thumbDBPort() override;
+  KMO_DisplayApplyPort& displayPort() override;
+  KMO_RawProcessorsApplyPort& rawProcessorsPort() override;
+
+ private:
+  // One object answers the five ports of these blocks.
+  std::unique_ptr<class KMO_WindowFilesApplyPorts> filesPorts;
+  class KMO_WindowFilesApplyPorts& files();
+
+ public:
+  ~KMO_WindowPrefsApplierPort() override;
+
+ public:
 
  private:
   KMO_MainWindow& w;
