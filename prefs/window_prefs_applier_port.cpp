@@ -15,6 +15,8 @@
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/scripted_prefs_run.h"
+#include "prefs/window_files_apply_ports.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -63,7 +65,10 @@ void KMO_WindowPrefsApplierPort::showVolumeTypeColumn(bool shown) {
   if (w.prefsDialog->prefixView) w.prefsDialog->prefixView->setColumnHidden(1, !shown);
 }
 
-int KMO_WindowPrefsApplierPort::runDialog() { return w.prefsDialog->exec(); }
+int KMO_WindowPrefsApplierPort::runDialog() {
+  if (const int scripted = scriptedPreferencesRun(w.prefsDialog->prefs)) return scripted;
+  return w.prefsDialog->exec();
+}
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
   const QString renderer = w.gui.viewGrid ? w.gui.viewGrid->caps.versionString : QString();
@@ -129,3 +134,16 @@ void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); 
 // ---- Colour management, caches, decoding and XMP ----
 
 // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+
+KMO_WindowPrefsApplierPort::~KMO_WindowPrefsApplierPort() = default;
+
+KMO_WindowFilesApplyPorts& KMO_WindowPrefsApplierPort::files() {
+  if (!filesPorts) filesPorts = std::make_unique<KMO_WindowFilesApplyPorts>(w);
+  return *filesPorts;
+}
+
+KMO_FileTypesApplyPort& KMO_WindowPrefsApplierPort::fileTypesPort() { return files(); }
+KMO_ThumbnailApplyPort& KMO_WindowPrefsApplierPort::thumbnailPort() { return files(); }
+KMO_ThumbDBApplyPort& KMO_WindowPrefsApplierPort::thumbDBPort() { return files(); }
+KMO_DisplayApplyPort& KMO_WindowPrefsApplierPort::displayPort() { return files(); }
+KMO_RawProcessorsApplyPort& KMO_WindowPrefsApplierPort::rawProcessorsPort() { return files(); }
