@@ -138,7 +138,7 @@ void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); 
 KMO_WindowPrefsApplierPort::~KMO_WindowPrefsApplierPort() = default;
 
 KMO_WindowFilesApplyPorts& KMO_WindowPrefsApplierPort::files() {
-  if (!filesPorts) filesPorts = std::make_unique<KMO_WindowFilesApplyPorts>(w);
+  if (!filesPorts) filesPorts = std::make_shared<KMO_WindowFilesApplyPorts>(w);
   return *filesPorts;
 }
 

@@ -60,7 +60,7 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
 
  private:
   // One object answers the five ports of these blocks.
-  std::unique_ptr<class KMO_WindowFilesApplyPorts> filesPorts;
+  std::shared_ptr<class KMO_WindowFilesApplyPorts> filesPorts;
   class KMO_WindowFilesApplyPorts& files();
 
  public:

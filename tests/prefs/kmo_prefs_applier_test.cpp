@@ -87,7 +87,8 @@ TEST(PrefsApplier, ASelectedPathShorterThanTwoCharactersIsNotOpened) {
     return 1;
   };
   KMO_PrefsApplier(port).run(-1);
-  EXPECT_EQ(port.afterDialog(), QStringList{});
+  // The new mode still asks for the forced refresh of the shown image.
+  EXPECT_EQ(port.afterDialog(), (QStringList{"forceRefresh", "updateAll"}));
 }
 
 TEST(PrefsApplier, LabelStyleChangeResetsTheShortcuts) {

@@ -13,7 +13,7 @@
 namespace {
 
 using Edit = std::function<void(KMO_Prefs&)>;
-using Setup = std::function<void(RecordingFilesPorts&)>;
+using PortSetup = std::function<void(RecordingFilesPorts&)>;
 
 Edit setInt(const char* key, qint32 v) {
   return [key, v](KMO_Prefs& p) { p.ints[QLatin1String(key)] = v; };
@@ -31,7 +31,7 @@ Edit both(Edit a, Edit b) {
   };
 }
 const Edit none = [](KMO_Prefs&) {};
-const Setup asIs = [](RecordingFilesPorts&) {};
+const PortSetup asIs = [](RecordingFilesPorts&) {};
 
 QString marksText(const KMO_PrefsApplyMarks& m) {
   QStringList on;
@@ -48,7 +48,7 @@ struct Case {
   const char* name;
   Edit base;    // applied to old and new
   Edit change;  // applied to new only
-  Setup setup;
+  PortSetup setup;
   QStringList calls;
   const char* marks;
 };
@@ -192,7 +192,7 @@ TEST(ApplyFiles, HEIFThumbnailsReaderOptionsAndGPUProcessingMode) {
       p.ints[key] = 0;
     p.ints["GPUProcessing2"] = 1;
   };
-  const Setup gpuRaw = [](RecordingFilesPorts& p) { p.gpuRaw = true; };
+  const PortSetup gpuRaw = [](RecordingFilesPorts& p) { p.gpuRaw = true; };
   runTable(block, {
       {"HEIF thumbnails preferred", both(base, setInt("TIFFCMYKasGray", 1)), setInt("HEICPreferThumbnails", 1), asIs,
        {"key12 0x440"}, "reopen reload clearJpeg"},
@@ -274,11 +274,11 @@ TEST(ApplyFiles, ToneCurveBaselineExposureMatricesAndBoost) {
     p.floats["BoostShadowsCoeff"] = 1.5f;
     p.floats["BoostHighlightsCoeff"] = 1.5f;
   };
-  const Setup preview = [](RecordingFilesPorts& p) { p.shownRaw = false; };
-  const Setup gridShown = [](RecordingFilesPorts& p) { p.grid = true; };
-  const Setup shadowBoost = [](RecordingFilesPorts& p) { p.boostValue = 1.5f; };
-  const Setup highlightBoost = [](RecordingFilesPorts& p) { p.boostValue = -1.5f; };
-  const Setup linearMode = [](RecordingFilesPorts& p) { p.boostValue = -100.0f; };
+  const PortSetup preview = [](RecordingFilesPorts& p) { p.shownRaw = false; };
+  const PortSetup gridShown = [](RecordingFilesPorts& p) { p.grid = true; };
+  const PortSetup shadowBoost = [](RecordingFilesPorts& p) { p.boostValue = 1.5f; };
+  const PortSetup highlightBoost = [](RecordingFilesPorts& p) { p.boostValue = -1.5f; };
+  const PortSetup linearMode = [](RecordingFilesPorts& p) { p.boostValue = -100.0f; };
   const QStringList reprocessed = {"reprocess", "wbBar"};
   runTable(block, {
       {"no change rewrites the baseline-exposure switch", base, none, asIs, {"ble 0"}, ""},
@@ -385,8 +385,8 @@ TEST(ApplyFiles, AutoExposureCeilingMonochromeAndExposureMarks) {
     p.ints["AutoExposureMaxEffectiveISO"] = 6400;
     p.floats["UELevel1600"] = 1.0f;
   };
-  const Setup noImage = [](RecordingFilesPorts& p) { p.loaded = false; };
-  const Setup noFilter = [](RecordingFilesPorts& p) { p.filters = 0; };
+  const PortSetup noImage = [](RecordingFilesPorts& p) { p.loaded = false; };
+  const PortSetup noFilter = [](RecordingFilesPorts& p) { p.filters = 0; };
   runTable(block, {
       {"nothing changed", base, none, asIs, {}, ""},
       {"ISO ceiling, also without an image", base, setInt("AutoExposureMaxEffectiveISO", 12345), noImage,
