@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QTextStream>
 #include <QThread>
 
@@ -34,6 +35,18 @@ void acceptPreferences(ProgramRun& run, const QString& waitFor) {
       << qPrintable(run.logLines().join(QLatin1Char('\n')));
   // Thumbnails arrive after the listing.
   QThread::msleep(2500);
+}
+
+// White pixels in the filmstrip (the bottom fifth of the main window): the
+// PNG files' thumbnails are black-and-white starbursts, the JPEGs' photos.
+int filmstripWhite(const ProgramRun& run) {
+  const QImage screen = run.grabScreen();
+  const QRect window = run.mainWindowRect();
+  if (screen.isNull() || window.isNull()) return -1;
+  int white = 0;
+  for (int y = window.bottom() - window.height() / 5; y <= window.bottom(); ++y)
+    for (int x = window.left(); x <= window.right(); ++x) white += screen.pixel(x, y) == qRgb(255, 255, 255);
+  return white;
 }
 
 }  // namespace
@@ -65,15 +78,19 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 60000));
   QThread::msleep(2500);
   ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-on.png")));
+  const int withPng = filmstripWhite(run);
+  EXPECT_GT(withPng, 2000);
 
   const QString reload = QStringLiteral("reloadCurrentFolder w/clearcache= true");
   writeEdits(edits, QStringLiteral("i PNGSupport 0\n"));
   acceptPreferences(run, reload);
   ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-off.png")));
+  EXPECT_LT(filmstripWhite(run), withPng / 10) << "the PNG files left the filmstrip";
 
   writeEdits(edits, QStringLiteral("i PNGSupport 1\n"));
   acceptPreferences(run, reload);
   ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-on-again.png")));
+  EXPECT_GT(filmstripWhite(run), withPng / 2) << "the PNG files came back";
 
   writeEdits(edits, QStringLiteral("s p_ThumbnailDatabasePath ") + dbTwo + QLatin1Char('\n'));
   acceptPreferences(run, QStringLiteral("dbReopened \"") + dbTwo);
