@@ -175,6 +175,7 @@ TEST_F(Requests, NewExtensionTablesAndPairingReachTheCacheWhileItLists) {
     postFileNameCacheExtensions(threaded, i % 2 ? pngOn : pngOff);
     threaded->joinFlags = unsigned(i % 2);
     QMetaObject::invokeMethod(threaded, "fc_forcedClearCache", Qt::QueuedConnection);
+    QThread::msleep(2);  // the next tables arrive while this listing runs
   }
   postFileNameCacheExtensions(threaded, pngOff);
   threaded->joinFlags = 1;
