@@ -52,7 +52,9 @@ class CorvidData_wrapper : public Corvid {
   KMO_CorvidMultiCache* ownerCache;  // the owning cache, or null
   std::atomic<bool> previewFirst;  // unpack the preview before the raw data; the cache may
                                    // change it while a decode runs
-  qint64 maxRawPixels;      // largest raw width x raw height that is decoded
+  // Largest raw width x raw height that is decoded; the cache may change it
+  // from the GUI thread while a decode runs.
+  std::atomic<qint64> maxRawPixels;
   std::unique_ptr<corvid_dng::dng_host> dngHost;  // the DNG host handed to the library
   my_dng_sniffer abortSniffer;  // the host's sniffer: a cancel request reaches its area tasks
   quint32 optionBits;       // the option bits as last given

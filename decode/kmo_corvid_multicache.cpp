@@ -139,6 +139,14 @@ void KMO_CorvidMultiCache::setOptionWord(quint32 bits) {
     if (slot.decoder && slot.state != RAW_SLOT_BUSY) slot.decoder->setCorvidFlags(bits);
 }
 
+void KMO_CorvidMultiCache::setRawMpixLimit(int mpix) {
+  // Slots change only on this thread; the decoders' limit is atomic.
+  maxRawMpix = mpix;
+  const QVector<raw_cache_slot_t> slotList = cacheSlots;
+  for (const raw_cache_slot_t& slot : slotList)
+    if (slot.decoder) slot.decoder->maxRawPixels = qint64(mpix) << 20;
+}
+
 void KMO_CorvidMultiCache::setVendorDNGOptions(const QString& options) {
   // Decoders lent to a worker get the text at their next decode start.
   vendorDNGOptions = options;

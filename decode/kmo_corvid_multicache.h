@@ -53,6 +53,11 @@ class KMO_CorvidMultiCache : public QObject {
   // Whether decoder objects unpack the embedded preview before the raw data;
   // takes effect at once, also in decodes that run.
   void setInternalJpegOpenMode(bool on);
+  // The raw megapixel limit of new decoder objects, and the pixel limit
+  // (megapixels x 2^20) of every decoder object the slots hold; a decode
+  // under way keeps the limit it checked.
+  void setRawMpixLimit(int mpix);
+  int rawMpixLimit() const { return maxRawMpix; }
   // Per-vendor DNG options ("vendor:value;..."), for every decoder object.
   void setVendorDNGOptions(const QString& options);
   // The raw-decoder option word the decoder objects were given.

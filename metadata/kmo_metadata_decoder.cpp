@@ -240,6 +240,7 @@ void KMO_MetadataDecoder::clearQueues() {
 }
 
 void KMO_MetadataDecoder::setDBPath(QString path) {
+  qDebug() << "dbReopened" << path;
   KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
   config.set(GP_DB_PATH, KMO_GlobalParamsItem(path));
   config.raiseGeneration(GP_DB_PATH_GENERATION);

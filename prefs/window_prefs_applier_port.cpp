@@ -18,6 +18,8 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/window_apply_view_ports.h"
 #include "prefs/window_processing_apply_ports.h"
+#include "prefs/scripted_prefs_run.h"
+#include "prefs/window_files_apply_ports.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -66,7 +68,10 @@ void KMO_WindowPrefsApplierPort::showVolumeTypeColumn(bool shown) {
   if (w.prefsDialog->prefixView) w.prefsDialog->prefixView->setColumnHidden(1, !shown);
 }
 
-int KMO_WindowPrefsApplierPort::runDialog() { return w.prefsDialog->exec(); }
+int KMO_WindowPrefsApplierPort::runDialog() {
+  if (const int scripted = scriptedPreferencesRun(w.prefsDialog->prefs)) return scripted;
+  return w.prefsDialog->exec();
+}
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
   const QString renderer = w.gui.viewGrid ? w.gui.viewGrid->caps.versionString : QString();
@@ -163,3 +168,16 @@ KMO_BrowseActionsApplyPort& KMO_WindowPrefsApplierPort::browseActionsPort() { re
 KMO_XMPApplyPort& KMO_WindowPrefsApplierPort::xmpPort() { return processingPortsOf(); }
 
 // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+
+KMO_WindowPrefsApplierPort::~KMO_WindowPrefsApplierPort() = default;
+
+KMO_WindowFilesApplyPorts& KMO_WindowPrefsApplierPort::files() {
+  if (!filesPorts) filesPorts = std::make_shared<KMO_WindowFilesApplyPorts>(w);
+  return *filesPorts;
+}
+
+KMO_FileTypesApplyPort& KMO_WindowPrefsApplierPort::fileTypesPort() { return files(); }
+KMO_ThumbnailApplyPort& KMO_WindowPrefsApplierPort::thumbnailPort() { return files(); }
+KMO_ThumbDBApplyPort& KMO_WindowPrefsApplierPort::thumbDBPort() { return files(); }
+KMO_DisplayApplyPort& KMO_WindowPrefsApplierPort::displayPort() { return files(); }
+KMO_RawProcessorsApplyPort& KMO_WindowPrefsApplierPort::rawProcessorsPort() { return files(); }

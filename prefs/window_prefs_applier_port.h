@@ -78,6 +78,21 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  public:
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+  KMO_FileTypesApplyPort& fileTypesPort() override;
+  KMO_ThumbnailApplyPort& thumbnailPort() override;
+  KMO_ThumbDBApplyPort& thumbDBPort() override;
+  KMO_DisplayApplyPort& displayPort() override;
+  KMO_RawProcessorsApplyPort& rawProcessorsPort() override;
+
+ private:
+  // One object answers the five ports of these blocks.
+  std::shared_ptr<class KMO_WindowFilesApplyPorts> filesPorts;
+  class KMO_WindowFilesApplyPorts& files();
+
+ public:
+  ~KMO_WindowPrefsApplierPort() override;
+
+ public:
 
  private:
   KMO_MainWindow& w;

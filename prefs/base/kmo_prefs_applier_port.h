@@ -84,4 +84,9 @@ class KMO_PrefsApplierPort {
   virtual KMO_XMPApplyPort& xmpPort() = 0;
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+  virtual class KMO_FileTypesApplyPort& fileTypesPort() = 0;
+  virtual class KMO_ThumbnailApplyPort& thumbnailPort() = 0;
+  virtual class KMO_ThumbDBApplyPort& thumbDBPort() = 0;
+  virtual class KMO_DisplayApplyPort& displayPort() = 0;
+  virtual class KMO_RawProcessorsApplyPort& rawProcessorsPort() = 0;
 };

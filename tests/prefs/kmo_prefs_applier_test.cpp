@@ -54,7 +54,8 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
     return [key, v](RecordingPort& p) { p.dialog.ints[key] = v; };
   };
   const Case cases[] = {
-      {"FPMode alone reopens the selected file", setDialog("FPMode", 2), true, {"open /photos/a.cr2"}},
+      {"FPMode alone reopens the selected file", setDialog("FPMode", 2), true,
+       {"open /photos/a.cr2", "forceRefresh", "updateAll"}},
       {"OE linearity limit reopens the current file", setDialog("OEUseLinearityLimit", 1), true,
        {"flushRawCache", "reopenCurrent"}},
       {"OE linearity limit without an image only flushes", setDialog("OEUseLinearityLimit", 1), false,
@@ -86,7 +87,8 @@ TEST(PrefsApplier, ASelectedPathShorterThanTwoCharactersIsNotOpened) {
     return 1;
   };
   KMO_PrefsApplier(port).run(-1);
-  EXPECT_EQ(port.afterDialog(), QStringList{});
+  // The new mode still asks for the forced refresh of the shown image.
+  EXPECT_EQ(port.afterDialog(), (QStringList{"forceRefresh", "updateAll"}));
 }
 
 TEST(PrefsApplier, LabelStyleChangeResetsTheShortcuts) {

@@ -10,6 +10,7 @@
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "tests/prefs/recording_view_ports.h"
 #include "tests/prefs/recording_processing_ports.h"
+#include "tests/prefs/base/recording_files_ports.h"
 
 // Records what the applier asks of the window; the dialog run is a
 // function that edits the dialog's copy and answers.
@@ -78,6 +79,12 @@ class RecordingPort : public KMO_PrefsApplierPort {
   KMO_XMPApplyPort& xmpPort() override { return processing; }
 
   // ---- GPU options, file types, thumbnails, image limits, tone and exposure marks ----
+  RecordingFilesPorts files;
+  KMO_FileTypesApplyPort& fileTypesPort() override { return files; }
+  KMO_ThumbnailApplyPort& thumbnailPort() override { return files; }
+  KMO_ThumbDBApplyPort& thumbDBPort() override { return files; }
+  KMO_DisplayApplyPort& displayPort() override { return files; }
+  KMO_RawProcessorsApplyPort& rawProcessorsPort() override { return files; }
 
   // What happened after the dialog closed.
   QStringList afterDialog() const { return calls.mid(calls.indexOf("exec") + 1); }

@@ -65,6 +65,14 @@ void KMO_FileNameCache::fc_forcedClearCache() {
   refreshDir_internal(Periodic);
 }
 
+void KMO_FileNameCache::fc_setExtensions(extFileListInfo_t ext) { extInfo = ext; }
+
+void postFileNameCacheExtensions(KMO_FileNameCache* cache, const extFileListInfo_t& ext) {
+  if (!cache) return;
+  QMetaObject::invokeMethod(
+      cache, [cache, ext] { cache->fc_setExtensions(ext); }, Qt::QueuedConnection);
+}
+
 void KMO_FileNameCache::fc_refreshCurrentDir(QString folder, uint extraflags) {
   qDebug() << "fc_refreshCurrentDir for" << folder;
   if (currentFolder.isEmpty()) return;

@@ -5,9 +5,10 @@
 // that are still being written, keeps an index of every listed path, and
 // hands each new list to its owner with a flag word.
 //
-// The owner reaches it only by queued signals and invocations, by
-// fastLookup (a 1 ms read-lock attempt), by setDirRefresh on the owner's
-// thread, and by the two atomic fields joinFlags and cacheMode.
+// The owner reaches it only by queued signals and invocations (new
+// extension tables through postFileNameCacheExtensions), by fastLookup (a
+// 1 ms read-lock attempt), by setDirRefresh on the owner's thread, and by the
+// atomic fields joinFlags, cacheMode and noRefreshUntilMs.
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -98,6 +99,9 @@ class KMO_FileNameCache : public QObject {
   void fc_queryFolder(QString dir);
   void fc_queryFolderForUndo(QString dir);
   void fc_forcedClearCache();
+  // Replaces the extension tables of the following listings; runs on the
+  // cache's thread, where the listings read them.
+  void fc_setExtensions(extFileListInfo_t ext);
   void fc_softRefresh();
   void fc_stopCache();
   void fc_refreshCurrentDir(QString folder, uint extraflags);
@@ -143,6 +147,10 @@ class KMO_FileNameCache : public QObject {
   QMap<QString, file_attr_t> attrCache;  // by exact main-file path
   std::function<qint64()> clock;
 };
+
+// Hands new extension tables to the cache by a queued call into its thread,
+// so a listing running there never sees them half written.
+void postFileNameCacheExtensions(KMO_FileNameCache* cache, const extFileListInfo_t& ext);
 
 // Moves the cache to a new thread of its own and starts it; the cache and
 // the thread are deleted when the thread finishes.

@@ -280,4 +280,42 @@ TEST_F(RawCacheMaintenance, OptionWordWaitsUntilABusyDecoderIsBack) {
   EXPECT_EQ(later->optionBits, bits) << "the decoder of a later decode";
 }
 
+TEST_F(RawCacheMaintenance, RawPixelLimitReachesDecodersAlsoWhileTheyDecode) {
+  make(2, 4);
+  ASSERT_NE(cacheIdle("/p/A.NEF"), nullptr);
+  script.hold();
+  CorvidData_wrapper* running = startHeld("/p/B.NEF");
+  ASSERT_NE(running, nullptr);
+  {
+    // A decode checks its limit while the preferences change it.
+    std::atomic<bool> stop{false};
+    qint64 seen = 0;
+    std::thread decode([&] {
+      while (!stop) seen = running->maxRawPixels;
+    });
+    cache->setRawMpixLimit(50);
+    settle(20);
+    stop = true;
+    decode.join();
+    EXPECT_EQ(seen, 52428800);
+  }
+  script.release();
+  ASSERT_TRUE(waitFor([&] { return readyCount() == 2; }));
+  running->unlockProcessing("/p/B.NEF");
+  EXPECT_EQ(cache->rawMpixLimit(), 50);
+  int decoders = 0;
+  for (int i = 0; i < Peer::slotCount(*cache); ++i) {
+    const raw_cache_slot_t slot = Peer::slot(*cache, i);
+    if (!slot.decoder) continue;
+    ++decoders;
+    EXPECT_EQ(slot.decoder->maxRawPixels, 52428800) << "slot " << i;
+  }
+  EXPECT_GE(decoders, 2);
+  // The largest limit needs all 64 bits; a decoder made later takes it too.
+  cache->setRawMpixLimit(999999);
+  ASSERT_NE(display("/p/C.NEF"), nullptr);
+  EXPECT_EQ(sent->ready().back().decoder->maxRawPixels, 1048574951424ll);
+  EXPECT_EQ(running->maxRawPixels, 1048574951424ll);
+}
+
 }  // namespace

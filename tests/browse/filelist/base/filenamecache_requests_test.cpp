@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/browse/filelist/base/filelist_test_support.h"
+#include "tests/support/wait_events.h"
 
 namespace {
 
@@ -143,6 +144,50 @@ TEST_F(Requests, CacheOnItsOwnThreadDeliversByQueuedSignal) {
   EXPECT_EQ(entryNames(spy.at(0).at(0).value<DualFileInfoList>()), QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}));
   EXPECT_EQ(spy.at(0).at(2).toUInt(), 0x20u | 0x80000u);
   EXPECT_EQ(threaded->fastLookup(p + "/IMG_2.NEF", 1, 0), 0x201600u);
+  thread->quit();
+  thread->wait();
+  delete thread;
+}
+
+TEST_F(Requests, NewExtensionTablesAndPairingReachTheCacheWhileItLists) {
+  folder.addAll({"p/pic.png"});
+  KMO_Prefs withPng, withoutPng;
+  withPng.ints["PNGSupport"] = 1;
+  withoutPng.ints["PNGSupport"] = 0;
+  const extFileListInfo_t pngOn = buildFileExtData(withPng), pngOff = buildFileExtData(withoutPng);
+
+  auto* threaded = new KMO_FileNameCache(pngOn, 0.0f, 0);
+  threaded->joinFlags = 1;
+  DeliveryRelay relay;
+  QObject::connect(threaded, &KMO_FileNameCache::signalFileListChanged, &relay,
+                   [&relay](DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags) {
+                     emit relay.delivered(list, folder, flags);
+                   });
+  QSignalSpy spy(&relay, &DeliveryRelay::delivered);
+  QThread* thread = startFileNameCacheThread(threaded);
+  QMetaObject::invokeMethod(threaded, "fc_openFolder", Qt::QueuedConnection, Q_ARG(QString, p), Q_ARG(int, 0));
+  ASSERT_TRUE(spy.wait(2000));
+
+  // The tables and the pairing word change while the cache lists the folder
+  // again and again on its thread.
+  const int rounds = 20;
+  for (int i = 0; i < rounds; ++i) {
+    postFileNameCacheExtensions(threaded, i % 2 ? pngOn : pngOff);
+    threaded->joinFlags = unsigned(i % 2);
+    QMetaObject::invokeMethod(threaded, "fc_forcedClearCache", Qt::QueuedConnection);
+    QThread::msleep(2);  // the next tables arrive while this listing runs
+  }
+  postFileNameCacheExtensions(threaded, pngOff);
+  threaded->joinFlags = 1;
+  QMetaObject::invokeMethod(threaded, "fc_forcedClearCache", Qt::QueuedConnection);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return spy.count() >= rounds + 2; }, 5000));
+  EXPECT_EQ(entryNames(spy.last().at(0).value<DualFileInfoList>()), QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}));
+
+  postFileNameCacheExtensions(threaded, pngOn);
+  QMetaObject::invokeMethod(threaded, "fc_forcedClearCache", Qt::QueuedConnection);
+  ASSERT_TRUE(spy.wait(2000));
+  EXPECT_EQ(entryNames(spy.last().at(0).value<DualFileInfoList>()),
+            QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF", "pic.png"}));
   thread->quit();
   thread->wait();
   delete thread;

@@ -1,0 +1,106 @@
+// File-type and thumbnail-database preferences applied in the running
+// program: PNG support switched off and on again reloads the folder, so the
+// PNG files leave the filmstrip and come back; a new database folder makes
+// the thumbnail-database writer reopen there.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTextStream>
+#include <QThread>
+
+#include "tests/support/program_run.h"
+#include "tests/support/samples.h"
+#include "tests/support/wait_events.h"
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+
+// Writes the edits the next preferences run makes.
+void writeEdits(const QString& path, const QString& lines) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text));
+  QTextStream(&file) << lines;
+}
+
+// Runs the preferences (Ctrl+,) and waits for the folder reload it asks for.
+void acceptPreferences(ProgramRun& run, const QString& waitFor) {
+  const int before = run.logCount(waitFor);
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+comma")));
+  ASSERT_TRUE(kmo::test::waitFor([&] { return run.logCount(waitFor) > before; }, 30000))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  // Thumbnails arrive after the listing.
+  QThread::msleep(2500);
+}
+
+// White pixels in the filmstrip (the bottom fifth of the main window): the
+// PNG files' thumbnails are black-and-white starbursts, the JPEGs' photos.
+int filmstripWhite(const ProgramRun& run) {
+  const QImage screen = run.grabScreen();
+  const QRect window = run.mainWindowRect();
+  if (screen.isNull() || window.isNull()) return -1;
+  int white = 0;
+  for (int y = window.bottom() - window.height() / 5; y <= window.bottom(); ++y)
+    for (int x = window.left(); x <= window.right(); ++x) white += screen.pixel(x, y) == qRgb(255, 255, 255);
+  return white;
+}
+
+}  // namespace
+
+TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReopensTheWriter) {
+  KMO_NEED_SAMPLES();
+  ProgramRun run;
+  const QString folder = run.root() + QStringLiteral("/pictures");
+  const QString dbOne = run.root() + QStringLiteral("/db-one"), dbTwo = run.root() + QStringLiteral("/db-two");
+  for (const QString& f : {folder, dbOne, dbTwo}) ASSERT_TRUE(QDir().mkpath(f));
+  const struct {
+    const char* sample;
+    const char* name;
+  } files[] = {{"jpeg/Canon_40D.jpg", "a.jpg"}, {"png/exif.png", "b.png"}, {"jpeg/DSCN0010.jpg", "c.jpg"},
+               {"png/exif.png", "d.png"}};
+  for (const auto& f : files)
+    ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath(f.sample)),
+                            folder + QLatin1Char('/') + QString::fromLatin1(f.name)));
+  run.setPref(QStringLiteral("PNGSupport"), 1);
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(QStringLiteral("p_ThumbnailDatabaseUse"), 1);
+  run.setPref(QStringLiteral("p_ThumbnailDatabasePath"), dbOne);
+  const QString edits = run.root() + QStringLiteral("/edits.txt");
+  writeEdits(edits, QString());
+  ASSERT_TRUE(run.start({folder}, {QStringLiteral("KMO_PREFS_EDITS=") + edits}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("dbReopened \"") + dbOne, 30000))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 60000));
+  QThread::msleep(2500);
+  ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-on.png")));
+  const int withPng = filmstripWhite(run);
+  EXPECT_GT(withPng, 2000);
+
+  const QString reload = QStringLiteral("reloadCurrentFolder w/clearcache= true");
+  writeEdits(edits, QStringLiteral("i PNGSupport 0\n"));
+  acceptPreferences(run, reload);
+  ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-off.png")));
+  EXPECT_LT(filmstripWhite(run), withPng / 10) << "the PNG files left the filmstrip";
+
+  writeEdits(edits, QStringLiteral("i PNGSupport 1\n"));
+  acceptPreferences(run, reload);
+  ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-on-again.png")));
+  EXPECT_GT(filmstripWhite(run), withPng / 2) << "the PNG files came back";
+
+  writeEdits(edits, QStringLiteral("s p_ThumbnailDatabasePath ") + dbTwo + QLatin1Char('\n'));
+  acceptPreferences(run, QStringLiteral("dbReopened \"") + dbTwo);
+  EXPECT_EQ(run.logCount(reload), 2) << "a new database folder reloads nothing";
+  ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.exitCode(), 0);
+  EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("p_ThumbnailDatabasePath")).toString(), dbTwo);
+  if (qEnvironmentVariableIsSet("KMO_KEEP_SCREENS"))
+    for (const char* shot : {"png-on", "png-off", "png-on-again"})
+      QFile::copy(run.root() + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png"),
+                  qEnvironmentVariable("KMO_KEEP_SCREENS") + QLatin1Char('/') + QLatin1String(shot) +
+                      QStringLiteral(".png"));
+}
