@@ -75,11 +75,12 @@ TEST(PrefsApplierViewBlocks, MarksOfTheViewBlocksReachTheFinish) {
        2,
        0,
        {"flushRawCache", "reopenCurrent"}},
-      {"a focus-peaking mode forbidding the shown kind repaints after reopening the selected file",
+      {"a focus-peaking mode forbidding the shown kind reopens the selected file, whose new display shader "
+       "asks for a forced refresh",
        "FPMode",
        4,
        2,
-       {"open /photos/a.cr2", "updateAll"}},
+       {"open /photos/a.cr2", "forceRefresh", "updateAll"}},
       {"a focus-peaking colour repaints", "FP_DetailColor", 3, 0, {"updateAll"}},
   };
   for (const Case& c : cases) {
