@@ -106,11 +106,11 @@ void KMO_WindowFilesApplyPorts::setThumbnailDrag(bool on) {
 }
 
 void KMO_WindowFilesApplyPorts::publishThumbnailOptions(int word) {
-  KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(word));
+  KMO_RuntimeConfig::instance().publish(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(word));
 }
 
 void KMO_WindowFilesApplyPorts::publishReaderOptions(quint32 word) {
-  KMO_RuntimeConfig::instance().set(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(qint64(word)));
+  KMO_RuntimeConfig::instance().publish(GP_METADATA_OPTIONS, KMO_GlobalParamsItem(qint64(word)));
 }
 
 // ---- Thumbnail database ----

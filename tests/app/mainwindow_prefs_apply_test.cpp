@@ -9,6 +9,7 @@
 #include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/base/kmo_collator.h"
+#include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/log_capture.h"
@@ -61,12 +62,18 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
   window.prefs.setInt(QStringLiteral("GlobalFoldersCheckStart"), 0);
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   const int exifGeneration = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
+  const int readerGeneration = KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS);
+  const int thumbGeneration = KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS);
+  window.prefs.setInt(QStringLiteral("HQThumbnails"), 0);
+  window.prefs.setInt(QStringLiteral("ThumbnailsAutoBright"), 0);
   LogCapture log;
   // The dialog's copy is edited while it runs, then accepted.
   QTimer::singleShot(0, &window, [&window] {
     window.prefsDialog->prefs.setInt(QStringLiteral("RawCacheSize2"), 24);
     window.prefsDialog->prefs.setInt(QStringLiteral("UseXMP"), 1);
     window.prefsDialog->prefs.setInt(QStringLiteral("GPSDataSource"), 2);
+    window.prefsDialog->prefs.setInt(QStringLiteral("HQThumbnails"), 1);
+    window.prefsDialog->prefs.setInt(QStringLiteral("ThumbnailsAutoBright"), 1);
     window.prefsDialog->accept();
   });
   window.showPreferencesSection(-1);
@@ -79,6 +86,10 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), exifGeneration + 1);
   EXPECT_EQ(runtimeExifSettings().gpsDataSource, 2);
   EXPECT_EQ(runtimeXMPConfig().generation, window.xmpConfig.generation);
+  // The thumbnail readers' option words come with new generations too.
+  EXPECT_GT(KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS), readerGeneration);
+  EXPECT_GT(KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS), thumbGeneration);
+  EXPECT_TRUE(KMO_RuntimeConfig::intValue(GP_METADATA_OPTIONS) & MDO_HQ_THUMBNAILS);
 }
 
 }  // namespace

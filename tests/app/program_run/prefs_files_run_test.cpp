@@ -1,7 +1,8 @@
 // File-type and thumbnail-database preferences applied in the running
 // program: PNG support switched off and on again reloads the folder, so the
 // PNG files leave the filmstrip and come back; a new database folder makes
-// the thumbnail-database writer reopen there.
+// the thumbnail-database writer reopen there; a larger raw-image cache
+// grows at once without reopening the shown file.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -66,6 +67,7 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
     ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath(f.sample)),
                             folder + QLatin1Char('/') + QString::fromLatin1(f.name)));
   run.setPref(QStringLiteral("PNGSupport"), 1);
+  run.setPref(QStringLiteral("RawCacheSize2"), 6);
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   run.setPref(QStringLiteral("p_ThumbnailDatabaseUse"), 1);
   run.setPref(QStringLiteral("p_ThumbnailDatabasePath"), dbOne);
@@ -95,6 +97,14 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   writeEdits(edits, QStringLiteral("s p_ThumbnailDatabasePath ") + dbTwo + QLatin1Char('\n'));
   acceptPreferences(run, QStringLiteral("dbReopened \"") + dbTwo);
   EXPECT_EQ(run.logCount(reload), 2) << "a new database folder reloads nothing";
+
+  // A larger raw-image cache takes effect at once, without reopening the
+  // shown file.
+  const int opened = run.logCount(QStringLiteral("Opened "));
+  writeEdits(edits, QStringLiteral("i RawCacheSize2 24\n"));
+  acceptPreferences(run, QStringLiteral("Corvid cache size increased from"));
+  EXPECT_EQ(run.logCount(QStringLiteral("to 24")), 1) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  EXPECT_EQ(run.logCount(QStringLiteral("Opened ")), opened);
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("p_ThumbnailDatabasePath")).toString(), dbTwo);
