@@ -3,8 +3,8 @@
 // greys from the theme, in single-image mode and in the thumbnail grid. The
 // screens are kept in the test's build folder as
 // interface-<tone>-single.png and interface-<tone>-grid.png; the histogram,
-// statistics and rating panels and the filmstrip cells are to be looked at
-// there.
+// statistics and rating panels, the filmstrip cells and the check marks of
+// the checked files are to be looked at there.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -79,6 +79,8 @@ TEST(InterfaceThemeRun, PanelsAndViewFollowTheThemeInBothModes) {
     ASSERT_TRUE(run.start({dir.path()}));
     ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
     ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));
+    // Every file checked, so that the thumbnails show their check marks.
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
     QThread::msleep(1000);
     const QRect window = run.mainWindowRect();
     ASSERT_FALSE(window.isNull());
