@@ -193,6 +193,7 @@ bool KMO_MainWindow::makeOpeningRoad() {
     return checkOrCreateProfile(name, icc, grey);
   };
   openingRoad->display().copySettingsButtons = [this] { enableCopySettingsButtons(); };
+  openingRoad->display().usmCheck = [this] { checkUSMPossible(); };
   return makeFilmstripParts();
 }
 

@@ -19,6 +19,7 @@
 #include "exif/exif_gps_table.h"
 #include "exif/exif_panel_rows.h"
 #include "mainwindow/base/exif_image_choice.h"
+#include "mainwindow/base/image_kind_controls.h"
 #include "mainwindow/base/raw_probe_rule.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -35,6 +36,7 @@
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "xmp/xmp_data.h"
 
@@ -191,3 +193,22 @@ void KMO_MainWindow::changeChannelControls() {
 // ---- the opening road's calls ----
 
 void KMO_WindowRoadHost::changeChannelControls() { w.changeChannelControls(); }
+
+void KMO_MainWindow::checkUSMPossible() {
+  if (!initialised || !gui.viewGrid) return;
+  KMO_Scene* scene = gui.viewGrid->scene(-1);
+  KMO_View* view = gui.viewGrid->view(-1);
+  if (!scene || !view) return;
+  const opengl_caps_t& caps = gui.viewGrid->caps;
+  const int largest = caps.maxRenderSize > 0 ? caps.maxRenderSize : caps.maxTextureSize;
+  const bool ready = caps.frameBuffers && scene->glInitialised && scene->sharpener.sharpenProgram;
+  const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
+  const int shown = openingRoad ? openingRoad->state().currentImageIndex : -1;
+  const kmo_usm_state_t usm =
+      kmo_usmState(ready, pixels, largest, mainViewHoldsImage(), shown, prefInt(prefs, "SharpenRawOnly"));
+  if (gui.bottomBar.usm && gui.bottomBar.usm->isEnabled() != usm.enabled())
+    gui.bottomBar.usm->setEnabled(usm.enabled());
+  setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
+  scene->sharpener.enabled = usm.enabled();
+  gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(prefs, "SharpenRawOnly") > 0);
+}

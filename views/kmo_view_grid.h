@@ -63,6 +63,9 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   // soon as the window's GL widget gets one).
   bool initGroup(int window);
   void selectShader(int resampleMode, int downsampleMode, int focusDisplay, int focusPeakingMode);
+  // Switches the secondary windows' on-screen sharpening on or off (with
+  // `rawOnly`, only for windows that show raw data).
+  void setupSecondaryUSMEnabled(bool enable, bool rawOnly);
   void setSceneData(int window, const QString& path, const QString& type, int subImage, KMO_Scene_Base* source,
                     int memoryMode, double imageScale, QPointF centre, double zoom, QVector4D overLevels,
                     QVector4D underLevels);

@@ -76,6 +76,16 @@ void KMO_ViewGrid::selectShader(int resampleMode, int downsampleMode, int focusD
     if (scene(i)->glInitialised) scene(i)->setCurrentShader(mode);
 }
 
+void KMO_ViewGrid::setupSecondaryUSMEnabled(bool enable, bool rawOnly) {
+  if (!caps.frameBuffers || kmo_prefInt(prefs, "OnScreenUSMEnable") < 1) return;
+  for (int i = 0; i < 3; ++i) {
+    KMO_ViewTitle* bar = title(i);
+    if (!scene(i)->glInitialised || !bar || !bar->fileNameLabel) continue;
+    const bool raw = bar->fileNameLabel->property("_type").toString() == QLatin1String("R");
+    scene(i)->sharpener.enabled = enable && (raw || !rawOnly);
+  }
+}
+
 void KMO_ViewGrid::setSceneData(int window, const QString& path, const QString& type, int subImage,
                                 KMO_Scene_Base* source, int memoryMode, double imageScale, QPointF centre,
                                 double zoom, QVector4D overLevels, QVector4D underLevels) {

@@ -19,5 +19,3 @@ void KMO_MainWindow::copyToWindow(int, bool) {}
 void KMO_MainWindow::copySettingsFromWindow(int, unsigned) {}
 
 void KMO_MainWindow::copyFromOrSwapWithWindow(int, const QString&, bool) {}
-
-void KMO_MainWindow::checkUSMPossible() {}

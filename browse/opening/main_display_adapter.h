@@ -113,7 +113,12 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // a named profile with data counts as usable.
   std::function<int(const QString& name, const QByteArray& icc, bool grey)> profileMaker;
   void setViewDecodeScale(float factor) override;
-  void checkUSMPossible() override {}
+  void checkUSMPossible() override {
+    if (usmCheck) usmCheck();
+  }
+  // The window's on-screen sharpening check, given once the window has made
+  // the road.
+  std::function<void()> usmCheck;
   void hideMessage() override;
   void displayExposureValue() override {}
   void updateAll() override;

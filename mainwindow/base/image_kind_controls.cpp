@@ -57,3 +57,11 @@ const QStringList& kmo_rotationActions() {
   static const QStringList ids = {"Rotate_90_CCW", "Rotate_90_CW", "Rotate_180", "FlipHorizontal", "FlipVertical"};
   return ids;
 }
+
+kmo_usm_state_t kmo_usmState(bool sharpenerReady, QSize viewPixels, int largestSide, bool imageReady,
+                             int currentImageIndex, int sharpenRawOnly) {
+  kmo_usm_state_t state;
+  state.possible = sharpenerReady && viewPixels.width() <= largestSide && viewPixels.height() <= largestSide;
+  state.allowed = !(imageReady && currentImageIndex != 0 && sharpenRawOnly > 0);
+  return state;
+}

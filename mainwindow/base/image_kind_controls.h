@@ -6,6 +6,7 @@
 // image controls off as a whole. Tables and pure decisions; the window
 // applies them to its actions, submenus and bottom-bar buttons.
 #include <QMap>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -45,3 +46,15 @@ const QStringList& kmo_rotationActions();
 inline bool kmo_isGridWithoutRawRead(bool gridVisible, bool gridRawReadChecked) {
   return gridVisible && !gridRawReadChecked;
 }
+
+// On-screen sharpening of the shown image: possible when the sharpener is
+// ready and the view, in device pixels, fits its largest buffer side;
+// allowed unless only raw data may be sharpened ("SharpenRawOnly" above 0)
+// while an image other than the raw data is shown.
+struct kmo_usm_state_t {
+  bool possible = false;
+  bool allowed = true;
+  bool enabled() const { return possible && allowed; }
+};
+kmo_usm_state_t kmo_usmState(bool sharpenerReady, QSize viewPixels, int largestSide, bool imageReady,
+                             int currentImageIndex, int sharpenRawOnly);

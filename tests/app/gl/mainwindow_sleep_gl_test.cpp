@@ -1,16 +1,17 @@
 // System sleep and wake on a real OpenGL context: the sleep releases the
 // primary scene's GL resources and shows its message, the wake builds them
 // again and shows the same image as before.
+#include <gtest/gtest.h>
+#include <QAction>
 #include <QDir>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QImage>
 #include <QLabel>
 #include <QOpenGLWidget>
+#include <QScreen>
 #include <QSet>
 #include <QStackedWidget>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -99,6 +100,13 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   for (int x = 0; x < before.width(); x += 8) colours.insert(before.pixel(x, before.height() / 2));
   for (int y = 0; y < before.height(); y += 8) colours.insert(before.pixel(before.width() / 2, y));
   EXPECT_GE(colours.size(), 3);
+  // The shown raw data may be sharpened on screen: the sharpener is ready
+  // and the view fits its buffers.
+  QAction* sharpening = window.keyact.action_map.value(QStringLiteral("ScreenSharpening"));
+  ASSERT_TRUE(sharpening);
+  ASSERT_NE(scene->sharpener.sharpenProgram, nullptr);
+  EXPECT_TRUE(sharpening->isEnabled());
+  EXPECT_TRUE(scene->sharpener.enabled);
 
   window.asleep();
   EXPECT_FALSE(scene->glInitialised);

@@ -78,4 +78,29 @@ TEST(ImageKindControls, GridWithoutRawReadAndTheGridTables) {
   EXPECT_FALSE(kmo_gridDisabledActions().contains("ZoomIn"));
 }
 
+TEST(UsmState, NeedsAReadySharpenerAViewItsBuffersHoldAndRawDataWhenOnlyRawIsSharpened) {
+  struct Case {
+    bool ready;
+    QSize view;
+    bool imageReady;
+    int shownIndex, rawOnly;
+    bool possible, allowed;
+  } cases[] = {
+      {true, {1600, 1000}, true, 0, 1, true, true},   // raw data shown
+      {true, {4096, 4096}, true, 0, 0, true, true},   // exactly the largest side
+      {true, {4097, 1000}, true, 0, 0, false, true},  // wider than the buffers
+      {true, {1000, 4097}, true, 0, 0, false, true},
+      {false, {800, 600}, true, 0, 0, false, true},  // no sharpener
+      {true, {800, 600}, true, 1, 1, true, false},   // a preview with raw only
+      {true, {800, 600}, true, 2, 0, true, true},    // a preview, any image may be sharpened
+      {true, {800, 600}, false, 1, 1, true, true},   // nothing ready yet
+  };
+  for (const Case& c : cases) {
+    const kmo_usm_state_t s = kmo_usmState(c.ready, c.view, 4096, c.imageReady, c.shownIndex, c.rawOnly);
+    EXPECT_EQ(s.possible, c.possible) << c.view.width() << "x" << c.view.height();
+    EXPECT_EQ(s.allowed, c.allowed) << c.shownIndex << " " << c.rawOnly;
+    EXPECT_EQ(s.enabled(), c.possible && c.allowed);
+  }
+}
+
 }  // namespace
