@@ -9,6 +9,7 @@
 
 #include "app/base/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/window_paging.h"
@@ -152,4 +153,6 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
     }
   }
   emit filecache_refreshCurrentDir(QString(), flags);
+  // The refreshed list's visible thumbnails are asked for again.
+  if (roadHost) roadHost->scheduleFilmstripViewTimer(100);
 }

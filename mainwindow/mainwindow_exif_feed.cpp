@@ -21,6 +21,7 @@
 #include "mainwindow/base/exif_image_choice.h"
 #include "mainwindow/base/image_kind_controls.h"
 #include "mainwindow/base/raw_probe_rule.h"
+#include "metadata/capture_date_text.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -68,6 +69,7 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
       return;
     }
     table = entry->exif->display;
+    if (entry->exif->captureTime != 0) setCaptureDateText(table, entry->exif->captureTime);
   } else {
     if (!p || p->imageMeta.size() < 3) return;
     kmo_exif_image_facts_t facts[3];
