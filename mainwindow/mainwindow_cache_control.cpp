@@ -29,7 +29,7 @@ namespace {
 
 constexpr unsigned kReloadRefreshFlags = 0x2002;
 
-class WindowCachePort : public KMO_CacheControlPort {
+class WindowCachePort : public KMO_CachesPort {
  public:
   explicit WindowCachePort(KMO_MainWindow& w) : w_(w) {}
 

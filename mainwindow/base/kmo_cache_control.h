@@ -5,9 +5,9 @@
 class QMutex;
 
 // The machines the cache control drives.
-class KMO_CacheControlPort {
+class KMO_CachesPort {
  public:
-  virtual ~KMO_CacheControlPort() = default;
+  virtual ~KMO_CachesPort() = default;
   virtual void resumeWorkers() = 0;
   virtual void pauseWorkers() = 0;
   virtual void stopWorkers() = 0;
@@ -24,7 +24,7 @@ class KMO_CacheControlPort {
 
 class KMO_CacheControl {
  public:
-  KMO_CacheControl(KMO_CacheControlPort& port, QMutex& mutex) : port_(port), mutex_(mutex) {}
+  KMO_CacheControl(KMO_CachesPort& port, QMutex& mutex) : port_(port), mutex_(mutex) {}
 
   void start();
   void stop();
@@ -34,6 +34,6 @@ class KMO_CacheControl {
   void resume();
 
  private:
-  KMO_CacheControlPort& port_;
+  KMO_CachesPort& port_;
   QMutex& mutex_;
 };

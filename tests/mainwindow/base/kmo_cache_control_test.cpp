@@ -11,7 +11,7 @@ namespace {
 
 // Records each call, with "!" appended when the cache-control mutex was
 // not held.
-class JournalPort : public KMO_CacheControlPort {
+class JournalPort : public KMO_CachesPort {
  public:
   explicit JournalPort(QMutex& m) : mutex(m) {}
   QMutex& mutex;
