@@ -17,6 +17,7 @@
 #include "app/base/kmo_prefs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "tests/prefs/page_roundtrip_kit.h"
 
 namespace {
 
@@ -99,32 +100,8 @@ TEST(BrowseModesAndFormatsPages, EveryKeyRoundTripsThroughTheSettingsFile) {
   for (const auto& [key, value] : stringValues) listed << key;
   EXPECT_EQ(bound, listed);
 
-  KMO_Prefs written;
-  for (const auto& [key, value] : intValues) {
-    ASSERT_TRUE(written.ints.contains(key)) << key;
-    written.ints[key] = value;
-  }
-  for (const auto& [key, value] : floatValues) {
-    ASSERT_TRUE(written.floats.contains(key)) << key;
-    written.floats[key] = value;
-  }
-  for (const auto& [key, value] : stringValues) written.strings[key] = value;
-  written.savePrefs();
-
   // 8 GiB: the machine default of the lone-file modes is "On file open".
-  KMO_Prefs loaded;
-  loaded.loadPrefs_ex(8 * 1024);
-  dialog.prefs = loaded;
-  dialog.initControls();
-  dialog.prefs = KMO_Prefs();
-  dialog.controls2data();
-  dialog.prefs.savePrefs();
-
-  KMO_Prefs reread;
-  reread.loadPrefs_ex(8 * 1024);
-  for (const auto& [key, value] : intValues) EXPECT_EQ(reread.ints.value(key), value) << key;
-  for (const auto& [key, value] : floatValues) EXPECT_FLOAT_EQ(reread.floats.value(key), value) << key;
-  for (const auto& [key, value] : stringValues) EXPECT_EQ(reread.strings.value(key), value) << key;
+  kmo::test::expectPageRoundTrip(dialog, intValues, floatValues, stringValues, 8 * 1024);
 }
 
 TEST(BrowseModesAndFormatsPages, RestoreDefaultsGivesTheBuiltInValues) {

@@ -25,6 +25,7 @@
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "tests/prefs/page_roundtrip_kit.h"
 
 namespace {
 
@@ -95,28 +96,8 @@ TEST(FileHandlingPages, EveryKeyRoundTripsThroughTheSettingsFile) {
   for (const auto& [key, value] : stringValues) listed << key;
   EXPECT_EQ(bound, listed);
 
-  KMO_Prefs written;
-  for (const auto& [key, value] : intValues) {
-    ASSERT_TRUE(written.ints.contains(key)) << key;
-    written.ints[key] = value;
-  }
-  for (const auto& [key, value] : floatValues) written.floats[key] = value;
-  for (const auto& [key, value] : stringValues) written.strings[key] = value;
-  written.savePrefs();
-
-  KMO_Prefs loaded;
-  loaded.loadPrefs_ex(16 * 1024);
-  dialog.prefs = loaded;
-  dialog.initControls();  // no warning opens: the drop mode loads silently
-  dialog.prefs = KMO_Prefs();
-  dialog.controls2data();
-  dialog.prefs.savePrefs();
-
-  KMO_Prefs reread;
-  reread.loadPrefs_ex(16 * 1024);
-  for (const auto& [key, value] : intValues) EXPECT_EQ(reread.ints.value(key), value) << key;
-  for (const auto& [key, value] : floatValues) EXPECT_FLOAT_EQ(reread.floats.value(key), value) << key;
-  for (const auto& [key, value] : stringValues) EXPECT_EQ(reread.strings.value(key), value) << key;
+  // No warning opens: the drop mode loads silently.
+  kmo::test::expectPageRoundTrip(dialog, intValues, floatValues, stringValues);
 }
 
 TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolders) {

@@ -18,6 +18,7 @@
 #include "app/base/kmo_prefs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "tests/prefs/page_roundtrip_kit.h"
 
 namespace {
 
@@ -119,25 +120,11 @@ TEST(InterfacePages, EveryKeyRoundTripsThroughTheSettingsFile) {
   EXPECT_EQ(QSet<QString>(bound.begin(), bound.end()), listed);
   EXPECT_EQ(bound.size(), listed.size());  // one control per key
 
-  KMO_Prefs written;
-  for (const auto& [key, value] : pageValues) {
-    ASSERT_TRUE(written.ints.contains(key)) << key;
-    ASSERT_NE(written.ints.value(key), value) << key;
-    written.ints[key] = value;
-  }
-  written.savePrefs();
-
-  KMO_Prefs loaded;
-  loaded.loadPrefs_ex(16 * 1024);
-  dialog.prefs = loaded;
-  dialog.initControls();
-  dialog.prefs = KMO_Prefs();
-  dialog.controls2data();
-  dialog.prefs.savePrefs();
-
-  KMO_Prefs reread;
-  reread.loadPrefs_ex(16 * 1024);
-  for (const auto& [key, value] : pageValues) EXPECT_EQ(reread.ints.value(key), value) << key;
+  // Every value differs from its default, so a control that stores nothing
+  // shows.
+  const KMO_Prefs defaults;
+  for (const auto& [key, value] : pageValues) ASSERT_NE(defaults.ints.value(key), value) << key;
+  kmo::test::expectPageRoundTrip(dialog, pageValues, kmo::test::PageFloats{}, kmo::test::PageStrings{});
 }
 
 TEST(InterfacePages, StoredValuesAreBoundByTheirControls) {
