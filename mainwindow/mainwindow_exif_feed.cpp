@@ -46,6 +46,7 @@ namespace {
 constexpr int kExifRetryMs = 500;
 constexpr unsigned kXmpDoneBits = 0x58;
 constexpr unsigned kXmpReadBit = 0x08;
+constexpr unsigned kExifFoundBit = 0x02;
 constexpr int kChannelSubmenu = 220;
 
 const char* const kChannelActions[] = {"Show_RGBFullcolor", "Show_R_Channel", "Show_G_Channel", "Show_B_Channel",
@@ -111,6 +112,7 @@ XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QStri
   const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
   if (entry && entry->exif) {
     if (entry->flags & kXmpDoneBits) result = entry->exif->xmp;
+    if (entry->flags & kExifFoundBit) result.exifOrientation = entry->exif->orientation;
     return result;
   }
   // Not read yet: read it here, once, and keep it for everybody else.
@@ -123,6 +125,7 @@ XMPData KMO_MainWindow::getXMPIntermediate(const QModelIndex& index, const QStri
   const SharedMetadataCacheItem read = reader->decodeFile(job, run);
   if (!read || !read->exif) return result;
   if (read->flags & kXmpReadBit) result = read->exif->xmp;
+  if (read->flags & kExifFoundBit) result.exifOrientation = read->exif->orientation;
   if (cache) cache->put(file.toLower(), read);
   return result;
 }

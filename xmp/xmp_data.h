@@ -66,4 +66,7 @@ struct XMPData {
   QDateTime metadataDate;
   QDateTime ownMetadataDate;
   corvid_gps_info_t gps{};
+  // The file's EXIF orientation, filled where the batch edits look the file
+  // up in the metadata cache; 0 when unknown.
+  qint32 exifOrientation = 0;
 };

@@ -32,6 +32,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "xmp/xmp_data.h"
 
 namespace {
 
@@ -322,6 +323,25 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   summary->setText("after");
   pumpEvents(1200);
   EXPECT_EQ(summary->text(), "after");
+}
+
+TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientation) {
+  struct Case {
+    unsigned flags;
+    int rating, orientation;
+  } cases[] = {{0x0A, 3, 6}, {0x02, -2, 6}, {0x08, 3, 0}};
+  for (const Case& c : cases) {
+    const QString file = makeFile(folderA, QStringLiteral("x%1.dng").arg(c.flags));
+    SharedMetadataCacheItem item(new MetadataCacheItem);
+    item->flags = c.flags;
+    item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
+    item->exif->orientation = 6;
+    item->exif->xmp.rating = 3;
+    window.thumbnailData->decoder->metadataCache().put(file, item);
+    const XMPData values = window.getXMPIntermediate(QModelIndex(), file);
+    EXPECT_EQ(values.rating, c.rating) << c.flags;
+    EXPECT_EQ(values.exifOrientation, c.orientation) << c.flags;
+  }
 }
 
 TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
