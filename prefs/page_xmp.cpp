@@ -1,6 +1,6 @@
 // The XMP, Ratings & labels and Exposure, Contrast, WB pages (sections 5 to
 // 7): whether and how XMP is read and written, the label vocabulary and the
-// Adobe-compatible exposure, contrast and white balance.
+// interchange-compatible exposure, contrast and white balance.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>

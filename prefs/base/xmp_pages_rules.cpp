@@ -8,8 +8,8 @@ label_controls_t labelControls(bool useXmp, bool readOnly, int labelStyle) {
   c.clearForceCreate = readOnly;
   c.clearUrgency = readOnly;
   c.customNamesEnabled = useXmp && labelStyle == CustomLabels;
-  c.urgencyEnabled = useXmp && !readOnly && (labelStyle == LightroomColorLabels || labelStyle == CustomLabels);
-  c.checkReject = labelStyle == BridgeLabels;
+  c.urgencyEnabled = useXmp && !readOnly && (labelStyle == ColourLabels || labelStyle == CustomLabels);
+  c.checkReject = labelStyle == NamedLabels;
   return c;
 }
 

@@ -6,12 +6,12 @@
 namespace xmp_pages_rules {
 
 // "XMP Label style" items.
-enum label_style_t { BridgeLabels = 0, LightroomColorLabels = 1, ReviewStatusLabels = 2, CustomLabels = 3 };
+enum label_style_t { NamedLabels = 0, ColourLabels = 1, ReviewStatusLabels = 2, CustomLabels = 3 };
 
 // Read-only XMP clears and withholds the forced sidecar creation and clears
 // the Urgency tag; the custom names need the custom style; the Urgency tag
 // goes with the colour-label and custom styles of a writable XMP; the
-// Bridge style brings the reject rating with it.
+// The named-label style brings the reject rating with it.
 struct label_controls_t {
   bool forceCreateEnabled;
   bool clearForceCreate;

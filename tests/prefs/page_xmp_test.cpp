@@ -225,7 +225,7 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
          EXPECT_TRUE(t.jpegOptionsShown());
          EXPECT_EQ(t.warnings.shown, 0);
        }},
-      {"choosing Adobe Bridge ticks the reject rating, another style leaves it",
+      {"choosing the named-label style ticks the reject rating, another style leaves it",
        {{"XmpLabelStyle", 1}, {"ShowXMPRejectButton", 0}},
        [](Dialog& t) {
          t.d.comboXmpLabelStyle->setCurrentIndex(0);
