@@ -18,13 +18,28 @@ inline bool floatChanged(const KMO_Prefs& a, const KMO_Prefs& b, const char* key
   const float y = KMO_PrefsApplier::floatOf(b, key);
   return !(x == y);
 }
+inline QString stringOf(const KMO_Prefs& p, const char* key) {
+  return KMO_PrefsApplier::stringOf(p, key);
+}
 inline bool stringChanged(const KMO_Prefs& a, const KMO_Prefs& b, const char* key) {
-  return KMO_PrefsApplier::stringOf(a, key) != KMO_PrefsApplier::stringOf(b, key);
+  return stringOf(a, key) != stringOf(b, key);
 }
 // Whether any of the integer keys changed; the first difference decides.
 inline bool anyIntChanged(const KMO_Prefs& a, const KMO_Prefs& b, std::initializer_list<const char*> keys) {
   for (const char* key : keys)
     if (intChanged(a, b, key)) return true;
+  return false;
+}
+
+inline bool anyFloatChanged(const KMO_Prefs& a, const KMO_Prefs& b, std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (floatChanged(a, b, key)) return true;
+  return false;
+}
+inline bool anyStringChanged(const KMO_Prefs& a, const KMO_Prefs& b,
+                             std::initializer_list<const char*> keys) {
+  for (const char* key : keys)
+    if (stringChanged(a, b, key)) return true;
   return false;
 }
 

@@ -1,9 +1,9 @@
 #include "prefs/base/apply_view_blocks.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "app/base/action_features.h"
+#include "prefs/base/apply_block_reading.h"
 #include "prefs/base/apply_log_port.h"
 #include "prefs/base/apply_metadata_thread_port.h"
 #include "prefs/base/apply_style_port.h"
@@ -11,24 +11,7 @@
 
 namespace {
 
-qint32 intOf(const KMO_Prefs& p, const char* key) {
-  return KMO_PrefsApplier::intOf(p, key);
-}
-
-bool changed(const KMO_Prefs& old, const KMO_Prefs& now, const char* key) {
-  return intOf(old, key) != intOf(now, key);
-}
-
-bool anyChanged(const KMO_Prefs& old, const KMO_Prefs& now, std::initializer_list<const char*> keys) {
-  return std::any_of(keys.begin(), keys.end(), [&](const char* key) { return changed(old, now, key); });
-}
-
-// Two floats differ when they are unequal or either is not a number.
-bool floatChanged(const KMO_Prefs& old, const KMO_Prefs& now, const char* key) {
-  const float a = KMO_PrefsApplier::floatOf(old, key);
-  const float b = KMO_PrefsApplier::floatOf(now, key);
-  return std::isnan(a) || std::isnan(b) || a != b;
-}
+using namespace apply_reading;
 
 }  // namespace
 
@@ -43,7 +26,8 @@ void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLog
     else if (intOf(old, "DebugLogUseFile") <= 0)
       log.openLogFile(false);
   }
-  if (changed(old, now, "DebugLogFileSyncWrite")) log.setSyncWrite(intOf(now, "DebugLogFileSyncWrite") > 0);
+  if (intChanged(old, now, "DebugLogFileSyncWrite"))
+    log.setSyncWrite(intOf(now, "DebugLogFileSyncWrite") > 0);
   const qint32 mode = intOf(now, "DebugLog");
   menus.setActionShown(QStringLiteral("DebugLogFile"), mode > 0 && useFile > 0);
   log.setLogMode(mode);
@@ -51,16 +35,16 @@ void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLog
 }
 
 void applyZoomLogicalPixelsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (changed(old, now, "ZoomLogicalPixels")) menus.changeMainScreenRetina();
+  if (intChanged(old, now, "ZoomLogicalPixels")) menus.changeMainScreenRetina();
 }
 
 void applyFoldersAutoRefreshPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (changed(old, now, "FoldersAutoRefresh"))
+  if (intChanged(old, now, "FoldersAutoRefresh"))
     menus.setFolderRefreshSuppressed(intOf(now, "FoldersAutoRefresh") <= 0);
 }
 
 void applyFileSortDashesPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (!changed(old, now, "IgnoreDashesOnFileSort")) return;
+  if (!intChanged(old, now, "IgnoreDashesOnFileSort")) return;
   menus.setIgnoreDashes(intOf(now, "IgnoreDashesOnFileSort"));
   // The list is sorted again by the next filter pass, not here.
   menus.requestResort();
@@ -92,31 +76,31 @@ void applyFeatureBitsPrefs(const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
 }
 
 void applySelectionModePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (changed(old, now, "KMOOwnSelectionMode")) menus.setupSelectionMode();
+  if (intChanged(old, now, "KMOOwnSelectionMode")) menus.setupSelectionMode();
   menus.patchGridOverlayMenus();
 }
 
 void applyInterfaceStylePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyStylePort& style,
                               KMO_PrefsApplyMarks& marks) {
   const bool styleChanged =
-      anyChanged(old, now,
-                 {"BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
-                  "InterfaceColor", "FilmStripFont", "GridViewFont"}) ||
+      anyIntChanged(old, now,
+                    {"BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
+                     "InterfaceColor", "FilmStripFont", "GridViewFont"}) ||
       now.bottomBarFont() != old.bottomBarFont() || now.sideBarFont() != old.sideBarFont() ||
-      anyChanged(old, now, {"SelectedFilesColor", "MenusFont"});
+      anyIntChanged(old, now, {"SelectedFilesColor", "MenusFont"});
   if (styleChanged) {
     // Applying the interface sets the folder icons too.
     style.runStyleFactory();
     marks.reopenRaw = true;
     style.applyInterface(true);
-  } else if (changed(old, now, "UseBuiltinFoldersIcons")) {
+  } else if (intChanged(old, now, "UseBuiltinFoldersIcons")) {
     KMO_FolderIconSet icons = KMO_FolderIconSet::System;
     if (intOf(now, "UseBuiltinFoldersIcons") > 0)
       icons = intOf(now, "InterfaceColor") < 4 ? KMO_FolderIconSet::White : KMO_FolderIconSet::Plain;
     style.setFolderIcons(icons);
   }
-  if (changed(old, now, "DialogsFont")) style.applyDialogsFont(intOf(now, "DialogsFont"));
-  if (changed(old, now, "BackgroundTone")) {
+  if (intChanged(old, now, "DialogsFont")) style.applyDialogsFont(intOf(now, "DialogsFont"));
+  if (intChanged(old, now, "BackgroundTone")) {
     QString icon, font, listIcon, listFont;
     style.styleIconColours(&icon, &font);
     style.listIconColours(&listIcon, &listFont);
@@ -125,11 +109,11 @@ void applyInterfaceStylePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Ap
 }
 
 void applyWBDisplayAndViewPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
-  if (changed(old, now, "WBShowMode")) {
+  if (intChanged(old, now, "WBShowMode")) {
     const int channels = view.loadedImageChannels();
     view.setWBButtonWidth(intOf(now, "WBShowMode"), channels > 0 ? channels : 3);
   }
-  if (changed(old, now, "ManualWBEditMode"))
+  if (intChanged(old, now, "ManualWBEditMode"))
     view.setManualWBPage(intOf(now, "ManualWBEditMode") >= 1 ? 1 : 0);
   view.setZoomAndPanWithinVisibleArea(intOf(now, "ZoomAndPanWithinVisibleArea") > 0);
   view.setWheelInterval(intOf(now, "WheelDelta"));
@@ -150,26 +134,27 @@ void applyOverlayOpacityPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Ap
   }
   view.setSceneColours(intOf(now, "BackgroundTone"), intOf(now, "FP_EdgeColor"), intOf(now, "FP_DetailColor"),
                        KMO_PrefsApplier::floatOf(now, "OeUeOpacity"));
-  if (focusPeakingOff || floatChanged(old, now, "OeUeOpacity") || changed(old, now, "FP_DetailColor") ||
-      changed(old, now, "FP_EdgeColor"))
+  if (focusPeakingOff || floatChanged(old, now, "OeUeOpacity") || intChanged(old, now, "FP_DetailColor") ||
+      intChanged(old, now, "FP_EdgeColor"))
     marks.refreshViews = true;
 }
 
 void applyFocusPeakButtonColorsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
-  if (changed(old, now, "FP_DetailColor") || changed(old, now, "FP_EdgeColor")) view.setProcButtonsStyle();
+  if (intChanged(old, now, "FP_DetailColor") || intChanged(old, now, "FP_EdgeColor"))
+    view.setProcButtonsStyle();
 }
 
 void applyScrollBarsAndGridPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
-  if (changed(old, now, "UseScrollbarsInSingleView2")) {
+  if (intChanged(old, now, "UseScrollbarsInSingleView2")) {
     // Qt's policies: 1 always off, 0 as needed.
     view.setScrollbarsPolicy(intOf(now, "UseScrollbarsInSingleView2") <= 0 ? 1 : 0,
                              intOf(now, "ScrollBarsWidth"));
   }
   // Outside grid mode the panel settings wait for the next switch to the grid.
   if (view.gridVisible()) {
-    if (changed(old, now, "GridHideFilmstripPanel") && intOf(now, "GridHideFilmstripPanel") <= 0)
+    if (intChanged(old, now, "GridHideFilmstripPanel") && intOf(now, "GridHideFilmstripPanel") <= 0)
       view.showFilmstripForGrid();
-    if (changed(old, now, "GridHideFloatingPanels"))
+    if (intChanged(old, now, "GridHideFloatingPanels"))
       view.hideFloatingPanelsForGrid(intOf(now, "GridHideFloatingPanels") > 0);
     view.switchGrid(true, false);
   }
@@ -180,9 +165,9 @@ void applyScrollBarsAndGridPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO
 void applyMetadataThreadsPrefs(const KMO_Prefs& old, const KMO_Prefs& now,
                                KMO_ApplyMetadataThreadPort& threads) {
   const bool threadsChanged =
-      anyChanged(old, now,
-                 {"ThumbnailPrefetchThreads2", "MetadataFetchNetworkLimit", "MetadataFetchNetworkValue",
-                  "MetadataFrefetchRemovableLimit", "MetadataFetchRemovableValue"});
+      anyIntChanged(old, now,
+                    {"ThumbnailPrefetchThreads2", "MetadataFetchNetworkLimit", "MetadataFetchNetworkValue",
+                     "MetadataFrefetchRemovableLimit", "MetadataFetchRemovableValue"});
   const QString folder = threads.metadataFolder();
   if (!folder.isEmpty()) {
     // Always: per-volume settings edited in the dialog take effect too.

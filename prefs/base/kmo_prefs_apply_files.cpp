@@ -1,35 +1,13 @@
 #include "prefs/base/kmo_prefs_apply_files.h"
 
-#include <cmath>
+#include <algorithm>
 #include <initializer_list>
+
+#include "prefs/base/apply_block_reading.h"
 
 namespace {
 
-qint32 intOf(const KMO_Prefs& p, const char* key) { return KMO_PrefsApplier::intOf(p, key); }
-bool on(const KMO_Prefs& p, const char* key) { return intOf(p, key) > 0; }
-QString textOf(const KMO_Prefs& p, const char* key) { return KMO_PrefsApplier::stringOf(p, key); }
-
-bool intsDiffer(const KMO_Prefs& a, const KMO_Prefs& b, std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (intOf(a, key) != intOf(b, key)) return true;
-  return false;
-}
-
-bool textsDiffer(const KMO_Prefs& a, const KMO_Prefs& b, std::initializer_list<const char*> keys) {
-  for (const char* key : keys)
-    if (textOf(a, key) != textOf(b, key)) return true;
-  return false;
-}
-
-// Two floats differ when unequal or when either is not a number.
-bool floatsDiffer(const KMO_Prefs& a, const KMO_Prefs& b, std::initializer_list<const char*> keys) {
-  for (const char* key : keys) {
-    const float x = KMO_PrefsApplier::floatOf(a, key);
-    const float y = KMO_PrefsApplier::floatOf(b, key);
-    if (std::isnan(x) || std::isnan(y) || x != y) return true;
-  }
-  return false;
-}
+using namespace apply_reading;
 
 constexpr int kMegapixelShift = 20;
 
@@ -50,7 +28,8 @@ int toneCurveIndexFor(qint32 toneCurveType, int count) {
 
 void applyGPUOptionsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_DisplayApplyPort& display,
                           KMO_PrefsApplyMarks& marks) {
-  if (!intsDiffer(old, now, {"GPUHalfBayer", "GPUProcessing2", "GPUParallelUpload", "GpuMemoryUsage"})) return;
+  if (!anyIntChanged(old, now, {"GPUHalfBayer", "GPUProcessing2", "GPUParallelUpload", "GpuMemoryUsage"}))
+    return;
   const bool possible = display.gpuRenderingPossible();
   marks.reopenRaw = true;
   display.setGPURendering(possible);
@@ -81,11 +60,12 @@ void applyRotationAndXMPPanelBlock(const KMO_Prefs& now, KMO_ThumbnailApplyPort&
 
 void applyThumbnailsAndPairingBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ThumbnailApplyPort& thumbs,
                                     KMO_FileTypesApplyPort& files, KMO_PrefsApplyMarks& marks) {
-  if (intsDiffer(old, now, {"ThumbnailDragEnabled"})) thumbs.setThumbnailDrag(on(now, "ThumbnailDragEnabled"));
+  if (anyIntChanged(old, now, {"ThumbnailDragEnabled"}))
+    thumbs.setThumbnailDrag(on(now, "ThumbnailDragEnabled"));
 
   const int newWord = thumbnailHandlingWord(now);
   const int oldWord = thumbnailHandlingWord(old);
-  if (intsDiffer(old, now, {"JoinRawAndJpeg", "UseExternalJPEGAsThumbnail", "HEICJoinRAW"})) {
+  if (anyIntChanged(old, now, {"JoinRawAndJpeg", "UseExternalJPEGAsThumbnail", "HEICJoinRAW"})) {
     const unsigned pairing = filePairingWord(now);
     if (files.exchangePairingWord(pairing) != pairing) files.forcedClearFileNameCache();
     marks.reloadFolder = true;
@@ -98,20 +78,22 @@ void applyThumbnailsAndPairingBlock(const KMO_Prefs& old, const KMO_Prefs& now, 
 }
 
 void applyFileTypeSupportBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_PrefsApplyMarks& marks) {
-  if (intsDiffer(old, now, {"PNGSupport", "TIFFSupport", "HEICSupport"})) marks.reopenRaw = true;
+  if (anyIntChanged(old, now, {"PNGSupport", "TIFFSupport", "HEICSupport"})) marks.reopenRaw = true;
 }
 
 void applyHEIFThumbnailsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ThumbnailApplyPort& thumbs,
                               KMO_DisplayApplyPort& display, KMO_PrefsApplyMarks& marks) {
-  if (intsDiffer(old, now, {"HEICPreferThumbnails"})) {
+  if (anyIntChanged(old, now, {"HEICPreferThumbnails"})) {
     marks.reopenRaw = true;
     marks.reloadFolder = true;
     marks.clearJpegCache = true;
   }
-  if (intsDiffer(old, now, {"HQThumbnails", "XMPPNGEnable", "XMPTIFFEnable", "XMPHEICEnable", "HEICPreferThumbnails"}))
+  if (anyIntChanged(
+          old, now,
+          {"HQThumbnails", "XMPPNGEnable", "XMPTIFFEnable", "XMPHEICEnable", "HEICPreferThumbnails"}))
     thumbs.publishReaderOptions(thumbnailControllerParams(now).options);
   // The GPU processing mode, while the primary scene can process raw data.
-  if (display.sceneHasGPURaw() && intsDiffer(old, now, {"GPUProcessing2"})) marks.reopenRaw = true;
+  if (display.sceneHasGPURaw() && anyIntChanged(old, now, {"GPUProcessing2"})) marks.reopenRaw = true;
 }
 
 void applySyncUploadBlock(const KMO_Prefs& now, KMO_DisplayApplyPort& display) {
@@ -123,31 +105,33 @@ void applyExtensionListsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Fi
   files.setDirRefresh(KMO_PrefsApplier::floatOf(now, "DirectoryRefreshPeriod"));
 
   const bool rebuild =
-      textsDiffer(old, now, {"AdditionalRawExts", "ExcludeExtFromBrowsing"}) ||
-      intsDiffer(old, now, {"PNGSupport", "TIFFSupport", "JoinRawAndJpeg", "HEICSupport", "HEICJoinRAW"}) ||
-      textsDiffer(old, now, {"HEICExtensions"}) || intsDiffer(old, now, {"TIFFSupportMode", "analyzeRGBFileContent"}) ||
-      textsDiffer(old, now, {"FileListExtensions"});
+      anyStringChanged(old, now, {"AdditionalRawExts", "ExcludeExtFromBrowsing"}) ||
+      anyIntChanged(old, now,
+                    {"PNGSupport", "TIFFSupport", "JoinRawAndJpeg", "HEICSupport", "HEICJoinRAW"}) ||
+      anyStringChanged(old, now, {"HEICExtensions"}) ||
+      anyIntChanged(old, now, {"TIFFSupportMode", "analyzeRGBFileContent"}) ||
+      anyStringChanged(old, now, {"FileListExtensions"});
   if (rebuild) {
     KMO_FileTypeTables tables;
     tables.analyse = on(now, "analyzeRGBFileContent");
     tables.tiff = on(now, "TIFFSupport");
     tables.png = on(now, "PNGSupport");
     tables.heic = on(now, "HEICSupport");
-    tables.tiffExts = textOf(now, "AdditionalTIFFExts");
-    tables.heicExts = textOf(now, "HEICExtensions");
-    tables.rawTiffs = textOf(now, "TIFFKnownRAWs2");
+    tables.tiffExts = stringOf(now, "AdditionalTIFFExts");
+    tables.heicExts = stringOf(now, "HEICExtensions");
+    tables.rawTiffs = stringOf(now, "TIFFKnownRAWs2");
     files.initExtTable(tables);
     files.rebuildExtensionData();
     marks.reloadFolder = true;
   }
-  if (intsDiffer(old, now, {"JoinRawAndJpeg"})) marks.reloadFolder = true;
+  if (anyIntChanged(old, now, {"JoinRawAndJpeg"})) marks.reloadFolder = true;
 }
 
 void applyShaderSelectionBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_DisplayApplyPort& display,
                                KMO_PrefsApplyMarks& marks) {
   display.selectShader(intOf(now, "ResampleMode"), intOf(now, "DownsampleMode"), display.focusPeakingBits(),
                        intOf(now, "FPMode"));
-  if (intsDiffer(old, now, {"ResampleMode", "DownsampleMode", "FPMode", "ResampleAdvancedLimit"}))
+  if (anyIntChanged(old, now, {"ResampleMode", "DownsampleMode", "FPMode", "ResampleAdvancedLimit"}))
     marks.redisplay = true;
 }
 
@@ -159,30 +143,32 @@ void applyImageSizeLimitsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_R
                             pixelsOf(now, "MaxHEICMpix"));
   processors.setCacheRawMpixLimit(intOf(now, "MaxRAWMpix"));
   processors.publishImageSizeLimits(imageSizeLimits(now));
-  if (textsDiffer(old, now, {"AdditoinalCopyMoveExts"}))
-    files.setCopyMoveExtensions(textOf(now, "AdditoinalCopyMoveExts"));
+  if (anyStringChanged(old, now, {"AdditoinalCopyMoveExts"}))
+    files.setCopyMoveExtensions(stringOf(now, "AdditoinalCopyMoveExts"));
 }
 
 void applyToneAndColorBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawProcessorsApplyPort& processors,
                             KMO_PrefsApplyMarks& marks) {
   const bool loaded = processors.imageLoaded();
-  if (intsDiffer(old, now, {"ToneCurveType"})) {
+  if (anyIntChanged(old, now, {"ToneCurveType"})) {
     processors.setToneCurve(toneCurveIndexFor(intOf(now, "ToneCurveType"), processors.toneCurveCount()));
     processors.enableContrast(loaded && processors.rawShown() && !processors.gridVisible());
     processors.resetContrast();
   }
 
   processors.setBaselineExposure(on(now, "UseAdobeBLE"));
-  if (intsDiffer(old, now, {"UseAdobeBLE", "AdobeBLEOverride"}) || floatsDiffer(old, now, {"AdobeBLEOverrideValue13"}))
+  if (anyIntChanged(old, now, {"UseAdobeBLE", "AdobeBLEOverride"}) ||
+      anyFloatChanged(old, now, {"AdobeBLEOverrideValue13"}))
     marks.reopenRaw = true;
 
-  if (intsDiffer(old, now, {"LinearModeExposureReset"})) {
+  if (anyIntChanged(old, now, {"LinearModeExposureReset"})) {
     processors.setLinearExposureReset(on(now, "LinearModeExposureReset"));
     if (processors.boost() < -90.0f) marks.reopenRaw = true;
   }
 
-  if (intsDiffer(old, now,
-                 {"UseDNGColorMatrix", "UseDigiBackColorMatrix", "UseDigiBackColorMatrix2", "UseOtherColorMatrix"})) {
+  if (anyIntChanged(old, now,
+                    {"UseDNGColorMatrix", "UseDigiBackColorMatrix", "UseDigiBackColorMatrix2",
+                     "UseOtherColorMatrix"})) {
     processors.setColorMatrixSources((on(now, "UseDNGColorMatrix") ? 1 : 0) |
                                      (on(now, "UseDigiBackColorMatrix") ? 2 : 0) |
                                      (on(now, "UseOtherColorMatrix") ? 4 : 0));
@@ -191,9 +177,10 @@ void applyToneAndColorBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawP
   }
 
   const bool boostChanged =
-      floatsDiffer(old, now, {"BoostShadowsCoeff", "BoostHighlightsCoeff", "BoostHighlightsDarkenCoeff"}) ||
-      intsDiffer(old, now, {"BoostHighlightsUniWB", "BoostHighlightsUseDarken", "ToneCurveType"}) ||
-      floatsDiffer(old, now, {"AutoExposureSensitivity"}) || marks.reprocessRaw;
+      anyFloatChanged(old, now,
+                      {"BoostShadowsCoeff", "BoostHighlightsCoeff", "BoostHighlightsDarkenCoeff"}) ||
+      anyIntChanged(old, now, {"BoostHighlightsUniWB", "BoostHighlightsUseDarken", "ToneCurveType"}) ||
+      anyFloatChanged(old, now, {"AutoExposureSensitivity"}) || marks.reprocessRaw;
   if (!boostChanged) return;
   const float b = processors.boost();
   if (b > 0.01f)
@@ -210,32 +197,35 @@ void applyToneAndColorBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawP
 void applyThumbnailDatabaseBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ThumbDBApplyPort& db) {
   const bool use = on(now, "p_ThumbnailDatabaseUse");
   const qint32 size = intOf(now, "ThumbnailDatabaseSize");
-  const bool pathChanged = textOf(old, "p_ThumbnailDatabasePath") != textOf(now, "p_ThumbnailDatabasePath");
-  if (pathChanged || intsDiffer(old, now, {"p_ThumbnailDatabaseUse"}))
+  const bool pathChanged =
+      stringOf(old, "p_ThumbnailDatabasePath") != stringOf(now, "p_ThumbnailDatabasePath");
+  if (pathChanged || anyIntChanged(old, now, {"p_ThumbnailDatabaseUse"}))
     db.pushWriterRequest(kThumbDbReopenRequest, thumbnailDbFolder(now), size);
-  else if (intsDiffer(old, now, {"ThumbnailDatabaseSize"}))
+  else if (anyIntChanged(old, now, {"ThumbnailDatabaseSize"}))
     db.pushWriterRequest(kThumbDbSizeRequest, QString(), size);
   db.setClearThumbsDBEnabled(use);
-  if (intsDiffer(old, now,
-                 {"ThumbnailDatabaseSize", "p_ThumbnailDatabaseUse", "ThumbnailDatabaseThumbSize",
-                  "ThumbnailDatabaseThumbCompression", "ThumbnailDatabasePixMinProcTime",
-                  "ThumbnailDatabaseFilesProcessing"}))
+  if (anyIntChanged(old, now,
+                    {"ThumbnailDatabaseSize", "p_ThumbnailDatabaseUse", "ThumbnailDatabaseThumbSize",
+                     "ThumbnailDatabaseThumbCompression", "ThumbnailDatabasePixMinProcTime",
+                     "ThumbnailDatabaseFilesProcessing"}))
     db.publishStorageOptions(thumbnailDbParams(now));
 }
 
 void applyExposureMarksBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawProcessorsApplyPort& processors,
                              KMO_PrefsApplyMarks& marks) {
-  if (intsDiffer(old, now, {"AutoExposureMaxEffectiveISO"})) {
+  if (anyIntChanged(old, now, {"AutoExposureMaxEffectiveISO"})) {
     processors.setAutoExposureIsoCeiling(intOf(now, "AutoExposureMaxEffectiveISO"));
     marks.redisplay = true;
   }
-  if (intsDiffer(old, now, {"ForceBayerBW"}) && processors.imageLoaded() && processors.colourFilterCode() != 0)
+  if (anyIntChanged(old, now, {"ForceBayerBW"}) && processors.imageLoaded() &&
+      processors.colourFilterCode() != 0)
     marks.reopenRaw = true;
-  if (intsDiffer(old, now, {"dynamicUECalc"}) || floatsDiffer(old, now, {"UELevel", "UELevel200", "UELevel1600", "UELevelHigh"}))
+  if (anyIntChanged(old, now, {"dynamicUECalc"}) ||
+      anyFloatChanged(old, now, {"UELevel", "UELevel200", "UELevel1600", "UELevelHigh"}))
     marks.redisplay = true;
-  if (intsDiffer(old, now, {"ExposureShiftsOE"})) marks.redisplay = true;
+  if (anyIntChanged(old, now, {"ExposureShiftsOE"})) marks.redisplay = true;
 }
 
 void applyRawExtensionsChangedBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_PrefsApplyMarks& marks) {
-  if (textsDiffer(old, now, {"ExcludeExtFromBrowsing", "AdditionalRawExts"})) marks.reopenRaw = true;
+  if (anyStringChanged(old, now, {"ExcludeExtFromBrowsing", "AdditionalRawExts"})) marks.reopenRaw = true;
 }
