@@ -1369,9 +1369,13 @@ class KMO_MainWindow : public QMainWindow {
   void setWBButtonWidth(int mode, int channels);
   // Shows the label indicator without a label and colours the label buttons.
   void showBottomBarLabels();
-  // The label indicator and label buttons of the bar (panels/mainwindow_bottom_bar_labels.cpp).
+  // The label indicator and label buttons of the bar (panels/mainwindow_bottom_bar_rating.cpp).
   void setBottomBarLabel(int label, bool force);
   void setBottomLabelEditorColorAndTooltip();
+  // Forgets the rating and label the bar and the XMP panel last showed, so
+  // that the next show sets them anew.
+  void clearXMPButtonsCache();
+  void clearBottomBarShownValues();
 
  private:
   // Runs `f` with the bottom bar's environment: preferences, styles, fonts,

@@ -95,6 +95,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
   enableMultiWindowControls(!grid);
   if (bar.twoWindows) bar.twoWindows->setEnabled(!grid);
   if (bar.fourWindows) bar.fourWindows->setEnabled(!grid);
+  clearXMPButtonsCache();
 
   QWidget* focusTarget = nullptr;
   const QString current = openingRoad ? openingRoad->state().currentFile : QString();

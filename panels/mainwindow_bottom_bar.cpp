@@ -119,6 +119,4 @@ void KMO_MainWindow::runStatusBarEdit() {
   storeStatusBarSettings(statusBarSettings);
 }
 
-void KMO_MainWindow::setBottomBarRejectButton() {}
-
 void KMO_MainWindow::clearStatusBar() { ::clearStatusBar(gui.bottomBar); }

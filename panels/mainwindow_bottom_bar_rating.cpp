@@ -1,36 +1,135 @@
-// The bottom bar's rating buttons: the rating they show and whether the
-// rating, reject and label buttons can be used.
+// The bottom bar's rating, reject and label controls: they show the current
+// file's rating and label, take the label style's colours and names, follow
+// the XMP controls' enabling, and turn clicks into rating and label
+// commands. Each show is skipped when the value on the buttons is the same,
+// remembered on the buttons themselves (value + 20; 0 = nothing shown).
+#include <QPushButton>
 #include <QVariant>
+#include <iterator>
 
+#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
+#include "panels/kmo_gi_xmp_window.h"
 
 namespace {
+
 constexpr int kRejectButton = 0;
-constexpr int kFirstStar = 2;  // ratingButtons: reject, clear, then one to five stars
+constexpr int kNoRatingButton = 1;
+constexpr int kFirstStar = 2;  // ratingButtons: reject, no rating, then one to five stars
+constexpr int kShownOffset = 20;
+
+QStringList labelColours(int label) {
+  QStringList colours;
+  for (const char* c : KMO_GI_XMPWindow::getLabelColors(label).colors) colours << QString::fromLatin1(c);
+  return colours;
+}
+
+// The name of label 1 to 5 in the style's list, the position clamped into it.
+QString labelName(const QStringList& names, int label) {
+  if (names.isEmpty()) return QString();
+  return names.at(qBound(0, label - 1, names.size() - 1));
+}
+
 }  // namespace
 
 void KMO_MainWindow::setBottomBarRatingButtons(int rating, bool force) {
-  KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kRejectButton];
-  if (!reject || (!force && reject->property("rating").isValid() && reject->property("rating").toInt() == rating))
-    return;
-  reject->setProperty("rating", rating);
-  reject->setChecked(rating == -1);
+  KMO_BB_Button* noRating = gui.bottomBar.ratingButtons[kNoRatingButton];
+  if (!noRating || (!force && noRating->property("prevrating").toInt() == rating + kShownOffset)) return;
+  if (KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kRejectButton]) reject->setChecked(rating == -1);
   for (int star = 1; star <= 5; ++star)
     if (KMO_BB_Button* b = gui.bottomBar.ratingButtons[kFirstStar + star - 1]) b->setChecked(rating >= star);
+  noRating->setProperty("prevrating", rating + kShownOffset);
 }
 
-void KMO_MainWindow::bottomBarRatingLabelEnable(bool enable, bool clear) {
-  for (KMO_BB_Button* b : gui.bottomBar.ratingButtons)
-    if (b) {
+void KMO_MainWindow::setBottomBarRejectButton() {
+  if (KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kRejectButton])
+    reject->setVisible(prefInt(prefs, "ShowXMPRejectButton") > 0);
+}
+
+void KMO_MainWindow::bottomBarRatingLabelEnable(bool enable, bool uncheck) {
+  for (int i = 0; i < int(std::size(gui.bottomBar.ratingButtons)); ++i)
+    if (KMO_BB_Button* b = gui.bottomBar.ratingButtons[i]) {
       b->setEnabled(enable);
-      if (clear) b->setChecked(false);
+      if (uncheck && i != kNoRatingButton) b->setChecked(false);
     }
-  for (KMO_BB_Button* b : gui.bottomBar.labelButtons)
-    if (b) {
+  for (int i = 0; i < int(std::size(gui.bottomBar.labelButtons)); ++i)
+    if (KMO_BB_Button* b = gui.bottomBar.labelButtons[i]) {
       b->setEnabled(enable);
-      if (clear) b->setChecked(false);
+      if (uncheck && i > 0) {
+        b->setChecked(false);
+        b->setProperty("buttonchecked", 0);
+      }
     }
-  if (clear && gui.bottomBar.ratingButtons[kRejectButton])
-    gui.bottomBar.ratingButtons[kRejectButton]->setProperty("rating", QVariant());
+  if (uncheck) clearBottomBarShownValues();
+}
+
+void KMO_MainWindow::setBottomBarLabel(int label, bool force) {
+  KMO_BB_Button* indicator = gui.bottomBar.labelIndicator;
+  if (!indicator) return;
+  const int version = int(xmpConfig.generation) + kShownOffset;
+  if (!force && indicator->property("xmpversion").toInt() == version &&
+      indicator->property("prevlabel").toInt() == label + kShownOffset)
+    return;
+  const QStringList names = xmpConfig.xmpLabels();
+  const QStringList colours = labelColours(label);
+  indicator->applyColors(colours.value(2), colours.value(2),
+                         style.styleTable.value(QStringLiteral("statusbar_color")));
+  indicator->setToolTip(tr("XMP Label: %1").arg(label > 0 ? labelName(names, label) : tr("No Label")));
+  for (int k = 1; k <= 5; ++k)
+    if (KMO_BB_Button* b = gui.bottomBar.labelButtons[k]) {
+      b->setChecked(label == k);
+      b->setProperty("buttonchecked", label == k ? 1 : 0);
+    }
+  indicator->setProperty("xmpversion", version);
+  indicator->setProperty("prevlabel", label + kShownOffset);
+}
+
+void KMO_MainWindow::setBottomLabelEditorColorAndTooltip() {
+  const QStringList names = xmpConfig.xmpLabels();
+  const QString third = style.styleTable.value(QStringLiteral("statusbar_color"));
+  for (int i = 0; i <= 5 && i <= names.size(); ++i) {
+    KMO_BB_Button* b = gui.bottomBar.labelButtons[i];
+    if (!b) continue;
+    const QStringList colours = labelColours(i);
+    b->applyColors(colours.value(0), colours.value(2), third);
+    b->setToolTip(i == 0 ? tr("Clear Label") : tr("Set XMP Label to: %1").arg(names.at(i - 1)));
+  }
+  const int shown = gui.xmpWindow ? gui.xmpWindow->getLabel() : 0;
+  if (prefInt(prefs, "UseXMP") > 0 && shown > 0 && gui.bottomBar.labelIndicator)
+    gui.bottomBar.labelIndicator->setToolTip(tr("XMP Label: %1").arg(labelName(names, shown)));
+}
+
+void KMO_MainWindow::clearBottomBarShownValues() {
+  if (KMO_BB_Button* indicator = gui.bottomBar.labelIndicator) indicator->setProperty("prevlabel", 0);
+  if (KMO_BB_Button* noRating = gui.bottomBar.ratingButtons[kNoRatingButton])
+    noRating->setProperty("prevrating", 0);
+}
+
+void KMO_MainWindow::clearXMPButtonsCache() {
+  clearBottomBarShownValues();
+  if (gui.xmpWindow) {
+    gui.xmpWindow->shownRating = -10;
+    gui.xmpWindow->shownLabel = -10;
+  }
+}
+
+void KMO_MainWindow::bottomBarRatingAction() {
+  const auto* button = qobject_cast<const QPushButton*>(sender());
+  if (!button || !xmpWritable()) return;
+  const int rating = button->property("rating").toInt();
+  if (rating < -1) return;
+  if (gui.xmpWindow) gui.xmpWindow->setRating(rating, true);
+  setBottomBarRatingButtons(rating, true);
+  ratingChanged(rating);
+}
+
+void KMO_MainWindow::bottomBarLabelAction() {
+  const auto* button = qobject_cast<const QPushButton*>(sender());
+  if (!button || !xmpWritable()) return;
+  const int label = button->property("label").toInt();
+  if (label < 0) return;
+  if (gui.xmpWindow) gui.xmpWindow->setLabel(label, true);
+  setBottomBarLabel(label, true);
+  labelChanged(label);
 }

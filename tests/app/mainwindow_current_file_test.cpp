@@ -25,7 +25,9 @@
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_dnd_label.h"
+#include "panels/kmo_gi_xmp_window.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/selection_stats_same.h"
@@ -342,6 +344,75 @@ TEST_F(CurrentFileWindow, BatchLookUpTakesTheCachedXmpValuesAndTheExifOrientatio
     EXPECT_EQ(values.rating, c.rating) << c.flags;
     EXPECT_EQ(values.exifOrientation, c.orientation) << c.flags;
   }
+}
+
+TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnlyOnChange) {
+  kmo_bottom_bar_t& bb = window.gui.bottomBar;
+  KMO_BB_Button* reject = bb.ratingButtons[0];
+  KMO_BB_Button* star3 = bb.ratingButtons[4];
+  ASSERT_TRUE(reject && star3 && bb.labelIndicator && bb.labelButtons[2]);
+  const auto checkedStars = [&] {
+    int n = 0;
+    for (int i = 2; i < 7; ++i) n += bb.ratingButtons[i]->isChecked() ? 1 : 0;
+    return n;
+  };
+
+  window.setBottomBarRatingButtons(3, false);
+  EXPECT_EQ(checkedStars(), 3);
+  star3->setChecked(false);
+  window.setBottomBarRatingButtons(3, false);  // the same value: nothing repainted
+  EXPECT_FALSE(star3->isChecked());
+  window.setBottomBarRatingButtons(3, true);
+  EXPECT_TRUE(star3->isChecked());
+  window.setBottomBarRatingButtons(-1, false);
+  EXPECT_TRUE(reject->isChecked());
+  EXPECT_EQ(checkedStars(), 0);
+  window.setBottomBarRatingButtons(0, false);
+  EXPECT_FALSE(reject->isChecked());
+  EXPECT_EQ(checkedStars(), 0);
+
+  // The reject button is hidden by default yet still follows the rating.
+  window.prefs.ints["ShowXMPRejectButton"] = 0;
+  window.setBottomBarRejectButton();
+  EXPECT_TRUE(reject->isHidden());
+  window.setBottomBarRatingButtons(-1, false);
+  EXPECT_TRUE(reject->isChecked());
+
+  // A new label style shows through the configuration's generation.
+  window.setBottomBarLabel(2, false);
+  EXPECT_TRUE(bb.labelButtons[2]->isChecked());
+  EXPECT_EQ(bb.labelButtons[2]->property("buttonchecked").toInt(), 1);
+  bb.labelIndicator->setToolTip(QString());
+  window.setBottomBarLabel(2, false);
+  EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty());
+  ++window.xmpConfig.generation;
+  window.setBottomBarLabel(2, false);
+  EXPECT_TRUE(bb.labelIndicator->toolTip().startsWith("XMP Label: "))
+      << qPrintable(bb.labelIndicator->toolTip());
+  window.setBottomBarLabel(0, false);
+  EXPECT_EQ(bb.labelIndicator->toolTip(), "XMP Label: No Label");
+
+  // Disabled with uncheck, then the previous values shown again repaint.
+  window.setBottomBarRatingButtons(4, false);
+  window.setBottomBarLabel(3, false);
+  window.bottomBarRatingLabelEnable(false, true);
+  EXPECT_FALSE(star3->isEnabled());
+  EXPECT_EQ(checkedStars(), 0);
+  EXPECT_FALSE(bb.labelButtons[3]->isChecked());
+  window.bottomBarRatingLabelEnable(true, false);
+  window.setBottomBarRatingButtons(4, false);
+  window.setBottomBarLabel(3, false);
+  EXPECT_EQ(checkedStars(), 4);
+  EXPECT_TRUE(bb.labelButtons[3]->isChecked());
+
+  // With XMP off a click on a star reaches neither the panel nor the bar's
+  // remembered rating.
+  ASSERT_TRUE(window.gui.xmpWindow);
+  window.prefs.ints["UseXMP"] = 0;
+  const int panelRating = window.gui.xmpWindow->shownRating;
+  bb.ratingButtons[6]->click();
+  EXPECT_EQ(window.gui.xmpWindow->shownRating, panelRating);
+  EXPECT_EQ(bb.ratingButtons[1]->property("prevrating").toInt(), 24);
 }
 
 TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
