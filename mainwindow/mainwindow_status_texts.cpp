@@ -46,13 +46,6 @@ void setLabelText(QLabel* label, const QString& text) {
   if (label) label->setText(text);
 }
 
-// The colours the label panel gives a label.
-QStringList labelColors(int label) {
-  QStringList colors;
-  for (const char* c : KMO_GI_XMPWindow::getLabelColors(label).colors) colors << QString::fromLatin1(c);
-  return colors;
-}
-
 KMO_ViewTitle* primaryTitle(const kmo_gui_t& gui) { return gui.viewGrid ? gui.viewGrid->title(-1) : nullptr; }
 
 }  // namespace
@@ -110,7 +103,8 @@ void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selection
     if (KMO_BB_Button* indicator = bb.labelIndicator) {
       indicator->styleTemplate = style.styleTable.value(QStringLiteral("labelButtonStyle"));
       indicator->fontSize = fonts.bottomBarFontSize;
-      const QStringList colors = labelColors(gui.xmpWindow ? gui.xmpWindow->getLabel() : 0);
+      const QStringList colors =
+          KMO_GI_XMPWindow::getColorForLabel(gui.xmpWindow ? gui.xmpWindow->getLabel() : 0);
       indicator->applyColors(colors.value(0), colors.value(1), style.styleTable.value(QStringLiteral("statusbar_color")));
       indicator->setProperty("bmode", 0);
       repolish(indicator);
@@ -153,7 +147,7 @@ void KMO_MainWindow::updateStatusBarRatingLabelBatch(bool batch, const selection
     indicator->styleTemplate =
         style.styleTable.value(oneLabel ? QStringLiteral("labelButtonStyle") : QStringLiteral("labelButtonStyleDisabled"));
     indicator->fontSize = fonts.bottomBarFontSize;
-    const QStringList colors = labelColors(oneLabel ? same.label : 0);
+    const QStringList colors = KMO_GI_XMPWindow::getColorForLabel(oneLabel ? same.label : 0);
     indicator->applyColors(colors.value(0), colors.value(1), style.styleTable.value(QStringLiteral("statusbar_color")));
     indicator->setProperty("bmode", m);
     repolish(indicator);

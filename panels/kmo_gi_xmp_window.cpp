@@ -401,7 +401,7 @@ void KMO_GI_XMPWindow::dockMayChanged() {
   KMO_DockWidget::dockMayChanged();
 }
 
-QStringList KMO_GI_XMPWindow::getColorForLabel(int label) const {
+QStringList KMO_GI_XMPWindow::getColorForLabel(int label) {
   const kmo_label_colors_t& row = getLabelColors(label);
   QStringList colors;
   for (const char* color : row.colors) colors << QString::fromLatin1(color);

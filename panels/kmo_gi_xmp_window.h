@@ -44,7 +44,7 @@ class KMO_GI_XMPWindow : public KMO_DockWidget {
   // The row of a label, the number clamped to 0..5.
   static const kmo_label_colors_t& getLabelColors(int label);
   // The four colours of that row, in table order.
-  QStringList getColorForLabel(int label) const;
+  static QStringList getColorForLabel(int label);
   // Icons, button style sheets and sizes from the style table and the
   // panel font; tone is the interface background's grey level (119 or
   // more: dark icons for a light interface).

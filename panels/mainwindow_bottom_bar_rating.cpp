@@ -19,12 +19,6 @@ constexpr int kNoRatingButton = 1;
 constexpr int kFirstStar = 2;  // ratingButtons: reject, no rating, then one to five stars
 constexpr int kShownOffset = 20;
 
-QStringList labelColours(int label) {
-  QStringList colours;
-  for (const char* c : KMO_GI_XMPWindow::getLabelColors(label).colors) colours << QString::fromLatin1(c);
-  return colours;
-}
-
 // The name of label 1 to 5 in the style's list, the position clamped into it.
 QString labelName(const QStringList& names, int label) {
   if (names.isEmpty()) return QString();
@@ -72,7 +66,7 @@ void KMO_MainWindow::setBottomBarLabel(int label, bool force) {
       indicator->property("prevlabel").toInt() == label + kShownOffset)
     return;
   const QStringList names = xmpConfig.xmpLabels();
-  const QStringList colours = labelColours(label);
+  const QStringList colours = KMO_GI_XMPWindow::getColorForLabel(label);
   indicator->applyColors(colours.value(2), colours.value(2),
                          style.styleTable.value(QStringLiteral("statusbar_color")));
   indicator->setToolTip(tr("XMP Label: %1").arg(label > 0 ? labelName(names, label) : tr("No Label")));
@@ -91,7 +85,7 @@ void KMO_MainWindow::setBottomLabelEditorColorAndTooltip() {
   for (int i = 0; i <= 5 && i <= names.size(); ++i) {
     KMO_BB_Button* b = gui.bottomBar.labelButtons[i];
     if (!b) continue;
-    const QStringList colours = labelColours(i);
+    const QStringList colours = KMO_GI_XMPWindow::getColorForLabel(i);
     b->applyColors(colours.value(0), colours.value(2), third);
     b->setToolTip(i == 0 ? tr("Clear Label") : tr("Set XMP Label to: %1").arg(names.at(i - 1)));
   }
