@@ -57,13 +57,6 @@ void setButtonIcon(KMO_BB_SVGIconButton* button, const char* file) {
   button->setIcon(QIcon(button->iconFile));
 }
 
-bool rawImageHeld(const KMO_RawProcessor* processor) {
-  if (!processor) return false;
-  for (const SubImage_data& image : processor->images)
-    if (image.flags) return true;
-  return false;
-}
-
 }  // namespace
 
 bool KMO_MainWindow::gridShown() const { return gui.gridContainer && gui.gridContainer->isVisible(); }
@@ -167,7 +160,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
       if (roadHost) roadHost->setGridControls();
       return;
     }
-    const bool imageHeld = rawImageHeld(rawProcessor.get());
+    const bool imageHeld = (rawProcessor && rawProcessor->holdsAnyImage());
     if ((prefInt(prefs, "GridRawHandling") <= 0 || !imageHeld) && scene) scene->setNoImage();
     if (gui.centralStack) gui.centralStack->setCurrentIndex(kImagePage);
     if (focusBefore && focusBefore == gridView) focusTarget = imageView;

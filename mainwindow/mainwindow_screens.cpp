@@ -31,13 +31,6 @@ QList<kmo_screen_ratio_t> desktopScreens() {
   return screens;
 }
 
-bool rawImageReady(const KMO_RawProcessor* processor) {
-  if (!processor) return false;
-  for (const SubImage_data& image : processor->images)
-    if (image.flags) return true;
-  return false;
-}
-
 }  // namespace
 
 void KMO_MainWindow::evaluateScreenRetina() {
@@ -77,5 +70,5 @@ void KMO_MainWindow::changeMainScreenRetina() {
   if (gui.viewGrid)
     for (int window = -1; window < 3; ++window)
       if (KMO_View* view = gui.viewGrid->view(window)) view->pixelRatio = float(kmo_viewRatioFactor(ratio));
-  if (rawImageReady(rawProcessor.get())) updateSBzoomAndCursor();
+  if ((rawProcessor && rawProcessor->holdsAnyImage())) updateSBzoomAndCursor();
 }

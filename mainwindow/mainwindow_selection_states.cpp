@@ -105,8 +105,5 @@ void KMO_MainWindow::_selectionChanged(int count) {
 }
 
 bool KMO_MainWindow::mainViewHoldsImage() const {
-  if (!rawProcessor) return false;
-  for (const SubImage_data& image : rawProcessor->images)
-    if (image.holdsData()) return true;
-  return false;
+  return rawProcessor && rawProcessor->holdsDecodedImage();
 }

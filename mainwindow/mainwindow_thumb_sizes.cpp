@@ -24,17 +24,6 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 
-namespace {
-
-bool rawImageHeld(const KMO_RawProcessor* processor) {
-  if (!processor) return false;
-  for (const SubImage_data& image : processor->images)
-    if (image.flags) return true;
-  return false;
-}
-
-}  // namespace
-
 void KMO_MainWindow::thumbnailSizeChanged() {
   if (!thumbnailData || !thumbnailData->decoder) return;
   KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
@@ -68,7 +57,7 @@ void KMO_MainWindow::thumbnailSizeChanged() {
     thumbnailData->model->signalSizeChanged();
     if (filmstripParts) filmstripParts->memory().restoreCurrentFilmstripPosition(true);
     filmstripViewChanged(true);
-    if (rawImageHeld(rawProcessor.get())) {
+    if ((rawProcessor && rawProcessor->holdsAnyImage())) {
       if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->update();
       forceImageRefresh_ex(true);
     }
@@ -85,7 +74,7 @@ void KMO_MainWindow::thumbnailSizeChangedManual() {
 
 void KMO_MainWindow::filmstripSizeChanged() {
   if (gui.filmstripWindow && thumbnailData) gui.filmstripWindow->setParams(thumbnailData->filmstripParams.itemSize());
-  if (rawImageHeld(rawProcessor.get())) {
+  if ((rawProcessor && rawProcessor->holdsAnyImage())) {
     if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->update();
     forceImageRefresh_ex(true);
   }

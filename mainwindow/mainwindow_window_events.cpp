@@ -25,17 +25,6 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 
-namespace {
-
-bool rawImageReady(const KMO_RawProcessor* processor) {
-  if (!processor) return false;
-  for (const SubImage_data& image : processor->images)
-    if (image.flags) return true;
-  return false;
-}
-
-}  // namespace
-
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   for (KMO_DockWidget* panel : gui.persistencePanels())
@@ -81,7 +70,7 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   if (isFullScreen() || isMaximized()) {
     if (gridShown()) {
       if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->repaint();
-    } else if (rawImageReady(rawProcessor.get()) && gui.viewGrid) {
+    } else if ((rawProcessor && rawProcessor->holdsAnyImage()) && gui.viewGrid) {
       if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update();
       if (KMO_View* view = gui.viewGrid->view(-1)) {
         view->repaint();

@@ -62,6 +62,18 @@ class KMO_RawProcessor {
   corvid_image_sizes_t sizes;
   qint32 wbIndex = 0;
   SubImage_data images[3];
+  // Whether one of the three images is decoded and ready to show, and
+  // whether one has any state at all (also present in the file only).
+  bool holdsDecodedImage() const {
+    for (const SubImage_data& image : images)
+      if (image.holdsData()) return true;
+    return false;
+  }
+  bool holdsAnyImage() const {
+    for (const SubImage_data& image : images)
+      if (image.flags) return true;
+    return false;
+  }
   KMO_Processing_data_t procData;
   qint32 altMatrixMask = CAMERA_DIGITAL_BACK;  // camera kinds whose own matrices are used
   float rgbCam[3][4] = {};

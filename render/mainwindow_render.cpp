@@ -52,9 +52,7 @@ void KMO_MainWindow::warnAnisoFiltering() {
   setGPURendering(GPURenderingPossible());
 
   if (!rawProcessor || !scene) return;
-  bool holdsImage = false;
-  for (const SubImage_data& image : rawProcessor->images) holdsImage = holdsImage || image.holdsData();
-  if (!holdsImage) return;
+  if (!rawProcessor->holdsDecodedImage()) return;
   if (rawProcessor->images[0].holdsData()) rawProcessor->reprocessFile();
   // The image is uploaded again, now without grading.
   for (QMap<int, KMO_Texture*>* map : {&scene->sharpTextures, &scene->markTextures, &scene->smoothTextures})
