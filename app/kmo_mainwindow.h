@@ -1706,25 +1706,20 @@ class KMO_MainWindow : public QMainWindow {
   // The main window's side of the applier, made on first use.
   std::shared_ptr<class KMO_WindowPrefsApplierPort> prefsApplierPort;
 
-
-  // ---- Preferences pages: performance, thumbnail cache, slow media, external editors, other (prefs/) ----
-
-  // ---- Preferences pages: file handling, file operations, removable media (prefs/) ----
-
-  // ---- Preferences pages: special browse modes, file formats (prefs/) ----
-
-  // ---- Preferences pages: XMP; panels' own styles (prefs/, panels/) ----
-
-  // ---- Preferences pages: interface, panels, zoom, grid view, selection, multi-window (prefs/) ----
-
-  // ---- Applying logging, view, selection, menu and interface preferences (prefs/) ----
-
   // ---- Applying colour management, cache, decoding and XMP preferences (prefs/) ----
  public:
   // Runs the EXIF display editor of editExifPrefs (prefs/mainwindow_exif_prefs.cpp)
   // modally: 1 when accepted. Tests replace it. Unset: the dialog's own exec().
   std::function<int(class KMO_EXIF_Editor&)> exifEditorExec;
 
-  // ---- Applying GPU, file-type, thumbnail, image-limit, tone and exposure-mark preferences (prefs/) ----
+  // ---- Copying and swapping images and settings between windows (views/) ----
+
+  // ---- Secondary-window opening road (browse/opening/) ----
+
+  // ---- Renaming the shown file in the running program (fileops/, browse/opening/) ----
+
+  // ---- Folder panel volumes, check marks and preference sections (folders/) ----
+
+  // ---- Sharpening state, panel visibility, embedded profiles (views/, render/, panels/) ----
 
 };
