@@ -577,6 +577,10 @@ void KMO_DisplayControlsHost::releaseProcessingLock() {
 }
 
 void KMO_DisplayControlsHost::setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) {
+  kmo_writeDisplayXMP(w, record, flags);
+}
+
+void kmo_writeDisplayXMP(KMO_MainWindow& w, const kmo_display_xmp_t& record, unsigned flags) {
   XMPData data;
   data.contrast = record.toneCurve;
   data.contrast2012 = record.crsContrast;

@@ -11,6 +11,10 @@
 class KMO_MainWindow;
 class QObject;
 
+// Writes the display controls' XMP record into the current file's XMP data
+// with the given write flags.
+void kmo_writeDisplayXMP(KMO_MainWindow& window, const kmo_display_xmp_t& record, unsigned flags);
+
 class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
                                 public KMO_BottomBarPort,
                                 public KMO_DisplayScenesPort,

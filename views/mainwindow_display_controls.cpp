@@ -1,4 +1,4 @@
-// The main window's zoom buttons and multi-window copy commands.
+// The main window's zoom buttons.
 #include "app/kmo_mainwindow.h"
 #include "views/zoom_commands.h"
 
@@ -13,9 +13,3 @@ void KMO_MainWindow::zoomMinus() {
 void KMO_MainWindow::fitScreenSize_toolbar() {
   if (zoomCommands) zoomCommands->fitScreenSize_ex(false);
 }
-
-void KMO_MainWindow::copyToWindow(int, bool) {}
-
-void KMO_MainWindow::copySettingsFromWindow(int, unsigned) {}
-
-void KMO_MainWindow::copyFromOrSwapWithWindow(int, const QString&, bool) {}
