@@ -68,10 +68,12 @@ void KMO_WindowCopy::copyToWindow(int window, bool next) {
   if (window_copy::refreshAfterCopy(pref("MultiWindowRefreshMode"), formerScale, primaryScale))
     port_.refreshSubview(window);
 
-  const QString copySettings = numbered("Window_CopySettings", window);
-  if (port_.actionEnabled(copySettings) != (k == 0)) port_.setActionEnabled(copySettings, k == 0);
   if (next) port_.nextFile();
   port_.setupMultiwindowMenus();
+  // The menus enable the entry for any window holding a file; only raw data
+  // carries settings to copy.
+  const QString copySettings = numbered("Window_CopySettings", window);
+  if (port_.actionEnabled(copySettings) != (k == 0)) port_.setActionEnabled(copySettings, k == 0);
 }
 
 void KMO_WindowCopy::copyFromOrSwapWithWindow(int window, const QString& path, bool swap) {

@@ -111,7 +111,13 @@ class FakeWindow : public KMO_WindowCopyPort {
     enabled[id] = on;
     calls << QStringLiteral("%1 %2").arg(id).arg(on);
   }
-  void setupMultiwindowMenus() override { calls << "menus"; }
+  // As the window's menus do: the copy-settings entry of every shown window
+  // that holds a file.
+  void setupMultiwindowMenus() override {
+    calls << "menus";
+    for (unsigned i = 0; i < 3; ++i)
+      enabled[QStringLiteral("Window_CopySettings%1").arg(i)] = i < count && !paths[i].isEmpty();
+  }
   void nextFile() override { calls << "next file"; }
   bool listed(const QString& path) const override { return listedPaths.contains(path); }
   void beep() override { calls << "beep"; }
@@ -194,7 +200,8 @@ TEST_F(WindowCopyTest, RawImageCopiedWithItsPresetMarksAndRefresh) {
   w.primary = 1.0;
   copy.copyToWindow(1, false);
   EXPECT_EQ(w.calls, (QStringList{"scene 1 /photos/a.cr2 R 0 mem 2 zoom 1", "title preset 1 button 1",
-                                  "marks 1 1 0", "sharpen 1 1", "refresh 1", "Window_CopySettings1 1", "menus"}));
+                                  "marks 1 1 0", "sharpen 1 1", "refresh 1", "menus"}));
+  EXPECT_TRUE(w.enabled["Window_CopySettings1"]);
   EXPECT_EQ(w.presets[1].model, "eos r");
 }
 
@@ -204,12 +211,12 @@ TEST_F(WindowCopyTest, RawImageCopiedWithItsPresetMarksAndRefresh) {
 TEST_F(WindowCopyTest, ExternalJpegGetsNoPresetAndNoCopySettings) {
   w.shown = 2;
   w.images[2] = true;
-  w.enabled["Window_CopySettings0"] = true;
   w.scales[0] = 0.3;
   setPref("SharpenRawOnly", 1);
   copy.copyToWindow(0, true);
   EXPECT_EQ(w.calls, (QStringList{"scene 0 /photos/a.cr2 E 2 mem 2 zoom 1", "title preset 0 button 0", "marks 0 0 0",
-                                  "sharpen 0 0", "Window_CopySettings0 0", "next file", "menus"}));
+                                  "sharpen 0 0", "next file", "menus", "Window_CopySettings0 0"}));
+  EXPECT_FALSE(w.enabled["Window_CopySettings0"]);
   EXPECT_FALSE(w.presets[0].flags & raw_processing_preset_t::VALID);
 }
 

@@ -4,13 +4,20 @@
 
 #include <memory>
 
+#include <QLabel>
+
 #include "app/base/kmo_prefs.h"
+#include "processing/kmo_processing_data.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/render/gl_context_choice.h"
+#include "tests/support/render/scene_image.h"
 #include "tests/support/render/widget_frame.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "views/kmo_view_title.h"
 
 namespace {
 
@@ -72,4 +79,54 @@ TEST(ViewGridGL, InitialisesOnceAndAgainAfterDeinit) {
   EXPECT_TRUE(g.grid->scene(0)->glInitialised);
   EXPECT_TRUE(g.grid->scene(1)->glInitialised);
   EXPECT_FALSE(g.grid->scene(2)->glInitialised);
+}
+
+namespace {
+
+bool near(QRgb pixel, const QColor& colour) {
+  return std::abs(qRed(pixel) - colour.red()) <= 2 && std::abs(qGreen(pixel) - colour.green()) <= 2 &&
+         std::abs(qBlue(pixel) - colour.blue()) <= 2;
+}
+
+// A window's frame after its next paint.
+QImage frameOf(KMO_ViewGrid& grid, int window) {
+  const QString mark = window < 0 ? QStringLiteral("primary frame started") : QStringLiteral("secondary frame started");
+  const int before = LogCapture::count(mark);
+  return kmo::test::paintAndReadFrame(grid.glWidget(window), [&] { return LogCapture::count(mark) > before; });
+}
+
+}  // namespace
+
+// The primary image copied into each of the three secondary windows: its
+// textures are copied between the shared contexts (nothing is uploaded
+// again) and each window shows the picture fitted, quadrant for quadrant.
+TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow) {
+  LogCapture log;
+  ShownGrid g;
+  g.showWindows(3);
+  g.grid->view(-1)->fitMode = KMO_FIT_SCREEN;
+  kmo::test::SceneImage image(kmo::test::fourQuadrants(1200, 800));
+  KMO_Processing_data_t processing;
+  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    const int uploads = LogCapture::count(QStringLiteral("upload"));
+    g.grid->setSceneData(i, QStringLiteral("/photos/a.dng"), QStringLiteral("R"), 0, g.grid->scene(-1), 2, 1.0,
+                         QPointF(600, 400), 0.5, QVector4D(1, 1, 1, 1), QVector4D(0, 0, 0, 0));
+    EXPECT_TRUE(LogCapture::contains(QStringLiteral("rgb textures to scene %1").arg(i)));
+    EXPECT_EQ(LogCapture::count(QStringLiteral("upload")), uploads);
+    EXPECT_TRUE(g.grid->scene(i)->imageShown);
+    const QLabel* label = g.grid->title(i)->fileNameLabel;
+    EXPECT_EQ(label->property("_fullpath").toString(), QStringLiteral("/photos/a.dng"));
+    EXPECT_EQ(label->property("_type").toString(), QStringLiteral("R"));
+    EXPECT_EQ(label->property("_index").toInt(), 1);
+
+    const QImage frame = frameOf(*g.grid, i);
+    const QPoint c(frame.width() / 2, frame.height() / 2);
+    const QPoint offsets[4] = {{-10, -10}, {10, -10}, {10, 10}, {-10, 10}};
+    for (int q = 0; q < 4; ++q)
+      EXPECT_TRUE(near(frame.pixel(c + offsets[q]), kmo::test::quadrantColors[q]))
+          << "quadrant " << q << " " << std::hex << frame.pixel(c + offsets[q]);
+  }
+  EXPECT_EQ(g.grid->filePresentMask(), 7u);
 }

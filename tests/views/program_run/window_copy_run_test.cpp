@@ -1,0 +1,138 @@
+// Copying between image windows in the built program: a folder of two
+// colour-bar files opens at 01.dng; Alt+B shows the two-window layout and
+// Y copies the primary image into the secondary window, which then shows
+// the same bars; Right pages the primary window to 02.dng while the
+// secondary window keeps 01.dng, and Ctrl+Y swaps the two. The screens are
+// kept in the test's build folder as window_copy_*.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <functional>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+using kmo::test::ProgramRun;
+using kmo::test::barHue;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kDisplayMs = 60000;
+constexpr int kScreenMs = 10000;
+
+// The bar hues from left to right along a row of the screen between two
+// columns: runs of at least `minRun` pixels, repeated hues once.
+QString barsAlong(const QImage& screen, int y, int left, int right, int minRun) {
+  QString bars;
+  char run = 0;
+  int length = 0;
+  auto close = [&] {
+    if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
+  };
+  for (int x = left; x <= right; ++x) {
+    const char h = barHue(screen.pixel(x, y));
+    if (h == run) {
+      ++length;
+      continue;
+    }
+    close();
+    run = h;
+    length = 1;
+  }
+  close();
+  return bars;
+}
+
+// The bars of the left and of the right half of the image area, on a row
+// through its upper half.
+struct halves_t {
+  QString left, right;
+};
+
+halves_t barsOfHalves(const QImage& screen, const QRect& window) {
+  const int y = window.top() + window.height() * 2 / 5;
+  const int middle = window.left() + window.width() / 2;
+  const int minRun = window.width() / 40;
+  return {barsAlong(screen, y, window.left(), middle, minRun), barsAlong(screen, y, middle, window.right(), minRun)};
+}
+
+bool waitForHalves(const ProgramRun& run, const QRect& window, const QString& left, const QString& right,
+                   halves_t* seen) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < kScreenMs) {
+    *seen = barsOfHalves(run.grabScreen(), window);
+    if (seen->left == left && seen->right == right) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+bool waitForDisplays(const ProgramRun& run, int count) {
+  for (int waited = 0; waited < kDisplayMs; waited += 100) {
+    if (run.displaysEnded() >= count) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout first, second;
+  first.bars = {"red", "green", "blue", "yellow"};
+  second.bars = {"blue", "yellow", "red"};
+  first.width = second.width = 400;
+  first.height = second.height = 200;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+
+  ProgramRun run;
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
+  halves_t seen;
+
+  // Two windows, the secondary one still empty.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+b")));
+  EXPECT_TRUE(waitForHalves(run, window, QStringLiteral("rgby"), QString(), &seen))
+      << qPrintable(seen.left + " | " + seen.right);
+  run.saveScreen(shots + QStringLiteral("/window_copy_layout.png"));
+
+  // The copy: both windows show the same bars; nothing is decoded again.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("y")));
+  const bool copied = waitForHalves(run, window, QStringLiteral("rgby"), QStringLiteral("rgby"), &seen);
+  run.saveScreen(shots + QStringLiteral("/window_copy_copied.png"));
+  EXPECT_TRUE(copied) << qPrintable(seen.left + " | " + seen.right);
+  EXPECT_TRUE(run.logContains(QStringLiteral("rgb textures to scene 0")));
+  EXPECT_EQ(run.displaysEnded(), 1);
+
+  // The primary window pages on; the secondary one keeps its copy.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(waitForDisplays(run, 2));
+  EXPECT_TRUE(waitForHalves(run, window, QStringLiteral("byr"), QStringLiteral("rgby"), &seen))
+      << qPrintable(seen.left + " | " + seen.right);
+  run.saveScreen(shots + QStringLiteral("/window_copy_paged.png"));
+
+  // The swap: 02.dng goes to the secondary window and 01.dng is opened in
+  // the primary one.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+y")));
+  ASSERT_TRUE(waitForDisplays(run, 3));
+  const bool swapped = waitForHalves(run, window, QStringLiteral("rgby"), QStringLiteral("byr"), &seen);
+  run.saveScreen(shots + QStringLiteral("/window_copy_swapped.png"));
+  EXPECT_TRUE(swapped) << qPrintable(seen.left + " | " + seen.right);
+
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace
