@@ -26,49 +26,46 @@ constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
 constexpr int kScreenMs = 10000;
 
-// The bar hues from left to right along a row of the screen between two
-// columns: runs of at least `minRun` pixels, repeated hues once.
-QString barsAlong(const QImage& screen, int y, int left, int right, int minRun) {
+// The images along a row through the upper half of the window, left to
+// right: for each, its bar hues. Bars of one image touch; images are parted
+// by at least a few pixels of something else (the windows' separator and
+// background, the side panels). Runs shorter than a fortieth of the window
+// (antialiased edges, icons) do not count as bars.
+QStringList imagesAlong(const QImage& screen, const QRect& window) {
+  const int y = window.top() + window.height() * 2 / 5;
+  const int minRun = window.width() / 40;
+  QStringList images;
   QString bars;
   char run = 0;
-  int length = 0;
+  int length = 0, gap = 0;
   auto close = [&] {
     if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
   };
-  for (int x = left; x <= right; ++x) {
-    const char h = barHue(screen.pixel(x, y));
-    if (h == run) {
+  for (int x = window.left(); x <= window.right() + 1; ++x) {
+    const char h = x <= window.right() ? barHue(screen.pixel(x, y)) : 0;
+    if (h && h == run) {
       ++length;
       continue;
     }
     close();
     run = h;
     length = 1;
+    gap = h ? 0 : gap + 1;
+    if (gap == 3 && !bars.isEmpty()) {
+      images << bars;
+      bars.clear();
+    }
   }
-  close();
-  return bars;
+  if (!bars.isEmpty()) images << bars;
+  return images;
 }
 
-// The bars of the left and of the right half of the image area, on a row
-// through its upper half.
-struct halves_t {
-  QString left, right;
-};
-
-halves_t barsOfHalves(const QImage& screen, const QRect& window) {
-  const int y = window.top() + window.height() * 2 / 5;
-  const int middle = window.left() + window.width() / 2;
-  const int minRun = window.width() / 40;
-  return {barsAlong(screen, y, window.left(), middle, minRun), barsAlong(screen, y, middle, window.right(), minRun)};
-}
-
-bool waitForHalves(const ProgramRun& run, const QRect& window, const QString& left, const QString& right,
-                   halves_t* seen) {
+bool waitForImages(const ProgramRun& run, const QRect& window, const QStringList& expected, QStringList* seen) {
   QElapsedTimer clock;
   clock.start();
   while (clock.elapsed() < kScreenMs) {
-    *seen = barsOfHalves(run.grabScreen(), window);
-    if (seen->left == left && seen->right == right) return true;
+    *seen = imagesAlong(run.grabScreen(), window);
+    if (*seen == expected) return true;
     QThread::msleep(100);
   }
   return false;
@@ -101,36 +98,34 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
-  halves_t seen;
+  QStringList seen;
 
   // Two windows, the secondary one still empty.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+b")));
-  EXPECT_TRUE(waitForHalves(run, window, QStringLiteral("rgby"), QString(), &seen))
-      << qPrintable(seen.left + " | " + seen.right);
+  EXPECT_TRUE(waitForImages(run, window, {"rgby"}, &seen)) << qPrintable(seen.join(" | "));
   run.saveScreen(shots + QStringLiteral("/window_copy_layout.png"));
 
   // The copy: both windows show the same bars; nothing is decoded again.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("y")));
-  const bool copied = waitForHalves(run, window, QStringLiteral("rgby"), QStringLiteral("rgby"), &seen);
+  const bool copied = waitForImages(run, window, {"rgby", "rgby"}, &seen);
   run.saveScreen(shots + QStringLiteral("/window_copy_copied.png"));
-  EXPECT_TRUE(copied) << qPrintable(seen.left + " | " + seen.right);
+  EXPECT_TRUE(copied) << qPrintable(seen.join(" | "));
   EXPECT_TRUE(run.logContains(QStringLiteral("rgb textures to scene 0")));
   EXPECT_EQ(run.displaysEnded(), 1);
 
   // The primary window pages on; the secondary one keeps its copy.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(waitForDisplays(run, 2));
-  EXPECT_TRUE(waitForHalves(run, window, QStringLiteral("byr"), QStringLiteral("rgby"), &seen))
-      << qPrintable(seen.left + " | " + seen.right);
+  EXPECT_TRUE(waitForImages(run, window, {"byr", "rgby"}, &seen)) << qPrintable(seen.join(" | "));
   run.saveScreen(shots + QStringLiteral("/window_copy_paged.png"));
 
   // The swap: 02.dng goes to the secondary window and 01.dng is opened in
   // the primary one.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+y")));
   ASSERT_TRUE(waitForDisplays(run, 3));
-  const bool swapped = waitForHalves(run, window, QStringLiteral("rgby"), QStringLiteral("byr"), &seen);
+  const bool swapped = waitForImages(run, window, {"rgby", "byr"}, &seen);
   run.saveScreen(shots + QStringLiteral("/window_copy_swapped.png"));
-  EXPECT_TRUE(swapped) << qPrintable(seen.left + " | " + seen.right);
+  EXPECT_TRUE(swapped) << qPrintable(seen.join(" | "));
 
   EXPECT_TRUE(run.closePolitely(10000));
 }
