@@ -21,7 +21,9 @@ constexpr float kAutoMatch = 0.9999f;
 
 bool valid(const raw_processing_preset_t& preset) { return preset.flags & raw_processing_preset_t::VALID; }
 
-QString numbered(const char* prefix, int window) { return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(window); }
+QString numbered(const char* prefix, int window) {
+  return QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(window);
+}
 
 }  // namespace
 
@@ -38,7 +40,9 @@ bool refreshAfterCopy(int refreshMode, double windowScale, double primaryScale) 
   return std::abs(windowScale - primaryScale) < 0.05 || refreshMode > 1;
 }
 
-unsigned openFlags(bool requestedIndex, bool shift) { return (requestedIndex ? 0x801u : 0x1u) | (shift ? 0x1000u : 0u); }
+unsigned openFlags(bool requestedIndex, bool shift) {
+  return (requestedIndex ? 0x801u : 0x1u) | (shift ? 0x1000u : 0u);
+}
 
 }  // namespace window_copy
 
@@ -171,9 +175,8 @@ void KMO_WindowCopy::writeXMP(unsigned flags) {
     record.crsSecond = values[1];
     flags |= KMO_XMPW_CRS_CONTRAST;
   }
-  if (!port_.waitForProcessing(1, 20, QStringLiteral("savePresetToXMP: current file is in progress, not change XMP data"),
-                               true, true))
-    return;
+  const QString busy = QStringLiteral("savePresetToXMP: current file is in progress, not change XMP data");
+  if (!port_.waitForProcessing(1, 20, busy, true, true)) return;
   port_.setCFXMPData(record, flags);
   port_.clearProcessingLocks();
 }

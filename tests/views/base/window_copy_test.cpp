@@ -69,12 +69,15 @@ class FakeWindow : public KMO_WindowCopyPort {
                     double zoom) override {
     paths[window] = path;
     indexProperty[window] = index + 1;
-    calls << QStringLiteral("scene %1 %2 %3 %4 mem %5 zoom %6").arg(window).arg(path, type).arg(index).arg(memoryMode).arg(zoom);
+    calls << QStringLiteral("scene %1 %2 %3 %4 mem %5 zoom %6").arg(window).arg(path, type).arg(index).arg(memoryMode)
+                 .arg(zoom);
   }
   void showExposureMarks(int window, bool over, bool under) override {
     calls << QStringLiteral("marks %1 %2 %3").arg(window).arg(over).arg(under);
   }
-  void setSharpeningEnabled(int window, bool on) override { calls << QStringLiteral("sharpen %1 %2").arg(window).arg(on); }
+  void setSharpeningEnabled(int window, bool on) override {
+    calls << QStringLiteral("sharpen %1 %2").arg(window).arg(on);
+  }
   void refreshSubview(int window) override { calls << QStringLiteral("refresh %1").arg(window); }
   double primaryScale() const override { return primary; }
   int shownImageIndex() const override { return shown; }
