@@ -8,6 +8,8 @@
 
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_dock_widget.h"
+#include "panels/kmo_histogram_window.h"
+#include "folders/kmo_folders.h"
 #include "processing/raw_processor.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
