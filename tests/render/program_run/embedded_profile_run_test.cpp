@@ -151,7 +151,9 @@ TEST(EmbeddedProfileRun, TaggedImageIsGradedThroughItsOwnProfile) {
   std::array<QImage, 2> screens;
   QRect window;
   for (int f = 0; f < 2; ++f) {
-    if (f > 0) ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+    if (f > 0) {
+      ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+    }
     ASSERT_TRUE(waitForDisplays(run, f + 1)) << qPrintable(run.logLines().join('\n'));
     QThread::msleep(700);
     window = run.mainWindowRect();
