@@ -85,7 +85,8 @@ bool KMO_ViewGrid::sharpeningWanted() const {
 void KMO_ViewGrid::setupSharpener(int window) {
   const float sigma1 = kmo_prefFloat(prefs, "OnScreenUSMRadius");
   const float amount1 = float(kmo_prefOption(prefs, "OnScreenUSMAmount")) / 100.0f;
-  const float sigma2 = kmo_prefInt(prefs, "OnScreenUSM2Enable") >= 1 ? kmo_prefFloat(prefs, "OnScreenUSM2Radius") : -1.0f;
+  const bool second = kmo_prefInt(prefs, "OnScreenUSM2Enable") >= 1;
+  const float sigma2 = second ? kmo_prefFloat(prefs, "OnScreenUSM2Radius") : -1.0f;
   const float amount2 = float(kmo_prefOption(prefs, "OnScreenUSM2Amount")) / 100.0f;
   KMO_Scene* target = scene(window);
   glWidget(window)->makeCurrent();
