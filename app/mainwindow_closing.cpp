@@ -110,7 +110,12 @@ void closePanel(QMainWindow& window, Panel*& panel) {
 
 }  // namespace
 
-KMO_MainWindow::~KMO_MainWindow() { releaseComponents(); }
+KMO_MainWindow::~KMO_MainWindow() {
+  // Qt hides and deletes the panels only after this destructor: their
+  // signals must not reach a window whose members are gone.
+  for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) panel->disconnect(this);
+  releaseComponents();
+}
 
 void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   // The sequence runs once: a close request that arrives while it runs

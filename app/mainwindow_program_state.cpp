@@ -154,10 +154,9 @@ void KMO_MainWindow::saveProgramState() {
   if (const KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;
+    v.screenSharpening = scene->sharpener.state;
   }
   v.focusPeakMode = unsigned(focusPeakingMode);
-  // Sharpening on is its first pass (0); off is -1.
-  v.screenSharpening = isChecked(keyact, "ScreenSharpening") ? 0 : -1;
   v.boostShadows = isChecked(keyact, "BoostShadows");
   v.boostHighlights = isChecked(keyact, "BoostHighlights");
   v.linearMode = isChecked(keyact, "LinearModeDisplay");

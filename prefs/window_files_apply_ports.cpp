@@ -156,6 +156,7 @@ void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMod
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
   w.setupProcButtons();
   w.setupPrimarySharpener();
+  if (w.gui.viewGrid) w.gui.viewGrid->setupUSMAll();
   w.checkUSMPossible();
 }
 

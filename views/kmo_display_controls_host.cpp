@@ -282,13 +282,20 @@ void KMO_DisplayControlsHost::showUESecondary(int window, bool on) {
   if (KMO_Scene* s = scene(window)) s->showUESecondary(on);
 }
 
-int KMO_DisplayControlsHost::sharpeningState(int window) const { return sharpening_[window + 1]; }
+// Each window's sharpening state is its scene's sharpener's, which the
+// frame drawing reads.
+int KMO_DisplayControlsHost::sharpeningState(int window) const {
+  const KMO_Scene* s = scene(window);
+  return s ? s->sharpener.state : -1;
+}
 
-void KMO_DisplayControlsHost::setSharpeningState(int window, int state) { sharpening_[window + 1] = state; }
+void KMO_DisplayControlsHost::setSharpeningState(int window, int state) {
+  if (KMO_Scene* s = scene(window)) s->sharpener.state = state;
+}
 
-int KMO_DisplayControlsHost::lastSharpeningSetting(int) const {
-  // Both settings are offered when the second one is switched on.
-  return prefInt(w.prefs, "OnScreenUSM2Enable") > 0 ? 1 : 0;
+int KMO_DisplayControlsHost::lastSharpeningSetting(int window) const {
+  const KMO_Scene* s = scene(window);
+  return s ? s->sharpener.lastSettingIndex : 0;
 }
 
 // ---- Processor ----
@@ -503,7 +510,11 @@ void KMO_DisplayControlsHost::setHistogramChannel(int mask) {
 
 void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
   if (mode == 1 || mode == 2) {
-    QTimer::singleShot(50, &w, [this, mode] { mode == 1 ? updateAll() : forceImageRefresh(false); });
+    // The window may have begun to close by the time the timer fires.
+    QTimer::singleShot(50, &w, [this, mode] {
+      if (!startupFinished()) return;
+      mode == 1 ? updateAll() : forceImageRefresh(false);
+    });
     return;
   }
   if (w.gui.viewGrid && w.gui.viewGrid->view(-1)) w.gui.viewGrid->view(-1)->viewport()->repaint();

@@ -176,6 +176,4 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   class KMO_Scene* scene(int window) const;
 
   KMO_MainWindow& w;
-  // The sharpening state each window's scene shows (-1 off).
-  int sharpening_[4] = {-1, -1, -1, -1};
 };

@@ -112,9 +112,10 @@ void KMO_ViewGrid::createSecondaryWindow(int window, KMO_Shortcuts* shortcuts) {
   connect(title, &KMO_ViewTitle::plusButtonClicked, this, &KMO_ViewGrid::zoomPlus);
   connect(title, &KMO_ViewTitle::minusButtonClicked, this, &KMO_ViewGrid::zoomMinus);
   // A window shown before the main window is on screen has no GL context
-  // yet: its scene initialises when the GL widget gets one.
+  // yet: its scene initialises when the GL widget gets one, and then takes
+  // the primary window's sharpening as far as its own settings reach.
   connect(glWidgets[window + 1], &QOpenGLWidget::resized, this, [this, window] {
-    if (containers[window + 1]->isVisible()) initGroup(window);
+    if (containers[window + 1]->isVisible() && initGroup(window)) followPrimarySharpening(window);
   });
 }
 

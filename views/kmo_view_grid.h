@@ -66,6 +66,9 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   // Switches the secondary windows' on-screen sharpening on or off (with
   // `rawOnly`, only for windows that show raw data).
   void setupSecondaryUSMEnabled(bool enable, bool rawOnly);
+  // Builds the sharpeners of the initialised secondary scenes from the
+  // preferences; the primary scene's sharpener is the main window's.
+  void setupUSMAll();
   void setSceneData(int window, const QString& path, const QString& type, int subImage, KMO_Scene_Base* source,
                     int memoryMode, double imageScale, QPointF centre, double zoom, QVector4D overLevels,
                     QVector4D underLevels);
@@ -160,4 +163,12 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   bool hasImage(int w) const;
   // The zoom-button step of a secondary window: +1 in, -1 out.
   void zoomStep(int window, int direction);
+  // Whether the secondary windows sharpen at all: frame buffers and the
+  // preference.
+  bool sharpeningWanted() const;
+  // Builds secondary window i's sharpener from the preferences.
+  void setupSharpener(int window);
+  // Gives secondary window i the primary window's sharpening state, limited
+  // to the settings its sharpener has.
+  void followPrimarySharpening(int window);
 };

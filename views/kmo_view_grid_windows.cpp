@@ -15,6 +15,8 @@
 
 namespace {
 int clampWindow(int window) { return std::clamp(window, 0, 2); }
+// A sharpening state a sharpener can take: within its settings, -1 when off.
+int sharpenerState(int state, int lastSetting) { return std::max(-1, std::min(state, lastSetting)); }
 kmo_thresholds_t thresholds(QVector4D v) { return {v.x(), v.y(), v.z(), v.w()}; }
 }  // namespace
 
@@ -35,6 +37,7 @@ void KMO_ViewGrid::setMultiWindowState(unsigned count, bool applyInitialLock, bo
       }
       container(i)->show();
       initGroup(i);
+      followPrimarySharpening(i);
       scene(i)->setChannelMask(channel);
       view(i)->viewport()->setCursor(Qt::ArrowCursor);
       scene(i)->update();
@@ -66,7 +69,37 @@ bool KMO_ViewGrid::initGroup(int window) {
   target->initGL(false, primary->getShaderMask(), funcs, true, kmo_prefInt(prefs, "SaveCompiledShaders") >= 1, 0,
                  false, nullptr, nullptr, this);
   target->setCurrentShader(unsigned(shader));
+  if (sharpeningWanted()) setupSharpener(window);
   return true;
+}
+
+void KMO_ViewGrid::followPrimarySharpening(int window) {
+  KMO_Sharpener& sharpener = scene(window)->sharpener;
+  sharpener.state = sharpenerState(scene(-1)->sharpener.state, sharpener.lastSettingIndex);
+}
+
+bool KMO_ViewGrid::sharpeningWanted() const {
+  return caps.frameBuffers && kmo_prefInt(prefs, "OnScreenUSMEnable") >= 1;
+}
+
+void KMO_ViewGrid::setupSharpener(int window) {
+  const float sigma1 = kmo_prefFloat(prefs, "OnScreenUSMRadius");
+  const float amount1 = float(kmo_prefOption(prefs, "OnScreenUSMAmount")) / 100.0f;
+  const bool second = kmo_prefInt(prefs, "OnScreenUSM2Enable") >= 1;
+  const float sigma2 = second ? kmo_prefFloat(prefs, "OnScreenUSM2Radius") : -1.0f;
+  const float amount2 = float(kmo_prefOption(prefs, "OnScreenUSM2Amount")) / 100.0f;
+  KMO_Scene* target = scene(window);
+  glWidget(window)->makeCurrent();
+  target->sharpener.setupSharpener(&caps, sigma1, amount1, sigma2, amount2, target);
+  glWidget(window)->doneCurrent();
+  // A window whose second setting went away shows the first one.
+  target->sharpener.state = sharpenerState(target->sharpener.state, target->sharpener.lastSettingIndex);
+}
+
+void KMO_ViewGrid::setupUSMAll() {
+  if (!sharpeningWanted()) return;
+  for (int i = 0; i < 3; ++i)
+    if (scene(i)->glInitialised) setupSharpener(i);
 }
 
 void KMO_ViewGrid::selectShader(int resampleMode, int downsampleMode, int focusDisplay, int focusPeakingMode) {
@@ -77,7 +110,7 @@ void KMO_ViewGrid::selectShader(int resampleMode, int downsampleMode, int focusD
 }
 
 void KMO_ViewGrid::setupSecondaryUSMEnabled(bool enable, bool rawOnly) {
-  if (!caps.frameBuffers || kmo_prefInt(prefs, "OnScreenUSMEnable") < 1) return;
+  if (!sharpeningWanted()) return;
   for (int i = 0; i < 3; ++i) {
     KMO_ViewTitle* bar = title(i);
     if (!scene(i)->glInitialised || !bar || !bar->fileNameLabel) continue;

@@ -77,4 +77,10 @@ void KMO_MainWindow::switchOverlayGrid() {
 
 void KMO_MainWindow::rotateJPEG() { displayControls().rotateJPEG(displayHost()->senderOf(sender())); }
 
-void KMO_MainWindow::panelVisibilityChanged() {}
+// Panels are hidden while the window closes (and by Qt after the window's
+// own destructor has run, when the signals are already cut): nothing is
+// repainted then, and the controls are not made for it.
+void KMO_MainWindow::panelVisibilityChanged() {
+  if (initialised <= 0) return;
+  displayControls().panelVisibilityChanged();
+}

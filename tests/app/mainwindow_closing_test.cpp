@@ -10,6 +10,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "panels/kmo_dock_widget.h"
+#include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
 #include "views/kmo_view_grid.h"
 
@@ -79,4 +80,21 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
   EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgets")));
   EXPECT_TRUE(log.contains(QStringLiteral("Closing without the processing lock")));
+}
+
+TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
+  KMO_MainWindow window;
+  window.prefs.ints[QStringLiteral("OnScreenUSMEnable")] = 1;
+  window.prefs.ints[QStringLiteral("OnScreenUSMMode")] = 0;
+  window.prefs.ints[QStringLiteral("OnScreenUSM2Enable")] = 1;
+  KMO_Sharpener& sharpener = window.gui.viewGrid->scene(-1)->sharpener;
+  // A sharpener with both settings, as the GL set-up leaves it.
+  sharpener.lastSettingIndex = 1;
+  for (int state : {0, 1, -1}) {
+    SCOPED_TRACE(state);
+    window.turnUSMEX(-2);
+    EXPECT_EQ(sharpener.state, state);
+    window.saveProgramState();
+    EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);
+  }
 }

@@ -250,7 +250,8 @@ struct FakeDisplay : KMO_DisplayActionsPort,
   void updateHistogram() override { ++histograms; }
   void setHistogramShift(float ev) override { histogramShift = ev; }
   void setHistogramChannel(int) override {}
-  void refreshAfterPanelChange(int) override {}
+  QList<int> panelRefreshes;  // the refresh mode of each repaint after a panel change
+  void refreshAfterPanelChange(int mode) override { panelRefreshes << mode; }
   void beep() override { ++beeps; }
   void log(const QString& t) override { logLines << t; }
   int shownIndex() const override { return shownImage; }

@@ -91,6 +91,30 @@ TEST_F(DisplayControlsTest, SharpeningCycleFollowsThePreferences) {
   EXPECT_TRUE(fake.bold[KMO_BarControl::USM]);
 }
 
+TEST_F(DisplayControlsTest, PanelChangesRepaintOnlyAShownImageAfterStartUp) {
+  struct Case {
+    const char* name;
+    bool started, image, grid;
+    QList<int> refreshes;
+  } cases[] = {{"shown image", true, true, false, {0, 1, 2}},
+               {"before start-up has finished", false, true, false, {}},
+               {"no image", true, false, false, {}},
+               {"grid mode", true, true, true, {}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fake.started = c.started;
+    fake.present = {c.image, false, false};
+    fake.grid = c.grid;
+    fake.panelRefreshes.clear();
+    // The refresh method is the preference's at the moment of the change.
+    for (int mode : {0, 1, 2}) {
+      setPref("WindowRefreshMode", mode);
+      controls->panelVisibilityChanged();
+    }
+    EXPECT_EQ(fake.panelRefreshes, c.refreshes);
+  }
+}
+
 TEST_F(DisplayControlsTest, FocusPeakingRequestsReachTheScenes) {
   const auto edge = KMO_DisplaySender::ofBar(KMO_BarControl::FocusEdges, true);
   const auto cycle = KMO_DisplaySender::ofAction(QStringLiteral("FocusPeak"));

@@ -130,3 +130,34 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
   }
   EXPECT_EQ(g.grid->filePresentMask(), 7u);
 }
+
+TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
+  ShownGrid g;
+  g.prefs.ints["OnScreenUSMEnable"] = 1;
+  g.prefs.ints["OnScreenUSM2Enable"] = 1;
+  g.prefs.ints["OnScreenUSMAmount"] = 100;
+  g.prefs.ints["OnScreenUSM2Amount"] = 150;
+  g.prefs.floats["OnScreenUSMRadius"] = 1.0f;
+  g.prefs.floats["OnScreenUSM2Radius"] = 2.0f;
+  g.grid->scene(-1)->sharpener.state = 1;
+  g.showWindows(2);
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    const KMO_Sharpener& s = g.grid->scene(i)->sharpener;
+    EXPECT_NE(s.sharpenProgram, nullptr);
+    EXPECT_EQ(s.lastSettingIndex, 1);
+    EXPECT_FLOAT_EQ(s.amounts[1], 1.5f);
+    // A window that appears shows the primary window's sharpening.
+    EXPECT_EQ(s.state, 1);
+  }
+  EXPECT_EQ(g.grid->scene(2)->sharpener.sharpenProgram, nullptr);
+
+  // Without the second setting every shown window falls back to the first.
+  g.prefs.ints["OnScreenUSM2Enable"] = 0;
+  g.grid->setupUSMAll();
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(g.grid->scene(i)->sharpener.lastSettingIndex, 0);
+    EXPECT_EQ(g.grid->scene(i)->sharpener.state, 0);
+  }
+}

@@ -1,6 +1,7 @@
 // The display controls in the built program: an over-exposed colour-bar
 // file shows its over-exposure marks after "O", black and white after
-// Ctrl+6, and an overlay grid's lines where the grid table puts them.
+// Ctrl+6, and an overlay grid's lines where the grid table puts them; the
+// sharpening key sharpens the frame on screen and its state is stored.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 
 #include "tests/support/program_run.h"
@@ -147,6 +149,65 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   EXPECT_FALSE(lineAt(gridShot, image.left() + image.width() * 9 / 16, y));
 
   EXPECT_TRUE(run.closePolitely(10000));
+}
+
+// The largest difference of one channel between two screens over the
+// pixels of `area`.
+int largestDifference(const QImage& a, const QImage& b, const QRect& area) {
+  int largest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+      largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                          std::abs(qBlue(p) - qBlue(q))});
+    }
+  return largest;
+}
+
+TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout layout;
+  layout.bars = {"red", "green", "blue", "yellow"};
+  layout.width = 400;
+  layout.height = 200;
+  const QString file = QDir(dir.path()).filePath("bars.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(file.toStdString(), layout));
+
+  ProgramRun run;
+  // Sharpening starts off and has both settings.
+  run.setPref(QStringLiteral("OnScreenUSMMode"), 0);
+  run.setPref(QStringLiteral("OnScreenUSM2Enable"), 1);
+  ASSERT_TRUE(run.start({file}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  QRect image;
+  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return !(image = imageRect(s, window)).isNull(); }));
+  QThread::msleep(500);
+  const QImage plain = run.grabScreen();
+  // The red-green edge, a few pixels to either side, and the inside of the
+  // green bar.
+  const QPoint edge(image.left() + image.width() / 4, image.top() + image.height() * 2 / 5);
+  const QRect band(edge - QPoint(6, 0), edge + QPoint(6, 0));
+  const QPoint inside = probe(image, 1);
+
+  // Off, first setting, second setting.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("s")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("s")));
+  const bool sharpened =
+      waitForScreen(run, [&](const QImage& s) { return largestDifference(plain, s, band) > 20; });
+  QThread::msleep(500);
+  const QImage sharp = run.grabScreen();
+  const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
+  run.saveScreen(shots + QStringLiteral("/display_controls_sharpened.png"));
+  EXPECT_TRUE(sharpened);
+  // A flat area stays as it was.
+  EXPECT_LE(largestDifference(plain, sharp, QRect(inside - QPoint(2, 2), inside + QPoint(2, 2))), 3);
+
+  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("ScreenSharpening2")).toInt(), 1);
 }
 
 }  // namespace
