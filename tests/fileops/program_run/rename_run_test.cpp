@@ -21,8 +21,8 @@ namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 30000;
-const QString kDecoded = QStringLiteral("thumbnailReader: decoding a thumbnail for");
-const QString kFromDatabase = QStringLiteral("thumbnailReader: thumbnail read from the database for");
+const QString kDecoded = QStringLiteral("Decoding the thumbnail of");
+const QString kFromDatabase = QStringLiteral("Thumbnail read from the database for");
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
   for (int waited = 0; waited < timeoutMs; waited += 100) {
@@ -82,13 +82,16 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
       << qPrintable(run.logLines().join('\n'));
   ASSERT_TRUE(waitFor([&] { return countLines(run.logLines(), kDecoded, oldPath) >= 1; }))
       << qPrintable(run.logLines().join('\n'));
-  // The database writer stores the thumbnail on its own thread.
+  // The decoded thumbnail's store request reaches the database writer's
+  // queue ahead of the rename's move request.
   QThread::msleep(2000);
-  const int displays = run.displaysEnded();
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+F2")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("renameFiles: started"), kWaitMs))
+      << qPrintable(run.logLines().join('\n'));
+  // The dialog takes the focus as it opens, with the old name selected;
+  // typing replaces it.
   QThread::msleep(1000);
-  // The dialog starts with the old name selected; typing replaces it.
   ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("r e n a m e d Return")));
   ASSERT_TRUE(waitFor([&] { return QFile::exists(newPath); })) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(QFile::exists(dir.filePath("renamed.xmp")));
@@ -103,7 +106,8 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   const QStringList lines = run.logLines();
   EXPECT_EQ(countLines(lines, kDecoded, oldPath), 1) << qPrintable(lines.join('\n'));
   EXPECT_EQ(countLines(lines, kDecoded, newPath), 0) << qPrintable(lines.join('\n'));
-  EXPECT_EQ(run.displaysEnded(), displays) << "the shown file was not opened again";
+  // Shown again under its new name, from the image cache.
+  EXPECT_GE(countLines(lines, QStringLiteral("already in cache"), newPath), 1) << qPrintable(lines.join('\n'));
   ASSERT_TRUE(run.closePolitely(10000));
 
   // A new start finds the renamed file's thumbnail in the database.
