@@ -170,8 +170,8 @@ void KMO_FileListReceiver::resetFilterOnChange(Delivery& d) {
   d.filter.criteria.clear();
 }
 
-void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& rename, const QStringList& selected,
-                                       const QStringList& checkedBefore) {
+void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& rename,
+                                       const QStringList& selected, const QStringList& checkedBefore) {
   const bool renamed = d.flags & fc_flags::RenameDelivery;
   ports_.list.blockSelectionSignals();
   const bool spansFolders = browsing_.browsingMode == BrowseSubfolders || browsing_.browsingMode == BrowseFixedList;

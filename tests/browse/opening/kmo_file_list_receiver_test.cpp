@@ -326,7 +326,8 @@ TEST_F(FileListReceiver, RenameDeliveryPassesTheRenameOnBeforeCleaningUpMissingF
   QStringList order;
   metadata.journal = &order;
   panels.journal = &order;
-  receiver.getFileList(entries({"/p/NEW.CR2"}), "/p", 0x400000, "/p/NEW.CR2", rename_result_t(), QStringList());
+  receiver.getFileList(entries({"/p/NEW.CR2"}), "/p", 0x400000, "/p/NEW.CR2", rename_result_t(),
+                       QStringList());
   const int renamed = order.indexOf("rewriteForRename");
   const int cleaned = order.indexOf("cleanup:/p");
   ASSERT_GE(renamed, 0);

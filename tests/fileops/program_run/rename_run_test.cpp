@@ -77,7 +77,8 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   run.setPref("ThumbnailDatabaseFilesProcessing", 1);
   run.setPref("ThumbnailDatabasePixMinProcTime", 0);
   ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1 && run.waitForWindow("01.jpg", 0); }))
       << qPrintable(run.logLines().join('\n'));
   ASSERT_TRUE(waitFor([&] { return countLines(run.logLines(), kDecoded, oldPath) >= 1; }))
@@ -100,20 +101,23 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Renamed files list received"), kWaitMs))
       << qPrintable(run.logLines().join('\n'));
 
-  EXPECT_TRUE(run.waitForWindow(QStringLiteral("renamed.jpg"), 5000)) << "the window's title names the new file";
+  EXPECT_TRUE(run.waitForWindow(QStringLiteral("renamed.jpg"), 5000))
+      << "the window's title names the new file";
   QThread::msleep(2000);
   run.saveScreen(QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).filePath(QStringLiteral("rename_run_after.png")));
   const QStringList lines = run.logLines();
   EXPECT_EQ(countLines(lines, kDecoded, oldPath), 1) << qPrintable(lines.join('\n'));
   EXPECT_EQ(countLines(lines, kDecoded, newPath), 0) << qPrintable(lines.join('\n'));
   // Shown again under its new name, from the image cache.
-  EXPECT_GE(countLines(lines, QStringLiteral("already in cache"), newPath), 1) << qPrintable(lines.join('\n'));
+  EXPECT_GE(countLines(lines, QStringLiteral("already in cache"), newPath), 1)
+      << qPrintable(lines.join('\n'));
   ASSERT_TRUE(run.closePolitely(10000));
 
   // A new start finds the renamed file's thumbnail in the database.
   const int before = run.logLines().size();
   ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   EXPECT_TRUE(waitFor([&] { return countLines(run.logLines().mid(before), kFromDatabase, newPath) >= 1; }))
       << qPrintable(run.logLines().mid(before).join('\n'));
   EXPECT_EQ(countLines(run.logLines().mid(before), kDecoded, newPath), 0);
