@@ -100,6 +100,7 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
     qint64 staleId = -1;
     const std::unique_ptr<MetadataDBCacheItem> row(dbReader.get(job, staleId));
     if (row) {
+      qDebug() << "Thumbnail read from the database for" << job.file.filePath();
       const int orientation = kmo_storedThumbOrientation(row->nativeOrientation, xmpOrientation);
       const int code = _decodeJPEG(nullptr, 0, row.get(), -1, job, orientation, devicePixelRatio, -1,
                                    kPreviewAspect, result, run, 0, row->nativeOrientation & MDB_HDR_PQ);
@@ -108,6 +109,7 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
     }
     if (staleId >= 0) pushRowRequest(TDB_DELETE, staleId);
   }
+  qDebug() << "Decoding the thumbnail of" << job.file.filePath();
 
   if (isPng) return _decodePNG(job, 1, devicePixelRatio, result, run);
   if (isHeif) {

@@ -399,6 +399,15 @@ bool ProgramRun::sendKeys(const QString& keys, unsigned long window) const {
   // The program sets its focus widget (a dialog's default button) when the
   // focus arrives; keys typed before that would start from no widget.
   QThread::msleep(kFocusSettleMs);
+  return typeKeys(keys);
+}
+
+bool ProgramRun::sendKeysToFocus(const QString& keys) const {
+  if (!running()) return false;
+  return typeKeys(keys);
+}
+
+bool ProgramRun::typeKeys(const QString& keys) const {
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), displayName_);

@@ -100,6 +100,10 @@ class ProgramRun {
   // types the keys, xdotool key names separated by blanks ("ctrl+q",
   // "Right", "Return").
   bool sendKeys(const QString& keys, unsigned long window = 0) const;
+  // Types the keys into whatever window holds the keyboard focus, without
+  // moving it: for a dialog the program focused itself, such as a frameless
+  // one whose window has no title to find it by.
+  bool sendKeysToFocus(const QString& keys) const;
 
   // --- ending ---
   // Asks the main window to close as a window manager does (the
@@ -120,6 +124,7 @@ class ProgramRun {
   bool startDisplay();
   void stopDisplay();
   QStringList environment(const QStringList& extra) const;
+  bool typeKeys(const QString& keys) const;
 
   QSize screen_;
   QTemporaryDir dir_;

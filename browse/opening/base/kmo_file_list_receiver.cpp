@@ -60,12 +60,21 @@ void KMO_FileListReceiver::getFileList(const DualFileInfoList& list, const QStri
 
   showCaption(folder, d.bf);
   showEmptyMessage(d);
+  // A rename moves the cached metadata and thumbnails to the new names
+  // before the clean-up looks for missing files: under their old names the
+  // renamed files are missing from the list, and their entries would be
+  // dropped and read again.
+  QStringList checkedBefore;
+  if (flags & fc_flags::RenameDelivery) {
+    ports_.panels.rewriteForRename(rename);
+    checkedBefore = ports_.list.checkedFilesList();
+  }
   if (!d.bf.isEmpty()) ports_.metadata.cleanupMissingFiles(d.bf, list);
   ports_.panels.rememberFilmstripPosition();
   d.filter = state_.currentFilter;
   replaceMetadataFolders(d);
   resetFilterOnChange(d);
-  installList(d, rename, selected);
+  installList(d, rename, selected, checkedBefore);
 
   if (d.changed == 0)
     afterUnchangedList(d);
@@ -161,13 +170,9 @@ void KMO_FileListReceiver::resetFilterOnChange(Delivery& d) {
   d.filter.criteria.clear();
 }
 
-void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& rename, const QStringList& selected) {
+void KMO_FileListReceiver::installList(Delivery& d, const rename_result_t& rename,
+                                       const QStringList& selected, const QStringList& checkedBefore) {
   const bool renamed = d.flags & fc_flags::RenameDelivery;
-  QStringList checkedBefore;
-  if (renamed) {
-    ports_.panels.rewriteForRename(rename);
-    checkedBefore = ports_.list.checkedFilesList();
-  }
   ports_.list.blockSelectionSignals();
   const bool spansFolders = browsing_.browsingMode == BrowseSubfolders || browsing_.browsingMode == BrowseFixedList;
   const bool fullPathSort = spansFolders && setting("SubFolderFullPathSort", 1) > 0;

@@ -80,7 +80,8 @@ class KMO_FileListReceiver {
   void showEmptyMessage(const Delivery& d);
   void replaceMetadataFolders(const Delivery& d);
   void resetFilterOnChange(Delivery& d);
-  void installList(Delivery& d, const rename_result_t& rename, const QStringList& selected);
+  void installList(Delivery& d, const rename_result_t& rename, const QStringList& selected,
+                   const QStringList& checkedBefore);
 
   // Second half: what to show once the model has the list.
   void afterUnchangedList(Delivery& d);

@@ -319,6 +319,23 @@ TEST_F(FileListReceiver, RenameDeliverySetsTheGivenSelectionOrRewritesTheChecked
   EXPECT_TRUE(panels.calls.contains("rewriteSelection:/p/A.CR2"));
 }
 
+// Under their old names the renamed files are missing from the new list:
+// the caches must follow the rename before the clean-up of missing files,
+// or the renamed files' metadata and thumbnails are dropped and read again.
+TEST_F(FileListReceiver, RenameDeliveryPassesTheRenameOnBeforeCleaningUpMissingFiles) {
+  QStringList order;
+  metadata.journal = &order;
+  panels.journal = &order;
+  receiver.getFileList(entries({"/p/NEW.CR2"}), "/p", 0x400000, "/p/NEW.CR2", rename_result_t(),
+                       QStringList());
+  const int renamed = order.indexOf("rewriteForRename");
+  const int cleaned = order.indexOf("cleanup:/p");
+  ASSERT_GE(renamed, 0);
+  ASSERT_GE(cleaned, 0);
+  EXPECT_LT(renamed, cleaned);
+  EXPECT_EQ(order.count("rewriteForRename"), 1);
+}
+
 TEST_F(FileListReceiver, FolderDeliveriesTellWhichFolderTheCacheLists) {
   deliver({"/p/A.CR2"}, "/p", 0x40 | 0x80000);
   EXPECT_EQ(list.listedFolder, "/p");

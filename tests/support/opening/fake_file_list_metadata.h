@@ -17,7 +17,10 @@ class FakeFileListMetadata : public KMO_FileListMetadataPort {
     unsigned queueFlags;
   };
 
-  void cleanupMissingFiles(const QString& folder, const DualFileInfoList&) override { cleanedFolders << folder; }
+  void cleanupMissingFiles(const QString& folder, const DualFileInfoList&) override {
+    cleanedFolders << folder;
+    if (journal) *journal << "cleanup:" + folder;
+  }
   void setListFolders(const QSet<QString>& f) override {
     folders = f;
     ++folderChanges;
@@ -28,6 +31,9 @@ class FakeFileListMetadata : public KMO_FileListMetadataPort {
   void clearListQueue() override { ++queueClears; }
 
   QStringList cleanedFolders;
+  // A journal shared with other fakes (see FakeCalls) that also notes the
+  // clean-ups, for the order of calls across ports; none when null.
+  QStringList* journal = nullptr;
   QSet<QString> folders;
   int folderChanges = 0;
   QList<Request> requests;
