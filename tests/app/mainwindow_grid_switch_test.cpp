@@ -3,12 +3,15 @@
 // its own resizes and the screens' pixel ratios, passing navigation keys to
 // the filmstrip, and keeping the thumbnail sizes of the two views.
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -45,6 +48,14 @@ class ShownWindow : public testing::Test {
     window.initialised = 1;
     window.resize(1200, 800);
     window.show();
+    // The listed raw files are empty: when a slow run lets the filmstrip
+    // open one, the box that says it cannot be shown is closed instead of
+    // waiting for a click.
+    boxCloser.setInterval(50);
+    QObject::connect(&boxCloser, &QTimer::timeout, [] {
+      if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) box->reject();
+    });
+    boxCloser.start();
     settle();
   }
   void TearDown() override { KMO_RuntimeConfig::instance().set(GP_PIXEL_RATIO, KMO_GlobalParamsItem(1.0)); }
@@ -68,6 +79,7 @@ class ShownWindow : public testing::Test {
   }
 
   QTemporaryDir folder;
+  QTimer boxCloser;
 
   KMO_MainWindow window;
 };
