@@ -175,6 +175,7 @@ TEST(SecondaryRoad, RefusalsEndTheRequestAsTheFailureTableSays) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SecondaryRig rig;
+    rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << paging_ops::PrevFile; });
     c.act(rig);
     EXPECT_EQ(rig.kit.beep.beeps, c.beeps);
     EXPECT_EQ(rig.kit.lock.isHeld(), c.lockHeld);
