@@ -100,6 +100,10 @@ class ProgramRun {
   // types the keys, xdotool key names separated by blanks ("ctrl+q",
   // "Right", "Return").
   bool sendKeys(const QString& keys, unsigned long window = 0) const;
+  // Moves the pointer to `screenPoint` and clicks `button` there (1 left,
+  // 3 right), after giving the main window the focus; then types `keysAfter`
+  // (as sendKeys) to whatever the click opened, a popup menu included.
+  bool clickAt(const QPoint& screenPoint, int button, const QString& keysAfter = QString()) const;
 
   // --- ending ---
   // Asks the main window to close as a window manager does (the

@@ -19,7 +19,8 @@ KMO_OpenParams KMO_SecondaryParams::beforeProcessing(const QString& file, Corvid
 
 void KMO_SecondaryParams::readXmp(const QString& file, CorvidData_wrapper* wrapper, KMO_OpenParams& params) {
   const QByteArray packet = wrapper ? grid_.wrapperXmpBlock(wrapper) : QByteArray();
-  if (settings_.intValue("UseXMP", 1) > 0) params.xmpOk = reader_.getXMPData_uc(file, packet, params.xmp, params.readFlags);
+  if (settings_.intValue("UseXMP", 1) > 0)
+    params.xmpOk = reader_.getXMPData_uc(file, packet, params.xmp, params.readFlags);
   const float baseline = grid_.queryBaselineExposure(wrapper);
   const float xmpExposure =
       params.xmpOk ? choice_.getXMPExposure(params.xmp, baseline) : KMO_ProcessingParams::kExposureAutomatic;
