@@ -69,6 +69,18 @@ QPoint secondThumbnail(const QRect& window) {
   return QPoint(window.left() + 286, window.bottom() - 158);
 }
 
+// The bar sequences on screen once `wanted` shows among them, or after the
+// display time when it does not: repaints trail the program's log lines.
+QSet<QString> waitForBars(const ProgramRun& run, const QRect& window, const QString& wanted) {
+  QSet<QString> shown;
+  for (int waited = 0; waited < kDisplayMs; waited += 200) {
+    shown = barsInHalves(run.grabScreen(), window);
+    if (shown.contains(wanted)) break;
+    QThread::msleep(200);
+  }
+  return shown;
+}
+
 bool waitForLog(const ProgramRun& run, const QString& text, int count) {
   for (int waited = 0; waited < kDisplayMs; waited += 100) {
     if (run.logCount(text) >= count) return true;
@@ -101,10 +113,9 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
   QThread::msleep(1500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  const QImage before = run.grabScreen();
+  const QSet<QString> shownBefore = waitForBars(run, window, QStringLiteral("rgb"));
   run.saveScreen(QDir::current().filePath("secondary-before.png"));
-  const QSet<QString> shownBefore = barsInHalves(before, window);
-  EXPECT_TRUE(shownBefore.contains(QStringLiteral("rgb")));
+  EXPECT_TRUE(shownBefore.contains(QStringLiteral("rgb"))) << qPrintable(QStringList(shownBefore.values()).join(' '));
   EXPECT_FALSE(shownBefore.contains(QStringLiteral("byr")));
 
   const QPoint thumbnail = secondThumbnail(window);
@@ -119,11 +130,8 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
     processedForWindow |= line.contains(QLatin1String("Secondary window processing for file")) &&
                           line.contains(second02) && line.contains(QLatin1String("to window 0"));
   EXPECT_TRUE(processedForWindow) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(1000);
-
-  const QImage after = run.grabScreen();
+  const QSet<QString> shownAfter = waitForBars(run, window, QStringLiteral("byr"));
   run.saveScreen(QDir::current().filePath("secondary-02.png"));
-  const QSet<QString> shownAfter = barsInHalves(after, window);
   EXPECT_TRUE(shownAfter.contains(QStringLiteral("byr"))) << qPrintable(QStringList(shownAfter.values()).join(' '));
   EXPECT_TRUE(shownAfter.contains(QStringLiteral("rgb"))) << "the primary window no longer shows 01.dng";
   // The primary window still names 01.dng.
