@@ -1715,6 +1715,19 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Copying and swapping images and settings between windows (views/) ----
 
   // ---- Secondary-window opening road (browse/opening/) ----
+ public:
+  // The opening road of the secondary windows, made on first use; null
+  // while the primary road does not exist (browse/opening/mainwindow_secondary_road.cpp).
+  class KMO_SecondaryOpeningRoad* secondaryRoad();
+  // Ends the secondary road before the primary road it shares.
+  void releaseSecondaryRoad();
+
+ private:
+  struct KMO_WindowSecondaryRoad;
+  struct KMO_WindowSecondaryRoadDeleter {
+    void operator()(KMO_WindowSecondaryRoad* road) const;
+  };
+  std::unique_ptr<KMO_WindowSecondaryRoad, KMO_WindowSecondaryRoadDeleter> secondaryRoad_;
 
   // ---- Renaming the shown file in the running program (fileops/, browse/opening/) ----
 

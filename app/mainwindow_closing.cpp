@@ -188,7 +188,8 @@ void KMO_MainWindow::releaseComponents() {
   for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
                               updateCheckTimeline.get()})
     if (timeline) timeline->stop();
-  // The road goes first: it holds the caches, the processor and the grid.
+  // The roads go first: they hold the caches, the processors and the grid.
+  releaseSecondaryRoad();
   openingRoad.reset();
   filterHost.reset();
   statsHost.reset();

@@ -1,6 +1,6 @@
 // The main window's answers from the image caches and the file-name cache:
-// each hands its arguments to the opening road. Answers meant for a
-// secondary image window go back to the cache, as no such window asks yet.
+// each hands its arguments to the opening road. The answers meant for a
+// secondary image window are in mainwindow_secondary_road.cpp.
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
@@ -11,26 +11,14 @@ void KMO_MainWindow::openFileCorvidOnly(QString file, CorvidData_wrapper* decode
   if (openingRoad) openingRoad->results().openFileCorvidOnly(file, decoder, direction, flags);
 }
 
-void KMO_MainWindow::openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int, uint) {
-  cancelCorvidAndJpeg(file, decoder);
-}
-
 void KMO_MainWindow::openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction,
                                            uint flags) {
   if (openingRoad) openingRoad->results().openFileCorvidAndJpeg(file, decoder, item, direction, flags);
 }
 
-void KMO_MainWindow::openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem*, int, uint) {
-  cancelCorvidAndJpeg(file, decoder);
-}
-
 void KMO_MainWindow::openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction,
                                         uint flags) {
   if (openingRoad) openingRoad->results().openFileJpegExists(file, jpeg, decoder, direction, flags);
-}
-
-void KMO_MainWindow::openFile2JpegExists(QString file, QString, CorvidData_wrapper* decoder, int, uint) {
-  cancelCorvidAndJpeg(file, decoder);
 }
 
 void KMO_MainWindow::cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder) {
@@ -41,13 +29,9 @@ void KMO_MainWindow::retryCorvid(QString file, QString jpeg, int direction) {
   if (openingRoad) openingRoad->dispatch().retryCorvid(file, jpeg, direction);
 }
 
-void KMO_MainWindow::retryCorvid2(QString, QString, int) {}
-
 void KMO_MainWindow::openFetchedFile(QString file, QString paired, int direction, uint flags) {
   if (openingRoad) openingRoad->dispatch().openFetchedFile(file, paired, direction, flags);
 }
-
-void KMO_MainWindow::openFetchedFileSubWindow(QString, QString, int, uint) {}
 
 void KMO_MainWindow::getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
                                  rename_result_t rename, QStringList selected) {

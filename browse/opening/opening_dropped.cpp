@@ -13,9 +13,3 @@ void KMO_MainWindow::openDroppedFile(const QString& path, int row, unsigned flag
   folderOpenedSinceStart = true;
   if (openingRoad) openingRoad->opening().openDroppedFile(path, row, flags);
 }
-
-void KMO_MainWindow::openDroppedFile2(const QString& path, int window) {
-  // Secondary image windows open no files of their own yet: the drop is ignored.
-  Q_UNUSED(path);
-  Q_UNUSED(window);
-}

@@ -20,6 +20,10 @@ void KMO_DebugLog::debug(const QString& line) {
   qDebug().noquote() << line;
 }
 
+void KMO_DebugLog::warning(const QString& line) {
+  qWarning().noquote() << line;
+}
+
 void KMO_EventLoopPass::processEvents(int ms) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, ms);
 }

@@ -418,6 +418,32 @@ bool ProgramRun::typeKeys(const QString& keys) const {
   return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
+bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& keysAfter) const {
+  const unsigned long window = mainWindowId();
+  if (!window) return false;
+  {
+    XConnection x(displayName_);
+    if (!x.get()) return false;
+    XRaiseWindow(x.get(), window);
+    XSetInputFocus(x.get(), window, RevertToParent, CurrentTime);
+    XSync(x.get(), False);
+  }
+  QThread::msleep(kFocusSettleMs);
+  QProcess tool;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("DISPLAY"), displayName_);
+  tool.setProcessEnvironment(env);
+  QStringList args{QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y()),
+                   QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("click"),
+                   QString::number(button)};
+  // One run of the tool: a popup opened by the click keeps its grab.
+  if (!keysAfter.isEmpty())
+    args << QStringLiteral("sleep") << QStringLiteral("1") << QStringLiteral("key") << QStringLiteral("--delay")
+         << QStringLiteral("200") << keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+  tool.start(QStringLiteral("xdotool"), args);
+  return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
 bool ProgramRun::closePolitely(int timeoutMs) {
   const unsigned long window = mainWindowId();
   if (!window) return waitForExit(0);

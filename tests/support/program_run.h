@@ -104,6 +104,10 @@ class ProgramRun {
   // moving it: for a dialog the program focused itself, such as a frameless
   // one whose window has no title to find it by.
   bool sendKeysToFocus(const QString& keys) const;
+  // Moves the pointer to `screenPoint` and clicks `button` there (1 left,
+  // 3 right), after giving the main window the focus; then types `keysAfter`
+  // (as sendKeys) to whatever the click opened, a popup menu included.
+  bool clickAt(const QPoint& screenPoint, int button, const QString& keysAfter = QString()) const;
 
   // --- ending ---
   // Asks the main window to close as a window manager does (the

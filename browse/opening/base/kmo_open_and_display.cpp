@@ -29,11 +29,11 @@ int KMO_OpenAndDisplay::pref(const char* key) const {
   return kmo_roadSetting(ports_.settings, key);
 }
 
-bool KMO_OpenAndDisplay::xmpEnabledForType(const QString& file) const {
+bool KMO_OpenAndDisplay::xmpEnabledForType(KMO_SettingsPort& settings, const QString& file) {
   const QFileInfo info(file);
-  if (file_type_detector::isTIForTIFF(info)) return pref("XMPTIFFEnable") > 0;
-  if (file_type_detector::isPNG(info)) return pref("XMPPNGEnable") > 0;
-  if (file_type_detector::isHEIC(info)) return pref("XMPHEICEnable") > 0;
+  if (file_type_detector::isTIForTIFF(info)) return kmo_roadSetting(settings, "XMPTIFFEnable") > 0;
+  if (file_type_detector::isPNG(info)) return kmo_roadSetting(settings, "XMPPNGEnable") > 0;
+  if (file_type_detector::isHEIC(info)) return kmo_roadSetting(settings, "XMPHEICEnable") > 0;
   return true;
 }
 

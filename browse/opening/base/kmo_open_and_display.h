@@ -47,7 +47,8 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
 
   // Whether XMP data are read for the file's kind: TIFF, PNG and HEIC files
   // each by their own setting, every other kind always.
-  bool xmpEnabledForType(const QString& file) const;
+  bool xmpEnabledForType(const QString& file) const { return xmpEnabledForType(ports_.settings, file); }
+  static bool xmpEnabledForType(KMO_SettingsPort& settings, const QString& file);
   // Nothing to show: no entry at all, a raw file without images and without
   // a paired image, or a decode that ran out of memory.
   static bool nothingToShow(const CorvidData_wrapper* wrapper, const JpegItem* item);

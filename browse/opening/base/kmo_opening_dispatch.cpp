@@ -20,14 +20,12 @@ constexpr int kCorvidRetries = 20;
 }  // namespace
 
 KMO_OpeningDispatch::KMO_OpeningDispatch(KMO_OpeningState& state, const Ports& ports)
-    : state_(state), ports_(ports) {}
+    : state_(state),
+      ports_(ports),
+      request_({ports.caches, ports.results, ports.ui, ports.settings, ports.log}) {}
 
 int KMO_OpeningDispatch::pref(const char* key) const {
   return kmo_roadSetting(ports_.settings, key);
-}
-
-int KMO_OpeningDispatch::clampedPref(const char* key) const {
-  return kmo_roadSettingClamped(ports_.settings, key);
 }
 
 QString KMO_OpeningDispatch::shownFolder() const {
@@ -148,68 +146,8 @@ int KMO_OpeningDispatch::startOpeningFile(const QString& file, const QString& pa
   // The mark and the dimming are painted before the decode starts.
   ports_.thumbs.setFileActivationState(file, 2, false);
   ports_.events.processEvents(1);
-  dispatchToCaches(info, file, pairedFile, direction, flags);
+  request_.send(info, file, pairedFile, direction, flags);
   return 0;
-}
-
-int KMO_OpeningDispatch::rawPreviewLimit(bool paired) const {
-  const bool onPrefetch = pref("InternalJpegOpenMode") == 3;
-  const bool wanted = paired ? onPrefetch && pref("DisableIntJpegIfExtJpeg") < 1 : onPrefetch;
-  return wanted ? clampedPref("MaxJPEGMpix") : -1;
-}
-
-// File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else
-// is a raw file.
-void KMO_OpeningDispatch::dispatchToCaches(const QFileInfo& info, const QString& file,
-                                           const QString& pairedFile, int direction, unsigned flags) {
-  KMO_ImageCachesPort& caches = ports_.caches;
-  if (!pairedFile.isEmpty()) {
-    dispatchPair(file, pairedFile, direction, flags);
-  } else if (file_type_detector::isJPGorJPEG(info)) {
-    if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) {
-      ports_.log.debug(KMO_LogLine() << "Opening JPG as raw for" << file);
-      caches.openRawFile(file, QString(), direction, rawPreviewLimit(false), flags);
-      return;
-    }
-    ports_.log.debug(KMO_LogLine() << "Query JPEG cache for" << file);
-    const int limit = pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
-    caches.openJpegFile(file, file, nullptr, direction, limit, flags);
-  } else if (file_type_detector::isPNG(info)) {
-    caches.openJpegFile(file, file, nullptr, direction, clampedPref("MaxPNGMpix"), flags);
-  } else if (file_type_detector::isHEIC(info)) {
-    caches.openJpegFile(file, file, nullptr, direction, clampedPref("MaxHEICMpix"), flags);
-  } else if (file_type_detector::isTIForTIFF(info)) {
-    if (ports_.ui.isRaw(file, clampedPref("TIFFSupportMode")))
-      dispatchRaw(file, direction, flags, "Calling Corvid with single TIFF file:");
-    else
-      caches.openJpegFile(file, file, nullptr, direction, clampedPref("MaxTIFFMpix"), flags);
-  } else {
-    dispatchRaw(file, direction, flags, "Calling Corvid with single file:");
-  }
-}
-
-void KMO_OpeningDispatch::dispatchPair(const QString& file, const QString& pairedFile, int direction,
-                                       unsigned flags) {
-  if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
-    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
-                                   << "+JPEG, going the faster way");
-    ports_.results.openFileJpegExists(file, pairedFile, wrapper, direction, flags);
-    return;
-  }
-  ports_.log.debug(KMO_LogLine() << "Calling Corvid with two files:" << file << pairedFile);
-  ports_.caches.openRawFile(file, pairedFile, direction, rawPreviewLimit(true), flags);
-}
-
-void KMO_OpeningDispatch::dispatchRaw(const QString& file, int direction, unsigned flags,
-                                      const char* missText) {
-  if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
-    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
-                                   << ", going the faster way");
-    ports_.results.openFileCorvidOnly(file, wrapper, direction, flags);
-    return;
-  }
-  ports_.log.debug(KMO_LogLine() << missText << file);
-  ports_.caches.openRawFile(file, QString(), direction, rawPreviewLimit(false), flags);
 }
 
 void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& pairedFile, int direction) {
@@ -226,7 +164,8 @@ void KMO_OpeningDispatch::retryCorvid(const QString& file, const QString& paired
                                  << direction);
   ports_.events.processAllEvents(100);
   // The busy answer carries no request flags, so the repeat has none.
-  ports_.caches.openRawFile(file, pairedFile, direction, rawPreviewLimit(!pairedFile.isEmpty()), 0);
+  ports_.caches.openRawFile(file, pairedFile, direction, request_.rawPreviewLimit(!pairedFile.isEmpty()),
+                            0);
 }
 
 void KMO_OpeningDispatch::noRawFilesFound(const QString& folder, int mode) {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_cache_request.h"
 #include "browse/opening/base/kmo_cache_results_port.h"
 #include "browse/opening/base/kmo_image_caches_port.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -60,20 +61,14 @@ class KMO_OpeningDispatch {
  private:
   void gridSelectionOnly(const QString& file);
   void noFileToOpen(int direction);
-  void dispatchToCaches(const QFileInfo& info, const QString& file, const QString& pairedFile, int direction,
-                        unsigned flags);
-  void dispatchPair(const QString& file, const QString& pairedFile, int direction, unsigned flags);
-  void dispatchRaw(const QString& file, int direction, unsigned flags, const char* missText);
   void showFoldersPanelIfWanted();
   // The current folder, or the folder asked for last when none is, as the
   // user writes paths.
   QString shownFolder() const;
   void warn(const QString& title, const QString& text);
-  // The megapixel limit of the raw cache's embedded preview for a request.
-  int rawPreviewLimit(bool paired) const;
   int pref(const char* key) const;
-  int clampedPref(const char* key) const;
 
   KMO_OpeningState& state_;
   Ports ports_;
+  KMO_CacheRequest request_;
 };

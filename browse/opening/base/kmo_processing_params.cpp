@@ -72,13 +72,10 @@ void KMO_ProcessingParams::setExposure(CorvidData_wrapper* wrapper, float xmpExp
                                                                                         : none);
 }
 
-// The exposure the previous file was shown with: its correction, or the
-// automatic result when it was automatic; with the correction switched off
-// its baseline exposure alone.
-float KMO_ProcessingParams::exposureOfPreviousFile() const {
-  const float p = processor_.exposureCorrection();
-  if (processor_.exposureCorrectionOn()) return p < kExposureMinimalManual ? processor_.lastAutoExposure() : p;
-  return processor_.hasBaselineExposure() ? processor_.fullBaselineExposure() : 0.0f;
+float KMO_ProcessingParams::effectiveExposure(const KMO_ParamsProcessorPort& processor) {
+  const float p = processor.exposureCorrection();
+  if (processor.exposureCorrectionOn()) return p < kExposureMinimalManual ? processor.lastAutoExposure() : p;
+  return processor.hasBaselineExposure() ? processor.fullBaselineExposure() : 0.0f;
 }
 
 void KMO_ProcessingParams::setToneCurve(const XMPData& xmp) {

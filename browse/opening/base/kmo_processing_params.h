@@ -39,12 +39,19 @@ class KMO_ProcessingParams {
   // the XMP packet the decoded image carries.
   void afterProcessing(const QString& file, CorvidData_wrapper* wrapper, bool hasItem, bool xmpEnabledForType,
                        KMO_OpenParams& params);
+  // The tone curve of a raw file: the configured gamma curve, else the
+  // record's contrast curve, else the neutral one unless the curve is kept
+  // from file to file.
+  void setToneCurve(const XMPData& xmp);
+  // The exposure a processor's image is shown with: its correction, or the
+  // automatic result when it is automatic; with the correction switched off
+  // its baseline exposure alone.
+  static float effectiveExposure(const KMO_ParamsProcessorPort& processor);
 
  private:
   void readXmp(const QString& file, CorvidData_wrapper* wrapper, KMO_OpenParams& params);
   void setExposure(CorvidData_wrapper* wrapper, float xmpExposure, float baseline);
-  float exposureOfPreviousFile() const;
-  void setToneCurve(const XMPData& xmp);
+  float exposureOfPreviousFile() const { return effectiveExposure(processor_); }
   void applyPreset(CorvidData_wrapper* wrapper, const raw_processing_preset_t& preset, KMO_OpenParams& params);
   int boundedCurve(int index) const;
 

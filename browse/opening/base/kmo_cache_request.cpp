@@ -1,0 +1,75 @@
+#include "browse/opening/base/kmo_cache_request.h"
+
+#include "app/base/file_type_detector.h"
+#include "browse/opening/base/road_settings.h"
+#include "mainwindow/base/kmo_log_line.h"
+
+int KMO_CacheRequest::pref(const char* key) const { return kmo_roadSetting(ports_.settings, key); }
+
+int KMO_CacheRequest::clampedPref(const char* key) const {
+  return kmo_roadSettingClamped(ports_.settings, key);
+}
+
+int KMO_CacheRequest::rawPreviewLimit(bool paired) const {
+  const bool onPrefetch = pref("InternalJpegOpenMode") == 3;
+  const bool wanted = paired ? onPrefetch && pref("DisableIntJpegIfExtJpeg") < 1 : onPrefetch;
+  return wanted ? clampedPref("MaxJPEGMpix") : -1;
+}
+
+// File kinds are tested in the order JPEG, PNG, HEIC, TIFF; anything else
+// is a raw file.
+bool KMO_CacheRequest::send(const QFileInfo& info, const QString& file, const QString& pairedFile, int number,
+                            unsigned flags) {
+  KMO_ImageCachesPort& caches = ports_.caches;
+  if (!pairedFile.isEmpty()) return sendPair(file, pairedFile, number, flags);
+  if (file_type_detector::isJPGorJPEG(info)) {
+    if (pref("TryJPEGRawDecode") >= 1 && ports_.ui.isRaw(file, 2)) {
+      ports_.log.debug(KMO_LogLine() << "Opening JPG as raw for" << file);
+      caches.openRawFile(file, QString(), number, rawPreviewLimit(false), flags);
+      return true;
+    }
+    ports_.log.debug(KMO_LogLine() << "Query JPEG cache for" << file);
+    const int limit = pref("AloneJpegOpenMode") >= 1 ? clampedPref("MaxJPEGMpix") : -1;
+    caches.openJpegFile(file, file, nullptr, number, limit, flags);
+    return true;
+  }
+  if (file_type_detector::isPNG(info)) {
+    caches.openJpegFile(file, file, nullptr, number, clampedPref("MaxPNGMpix"), flags);
+    return true;
+  }
+  if (file_type_detector::isHEIC(info)) {
+    caches.openJpegFile(file, file, nullptr, number, clampedPref("MaxHEICMpix"), flags);
+    return true;
+  }
+  if (file_type_detector::isTIForTIFF(info)) {
+    if (ports_.ui.isRaw(file, clampedPref("TIFFSupportMode")))
+      return sendRaw(file, number, flags, "Calling Corvid with single TIFF file:");
+    caches.openJpegFile(file, file, nullptr, number, clampedPref("MaxTIFFMpix"), flags);
+    return true;
+  }
+  return sendRaw(file, number, flags, "Calling Corvid with single file:");
+}
+
+bool KMO_CacheRequest::sendPair(const QString& file, const QString& pairedFile, int number, unsigned flags) {
+  if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
+    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
+                                   << "+JPEG, going the faster way");
+    ports_.results.openFileJpegExists(file, pairedFile, wrapper, number, flags);
+    return false;
+  }
+  ports_.log.debug(KMO_LogLine() << "Calling Corvid with two files:" << file << pairedFile);
+  ports_.caches.openRawFile(file, pairedFile, number, rawPreviewLimit(true), flags);
+  return true;
+}
+
+bool KMO_CacheRequest::sendRaw(const QString& file, int number, unsigned flags, const char* missText) {
+  if (CorvidData_wrapper* wrapper = ports_.caches.fastLookup(file, flags)) {
+    ports_.log.debug(KMO_LogLine() << "Corvid cache: fast lookup succeeded for" << file
+                                   << ", going the faster way");
+    ports_.results.openFileCorvidOnly(file, wrapper, number, flags);
+    return false;
+  }
+  ports_.log.debug(KMO_LogLine() << missText << file);
+  ports_.caches.openRawFile(file, QString(), number, rawPreviewLimit(false), flags);
+  return true;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The request a fetched file makes of the decode caches, shared by the
+// primary window's road and the secondary windows' road: the raw cache, the
+// non-RAW cache or both by the file's kind and the open-mode settings. A raw
+// file the raw cache already holds goes straight on to the receivers; the
+// receivers and the caches get back the number the request carries (the
+// paging direction, or the window of a secondary request).
+#include <QFileInfo>
+#include <QString>
+
+#include "browse/opening/base/kmo_cache_results_port.h"
+#include "browse/opening/base/kmo_image_caches_port.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/base/kmo_settings_port.h"
+#include "mainwindow/base/kmo_log_port.h"
+
+class KMO_CacheRequest {
+ public:
+  struct Ports {
+    KMO_ImageCachesPort& caches;
+    KMO_CacheResultsPort& results;
+    KMO_RoadInterfacePort& ui;
+    KMO_SettingsPort& settings;
+    KMO_LogPort& log;
+  };
+
+  explicit KMO_CacheRequest(const Ports& ports) : ports_(ports) {}
+
+  // True when a decode request went to a cache (its answer comes later);
+  // false when the raw cache held the decoded file and the receivers have
+  // already been called with it.
+  bool send(const QFileInfo& info, const QString& file, const QString& pairedFile, int number, unsigned flags);
+  // The megapixel limit of the raw cache's embedded preview for a request.
+  int rawPreviewLimit(bool paired) const;
+
+ private:
+  bool sendPair(const QString& file, const QString& pairedFile, int number, unsigned flags);
+  bool sendRaw(const QString& file, int number, unsigned flags, const char* missText);
+  int pref(const char* key) const;
+  int clampedPref(const char* key) const;
+
+  Ports ports_;
+};

@@ -1,0 +1,142 @@
+// A file sent to a secondary window in the built program: a folder of two
+// colour-bar DNGs opens at 01.dng, the four-window layout is chosen, and
+// 02.dng is sent to the first secondary window from its thumbnail's context
+// menu ("Open in window", "Secondary window #1"). The window decodes and
+// shows 02.dng's bars while the primary window keeps 01.dng's. The screens
+// are kept in the test's build folder as secondary-before.png and
+// secondary-02.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+using kmo::test::ProgramRun;
+using kmo::test::barHue;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kDisplayMs = 60000;
+// The filmstrip band and the bottom bar at the foot of the window.
+constexpr int kFilmstripTop = 170;
+
+// The bar hues from left to right along row `y` between `left` and `right`:
+// runs of at least a twentieth of that width.
+QString barsOnRow(const QImage& screen, int y, int left, int right) {
+  QString bars;
+  const int minRun = (right - left) / 20;
+  char run = 0;
+  int length = 0;
+  auto close = [&] {
+    if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
+  };
+  for (int x = left; x <= right; ++x) {
+    const char h = barHue(screen.pixel(x, y));
+    if (h == run) {
+      ++length;
+      continue;
+    }
+    close();
+    run = h;
+    length = 1;
+  }
+  close();
+  return bars;
+}
+
+// Every bar sequence a half of the window shows above the filmstrip.
+QSet<QString> barsInHalves(const QImage& screen, const QRect& window) {
+  QSet<QString> found;
+  const int middle = window.left() + window.width() / 2;
+  for (int y = window.top() + 40; y < window.bottom() - kFilmstripTop - 30; y += 8) {
+    for (const QString& bars :
+         {barsOnRow(screen, y, window.left(), middle), barsOnRow(screen, y, middle, window.right())})
+      if (!bars.isEmpty()) found.insert(bars);
+  }
+  return found;
+}
+
+// The middle of the second filmstrip cell (02.dng's): the cells are 166
+// pixels wide from the strip's left edge beside its close and settings
+// buttons, their thumbnails above the name.
+QPoint secondThumbnail(const QRect& window) {
+  return QPoint(window.left() + 286, window.bottom() - 158);
+}
+
+// The bar sequences on screen once `wanted` shows among them, or after the
+// display time when it does not: repaints trail the program's log lines.
+QSet<QString> waitForBars(const ProgramRun& run, const QRect& window, const QString& wanted) {
+  QSet<QString> shown;
+  for (int waited = 0; waited < kDisplayMs; waited += 200) {
+    shown = barsInHalves(run.grabScreen(), window);
+    if (shown.contains(wanted)) break;
+    QThread::msleep(200);
+  }
+  return shown;
+}
+
+bool waitForLog(const ProgramRun& run, const QString& text, int count) {
+  for (int waited = 0; waited < kDisplayMs; waited += 100) {
+    if (run.logCount(text) >= count) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
+TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKeepsItsOwn) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout first, second;
+  first.bars = {"red", "green", "blue"};
+  second.bars = {"blue", "yellow", "red"};
+  first.width = second.width = 300;
+  first.height = second.height = 200;
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
+  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+
+  ProgramRun run;
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForLog(run, QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), 1))
+      << qPrintable(run.logLines().join('\n'));
+  ASSERT_NE(run.waitForWindow(QStringLiteral("01.dng"), 10000), 0ul);
+
+  // The four-window layout ("Window_Layout4").
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+b")));
+  QThread::msleep(1500);
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  const QSet<QString> shownBefore = waitForBars(run, window, QStringLiteral("rgb"));
+  run.saveScreen(QDir::current().filePath("secondary-before.png"));
+  EXPECT_TRUE(shownBefore.contains(QStringLiteral("rgb"))) << qPrintable(QStringList(shownBefore.values()).join(' '));
+  EXPECT_FALSE(shownBefore.contains(QStringLiteral("byr")));
+
+  const QPoint thumbnail = secondThumbnail(window);
+  // The context menu's first entry is "Open in window"; its first child
+  // "Secondary window #1".
+  ASSERT_TRUE(run.clickAt(thumbnail, 3, QStringLiteral("Down Right Return")));
+  const QString second02 = QDir(dir.path()).filePath("02.dng");
+  ASSERT_TRUE(waitForLog(run, QStringLiteral("OpenFile2AndDisplay: finally unlocking processing"), 1))
+      << qPrintable(run.logLines().join('\n'));
+  bool processedForWindow = false;
+  for (const QString& line : run.logLines())
+    processedForWindow |= line.contains(QLatin1String("Secondary window processing for file")) &&
+                          line.contains(second02) && line.contains(QLatin1String("to window 0"));
+  EXPECT_TRUE(processedForWindow) << qPrintable(run.logLines().join('\n'));
+  const QSet<QString> shownAfter = waitForBars(run, window, QStringLiteral("byr"));
+  run.saveScreen(QDir::current().filePath("secondary-02.png"));
+  EXPECT_TRUE(shownAfter.contains(QStringLiteral("byr"))) << qPrintable(QStringList(shownAfter.values()).join(' '));
+  EXPECT_TRUE(shownAfter.contains(QStringLiteral("rgb"))) << "the primary window no longer shows 01.dng";
+  // The primary window still names 01.dng.
+  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), 2000), 0ul);
+  EXPECT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace
