@@ -75,6 +75,7 @@ class QThread;
 class QTimeLine;
 class thumbnail_data_t;
 class folders_data_t;
+struct KMO_InstalledVolumeInfo;
 class KMO_FileIcons;
 class KMO_Prefs_Dialog;
 class KMO_subfolderDialog;
@@ -1732,6 +1733,12 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Renaming the shown file in the running program (fileops/, browse/opening/) ----
 
   // ---- Folder panel volumes, check marks and preference sections (folders/) ----
+
+ public:
+  // Every mounted volume in the volume system's order, with the kind of
+  // drive that volumeType gives for it; the per-volume settings table of
+  // the preferences is filled from it each time the dialog opens.
+  QList<KMO_InstalledVolumeInfo> systemVolumes();
 
   // ---- Sharpening state, panel visibility, embedded profiles (views/, render/, panels/) ----
 

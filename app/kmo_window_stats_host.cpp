@@ -70,7 +70,7 @@ void KMO_WindowStatsHost::requestMetadata(const QList<DualFileInfo>& files) {
 bool KMO_WindowStatsHost::isChecked(const QString& path) const {
   KMO_ThumbModel& model = *w.thumbnailData->model;
   QMutexLocker lock(&model.checkMutex);
-  return model.checkSet.contains(path.toLower());
+  return model.fileSelectedNoLock(path);
 }
 
 QString KMO_WindowStatsHost::currentFile() const {

@@ -1,8 +1,11 @@
 // The main window's side of the folder panel: marking the open folder,
-// limiting the tree to a folder and showing the favourites.
+// limiting the tree to a folder, showing the favourites and listing the
+// mounted volumes for the per-volume settings.
 #include <QAction>
 
 #include "app/kmo_mainwindow.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "folders/base/kmo_volumeinfo.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
@@ -53,4 +56,10 @@ void KMO_MainWindow::favoriteFoldersOnOff() {
   panel->favoritePanel->setVisible(show);
   panel->favouritesVisible = show;
   if (panel->favouritesAction) panel->favouritesAction->setChecked(show);
+}
+
+QList<KMO_InstalledVolumeInfo> KMO_MainWindow::systemVolumes() {
+  QList<KMO_InstalledVolumeInfo> installed;
+  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(volumeType(path))});
+  return installed;
 }

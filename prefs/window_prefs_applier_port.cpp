@@ -10,7 +10,6 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "folders/base/kmo_volumesystem.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
@@ -45,13 +44,7 @@ void KMO_WindowPrefsApplierPort::enableHideAll() {
 
 int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode; }
 
-QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
-  QList<KMO_InstalledVolumeInfo> installed;
-  const std::shared_ptr<const KMO_VolumeSystem> system = KMO_VolumeSystem::current();
-  if (!system) return installed;
-  for (const QString& path : system->volumes()) installed.append({path, system->driveType(path)});
-  return installed;
-}
+QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() { return w.systemVolumes(); }
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return w.prefsDialog->prefs; }
 

@@ -1,15 +1,23 @@
 // The main window answers the preference pages: the drive type of a folder
-// chosen for per-volume settings, and the rescan for known programs, whose
-// list opens over the preferences dialog.
+// chosen for per-volume settings, the mounted volumes of the per-volume
+// table, and the rescan for known programs, whose list opens over the
+// preferences dialog.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimeLine>
 
 #include "app/kmo_mainwindow.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/window_external_programs.h"
+#include "folders/base/kmo_driveinfo.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/window_prefs_applier_port.h"
+#include "tests/support/folders/fake_volumes.h"
 
 namespace {
 
@@ -33,6 +41,40 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(parent, dialog);
   EXPECT_EQ(dialog->extProgPath[0]->text(), before);
+}
+
+// The volumes as "path=type" texts, in the order given.
+QStringList volumeTexts(const QList<KMO_InstalledVolumeInfo>& volumes) {
+  QStringList texts;
+  for (const KMO_InstalledVolumeInfo& v : volumes) texts << QStringLiteral("%1=%2").arg(v.path).arg(int(v.type));
+  return texts;
+}
+
+// The table follows the folder tree's volumes: every mounted volume in
+// mount-table order, "/" among them, a card as removable once it arrived
+// and gone again once it left; the preferences applier gets the same list.
+TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKinds) {
+  FakeVolumes fake;
+  fake.addDisk("sdb", true, {"sdb1"});
+  ScopedVolumeSystem system{std::make_shared<QuietLinuxVolumes>(fake.places())};
+  KMO_MainWindow window;
+  ASSERT_TRUE(window.foldersData && window.foldersData->tree);
+  KMO_FileSystemTree& tree = *window.foldersData->tree;
+  tree.driveMonitor().timeLine()->stop();
+  window.foldersOpened();
+  KMO_WindowPrefsApplierPort port(window);
+  const QString card = QStringLiteral("/media/kmo/CARD");
+
+  EXPECT_EQ(volumeTexts(window.systemVolumes()), QStringList{"/=1"});
+
+  fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
+  tree.driveMonitor().checkDrives();
+  EXPECT_EQ(volumeTexts(window.systemVolumes()), (QStringList{"/=1", card + "=2"}));
+  EXPECT_EQ(volumeTexts(port.systemVolumes()), volumeTexts(window.systemVolumes()));
+
+  fake.setMounts(fake.mounts().mid(0, 1));
+  tree.driveMonitor().checkDrives();
+  EXPECT_EQ(volumeTexts(window.systemVolumes()), QStringList{"/=1"});
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include "folders/base/selection_file.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 
 namespace kmo::test {
@@ -10,7 +11,7 @@ namespace {
 using ThumbModelCheck = ThumbModelTest;
 
 QString rowKey(int r) {
-  return QStringLiteral("/t/img_%1.cr2").arg(r);
+  return QStringLiteral("/t/IMG_%1.CR2").arg(r);
 }
 
 QSet<QString> rowKeys(int first, int last) {
@@ -107,9 +108,9 @@ TEST_F(ThumbModelCheck, SelectionByPathsFallsBackToTheNameInTheShownFolder) {
   model->setSelectionByPaths({"/elsewhere/img_1.cr2"}, false, false);
   EXPECT_EQ(model->checkedCount(), 0);
   model->setSelectionByPaths({"/elsewhere/IMG_1.CR2"}, false, true);
-  EXPECT_EQ(model->checkSet, QSet<QString>{here.toLower()});
+  EXPECT_EQ(model->checkSet, QSet<QString>{here});
   ASSERT_EQ(spy.count(), 2);
-  EXPECT_EQ(spy[1][2].value<QSet<QString>>(), QSet<QString>{here.toLower()});
+  EXPECT_EQ(spy[1][2].value<QSet<QString>>(), QSet<QString>{here});
 }
 
 TEST_F(ThumbModelCheck, CheckedQueriesKeepDisplayOrderAndLeaveHiddenFilesOut) {
@@ -137,6 +138,44 @@ TEST_F(ThumbModelCheck, ClearingTheActiveFileRepaintsOnlyItsRow) {
   EXPECT_EQ(data[0][1].toModelIndex(), row(3));
   EXPECT_TRUE(model->activePath.isEmpty());
   EXPECT_EQ(model->data(row(3), TMR_ACTIVE_STATE), QVariant(0));
+}
+
+// On a file system that tells case apart, IMG_1.CR2 and img_1.cr2 are two
+// files: each carries its own mark, answers for itself and is the one a
+// selection file spelling it marks; a path in another spelling still finds
+// a listed file.
+TEST_F(ThumbModelCheck, FilesDifferingOnlyInCaseAreMarkedEachOnItsOwn) {
+  const QString upper = "/t/IMG_1.CR2";
+  const QString lower = "/t/img_1.cr2";
+  setList({upper, lower, "/t/x.cr2"}, true);
+  const QModelIndex up = model->indexOfPath(upper);
+  const QModelIndex low = model->indexOfPath(lower);
+  ASSERT_TRUE(up.isValid() && low.isValid());
+  ASSERT_NE(up, low);
+  const auto marks = [&] { return QList<bool>{up.data(TMR_CHECKED).toBool(), low.data(TMR_CHECKED).toBool()}; };
+
+  QSignalSpy spy(model.get(), &KMO_ThumbModel::selectionChanged);
+  model->changeCheckByIndex(up);
+  EXPECT_EQ(marks(), (QList<bool>{true, false}));
+  EXPECT_EQ(spy[0][2].value<QSet<QString>>(), QSet<QString>{upper});
+  EXPECT_TRUE(model->fileSelected(upper));
+  EXPECT_FALSE(model->fileSelected(lower));
+  EXPECT_EQ(model->checkedFilesList(), QStringList{upper});
+  EXPECT_EQ(model->checkedFilesSetAndList(QString()).pathList, QStringList{upper});
+  model->setCheckByIndex(model->indexOfPath("/t/X.CR2"));
+  EXPECT_EQ(model->checkedFilesList(), (QStringList{upper, "/t/x.cr2"}));
+
+  const QStringList listed = {up.data(TMR_PATH).toString(), low.data(TMR_PATH).toString(), "/t/x.cr2"};
+  model->setSelectionByPaths(resolveSelectionPaths(listed, {lower}), true, false);
+  EXPECT_EQ(marks(), (QList<bool>{false, true}));
+  EXPECT_EQ(model->checkedFilesList(), QStringList{lower});
+  model->setSelectionByPaths(resolveSelectionPaths(listed, {upper}), false, false);
+  EXPECT_EQ(marks(), (QList<bool>{true, true}));
+  EXPECT_EQ(model->checkedCount(), 2);
+
+  model->setFileActivationState(lower, 1);
+  EXPECT_EQ(low.data(TMR_ACTIVE_STATE), QVariant(1));
+  EXPECT_EQ(up.data(TMR_ACTIVE_STATE), QVariant(0));
 }
 
 }  // namespace

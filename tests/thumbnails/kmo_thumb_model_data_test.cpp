@@ -40,7 +40,7 @@ TEST_F(ThumbModelData, RoleTableWithAndWithoutMetadata) {
   ASSERT_EQ(model->rowCount(), 2);
   model->updateMetadata("/t/a.cr2", fullItem(), MDI_EXIF);
   model->setSelectionByPaths({"/t/A.CR2"}, true, false);
-  model->setFileActivationState("/t/A.CR2", 2);
+  model->setFileActivationState("/t/a.cr2", 2);
 
   const QList<RoleCase> cases = {
       {TMR_PATH, "/t/A.CR2", "/t/B.CR2"},
@@ -55,7 +55,7 @@ TEST_F(ThumbModelData, RoleTableWithAndWithoutMetadata) {
       {TMR_LABEL_TEXT, "Green", ""},
       {TMR_PAIRED_PATH, "/t/A.JPG", ""},
       {TMR_CHECKED_COUNT, 1, 1},
-      {TMR_ACTIVE_PATH, "/t/a.cr2", "/t/a.cr2"},
+      {TMR_ACTIVE_PATH, "/t/A.CR2", "/t/A.CR2"},
       {TMR_EXIF_EXPOSURE, "1/250 f/8", QVariant()},
       {TMR_EXIF_EXPOSURE_EXT, QVariant(), QVariant()},  // empty text
       {TMR_EXIF_TIMESTAMP, "2020-09-13", QVariant()},
@@ -105,7 +105,7 @@ TEST_F(ThumbModelData, PathLookupsThroughPairedFilesAndHiddenRows) {
   EXPECT_FALSE(model->indexOfPath("").isValid());
   EXPECT_FALSE(model->indexOfPath("/t/c.cr2").isValid());
 
-  model->applyFiltering({"/t/a.cr2"}, false, true);
+  model->applyFiltering({"/t/A.CR2"}, false, true);
   ASSERT_EQ(model->rowCount(), 1);
   EXPECT_FALSE(model->indexOfPath("/t/b.cr2").isValid());
   EXPECT_EQ(model->fileDataForPath("/T/B.cr2").name, "B.CR2");

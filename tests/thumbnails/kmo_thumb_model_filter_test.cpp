@@ -15,8 +15,8 @@ namespace {
 using kmo::test::ratedRecord;
 using kmo::test::thumbRecord;
 
-QString lower(const char* name) {
-  return QStringLiteral("/p/%1").arg(QString::fromLatin1(name)).toLower();
+QString listed(const char* name) {
+  return QStringLiteral("/p/%1").arg(QString::fromLatin1(name));
 }
 
 class ThumbModelFilter : public ::testing::Test {
@@ -37,7 +37,7 @@ class ThumbModelFilter : public ::testing::Test {
     const QSet<QString> passing = model.tryFilter(fs, missing, ranges, true);
     QStringList out;
     for (const fileInfoData& f : model.fullList)
-      if (passing.contains(f.main.filePath().toLower())) out << f.name;
+      if (passing.contains(f.main.filePath())) out << f.name;
     return out;
   }
   QStringList shownNames() const {
@@ -106,7 +106,7 @@ TEST_F(ThumbModelFilter, OrWithinAGroupAndAcrossGroups) {
 TEST_F(ThumbModelFilter, GroupOneJudgesFilesWithoutMetadata) {
   load({thumbRecord("/p/a.cr2"), thumbRecord("/p/b.cr2", kmo::test::metadataItemWithoutExif()),
         ratedRecord("/p/c.cr2", 3), thumbRecord("/p/d.cr2", {}, 1)});
-  model.checkSet = {lower("a.cr2"), lower("c.cr2")};
+  model.checkSet = {listed("a.cr2"), listed("c.cr2")};
   EXPECT_EQ(passingNames(codesFilter({0x108})), (QStringList{"a.cr2", "c.cr2"}));
   EXPECT_TRUE(missing.isEmpty());
   EXPECT_EQ(passingNames(codesFilter({0x107})), (QStringList{"d.cr2"}));
@@ -123,8 +123,8 @@ TEST_F(ThumbModelFilter, GroupOneJudgesFilesWithoutMetadata) {
 
 TEST_F(ThumbModelFilter, HiddenFilesLoseTheirCheckMarksForGood) {
   loadNames({"a.cr2", "b.cr2", "c.cr2", "d.cr2"});
-  model.checkSet = {lower("a.cr2"), lower("c.cr2")};
-  model.activePath = lower("c.cr2");
+  model.checkSet = {listed("a.cr2"), listed("c.cr2")};
+  model.activePath = listed("c.cr2");
   const QSet<QString> passing = model.tryFilter(patternFilter("*a*"), missing, ranges, true);
   EXPECT_FALSE(model.alreadyFiltered(passing));
   QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
@@ -132,23 +132,26 @@ TEST_F(ThumbModelFilter, HiddenFilesLoseTheirCheckMarksForGood) {
   EXPECT_EQ(shownNames(), (QStringList{"a.cr2"}));
   EXPECT_EQ(removed.count(), 1);
   EXPECT_TRUE(model.alreadyFiltered(passing));
-  EXPECT_EQ(model.checkSet, (QSet<QString>{lower("a.cr2")}));
+  EXPECT_EQ(model.checkSet, (QSet<QString>{listed("a.cr2")}));
   EXPECT_TRUE(model.activePath.isEmpty());
   EXPECT_EQ(model.indexOfPath("/p/A.CR2").row(), 0);
   // Lifting the filter brings the rows back, not the check mark.
   model.applyFiltering(model.tryFilter(filterSettings(), missing, ranges, true), true, true);
   EXPECT_EQ(model.rowCount(), 4);
-  EXPECT_EQ(model.checkSet, (QSet<QString>{lower("a.cr2")}));
+  EXPECT_EQ(model.checkSet, (QSet<QString>{listed("a.cr2")}));
   model.applyFiltering({}, true, true);
   EXPECT_EQ(model.rowCount(), 0);
   EXPECT_TRUE(model.checkSet.isEmpty());
 }
 
-TEST_F(ThumbModelFilter, FilesDifferingOnlyInCaseKeepTheRowCountRight) {
+TEST_F(ThumbModelFilter, FilesDifferingOnlyInCaseAreFilteredEachOnItsOwn) {
   // Two files of a case-sensitive file system share their lower-cased path.
   load({thumbRecord("/p/IMG_1.CR2"), thumbRecord("/p/img_1.cr2"), thumbRecord("/p/x.cr2")});
-  model.applyFiltering({lower("img_1.cr2")}, true, true);
-  EXPECT_EQ(model.rowCount(), 2);  // the model tester checks the announced count
+  model.checkSet = {listed("IMG_1.CR2")};
+  EXPECT_EQ(passingNames(codesFilter({0x108})), QStringList{"IMG_1.CR2"});  // the checked files
+  model.applyFiltering({listed("img_1.cr2")}, true, true);
+  EXPECT_EQ(shownNames(), QStringList{"img_1.cr2"});  // the model tester checks the announced count
+  EXPECT_TRUE(model.checkSet.isEmpty());              // the hidden file lost its own mark
 }
 
 TEST(ThumbModelJoin, SecondListAddsWhatTheFirstDoesNotCover) {
@@ -164,7 +167,7 @@ TEST_F(ThumbModelFilter, RemovingFilesChoosesTheNextOne) {
   QModelIndex next =
       model.removeFilesFromList("/p/2.CR2", {"/p/2.cr2", "/p/3.cr2", "/p/4.cr2", "/p/nothere.cr2"});
   EXPECT_EQ(next.data(TMR_NAME).toString(), QStringLiteral("5.cr2"));
-  EXPECT_EQ(model.lastToggledPath, lower("5.cr2"));
+  EXPECT_EQ(model.lastToggledPath, listed("5.cr2"));
   // The last three with the current file last: the file before them.
   next = model.removeFilesFromList("/p/6.cr2", {"/p/1.cr2", "/p/5.cr2", "/p/6.cr2"});
   EXPECT_EQ(next.data(TMR_NAME).toString(), QStringLiteral("0.cr2"));

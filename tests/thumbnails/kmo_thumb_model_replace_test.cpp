@@ -99,7 +99,7 @@ TEST_F(ThumbModelReplace, FolderRenameIgnoresCaseAndKeepsTheSlashBoundary) {
   EXPECT_EQ(model->data(row(0), TMR_PAIRED_PATH), QVariant("/a/C/x.jpg"));
   EXPECT_EQ(model->data(row(1), TMR_PATH), QVariant("/a/bb/x.cr2"));
   EXPECT_EQ(model->data(row(2), TMR_PATH), QVariant("/z/a/b/y.cr2"));
-  EXPECT_EQ(model->checkSet, (QSet<QString>{"/a/c/x.cr2", "/a/bb/x.cr2"}));
+  EXPECT_EQ(model->checkSet, (QSet<QString>{"/a/C/x.cr2", "/a/bb/x.cr2"}));
   EXPECT_EQ(model->indexOfPath("/a/c/X.JPG"), row(0));
   EXPECT_EQ(model->data(row(0), TMR_ACTIVE_STATE), QVariant(1));
   EXPECT_EQ(model->lastToggledPath, "/z/a/b/y.cr2");

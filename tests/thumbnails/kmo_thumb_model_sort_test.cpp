@@ -155,7 +155,7 @@ TEST_F(ThumbModelSort, NoSortKeepsTheOrderButRefreshesKeys) {
   QList<DualFileInfo> missing;
   EXPECT_TRUE(model.applySort(0x1, 0x10002, true, missing, true, true));
   EXPECT_EQ(shownNames(), before);
-  EXPECT_EQ(model.fullIndex.value(QStringLiteral("/p/a.cr2")), before.indexOf("a.cr2"));
+  EXPECT_EQ(model.fullIndex.row(QStringLiteral("/p/a.cr2")), before.indexOf("a.cr2"));
 }
 
 TEST_F(ThumbModelSort, NameFromThePairedFileWhenTheMainHasNoPath) {

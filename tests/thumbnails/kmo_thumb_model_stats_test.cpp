@@ -18,7 +18,7 @@ TEST_F(ThumbModelStats, CountsTheFullListAndWhatPassesTheFilter) {
     model->updateMetadata(paths[i], item, 0);
   }
   model->setSelectionByPaths({paths[0], paths[5]}, true, false);
-  model->applyFiltering({paths[0].toLower(), paths[1].toLower(), paths[2].toLower()}, true, true);
+  model->applyFiltering({paths[0], paths[1], paths[2]}, true, true);
 
   KMO_FolderStatsModel stats(nullptr, QDate(2026, 3, 18));
   QAbstractItemModelTester tester(&stats, QAbstractItemModelTester::FailureReportingMode::Fatal);

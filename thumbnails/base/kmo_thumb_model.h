@@ -1,9 +1,15 @@
 #pragma once
 // The list model behind the filmstrip and the thumbnail grid: the full list
 // of the current folder's files in sort order, the displayed (filtered)
-// list, both indexed by lower-cased main and paired paths, the check marks
-// of the program's own selection and the active file. The model answers
-// only its own roles 256 to 280; it lives in the GUI thread.
+// list, both indexed by main and paired paths, the check marks of the
+// program's own selection and the active file. The model answers only its
+// own roles 256 to 280; it lives in the GUI thread.
+//
+// A file is known by its main path as the list spells it: two files whose
+// names differ only in letter case are two files on a file system that
+// tells case apart, each with its own check mark. Paths from outside (a
+// selection file, another window) that match no listed spelling are looked
+// up without regard to case.
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
@@ -73,7 +79,23 @@ enum : unsigned int {
   TML_FILTERED = 0x10,
 };
 
-typedef QHash<QString, int> KMO_PathIndex;  // lower-cased path -> row
+// Rows of a list by path: the main and paired paths as the list spells
+// them, and their lower-cased forms for paths given in another letter case
+// (a later row wins a shared lower-cased form).
+struct KMO_PathIndex {
+  QHash<QString, int> exact;
+  QHash<QString, int> folded;
+
+  // The row of the path spelt as listed, else of the path in any letter
+  // case; -1 when it is not listed.
+  int row(const QString& path) const;
+  bool containsExact(const QString& path) const { return exact.contains(path); }
+  bool isEmpty() const { return exact.isEmpty(); }
+  void clear() {
+    exact.clear();
+    folded.clear();
+  }
+};
 
 class KMO_ThumbModel : public QAbstractListModel {
   Q_OBJECT
@@ -87,7 +109,8 @@ class KMO_ThumbModel : public QAbstractListModel {
   QVariant data(const QModelIndex& index, int role) const override;
   Qt::ItemFlags flags(const QModelIndex& index) const override;
 
-  // The displayed row of a main or paired path, any letter case.
+  // The displayed row of a main or paired path: the one spelt as given,
+  // else one in any letter case.
   QModelIndex indexOfPath(const QString& path) const;
   // A copy of the full-list record of a path (also of files the filter
   // hides); the empty record when the path is not listed.
@@ -125,12 +148,15 @@ class KMO_ThumbModel : public QAbstractListModel {
   void setFileActivationState(const QString& path, int state);
 
   int checkedCount() const;
-  // One of the checked paths, lower-cased as the set holds them; empty
-  // when nothing is checked.
+  // One of the checked paths; empty when nothing is checked.
   QString anyCheckedFile();
+  // Whether the listed file of the path (spelt as listed, else in any
+  // letter case) is checked.
   bool fileSelected(const QString& path);
   bool fileSelectedNoLock(const QString& path) const;
   QStringList checkedFilesList();
+  // The displayed rows, ascending, of the paths, given as listed or
+  // lower-cased.
   QList<int> checkedIndexList(const QSet<QString>& paths);
   QList<int> checkedIndexList();
   kmo_filelist_t checkedFilesSetAndList(const QString& current) const;
@@ -157,14 +183,14 @@ class KMO_ThumbModel : public QAbstractListModel {
 
   QList<fileInfoData> fullList;
   QList<fileInfoData> displayedList;
-  QString activePath;  // lower-cased; empty when none
+  QString activePath;  // the active file's listed path; empty when none
   int activeState = 0;
-  QSet<QString> checkSet;  // lower-cased paths
+  QSet<QString> checkSet;  // listed main paths of the checked files
   QMutex checkMutex;
   KMO_PathIndex fullIndex;
   KMO_PathIndex displayedIndex;
   QMutex listMutex;  // taken before checkMutex by whoever takes both
-  QString lastToggledPath;  // lower-cased
+  QString lastToggledPath;  // listed main path
   bool selectionLocked = false;
   bool ownSelection = true;
 
@@ -182,7 +208,7 @@ class KMO_ThumbModel : public QAbstractListModel {
   void signalAllChanged();
 
  private:
-  // The path of a displayed row in lower case; empty for a row outside.
+  // The main path of a displayed row as listed; empty for a row outside.
   QString rowPath(int row) const;
   unsigned replaceList(const QList<DualFileInfo>& files, KMO_MetadataDecoder* decoder, unsigned sortOrder,
                        QList<DualFileInfo>& sortWithoutMetadata, const filterSettings& filter,

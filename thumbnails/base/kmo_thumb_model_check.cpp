@@ -56,8 +56,8 @@ void KMO_ThumbModel::changeCheckByShiftClickIndex(const QModelIndex& index, int 
     return;
   }
   int activeRow = -1;
-  if (!activePath.isEmpty() && activeState != 0) activeRow = displayedIndex.value(activePath, -1);
-  const int toggledRow = lastToggledPath.isEmpty() ? -1 : displayedIndex.value(lastToggledPath, -1);
+  if (!activePath.isEmpty() && activeState != 0) activeRow = displayedIndex.row(activePath);
+  const int toggledRow = lastToggledPath.isEmpty() ? -1 : displayedIndex.row(lastToggledPath);
   int start = -1;
   if (rangeStart <= 1) {
     if (toggledRow >= 0 && (rangeStart == 0 || checkSet.contains(lastToggledPath))) start = toggledRow;
@@ -165,14 +165,14 @@ void KMO_ThumbModel::changeSelectionByItemSelection(const QModelIndexList& selec
     last = qMax(last, row);
   };
   for (const QModelIndex& index : selected) {
-    const QString path = index.data(TMR_PATH).toString().toLower();
+    const QString path = index.data(TMR_PATH).toString();
     if (path.isEmpty() || checkSet.contains(path)) continue;
     checkSet.insert(path);
     added.insert(path);
     note(index.row());
   }
   for (const QModelIndex& index : deselected) {
-    const QString path = index.data(TMR_PATH).toString().toLower();
+    const QString path = index.data(TMR_PATH).toString();
     if (path.isEmpty() || !checkSet.remove(path)) continue;
     removed.insert(path);
     note(index.row());
@@ -195,8 +195,9 @@ void KMO_ThumbModel::setFileActivationState(const QString& path, int state) {
     return;
   }
   activeState = state;
-  activePath = path.toLower();
-  const QModelIndex now = indexOfPath(activePath);
+  // The active file is known by its listed spelling when it is listed.
+  const QModelIndex now = indexOfPath(path);
+  activePath = now.isValid() ? rowPath(now.row()) : path;
   listMutex.unlock();
   if (!now.isValid()) return;
   if (!former.isValid()) {
@@ -217,11 +218,14 @@ QString KMO_ThumbModel::anyCheckedFile() {
 
 bool KMO_ThumbModel::fileSelected(const QString& path) {
   QMutexLocker locker(&checkMutex);
-  return checkSet.contains(path.toLower());
+  return fileSelectedNoLock(path);
 }
 
 bool KMO_ThumbModel::fileSelectedNoLock(const QString& path) const {
-  return checkSet.contains(path.toLower());
+  if (checkSet.contains(path)) return true;
+  // A path spelt otherwise than listed stands for the listed file it finds.
+  const QModelIndex listed = indexOfPath(path);
+  return listed.isValid() && checkSet.contains(rowPath(listed.row()));
 }
 
 QStringList KMO_ThumbModel::checkedFilesList() {
@@ -229,7 +233,7 @@ QStringList KMO_ThumbModel::checkedFilesList() {
   QStringList files;
   if (checkSet.size() > 1) {
     for (const fileInfoData& r : qAsConst(displayedList)) {
-      if (checkSet.contains(r.main.filePath().toLower())) files.append(r.main.filePath());
+      if (checkSet.contains(r.main.filePath())) files.append(r.main.filePath());
     }
     return files;
   }
@@ -249,8 +253,10 @@ QList<int> KMO_ThumbModel::checkedIndexList(const QSet<QString>& paths) {
       if (found.isValid()) rows.append(found.row());
     }
   } else {
+    // The paths may be the listed ones or lower-cased ones.
     for (int row = 0; row < displayedList.size(); ++row) {
-      if (paths.contains(rowPath(row))) rows.append(row);
+      const QString path = rowPath(row);
+      if (paths.contains(path) || paths.contains(path.toLower())) rows.append(row);
     }
   }
   std::sort(rows.begin(), rows.end());
@@ -263,13 +269,14 @@ QList<int> KMO_ThumbModel::checkedIndexList() {
 
 kmo_filelist_t KMO_ThumbModel::checkedFilesSetAndList(const QString& current) const {
   QSet<QString> wanted = checkSet;
-  if (!current.isEmpty()) wanted.insert(current.toLower());
+  if (!current.isEmpty()) wanted.insert(current);
   QList<int> rows;
   for (const QString& path : qAsConst(wanted)) {
-    const int row = displayedIndex.value(path, -1);
+    const int row = displayedIndex.row(path);
     if (row >= 0 && row < displayedList.size()) rows.append(row);
   }
   std::sort(rows.begin(), rows.end());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
   kmo_filelist_t result;
   for (int row : rows) result.add(displayedList[row].main.filePath());
   return result;

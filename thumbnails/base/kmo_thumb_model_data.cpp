@@ -78,7 +78,7 @@ int KMO_ThumbModel::rowCount(const QModelIndex& parent) const {
 
 QString KMO_ThumbModel::rowPath(int row) const {
   if (row < 0 || row >= displayedList.size()) return QString();
-  return displayedList.at(row).main.filePath().toLower();
+  return displayedList.at(row).main.filePath();
 }
 
 QVariant KMO_ThumbModel::data(const QModelIndex& index, int role) const {
@@ -91,9 +91,9 @@ QVariant KMO_ThumbModel::data(const QModelIndex& index, int role) const {
     case TMR_NAME:
       return r.name;
     case TMR_CHECKED:
-      return checkSet.contains(r.main.filePath().toLower());
+      return checkSet.contains(r.main.filePath());
     case TMR_ACTIVE_STATE:
-      return !activePath.isEmpty() && r.main.filePath().toLower() == activePath ? activeState : 0;
+      return !activePath.isEmpty() && r.main.filePath() == activePath ? activeState : 0;
     case TMR_PAIRED_PATH:
       return r.paired.filePath();
     case TMR_CHECKED_COUNT:
@@ -124,15 +124,15 @@ Qt::ItemFlags KMO_ThumbModel::flags(const QModelIndex& index) const {
 
 QModelIndex KMO_ThumbModel::indexOfPath(const QString& path) const {
   if (path.isEmpty()) return QModelIndex();
-  const auto it = displayedIndex.constFind(path.toLower());
-  if (it == displayedIndex.constEnd() || it.value() >= displayedList.size()) return QModelIndex();
-  return index(it.value(), 0);
+  const int row = displayedIndex.row(path);
+  if (row < 0 || row >= displayedList.size()) return QModelIndex();
+  return index(row, 0);
 }
 
 fileInfoData KMO_ThumbModel::fileDataForPath(const QString& path) const {
-  const auto it = fullIndex.constFind(path.toLower());
-  if (it == fullIndex.constEnd() || it.value() >= fullList.size()) return fileInfoData();
-  return fullList.at(it.value());
+  const int row = fullIndex.row(path);
+  if (row < 0 || row >= fullList.size()) return fileInfoData();
+  return fullList.at(row);
 }
 
 fileInfoData KMO_ThumbModel::itemAt(int row) const {
@@ -178,22 +178,33 @@ void KMO_ThumbModel::signalFilteringCleared(int oldCount) {
 namespace {
 
 void indexRow(KMO_PathIndex& index, const QString& mainPath, const QString& pairedPath, int row) {
-  index.insert(mainPath.toLower(), row);
-  if (!pairedPath.isEmpty()) index.insert(pairedPath.toLower(), row);
+  index.exact.insert(mainPath, row);
+  index.folded.insert(mainPath.toLower(), row);
+  if (pairedPath.isEmpty()) return;
+  index.exact.insert(pairedPath, row);
+  index.folded.insert(pairedPath.toLower(), row);
 }
 
 }  // namespace
 
+int KMO_PathIndex::row(const QString& path) const {
+  const auto found = exact.constFind(path);
+  if (found != exact.constEnd()) return found.value();
+  return folded.value(path.toLower(), -1);
+}
+
 KMO_PathIndex KMO_ThumbModel::buildIndex(const QList<fileInfoData>& list) {
   KMO_PathIndex index;
-  index.reserve(list.size() * 2);
+  index.exact.reserve(list.size() * 2);
+  index.folded.reserve(list.size() * 2);
   for (int row = 0; row < list.size(); ++row) indexRow(index, list[row].main.filePath(), list[row].paired.filePath(), row);
   return index;
 }
 
 KMO_PathIndex KMO_ThumbModel::buildIndex(const QList<DualFileInfo>& list) {
   KMO_PathIndex index;
-  index.reserve(list.size() * 2);
+  index.exact.reserve(list.size() * 2);
+  index.folded.reserve(list.size() * 2);
   for (int row = 0; row < list.size(); ++row) {
     indexRow(index, list[row].mainFile.filePath(), list[row].pairedFile.filePath(), row);
   }

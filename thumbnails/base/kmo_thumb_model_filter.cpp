@@ -65,7 +65,7 @@ QSet<QString> KMO_ThumbModel::tryFilter(const filterSettings& filter, QList<Dual
   QSet<QString> passing;
   passing.reserve(fullList.size());
   if (fs.isEmpty()) {
-    for (const fileInfoData& f : fullList) passing.insert(f.main.filePath().toLower());
+    for (const fileInfoData& f : fullList) passing.insert(f.main.filePath());
     return passing;
   }
   for (const fileInfoData& f : fullList) {
@@ -74,7 +74,7 @@ QSet<QString> KMO_ThumbModel::tryFilter(const filterSettings& filter, QList<Dual
       withoutMetadata.append(f.dualFileInfo());
       continue;
     }
-    const QString path = f.main.filePath().toLower();
+    const QString path = f.main.filePath();
     if (!fs.criteria.isEmpty()) {
       const bool checked = lock ? fileSelected(path) : fileSelectedNoLock(path);
       if (!passesCriteria(fs, KMO_FolderStatsModel::singleMetadataStat(f, checked, ranges))) continue;
@@ -87,7 +87,7 @@ QSet<QString> KMO_ThumbModel::tryFilter(const filterSettings& filter, QList<Dual
 bool KMO_ThumbModel::alreadyFiltered(const QSet<QString>& passing) const {
   if (passing.size() != displayedList.size()) return false;
   return std::all_of(displayedList.cbegin(), displayedList.cend(),
-                     [&](const fileInfoData& f) { return passing.contains(f.main.filePath().toLower()); });
+                     [&](const fileInfoData& f) { return passing.contains(f.main.filePath()); });
 }
 
 void KMO_ThumbModel::applyFiltering(const QSet<QString>& passing, bool rowSignals, bool lock) {
@@ -97,14 +97,14 @@ void KMO_ThumbModel::applyFiltering(const QSet<QString>& passing, bool rowSignal
     QList<fileInfoData> shown;
     shown.reserve(passing.size());
     for (const fileInfoData& f : fullList) {
-      const QString path = f.main.filePath().toLower();
+      const QString path = f.main.filePath();
       if (passing.contains(path))
         shown.append(f);
       else
         checkSet.remove(path);  // a hidden file loses its check mark for good
     }
     KMO_PathIndex index = buildIndex(shown);
-    if (!activePath.isEmpty() && !index.contains(activePath)) activePath.clear();
+    if (!activePath.isEmpty() && !index.containsExact(activePath)) activePath.clear();
     replaceDisplayedList(shown, index, rowSignals);
   }
   announceRowsChanged(0, rowCount() - 1);
@@ -129,15 +129,15 @@ QModelIndex KMO_ThumbModel::removeFilesFromList(const QString& current, const QS
   QMutexLocker listLock(&listMutex);
   qDebug() << "remove files from List:" << current;
   const QString cur = current.isEmpty() ? lastToggledPath : current;
-  const int curRow = cur.isEmpty() ? -1 : displayedIndex.value(cur.toLower(), -1);
+  const int curRow = cur.isEmpty() ? -1 : displayedIndex.row(cur);
 
   QSet<QString> removed;
   QList<int> rows;
   for (const QString& p : paths) {
-    const QString lower = p.toLower();
-    removed.insert(lower);
-    const int row = displayedIndex.value(lower, -1);
-    if (row >= 0) rows.append(row);
+    const int row = displayedIndex.row(p);
+    if (row < 0) continue;
+    removed.insert(rowPath(row));
+    rows.append(row);
   }
   if (rows.isEmpty()) return QModelIndex();
 
@@ -169,6 +169,6 @@ QModelIndex KMO_ThumbModel::removeFilesFromList(const QString& current, const QS
 
   displayedIndex = buildIndex(displayedList);
   if (!next.isEmpty()) lastToggledPath = next;
-  if (!lastToggledPath.isEmpty() && !displayedIndex.contains(lastToggledPath)) lastToggledPath.clear();
-  return lastToggledPath.isEmpty() ? QModelIndex() : index(displayedIndex.value(lastToggledPath));
+  if (!lastToggledPath.isEmpty() && !displayedIndex.containsExact(lastToggledPath)) lastToggledPath.clear();
+  return lastToggledPath.isEmpty() ? QModelIndex() : index(displayedIndex.row(lastToggledPath));
 }

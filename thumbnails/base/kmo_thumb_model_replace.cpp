@@ -91,7 +91,7 @@ unsigned KMO_ThumbModel::mergeList(const QList<DualFileInfo>& files, KMO_Metadat
                                    bool fullPath, bool noSort) {
   const bool held = listMutex.tryLock(kListLockMs);
   const KMO_PathIndex newIndex = buildIndex(files);
-  if (!lastToggledPath.isEmpty() && !newIndex.contains(lastToggledPath)) lastToggledPath.clear();
+  if (!lastToggledPath.isEmpty() && !newIndex.containsExact(lastToggledPath)) lastToggledPath.clear();
 
   // What changes, found before anything is touched: a merge that changes
   // nothing says nothing. A record stays when its main path is listed as a
@@ -101,8 +101,8 @@ unsigned KMO_ThumbModel::mergeList(const QList<DualFileInfo>& files, KMO_Metadat
   kept.reserve(fullList.size());
   QList<QString> droppedPaths;
   for (const fileInfoData& r : fullList) {
-    const QString path = r.main.filePath().toLower();
-    if (newIndex.contains(path)) {
+    const QString path = r.main.filePath();
+    if (newIndex.containsExact(path)) {
       kept.append(r);
     } else {
       droppedPaths.append(path);
@@ -111,7 +111,7 @@ unsigned KMO_ThumbModel::mergeList(const QList<DualFileInfo>& files, KMO_Metadat
   const KMO_PathIndex keptIndex = buildIndex(kept);
   QList<int> newPositions;
   for (int i = 0; i < files.size(); ++i) {
-    if (!keptIndex.contains(files[i].mainFile.filePath().toLower())) newPositions.append(i);
+    if (!keptIndex.containsExact(files[i].mainFile.filePath())) newPositions.append(i);
   }
   if (droppedPaths.isEmpty() && newPositions.isEmpty()) {
     if (held) listMutex.unlock();
@@ -170,8 +170,8 @@ void KMO_ThumbModel::attachCachedMetadata(const QList<DualFileInfo>& files, KMO_
   if (decoder == nullptr) return;
   const QHash<QString, SharedMetadataCacheItem> cached = decoder->fetchList(files);
   for (auto it = cached.constBegin(); it != cached.constEnd(); ++it) {
-    const auto row = fullIndex.constFind(it.key());
-    if (row != fullIndex.constEnd()) fullList[row.value()].metadata = it.value();
+    const int row = fullIndex.row(it.key());
+    if (row >= 0) fullList[row].metadata = it.value();
   }
 }
 
@@ -181,9 +181,9 @@ void KMO_ThumbModel::replaceFolders(const QString& oldFolder, const QString& new
   const QString from = withSlash(oldFolder.toLower());
   const QString to = withSlash(newFolder);
   // Only a leading folder is renamed (a subfolder of the same name deeper
-  // down keeps its name), and the two remembered paths stay lower-cased.
-  activePath = kmo_rewriteFilename(activePath, from, to).toLower();
-  lastToggledPath = kmo_rewriteFilename(lastToggledPath, from, to).toLower();
+  // down keeps its name).
+  activePath = kmo_rewriteFilename(activePath, from, to);
+  lastToggledPath = kmo_rewriteFilename(lastToggledPath, from, to);
   for (QList<fileInfoData>* list : {&fullList, &displayedList}) {
     for (fileInfoData& r : *list) {
       DualFileInfo moved(QFileInfo(kmo_rewriteFilename(r.main.filePath(), from, to)));
@@ -197,7 +197,7 @@ void KMO_ThumbModel::replaceFolders(const QString& oldFolder, const QString& new
   if (checkMutex.tryLock(kFolderLockMs)) {
     QSet<QString> moved;
     moved.reserve(checkSet.size());
-    for (const QString& path : qAsConst(checkSet)) moved.insert(kmo_rewriteFilename(path, from, to).toLower());
+    for (const QString& path : qAsConst(checkSet)) moved.insert(kmo_rewriteFilename(path, from, to));
     checkSet = moved;
     checkMutex.unlock();
   }
@@ -207,15 +207,14 @@ void KMO_ThumbModel::replaceFolders(const QString& oldFolder, const QString& new
 
 void KMO_ThumbModel::updateMetadata(QString path, SharedMetadataCacheItem item, uint updflags) {
   const bool held = listMutex.tryLock(kListLockMs);
-  const QString key = path.toLower();
-  const auto full = fullIndex.constFind(key);
-  if (full == fullIndex.constEnd() || full.value() >= fullList.size()) {
+  const int full = fullIndex.row(path);
+  if (full < 0 || full >= fullList.size()) {
     if (held) listMutex.unlock();
     return;
   }
-  fileInfoData& record = fullList[full.value()];
+  fileInfoData& record = fullList[full];
   if (record.metadata != item) record.metadata = item;
-  const int row = displayedIndex.value(key, -1);
+  const int row = displayedIndex.row(path);
   if (row < 0 || row >= displayedList.size()) {
     if (held) listMutex.unlock();
     if (updflags != 0) emit datalistChanged(updflags);
@@ -255,11 +254,10 @@ void KMO_ThumbModel::invalidateListSlot(QStringList paths, uint flag) {
   int first = -1;
   int last = -1;
   for (const QString& path : qAsConst(paths)) {
-    const QString key = path.toLower();
-    const int fullRow = fullIndex.value(key, -1);
+    const int fullRow = fullIndex.row(path);
     if (fullRow < 0 || fullRow >= fullList.size()) continue;
     treatInvalidated(fullList[fullRow], flag);
-    const int row = displayedIndex.value(key, -1);
+    const int row = displayedIndex.row(path);
     if (row < 0 || row >= displayedList.size()) continue;
     treatInvalidated(displayedList[row], flag);
     first = first < 0 ? row : qMin(first, row);
@@ -286,7 +284,7 @@ QList<DualFileInfo> KMO_ThumbModel::getItemsForIndexList_gen(const QList<fileInf
 QList<DualFileInfo> KMO_ThumbModel::getItemsForList_gen(const KMO_PathIndex& index, const QStringList& paths) const {
   QList<DualFileInfo> items;
   for (const QString& path : paths) {
-    const int row = index.value(path.toLower(), -1);
+    const int row = index.row(path);
     if (row >= 0 && row < fullList.size()) items.append(fullList[row].dualFileInfo());
   }
   return items;

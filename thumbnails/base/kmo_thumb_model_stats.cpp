@@ -9,10 +9,10 @@ QHash<quint32, KMO_StatPair> KMO_ThumbModel::getStat(const dateRangeFilter& rang
   QMutexLocker locker(&listMutex);
   QSet<QString> displayed;
   displayed.reserve(displayedList.size());
-  for (const fileInfoData& r : qAsConst(displayedList)) displayed.insert(r.main.filePath().toLower());
+  for (const fileInfoData& r : qAsConst(displayedList)) displayed.insert(r.main.filePath());
   QHash<quint32, KMO_StatPair> stats;
   for (const fileInfoData& r : qAsConst(fullList)) {
-    const QString path = r.main.filePath().toLower();
+    const QString path = r.main.filePath();
     const bool passed = displayed.contains(path);
     const QSet<unsigned> codes = KMO_FolderStatsModel::singleMetadataStat(r, fileSelected(path), ranges);
     for (unsigned code : codes) {
