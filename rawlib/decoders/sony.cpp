@@ -109,8 +109,6 @@ void Corvid::sony_arw_load_raw() {
   size_t n = 0;
   for (unsigned short code : kArwCodes)
     for (unsigned k = 32768u >> (code >> 8); k--;) huff[++n] = code;
-  // Rows of odd columns below the visible area are never decoded.
-  zero_raw_rows(0);
   unpacker_data.ff_stuffing = 0;
   getbithuff(-1, nullptr);
   const int raw_width = S.raw_width, raw_height = S.raw_height;
@@ -133,6 +131,12 @@ void Corvid::sony_arw_load_raw() {
     }
   }
   loop.finish(b);
+  // What is never stored is cleared: the odd rows when the row count is
+  // odd (they are not decoded) and the rows below the visible height.
+  const int kept = std::min<int>(S.height, raw_height);
+  if (raw_height & 1)
+    for (int row = 1; row < kept; row += 2) std::fill_n(imgdata.raw.raw_image + (size_t)row * raw_width, raw_width, 0);
+  zero_raw_rows((unsigned)kept);
 }
 
 void Corvid::sony_arw2_load_raw() {
