@@ -64,6 +64,22 @@ TEST(CanonCrw, PredictorsRestartAtEveryRowAndTheWidestSensorLiftsLowValues) {
   }
 }
 
+TEST(CanonCrw, AKeptBufferShowsNothingOfAnEarlierImage) {
+  // 96 x 9: the last band's one row holds one whole block and 32 samples
+  // that are not coded (with low bits, those hold their low bits only).
+  for (bool lowbits : {false, true}) {
+    const int W = 96, H = 9;
+    LoaderFixture fx;
+    fx.geometry(W, H);
+    fx.file(crw_file(pixels((size_t)W * H, lowbits ? 12 : 10, 21), W, H, 1, lowbits));
+    ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS);
+    const std::vector<uint16_t> first = fx.raw_rows(H, W);
+    EXPECT_LT(first[(size_t)8 * W + 64], 4) << "not coded";
+    ASSERT_EQ(fx.rerun_over_stale(&Corvid::canon_load_raw, 0xA5A5), CORVID_EXC_NONE);
+    EXPECT_EQ(fx.raw_rows(H, W), first) << (lowbits ? "with" : "without") << " low bits";
+  }
+}
+
 TEST(CanonCrw, ShortStreamsEndWithEndOfData) {
   const std::vector<uint16_t> want = pixels(64 * 8, 10, 1);
   std::vector<uint8_t> file = crw_file(want, 64, 8, 0, false);
