@@ -126,17 +126,27 @@ void Corvid::canon_load_raw() {
       carry = diff[0];
       unsigned short* out = pixel + ((size_t)block << 6);
       unsigned bad = 0;
-      for (int i = 0; i < 64; i++) {
+      // The even and odd predictors in registers, a pair of samples a step.
+      int even = base[0], odd = base[1];
+      for (int i = 0; i < 64; i += 2) {
         if (!row_left) {
-          base[0] = base[1] = 512;
+          even = odd = 512;
           row_left = raw_width;
         }
         row_left--;
-        base[i & 1] += diff[i];
-        const unsigned short v = (unsigned short)base[i & 1];
-        out[i] = v;
-        bad |= v >> 10;
+        even += diff[i];
+        out[i] = (unsigned short)even;
+        if (!row_left) {  // a row of odd width ends between the two
+          even = odd = 512;
+          row_left = raw_width;
+        }
+        row_left--;
+        odd += diff[i + 1];
+        out[i + 1] = (unsigned short)odd;
+        bad |= (unsigned)(out[i] | out[i + 1]) >> 10;
       }
+      base[0] = even;
+      base[1] = odd;
       if (bad) {
         // One data error for each sample past 10 bits, as they come.
         for (int i = 0; i < 64; i++)

@@ -3,6 +3,7 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,18 @@ TEST(CanonCrw, EveryTableSetDecodesItsStreamExactly) {
 }
 
 TEST(CanonCrw, PredictorsRestartAtEveryRowAndTheWidestSensorLiftsLowValues) {
-  // 96 columns: rows start inside blocks. 2672 columns with low bits: a
-  // combined value below 512 comes out 2 higher.
+  // 96 columns: rows start inside blocks; 9 columns: a row starts on an odd
+  // position of a block (and the band's last 8 samples are not coded).
+  // 2672 columns with low bits: a combined value below 512 comes out 2
+  // higher.
   struct Case {
     int width, height;
     bool lowbits;
-  } cases[] = {{96, 12, false}, {2672, 8, true}};
+  } cases[] = {{96, 12, false}, {9, 8, false}, {2672, 8, true}};
   for (const Case& k : cases) {
     const std::vector<uint16_t> stored = pixels((size_t)k.width * k.height, k.lowbits ? 12 : 10, 9);
     std::vector<uint16_t> want = stored;
+    if (k.width == 9) std::fill(want.begin() + 64, want.end(), 0);
     if (k.width == 2672)
       for (uint16_t& v : want) v = (uint16_t)(v < 512 ? v + 2 : v);
     LoaderFixture fx;
