@@ -15,12 +15,23 @@ constexpr long long kCrwDataStart = 540;
 constexpr long long kCrwLowBitsStart = 26;
 constexpr size_t kLowBitsProbe = 0x4000;
 
+// Window of the tables that read a leaf and its value bits at once.
+constexpr int kCrwPairWindow = 13;
+
+// The JPEG-style signed value of the len bits v.
+inline int crw_value(unsigned v, int len) {
+  if (!len) return 0;
+  return (v & (1u << (len - 1))) ? (int)v : (int)v - (1 << len) + 1;
+}
+
 // A JPEG-style signed value of len bits.
 inline int crw_signed(Corvid& c, int len) {
-  if (!len) return 0;
-  const int v = (int)corvid_getbithuff(c, len, nullptr);
-  return (v & (1 << (len - 1))) ? v : v - (1 << len) + 1;
+  return len ? crw_value(corvid_getbithuff(c, len, nullptr), len) : 0;
 }
+
+// The value bits that follow a leaf: its low four bits, none after the
+// leaf that skips a position.
+int crw_value_bits(unsigned leaf) { return leaf == 0xFF ? 0 : (int)(leaf & 15); }
 
 }  // namespace
 
@@ -59,16 +70,20 @@ void Corvid::canon_load_raw() {
   corvid_tracked_guard_t free_first{this, huff[0]}, free_second{this, huff[1]};
   const int lowbits = canon_has_lowbits();
   if (!lowbits) imgdata.color.maximum = 0x3FF;
-  // Columns past the last whole block of a band are not coded.
-  zero_raw_rows(0);
+  corvid_pair_table pairs[2];
+  for (int k = 0; k < 2; k++)
+    pairs[k].build(huff[k], kCrwPairWindow, crw_value_bits,
+                   [](unsigned leaf, unsigned bits) { return crw_value(bits, crw_value_bits(leaf)); });
+  const corvid_pair_table::view hot[2] = {pairs[0].hot(), pairs[1].hot()};
   Corvid_abstract_datastream* in = internal_data.input;
   const unsigned raw_width = S.raw_width, raw_height = S.raw_height;
   in->seek(kCrwDataStart + (long long)lowbits * raw_height * raw_width / 4, SEEK_SET);
   unpacker_data.ff_stuffing = 1;
   getbithuff(-1, nullptr);
   std::vector<unsigned char> low(2 * (size_t)raw_width);
+  const bool lift_low = raw_width == 2672;
   int carry = 0, base[2] = {0, 0};
-  unsigned long long pnum = 0;
+  unsigned row_left = 0;  // samples before the predictors restart at 512
   // The codes come from the fast form of the bit reader while the data
   // last, the rest from the byte-at-a-time reader (the same values).
   corvid_session_loop loop(*this);
@@ -76,19 +91,26 @@ void Corvid::canon_load_raw() {
   for (unsigned row = 0; row < raw_height; row += 8) {
     checkCancel();
     unsigned short* pixel = imgdata.raw.raw_image + (size_t)row * raw_width;
-    const unsigned nblocks = std::min(8u, raw_height - row) * raw_width >> 6;
+    const size_t band = (size_t)std::min(8u, raw_height - row) * raw_width;
+    const unsigned nblocks = (unsigned)(band >> 6);
     for (unsigned block = 0; block < nblocks; block++) {
       int diff[64] = {};
       for (int i = 0; i < 64; i++) {
-        const unsigned short* t = huff[i > 0];
         if (!b.ready(32)) b = loop.refill(b, 32);
+        const unsigned short* t = huff[i > 0];
         unsigned leaf;
+        uint32_t pair;
         int value = 0;
-        if (b.count >= 32 && b.symbol(t, leaf)) {
+        if (b.count >= 32 && b.pair(hot[i > 0], pair)) {
+          leaf = corvid_pair_table::symbol(pair);
+          if (leaf == 0 && i) break;
+          if (leaf == 0xFF) continue;
+          value = corvid_pair_table::value(pair);
+        } else if (b.count >= 32 && b.symbol(t, leaf)) {
           if (leaf == 0 && i) break;
           if (leaf == 0xFF) continue;
           const int len = (int)(leaf & 15);
-          if (len) value = corvid_diff_table::signed_of(b.bits(len), (unsigned)len);
+          if (len) value = crw_value(b.bits(len), len);
         } else {
           loop.hand_over(b);
           leaf = corvid_getbithuff(*this, t[0], t + 1);
@@ -102,14 +124,37 @@ void Corvid::canon_load_raw() {
       }
       diff[0] += carry;
       carry = diff[0];
-      for (int i = 0; i < 64; i++) {
-        if (pnum++ % raw_width == 0) base[0] = base[1] = 512;
-        base[i & 1] += diff[i];
-        const unsigned short v = (unsigned short)base[i & 1];
-        pixel[(block << 6) + i] = v;
-        if (v >> 10) b = loop.error(b, "CRW: value past 10 bits");
+      unsigned short* out = pixel + ((size_t)block << 6);
+      unsigned bad = 0;
+      // The even and odd predictors in registers, a pair of samples a step.
+      int even = base[0], odd = base[1];
+      for (int i = 0; i < 64; i += 2) {
+        if (!row_left) {
+          even = odd = 512;
+          row_left = raw_width;
+        }
+        row_left--;
+        even += diff[i];
+        out[i] = (unsigned short)even;
+        if (!row_left) {  // a row of odd width ends between the two
+          even = odd = 512;
+          row_left = raw_width;
+        }
+        row_left--;
+        odd += diff[i + 1];
+        out[i + 1] = (unsigned short)odd;
+        bad |= (unsigned)(out[i] | out[i + 1]) >> 10;
+      }
+      base[0] = even;
+      base[1] = odd;
+      if (bad) {
+        // One data error for each sample past 10 bits, as they come.
+        for (int i = 0; i < 64; i++)
+          if (out[i] >> 10) b = loop.error(b, "CRW: value past 10 bits");
       }
     }
+    // Samples past the last whole block of the band are not coded.
+    std::fill(pixel + ((size_t)nblocks << 6), pixel + band, 0);
     if (lowbits) {
       const long long save = in->tell();
       in->seek(kCrwLowBitsStart + (long long)row * raw_width / 4, SEEK_SET);
@@ -118,7 +163,7 @@ void Corvid::canon_load_raw() {
       for (unsigned char c : low)
         for (int r = 0; r < 8; r += 2, p++) {
           unsigned v = (unsigned)(*p << 2) + ((c >> r) & 3);
-          if (raw_width == 2672 && v < 512) v += 2;
+          if (lift_low && v < 512) v += 2;
           *p = (unsigned short)v;
         }
       in->seek(save, SEEK_SET);

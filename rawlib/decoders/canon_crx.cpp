@@ -504,9 +504,13 @@ void crxConvertPlaneLine(CrxImage* image, int image_row, int image_col, int plan
       if (corvid_plane_view<uint16_t>::checked) image->out.at(image_row, (size_t)image_col + length - 1);
       for (int i = 0; i < length; i++) out[i] = (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
     } else if (image->plane_count == 4) {
-      for (int i = 0; i < length; i++)
-        crx_out(image, plane, image_row, image_col + i) =
-            (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
+      // Every other sample of one raw row: the row's address is found once
+      // (both ends checked in checked builds).
+      const uint8_t* at = image->plane_offset[plane];
+      const size_t raw_row = 2 * (size_t)image_row + at[0], first = 2 * (size_t)image_col + at[1];
+      uint16_t* out = &image->out.at(raw_row, first);
+      if (corvid_plane_view<uint16_t>::checked) image->out.at(raw_row, first + 2 * ((size_t)length - 1));
+      for (int i = 0; i < length; i++) out[2 * i] = (uint16_t)(std::min(std::max(line[i], lo), hi) + median);
     }
     return;
   }

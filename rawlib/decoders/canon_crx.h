@@ -199,7 +199,10 @@ inline int32_t med(int32_t left, int32_t top, int32_t top_left) {
   const int s = (int32_t)((uint32_t)top - (uint32_t)top_left) < 0;
   const int a = (top_left < left) ^ s;
   const int b = (left < top) ^ s;
-  return a == 0 ? g : (b == 0 ? left : top);
+  // a == 0 ? g : (b == 0 ? left : top), chosen with masks: which way it goes
+  // follows the image noise, so a branch would be mispredicted half the time.
+  const int32_t edge = top ^ ((top ^ left) & -(int32_t)(b == 0));
+  return g ^ ((g ^ edge) & -(int32_t)(a != 0));
 }
 
 inline int32_t next_k(int32_t k, uint32_t x) {

@@ -38,17 +38,33 @@ bool next_band_buffer(corvid_bits::byte_span& span, void* ctx) {
   return true;
 }
 
-uint32_t zeros_or_stop(Reader& r) {
+[[noreturn]] __attribute__((noinline, cold)) void band_ends() {
+  corvid_fail(CORVID_EXC_END_OF_DATA, -1, "CRX: code past the end of the band");
+}
+
+inline uint32_t zeros_or_stop(Reader& r) {
+  // One count of leading zeros while the code's zeros are in hand.
+  if (r.cache) {
+    const int lead = __builtin_clzll(r.cache);
+    r.cache = (r.cache << lead) << 1;
+    r.count -= lead + 1;
+    return (uint32_t)lead;
+  }
   const uint32_t z = r.zeros();
-  if (z == Reader::kNoOne) corvid_fail(CORVID_EXC_END_OF_DATA, -1, "CRX: code past the end of the band");
+  if (z == Reader::kNoOne) band_ends();
   return z;
 }
 
-uint32_t read_code(Reader& r, int k, int literal_after, int literal_bits) {
+// Kept inline: it is the inner step of every line decoder.
+__attribute__((always_inline)) inline uint32_t read_code(Reader& r, int k, int literal_after, int literal_bits) {
   const uint32_t z = zeros_or_stop(r);
   if (z >= (uint32_t)literal_after) return r.get(literal_bits);
-  if (!k) return z;
-  return z << k | r.get(k);
+  // The k low bits (k 0 to 15) without a branch on k: the cache shifted
+  // right by 64 - k in two steps gives 0 for k = 0.
+  r.need(k);
+  const uint32_t low = (uint32_t)((r.cache >> 1) >> (63 - k));
+  r.skip(k);
+  return z << k | low;
 }
 
 inline int32_t nz(uint32_t c) {
@@ -75,7 +91,7 @@ struct Line {
     p->k_param = k;
     p->run_param = S;
   }
-  uint32_t code() { return read_code(r, k, 41, 21); }
+  __attribute__((always_inline)) uint32_t code() { return read_code(r, k, 41, 21); }
   void update(uint32_t x) {
     const int32_t n = next_k(k, x);
     k = n > 15 ? 15 : n;

@@ -64,6 +64,60 @@ inline unsigned corvid_getbithuff(Corvid& corvid, int nbits, const unsigned shor
   return v;
 }
 
+// A look-up table that resolves a code and the value bits after it in one
+// step: made from a look-up table T of Corvid::make_decoder_ref (entry 0 =
+// its code length L) and a rule saying how many value bits follow each
+// symbol and what value they give. One entry per K-bit window: the bits the
+// code and its value bits take, the symbol and the value; codes whose code
+// and value bits do not fit the window are left to the plain table.
+struct corvid_pair_table {
+  // Entry layout: bits 0-5 the bits taken, bit 6 kSlow (the plain table
+  // reads this code), bits 8-15 the symbol, bits 16-31 the value (signed).
+  static constexpr uint32_t kSlow = 1u << 6;
+  static constexpr int kMaxWindow = 14;
+  static int used(uint32_t e) { return (int)(e & 63); }
+  static unsigned symbol(uint32_t e) { return (e >> 8) & 0xFF; }
+  static int value(uint32_t e) { return (int32_t)e >> 16; }
+
+  // A window of `window` bits (at most kMaxWindow); value_bits(sym) gives
+  // how many bits follow the code (0 to 16, below 0: the plain table reads
+  // this symbol), value_of(sym, bits) the value they stand for (it must fit
+  // 16 signed bits).
+  template <class Bits, class Value>
+  void build(const unsigned short* t, int window, Bits value_bits, Value value_of) {
+    L = t[0];
+    K = window < kMaxWindow ? window : kMaxWindow;
+    if (K < 1) K = 1;
+    entries.assign((size_t)1 << K, kSlow);
+    if (L == 0 || L > 16) return;  // no codes, or a table this reader does not walk
+    for (uint32_t w = 0; w < (1u << K); w++) {
+      // The L bits the plain table looks at, from the window (zeros below it).
+      const unsigned top = L <= K ? w >> (K - L) : w << (L - K);
+      const unsigned e = t[1 + top];
+      const int len = (int)(e >> 8);
+      const unsigned sym = e & 0xFF;
+      if (len > L || len > K) continue;
+      const int n = value_bits(sym);
+      if (n < 0 || len + n > K) continue;
+      const unsigned bits = n ? (w >> (K - len - n)) & ((1u << n) - 1) : 0;
+      const int v = value_of(sym, bits);
+      entries[w] = (uint32_t)(len + n) | sym << 8 | (uint32_t)v << 16;
+    }
+  }
+
+  // What the hot loop needs, copied into its locals.
+  struct view {
+    const uint32_t* entries = nullptr;
+    int K = 0;
+    int L = 0;
+  };
+  view hot() const { return view{entries.data(), K, L}; }
+
+  int L = 0;
+  int K = 0;
+  std::vector<uint32_t> entries;
+};
+
 // The hot state of a session: a plain value, copied into locals while a
 // row decodes (so it lives in registers) and handed back to the session
 // for anything slow. Its reads mirror the byte-at-a-time reader's calls;
@@ -119,6 +173,18 @@ struct corvid_fast_bits {
     look(L);
     take(len);
     sym = e & 0xFF;
+    return true;
+  }
+  // Corvid::getbithuff(T[0], T + 1) for a symbol and, for the value bits
+  // that follow it, Corvid::getbithuff(n, nullptr), in one look-up of the
+  // pair table made from T. False (nothing read) for a code the table
+  // leaves to the plain one. At least 32 bits must be pending.
+  bool pair(const corvid_pair_table::view& t, uint32_t& e) {
+    e = t.entries[(size_t)(cache >> (64 - t.K))];
+    if (e & corvid_pair_table::kSlow) return false;
+    look(t.L);
+    take(corvid_pair_table::used(e));
+    if (hz < 0) hz = 0;
     return true;
   }
   // Corvid::ljpeg_diff with the table t was made from. False (nothing read)

@@ -55,14 +55,32 @@ inline int nikon_difference(Corvid& c, unsigned symbol) {
   return nikon_difference_of(len > shl ? (int)corvid_getbithuff(c, len - shl, nullptr) : 0, len, shl);
 }
 
-// The tracked look-up table of one tree, released on every exit.
+// Window of the table that reads a code and its difference bits at once:
+// the short codes of every tree with the difference bits of smooth and
+// moderately noisy data fit it.
+constexpr int kNikonPairWindow = 13;
+
+// The tracked look-up table of one tree, released on every exit, and the
+// table that reads a code and its difference in one step.
 struct nikon_table_holder_t {
+  explicit nikon_table_holder_t(Corvid* c) : corvid(c) {}
   Corvid* corvid;
   unsigned short* table = nullptr;
+  corvid_pair_table pairs;
   void build(int tree) {
     corvid->free(table);
     table = nullptr;
     table = corvid->make_decoder(nikon_tree[tree]);
+    pairs.build(
+        table, kNikonPairWindow,
+        [](unsigned symbol) {
+          const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
+          return len > shl ? len - shl : 0;
+        },
+        [](unsigned symbol, unsigned bits) {
+          const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
+          return nikon_difference_of((int)bits, len, shl);
+        });
   }
   ~nikon_table_holder_t() { corvid->free(table); }
 };
@@ -138,12 +156,16 @@ void Corvid::nikon_load_raw() {
       min = 16;
     }
     const unsigned short* t = huff.table;
+    const corvid_pair_table::view pairs = huff.pairs.hot();
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
     for (unsigned col = 0; col < S.raw_width; col++) {
       if (!b.ready(32)) b = loop.refill(b, 32);
       unsigned symbol;
+      uint32_t pair;
       int d;
-      if (b.count >= 32 && b.symbol(t, symbol)) {
+      if (b.count >= 32 && b.pair(pairs, pair)) {
+        d = corvid_pair_table::value(pair);
+      } else if (b.count >= 32 && b.symbol(t, symbol)) {
         const int len = (int)(symbol & 15), shl = (int)(symbol >> 4);
         d = nikon_difference_of(len > shl ? (int)b.bits(len - shl) : 0, len, shl);
       } else {
@@ -162,6 +184,8 @@ void Corvid::nikon_load_raw() {
     }
   }
   loop.finish(b);
+  // Rows below the image are not coded.
+  zero_raw_rows(S.height);
 }
 
 void Corvid::nikon_yuv_load_raw() {

@@ -23,6 +23,13 @@ constexpr unsigned short kArwCodes[18] = {0xF11, 0xF10, 0xE0F, 0xD0E, 0xC0D, 0xB
                                           0xA0B, 0x90A, 0x809, 0x708, 0x607, 0x506,
                                           0x405, 0x304, 0x303, 0x300, 0x202, 0x201};
 constexpr int kArwTableBits = 15;
+// Differences decoded after one refill: the refill leaves at least
+// kArwGroupBits pending, room for two codes of the difference table's
+// window with their difference bits.
+constexpr int kArwGroup = 2;
+constexpr int kArwGroupBits = 56;
+// Columns decoded into a strip before they are copied into the image.
+constexpr int kArwStripColumns = 8;
 
 // One decoded ARW 2 block: 16 pixels and the shift of its deltas.
 struct arw2_block_t {
@@ -109,8 +116,6 @@ void Corvid::sony_arw_load_raw() {
   size_t n = 0;
   for (unsigned short code : kArwCodes)
     for (unsigned k = 32768u >> (code >> 8); k--;) huff[++n] = code;
-  // Rows of odd columns below the visible area are never decoded.
-  zero_raw_rows(0);
   unpacker_data.ff_stuffing = 0;
   getbithuff(-1, nullptr);
   const int raw_width = S.raw_width, raw_height = S.raw_height;
@@ -123,16 +128,54 @@ void Corvid::sony_arw_load_raw() {
   corvid_session_loop loop(*this);
   corvid_fast_bits b = loop.begin();
   int sum = 0;
+  unsigned short* const raw = imgdata.raw.raw_image;
+  const int kept = std::min<int>(S.height, raw_height);
+  // The even rows of a column top to bottom, then the odd ones; with an odd
+  // number of rows the odd ones are not decoded.
+  const int passes = raw_height & 1 ? 1 : 2;
+  // The columns are decoded into a narrow strip, which stays in the
+  // processor's nearest cache, and copied into the image a strip at a time:
+  // a column written straight into the image touches a new cache line for
+  // every sample.
+  std::vector<unsigned short> strip((size_t)raw_height * kArwStripColumns);
   for (int col = raw_width - 1; col >= 0; col--) {
     checkCancel();
-    for (int row = 0; row < raw_height + 1; row += 2) {
-      if (row == raw_height) row = 1;
-      sum += loop.diff(b, hot);
-      if (sum >> 12) b = loop.error(b, "ARW: running sum past 12 bits");
-      if (row < S.height) imgdata.raw.raw_image[(size_t)row * raw_width + col] = (unsigned short)sum;
+    const int base = col & ~(kArwStripColumns - 1);
+    for (int first = 0; first < passes; first++) {
+      unsigned short* out = strip.data() + (size_t)first * kArwStripColumns + (col - base);
+      int row = first;
+      while (row < raw_height) {
+        // One refill for a group of differences, so that whether a code
+        // needs one is not a guess per code.
+        if (!b.ready(kArwGroupBits)) b = loop.refill(b, kArwGroupBits);
+        for (int j = 0; j < kArwGroup && row < raw_height; j++, row += 2, out += 2 * kArwStripColumns) {
+          int d;
+          if (!(b.count >= 32 && b.diff(hot, d))) d = loop.diff(b, hot);
+          sum += d;
+          if (sum >> 12) b = loop.error(b, "ARW: running sum past 12 bits");
+          *out = (unsigned short)sum;
+        }
+      }
+    }
+    if (col == base) {
+      // Rows below the visible area are decoded but not kept.
+      const int n = std::min(kArwStripColumns, raw_width - base);
+      const unsigned short* from = strip.data();
+      unsigned short* to = raw + base;
+      if (n == kArwStripColumns)
+        for (int row = 0; row < kept; row++, from += kArwStripColumns, to += raw_width)
+          std::memcpy(to, from, sizeof(unsigned short) * kArwStripColumns);
+      else
+        for (int row = 0; row < kept; row++, from += kArwStripColumns, to += raw_width)
+          std::copy(from, from + n, to);
     }
   }
   loop.finish(b);
+  // What is never stored is cleared: the odd rows when the row count is
+  // odd (they are not decoded) and the rows below the visible height.
+  if (raw_height & 1)
+    for (int row = 1; row < kept; row += 2) std::fill_n(raw + (size_t)row * raw_width, raw_width, 0);
+  zero_raw_rows((unsigned)kept);
 }
 
 void Corvid::sony_arw2_load_raw() {

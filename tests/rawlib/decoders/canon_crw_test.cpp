@@ -3,6 +3,7 @@
 // order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -45,15 +46,18 @@ TEST(CanonCrw, EveryTableSetDecodesItsStreamExactly) {
 }
 
 TEST(CanonCrw, PredictorsRestartAtEveryRowAndTheWidestSensorLiftsLowValues) {
-  // 96 columns: rows start inside blocks. 2672 columns with low bits: a
-  // combined value below 512 comes out 2 higher.
+  // 96 columns: rows start inside blocks; 9 columns: a row starts on an odd
+  // position of a block (and the band's last 8 samples are not coded).
+  // 2672 columns with low bits: a combined value below 512 comes out 2
+  // higher.
   struct Case {
     int width, height;
     bool lowbits;
-  } cases[] = {{96, 12, false}, {2672, 8, true}};
+  } cases[] = {{96, 12, false}, {9, 8, false}, {2672, 8, true}};
   for (const Case& k : cases) {
     const std::vector<uint16_t> stored = pixels((size_t)k.width * k.height, k.lowbits ? 12 : 10, 9);
     std::vector<uint16_t> want = stored;
+    if (k.width == 9) std::fill(want.begin() + 64, want.end(), 0);
     if (k.width == 2672)
       for (uint16_t& v : want) v = (uint16_t)(v < 512 ? v + 2 : v);
     LoaderFixture fx;
@@ -61,6 +65,22 @@ TEST(CanonCrw, PredictorsRestartAtEveryRowAndTheWidestSensorLiftsLowValues) {
     fx.file(crw_file(stored, k.width, k.height, 0, k.lowbits));
     ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS) << k.width << " kind " << fx.kind();
     EXPECT_EQ(fx.raw_rows(k.height, k.width), want) << k.width;
+  }
+}
+
+TEST(CanonCrw, AKeptBufferShowsNothingOfAnEarlierImage) {
+  // 96 x 9: the last band's one row holds one whole block and 32 samples
+  // that are not coded (with low bits, those hold their low bits only).
+  for (bool lowbits : {false, true}) {
+    const int W = 96, H = 9;
+    LoaderFixture fx;
+    fx.geometry(W, H);
+    fx.file(crw_file(pixels((size_t)W * H, lowbits ? 12 : 10, 21), W, H, 1, lowbits));
+    ASSERT_EQ(fx.run(&Corvid::canon_load_raw), CORVID_SUCCESS);
+    const std::vector<uint16_t> first = fx.raw_rows(H, W);
+    EXPECT_LT(first[(size_t)8 * W + 64], 4) << "not coded";
+    ASSERT_EQ(fx.rerun_over_stale(&Corvid::canon_load_raw, 0xA5A5), CORVID_EXC_NONE);
+    EXPECT_EQ(fx.raw_rows(H, W), first) << (lowbits ? "with" : "without") << " low bits";
   }
 }
 

@@ -132,6 +132,17 @@ TEST(NikonLoadRaw, EveryTreeRoundTripsThroughTheBlocksCurve) {
   }
 }
 
+TEST(NikonLoadRaw, AKeptBufferShowsNothingOfAnEarlierImage) {
+  // Rows below the image height are not coded: they come out cleared.
+  NefRun run;
+  ASSERT_EQ(run_nef(run, kTreeCases[3], values((size_t)kW * kH, 14, 3)), CORVID_SUCCESS);
+  std::vector<uint16_t> want = run.fx.raw_rows(kH, kW);
+  std::fill(want.begin() + (size_t)(kH - 2) * kW, want.end(), 0);
+  run.fx.corvid().imgdata.sizes.height = kH - 2;
+  ASSERT_EQ(run.fx.rerun_over_stale(&Corvid::nikon_load_raw, 0xA5A5), CORVID_EXC_NONE);
+  EXPECT_EQ(run.fx.raw_rows(kH, kW), want);
+}
+
 TEST(NikonLoadRaw, LosslessBlocksLeaveTheCurveAlone) {
   NefRun run;
   run_nef(run, kTreeCases[3], values((size_t)kW * kH, 14, 2));

@@ -86,6 +86,25 @@ TEST(SonyArwLoadRaw, RowsBelowTheVisibleHeightAreNotStored) {
   }
 }
 
+TEST(SonyArwLoadRaw, AKeptBufferShowsNothingOfAnEarlierImage) {
+  // Odd rows of an odd row count and rows below the visible height are not
+  // stored; 19 columns fill two strips of eight and part of a third.
+  struct Case {
+    int height, visible;
+  } cases[] = {{7, 7}, {6, 4}, {7, 5}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.height * 10 + k.visible);
+    const int w = 19;
+    LoaderFixture fx;
+    fx.geometry(w, k.height, w, k.visible);
+    fx.file(kmo::test::arw1_columns(values((size_t)w * k.height, 12, 7), w, k.height));
+    ASSERT_EQ(fx.run(&Corvid::sony_arw_load_raw), CORVID_SUCCESS);
+    const std::vector<uint16_t> first = fx.raw_rows(k.height, w);
+    ASSERT_EQ(fx.rerun_over_stale(&Corvid::sony_arw_load_raw, 0xA5A5), CORVID_EXC_NONE);
+    EXPECT_EQ(fx.raw_rows(k.height, w), first);
+  }
+}
+
 // ---- ARW 2: 16-pixel blocks of 7-bit deltas ----
 
 // Three blocks: spread 300 (shift 2), spread 600 (shift 3), and one whose

@@ -1,5 +1,6 @@
 #include "tests/support/rawlib/loader_fixture.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "rawlib/core/corvid_class.h"
@@ -123,6 +124,19 @@ int LoaderFixture::run(Loader loader) {
   const int r = c.unpack();
   h_->errors = c.unpacker_data.data_error_count;
   return r;
+}
+
+int LoaderFixture::rerun_over_stale(Loader loader, uint16_t stale) {
+  RecordingCorvid& c = h_->corvid;
+  if (!c.imgdata.raw.raw_image) throw std::runtime_error("no raw image");
+  std::fill_n(c.imgdata.raw.raw_image, (size_t)c.imgdata.sizes.raw_width * c.imgdata.sizes.raw_height, stale);
+  c.internal_data.input->seek(h_->data_offset, SEEK_SET);
+  c.target = loader;
+  try {
+    c.wrapper();
+  } catch (...) {
+  }
+  return c.last_kind;
 }
 
 int LoaderFixture::kind() const { return h_->corvid.last_kind; }

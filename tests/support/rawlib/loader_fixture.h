@@ -40,6 +40,10 @@ class LoaderFixture {
   void attach();
   // unpack()'s result.
   int run(Loader loader);
+  // After a successful run: fills the raw frame with `stale`, as a kept
+  // buffer holds an earlier image, and runs the loader straight over it
+  // from the data offset (unpack clears nothing first). The loader's result.
+  int rerun_over_stale(Loader loader, uint16_t stale);
   // The error kind that left the loader (CORVID_EXC_NONE when it returned).
   int kind() const;
   // Data errors counted by a run that returned normally.
