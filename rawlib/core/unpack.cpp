@@ -202,6 +202,7 @@ bool Corvid::loader_writes_whole_frame() const {
     case corvid_loader_id::packed_dng:  // strips; tiles may leave gaps
       return unpacker_data.tile_length == INT_MAX;
     case corvid_loader_id::lossless_dng:  // clears what its frames do not write
+    case corvid_loader_id::lossless_jpeg:  // clears what its rows do not reach
       return true;
     default:
       return false;

@@ -193,7 +193,65 @@ struct dng_row_placer_t {
   }
 };
 
+// Whether the rows of a 0xFFC3 frame at trow, tcol write every pixel of
+// its rectangle (rect_rows rows from trow, tile_width columns from tcol,
+// both cut by the image) and no pixel outside it.
+bool dng_frame_fills(const Corvid& c, const jhead& jh, long long trow, long long tcol, long long rect_rows) {
+  const dng_row_placer_t placer(c, jh, trow, tcol);
+  if (placer.n <= 0 || placer.wrap <= 0 || jh.lines <= 0) return false;
+  const long long on_image = std::min<long long>(rect_rows, c.imgdata.sizes.raw_height - trow);
+  const long long whole_rows = placer.n * jh.lines / placer.wrap;
+  return placer.rows_reached(jh.lines) <= rect_rows && whole_rows >= on_image;
+}
+
 }  // namespace
+
+// The image is not cleared before the lossless frames: a frame that fills
+// its own rectangle exactly is left to write it, and the rectangle of a
+// frame that places nothing is cleared. From the first frame that may
+// write less or more than its rectangle on, the image not yet written is
+// cleared at once and the frames from there decode over zeros, so every
+// pixel ends as if the whole image had been cleared first. Rectangles
+// follow the tile walk (strips: tcol 0, the strip's rows), so the image not
+// yet written is the rest of the current band from tcol and every band
+// below it.
+struct dng_frame_cover_t {
+  Corvid& c;
+  long long rect_rows;        // rows of each rectangle
+  bool rest_cleared = false;  // the frames now decode over zeros
+
+  bool active() const { return !rest_cleared && c.imgdata.raw.raw_image; }
+  long long band_end(long long trow) const {
+    return std::min<long long>(trow + rect_rows, c.imgdata.sizes.raw_height);
+  }
+  // Clears rows [trow, band end) from tcol to to_col (the image's right edge
+  // when to_col is -1).
+  void clear_band(long long trow, long long tcol, long long to_col) {
+    const corvid_image_sizes_t& S = c.imgdata.sizes;
+    const long long end_col = to_col < 0 ? S.raw_width : std::min<long long>(to_col, S.raw_width);
+    if (trow < 0 || tcol >= end_col) return;
+    for (long long r = trow; r < band_end(trow); r++)
+      std::memset(c.imgdata.raw.raw_image + (size_t)r * S.raw_width + tcol, 0,
+                  (size_t)(end_col - tcol) * sizeof(unsigned short));
+  }
+  // No frame writes the rectangle at trow, tcol.
+  void nothing_at(long long trow, long long tcol) {
+    if (active()) clear_band(trow, tcol, tcol + c.unpacker_data.tile_width);
+  }
+  // A frame of this header is about to decode at trow, tcol.
+  void frame_at(const jhead& jh, long long trow, long long tcol) {
+    if (!active()) return;
+    if (jh.sof_type != 0xC3 && jh.sof_type != 0xC1) return nothing_at(trow, tcol);
+    if (jh.sof_type == 0xC3 && dng_frame_fills(c, jh, trow, tcol, rect_rows)) return;
+    clear_band(trow, tcol, -1);
+    if (band_end(trow) < c.imgdata.sizes.raw_height) c.zero_raw_rows((unsigned)band_end(trow));
+    rest_cleared = true;
+  }
+  // The rows from `row` on that no rectangle reached.
+  void nothing_below(long long row) {
+    if (active() && row < c.imgdata.sizes.raw_height) c.zero_raw_rows((unsigned)row);
+  }
+};
 
 void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
   dng_row_placer_t placer(*this, jh, trow, tcol);
@@ -207,10 +265,14 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
 
 // One lossless frame at the stream's position, placed at trow, tcol. False
 // when no frame starts there.
-bool Corvid::dng_lossless_frame(long long trow, long long tcol) {
+bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_t* cover) {
   jhead jh;
-  if (!ljpeg_start(&jh, 0)) return false;
+  if (!ljpeg_start(&jh, 0)) {
+    if (cover) cover->nothing_at(trow, tcol);
+    return false;
+  }
   corvid_jhead_guard_t end{this, &jh};
+  if (cover) cover->frame_at(jh, trow, tcol);
   if (jh.sof_type == 0xC1)
     dng_lossless_blocks(jh, trow, tcol);
   else if (jh.sof_type == 0xC3)
@@ -220,18 +282,21 @@ bool Corvid::dng_lossless_frame(long long trow, long long tcol) {
 
 // Untiled data in several strips: one frame per strip, each at the offset
 // the strip table gives and rows_per_strip rows below the one before.
-void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd) {
+void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd, dng_frame_cover_t& cover) {
   Corvid_abstract_datastream* in = internal_data.input;
   const long long rows = ifd.rows_per_strip, height = imgdata.sizes.raw_height;
   int k = 0;
   for (; k < ifd.strip_offsets_count && k * rows < height; k++) {
     checkCancel();
     in->seek(ifd.strip_offsets[k], SEEK_SET);
-    if (!dng_lossless_frame(k * rows, 0))
+    if (!dng_lossless_frame(k * rows, 0, &cover))
       derrorf(ifd.strip_offsets[k], "DNG strip %d: no lossless JPEG frame", k);
   }
   // A strip table too short for the image leaves its last rows cleared.
-  if (k * rows < height) derrorf(-1, "DNG: %d strips end before the image", k);
+  if (k * rows < height) {
+    cover.nothing_below(k * rows);
+    derrorf(-1, "DNG: %d strips end before the image", k);
+  }
 }
 
 void Corvid::lossless_dng_load_raw() {
@@ -241,19 +306,20 @@ void Corvid::lossless_dng_load_raw() {
   // A frame that cannot be decoded leaves zeros, never old memory: the
   // tiles on several threads each clear their own rectangle.
   if (dng_tiled(unpacker_data) && dng_lossless_tiles_threaded()) return;
-  zero_raw_rows(0);
   if (!dng_tiled(unpacker_data)) {
     const int raw = find_ifd_by_offset(unpacker_data.data_offset);
     if (raw >= 0 && ifds[raw].rows_per_strip > 0 && ifds[raw].strip_offsets_count > 1 &&
         ifds[raw].strip_offsets) {
-      dng_lossless_strips(ifds[raw]);
+      dng_frame_cover_t cover{*this, ifds[raw].rows_per_strip};
+      dng_lossless_strips(ifds[raw], cover);
       return;
     }
   }
-  dng_lossless_tiles_from(internal_data.input->tell(), 0);
+  dng_frame_cover_t cover{*this, unpacker_data.tile_length};
+  dng_lossless_tiles_from(internal_data.input->tell(), 0, &cover);
 }
 
-void Corvid::dng_lossless_tiles_from(long long table, int first) {
+void Corvid::dng_lossless_tiles_from(long long table, int first, dng_frame_cover_t* cover) {
   Corvid_abstract_datastream* in = internal_data.input;
   dng_tile_cursor_t tile;
   while (tile.index < first) tile.next(*this);
@@ -264,7 +330,7 @@ void Corvid::dng_lossless_tiles_from(long long table, int first) {
     long long start = save;  // untiled data start where the stream stands
     if (dng_tiled(unpacker_data)) in->seek(start = get4(), SEEK_SET);
     // A frame that does not start counts a data error; the other tiles decode.
-    if (!dng_lossless_frame(tile.row, tile.col))
+    if (!dng_lossless_frame(tile.row, tile.col, cover))
       derrorf(start, "DNG tile %d: no lossless JPEG frame", tile.index);
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
@@ -295,19 +361,24 @@ void clear_tile(Corvid& c, long long trow, long long tcol) {
 // it in the tile's own rectangle. A frame that would reach past that
 // rectangle, that does not start or fails, or that only the stream's reader
 // decodes (8 x 8 blocks, rows of the shifted 3984-value layout) is left to
-// the tiles in order.
+// the tiles in order. The rectangle is cleared first unless the frame
+// fills it exactly.
 dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t size, long long trow,
                                    long long tcol) {
   jhead jh;
   ljpeg_owned_tables tables;
   const size_t at = data ? ljpeg_read_header(data, size, true, &jh, tables) : 0;
-  if (!at || jh.sof_type == 0xC1) return dng_tile_outcome::in_order;
-  if (jh.sof_type != 0xC3) return dng_tile_outcome::clean;  // other frames place nothing
+  const auto cleared = [&](dng_tile_outcome outcome) {
+    clear_tile(c, trow, tcol);
+    return outcome;
+  };
+  if (!at || jh.sof_type == 0xC1) return cleared(dng_tile_outcome::in_order);
+  if (jh.sof_type != 0xC3) return cleared(dng_tile_outcome::clean);  // other frames place nothing
   const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
   dng_row_placer_t placer(c, jh, trow, tcol);
   const size_t width = scan.row_values();
   if (placer.rows_reached(jh.lines) > c.unpacker_data.tile_length || width == 3984 || !width)
-    return dng_tile_outcome::in_order;
+    return cleared(dng_tile_outcome::in_order);
   thread_local std::vector<uint16_t> rows;
   rows.assign(width * (size_t)jh.lines, 0);
   int errors = 0;
@@ -315,8 +386,9 @@ dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t 
     errors = ljpeg_decode_scan(scan, ljpeg_layout(), data + at, size - at,
                                corvid_plane_view<uint16_t>(rows.data(), width, (size_t)jh.lines));
   } catch (Corvid_exceptions) {
-    return dng_tile_outcome::in_order;
+    return cleared(dng_tile_outcome::in_order);
   }
+  if (!dng_frame_fills(c, jh, trow, tcol, c.unpacker_data.tile_length)) clear_tile(c, trow, tcol);
   for (int jrow = 0; jrow < jh.lines && !placer.below(c); jrow++)
     placer.place(c, rows.data() + width * (size_t)jrow);
   return errors ? dng_tile_outcome::again : dng_tile_outcome::clean;
@@ -371,7 +443,6 @@ bool Corvid::dng_lossless_tiles_threaded() {
   try {
     corvid_for_each_unit(t.tile_count, threads, [&](int i) {
       checkCancel();
-      clear_tile(*this, corners[(size_t)i].row, corners[(size_t)i].col);
       outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i],
                                               corners[(size_t)i].row, corners[(size_t)i].col);
     });

@@ -229,6 +229,15 @@ unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
 
 namespace {
 
+// Whether the sliced layout puts `samples` decoded values on every pixel of
+// a width x height image exactly once: its slices span the width, the
+// values fill the image, and no row is interlaced or shifted.
+bool ljpeg_slices_fill(const ljpeg_layout& layout, long long samples, long long width, long long height) {
+  const unsigned short* s = layout.slices;
+  return s[0] && s[1] && !layout.interlaced && width != 3984 && (long long)s[0] * s[1] + s[2] == width &&
+         samples == width * height;
+}
+
 struct ljpeg_release_t {
   Corvid* corvid;
   jhead* jh;
@@ -260,9 +269,12 @@ void Corvid::lossless_jpeg_load_raw() {
   layout.height = S.height;
   layout.curve = imgdata.color.curve;
   // The plain layout fills the raw image from its start, so what it did not
-  // reach is cleared afterwards; the others may leave gaps anywhere.
+  // reach is cleared afterwards; slices that tile the image exactly write
+  // every pixel once; the others may leave gaps anywhere.
   const bool plain = layout.plain(S.raw_width);
-  if (!plain) zero_raw_rows(0);
+  if (!plain && !ljpeg_slices_fill(layout, (long long)jh.lines * jh.line_width * jh.components, S.raw_width,
+                                   S.raw_height))
+    zero_raw_rows(0);
 
   const int raw_width = S.raw_width, raw_height = S.raw_height;
   unsigned short* raw = imgdata.raw.raw_image;

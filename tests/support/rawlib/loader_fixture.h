@@ -40,6 +40,10 @@ class LoaderFixture {
   void attach();
   // unpack()'s result.
   int run(Loader loader);
+  // Runs the loader straight over a rows x cols raw buffer that holds
+  // `fill` in every sample, as over a buffer kept from an earlier image;
+  // returns the buffer afterwards. kind() tells how the loader ended.
+  std::vector<uint16_t> run_over(Loader loader, int rows, int cols, uint16_t fill);
   // The error kind that left the loader (CORVID_EXC_NONE when it returned).
   int kind() const;
   // Data errors counted by a run that returned normally.
