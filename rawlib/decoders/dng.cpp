@@ -85,7 +85,17 @@ namespace {
 // col (either may lie outside the image: those pixels are dropped), from
 // the values at rp, `samples` per pixel; the same stores as that many
 // calls of Corvid::adobe_copy_pixel. Returns the values after the run.
-unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned short* rp, long long len) {
+// The tone curve maps every value to itself.
+bool dng_curve_is_identity(const Corvid& c) {
+  const unsigned short* curve = c.imgdata.color.curve;
+  for (unsigned v = 0; v < 0x10000; v++)
+    if (curve[v] != v) return false;
+  return true;
+}
+
+// identity: the tone curve is known to map every value to itself.
+unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned short* rp, long long len,
+                             bool identity = false) {
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   const int samples = c.unpacker_data.raw_samples;
   const int first = samples == 2 && c.imgdata.options.shot_select ? 1 : 0;
@@ -101,7 +111,9 @@ unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned s
   const unsigned short* v = rp + first;
   if (c.imgdata.raw.raw_image) {
     unsigned short* out = c.imgdata.raw.raw_image + (size_t)row * S.raw_width;
-    if (samples == 1) {
+    if (samples == 1 && identity) {
+      std::memcpy(out + col, v, (size_t)(end - col) * sizeof *out);
+    } else if (samples == 1) {
       for (long long x = col; x < end; x++, v++) out[x] = curve[*v];
     } else {
       for (long long x = col; x < end; x++, v += samples) out[x] = curve[*v];
@@ -166,6 +178,7 @@ long long dng_row_values(const Corvid& c, const jhead& jh) {
 struct dng_row_placer_t {
   long long trow, tcol, n, wrap;
   long long row = 0, col = 0;
+  bool identity = false;  // the tone curve maps every value to itself
 
   dng_row_placer_t(const Corvid& c, const jhead& jh, long long trow_, long long tcol_)
       : trow(trow_),
@@ -182,7 +195,7 @@ struct dng_row_placer_t {
   void place(Corvid& c, unsigned short* rp) {
     for (long long k = 0; k < n;) {
       const long long len = std::min(n - k, std::max<long long>(wrap - col, 1));
-      rp = dng_copy_run(c, trow + row, tcol + col, rp, len);
+      rp = dng_copy_run(c, trow + row, tcol + col, rp, len, identity);
       k += len;
       col += len;
       if (col >= wrap) {
@@ -363,10 +376,19 @@ void clear_tile(Corvid& c, long long trow, long long tcol) {
 // decodes (8 x 8 blocks, rows of the shifted 3984-value layout) is left to
 // the tiles in order. The rectangle is cleared first unless the frame
 // fills it exactly.
+// The tables of the first frame, made once and lent to every frame that
+// defines the same (the frames of one image nearly always do).
+struct dng_shared_tables_t {
+  ljpeg_owned_tables tables;
+  ljpeg_codec codec;
+  bool identity = false;  // the tone curve maps every value to itself
+};
+
 dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t size, long long trow,
-                                   long long tcol) {
+                                   long long tcol, const dng_shared_tables_t& shared) {
   jhead jh;
   ljpeg_owned_tables tables;
+  tables.from = &shared.tables;
   const size_t at = data ? ljpeg_read_header(data, size, true, &jh, tables) : 0;
   const auto cleared = [&](dng_tile_outcome outcome) {
     clear_tile(c, trow, tcol);
@@ -379,18 +401,23 @@ dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t 
   const size_t width = scan.row_values();
   if (placer.rows_reached(jh.lines) > c.unpacker_data.tile_length || width == 3984 || !width)
     return cleared(dng_tile_outcome::in_order);
-  thread_local std::vector<uint16_t> rows;
-  rows.assign(width * (size_t)jh.lines, 0);
+  if (!dng_frame_fills(c, jh, trow, tcol, c.unpacker_data.tile_length)) clear_tile(c, trow, tcol);
+  placer.identity = shared.identity;
+  // Rows go to the image as they are decoded, those below it dropped.
+  struct sink_t {
+    Corvid& c;
+    dng_row_placer_t& placer;
+    static void place(void* ctx, int, const uint16_t* row) {
+      sink_t& s = *static_cast<sink_t*>(ctx);
+      if (!s.placer.below(s.c)) s.placer.place(s.c, const_cast<uint16_t*>(row));
+    }
+  } sink{c, placer};
   int errors = 0;
   try {
-    errors = ljpeg_decode_scan(scan, ljpeg_layout(), data + at, size - at,
-                               corvid_plane_view<uint16_t>(rows.data(), width, (size_t)jh.lines));
+    errors = ljpeg_decode_rows(scan, data + at, size - at, &sink_t::place, &sink, &shared.codec);
   } catch (Corvid_exceptions) {
     return cleared(dng_tile_outcome::in_order);
   }
-  if (!dng_frame_fills(c, jh, trow, tcol, c.unpacker_data.tile_length)) clear_tile(c, trow, tcol);
-  for (int jrow = 0; jrow < jh.lines && !placer.below(c); jrow++)
-    placer.place(c, rows.data() + width * (size_t)jrow);
   return errors ? dng_tile_outcome::again : dng_tile_outcome::clean;
 }
 
@@ -439,12 +466,21 @@ bool Corvid::dng_lossless_tiles_threaded() {
   std::vector<dng_tile_cursor_t> corners(count);
   dng_tile_cursor_t cursor;
   for (size_t i = 0; i < count; i++, cursor.next(*this)) corners[i] = cursor;
+  dng_shared_tables_t shared;
+  shared.identity = dng_curve_is_identity(*this);
+  for (size_t i = 0; i < count; i++) {
+    if (!data[i]) continue;
+    jhead jh;
+    if (ljpeg_read_header(data[i], sizes[i], true, &jh, shared.tables))
+      shared.codec.start(ljpeg_scan::of(jh, imgdata.identity.dng_version, unpacker_data.load_flags));
+    break;
+  }
   std::vector<dng_tile_outcome> outcomes(count, dng_tile_outcome::clean);
   try {
     corvid_for_each_unit(t.tile_count, threads, [&](int i) {
       checkCancel();
-      outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i],
-                                              corners[(size_t)i].row, corners[(size_t)i].col);
+      outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i], corners[(size_t)i].row,
+                                              corners[(size_t)i].col, shared);
     });
   } catch (...) {
     zero_raw_rows(0);  // tiles not yet reached hold old memory
