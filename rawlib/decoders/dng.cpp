@@ -231,6 +231,7 @@ bool dng_frame_fills(const Corvid& c, const jhead& jh, long long trow, long long
 struct dng_frame_cover_t {
   Corvid& c;
   long long rect_rows;        // rows of each rectangle
+  bool identity = false;      // the tone curve maps every value to itself
   bool rest_cleared = false;  // the frames now decode over zeros
 
   bool active() const { return !rest_cleared && c.imgdata.raw.raw_image; }
@@ -266,8 +267,9 @@ struct dng_frame_cover_t {
   }
 };
 
-void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
+void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol, bool identity_curve) {
   dng_row_placer_t placer(*this, jh, trow, tcol);
+  placer.identity = identity_curve;
   for (int jrow = 0; jrow < jh.lines; jrow++) {
     // Rows below the image are dropped; the next tile seeks to its own start.
     if (placer.below(*this)) break;
@@ -289,7 +291,7 @@ bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_
   if (jh.sof_type == 0xC1)
     dng_lossless_blocks(jh, trow, tcol);
   else if (jh.sof_type == 0xC3)
-    dng_lossless_rows(jh, trow, tcol);
+    dng_lossless_rows(jh, trow, tcol, cover && cover->identity);
   return true;
 }
 
@@ -323,12 +325,12 @@ void Corvid::lossless_dng_load_raw() {
     const int raw = find_ifd_by_offset(unpacker_data.data_offset);
     if (raw >= 0 && ifds[raw].rows_per_strip > 0 && ifds[raw].strip_offsets_count > 1 &&
         ifds[raw].strip_offsets) {
-      dng_frame_cover_t cover{*this, ifds[raw].rows_per_strip};
+      dng_frame_cover_t cover{*this, ifds[raw].rows_per_strip, dng_curve_is_identity(*this)};
       dng_lossless_strips(ifds[raw], cover);
       return;
     }
   }
-  dng_frame_cover_t cover{*this, unpacker_data.tile_length};
+  dng_frame_cover_t cover{*this, unpacker_data.tile_length, dng_curve_is_identity(*this)};
   dng_lossless_tiles_from(internal_data.input->tell(), 0, &cover);
 }
 

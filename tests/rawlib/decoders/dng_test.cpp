@@ -194,10 +194,23 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
     }
     return out;
   };
-  enum Damage { none, flipped, no_frame, tall_frame, cut_off };
-  for (Damage damage : {none, flipped, no_frame, tall_frame, cut_off}) {
+  enum Damage { none, flipped, no_frame, tall_frame, cut_off, own_tables };
+  for (Damage damage : {none, flipped, no_frame, tall_frame, cut_off, own_tables}) {
     SCOPED_TRACE(damage);
     std::vector<std::vector<uint8_t>> t = tiles();
+    if (damage == own_tables) {
+      // Tile 4 reads its second component with a table of its own; the
+      // others share the first tile's.
+      LjpegParams p;
+      p.width = TW / 2;
+      p.height = TL;
+      p.components = 2;
+      p.precision = 14;
+      p.predictor = 5;
+      p.second_table = true;
+      p.dng = true;
+      t[4] = encode_ljpeg(p, crop(image, 48, TW, TL, TW, TL));
+    }
     if (damage == flipped) t[4][t[4].size() / 2] ^= 0x5A;
     if (damage == no_frame) t[4].assign(12, 0);
     if (damage == tall_frame) {
@@ -231,7 +244,7 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
     EXPECT_EQ(errors[1], errors[0]);
     EXPECT_EQ(reasons[1], reasons[0]);
     EXPECT_TRUE(frames[1] == frames[0]);
-    if (damage == none) {
+    if (damage == none || damage == own_tables) {
       EXPECT_EQ(frames[1], crop(image, 48, 0, 0, W, H));
     }
     if (damage == flipped || damage == no_frame) {
