@@ -205,6 +205,7 @@ bool Corvid::loader_writes_whole_frame() const {
     case corvid_loader_id::canon_crw:     // these clear what they do not decode
     case corvid_loader_id::nikon:
     case corvid_loader_id::sony_arw:
+    case corvid_loader_id::lossless_jpeg:  // clears what its rows do not reach
       return true;
     default:
       return false;

@@ -85,7 +85,17 @@ namespace {
 // col (either may lie outside the image: those pixels are dropped), from
 // the values at rp, `samples` per pixel; the same stores as that many
 // calls of Corvid::adobe_copy_pixel. Returns the values after the run.
-unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned short* rp, long long len) {
+// The tone curve maps every value to itself.
+bool dng_curve_is_identity(const Corvid& c) {
+  const unsigned short* curve = c.imgdata.color.curve;
+  for (unsigned v = 0; v < 0x10000; v++)
+    if (curve[v] != v) return false;
+  return true;
+}
+
+// identity: the tone curve is known to map every value to itself.
+unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned short* rp, long long len,
+                             bool identity = false) {
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   const int samples = c.unpacker_data.raw_samples;
   const int first = samples == 2 && c.imgdata.options.shot_select ? 1 : 0;
@@ -101,7 +111,9 @@ unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned s
   const unsigned short* v = rp + first;
   if (c.imgdata.raw.raw_image) {
     unsigned short* out = c.imgdata.raw.raw_image + (size_t)row * S.raw_width;
-    if (samples == 1) {
+    if (samples == 1 && identity) {
+      std::memcpy(out + col, v, (size_t)(end - col) * sizeof *out);
+    } else if (samples == 1) {
       for (long long x = col; x < end; x++, v++) out[x] = curve[*v];
     } else {
       for (long long x = col; x < end; x++, v += samples) out[x] = curve[*v];
@@ -166,6 +178,7 @@ long long dng_row_values(const Corvid& c, const jhead& jh) {
 struct dng_row_placer_t {
   long long trow, tcol, n, wrap;
   long long row = 0, col = 0;
+  bool identity = false;  // the tone curve maps every value to itself
 
   dng_row_placer_t(const Corvid& c, const jhead& jh, long long trow_, long long tcol_)
       : trow(trow_),
@@ -182,7 +195,7 @@ struct dng_row_placer_t {
   void place(Corvid& c, unsigned short* rp) {
     for (long long k = 0; k < n;) {
       const long long len = std::min(n - k, std::max<long long>(wrap - col, 1));
-      rp = dng_copy_run(c, trow + row, tcol + col, rp, len);
+      rp = dng_copy_run(c, trow + row, tcol + col, rp, len, identity);
       k += len;
       col += len;
       if (col >= wrap) {
@@ -193,10 +206,70 @@ struct dng_row_placer_t {
   }
 };
 
+// Whether the rows of a 0xFFC3 frame at trow, tcol write every pixel of
+// its rectangle (rect_rows rows from trow, tile_width columns from tcol,
+// both cut by the image) and no pixel outside it.
+bool dng_frame_fills(const Corvid& c, const jhead& jh, long long trow, long long tcol, long long rect_rows) {
+  const dng_row_placer_t placer(c, jh, trow, tcol);
+  if (placer.n <= 0 || placer.wrap <= 0 || jh.lines <= 0) return false;
+  const long long on_image = std::min<long long>(rect_rows, c.imgdata.sizes.raw_height - trow);
+  const long long whole_rows = placer.n * jh.lines / placer.wrap;
+  return placer.rows_reached(jh.lines) <= rect_rows && whole_rows >= on_image;
+}
+
 }  // namespace
 
-void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
+// The image is not cleared before the lossless frames: a frame that fills
+// its own rectangle exactly is left to write it, and the rectangle of a
+// frame that places nothing is cleared. From the first frame that may
+// write less or more than its rectangle on, the image not yet written is
+// cleared at once and the frames from there decode over zeros, so every
+// pixel ends as if the whole image had been cleared first. Rectangles
+// follow the tile walk (strips: tcol 0, the strip's rows), so the image not
+// yet written is the rest of the current band from tcol and every band
+// below it.
+struct dng_frame_cover_t {
+  Corvid& c;
+  long long rect_rows;        // rows of each rectangle
+  bool identity = false;      // the tone curve maps every value to itself
+  bool rest_cleared = false;  // the frames now decode over zeros
+
+  bool active() const { return !rest_cleared && c.imgdata.raw.raw_image; }
+  long long band_end(long long trow) const {
+    return std::min<long long>(trow + rect_rows, c.imgdata.sizes.raw_height);
+  }
+  // Clears rows [trow, band end) from tcol to to_col (the image's right edge
+  // when to_col is -1).
+  void clear_band(long long trow, long long tcol, long long to_col) {
+    const corvid_image_sizes_t& S = c.imgdata.sizes;
+    const long long end_col = to_col < 0 ? S.raw_width : std::min<long long>(to_col, S.raw_width);
+    if (trow < 0 || tcol >= end_col) return;
+    for (long long r = trow; r < band_end(trow); r++)
+      std::memset(c.imgdata.raw.raw_image + (size_t)r * S.raw_width + tcol, 0,
+                  (size_t)(end_col - tcol) * sizeof(unsigned short));
+  }
+  // No frame writes the rectangle at trow, tcol.
+  void nothing_at(long long trow, long long tcol) {
+    if (active()) clear_band(trow, tcol, tcol + c.unpacker_data.tile_width);
+  }
+  // A frame of this header is about to decode at trow, tcol.
+  void frame_at(const jhead& jh, long long trow, long long tcol) {
+    if (!active()) return;
+    if (jh.sof_type != 0xC3 && jh.sof_type != 0xC1) return nothing_at(trow, tcol);
+    if (jh.sof_type == 0xC3 && dng_frame_fills(c, jh, trow, tcol, rect_rows)) return;
+    clear_band(trow, tcol, -1);
+    if (band_end(trow) < c.imgdata.sizes.raw_height) c.zero_raw_rows((unsigned)band_end(trow));
+    rest_cleared = true;
+  }
+  // The rows from `row` on that no rectangle reached.
+  void nothing_below(long long row) {
+    if (active() && row < c.imgdata.sizes.raw_height) c.zero_raw_rows((unsigned)row);
+  }
+};
+
+void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol, bool identity_curve) {
   dng_row_placer_t placer(*this, jh, trow, tcol);
+  placer.identity = identity_curve;
   for (int jrow = 0; jrow < jh.lines; jrow++) {
     // Rows below the image are dropped; the next tile seeks to its own start.
     if (placer.below(*this)) break;
@@ -207,31 +280,38 @@ void Corvid::dng_lossless_rows(jhead& jh, long long trow, long long tcol) {
 
 // One lossless frame at the stream's position, placed at trow, tcol. False
 // when no frame starts there.
-bool Corvid::dng_lossless_frame(long long trow, long long tcol) {
+bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_t* cover) {
   jhead jh;
-  if (!ljpeg_start(&jh, 0)) return false;
+  if (!ljpeg_start(&jh, 0)) {
+    if (cover) cover->nothing_at(trow, tcol);
+    return false;
+  }
   corvid_jhead_guard_t end{this, &jh};
+  if (cover) cover->frame_at(jh, trow, tcol);
   if (jh.sof_type == 0xC1)
     dng_lossless_blocks(jh, trow, tcol);
   else if (jh.sof_type == 0xC3)
-    dng_lossless_rows(jh, trow, tcol);
+    dng_lossless_rows(jh, trow, tcol, cover && cover->identity);
   return true;
 }
 
 // Untiled data in several strips: one frame per strip, each at the offset
 // the strip table gives and rows_per_strip rows below the one before.
-void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd) {
+void Corvid::dng_lossless_strips(const tiff_ifd_t& ifd, dng_frame_cover_t& cover) {
   Corvid_abstract_datastream* in = internal_data.input;
   const long long rows = ifd.rows_per_strip, height = imgdata.sizes.raw_height;
   int k = 0;
   for (; k < ifd.strip_offsets_count && k * rows < height; k++) {
     checkCancel();
     in->seek(ifd.strip_offsets[k], SEEK_SET);
-    if (!dng_lossless_frame(k * rows, 0))
+    if (!dng_lossless_frame(k * rows, 0, &cover))
       derrorf(ifd.strip_offsets[k], "DNG strip %d: no lossless JPEG frame", k);
   }
   // A strip table too short for the image leaves its last rows cleared.
-  if (k * rows < height) derrorf(-1, "DNG: %d strips end before the image", k);
+  if (k * rows < height) {
+    cover.nothing_below(k * rows);
+    derrorf(-1, "DNG: %d strips end before the image", k);
+  }
 }
 
 void Corvid::lossless_dng_load_raw() {
@@ -241,19 +321,20 @@ void Corvid::lossless_dng_load_raw() {
   // A frame that cannot be decoded leaves zeros, never old memory: the
   // tiles on several threads each clear their own rectangle.
   if (dng_tiled(unpacker_data) && dng_lossless_tiles_threaded()) return;
-  zero_raw_rows(0);
   if (!dng_tiled(unpacker_data)) {
     const int raw = find_ifd_by_offset(unpacker_data.data_offset);
     if (raw >= 0 && ifds[raw].rows_per_strip > 0 && ifds[raw].strip_offsets_count > 1 &&
         ifds[raw].strip_offsets) {
-      dng_lossless_strips(ifds[raw]);
+      dng_frame_cover_t cover{*this, ifds[raw].rows_per_strip, dng_curve_is_identity(*this)};
+      dng_lossless_strips(ifds[raw], cover);
       return;
     }
   }
-  dng_lossless_tiles_from(internal_data.input->tell(), 0);
+  dng_frame_cover_t cover{*this, unpacker_data.tile_length, dng_curve_is_identity(*this)};
+  dng_lossless_tiles_from(internal_data.input->tell(), 0, &cover);
 }
 
-void Corvid::dng_lossless_tiles_from(long long table, int first) {
+void Corvid::dng_lossless_tiles_from(long long table, int first, dng_frame_cover_t* cover) {
   Corvid_abstract_datastream* in = internal_data.input;
   dng_tile_cursor_t tile;
   while (tile.index < first) tile.next(*this);
@@ -264,7 +345,7 @@ void Corvid::dng_lossless_tiles_from(long long table, int first) {
     long long start = save;  // untiled data start where the stream stands
     if (dng_tiled(unpacker_data)) in->seek(start = get4(), SEEK_SET);
     // A frame that does not start counts a data error; the other tiles decode.
-    if (!dng_lossless_frame(tile.row, tile.col))
+    if (!dng_lossless_frame(tile.row, tile.col, cover))
       derrorf(start, "DNG tile %d: no lossless JPEG frame", tile.index);
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
@@ -295,30 +376,50 @@ void clear_tile(Corvid& c, long long trow, long long tcol) {
 // it in the tile's own rectangle. A frame that would reach past that
 // rectangle, that does not start or fails, or that only the stream's reader
 // decodes (8 x 8 blocks, rows of the shifted 3984-value layout) is left to
-// the tiles in order.
+// the tiles in order. The rectangle is cleared first unless the frame
+// fills it exactly.
+// The tables of the first frame, made once and lent to every frame that
+// defines the same (the frames of one image nearly always do).
+struct dng_shared_tables_t {
+  ljpeg_owned_tables tables;
+  ljpeg_codec codec;
+  bool identity = false;  // the tone curve maps every value to itself
+};
+
 dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t size, long long trow,
-                                   long long tcol) {
+                                   long long tcol, const dng_shared_tables_t& shared) {
   jhead jh;
   ljpeg_owned_tables tables;
+  tables.from = &shared.tables;
   const size_t at = data ? ljpeg_read_header(data, size, true, &jh, tables) : 0;
-  if (!at || jh.sof_type == 0xC1) return dng_tile_outcome::in_order;
-  if (jh.sof_type != 0xC3) return dng_tile_outcome::clean;  // other frames place nothing
+  const auto cleared = [&](dng_tile_outcome outcome) {
+    clear_tile(c, trow, tcol);
+    return outcome;
+  };
+  if (!at || jh.sof_type == 0xC1) return cleared(dng_tile_outcome::in_order);
+  if (jh.sof_type != 0xC3) return cleared(dng_tile_outcome::clean);  // other frames place nothing
   const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
   dng_row_placer_t placer(c, jh, trow, tcol);
   const size_t width = scan.row_values();
   if (placer.rows_reached(jh.lines) > c.unpacker_data.tile_length || width == 3984 || !width)
-    return dng_tile_outcome::in_order;
-  thread_local std::vector<uint16_t> rows;
-  rows.assign(width * (size_t)jh.lines, 0);
+    return cleared(dng_tile_outcome::in_order);
+  if (!dng_frame_fills(c, jh, trow, tcol, c.unpacker_data.tile_length)) clear_tile(c, trow, tcol);
+  placer.identity = shared.identity;
+  // Rows go to the image as they are decoded, those below it dropped.
+  struct sink_t {
+    Corvid& c;
+    dng_row_placer_t& placer;
+    static void place(void* ctx, int, const uint16_t* row) {
+      sink_t& s = *static_cast<sink_t*>(ctx);
+      if (!s.placer.below(s.c)) s.placer.place(s.c, const_cast<uint16_t*>(row));
+    }
+  } sink{c, placer};
   int errors = 0;
   try {
-    errors = ljpeg_decode_scan(scan, ljpeg_layout(), data + at, size - at,
-                               corvid_plane_view<uint16_t>(rows.data(), width, (size_t)jh.lines));
+    errors = ljpeg_decode_rows(scan, data + at, size - at, &sink_t::place, &sink, &shared.codec);
   } catch (Corvid_exceptions) {
-    return dng_tile_outcome::in_order;
+    return cleared(dng_tile_outcome::in_order);
   }
-  for (int jrow = 0; jrow < jh.lines && !placer.below(c); jrow++)
-    placer.place(c, rows.data() + width * (size_t)jrow);
   return errors ? dng_tile_outcome::again : dng_tile_outcome::clean;
 }
 
@@ -367,13 +468,21 @@ bool Corvid::dng_lossless_tiles_threaded() {
   std::vector<dng_tile_cursor_t> corners(count);
   dng_tile_cursor_t cursor;
   for (size_t i = 0; i < count; i++, cursor.next(*this)) corners[i] = cursor;
+  dng_shared_tables_t shared;
+  shared.identity = dng_curve_is_identity(*this);
+  for (size_t i = 0; i < count; i++) {
+    if (!data[i]) continue;
+    jhead jh;
+    if (ljpeg_read_header(data[i], sizes[i], true, &jh, shared.tables))
+      shared.codec.start(ljpeg_scan::of(jh, imgdata.identity.dng_version, unpacker_data.load_flags));
+    break;
+  }
   std::vector<dng_tile_outcome> outcomes(count, dng_tile_outcome::clean);
   try {
     corvid_for_each_unit(t.tile_count, threads, [&](int i) {
       checkCancel();
-      clear_tile(*this, corners[(size_t)i].row, corners[(size_t)i].col);
-      outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i],
-                                              corners[(size_t)i].row, corners[(size_t)i].col);
+      outcomes[(size_t)i] = decode_tile_alone(*this, data[(size_t)i], sizes[(size_t)i], corners[(size_t)i].row,
+                                              corners[(size_t)i].col, shared);
     });
   } catch (...) {
     zero_raw_rows(0);  // tiles not yet reached hold old memory

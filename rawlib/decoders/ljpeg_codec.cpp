@@ -85,12 +85,25 @@ bool ljpeg_header_usable(jhead* jh, bool info_only) {
 namespace {
 
 unsigned short* make_owned(const unsigned char** walk, const unsigned char* end, void* ctx) {
-  auto& owned = static_cast<ljpeg_owned_tables*>(ctx)->tables;
+  ljpeg_owned_tables& set = *static_cast<ljpeg_owned_tables*>(ctx);
   const unsigned entries = corvid_huff_entries(*walk, end);
   if (!entries) return nullptr;
-  owned.emplace_back(entries, 0);
-  corvid_huff_fill(walk, owned.back().data(), entries);
-  return owned.back().data();
+  // The definition: 16 code counts, then as many symbols as they add up to.
+  size_t length = 16;
+  for (int i = 0; i < 16; i++) length += (*walk)[i];
+  if (const ljpeg_owned_tables* from = set.from)
+    for (size_t k = 0; k < from->definitions.size() && k < from->tables.size(); k++) {
+      const std::vector<unsigned char>& d = from->definitions[k];
+      if (d.size() == length && std::memcmp(d.data(), *walk, length) == 0) {
+        *walk += length;
+        return const_cast<unsigned short*>(from->tables[k].data());
+      }
+    }
+  else
+    set.definitions.emplace_back(*walk, *walk + length);
+  set.tables.emplace_back(entries, 0);
+  corvid_huff_fill(walk, set.tables.back().data(), entries);
+  return set.tables.back().data();
 }
 
 void release_owned(unsigned short*, void*) {
@@ -104,7 +117,7 @@ size_t ljpeg_read_header(const uint8_t* data, size_t size, bool dng, jhead* jh, 
   jh->restart_interval = 2147483647;
   if (size < 2 || data[1] != 0xD8) return 0;
   const ljpeg_table_store store{&make_owned, &release_owned, &tables};
-  std::vector<unsigned char> body(65536 + kLjpegSegmentSlack);
+  std::vector<unsigned char> body;
   size_t at = 2;
   for (int segments = 0; segments < 1025; segments++) {
     if (size - at < 4) return 0;
@@ -113,6 +126,7 @@ size_t ljpeg_read_header(const uint8_t* data, size_t size, bool dng, jhead* jh, 
     const size_t len = (unsigned short)(be16(data + at + 2) - 2);
     at += 4;
     if (size - at < len) return 0;
+    if (body.size() < len + kLjpegSegmentSlack) body.resize(len + kLjpegSegmentSlack);
     std::memcpy(body.data(), data + at, len);
     std::memset(body.data() + len, 0, kLjpegSegmentSlack);
     at += len;
@@ -150,6 +164,7 @@ ljpeg_scan ljpeg_scan::of(const jhead& jh, unsigned dng_version, unsigned load_f
 
 void ljpeg_codec::start(const ljpeg_scan& scan) {
   scan_ = scan;
+  shared_ = nullptr;
   tables_ok_ = scan.components > 0 && scan.components <= 6;
   for (int c = 0; c < 6; c++) {
     of_[c] = -1;
@@ -168,6 +183,13 @@ void ljpeg_codec::start(const ljpeg_scan& scan) {
       of_[c] = c;
     }
   }
+}
+
+void ljpeg_codec::share(const ljpeg_scan& scan, const ljpeg_codec& prepared) {
+  scan_ = scan;
+  std::copy(prepared.of_, prepared.of_ + 6, of_);
+  tables_ok_ = prepared.tables_ok_;
+  shared_ = prepared.shared_ ? prepared.shared_ : &prepared;
 }
 
 bool ljpeg_codec::fits(const ljpeg_scan& scan) const {
@@ -270,29 +292,50 @@ using scan_bits = corvid_bits::msb_bits<corvid_bits::jpeg_bytes>;
 // The differences of a scan in memory, read with the family's reader; the
 // data errors are counted, a read past the end of the data once for each
 // stretch between restarts (a look past it that reads nothing is none).
+// The tables' hot parts are copied in, so the row loop keeps them at hand.
 struct memory_diffs {
-  const ljpeg_codec* codec;
   scan_bits r;
+  corvid_diff_table::view t[6];
   int errors = 0;
 
+  memory_diffs(const ljpeg_codec& codec, scan_bits reader) : r(reader) {
+    for (int c = 0; c < codec.scan().components && c < 6; c++)
+      if (const corvid_diff_table* d = codec.diff_table(c)) t[c] = d->hot();
+  }
   int total() const { return errors + (r.over_read() ? 1 : 0); }
 
-  int diff(int c) {
-    const corvid_diff_table* t = codec->diff_table(c);
-    if (!t) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: component has no Huffman table");
-    if (t->K == 0) return 0;
-    r.need(32);
-    const unsigned e = t->entries[(size_t)(r.cache >> (64 - t->K))];
-    if (!(e & corvid_diff_table::kSlow)) {
-      const uint64_t w = r.cache >> 32;
-      r.skip(corvid_diff_table::used(e));
-      return corvid_diff_table::value(e, w);
+  __attribute__((always_inline)) int diff(int c) {
+    const corvid_diff_table::view& v = t[c];
+    if (v.K == 0) return v.full ? 0 : no_table();
+    if (r.count < 32) refill();
+    const unsigned e = v.entries[(size_t)(r.cache >> (64 - v.K))];
+    if (e & corvid_diff_table::kSlow) return slow(*v.full);
+    const uint64_t w = r.cache >> 32;
+    r.skip(corvid_diff_table::used(e));
+    return corvid_diff_table::value(e, w);
+  }
+  // Eight bytes at once while they hold no 0xFF; the reader's own refill
+  // for the rest (stuffing, a marker, the end of the data).
+  __attribute__((always_inline)) void refill() {
+    if (r.src.left() >= 8 && !r.fmt.marker) {
+      const uint64_t w = corvid_bits::load_be64(r.src.p);
+      if (!corvid_bits::has_ff(w)) {
+        r.src.p += corvid_bits::append_bytes(w, r.cache, r.count);
+        return;
+      }
     }
-    // A code longer than the window, or a category the window leaves out.
-    const unsigned entry = t->table[1 + r.peek(t->L)];
+    careful_refill();
+  }
+  __attribute__((noinline)) void careful_refill() { r.need(32); }
+  [[noreturn]] __attribute__((noinline)) static int no_table() {
+    corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "lossless JPEG: component has no Huffman table");
+  }
+  // A code longer than the window, or a category the window leaves out.
+  __attribute__((noinline)) int slow(const corvid_diff_table& t) {
+    const unsigned entry = t.table[1 + r.peek(t.L)];
     const int len = (int)(entry >> 8), sym = (int)(entry & 0xFF);
     r.skip(std::min(len, 32));
-    if (sym == 16 && t->dng16) return -32768;
+    if (sym == 16 && t.dng16) return -32768;
     if (sym > 16) {
       errors++;
       return 0;
@@ -321,14 +364,17 @@ void restart(memory_diffs& src, const uint8_t* data, size_t size) {
 
 }  // namespace
 
-int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const uint8_t* data, size_t size,
-                      corvid_plane_view<uint16_t> image) {
-  const ljpeg_codec codec(scan);
-  memory_diffs src{&codec, scan_bits(corvid_bits::byte_span(data, size))};
+int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink, void* ctx,
+                      const ljpeg_codec* prepared) {
+  ljpeg_codec codec;
+  if (prepared && prepared->fits(scan))
+    codec.share(scan, *prepared);
+  else
+    codec.start(scan);
+  memory_diffs src(codec, scan_bits(corvid_bits::byte_span(data, size)));
   const size_t n = scan.row_values();
   std::vector<uint16_t> rows(2 * n);
   int first_pred[6] = {};
-  ljpeg_place at;
   for (int jrow = 0; jrow < scan.lines; jrow++) {
     if (scan.restarts_at(jrow)) {
       for (int& p : first_pred) p = 1 << (scan.precision - 1);
@@ -336,7 +382,29 @@ int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const 
     }
     uint16_t* row = rows.data() + n * (jrow & 1);
     src = codec.decode_row(jrow, first_pred, row, rows.data() + n * ((jrow + 1) & 1), src);
-    ljpeg_place_row(layout, row, (long long)n, jrow, at, image);
+    sink(ctx, jrow, row);
   }
   return src.total();
+}
+
+namespace {
+
+struct layout_sink {
+  const ljpeg_layout& layout;
+  long long n;
+  ljpeg_place at;
+  corvid_plane_view<uint16_t> image;
+
+  static void place(void* ctx, int jrow, const uint16_t* row) {
+    layout_sink& s = *static_cast<layout_sink*>(ctx);
+    ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
+  }
+};
+
+}  // namespace
+
+int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const uint8_t* data, size_t size,
+                      corvid_plane_view<uint16_t> image, const ljpeg_codec* prepared) {
+  layout_sink sink{layout, (long long)scan.row_values(), ljpeg_place(), image};
+  return ljpeg_decode_rows(scan, data, size, &layout_sink::place, &sink, prepared);
 }

@@ -50,9 +50,13 @@ ljpeg_segment ljpeg_take_segment(jhead* jh, int marker, const unsigned char* bod
 // components; false when it cannot be decoded (or, info_only, sized).
 bool ljpeg_header_usable(jhead* jh, bool info_only);
 
-// The tables of a header read from memory.
+// The tables of a header read from memory. With `from` set, a definition
+// byte for byte the same as one of from's takes from's table (which must
+// outlive these), so frames that share their tables build them once.
 struct ljpeg_owned_tables {
   std::vector<std::vector<unsigned short>> tables;
+  std::vector<std::vector<unsigned char>> definitions;  // of each table, when from is null
+  const ljpeg_owned_tables* from = nullptr;
 };
 
 // Reads the header of a stream in memory, as Corvid::ljpeg_start reads it
@@ -104,9 +108,14 @@ class ljpeg_codec {
     else
       start(scan);
   }
+  // Takes a scan that `prepared` fits, using prepared's difference tables
+  // (prepared must outlive this codec) instead of deriving them again.
+  void share(const ljpeg_scan& scan, const ljpeg_codec& prepared);
   const ljpeg_scan& scan() const { return scan_; }
   // The difference table of component c; null when it has no look-up table.
-  const corvid_diff_table* diff_table(int c) const { return of_[c] >= 0 ? &tables_[of_[c]] : nullptr; }
+  const corvid_diff_table* diff_table(int c) const {
+    return of_[c] >= 0 ? &(shared_ ? shared_->tables_ : tables_)[of_[c]] : nullptr;
+  }
   // Whether every component has a table.
   bool has_tables() const { return tables_ok_; }
 
@@ -124,6 +133,7 @@ class ljpeg_codec {
   corvid_diff_table tables_[6];
   int of_[6] = {-1, -1, -1, -1, -1, -1};  // table of each component, -1: none
   bool tables_ok_ = false;
+  const ljpeg_codec* shared_ = nullptr;  // whose tables_ to use instead of ours
 };
 
 // ---- the layout of the decoded rows ----
@@ -157,9 +167,16 @@ void ljpeg_place_row(const ljpeg_layout& layout, const uint16_t* values, long lo
 // row and places it on `image` by the layout. Returns the data errors (bits
 // past the end of the data, categories above 16, values wider than the
 // precision); throws CORVID_EXC_CORRUPT_DATA for a component without a
-// table or a slice layout that leaves the image.
+// table or a slice layout that leaves the image. A `prepared` codec that
+// fits the scan lends its difference tables.
 int ljpeg_decode_scan(const ljpeg_scan& scan, const ljpeg_layout& layout, const uint8_t* data, size_t size,
-                      corvid_plane_view<uint16_t> image);
+                      corvid_plane_view<uint16_t> image, const ljpeg_codec* prepared = nullptr);
+
+// The same decoding, each row (row_values() values) handed to
+// sink(ctx, jrow, row) as soon as it is decoded, while it is still in cache.
+using ljpeg_row_sink = void (*)(void* ctx, int jrow, const uint16_t* row);
+int ljpeg_decode_rows(const ljpeg_scan& scan, const uint8_t* data, size_t size, ljpeg_row_sink sink, void* ctx,
+                      const ljpeg_codec* prepared = nullptr);
 
 // ---- the row decoder ----
 

@@ -14,7 +14,6 @@
 namespace {
 
 constexpr int kMaxSegments = 1025;
-constexpr size_t kSegmentBuffer = 65536;
 
 inline int be16(const unsigned char* p) {
   return p[0] << 8 | p[1];
@@ -65,14 +64,17 @@ const char* ljpeg_read_segments(Corvid& c, jhead* jh, int info_only) {
   if (in->read(head, 1, 2) != 2 || head[1] != 0xD8) return "lossless JPEG: no start-of-image marker";
   const ljpeg_table_store store{&make_tracked, &release_tracked, &c};
   const bool dng = c.imgdata.identity.dng_version != 0;
-  std::vector<unsigned char> buffer(kSegmentBuffer + kLjpegSegmentSlack);
-  unsigned char* body = buffer.data();
+  // Grown to the largest segment read, so a header of small segments
+  // clears no 64 KiB.
+  std::vector<unsigned char> buffer;
   for (int segments = 0;; segments++) {
     if (segments >= kMaxSegments) return "lossless JPEG: too many header segments";
     if (in->eof() || in->read(head, 1, 4) != 4) return "lossless JPEG: header ends before its scan";
     const int marker = be16(head);
     if (marker < 0xFF01) return "lossless JPEG: header segment without a marker";
     const size_t len = (unsigned short)(be16(head + 2) - 2);
+    if (buffer.size() < len + kLjpegSegmentSlack) buffer.resize(len + kLjpegSegmentSlack);
+    unsigned char* body = buffer.data();
     if ((size_t)in->read(body, 1, len) != len) return "lossless JPEG: header segment cut short";
     std::memset(body + len, 0, kLjpegSegmentSlack);
     const ljpeg_segment next = ljpeg_take_segment(jh, marker, body, len, info_only, dng, store);
@@ -229,6 +231,15 @@ unsigned short* Corvid::ljpeg_row_unrolled(int jrow, jhead* jh) {
 
 namespace {
 
+// Whether the sliced layout puts `samples` decoded values on every pixel of
+// a width x height image exactly once: its slices span the width, the
+// values fill the image, and no row is interlaced or shifted.
+bool ljpeg_slices_fill(const ljpeg_layout& layout, long long samples, long long width, long long height) {
+  const unsigned short* s = layout.slices;
+  return s[0] && s[1] && !layout.interlaced && width != 3984 && (long long)s[0] * s[1] + s[2] == width &&
+         samples == width * height;
+}
+
 struct ljpeg_release_t {
   Corvid* corvid;
   jhead* jh;
@@ -260,9 +271,12 @@ void Corvid::lossless_jpeg_load_raw() {
   layout.height = S.height;
   layout.curve = imgdata.color.curve;
   // The plain layout fills the raw image from its start, so what it did not
-  // reach is cleared afterwards; the others may leave gaps anywhere.
+  // reach is cleared afterwards; slices that tile the image exactly write
+  // every pixel once; the others may leave gaps anywhere.
   const bool plain = layout.plain(S.raw_width);
-  if (!plain) zero_raw_rows(0);
+  if (!plain && !ljpeg_slices_fill(layout, (long long)jh.lines * jh.line_width * jh.components, S.raw_width,
+                                   S.raw_height))
+    zero_raw_rows(0);
 
   const int raw_width = S.raw_width, raw_height = S.raw_height;
   unsigned short* raw = imgdata.raw.raw_image;

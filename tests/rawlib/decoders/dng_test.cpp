@@ -194,10 +194,23 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
     }
     return out;
   };
-  enum Damage { none, flipped, no_frame, tall_frame, cut_off };
-  for (Damage damage : {none, flipped, no_frame, tall_frame, cut_off}) {
+  enum Damage { none, flipped, no_frame, tall_frame, cut_off, own_tables };
+  for (Damage damage : {none, flipped, no_frame, tall_frame, cut_off, own_tables}) {
     SCOPED_TRACE(damage);
     std::vector<std::vector<uint8_t>> t = tiles();
+    if (damage == own_tables) {
+      // Tile 4 reads its second component with a table of its own; the
+      // others share the first tile's.
+      LjpegParams p;
+      p.width = TW / 2;
+      p.height = TL;
+      p.components = 2;
+      p.precision = 14;
+      p.predictor = 5;
+      p.second_table = true;
+      p.dng = true;
+      t[4] = encode_ljpeg(p, crop(image, 48, TW, TL, TW, TL));
+    }
     if (damage == flipped) t[4][t[4].size() / 2] ^= 0x5A;
     if (damage == no_frame) t[4].assign(12, 0);
     if (damage == tall_frame) {
@@ -231,7 +244,7 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
     EXPECT_EQ(errors[1], errors[0]);
     EXPECT_EQ(reasons[1], reasons[0]);
     EXPECT_TRUE(frames[1] == frames[0]);
-    if (damage == none) {
+    if (damage == none || damage == own_tables) {
       EXPECT_EQ(frames[1], crop(image, 48, 0, 0, W, H));
     }
     if (damage == flipped || damage == no_frame) {
@@ -250,6 +263,110 @@ TEST(LosslessDng, TilesOnSeveralThreadsEndAsInOrder) {
       EXPECT_EQ(results[1], CORVID_IO_ERROR);
     }
   }
+}
+
+// The loader over a raw buffer that still holds an earlier image ends as
+// over a cleared one: every sample no frame writes is cleared, and a frame
+// that writes past its own rectangle keeps what it wrote there, for sound,
+// missing, short, tall and non-lossless tile frames, strips and a single
+// frame, on one thread and four.
+TEST(LosslessDng, FramesOverAnEarlierImageEndAsOverACleanBuffer) {
+  const int W = 40, H = 24, TW = 16, TL = 8;  // 3 x 3 tiles, the right ones past the image
+  const std::vector<uint16_t> image = values(48 * 24, 14, 13);
+  const auto frame = [&](int x, int y, int w, int lines, int seed = 0) {
+    LjpegParams p;
+    p.width = w / 2;
+    p.height = lines;
+    p.components = 2;
+    p.precision = 14;
+    p.predictor = 1 + (x + y) % 7;
+    p.dng = true;
+    return encode_ljpeg(p, seed ? values((size_t)w * lines, 14, seed) : crop(image, 48, x, y, w, lines));
+  };
+  enum Layout { tiles, strips, single };
+  struct Case {
+    const char* what;
+    Layout layout;
+    int damaged;  // tile or strip
+    enum { sound, gone, short_frame, tall_frame, not_lossless } damage;
+  } cases[] = {
+      {"sound tiles", tiles, -1, Case::sound},
+      {"tile without a frame", tiles, 4, Case::gone},
+      {"short tile frame", tiles, 4, Case::short_frame},
+      {"tile frame two tiles tall", tiles, 1, Case::tall_frame},
+      {"tile frame of another process", tiles, 4, Case::not_lossless},
+      {"strip without a frame", strips, 1, Case::gone},
+      {"strip table short of the image", strips, 2, Case::gone},
+      {"strip frame over the next, which has none", strips, 0, Case::tall_frame},
+      {"single frame short of the image", single, 0, Case::short_frame},
+  };
+  for (const Case& k : cases)
+    for (unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(std::string(k.what) + (threads > 1 ? " on 4 threads" : ""));
+      const int bands = k.layout == tiles ? 3 : k.layout == strips ? 3 : 1;
+      const int per_band = k.layout == tiles ? 3 : 1;
+      const int rect_w = k.layout == tiles ? TW : W, rect_h = k.layout == single ? H : TL;
+      std::vector<std::vector<uint8_t>> frames;
+      for (int i = 0; i < bands * per_band; i++) {
+        const int x = (i % per_band) * rect_w, y = (i / per_band) * rect_h;
+        int lines = rect_h;
+        if (i == k.damaged && k.damage == Case::short_frame) lines = rect_h / 2;
+        if (i == k.damaged && k.damage == Case::tall_frame) lines = 2 * rect_h;
+        std::vector<uint8_t> f = lines == 2 * rect_h ? frame(x, y, rect_w, lines, 5) : frame(x, y, rect_w, lines);
+        if (i == k.damaged && k.damage == Case::not_lossless)
+          for (size_t b = 0; b + 1 < f.size(); b++)
+            if (f[b] == 0xFF && f[b + 1] == 0xC3) f[b + 1] = 0xC0;
+        frames.push_back(f);
+      }
+      // Strips: the one after a tall frame has none.
+      const int missing = k.layout != strips ? -1 : k.damage == Case::tall_frame ? k.damaged + 1 : k.damaged;
+      std::vector<uint16_t> got[2];
+      int kinds[2], errors[2];
+      for (int earlier = 0; earlier < 2; earlier++) {
+        LoaderFixture fx;
+        const int tw = k.layout == tiles ? TW : INT_MAX, tl = k.layout == tiles ? TL : INT_MAX;
+        dng_setup(fx, W, H, tw, tl, 1, 14);
+        Corvid& c = fx.corvid();
+        c.imgdata.options.dng_tile_threads = threads;
+        c.unpacker_data.ifd_count = 1;
+        c.ifds[0].offset = 0;
+        if (k.layout == tiles) {
+          fx.file(tile_file(frames, true));
+        } else if (k.layout == single) {
+          fx.file(frames[0]);
+        } else {
+          std::vector<uint8_t> file(8, 0);  // bytes that start no frame
+          std::vector<long long> offsets;
+          for (int i = 0; i < bands; i++) {
+            offsets.push_back(i == missing ? 0 : (long long)file.size());
+            file.insert(file.end(), frames[i].begin(), frames[i].end());
+          }
+          const int listed = k.damage == Case::gone && k.damaged == 2 ? 2 : bands;
+          tiff_ifd_t& ifd = c.ifds[0];
+          ifd.offset = offsets[0];
+          ifd.rows_per_strip = TL;
+          ifd.strip_offsets_count = listed;
+          ifd.strip_offsets = static_cast<long long*>(c.calloc(listed, sizeof(long long)));
+          std::copy(offsets.begin(), offsets.begin() + listed, ifd.strip_offsets);
+          fx.file(file, offsets[0]);
+        }
+        got[earlier] = fx.run_over(&Corvid::lossless_dng_load_raw, H, W, earlier ? 0x2BCD : 0);
+        kinds[earlier] = fx.kind();
+        errors[earlier] = fx.data_errors();
+      }
+      EXPECT_EQ(kinds[0], CORVID_EXC_NONE);
+      EXPECT_EQ(kinds[1], kinds[0]);
+      EXPECT_EQ(errors[1], errors[0]);
+      EXPECT_TRUE(got[1] == got[0]);
+      if (k.damage == Case::sound) {
+        EXPECT_EQ(got[1], crop(image, 48, 0, 0, W, H));
+      }
+      if (k.layout == strips && k.damage == Case::tall_frame) {
+        // The strip without a frame shows the lower half of the tall one.
+        const std::vector<uint16_t> tall = values((size_t)W * 2 * TL, 14, 5);
+        EXPECT_TRUE(std::equal(tall.begin() + W * TL, tall.end(), got[1].begin() + W * TL));
+      }
+    }
 }
 
 TEST(LosslessDng, TransformCodedFrameFillsEverySecondRowOfABand) {

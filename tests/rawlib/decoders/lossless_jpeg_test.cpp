@@ -348,6 +348,35 @@ TEST(LosslessJpegLoadRaw, SlicesFillColumnStripsTopToBottom) {
   EXPECT_EQ(fx.raw_rows(rh, rw), raw);
 }
 
+// Sliced data over a raw buffer that still holds an earlier image: slices
+// that cover the image leave nothing of it, and a frame with fewer lines
+// than the image leaves the rest cleared, as over a cleared buffer.
+TEST(LosslessJpegLoadRaw, SlicesOverAnEarlierImageShowNothingOfIt) {
+  const int rw = 24, rh = 6;
+  const auto raw = ramp(rw * rh, 12, 9);
+  const auto order = slice_order(raw, rw, rh, 2, 8, 8);
+  for (int lines : {rh, rh - 2}) {
+    SCOPED_TRACE(lines);
+    const std::vector<uint16_t> part(order.begin(), order.begin() + (size_t)lines * rw);
+    std::vector<uint16_t> got[2];
+    for (int earlier = 0; earlier < 2; earlier++) {
+      LoaderFixture fx;
+      fx.geometry(rw, rh);
+      unsigned short* sl = fx.corvid().unpacker_data.ljpeg_slices;
+      sl[0] = 2;
+      sl[1] = 8;
+      sl[2] = 8;
+      fx.file(stream_of(12, lines, 2, part));
+      got[earlier] = fx.run_over(&Corvid::lossless_jpeg_load_raw, rh, rw, earlier ? 0x0BCD : 0);
+      EXPECT_EQ(fx.kind(), CORVID_EXC_NONE);
+    }
+    EXPECT_EQ(got[1], got[0]);
+    if (lines == rh) {
+      EXPECT_EQ(got[1], raw);
+    }
+  }
+}
+
 TEST(LosslessJpegLoadRaw, SlicedWidth3984RoundTrips) {
   // Sliced data of a 3984-column image: every sample lands two columns left
   // of its computed column, the first two of a row at the end of the row

@@ -113,6 +113,22 @@ void LoaderFixture::attach() {
   c.internal_data.input->seek(h_->data_offset, SEEK_SET);
 }
 
+std::vector<uint16_t> LoaderFixture::run_over(Loader loader, int rows, int cols, uint16_t fill) {
+  RecordingCorvid& c = h_->corvid;
+  attach();
+  std::vector<uint16_t> buffer((size_t)rows * cols, fill);
+  c.imgdata.raw.raw_image = buffer.data();
+  c.last_kind = CORVID_EXC_NONE;
+  try {
+    (c.*loader)();
+  } catch (Corvid_exceptions e) {
+    c.last_kind = e;
+  }
+  c.imgdata.raw.raw_image = nullptr;
+  h_->errors = c.unpacker_data.data_error_count;
+  return buffer;
+}
+
 int LoaderFixture::run(Loader loader) {
   RecordingCorvid& c = h_->corvid;
   attach();

@@ -44,6 +44,10 @@ class LoaderFixture {
   // buffer holds an earlier image, and runs the loader straight over it
   // from the data offset (unpack clears nothing first). The loader's result.
   int rerun_over_stale(Loader loader, uint16_t stale);
+  // Runs the loader straight over a rows x cols raw buffer that holds
+  // `fill` in every sample, as over a buffer kept from an earlier image;
+  // returns the buffer afterwards. kind() tells how the loader ended.
+  std::vector<uint16_t> run_over(Loader loader, int rows, int cols, uint16_t fill);
   // The error kind that left the loader (CORVID_EXC_NONE when it returned).
   int kind() const;
   // Data errors counted by a run that returned normally.
