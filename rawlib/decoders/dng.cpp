@@ -467,6 +467,30 @@ void Corvid::dng_rows_in_place() {
   const unsigned short* curve = imgdata.color.curve;
   bool identity = true;
   for (unsigned v = 0; v < 0x10000 && identity; v++) identity = curve[v] == v;
+  // 16-bit rows that all sit in the stream's memory are copied in bands of
+  // rows on the DNG tile threads.
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long at = in->tell();
+  const size_t row_bytes = (size_t)S.raw_width * 2;
+  long long available = 0;
+  const unsigned char* data = threads > 1 && unpacker_data.sample_bits == 16 ? in->bytes_in_place(at, &available) : nullptr;
+  if (data && (unsigned long long)available >= (unsigned long long)row_bytes * S.raw_height) {
+    const bool little = unpacker_data.byte_order == 0x4949;
+    const int bands = (int)std::min<unsigned>(S.raw_height, 64);
+    corvid_for_each_unit(bands, threads, [&](int band) {
+      checkCancel();
+      for (size_t row = (size_t)S.raw_height * band / bands; row < (size_t)S.raw_height * (band + 1) / bands; row++) {
+        unsigned short* out = imgdata.raw.raw_image + row * S.raw_width;
+        std::memcpy(out, data + row * row_bytes, row_bytes);
+        if (!little) corvid_swab(out, row_bytes);
+        if (!identity)
+          for (unsigned col = 0; col < S.raw_width; col++) out[col] = curve[out[col]];
+      }
+    });
+    in->seek(at + (long long)(row_bytes * S.raw_height), SEEK_SET);
+    return;
+  }
   for (unsigned row = 0; row < S.raw_height; row++) {
     checkCancel();
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;

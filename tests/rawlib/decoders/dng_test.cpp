@@ -268,14 +268,16 @@ TEST(PackedDng, StripsOfAnyWidthAndByteOrder) {
     int bits;
     bool little;
   } cases[] = {{16, true}, {16, false}, {12, true}, {10, false}, {1, true}, {7, false}, {14, true}};
-  for (const Case& k : cases) {
-    const std::vector<uint16_t> image = values(10 * 4, k.bits, 7);
-    LoaderFixture fx;
-    dng_setup(fx, 10, 4, INT_MAX, INT_MAX, 1, k.bits, k.little);
-    fx.file(packed_rows(image, 10, k.bits, k.little));
-    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << k.bits;
-    EXPECT_EQ(fx.raw_rows(4, 10), image) << k.bits << " bits";
-  }
+  for (const Case& k : cases)
+    for (unsigned threads : {1u, 4u}) {
+      const std::vector<uint16_t> image = values(10 * 4, k.bits, 7);
+      LoaderFixture fx;
+      dng_setup(fx, 10, 4, INT_MAX, INT_MAX, 1, k.bits, k.little);
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      fx.file(packed_rows(image, 10, k.bits, k.little));
+      ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << k.bits;
+      EXPECT_EQ(fx.raw_rows(4, 10), image) << k.bits << " bits on " << threads;
+    }
 }
 
 TEST(PackedDng, TwoSampleDataStoresTheSampleOfTheChosenFrame) {
