@@ -304,10 +304,13 @@ void Corvid::deflate_dng_load_raw() {
       return;
     }
     float maximum = 0;
+    // Rows of tiles inside the image go straight to their place.
     for (size_t r = 0; r < rows; r++) {
-      corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
-      for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, out[k]);
-      std::memcpy(image + ((p.row0 + r) * S.raw_width + p.col0) * s, out.data(), cols * s * sizeof(float));
+      float* place = image + ((p.row0 + r) * S.raw_width + p.col0) * s;
+      float* row = cols == tw ? place : out.data();
+      corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, row);
+      for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, row[k]);
+      if (row != place) std::memcpy(place, row, cols * s * sizeof(float));
     }
     maxima[(size_t)index] = maximum;
   });
