@@ -2,8 +2,6 @@
 // sample, samples of any width packed into a bit stream, one byte per
 // sample through the curve.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
