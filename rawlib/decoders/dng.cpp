@@ -14,6 +14,7 @@
 #include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
+#include "rawlib/decoders/packed_rows.h"
 #include "rawlib/decoders/tile_threads.h"
 
 namespace {
@@ -510,6 +511,9 @@ bool Corvid::dng_lossless_tiles_threaded() {
 
 // ---- packed strips and tiles ----
 
+// Every row starts on a byte. A row the stream holds whole is cut from its
+// bytes (in place when the stream lends them); a row the data end inside
+// goes through the bit reader, which gives zeros and a data error there.
 void Corvid::dng_packed_values(unsigned short* out, size_t count) {
   const int bits = unpacker_data.sample_bits;
   if (bits == 16) {
@@ -517,6 +521,25 @@ void Corvid::dng_packed_values(unsigned short* out, size_t count) {
     return;
   }
   getbithuff(-1, nullptr);
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long bytes = (long long)corvid_packed_row_bytes(count, bits);
+  const long long at = in->tell();
+  if (at >= 0 && at + bytes <= in->size()) {
+    long long available = 0;
+    const unsigned char* data = in->bytes_in_place(at, &available);
+    if (data && available >= bytes + 8) {
+      corvid_unpack_msb_row(data, out, (unsigned)count, bits);
+      in->seek(at + bytes, SEEK_SET);
+      return;
+    }
+    thread_local std::vector<unsigned char> row;
+    row.assign((size_t)bytes + 8, 0);
+    if (in->read(row.data(), 1, (size_t)bytes) == bytes) {
+      corvid_unpack_msb_row(row.data(), out, (unsigned)count, bits);
+      return;
+    }
+    in->seek(at, SEEK_SET);
+  }
   for (size_t i = 0; i < count; i++) out[i] = (unsigned short)getbithuff(bits, nullptr);
 }
 
@@ -529,34 +552,58 @@ void Corvid::packed_dng_load_raw() {
   check_dng_samples(*this);
   check_dng_sample_bits(*this);
   corvid_dng_frame_guard_t frame(*this);
-  if (unpacker_data.sample_bits == 16 && unpacker_data.raw_samples == 1 && imgdata.raw.raw_image) {
-    dng_16bit_rows_in_place();
+  if (unpacker_data.sample_bits != 16) unpacker_data.ff_stuffing = 0;  // packed samples are plain bits
+  if (unpacker_data.raw_samples == 1 && imgdata.raw.raw_image) {
+    dng_rows_in_place();
     return;
   }
+  unpacker_data.ff_stuffing = 0;
   const size_t n = (size_t)S.raw_width * unpacker_data.raw_samples;
   auto* pixel = static_cast<unsigned short*>(calloc(n, sizeof(unsigned short)));
   corvid_tracked_guard_t release{this, pixel};
-  unpacker_data.ff_stuffing = 0;  // packed samples are plain bits
   for (unsigned row = 0; row < S.raw_height; row++) {
     checkCancel();
     dng_packed_values(pixel, n);
-    unsigned short* rp = pixel;
-    for (unsigned col = 0; col < S.raw_width; col++) adobe_copy_pixel(row, col, &rp);
+    dng_copy_run(*this, row, 0, pixel, S.raw_width);
   }
 }
 
-// One 16-bit sample a pixel: each row is read straight into its place in
-// the raw buffer, put in host byte order there and mapped through the
-// curve in place, unless the curve maps every value to itself.
-void Corvid::dng_16bit_rows_in_place() {
+// One sample a pixel: each row is unpacked straight into its place in the
+// raw buffer (16-bit samples put in host byte order there) and mapped
+// through the curve in place, unless the curve maps every value to itself.
+void Corvid::dng_rows_in_place() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const unsigned short* curve = imgdata.color.curve;
   bool identity = true;
   for (unsigned v = 0; v < 0x10000 && identity; v++) identity = curve[v] == v;
+  // 16-bit rows that all sit in the stream's memory are copied in bands of
+  // rows on the DNG tile threads.
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  Corvid_abstract_datastream* in = internal_data.input;
+  const long long at = in->tell();
+  const size_t row_bytes = (size_t)S.raw_width * 2;
+  long long available = 0;
+  const unsigned char* data = threads > 1 && unpacker_data.sample_bits == 16 ? in->bytes_in_place(at, &available) : nullptr;
+  if (data && (unsigned long long)available >= (unsigned long long)row_bytes * S.raw_height) {
+    const bool little = unpacker_data.byte_order == 0x4949;
+    const int bands = (int)std::min<unsigned>(S.raw_height, 64);
+    corvid_for_each_unit(bands, threads, [&](int band) {
+      checkCancel();
+      for (size_t row = (size_t)S.raw_height * band / bands; row < (size_t)S.raw_height * (band + 1) / bands; row++) {
+        unsigned short* out = imgdata.raw.raw_image + row * S.raw_width;
+        std::memcpy(out, data + row * row_bytes, row_bytes);
+        if (!little) corvid_swab(out, row_bytes);
+        if (!identity)
+          for (unsigned col = 0; col < S.raw_width; col++) out[col] = curve[out[col]];
+      }
+    });
+    in->seek(at + (long long)(row_bytes * S.raw_height), SEEK_SET);
+    return;
+  }
   for (unsigned row = 0; row < S.raw_height; row++) {
     checkCancel();
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
-    read_shorts_cleared(out, S.raw_width);
+    dng_packed_values(out, S.raw_width);
     if (!identity)
       for (unsigned col = 0; col < S.raw_width; col++) out[col] = curve[out[col]];
   }
@@ -577,7 +624,7 @@ void Corvid::packed_tiled_dng_load_raw() {
   corvid_tracked_guard_t release{this, pixel};
   unpacker_data.ff_stuffing = 0;
   Corvid_abstract_datastream* in = internal_data.input;
-  if (dng_16bit_tiles_threaded()) return;
+  if (dng_packed_tiles_threaded()) return;
   const size_t values = (size_t)tile_width * unpacker_data.raw_samples;
   dng_tile_cursor_t tile;
   while (tile.row < S.raw_height) {
@@ -586,25 +633,25 @@ void Corvid::packed_tiled_dng_load_raw() {
     if (dng_tiled(unpacker_data)) in->seek(get4(), SEEK_SET);
     for (long long t = 0; t < tile_length && tile.row + t < S.raw_height; t++) {
       dng_packed_values(pixel, values);
-      unsigned short* rp = pixel;
-      for (long long c = 0; c < tile_width; c++)
-        adobe_copy_pixel((unsigned)(tile.row + t), (unsigned)(tile.col + c), &rp);
+      dng_copy_run(*this, tile.row + t, tile.col, pixel, tile_width);
     }
     in->seek(save + 4, SEEK_SET);
     tile.next(*this);
   }
 }
 
-// 16-bit tiles of a stream in memory that holds every row they place: each
-// tile converts its rows on its own into its own rectangle, as the loop in
-// order would. False (nothing done) for anything else.
-bool Corvid::dng_16bit_tiles_threaded() {
+// Tiles of a stream in memory that holds every row they place: each tile
+// unpacks its rows on its own into its own rectangle, as the loop in order
+// would. False (nothing done) for anything else.
+bool Corvid::dng_packed_tiles_threaded() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
-  if (threads < 2 || unpacker_data.sample_bits != 16) return false;
+  if (threads < 2) return false;
   Corvid_abstract_datastream* in = internal_data.input;
   const long long table = in->tell();
+  const int bits = unpacker_data.sample_bits;
   const size_t values = (size_t)unpacker_data.tile_width * unpacker_data.raw_samples;
+  const size_t row_bytes = bits == 16 ? values * 2 : corvid_packed_row_bytes(values, bits);
   struct tile_rows_t {
     dng_tile_cursor_t corner;
     const unsigned char* data;
@@ -616,7 +663,7 @@ bool Corvid::dng_16bit_tiles_threaded() {
     const long long rows = std::min<long long>(unpacker_data.tile_length, S.raw_height - tile.row);
     long long available = 0;
     const unsigned char* data = in->bytes_in_place(at, &available);
-    whole = data && available >= rows * (long long)values * 2;
+    whole = data && available >= rows * (long long)row_bytes;
     tiles.push_back({tile, data});
   }
   in->seek(table, SEEK_SET);
@@ -626,11 +673,19 @@ bool Corvid::dng_16bit_tiles_threaded() {
     checkCancel();
     const tile_rows_t& t = tiles[(size_t)i];
     thread_local std::vector<unsigned short> row;
+    thread_local std::vector<unsigned char> bytes;
     row.resize(values);
+    bytes.resize(row_bytes + 8);
     for (long long r = 0; r < unpacker_data.tile_length && t.corner.row + r < S.raw_height; r++) {
-      const unsigned char* b = t.data + (size_t)r * values * 2;
-      for (size_t k = 0; k < values; k++, b += 2)
-        row[k] = little ? (unsigned short)(b[0] | b[1] << 8) : (unsigned short)(b[0] << 8 | b[1]);
+      const unsigned char* b = t.data + (size_t)r * row_bytes;
+      if (bits == 16) {
+        for (size_t k = 0; k < values; k++, b += 2)
+          row[k] = little ? (unsigned short)(b[0] | b[1] << 8) : (unsigned short)(b[0] << 8 | b[1]);
+      } else {
+        // The unpacker reads a little past the row: it works on a copy.
+        std::memcpy(bytes.data(), b, row_bytes);
+        corvid_unpack_msb_row(bytes.data(), row.data(), (unsigned)values, bits);
+      }
       dng_copy_run(*this, t.corner.row + r, t.corner.col, row.data(), unpacker_data.tile_width);
     }
   });

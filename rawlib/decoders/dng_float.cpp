@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -111,28 +112,26 @@ inline float bits_to_float(unsigned bits) {
   return f;
 }
 
+// The 32-bit float of every 16-bit float, made once.
+const uint32_t* half_float_table() {
+  static const std::vector<uint32_t> table = [] {
+    std::vector<uint32_t> t(65536);
+    for (unsigned h = 0; h < 65536; h++) t[h] = corvid_half_to_float_bits(h);
+    return t;
+  }();
+  return table.data();
+}
+
 // The larger of m and v; NaN never wins.
 inline float running_max(float m, float v) {
   return v > m ? v : m;
-}
-
-// Value k of a stored row whose values are `bytes` wide and already in the
-// order noted in the loaders (16-bit little-endian, 24-bit sign byte first,
-// 32-bit native).
-inline float stored_value(const unsigned char* row, int bytes, size_t k) {
-  const unsigned char* p = row + k * (size_t)bytes;
-  if (bytes == 2) return bits_to_float(corvid_half_to_float_bits((unsigned)(p[0] | p[1] << 8)));
-  if (bytes == 3) return bits_to_float(corvid_fp24_to_float_bits((unsigned)(p[0] << 16 | p[1] << 8 | p[2])));
-  float f;
-  std::memcpy(&f, p, 4);
-  return f;
 }
 
 // Value k of a row of byte planes (plane 0 the most significant), N apart.
 inline float planar_value(const unsigned char* row, int bytes, size_t plane, size_t k) {
   unsigned v = 0;
   for (int p = 0; p < bytes; p++) v = v << 8 | row[p * plane + k];
-  if (bytes == 2) return bits_to_float(corvid_half_to_float_bits(v));
+  if (bytes == 2) return bits_to_float(half_float_table()[v]);
   if (bytes == 3) return bits_to_float(corvid_fp24_to_float_bits(v));
   return bits_to_float(v);
 }
@@ -177,12 +176,24 @@ const tiff_ifd_t& Corvid::float_dng_ifd() {
   return ifd;
 }
 
+// The object's kept raw block when it fits (its pages already mapped), else
+// a new cleared one; it is the raw buffer from here on, so a failure on the
+// way leaves it to be released with the next image. The loaders write every
+// value of the raw_width x raw_height frame (zeros where data are missing);
+// what lies past the frame is cleared.
 float* Corvid::float_dng_image(const tile_stripe_data_t& t, int samples) {
   const unsigned long long bytes =
       (unsigned long long)t.tile_count * t.tile_width * t.tile_height * samples * sizeof(float);
   if (bytes > (unsigned long long)imgdata.options.max_raw_memory_mb << 20)
     corvid_fail(CORVID_EXC_TOO_BIG, -1, "DNG float: image of %llu bytes above the memory limit", bytes);
-  return static_cast<float*>(calloc((size_t)bytes / sizeof(float), sizeof(float)));
+  release_raw_alloc();
+  auto* block = static_cast<unsigned char*>(kept_or_new_raw_block((size_t)bytes));
+  imgdata.raw.raw_alloc = block;
+  if (kept_raw.reused) {
+    const size_t frame = (size_t)imgdata.sizes.raw_width * imgdata.sizes.raw_height * samples * sizeof(float);
+    std::memset(block + frame, 0, kept_raw.bytes - frame);
+  }
+  return reinterpret_cast<float*>(block);
 }
 
 void Corvid::float_dng_publish(float* image, int samples, float maximum) {
@@ -287,14 +298,19 @@ void Corvid::deflate_dng_load_raw() {
     // A tile that does not inflate, or inflates to fewer rows than land on
     // the image, is a damaged tile: its rectangle stays cleared.
     if (uncompress(tile.data(), &inflated, p.data, (uLong)p.size) != Z_OK || inflated < rows * row_bytes) {
+      for (size_t r = 0; r < rows; r++)
+        std::memset(image + ((p.row0 + r) * S.raw_width + p.col0) * s, 0, cols * s * sizeof(float));
       broken[(size_t)index] = 1;
       return;
     }
     float maximum = 0;
+    // Rows of tiles inside the image go straight to their place.
     for (size_t r = 0; r < rows; r++) {
-      corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, out.data());
-      for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, out[k]);
-      std::memcpy(image + ((p.row0 + r) * S.raw_width + p.col0) * s, out.data(), cols * s * sizeof(float));
+      float* place = image + ((p.row0 + r) * S.raw_width + p.col0) * s;
+      float* row = cols == tw ? place : out.data();
+      corvid_float_predictor_row(tile.data() + r * row_bytes, tw, s, f, b, row);
+      for (size_t k = 0; k < tw * s; k++) maximum = running_max(maximum, row[k]);
+      if (row != place) std::memcpy(place, row, cols * s * sizeof(float));
     }
     maxima[(size_t)index] = maximum;
   });
@@ -312,6 +328,56 @@ void Corvid::deflate_dng_load_raw() {
 
 // ---- uncompressed ----
 
+namespace {
+
+// Converts `n` stored values of `bytes` (2, 3, 4) in the file's byte order
+// into floats: the first `keep` go to out, all of them count towards the
+// returned largest value (from `maximum`). Plain loops without carried
+// state besides the maximum, so the compiler can vectorise them.
+float convert_plain_floats(const unsigned char* p, int bytes, bool little, size_t n, size_t keep, float* out,
+                           float maximum) {
+  if (bytes == 2) {
+    const uint32_t* table = half_float_table();
+    for (size_t k = 0; k < n; k++, p += 2) {
+      const unsigned h = little ? (unsigned)(p[0] | p[1] << 8) : (unsigned)(p[0] << 8 | p[1]);
+      const float v = bits_to_float(table[h]);
+      if (k < keep) out[k] = v;
+      maximum = running_max(maximum, v);
+    }
+  } else if (bytes == 3) {
+    for (size_t k = 0; k < n; k++, p += 3) {
+      const unsigned w = little ? (unsigned)(p[2] << 16 | p[1] << 8 | p[0]) : (unsigned)(p[0] << 16 | p[1] << 8 | p[2]);
+      const float v = bits_to_float(corvid_fp24_to_float_bits(w));
+      if (k < keep) out[k] = v;
+      maximum = running_max(maximum, v);
+    }
+  } else {
+    for (size_t k = 0; k < n; k++, p += 4) {
+      const unsigned w = little ? (unsigned)p[0] | (unsigned)p[1] << 8 | (unsigned)p[2] << 16 | (unsigned)p[3] << 24
+                                : (unsigned)p[3] | (unsigned)p[2] << 8 | (unsigned)p[1] << 16 | (unsigned)p[0] << 24;
+      const float v = bits_to_float(w);
+      if (k < keep) out[k] = v;
+      maximum = running_max(maximum, v);
+    }
+  }
+  return maximum;
+}
+
+// A band of rows of one tile or strip, converted on its own.
+struct float_band_t {
+  size_t row0, col0;       // the tile's corner on the image
+  size_t first, rows;      // the band's rows within the tile
+  const unsigned char* data;  // the tile's first stored row
+};
+
+constexpr size_t kFloatBandRows = 64;
+
+}  // namespace
+
+// Tiles or strips whose rows all sit in the stream's memory convert in
+// bands of rows straight from there, on the DNG tile threads; the others are
+// read a row at a time in order, so a short one counts its data errors as
+// it is met.
 void Corvid::uncompressed_fp_dng_load_raw() {
   const tiff_ifd_t& ifd = float_dng_ifd();
   const corvid_image_sizes_t& S = imgdata.sizes;
@@ -323,29 +389,54 @@ void Corvid::uncompressed_fp_dng_load_raw() {
   const int b = (ifd.bits + 7) / 8;
   const bool little = unpacker_data.byte_order == 0x4949;
   const size_t tw = t.tile_width, th = (size_t)t.tile_height;
-  std::vector<unsigned char> row(tw * s * 4);
-  std::vector<float> out(tw * s);
-  float maximum = 0;
+  const size_t values = tw * s, row_bytes = values * b;
+  Corvid_abstract_datastream* in = internal_data.input;
+
+  std::vector<float_band_t> bands;
+  bool in_place = true;
   int index = 0;
+  for (size_t row0 = 0; row0 < S.raw_height && in_place; row0 += th)
+    for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count && in_place; col0 += tw, index++) {
+      const size_t rows = std::min(th, S.raw_height - row0);
+      long long available = 0;
+      const unsigned char* data = in->bytes_in_place(t.tile_offsets[index], &available);
+      in_place = data && available >= 0 && (unsigned long long)available >= (unsigned long long)rows * row_bytes;
+      for (size_t first = 0; first < rows && in_place; first += kFloatBandRows)
+        bands.push_back({row0, col0, first, std::min(kFloatBandRows, rows - first), data});
+    }
+
+  float maximum = 0;
+  if (in_place) {
+    std::vector<float> maxima(bands.size(), 0.0f);
+    corvid_for_each_unit((int)bands.size(), corvid_tile_threads(imgdata.options.dng_tile_threads), [&](int i) {
+      checkCancel();
+      const float_band_t& band = bands[(size_t)i];
+      const size_t cols = std::min(tw, S.raw_width - band.col0);
+      float m = 0;
+      for (size_t r = band.first; r < band.first + band.rows; r++)
+        m = convert_plain_floats(band.data + r * row_bytes, b, little, values, cols * s,
+                                 image + ((band.row0 + r) * S.raw_width + band.col0) * s, m);
+      maxima[(size_t)i] = m;
+    });
+    for (float m : maxima) maximum = running_max(maximum, m);
+    // The stream stands after the last tile's rows, as after reading them.
+    const size_t last_rows = std::min(th, S.raw_height - bands.back().row0);
+    in->seek(t.tile_offsets[(size_t)index - 1] + (long long)(last_rows * row_bytes), SEEK_SET);
+    float_dng_publish(image, s, maximum);
+    return;
+  }
+
+  std::vector<unsigned char> row(row_bytes);
+  index = 0;
   for (size_t row0 = 0; row0 < S.raw_height; row0 += th)
     for (size_t col0 = 0; col0 < S.raw_width && index < t.tile_count; col0 += tw, index++) {
       checkCancel();
-      internal_data.input->seek(t.tile_offsets[index], SEEK_SET);
+      in->seek(t.tile_offsets[index], SEEK_SET);
       const size_t rows = std::min(th, S.raw_height - row0), cols = std::min(tw, S.raw_width - col0);
       for (size_t r = 0; r < rows; r++) {
-        read_or_derror(row.data(), 1, tw * s * b);
-        for (size_t k = 0; k < tw * s; k++) {
-          unsigned char* p = row.data() + k * b;
-          if (b == 2 && !little) std::swap(p[0], p[1]);
-          if (b == 3 && little) std::swap(p[0], p[2]);
-          if (b == 4 && !little) {
-            std::swap(p[0], p[3]);
-            std::swap(p[1], p[2]);
-          }
-          out[k] = stored_value(row.data(), b, k);
-          maximum = running_max(maximum, out[k]);
-        }
-        std::memcpy(image + ((row0 + r) * S.raw_width + col0) * s, out.data(), cols * s * sizeof(float));
+        read_or_derror(row.data(), 1, row_bytes);
+        maximum = convert_plain_floats(row.data(), b, little, values, cols * s,
+                                       image + ((row0 + r) * S.raw_width + col0) * s, maximum);
       }
     }
   float_dng_publish(image, s, maximum);
@@ -353,17 +444,54 @@ void Corvid::uncompressed_fp_dng_load_raw() {
 
 // ---- integer copy ----
 
+namespace {
+
+// Values [begin, end) of source scaled and clamped into out: NaN becomes 0,
+// values past the 16-bit range (infinities too) 65535. Each chunk is
+// converted into a buffer before it is stored, so out may lie over the
+// source values before begin, and over the chunk's own.
+void float_range_to_int(const float* source, unsigned short* out, size_t begin, size_t end, float scale) {
+  constexpr size_t kChunk = 2048;
+  unsigned short chunk[kChunk];
+  for (size_t i = begin; i < end; i += kChunk) {
+    const size_t n = std::min(kChunk, end - i);
+    for (size_t k = 0; k < n; k++) {
+      const float v = source[i + k] * scale;
+      chunk[k] = !(v > 0) ? 0 : v >= 65535.0f ? 65535 : (unsigned short)v;
+    }
+    std::memcpy(out + i, chunk, n * sizeof(unsigned short));
+  }
+}
+
+// The integer copy written over the floats of the same block: value i goes
+// to bytes [2i, 2i + 2), which held the float of value i / 2. The values
+// [x, 2x) only overwrite the floats [x / 2, x), all converted before them,
+// so they convert in parallel once the values below x are done.
+void floats_to_int_in_place(float* block, size_t n, float scale, int threads) {
+  auto* out = reinterpret_cast<unsigned short*>(block);
+  size_t x = std::min<size_t>(n, 1 << 16);
+  float_range_to_int(block, out, 0, x, scale);
+  for (; x < n; x *= 2) {
+    const size_t end = std::min(n, 2 * x);
+    const int bands = (int)std::max<size_t>(1, std::min<size_t>((size_t)threads * 2, (end - x) >> 15));
+    corvid_for_each_unit(bands, threads, [&](int band) {
+      float_range_to_int(block, out, x + (end - x) * band / bands, x + (end - x) * (band + 1) / bands, scale);
+    });
+  }
+}
+
+}  // namespace
+
 void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
   corvid_raw_buffers_t& R = imgdata.raw;
-  const float* source = R.float_image    ? R.float_image
-                        : R.float3_image ? &R.float3_image[0][0]
-                        : R.float4_image ? &R.float4_image[0][0]
-                                         : nullptr;
+  float* source = R.float_image    ? R.float_image
+                  : R.float3_image ? &R.float3_image[0][0]
+                  : R.float4_image ? &R.float4_image[0][0]
+                                   : nullptr;
   if (!source) return;
   const int samples = R.float_image ? 1 : R.float3_image ? 3 : 4;
   corvid_image_sizes_t& S = imgdata.sizes;
   const size_t n = (size_t)S.raw_width * S.raw_height * samples;
-  auto* out = static_cast<unsigned short*>(malloc(n * sizeof(unsigned short)));
   corvid_colordata_t& C = imgdata.color;
   float level = std::max((float)std::max(C.maximum, 1u), C.float_maximum);
   if (!(level >= 1.0f)) level = 1.0f;
@@ -378,25 +506,29 @@ void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
   } else {
     C.float_norm = 0;
   }
-  // NaN becomes 0, values past the 16-bit range (infinities too) 65535.
-  // Bands of rows convert on their own, on the DNG tile threads.
-  const size_t row_values = (size_t)S.raw_width * samples;
-  const int bands = (int)std::min<size_t>(S.raw_height, 64);
-  corvid_for_each_unit(bands, corvid_tile_threads(imgdata.options.dng_tile_threads), [&](int band) {
-    const size_t begin = S.raw_height * (size_t)band / bands * row_values;
-    const size_t end = S.raw_height * (size_t)(band + 1) / bands * row_values;
-    for (size_t i = begin; i < end; i++) {
-      const float v = source[i] * scale;
-      out[i] = !(v > 0) ? 0 : v >= 65535.0f ? 65535 : (unsigned short)v;
-    }
-  });
+  const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
+  unsigned short* out;
+  if (source == R.raw_alloc) {
+    // The floats are the raw buffer: the integers take their place in it.
+    floats_to_int_in_place(source, n, scale, threads);
+    out = reinterpret_cast<unsigned short*>(source);
+  } else {
+    // Bands of rows convert on their own, on the DNG tile threads.
+    out = static_cast<unsigned short*>(malloc(n * sizeof(unsigned short)));
+    const size_t row_values = (size_t)S.raw_width * samples;
+    const int bands = (int)std::min<size_t>(S.raw_height, 64);
+    corvid_for_each_unit(bands, threads, [&](int band) {
+      float_range_to_int(source, out, S.raw_height * (size_t)band / bands * row_values,
+                         S.raw_height * (size_t)(band + 1) / bands * row_values, scale);
+    });
+    void* old = R.raw_alloc;
+    R.raw_alloc = out;
+    free(old);
+  }
   S.raw_pitch = S.raw_width * 2u * (unsigned)samples;
-  void* old = R.raw_alloc;
-  R.raw_alloc = out;
   R.raw_image = samples == 1 ? out : nullptr;
   R.color3_image = samples == 3 ? reinterpret_cast<unsigned short(*)[3]>(out) : nullptr;
   R.color4_image = samples == 4 ? reinterpret_cast<unsigned short(*)[4]>(out) : nullptr;
-  free(old);
   R.float_image = nullptr;
   R.float3_image = nullptr;
   R.float4_image = nullptr;

@@ -2,12 +2,11 @@
 // sample, samples of any width packed into a bit stream, one byte per
 // sample through the curve.
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
+#include "rawlib/decoders/packed_rows.h"
 
 namespace {
 
@@ -57,35 +56,6 @@ void Corvid::report_values_above(const unsigned short* p, int row, int bits) {
     if ((p[col] >> bits) && is_visible(row, col)) derror("unpacked data: value above the maximum");
 }
 
-namespace {
-
-// Unpacks `count` samples of `bits` bits (1 to 16) stored first bit highest
-// from a row of bytes that has at least 8 readable bytes past the samples.
-// Each sample is cut from the big-endian 64-bit word at its first byte, so
-// the loop has no carried state; 12 bits (two samples in three bytes) has
-// its own loop.
-void unpack_msb_row(const unsigned char* b, unsigned short* out, unsigned count, int bits) {
-  if (bits == 12) {
-    const unsigned pairs = count / 2;
-    for (unsigned k = 0; k < pairs; k++, b += 3) {
-      out[2 * k] = (unsigned short)(b[0] << 4 | b[1] >> 4);
-      out[2 * k + 1] = (unsigned short)((b[1] & 15) << 8 | b[2]);
-    }
-    if (count & 1) out[count - 1] = (unsigned short)(b[0] << 4 | b[1] >> 4);
-    return;
-  }
-  const uint64_t mask = (1u << bits) - 1;
-  for (unsigned k = 0; k < count; k++) {
-    const uint64_t pos = (uint64_t)k * bits;
-    uint64_t word;
-    std::memcpy(&word, b + (pos >> 3), 8);
-    word = __builtin_bswap64(word);
-    out[k] = (unsigned short)((word >> (64 - bits - (pos & 7))) & mask);
-  }
-}
-
-}  // namespace
-
 // Rows of whole bytes, read a row at a time and cut into samples without
 // the bit reader: samples of 1 to 16 bits taken first bit highest, one byte
 // a unit, no fill bytes and no second field further on. Returns the rows
@@ -108,10 +78,10 @@ int Corvid::packed_rows_bytewise(int half, long long bwide) {
     const int row = (flags & 2) ? (irow % half) * 2 + irow / half : irow;
     unsigned short* out = imgdata.raw.raw_image + (size_t)row * S.raw_width;
     if (!swap) {
-      unpack_msb_row(bytes.data(), out, S.raw_width, sample_bits);
+      corvid_unpack_msb_row(bytes.data(), out, S.raw_width, sample_bits);
       continue;
     }
-    unpack_msb_row(bytes.data(), samples.data(), S.raw_width, sample_bits);
+    corvid_unpack_msb_row(bytes.data(), samples.data(), S.raw_width, sample_bits);
     // Columns swapped in pairs; an odd last column has no partner.
     for (int col = 0; col < S.raw_width; col++) {
       const int to = col ^ 1;

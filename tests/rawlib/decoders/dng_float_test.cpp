@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -149,33 +150,59 @@ TEST(DeflateDng, ByteCountPastTheEndOfTheFileIsEndOfData) {
   EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
 }
 
-TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
-  // 6 x 5 in strips of 2 rows; the last strip is short.
-  const int W = 6, H = 5;
-  for (int bits : {16, 24, 32})
-    for (bool little : {true, false}) {
-      const std::vector<float> image = source((size_t)W * H, bits);
-      std::vector<uint8_t> file;
-      LoaderFixture fx;
-      tiff_ifd_t& ifd = float_setup(fx, W, H, 1, bits, INT_MAX, INT_MAX, little);
-      Corvid& c = fx.corvid();
-      ifd.rows_per_strip = 2;
-      ifd.strip_offsets_count = ifd.strip_byte_counts_count = 3;
-      ifd.strip_offsets = static_cast<long long*>(c.calloc(3, sizeof(long long)));
-      ifd.strip_byte_counts = static_cast<long long*>(c.calloc(3, sizeof(long long)));
-      for (int s = 0; s < 3; s++) {
-        const int rows = std::min(2, H - 2 * s);
-        const std::vector<uint8_t> strip =
-            plain_float_tile(crop(image, W, 0, 2 * s, W, rows, 1), bits, little);
-        ifd.strip_offsets[s] = 16 + (long long)file.size();
-        ifd.strip_byte_counts[s] = (long long)strip.size();
-        file.insert(file.end(), strip.begin(), strip.end());
-      }
-      file.insert(file.begin(), 16, 0);
-      fx.file(file);
-      ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-      expect_image(c, image, 1, largest(image), little ? "little" : "big");
+// 6 x 5 floats in strips of 2 rows (the last strip short) after 16 bytes;
+// the file ends after `keep_rows` rows.
+struct FloatStrips {
+  std::vector<float> image;
+  std::vector<uint8_t> file;
+  long long offsets[3], counts[3];
+
+  FloatStrips(int bits, bool little, int keep_rows = 5) : image(source(6 * 5, bits)), file(16, 0) {
+    for (int s = 0; s < 3; s++) {
+      const int rows = std::min(2, 5 - 2 * s);
+      const std::vector<uint8_t> strip = plain_float_tile(crop(image, 6, 0, 2 * s, 6, rows, 1), bits, little);
+      offsets[s] = (long long)file.size();
+      counts[s] = (long long)strip.size();
+      file.insert(file.end(), strip.begin(), strip.end());
     }
+    file.resize(16 + (size_t)keep_rows * 6 * (bits / 8));
+  }
+  void set(LoaderFixture& fx, tiff_ifd_t& ifd) const {
+    Corvid& c = fx.corvid();
+    ifd.rows_per_strip = 2;
+    ifd.strip_offsets_count = ifd.strip_byte_counts_count = 3;
+    ifd.strip_offsets = static_cast<long long*>(c.calloc(3, sizeof(long long)));
+    ifd.strip_byte_counts = static_cast<long long*>(c.calloc(3, sizeof(long long)));
+    std::copy(offsets, offsets + 3, ifd.strip_offsets);
+    std::copy(counts, counts + 3, ifd.strip_byte_counts);
+    fx.file(file);
+  }
+};
+
+TEST(UncompressedFloatDng, StripsInBothByteOrdersGiveTheSourceFloats) {
+  for (int bits : {16, 24, 32})
+    for (bool little : {true, false})
+      for (unsigned threads : {1u, 4u}) {
+        const FloatStrips strips(bits, little);
+        LoaderFixture fx;
+        tiff_ifd_t& ifd = float_setup(fx, 6, 5, 1, bits, INT_MAX, INT_MAX, little);
+        fx.corvid().imgdata.options.dng_tile_threads = threads;
+        strips.set(fx, ifd);
+        ASSERT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+        expect_image(fx.corvid(), strips.image, 1, largest(strips.image), little ? "little" : "big");
+      }
+}
+
+TEST(UncompressedFloatDng, RowsPastTheEndOfTheFileAreEndOfData) {
+  for (unsigned threads : {1u, 4u}) {
+    const FloatStrips strips(32, true, 3);
+    LoaderFixture fx;
+    tiff_ifd_t& ifd = float_setup(fx, 6, 5, 1, 32, INT_MAX, INT_MAX, true);
+    fx.corvid().imgdata.options.dng_tile_threads = threads;
+    strips.set(fx, ifd);
+    EXPECT_EQ(fx.run(&Corvid::uncompressed_fp_dng_load_raw), CORVID_IO_ERROR) << threads;
+    EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
+  }
 }
 
 TEST(UncompressedFloatDng, IntegerCopyOnRequestReplacesTheFloats) {

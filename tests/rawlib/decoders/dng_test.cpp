@@ -384,27 +384,31 @@ TEST(PackedDng, StripsOfAnyWidthAndByteOrder) {
   struct Case {
     int bits;
     bool little;
-  } cases[] = {{16, true}, {16, false}, {12, true}, {10, false}};
-  for (const Case& k : cases) {
-    const std::vector<uint16_t> image = values(10 * 4, k.bits, 7);
-    LoaderFixture fx;
-    dng_setup(fx, 10, 4, INT_MAX, INT_MAX, 1, k.bits, k.little);
-    fx.file(packed_rows(image, 10, k.bits, k.little));
-    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << k.bits;
-    EXPECT_EQ(fx.raw_rows(4, 10), image) << k.bits << " bits";
-  }
+  } cases[] = {{16, true}, {16, false}, {12, true}, {10, false}, {1, true}, {7, false}, {14, true}};
+  for (const Case& k : cases)
+    for (unsigned threads : {1u, 4u}) {
+      const std::vector<uint16_t> image = values(10 * 4, k.bits, 7);
+      LoaderFixture fx;
+      dng_setup(fx, 10, 4, INT_MAX, INT_MAX, 1, k.bits, k.little);
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      fx.file(packed_rows(image, 10, k.bits, k.little));
+      ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << k.bits;
+      EXPECT_EQ(fx.raw_rows(4, 10), image) << k.bits << " bits on " << threads;
+    }
 }
 
 TEST(PackedDng, TwoSampleDataStoresTheSampleOfTheChosenFrame) {
-  const std::vector<uint16_t> pairs = values(6 * 3 * 2, 16, 9);
-  for (unsigned sample : {0u, 1u}) {
-    LoaderFixture fx;
-    dng_setup(fx, 6, 3, INT_MAX, INT_MAX, 2, 16);
-    fx.corvid().unpacker_data.dng_frame_table[0] = 0x300 | sample;
-    fx.file(packed_rows(pairs, 12, 16, true));
-    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
-    for (int i = 0; i < 18; i++) ASSERT_EQ(fx.raw(i / 6, i % 6), pairs[2 * i + sample]) << i;
-    EXPECT_EQ(fx.corvid().imgdata.options.shot_select, 0u);  // the caller's choice is back
+  for (int bits : {16, 12}) {
+    const std::vector<uint16_t> pairs = values(6 * 3 * 2, bits, 9);
+    for (unsigned sample : {0u, 1u}) {
+      LoaderFixture fx;
+      dng_setup(fx, 6, 3, INT_MAX, INT_MAX, 2, bits);
+      fx.corvid().unpacker_data.dng_frame_table[0] = 0x300 | sample;
+      fx.file(packed_rows(pairs, 12, bits, true));
+      ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS);
+      for (int i = 0; i < 18; i++) ASSERT_EQ(fx.raw(i / 6, i % 6), pairs[2 * i + sample]) << bits << " " << i;
+      EXPECT_EQ(fx.corvid().imgdata.options.shot_select, 0u);  // the caller's choice is back
+    }
   }
   // Also after a load that fails.
   LoaderFixture fx;
@@ -417,17 +421,40 @@ TEST(PackedDng, TwoSampleDataStoresTheSampleOfTheChosenFrame) {
 
 TEST(PackedDng, TiledDataDropsWhatOverhangsTheImage) {
   const int W = 10, H = 7, TW = 8, TL = 4;
-  const std::vector<uint16_t> image = values(16 * 8, 12, 11);
-  for (int bits : {12, 16}) {
-    std::vector<std::vector<uint8_t>> tiles;
-    for (int ty = 0; ty < 2; ty++)
-      for (int tx = 0; tx < 2; tx++)
-        tiles.push_back(packed_rows(crop(image, 16, tx * TW, ty * TL, TW, TL), TW, bits, false));
+  for (int bits : {7, 12, 16})
+    for (unsigned threads : {1u, 4u}) {
+      const std::vector<uint16_t> image = values(16 * 8, bits, 11);
+      std::vector<std::vector<uint8_t>> tiles;
+      for (int ty = 0; ty < 2; ty++)
+        for (int tx = 0; tx < 2; tx++)
+          tiles.push_back(packed_rows(crop(image, 16, tx * TW, ty * TL, TW, TL), TW, bits, false));
+      LoaderFixture fx;
+      dng_setup(fx, W, H, TW, TL, 1, bits, false);
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      fx.file(tile_file(tiles, false));
+      ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << fx.kind();
+      EXPECT_EQ(fx.raw_rows(H, W), crop(image, 16, 0, 0, W, H)) << bits << " bits on " << threads;
+    }
+}
+
+TEST(PackedDng, DataEndingInsideARowIsEndOfDataOnEveryPath) {
+  // 10 samples of 12 bits a row (15 bytes); the data stop 7 bytes into row 2.
+  const std::vector<uint16_t> image = values(10 * 4, 12, 5);
+  std::vector<uint8_t> file = packed_rows(image, 10, 12, true);
+  file.resize(2 * 15 + 7);
+  struct Case {
+    int tile_width, tile_length;
+    unsigned threads;
+  } cases[] = {{INT_MAX, INT_MAX, 1}, {10, 2, 1}, {10, 2, 4}};
+  for (const Case& k : cases) {
     LoaderFixture fx;
-    dng_setup(fx, W, H, TW, TL, 1, bits, false);
-    fx.file(tile_file(tiles, false));
-    ASSERT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_SUCCESS) << fx.kind();
-    EXPECT_EQ(fx.raw_rows(H, W), crop(image, 16, 0, 0, W, H)) << bits;
+    dng_setup(fx, 10, 4, k.tile_width, k.tile_length, 1, 12);
+    fx.corvid().imgdata.options.dng_tile_threads = k.threads;
+    fx.file(k.tile_width == INT_MAX
+                ? file
+                : tile_file({{file.begin(), file.begin() + 30}, {file.begin() + 30, file.end()}}, true));
+    EXPECT_EQ(fx.run(&Corvid::packed_dng_load_raw), CORVID_IO_ERROR) << k.tile_width << " on " << k.threads;
+    EXPECT_EQ(fx.kind(), CORVID_EXC_END_OF_DATA);
   }
 }
 

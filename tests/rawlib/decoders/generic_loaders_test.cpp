@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/cpu_features.h"
+#include "rawlib/decoders/packed_rows.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
@@ -182,6 +184,20 @@ TEST(PackedLoadRaw, SecondHalfStartsAtItsOwnPosition) {
   fx2.file(file2, 10);
   ASSERT_EQ(fx2.run(&Corvid::packed_load_raw), CORVID_SUCCESS);
   EXPECT_EQ(fx2.raw_rows(h, w), v);
+}
+
+TEST(PackedRows, TwelveBitVectorLoopMatchesThePlainOne) {
+  if (!corvid_has_avx2()) GTEST_SKIP() << "no AVX2 on this processor";
+  // Counts around the 16-sample step, odd ones included; random bytes.
+  std::vector<uint8_t> bytes(1600 + 8);
+  unsigned seed = 17;
+  for (uint8_t& b : bytes) b = (uint8_t)((seed = seed * 1664525u + 1013904223u) >> 24);
+  for (unsigned count : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 1000u, 1066u}) {
+    std::vector<uint16_t> plain(count + 1, 0xBEEF), vector(count + 1, 0xBEEF);
+    corvid_unpack_12_plain(bytes.data(), plain.data(), count);
+    corvid_unpack_12_avx2(bytes.data(), vector.data(), count);
+    EXPECT_EQ(vector, plain) << count;
+  }
 }
 
 TEST(PackedLoadRaw, ImpossibleSampleWidthIsCorrupt) {

@@ -1,0 +1,5 @@
+#pragma once
+// Processor features the raw library's hot loops choose their variant by.
+
+// True when the processor runs AVX2 instructions (checked once).
+bool corvid_has_avx2();
