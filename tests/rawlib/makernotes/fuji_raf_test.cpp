@@ -12,6 +12,10 @@
 #include "tests/support/rawlib/fuji_encoder.h"
 #include "tests/support/rawlib/fuji_raf_builder.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_fuji_raf_test {
+
 namespace kmo::test::fuji {
 namespace {
 
@@ -306,3 +310,4 @@ TEST(FujiRaf, CompressedXtransFileOpensAndUnpacksToItsFrame) {
 
 }  // namespace
 }  // namespace kmo::test::fuji
+}  // namespace makernotes_fuji_raf_test
