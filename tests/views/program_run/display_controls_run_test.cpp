@@ -15,6 +15,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_display_controls_run_test {
+
 using kmo::test::ProgramRun;
 using kmo::test::barHue;
 
@@ -150,3 +154,4 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
 }
 
 }  // namespace
+}  // namespace program_run_display_controls_run_test
