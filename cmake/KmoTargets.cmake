@@ -91,6 +91,11 @@ function(kmo_test_program)
   # the libraries, which stay fully optimised. At -O1 they compile in about
   # half the time.
   target_compile_options(${ARG_NAME} PRIVATE $<$<CONFIG:Release>:-O1>)
+  # Eight test files compiled as one share a single parse of the Qt, test
+  # and window headers, which dominates their compile time.
+  if(KMO_UNITY_TESTS)
+    set_target_properties(${ARG_NAME} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   if(ARG_GL)
     target_link_libraries(${ARG_NAME} PRIVATE kmo_testsupport_gl)
   elseif(ARG_QT)

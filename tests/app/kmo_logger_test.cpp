@@ -10,6 +10,10 @@
 
 #include "app/kmo_loggingthread.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_kmo_logger_test {
+
 namespace {
 
 const QDateTime march4(QDate(2026, 3, 4), QTime(9, 5, 3, 7));
@@ -191,3 +195,4 @@ TEST(KMO_LoggerDeath, FatalMessageReachesTheFileBeforeTheProcessEnds) {
   QDir(QFileInfo(path).path()).removeRecursively();
   qunsetenv(pathVariable);
 }
+}  // namespace app_kmo_logger_test

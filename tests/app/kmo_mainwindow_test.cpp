@@ -10,6 +10,10 @@
 #include "app/base/kmo_settings.h"
 #include "app/run_statistics.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_kmo_mainwindow_test {
+
 namespace {
 
 QStringList fileLines(const QString& path) {
@@ -124,3 +128,4 @@ TEST(KMO_MainWindow, StartupPathIgnoresEmptyText) {
   window.setStartupFile(QString());
   EXPECT_EQ(window.startupPath, QStringLiteral("/photos/a"));
 }
+}  // namespace app_kmo_mainwindow_test

@@ -35,6 +35,10 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_mainwindow_grid_switch_test {
+
 namespace {
 
 void settle() {
@@ -363,3 +367,4 @@ TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
 }
 
 }  // namespace
+}  // namespace app_mainwindow_grid_switch_test

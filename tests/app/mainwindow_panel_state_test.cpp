@@ -25,6 +25,10 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace app_mainwindow_panel_state_test {
+
 namespace {
 
 using kmo::test::settle;
@@ -203,3 +207,4 @@ TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
 }
 
 }  // namespace
+}  // namespace app_mainwindow_panel_state_test

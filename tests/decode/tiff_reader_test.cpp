@@ -16,6 +16,10 @@
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decode_tiff_reader_test {
+
 namespace {
 
 using kmo::test::TiffBuilder;
@@ -305,3 +309,4 @@ TEST_F(TiffReader, NotATiffGivesOne) {
 }
 
 }  // namespace
+}  // namespace decode_tiff_reader_test

@@ -16,6 +16,10 @@
 
 #include "tests/support/qt_gtest_printers.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace fileops_reject_probe_test {
+
 namespace {
 
 QJsonObject probe(const QStringList& arguments) {
@@ -329,3 +333,4 @@ TEST(DropProbe, AnUnwritableDestinationIsRefused) {
 }
 
 }  // namespace
+}  // namespace fileops_reject_probe_test

@@ -11,6 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace fileops_rename_probe_test {
+
 namespace {
 
 QJsonObject probe(const QStringList& arguments) {
@@ -70,3 +74,4 @@ TEST(RenameProbe, PoliciesDecideAGroupConflictAndTheUndoTakesItBack) {
 }
 
 }  // namespace
+}  // namespace fileops_rename_probe_test

@@ -14,6 +14,10 @@
 
 #include "tests/support/qt_gtest_printers.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace fileops_transfer_probe_test {
+
 namespace {
 
 QJsonObject probe(const QStringList& arguments) {
@@ -58,3 +62,4 @@ TEST(TransferProbe, FaultMatrixLeavesTheExpectedTables) {
 }
 
 }  // namespace
+}  // namespace fileops_transfer_probe_test

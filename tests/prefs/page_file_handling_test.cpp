@@ -27,6 +27,10 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace prefs_page_file_handling_test {
+
 namespace {
 
 constexpr int fileOperationsSection = 1;
@@ -437,3 +441,4 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
 }
 
 }  // namespace
+}  // namespace prefs_page_file_handling_test

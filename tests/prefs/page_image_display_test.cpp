@@ -9,6 +9,10 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace prefs_page_image_display_test {
+
 namespace {
 
 // The dialog with every shader capability and on-screen sharpening.
@@ -173,3 +177,4 @@ TEST(ImageDisplayPage, WithoutFrameBuffersSharpeningIsOffWithANotice) {
 }
 
 }  // namespace
+}  // namespace prefs_page_image_display_test

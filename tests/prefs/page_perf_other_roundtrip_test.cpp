@@ -9,6 +9,10 @@
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace prefs_page_perf_other_roundtrip_test {
+
 namespace {
 
 // A value other than the default for every key of the pages, each one its
@@ -139,3 +143,4 @@ TEST(PrefsPages, EveryKeyOfThePerformanceEditorsAndOtherPagesRoundTripsThroughTh
 }
 
 }  // namespace
+}  // namespace prefs_page_perf_other_roundtrip_test

@@ -19,6 +19,10 @@
 #include "app/base/kmo_prefs.h"
 #include "prefs/kmo_prefs_dialog.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace prefs_page_xmp_test {
+
 namespace {
 
 using IntValues = std::vector<std::pair<const char*, qint32>>;
@@ -368,3 +372,4 @@ TEST(XmpPages, TheNotSetLabelFollowsItsBox) {
 }
 
 }  // namespace
+}  // namespace prefs_page_xmp_test

@@ -9,6 +9,10 @@
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/selection_stats.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace thumbnails_stats_recalculation_test {
+
 namespace {
 
 class FakeWindow : public KMO_StatsRecalcPort, public KMO_SelectionStatsPort {
@@ -80,3 +84,4 @@ TEST(StatsRecalculation, RecountsIncompleteSelectionStatisticsWithoutFetching) {
 }
 
 }  // namespace
+}  // namespace thumbnails_stats_recalculation_test

@@ -25,6 +25,10 @@
 #include "xmp/xmp_tree.h"
 #include "xmp/xmp_write.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_kmo_culling_test {
+
 namespace {
 
 struct box_call_t {
@@ -801,3 +805,4 @@ TEST(CullingRotation, RefusedByTheLockLeavesTheFileAndSaysSo) {
 }
 
 }  // namespace
+}  // namespace xmp_kmo_culling_test

@@ -7,6 +7,10 @@
 
 #include "tests/support/decode/file_bytes.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_rpps_write_test {
+
 namespace {
 
 void put(const QString& path, const QByteArray& data) { ASSERT_FALSE(kmo::test::writeBytes(path, data).isEmpty()); }
@@ -79,3 +83,4 @@ TEST(RPPSSidecar, NewSidecarStartsFromTheTemplate) {
 }
 
 }  // namespace
+}  // namespace xmp_rpps_write_test

@@ -13,6 +13,10 @@
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_xmp_write_probe_test {
+
 namespace {
 
 struct run_t {
@@ -132,3 +136,4 @@ TEST(XmpWriteProbe, IntoJpegChangesOnlyItsXMPSegment) {
 }
 
 }  // namespace
+}  // namespace xmp_xmp_write_probe_test

@@ -23,6 +23,10 @@
 #include "xmp/xmp_toolkit.h"
 #include "xmp/xmp_tree.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace xmp_xmp_write_test {
+
 namespace {
 
 const char* const XMP = xmp_basic_namespace_uri;
@@ -429,3 +433,4 @@ TEST(XMPWrite, FileTimesAreRestoredOnlyFromAValidRecord) {
 }
 
 }  // namespace
+}  // namespace xmp_xmp_write_test

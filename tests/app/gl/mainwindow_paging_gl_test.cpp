@@ -20,6 +20,10 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_mainwindow_paging_gl_test {
+
 namespace {
 
 using kmo::test::waitFor;
@@ -160,3 +164,4 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
 }
 
 }  // namespace
+}  // namespace gl_mainwindow_paging_gl_test

@@ -29,6 +29,10 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_mainwindow_sleep_gl_test {
+
 namespace {
 
 using kmo::test::waitFor;
@@ -129,3 +133,4 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
 }
 
 }  // namespace
+}  // namespace gl_mainwindow_sleep_gl_test

@@ -8,6 +8,10 @@
 
 #include "tests/support/program_run.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_closing_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -107,3 +111,4 @@ TEST(ProgramClosing, KilledRunIsReportedAtTheNextStart) {
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
 }
+}  // namespace program_run_closing_run_test

@@ -8,6 +8,10 @@
 
 #include "tests/support/program_run.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_colour_management_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -42,3 +46,4 @@ TEST(ColourManagementRun, MapsAreBuiltOnceThenLoadedAndTheDriverCheckPasses) {
   EXPECT_EQ(countLines(run, QStringLiteral("End of profiles build errcnt= 0 created CNT 0")), 1);
   ASSERT_TRUE(run.closePolitely(kCloseMs)) << qPrintable(run.output());
 }
+}  // namespace program_run_colour_management_run_test

@@ -13,6 +13,10 @@
 
 #include "tests/support/program_run.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_folder_panel_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -87,3 +91,4 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
+}  // namespace program_run_folder_panel_run_test

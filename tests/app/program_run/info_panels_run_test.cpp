@@ -9,6 +9,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_info_panels_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -30,3 +34,4 @@ TEST(InfoPanelsRun, CameraFileFillsHistogramStatisticsAndExif) {
 }
 
 }  // namespace
+}  // namespace program_run_info_panels_run_test

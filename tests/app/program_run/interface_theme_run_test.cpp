@@ -18,6 +18,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_interface_theme_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -106,4 +110,4 @@ TEST(InterfaceThemeRun, PanelsAndViewFollowTheThemeInBothModes) {
 }
 
 }  // namespace
-
+}  // namespace program_run_interface_theme_run_test

@@ -15,6 +15,10 @@
 #include "tests/support/samples.h"
 #include "tests/support/wait_events.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_prefs_files_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -114,3 +118,4 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
                   qEnvironmentVariable("KMO_KEEP_SCREENS") + QLatin1Char('/') + QLatin1String(shot) +
                       QStringLiteral(".png"));
 }
+}  // namespace program_run_prefs_files_run_test

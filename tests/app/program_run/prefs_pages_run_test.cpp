@@ -5,6 +5,10 @@
 
 #include "tests/support/program_run.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_prefs_pages_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -42,3 +46,4 @@ TEST(PrefsPagesRun, OKStoresWhatThePerformanceAndEditorPagesShow) {
 }
 
 }  // namespace
+}  // namespace program_run_prefs_pages_run_test

@@ -14,6 +14,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_startup_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -118,3 +122,4 @@ TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff)
   ASSERT_TRUE(run.closePolitely(10000));
   EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("GlobalFoldersCheckStart")).toInt(), 0);
 }
+}  // namespace program_run_startup_run_test

@@ -6,6 +6,10 @@
 #include "tests/support/opening/fake_display.h"
 #include "tests/support/opening/fake_settings.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace opening_kmo_display_handoff_test {
+
 namespace {
 
 using namespace kmo::test;
@@ -193,3 +197,4 @@ TEST(DisplayHandoff, CapabilityWordFromSceneAndSettings) {
 }
 
 }  // namespace
+}  // namespace opening_kmo_display_handoff_test

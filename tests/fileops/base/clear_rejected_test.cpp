@@ -10,6 +10,10 @@
 
 #include "fileops/base/clear_rejected.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace base_clear_rejected_test {
+
 namespace {
 
 class ScriptedClearHost : public KMO_ClearRejectedHost {
@@ -147,3 +151,4 @@ TEST(ClearRejected, ProgressAppearsOnlyEarlyInLongRunsAndCanStopThem) {
 }
 
 }  // namespace
+}  // namespace base_clear_rejected_test

@@ -15,6 +15,10 @@
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace base_copy_move_engine_test {
+
 namespace {
 
 // Name -> content hash of every file of a folder, subfolders included.
@@ -214,3 +218,4 @@ TEST(CopyMoveEngine, CancelInTheErrorBoxStopsAndRecordsOnlyFinishedGroups) {
 }
 
 }  // namespace
+}  // namespace base_copy_move_engine_test

@@ -21,6 +21,10 @@
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/metadata_run.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace samples_metadata_sample_sweep_test {
+
 namespace {
 
 const QSize kThumb(160, 160), kSecond(80, 80);
@@ -113,3 +117,4 @@ TEST_F(MetadataReaderSweep, EveryHostileFileEndsWithADefinedResult) {
 }
 
 }  // namespace
+}  // namespace samples_metadata_sample_sweep_test

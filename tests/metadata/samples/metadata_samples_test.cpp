@@ -13,6 +13,10 @@
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/metadata_run.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace samples_metadata_samples_test {
+
 namespace {
 
 using kmo::test::Expected;
@@ -89,3 +93,4 @@ TEST_F(MetadataSamples, ThumbnailsComeFromTheImageOrItsEmbeddedThumbnail) {
 }
 
 }  // namespace
+}  // namespace samples_metadata_samples_test

@@ -17,6 +17,10 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/support/render/gl_context_choice.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_file_operations_gl_test {
+
 namespace {
 
 void settle(int ms) {
@@ -63,3 +67,4 @@ TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
 }
 
 }  // namespace
+}  // namespace gl_file_operations_gl_test

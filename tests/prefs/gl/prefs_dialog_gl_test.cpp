@@ -25,6 +25,10 @@
 #include "tests/support/render/widget_frame.h"
 #include "views/kmo_view_grid.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace gl_prefs_dialog_gl_test {
+
 namespace {
 
 void settle(int ms) {
@@ -90,3 +94,4 @@ TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
 }
 
 }  // namespace
+}  // namespace gl_prefs_dialog_gl_test

@@ -14,6 +14,10 @@
 #include "tests/support/rawlib/tiff_parse.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace core_tiff_robustness_test {
+
 namespace {
 
 using kmo::test::Mutator;
@@ -97,3 +101,4 @@ TEST(TiffRobustness, MutatedBuiltFilesEndWithAResultOrAnErrorKind) {
 }
 
 }  // namespace
+}  // namespace core_tiff_robustness_test

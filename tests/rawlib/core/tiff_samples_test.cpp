@@ -12,6 +12,10 @@
 #include "tests/support/rawlib/tiff_parse.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace core_tiff_samples_test {
+
 namespace {
 
 using kmo::test::ParsedTiff;
@@ -282,3 +286,4 @@ TEST(TiffSamples, CompleteSmallRawsChooseTheirRawDirectoryAndLoader) {
 }
 
 }  // namespace
+}  // namespace core_tiff_samples_test

@@ -19,6 +19,10 @@
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_dng_test {
+
 namespace {
 
 using namespace kmo::test;
@@ -624,3 +628,4 @@ TEST(LossyDng, DamagedJpegIsBadJpegData) {
 }
 
 }  // namespace
+}  // namespace decoders_dng_test

@@ -9,6 +9,10 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/fuji_harness.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_fuji_test {
+
 namespace {
 
 using kmo::test::fuji::FujiRows;
@@ -129,3 +133,4 @@ TEST(FujiTwoExposure, AFileCutInsideARecordEndsWithEndOfData) {
 }
 
 }  // namespace
+}  // namespace decoders_fuji_test

@@ -9,6 +9,10 @@
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/olympus_encoder.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_olympus_test {
+
 namespace {
 
 using kmo::test::LoaderFixture;
@@ -160,3 +164,4 @@ TEST(OlympusClassic, OptionBit25SelectsTheClassicCode) {
 }
 
 }  // namespace
+}  // namespace decoders_olympus_test

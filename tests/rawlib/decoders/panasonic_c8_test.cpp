@@ -17,6 +17,10 @@
 #include "tests/support/rawlib/pana8_threaded.h"
 #include "tests/support/rawlib/panasonic_encoder.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_panasonic_c8_test {
+
 namespace {
 
 using kmo::test::LoaderFixture;
@@ -231,3 +235,4 @@ TEST(PanasonicC8, CodecDecodesAStripFromMemoryIntoAView) {
 }
 
 }  // namespace
+}  // namespace decoders_panasonic_c8_test

@@ -10,6 +10,10 @@
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/sony_writers.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_sony_test {
+
 namespace {
 
 using kmo::test::Arw2Block;
@@ -327,3 +331,4 @@ TEST(SonyArqLoadRaw, AMosaicLayoutIsCorrupt) {
 }
 
 }  // namespace
+}  // namespace decoders_sony_test

@@ -13,6 +13,10 @@
 #include "rawlib/core/datastream.h"
 #include "tests/support/rawlib/x3f_writer.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_x3f_model_test {
+
 namespace {
 
 using kmo::test::X3fWriter;
@@ -165,3 +169,4 @@ TEST(X3fModel, PropertyOffsetsBeyondTheStringDataAreCorrupt) {
 }
 
 }  // namespace
+}  // namespace decoders_x3f_model_test

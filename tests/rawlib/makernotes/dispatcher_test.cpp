@@ -9,6 +9,10 @@
 
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_dispatcher_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -419,3 +423,4 @@ TEST(MakernoteDispatcher, KonicaOrientationAndKodakWhiteLevel) {
 }
 
 }  // namespace
+}  // namespace makernotes_dispatcher_test

@@ -8,6 +8,10 @@
 
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_dng_private_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -173,3 +177,4 @@ TEST(DngPrivateMakernotes, NikonAndLeicaNotesGoToTheirParsersBeforeAnyHeader) {
 }
 
 }  // namespace
+}  // namespace makernotes_dng_private_test

@@ -8,6 +8,10 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_epson_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -110,3 +114,4 @@ TEST(EpsonMakernote, OversizedEntryCountSkipsTheNote) {
 }
 
 }  // namespace
+}  // namespace makernotes_epson_test

@@ -27,7 +27,7 @@ OnBytes parsed(const std::vector<RafEntry>& entries, const std::string& model = 
   return on;
 }
 
-std::vector<int> preset(OnBytes& on, int index) {
+std::vector<int> rafPreset(OnBytes& on, int index) {
   const int* p = on->imgdata.color.wb_presets[index];
   return {p[0], p[1], p[2], p[3]};
 }
@@ -122,15 +122,15 @@ TEST(FujiRaf, WhiteBalancePresetsScaledForOldModels) {
       {0x2105, be16s({1, 2, 3, 4})},  // not in the table: skipped
   };
   OnBytes old = parsed(e, "FinePix S5000");
-  EXPECT_EQ(preset(old, 82), (std::vector<int>{360, 500, 265, 500}));
-  EXPECT_EQ(preset(old, 12), (std::vector<int>{364, 501, 269, 501}));
+  EXPECT_EQ(rafPreset(old, 82), (std::vector<int>{360, 500, 265, 500}));
+  EXPECT_EQ(rafPreset(old, 12), (std::vector<int>{364, 501, 269, 501}));
   OnBytes recent = parsed(e, "X-T3");
-  EXPECT_EQ(preset(recent, 82), (std::vector<int>{400, 500, 300, 500}));
-  EXPECT_EQ(preset(recent, 81), (std::vector<int>{640, 302, 420, 302}));
+  EXPECT_EQ(rafPreset(recent, 82), (std::vector<int>{400, 500, 300, 500}));
+  EXPECT_EQ(rafPreset(recent, 81), (std::vector<int>{640, 302, 420, 302}));
   const float* mul = recent->imgdata.color.camera_multipliers;
   EXPECT_EQ(std::vector<float>(mul, mul + 4), (std::vector<float>{640, 302, 420, 302}));
   OnBytes dbp = parsed({{0x2000, be16s({500, 490, 500, 283})}}, "DBP for GX680");
-  EXPECT_EQ(preset(dbp, 82), (std::vector<int>{373, 500, 243, 500}));  // 373.99.., 243.14
+  EXPECT_EQ(rafPreset(dbp, 82), (std::vector<int>{373, 500, 243, 500}));  // 373.99.., 243.14
 }
 
 TEST(FujiRaf, CustomPresetsAtMostSixAveragedWhenLongEnough) {
@@ -144,8 +144,8 @@ TEST(FujiRaf, CustomPresetsAtMostSixAveragedWhenLongEnough) {
   v.resize(100, 0);  // 100 >= 6 x 16 + 4: every value averaged with its second reading
   OnBytes on = parsed({{0x2F00, v}});
   for (int j = 0; j < 6; j++)
-    EXPECT_EQ(preset(on, 90 + j), (std::vector<int>{205, 101 + j, 305, 101 + j})) << j;
-  EXPECT_EQ(preset(on, 96), (std::vector<int>{0, 0, 0, 0}));
+    EXPECT_EQ(rafPreset(on, 90 + j), (std::vector<int>{205, 101 + j, 305, 101 + j})) << j;
+  EXPECT_EQ(rafPreset(on, 96), (std::vector<int>{0, 0, 0, 0}));
 }
 
 TEST(FujiRaf, BlackLevelsOfFourOrEightValues) {
@@ -222,8 +222,8 @@ TEST(FujiRaf, WhiteBalanceTableBlockFillsPresetsAndTemperatures) {
   for (int r = 3; r < 42; r++) row(r, {70, 0, 0, 0, 0, 0});
   OnBytes on = parsed({{0xC000, block}});
   EXPECT_EQ(on->imgdata.makernotes.fuji.raf_data_generation, 4096);
-  EXPECT_EQ(preset(on, 82), (std::vector<int>{600, 512, 800, 520}));
-  EXPECT_EQ(preset(on, 11), (std::vector<int>{500, 500, 700, 510}));
+  EXPECT_EQ(rafPreset(on, 82), (std::vector<int>{600, 512, 800, 520}));
+  EXPECT_EQ(rafPreset(on, 11), (std::vector<int>{500, 500, 700, 510}));
   const float(*cct)[5] = on->imgdata.color.wb_cct_presets;
   EXPECT_EQ(std::vector<float>(cct[0], cct[0] + 5), (std::vector<float>{5000, 600, 512, 800, 520}));
   EXPECT_EQ(std::vector<float>(cct[1], cct[1] + 5), (std::vector<float>{3000, 200, 512, 400, 512}));

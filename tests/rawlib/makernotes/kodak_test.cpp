@@ -10,6 +10,10 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_kodak_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -209,3 +213,4 @@ TEST(KodakIfd, OversizedCountsAndImplausibleEntriesAreSkipped) {
 }
 
 }  // namespace
+}  // namespace makernotes_kodak_test

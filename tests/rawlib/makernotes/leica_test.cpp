@@ -9,6 +9,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/pentax_family_notes.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_leica_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -161,3 +165,4 @@ TEST(MakernoteMutation, LeicaNotesEndCleanly) {
 }
 
 }  // namespace
+}  // namespace makernotes_leica_test

@@ -10,6 +10,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/mutator.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_makernote_mutation_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -149,3 +153,4 @@ TEST(MakernoteMutation, DamagedNotesOfEveryHeaderFormEndCleanly) {
 }
 
 }  // namespace
+}  // namespace makernotes_makernote_mutation_test

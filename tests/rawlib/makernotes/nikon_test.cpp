@@ -9,6 +9,10 @@
 
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_nikon_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -286,3 +290,4 @@ TEST(NikonNote, ModernHeaderOfAnotherVersionIsNotRead) {
 }
 
 }  // namespace
+}  // namespace makernotes_nikon_test

@@ -14,6 +14,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/olympus_encoder.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_olympus_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -201,3 +205,4 @@ TEST(OlympusMakernote, SyntheticOrfDecodesThroughItsNotesParameters) {
 }
 
 }  // namespace
+}  // namespace makernotes_olympus_test

@@ -7,6 +7,10 @@
 #include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_pentax_lens_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -87,3 +91,4 @@ TEST(PentaxLensInfo, BlockOf168BytesSetsNothingAndShortBlocksReadZeros) {
 }
 
 }  // namespace
+}  // namespace makernotes_pentax_lens_test

@@ -10,6 +10,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/pentax_family_notes.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_pentax_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -148,3 +152,4 @@ TEST(MakernoteMutation, PentaxNotesEndCleanly) {
 }
 
 }  // namespace
+}  // namespace makernotes_pentax_test

@@ -8,6 +8,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/pentax_family_notes.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_ricoh_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -108,3 +112,4 @@ TEST(MakernoteMutation, RicohNotesEndCleanly) {
 }
 
 }  // namespace
+}  // namespace makernotes_ricoh_test

@@ -8,6 +8,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/pentax_family_notes.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_samsung_test {
+
 namespace {
 
 using kmo::test::NoteBuilder;
@@ -112,3 +116,4 @@ TEST(MakernoteMutation, SamsungNotesEndCleanly) {
 }
 
 }  // namespace
+}  // namespace makernotes_samsung_test

@@ -10,6 +10,10 @@
 
 #include "tests/support/rawlib/makernote_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_sigma_test {
+
 namespace {
 
 using kmo::test::NoteBuilder;
@@ -110,3 +114,4 @@ TEST(SigmaMakernote, EntryCountOutsideOneToThousandEndsTheNote) {
 }
 
 }  // namespace
+}  // namespace makernotes_sigma_test

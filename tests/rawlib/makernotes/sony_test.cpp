@@ -9,6 +9,10 @@
 #include "tests/support/rawlib/makernote_fixture.h"
 #include "tests/support/rawlib/sony_writers.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace makernotes_sony_test {
+
 namespace {
 
 using kmo::test::bytesOf;
@@ -202,3 +206,4 @@ TEST(SonyMakernote, SecondMinoltaLayoutNeedsTheBytesItUses) {
 }
 
 }  // namespace
+}  // namespace makernotes_sony_test

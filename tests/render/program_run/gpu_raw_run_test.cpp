@@ -14,6 +14,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_gpu_raw_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -129,3 +133,4 @@ TEST(GpuRawRun, RawFilesLookTheSameRenderedOnTheGPU) {
 }
 
 }  // namespace
+}  // namespace program_run_gpu_raw_run_test

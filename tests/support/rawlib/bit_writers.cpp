@@ -4,7 +4,7 @@
 
 namespace kmo::test {
 
-void MsbBitWriter::emit(uint8_t b) {
+void MsbBitWriter::putByte(uint8_t b) {
   bytes_.push_back(b);
   if (stuff_ && b == 0xFF) bytes_.push_back(0x00);
 }
@@ -13,7 +13,7 @@ void MsbBitWriter::put(uint32_t value, int nbits) {
   for (int i = nbits - 1; i >= 0; i--) {
     acc_ = acc_ << 1 | ((value >> i) & 1);
     if (++count_ == 8) {
-      emit((uint8_t)acc_);
+      putByte((uint8_t)acc_);
       acc_ = 0;
       count_ = 0;
     }

@@ -21,7 +21,7 @@ class MsbBitWriter {
   std::vector<uint8_t>& bytes() { return bytes_; }
 
  private:
-  void emit(uint8_t b);
+  void putByte(uint8_t b);
   bool stuff_;
   uint64_t acc_ = 0;
   int count_ = 0;

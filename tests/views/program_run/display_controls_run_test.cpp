@@ -17,6 +17,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_display_controls_run_test {
+
 using kmo::test::ProgramRun;
 using kmo::test::barHue;
 
@@ -211,3 +215,4 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
 }
 
 }  // namespace
+}  // namespace program_run_display_controls_run_test

@@ -16,6 +16,10 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_culling_run_test {
+
 using kmo::test::ProgramRun;
 
 namespace {
@@ -87,3 +91,4 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
 }
 
 }  // namespace
+}  // namespace program_run_culling_run_test

@@ -22,6 +22,10 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_main_road_run_test {
+
 using kmo::test::ProgramRun;
 using kmo::test::barHue;
 
@@ -302,3 +306,4 @@ TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
 }
 
 }  // namespace
+}  // namespace program_run_main_road_run_test
