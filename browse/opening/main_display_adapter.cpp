@@ -15,18 +15,6 @@
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 
-namespace {
-
-constexpr int kImageCount = 3;
-// On the embedded preview: its stored orientation is used unchanged.
-constexpr quint32 kPreviewStoredOrientation = 0x400;
-// EXIF tag of the image orientation.
-constexpr int kOrientationTag = 274;
-
-int clampIndex(int index) { return std::clamp(index, 0, kImageCount - 1); }
-
-}  // namespace
-
 KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_SettingsPort& settings,
                                                KMO_LogPort& log, KMO_RawProcessor& processor, KMO_ViewGrid& grid,
                                                const Ports& ports)
@@ -34,6 +22,7 @@ KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_Sett
       settings_(settings),
       log_(log),
       processor_(processor),
+      images_(processor),
       grid_(grid),
       zoom_(ports.zoom),
       choice_(state, settings, *this, *this, log),
@@ -48,11 +37,7 @@ int KMO_MainDisplayAdapter::shownColourCount() {
   return processorHoldsImage() ? int(processor_.identity.colors) : -1;
 }
 
-bool KMO_MainDisplayAdapter::processorHoldsImage() {
-  for (int i = 0; i < kImageCount; ++i)
-    if (processor_.images[i].holdsData()) return true;
-  return false;
-}
+bool KMO_MainDisplayAdapter::processorHoldsImage() { return processor_.holdsAnyImage(); }
 
 bool KMO_MainDisplayAdapter::imagePresent(int index) {
   return static_cast<const KMO_MainDisplayAdapter*>(this)->imagePresent(index);
@@ -119,80 +104,27 @@ void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wra
 
 // ---- The processor's images ----
 
-bool KMO_MainDisplayAdapter::imagePresent(int index) const {
-  return index >= 0 && index < kImageCount && processor_.images[index].holdsData();
-}
-
-// The metadata of an image (the decoder's record for the raw data, the
-// EXIF data for the others) are its orientation source.
-bool KMO_MainDisplayAdapter::orientationKnown(int index) const {
-  return index >= 0 && index < kImageCount && (processor_.images[index].flags & SUBIMAGE_METADATA);
-}
-
-bool KMO_MainDisplayAdapter::previewKeepsStoredOrientation() const {
-  return processor_.images[1].flags & kPreviewStoredOrientation;
-}
-
-int KMO_MainDisplayAdapter::storedOrientation(int index) const {
-  return std::max(1, processor_.images[clampIndex(index)].orientation);
-}
-
-int KMO_MainDisplayAdapter::exifOrientation(int index) const {
-  const int i = clampIndex(index);
-  if (i >= processor_.imageMeta.size()) return 1;
-  const int value = exif_item_int(processor_.imageMeta[i].exif.tags, kOrientationTag, 1);
-  return value >= 1 && value <= 8 ? value : 1;
-}
-
-bool KMO_MainDisplayAdapter::keptCompressed(int index) const {
-  const SubImage_data& image = processor_.images[clampIndex(index)];
-  return (image.flags & SUBIMAGE_ON_DEMAND) && !image.holdsData();
-}
-
-bool KMO_MainDisplayAdapter::unpackOnDemandImage(int index) { return processor_.unpackOnDemandImage(index); }
-
+bool KMO_MainDisplayAdapter::imagePresent(int index) const { return images_.imagePresent(index); }
+bool KMO_MainDisplayAdapter::orientationKnown(int index) const { return images_.orientationKnown(index); }
+bool KMO_MainDisplayAdapter::previewKeepsStoredOrientation() const { return images_.previewKeepsStoredOrientation(); }
+int KMO_MainDisplayAdapter::storedOrientation(int index) const { return images_.storedOrientation(index); }
+int KMO_MainDisplayAdapter::exifOrientation(int index) const { return images_.exifOrientation(index); }
+bool KMO_MainDisplayAdapter::keptCompressed(int index) const { return images_.keptCompressed(index); }
+bool KMO_MainDisplayAdapter::unpackOnDemandImage(int index) { return images_.unpackOnDemandImage(index); }
 int KMO_MainDisplayAdapter::getStartingImageIndex(int requested, int viewChoice, bool preferExternal) const {
-  return processor_.getStartingImageIndex(requested, viewChoice, preferExternal);
+  return images_.getStartingImageIndex(requested, viewChoice, preferExternal);
 }
-
-int KMO_MainDisplayAdapter::flipCode(CorvidData_wrapper* wrapper) const {
-  return wrapper ? wrapper->imgdata.sizes.flip : 0;
-}
-
-QSize KMO_MainDisplayAdapter::displaySize(int index) const {
-  const sliced_descr_t& d = processor_.images[clampIndex(index)].sliced.descr;
-  return QSize(d.width, d.height);
-}
-
-float KMO_MainDisplayAdapter::decodeScale(int index) const { return processor_.images[clampIndex(index)].scale; }
-
-bool KMO_MainDisplayAdapter::readerSetProfile(int index) const {
-  return processor_.images[clampIndex(index)].flags & SUBIMAGE_JPEG_PROFILE;
-}
-
-QString KMO_MainDisplayAdapter::profileName(int index) const {
-  const int i = clampIndex(index);
-  return i < processor_.imageMeta.size() ? processor_.imageMeta[i].text : QString();
-}
-
-QByteArray KMO_MainDisplayAdapter::iccBytes(int index) const {
-  const int i = clampIndex(index);
-  return i < processor_.imageMeta.size() ? processor_.imageMeta[i].block : QByteArray();
-}
-
-QString KMO_MainDisplayAdapter::outputSpaceKey(int index) const { return outputColorSpaces[std::clamp(index, 0, 3)].key; }
-
-QString KMO_MainDisplayAdapter::outputSpaceName(int index) const {
-  return outputColorSpaces[std::clamp(index, 0, 3)].name;
-}
-
-QString KMO_MainDisplayAdapter::rawOutputKey() const { return outputSpaceKey(processor_.outputColorSpace); }
-
-bool KMO_MainDisplayAdapter::holdsRawData() const { return processor_.images[0].holdsData(); }
-
-// The processor names the raw file's colour space through its output
-// choice only.
-int KMO_MainDisplayAdapter::colorSpaceCode() const { return 0; }
+int KMO_MainDisplayAdapter::flipCode(CorvidData_wrapper* wrapper) const { return images_.flipCode(wrapper); }
+QSize KMO_MainDisplayAdapter::displaySize(int index) const { return images_.displaySize(index); }
+float KMO_MainDisplayAdapter::decodeScale(int index) const { return images_.decodeScale(index); }
+bool KMO_MainDisplayAdapter::readerSetProfile(int index) const { return images_.readerSetProfile(index); }
+QString KMO_MainDisplayAdapter::profileName(int index) const { return images_.profileName(index); }
+QByteArray KMO_MainDisplayAdapter::iccBytes(int index) const { return images_.iccBytes(index); }
+QString KMO_MainDisplayAdapter::outputSpaceKey(int index) const { return images_.outputSpaceKey(index); }
+QString KMO_MainDisplayAdapter::outputSpaceName(int index) const { return images_.outputSpaceName(index); }
+QString KMO_MainDisplayAdapter::rawOutputKey() const { return images_.rawOutputKey(); }
+bool KMO_MainDisplayAdapter::holdsRawData() const { return images_.holdsRawData(); }
+int KMO_MainDisplayAdapter::colorSpaceCode() const { return images_.colorSpaceCode(); }
 
 // ---- The primary window ----
 
@@ -221,7 +153,7 @@ unsigned KMO_MainDisplayAdapter::sceneGPURenderCaps() const { return grid_.scene
 
 void KMO_MainDisplayAdapter::setPhoto(int memoryMode, int index, const QString& profileKey, unsigned uploadMode) {
   KMO_Scene* scene = grid_.scene(-1);
-  const int i = clampIndex(index);
+  const int i = std::clamp(index, 0, 2);
   shownProfileKey_ = profileKey;
   scene->setPhoto(memoryMode, i, &processor_.images[i], profileKey, &processor_.procData, uploadMode);
   scene->setOrientationAndFrame(sceneOrientation());

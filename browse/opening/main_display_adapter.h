@@ -19,6 +19,7 @@
 #include "browse/opening/base/kmo_open_params.h"
 #include "browse/opening/base/kmo_processing_params.h"
 #include "browse/opening/base/kmo_xmp_choice.h"
+#include "browse/opening/processor_images.h"
 #include "views/base/picture_zoom_info.h"
 
 class KMO_RawProcessor;
@@ -148,6 +149,7 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   KMO_SettingsPort& settings_;
   KMO_LogPort& log_;
   KMO_RawProcessor& processor_;
+  KMO_ProcessorImages images_;
   KMO_ViewGrid& grid_;
   KMO_ZoomCommands& zoom_;
   KMO_ImageChoice choice_;
