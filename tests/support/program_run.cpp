@@ -300,6 +300,18 @@ int ProgramRun::displaysEnded() const {
   return logCount(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"));
 }
 
+bool ProgramRun::waitForDisplays(int count, int timeoutMs) const {
+  return pollUntil([&] { return displaysEnded() >= count; }, timeoutMs);
+}
+
+bool ProgramRun::pollUntil(const std::function<bool()>& done, int timeoutMs) {
+  for (int waited = 0; waited < timeoutMs; waited += 100) {
+    if (done()) return true;
+    QThread::msleep(100);
+  }
+  return false;
+}
+
 bool ProgramRun::waitForLogLine(const QString& text, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
@@ -387,7 +399,15 @@ unsigned long ProgramRun::waitForWindow(const QString& title, int timeoutMs) con
 
 bool ProgramRun::sendKeys(const QString& keys, unsigned long window) const {
   if (!window) window = mainWindowId();
-  if (!window) return false;
+  return window && focusWindow(window) && typeKeys(keys);
+}
+
+bool ProgramRun::sendKeysToFocus(const QString& keys) const {
+  if (!running()) return false;
+  return typeKeys(keys);
+}
+
+bool ProgramRun::focusWindow(unsigned long window) const {
   {
     XConnection x(displayName_);
     if (!x.get()) return false;
@@ -399,40 +419,26 @@ bool ProgramRun::sendKeys(const QString& keys, unsigned long window) const {
   // The program sets its focus widget (a dialog's default button) when the
   // focus arrives; keys typed before that would start from no widget.
   QThread::msleep(kFocusSettleMs);
-  return typeKeys(keys);
+  return true;
 }
 
-bool ProgramRun::sendKeysToFocus(const QString& keys) const {
-  if (!running()) return false;
-  return typeKeys(keys);
-}
-
-bool ProgramRun::typeKeys(const QString& keys) const {
+bool ProgramRun::runInputTool(const QStringList& args) const {
   QProcess tool;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert(QStringLiteral("DISPLAY"), displayName_);
   tool.setProcessEnvironment(env);
-  tool.start(QStringLiteral("xdotool"), QStringList{QStringLiteral("key"), QStringLiteral("--delay"),
-                                                    QStringLiteral("60")} +
-                                            keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
+  tool.start(QStringLiteral("xdotool"), args);
   return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+}
+
+bool ProgramRun::typeKeys(const QString& keys) const {
+  return runInputTool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("60")} +
+                      keys.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& keysAfter) const {
   const unsigned long window = mainWindowId();
-  if (!window) return false;
-  {
-    XConnection x(displayName_);
-    if (!x.get()) return false;
-    XRaiseWindow(x.get(), window);
-    XSetInputFocus(x.get(), window, RevertToParent, CurrentTime);
-    XSync(x.get(), False);
-  }
-  QThread::msleep(kFocusSettleMs);
-  QProcess tool;
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), displayName_);
-  tool.setProcessEnvironment(env);
+  if (!window || !focusWindow(window)) return false;
   QStringList args{QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y()),
                    QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("click"),
                    QString::number(button)};
@@ -440,8 +446,7 @@ bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& k
   if (!keysAfter.isEmpty())
     args << QStringLiteral("sleep") << QStringLiteral("1") << QStringLiteral("key") << QStringLiteral("--delay")
          << QStringLiteral("200") << keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  tool.start(QStringLiteral("xdotool"), args);
-  return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  return runInputTool(args);
 }
 
 bool ProgramRun::closePolitely(int timeoutMs) {

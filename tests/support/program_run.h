@@ -20,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
 
 namespace kmo::test {
@@ -80,6 +81,10 @@ class ProgramRun {
   int logCount(const QString& text) const;
   // How many displays of a file have ended so far.
   int displaysEnded() const;
+  // Waits up to `timeoutMs` until at least `count` displays have ended.
+  bool waitForDisplays(int count, int timeoutMs = 60000) const;
+  // Asks `done` every 100 ms for up to `timeoutMs`; whether it said yes.
+  static bool pollUntil(const std::function<bool()>& done, int timeoutMs);
   // What the program wrote to stdout and stderr so far.
   QString output() const;
 
@@ -129,6 +134,10 @@ class ProgramRun {
   void stopDisplay();
   QStringList environment(const QStringList& extra) const;
   bool typeKeys(const QString& keys) const;
+  // Raises the window and gives it the keyboard focus.
+  bool focusWindow(unsigned long window) const;
+  // Runs the input tool on the test server with `args`.
+  bool runInputTool(const QStringList& args) const;
 
   QSize screen_;
   QTemporaryDir dir_;

@@ -25,11 +25,7 @@ constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
 
 bool waitForDisplay(const ProgramRun& run) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (run.logContains(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"))) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return run.logContains(QStringLiteral("OpenFileAndDisplay: finally unlocking processing")); }, kDisplayMs);
 }
 
 // Two images the program shows without a raw decoder.

@@ -30,11 +30,7 @@ constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
 
 bool waitFor(const std::function<bool()>& done) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (done()) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return done(); }, kDisplayMs);
 }
 
 // The share of the pixels of `area` that are a neutral grey within 4 of

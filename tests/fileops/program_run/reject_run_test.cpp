@@ -26,11 +26,7 @@ constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 30000;
 
 bool waitFor(const std::function<bool()>& done) {
-  for (int waited = 0; waited < kWaitMs; waited += 100) {
-    if (done()) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return done(); }, kWaitMs);
 }
 
 TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {

@@ -25,11 +25,7 @@ const QString kDecoded = QStringLiteral("Decoding the thumbnail of");
 const QString kFromDatabase = QStringLiteral("Thumbnail read from the database for");
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
-    if (done()) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return done(); }, timeoutMs);
 }
 
 bool writeJpeg(const QString& path, const QColor& colour) {

@@ -100,11 +100,7 @@ int displays(const ProgramRun& run) {
 }
 
 bool waitForDisplays(const ProgramRun& run, int count) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (displays(run) >= count) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return displays(run) >= count; }, kDisplayMs);
 }
 
 bool coloured(QRgb p) {

@@ -35,11 +35,7 @@ int displays(const ProgramRun& run, int first) {
 }
 
 bool waitForDisplays(const ProgramRun& run, int first, int count) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (displays(run, first) >= count) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return displays(run, first) >= count; }, kDisplayMs);
 }
 
 // The centres of the coloured runs (at least a twentieth of the width)

@@ -71,14 +71,6 @@ bool waitForImages(const ProgramRun& run, const QRect& window, const QStringList
   return false;
 }
 
-bool waitForDisplays(const ProgramRun& run, int count) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (run.displaysEnded() >= count) return true;
-    QThread::msleep(100);
-  }
-  return false;
-}
-
 TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -94,7 +86,7 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
@@ -115,14 +107,14 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
 
   // The primary window pages on; the secondary one keeps its copy.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-  ASSERT_TRUE(waitForDisplays(run, 2));
+  ASSERT_TRUE(run.waitForDisplays(2));
   EXPECT_TRUE(waitForImages(run, window, {"byr", "rgby"}, &seen)) << qPrintable(seen.join(" | "));
   run.saveScreen(shots + QStringLiteral("/window_copy_paged.png"));
 
   // The swap: 02.dng goes to the secondary window and 01.dng is opened in
   // the primary one.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+y")));
-  ASSERT_TRUE(waitForDisplays(run, 3));
+  ASSERT_TRUE(run.waitForDisplays(3));
   const bool swapped = waitForImages(run, window, {"rgby", "byr"}, &seen);
   run.saveScreen(shots + QStringLiteral("/window_copy_swapped.png"));
   EXPECT_TRUE(swapped) << qPrintable(seen.join(" | "));

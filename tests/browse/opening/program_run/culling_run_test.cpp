@@ -44,11 +44,7 @@ bool hasRating(const QString& properties, int rating) {
 }
 
 bool waitFor(const std::function<bool()>& done) {
-  for (int waited = 0; waited < kWaitMs; waited += 100) {
-    if (done()) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return done(); }, kWaitMs);
 }
 
 TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {

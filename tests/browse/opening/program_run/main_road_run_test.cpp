@@ -99,14 +99,6 @@ band_difference_t filmstripDifference(const QImage& a, const QImage& b, const QR
   return d;
 }
 
-bool waitForDisplays(const ProgramRun& run, int count) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (run.displaysEnded() >= count) return true;
-    QThread::msleep(100);
-  }
-  return false;
-}
-
 TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   KMO_NEED_SAMPLES();
   QTemporaryDir dir;
@@ -126,7 +118,7 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
   QThread::msleep(500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
@@ -134,7 +126,7 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   run.saveScreen(QDir::current().filePath("main-road-first.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-  ASSERT_TRUE(waitForDisplays(run, 2)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitForDisplays(2)) << qPrintable(run.logLines().join('\n'));
   QThread::msleep(500);
   EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr")) << qPrintable(run.logLines().join('\n'));
   run.saveScreen(QDir::current().filePath("main-road-second.png"));
@@ -150,13 +142,13 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   EXPECT_TRUE(prefetched) << "02.dng was not taken from the prefetched decodes";
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-  ASSERT_TRUE(waitForDisplays(run, 3));
+  ASSERT_TRUE(run.waitForDisplays(3));
   EXPECT_TRUE(run.logContains(QStringLiteral("canon_eos_6d.dng")));
   QThread::msleep(500);
   EXPECT_NE(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Left")));
-  ASSERT_TRUE(waitForDisplays(run, 4));
+  ASSERT_TRUE(run.waitForDisplays(4));
   QThread::msleep(500);
   EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
 
@@ -186,7 +178,7 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     run.setPref(QStringLiteral("GridFolderBrowse"), 0);
     ASSERT_TRUE(run.start({dir.path()}));
     ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-    ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+    ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
     QThread::msleep(800);
     const QRect window = run.mainWindowRect();
     ASSERT_FALSE(window.isNull());
@@ -199,7 +191,7 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     // two screenshots differ in those two cells only, and clearly (a frame
     // and a fill that stand out from the theme's other cells).
     ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-    ASSERT_TRUE(waitForDisplays(run, 2));
+    ASSERT_TRUE(run.waitForDisplays(2));
     QThread::msleep(800);
     const QImage next = run.grabScreen();
     const band_difference_t moved = filmstripDifference(first, next, window, 16);
@@ -235,7 +227,7 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
                              "sb_InspectionButtons:0;sb_rotationControl:0;sb_ratingControl:0;sb_labelControl:0"));
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
   EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), 10000), 0ul);
   QThread::msleep(500);
   const QRect window = run.mainWindowRect();
@@ -259,11 +251,7 @@ int gridSwitches(const ProgramRun& run, bool grid) {
 }
 
 bool waitForGridSwitches(const ProgramRun& run, bool grid, int count) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (gridSwitches(run, grid) >= count) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return gridSwitches(run, grid) >= count; }, kDisplayMs);
 }
 
 TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
@@ -282,7 +270,7 @@ TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplays(run, 1)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
   QThread::msleep(500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());

@@ -82,11 +82,7 @@ QSet<QString> waitForBars(const ProgramRun& run, const QRect& window, const QStr
 }
 
 bool waitForLog(const ProgramRun& run, const QString& text, int count) {
-  for (int waited = 0; waited < kDisplayMs; waited += 100) {
-    if (run.logCount(text) >= count) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return run.logCount(text) >= count; }, kDisplayMs);
 }
 
 TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKeepsItsOwn) {
