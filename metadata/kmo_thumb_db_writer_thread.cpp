@@ -105,6 +105,7 @@ void KMO_ThumbDBWriterThread::handle(const ThumbsDBCache_params& request) {
       break;
     case TDB_STORE:
       writer.put(request.item, request.thumb, request.procTime, nowSeconds());
+      qDebug() << "Thumbnail stored in the database for" << request.item.file.filePath();
       changed = 1;
       break;
     case TDB_MOVE:

@@ -371,6 +371,13 @@ unsigned long ProgramRun::mainWindowId() const {
   return best;
 }
 
+int ProgramRun::mappedWindowCount() const {
+  if (!running()) return 0;
+  XConnection x(displayName_);
+  if (!x.get()) return 0;
+  return int(processWindows(x.get(), pid()).size());
+}
+
 QRect ProgramRun::mainWindowRect() const {
   const unsigned long id = mainWindowId();
   if (!id) return {};

@@ -96,6 +96,8 @@ class ProgramRun {
   // The X window id of the program's main window (the largest mapped
   // top-level window of its process); 0 when none is mapped.
   unsigned long mainWindowId() const;
+  // How many top-level windows of the process are mapped (a dialog adds one).
+  int mappedWindowCount() const;
   // The main window's rectangle on the screen; null when none is mapped.
   QRect mainWindowRect() const;
   // Waits until a mapped top-level window of the process has `title` as a

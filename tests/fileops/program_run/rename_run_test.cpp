@@ -23,6 +23,7 @@ constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 30000;
 const QString kDecoded = QStringLiteral("Decoding the thumbnail of");
 const QString kFromDatabase = QStringLiteral("Thumbnail read from the database for");
+const QString kStored = QStringLiteral("Thumbnail stored in the database for");
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
   return ProgramRun::pollUntil([&] { return done(); }, timeoutMs);
@@ -79,16 +80,19 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
       << qPrintable(run.logLines().join('\n'));
   ASSERT_TRUE(waitFor([&] { return countLines(run.logLines(), kDecoded, oldPath) >= 1; }))
       << qPrintable(run.logLines().join('\n'));
-  // The decoded thumbnail's store request reaches the database writer's
-  // queue ahead of the rename's move request.
-  QThread::msleep(2000);
+  // The decoded thumbnail is in the database before the rename moves it.
+  ASSERT_TRUE(waitFor([&] { return countLines(run.logLines(), kStored, oldPath) >= 1; }))
+      << qPrintable(run.logLines().join('\n'));
 
+  const int windowsBefore = run.mappedWindowCount();
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+F2")));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("renameFiles: started"), kWaitMs))
       << qPrintable(run.logLines().join('\n'));
   // The dialog takes the focus as it opens, with the old name selected;
-  // typing replaces it.
-  QThread::msleep(1000);
+  // typing replaces it. Keys typed before it is mapped would reach the
+  // main window.
+  ASSERT_TRUE(waitFor([&] { return run.mappedWindowCount() > windowsBefore; }));
+  QThread::msleep(500);
   ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("r e n a m e d Return")));
   ASSERT_TRUE(waitFor([&] { return QFile::exists(newPath); })) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(QFile::exists(dir.filePath("renamed.xmp")));
