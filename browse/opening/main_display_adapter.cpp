@@ -25,8 +25,8 @@ KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_Sett
       images_(processor),
       grid_(grid),
       zoom_(ports.zoom),
-      choice_(state, settings, *this, *this, log),
-      handoff_(state, settings, *this, *this),
+      choice_(state, settings, images_, *this, log),
+      handoff_(state, settings, images_, *this),
       xmpChoice_(settings, ports.xmpRaw),
       params_(settings, ports.params, ports.xmpReader, xmpChoice_),
       after_(state, settings, ports.afterProcessor, *this, ports.window, ports.clock, log) {}
@@ -39,11 +39,9 @@ int KMO_MainDisplayAdapter::shownColourCount() {
 
 bool KMO_MainDisplayAdapter::processorHoldsImage() { return processor_.holdsAnyImage(); }
 
-bool KMO_MainDisplayAdapter::imagePresent(int index) {
-  return static_cast<const KMO_MainDisplayAdapter*>(this)->imagePresent(index);
-}
+bool KMO_MainDisplayAdapter::imagePresent(int index) { return images_.imagePresent(index); }
 
-double KMO_MainDisplayAdapter::imageDecodeScale(int index) { return decodeScale(index); }
+double KMO_MainDisplayAdapter::imageDecodeScale(int index) { return images_.decodeScale(index); }
 
 double KMO_MainDisplayAdapter::primaryViewScale() { return grid_.view(-1)->currentZoom(); }
 
@@ -101,30 +99,6 @@ void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wra
   open_.wrapper = nullptr;
   after_.update(shown, open_.params);
 }
-
-// ---- The processor's images ----
-
-bool KMO_MainDisplayAdapter::imagePresent(int index) const { return images_.imagePresent(index); }
-bool KMO_MainDisplayAdapter::orientationKnown(int index) const { return images_.orientationKnown(index); }
-bool KMO_MainDisplayAdapter::previewKeepsStoredOrientation() const { return images_.previewKeepsStoredOrientation(); }
-int KMO_MainDisplayAdapter::storedOrientation(int index) const { return images_.storedOrientation(index); }
-int KMO_MainDisplayAdapter::exifOrientation(int index) const { return images_.exifOrientation(index); }
-bool KMO_MainDisplayAdapter::keptCompressed(int index) const { return images_.keptCompressed(index); }
-bool KMO_MainDisplayAdapter::unpackOnDemandImage(int index) { return images_.unpackOnDemandImage(index); }
-int KMO_MainDisplayAdapter::getStartingImageIndex(int requested, int viewChoice, bool preferExternal) const {
-  return images_.getStartingImageIndex(requested, viewChoice, preferExternal);
-}
-int KMO_MainDisplayAdapter::flipCode(CorvidData_wrapper* wrapper) const { return images_.flipCode(wrapper); }
-QSize KMO_MainDisplayAdapter::displaySize(int index) const { return images_.displaySize(index); }
-float KMO_MainDisplayAdapter::decodeScale(int index) const { return images_.decodeScale(index); }
-bool KMO_MainDisplayAdapter::readerSetProfile(int index) const { return images_.readerSetProfile(index); }
-QString KMO_MainDisplayAdapter::profileName(int index) const { return images_.profileName(index); }
-QByteArray KMO_MainDisplayAdapter::iccBytes(int index) const { return images_.iccBytes(index); }
-QString KMO_MainDisplayAdapter::outputSpaceKey(int index) const { return images_.outputSpaceKey(index); }
-QString KMO_MainDisplayAdapter::outputSpaceName(int index) const { return images_.outputSpaceName(index); }
-QString KMO_MainDisplayAdapter::rawOutputKey() const { return images_.rawOutputKey(); }
-bool KMO_MainDisplayAdapter::holdsRawData() const { return images_.holdsRawData(); }
-int KMO_MainDisplayAdapter::colorSpaceCode() const { return images_.colorSpaceCode(); }
 
 // ---- The primary window ----
 

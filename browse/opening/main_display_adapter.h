@@ -28,9 +28,7 @@ class KMO_LogPort;
 class KMO_ZoomCommands;
 
 class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
-                               public KMO_ImageChoiceProcessorPort,
                                public KMO_ImageChoiceWindowPort,
-                               public KMO_DisplayProcessorPort,
                                public KMO_DisplayWindowPort,
                                public KMO_AfterDisplayViewPort {
  public:
@@ -68,27 +66,6 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
                         bool gridRawOff) override;
   void updateInterface(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
                        double previousZoom, int previousColourCount, bool gridRawOff) override;
-
-  // The processor's images, as the image choice and the hand-off read them.
-  bool imagePresent(int index) const override;
-  bool orientationKnown(int index) const override;
-  bool previewKeepsStoredOrientation() const override;
-  int storedOrientation(int index) const override;
-  int exifOrientation(int index) const override;
-  bool keptCompressed(int index) const override;
-  bool unpackOnDemandImage(int index) override;
-  int getStartingImageIndex(int requested, int viewChoice, bool preferExternal) const override;
-  int flipCode(CorvidData_wrapper* wrapper) const override;
-  QSize displaySize(int index) const override;
-  float decodeScale(int index) const override;
-  bool readerSetProfile(int index) const override;
-  QString profileName(int index) const override;
-  QByteArray iccBytes(int index) const override;
-  QString outputSpaceKey(int index) const override;
-  QString outputSpaceName(int index) const override;
-  QString rawOutputKey() const override;
-  bool holdsRawData() const override;
-  int colorSpaceCode() const override;
 
   // The primary window, as the image choice and the hand-off drive it.
   int sceneOrientation() const override;
