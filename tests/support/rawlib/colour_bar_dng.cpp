@@ -108,4 +108,15 @@ bool writeColourBarDng(const std::string& path, const ColourBarLayout& layout) {
   return bool(out);
 }
 
+bool writeColourBarPair(const std::string& folder, const std::vector<std::string>& firstBars,
+                        const std::vector<std::string>& secondBars, uint32_t width, uint32_t height) {
+  ColourBarLayout layout;
+  layout.width = width;
+  layout.height = height;
+  layout.bars = firstBars;
+  if (!writeColourBarDng(folder + "/01.dng", layout)) return false;
+  layout.bars = secondBars;
+  return writeColourBarDng(folder + "/02.dng", layout);
+}
+
 }  // namespace kmo::test

@@ -35,6 +35,10 @@ struct ColourBarLayout {
 std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout);
 // Writes it to `path`; false when it cannot be made or written.
 bool writeColourBarDng(const std::string& path, const ColourBarLayout& layout);
+// Writes 01.dng and 02.dng into `folder`, width x height, with the bars of
+// each; false when either cannot be written.
+bool writeColourBarPair(const std::string& folder, const std::vector<std::string>& firstBars,
+                        const std::vector<std::string>& secondBars, uint32_t width, uint32_t height);
 // The stored sample of one channel of a bar under the layout.
 uint16_t colourBarLevel(const ColourBarLayout& layout, double channel);
 // The bar under column x.

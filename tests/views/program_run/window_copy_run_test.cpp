@@ -74,13 +74,8 @@ bool waitForImages(const ProgramRun& run, const QRect& window, const QStringList
 TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout first, second;
-  first.bars = {"red", "green", "blue", "yellow"};
-  second.bars = {"blue", "yellow", "red"};
-  first.width = second.width = 400;
-  first.height = second.height = 200;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+  ASSERT_TRUE(kmo::test::writeColourBarPair(dir.path().toStdString(), {"red", "green", "blue", "yellow"},
+                                            {"blue", "yellow", "red"}, 400, 200));
 
   ProgramRun run;
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);

@@ -103,13 +103,8 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   KMO_NEED_SAMPLES();
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout first, second;
-  first.bars = {"red", "green", "blue"};
-  second.bars = {"blue", "yellow", "red"};
-  first.width = second.width = 300;
-  first.height = second.height = 200;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+  ASSERT_TRUE(kmo::test::writeColourBarPair(dir.path().toStdString(), {"red", "green", "blue"},
+                                            {"blue", "yellow", "red"}, 300, 200));
   const QString sample = QString::fromStdString(kmo::test::samplePath("dng/canon_eos_6d.dng"));
   ASSERT_TRUE(QFile::copy(sample, QDir(dir.path()).filePath("canon_eos_6d.dng")));
 
@@ -211,12 +206,8 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
 TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout first;
-  first.bars = {"red", "green", "blue"};
-  first.width = 300;
-  first.height = 200;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), first));
+  ASSERT_TRUE(kmo::test::writeColourBarPair(dir.path().toStdString(), {"red", "green", "blue"},
+                                            {"red", "green", "blue"}, 300, 200));
 
   ProgramRun run;
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
@@ -257,13 +248,8 @@ bool waitForGridSwitches(const ProgramRun& run, bool grid, int count) {
 TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout first, second;
-  first.bars = {"red", "green", "blue"};
-  second.bars = {"blue", "yellow", "red"};
-  first.width = second.width = 300;
-  first.height = second.height = 200;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+  ASSERT_TRUE(kmo::test::writeColourBarPair(dir.path().toStdString(), {"red", "green", "blue"},
+                                            {"blue", "yellow", "red"}, 300, 200));
 
   ProgramRun run;
   // The folder opens at its first image rather than in the grid.

@@ -88,13 +88,8 @@ bool waitForLog(const ProgramRun& run, const QString& text, int count) {
 TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKeepsItsOwn) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
-  kmo::test::ColourBarLayout first, second;
-  first.bars = {"red", "green", "blue"};
-  second.bars = {"blue", "yellow", "red"};
-  first.width = second.width = 300;
-  first.height = second.height = 200;
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("01.dng").toStdString(), first));
-  ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath("02.dng").toStdString(), second));
+  ASSERT_TRUE(kmo::test::writeColourBarPair(dir.path().toStdString(), {"red", "green", "blue"},
+                                            {"blue", "yellow", "red"}, 300, 200));
 
   ProgramRun run;
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
