@@ -6,6 +6,10 @@
 #include <cstring>
 #include <mutex>
 
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
+
 #include "rawlib/core/corvid_class.h"
 
 namespace {
@@ -27,6 +31,29 @@ std::mutex& table_lock() {
 size_t padded_size(size_t size, size_t extra) {
   if (size > SIZE_MAX - extra) out_of_memory(size);
   return size + extra;
+}
+
+// Raw and image buffers are tens of megabytes, and a fresh block of that
+// size costs one page fault per 4 KB on first touch: for a 48 MB frame more
+// time than decoding it. Blocks from this size up are aligned to the 2 MB
+// huge-page size and marked for huge pages, which cuts the faults five
+// hundredfold where the system grants them; elsewhere they behave as before.
+constexpr size_t kHugePage = size_t(2) << 20;
+constexpr size_t kLargeBlock = size_t(8) << 20;
+
+// A block of `bytes`, cleared when `zeroed`; null when there is no memory.
+void* new_block(size_t bytes, bool zeroed) {
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+  if (bytes >= kLargeBlock && bytes <= SIZE_MAX - kHugePage) {
+    const size_t whole = (bytes + kHugePage - 1) & ~(kHugePage - 1);
+    void* p = nullptr;
+    if (posix_memalign(&p, kHugePage, whole) != 0) return nullptr;
+    madvise(p, whole, MADV_HUGEPAGE);
+    if (zeroed) std::memset(p, 0, bytes);
+    return p;
+  }
+#endif
+  return zeroed ? ::calloc(bytes ? bytes : 1, 1) : ::malloc(bytes);
 }
 }  // namespace
 
@@ -71,7 +98,7 @@ int Corvid::tracked_allocation_count() const {
 }
 
 void* Corvid::malloc(size_t size) {
-  void* p = ::malloc(padded_size(size, extra_bytes));
+  void* p = new_block(padded_size(size, extra_bytes), false);
   if (!p) out_of_memory(size);
   track(p);
   return p;
@@ -83,7 +110,7 @@ void* Corvid::calloc(size_t count, size_t size) {
   if (count > SIZE_MAX - extra_units) out_of_memory(count);
   size_t total = count + extra_units;
   if (size && total > SIZE_MAX / size) out_of_memory(count, size);
-  void* p = ::calloc(total, size ? size : 1);
+  void* p = new_block(total * (size ? size : 1), true);
   if (!p) out_of_memory(count, size);
   track(p);
   return p;

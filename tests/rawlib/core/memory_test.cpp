@@ -77,6 +77,27 @@ TEST(CorvidMemory, ReallocMovesTheTrackedPointerAndKeepsTheBytes) {
   EXPECT_EQ(c.tracked_allocation_count(), 0);
 }
 
+TEST(CorvidMemory, LargeBlocksAreClearedOnReuseAndKeepTheirBytesWhenMoved) {
+  // Frame-sized blocks take a path of their own; a cleared one must be
+  // clear even where the heap hands back memory a freed frame dirtied.
+  const size_t frame = size_t(24) << 20;
+  Corvid c(2);
+  auto* dirty = static_cast<unsigned char*>(c.malloc(frame));
+  std::memset(dirty, 0xAB, frame);
+  c.free(dirty);
+  auto* clear = static_cast<unsigned char*>(c.calloc(frame / 2, 2));
+  for (size_t i = 0; i < frame; i += 4093) ASSERT_EQ(clear[i], 0) << i;
+  ASSERT_EQ(clear[frame - 1], 0);
+  clear[0] = 7;
+  clear[frame - 1] = 9;
+  auto* moved = static_cast<unsigned char*>(c.realloc(clear, frame * 2));
+  EXPECT_EQ(moved[0], 7);
+  EXPECT_EQ(moved[frame - 1], 9);
+  EXPECT_EQ(c.tracked_allocation_count(), 1);
+  c.free(moved);
+  EXPECT_EQ(c.tracked_allocation_count(), 0);
+}
+
 TEST(CorvidMemory, ThreadBuffersAreTrackedAndFreedTogether) {
   Corvid c(2);
   void** b = c.malloc_omp_buffers(4, 64);
