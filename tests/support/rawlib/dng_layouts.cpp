@@ -165,7 +165,7 @@ std::vector<DngLayoutFile> dng_layout_files() {
   for (const Entry& e : entries) {
     const Layout& l = e.layout;
     const size_t n = (size_t)l.width * l.height * l.samples;
-    const std::vector<uint16_t> ints = values(n, l.bits, seed++);
+    const std::vector<uint16_t> ints = values(n, std::min(l.bits, 16), seed++);
     const std::vector<float> floats = float_image(n, seed++);
     std::vector<std::vector<uint8_t>> data = blocks(l, ints, floats);
     if (e.damage) e.damage(data);
