@@ -23,23 +23,6 @@ struct Decoded {
   std::vector<uint8_t> samples;  // the raw buffer's image, whatever its form
 };
 
-// The bytes of the decoded image: integers or floats, one to four a pixel.
-std::vector<uint8_t> image_bytes(const Corvid& c) {
-  const corvid_raw_buffers_t& R = c.imgdata.raw;
-  const size_t pixels = (size_t)c.imgdata.sizes.raw_width * c.imgdata.sizes.raw_height;
-  const struct {
-    const void* data;
-    size_t bytes;
-  } forms[] = {{R.raw_image, 2},    {R.color3_image, 6},  {R.color4_image, 8},
-               {R.float_image, 4},  {R.float3_image, 12}, {R.float4_image, 16}};
-  for (const auto& f : forms)
-    if (f.data) {
-      const auto* b = static_cast<const uint8_t*>(f.data);
-      return std::vector<uint8_t>(b, b + pixels * f.bytes);
-    }
-  return {};
-}
-
 Decoded decode(Corvid& c, const DngLayoutFile& f) {
   Decoded d;
   d.opened = c.open_buffer(f.bytes.data(), f.bytes.size());
@@ -47,7 +30,11 @@ Decoded decode(Corvid& c, const DngLayoutFile& f) {
   d.unpacked = c.unpack();
   d.errors = c.unpacker_data.data_error_count;
   d.reason = c.error_reason();
-  if (d.unpacked == CORVID_SUCCESS) d.samples = image_bytes(c);
+  if (d.unpacked == CORVID_SUCCESS) {
+    const UnpackedImage image = unpacked_image(c);
+    const auto* bytes = static_cast<const uint8_t*>(image.data);
+    d.samples.assign(bytes, bytes + image.bytes);
+  }
   return d;
 }
 

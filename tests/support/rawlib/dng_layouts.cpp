@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "rawlib/core/corvid_class.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/dng_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
@@ -178,6 +179,16 @@ std::vector<DngLayoutFile> dng_layout_files() {
     files.push_back(std::move(f));
   }
   return files;
+}
+
+UnpackedImage unpacked_image(const Corvid& c) {
+  const corvid_raw_buffers_t& R = c.imgdata.raw;
+  const size_t pixels = (size_t)c.imgdata.sizes.raw_width * c.imgdata.sizes.raw_height;
+  const UnpackedImage forms[] = {{R.raw_image, 2},   {R.color3_image, 6},  {R.color4_image, 8},
+                                 {R.float_image, 4}, {R.float3_image, 12}, {R.float4_image, 16}};
+  for (const UnpackedImage& f : forms)
+    if (f.data) return {f.data, pixels * f.bytes};
+  return {};
 }
 
 }  // namespace kmo::test

@@ -5,9 +5,12 @@
 // strips, in both byte orders, and damaged ones (a broken tile, a tile
 // without a frame, data cut short). Tiles overhang the image on the right
 // and at the bottom.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class Corvid;
 
 namespace kmo::test {
 
@@ -25,5 +28,14 @@ struct DngLayoutFile {
 // Every layout at about 72 x 40 pixels, plus one Deflate file of over
 // 2^17 samples, whose integer copy is made in place in parallel bands.
 std::vector<DngLayoutFile> dng_layout_files();
+
+// The image an unpack left in the raw buffer, whatever its form (integers
+// or floats, one to four a pixel), and its size in bytes; null when there
+// is none.
+struct UnpackedImage {
+  const void* data = nullptr;
+  size_t bytes = 0;
+};
+UnpackedImage unpacked_image(const Corvid& c);
 
 }  // namespace kmo::test
