@@ -2,7 +2,9 @@
 # Builds the raw library's test program and the decode library's threaded
 # test programs with ThreadSanitizer in a build folder of their own, and
 # runs them: every case in a process of its own, a report of a data race
-# failing its case. Arguments after the options go to ctest (e.g. -R DngThreads).
+# failing its case. Arguments after the options go to ctest: a -R
+# takes the place of the choice of programs (-R DngThreads), -E leaves cases out
+# (-E DngCorpus, the generated corpus, takes about a quarter of an hour).
 #
 #   tools/run-tsan.sh [--build-dir DIR] [--jobs N] [ctest arguments...]
 set -euo pipefail
