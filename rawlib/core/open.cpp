@@ -40,7 +40,10 @@ int Corvid::corvid_openfile_tail(Corvid_abstract_datastream* stream) {
     delete stream;
     return CORVID_IO_ERROR;
   }
-  internal_data.input_internal = 0;
+  // The stream of the file opened before is the opener's own: it goes
+  // now, as the recycling inside open_datastream leaves streams alone that
+  // it does not own.
+  recycle_datastream();
   int ret = open_datastream(stream);
   if (ret == CORVID_SUCCESS) {
     if (internal_data.input == stream) {

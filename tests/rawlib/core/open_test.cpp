@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/rawlib/sparse_stream.h"
 #include "tests/support/rawlib/tiff_builder.h"
 
@@ -75,6 +77,39 @@ TEST(Open, BadFileErrorDoesNotLeaveADeletedStreamBound) {
   fclose(f);
   EXPECT_EQ(c.open_file(path.c_str()), CORVID_UNSPECIFIED_ERROR);
   EXPECT_EQ(c.internal_data.input, nullptr);
+  remove(path.c_str());
+}
+
+size_t openDescriptors() {
+  size_t n = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) n += !entry.is_directory();
+  return n;
+}
+
+// An object that opens one file after another closes each file and frees
+// the stream of the one before: a viewer paging through a folder with one
+// object never runs out of file descriptors.
+TEST(Open, OpeningAgainClosesTheFileOpenedBefore) {
+  const std::vector<uint8_t> dng = kmo::test::colourBarDng({});
+  const std::string path = testing::TempDir() + "corvid_open_again.dng";
+  FILE* f = fopen(path.c_str(), "wb");
+  ASSERT_NE(f, nullptr);
+  fwrite(dng.data(), 1, dng.size(), f);
+  fclose(f);
+  const size_t before = openDescriptors();
+  {
+    Corvid c;
+    for (int i = 0; i < 20; i++) {
+      ASSERT_EQ(c.open_file(path.c_str()), CORVID_SUCCESS);
+      ASSERT_EQ(c.open_file(path.c_str()), CORVID_SUCCESS);
+      ASSERT_EQ(c.unpack(), CORVID_SUCCESS);
+      ASSERT_EQ(c.open_buffer(dng.data(), dng.size()), CORVID_SUCCESS);
+    }
+    EXPECT_EQ(openDescriptors(), before);
+    ASSERT_EQ(c.open_file(path.c_str()), CORVID_SUCCESS);
+    EXPECT_EQ(openDescriptors(), before + 1);
+  }
+  EXPECT_EQ(openDescriptors(), before);
   remove(path.c_str());
 }
 

@@ -13,6 +13,10 @@
 #include "tests/support/rawlib/nikon_writer.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_nikon_classic_test {
+
 namespace {
 
 using namespace kmo::test;
@@ -387,3 +391,5 @@ TEST(NikonLoadRaw, CutCameraFileEndsWithAnErrorCodeOrCountedErrors) {
 }
 
 }  // namespace
+
+}  // namespace decoders_nikon_classic_test

@@ -15,6 +15,10 @@
 #include "tests/support/rawlib/loader_fixture.h"
 #include "tests/support/rawlib/nikon_writer.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace decoders_nikon_he_test {
+
 namespace {
 
 using namespace kmo::test;
@@ -276,3 +280,5 @@ TEST(NikonHe, SyntheticZ9NefIsUnsupportedButKeepsItsPreview) {
 }
 
 }  // namespace
+
+}  // namespace decoders_nikon_he_test
