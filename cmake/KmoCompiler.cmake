@@ -15,6 +15,12 @@ add_compile_options(-Wall -Wextra)
 if(KMO_UNITY_BUILD)
   set(CMAKE_UNITY_BUILD ON)
   set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC warns about a class with a member of a file-local type unless the
+    # class is defined in the main file, as the window parts records are; in
+    # a unity unit every source is an included file.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
 endif()
 
 # Files that use oneTBB include it before Qt, whose "emit" keyword breaks
