@@ -29,7 +29,7 @@ QString KMO_MainWindow::pdfsAndScriptsDirOverride;
 
 namespace {
 
-constexpr int kDockLayoutVersion = 4;
+constexpr int kStartupDockLayoutVersion = 4;
 // The data folder the application's documents and scripts are installed in.
 const char kDataFolderName[] = "kelmora";
 
@@ -107,7 +107,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
 
 void KMO_MainWindow::restoreStateSlot() {
   KMO_Settings lastUsed("LastUsed");
-  restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
+  restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kStartupDockLayoutVersion);
   if (gui.foldersWindow && gui.foldersWindow->splitter)
     gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
   QTimer::singleShot(300, this, &KMO_MainWindow::restorePanelsSlot);

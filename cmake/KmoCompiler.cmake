@@ -8,6 +8,28 @@ endif()
 
 add_compile_options(-Wall -Wextra)
 
+# Sixteen files of a library compiled as one unit share a single parse of the
+# Qt, standard and window headers, which dominates their compile time. Files
+# built with options of their own (the AVX2 and SSE4.1 kernels) are compiled
+# alone. Test programs choose for themselves (KMO_UNITY_TESTS).
+if(KMO_UNITY_BUILD)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    # GCC warns about a class with a member of a file-local type unless the
+    # class is defined in the main file, as the window parts records are; in
+    # a unity unit every source is an included file.
+    add_compile_options(-Wno-subobject-linkage)
+  endif()
+endif()
+
+# Files that use oneTBB include it before Qt, whose "emit" keyword breaks
+# oneTBB's profiling header. In a unity unit an earlier file may already have
+# included Qt, so each unit reads that header first.
+function(kmo_unity_tbb_first target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD_CODE_BEFORE_INCLUDE "#include <tbb/profiling.h>")
+endfunction()
+
 if(CMAKE_SYSTEM_PROCESSOR MATCHES "x86_64|AMD64")
   # SSE3 is the floor the application refuses to start below; wider kernels
   # are chosen at run time from the processor features.

@@ -9,7 +9,7 @@
 
 namespace {
 
-enum : qint32 { SLOT_RELEASED = -1, SLOT_IDLE = 0, SLOT_IN_USE = 1, SLOT_DECODING = 2 };
+enum : qint32 { kSlotReleased = -1, kSlotIdle = 0, kSlotInUse = 1, kSlotDecoding = 2 };
 
 }  // namespace
 
@@ -34,7 +34,7 @@ JpegItem* KMO_JpegCache::findReadyItem(const QString& name, int& freeSlot, int& 
   if (hit != index.constEnd()) {
     const int h = hit.value();
     JpegItem& slot = cacheSlots[size_t(h)];
-    if ((slot.state == SLOT_IDLE || slot.state == SLOT_IN_USE) && slot.fileName.toLower() == lname) {
+    if ((slot.state == kSlotIdle || slot.state == kSlotInUse) && slot.fileName.toLower() == lname) {
       if (!reload) {
         qDebug() << "JPEG Cache: " << name << "already in cache (idx=" << h << ")";
         foundSlot = h;
@@ -49,9 +49,9 @@ JpegItem* KMO_JpegCache::findReadyItem(const QString& name, int& freeSlot, int& 
   quint64 minimum = std::numeric_limits<quint64>::max();
   for (size_t i = 0; i < cacheSlots.size(); i++) {
     JpegItem& slot = cacheSlots[i];
-    if (slot.state == SLOT_RELEASED) continue;
+    if (slot.state == kSlotReleased) continue;
     const bool same = !slot.fileName.isEmpty() && slot.fileName.toLower() == lname;
-    if (same && slot.state == SLOT_DECODING) {
+    if (same && slot.state == kSlotDecoding) {
       decodingSlot = int(i);
       break;
     }
@@ -62,13 +62,13 @@ JpegItem* KMO_JpegCache::findReadyItem(const QString& name, int& freeSlot, int& 
       }
       qDebug() << "JpegCache loop: NoCache flags for found item, clearing entry" << name;
       emptySlot(slot);
-      if (slot.state == SLOT_IDLE) {
+      if (slot.state == kSlotIdle) {
         freeSlot = int(i);
         minimum = 0;
       }
       continue;
     }
-    if (slot.state == SLOT_IDLE && slot.stamp < minimum) {
+    if (slot.state == kSlotIdle && slot.stamp < minimum) {
       freeSlot = int(i);
       minimum = slot.stamp;
     }
@@ -94,11 +94,11 @@ void KMO_JpegCache::openJpegFile(const QString& mainFile, const QString& jpegFil
   JpegItem* ready = findReadyItem(jpegFile, freeSlot, decodingSlot, true, flags, foundSlot);
   if (ready) {
     ready->stamp = stamp;
-    ready->state = SLOT_IN_USE;
+    ready->state = kSlotInUse;
     if (running) {
       answer(mainFile, wrapper, ready, direction, flags);
     } else {
-      ready->state = SLOT_IDLE;
+      ready->state = kSlotIdle;
       emit cancelledJpegFile(mainFile, wrapper);
     }
     return;
@@ -130,26 +130,26 @@ void KMO_JpegCache::decodeNow(const QString& mainFile, const QString& jpegFile, 
     qDebug() << "JPEG cache imm. read in slot:" << slotIndex << ", replacing" << slot.fileName << "with" << jpegFile;
   else
     qDebug() << "JPEG cache imm. read, empty slot" << slotIndex << ", replacing with " << jpegFile;
-  slot.state = SLOT_DECODING;
+  slot.state = kSlotDecoding;
   slot.fileName = jpegFile;
   busyCount.fetch_add(1);
   const int result = immediateReader.fileReaderProc(jpegFile, &slot, maxMegapixels, true);
   busyCount.fetch_sub(1);
   if (running && result != 0) {
     qDebug() << "JPEG cache imm read for slot" << slotIndex << "error decoding " << jpegFile << "marking slot as empty";
-    slot.state = SLOT_IDLE;
+    slot.state = kSlotIdle;
     emptySlot(slot);
     buildCacheIndex();
     answer(mainFile, wrapper, nullptr, direction, flags);
   } else if (running) {
-    slot.state = SLOT_IN_USE;
+    slot.state = kSlotInUse;
     slot.fileName = jpegFile;
     slot.stamp = stamp;
     buildCacheIndex();
     answer(mainFile, wrapper, &slot, direction, flags);
   } else {
     qDebug() << "JPEG cache, imm read: processing marked as stopped, cache slot" << slotIndex << "marked as empty";
-    slot.state = SLOT_IDLE;
+    slot.state = kSlotIdle;
     emptySlot(slot);
     buildCacheIndex();
     emit cancelledJpegFile(mainFile, wrapper);
@@ -212,7 +212,7 @@ bool KMO_JpegCache::prefetchJpegSingleFile(QString path, int distance, int maxMe
   slot.fileName = path;
   buildCacheIndex();
   threadBusy[size_t(reader)] = 2;
-  slot.state = SLOT_DECODING;
+  slot.state = kSlotDecoding;
   slot.stamp = stamp;
   KMO_JPEG_Reader* target = readers[size_t(reader)];
   JpegItem* item = &slot;
@@ -233,7 +233,7 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
     return;
   }
   JpegItem& slot = cacheSlots[size_t(slotIndex)];
-  slot.state = SLOT_IDLE;
+  slot.state = kSlotIdle;
   if (flags == 0 && ok) {
     slot.fileName = file;
   } else {
@@ -249,7 +249,7 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
     } else {
       JpegItem* item = nullptr;
       if (flags == 0) {
-        slot.state = SLOT_IN_USE;
+        slot.state = kSlotInUse;
         item = &slot;
       }
       answer(waiter.mainFile, waiter.wrapper, item, waiter.direction, waiter.flags);
@@ -261,6 +261,6 @@ void KMO_JpegCache::fileWasDecoded(QString file, bool ok, int thread, int slotIn
 void KMO_JpegCache::unlockCacheEntry(JpegItem* item) {
   QMutexLocker locker(&lock);
   if (!item) return;
-  item->state = SLOT_IDLE;
+  item->state = kSlotIdle;
   qDebug() << "JPEG cache unlocking" << item->fileName;
 }

@@ -13,7 +13,7 @@ namespace {
 
 constexpr float kGamma22 = 0.45454544f;
 
-quint16 orientationOfCurrent(TIFF* tif) {
+quint16 currentOrientation(TIFF* tif) {
   quint16 value = 0;
   return TIFFGetField(tif, TIFFTAG_ORIENTATION, &value) ? value : 0;
 }
@@ -81,7 +81,7 @@ int chosenOrientation(TIFF* tif, qint32 directory, int firstOrientation, quint32
     if ((flags & DECODE_COLORINFO) && first.flags) color = first;
     return firstOrientation;
   }
-  const int own = orientationOfCurrent(tif);
+  const int own = currentOrientation(tif);
   if (flags & DECODE_COLORINFO) {
     rgb_color_info_t chosen;
     readTIFFColorData(tif, chosen);
@@ -121,7 +121,7 @@ int readTiff(TIFF* tif, std::atomic<int>& run, unaligned_data_t& bitmap, quint32
   rgb_color_info_t first;
   int firstOrientation = 0;
   if (TIFFSetDirectory(tif, 0)) {
-    firstOrientation = orientationOfCurrent(tif);
+    firstOrientation = currentOrientation(tif);
     if (flags & DECODE_COLORINFO) readTIFFColorData(tif, first);
     if (flags & DECODE_XMP) readXmpPacket(tif, xmp);
   }

@@ -12,7 +12,7 @@
 
 namespace {
 
-bool near(float a, float b, float tolerance) { return std::fabs(a - b) < tolerance; }
+bool closeTo(float a, float b, float tolerance) { return std::fabs(a - b) < tolerance; }
 bool within(float a, float b, float tolerance) { return std::fabs(a - b) <= tolerance; }
 
 bool contains(const char* text, const char* part) { return std::strstr(text, part) != nullptr; }
@@ -104,7 +104,7 @@ const lens_t* lookup_lens_tLeicaM(quint64 id, const lens_t* table, int count) {
 
 const lens_t* lookupLens_ID_MinFocal(quint64 id, const lens_t* table, int count, float minFocal) {
   for (int i = 0; i < count - 1; i++)
-    if (table[i].id == id && near(table[i].minFocal, minFocal, 1.f)) return &table[i];
+    if (table[i].id == id && closeTo(table[i].minFocal, minFocal, 1.f)) return &table[i];
   return nullptr;
 }
 
@@ -196,7 +196,7 @@ SonyLens normalised(const SonyLensQuery& q) {
   SonyLens l{q.minFocal, q.maxFocal, q.maxApMin, q.maxApMax};
   if ((l.minFocal == 0) != (l.maxFocal == 0) || l.minFocal == l.maxFocal)
     l.minFocal = l.maxFocal = std::max(l.minFocal, l.maxFocal);
-  if (near(l.apMin, l.apMax, 0.17f) || (l.apMin < 0.5f && l.apMax > 0.5f) || (l.apMax < 0.5f && l.apMin > 0.5f))
+  if (closeTo(l.apMin, l.apMax, 0.17f) || (l.apMin < 0.5f && l.apMax > 0.5f) || (l.apMax < 0.5f && l.apMin > 0.5f))
     l.apMin = l.apMax = std::max(l.apMin, l.apMax);
   return l;
 }
@@ -238,7 +238,7 @@ const lens_t* lookup_lens_tSonyMinolta(const SonyLensQuery& q, const lens_t* tab
   const std::string word = keyWord(q.lensName ? q.lensName : "");
   const SonyLens l = normalised(q);
   const bool noFocalData = l.minFocal == 0 && l.maxFocal == 0 && l.apMin < 0.17f && l.apMax < 0.17f;
-  const bool noLensData = noFocalData && q.focal < 1 && (q.apertureHint < 0.17f || near(q.apertureHint, 1, 0.01f));
+  const bool noLensData = noFocalData && q.focal < 1 && (q.apertureHint < 0.17f || closeTo(q.apertureHint, 1, 0.01f));
   const bool zoomAdapted = noFocalData && q.focal > 1.2f && q.apertureHint > 1.1f;
   const bool idWithoutLens = q.id == 0xFFFF || q.id == 6553;
   if (idWithoutLens && noLensData) return nullptr;

@@ -54,7 +54,7 @@ QString makeFixedFolderOf(KMO_MainWindow& w, kmo_fixed_folder kind) {
   return result.path;
 }
 
-bool actsAsBatch(KMO_MainWindow& w) {
+bool rejectActsAsBatch(KMO_MainWindow& w) {
   return (w.featureSet & FEATURE_KEYS_AS_BATCH) && w.multipleFileAction(nullptr);
 }
 
@@ -82,7 +82,7 @@ QString KMO_MainWindow::makeSelectedAndReturn() {
 
 void KMO_MainWindow::deleteCurrentFile() {
   const QString target = fileOpsSingleTarget();
-  if (actsAsBatch(*this)) return batchDeleteFiles(selectedFileSetAndList(), QString());
+  if (rejectActsAsBatch(*this)) return batchDeleteFiles(selectedFileSetAndList(), QString());
   if (!nameSet(*this, kmo_fixed_folder::Reject) || target.isEmpty()) return;
   qDebug() << "deleteCurrentFile called for" << target;
   const QString folder = makeTrashAndReturn();
@@ -104,7 +104,7 @@ void KMO_MainWindow::batchDeleteFiles(const kmo_filelist_t& files, const QString
 
 void KMO_MainWindow::moveCurrentToSelected() {
   const QString target = fileOpsSingleTarget();
-  if (actsAsBatch(*this)) return batchMoveCurrentToSelected(selectedFileSetAndList(), QString());
+  if (rejectActsAsBatch(*this)) return batchMoveCurrentToSelected(selectedFileSetAndList(), QString());
   if (!nameSet(*this, kmo_fixed_folder::Selected) || target.isEmpty()) return;
   qDebug() << "moveCurrentToSelected called for" << target;
   const QString folder = makeSelectedAndReturn();
@@ -136,7 +136,7 @@ QString KMO_MainWindow::undeleteFolderName() {
 
 void KMO_MainWindow::unDeleteCurrentFile() {
   const QString target = fileOpsSingleTarget();
-  if (actsAsBatch(*this)) return batchUnDeleteFiles(selectedFileSetAndList(), QString());
+  if (rejectActsAsBatch(*this)) return batchUnDeleteFiles(selectedFileSetAndList(), QString());
   if (target.isEmpty()) return;
   qDebug() << "unDeleteCurrentFile called for" << target;
   const QString folder = undeleteFolderName();

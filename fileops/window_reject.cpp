@@ -11,7 +11,7 @@
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
-void styleBox(KMO_MainWindow& w, QWidget* box) {
+void styleRejectBox(KMO_MainWindow& w, QWidget* box) {
   if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
@@ -21,11 +21,11 @@ KMO_WindowReject::KMO_WindowReject(KMO_MainWindow& window) : window_(window) {
   showBox = [this](const kmo_folder_box_t& b) {
     QMessageBox box(b.critical ? QMessageBox::Critical : QMessageBox::Warning, b.title, b.text,
                     QMessageBox::Ok, &window_);
-    styleBox(window_, &box);
+    styleRejectBox(window_, &box);
     box.exec();
   };
   runConfirmation = [this](ClearRejectedWarn& box) {
-    styleBox(window_, &box);
+    styleRejectBox(window_, &box);
     return box.exec();
   };
   askDrop = [this](const kmo_drop_question_t& q) {
@@ -35,7 +35,7 @@ KMO_WindowReject::KMO_WindowReject(KMO_MainWindow& window) : window_(window) {
     QPushButton* cancel = box.addButton(QStringLiteral("Cancel"), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);
     box.setEscapeButton(cancel);
-    styleBox(window_, &box);
+    styleRejectBox(window_, &box);
     if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
       label->setMinimumWidth(q.labelWidthChars * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
     box.exec();

@@ -42,7 +42,7 @@ namespace {
 
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
 
-void styleBox(KMO_MainWindow& w, QWidget* box) {
+void styleRenameBox(KMO_MainWindow& w, QWidget* box) {
   if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
@@ -101,7 +101,7 @@ void KMO_WindowRename::progressOpen(const QString& label, int maximum) {
   progress_->setWindowModality(Qt::WindowModal);
   progress_->setMinimumDuration(0);
   progress_->setMinimumWidth(40 * progress_->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-  styleBox(window_, progress_);
+  styleRenameBox(window_, progress_);
   progress_->show();
 }
 
@@ -240,7 +240,7 @@ void KMO_WindowRename::storeSequence(int value) {
 void KMO_WindowRename::declinedBox(const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Ok, &window_);
   setLabelWidth(box, 45);
-  styleBox(window_, &box);
+  styleRenameBox(window_, &box);
   box.exec();
 }
 
@@ -249,7 +249,7 @@ void KMO_WindowRename::reportBox(bool critical, const QString& title, const QStr
   QMessageBox box(critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok,
                   &window_);
   setLabelWidth(box, labelWidthChars);
-  styleBox(window_, &box);
+  styleRenameBox(window_, &box);
   box.exec();
 }
 
@@ -259,7 +259,7 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
                   QMessageBox::Ignore | QMessageBox::YesToAll | QMessageBox::Cancel, &window_);
   box.button(QMessageBox::YesToAll)->setText(QStringLiteral("Ignore all"));
   box.button(QMessageBox::Cancel)->setText(stopText);
-  styleBox(window_, &box);
+  styleRenameBox(window_, &box);
   switch (box.exec()) {
     case QMessageBox::YesToAll:
       return kmo_undo_failure_answer::IgnoreAll;

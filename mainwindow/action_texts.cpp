@@ -12,13 +12,13 @@
 namespace main_actions {
 namespace {
 
-QAction* actionOf(const kmo_keyact_t& keyact, const QString& id) { return keyact.action_map.value(id, nullptr); }
+QAction* textActionOf(const kmo_keyact_t& keyact, const QString& id) { return keyact.action_map.value(id, nullptr); }
 
 int intPref(const KMO_Prefs& prefs, const QString& key) { return prefs.ints.value(key, 0); }
 int intPref(const KMO_Prefs& prefs, const char* key) { return intPref(prefs, QString::fromLatin1(key)); }
 
 void setText(kmo_keyact_t& keyact, const QString& id, const QString& text) {
-  if (QAction* action = actionOf(keyact, id)) action->setText(text);
+  if (QAction* action = textActionOf(keyact, id)) action->setText(text);
 }
 
 // Gives the registry row and the action of `id` a new title and tooltip.

@@ -48,7 +48,7 @@ void setSubmenuOnly(kmo_keyact_t& keyact, int place, bool on) {
   if (QMenu* menu = keyact.submenus.value(place, nullptr)) menu->setEnabled(on);
 }
 
-bool actionChecked(const kmo_keyact_t& keyact, const char* id) {
+bool isActionChecked(const kmo_keyact_t& keyact, const char* id) {
   QAction* a = keyact.action_map.value(QString::fromLatin1(id));
   return a && a->isChecked();
 }
@@ -58,7 +58,7 @@ bool actionChecked(const kmo_keyact_t& keyact, const char* id) {
 bool KMO_MainWindow::gridOnScreen() const { return gui.gridContainer && gui.gridContainer->isVisible(); }
 
 bool KMO_MainWindow::isGridWithoutRawRead() {
-  return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && actionChecked(keyact, "GridRawRead"));
+  return kmo_isGridWithoutRawRead(gridOnScreen(), gridOnScreen() && isActionChecked(keyact, "GridRawRead"));
 }
 
 void KMO_MainWindow::disableSingleFileProcessingActions() {
@@ -83,7 +83,7 @@ void KMO_MainWindow::setJPEGRAWACtions() {
   // Raw data is only shown through the raw processor.
   if (in.shownIndex == 0 && !rawProcessor) in.shownIndex = -1;
   in.toneCurveType = prefInt(prefs, "ToneCurveType");
-  in.boostHighlightsChecked = actionChecked(keyact, "BoostHighlights");
+  in.boostHighlightsChecked = isActionChecked(keyact, "BoostHighlights");
   if (KMO_RawProcessor* p = rawProcessor.get()) {
     in.colours = p->identity.colors;
     in.exposureCorrectionOn = p->exposureCorrection;
@@ -97,8 +97,8 @@ void KMO_MainWindow::setJPEGRAWACtions() {
   for (auto it = c.buttons.cbegin(); it != c.buttons.cend(); ++it)
     setWidgetEnabled(imageKindButton(bb, it.key()), it.value());
   if (in.shownIndex == 0) {
-    if (bb.overExposure) bb.overExposure->setChecked(actionChecked(keyact, "OverExposure"));
-    if (bb.underExposure) bb.underExposure->setChecked(actionChecked(keyact, "UnderExposure"));
+    if (bb.overExposure) bb.overExposure->setChecked(isActionChecked(keyact, "OverExposure"));
+    if (bb.underExposure) bb.underExposure->setChecked(isActionChecked(keyact, "UnderExposure"));
   }
   if (c.exposureButtons) {
     enableExposureButtons();

@@ -16,7 +16,7 @@
 #include "views/kmo_view_grid.h"
 
 namespace {
-constexpr int kImageMessageArea = 0;  // message area over the image
+constexpr int kPowerMessageArea = 0;  // message area over the image
 }
 
 void KMO_MainWindow::asleep() {
@@ -27,7 +27,7 @@ void KMO_MainWindow::asleep() {
   }
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
   if (!scene || !scene->glInitialised) return;
-  gui.showMessage(QStringLiteral("Received sleep signal"), kImageMessageArea, font().pointSize(), true);
+  gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, font().pointSize(), true);
   gui.viewGrid->clearAllFiles();
   if (prefInt(prefs, "MultiWindowOnSleep") > 0) setMultiwindowMode(0, false);
   gui.viewGrid->deinitAll();
@@ -35,7 +35,7 @@ void KMO_MainWindow::asleep() {
 }
 
 void KMO_MainWindow::awake() {
-  gui.hideMessage(kImageMessageArea);
+  gui.hideMessage(kPowerMessageArea);
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
   if (!scene || scene->glInitialised) return;
   // A view that never had a context (never shown) has nothing to rebuild.

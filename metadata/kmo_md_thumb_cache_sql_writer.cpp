@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kLeastKeyLength = 30;
+constexpr int kWriterLeastKeyLength = 30;
 // How long a store waits for reads in progress: slices of 10 ms, at most 5.
 constexpr int kReadWaitMs = 10;
 constexpr int kReadWaits = 5;
@@ -165,7 +165,7 @@ void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
 }
 
 qint64 KMO_MD_ThumbCacheSQLWriter::selectID(const QString& key) {
-  if (!open || key.size() < kLeastKeyLength) return -1;
+  if (!open || key.size() < kWriterLeastKeyLength) return -1;
   selectByKey.bindValue(QStringLiteral(":filekey"), key);
   if (!selectByKey.exec()) return -1;
   const qint64 id = selectByKey.next() ? selectByKey.value(0).toLongLong() : -1;

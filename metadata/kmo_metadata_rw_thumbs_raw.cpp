@@ -41,7 +41,7 @@ constexpr int kThumbBitmap = 2;
 constexpr int kThumbHeifPreview = 6;
 constexpr int kHeifPreviewRGB8 = 8 * 8 + 3;
 
-bool isRotatedOrientation(int orientation) {
+bool isSidewaysOrientation(int orientation) {
   return orientation >= 5 && orientation <= 8;
 }
 
@@ -66,7 +66,7 @@ float rawAspectOf(CorvidData_wrapper* raw) {
 // The rotation a bitmap thumbnail needs beside its orientation: none when it
 // already has the raw image's turned shape.
 int bitmapExtraRotation(float thumbAspect, float rawAspect, int flipOrientation) {
-  if (!isRotatedOrientation(flipOrientation)) return 0;
+  if (!isSidewaysOrientation(flipOrientation)) return 0;
   const int rotation = kmo_orientationRotation(flipOrientation);
   if (thumbAspect > 1.1f && rawAspect > 0.1f && rawAspect < 0.9f) return 360 - rotation;
   if (thumbAspect > 0.1f && thumbAspect < 0.9f && rawAspect > 1.1f) return -rotation;

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kRejectButton = 0;
+constexpr int kBarRejectButton = 0;
 constexpr int kNoRatingButton = 1;
 constexpr int kFirstStar = 2;  // ratingButtons: reject, no rating, then one to five stars
 constexpr int kShownOffset = 20;
@@ -30,14 +30,14 @@ QString labelName(const QStringList& names, int label) {
 void KMO_MainWindow::setBottomBarRatingButtons(int rating, bool force) {
   KMO_BB_Button* noRating = gui.bottomBar.ratingButtons[kNoRatingButton];
   if (!noRating || (!force && noRating->property("prevrating").toInt() == rating + kShownOffset)) return;
-  if (KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kRejectButton]) reject->setChecked(rating == -1);
+  if (KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kBarRejectButton]) reject->setChecked(rating == -1);
   for (int star = 1; star <= 5; ++star)
     if (KMO_BB_Button* b = gui.bottomBar.ratingButtons[kFirstStar + star - 1]) b->setChecked(rating >= star);
   noRating->setProperty("prevrating", rating + kShownOffset);
 }
 
 void KMO_MainWindow::setBottomBarRejectButton() {
-  if (KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kRejectButton])
+  if (KMO_BB_Button* reject = gui.bottomBar.ratingButtons[kBarRejectButton])
     reject->setVisible(prefInt(prefs, "ShowXMPRejectButton") > 0);
 }
 

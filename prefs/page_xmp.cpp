@@ -20,7 +20,7 @@ namespace xpr = xmp_pages_rules;
 namespace {
 
 constexpr int customLabelCount = 5;
-const QString indentedBox = QStringLiteral("QCheckBox{ margin-left: 1em;};");
+const QString kXmpIndentedBox = QStringLiteral("QCheckBox{ margin-left: 1em;};");
 // The key of the JPEG date option begins with a tab, in the defaults and in
 // the settings file alike.
 const QString recoverDateKey = QStringLiteral("\tRecoverJPEGXMPFileDate");
@@ -118,7 +118,7 @@ void KMO_Prefs_Dialog::buildXmpPage() {
                        cbRecoverJPEGXMPFileDate, cbWriteXMPToRAWPlusJPEG})
     g->addWidget(b, row++, 0, 1, 8);
   for (QCheckBox* b : {cbWriteXMPToJPEGFallbackToSidecar, cbRecoverJPEGXMPFileDate, cbWriteXMPToRAWPlusJPEG}) {
-    b->setStyleSheet(indentedBox);
+    b->setStyleSheet(kXmpIndentedBox);
     b->hide();
   }
 

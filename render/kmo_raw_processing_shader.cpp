@@ -11,7 +11,7 @@
 
 namespace {
 
-void drainErrors(QOpenGLContext* context) {
+void drainGlErrors(QOpenGLContext* context) {
   QOpenGLFunctions* f = context->functions();
   for (int i = 0; i < 1000 && f->glGetError() != GL_NO_ERROR; ++i) {
   }
@@ -53,15 +53,15 @@ KMO_RawProcessingShader::KMO_RawProcessingShader(opengl_caps_t* caps, QObject* p
                     openg_load_save_funcs_t::contextSignature(context, *caps));
 
   create();
-  drainErrors(context);
+  drainGlErrors(context);
   QStringList cacheErrors;
   if (funcs.usable() && funcs.loadShaderFromBinary(context, this, cache, cacheErrors)) {
     bind();
   } else {
-    drainErrors(context);
+    drainGlErrors(context);
     if (!buildFromSource(vertexSource, fragmentSource)) return;
     if (funcs.usable()) {
-      drainErrors(context);
+      drainGlErrors(context);
       if (funcs.saveShaderToBinary(context, this, cache, cacheErrors))
         qDebug().noquote() << "RAW/GPU processing binary shader stored to" << cache;
     }

@@ -5,12 +5,12 @@
 #include <QSvgRenderer>
 
 // Q_INIT_RESOURCE names a function in the global namespace.
-static void registerSvgResources() {
+static void registerThumbSvgResources() {
   Q_INIT_RESOURCE(svg);
 }
 
 QPixmap kmo_render_svg(const QString& resource, QSize size) {
-  static const bool registered = (registerSvgResources(), true);
+  static const bool registered = (registerThumbSvgResources(), true);
   (void)registered;
   if (size.isEmpty()) return QPixmap();
   QSvgRenderer renderer(resource);

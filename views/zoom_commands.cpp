@@ -15,10 +15,10 @@
 
 namespace {
 
-const QString actionFitToScreen = QStringLiteral("FitToScreen");
-const QString actionFitToWidth = QStringLiteral("FitToWidth");
-const QString actionActualPixels = QStringLiteral("ActualPixels");
-const QString actionToggleZoom = QStringLiteral("ToggleZoom");
+const QString kZoomFitToScreen = QStringLiteral("FitToScreen");
+const QString kZoomFitToWidth = QStringLiteral("FitToWidth");
+const QString kZoomActualPixels = QStringLiteral("ActualPixels");
+const QString kZoomToggleZoom = QStringLiteral("ToggleZoom");
 
 // The zoom of a view in image-pixel units.
 double imagePixelZoom(const KMO_View_Base* view) {
@@ -70,8 +70,8 @@ bool KMO_ZoomCommands::_mouseInPicture(QGraphicsView* view, QPoint pointer, bool
 }
 
 void KMO_ZoomCommands::markFit(bool toScreen, bool toWidth, bool ratioButton) {
-  port->setActionChecked(actionFitToScreen, toScreen);
-  port->setActionChecked(actionFitToWidth, toWidth);
+  port->setActionChecked(kZoomFitToScreen, toScreen);
+  port->setActionChecked(kZoomFitToWidth, toWidth);
   port->setZoomRatioChecked(ratioButton);
 }
 
@@ -121,8 +121,8 @@ void KMO_ZoomCommands::actualPixels_ex(bool center) {
   if (std::fabs(s - view->currentZoom()) > 0.001) zoomAround(view, s, center);
   if (window == -1) {
     markFit(false, false, false);
-    port->setActionChecked(actionToggleZoom, false);
-    port->setActionChecked(actionActualPixels, true);
+    port->setActionChecked(kZoomToggleZoom, false);
+    port->setActionChecked(kZoomActualPixels, true);
     updateSBzoomAndCursor();
   }
 }
@@ -133,8 +133,8 @@ void KMO_ZoomCommands::fitScreenSize_ex(bool center) {
   KMO_View_Base* view = target(center, &window);
   if (window == -1) {
     markFit(true, false, true);
-    port->setActionChecked(actionActualPixels, false);
-    port->setActionChecked(actionToggleZoom, false);
+    port->setActionChecked(kZoomActualPixels, false);
+    port->setActionChecked(kZoomToggleZoom, false);
   }
   view->fitMode = KMO_FIT_SCREEN;
   view->fitImageToScreenSize(view->viewport()->size(), true);
@@ -145,8 +145,8 @@ void KMO_ZoomCommands::fitScreenWidth() {
   KMO_View_Base* view = views->primaryView();
   if (!view) return;
   markFit(false, true, true);
-  port->setActionChecked(actionActualPixels, false);
-  port->setActionChecked(actionToggleZoom, false);
+  port->setActionChecked(kZoomActualPixels, false);
+  port->setActionChecked(kZoomToggleZoom, false);
   view->fitMode = KMO_FIT_WIDTH;
   view->fitImageToScreenSize(view->size(), true);
   updateSBzoomAndCursor();
@@ -166,11 +166,11 @@ void KMO_ZoomCommands::updateSBzoomAndCursor() {
   const double s = view->currentZoom();
   const double p = s * 100 * port->pixelRatio() / scale;
   port->setZoomRatioText(zoomRatioText(p, s));
-  port->setActionChecked(actionActualPixels, p > 99 && p < 101);
+  port->setActionChecked(kZoomActualPixels, p > 99 && p < 101);
   // The toggle preset in percent, chosen as the quick zooms choose theirs.
   const double q = 100.0 * quickZoomTarget(prefs->ints.value(QStringLiteral("ToggleZoomValue"), 1),
                                            prefs->ints.value(QStringLiteral("ToggleZoomCustom"), 100));
-  port->setActionChecked(actionToggleZoom, 0.99 * q < p && p < 1.01 * q);
+  port->setActionChecked(kZoomToggleZoom, 0.99 * q < p && p < 1.01 * q);
   port->enableZoomButtons();
   if (port->anyImageHeld()) {
     const auto* scene = dynamic_cast<const KMO_Scene_Base*>(view->scene());

@@ -7,7 +7,7 @@
 namespace {
 
 constexpr int kPathRole = 256;
-constexpr int kFeedbackMs = 500;
+constexpr int kSlideshowFeedbackMs = 500;
 const QString kDelayKey = QStringLiteral("SlideShowDelay");
 const QString kLimitKey = QStringLiteral("SlideShowFileLimit");
 const QString kDirectionKey = QStringLiteral("SlideShowDirection");
@@ -61,14 +61,14 @@ void KMO_SlideshowRunner::turnOn() {
   s_.delayMs = std::clamp(delay, 10, 20000);
   s_.lastStepMs = nowMs_();
   port_.attachTimeline(true);
-  port_.showFeedback(QStringLiteral("Slideshow mode"), kFeedbackMs);
+  port_.showFeedback(QStringLiteral("Slideshow mode"), kSlideshowFeedbackMs);
   if (s_.timeline) s_.timeline->start();
 }
 
 void KMO_SlideshowRunner::turnOff(bool onlyIfActive) {
   if (onlyIfActive && !s_.active) return;
   port_.attachTimeline(false);
-  port_.showFeedback(QStringLiteral("Slideshow stopped"), kFeedbackMs);
+  port_.showFeedback(QStringLiteral("Slideshow stopped"), kSlideshowFeedbackMs);
   if (s_.timeline) s_.timeline->stop();
   s_.active = false;
   s_.lastIndex = QModelIndex();

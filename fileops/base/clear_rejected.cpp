@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr qint64 kEventPassMs = 100;
-constexpr qint64 kProgressAfterMs = 150;
+constexpr qint64 kClearEventPassMs = 100;
+constexpr qint64 kClearProgressAfterMs = 150;
 constexpr int kProgressMinFiles = 6;
 
 kmo_file_identity_t identityOf(const struct stat& st) {
@@ -135,7 +135,7 @@ void ClearRun::deleteListed(const kmo_clear_answer_t& answer) {
   bool progress = false;
   for (int i = 0; i < count; ++i) {
     if (count >= kProgressMinFiles && !progress && i <= count / 5 &&
-        host.nowMs() - start > kProgressAfterMs) {
+        host.nowMs() - start > kClearProgressAfterMs) {
       host.progressOpen(QStringLiteral("Deleting %1 files from %2").arg(count).arg(path), count);
       progress = true;
       host.processEvents(true);
@@ -157,7 +157,7 @@ void ClearRun::deleteListed(const kmo_clear_answer_t& answer) {
     if (outcome == kmo_clear_removal::Changed)
       host.log(QStringLiteral("clearRejected: %1 changed since it was listed, kept").arg(file.name));
     const qint64 now = host.nowMs();
-    if (now - lastEvents >= kEventPassMs) {
+    if (now - lastEvents >= kClearEventPassMs) {
       host.processEvents(progress);
       lastEvents = now;
     }

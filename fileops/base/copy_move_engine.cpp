@@ -12,8 +12,8 @@ namespace {
 
 // The time between two event passes of the loop, and the time after which
 // the progress dialog appears.
-constexpr qint64 kEventPassMs = 100;
-constexpr qint64 kProgressAfterMs = 2000;
+constexpr qint64 kCopyEventPassMs = 100;
+constexpr qint64 kCopyProgressAfterMs = 2000;
 
 // One call of the engine: its inputs and its working state.
 class CopyMoveRun {
@@ -155,7 +155,7 @@ void CopyMoveRun::progressStep(int i) {
     host.progressValue(i);
     return;
   }
-  if (host.nowMs() - startMs <= kProgressAfterMs) return;
+  if (host.nowMs() - startMs <= kCopyProgressAfterMs) return;
   host.progressOpen(copyMoveProgressLabel(mode, rows.size(), destination, host.rejectedFolderName()), rows.size());
   progressMade = progressShown = true;
   host.progressValue(i);
@@ -164,7 +164,7 @@ void CopyMoveRun::progressStep(int i) {
 
 void CopyMoveRun::passEvents() {
   const qint64 now = host.nowMs();
-  if (now - lastEventsMs <= kEventPassMs) return;
+  if (now - lastEventsMs <= kCopyEventPassMs) return;
   host.processEvents(progressMade);
   lastEventsMs = host.nowMs();
 }

@@ -44,8 +44,8 @@ bool copyContent(int in, int out) {
   }
 }
 
-KMO_TransferIO systemIO;
-KMO_TransferIO* current = &systemIO;
+KMO_TransferIO systemTransferIO;
+KMO_TransferIO* currentTransferIO = &systemTransferIO;
 
 }  // namespace
 
@@ -110,11 +110,11 @@ void KMO_TransferIO::enterStep(kmo_transfer_step_t, int) {}
 
 void KMO_TransferIO::betweenPhases() {}
 
-KMO_TransferIO& kmo_transfer_io() { return *current; }
+KMO_TransferIO& kmo_transfer_io() { return *currentTransferIO; }
 
 KMO_TransferIO* set_kmo_transfer_io(KMO_TransferIO* io) {
-  KMO_TransferIO* previous = current;
-  current = io ? io : &systemIO;
+  KMO_TransferIO* previous = currentTransferIO;
+  currentTransferIO = io ? io : &systemTransferIO;
   return previous;
 }
 

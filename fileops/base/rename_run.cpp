@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr qint64 kEventPassMs = 100;
-constexpr qint64 kProgressAfterMs = 2000;
+constexpr qint64 kRenameEventPassMs = 100;
+constexpr qint64 kRenameProgressAfterMs = 2000;
 constexpr unsigned kRefreshPlain = 0x1;
 constexpr unsigned kRefreshCurrentRenamed = 0x1000000;
 constexpr unsigned kRefreshUndoneRename = 0x800001;
@@ -26,7 +26,7 @@ class RunPacer {
       host_.progressValue(index);
       return !host_.progressCancelled();
     }
-    if (host_.nowMs() - startMs_ <= kProgressAfterMs) return true;
+    if (host_.nowMs() - startMs_ <= kRenameProgressAfterMs) return true;
     host_.progressOpen(label, count);
     shown_ = true;
     host_.progressValue(index);
@@ -34,7 +34,7 @@ class RunPacer {
     return true;
   }
   void passEvents() {
-    if (host_.nowMs() - lastEventsMs_ <= kEventPassMs) return;
+    if (host_.nowMs() - lastEventsMs_ <= kRenameEventPassMs) return;
     host_.processEvents(shown_);
     lastEventsMs_ = host_.nowMs();
   }

@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr qint64 kEventPassMs = 100;
-constexpr qint64 kProgressAfterMs = 2000;
+constexpr qint64 kUndoEventPassMs = 100;
+constexpr qint64 kUndoProgressAfterMs = 2000;
 
 // One undo of a copy (`move` false) or of a move or reject.
 class UndoRun {
@@ -90,7 +90,7 @@ bool UndoRun::progressStep(int i) {
     }
     return true;
   }
-  if (host.nowMs() - startMs <= kProgressAfterMs) return true;
+  if (host.nowMs() - startMs <= kUndoProgressAfterMs) return true;
   const QString where = move && rejected ? QStringLiteral("Rejected") : QDir::toNativeSeparators(reportFolder);
   const QString label = move ? QStringLiteral("Moving %1 files back from %2") : QStringLiteral("Removing %1 copied files from %2");
   host.progressOpen(label.arg(QString::number(record.items.size()), where), record.items.size());
@@ -139,7 +139,7 @@ bool UndoRun::reportFailures(const QStringList& failed) {
 }
 
 void UndoRun::passEvents() {
-  if (host.nowMs() - lastEventsMs <= kEventPassMs) return;
+  if (host.nowMs() - lastEventsMs <= kUndoEventPassMs) return;
   host.processEvents(progressMade);
   lastEventsMs = host.nowMs();
 }

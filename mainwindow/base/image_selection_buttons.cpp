@@ -1,24 +1,24 @@
 #include "mainwindow/base/image_selection_buttons.h"
 
 namespace {
-constexpr quint32 kReady = 0x01;
-constexpr quint32 kPresent = 0x40;
+constexpr quint32 kImageReady = 0x01;
+constexpr quint32 kImagePresent = 0x40;
 }  // namespace
 
 kmo_image_selection_t kmo_imageSelectionButtons(const quint32 flags[3], int currentImageIndex, int textBehaviour) {
   kmo_image_selection_t out;
   const QString letters[3] = {QStringLiteral("R"),
-                              (flags[0] & (kReady | kPresent)) ? QStringLiteral("I") : QStringLiteral("J"),
+                              (flags[0] & (kImageReady | kImagePresent)) ? QStringLiteral("I") : QStringLiteral("J"),
                               QStringLiteral("E")};
   for (int i = 0; i < 3; ++i) {
     kmo_image_button_t& b = out.buttons[i];
     b.letter = letters[i];
-    if (!(flags[i] & (kReady | kPresent)) && textBehaviour == 0) {
+    if (!(flags[i] & (kImageReady | kImagePresent)) && textBehaviour == 0) {
       b.hidden = true;
       out.widthMask &= ~(1 << i);
       continue;
     }
-    const bool ready = flags[i] & kReady;
+    const bool ready = flags[i] & kImageReady;
     if (!ready) b.letter = b.letter.toLower();
     b.enabled = ready;
     b.checked = currentImageIndex == i;

@@ -9,6 +9,10 @@
 #include "exif/exif_table.h"
 #include "rawlib/corvid.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_baseline_exposure_test {
+
 namespace {
 
 std::array<float, baselineIsoCount> all(float v) {
@@ -233,3 +237,4 @@ TEST_F(BaselineExposureTest, KodakExposureIndexNeverDividesByZero) {
 }
 
 }  // namespace
+}  // namespace processing_baseline_exposure_test

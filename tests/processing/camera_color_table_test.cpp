@@ -8,6 +8,10 @@
 
 #include "rawlib/corvid.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_camera_color_table_test {
+
 namespace {
 
 TEST(CameraColorTable, EveryRowIsAsTheLibraryNormalisesItsMakerAndModel) {
@@ -71,3 +75,4 @@ TEST(CameraColorTable, ModelsMatchWholeWithoutRegardToCase) {
 }
 
 }  // namespace
+}  // namespace processing_camera_color_table_test

@@ -7,6 +7,10 @@
 
 #include "tests/support/log_capture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_camera_icc_profiles_test {
+
 namespace {
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -65,3 +69,4 @@ TEST(CameraIccProfiles, CustomFolderProfilesAreFoundByCameraKey) {
 }
 
 }  // namespace
+}  // namespace processing_camera_icc_profiles_test

@@ -9,6 +9,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_colour_bar_render_test {
+
 namespace {
 
 using kmo::test::ColourBarLayout;
@@ -62,3 +66,4 @@ TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
 }
 
 }  // namespace
+}  // namespace processing_colour_bar_render_test

@@ -9,6 +9,10 @@
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_colour_temperature_test {
+
 namespace {
 
 // Row-major rows to a matrix that maps XYZ to camera.
@@ -200,3 +204,4 @@ TEST_F(ColourTemperatureTest, AppliedWhiteBalanceIsMultipliedBackAndDividedOutAg
 }
 
 }  // namespace
+}  // namespace processing_colour_temperature_test

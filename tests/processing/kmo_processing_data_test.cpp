@@ -6,6 +6,10 @@
 #include <cstring>
 #include <vector>
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_kmo_processing_data_test {
+
 namespace {
 
 std::vector<QPoint> ones(const QMatrix4x4& m) {
@@ -78,3 +82,4 @@ TEST(ProcessingData, StartsWithIdentityAndTheCpuRoad) {
 }
 
 }  // namespace
+}  // namespace processing_kmo_processing_data_test

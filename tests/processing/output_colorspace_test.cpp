@@ -10,6 +10,10 @@
 
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_output_colorspace_test {
+
 namespace {
 
 TEST(OutputColorSpaces, ProfileByIndexClampsToTheFourSpaces) {
@@ -99,3 +103,4 @@ TEST(OutputColorSpaces, TheProcessorHoldsThePqProfile) {
 }
 
 }  // namespace
+}  // namespace processing_output_colorspace_test

@@ -12,6 +12,10 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_auto_wb_test {
+
 namespace {
 
 using kmo::test::OwnedSlice;
@@ -280,3 +284,4 @@ TEST_F(AutoWbTest, ASampleWithoutDataInAChannelGivesNoCustomEntry) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_auto_wb_test

@@ -11,6 +11,10 @@
 #include "tests/support/exif/exif_record_builder.h"
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_color_profile_test {
+
 namespace {
 
 class ColorProfileTest : public testing::Test {
@@ -179,3 +183,4 @@ TEST_F(ColorProfileTest, ProfileNamesFollowIccBytesThenChromaticitiesThenColourS
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_color_profile_test

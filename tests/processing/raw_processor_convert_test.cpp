@@ -14,6 +14,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_convert_test {
+
 namespace {
 
 using kmo::test::OwnedSlice;
@@ -445,3 +449,4 @@ TEST(ConvertFeatures, TheSse41BodyNeverRunsWithoutSse41) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_convert_test

@@ -7,6 +7,10 @@
 #include "processing/exposure_levels.h"
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_exposure_test {
+
 namespace {
 
 class ExposureLevelsTest : public testing::Test {
@@ -213,3 +217,4 @@ TEST_F(ExposureLevelsTest, BaselineExposureUnderTheSettings) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_exposure_test

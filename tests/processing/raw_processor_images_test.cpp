@@ -10,6 +10,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_images_test {
+
 namespace {
 
 // What the fake HEIF reader was asked, and what it answers.
@@ -250,3 +254,4 @@ TEST_F(ImageReaderTest, AHeifThumbnailIsTaggedWithThePqProfile) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_images_test

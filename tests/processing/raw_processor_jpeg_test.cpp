@@ -8,6 +8,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_jpeg_test {
+
 namespace {
 
 using kmo::test::JpegRecipe;
@@ -158,3 +162,4 @@ TEST_F(JpegReaderTest, APrefetchedBitmapIsSlicedWithoutDecoding) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_jpeg_test

@@ -6,6 +6,10 @@
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_levels_test {
+
 namespace {
 
 class LevelsTest : public testing::Test {
@@ -195,3 +199,4 @@ TEST_F(LevelsTest, MonochromeBlackIsTheChannelMean) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_levels_test

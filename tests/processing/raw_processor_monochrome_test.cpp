@@ -12,6 +12,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/processing/processor_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_monochrome_test {
+
 namespace {
 
 
@@ -243,3 +247,4 @@ TEST(CanSwitchToMonochrome, NearlyEqualAutomaticMultipliersOnColourFilesOnly) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_monochrome_test

@@ -9,6 +9,10 @@
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_open_test {
+
 namespace {
 
 const QString kUnlock = QStringLiteral("unlocking cache slot");
@@ -108,3 +112,4 @@ TEST_F(OpenFileTest, RebuiltCanonFilesGoThroughTheBayerRoad) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_open_test

@@ -9,6 +9,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_reprocess_test {
+
 namespace {
 
 // A scene whose single raw-processing shader scales the white point itself.
@@ -237,3 +241,4 @@ TEST(QueryBaselineExposure, OnlyDecodedFilesUnderTheSettings) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_reprocess_test

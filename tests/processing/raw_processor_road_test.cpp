@@ -8,6 +8,10 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/synthetic_decoder.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_road_test {
+
 namespace {
 
 using kmo::test::SyntheticDecoder;
@@ -156,3 +160,4 @@ TEST_F(RoadTest, AThumbnailOnlyFileGetsItsPreviewAndNoRawImage) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_road_test

@@ -13,6 +13,10 @@
 #include "tests/support/processing/processor_fixture.h"
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_rotated_test {
+
 namespace {
 
 using kmo::test::DecodedRaw;
@@ -193,3 +197,4 @@ TEST_F(RotatedFileTest, RefusesAFileWithoutOneColourData) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_rotated_test

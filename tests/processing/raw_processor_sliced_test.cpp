@@ -14,6 +14,10 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_sliced_test {
+
 namespace {
 
 using kmo::test::Avx2Switch;
@@ -204,3 +208,4 @@ TEST_F(SlicedRenderingTest, HistogramsCountInnerPixelsOnceSeriallyAndInParallel)
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_sliced_test

@@ -7,6 +7,10 @@
 
 #include "app/base/kmo_prefs.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_test {
+
 namespace {
 
 class RawProcessorTest : public testing::Test {
@@ -225,3 +229,4 @@ TEST(WbPresets, RowsAreGroupedByCameraAndAMissingSecondGreenTakesTheFirst) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_test

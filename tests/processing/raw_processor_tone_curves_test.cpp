@@ -6,6 +6,10 @@
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_tone_curves_test {
+
 namespace {
 
 constexpr int guard = 64;  // bytes past the table that must stay untouched
@@ -76,3 +80,4 @@ TEST(ToneCurves, NamesAndShortNames) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_tone_curves_test

@@ -7,6 +7,10 @@
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_wb_table_test {
+
 namespace {
 
 const wbdata_row_t testPresets[] = {
@@ -286,3 +290,4 @@ TEST_F(WbTableTest, CustomMultipliersAndNamesOfEntries) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_wb_table_test

@@ -11,6 +11,10 @@
 #include "processing/raw_source.h"
 #include "tests/support/processing/processor_fixture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_raw_processor_xtrans_test {
+
 namespace {
 
 // G G R G G B / G G B G G R / B R G R B G / G G B G G R / G G R G G B / R B G B R G
@@ -148,3 +152,4 @@ TEST_F(XTransTest, RefusesAFileWithoutOneColourData) {
 }
 
 }  // namespace
+}  // namespace processing_raw_processor_xtrans_test

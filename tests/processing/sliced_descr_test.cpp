@@ -5,6 +5,10 @@
 #include <random>
 #include <vector>
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_sliced_descr_test {
+
 namespace {
 
 TEST(SlicedDescr, TileCountsOverlapBySixteenPixels) {
@@ -126,3 +130,4 @@ TEST(SlicedDescr, RectangleQueriesFindTilesInOrder) {
 }
 
 }  // namespace
+}  // namespace processing_sliced_descr_test

@@ -8,6 +8,10 @@
 
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_sliced_image_test {
+
 namespace {
 
 // A bitmap whose pixel (x, y) has bytes x & 255, y & 255, (x + y) & 255, 255.
@@ -132,3 +136,4 @@ TEST(AllocateAndReadRGBAHist, SmoothingAveragesFiveBinsAndAFailureLeavesTheHisto
 }
 
 }  // namespace
+}  // namespace processing_sliced_image_test

@@ -7,6 +7,10 @@
 #include "processing/sliced_image.h"
 #include "tests/support/log_capture.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_sliced_memory_manager_test {
+
 namespace {
 
 // An allocator that fails while `failing` is set.
@@ -103,3 +107,4 @@ TEST(SlicedMemoryManager, ASliceWhoseAllocationFailedIsAllocatedAgainWhenReused)
 }
 
 }  // namespace
+}  // namespace processing_sliced_memory_manager_test

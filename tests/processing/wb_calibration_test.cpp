@@ -8,6 +8,10 @@
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_wb_calibration_test {
+
 namespace {
 
 // Points the searched calibration tables at the given ones for one test.
@@ -298,3 +302,4 @@ TEST_F(CalibrationDataTest, TheAppliedWhiteBalanceOfTheCamera) {
 }
 
 }  // namespace
+}  // namespace processing_wb_calibration_test

@@ -28,7 +28,7 @@ namespace kmo_probe {
 
 namespace {
 
-constexpr int kTimeoutMs = 120000;
+constexpr int kMetaTimeoutMs = 120000;
 const QSize kThumbSize(256, 256), kSecondSize(128, 128);
 
 struct MetaArgs {
@@ -72,13 +72,13 @@ QString thumbPath(const QString& folder, const QString& file, int index) {
   return QDir(folder).filePath(QStringLiteral("%1-%2.png").arg(index + 1).arg(QFileInfo(file).fileName()));
 }
 
-QString hex(unsigned int flags) { return QStringLiteral("0x%1").arg(flags, 4, 16, QLatin1Char('0')); }
+QString hexFlags(unsigned int flags) { return QStringLiteral("0x%1").arg(flags, 4, 16, QLatin1Char('0')); }
 
 QJsonObject toJson(const MetadataOutcome& o, const QString& written) {
   return {{"file", o.file},
           {"answered", o.answered},
           {"missing", o.missing},
-          {"flags", hex(o.flags)},
+          {"flags", hexFlags(o.flags)},
           {"captureTime", captureText(o.captureTime, o.captureMs)},
           {"captureSeconds", qint64(o.captureTime)},
           {"captureMs", o.captureMs},
@@ -97,7 +97,7 @@ void printLine(const MetadataOutcome& o, const QString& written) {
   const QString time = o.captureTime ? captureText(o.captureTime, o.captureMs) : QStringLiteral("no capture time");
   const QString origin = o.thumbOrigin.isEmpty() ? QString() : QStringLiteral(" from ") + o.thumbOrigin;
   std::printf("%s: %s %dx%d orientation %d \"%s\" flags %s thumb %s %dx%d%s%s\n", qPrintable(o.file), qPrintable(time),
-              o.size.width(), o.size.height(), o.orientation, qPrintable(o.makeModel), qPrintable(hex(o.flags)),
+              o.size.width(), o.size.height(), o.orientation, qPrintable(o.makeModel), qPrintable(hexFlags(o.flags)),
               qPrintable(o.thumbSource), o.thumbnail.width(), o.thumbnail.height(), qPrintable(origin),
               written.isEmpty() ? "" : qPrintable(QStringLiteral(" -> ") + written));
 }
@@ -126,7 +126,7 @@ int runMeta(const Args& args) {
       std::fprintf(stderr, "cannot open the thumbnail database in %s\n", qPrintable(a.db));
       return 1;
     }
-    outcomes = pipeline.run(a.files, MDQ_MASK_METADATA_THUMB, kTimeoutMs);
+    outcomes = pipeline.run(a.files, MDQ_MASK_METADATA_THUMB, kMetaTimeoutMs);
   }
   int code = 0;
   QJsonArray rows;

@@ -90,7 +90,7 @@ bool parseWriteOptions(const Args& args, write_options_t& w, Args& rest) {
   return true;
 }
 
-QString quoted(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
+QString quotedText(const QString& text) { return QLatin1Char('"') + text + QLatin1Char('"'); }
 
 bool readFile(const QString& path, QByteArray& data) {
   QFile f(path);
@@ -124,7 +124,7 @@ int runXmpWrite(const Args& args) {
       __setXMPData(o.files.first(), w.paired, QByteArray(), w.data, w.mask, config, &sidecar, &removed, nullptr,
                    &pairedResult);
   printf("%s result=%d sidecar=%s removed=%s paired-result=%d\n", qPrintable(o.files.first()), result,
-         qPrintable(quoted(sidecar)), qPrintable(quoted(removed)), pairedResult);
+         qPrintable(quotedText(sidecar)), qPrintable(quotedText(removed)), pairedResult);
   return 0;
 }
 

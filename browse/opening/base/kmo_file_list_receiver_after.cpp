@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr unsigned kAwaited = fc_flags::FolderOpened | fc_flags::FolderQuery | fc_flags::Target;
+constexpr unsigned kAwaitedFlags = fc_flags::FolderOpened | fc_flags::FolderQuery | fc_flags::Target;
 constexpr unsigned kLeftHotfolder = 0x8;
 constexpr unsigned kFolderReload = 0x2;
 constexpr unsigned kUndoMove = 0x4000;
@@ -54,7 +54,7 @@ void KMO_FileListReceiver::afterUnchangedList(Delivery& d) {
     ports_.handOver.tryOpenFile(d.requestedFile, d.flags);
   } else if ((d.flags & fc_flags::FolderOpened) && ports_.list.rowCount() > 0) {
     openFirstFile("getFileList/noSubmit result, opening 1st file in folder");
-  } else if (d.flags & kAwaited) {
+  } else if (d.flags & kAwaitedFlags) {
     log("getFileList/noSubmit result, no raw files found");
     ports_.noFile.noRawFilesFound(d.bf, d.noFilesMode);
   }
@@ -198,7 +198,7 @@ void KMO_FileListReceiver::openAfterChange(const Delivery& d) {
     }
     openFirstFile("getFileList/open folder requested, 1st file");
   } else {
-    if (d.flags & kAwaited) {
+    if (d.flags & kAwaitedFlags) {
       ports_.noFile.noRawFilesFound(d.bf, d.noFilesMode);
       ports_.panels.singleWindowMode();
     }

@@ -3,7 +3,7 @@
 namespace {
 
 // A correction above this has been set on the primary window.
-constexpr float kExposureSetOnce = KMO_ProcessingParams::kExposureNeverSet + 0.1f;
+constexpr float kSecondaryExposureSetOnce = KMO_ProcessingParams::kExposureNeverSet + 0.1f;
 
 }  // namespace
 
@@ -41,7 +41,7 @@ float KMO_SecondaryParams::exposureWithoutXmp(float baseline) const {
   const int mode = settings_.intValue("ExpCorrFileOpen", 0);
   const float none = settings_.intValue("UseAdobeBLE", 1) > 0 ? baseline : 0.0f;
   if (mode == 1) return KMO_ProcessingParams::kExposureAutomatic;
-  if (mode >= 2 && primary_.exposureCorrection() > kExposureSetOnce)
+  if (mode >= 2 && primary_.exposureCorrection() > kSecondaryExposureSetOnce)
     return KMO_ProcessingParams::effectiveExposure(primary_);
   return none;
 }

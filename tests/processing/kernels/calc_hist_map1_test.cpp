@@ -6,6 +6,10 @@
 
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace kernels_calc_hist_map1_test {
+
 namespace {
 
 using kmo::test::Avx2Switch;
@@ -166,3 +170,4 @@ TEST(CalcHistMap1, ExtremeLevelsLandInTheOuterBinsAndTheRotatedMarginsAreNeverCo
 }
 
 }  // namespace
+}  // namespace kernels_calc_hist_map1_test

@@ -9,6 +9,10 @@
 #include "app/base/cpu_features.h"
 #include "processing/base/half_float.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace kernels_float_to_half_test {
+
 namespace {
 
 TEST(ConvertFloat2Half, RoundsToNearestEvenAndScalesOnlyFromOneHalfUp) {
@@ -51,3 +55,4 @@ TEST(ConvertFloat2Half, ConvertsACountBelowEightAndTheRemainderOfLongerRuns) {
 }
 
 }  // namespace
+}  // namespace kernels_float_to_half_test

@@ -8,6 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace kernels_kernel_build_flags_test {
+
 namespace {
 
 TEST(KernelBuildFlags, KernelSourcesAreBuiltWithoutContractionAndOnlyAvx2SourcesForAvx2) {
@@ -39,3 +43,4 @@ TEST(KernelBuildFlags, KernelSourcesAreBuiltWithoutContractionAndOnlyAvx2Sources
 }
 
 }  // namespace
+}  // namespace kernels_kernel_build_flags_test

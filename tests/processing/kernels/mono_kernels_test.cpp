@@ -6,6 +6,10 @@
 #include "processing/kernels/mono_kernels.h"
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace kernels_mono_kernels_test {
+
 namespace {
 
 using kmo::test::Avx2Switch;
@@ -61,3 +65,4 @@ TEST(G2bwprocess, PlainAndAvx2AgreeOnValidPixelsAndOnlyAvx2PadsTheEdges) {
 }
 
 }  // namespace
+}  // namespace kernels_mono_kernels_test

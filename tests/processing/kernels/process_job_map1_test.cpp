@@ -6,6 +6,10 @@
 
 #include "tests/support/processing/slice_fixtures.h"
 
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace kernels_process_job_map1_test {
+
 namespace {
 
 using kmo::test::Avx2Switch;
@@ -195,3 +199,4 @@ TEST(ProcessJobMap1, SaturationAlphaAndClampsFollowTheTransform) {
 }
 
 }  // namespace
+}  // namespace kernels_process_job_map1_test
