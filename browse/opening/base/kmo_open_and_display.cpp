@@ -143,14 +143,18 @@ void KMO_OpenAndDisplay::finish(int direction, KMO_RoadHandBack& hold) {
   }
 }
 
+QString kmo_decodeFailureLine(const CorvidData_wrapper& wrapper) {
+  return QStringLiteral("Support: %1 return code= %2 state= %3")
+      .arg(wrapper.supportLevel)
+      .arg(wrapper.resultCode)
+      .arg(wrapper.processState);
+}
+
 void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item,
                                 int direction, KMO_RoadHandBack& hold) {
   ports_.end.displayFailed();
   if (wrapper) {
-    log(QStringLiteral("Support: %1 return code= %2 state= %3")
-            .arg(wrapper->supportLevel)
-            .arg(wrapper->resultCode)
-            .arg(wrapper->processState));
+    log(kmo_decodeFailureLine(*wrapper));
     if (wrapper->resultCode == kDecodeOutOfMemory) {
       decodeOutOfMemory(hold);
       return;

@@ -24,6 +24,11 @@
 #include "mainwindow/base/kmo_processing_lock.h"
 
 class KMO_RoadHandBack;
+class CorvidData_wrapper;
+
+// The log line of a failed decode: the file's support level, the decoder's
+// return code and the state it stopped in.
+QString kmo_decodeFailureLine(const CorvidData_wrapper& wrapper);
 
 class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
  public:

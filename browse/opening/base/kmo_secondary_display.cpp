@@ -95,10 +95,7 @@ void KMO_SecondaryDisplay::warnAboutRawData(const QString& file, const CorvidDat
 
 void KMO_SecondaryDisplay::failed(const QString& file, CorvidData_wrapper* wrapper, KMO_RoadHandBack& hold) {
   if (wrapper) {
-    log(QStringLiteral("Support: %1 return code= %2 state= %3")
-            .arg(wrapper->supportLevel)
-            .arg(wrapper->resultCode)
-            .arg(wrapper->processState));
+    log(kmo_decodeFailureLine(*wrapper));
     if (wrapper->resultCode == kDecodeOutOfMemory) {
       ports_.log.warning(QStringLiteral("Corvid returns OOM error"));
       outOfMemory(QStringLiteral("Insufficient memory: cannot decode file"),
