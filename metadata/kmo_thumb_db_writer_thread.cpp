@@ -110,6 +110,7 @@ void KMO_ThumbDBWriterThread::handle(const ThumbsDBCache_params& request) {
       break;
     case TDB_MOVE:
       writer.updatePath(request.item);
+      qDebug() << "Thumbnail moved in the database to" << request.item.pairedFile.filePath();
       break;
     default:
       break;

@@ -24,6 +24,7 @@ constexpr int kWaitMs = 30000;
 const QString kDecoded = QStringLiteral("Decoding the thumbnail of");
 const QString kFromDatabase = QStringLiteral("Thumbnail read from the database for");
 const QString kStored = QStringLiteral("Thumbnail stored in the database for");
+const QString kMoved = QStringLiteral("Thumbnail moved in the database to");
 
 bool waitFor(const std::function<bool()>& done, int timeoutMs = kWaitMs) {
   return ProgramRun::pollUntil([&] { return done(); }, timeoutMs);
@@ -111,6 +112,10 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   // Shown again under its new name, from the image cache.
   EXPECT_GE(countLines(lines, QStringLiteral("already in cache"), newPath), 1)
       << qPrintable(lines.join('\n'));
+  // Closing drops the database writer's pending work: the move must have
+  // been made first.
+  EXPECT_TRUE(waitFor([&] { return countLines(run.logLines(), kMoved, newPath) >= 1; }))
+      << qPrintable(run.logLines().join('\n'));
   ASSERT_TRUE(run.closePolitely(10000));
 
   // A new start finds the renamed file's thumbnail in the database.
