@@ -516,4 +516,25 @@ char barHue(QRgb p) {
   return 0;
 }
 
+QString barsOnRow(const QImage& screen, int y, int left, int right, int minRun) {
+  QString bars;
+  char run = 0;
+  int length = 0;
+  auto close = [&] {
+    if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
+  };
+  for (int x = left; x <= right; ++x) {
+    const char h = barHue(screen.pixel(x, y));
+    if (h == run) {
+      ++length;
+      continue;
+    }
+    close();
+    run = h;
+    length = 1;
+  }
+  close();
+  return bars;
+}
+
 }  // namespace kmo::test

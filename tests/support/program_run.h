@@ -155,4 +155,8 @@ class ProgramRun {
 // 'g', 'b', 'y', 'c', 'm'; 0 for a grey or dark pixel.
 char barHue(QRgb p);
 
+// The bar hues from left to right along row `y` of `screen` between `left`
+// and `right`: runs of at least `minRun` pixels, each hue once per run.
+QString barsOnRow(const QImage& screen, int y, int left, int right, int minRun);
+
 }  // namespace kmo::test

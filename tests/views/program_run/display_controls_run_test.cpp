@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QImage>
 #include <QTemporaryDir>
 #include <QThread>
@@ -62,23 +61,20 @@ QPoint probe(const QRect& image, int bar) {
 }
 
 bool waitForScreen(const ProgramRun& run, const std::function<bool(const QImage&)>& ready) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < kScreenMs) {
-    if (ready(run.grabScreen())) return true;
-    QThread::msleep(100);
-  }
-  return false;
+  return ProgramRun::pollUntil([&] { return ready(run.grabScreen()); }, kScreenMs);
 }
 
-bool waitForDisplay(const ProgramRun& run) {
-  QElapsedTimer clock;
-  clock.start();
-  while (clock.elapsed() < kDisplayMs) {
-    if (run.logContains(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"))) return true;
-    QThread::msleep(100);
-  }
-  return false;
+// Starts the program on `file` and waits until its image is displayed and
+// found on screen, in `image`.
+::testing::AssertionResult startShowing(ProgramRun& run, const QString& file, QRect& image) {
+  if (!run.start({file}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+    return ::testing::AssertionFailure() << qPrintable(run.output());
+  if (!run.waitForDisplays(1, kDisplayMs)) return ::testing::AssertionFailure() << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  if (window.isNull()) return ::testing::AssertionFailure() << "no main window";
+  if (!waitForScreen(run, [&](const QImage& s) { return !(image = imageRect(s, window)).isNull(); }))
+    return ::testing::AssertionFailure() << "the image is not on screen";
+  return ::testing::AssertionSuccess();
 }
 
 // Whether the column x (give or take a pixel) carries a grid line at row y:
@@ -105,13 +101,8 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   ProgramRun run;
   // Only the 3x3 grid is offered, so the first "Next Overlay Grid" shows it.
   run.setPref(QStringLiteral("OverlayGridBitMask"), 2);
-  ASSERT_TRUE(run.start({file}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join('\n'));
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
   QRect image;
-  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return !(image = imageRect(s, window)).isNull(); }));
+  ASSERT_TRUE(startShowing(run, file, image));
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
   run.saveScreen(shots + QStringLiteral("/display_controls_start.png"));
   const QImage start = run.grabScreen();
@@ -182,13 +173,8 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
   // Sharpening starts off and has both settings.
   run.setPref(QStringLiteral("OnScreenUSMMode"), 0);
   run.setPref(QStringLiteral("OnScreenUSM2Enable"), 1);
-  ASSERT_TRUE(run.start({file}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join('\n'));
-  const QRect window = run.mainWindowRect();
-  ASSERT_FALSE(window.isNull());
   QRect image;
-  ASSERT_TRUE(waitForScreen(run, [&](const QImage& s) { return !(image = imageRect(s, window)).isNull(); }));
+  ASSERT_TRUE(startShowing(run, file, image));
   QThread::msleep(500);
   const QImage plain = run.grabScreen();
   // The red-green edge, a few pixels to either side, and the inside of the

@@ -27,7 +27,7 @@
 namespace program_run_main_road_run_test {
 
 using kmo::test::ProgramRun;
-using kmo::test::barHue;
+using kmo::test::barsOnRow;
 
 namespace {
 
@@ -38,26 +38,8 @@ constexpr int kDisplayMs = 60000;
 // upper half (the image view, above the filmstrip): runs of at least a
 // twentieth of the width.
 QString barsShown(const QImage& screen, const QRect& window) {
-  QString bars;
-  const int y = window.top() + window.height() * 2 / 5;
-  const int minRun = window.width() / 20;
-  char run = 0;
-  int length = 0;
-  auto close = [&] {
-    if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
-  };
-  for (int x = window.left(); x <= window.right(); ++x) {
-    const char h = barHue(screen.pixel(x, y));
-    if (h == run) {
-      ++length;
-      continue;
-    }
-    close();
-    run = h;
-    length = 1;
-  }
-  close();
-  return bars;
+  return barsOnRow(screen, window.top() + window.height() * 2 / 5, window.left(), window.right(),
+                   window.width() / 20);
 }
 
 // The widest run of near-black pixels on any row of the filmstrip band, the

@@ -17,7 +17,7 @@
 #include "tests/support/rawlib/colour_bar_dng.h"
 
 using kmo::test::ProgramRun;
-using kmo::test::barHue;
+using kmo::test::barsOnRow;
 
 namespace {
 
@@ -26,28 +26,10 @@ constexpr int kDisplayMs = 60000;
 // The filmstrip band and the bottom bar at the foot of the window.
 constexpr int kFilmstripTop = 170;
 
-// The bar hues from left to right along row `y` between `left` and `right`:
-// runs of at least a twentieth of that width.
-QString barsOnRow(const QImage& screen, int y, int left, int right) {
-  QString bars;
-  const int minRun = (right - left) / 20;
-  char run = 0;
-  int length = 0;
-  auto close = [&] {
-    if (run && length >= minRun && (bars.isEmpty() || bars.back() != QLatin1Char(run))) bars += QLatin1Char(run);
-  };
-  for (int x = left; x <= right; ++x) {
-    const char h = barHue(screen.pixel(x, y));
-    if (h == run) {
-      ++length;
-      continue;
-    }
-    close();
-    run = h;
-    length = 1;
-  }
-  close();
-  return bars;
+// The bar hues along row `y` between `left` and `right`: runs of at least a
+// twentieth of that width.
+QString barsBetween(const QImage& screen, int y, int left, int right) {
+  return barsOnRow(screen, y, left, right, (right - left) / 20);
 }
 
 // Every bar sequence a half of the window shows above the filmstrip.
@@ -56,7 +38,7 @@ QSet<QString> barsInHalves(const QImage& screen, const QRect& window) {
   const int middle = window.left() + window.width() / 2;
   for (int y = window.top() + 40; y < window.bottom() - kFilmstripTop - 30; y += 8) {
     for (const QString& bars :
-         {barsOnRow(screen, y, window.left(), middle), barsOnRow(screen, y, middle, window.right())})
+         {barsBetween(screen, y, window.left(), middle), barsBetween(screen, y, middle, window.right())})
       if (!bars.isEmpty()) found.insert(bars);
   }
   return found;
