@@ -77,7 +77,7 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(waitForLog(run, QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), 1))
+  ASSERT_TRUE(run.waitForDisplays(1, kDisplayMs))
       << qPrintable(run.logLines().join('\n'));
   ASSERT_NE(run.waitForWindow(QStringLiteral("01.dng"), 10000), 0ul);
 
