@@ -81,3 +81,6 @@ extern const lens_t canonRFLenses[], leicaMLenses[], nikonFLenses[], sigmaLenses
     samsungNXLenses[];
 extern const lensm_t canonLenses[];
 extern const lensf_t pentaxQLenses[];
+// The row counts of the generated tables, closing rows included.
+extern const int canonRFLensesCount, canonLensesCount, leicaMLensesCount, nikonFLensesCount, sigmaLensesCount,
+    sonyELensesCount, minoltaALensesCount, fourThirdsLensesCount, pentaxLensesCount;

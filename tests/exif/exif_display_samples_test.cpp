@@ -80,4 +80,31 @@ TEST(ExifDisplaySamples, DefaultRowsOfRealFiles) {
   }
 }
 
+// The lens name that lens identification finds through the lens tables, in
+// the panel's row for the extended lens data (an item the user checks).
+TEST(ExifDisplaySamples, IdentifiedLensNameRowOfRealFiles) {
+  KMO_NEED_SAMPLES();
+  const struct {
+    const char *file, *name;
+  } cases[] = {
+      {"nikon/Nikon.nef", "AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED"},
+      {"canon/CanonRaw.cr3", "Canon EF-M 15-45mm f/3.5-6.3 IS STM"},
+      {"canon/Canon-R6-pruned.CR3", "Canon RF 70-200mm F2.8L IS USM"},
+      {"sony/sample.arw", "Sony DT 55-200mm F4-5.6 SAM (SAL55200-2)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    EXIFInfo record;
+    ASSERT_TRUE(
+        kmo_probe::readDisplayRecord(QString::fromStdString(kmo::test::samplePath(c.file)), record).readable);
+    ExifWindowSettings settings;
+    settings.checkedItems << "LensLongName";
+    const ExifPanelRows rows = kmo_probe::exifTableRows(record, settings);
+    QString shown;
+    for (const auto& row : rows.rows)
+      if (row.first == "Lens(ext):") shown = row.second;
+    EXPECT_EQ(shown, utf8(c.name));
+  }
+}
+
 }  // namespace

@@ -174,10 +174,10 @@ TEST(ExifSamples, RawFilesGiveCameraLensAndExposurePseudoTags) {
     int iso;
     float exposureTime, fNumber;
   } cases[] = {
-      // The EF-M lens is in no lens table: it has ranges, no identified name.
-      {"canon/CanonRaw.cr3", "Canon EOS M50", "15-45mm f/3.5", "", "15", 12800,
-       0.0125f, 3.5f},
-      {"nikon/Nikon.nef", "Nikon D70", "18-70mm f/3.5-4.5", "", "18", 200, 0.05f, 3.5f},
+      {"canon/CanonRaw.cr3", "Canon EOS M50", "15-45mm f/3.5-6.3", "Canon EF-M 15-45mm f/3.5-6.3 IS STM", "15",
+       12800, 0.0125f, 3.5f},
+      {"nikon/Nikon.nef", "Nikon D70", "18-70mm f/3.5-4.5", "AF-S DX Zoom-Nikkor 18-70mm f/3.5-4.5G IF-ED", "18", 200,
+       0.05f, 3.5f},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);

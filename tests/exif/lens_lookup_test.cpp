@@ -67,7 +67,7 @@ TEST(LensLookup, LeicaMRowsMatchTheWholeIdOrItsUpperBits) {
   EXPECT_STREQ(lookup_lens_tLeicaM(0x1002, t.leicaM.rows, t.leicaM.count)->name,
                "Tri-Elmar-M 1:4/16-18-21 ASPH. @18mm");
   EXPECT_STREQ(lookup_lens_tLeicaM(0x3A07, t.leicaM.rows, t.leicaM.count)->name, "Noctilux-M 1:1.25/75 ASPH.");
-  EXPECT_FALSE(lookup_lens_tLeicaM(0x601, t.leicaM.rows, t.leicaM.count));
+  EXPECT_FALSE(lookup_lens_tLeicaM(0x3B01, t.leicaM.rows, t.leicaM.count));
   EXPECT_STREQ(lookupLensByName("Leica Noctilux-M 1:1.25/75 ASPH. (11676)", t.leicaM.rows, t.leicaM.count)->name,
                "Noctilux-M 1:1.25/75 ASPH.");
 }
