@@ -1,6 +1,7 @@
 // The displayed list and the folders in the built program: a reverse name
 // sort holds for the folder's first file and for a list refreshed after a
-// file was added from outside; Open Folder (Ctrl+Shift+O) opens the folder
+// file was added from outside (first and last file: Ctrl+Shift+Left and
+// Ctrl+Shift+Right); Open Folder (Ctrl+Shift+O) opens the folder
 // typed into its dialog at its first file, and an empty folder gives the
 // "Cannot find RAW/JPEG files" box and leaves no file name behind; V
 // disables and enables a file filter in force.
@@ -55,8 +56,8 @@ QStringList openedNames(const ProgramRun& run) {
   for (const QString& line : run.logLines()) {
     const int at = line.indexOf(mark);
     if (at < 0) continue;
-    const QString rest = line.mid(at + mark.size()).trimmed();
-    names << QFileInfo(rest.section(QLatin1Char(' '), 0, 0).remove(QLatin1Char('"'))).fileName();
+    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (QFileInfo(path).isAbsolute()) names << QFileInfo(path).fileName();
   }
   return names;
 }
@@ -124,9 +125,9 @@ TEST(ListAndFoldersRun, AReverseNameSortHoldsForTheFirstFileAndAfterAFileIsAdded
   ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("d.jpg")), Qt::darkYellow));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 4"), kWaitMs))
       << qPrintable(logText(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("Home")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Left")));
   EXPECT_TRUE(waitForShown(run, QStringLiteral("d.jpg"), 2)) << qPrintable(logText(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
   EXPECT_TRUE(waitForShown(run, QStringLiteral("a.jpg"), 3)) << qPrintable(logText(run));
   ASSERT_TRUE(run.closePolitely(10000));
 }
@@ -179,7 +180,7 @@ TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+v")));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering settings recalled"), kWaitMs)) << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedOne() > 0; }, kWaitMs)) << qPrintable(logText(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
   ASSERT_TRUE(waitForShown(run, QStringLiteral("b.jpg"), 2)) << qPrintable(logText(run));
 
   // V: every file is listed again.
@@ -188,7 +189,7 @@ TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("v")));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering disabled"), kWaitMs)) << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedNone() > unfiltered; }, kWaitMs)) << qPrintable(logText(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
   EXPECT_TRUE(waitForShown(run, QStringLiteral("c.jpg"), 3)) << qPrintable(logText(run));
 
   // V again: the filter is back.
@@ -196,7 +197,7 @@ TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("v")));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering re-enabled"), kWaitMs)) << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedOne() > before; }, kWaitMs)) << qPrintable(logText(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("Home")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Left")));
   EXPECT_TRUE(waitForShown(run, QStringLiteral("b.jpg"), 4)) << qPrintable(logText(run));
   ASSERT_TRUE(run.closePolitely(10000));
 }
