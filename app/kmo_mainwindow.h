@@ -35,6 +35,7 @@
 #include "browse/filelist/base/dual_file_info.h"
 #include "browse/filelist/base/ext_file_list_info.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"
+#include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
 #include "exif/exif_window_settings.h"
@@ -179,7 +180,12 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<KMO_FileIcons> whiteIcons;
   int graphicsMode = OpenGL21;
   float zoomPixelScale = 1.0f;
-  quint32 sortOrder = 0;
+  // The displayed list's state: one record that the opening road's list
+  // receiver and the filtering pass share, so a new or refreshed list keeps
+  // the user's sort order and filter.
+  KMO_FileListState fileListState;
+  // The sort order the model's full list is in.
+  unsigned& sortOrder = fileListState.sortOrder;
   KMO_FileWatcher* folderWatcher = nullptr;
   // The grid is laid out again on the next periodic frame while set.
   bool gridResizeWanted = true;
@@ -421,9 +427,10 @@ class KMO_MainWindow : public QMainWindow {
   QStringList recentFolders;
   // The file filter restored from the last run, and the one in force.
   filterSettings filesFilter;
-  filterSettings currentFilter;
-  // Work requested of the periodic refresh slots; only changed atomically.
-  QAtomicInteger<quint32> pendingUpdates{0};
+  filterSettings& currentFilter = fileListState.currentFilter;
+  // Work requested of the filtering pass (the list state's request word);
+  // only changed atomically.
+  QAtomicInteger<quint32>& pendingUpdates = fileListState.pendingWork;
   // The statistics panel needs a recount.
   bool statsUpdateNeeded = false;
   // The window's side of the thumbnail list's filtering and sorting pass

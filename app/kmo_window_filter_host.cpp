@@ -11,7 +11,9 @@
 
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_stats_host.h"
+#include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -32,24 +34,31 @@ constexpr unsigned kFilterFetchQueue = 1;
 
 }  // namespace
 
-KMO_WindowFilterHost::KMO_WindowFilterHost(KMO_MainWindow& window)
-    : pass(*window.thumbnailData->model, window.thumbnailData->folderStats, *this), w(window) {
-  pass.lastSortOrder = w.sortOrder;
-  pass.rememberedFilter = w.filesFilter;
-  pass.currentFilter = w.currentFilter;
+namespace {
+
+// The window's list state as the pass's own: the receiver of new lists and
+// the pass see one request word, one filter and one sort order, and the
+// filter a folder change puts aside is the one "Enable file filtering"
+// brings back.
+KMO_FilesFilterPass::SharedState filterPassListState(KMO_FileListState& list) {
+  KMO_FilesFilterPass::SharedState shared;
+  shared.pendingFilterWork = &list.pendingWork;
+  shared.currentFilter = &list.currentFilter;
+  shared.toggledFilter = &list.savedFilter;
+  shared.lastSortOrder = &list.sortOrder;
+  return shared;
 }
 
-void KMO_WindowFilterHost::doFilesFilter(int frame) {
-  if (const quint32 bits = w.pendingUpdates.fetchAndStoreOrdered(0)) pass.requestWork(bits);
-  pass.doFilesFilter(frame);
-  // A batch hold-off stays in the window's word, where the batch that set
-  // it clears it; the pass keeps only the requests it holds back.
-  constexpr quint32 kHold = FFW_BATCH | FFW_BATCH_COPY;
-  if (const quint32 held = pass.pendingFilterWork.fetchAndAndOrdered(~kHold) & kHold)
-    w.pendingUpdates.fetchAndOrOrdered(held);
-  w.sortOrder = pass.lastSortOrder;
-  w.currentFilter = pass.currentFilter;
+}  // namespace
+
+KMO_WindowFilterHost::KMO_WindowFilterHost(KMO_MainWindow& window)
+    : pass(*window.thumbnailData->model, window.thumbnailData->folderStats, *this,
+           filterPassListState(window.fileListState)),
+      w(window) {
+  pass.rememberedFilter = w.filesFilter;
 }
+
+void KMO_WindowFilterHost::doFilesFilter(int frame) { pass.doFilesFilter(frame); }
 
 void KMO_WindowFilterHost::editDateRange(unsigned code, const QPoint& globalPosition) {
   if (!w.gui.dateRangeEdit) return;
@@ -110,7 +119,22 @@ bool KMO_WindowFilterHost::gridWithoutRawRead() const {
 
 QString KMO_WindowFilterHost::gridSelectedFile() const { return w.thumbnailData->selectedFileName(false); }
 
+unsigned KMO_WindowFilterHost::rememberPosition() {
+  return w.filmstripParts ? w.filmstripParts->memory().rememberCurrentFilmstripPosition() : 0;
+}
+
+unsigned KMO_WindowFilterHost::rememberPositionAround(int activeRow, const QString& current, const QString& next) {
+  return w.filmstripParts ? w.filmstripParts->memory().rememberCurrentFilmstripPosition2(activeRow, current, next)
+                          : 0;
+}
+
+void KMO_WindowFilterHost::restorePosition(bool moveToFile) {
+  if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(moveToFile);
+}
+
 void KMO_WindowFilterHost::positionChanged(int row, int count) { w.positionChanged(row, count); }
+
+void KMO_WindowFilterHost::dropUndoSelection() { w.fileListState.pendingUndo = KMO_PendingUndo(); }
 
 void KMO_WindowFilterHost::setMessageText(const QString& text) { w.setMessageText(text); }
 

@@ -2,9 +2,8 @@
 // The main window's side of the thumbnail list's deferred filtering and
 // sorting pass and of the date-range editor: the window's request bits are
 // handed to the pass on each frame, and the pass's answers come from the
-// thumbnail controller, the sort and filter panel and the filter actions.
-// Where the window keeps no such part (list position memory, secondary
-// image windows) the answer is the quiet one.
+// thumbnail controller, the sort and filter panel, the filter actions and
+// the filmstrip's memory of the user's place in the list.
 #include "thumbnails/base/date_range_edit_flow.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/files_filter_port.h"
@@ -37,11 +36,11 @@ class KMO_WindowFilterHost : public KMO_FilesFilterPort, public KMO_DateRangeEdi
   bool gridVisible() const override;
   bool gridWithoutRawRead() const override;
   QString gridSelectedFile() const override;
-  unsigned rememberPosition() override { return 0; }
-  unsigned rememberPositionAround(int, const QString&, const QString&) override { return 0; }
-  void restorePosition(bool) override {}
+  unsigned rememberPosition() override;
+  unsigned rememberPositionAround(int activeRow, const QString& current, const QString& next) override;
+  void restorePosition(bool moveToFile) override;
   void positionChanged(int row, int count) override;
-  void dropUndoSelection() override {}
+  void dropUndoSelection() override;
   void setMessageText(const QString& text) override;
   void disableMessage() override;
   void noFile() override;

@@ -13,6 +13,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_message_box.h"
+#include "browse/opening/base/kmo_opening_dispatch.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -141,9 +142,10 @@ void KMO_WindowRoadHost::decodeFiles(const DualFileInfoList& list, unsigned mask
   if (w.thumbnailData) w.thumbnailData->decoder->decodeFiles(list, mask, queueFlags);
 }
 
+// The dispatch stage's no-files handling: the box a folder opened on
+// request asks for, the lock released, the folders panel at start-up.
 void KMO_WindowRoadHost::noRawFilesFound(const QString& folder, int mode) {
-  qDebug() << "No files to show in" << folder << "mode" << mode;
-  if (w.openingRoad) w.openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+  if (w.openingRoad) w.openingRoad->dispatch().noRawFilesFound(folder, mode);
 }
 
 void KMO_WindowRoadHost::setActionChecked(const QString& name, bool checked) {

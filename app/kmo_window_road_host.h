@@ -1,8 +1,7 @@
 #pragma once
 // The main window's side of the opening road: every port the road calls
-// back through, answered from the window's members. Where the window has no
-// such part yet (grid mode, paging, browse modes, panels that follow the
-// shown file) the answer is the quiet one: nothing shown, nothing changed.
+// back through, answered from the window's members, panels, caches and
+// thumbnail controller.
 #include "browse/opening/base/file_list_metadata_port.h"
 #include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/file_list_window_port.h"
@@ -64,7 +63,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void switchGrid(bool grid, bool keepFile) override;
   bool fullscreenChecked() override;
   void raiseWindow() override;
-  void showFolderPanel() override {}
+  void showFolderPanel() override;
   void currentFolderChanged(const QString& folder) override;
   // The folder menu hides unmounting and folder editing while more than one
   // folder is browsed; hot-folder mode leaves it as it was.
@@ -72,12 +71,12 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setProcessCurrentDir(const QString& folder) override;
   bool initialised() const override;
   void installFolderMonitor(const QString& path) override;
-  void refreshFolderInTree(const QString&) override {}
+  void refreshFolderInTree(const QString& path) override;
   void selectFolderInTree(const QString& path) override;
   void updateStatusBarFoldername(const QString& folder) override;
   void clearUndoIfNeeded(const QString& folder) override;
-  void emptyDisplayedList() override {}
-  void clearImage() override {}
+  void emptyDisplayedList() override;
+  void clearImage() override;
   bool hasFolderTree() const override;
   QString senderName() const override;
   Qt::KeyboardModifiers keyboardModifiers() const override;
@@ -87,7 +86,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   // Caches, paging and the end of the road.
   void startAllCaches() override;
   void setMDFetcherThreads(const QString& path) override;
-  void pauseThumbnailFetcher() override {}
+  void pauseThumbnailFetcher() override;
   void goToFileByIndex(int row, int dir) override;
   void runPrefetch(int direction, int maxParallel, int mode) override;
   int computeNextOp() override;
@@ -99,14 +98,14 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool gridViewVisible() override { return gridShown(); }
   bool isGridWithoutRawRead() override;
   bool filmstripOnScreen() override;
-  void showFoldersPanel() override {}
+  void showFoldersPanel() override;
   bool isRaw(const QString& path, int tiffMode) override;
-  bool fileSelected(const QString&) override { return false; }
+  bool fileSelected(const QString& path) override;
   void setCurrentFile(const QString& path, unsigned flags) override;
   void fileMenuSetupOps(int opts, const QString& path, bool on, int row, unsigned flags) override;
   void setXMPFromGrid() override;
   void noFile(int count, bool keepActivation) override;
-  void clearMainProcessorData() override {}
+  void clearMainProcessorData() override;
   void unsupportedImage(const QString& text, const QString& name) override;
   void clearExifDisplay() override;
   void updateExif(const QString& name, const QString& path) override;
@@ -123,12 +122,12 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // The processing lock.
   bool thumbQueueHasPaths() override;
-  void restoreCursor() override {}
+  void restoreCursor() override;
   int startThumbQueue() override;
   void restartFilmstripLater() override;
 
   // The file list's follow-ups.
-  void setFolderCaption(const QString&) override {}
+  void setFolderCaption(const QString& text) override;
   void setMessageText(const QString& html) override;
   void disableMessage() override;
   void enableFilesSelectionActions(bool) override {}
@@ -136,21 +135,23 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void rememberFolder(const QString& folder) override;
   void expandFolder(const QString& folder) override;
   void checkMultiwindowFiles() override;
-  void singleWindowMode() override {}
+  void singleWindowMode() override;
   void rememberFilmstripPosition() override;
   void restoreFilmstripPosition() override;
   void forgetFilmstripPosition() override;
+  QString lastShownFileIn(const QString& folder) override;
+  void selectListedFile(const QString& path) override;
   void positionChanged(int pos, int total) override;
-  void offerFilterRestore(const QString&) override {}
-  void clearFilteringPanel() override {}
+  void offerFilterRestore(const QString& text) override;
+  void clearFilteringPanel() override;
   void rewriteForRename(const rename_result_t& rename) override;
   void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
   void restoreUndoSelection(const QStringList& files) override;
   void undoLastOp() override {}
   void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
-  void setListFolders(const QSet<QString>&) override {}
+  void setListFolders(const QSet<QString>& folders) override;
   void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
-  void clearListQueue() override {}
+  void clearListQueue() override;
   void noRawFilesFound(const QString& folder, int mode) override;
   void reloadCurrentFile() override;
 
@@ -189,14 +190,14 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   int infoLabelLength() const override { return 0; }
   void updateExif(const QString& path) override;
   void processEventsBriefly() override;
-  bool fileSelected(const QString&) const override { return false; }
+  bool fileSelected(const QString& path) const override;
   void updateStatusBarFilename() override;
   void setStatusBarVisibility() override {}
-  bool isTiffPngOrHeic(const QString&) const override { return false; }
-  int thumbnailRow(const QString&) const override { return -1; }
-  bool rowHasThumbnail(int) const override { return false; }
-  bool rowMetadataFlag1000(int) const override { return false; }
-  void requestThumbnail(const QString&, unsigned, unsigned) override {}
+  bool isTiffPngOrHeic(const QString& path) const override;
+  int thumbnailRow(const QString& path) const override;
+  bool rowHasThumbnail(int row) const override;
+  bool rowMetadataFlag1000(int row) const override;
+  void requestThumbnail(const QString& path, unsigned mask, unsigned queueFlags) override;
 
   // The zoom commands see the primary view's image through its scene.
   bool shownImageScale(float* scale) const override;
@@ -206,7 +207,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setZoomRatioChecked(bool) override {}
   void setZoomRatioText(const QString&) override {}
   void enableZoomButtons() override {}
-  void restoreCursor(bool, Qt::CursorShape) override {}
+  void restoreCursor(bool force, Qt::CursorShape shape) override;
 
   // A listed file goes on to the dispatch stage through the window's queued
   // signal.

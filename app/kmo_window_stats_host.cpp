@@ -76,3 +76,6 @@ bool KMO_WindowStatsHost::isChecked(const QString& path) const {
 QString KMO_WindowStatsHost::currentFile() const {
   return w.openingRoad ? w.openingRoad->state().currentFile : QString();
 }
+
+// The file menu's operations follow the count of checked files.
+void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileMenuSetupOps(2, QString(), false, checkedCount, 0); }

@@ -23,7 +23,7 @@ class KMO_WindowStatsHost : public KMO_StatsRecalcPort, public KMO_SelectionStat
   QSet<QString> checkedPaths() const override;
   int checkedCount() const override;
   void refreshStatsPanel() override;
-  void refreshFileMenu(int) override {}
+  void refreshFileMenu(int checkedCount) override;
 
   QSharedPointer<KMO_EXIFXMPItem> cachedMetadata(const QString& path) const override;
   int preference(const QString& name, int fallback) const override;

@@ -186,7 +186,7 @@ bool KMO_MainWindow::makeOpeningRoad() {
   zoomCommands = std::make_unique<KMO_ZoomCommands>(&prefs, gui.viewGrid, &h);
   const KMO_OpeningRoadObjects objects{*rawCache,     *jpegCache,     *fileNameCache, *thumbnailData,
                                        *rawProcessor, *gui.viewGrid, *zoomCommands};
-  const KMO_OpeningRoadHost host{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr};
+  const KMO_OpeningRoadHost host{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr, &fileListState};
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!made(openingRoad.get(), "opening road")) return false;
   openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {

@@ -49,7 +49,7 @@ void KMO_DirView::setModel(QAbstractItemModel* model) {
   for (int column = 1; column <= 3; ++column) hideColumn(column);
 }
 
-void KMO_DirView::keyboardSearch(const QString&) {}
+void KMO_DirView::keyboardSearch(const QString&) {}  // letters are the program's shortcuts, not a type-ahead search
 
 KMO_FileSystemTree* KMO_DirView::folderTree() const { return qobject_cast<KMO_FileSystemTree*>(model()); }
 

@@ -137,7 +137,9 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   positionChanged(row.isValid() ? row.row() : -1, mode);
   setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
-  if (!keepActive) updateStatusBarFilename(true, QString());
+  // A kept activation keeps the grid's selected file named; with no file
+  // left to name, the old name goes too (a folder without files).
+  if (!keepActive || name.isEmpty()) updateStatusBarFilename(true, QString());
   setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }

@@ -94,7 +94,7 @@ void KMO_ThumbView::contextMenuEvent(QContextMenuEvent* event) {
   event->accept();
 }
 
-void KMO_ThumbView::keyboardSearch(const QString&) {}
+void KMO_ThumbView::keyboardSearch(const QString&) {}  // letters are the program's shortcuts, not a type-ahead search
 
 bool KMO_ThumbView::edit(const QModelIndex&, EditTrigger, QEvent*) { return false; }
 

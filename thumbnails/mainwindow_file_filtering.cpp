@@ -1,9 +1,17 @@
-// The main window's commands on the remembered file filter of the folder.
+// The main window's commands on the file filter of the thumbnail list:
+// disable and enable it, remember it and recall it, through the filtering
+// pass, which applies the change at its next run.
 #include "app/kmo_mainwindow.h"
-#include "mainwindow/base/unavailable_command.h"
+#include "app/kmo_window_filter_host.h"
 
-void KMO_MainWindow::toggleFileFiltering() { logUnavailableCommand("toggleFileFiltering"); }
+void KMO_MainWindow::toggleFileFiltering() {
+  if (filterHost) filterHost->pass.toggleFileFiltering();
+}
 
-void KMO_MainWindow::rememberCurrentFiltering() { logUnavailableCommand("rememberCurrentFiltering"); }
+void KMO_MainWindow::rememberCurrentFiltering() {
+  if (filterHost) filterHost->pass.rememberCurrentFiltering();
+}
 
-void KMO_MainWindow::recallCurrentFiltering() { logUnavailableCommand("recallCurrentFiltering"); }
+void KMO_MainWindow::recallCurrentFiltering() {
+  if (filterHost) filterHost->pass.recallCurrentFiltering();
+}

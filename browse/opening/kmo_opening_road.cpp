@@ -66,6 +66,7 @@ class QueuedRoadStart : public KMO_OpeningRoadPort {
 struct KMO_OpeningRoad::Parts {
   Parts(const KMO_OpeningRoadObjects& o, const KMO_OpeningRoadHost& h)
       : objects(o),
+        listState(h.listState ? *h.listState : ownListState),
         thumbList(o.thumbs),
         model(h.model ? *h.model : thumbList),
         caches(o.rawCache, o.jpegCache),
@@ -93,7 +94,8 @@ struct KMO_OpeningRoad::Parts {
 
   KMO_OpeningRoadObjects objects;
   KMO_OpeningState state;
-  KMO_FileListState listState;
+  KMO_FileListState ownListState;
+  KMO_FileListState& listState;
   kmo_browsing_t browsingState;
   KMO_SystemClock clock;
   KMO_DebugLog log;
@@ -131,6 +133,7 @@ KMO_OpeningState& KMO_OpeningRoad::state() { return parts_->state; }
 KMO_FileListState& KMO_OpeningRoad::listState() { return parts_->listState; }
 kmo_browsing_t& KMO_OpeningRoad::browsing() { return parts_->browsingState; }
 KMO_ProcessingLock& KMO_OpeningRoad::lock() { return parts_->lock; }
+KMO_BusyCursor& KMO_OpeningRoad::busyCursor() { return parts_->cursor; }
 KMO_OpenByPath& KMO_OpeningRoad::opening() { return parts_->openByPath; }
 KMO_FolderOpening& KMO_OpeningRoad::folders() { return parts_->folderOpening; }
 KMO_FileListReceiver& KMO_OpeningRoad::fileLists() { return parts_->receiver; }

@@ -38,6 +38,7 @@
 
 class KMO_AfterDisplayWindowPort;
 class KMO_BrowseModePort;
+class KMO_BusyCursor;
 class KMO_CacheControlPort;
 class KMO_CacheResults;
 class KMO_CorvidMultiCache;
@@ -106,6 +107,9 @@ struct KMO_OpeningRoadHost {
   KMO_OpeningRoadPort* start = nullptr;
   // The model lookups of the opening entries; null: the thumbnail model's.
   KMO_OpeningModelPort* model = nullptr;
+  // The list state the window shares with its filtering pass; null: the
+  // road keeps one of its own.
+  KMO_FileListState* listState = nullptr;
 };
 
 class KMO_OpeningRoad {
@@ -120,6 +124,8 @@ class KMO_OpeningRoad {
   KMO_FileListState& listState();
   kmo_browsing_t& browsing();
   KMO_ProcessingLock& lock();
+  // The busy cursor over the primary view while a large file opens.
+  KMO_BusyCursor& busyCursor();
 
   // The road's stages, as the window's members call them.
   KMO_OpenByPath& opening();

@@ -1,5 +1,8 @@
 // The main window's command that opens a folder chosen in a dialog.
 #include "app/kmo_mainwindow.h"
-#include "mainwindow/base/unavailable_command.h"
+#include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/kmo_opening_road.h"
 
-void KMO_MainWindow::openFolder() { logUnavailableCommand("openFolder"); }
+void KMO_MainWindow::openFolder() {
+  if (openingRoad) openingRoad->folders().openFolder();
+}

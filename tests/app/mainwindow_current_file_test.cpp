@@ -163,7 +163,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   EXPECT_TRUE(state().currentFolder.isEmpty());
 }
 
-TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndKeepActiveKeepsTheNames) {
+TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndLeavesNoNameOfAnUnloadedFile) {
   const QString a1 = makeFile(folderA, "a1.dng");
   window.initialised = 0;
   state().currentFile = a1;
@@ -178,12 +178,15 @@ TEST_F(CurrentFileWindow, NoFileWaitsForTheInterfaceAndKeepActiveKeepsTheNames) 
   ASSERT_TRUE(window.gui.bottomBar.fileName);
   EXPECT_EQ(window.gui.bottomBar.fileName->text(), "a1.dng");
   EXPECT_EQ(window.windowTitle(), "a1.dng");
+  // A kept activation with no selected grid file to name: the names of the
+  // unloaded file go as well (a folder without files, say).
   window.noFile(0, true);
   EXPECT_TRUE(state().currentFile.isEmpty());
   EXPECT_EQ(state().currentImageIndex, -1);
-  EXPECT_EQ(window.gui.bottomBar.fileName->text(), "a1.dng");
-  EXPECT_EQ(window.windowTitle(), "a1.dng");
+  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+  EXPECT_EQ(window.windowTitle(), "Kelmora");
 
+  window.updateStatusBarFilename(false, QStringLiteral("a1.dng"));
   window.noFile(0, false);
   EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
   EXPECT_TRUE(window.gui.bottomBar.folderName->text().isEmpty());

@@ -6,6 +6,7 @@
 #include <numeric>
 
 #include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filter_host.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -60,6 +61,9 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
 }
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
+  // One request word: the window's, the pass's and the list receiver's.
+  EXPECT_EQ(&window.pendingUpdates, &window.filterHost->pass.pendingFilterWork);
+  EXPECT_EQ(&window.pendingUpdates, &window.fileListState.pendingWork);
   window.filterByNameSet(QStringLiteral("city"), true);
   window.doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
@@ -69,12 +73,12 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABat
   window.doFilesFilter(5);
   EXPECT_EQ(window.pendingUpdates.loadAcquire(), 0u);
 
-  // A batch holds the pass off until it clears its bit in the window's word.
+  // A batch holds the pass off, its requests waiting, until it clears its bit.
   window.pendingUpdates.fetchAndOrOrdered(FFW_BATCH);
   window.filterByNameCleared();
   window.doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
-  EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH));
+  EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
   window.pendingUpdates.fetchAndAndOrdered(~quint32(FFW_BATCH));
   window.doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);

@@ -30,8 +30,14 @@ const char* const kAllFilteredOut = "All files are filtered out. Consider less s
 }  // namespace
 
 KMO_FilesFilterPass::KMO_FilesFilterPass(KMO_ThumbModel& model, KMO_FolderStatsModel& stats,
-                                         KMO_FilesFilterPort& port)
-    : model(model), stats(stats), port(port) {}
+                                         KMO_FilesFilterPort& port, const SharedState& shared)
+    : pendingFilterWork(shared.pendingFilterWork ? *shared.pendingFilterWork : ownFilterWork_),
+      currentFilter(shared.currentFilter ? *shared.currentFilter : ownCurrentFilter_),
+      toggledFilter(shared.toggledFilter ? *shared.toggledFilter : ownToggledFilter_),
+      lastSortOrder(shared.lastSortOrder ? *shared.lastSortOrder : ownSortOrder_),
+      model(model),
+      stats(stats),
+      port(port) {}
 
 KMO_FilesFilterPass::SortMode KMO_FilesFilterPass::sortMode() const {
   const int mode = port.browsingMode();

@@ -37,9 +37,26 @@ enum : quint32 {
 // rating or label.
 quint32 metadataChangeWork(unsigned flags, unsigned sortOrder, const filterSettings& filter);
 
+// The list state the pass shares with the receiver of new file lists, so
+// that a delivered list is sorted and filtered as the user set it and the
+// receiver's requests reach the pass: the request word, the filter in
+// force, the one put aside by "Disable file filtering" (or by a folder
+// change) and the sort order. A null field: the pass keeps its own.
+struct KMO_FilesFilterShared {
+  QAtomicInteger<quint32>* pendingFilterWork = nullptr;
+  filterSettings* currentFilter = nullptr;
+  filterSettings* toggledFilter = nullptr;
+  unsigned* lastSortOrder = nullptr;
+};
+
 class KMO_FilesFilterPass {
  public:
-  KMO_FilesFilterPass(KMO_ThumbModel& model, KMO_FolderStatsModel& stats, KMO_FilesFilterPort& port);
+  using SharedState = KMO_FilesFilterShared;
+
+  KMO_FilesFilterPass(KMO_ThumbModel& model, KMO_FolderStatsModel& stats, KMO_FilesFilterPort& port,
+                      const SharedState& shared = SharedState());
+  KMO_FilesFilterPass(const KMO_FilesFilterPass&) = delete;
+  KMO_FilesFilterPass& operator=(const KMO_FilesFilterPass&) = delete;
 
   // The pass, on a frame of the main window's periodic timeline.
   void doFilesFilter(int frame);
@@ -70,14 +87,22 @@ class KMO_FilesFilterPass {
   // the preferences ask for it.
   void selectionFileLoaded();
 
-  QAtomicInteger<quint32> pendingFilterWork{0};
+ private:
+  // The storage of the fields no shared state names.
+  QAtomicInteger<quint32> ownFilterWork_{0};
+  filterSettings ownCurrentFilter_;
+  filterSettings ownToggledFilter_;
+  unsigned ownSortOrder_ = 0;
+
+ public:
+  QAtomicInteger<quint32>& pendingFilterWork;
   QAtomicInt statsDirty{0};
-  filterSettings currentFilter;
-  filterSettings toggledFilter;
+  filterSettings& currentFilter;
+  filterSettings& toggledFilter;
   filterSettings rememberedFilter;
   QString nameFilterText;
   bool nameFilterInvert = false;
-  unsigned lastSortOrder = 0;
+  unsigned& lastSortOrder;
 
  private:
   struct SortMode {

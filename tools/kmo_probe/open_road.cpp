@@ -189,6 +189,8 @@ class ProbePanels : public KMO_FileListWindowPort,
   void rememberFilmstripPosition() override {}
   void restoreFilmstripPosition() override {}
   void forgetFilmstripPosition() override {}
+  QString lastShownFileIn(const QString&) override { return QString(); }  // the probe keeps no recent files
+  void selectListedFile(const QString&) override {}  // the probe has no thumbnail views
   void positionChanged(int, int) override {}
   void offerFilterRestore(const QString&) override {}
   void clearFilteringPanel() override {}

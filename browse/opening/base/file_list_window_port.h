@@ -31,6 +31,12 @@ class KMO_FileListWindowPort {
   virtual void rememberFilmstripPosition() = 0;
   virtual void restoreFilmstripPosition() = 0;
   virtual void forgetFilmstripPosition() = 0;
+  // The file last shown in the folder, as the recent files remember it;
+  // empty when none.
+  virtual QString lastShownFileIn(const QString& folder) = 0;
+  // Selects a listed file in the thumbnail views through the filmstrip
+  // position memory, as a restored place is selected.
+  virtual void selectListedFile(const QString& path) = 0;
   virtual void positionChanged(int row, int count) = 0;
 
   // The action "FolderFilterToggle" enabled with its text.

@@ -150,10 +150,22 @@ void KMO_FileListReceiver::positionAfterFullReplace(const Delivery& d) {
   QString current = opening_.currentFile;
   if (current.isEmpty() && ports_.panels.gridWithoutRawRead()) current = ports_.list.gridSelectedFileName();
   int row = current.isEmpty() ? -1 : ports_.model.indexOfPath(current);
+  // A folder browsed to in the tree or the favourites shows no file yet:
+  // the file last shown there, else the first one, becomes the selected
+  // one, so that the views have a current file to page from.
+  const bool pick = current.isEmpty() && (d.flags & fc_flags::FolderQuery) && !d.bf.isEmpty() &&
+                    ports_.list.rowCount() > 0;
+  if (pick) {
+    const QString last = ports_.panels.lastShownFileIn(d.bf);
+    row = last.isEmpty() ? -1 : ports_.model.indexOfPath(last);
+  }
   if (row < 0 && ports_.list.rowCount() > 0) row = 0;
   log("getFileList at full update: Scrolling to " + ports_.list.displayName(row));
   if (row >= 0) ports_.list.scrollOnly(row);
-  ports_.panels.forgetFilmstripPosition();
+  if (pick)
+    ports_.panels.selectListedFile(ports_.list.itemAt(row).mainFile.filePath());
+  else
+    ports_.panels.forgetFilmstripPosition();
 }
 
 void KMO_FileListReceiver::applyFilterReset(const Delivery& d) {

@@ -3,14 +3,18 @@
 // pending work word): the filter in force and the one saved by a folder
 // change, the sort order, the work waiting for metadata, the statistics
 // flag, the undo record a delivery restores and the folder the file-name
-// cache lists.
-#include <QAtomicInt>
+// cache lists. The window keeps one such state, which the receiver of new
+// lists and the deferred filtering and sorting pass share: the filter, the
+// saved filter (restored by "Enable file filtering"), the sort order and
+// the request word are the pass's as well.
+#include <QAtomicInteger>
 #include <QString>
 #include <QStringList>
 
 #include "thumbnails/base/filter_settings.h"
 
-// Bits of the pending re-sort/re-filter word.
+// Bits of the pending re-sort/re-filter word (the same bits as the
+// filtering pass's request word).
 enum : int {
   LW_REFILTER = 0x2,  // re-filter when metadata arrives
   LW_RESORT = 0x4,    // re-sort when metadata arrives
@@ -32,7 +36,7 @@ struct KMO_FileListState {
   unsigned sortOrder = 1;
   // Also written by batch operations and read by the periodic re-filter:
   // changed only by atomic operations.
-  QAtomicInt pendingWork;
+  QAtomicInteger<quint32> pendingWork{0};
   // Set after a list change; the statistics recalculation exchanges it.
   int statisticsFlag = 0;
   KMO_PendingUndo pendingUndo;

@@ -282,6 +282,39 @@ TEST_F(FileListReceiver, FullReplacementWithoutCurrentFileScrollsToTheFirstRow) 
   EXPECT_EQ(list.statisticsFlag, 1);
 }
 
+// A folder browsed to in the tree shows no file: the views get the file
+// last shown there, else the first, as their selected file; a folder
+// opened any other way, or with a file shown, keeps the plain scroll.
+TEST_F(FileListReceiver, FolderBrowsedToSelectsTheFileLastShownThereOrTheFirst) {
+  struct Case {
+    unsigned flags;
+    QString current;
+    QString lastShown;
+    QString selected;  // empty: nothing selected, the place forgotten
+  };
+  const Case cases[] = {
+      {0x40 | 0x80000, "", "/p/B.CR2", "/p/B.CR2"},
+      {0x40 | 0x80000, "", "", "/p/A.CR2"},
+      {0x40 | 0x80000, "", "/p/GONE.CR2", "/p/A.CR2"},
+      {0x40 | 0x80000, "/p/B.CR2", "/p/B.CR2", ""},
+      {0x1 | 0x80000, "", "/p/B.CR2", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(QString("%1 %2 %3").arg(c.flags, 0, 16).arg(c.current, c.lastShown).toStdString());
+    opening.currentFile = c.current;
+    opening.openedFolder.clear();
+    panels.lastShown = {{"/p", c.lastShown}};
+    panels.calls.clear();
+    thumbs.calls.clear();
+    deliver({"/p/A.CR2", "/p/B.CR2"}, "/p", c.flags);
+    const QStringList selects = panels.calls.filter("selectFile:");
+    EXPECT_EQ(selects, c.selected.isEmpty() ? QStringList() : QStringList{"selectFile:" + c.selected});
+    EXPECT_EQ(panels.calls.contains("forgetPosition"), c.selected.isEmpty());
+    const int row = c.selected == "/p/B.CR2" || c.current == "/p/B.CR2" ? 1 : 0;
+    EXPECT_TRUE(thumbs.calls.contains(QString("scroll:%1").arg(row)));
+  }
+}
+
 TEST_F(FileListReceiver, RefreshThatOnlyAddsFilesKeepsTheCurrentFile) {
   struct Case {
     int showCurrent;  // "FilmstripShowCurrentOnFolderUpdate"

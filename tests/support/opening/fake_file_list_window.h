@@ -2,6 +2,7 @@
 // The main window's interface as the file-list receiver sees it: the
 // caption, the message and the state of the panels kept, the other calls
 // written to a journal.
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +26,8 @@ class FakeFileListWindow : public KMO_FileListWindowPort, public FakeCalls {
   void rememberFilmstripPosition() override { note("rememberPosition"); }
   void restoreFilmstripPosition() override { note("restorePosition"); }
   void forgetFilmstripPosition() override { note("forgetPosition"); }
+  QString lastShownFileIn(const QString& folder) override { return lastShown.value(folder); }
+  void selectListedFile(const QString& path) override { note("selectFile:" + path); }
   void positionChanged(int row, int count) override { note(QString("position:%1/%2").arg(row).arg(count)); }
   void offerFilterRestore(const QString& text) override { note("offerFilter:" + text); }
   void clearFilteringPanel() override { note("clearFiltering"); }
@@ -39,6 +42,8 @@ class FakeFileListWindow : public KMO_FileListWindowPort, public FakeCalls {
   QString message = "unset";
   bool selectionActions = false;
   bool gridNoRaw = false;
+  // The last shown file of each folder.
+  QHash<QString, QString> lastShown;
 };
 
 }  // namespace kmo::test

@@ -1,0 +1,243 @@
+// The main window's answers about the displayed list and its folder, over
+// the real window: a delivered list follows the sort order and filter the
+// filtering pass applies, a folder change puts the filter aside for
+// "Enable file filtering", the place in the list survives a re-filter, and
+// the folder answers reach the caption, the panels, the metadata pipeline,
+// the bottom bar and the busy cursor.
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filter_host.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_busy_cursor.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "metadata/kmo_metadata_cache.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_two_width_label.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+constexpr unsigned kNewList = 0x80000;
+constexpr unsigned kReverseNameSort = 0x10001;
+
+class RoadHostList : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    window.initialised = 1;
+    thumbs = window.thumbnailData;
+    thumbs->decoder->fetchPaused = 1;
+  }
+
+  QString path(const QString& name) const { return folder.filePath(name); }
+
+  DualFileInfoList files(const QStringList& names) const {
+    DualFileInfoList list;
+    for (const QString& name : names) {
+      QFile(path(name)).open(QIODevice::WriteOnly);
+      list << DualFileInfo(QFileInfo(path(name)));
+    }
+    return list;
+  }
+
+  void deliver(const QStringList& names, unsigned flags) {
+    window.getFileList(files(names), folder.path(), flags, QString(), rename_result_t(), QStringList());
+  }
+
+  QStringList shown() const {
+    QStringList names;
+    for (const fileInfoData& f : thumbs->model->displayedList) names << f.name;
+    return names;
+  }
+
+  QAction* action(const char* id) const { return window.keyact.action_map.value(QString::fromLatin1(id)); }
+
+  QTemporaryDir folder;
+  KMO_MainWindow window;
+  thumbnail_data_t* thumbs = nullptr;
+};
+
+TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
+  KMO_FilesFilterPass& pass = window.filterHost->pass;
+  ASSERT_EQ(&window.openingRoad->listState(), &window.fileListState);
+  ASSERT_EQ(&pass.lastSortOrder, &window.fileListState.sortOrder);
+  ASSERT_EQ(&pass.currentFilter, &window.fileListState.currentFilter);
+
+  // The order the panel shows and the pass applied.
+  window.gui.sortFilterWindow->setSortOrder(kReverseNameSort);
+  window.sortOrder = kReverseNameSort;
+  deliver({"a.dng", "b.dng", "c.dng"}, kNewList);
+  EXPECT_EQ(shown(), (QStringList{"c.dng", "b.dng", "a.dng"}));
+  // A file added from outside: the refreshed list keeps the order.
+  deliver({"a.dng", "b.dng", "c.dng", "d.dng"}, 0);
+  EXPECT_EQ(shown(), (QStringList{"d.dng", "c.dng", "b.dng", "a.dng"}));
+
+  // A name filter the pass applied holds for the next refresh too.
+  window.filterByNameSet(QStringLiteral("b"), false);
+  window.doFilesFilter(5);
+  ASSERT_EQ(shown(), (QStringList{"b.dng"}));
+  deliver({"a.dng", "b.dng", "bz.dng", "c.dng", "d.dng"}, 0);
+  EXPECT_EQ(shown(), (QStringList{"bz.dng", "b.dng"}));
+}
+
+TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBringsItBack) {
+  deliver({"a.dng", "b.dng"}, kNewList);
+  filterSettings rejected;
+  rejected.addCode(0x201);
+  window.filterHost->pass.rememberedFilter = rejected;
+  window.recallCurrentFiltering();
+  window.doFilesFilter(5);
+  ASSERT_EQ(window.currentFilter.criteria, rejected.criteria);
+
+  deliver({"c.dng"}, kNewList);
+  EXPECT_TRUE(window.currentFilter.criteria.isEmpty());
+  EXPECT_EQ(window.fileListState.savedFilter.criteria, rejected.criteria);
+  EXPECT_TRUE(thumbs->folderStats.currentFilterSettings(QString(), false).criteria.isEmpty());
+  ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
+  EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
+
+  window.toggleFileFiltering();  // V
+  window.doFilesFilter(10);
+  EXPECT_EQ(window.currentFilter.criteria, rejected.criteria);
+  EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
+  window.toggleFileFiltering();
+  window.doFilesFilter(15);
+  EXPECT_TRUE(window.currentFilter.criteria.isEmpty());
+
+  // Remember keeps the filter in force for Recall.
+  window.toggleFileFiltering();
+  window.doFilesFilter(20);
+  window.filterHost->pass.rememberedFilter = filterSettings();
+  window.rememberCurrentFiltering();
+  EXPECT_EQ(window.filterHost->pass.rememberedFilter.criteria, rejected.criteria);
+  EXPECT_TRUE(action("FolderFilterRecall")->isEnabled());
+}
+
+TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
+  deliver({"a.dng", "b.dng", "c.dng"}, kNewList);
+  thumbs->setFileActivationState(path("b.dng"), 3, true);
+  KMO_WindowFilterHost& host = *window.filterHost;
+  EXPECT_TRUE(host.rememberPosition() & 0x1);
+  thumbs->setFileActivationState(QString(), 0, false);
+  thumbs->thumbq.clear();
+  host.restorePosition(true);
+  EXPECT_EQ(thumbs->thumbq.take(0), path("b.dng"));
+
+  // A forced place names the file the caller gives.
+  EXPECT_TRUE(host.rememberPositionAround(2, path("c.dng"), QString()) & 0x1);
+  thumbs->thumbq.clear();
+  host.restorePosition(true);
+  EXPECT_EQ(thumbs->thumbq.take(0), path("c.dng"));
+
+  window.fileListState.pendingUndo.type = 5;
+  host.dropUndoSelection();
+  EXPECT_EQ(window.fileListState.pendingUndo.type, 0);
+}
+
+TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
+  KMO_WindowRoadHost& host = *window.roadHost;
+  window.recentFiles = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
+  EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
+  EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
+
+  thumbs->thumbq.clear();
+  deliver({"a.dng", "b.dng", "c.dng"}, 0x40 | kNewList);
+  EXPECT_EQ(thumbs->thumbq.take(0), path("b.dng"));
+}
+
+TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
+  KMO_WindowRoadHost& host = *window.roadHost;
+  window.resize(1200, 800);
+  window.show();
+  QCoreApplication::processEvents();
+
+  // The caption, shortened in the middle to the visible page.
+  const QString longFolder = QStringLiteral("/photos/") + QString(400, QLatin1Char('x')) + QStringLiteral("/day");
+  host.setFolderCaption(longFolder);
+  const QString caption = window.gui.gridHeaderLabel1->text();
+  EXPECT_TRUE(caption.startsWith(QStringLiteral("/photos/")));
+  EXPECT_TRUE(caption.endsWith(QStringLiteral("/day")));
+  EXPECT_LT(caption.size(), longFolder.size());
+  host.setFolderCaption(QString());
+  EXPECT_TRUE(window.gui.gridHeaderLabel1->text().isEmpty());
+
+  window.gui.foldersWindow->setManualVisible(false);
+  host.showFoldersPanel();
+  EXPECT_TRUE(window.gui.foldersWindow->manualVisible);
+
+  // The metadata cache keeps the listed folders when it trims its entries.
+  host.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
+  EXPECT_EQ(thumbs->decoder->metadataCache().keptFolders,
+            (QSet<QString>{QStringLiteral("/photos/day1"), QStringLiteral("/photos/day2")}));
+  host.setListFolders({});
+  EXPECT_TRUE(thumbs->decoder->metadataCache().keptFolders.isEmpty());
+
+  // The fetcher paused while a file opens resumes with the lock's release.
+  thumbs->decoder->fetchPaused = 0;
+  host.pauseThumbnailFetcher();
+  EXPECT_EQ(thumbs->decoder->fetchPaused, 1u);
+  ASSERT_TRUE(window.openingRoad->lock().waitForProcessing(1, 30, QString(), false, false));
+  window.openingRoad->lock().clearProcessingLocks_ex(false, false, false);
+  EXPECT_EQ(thumbs->decoder->fetchPaused, 0u);
+
+  // The busy cursor of a large file is given back at the lock's release.
+  QWidget* viewport = window.gui.viewGrid->view(-1)->viewport();
+  viewport->setCursor(Qt::CrossCursor);
+  window.openingRoad->busyCursor().tempChangeCursor(Qt::WaitCursor);
+  ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
+  host.restoreCursor();
+  EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
+  host.restoreCursor(true, Qt::OpenHandCursor);
+  EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
+}
+
+TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
+  window.show();
+  deliver({"old.dng"}, kNewList);
+  window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
+  ASSERT_FALSE(window.gui.bottomBar.fileName->text().isEmpty());
+  deliver({}, kNewList);
+  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+
+  window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
+  window.roadHost->clearImage();
+  EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
+}
+
+TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
+  KMO_WindowRoadHost& host = *window.roadHost;
+  const QString png = path("p.png");
+  QImage(8, 8, QImage::Format_RGB32).save(png);
+  deliver({"a.dng"}, kNewList);
+  window.getFileList({DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0,
+                     QString(), rename_result_t(), QStringList());
+  EXPECT_TRUE(host.isTiffPngOrHeic(png));
+  EXPECT_FALSE(host.isTiffPngOrHeic(path("a.dng")));
+  const int row = host.thumbnailRow(png);
+  ASSERT_GE(row, 0);
+  EXPECT_EQ(host.thumbnailRow(path("gone.png")), -1);
+  EXPECT_FALSE(host.rowHasThumbnail(row));
+  EXPECT_FALSE(host.rowMetadataFlag1000(row));
+  EXPECT_FALSE(host.rowHasThumbnail(99));
+
+  thumbs->decoder->clearQueues();
+  host.requestThumbnail(png, 0x10009E, 2);
+  EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 1);
+}
+
+}  // namespace

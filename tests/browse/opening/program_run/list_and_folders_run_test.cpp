@@ -1,0 +1,205 @@
+// The displayed list and the folders in the built program: a reverse name
+// sort holds for the folder's first file and for a list refreshed after a
+// file was added from outside (first and last file: Ctrl+Shift+Left and
+// Ctrl+Shift+Right); Open Folder (Ctrl+Shift+O) opens the folder
+// typed into its dialog at its first file, and an empty folder gives the
+// "Cannot find RAW/JPEG files" box and leaves no file name behind; V
+// disables and enables a file filter in force.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include "tests/support/program_run.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_list_and_folders_run_test {
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 60000;
+
+bool writeJpeg(const QString& path, const QColor& colour) {
+  QImage image(480, 320, QImage::Format_RGB32);
+  image.fill(colour);
+  QPainter painter(&image);
+  painter.fillRect(0, 0, 240, 160, Qt::white);
+  painter.end();
+  return image.save(path, "JPG", 90);
+}
+
+bool writeRatingSidecar(const QString& path, int rating) {
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  file.write(QStringLiteral("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                            "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\" "
+                            "xmp:Rating=\"%1\"/>\n"
+                            " </rdf:RDF>\n"
+                            "</x:xmpmeta>\n")
+                 .arg(rating)
+                 .toUtf8());
+  return true;
+}
+
+// The names of the files the program started to open, in order.
+QStringList openedNames(const ProgramRun& run) {
+  QStringList names;
+  const QString mark = QStringLiteral("startOpeningFile got ");
+  for (const QString& line : run.logLines()) {
+    const int at = line.indexOf(mark);
+    if (at < 0) continue;
+    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (QFileInfo(path).isAbsolute()) names << QFileInfo(path).fileName();
+  }
+  return names;
+}
+
+// Waits until the file named `name` is the last one opened and its display
+// has ended.
+bool waitForShown(const ProgramRun& run, const QString& name, int displays) {
+  return ProgramRun::pollUntil(
+      [&] {
+        const QStringList names = openedNames(run);
+        return !names.isEmpty() && names.last() == name && run.displaysEnded() >= displays;
+      },
+      kWaitMs);
+}
+
+// The xdotool key names that type `text`.
+QString keysTyping(const QString& text) {
+  QStringList keys;
+  for (const QChar c : text) {
+    if (c.isLetterOrNumber())
+      keys << QString(c);
+    else if (c == QLatin1Char('/'))
+      keys << QStringLiteral("slash");
+    else if (c == QLatin1Char('.'))
+      keys << QStringLiteral("period");
+    else if (c == QLatin1Char('-'))
+      keys << QStringLiteral("minus");
+    else if (c == QLatin1Char('_'))
+      keys << QStringLiteral("underscore");
+    else if (c == QLatin1Char(' '))
+      keys << QStringLiteral("space");
+  }
+  return keys.join(QLatin1Char(' '));
+}
+
+// Types `folder` into the Open Folder dialog and accepts it.
+bool chooseFolderInDialog(const ProgramRun& run, const QString& folder) {
+  if (!run.sendKeys(QStringLiteral("ctrl+shift+o"))) return false;
+  const unsigned long dialog = run.waitForWindow(QStringLiteral("Open Folder with raw files"), kWaitMs);
+  if (!dialog) return false;
+  return run.sendKeys(QStringLiteral("ctrl+a ") + keysTyping(folder) + QStringLiteral(" Return"), dialog);
+}
+
+bool startOn(ProgramRun& run, const QString& folder) {
+  // Folders open at their first image rather than in the thumbnail grid.
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  return run.start({folder}) && run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs);
+}
+
+QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
+
+}  // namespace
+
+TEST(ListAndFoldersRun, AReverseNameSortHoldsForTheFirstFileAndAfterAFileIsAddedFromOutside) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) ASSERT_TRUE(writeJpeg(dir.filePath(name), Qt::darkCyan));
+
+  ProgramRun run;
+  // Natural file-name order, reversed.
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("FileSortOrder"), 0x10001u);
+  ASSERT_TRUE(startOn(run, dir.path())) << qPrintable(run.output());
+  ASSERT_TRUE(waitForShown(run, QStringLiteral("c.jpg"), 1)) << qPrintable(logText(run));
+
+  ASSERT_TRUE(writeJpeg(dir.filePath(QStringLiteral("d.jpg")), Qt::darkYellow));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist 4"), kWaitMs))
+      << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Left")));
+  EXPECT_TRUE(waitForShown(run, QStringLiteral("d.jpg"), 2)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
+  EXPECT_TRUE(waitForShown(run, QStringLiteral("a.jpg"), 3)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.closePolitely(10000));
+}
+
+TEST(ListAndFoldersRun, OpenFolderShowsTheChosenFolderAtItsFirstFileAndAnEmptyOneGivesTheBox) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString first = dir.filePath(QStringLiteral("first"));
+  const QString second = dir.filePath(QStringLiteral("second"));
+  const QString empty = dir.filePath(QStringLiteral("empty"));
+  for (const QString& folder : {first, second, empty}) ASSERT_TRUE(QDir().mkpath(folder));
+  ASSERT_TRUE(writeJpeg(first + QStringLiteral("/x.jpg"), Qt::darkRed));
+  ASSERT_TRUE(writeJpeg(second + QStringLiteral("/m.jpg"), Qt::darkGreen));
+  ASSERT_TRUE(writeJpeg(second + QStringLiteral("/n.jpg"), Qt::darkBlue));
+
+  ProgramRun run;
+  ASSERT_TRUE(startOn(run, first)) << qPrintable(run.output());
+  ASSERT_TRUE(waitForShown(run, QStringLiteral("x.jpg"), 1)) << qPrintable(logText(run));
+
+  ASSERT_TRUE(chooseFolderInDialog(run, second)) << qPrintable(logText(run));
+  EXPECT_TRUE(waitForShown(run, QStringLiteral("m.jpg"), 2)) << qPrintable(logText(run));
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return run.waitForWindow(QStringLiteral("m.jpg"), 0) != 0; }, kWaitMs));
+
+  ASSERT_TRUE(chooseFolderInDialog(run, empty)) << qPrintable(logText(run));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Folder open error"), kWaitMs);
+  ASSERT_NE(box, 0u) << qPrintable(logText(run));
+  // The shown file is gone, its name with it.
+  EXPECT_TRUE(ProgramRun::pollUntil([&] { return run.waitForWindow(QStringLiteral("m.jpg"), 0) == 0; }, kWaitMs));
+  EXPECT_TRUE(run.logContains(QStringLiteral("noRawFilesFound")));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.waitForWindow(QStringLiteral("Folder open error"), 0) == 0; },
+                                    kWaitMs));
+  ASSERT_TRUE(run.closePolitely(10000));
+}
+
+TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) ASSERT_TRUE(writeJpeg(dir.filePath(name), Qt::darkMagenta));
+  ASSERT_TRUE(writeRatingSidecar(dir.filePath(QStringLiteral("b.xmp")), 1));
+
+  ProgramRun run;
+  // The remembered filter of the last run: files of one star (code 0x203).
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("FilesFilter"), QStringLiteral("515"));
+  ASSERT_TRUE(startOn(run, dir.path())) << qPrintable(run.output());
+  ASSERT_TRUE(waitForShown(run, QStringLiteral("a.jpg"), 1)) << qPrintable(logText(run));
+
+  // Recall the filter (Ctrl+V): only the rated file stays listed.
+  auto passedOne = [&] { return run.logCount(QStringLiteral("1 passed through filter,")); };
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+v")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering settings recalled"), kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedOne() > 0; }, kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
+  ASSERT_TRUE(waitForShown(run, QStringLiteral("b.jpg"), 2)) << qPrintable(logText(run));
+
+  // V: every file is listed again.
+  auto passedNone = [&] { return run.logCount(QStringLiteral("0 passed through filter,")); };
+  const int unfiltered = passedNone();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("v")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering disabled"), kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedNone() > unfiltered; }, kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
+  EXPECT_TRUE(waitForShown(run, QStringLiteral("c.jpg"), 3)) << qPrintable(logText(run));
+
+  // V again: the filter is back.
+  const int before = passedOne();
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("v")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering re-enabled"), kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedOne() > before; }, kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Left")));
+  EXPECT_TRUE(waitForShown(run, QStringLiteral("b.jpg"), 4)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.closePolitely(10000));
+}
+
+}  // namespace program_run_list_and_folders_run_test
