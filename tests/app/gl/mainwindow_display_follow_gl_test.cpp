@@ -41,7 +41,7 @@ using kmo::test::waitFor;
 class FollowWindow : public testing::Test {
  protected:
   // A shown window with 01.dng (exposed at -1 EV) and 02.dng (-4 EV) open
-  // at the first.
+  // at the first, each file at its automatic exposure correction.
   void openFolder() {
     ASSERT_TRUE(folder.isValid());
     for (int i = 0; i < 2; ++i) {
@@ -52,6 +52,8 @@ class FollowWindow : public testing::Test {
       ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
     }
     ASSERT_FALSE(window.constructionFailed());
+    // Each file opens at its automatic exposure correction.
+    window.prefs.ints[QStringLiteral("ExpCorrFileOpen")] = 1;
     window.resize(1200, 800);
     window.show();
     kmo::test::settle(200);
@@ -123,6 +125,8 @@ TEST_F(FollowWindow, FocusPeakingIsDrawnOnTheNextFileAndAfterAWhiteBalanceChange
 // The whole deferred start-up of a window whose preferences name Adobe RGB
 // as the working space of raw data, with colour management on and off.
 TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
+  // The processor check reads the features the entry point fills.
+  KMO_MainWindow::initCPU();
   for (const int colourManagement : {1, 0}) {
     SCOPED_TRACE(colourManagement);
     const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);

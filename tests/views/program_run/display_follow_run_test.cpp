@@ -90,6 +90,12 @@ bar_look_t firstBar(const ProgramRun& run, const QRect& window) {
   return ::testing::AssertionSuccess();
 }
 
+// Waits until the file list of the folder, `files` long, has arrived: only
+// then do the paging keys know the next file.
+bool waitForList(ProgramRun& run, int files) {
+  return run.waitForLogLine(QStringLiteral("getFileList: Received thumbnails filelist %1 ").arg(files), kWaitMs);
+}
+
 // Whether a line containing `later` follows the last line containing
 // `first` that comes after line `from`.
 bool lineAfter(const ProgramRun& run, int from, const QString& first, const QString& later) {
@@ -111,8 +117,11 @@ TEST(DisplayFollowRun, FocusPeakingStaysOnAcrossPagingAndAWhiteBalanceChangeAndI
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
 
   ProgramRun run;
+  // The display state of the last run comes back at the next start.
+  run.setPref(QStringLiteral("RestoreViewSettings"), 1);
   QRect window;
   ASSERT_TRUE(startOnFirstFile(run, dir, window));
+  ASSERT_TRUE(waitForList(run, 4));
   bar_look_t look;
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return (look = firstBar(run, window)).plain(); }, kWaitMs))
       << look.hue << " " << look.brightness;
@@ -171,8 +180,8 @@ TEST(DisplayFollowRun, ExposureReadoutFollowsTheShownFile) {
   QTemporaryDir folder;
   ASSERT_TRUE(folder.isValid());
   const QDir dir(folder.path());
-  // The same bars, the second file three stops darker: the automatic
-  // correction differs.
+  // The same bars, the second file three stops darker: their automatic
+  // corrections differ.
   for (int i = 0; i < 2; ++i) {
     kmo::test::ColourBarLayout layout;
     layout.bars = {"red", "green", "blue", "white"};
@@ -184,20 +193,24 @@ TEST(DisplayFollowRun, ExposureReadoutFollowsTheShownFile) {
   }
 
   ProgramRun run;
+  // Each file opens at its automatic exposure correction.
+  run.setPref(QStringLiteral("ExpCorrFileOpen"), 1);
   QRect window;
   ASSERT_TRUE(startOnFirstFile(run, dir, window));
+  ASSERT_TRUE(waitForList(run, 2));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return !exposureReadouts(run).isEmpty(); }, kWaitMs));
   const QString first = exposureReadouts(run).last();
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-  ASSERT_TRUE(run.waitForDisplays(2, kWaitMs));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + dir.filePath(QStringLiteral("02.dng")), kWaitMs));
   EXPECT_TRUE(ProgramRun::pollUntil([&] { return exposureReadouts(run).last() != first; }, kWaitMs))
-      << qPrintable(exposureReadouts(run).join(", "));
+      << qPrintable(run.logLines().filter(QRegularExpression(QStringLiteral("xposure|GPU|Opened"))).join('\n'));
   const QString second = exposureReadouts(run).last();
 
   // Back to the first file: its own readout again.
+  const int displays = run.displaysEnded();
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Left")));
-  ASSERT_TRUE(run.waitForDisplays(3, kWaitMs));
+  ASSERT_TRUE(run.waitForDisplays(displays + 1, kWaitMs));
   EXPECT_TRUE(ProgramRun::pollUntil([&] { return exposureReadouts(run).last() == first; }, kWaitMs))
       << qPrintable(exposureReadouts(run).join(", ")) << " second " << qPrintable(second);
   EXPECT_TRUE(run.closePolitely(10000));
