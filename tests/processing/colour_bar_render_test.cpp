@@ -33,6 +33,22 @@ std::array<int, 3> pixelAt(const KMO_RawProcessor& p, int x, int y) {
   return {-1, -1, -1};
 }
 
+// Each bar of the layout, `barWidth` image pixels wide, shows its named
+// colour in the middle of row y.
+void expectBars(const KMO_RawProcessor& p, const ColourBarLayout& layout, int barWidth, int y) {
+  for (size_t b = 0; b < layout.bars.size(); b++) {
+    SCOPED_TRACE(layout.bars[b]);
+    const std::array<int, 3> px = pixelAt(p, int(b) * barWidth + barWidth / 2, y);
+    const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
+    for (int c = 0; c < 3; c++) {
+      if (rgb[c] > 0.5)
+        EXPECT_GT(px[c], 200) << c;
+      else
+        EXPECT_LT(px[c], 30) << c;
+    }
+  }
+}
+
 TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
   QTemporaryDir dir;
   for (bool mosaic : {false, true}) {
@@ -51,17 +67,7 @@ TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
     ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
     ASSERT_TRUE(p.images[0].holdsData());
     EXPECT_FALSE(p.images[1].holdsData());  // no preview to fall back on
-    for (size_t b = 0; b < layout.bars.size(); b++) {
-      SCOPED_TRACE(layout.bars[b]);
-      const std::array<int, 3> px = pixelAt(p, int(b) * 32 + 16, 32);
-      const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
-      for (int c = 0; c < 3; c++) {
-        if (rgb[c] > 0.5)
-          EXPECT_GT(px[c], 200) << c;
-        else
-          EXPECT_LT(px[c], 30) << c;
-      }
-    }
+    expectBars(p, layout, 32, 32);
   }
 }
 
@@ -92,17 +98,7 @@ TEST(ColourBarRender, TheTileSideFollowsTheDisplaysTextureLimit) {
   xmp_whitebalance_t wb;
   ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
   ASSERT_GT(p.images[0].sliced.descr.tileCount(), 1);
-  for (size_t b = 0; b < layout.bars.size(); b++) {
-    SCOPED_TRACE(layout.bars[b]);
-    const std::array<int, 3> px = pixelAt(p, int(b) * 128 + 64, 150);
-    const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
-    for (int c = 0; c < 3; c++) {
-      if (rgb[c] > 0.5)
-        EXPECT_GT(px[c], 200) << c;
-      else
-        EXPECT_LT(px[c], 30) << c;
-    }
-  }
+  expectBars(p, layout, 128, 150);
   p.setMaxTileSide(16384);
   EXPECT_EQ(p.sliceMemory.sliceSize, 256);
 }

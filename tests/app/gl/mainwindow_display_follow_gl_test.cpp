@@ -24,6 +24,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_compiled_shader.h"
 #include "render/kmo_scene.h"
+#include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
@@ -51,16 +52,9 @@ class FollowWindow : public testing::Test {
       const QString name = QStringLiteral("0%1.dng").arg(i + 1);
       ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
     }
-    ASSERT_FALSE(window.constructionFailed());
     // Each file opens at its automatic exposure correction.
     window.prefs.ints[QStringLiteral("ExpCorrFileOpen")] = 1;
-    window.resize(1200, 800);
-    window.show();
-    kmo::test::settle(200);
-    KMO_ViewGrid& grid = *window.gui.viewGrid;
-    ASSERT_TRUE(grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
-    grid.selectShader(1, 1, 0, 6);
-    window.initialised = 1;
+    ASSERT_TRUE(kmo::test::showWithGL(window));
     window.openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
   }
