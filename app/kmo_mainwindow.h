@@ -631,6 +631,11 @@ class KMO_MainWindow : public QMainWindow {
   int rememberedImageIndex = -1;
   // Sets the bottom-bar processing buttons from the preferences (panels/).
   void setupProcButtons();
+  // The working space of raw data for both raw processors: an index of the
+  // output colour spaces, 0 (sRGB) without colour management.
+  void setInternalRawProfile(int index);
+  // Publishes the display's colour management for the worker threads.
+  void publishDisplayColorManagement();
 
  public slots:
   // The last step of the start-up, queued by programInit.
@@ -677,8 +682,6 @@ class KMO_MainWindow : public QMainWindow {
   // Asks the user what to do about unusable global folders; replaced by
   // tests. Made on first use when empty.
   std::shared_ptr<class KMO_GlobalFoldersQuestion> globalFoldersQuestion;
-  // The focus-peaking display the views show (0 none; bits 2, 4, 8).
-  int focusPeakingMode = 0;
 
  public slots:
   // Reports the configured global folders that are missing or unusable and

@@ -116,7 +116,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void updateStatusBar(float ms, int orientation) override;
   void updateStatusBarSelectionStatus(bool selected) override;
   void updateStatusBarFilename(bool clear, const QString& name) override;
-  void setStatusBarUpdatesEnabled(bool) override {}
+  void setStatusBarUpdatesEnabled(bool on) override;
   void setActionEnabled(const QString& name, bool on) override;
   void scheduleFilmstripViewTimer(int ms) override;
 
@@ -157,7 +157,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
 
   // The interface after a display.
   void setActionChecked(const QString& action, bool checked) override;
-  void setZoomRatioButtonChecked(bool) override {}
+  void setZoomRatioButtonChecked(bool on) override;
   void turnOE() override;
   void turnUE() override;
   void enableSingleFileProcessingActions() override;
@@ -176,7 +176,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void enableRotationControls() override;
   void disableRotationControls() override;
   void restoreViewPosition() override;
-  void forceImageRefresh() override {}
+  void forceImageRefresh() override;
   void unsupportedImage(const QString& text) override;
   void writeRPPS(unsigned) override {}
   void writeFullXMP(unsigned) override {}
@@ -186,13 +186,13 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool gridVisible() const override;
   void setGridControls() override;
   void updateAll() override;
-  void setStatusBarUpdates(bool) override {}
-  int infoLabelLength() const override { return 0; }
+  void setStatusBarUpdates(bool on) override;
+  int infoLabelLength() const override;
   void updateExif(const QString& path) override;
   void processEventsBriefly() override;
   bool fileSelected(const QString& path) const override;
   void updateStatusBarFilename() override;
-  void setStatusBarVisibility() override {}
+  void setStatusBarVisibility() override;
   bool isTiffPngOrHeic(const QString& path) const override;
   int thumbnailRow(const QString& path) const override;
   bool rowHasThumbnail(int row) const override;
@@ -204,9 +204,9 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool anyImageHeld() const override;
   float pixelRatio() const override;
   QPoint cursorPosition() const override;
-  void setZoomRatioChecked(bool) override {}
-  void setZoomRatioText(const QString&) override {}
-  void enableZoomButtons() override {}
+  void setZoomRatioChecked(bool on) override;
+  void setZoomRatioText(const QString& text) override;
+  void enableZoomButtons() override;
   void restoreCursor(bool force, Qt::CursorShape shape) override;
 
   // A listed file goes on to the dispatch stage through the window's queued

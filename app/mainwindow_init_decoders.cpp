@@ -1,6 +1,7 @@
 // Construction steps of the main window that make the decoders, caches and
 // worker threads and publish the values the workers read.
 #include <QDebug>
+#include <QMessageBox>
 #include <QThread>
 
 #include "app/base/cache_sizes.h"
@@ -26,12 +27,14 @@
 #include "metadata/thread_control.h"
 #include "metadata/thumbs_db_cache_params.h"
 #include "mainwindow/action_states.h"
+#include "panels/kmo_xmp_feedback.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 
@@ -194,6 +197,21 @@ bool KMO_MainWindow::makeOpeningRoad() {
   };
   openingRoad->display().copySettingsButtons = [this] { enableCopySettingsButtons(); };
   openingRoad->display().usmCheck = [this] { checkUSMPossible(); };
+  // Each display draws the focus peaking the controls show and refreshes
+  // the exposure readout; a new file also refreshes the white-balance
+  // presets and takes the rating and label feedback away.
+  KMO_MainDisplayAdapter& display = openingRoad->display();
+  display.focusPeaking = [this] { return displayControls().focusPeaking(); };
+  display.exposureReadout = [this] { displayExposureValue(); };
+  display.wbPresetList = [this] { updateWBControls(); };
+  display.feedbackOverlayHide = [this] {
+    if (gui.xmpFeedback && gui.xmpFeedback->isVisible()) gui.xmpFeedback->hide();
+  };
+  display.information = [this](const QString& title, const QString& text, bool styled) {
+    QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, this);
+    if (styled) box.setStyleSheet(style.dialogStyle);
+    box.exec();
+  };
   return makeFilmstripParts();
 }
 

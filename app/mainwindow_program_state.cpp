@@ -28,6 +28,7 @@
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 
 namespace {
@@ -156,7 +157,7 @@ void KMO_MainWindow::saveProgramState() {
     v.overlayGrid = scene->overlayIndex;
     v.screenSharpening = scene->sharpener.state;
   }
-  v.focusPeakMode = unsigned(focusPeakingMode);
+  v.focusPeakMode = unsigned(displayControls().focusPeaking());
   v.boostShadows = isChecked(keyact, "BoostShadows");
   v.boostHighlights = isChecked(keyact, "BoostHighlights");
   v.linearMode = isChecked(keyact, "LinearModeDisplay");

@@ -38,8 +38,10 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
+#include "render/grading_maps.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 
 namespace {
@@ -89,6 +91,10 @@ void KMO_MainWindow::programInit(qint64 startTime) {
 
   const bool startupsHistory = runStartupOptions ? execStartupOptions() : false;
   if (initialised < 0) return;
+  // The raw processors' tiles become textures of the scenes' context.
+  if (gui.viewGrid)
+    for (KMO_RawProcessor* processor : {rawProcessor.get(), gui.viewGrid->rawProcessor.get()})
+      if (processor) processor->setMaxTileSide(gui.viewGrid->caps.maxTextureSize);
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
@@ -217,8 +223,8 @@ bool KMO_MainWindow::startupOpenGL() {
     prefs.setInt(QStringLiteral("ShaderDisableVer2"), kShaderRecordStamp);
     prefs.savePrefs();
   }
-  gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"), focusPeakingMode,
-                             prefClamped(prefs, "FPMode"));
+  gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"),
+                             displayControls().focusPeaking(), prefClamped(prefs, "FPMode"));
   prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
   if (prefsDialog) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
@@ -266,9 +272,11 @@ void KMO_MainWindow::startupColorManagement() {
   const qint32 colorManagement = prefInt(prefs, "ColorManagement");
   if (colorManagement < 1) {
     qDebug() << "NO color management setup";
+    setInternalRawProfile(0);
     if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = false;
   } else {
     qDebug() << "Entering color management setup";
+    setInternalRawProfile(prefClamped(prefs, "RAWInternalProfile"));
     makeDisplayProfiles(true, -1, prefInt(prefs, "StartupProgressDisplay") > 0 ? startupProgress_ : nullptr);
     if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
@@ -289,6 +297,7 @@ void KMO_MainWindow::startupColorManagement() {
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
+  publishDisplayColorManagement();
   delete startupProgress_;
   startupProgress_ = nullptr;
 }
@@ -297,6 +306,21 @@ void KMO_MainWindow::publishColorData(int thumbnailProfile) {
   KMO_RuntimeConfig::instance().set(
       GP_CONVERSION, KMO_GlobalParamsItem(LAB2RGB_data_t::getLabAndFloatConversionData(
                          thumbnailProfile, prefInt(prefs, "ColorManagement") > 0, true)));
+}
+
+void KMO_MainWindow::publishDisplayColorManagement() {
+  const bool managed = gui.viewGrid ? gui.viewGrid->sharedBlock.gradingEnabled : false;
+  KMO_GlobalParamsItem item(managed ? 1 : 0);
+  if (managed && !displayProfileData.isEmpty()) {
+    item.bytes = displayProfileData;
+    item.text = kmo_displayKey(displayProfileData);
+  }
+  KMO_RuntimeConfig::instance().publish(GP_DISPLAY_COLOR_MANAGEMENT, item);
+}
+
+void KMO_MainWindow::setInternalRawProfile(int index) {
+  for (KMO_RawProcessor* processor : {rawProcessor.get(), gui.viewGrid ? gui.viewGrid->rawProcessor.get() : nullptr})
+    if (processor) processor->outputColorSpace = index;
 }
 
 bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {

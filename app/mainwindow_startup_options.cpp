@@ -18,6 +18,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "views/base/kmo_display_controls.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
 
   void setChannelMask(int mask) override { w.setChannelMask(mask, true); }
   void setFocusPeakMode(int mode) override {
-    w.focusPeakingMode = mode;
+    w.displayControls().setFocusPeaking(mode);
     w.setFP();
   }
   void setOverlayGridByIndex(int index) override { w.setOverlayGridByIndex(index); }

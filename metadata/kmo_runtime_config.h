@@ -40,6 +40,10 @@ enum KMO_GlobalParamKey : int {
   GP_DB_PATH = 21,
   GP_PIXEL_RATIO = 22,
   GP_TIFF_RAW_CHECK_SIZE = 23,  // bytes; larger TIFF files are never raw
+  // The display's colour management: intValue 1 when on, bytes the
+  // display's ICC profile (empty when off), text its display key. Key 2
+  // holds the XMP configuration, which the metadata readers need.
+  GP_DISPLAY_COLOR_MANAGEMENT = 24,
 };
 
 // Flags in the high word of GP_THUMB_DB.

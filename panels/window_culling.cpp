@@ -123,7 +123,8 @@ bool KMO_WindowCulling::readXMP(const QString& path, XMPData& data, unsigned mas
   return __getXMPData(path, QByteArray(), data, mask, window_.xmpConfig, nullptr, nullptr);
 }
 
-void KMO_WindowCulling::suppressFolderRefresh() {}
+// The sidecar about to be written must not make the folder read again.
+void KMO_WindowCulling::suppressFolderRefresh() { window_.supressFolderRefresh(); }
 
 QString KMO_WindowCulling::currentFile() {
   return window_.openingRoad ? window_.openingRoad->state().currentFile : QString();

@@ -211,7 +211,6 @@ int KMO_WindowApplyViewPorts::focusPeakingBits() {
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
   w.displayControls().setFocusPeaking(bits);
-  w.focusPeakingMode = bits;
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {

@@ -43,10 +43,7 @@ int KMO_WindowProcessingApplyPorts::internalProfile() {
 // and keeps no index of it: no file counts as bringing its own space.
 int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 
-void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) {
-  if (w.rawProcessor) w.rawProcessor->outputColorSpace = index;
-  if (w.gui.viewGrid && w.gui.viewGrid->rawProcessor) w.gui.viewGrid->rawProcessor->outputColorSpace = index;
-}
+void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) { w.setInternalRawProfile(index); }
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
   const KMO_RawProcessor* p = w.rawProcessor.get();
@@ -57,6 +54,7 @@ bool KMO_WindowProcessingApplyPorts::isXTrans() { return w.rawProcessor && w.raw
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
   if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = on;
+  w.publishDisplayColorManagement();
 }
 
 bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {

@@ -1,6 +1,7 @@
 // The raw processor's construction, resets and image choice.
 #include "processing/raw_processor.h"
 
+#include <QDebug>
 #include <QFile>
 #include <algorithm>
 #include <cstring>
@@ -63,6 +64,18 @@ KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
 
 int KMO_RawProcessor::prefInt(const char* key) const {
   return prefs ? std::clamp(prefs->ints.value(QString::fromLatin1(key), 0), 0, 999999) : 0;
+}
+
+void KMO_RawProcessor::setMaxTileSide(int side) {
+  maxTileSide = std::clamp(side, 128, 65536);
+  const int slice = std::min<int>(kSliceSide, maxTileSide);
+  if (slice == sliceMemory.sliceSize) return;
+  if (holdsAnyImage()) {
+    qWarning() << "setMaxTileSide: an image is held, the slice side stays" << sliceMemory.sliceSize;
+    return;
+  }
+  for (int pool = 0; pool < sliced_memory_manager::poolCount; ++pool) sliceMemory.clear_q(pool);
+  sliceMemory.sliceSize = slice;
 }
 
 void KMO_RawProcessor::initCorvid() {

@@ -102,7 +102,11 @@ class KMO_RawProcessor {
   bool useBaselineExposure = true;
   bool dngFromRgb = false;
   unaligned_data_t previewBitmap;
-  sliced_memory_manager sliceMemory{1024};
+  // The side of the slices, and the largest tile side the display's
+  // textures take (128..65536), known once its OpenGL context is.
+  static constexpr int kSliceSide = 1024;
+  qint32 maxTileSide = 65536;
+  sliced_memory_manager sliceMemory{kSliceSide};
   QVector<float> customMatrix;   // replaces the computed matrix when it holds 12 values
   QVector<float> customToneCurve;  // the tone curve stored with the open file; empty when none
   CorvidData_wrapper decoder;    // the processor's own, for the TIFF reader
@@ -116,6 +120,11 @@ class KMO_RawProcessor {
   explicit KMO_RawProcessor(KMO_Prefs* prefs);
   KMO_RawProcessor(const KMO_RawProcessor&) = delete;
   KMO_RawProcessor& operator=(const KMO_RawProcessor&) = delete;
+
+  // Sets the largest tile side; the slices are made no larger. Their side
+  // changes only while the processor holds no image, as slices cannot go
+  // back to pools of another side.
+  void setMaxTileSide(int side);
 
   // Resets the copies of the raw file's records.
   void initCorvid();

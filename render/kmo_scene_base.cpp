@@ -52,9 +52,9 @@ KMO_Scene_Base::~KMO_Scene_Base() {
   qDeleteAll(shaders);
 }
 
-void KMO_Scene_Base::clearAllGradingMaps() {}
+void KMO_Scene_Base::clearAllGradingMaps() {}  // a scene without grading holds no maps
 
-void KMO_Scene_Base::initRawProcessing(openg_load_save_funcs_t&) {}
+void KMO_Scene_Base::initRawProcessing(openg_load_save_funcs_t&) {}  // GPU raw processing is the display scene's
 
 QGraphicsView* KMO_Scene_Base::firstView() const {
   const QList<QGraphicsView*> list = views();

@@ -22,6 +22,7 @@ KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_Sett
       settings_(settings),
       log_(log),
       processor_(processor),
+      paramsProcessor_(ports.params),
       images_(processor),
       grid_(grid),
       zoom_(ports.zoom),
@@ -79,6 +80,11 @@ void KMO_MainDisplayAdapter::takeLoneImageXmp(const QString& file, JpegItem* ite
   params_.afterProcessing(file, open_.wrapper, item != nullptr, xmpEnabledForType, open_.params);
 }
 
+void KMO_MainDisplayAdapter::noteWhiteBalanceState() {
+  open_.wbMode = paramsProcessor_.wbMode();
+  open_.wb = paramsProcessor_.normalizedWB();
+}
+
 void KMO_MainDisplayAdapter::chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int, unsigned flags,
                                               bool gridRawOff) {
   choice_.setOrientation(wrapper, open_.params);
@@ -96,6 +102,8 @@ void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wra
   shown.oldIndex = open_.oldIndex;
   shown.prevZoom = previousZoom;
   shown.colorsBefore = previousColourCount;
+  shown.wbModeAfter = open_.wbMode;
+  shown.wbAfter = open_.wb;
   open_.wrapper = nullptr;
   after_.update(shown, open_.params);
 }
@@ -142,8 +150,11 @@ void KMO_MainDisplayAdapter::setViewDecodeScale(float factor) { grid_.view(-1)->
 
 void KMO_MainDisplayAdapter::updateAll() { grid_.view(-1)->viewport()->update(); }
 
-void KMO_MainDisplayAdapter::showInformation(const QString& title, const QString& text, bool) {
-  log_.debug(title + QStringLiteral(": ") + text);
+void KMO_MainDisplayAdapter::showInformation(const QString& title, const QString& text, bool styled) {
+  if (information)
+    information(title, text, styled);
+  else
+    log_.debug(title + QStringLiteral(": ") + text);
 }
 
 void KMO_MainDisplayAdapter::setGPURendering(bool on) {

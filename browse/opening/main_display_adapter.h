@@ -61,7 +61,7 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   int requestedImageIndex(CorvidData_wrapper* wrapper, JpegItem* item, unsigned flags) override;
   int processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex, bool gridRawOff) override;
   void takeLoneImageXmp(const QString& file, JpegItem* item, bool xmpEnabledForType) override;
-  void noteWhiteBalanceState() override {}
+  void noteWhiteBalanceState() override;
   void chooseAndDisplay(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
                         bool gridRawOff) override;
   void updateInterface(const QString& file, CorvidData_wrapper* wrapper, int direction, unsigned flags,
@@ -72,8 +72,12 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   void setSceneOrientation(int orientation) override;
   void setSceneNoImage() override;
   void rotateView(int orientation) override;
-  void hideFeedbackOverlay() override {}
-  void updateWBControls() override {}
+  void hideFeedbackOverlay() override {
+    if (feedbackOverlayHide) feedbackOverlayHide();
+  }
+  void updateWBControls() override {
+    if (wbPresetList) wbPresetList();
+  }
   void displayImage(bool noRepaint) override;
   void enableCopySettingsButtons() override {
     if (copySettingsButtons) copySettingsButtons();
@@ -97,10 +101,23 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // The window's on-screen sharpening check, given once the window has made
   // the road.
   std::function<void()> usmCheck;
+  // The window's display controls, given once the window has made the road:
+  // the focus-peaking kinds they show, the exposure readout, the white-
+  // balance preset list, the hiding of the rating and label feedback
+  // overlay, and its modal information box. Without them a display draws
+  // no focus peaking and leaves the controls alone; an information text is
+  // logged.
+  std::function<int()> focusPeaking;
+  std::function<void()> exposureReadout;
+  std::function<void()> wbPresetList;
+  std::function<void()> feedbackOverlayHide;
+  std::function<void(const QString& title, const QString& text, bool styled)> information;
   void hideMessage() override;
-  void displayExposureValue() override {}
+  void displayExposureValue() override {
+    if (exposureReadout) exposureReadout();
+  }
   void updateAll() override;
-  int focusPeakingState() const override { return 0; }
+  int focusPeakingState() const override { return focusPeaking ? focusPeaking() : 0; }
   void showInformation(const QString& title, const QString& text, bool styled) override;
   bool gpuRenderingPossible() const override;
   bool halfFloatConversion() const override;
@@ -126,6 +143,7 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   KMO_SettingsPort& settings_;
   KMO_LogPort& log_;
   KMO_RawProcessor& processor_;
+  KMO_ParamsProcessorPort& paramsProcessor_;
   KMO_ProcessorImages images_;
   KMO_ViewGrid& grid_;
   KMO_ZoomCommands& zoom_;
@@ -145,6 +163,9 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
     KMO_OpenParams params;
     int result = 0;
     int oldIndex = -1;
+    // The white balance right after processing.
+    int wbMode = 0;
+    QVector<float> wb;
   } open_;
   pictureZoomInfo zoomInfo_;
   double savedScale_ = 0, savedDecodeScale_ = 1;

@@ -91,4 +91,6 @@ QString KMO_ProcessorImages::outputSpaceName(int index) const {
 
 QString KMO_ProcessorImages::rawOutputKey() const { return outputSpaceKey(processor_.outputColorSpace); }
 
+int KMO_ProcessorImages::colorSpaceCode() const { return processor_.colorData.dng_levels.preview_color_space; }
+
 bool KMO_ProcessorImages::holdsRawData() const { return processor_.images[0].holdsData(); }

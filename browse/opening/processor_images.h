@@ -31,7 +31,9 @@ class KMO_ProcessorImages : public KMO_DisplayProcessorPort, public KMO_ImageCho
   QString outputSpaceName(int index) const override;
   QString rawOutputKey() const override;
   bool holdsRawData() const override;
-  int colorSpaceCode() const override { return 0; }
+  // The colour space the raw file names for its preview (DNG
+  // PreviewColorSpace: 2 sRGB, 3 Adobe RGB, 4 ProPhoto RGB; 0 none).
+  int colorSpaceCode() const override;
 
   // Whether the image is flagged to be unpacked when first shown.
   bool onDemand(int index) const;

@@ -77,10 +77,7 @@ void KMO_ThumbListAdapter::repaintViews() {
   if (thumbs.gridView->isVisible()) thumbs.gridView->viewport()->update();
 }
 
-// The fill of the visible thumbnails belongs to the filmstrip's request
-// window, which starts on its own views' scrolling; the controller has no
-// timer of its own to start.
-void KMO_ThumbListAdapter::startFilmstripTimer(int) {}
+void KMO_ThumbListAdapter::startFilmstripTimer(int) {}  // the filmstrip's request window starts on its scrolling
 
 bool KMO_ThumbListAdapter::startThumbQueue() { return thumbs.startThumbQueue(); }
 

@@ -18,6 +18,7 @@
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "views/base/kmo_display_controls.h"
 
 namespace {
 
@@ -66,7 +67,9 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
   window.keyact.action_map.value("UnderExposure")->setChecked(true);
   KMO_Settings lastUsed("LastUsed");
   window.restoreViewSettings(lastUsed);
-  EXPECT_EQ(window.focusPeakingMode, 4);
+  EXPECT_EQ(window.displayControls().focusPeaking(), 4);
+  EXPECT_TRUE(checked("FocusPeakDetails"));
+  EXPECT_FALSE(checked("FocusPeakEdge"));
   EXPECT_TRUE(checked("BoostShadows"));
   EXPECT_FALSE(checked("LinearModeDisplay"));
   EXPECT_FALSE(checked("ScreenSharpening"));

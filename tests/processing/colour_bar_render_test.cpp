@@ -33,6 +33,22 @@ std::array<int, 3> pixelAt(const KMO_RawProcessor& p, int x, int y) {
   return {-1, -1, -1};
 }
 
+// Each bar of the layout, `barWidth` image pixels wide, shows its named
+// colour in the middle of row y.
+void expectBars(const KMO_RawProcessor& p, const ColourBarLayout& layout, int barWidth, int y) {
+  for (size_t b = 0; b < layout.bars.size(); b++) {
+    SCOPED_TRACE(layout.bars[b]);
+    const std::array<int, 3> px = pixelAt(p, int(b) * barWidth + barWidth / 2, y);
+    const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
+    for (int c = 0; c < 3; c++) {
+      if (rgb[c] > 0.5)
+        EXPECT_GT(px[c], 200) << c;
+      else
+        EXPECT_LT(px[c], 30) << c;
+    }
+  }
+}
+
 TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
   QTemporaryDir dir;
   for (bool mosaic : {false, true}) {
@@ -51,18 +67,40 @@ TEST(ColourBarRender, EachBarShowsItsColourInBothLayouts) {
     ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
     ASSERT_TRUE(p.images[0].holdsData());
     EXPECT_FALSE(p.images[1].holdsData());  // no preview to fall back on
-    for (size_t b = 0; b < layout.bars.size(); b++) {
-      SCOPED_TRACE(layout.bars[b]);
-      const std::array<int, 3> px = pixelAt(p, int(b) * 32 + 16, 32);
-      const double* rgb = kmo::test::barColour(layout.bars[b])->rgb;
-      for (int c = 0; c < 3; c++) {
-        if (rgb[c] > 0.5)
-          EXPECT_GT(px[c], 200) << c;
-        else
-          EXPECT_LT(px[c], 30) << c;
-      }
-    }
+    expectBars(p, layout, 32, 32);
   }
+}
+
+// A display whose textures take at most 256 pixels a side gets slices of
+// that side, and the bars still come out in place across the many tiles;
+// the limit does not raise the side above its usual 1024, is held within
+// 128..65536, and leaves the side alone while an image is held.
+TEST(ColourBarRender, TheTileSideFollowsTheDisplaysTextureLimit) {
+  QTemporaryDir dir;
+  ColourBarLayout layout;
+  layout.bars = {"blue", "green", "red", "white", "black"};
+  layout.width = 640;
+  layout.height = 300;
+  const QString path = dir.filePath("wide_bars.dng");
+  ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
+  KMO_Prefs prefs;
+  KMO_RawProcessor p(&prefs);
+  const struct {
+    int limit, maxTileSide, slice;
+  } limits[] = {{16384, 16384, 1024}, {100000, 65536, 1024}, {64, 128, 128}, {256, 256, 256}};
+  for (const auto& l : limits) {
+    p.setMaxTileSide(l.limit);
+    EXPECT_EQ(p.maxTileSide, l.maxTileSide) << l.limit;
+    EXPECT_EQ(p.sliceMemory.sliceSize, l.slice) << l.limit;
+  }
+  CorvidData_wrapper raw(0, nullptr, 0, nullptr, 2.2f, nullptr);
+  raw.corvidProcessFile(path, 64);
+  xmp_whitebalance_t wb;
+  ASSERT_EQ(p.processFile(&raw, nullptr, 0, wb, false), 0);
+  ASSERT_GT(p.images[0].sliced.descr.tileCount(), 1);
+  expectBars(p, layout, 128, 150);
+  p.setMaxTileSide(16384);
+  EXPECT_EQ(p.sliceMemory.sliceSize, 256);
 }
 
 }  // namespace

@@ -120,7 +120,9 @@ void KMO_DisplayControls::displayExposureValue() {
   }
   const float base = pref("UseAdobeBLE") > 0 ? processor_.fullBLE() : 0.0f;
   const QString text = exposureText(effectiveExposure(), base);
-  if (bar_.text(KMO_BarControl::ExposureValue) != text) bar_.setText(KMO_BarControl::ExposureValue, text);
+  if (bar_.text(KMO_BarControl::ExposureValue) == text) return;
+  bar_.setText(KMO_BarControl::ExposureValue, text);
+  window_.log(QStringLiteral("Exposure readout: ") + text);
 }
 
 void KMO_DisplayControls::displayImageExposureChanged(bool store) {

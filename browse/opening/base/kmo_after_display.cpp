@@ -185,7 +185,7 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
     log_.debug("Main window forced update");
   }
   const int labelAfter = window_.infoLabelLength();
-  const bool keep = sameWhiteBalance(params.wbModeBefore, params.wbBefore, processor_.wbMode(), processor_.normalizedWB());
+  const bool keep = sameWhiteBalance(params.wbModeBefore, params.wbBefore, shown.wbModeAfter, shown.wbAfter);
   window_.updateStatusBarSelectionStatus(window_.fileSelected(shown.file));
   window_.updateStatusBarFilename();
   if (!shown.gridRawOff) window_.setJPEGRAWActions();

@@ -5,6 +5,7 @@
 // controls, the bottom bar, the EXIF panel and the thumbnail of a TIFF, PNG
 // or HEIC file.
 #include <QString>
+#include <QVector>
 
 #include "browse/opening/base/kmo_after_display_ports.h"
 #include "browse/opening/base/kmo_open_params.h"
@@ -24,6 +25,10 @@ struct KMO_DisplayedFile {
   int oldIndex = -1;  // the image index shown before
   double prevZoom = 1.0;  // its zoom in image pixels
   int colorsBefore = 0;  // colour count of the image shown before
+  // The white-balance mode (4: from XMP data or coefficients) and the
+  // normalised multipliers noted right after processing.
+  int wbModeAfter = 0;
+  QVector<float> wbAfter;
 };
 
 class KMO_AfterDisplay {

@@ -11,10 +11,6 @@ class KMO_AfterDisplayProcessorPort {
   virtual ~KMO_AfterDisplayProcessorPort() = default;
   virtual bool imagePresent(int index) const = 0;
   virtual int colorCount() const = 0;
-  // White-balance mode (4: from XMP data or coefficients) and normalised
-  // multipliers of the image shown now.
-  virtual int wbMode() const = 0;
-  virtual QVector<float> normalizedWB() const = 0;
 };
 
 class KMO_AfterDisplayViewPort {

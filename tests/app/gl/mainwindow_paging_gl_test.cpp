@@ -13,6 +13,7 @@
 #include "browse/opening/window_paging.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "render/kmo_scene.h"
+#include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
@@ -45,16 +46,7 @@ class PagingWindow : public testing::Test {
   void openFolder(int files) {
     ASSERT_TRUE(folder.isValid());
     writeBars(QDir(folder.path()), files);
-    ASSERT_FALSE(window.constructionFailed());
-    window.resize(1200, 800);
-    window.show();
-    kmo::test::settle(200);
-    // The primary view's scene gets its GL resources as the start-up gives
-    // them.
-    KMO_ViewGrid& grid = *window.gui.viewGrid;
-    ASSERT_TRUE(grid.scene(-1)->initGL(true, 0, grid.funcs, true, false, 0, true, nullptr, nullptr, &window).isEmpty());
-    grid.selectShader(1, 1, 0, 6);
-    window.initialised = 1;
+    ASSERT_TRUE(kmo::test::showWithGL(window));
     window.openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000))
         << "the first file was not shown:\n" << qPrintable(LogCapture::lines().mid(LogCapture::lines().size() - 30).join('\n'));

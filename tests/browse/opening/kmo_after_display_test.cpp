@@ -180,8 +180,8 @@ TEST(AfterDisplay, WhiteBalanceStaysOnlyForAlmostTheSameMultipliers) {
   Road road;
   road.params.wbModeBefore = 4;
   road.params.wbBefore = {2.0f, 1.0f, 1.5f};
-  road.processor.mode = 4;
-  road.processor.normalized = {2.002f, 1.0f, 1.5f};
+  road.shown.wbModeAfter = 4;
+  road.shown.wbAfter = {2.002f, 1.0f, 1.5f};
   road.after.update(road.shown, road.params);
   EXPECT_EQ(road.window.callsOf("setWBSB"), QStringList{"setWBSB 1"});
 }

@@ -15,13 +15,9 @@ class FakeAfterDisplayProcessor : public KMO_AfterDisplayProcessorPort {
  public:
   bool present[3] = {true, false, false};
   int colors = 3;
-  int mode = 0;
-  QVector<float> normalized;
 
   bool imagePresent(int i) const override { return present[i]; }
   int colorCount() const override { return colors; }
-  int wbMode() const override { return mode; }
-  QVector<float> normalizedWB() const override { return normalized; }
 };
 
 class FakeAfterDisplayWindow : public KMO_AfterDisplayViewPort, public KMO_AfterDisplayWindowPort {

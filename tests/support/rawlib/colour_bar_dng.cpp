@@ -97,6 +97,10 @@ std::vector<uint8_t> colourBarDng(const ColourBarLayout& layout) {
   ifd.add(50721, TiffBuilder::SRATIONAL, srationals(kXyzToSrgb, 9));  // ColorMatrix1
   ifd.add(50728, TiffBuilder::RATIONAL, {1, 1, 1, 1, 1, 1});          // AsShotNeutral
   ifd.add(50778, TiffBuilder::SHORT, {21});                           // D65
+  if (layout.baselineExposureEv != 0)
+    ifd.add(50730, TiffBuilder::SRATIONAL, srationals(&layout.baselineExposureEv, 1));  // BaselineExposure
+  if (layout.previewColorSpace >= 0)
+    ifd.add(50970, TiffBuilder::LONG, {uint32_t(layout.previewColorSpace)});  // PreviewColorSpace
   return tb.build();
 }
 

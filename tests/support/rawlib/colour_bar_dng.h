@@ -28,6 +28,10 @@ struct ColourBarLayout {
   bool mosaic = false;   // an RGGB colour-filter mosaic instead of linear RGB
   uint32_t whiteLevel = 16383;
   std::string model = "Colour Bars";
+  // BaselineExposure in EV (written when not 0), and PreviewColorSpace (2
+  // sRGB, 3 Adobe RGB, 4 ProPhoto RGB; written when 0 or more).
+  double baselineExposureEv = 0;
+  int previewColorSpace = -1;
 };
 
 // The DNG's bytes; empty when a bar name is unknown or the size is below

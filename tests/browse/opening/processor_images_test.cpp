@@ -1,0 +1,57 @@
+// A raw file's preview colour space reaches the display hand-off through
+// the main processor's images: an untagged preview beside a DNG that names
+// Adobe RGB or ProPhoto RGB for its previews is shown in that space, and
+// in the space for untagged images when the file names none.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+
+#include "app/base/kmo_prefs.h"
+#include "browse/opening/base/kmo_display_handoff.h"
+#include "browse/opening/processor_images.h"
+#include "processing/raw_processor.h"
+#include "tests/support/opening/fake_display.h"
+#include "tests/support/opening/fake_settings.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace opening_processor_images_test {
+
+namespace {
+
+TEST(ProcessorImages, TheRawFilesPreviewColourSpaceReachesTheHandOff) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const struct {
+    int tag, code;
+    const char* key;
+  } cases[] = {{-1, 0, "srgb"}, {3, 3, "adobergb"}, {4, 4, "prophotorgb65"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tag);
+    kmo::test::ColourBarLayout layout;
+    layout.previewColorSpace = c.tag;
+    const QString path = dir.filePath(QStringLiteral("bars%1.dng").arg(c.tag));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
+    KMO_Prefs prefs;
+    KMO_RawProcessor processor(&prefs);
+    CorvidData_wrapper raw(0, nullptr, 0, nullptr, 2.2f, nullptr);
+    raw.corvidProcessFile(path, 64);
+    xmp_whitebalance_t wb;
+    ASSERT_EQ(processor.processFile(&raw, nullptr, 0, wb, false), 0);
+    KMO_ProcessorImages images(processor);
+    EXPECT_EQ(images.colorSpaceCode(), c.code);
+
+    // The hand-off asked for the profile of an image without one (the
+    // external image here, which carries no profile of its own).
+    KMO_OpeningState state;
+    state.currentImageIndex = 2;
+    kmo::test::FakeSettings settings;
+    kmo::test::FakeDisplayWindow window;
+    KMO_DisplayHandoff handoff(state, settings, images, window);
+    EXPECT_EQ(handoff.getColorName(images), QLatin1String(c.key));
+  }
+}
+
+}  // namespace
+}  // namespace opening_processor_images_test
