@@ -33,9 +33,6 @@ class KMO_ProcessorImages : public KMO_DisplayProcessorPort, public KMO_ImageCho
   bool holdsRawData() const override;
   int colorSpaceCode() const override { return 0; }
 
-  // Whether the image is flagged to be unpacked when first shown.
-  bool onDemand(int index) const;
-
  private:
   KMO_RawProcessor& processor_;
 };
