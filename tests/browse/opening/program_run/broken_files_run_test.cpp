@@ -91,82 +91,85 @@ QString lastPosition(const ProgramRun& run) {
 
 bool waitFor(const std::function<bool()>& done) { return ProgramRun::pollUntil(done, kWaitMs); }
 
-::testing::AssertionResult startOn(ProgramRun& run, const QString& folder) {
-  // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
-  if (!run.start({folder}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
-    return ::testing::AssertionFailure() << qPrintable(run.output());
-  if (!run.waitForDisplays(1, kWaitMs) || !run.waitForWindow(QStringLiteral("01.dng"), kWaitMs))
-    return ::testing::AssertionFailure() << qPrintable(run.logLines().join('\n'));
-  return ::testing::AssertionSuccess();
-}
+class BrokenFilesRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    names = writeFolder(dir.path());
+    ASSERT_FALSE(names.isEmpty());
+  }
+
+  ::testing::AssertionResult start() {
+    // The folder opens at its first image rather than in the thumbnail grid.
+    run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+    if (!run.start({dir.path()}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      return ::testing::AssertionFailure() << qPrintable(run.output());
+    return reaches(1);
+  }
+
+  // Whether file `row` (from 1) comes to be the shown one: its name in the
+  // window's title and its place in the logged position.
+  ::testing::AssertionResult reaches(int row) {
+    if (!run.waitForWindow(names.value(row - 1), kWaitMs))
+      return ::testing::AssertionFailure() << "no window titled " << qPrintable(names.value(row - 1)) << "\n"
+                                           << qPrintable(run.logLines().join('\n'));
+    const QString wanted = position(row, int(names.size()));
+    if (!waitFor([&] { return lastPosition(run) == wanted; }))
+      return ::testing::AssertionFailure() << qPrintable(lastPosition(run)) << " instead of " << qPrintable(wanted);
+    return ::testing::AssertionSuccess();
+  }
+
+  // End, then Home, each typed into the window: the last file, then the
+  // first, and never a paging operation that found no current file.
+  void endThenHome() {
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
+    EXPECT_TRUE(reaches(int(names.size())));
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("Home")));
+    EXPECT_TRUE(reaches(1));
+    EXPECT_FALSE(run.logContains(QStringLiteral("could not find current file index")));
+  }
+
+  QTemporaryDir dir;
+  QStringList names;
+  ProgramRun run;
+};
 
 // The box about a file without images, answered with Return: the file stays
 // current and counted, and Right, End and Home go on from it without a click
 // anywhere.
-TEST(BrokenFilesRun, AfterTheBoxAboutABrokenFileTheKeysPageOnFromIt) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList names = writeFolder(dir.path());
-  ASSERT_FALSE(names.isEmpty());
-  const int count = names.size();
-
-  ProgramRun run;
-  ASSERT_TRUE(startOn(run, dir.path()));
+TEST_F(BrokenFilesRun, AfterTheBoxAboutABrokenFileTheKeysPageOnFromIt) {
+  ASSERT_TRUE(start());
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   const unsigned long box = run.waitForWindow(QStringLiteral("Cannot decode file"), kWaitMs);
   ASSERT_NE(box, 0ul) << qPrintable(run.logLines().join('\n'));
   run.saveScreen(QDir::current().filePath("broken-file-box.png"));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: end1"), kWaitMs));
-  EXPECT_EQ(lastPosition(run), position(2, count));
+  EXPECT_EQ(lastPosition(run), position(2, int(names.size())));
 
   // The window has the keyboard again, as a window manager gives it back
   // when a box closes; its keys go wherever the program left the focus.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
-  EXPECT_NE(run.waitForWindow(QStringLiteral("03.dng"), kWaitMs), 0ul) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(waitFor([&] { return lastPosition(run) == position(3, count); })) << qPrintable(lastPosition(run));
-
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
-  EXPECT_NE(run.waitForWindow(names.last(), kWaitMs), 0ul) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(waitFor([&] { return lastPosition(run) == position(count, count); }))
-      << qPrintable(lastPosition(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("Home")));
-  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), kWaitMs), 0ul) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(waitFor([&] { return lastPosition(run) == position(1, count); })) << qPrintable(lastPosition(run));
-  EXPECT_FALSE(run.logContains(QStringLiteral("could not find current file index")));
+  EXPECT_TRUE(reaches(3));
+  endThenHome();
   EXPECT_TRUE(run.closePolitely(30000));
 }
 
-// Without the boxes, fifty quick presses of Right run over every broken
-// file; End, pressed while they are still being worked off, and Home then
+// Without the boxes, fifty quick presses of Right run over the broken
+// files; End, pressed while they are still being worked off, and Home then
 // reach the last and the first file, and the position shows them.
-TEST(BrokenFilesRun, FiftyQuickRightPressesThenEndAndHomeReachTheLastAndTheFirstFile) {
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QStringList names = writeFolder(dir.path());
-  ASSERT_FALSE(names.isEmpty());
-  const int count = names.size();
-
-  ProgramRun run;
+TEST_F(BrokenFilesRun, FiftyQuickRightPressesThenEndAndHomeReachTheLastAndTheFirstFile) {
   run.setPref(QStringLiteral("WarnBrokenRaws"), 0);
-  ASSERT_TRUE(startOn(run, dir.path()));
+  ASSERT_TRUE(start());
   QStringList presses;
   for (int i = 0; i < 50; ++i) presses << QStringLiteral("Right");
-  ASSERT_TRUE(run.sendKeys(presses.join(' ')));
-  ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("End")));
-  EXPECT_NE(run.waitForWindow(names.last(), kWaitMs), 0ul) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(waitFor([&] { return lastPosition(run) == position(count, count); }))
-      << qPrintable(lastPosition(run));
+  ASSERT_TRUE(run.sendKeys(presses.join(' ') + QStringLiteral(" End")));
+  EXPECT_TRUE(reaches(int(names.size())));
   // The cut DNG next to the first file was opened on the way and ended
   // without an image; paging went on past it.
   EXPECT_GE(run.logCount(QStringLiteral("OpenFileAndDisplay: end1")), 1);
   run.saveScreen(QDir::current().filePath("broken-files-end.png"));
-
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("Home")));
-  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), kWaitMs), 0ul) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(waitFor([&] { return lastPosition(run) == position(1, count); })) << qPrintable(lastPosition(run));
-  EXPECT_FALSE(run.logContains(QStringLiteral("could not find current file index")));
+  endThenHome();
   EXPECT_TRUE(run.closePolitely(30000));
 }
 
