@@ -1410,6 +1410,9 @@ class KMO_MainWindow : public QMainWindow {
   void updateExif(const QString& path, const QString& pairedPath);
 
  private:
+  // Asks the metadata decoder for a file's metadata, which the EXIF panel
+  // waits for.
+  void requestExifOf(const QString& file);
   // Reads the EXIF display values of the shown file; made on first use,
   // owned as a child object.
   class KMO_MetadataRW* exifPanelReader = nullptr;

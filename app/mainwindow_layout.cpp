@@ -88,8 +88,9 @@ void KMO_MainWindow::createMainWindow() {
 
   KMO_View* primary = gui.viewGrid->view(-1);
   gui.viewGrid->setWindowPort(&windowFiles());
-  if (prefs.ints.value(QStringLiteral("NavigationKeysProcessing")) > 0)
-    connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
+  // Home and End always reach the slot; "NavigationKeysProcessing" decides
+  // there whether the other navigation keys go on to the filmstrip.
+  connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &KMO_MainWindow::openDroppedFile2);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);

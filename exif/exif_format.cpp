@@ -101,7 +101,9 @@ QString shootingSummary(const EXIFInfo* record) {
   const QString flash = flashValue > 0 && (flashValue & 1) ? QString(QChar(0x26A1)) : QString();
   const QString awb = exif_item_int(t, tag::WhiteBalance, -1) == 0 ? QStringLiteral("AWB") : QString();
   const QString focalUsed = exif_item_string(t, exif_key::FocalLengthUsed);
-  const QString focal = focalUsed.isEmpty() ? QString() : focalUsed + QChar(0x339C);
+  // The unit in plain letters: the square "mm" sign is missing from common
+  // interface fonts and would show as a box.
+  const QString focal = focalUsed.isEmpty() ? QString() : focalUsed + QStringLiteral("mm");
   const QString exposure = formatExposureTime(record), fNumber = formatFNumber(record);
   const QString bias = formatExposureBias(record, false), iso = formatISO(record);
   if (exposure.size() + fNumber.size() + bias.size() + iso.size() + flash.size() + awb.size() < 4) return {};

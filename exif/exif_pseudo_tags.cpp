@@ -144,7 +144,12 @@ void EXIFInfo::fillPseudoTags(const QSize& size, int dpi, int unit) {
   enterJoined(*this, NormalizedCamera, CorvidNormalizedMake, CorvidNormalizedModel);
   setFirstUsableTag(*this, Camera, {CameraFromExif, CameraFromCorvid});
   setFirstUsableTag(*this, CameraSerial, {BodySerialNumber, SerialNumber, CameraSerialNumber});
-  setFirstUsableTag(*this, CameraModelExtra, {ModelExtra, CorvidModelExtra});
+  // The raw library's extra model text of a Canon file is the maker note's
+  // firmware version ("Firmware Version 2.1.2"), which names no camera.
+  if (exif_item_string(tags, CorvidMake).startsWith(QLatin1String("Canon"), Qt::CaseInsensitive))
+    setFirstUsableTag(*this, CameraModelExtra, {ModelExtra});
+  else
+    setFirstUsableTag(*this, CameraModelExtra, {ModelExtra, CorvidModelExtra});
   enterLensFromExif(*this);
   enterFocalAndMaxAperture(*this);
   setFirstUsableTag(*this, FocalLengthUsed, {FocalLength, CorvidLensFocal, CorvidFocalLength, XmpFocalLength});

@@ -3,6 +3,7 @@
 // and the channel controls of a monochrome image.
 #include <QAction>
 #include <QComboBox>
+#include <QDebug>
 #include <QFileInfo>
 #include <QMenu>
 #include <QSignalBlocker>
@@ -35,6 +36,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_channel_mask.h"
 #include "render/kmo_scene.h"
+#include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
@@ -44,6 +46,9 @@
 namespace {
 
 constexpr int kExifRetryMs = 500;
+// The shown file's metadata, asked for once, in the metadata queue.
+constexpr unsigned kExifRequestMask = MDQ_MASK_METADATA | MDQ_ONCE;
+constexpr unsigned kExifRequestQueue = QF_METADATA;
 constexpr unsigned kXmpDoneBits = 0x58;
 constexpr unsigned kXmpReadBit = 0x08;
 constexpr unsigned kExifFoundBit = 0x02;
@@ -66,6 +71,7 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
     KMO_MetadataCache* cache = metadataCacheOf(thumbnailData);
     const SharedMetadataCacheItem entry = cache ? cache->getNoLock(file, 0) : SharedMetadataCacheItem();
     if (!entry || !entry->exif) {
+      requestExifOf(file);
       QTimer::singleShot(kExifRetryMs, this, &KMO_MainWindow::timedUpdateExif);
       return;
     }
@@ -93,8 +99,24 @@ void KMO_MainWindow::updateExif(const QString& path, const QString& alternatePat
     return;
   }
   const ExifPanelRows rows = exifPanelRows(table, exifSettings);
+  qDebug() << "EXIF panel shows" << rows.rows.size() << "rows";
   if (gui.exifWindow) gui.exifWindow->updateExif(rows.rows, rows.summaryRow, rows.linkRows, rows.address);
   if (gui.bottomBar.exifData) gui.bottomBar.exifData->setText(table.values.value(QStringLiteral("exifsummary")));
+}
+
+// The filmstrip and the grid ask for the metadata of the rows they show;
+// with both hidden nobody asks for the shown file's, and the panel would wait
+// for it for ever. The decoder takes the request once: repeated while it is
+// queued, it is refused.
+void KMO_MainWindow::requestExifOf(const QString& file) {
+  if (!thumbnailData || !thumbnailData->decoder) return;
+  DualFileInfo entry;
+  if (thumbnailData->model) {
+    const fileInfoData listed = thumbnailData->model->fileDataForPath(file);
+    if (!listed.main.filePath().isEmpty()) entry = listed.dualFileInfo();
+  }
+  if (entry.mainFile.filePath().isEmpty()) entry = DualFileInfo(QFileInfo(file));
+  thumbnailData->decoder->decodeFiles({entry}, kExifRequestMask, kExifRequestQueue);
 }
 
 void KMO_MainWindow::timedUpdateExif() {

@@ -108,6 +108,14 @@ void KMO_MainWindow::foldersOnOff() {
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {
   if (gridShown() || !kmo_isNavigationKey(key)) return;
+  // Home and End go to the first and the last file wherever the keyboard
+  // focus rests in the image area, with the filmstrip shown or not: through
+  // the paging operations, which wait their turn while a file is opening.
+  if (key == Qt::Key_Home || key == Qt::Key_End) {
+    key == Qt::Key_Home ? firstFile() : lastFile();
+    return;
+  }
+  if (prefInt(prefs, "NavigationKeysProcessing") <= 0) return;
   KMO_Filmstrip* strip = gui.filmstripWindow;
   KMO_ThumbView* view = thumbnailData ? thumbnailData->filmstripView : nullptr;
   if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;

@@ -65,4 +65,7 @@ struct SubImage_data {
   SubImage_data& operator=(const SubImage_data&) = delete;
 
   bool holdsData() const { return flags & SUBIMAGE_DECODED; }
+  // Only the image's compressed bytes are held: it is decoded and sliced
+  // when it is first shown (KMO_RawProcessor::unpackOnDemandImage).
+  bool keptCompressed() const { return flags & SUBIMAGE_ON_DEMAND; }
 };

@@ -310,8 +310,7 @@ bool KMO_DisplayControlsHost::imagePresent(int index) const {
 }
 
 bool KMO_DisplayControlsHost::onDemand(int index) const {
-  return w.rawProcessor && index >= 0 && index < 3 && w.rawProcessor->images[index].onDemandMode != 0 &&
-         w.rawProcessor->images[index].onDemandData != nullptr;
+  return w.rawProcessor && index >= 0 && index < 3 && w.rawProcessor->images[index].keptCompressed();
 }
 
 bool KMO_DisplayControlsHost::unpackOnDemandImage(int index) { return w.rawProcessor->unpackOnDemandImage(index); }

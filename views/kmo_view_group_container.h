@@ -23,9 +23,15 @@ class KMO_ViewGroupContainer : public QWidget {
   QSize sizeHint() const override;
   QSizePolicy sizePolicy() const { return QWidget::sizePolicy(); }
 
+  // Keys typed while the message page holds the focus go to the view.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   QVBoxLayout* vlayout;
   KMO_DND_Label* label;
   QStackedWidget* pages = nullptr;
   KMO_ViewTitle* title;
   QSize hint{-1, -1};
+
+ private:
+  KMO_View_Base* view_;
 };

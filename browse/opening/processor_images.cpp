@@ -42,12 +42,8 @@ int KMO_ProcessorImages::exifOrientation(int index) const {
   return value >= 1 && value <= 8 ? value : 1;
 }
 
-bool KMO_ProcessorImages::onDemand(int index) const {
-  return processor_.images[clampIndex(index)].flags & SUBIMAGE_ON_DEMAND;
-}
-
 bool KMO_ProcessorImages::keptCompressed(int index) const {
-  return onDemand(index) && !processor_.images[clampIndex(index)].holdsData();
+  return processor_.images[clampIndex(index)].keptCompressed();
 }
 
 bool KMO_ProcessorImages::unpackOnDemandImage(int index) { return processor_.unpackOnDemandImage(index); }

@@ -35,9 +35,6 @@ class KMO_ProcessorImages : public KMO_DisplayProcessorPort, public KMO_ImageCho
   // PreviewColorSpace: 2 sRGB, 3 Adobe RGB, 4 ProPhoto RGB; 0 none).
   int colorSpaceCode() const override;
 
-  // Whether the image is flagged to be unpacked when first shown.
-  bool onDemand(int index) const;
-
  private:
   KMO_RawProcessor& processor_;
 };

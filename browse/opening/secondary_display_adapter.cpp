@@ -98,7 +98,7 @@ int KMO_SecondaryDisplayAdapter::chooseImage() {
   const bool preferExternal = settings_.intValue("DisableIntJpegIfExtJpeg", 1) > 0;
   const int viewChoice = std::clamp(view, 0, 999999);
   int index = images_.getStartingImageIndex(start, viewChoice, preferExternal);
-  if (images_.onDemand(index) && !images_.unpackOnDemandImage(index)) {
+  if (images_.keptCompressed(index) && !images_.unpackOnDemandImage(index)) {
     log_.debug(KMO_LogLine() << "OpenAndDisplay: unpack on demand for image failed idx=" << index);
     index = images_.getStartingImageIndex(index, viewChoice, preferExternal);
     log_.debug(KMO_LogLine() << "OpenAndDisplay: new image index selected" << index);

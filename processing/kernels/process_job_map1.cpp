@@ -1,5 +1,7 @@
 // The rendering dispatcher: picks the kernel for a slice's layout and the
 // plain or AVX2 variant.
+#include <algorithm>
+
 #include "app/base/cpu_features.h"
 #include "processing/kernels/kernels.h"
 #include "processing/kernels/sample_setup.h"
@@ -14,6 +16,24 @@ bool fits(const data_slice_t& in, const data_slice_t& out, const QSize& validSiz
   return in.data && out.data && w <= in.size && h <= in.size &&
          (w + outDivisor - 1) / outDivisor <= out.size && (h + outDivisor - 1) / outDivisor <= out.size &&
          out.type == PIXEL_BYTE4;
+}
+
+// An opaque black pixel of the 8-bit RGBA output.
+constexpr quint32 kBlackPixel = 0xFF000000u;
+
+// The output pixels of a rotated slice that lie outside the sensor's
+// diamond become black: the kernels render the diamond only, and the slice
+// memory comes back from earlier images holding their pixels.
+void blackenOutsideDiamond(data_slice_t& out, const QSize& validSize, const QRect& tileRect, int D, int W) {
+  const int width = validSize.width();
+  for (int y = 0; y < validSize.height(); ++y) {
+    quint32* row = out.row<quint32>(y);
+    int begin = width, end = width;
+    if (!kmo_rotatedRenderSpan(y, tileRect.top(), tileRect.left(), tileRect.right(), width, D, W, begin, end))
+      begin = end = width;
+    std::fill(row, row + begin, kBlackPixel);
+    std::fill(row + end, row + width, kBlackPixel);
+  }
 }
 
 }  // namespace
@@ -39,6 +59,7 @@ int processJob_map1(quint32 filters, uint colours, const data_slice_t& in, data_
     else
       (avx2 ? processFujiRFloat4SlicedData_AVX_base : processFujiRFloat4SlicedData_SSE2)(
           in, wb, scale, matrix, lut, *out, validSize, tileRect, D, W);
+    blackenOutsideDiamond(*out, validSize, tileRect, D, W);
     return 1;
   }
   if (in.type == PIXEL_FLOAT1) {

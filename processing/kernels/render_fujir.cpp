@@ -1,6 +1,6 @@
 // Rendering of the rotated (45-degree) layout, plain variant: in every row
-// only the part inside the valid diamond is rendered; pixels outside keep
-// their previous output.
+// only the part inside the valid diamond is rendered; the dispatcher
+// blackens the pixels outside it.
 #include "processing/kernels/kernels.h"
 #include "processing/kernels/sample_sse.h"
 

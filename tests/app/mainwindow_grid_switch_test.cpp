@@ -290,6 +290,10 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   strip->setCurrentIndex(thumbs->model->index(2, 0));
   ASSERT_TRUE(window.gui.filmstripWindow->isVisible());
 
+  // The arrow and page keys go on to the filmstrip only when asked for.
+  window.navigationKeysProcessing(Qt::Key_Left);
+  EXPECT_EQ(strip->currentIndex().row(), 2);
+  window.prefs.ints[QStringLiteral("NavigationKeysProcessing")] = 1;
   window.navigationKeysProcessing(Qt::Key_Left);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.navigationKeysProcessing(Qt::Key_A);

@@ -199,7 +199,7 @@ TEST(ExifFormat, ShootingSummary) {
          setText(r, exif_key::FocalLengthUsed, "50");
          setInts(r, 0xA403, {0});
          setInts(r, 0x9209, {9});
-       }, QString::fromUtf8("1/250 f/2.8 -2/3 @ISO200 50\u339c AWB \u26a1")},
+       }, QString::fromUtf8("1/250 f/2.8 -2/3 @ISO200 50mm AWB \u26a1")},
       {"compensation under a third", [](EXIFInfo& r) { setReals(r, 0x9204, {0.15}, 10); setInts(r, 0x8827, {1600}); },
        "@ISO1600"},
   };

@@ -100,6 +100,32 @@ TEST(ExifPseudoTags, LibraryCameraAndSerialNumbers) {
   EXPECT_EQ(exif_item_string(r.tags, CameraSerial), "123456");
 }
 
+// The second model text of the Camera item: the file's own tag first; the
+// raw library's text only when it names a model, not a Canon firmware.
+TEST(ExifPseudoTags, SecondModelTextIsNeverACanonFirmwareVersion) {
+  struct Case {
+    const char* make;
+    const char* fileText;
+    const char* libraryText;
+    QString extra;
+  } cases[] = {
+      {"Canon", nullptr, "Firmware Version 2.1.2", ""},
+      {"CANON", nullptr, "Firmware 1.0.0", ""},
+      {"Canon", "EOS-1Ds Mark III", "Firmware Version 2.1.2", "EOS-1Ds Mark III"},
+      {"FUJIFILM", nullptr, "FF0123", "FF0123"},
+      {"Sigma", "SD10 body", "Daylight", "SD10 body"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.libraryText);
+    EXIFInfo r = recordWithTags(8);
+    setAsciiTag(r, CorvidMake, c.make);
+    setAsciiTag(r, CorvidModelExtra, c.libraryText);
+    if (c.fileText) setAsciiTag(r, ModelExtra, c.fileText);
+    r.fillPseudoTags(QSize(), 0, 0);
+    EXPECT_EQ(exif_item_string(r.tags, CameraModelExtra), c.extra);
+  }
+}
+
 TEST(ExifPseudoTags, LensFromTheFirstSourceThatHasOne) {
   struct Case {
     const char* name;

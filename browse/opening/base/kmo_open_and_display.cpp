@@ -77,7 +77,7 @@ void KMO_OpenAndDisplay::display(const QString& file, CorvidData_wrapper* wrappe
   const int requested = steps.requestedImageIndex(wrapper, item, flags);
   log(QStringLiteral("Primary window processing for file ") + file);
   if (steps.processFile(wrapper, item, requested, gridRawOff) == kProcessingOutOfMemory) {
-    processingOutOfMemory(hold);
+    processingOutOfMemory(file, hold);
     return;
   }
   steps.takeLoneImageXmp(file, item, xmpEnabled);
@@ -156,7 +156,7 @@ void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper
   if (wrapper) {
     log(kmo_decodeFailureLine(*wrapper));
     if (wrapper->resultCode == kDecodeOutOfMemory) {
-      decodeOutOfMemory(hold);
+      decodeOutOfMemory(file, hold);
       return;
     }
     const int support = wrapper->supportLevel;
@@ -176,10 +176,15 @@ void KMO_OpenAndDisplay::failed(const QString& file, CorvidData_wrapper* wrapper
   }
   hold.handBackAll(QStringLiteral("openFilePart2: file not processed"));
   ports_.thumbs.blockThumbSignals(false);
-  hold.releaseLock(true, true);
+  // Paging goes on past a file that cannot be shown: the operations queued
+  // meanwhile are replayed as after any display, so a held key or a last
+  // press of End is not lost on a broken file.
+  const int op = ports_.end.computeNextOp();
+  hold.releaseLock(false, true);
   ports_.ui.setActionEnabled(QStringLiteral("TurnJPEG"), false);
   log(QStringLiteral("OpenFileAndDisplay: end1"));
-  ports_.thumbs.setFileActivationState(QString(), 0, false);
+  keepFileActive(file);
+  ports_.end.invokeNextOp(op);
 }
 
 void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
@@ -204,32 +209,40 @@ void KMO_OpenAndDisplay::showUnsupportedFile(const QString& file) {
   ports_.ui.setWBSB(true);
 }
 
-void KMO_OpenAndDisplay::decodeOutOfMemory(KMO_RoadHandBack& hold) {
+void KMO_OpenAndDisplay::decodeOutOfMemory(const QString& file, KMO_RoadHandBack& hold) {
   ports_.prompt.exec(
       kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot decode file"),
                   QStringLiteral("Insufficient memory, unable to decode file. <p>Consider decreasing "
                                  "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
                                  "tab")));
   log(QStringLiteral("Corvid returns OOM error"));
-  endAfterOutOfMemory(hold);
+  endAfterOutOfMemory(file, hold);
 }
 
-void KMO_OpenAndDisplay::processingOutOfMemory(KMO_RoadHandBack& hold) {
+void KMO_OpenAndDisplay::processingOutOfMemory(const QString& file, KMO_RoadHandBack& hold) {
   log(QStringLiteral("OpenFileAndDisplay: no memory error"));
   ports_.prompt.exec(
       kmo_roadBox(KMO_MessageBox::Critical, QStringLiteral("Insufficient memory: cannot process RAW data"),
                   QStringLiteral("Insufficient memory for RAW processing<p>Consider decreasing "
                                  "<b>Decoded RAW cache size</b> value<br/>in Preferences-&gt;Performance "
                                  "tab if the problem persists")));
-  endAfterOutOfMemory(hold);
+  endAfterOutOfMemory(file, hold);
 }
 
 // Running out of memory ends this open only: the memory the entries hold
 // goes back to the caches, the lock is free and paging stops, without a
 // prefetch that would ask for more memory.
-void KMO_OpenAndDisplay::endAfterOutOfMemory(KMO_RoadHandBack& hold) {
+void KMO_OpenAndDisplay::endAfterOutOfMemory(const QString& file, KMO_RoadHandBack& hold) {
   hold.handBackAll(QStringLiteral("openFilePart2: out of memory"));
   ports_.thumbs.blockThumbSignals(false);
   hold.releaseLock(true, true);
-  ports_.thumbs.setFileActivationState(QString(), 0, false);
+  keepFileActive(file);
+}
+
+// A file that could not be shown stays the active row of the list: paging
+// goes on from it and the position still counts it. Clearing the mark would
+// leave no active row, which disables every paging action until the user
+// picks a file by hand.
+void KMO_OpenAndDisplay::keepFileActive(const QString& file) {
+  ports_.thumbs.setFileActivationState(file, 3, false);
 }

@@ -69,9 +69,10 @@ class KMO_OpenAndDisplay : public KMO_OpenAndDisplayPort {
   void failed(const QString& file, CorvidData_wrapper* wrapper, JpegItem* item, int direction,
               KMO_RoadHandBack& hold);
   void showUnsupportedFile(const QString& file);
-  void decodeOutOfMemory(KMO_RoadHandBack& hold);
-  void processingOutOfMemory(KMO_RoadHandBack& hold);
-  void endAfterOutOfMemory(KMO_RoadHandBack& hold);
+  void decodeOutOfMemory(const QString& file, KMO_RoadHandBack& hold);
+  void processingOutOfMemory(const QString& file, KMO_RoadHandBack& hold);
+  void endAfterOutOfMemory(const QString& file, KMO_RoadHandBack& hold);
+  void keepFileActive(const QString& file);
   int pref(const char* key) const;
   void log(const QString& line) { ports_.log.debug(line); }
 

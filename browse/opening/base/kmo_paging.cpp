@@ -168,6 +168,10 @@ void KMO_Paging::computeNextFile() {
 
 void KMO_Paging::positionChanged(int pos, int total) {
   const KMO_PagingPosition p = pagingPosition(pos, total);
+  if (p.text != positionText_) {
+    positionText_ = p.text;
+    log(QStringLiteral("File position: ") + p.text);
+  }
   display_.setPositionText(p.text);
   display_.setPositionEnabled(p.positionEnabled);
   if (total <= 0) {

@@ -73,4 +73,6 @@ class KMO_Paging {
   KMO_PagingPort& rows_;
   KMO_PagingDisplayPort& display_;
   KMO_LogPort& log_;
+  // The position text last shown, logged when it changes.
+  QString positionText_;
 };

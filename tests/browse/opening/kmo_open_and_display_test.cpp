@@ -129,7 +129,9 @@ TEST(OpenAndDisplay, DirectionAndBenchmarkDecidePrefetchAndReplay) {
   }
 }
 
-TEST(OpenAndDisplay, NothingToShowEmptiesThePagingQueueAndStillPrefetchesAround) {
+// A file that cannot be shown ends its open with a message, stays the
+// active row and lets paging go on: the queued operations are replayed.
+TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefetchesAround) {
   struct Case {
     const char* what;
     bool withWrapper;
@@ -173,8 +175,8 @@ TEST(OpenAndDisplay, NothingToShowEmptiesThePagingQueueAndStillPrefetchesAround)
     rig.open(c.withWrapper ? &rig.wrapper : nullptr, nullptr, c.direction);
 
     EXPECT_EQ(rig.end.prefetches, c.prefetches);
-    EXPECT_TRUE(rig.end.replayed.isEmpty());
-    EXPECT_TRUE(rig.pager().isEmpty());
+    EXPECT_EQ(rig.end.replayed, QList<int>{paging_ops::NextFile});
+    EXPECT_EQ(rig.pager(), PagingOpsList{paging_ops::PrevFile});
     EXPECT_FALSE(rig.kit.lock.isHeld());
     EXPECT_EQ(rig.releases(), 1);
     EXPECT_EQ(rig.wrapperBack(), c.withWrapper ? 1 : 0);
@@ -184,7 +186,8 @@ TEST(OpenAndDisplay, NothingToShowEmptiesThePagingQueueAndStillPrefetchesAround)
     EXPECT_EQ(rig.ui.called("setCurrentFile " + rig.raw + " 3"), c.withWrapper);
     EXPECT_TRUE(rig.ui.calls.contains("setActionEnabled TurnJPEG off"));
     EXPECT_FALSE(rig.thumbs.signalsBlocked);
-    EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(QString(), 0));
+    // The file stays the active row, so paging goes on from it.
+    EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(rig.raw, 3));
     EXPECT_FALSE(rig.steps.steps.contains("requestedImageIndex"));
   }
 }
@@ -233,6 +236,7 @@ TEST(OpenAndDisplay, OutOfMemoryReportsHandsEverythingBackAndKeepsRunning) {
     EXPECT_TRUE(rig.end.prefetches.isEmpty());
     EXPECT_TRUE(rig.end.replayed.isEmpty());
     EXPECT_FALSE(rig.thumbs.signalsBlocked);
+    EXPECT_EQ(rig.thumbs.marks.last(), qMakePair(rig.raw, 3));
     EXPECT_FALSE(rig.steps.steps.contains("chooseAndDisplay"));
   }
 }

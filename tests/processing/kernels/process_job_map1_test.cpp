@@ -44,10 +44,12 @@ void referenceMosaic(const ScalarTransform& t, quint32 filters, bool three, cons
   }
 }
 
-// The rotated layout: only the diamond of each row.
+// The rotated layout: the diamond of each row is rendered and every other
+// pixel of the valid area turns opaque black, whatever the slice held before.
 void referenceRotated(const ScalarTransform& t, bool three, const float* in, quint32* out, const QSize& valid,
                       const uchar* lut, const QRect& tile, int D, int W) {
   for (int y = 0; y < valid.height(); ++y) {
+    for (int x = 0; x < valid.width(); ++x) out[y * side + x] = 0xFF000000u;
     const int row = tile.top() + y;
     const int u = std::abs(row - (D - 1));
     int v = row < W - D + 1 ? row + D - 1 : 2 * W - D + 1 - row;

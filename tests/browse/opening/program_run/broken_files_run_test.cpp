@@ -1,0 +1,177 @@
+// Paging past files that cannot be shown, in the built program: a folder of
+// colour-bar files with a cut DNG, a truncated JPEG and, where the samples
+// are found, a CR3 whose raw data was cut away. After the box about a
+// broken file the keys page on from it at once and the position counts it;
+// fifty quick presses of Right, then End and Home, reach the last and the
+// first file. The screens are kept in the test's build folder as
+// broken-file-box.png and broken-files-end.png.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/samples.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_broken_files_run_test {
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 90000;
+
+bool writeBars(const QString& path, std::vector<std::string> bars) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = std::move(bars);
+  layout.width = 300;
+  layout.height = 200;
+  return kmo::test::writeColourBarDng(path.toStdString(), layout);
+}
+
+// The first `bytes` of a whole file of `data`.
+bool writeCut(const QString& path, const QByteArray& data, int bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(data.left(bytes)) == qMin(bytes, data.size());
+}
+
+// The folder's files in list order: good ones first and last, the broken
+// ones between them. The CR3 comes from the samples when they are there.
+QStringList writeFolder(const QString& folder) {
+  const QDir dir(folder);
+  QStringList names;
+  if (!writeBars(dir.filePath("01.dng"), {"red", "green", "blue"})) return {};
+  names << "01.dng";
+  {
+    const std::vector<uint8_t> whole = kmo::test::colourBarDng({});
+    const QByteArray bytes(reinterpret_cast<const char*>(whole.data()), int(whole.size()));
+    if (!writeCut(dir.filePath("02.dng"), bytes, bytes.size() / 3)) return {};
+    names << "02.dng";
+  }
+  if (!writeBars(dir.filePath("03.dng"), {"blue", "yellow", "red"})) return {};
+  names << "03.dng";
+  const std::string cr3 = kmo::test::samplesDir().empty() ? std::string()
+                                                          : kmo::test::samplePath("canon/CanonRaw.cr3");
+  if (!cr3.empty() && QFile::exists(QString::fromStdString(cr3))) {
+    if (!QFile::copy(QString::fromStdString(cr3), dir.filePath("04.cr3"))) return {};
+    names << "04.cr3";
+  }
+  {
+    QImage image(400, 300, QImage::Format_RGB32);
+    image.fill(Qt::magenta);
+    const QString whole = dir.filePath("whole.jpeg.tmp");
+    if (!image.save(whole, "JPG", 90)) return {};
+    QFile file(whole);
+    if (!file.open(QIODevice::ReadOnly)) return {};
+    const QByteArray bytes = file.readAll();
+    file.remove();
+    if (!writeCut(dir.filePath("05.jpg"), bytes, 700)) return {};
+    names << "05.jpg";
+  }
+  if (!writeBars(dir.filePath("06.dng"), {"cyan", "magenta", "yellow"})) return {};
+  names << "06.dng";
+  return names;
+}
+
+QString position(int row, int count) { return QStringLiteral("File position: %1/%2").arg(row).arg(count); }
+
+// The last position the program logged.
+QString lastPosition(const ProgramRun& run) {
+  const QStringList lines = run.logLines().filter(QStringLiteral("File position: "));
+  return lines.isEmpty() ? QString() : lines.last();
+}
+
+bool waitFor(const std::function<bool()>& done) { return ProgramRun::pollUntil(done, kWaitMs); }
+
+class BrokenFilesRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(dir.isValid());
+    names = writeFolder(dir.path());
+    ASSERT_FALSE(names.isEmpty());
+  }
+
+  ::testing::AssertionResult start() {
+    // The folder opens at its first image rather than in the thumbnail grid.
+    run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+    if (!run.start({dir.path()}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      return ::testing::AssertionFailure() << qPrintable(run.output());
+    return reaches(1);
+  }
+
+  // Whether file `row` (from 1) comes to be the shown one: its name in the
+  // window's title and its place in the logged position.
+  ::testing::AssertionResult reaches(int row) {
+    if (!run.waitForWindow(names.value(row - 1), kWaitMs))
+      return ::testing::AssertionFailure() << "no window titled " << qPrintable(names.value(row - 1)) << "\n"
+                                           << qPrintable(run.logLines().join('\n'));
+    const QString wanted = position(row, int(names.size()));
+    if (!waitFor([&] { return lastPosition(run) == wanted; }))
+      return ::testing::AssertionFailure() << qPrintable(lastPosition(run)) << " instead of " << qPrintable(wanted);
+    return ::testing::AssertionSuccess();
+  }
+
+  // End, then Home, each typed into the window: the last file, then the
+  // first, and never a paging operation that found no current file.
+  void endThenHome() {
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("End")));
+    EXPECT_TRUE(reaches(int(names.size())));
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("Home")));
+    EXPECT_TRUE(reaches(1));
+    EXPECT_FALSE(run.logContains(QStringLiteral("could not find current file index")));
+  }
+
+  QTemporaryDir dir;
+  QStringList names;
+  ProgramRun run;
+};
+
+// The box about a file without images, answered with Return: the file stays
+// current and counted, and Right, End and Home go on from it without a click
+// anywhere.
+TEST_F(BrokenFilesRun, AfterTheBoxAboutABrokenFileTheKeysPageOnFromIt) {
+  ASSERT_TRUE(start());
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  const unsigned long box = run.waitForWindow(QStringLiteral("Cannot decode file"), kWaitMs);
+  ASSERT_NE(box, 0ul) << qPrintable(run.logLines().join('\n'));
+  run.saveScreen(QDir::current().filePath("broken-file-box.png"));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: end1"), kWaitMs));
+  EXPECT_EQ(lastPosition(run), position(2, int(names.size())));
+
+  // The window has the keyboard again, as a window manager gives it back
+  // when a box closes; its keys go wherever the program left the focus.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  EXPECT_TRUE(reaches(3));
+  endThenHome();
+  EXPECT_TRUE(run.closePolitely(30000));
+}
+
+// Without the boxes, fifty quick presses of Right run over the broken
+// files; End, pressed while they are still being worked off, and Home then
+// reach the last and the first file, and the position shows them.
+TEST_F(BrokenFilesRun, FiftyQuickRightPressesThenEndAndHomeReachTheLastAndTheFirstFile) {
+  run.setPref(QStringLiteral("WarnBrokenRaws"), 0);
+  ASSERT_TRUE(start());
+  QStringList presses;
+  for (int i = 0; i < 50; ++i) presses << QStringLiteral("Right");
+  ASSERT_TRUE(run.sendKeys(presses.join(' ') + QStringLiteral(" End")));
+  EXPECT_TRUE(reaches(int(names.size())));
+  // The cut DNG next to the first file was opened on the way and ended
+  // without an image; paging went on past it.
+  EXPECT_GE(run.logCount(QStringLiteral("OpenFileAndDisplay: end1")), 1);
+  run.saveScreen(QDir::current().filePath("broken-files-end.png"));
+  endThenHome();
+  EXPECT_TRUE(run.closePolitely(30000));
+}
+
+}  // namespace
+}  // namespace program_run_broken_files_run_test
