@@ -22,6 +22,7 @@
 #include "mainwindow/action_states.h"
 #include "mainwindow/action_texts.h"
 #include "mainwindow/main_actions.h"
+#include "metadata/kmo_runtime_config.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/window_prefs_pages.h"
 #include "shortcuts/base/kmo_user_event.h"
@@ -93,6 +94,10 @@ bool KMO_MainWindow::showSplash() {
 
 bool KMO_MainWindow::initXMPConfig() {
   xmpConfig = makeXMPConfigFromSettings(prefs, 1);
+  // The metadata readers map label texts to label numbers with the label
+  // style and texts of this configuration: without it every label reads
+  // as none.
+  KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(xmpConfig));
   return true;
 }
 

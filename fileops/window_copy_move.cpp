@@ -323,7 +323,15 @@ void KMO_WindowCopyMove::restoreAttrs(const file_attrs_t& attrs, const QString& 
 
 void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); }
 
-void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) { window_.undoStack().undoneRecord = record; }
+// The delivery the undo's folder refresh brings restores the check marks and
+// the current file from the record: the file list is told which files came
+// back.
+void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
+  window_.undoStack().undoneRecord = record;
+  KMO_PendingUndo& pending = window_.fileListState.pendingUndo;
+  pending.type = record.type;
+  pending.files = record.filesInOp(0);
+}
 
 void KMO_WindowCopyMove::afterMoveUndone() {
   if (!window_.filterHost) return;

@@ -3,12 +3,29 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "xmp/xmp_complaints.h"
+
+namespace {
+
+// Runs one toolkit call with its complaint caught; `complaint` receives it
+// when the call fails.
+template <typename Call>
+bool xmpFileQuietly(QString& complaint, Call call) {
+  KMO_XmpComplaintCapture capture;
+  const bool ok = call();
+  if (!ok) complaint = capture.text();
+  return ok;
+}
+
+}  // namespace
+
 
 KMO_XmpFile::KMO_XmpFile() { file_ = KMO_XmpTree().isValid() ? xmp_files_new() : nullptr; }
 
 KMO_XmpFile::~KMO_XmpFile() {
   if (!file_) return;
-  if (open_) xmp_files_close(file_, XMP_CLOSE_NOOPTION);
+  QString ignored;
+  if (open_) xmpFileQuietly(ignored, [&] { return xmp_files_close(file_, XMP_CLOSE_NOOPTION); });
   xmp_files_free(file_);
 }
 
@@ -21,30 +38,36 @@ bool KMO_XmpFile::open(const QString& path, uint32_t options) {
   if (!file_) return false;
   if (open_) close();
   // The toolkit's handlers take a relative path apart wrongly.
-  const QByteArray absolute = QFile::encodeName(QFileInfo(path).absoluteFilePath());
-  open_ = xmp_files_open(file_, absolute.constData(), XmpOpenFileOptions(options));
+  path_ = QFileInfo(path).absoluteFilePath();
+  const QByteArray absolute = QFile::encodeName(path_);
+  open_ = xmpFileQuietly(lastError_, [&] { return xmp_files_open(file_, absolute.constData(), XmpOpenFileOptions(options)); });
   return open_;
 }
 
 xmp_get_t KMO_XmpFile::getXmp(KMO_XmpTree& tree) {
   if (!open_ || !tree.isValid()) return xmp_get_t::failed;
   tree.erase();
-  if (xmp_files_get_xmp(file_, tree.handle())) return xmp_get_t::found;
+  QString complaint;
+  if (xmpFileQuietly(complaint, [&] { return xmp_files_get_xmp(file_, tree.handle()); })) return xmp_get_t::found;
   // The toolkit answers false both for a file without XMP and for an error;
   // only the error leaves an error code behind.
-  return xmp_get_error() == 0 ? xmp_get_t::absent : xmp_get_t::failed;
+  const int error = xmp_get_error();
+  if (error == 0) return xmp_get_t::absent;
+  lastError_ = complaint.isEmpty() ? QStringLiteral("error %1").arg(error) : complaint;
+  kmo_report_unreadable_xmp(path_, lastError_, QByteArray());
+  return xmp_get_t::failed;
 }
 
 bool KMO_XmpFile::canPutXmp(const KMO_XmpTree& tree) {
-  return open_ && tree.isValid() && xmp_files_can_put_xmp(file_, tree.handle());
+  return open_ && tree.isValid() && xmpFileQuietly(lastError_, [&] { return xmp_files_can_put_xmp(file_, tree.handle()); });
 }
 
 bool KMO_XmpFile::putXmp(const KMO_XmpTree& tree) {
-  return open_ && tree.isValid() && xmp_files_put_xmp(file_, tree.handle());
+  return open_ && tree.isValid() && xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, tree.handle()); });
 }
 
 bool KMO_XmpFile::close(uint32_t options) {
   if (!open_) return false;
   open_ = false;
-  return xmp_files_close(file_, XmpCloseFileOptions(options));
+  return xmpFileQuietly(lastError_, [&] { return xmp_files_close(file_, XmpCloseFileOptions(options)); });
 }

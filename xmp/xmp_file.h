@@ -42,7 +42,14 @@ class KMO_XmpFile {
   // reported an error (the file counts as closed either way).
   bool close(uint32_t options = XMP_CLOSE_NOOPTION);
 
+  // The toolkit's complaint about the last call that failed; kept off the
+  // error stream. A failed fetch of the XMP is logged once per file
+  // ("Unreadable XMP in <file>: <reason>").
+  const QString& lastError() const { return lastError_; }
+
  private:
   XmpFilePtr file_ = nullptr;
   bool open_ = false;
+  QString path_;
+  QString lastError_;
 };

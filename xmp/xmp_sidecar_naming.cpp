@@ -4,6 +4,7 @@
 #include <QFileInfo>
 
 #include "xmp/kmo_xmpw_config.h"
+#include "xmp/xmp_complaints.h"
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_tree.h"
 
@@ -96,7 +97,10 @@ QString _getXMPFileForRaw(const QString& imagePath, unsigned flags, QString* ext
   QByteArray content;
   if (!readWholeSidecar(name, content) || content.size() <= kLongestNoXmp) return QString();
   KMO_XmpTree sidecar;
-  if (!sidecar.parse(content)) return QString();
+  if (!sidecar.parse(content)) {
+    kmo_report_unreadable_xmp(name, sidecar.parseError(), content);
+    return QString();
+  }
   return sidecarBelongsTo(sidecar, imagePath) ? name : QString();
 }
 
@@ -108,8 +112,11 @@ QStringList _getRawFileForXMPFileForRaw(const QString& imagePath, unsigned flags
   if (content.size() <= kLongestNoXmp) return {};
   KMO_XmpTree sidecar;
   QString extension;
-  if (!sidecar.parse(content) || !sidecarDeclaredExtension(sidecar, extension) || extension.isEmpty())
+  if (!sidecar.parse(content)) {
+    kmo_report_unreadable_xmp(name, sidecar.parseError(), content);
     return {imagePath};
+  }
+  if (!sidecarDeclaredExtension(sidecar, extension) || extension.isEmpty()) return {imagePath};
   const QString base = QFileInfo(imagePath).completeBaseName();
   return {besideImage(imagePath, base + QLatin1Char('.') + extension.toUpper()),
           besideImage(imagePath, base + QLatin1Char('.') + extension.toLower())};

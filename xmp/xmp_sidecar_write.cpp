@@ -10,6 +10,7 @@
 
 #include "fileops/base/kmo_file_io.h"
 #include "fileops/base/safe_file_write.h"
+#include "xmp/xmp_complaints.h"
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_tree.h"
 
@@ -73,7 +74,9 @@ bool writeSidecarText(const QString& sidecarPath, const QString& imagePath, cons
 bool keepDamagedSidecar(const QString& sidecarPath) {
   QByteArray content;
   if (!QFileInfo::exists(sidecarPath) || !readWholeSidecar(sidecarPath, content) || content.size() < 2) return true;
-  if (KMO_XmpTree().parse(content)) return true;
+  KMO_XmpTree tree;
+  if (tree.parse(content)) return true;
+  kmo_report_unreadable_xmp(sidecarPath, tree.parseError(), content);
   const QString backup = sidecarPath + QStringLiteral(".bak");
   if (kmo_safe_write_file(backup, content).ok()) {
     qDebug() << "XMP Write: unreadable sidecar kept as" << backup;

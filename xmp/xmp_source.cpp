@@ -1,6 +1,7 @@
 #include "xmp/xmp_source.h"
 
 #include "xmp/kmo_xmpw_config.h"
+#include "xmp/xmp_complaints.h"
 #include "xmp/xmp_dates.h"
 #include "xmp/xmp_file.h"
 #include "xmp/xmp_jpeg_write.h"
@@ -43,6 +44,7 @@ sidecar_t readSidecar(const QString& imagePath, unsigned flags) {
   if (sidecar.path.size() >= kShortestSidecarName) readWholeSidecar(sidecar.path, content);
   if (content.size() < kShortestSidecar) return sidecar;
   if (!sidecar.tree.parse(content)) {
+    kmo_report_unreadable_xmp(sidecar.path, sidecar.tree.parseError(), content);
     sidecar.damaged = true;
     return sidecar;
   }
@@ -80,8 +82,10 @@ bool readXMPFile(KMO_XmpTree& xmpTree, KMO_XmpTree* sidecarTree, const QString& 
 
   KMO_XmpTree embedded;
   bool haveEmbedded = false;
-  if (!packet.isEmpty())
+  if (!packet.isEmpty()) {
     haveEmbedded = embedded.parse(packet);
+    if (!haveEmbedded) kmo_report_unreadable_xmp(imagePath, embedded.parseError(), packet);
+  }
   else if (!(flags & XMPW_NO_JPEG_READ) && isJpegPath(imagePath))
     haveEmbedded = readJpegXmp(imagePath, embedded, jpegPacketOut);
 

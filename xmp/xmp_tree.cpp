@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "xmp/xmp_complaints.h"
 #include "xmp/xmp_toolkit.h"
 
 namespace {
@@ -43,7 +44,7 @@ KMO_XmpTree::~KMO_XmpTree() {
   if (xmp_) xmp_free(xmp_);
 }
 
-KMO_XmpTree::KMO_XmpTree(const KMO_XmpTree& other) {
+KMO_XmpTree::KMO_XmpTree(const KMO_XmpTree& other) : parseError_(other.parseError_) {
   if (other.xmp_) xmp_ = xmp_copy(other.xmp_);
 }
 
@@ -51,22 +52,41 @@ KMO_XmpTree& KMO_XmpTree::operator=(const KMO_XmpTree& other) {
   if (this != &other) {
     KMO_XmpTree copy(other);
     std::swap(xmp_, copy.xmp_);
+    parseError_ = other.parseError_;
   }
   return *this;
 }
 
-KMO_XmpTree::KMO_XmpTree(KMO_XmpTree&& other) noexcept : xmp_(std::exchange(other.xmp_, nullptr)) {}
+KMO_XmpTree::KMO_XmpTree(KMO_XmpTree&& other) noexcept
+    : xmp_(std::exchange(other.xmp_, nullptr)), parseError_(std::move(other.parseError_)) {}
 
 KMO_XmpTree& KMO_XmpTree::operator=(KMO_XmpTree&& other) noexcept {
   std::swap(xmp_, other.xmp_);
+  std::swap(parseError_, other.parseError_);
   return *this;
 }
 
 bool KMO_XmpTree::parse(const char* data, size_t length) {
   erase();
-  if (!xmp_ || !data || !length) return false;
+  parseError_.clear();
+  if (!xmp_) {
+    parseError_ = QStringLiteral("the XMP toolkit is not available");
+    return false;
+  }
+  if (!data || !length) {
+    parseError_ = QStringLiteral("empty packet");
+    return false;
+  }
+  bool parsed;
+  QString complaint;
+  {
+    KMO_XmpComplaintCapture capture;
+    parsed = xmp_parse(xmp_, data, length);
+    complaint = capture.text();
+  }
+  if (parsed) return true;
+  parseError_ = !complaint.isEmpty() ? complaint : QStringLiteral("error %1").arg(xmp_get_error());
   // A failed parse may leave part of the packet behind.
-  if (xmp_parse(xmp_, data, length)) return true;
   erase();
   return false;
 }

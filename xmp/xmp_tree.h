@@ -32,9 +32,13 @@ class KMO_XmpTree {
   bool isValid() const { return xmp_ != nullptr; }
 
   // Replaces the tree by the parsed packet (no parse options). On a parse
-  // error the tree is left empty and the answer is false.
+  // error the tree is left empty, the answer is false and parseError()
+  // tells why; the toolkit's own complaint is kept off the error stream.
   bool parse(const char* data, size_t length);
   bool parse(const QByteArray& packet) { return parse(packet.constData(), size_t(packet.size())); }
+  // Why the last parse failed, in the toolkit's words; empty after a
+  // parse that succeeded.
+  const QString& parseError() const { return parseError_; }
   // Removes every property.
   void erase();
 
@@ -78,4 +82,5 @@ class KMO_XmpTree {
 
  private:
   XmpPtr xmp_ = nullptr;
+  QString parseError_;
 };

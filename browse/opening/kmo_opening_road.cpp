@@ -67,7 +67,7 @@ struct KMO_OpeningRoad::Parts {
   Parts(const KMO_OpeningRoadObjects& o, const KMO_OpeningRoadHost& h)
       : objects(o),
         listState(h.listState ? *h.listState : ownListState),
-        thumbList(o.thumbs),
+        thumbList(o.thumbs, &h.ui),
         model(h.model ? *h.model : thumbList),
         caches(o.rawCache, o.jpegCache),
         fileCache(o.fileNameCache),

@@ -1,5 +1,7 @@
 #include "browse/opening/thumb_list_adapter.h"
 
+#include "browse/opening/base/kmo_road_interface_port.h"
+
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -7,7 +9,8 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 
-KMO_ThumbListAdapter::KMO_ThumbListAdapter(thumbnail_data_t& thumbs) : thumbs(thumbs) {}
+KMO_ThumbListAdapter::KMO_ThumbListAdapter(thumbnail_data_t& thumbs, KMO_RoadInterfacePort* ui)
+    : thumbs(thumbs), ui(ui) {}
 
 int KMO_ThumbListAdapter::indexOfPath(const QString& path) { return thumbs.model->indexOfPath(path).row(); }
 
@@ -77,7 +80,11 @@ void KMO_ThumbListAdapter::repaintViews() {
   if (thumbs.gridView->isVisible()) thumbs.gridView->viewport()->update();
 }
 
-void KMO_ThumbListAdapter::startFilmstripTimer(int) {}  // the filmstrip's request window starts on its scrolling
+// Files that joined the list (a restored or copied file among them) get
+// their thumbnails only when the visible rows are asked for again.
+void KMO_ThumbListAdapter::startFilmstripTimer(int ms) {
+  if (ui) ui->scheduleFilmstripViewTimer(ms);
+}
 
 bool KMO_ThumbListAdapter::startThumbQueue() { return thumbs.startThumbQueue(); }
 

@@ -6,13 +6,16 @@
 #include "browse/opening/base/kmo_opening_model_port.h"
 #include "browse/opening/base/kmo_thumb_activation_port.h"
 
+class KMO_RoadInterfacePort;
 class thumbnail_data_t;
 
 class KMO_ThumbListAdapter : public KMO_OpeningModelPort,
                              public KMO_FileListModelPort,
                              public KMO_ThumbActivationPort {
  public:
-  explicit KMO_ThumbListAdapter(thumbnail_data_t& thumbs);
+  // `ui` schedules the refresh of the visible thumbnails; without one the
+  // refresh is left to the views' own scrolling.
+  explicit KMO_ThumbListAdapter(thumbnail_data_t& thumbs, KMO_RoadInterfacePort* ui = nullptr);
 
   // Opening entries.
   int indexOfPath(const QString& path) override;
@@ -49,4 +52,5 @@ class KMO_ThumbListAdapter : public KMO_OpeningModelPort,
 
  private:
   thumbnail_data_t& thumbs;
+  KMO_RoadInterfacePort* ui;
 };

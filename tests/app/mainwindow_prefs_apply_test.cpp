@@ -18,6 +18,25 @@
 
 namespace {
 
+// The metadata readers map label texts with the window's XMP configuration,
+// so the window hands it over as soon as it is built, in the stored label
+// style.
+TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLabelStyle) {
+  KMO_RuntimeConfig::instance().resetForTest();
+  KMO_Settings("Prefs").setValue(QStringLiteral("XmpLabelStyle"), 2);
+  {
+    KMO_MainWindow window;
+    const KMO_XMPWConfig published = runtimeXMPConfig();
+    EXPECT_EQ(KMO_RuntimeConfig::generation(GP_XMP_CONFIG), 1);
+    EXPECT_EQ(published.generation, window.xmpConfig.generation);
+    EXPECT_EQ(published.labelStyle, 2);
+    EXPECT_EQ(published.xmpLabels(), window.xmpConfig.xmpLabels());
+    EXPECT_EQ(published.labelToValue(QStringLiteral("Good to Use")), 3);
+    EXPECT_EQ(published.labelToValue(QStringLiteral("Blue")), 4);
+  }
+  KMO_Settings("Prefs").remove(QStringLiteral("XmpLabelStyle"));
+}
+
 TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsDialog, nullptr);

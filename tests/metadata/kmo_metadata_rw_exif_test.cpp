@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/file_type_detector.h"
+#include "app/base/kmo_prefs.h"
 #include "browse/filelist/base/dual_file_info.h"
 #include "exif/exif_info.h"
 #include "metadata/kmo_exifxmp_item.h"
@@ -22,6 +23,8 @@
 #include "tests/support/exif/exif_record_builder.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
+#include "tests/support/xmp/xmp_fixtures.h"
+#include "xmp/xmp_config_from_settings.h"
 
 namespace {
 
@@ -228,6 +231,35 @@ TEST_F(MetadataReader, PairedJpegIsReadWhenTheMainFileIsMissing) {
   EXPECT_EQ(found, MDR_EXIF | MDR_XMP);
   EXPECT_EQ(item->size, QSize(16, 8));
   EXPECT_EQ(item->captureTime, quint32(localSeconds("2018:01:02 03:04:05")));
+}
+
+// The readers map a sidecar's label text to a label number with the XMP
+// configuration the window published: the text of the label style in
+// force, then of any other style, without regard to case.
+TEST_F(MetadataReader, SidecarLabelsBecomeNumbersUnderEveryPublishedLabelStyle) {
+  struct label_case_t {
+    int style;
+    const char* text;
+    int label;
+  };
+  const label_case_t cases[] = {
+      {0, "Approved", 3}, {0, "Blue", 4},           {1, "Green", 3},      {1, "red", 1},
+      {2, "Good to Use", 3}, {2, "Purple", 5},      {3, "Keeper", 3},     {3, "Second", 2},
+  };
+  const QString image = write("a.jpg", jpegWithExif(16, 8, ExifTags()));
+  for (const label_case_t& c : cases) {
+    SCOPED_TRACE(QStringLiteral("style %1, %2").arg(c.style).arg(QLatin1String(c.text)).toStdString());
+    KMO_Prefs prefs;
+    prefs.ints[QStringLiteral("UseXMP")] = 1;
+    prefs.ints[QStringLiteral("XmpLabelStyle")] = c.style;
+    prefs.strings[QStringLiteral("XmpCustomLabel3")] = QStringLiteral("Keeper");
+    KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(makeXMPConfigFromSettings(prefs, 1)));
+    writeBytes(dir.filePath("a.xmp"), xmpPacket({{"xmp:Rating", "2"}, {"xmp:Label", c.text}}));
+    const auto item = read(image);
+    EXPECT_EQ(item->xmp.rating, 2);
+    EXPECT_EQ(item->xmp.label, c.label);
+    EXPECT_EQ(item->xmp.labelText, QLatin1String(c.text));
+  }
 }
 
 TEST_F(MetadataReader, CutAndHostileJpegsEndWithoutSizeOrExif) {

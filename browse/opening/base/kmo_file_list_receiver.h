@@ -85,6 +85,7 @@ class KMO_FileListReceiver {
 
   // Second half: what to show once the model has the list.
   void afterUnchangedList(Delivery& d);
+  void afterUnchangedUndoList();
   void afterChangedList(Delivery& d);
   void showFilteredOutMessage(const Delivery& d);
   void positionAfterChange(Delivery& d);

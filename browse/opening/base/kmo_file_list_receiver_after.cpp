@@ -43,6 +43,7 @@ void KMO_FileListReceiver::afterUnchangedList(Delivery& d) {
   if (metadataWanted(d, kSortMetadataKept) && (!d.needSortMetadata.isEmpty() || !d.needFilterMetadata.isEmpty()))
     ports_.metadata.decodeFiles(KMO_ThumbModel::joinDFL(d.needSortMetadata, d.needFilterMetadata), kMetadataMask,
                                 kQueueMetadata);
+  if (d.flags & kUndoMove) afterUnchangedUndoList();
   if (d.flags & fc_flags::FolderRenamed) {
     ports_.list.startFilmstripTimer(50);
     const QString folder = opening_.currentFolder.isEmpty() ? opening_.openedFolder : opening_.currentFolder;
@@ -58,6 +59,19 @@ void KMO_FileListReceiver::afterUnchangedList(Delivery& d) {
     log("getFileList/noSubmit result, no raw files found");
     ports_.noFile.noRawFilesFound(d.bf, d.noFilesMode);
   }
+}
+
+// The list an undone move restored can arrive unchanged: the folder watcher
+// or an earlier refresh installed the files already. The restored files
+// still get their thumbnails asked for and the check marks and current file
+// of the undone record, once.
+void KMO_FileListReceiver::afterUnchangedUndoList() {
+  ports_.list.startFilmstripTimer(50);
+  if (!state_.pendingUndo.restoresSelection()) return;
+  log("getFileList: undoMove with the list unchanged, restoring the selection");
+  const QStringList files = state_.pendingUndo.files;
+  state_.pendingUndo = KMO_PendingUndo();
+  ports_.panels.restoreUndoSelection(files);
 }
 
 void KMO_FileListReceiver::openFirstFile(const char* logText) {

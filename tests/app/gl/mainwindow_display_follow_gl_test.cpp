@@ -123,10 +123,12 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
   KMO_MainWindow::initCPU();
   for (const int colourManagement : {1, 0}) {
     SCOPED_TRACE(colourManagement);
-    const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
     const int displayGeneration = KMO_RuntimeConfig::generation(GP_DISPLAY_COLOR_MANAGEMENT);
     KMO_MainWindow window;
     ASSERT_FALSE(window.constructionFailed());
+    // Construction publishes the XMP configuration; the start-up after it
+    // leaves that configuration alone.
+    const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
     window.prefs.ints[QStringLiteral("ColorManagement")] = colourManagement;
     window.prefs.ints[QStringLiteral("RAWInternalProfile")] = 1;
     // Nothing asks or searches: no duplicate-key question, no program

@@ -231,6 +231,30 @@ TEST_F(FileListReceiver, UndoDeliveryShowsTheListFreesTheLockThenUndoes) {
   EXPECT_TRUE(roadCalls().isEmpty());
 }
 
+// The folder watcher may have listed the files an undone move brought back
+// before the undo's own delivery arrives: that delivery is unchanged, yet
+// the restored files still get their thumbnails asked for and the undone
+// record's check marks and current file, once.
+TEST_F(FileListReceiver, UnchangedUndoDeliveryStillRestoresTheSelectionOnceAndAsksForThumbnails) {
+  thumbs.answer = 0;
+  list.pendingUndo.type = 6;
+  list.pendingUndo.files = QStringList{"/p/X.CR2"};
+  // A plain refresh leaves the record for the undo's delivery.
+  deliver({"/p/X.CR2", "/p/B.CR2"}, "/p", 0x1);
+  EXPECT_FALSE(panels.calls.contains("undoSelection:/p/X.CR2"));
+  EXPECT_EQ(list.pendingUndo.type, 6);
+
+  deliver({"/p/X.CR2", "/p/B.CR2"}, "/p", 0x4000);
+  EXPECT_EQ(panels.calls.filter("undoSelection").size(), 1);
+  EXPECT_TRUE(panels.calls.contains("undoSelection:/p/X.CR2"));
+  EXPECT_TRUE(thumbs.calls.contains("filmstripTimer:50"));
+  EXPECT_EQ(list.pendingUndo.type, 0);
+
+  // A second delivery finds nothing left to restore.
+  deliver({"/p/X.CR2", "/p/B.CR2"}, "/p", 0x4000);
+  EXPECT_EQ(panels.calls.filter("undoSelection").size(), 1);
+}
+
 TEST_F(FileListReceiver, CaptionAndEmptyFolderMessageFollowTheBrowsingMode) {
   struct Case {
     unsigned flags;

@@ -1,6 +1,7 @@
 // The thumbnail controller behind the file-list receiver: the standard
 // selection model is silent while a list is installed and takes the
-// model's check marks when released.
+// model's check marks when released; the refresh of the visible thumbnails
+// after a list change is scheduled through the window.
 #include "browse/opening/thumb_list_adapter.h"
 
 #include <QItemSelectionModel>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "tests/support/opening/fake_road_interface.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
@@ -52,6 +54,17 @@ TEST(ThumbListAdapter, OwnSelectionModeHasNothingToBlock) {
   adapter.blockSelectionSignals();
   adapter.unlockSelectionSignals();
   EXPECT_EQ(thumbs.selectionModel, nullptr);
+}
+
+// Files that joined the list get their thumbnails only when the visible
+// rows are asked for again: the adapter schedules that through the window.
+TEST(ThumbListAdapter, FilmstripTimerIsScheduledThroughTheWindow) {
+  QWidget parent;
+  thumbnail_data_t thumbs(0u, 0u, 0u, QSize(), nullptr, nullptr, &parent);
+  kmo::test::FakeRoadInterface ui;
+  KMO_ThumbListAdapter adapter(thumbs, &ui);
+  adapter.startFilmstripTimer(50);
+  EXPECT_EQ(ui.calls, QStringList{"scheduleFilmstripViewTimer 50"});
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rejecting in the built program: the reject key moves the shown file with
 // its sidecar into the "_Rejected" folder it makes beside it, the next file
-// is shown, and the undo key moves both back.
+// is shown, and the undo key moves both back; the file that came back is
+// the current file again and its thumbnail is read anew.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -27,6 +28,29 @@ constexpr int kWaitMs = 30000;
 
 bool waitFor(const std::function<bool()>& done) {
   return ProgramRun::pollUntil([&] { return done(); }, kWaitMs);
+}
+
+// The files the program started to open, in order.
+QStringList openedFiles(const ProgramRun& run) {
+  QStringList files;
+  const QString mark = QStringLiteral("startOpeningFile got ");
+  for (const QString& line : run.logLines()) {
+    const int at = line.indexOf(mark);
+    if (at >= 0) files << line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+  }
+  return files;
+}
+
+// How many thumbnails of `path` were read, decoded or taken from the
+// thumbnail database.
+int thumbnailReads(const ProgramRun& run, const QString& path) {
+  int reads = 0;
+  for (const QString& line : run.logLines())
+    if ((line.contains(QLatin1String("Decoding the thumbnail of")) ||
+         line.contains(QLatin1String("Thumbnail read from the database for"))) &&
+        line.contains(path))
+      ++reads;
+  return reads;
 }
 
 TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
@@ -61,10 +85,20 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   EXPECT_TRUE(waitFor([&] { return run.displaysEnded() >= 2 && run.logContains(dir.filePath("02.dng")); }));
 
   QThread::msleep(500);
+  const QString first = dir.filePath("01.dng");
+  const int readsBefore = thumbnailReads(run, first);
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(waitFor([&] { return QFile::exists(dir.filePath("01.dng")) && QFile::exists(dir.filePath("01.xmp")); }))
       << qPrintable(run.logLines().join('\n'));
   EXPECT_FALSE(QFile::exists(rejected + "/01.dng"));
+  // The file that came back is shown again, with a thumbnail of its own
+  // rather than the loading placeholder.
+  EXPECT_TRUE(waitFor([&] {
+    const QStringList opened = openedFiles(run);
+    return !opened.isEmpty() && opened.last().contains(first) && run.displaysEnded() >= 3;
+  })) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(waitFor([&] { return thumbnailReads(run, first) > readsBefore; }))
+      << qPrintable(run.logLines().join('\n'));
 
   EXPECT_TRUE(run.closePolitely(10000));
 }

@@ -1,8 +1,11 @@
 // Culling in the built program: a rating key on the shown file writes its
 // sidecar, which an independent reader sees, and confirms over the image;
-// the undo key puts the earlier rating back. The
-// screens are kept in the test's build folder as culling-before.png and
-// culling-rated.png.
+// the undo key puts the earlier rating back. Colour labels set with the
+// label keys, and one a sidecar was given by hand, are read back after a
+// restart, so that the label filter passes them; a sidecar that is not XMP
+// is named once in the log and nothing of the parser reaches the output.
+// The screens are kept in the test's build folder as culling-before.png
+// and culling-rated.png.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -47,6 +50,18 @@ bool waitFor(const std::function<bool()>& done) {
   return ProgramRun::pollUntil([&] { return done(); }, kWaitMs);
 }
 
+bool fileHolds(const QString& path, const QByteArray& text) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) && file.readAll().contains(text);
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
+
 TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -84,6 +99,60 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   EXPECT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 0); }))
       << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(run.closePolitely(30000));
+}
+
+
+TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  kmo::test::ColourBarLayout bars;
+  bars.bars = {"red", "green", "blue"};
+  bars.width = 300;
+  bars.height = 200;
+  for (const char* name : {"01.dng", "02.dng", "03.dng", "04.dng"})
+    ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(dir.path()).filePath(name).toStdString(), bars));
+  ASSERT_TRUE(writeFile(dir.filePath("03.xmp"),
+                        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+                        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+                        "  <rdf:Description rdf:about=\"\" xmlns:xmp=\"http://ns.adobe.com/xap/1.0/\"\n"
+                        "   xmp:Rating=\"2\" xmp:Label=\"Red\"/>\n"
+                        " </rdf:RDF>\n"
+                        "</x:xmpmeta>\n"));
+  // Cut short: no parser can read it.
+  ASSERT_TRUE(writeFile(dir.filePath("04.xmp"), "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n <rdf:RDF"));
+
+  ProgramRun run;
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(logText(run));
+  // Label 3 and label 4 of the default style: Green and Blue.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+8")));
+  ASSERT_TRUE(waitFor([&] { return fileHolds(dir.filePath("01.xmp"), "Green"); })) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
+  ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 2 && run.logContains(dir.filePath("02.dng")); }))
+      << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+9")));
+  ASSERT_TRUE(waitFor([&] { return fileHolds(dir.filePath("02.xmp"), "Blue"); })) << qPrintable(logText(run));
+  ASSERT_TRUE(run.closePolitely(30000));
+
+  // The next run remembers a filter of labels 1, 3 and 4 (codes 0x302,
+  // 0x304 and 0x305); recalled, it passes exactly the three labelled files.
+  run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("FilesFilter"), QStringLiteral("770;772;773"));
+  QFile::remove(run.logFile());
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(logText(run));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+v")));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering settings recalled"), kWaitMs)) << qPrintable(logText(run));
+  EXPECT_TRUE(waitFor([&] { return run.logContains(QStringLiteral("3 passed through filter,")); }))
+      << qPrintable(logText(run));
+
+  const QString unreadable = QStringLiteral("Unreadable XMP in %1: ").arg(dir.filePath("04.xmp"));
+  EXPECT_TRUE(waitFor([&] { return run.logCount(unreadable) >= 1; })) << qPrintable(logText(run));
+  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_EQ(run.logCount(unreadable), 1) << qPrintable(logText(run));
+  EXPECT_FALSE(run.output().contains(QStringLiteral("XML parsing failure"))) << qPrintable(run.output());
 }
 
 }  // namespace
