@@ -53,19 +53,26 @@ class DecoderHost : public kmo::test::FakeCullingHost {
 };
 
 // Reads the decoder's queued re-reads on this thread and hands the results
-// back as its workers would; how many there were.
+// back as its workers would, retries included (a thumbnail the reader
+// cannot make here goes back to the retry queue first); how many jobs ran.
 int runRereads(KMO_MetadataDecoder& decoder) {
   KMO_MetadataDecoderTestPeer peer{decoder};
-  const MetadataQueueList jobs = peer.urgentQueue();
-  peer.urgentQueue().clear();
-  for (MetadataQueueItem job : jobs) {
-    std::atomic<int> run{0};
-    job.decodeStartMs = QDateTime::currentMSecsSinceEpoch();
-    SharedMetadataCacheItem result = decoder.reader()->decodeFile(job, run);
-    job.decodeEndMs = QDateTime::currentMSecsSinceEpoch();
-    decoder.decoderFinished(0, job, result);
+  int ran = 0;
+  for (int round = 0; round < 5; ++round) {
+    MetadataQueueList jobs = peer.urgentQueue() + peer.retryQueue();
+    peer.urgentQueue().clear();
+    peer.retryQueue().clear();
+    if (jobs.isEmpty()) break;
+    for (MetadataQueueItem job : jobs) {
+      std::atomic<int> run{0};
+      job.decodeStartMs = QDateTime::currentMSecsSinceEpoch();
+      SharedMetadataCacheItem result = decoder.reader()->decodeFile(job, run);
+      job.decodeEndMs = QDateTime::currentMSecsSinceEpoch();
+      decoder.decoderFinished(0, job, result);
+      ++ran;
+    }
   }
-  return jobs.size();
+  return ran;
 }
 
 int labelOnDisk(const QString& image, const KMO_XMPWConfig& config) {
@@ -110,7 +117,9 @@ TEST(MainWindowLabelUndo, ALabelUndoneAfterARotationLeavesTheSidecarWithoutIt) {
   ASSERT_TRUE(culling.rotateView(90, true, false, true, false));
   EXPECT_GE(runRereads(*decoder), 1);
   EXPECT_EQ(host.undo.size(), 1);
+  // Read back from the file, the label comes with its text.
   EXPECT_EQ(host.rowXMP(0).label, 1);
+  EXPECT_EQ(host.rowXMP(0).labelText, window.xmpConfig.valueToLabel(1));
 
   // The undo key takes the label record and clears the label on disk.
   EXPECT_TRUE(culling.undoBatchLabelOrRating(host.undo.last()));

@@ -36,7 +36,9 @@ QStringList openedFiles(const ProgramRun& run) {
   const QString mark = QStringLiteral("startOpeningFile got ");
   for (const QString& line : run.logLines()) {
     const int at = line.indexOf(mark);
-    if (at >= 0) files << line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (at < 0) continue;
+    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (QFileInfo(path).isAbsolute()) files << path;
   }
   return files;
 }
@@ -87,6 +89,8 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   QThread::msleep(500);
   const QString first = dir.filePath("01.dng");
   const int readsBefore = thumbnailReads(run, first);
+  const QString shownFirst = QStringLiteral("Opened ") + first;
+  const int shownBefore = run.logCount(shownFirst);
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(waitFor([&] { return QFile::exists(dir.filePath("01.dng")) && QFile::exists(dir.filePath("01.xmp")); }))
       << qPrintable(run.logLines().join('\n'));
@@ -95,7 +99,7 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   // rather than the loading placeholder.
   EXPECT_TRUE(waitFor([&] {
     const QStringList opened = openedFiles(run);
-    return !opened.isEmpty() && opened.last().contains(first) && run.displaysEnded() >= 3;
+    return !opened.isEmpty() && opened.last() == first && run.logCount(shownFirst) > shownBefore;
   })) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(waitFor([&] { return thumbnailReads(run, first) > readsBefore; }))
       << qPrintable(run.logLines().join('\n'));
