@@ -65,7 +65,9 @@ KMO_XmpComplaintCapture::KMO_XmpComplaintCapture() : previous_(xmpComplaintTarge
   xmpComplaintTarget = &caught_;
 }
 
-KMO_XmpComplaintCapture::~KMO_XmpComplaintCapture() { xmpComplaintTarget = previous_; }
+KMO_XmpComplaintCapture::~KMO_XmpComplaintCapture() {
+  xmpComplaintTarget = previous_;
+}
 
 QString KMO_XmpComplaintCapture::text() const {
   QStringList lines;

@@ -19,7 +19,6 @@ bool xmpFileQuietly(QString& complaint, Call call) {
 
 }  // namespace
 
-
 KMO_XmpFile::KMO_XmpFile() { file_ = KMO_XmpTree().isValid() ? xmp_files_new() : nullptr; }
 
 KMO_XmpFile::~KMO_XmpFile() {
@@ -40,7 +39,8 @@ bool KMO_XmpFile::open(const QString& path, uint32_t options) {
   // The toolkit's handlers take a relative path apart wrongly.
   path_ = QFileInfo(path).absoluteFilePath();
   const QByteArray absolute = QFile::encodeName(path_);
-  open_ = xmpFileQuietly(lastError_, [&] { return xmp_files_open(file_, absolute.constData(), XmpOpenFileOptions(options)); });
+  open_ = xmpFileQuietly(
+      lastError_, [&] { return xmp_files_open(file_, absolute.constData(), XmpOpenFileOptions(options)); });
   return open_;
 }
 
@@ -48,7 +48,8 @@ xmp_get_t KMO_XmpFile::getXmp(KMO_XmpTree& tree) {
   if (!open_ || !tree.isValid()) return xmp_get_t::failed;
   tree.erase();
   QString complaint;
-  if (xmpFileQuietly(complaint, [&] { return xmp_files_get_xmp(file_, tree.handle()); })) return xmp_get_t::found;
+  if (xmpFileQuietly(complaint, [&] { return xmp_files_get_xmp(file_, tree.handle()); }))
+    return xmp_get_t::found;
   // The toolkit answers false both for a file without XMP and for an error;
   // only the error leaves an error code behind.
   const int error = xmp_get_error();
@@ -59,11 +60,13 @@ xmp_get_t KMO_XmpFile::getXmp(KMO_XmpTree& tree) {
 }
 
 bool KMO_XmpFile::canPutXmp(const KMO_XmpTree& tree) {
-  return open_ && tree.isValid() && xmpFileQuietly(lastError_, [&] { return xmp_files_can_put_xmp(file_, tree.handle()); });
+  return open_ && tree.isValid() &&
+         xmpFileQuietly(lastError_, [&] { return xmp_files_can_put_xmp(file_, tree.handle()); });
 }
 
 bool KMO_XmpFile::putXmp(const KMO_XmpTree& tree) {
-  return open_ && tree.isValid() && xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, tree.handle()); });
+  return open_ && tree.isValid() &&
+         xmpFileQuietly(lastError_, [&] { return xmp_files_put_xmp(file_, tree.handle()); });
 }
 
 bool KMO_XmpFile::close(uint32_t options) {

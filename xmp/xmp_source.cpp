@@ -85,9 +85,9 @@ bool readXMPFile(KMO_XmpTree& xmpTree, KMO_XmpTree* sidecarTree, const QString& 
   if (!packet.isEmpty()) {
     haveEmbedded = embedded.parse(packet);
     if (!haveEmbedded) kmo_report_unreadable_xmp(imagePath, embedded.parseError(), packet);
-  }
-  else if (!(flags & XMPW_NO_JPEG_READ) && isJpegPath(imagePath))
+  } else if (!(flags & XMPW_NO_JPEG_READ) && isJpegPath(imagePath)) {
     haveEmbedded = readJpegXmp(imagePath, embedded, jpegPacketOut);
+  }
 
   bool useEmbedded = false;
   if (haveEmbedded && sidecar.present)

@@ -1,7 +1,6 @@
 #include "browse/opening/thumb_list_adapter.h"
 
 #include "browse/opening/base/kmo_road_interface_port.h"
-
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/kmo_thumb_model.h"

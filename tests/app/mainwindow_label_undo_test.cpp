@@ -30,7 +30,8 @@ namespace {
 // decoder and the list's values taken from its cache, as in the program.
 class DecoderHost : public kmo::test::FakeCullingHost {
  public:
-  DecoderHost(const QString& folder, KMO_MetadataDecoder& decoder) : FakeCullingHost(folder), decoder_(decoder) {}
+  DecoderHost(const QString& folder, KMO_MetadataDecoder& decoder)
+      : FakeCullingHost(folder), decoder_(decoder) {}
 
   int writeXMP(const QString& p, const QString& paired, const QString& other, XMPData& data, unsigned mask,
                const KMO_XMPWConfig& cfg, int* pairedResult) override {

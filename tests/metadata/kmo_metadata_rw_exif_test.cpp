@@ -243,8 +243,8 @@ TEST_F(MetadataReader, SidecarLabelsBecomeNumbersUnderEveryPublishedLabelStyle) 
     int label;
   };
   const label_case_t cases[] = {
-      {0, "Approved", 3}, {0, "Blue", 4},           {1, "Green", 3},      {1, "red", 1},
-      {2, "Good to Use", 3}, {2, "Purple", 5},      {3, "Keeper", 3},     {3, "Second", 2},
+      {0, "Approved", 3},    {0, "Blue", 4},   {1, "Green", 3},  {1, "red", 1},
+      {2, "Good to Use", 3}, {2, "Purple", 5}, {3, "Keeper", 3}, {3, "Second", 2},
   };
   const QString image = write("a.jpg", jpegWithExif(16, 8, ExifTags()));
   for (const label_case_t& c : cases) {
@@ -253,7 +253,8 @@ TEST_F(MetadataReader, SidecarLabelsBecomeNumbersUnderEveryPublishedLabelStyle) 
     prefs.ints[QStringLiteral("UseXMP")] = 1;
     prefs.ints[QStringLiteral("XmpLabelStyle")] = c.style;
     prefs.strings[QStringLiteral("XmpCustomLabel3")] = QStringLiteral("Keeper");
-    KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG, KMO_GlobalParamsItem(makeXMPConfigFromSettings(prefs, 1)));
+    KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG,
+                                          KMO_GlobalParamsItem(makeXMPConfigFromSettings(prefs, 1)));
     writeBytes(dir.filePath("a.xmp"), xmpPacket({{"xmp:Rating", "2"}, {"xmp:Label", c.text}}));
     const auto item = read(image);
     EXPECT_EQ(item->xmp.rating, 2);

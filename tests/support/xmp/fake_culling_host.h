@@ -157,7 +157,8 @@ class FakeCullingHost : public KMO_CullingHost {
   }
   bool ratingPasses(int rating) override { return !ratingFilter3Only || rating == 3; }
   bool labelPasses(int) override { return true; }
-  bool ratingOrLabelChanged(const QString& p, int, int, unsigned, bool drop, const QStringList& paths) override {
+  bool ratingOrLabelChanged(const QString& p, int, int, unsigned, bool drop,
+                            const QStringList& paths) override {
     changed << changed_call_t{p, drop, paths};
     return false;
   }

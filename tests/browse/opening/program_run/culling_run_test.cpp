@@ -60,7 +60,9 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
   return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
+QString logText(const ProgramRun& run) {
+  return run.logLines().join(QLatin1Char('\n'));
+}
 
 TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   QTemporaryDir dir;
@@ -101,7 +103,6 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   EXPECT_TRUE(run.closePolitely(30000));
 }
 
-
 TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -124,11 +125,13 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   ProgramRun run;
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(logText(run));
   // Label 3 and label 4 of the default style: Green and Blue.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+8")));
-  ASSERT_TRUE(waitFor([&] { return fileHolds(dir.filePath("01.xmp"), "Green"); })) << qPrintable(logText(run));
+  ASSERT_TRUE(waitFor([&] { return fileHolds(dir.filePath("01.xmp"), "Green"); }))
+      << qPrintable(logText(run));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 2 && run.logContains(dir.filePath("02.dng")); }))
       << qPrintable(logText(run));
@@ -141,10 +144,12 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("FilesFilter"), QStringLiteral("770;772;773"));
   QFile::remove(run.logFile());
   ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(logText(run));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+v")));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering settings recalled"), kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("File filtering settings recalled"), kWaitMs))
+      << qPrintable(logText(run));
   EXPECT_TRUE(waitFor([&] { return run.logContains(QStringLiteral("3 passed through filter,")); }))
       << qPrintable(logText(run));
 
