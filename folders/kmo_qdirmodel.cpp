@@ -53,7 +53,7 @@ QModelIndex KMO_QDirModel::index(int row, int column, const QModelIndex& parent)
   QDirNode* p = d->indexValid(parent) ? d->node(parent) : &d->root;
   if (!p->populated) d->populate(p);
   if (size_t(row) >= p->children.size()) return QModelIndex();
-  return createIndex(row, column, &p->children[size_t(row)]);
+  return createIndex(row, column, p->children[size_t(row)].get());
 }
 
 QModelIndex KMO_QDirModel::parent(const QModelIndex& child) const {
@@ -178,7 +178,7 @@ QModelIndex KMO_QDirModel::index(const QString& path, int column) const {
     if (!parentNode->populated) d->populate(parentNode);
     int row = -1;
     for (int j = int(parentNode->children.size()) - 1; j >= 0; --j) {
-      const QFileInfo& fi = parentNode->children[size_t(j)].info;
+      const QFileInfo& fi = parentNode->children[size_t(j)]->info;
       if ((idx.isValid() ? fi.fileName() : fi.absoluteFilePath()) == part) {
         row = j;
         break;
@@ -190,26 +190,27 @@ QModelIndex KMO_QDirModel::index(const QString& path, int column) const {
       if (!idx.isValid() || !d->allowAppendChild) return QModelIndex();
       const QString newPath = parentNode->info.absoluteFilePath() + QLatin1Char('/') + part;
       if (!QFileInfo(newPath).isDir()) return QModelIndex();
-      appendChild(parentNode, newPath);
-      row = int(parentNode->children.size()) - 1;
-      emit const_cast<KMO_QDirModel*>(this)->layoutChanged();
+      row = appendChild(idx, parentNode, newPath);
     }
-    idx = createIndex(row, 0, &parentNode->children[size_t(row)]);
+    idx = createIndex(row, 0, parentNode->children[size_t(row)].get());
   }
   return column == 0 ? idx : index(idx.row(), column, idx.parent());
 }
 
-void KMO_QDirModel::appendChild(void* parentNodePtr, const QString& path) const {
+// Announced as an inserted row, so that views and proxies holding indexes of
+// the folder's other rows keep them: no existing node moves.
+int KMO_QDirModel::appendChild(const QModelIndex& parent, void* parentNodePtr, const QString& path) const {
   auto* parentNode = static_cast<QDirNode*>(parentNodePtr);
-  savePersistentIndexes();
-  QDirNode node;
-  node.parent = parentNode == &d->root ? nullptr : parentNode;
-  node.info = QFileInfo(path);
+  const int row = int(parentNode->children.size());
+  auto* self = const_cast<KMO_QDirModel*>(this);
+  self->beginInsertRows(parent, row, row);
+  auto node = std::make_unique<QDirNode>();
+  node->parent = parentNode == &d->root ? nullptr : parentNode;
+  node->row = row;
+  node->info = QFileInfo(path);
   parentNode->children.push_back(std::move(node));
-  // The children may have moved: their own children point at them again.
-  for (QDirNode& child : parentNode->children)
-    for (QDirNode& grandchild : child.children) grandchild.parent = &child;
-  restorePersistentIndexes();
+  self->endInsertRows();
+  return row;
 }
 
 QString KMO_QDirModel::filePath(const QModelIndex& index) const {

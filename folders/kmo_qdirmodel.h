@@ -100,7 +100,9 @@ class KMO_QDirModel : public QAbstractItemModel {
   void init();
   // layoutAboutToBeChanged, a refresh of the whole tree, layoutChanged.
   void refreshSequence();
-  void appendChild(void* parentNode, const QString& path) const;
+  // Appends a node for `path` to the children of `parentNode` (the node of
+  // `parent`); returns its row.
+  int appendChild(const QModelIndex& parent, void* parentNode, const QString& path) const;
   void savePersistentIndexes() const;
   void restorePersistentIndexes() const;
 

@@ -12,18 +12,19 @@ KMO_QDirModelPrivate::QDirNode* KMO_QDirModelPrivate::node(const QModelIndex& in
   return static_cast<QDirNode*>(index.internalPointer());
 }
 
-int KMO_QDirModelPrivate::rowOf(const QDirNode* n) const {
-  const QDirNode* p = n->parent ? n->parent : &root;
-  return int(n - p->children.data());
-}
+int KMO_QDirModelPrivate::rowOf(const QDirNode* n) const { return n->row; }
 
 void KMO_QDirModelPrivate::populate(QDirNode* n) const {
   const QFileInfoList entries = listing(n);
   QDirNode* parentOfChildren = n == &root ? nullptr : n;
-  std::vector<QDirNode> children(size_t(entries.size()));
+  std::vector<std::unique_ptr<QDirNode>> children;
+  children.reserve(size_t(entries.size()));
   for (int i = 0; i < entries.size(); ++i) {
-    children[size_t(i)].parent = parentOfChildren;
-    children[size_t(i)].info = entries.at(i);
+    auto child = std::make_unique<QDirNode>();
+    child->parent = parentOfChildren;
+    child->row = i;
+    child->info = entries.at(i);
+    children.push_back(std::move(child));
   }
   n->children = std::move(children);
   n->populated = true;

@@ -11,38 +11,24 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <memory>
 #include <vector>
 
 class KMO_QDirModel;
 
 class KMO_QDirModelPrivate {
  public:
-  // One file-system entry. A node's address stays valid until its parent's
-  // children are replaced (a refresh) or grow (the path lookup appends one).
+  // One file-system entry. Each node lives on the heap of its own, so its
+  // address (the internal pointer of its indexes) stays valid until its
+  // parent's children are replaced by a refresh; appending a sibling moves
+  // no node.
   struct QDirNode {
     QDirNode* parent = nullptr;  // null for the top-level nodes
+    int row = 0;                 // the place among the parent's children
     QFileInfo info;
     QIcon icon;                  // null until first asked
-    std::vector<QDirNode> children;
+    std::vector<std::unique_ptr<QDirNode>> children;
     bool populated = false;
-
-    QDirNode() = default;
-    QDirNode(const QDirNode&) = delete;
-    QDirNode& operator=(const QDirNode&) = delete;
-    // Moving keeps the children's storage, so nodes further down keep their
-    // addresses when a children vector grows.
-    QDirNode(QDirNode&& o) noexcept
-        : parent(o.parent), icon(std::move(o.icon)), children(std::move(o.children)), populated(o.populated) {
-      info.swap(o.info);
-    }
-    QDirNode& operator=(QDirNode&& o) noexcept {
-      parent = o.parent;
-      info.swap(o.info);
-      icon = std::move(o.icon);
-      children = std::move(o.children);
-      populated = o.populated;
-      return *this;
-    }
   };
 
   // One persistent index while the indexes are carried across a change.

@@ -1,6 +1,7 @@
 // The main window's commands on the side panels as a group: hiding and
 // showing them all, putting them back into the default layout, and the
 // filmstrip button's icon.
+#include <QDebug>
 #include <QAbstractButton>
 #include <QAction>
 #include <QSplitter>
@@ -94,6 +95,7 @@ void KMO_MainWindow::resetDockPositions() {
 }
 
 void KMO_MainWindow::filmsripVisibilityChanged(bool visible) {
+  qDebug() << "Filmstrip panel" << (visible ? "shown" : "hidden");
   setButtonIcon(gui.bottomBar.filmstrip,
                 visible ? QStringLiteral(":/svg/filmstrip-hide.svg") : QStringLiteral(":/svg/filmstrip-show.svg"));
 }

@@ -104,8 +104,10 @@ class KMO_Scene_Base : public QGraphicsScene, protected QOpenGLFunctions {
   QPointF viewCenter() const;
   void setCenter(QPointF fraction);
 
-  // Copy of a shown image from another scene (kmo_scene_base_copy.cpp).
-  void copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMode, int window);
+  // Copy of a shown image from another scene (kmo_scene_base_copy.cpp);
+  // false, with nothing changed, while this scene has no GL resources (its
+  // window was never on screen).
+  bool copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMode, int window);
   bool copyTextureArray(KMO_Texture* source, KMO_Texture* target, int memoryMode);
 
   // Drawing (kmo_scene_base_draw.cpp).

@@ -12,7 +12,10 @@
 #include "render/kmo_texture.h"
 #include "render/opengl_caps.h"
 
-void KMO_Scene_Base::copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMode, int window) {
+bool KMO_Scene_Base::copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMode, int window) {
+  // Without a context the GL entry points are not resolved: a copy would
+  // call through null pointers.
+  if (!glInitialised || !glWidget || !glWidget->context() || !source) return false;
   glWidget->makeCurrent();
   if (!copyFramebuffer) glGenFramebuffers(1, &copyFramebuffer);
 
@@ -63,6 +66,7 @@ void KMO_Scene_Base::copyDataFrom(KMO_Scene_Base* source, int kind, int memoryMo
   imageShown = true;
   alpha = 1.0f;
   copiedKind = kind;
+  return true;
 }
 
 bool KMO_Scene_Base::copyTextureArray(KMO_Texture* source, KMO_Texture* target, int memoryMode) {

@@ -69,7 +69,10 @@ class KMO_ViewGrid : public QWidget, public KMO_ZoomViews {
   // Builds the sharpeners of the initialised secondary scenes from the
   // preferences; the primary scene's sharpener is the main window's.
   void setupUSMAll();
-  void setSceneData(int window, const QString& path, const QString& type, int subImage, KMO_Scene_Base* source,
+  // Copies the source scene's image into the window with zoom, centre and
+  // levels and sets its title; false, with the window untouched, while the
+  // window has never been on screen and so has no GL resources.
+  bool setSceneData(int window, const QString& path, const QString& type, int subImage, KMO_Scene_Base* source,
                     int memoryMode, double imageScale, QPointF centre, double zoom, QVector4D overLevels,
                     QVector4D underLevels);
   void refreshSubview(int window);

@@ -119,18 +119,22 @@ void KMO_ViewGrid::setupSecondaryUSMEnabled(bool enable, bool rawOnly) {
   }
 }
 
-void KMO_ViewGrid::setSceneData(int window, const QString& path, const QString& type, int subImage,
+bool KMO_ViewGrid::setSceneData(int window, const QString& path, const QString& type, int subImage,
                                 KMO_Scene_Base* source, int memoryMode, double imageScale, QPointF centre,
                                 double zoom, QVector4D overLevels, QVector4D underLevels) {
   window = clampWindow(window);
   KMO_Scene* target = scene(window);
-  target->copyDataFrom(source, subImage, memoryMode, window);
+  // A window made visible while the grid was off screen gets its context
+  // only when it is first shown.
+  if (container(window)->isVisible()) initGroup(window);
+  if (!target->copyDataFrom(source, subImage, memoryMode, window)) return false;
   view(window)->imageScaleFactor = std::clamp(float(imageScale), 0.5f, 2.0f);
   view(window)->reposition(view(-1)->fitMode, zoom, centre);
   target->storedOELevels = thresholds(overLevels);
   target->storedUELevels = thresholds(underLevels);
   target->update();
   title(window)->setFilename2(path, type, subImage);
+  return true;
 }
 
 void KMO_ViewGrid::refreshSubview(int window) {

@@ -51,13 +51,13 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     if (t->copySettingsButton) t->copySettingsButton->setEnabled(enableButton);
     t->updatePresetTip(enableButton, true);
   }
-  void setSceneData(int window, const QString& path, const QString& type, int index, int memoryMode,
+  bool setSceneData(int window, const QString& path, const QString& type, int index, int memoryMode,
                     double zoom) override {
     KMO_View* primary = grid() ? grid()->view(-1) : nullptr;
-    if (!primary) return;
+    if (!primary) return false;
     const QSize size = primary->viewport()->size();
     const QPointF centre = primary->mapToScene(QPoint(size.width() / 2, size.height() / 2));
-    grid()->setSceneData(window, path, type, index, grid()->scene(-1), memoryMode, primary->imageScaleFactor, centre,
+    return grid()->setSceneData(window, path, type, index, grid()->scene(-1), memoryMode, primary->imageScaleFactor, centre,
                          zoom, vec4(w_.currentOELevels()), vec4(w_.currentUELevels()));
   }
   void showExposureMarks(int window, bool over, bool under) override {

@@ -1,17 +1,23 @@
 // A side panel shown or hidden repaints the shown image; panels hidden
-// while the window closes or is destroyed change nothing and crash nothing.
+// while the window closes or is destroyed change nothing and crash nothing;
+// the filmstrip's command shows and hides its panel.
+#include <QAction>
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QEvent>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 #include "app/kmo_mainwindow.h"
+#include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_histogram_window.h"
 #include "folders/kmo_folders.h"
 #include "processing/raw_processor.h"
 #include "views/kmo_view.h"
+#include "thumbnails/kmo_filmstrip.h"
 #include "views/kmo_view_grid.h"
 
 namespace {
@@ -79,4 +85,41 @@ TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
   window->gui.foldersWindow->show();
   settle();
   window.reset();
+}
+
+// The filmstrip's command is reached from its panel action (menu entry and
+// key) and from the bottom bar's button. Each use turns the panel over
+// exactly once, also after the panel's own close button hid it.
+TEST(PanelVisibility, FilmstripCommandTogglesOnceFromItsActionItsButtonAndAfterTheCloseButton) {
+  PaintCounter counter;
+  std::unique_ptr<KMO_MainWindow> window = windowWithImage(counter);
+  KMO_DockWidget* strip = window->gui.filmstripWindow;
+  QAction* toggle = window->keyact.action_map.value(QStringLiteral("Window_Filmstrip"));
+  ASSERT_TRUE(strip && toggle && window->gui.bottomBar.filmstrip);
+  strip->show();
+  settle();
+  ASSERT_TRUE(strip->isVisible());
+
+  const struct {
+    const char* step;
+    std::function<void()> act;
+    bool shown;
+  } steps[] = {
+      {"action hides", [&] { toggle->trigger(); }, false},
+      {"action shows", [&] { toggle->trigger(); }, true},
+      {"button hides", [&] { window->gui.bottomBar.filmstrip->click(); }, false},
+      {"button shows", [&] { window->gui.bottomBar.filmstrip->click(); }, true},
+      {"close button hides", [&] { strip->closeButton->click(); }, false},
+      {"action brings it back", [&] { toggle->trigger(); }, true},
+      {"close button again", [&] { strip->closeButton->click(); }, false},
+      {"button brings it back", [&] { window->gui.bottomBar.filmstrip->click(); }, true},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.act();
+    settle();
+    EXPECT_EQ(strip->isVisible(), s.shown);
+    EXPECT_EQ(strip->shownByUser(), s.shown);
+    EXPECT_EQ(toggle->isChecked(), s.shown);
+  }
 }

@@ -1,6 +1,7 @@
 #include "folders/kmo_qdirmodel.h"
 
 #include <QAbstractItemModelTester>
+#include <QIdentityProxyModel>
 #include <QLocale>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -90,12 +91,54 @@ TEST_F(DirModelTest, AFolderMadeAfterItsParentWasReadIsAppendedUntilARefresh) {
   const QModelIndex parent = model.index(fx.root());
   EXPECT_EQ(rows(model, parent), QStringList({"b", "c"}));
   fx.mkdir("a");
-  QSignalSpy layout(&model, &QAbstractItemModel::layoutChanged);
+  QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
   EXPECT_EQ(model.index(fx.path("a")).row(), 2);
-  EXPECT_EQ(layout.count(), 1);
+  ASSERT_EQ(inserted.count(), 1);
+  EXPECT_EQ(inserted.at(0).at(0).value<QModelIndex>(), parent);
+  EXPECT_EQ(inserted.at(0).at(1).toInt(), 2);
+  EXPECT_EQ(inserted.at(0).at(2).toInt(), 2);
   model.refresh(parent);
   EXPECT_EQ(model.index(fx.path("a")).row(), 0);
   EXPECT_EQ(rows(model, parent), QStringList({"a", "b", "c"}));
+}
+
+// The folder tree shows the model through a proxy whose indexes share the
+// model's node pointers: after an appended folder, the proxy's persistent
+// indexes of the other rows must still name live nodes when a refresh
+// carries them across by path.
+TEST_F(DirModelTest, ProxyIndexesOfSiblingsOutliveAnAppendedFolderAndARefresh) {
+  for (const char* n : {"b", "c", "d"}) fx.mkdir(n);
+  check(model);
+  QIdentityProxyModel proxy;
+  proxy.setSourceModel(&model);
+  const QModelIndex parent = model.index(fx.root());
+  ASSERT_EQ(model.rowCount(parent), 3);
+  QList<QPersistentModelIndex> held;
+  for (const char* n : {"b", "c", "d"}) held << QPersistentModelIndex(proxy.mapFromSource(model.index(fx.path(n))));
+  const QPersistentModelIndex heldParent(proxy.mapFromSource(parent));
+
+  for (const char* n : {"a", "aa"}) {
+    fx.mkdir(n);
+    ASSERT_TRUE(model.index(fx.path(n)).isValid()) << n;
+  }
+  EXPECT_EQ(rows(model, parent), QStringList({"b", "c", "d", "a", "aa"}));
+  for (int i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(held[i].row(), i);
+    EXPECT_EQ(model.filePath(proxy.mapToSource(held[i])), fx.path(QStringList({"b", "c", "d"})[i]));
+  }
+
+  model.refresh(parent);
+  model.refresh();
+  ASSERT_TRUE(heldParent.isValid());
+  EXPECT_EQ(model.filePath(proxy.mapToSource(heldParent)), fx.root());
+  EXPECT_EQ(rows(model, model.index(fx.root())), QStringList({"a", "aa", "b", "c", "d"}));
+  for (int i = 0; i < held.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(held[i].isValid());
+    EXPECT_EQ(held[i].row(), i + 2);
+    EXPECT_EQ(model.filePath(proxy.mapToSource(held[i])), fx.path(QStringList({"b", "c", "d"})[i]));
+  }
 }
 
 TEST_F(DirModelTest, PersistentIndexesFollowTheirFolderUntilItIsNoLongerListed) {

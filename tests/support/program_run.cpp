@@ -261,7 +261,10 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
   program_->setWorkingDirectory(dir_.filePath(QStringLiteral("home")));
   startedAt_ = QDateTime::currentMSecsSinceEpoch();
   endedAt_ = -1;
-  program_->start(programPath(), args);
+  if (launcher_.isEmpty())
+    program_->start(programPath(), args);
+  else
+    program_->start(launcher_.first(), launcher_.mid(1) + QStringList{programPath()} + args);
   if (!program_->waitForStarted(20000)) {
     program_.reset();
     return false;
@@ -378,6 +381,37 @@ int ProgramRun::mappedWindowCount() const {
   return int(processWindows(x.get(), pid()).size());
 }
 
+unsigned long ProgramRun::topDialogId() const {
+  if (!running()) return 0;
+  XConnection x(displayName_);
+  if (!x.get()) return 0;
+  const std::vector<top_window_t> windows = processWindows(x.get(), pid());
+  if (windows.size() < 2) return 0;
+  // The main window is the largest; the others in stacking order, topmost last.
+  Window main = 0;
+  qint64 mainArea = 0;
+  for (const top_window_t& w : windows) {
+    const qint64 area = qint64(w.rect.width()) * w.rect.height();
+    if (area > mainArea) {
+      main = w.id;
+      mainArea = area;
+    }
+  }
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+    if (it->id != main) return it->id;
+  return 0;
+}
+
+QStringList ProgramRun::windowTitles() const {
+  QStringList titles;
+  if (!running()) return titles;
+  XConnection x(displayName_);
+  if (!x.get()) return titles;
+  for (const top_window_t& w : processWindows(x.get(), pid()))
+    titles << QStringLiteral("\"%1\" %2x%3").arg(w.title).arg(w.rect.width()).arg(w.rect.height());
+  return titles;
+}
+
 QRect ProgramRun::mainWindowRect() const {
   const unsigned long id = mainWindowId();
   if (!id) return {};
@@ -454,6 +488,76 @@ bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& k
     args << QStringLiteral("sleep") << QStringLiteral("1") << QStringLiteral("key") << QStringLiteral("--delay")
          << QStringLiteral("200") << keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
   return runInputTool(args);
+}
+
+bool ProgramRun::ping(int timeoutMs) const {
+  const unsigned long window = mainWindowId();
+  if (!window) return false;
+  XConnection x(displayName_);
+  if (!x.get()) return false;
+  Display* display = x.get();
+  const Window root = DefaultRootWindow(display);
+  // The program sends its answer to the root window with the masks of a
+  // window manager, and the server hands such an event only to the client
+  // that redirects the root window's children. There is no window manager
+  // on the test server, so this connection takes that part for the ping's
+  // length, carrying out every request it is handed meanwhile as the server
+  // would have.
+  XSelectInput(display, root, SubstructureRedirectMask | SubstructureNotifyMask);
+  XSync(display, False);
+  const Atom protocols = XInternAtom(display, "WM_PROTOCOLS", False);
+  const Atom pingAtom = XInternAtom(display, "_NET_WM_PING", False);
+  static long counter = 0;
+  const long token = long((QDateTime::currentMSecsSinceEpoch() & 0x3fffffff) ^ (++counter << 20)) & 0x7fffffff;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = protocols;
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = long(pingAtom);
+  event.xclient.data.l[1] = token;
+  event.xclient.data.l[2] = long(window);
+  XSendEvent(display, window, False, NoEventMask, &event);
+  XFlush(display);
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeoutMs) {
+    while (XPending(display) > 0) {
+      XEvent reply{};
+      XNextEvent(display, &reply);
+      if (reply.type == ClientMessage && reply.xclient.message_type == protocols &&
+          Atom(reply.xclient.data.l[0]) == pingAtom && reply.xclient.data.l[1] == token) {
+        XSelectInput(display, root, NoEventMask);
+        XSync(display, False);
+        return true;
+      }
+      if (reply.type == MapRequest) {
+        XMapWindow(display, reply.xmaprequest.window);
+      } else if (reply.type == ConfigureRequest) {
+        const XConfigureRequestEvent& r = reply.xconfigurerequest;
+        XWindowChanges changes{};
+        changes.x = r.x;
+        changes.y = r.y;
+        changes.width = r.width;
+        changes.height = r.height;
+        changes.border_width = r.border_width;
+        changes.sibling = r.above;
+        changes.stack_mode = r.detail;
+        XConfigureWindow(display, r.window, unsigned(r.value_mask), &changes);
+      } else if (reply.type == CirculateRequest) {
+        if (reply.xcirculaterequest.place == PlaceOnTop)
+          XRaiseWindow(display, reply.xcirculaterequest.window);
+        else
+          XLowerWindow(display, reply.xcirculaterequest.window);
+      }
+    }
+    if (!running()) break;
+    XFlush(display);
+    QThread::msleep(kPollMs / 5);
+  }
+  XSelectInput(display, root, NoEventMask);
+  XSync(display, False);
+  return false;
 }
 
 bool ProgramRun::closePolitely(int timeoutMs) {

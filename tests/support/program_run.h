@@ -67,6 +67,11 @@ class ProgramRun {
   // "DebugLogFileSyncWrite" 1) unless the settings already name them, and
   // the update check is off.
   bool start(const QStringList& args = {}, const QStringList& env = {});
+  // A command the program is started through: the launcher's words come
+  // first, then the program and its arguments. The launcher must end by
+  // executing the program in its own process (so that pid() is the
+  // program's). Empty (the default): the program is started directly.
+  void setLauncher(const QStringList& launcher) { launcher_ = launcher; }
   bool running() const;
   qint64 pid() const;
   // Waits until a line of the debug log contains `text` (with stamps and
@@ -98,6 +103,12 @@ class ProgramRun {
   unsigned long mainWindowId() const;
   // How many top-level windows of the process are mapped (a dialog adds one).
   int mappedWindowCount() const;
+  // The topmost mapped top-level window of the process other than the main
+  // window (a dialog, a box, a floating panel); 0 when there is none.
+  unsigned long topDialogId() const;
+  // The titles and sizes of the process's mapped top-level windows, in
+  // stacking order; for failure reports.
+  QStringList windowTitles() const;
   // The main window's rectangle on the screen; null when none is mapped.
   QRect mainWindowRect() const;
   // Waits until a mapped top-level window of the process has `title` as a
@@ -121,6 +132,13 @@ class ProgramRun {
   // WM_DELETE_WINDOW message) and waits for the process to end; true when
   // it ended within the time.
   bool closePolitely(int timeoutMs = 10000);
+  // Whether the program's interface thread answers: sends the main window a
+  // window manager's ping (_NET_WM_PING) and waits up to `timeoutMs` for its
+  // reply. False when no window is mapped, when the program ended or when
+  // no reply came in time. A modal dialog does not keep it from answering.
+  // While it waits, this object stands in for a window manager (there is
+  // none on the test server).
+  bool ping(int timeoutMs = 10000) const;
   // Waits for the process to end by itself; true when it did.
   bool waitForExit(int timeoutMs = 10000);
   // Ends the process at once (SIGKILL) and waits for it.
@@ -149,6 +167,7 @@ class ProgramRun {
   qint64 startedAt_ = 0;
   qint64 endedAt_ = -1;
   mutable QString output_;
+  QStringList launcher_;
 };
 
 // The hue of a screen pixel among the colour-bar files' bar colours: 'r',

@@ -60,7 +60,9 @@ void KMO_WindowCopy::copyToWindow(int window, bool next) {
   QString path = port_.currentFile();
   if (path.isEmpty() && port_.gridWithoutRawRead()) path = port_.selectedThumbnailFile();
   const double primaryScale = port_.primaryScale();
-  port_.setSceneData(window, path, type, k, prefClamped(prefs_, "GpuMemoryUsage"), primaryScale);
+  // A window that is not on screen (the thumbnail grid covers the windows)
+  // takes no copy, and nothing else changes either.
+  if (!port_.setSceneData(window, path, type, k, prefClamped(prefs_, "GpuMemoryUsage"), primaryScale)) return;
 
   const raw_processing_preset_t preset = k == 0 ? port_.primaryPreset() : raw_processing_preset_t{};
   const int title = std::clamp(window, 0, 2);

@@ -34,8 +34,9 @@ class KMO_WindowCopyPort {
   virtual void setWindowPreset(int window, const raw_processing_preset_t& preset, bool enableButton) = 0;
   // Copies the primary scene (image `index`) into the window with the
   // primary view's image scale, centre and over- and under-exposure levels,
-  // at `zoom`, and sets the window's title to the path, letter and index.
-  virtual void setSceneData(int window, const QString& path, const QString& type, int index, int memoryMode,
+  // at `zoom`, and sets the window's title to the path, letter and index;
+  // false, with nothing done, while the window is not on screen.
+  virtual bool setSceneData(int window, const QString& path, const QString& type, int index, int memoryMode,
                             double zoom) = 0;
   virtual void showExposureMarks(int window, bool over, bool under) = 0;
   virtual void setSharpeningEnabled(int window, bool enabled) = 0;

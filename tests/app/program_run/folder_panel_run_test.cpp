@@ -1,7 +1,8 @@
 // The folder panel in the built program: a folder given on the command line
 // is opened, and the panel shows the tree opened down to it with its row
 // marked, the favourite folders below. The screen is kept in the test's
-// build folder as folder-panel.png.
+// build folder as folder-panel.png. Refreshing the subfolder tree of a file
+// opened again in a second run keeps the program alive.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -85,6 +86,36 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   EXPECT_TRUE(run.saveScreen(QDir::current().filePath(QStringLiteral("folder-panel.png"))));
   EXPECT_TRUE(markedRowInFolderPanel(run.grabScreen(), run.mainWindowRect()));
   ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+}
+
+// The second run opens the tree down to the remembered folder, whose rows
+// the tree reads after its parent: the refresh (Alt+Shift+F4) then carries
+// the tree's indexes across the re-read folders.
+TEST(FolderPanelRun, RefreshingTheSubfolderTreeOfAFileOpenedAgainKeepsTheProgramAlive) {
+  ProgramRun run;
+  const QString day = QDir(run.root()).filePath(QStringLiteral("home/Pictures/trip 2024/day 1"));
+  writeImages(day);
+  QDir().mkpath(day + QStringLiteral("/../day 2/inner"));
+  const QString file = day + QStringLiteral("/a.png");
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE(start);
+    ASSERT_TRUE(run.start({file}));
+    ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+    ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.displaysEnded() >= start; }, kDisplayMs))
+        << qPrintable(run.logLines().join(QLatin1Char('\n')));
+    ASSERT_TRUE(run.ping(kDisplayMs));
+    if (start == 1) {
+      ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+q")));
+      ASSERT_TRUE(run.waitForExit(30000));
+      ASSERT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+    }
+  }
+  for (int press = 0; press < 3; ++press) {
+    ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+shift+F4")));
+    ASSERT_TRUE(run.ping(kDisplayMs)) << qPrintable(run.output());
+  }
+  ASSERT_TRUE(run.closePolitely(30000));
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
 }  // namespace program_run_folder_panel_run_test

@@ -49,6 +49,7 @@ class FakeWindow : public KMO_WindowCopyPort {
   QMap<QString, bool> checks, enabled;
   QStringList listedPaths{"/photos/b.cr2"};
   bool shift = false;
+  bool onScreen = true;  // the secondary windows have been on screen
   raw_processing_preset_t pending = cameraPreset();
   int requested = -1;
   bool lockFree = true;
@@ -65,12 +66,17 @@ class FakeWindow : public KMO_WindowCopyPort {
     presets[window] = preset;
     calls << QStringLiteral("title preset %1 button %2").arg(window).arg(enableButton);
   }
-  void setSceneData(int window, const QString& path, const QString& type, int index, int memoryMode,
+  bool setSceneData(int window, const QString& path, const QString& type, int index, int memoryMode,
                     double zoom) override {
+    if (!onScreen) {
+      calls << QStringLiteral("scene %1 not on screen").arg(window);
+      return false;
+    }
     paths[window] = path;
     indexProperty[window] = index + 1;
     calls << QStringLiteral("scene %1 %2 %3 %4 mem %5 zoom %6").arg(window).arg(path, type).arg(index).arg(memoryMode)
                  .arg(zoom);
+    return true;
   }
   void showExposureMarks(int window, bool over, bool under) override {
     calls << QStringLiteral("marks %1 %2 %3").arg(window).arg(over).arg(under);
@@ -239,6 +245,21 @@ TEST_F(WindowCopyTest, HiddenWindowOrMissingImageCopiesNothing) {
   w.shown = 2;  // the external image is not held
   copy.copyToWindow(0, true);
   EXPECT_EQ(w.calls, QStringList{"menus"});
+}
+
+// The windows of a layout chosen while the thumbnail grid covers them have
+// never been on screen: a copy (here a copy and page) leaves the window,
+// its title, the menus and the current file alone.
+TEST_F(WindowCopyTest, WindowNeverOnScreenTakesNoCopy) {
+  w.count = 1;
+  w.onScreen = false;
+  const QString path = w.paths[0];
+  const raw_processing_preset_t preset = w.presets[0];
+  copy.copyToWindow(0, true);
+  EXPECT_EQ(w.calls, QStringList{"scene 0 not on screen"});
+  EXPECT_EQ(w.paths[0], path);
+  EXPECT_EQ(w.presets[0].flags, preset.flags);
+  EXPECT_EQ(w.presets[0].model, preset.model);
 }
 
 TEST_F(WindowCopyTest, CopyFromWindowOpensItsFileWithTheFlagsOfShiftAndPreference) {

@@ -131,6 +131,41 @@ TEST(ViewGridGL, CopyingThePrimaryImageCopiesItsTexturesIntoEverySecondaryWindow
   EXPECT_EQ(g.grid->filePresentMask(), 7u);
 }
 
+// Two windows chosen while the thumbnail grid covers the view grid: the
+// secondary window is set visible but has never been on screen, so it has no
+// GL context. A copy into it is refused without touching GL or its title;
+// once the grid comes on screen the window initialises and takes the copy.
+TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
+  LogCapture log;
+  ShownGrid g;
+  kmo::test::SceneImage image(kmo::test::fourQuadrants(600, 400));
+  KMO_Processing_data_t processing;
+  g.grid->scene(-1)->setPhoto(2, 0, &image.image, QStringLiteral("srgb"), &processing, 0);
+  g.grid->hide();
+  g.grid->setMultiWindowState(1, false, false, false);
+  ASSERT_FALSE(g.grid->glWidget(0)->context());
+  const auto copy = [&g] {
+    return g.grid->setSceneData(0, QStringLiteral("/photos/a.dng"), QStringLiteral("R"), 0, g.grid->scene(-1), 2,
+                                1.0, QPointF(300, 200), 0.5, QVector4D(1, 1, 1, 1), QVector4D(0, 0, 0, 0));
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    SCOPED_TRACE(attempt);
+    EXPECT_FALSE(copy());
+    EXPECT_FALSE(g.grid->scene(0)->glInitialised);
+    EXPECT_FALSE(g.grid->scene(0)->imageShown);
+    EXPECT_TRUE(g.grid->title(0)->fileNameLabel->property("_fullpath").toString().isEmpty());
+  }
+  EXPECT_EQ(g.grid->filePresentMask(), 0u);
+
+  g.grid->show();
+  kmo::test::waitForContext(g.grid->glWidget(0));
+  EXPECT_TRUE(copy());
+  EXPECT_TRUE(g.grid->scene(0)->glInitialised);
+  EXPECT_TRUE(g.grid->scene(0)->imageShown);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("rgb textures to scene 0")));
+  EXPECT_EQ(g.grid->title(0)->fileNameLabel->property("_fullpath").toString(), QStringLiteral("/photos/a.dng"));
+}
+
 TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
   ShownGrid g;
   g.prefs.ints["OnScreenUSMEnable"] = 1;

@@ -3,7 +3,9 @@
 // Y copies the primary image into the secondary window, which then shows
 // the same bars; Right pages the primary window to 02.dng while the
 // secondary window keeps 01.dng, and Ctrl+Y swaps the two. The screens are
-// kept in the test's build folder as window_copy_*.png.
+// kept in the test's build folder as window_copy_*.png. Copies asked for
+// while the thumbnail grid covers the windows change nothing; the windows
+// take copies once they are on screen.
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -115,6 +117,58 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   EXPECT_TRUE(swapped) << qPrintable(seen.join(" | "));
 
   EXPECT_TRUE(run.closePolitely(10000));
+}
+
+// A long key sequence in the thumbnail grid, with the settings of an
+// earlier run, each key followed by Escape: the two-window layout chosen
+// in the grid (Alt+B) has a secondary window that was never on screen, and
+// the copy into it (Alt+Y) and from it (Shift+Y) must do nothing. Back in
+// the single-image view the window takes a copy.
+TEST(WindowCopyRun, CopiesIntoAWindowTheGridCoversDoNothingUntilItIsShown) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  ASSERT_TRUE(kmo::test::writeColourBarPair(dir.path().toStdString(), {"red", "green", "blue", "yellow"},
+                                            {"blue", "yellow", "red"}, 400, 200));
+  ProgramRun run;
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.closePolitely(30000));
+  ASSERT_EQ(run.exitCode(), 0);
+
+  // The debug log goes on from the first run.
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.logCount(QStringLiteral("STARTUP COMPLETED in")) >= 2; },
+                                    kStartMs))
+      << qPrintable(run.output());
+  ASSERT_TRUE(run.ping(kDisplayMs));
+  const char* const keys[] = {"alt+ctrl+F4", "ctrl+shift+f", "alt+o",       "alt+shift+o", "alt+shift+h",
+                              "alt+shift+h", "alt+shift+s",  "alt+shift+s", "shift+g",     "alt+F10",
+                              "ctrl+g",      "ctrl+F6",      "ctrl+F7",     "ctrl+shift+F7", "ctrl+period",
+                              "shift+Left",  "ctrl+slash",   "ctrl+i",      "ctrl+d",      "alt+b",
+                              "alt+y",       "shift+y"};
+  for (const char* key : keys) {
+    SCOPED_TRACE(key);
+    ASSERT_TRUE(run.sendKeys(QLatin1String(key)));
+    // The answer comes once the key's command has run (and put up its box).
+    ASSERT_TRUE(run.ping(kDisplayMs)) << qPrintable(run.output());
+    ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("Escape")));
+    for (int i = 0; i < 3 && run.mappedWindowCount() > 1; ++i) {
+      ASSERT_TRUE(run.ping(kDisplayMs));
+      run.sendKeysToFocus(QStringLiteral("Escape"));
+    }
+    ASSERT_TRUE(run.ping(kDisplayMs)) << qPrintable(run.output());
+  }
+  EXPECT_FALSE(run.logContains(QStringLiteral("rgb textures to scene 0")));
+
+  // The single-image view puts the windows on screen: now Y copies.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("y")));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("rgb textures to scene 0"), kDisplayMs))
+      << qPrintable(run.logLines().join('\n'));
+  ASSERT_TRUE(run.ping(kDisplayMs));
+  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_EQ(run.exitCode(), 0);
 }
 
 }  // namespace

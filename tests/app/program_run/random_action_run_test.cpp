@@ -1,0 +1,450 @@
+// A seeded random-action run of the built program: started on a folder of
+// colour-bar raw files, JPEG, PNG, TIFF and HEIF images, a raw+JPEG pair, a
+// cut and a truncated raw file, a cut JPEG and subfolders, it is given
+// commands of the action table (every one that has a key, and every
+// keyless one through a key this run assigns in the settings), plain keys,
+// answers to dialogs (Escape or Return) and folder changes (a polite quit
+// and a new start on another folder, file or subfolder). After every step
+// the program must still run and answer a window manager's ping; every
+// quit must end with exit code 0 (under the address sanitizer this includes
+// the leak check). A crash, a hang or a failed quit prints the seed and the
+// whole action list, which replays as it stands.
+//
+// Environment:
+//   KMO_RANDOM_SEED     the seed (default 1)
+//   KMO_RANDOM_ACTIONS  how many steps (default 120)
+//   KMO_RANDOM_REPLAY   an action list to replay instead: the steps
+//                       separated by ';', or the path of a file with one
+//                       step a line (as the failure report prints them)
+//   KMO_RANDOM_PING_MS  how long the program may take to answer (default
+//                       60000; longer under a sanitizer)
+//
+// Commands that would reach outside the run are never given: the network
+// (update check, web pages), external programs, the file manager and the
+// help pages opened in a browser, and quitting (which the folder changes
+// do). Everything the program may write lives in the run's temporary
+// folder: its settings, data, cache and home folders and the photo folder.
+// Run as root, the program also sees the rest of the file system read-only
+// (a private mount namespace), so no dialog answer can move or delete
+// anything else.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QKeySequence>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <algorithm>
+#include <iostream>
+#include <iterator>
+#include <random>
+
+#include <unistd.h>
+
+#include "shortcuts/base/menu_action_defaults.h"
+#include "tests/support/decode/heif_writer.h"
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_random_action_run_test {
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 180000;
+constexpr int kQuitMs = 60000;
+
+int envInt(const char* name, int fallback) {
+  bool ok = false;
+  const int value = qEnvironmentVariableIntValue(name, &ok);
+  return ok ? value : fallback;
+}
+
+// ---- the photo folder ----
+
+bool writeBytes(const QString& path, const QByteArray& bytes) {
+  QFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray dngBytes(std::vector<std::string> bars, bool mosaic) {
+  kmo::test::ColourBarLayout layout;
+  layout.bars = std::move(bars);
+  layout.width = 240;
+  layout.height = 160;
+  layout.mosaic = mosaic;
+  const std::vector<uint8_t> bytes = kmo::test::colourBarDng(layout);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+QByteArray imageBytes(const QColor& colour, const char* format) {
+  QImage image(320, 240, QImage::Format_RGB32);
+  image.fill(colour);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  image.save(&buffer, format, 90);
+  return bytes;
+}
+
+QByteArray heifBytes() {
+  kmo::test::HeifFile file;
+  file.items.push_back(kmo::test::hvc1Item(1, "tile8_0", 64, 64));
+  const kmo::test::Bytes bytes = kmo::test::heifFileBytes(file);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()), int(bytes.size()));
+}
+
+// The folder the runs start in, with its subfolders; false when a file
+// cannot be written.
+bool writePhotos(const QString& folder) {
+  QDir dir(folder);
+  if (!dir.mkpath(QStringLiteral("sub/deeper"))) return false;
+  const QByteArray whole = dngBytes({"red", "green", "blue"}, false);
+  const QByteArray jpeg = imageBytes(Qt::magenta, "JPG");
+  struct {
+    const char* name;
+    QByteArray bytes;
+  } files[] = {
+      {"01.dng", whole},
+      {"02.dng", dngBytes({"cyan", "magenta", "yellow"}, true)},
+      {"03.dng", dngBytes({"white", "grey", "black"}, false)},
+      {"04.jpg", imageBytes(Qt::darkCyan, "JPG")},
+      {"05.png", imageBytes(Qt::yellow, "PNG")},
+      {"06.heic", heifBytes()},
+      // A raw file with its JPEG beside it.
+      {"07.dng", dngBytes({"blue", "yellow", "red"}, true)},
+      {"07.jpg", jpeg},
+      // Damaged files: a raw file cut to a third, one whose last bytes are
+      // missing, and a JPEG cut after its first segments.
+      {"08.dng", whole.left(whole.size() / 3)},
+      {"09.dng", whole.left(whole.size() - 97)},
+      {"10.jpg", jpeg.left(700)},
+      {"notes.txt", QByteArray("not an image\n")},
+      {"sub/11.dng", dngBytes({"green", "red"}, false)},
+      {"sub/12.jpg", imageBytes(Qt::darkGreen, "JPG")},
+      {"sub/deeper/13.dng", dngBytes({"yellow", "blue"}, true)},
+  };
+  for (const auto& f : files)
+    if (f.bytes.isEmpty() || !writeBytes(dir.filePath(QLatin1String(f.name)), f.bytes)) return false;
+  if (QImageWriter::supportedImageFormats().contains("tiff") &&
+      !writeBytes(dir.filePath(QStringLiteral("14.tif")), imageBytes(Qt::darkBlue, "TIFF")))
+    return false;
+  return true;
+}
+
+// Where the folder changes go, relative to the photo folder ("" the folder
+// itself; a file name opens that file in its folder).
+const char* const kPlaces[] = {"", "sub", "sub/deeper", "01.dng", "07.dng", "08.dng", "04.jpg", "sub/11.dng"};
+
+// ---- the commands ----
+
+// Commands never given: they reach the network or other programs, or end
+// the program outside a folder change.
+const QSet<QString>& excludedActions() {
+  static const QSet<QString> ids = [] {
+    QSet<QString> s{"ExitProgram", "Minimize", "CheckUpdates", "PDFManual", "KelmoraSite", "OnlineManual",
+                    "TechSupport", "WhatsNew", "SettingsScripts", "Window_Help", "DebugLogFile", "OpenFileManager",
+                    "ExternalCustomize", "ExternalBatchCustomize"};
+    for (int n = 1; n <= 10; ++n) {
+      s << QStringLiteral("ExternalProg%1").arg(n) << QStringLiteral("Batch_ExternalProg%1").arg(n);
+    }
+    return s;
+  }();
+  return ids;
+}
+
+// A portable key text as xdotool names it ("Ctrl+Shift+Left" to
+// "ctrl+shift+Left"); empty for mouse triggers, keypad keys and keys
+// xdotool cannot type without changing their modifiers.
+QString xdotoolKeys(const QString& portable) {
+  if (portable.startsWith(QLatin1String("Mouse:")) || portable.contains(QLatin1String("Num+"))) return {};
+  const QKeySequence sequence(portable, QKeySequence::PortableText);
+  if (sequence.count() != 1) return {};
+  const int combined = sequence[0];
+  const int key = combined & ~int(Qt::KeyboardModifierMask);
+  QStringList parts;
+  if (combined & Qt::ControlModifier) parts << QStringLiteral("ctrl");
+  if (combined & Qt::AltModifier) parts << QStringLiteral("alt");
+  if (combined & Qt::ShiftModifier) parts << QStringLiteral("shift");
+  static const QHash<int, QString> named{
+      {Qt::Key_Left, "Left"},       {Qt::Key_Right, "Right"},   {Qt::Key_Up, "Up"},
+      {Qt::Key_Down, "Down"},       {Qt::Key_Home, "Home"},     {Qt::Key_End, "End"},
+      {Qt::Key_PageUp, "Prior"},    {Qt::Key_PageDown, "Next"}, {Qt::Key_Space, "space"},
+      {Qt::Key_Backspace, "BackSpace"}, {Qt::Key_Escape, "Escape"}, {Qt::Key_Tab, "Tab"},
+      {Qt::Key_Return, "Return"},   {Qt::Key_Enter, "Return"},  {Qt::Key_Delete, "Delete"},
+      {Qt::Key_Equal, "equal"},     {Qt::Key_Minus, "minus"},   {Qt::Key_Comma, "comma"},
+      {Qt::Key_Period, "period"},   {Qt::Key_Slash, "slash"},   {Qt::Key_Apostrophe, "apostrophe"},
+  };
+  if (named.contains(key)) {
+    parts << named.value(key);
+  } else if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) {
+    parts << QString(QChar(key)).toLower();
+  } else if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
+    parts << QStringLiteral("F%1").arg(key - Qt::Key_F1 + 1);
+  } else {
+    return {};  // "+" and the like need Shift on the test keyboard
+  }
+  return parts.join(QLatin1Char('+'));
+}
+
+QString normalised(const QString& portable) {
+  return QKeySequence(portable, QKeySequence::PortableText).toString(QKeySequence::PortableText);
+}
+
+// Every command the run may give, with the key that gives it; keyless
+// assignable commands get a key of their own, stored in `assigned`
+// (action id to portable text) for the settings.
+QMap<QString, QString> commandKeys(QMap<QString, QString>& assigned) {
+  QSet<QString> taken;
+  for (int i = 0; i < actionTableSize; ++i)
+    for (const char* key : menuActionDefaults[i].defaultKeys)
+      if (key) taken << normalised(QString::fromUtf8(key));
+  QStringList spare;
+  const QStringList prefixes{"Ctrl+Alt+Shift+", "Ctrl+Shift+", "Ctrl+Alt+", "Alt+Shift+"};
+  QStringList keys;
+  for (char c = 'A'; c <= 'Z'; ++c) keys << QString(QChar(c));
+  for (char c = '0'; c <= '9'; ++c) keys << QString(QChar(c));
+  for (int f = 1; f <= 12; ++f) keys << QStringLiteral("F%1").arg(f);
+  for (const QString& prefix : prefixes)
+    for (const QString& key : keys)
+      if (!taken.contains(normalised(prefix + key))) spare << prefix + key;
+
+  QMap<QString, QString> commands;
+  for (int i = 0; i < actionTableSize; ++i) {
+    const menuActionDefaults_t& row = menuActionDefaults[i];
+    const QString id = QString::fromUtf8(row.actionId);
+    if (excludedActions().contains(id) || (row.flags & NoQAction) || (row.flags & MouseOnlyAction)) continue;
+    QString typed;
+    for (const char* key : row.defaultKeys) {
+      if (!key) continue;
+      typed = xdotoolKeys(QString::fromUtf8(key));
+      if (!typed.isEmpty()) break;
+    }
+    bool hasKey = false;
+    for (const char* key : row.defaultKeys) hasKey = hasKey || key;
+    if (typed.isEmpty() && !hasKey && row.userAssignable && !spare.isEmpty()) {
+      const QString key = spare.takeFirst();
+      assigned.insert(id, key);
+      typed = xdotoolKeys(key);
+    }
+    if (!typed.isEmpty()) commands.insert(id, typed);
+  }
+  return commands;
+}
+
+// ---- the run ----
+
+class RandomRun {
+ public:
+  RandomRun() : folder_(QDir(run_.root()).filePath(QStringLiteral("photos"))) {}
+
+  ::testing::AssertionResult prepare() {
+    if (!writePhotos(folder_)) return ::testing::AssertionFailure() << "the photo folder could not be written";
+    QMap<QString, QString> assigned;
+    commands_ = commandKeys(assigned);
+    for (auto it = assigned.cbegin(); it != assigned.cend(); ++it)
+      run_.setSetting(QStringLiteral("Shortcuts"), it.key(), QStringList{it.value()});
+    // The run's own folders are the only place it may write to.
+    if (::geteuid() == 0 && !QStandardPaths::findExecutable(QStringLiteral("unshare")).isEmpty()) {
+      run_.setLauncher({QStringLiteral("unshare"), QStringLiteral("--mount"), QStringLiteral("--propagation"),
+                        QStringLiteral("private"), QStringLiteral("--"), QStringLiteral("sh"), QStringLiteral("-c"),
+                        QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,bind,ro / && exec \"$@\""),
+                        run_.root()});
+      confined_ = true;
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  bool confined() const { return confined_; }
+  const QMap<QString, QString>& commands() const { return commands_; }
+
+  // Starts the program on a place of kPlaces.
+  ::testing::AssertionResult startAt(const QString& place) {
+    const QString path = place.isEmpty() ? folder_ : QDir(folder_).filePath(place);
+    const int before = run_.logCount(QStringLiteral("STARTUP COMPLETED in"));
+    if (!run_.start({path})) return ::testing::AssertionFailure() << "could not start";
+    if (!ProgramRun::pollUntil(
+            [&] { return run_.logCount(QStringLiteral("STARTUP COMPLETED in")) > before || !run_.running(); },
+            kStartMs) ||
+        !run_.running())
+      return ::testing::AssertionFailure() << "the start did not complete";
+    return alive();
+  }
+
+  // Keys to the topmost dialog, else to whatever holds the focus.
+  void answer(const QString& keys) {
+    const unsigned long dialog = run_.topDialogId();
+    if (dialog)
+      run_.sendKeys(keys, dialog);
+    else
+      run_.sendKeysToFocus(keys);
+  }
+
+  static int pingMs() { return envInt("KMO_RANDOM_PING_MS", 60000); }
+
+  // The program runs and answers.
+  ::testing::AssertionResult alive() {
+    if (!run_.running()) return ::testing::AssertionFailure() << "the program ended (exit code " << run_.exitCode() << ")";
+    if (!run_.ping(pingMs()))
+      return ::testing::AssertionFailure() << (run_.running() ? "the program does not answer" : "the program ended");
+    return ::testing::AssertionSuccess();
+  }
+
+  // A polite quit: dialogs are sent away first; the program must end with
+  // exit code 0.
+  ::testing::AssertionResult quit() {
+    // Dialogs go first: a window blocked by one ignores the request to close.
+    for (int i = 0; i < 6 && run_.running() && run_.topDialogId() != 0; ++i) {
+      answer(QStringLiteral("Escape"));
+      run_.ping(pingMs());
+    }
+    if (!run_.closePolitely(kQuitMs)) {
+      // A box that asks before quitting: answered, then asked again.
+      answer(QStringLiteral("Return"));
+      if (!run_.waitForExit(kQuitMs))
+        return ::testing::AssertionFailure() << "the program did not quit; its windows: "
+                                             << qPrintable(run_.windowTitles().join(", "));
+    }
+    if (run_.exitCode() != 0) return ::testing::AssertionFailure() << "the quit ended with exit code " << run_.exitCode();
+    return ::testing::AssertionSuccess();
+  }
+
+  // Carries out one step; the step's own failure (not the liveness check).
+  ::testing::AssertionResult perform(const QString& step) {
+    const int colon = step.indexOf(QLatin1Char(':'));
+    const QString kind = step.left(colon), what = step.mid(colon + 1);
+    if (kind == QLatin1String("action")) {
+      if (!commands_.contains(what)) return ::testing::AssertionFailure() << "no key for " << qPrintable(what);
+      run_.sendKeys(commands_.value(what));
+    } else if (kind == QLatin1String("key")) {
+      run_.sendKeys(what);
+    } else if (kind == QLatin1String("answer")) {
+      answer(what);
+    } else if (kind == QLatin1String("folder")) {
+      const ::testing::AssertionResult quitted = quit();
+      if (!quitted) return quitted;
+      return startAt(what);
+    } else {
+      return ::testing::AssertionFailure() << "unknown step " << qPrintable(step);
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // The next step of a seeded choice: mostly commands, some plain keys,
+  // answers while a dialog is open, now and then a folder change.
+  QString choose(std::mt19937& random) {
+    std::uniform_int_distribution<int> percent(0, 99);
+    const bool dialog = run_.topDialogId() != 0;
+    const int roll = percent(random);
+    if (dialog && roll < 70)
+      return percent(random) < 60 ? QStringLiteral("answer:Escape") : QStringLiteral("answer:Return");
+    if (roll < 4) {
+      std::uniform_int_distribution<int> place(0, int(std::size(kPlaces)) - 1);
+      return QStringLiteral("folder:") + QLatin1String(kPlaces[place(random)]);
+    }
+    if (roll < 25) {
+      static const char* const keys[] = {"Left",  "Right", "Up",    "Down",      "Home",  "End",   "Prior",
+                                         "Next",  "Return", "Escape", "space",   "Tab",   "Delete", "BackSpace",
+                                         "shift+Right", "ctrl+a", "F6", "g", "b", "y"};
+      std::uniform_int_distribution<int> key(0, int(std::size(keys)) - 1);
+      return QStringLiteral("key:") + QLatin1String(keys[key(random)]);
+    }
+    const QStringList ids = commands_.keys();
+    std::uniform_int_distribution<int> id(0, int(ids.size()) - 1);
+    return QStringLiteral("action:") + ids.at(id(random));
+  }
+
+  QString report(const QString& what, unsigned seed, const QStringList& steps) const {
+    QString text;
+    QTextStream out(&text);
+    out << what << "\nseed " << seed << ", " << steps.size() << " steps; replay with\n  KMO_RANDOM_REPLAY='"
+        << steps.join(QLatin1Char(';')) << "'\n";
+    const QStringList log = run_.logLines();
+    out << "--- the program's windows ---\n" << run_.windowTitles().join('\n') << "\n";
+    out << "--- the debug log's last lines ---\n" << log.mid(std::max(0, int(log.size()) - 40)).join('\n') << "\n";
+    const QString output = run_.output();
+    out << "--- the program's output (end) ---\n" << output.right(12000) << "\n";
+    return text;
+  }
+
+  ProgramRun& program() { return run_; }
+
+ private:
+  ProgramRun run_;
+  QString folder_;
+  QMap<QString, QString> commands_;
+  bool confined_ = false;
+};
+
+QStringList replaySteps() {
+  const QString replay = qEnvironmentVariable("KMO_RANDOM_REPLAY");
+  if (replay.isEmpty()) return {};
+  QFile file(replay);
+  if (!replay.contains(QLatin1Char(';')) && file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+    QStringList steps;
+    for (const QByteArray& line : file.readAll().split('\n'))
+      if (!line.trimmed().isEmpty()) steps << QString::fromUtf8(line.trimmed());
+    return steps;
+  }
+  return replay.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+}
+
+TEST(RandomActionRun, EveryCommandHasAKeyTheRunCanType) {
+  QMap<QString, QString> assigned;
+  const QMap<QString, QString> commands = commandKeys(assigned);
+  for (const char* id : {"Window_Filmstrip", "RefreshSubfolderTree", "Window_Layout2", "Window_CopyGoNext0",
+                         "Window_ClearWindow2", "Batch_XmpRating3", "ClearThumbsDB"}) {
+    SCOPED_TRACE(id);
+    EXPECT_TRUE(commands.contains(QLatin1String(id)));
+  }
+  EXPECT_EQ(commands.value("Window_Filmstrip"), "F6");
+  EXPECT_EQ(commands.value("RefreshSubfolderTree"), "alt+shift+F4");
+  EXPECT_EQ(commands.value("ZoomIn"), "ctrl+equal");
+  for (const QString& id : excludedActions()) EXPECT_FALSE(commands.contains(id)) << qPrintable(id);
+  // No two commands share an assigned key.
+  QSet<QString> assignedKeys;
+  for (const QString& key : assigned) assignedKeys << key;
+  EXPECT_EQ(assignedKeys.size(), assigned.size());
+  EXPECT_TRUE(assigned.contains("Window_ClearWindow2"));
+}
+
+TEST(RandomActionRun, TheProgramLivesThroughSeededRandomActions) {
+  const unsigned seed = unsigned(envInt("KMO_RANDOM_SEED", 1));
+  const int count = envInt("KMO_RANDOM_ACTIONS", 120);
+  const QStringList replay = replaySteps();
+  RandomRun random;
+  ASSERT_TRUE(random.prepare());
+  if (!random.confined()) std::cout << "[ note ] not root: the program sees the whole file system writable\n";
+  ASSERT_TRUE(random.startAt(QString())) << qPrintable(random.report("the first start failed", seed, {}));
+
+  std::mt19937 generator(seed);
+  QStringList steps;
+  const int total = replay.isEmpty() ? count : int(replay.size());
+  for (int i = 0; i < total; ++i) {
+    const QString step = replay.isEmpty() ? random.choose(generator) : replay.at(i);
+    steps << step;
+    const ::testing::AssertionResult done = random.perform(step);
+    ASSERT_TRUE(done) << qPrintable(random.report(QStringLiteral("step %1 (%2) failed").arg(i + 1).arg(step), seed,
+                                                  steps));
+    const ::testing::AssertionResult alive = random.alive();
+    ASSERT_TRUE(alive) << qPrintable(random.report(QStringLiteral("after step %1 (%2)").arg(i + 1).arg(step), seed,
+                                                   steps));
+  }
+  const QStringList windows = random.program().windowTitles();
+  const ::testing::AssertionResult quitted = random.quit();
+  EXPECT_TRUE(quitted) << qPrintable(random.report(QStringLiteral("the last quit"), seed, steps));
+  std::cout << "[ random ] seed " << seed << ": " << steps.size() << " steps lived through, "
+            << steps.filter(QStringLiteral("answer:")).size() << " of them answers; windows at the end: "
+            << qPrintable(windows.join(", ")) << "\n";
+}
+
+}  // namespace
+}  // namespace program_run_random_action_run_test
