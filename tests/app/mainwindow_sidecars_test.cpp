@@ -76,6 +76,7 @@ class SidecarWindow : public testing::Test {
 
 TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
   KMO_WindowProcessingApplyPorts prefsPorts(window);
+  KMO_DisplayControlsHost displayPorts(window);
   struct Caller {
     const char* name;
     std::function<void()> write;
@@ -83,7 +84,7 @@ TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
       {"opening with forced XMP", [&] { window.roadHost->writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
       {"leaving the grid", [&] { window.writeFullXMP(~6u); }},
       {"preferences applied", [&] { prefsPorts.writeFullXMP(~6u); }},
-      {"display controls", [&] { window.displayHost()->writeFullXMP(0x438); }},
+      {"display controls", [&] { displayPorts.writeFullXMP(0x438); }},
   };
   for (bool raw : {false, true}) {
     if (raw) holdRawData();
@@ -110,13 +111,14 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
 
   holdRawData();
   KMO_WindowProcessingApplyPorts prefsPorts(window);
+  KMO_DisplayControlsHost displayPorts(window);
   struct Caller {
     const char* name;
     std::function<void()> write;
   } callers[] = {
       {"opening", [&] { window.roadHost->writeRPPS(0x28); }},
       {"preferences applied", [&] { prefsPorts.writeRPPS(0x28); }},
-      {"display controls", [&] { window.displayHost()->writeRPPS(0x28); }},
+      {"display controls", [&] { displayPorts.writeRPPS(0x28); }},
   };
   for (const Caller& c : callers) {
     SCOPED_TRACE(c.name);

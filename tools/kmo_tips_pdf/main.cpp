@@ -145,10 +145,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "kmo_tips_pdf: cannot write %s\n", argv[3]);
     return 1;
   }
-  const QRect area = writer.pageLayout().paintRectPixels(writer.resolution()).translated(
-      -writer.pageLayout().paintRectPixels(writer.resolution()).topLeft());
+  // The painter's origin is the corner of the printable area; the page
+  // itself is painted white, so the page reads the same on a dark window.
+  const QRect paintRect = writer.pageLayout().paintRectPixels(writer.resolution());
+  const QRect page = writer.pageLayout().fullRectPixels(writer.resolution()).translated(-paintRect.topLeft());
+  const QRect area = paintRect.translated(-paintRect.topLeft());
   for (int i = 0; i < tips.size(); ++i) {
     if (i > 0) writer.newPage();
+    painter.fillRect(page, Qt::white);
     drawTip(painter, area, tips[i], i + 1, int(tips.size()));
   }
   return painter.end() ? 0 : 1;
