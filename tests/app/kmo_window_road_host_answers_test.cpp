@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -16,7 +18,11 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "fileops/window_copy_move.h"
+#include "fileops/window_rename.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "panels/window_culling.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bottom_bar.h"
@@ -113,6 +119,37 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
   EXPECT_FALSE(star->isEnabled());
   window.roadHost->enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());
+}
+
+class StoppedClock : public KMO_ClockPort {
+ public:
+  qint64 ms = 5000000;
+  qint64 nowUs() const override { return ms * 1000; }
+  void sleepMs(int) override {}
+};
+
+// Renames, transfers and culling writes hold the periodic folder re-read
+// off before each group, for three refresh periods.
+TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
+  ASSERT_TRUE(window.fileNameCache);
+  StoppedClock clock;
+  window.refreshClock = &clock;
+  window.prefs.floats[QStringLiteral("DirectoryRefreshPeriod")] = 2.0f;
+  struct Host {
+    const char* name;
+    std::function<void()> postpone;
+  } hosts[] = {
+      {"rename", [&] { window.renameParts()->suppressFolderRefresh(); }},
+      {"copy and move", [&] { window.copyMoveParts()->suppressFolderRefresh(); }},
+      {"culling", [&] { window.cullingParts().suppressFolderRefresh(); }},
+  };
+  for (const Host& h : hosts) {
+    SCOPED_TRACE(h.name);
+    clock.ms += 1000;
+    h.postpone();
+    EXPECT_EQ(window.fileNameCache->noRefreshUntilMs.load(), clock.ms + 6000);
+  }
+  window.refreshClock = nullptr;
 }
 
 }  // namespace kmo_window_road_host_answers_test
