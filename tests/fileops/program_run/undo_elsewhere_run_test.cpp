@@ -28,7 +28,10 @@ QStringList openedFiles(const ProgramRun& run) {
   const QString mark = QStringLiteral("startOpeningFile got ");
   for (const QString& line : run.logLines()) {
     const int at = line.indexOf(mark);
-    if (at >= 0) files << line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (at < 0) continue;
+    // "startOpeningFile got fileinfo" and the like follow each path.
+    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (QFileInfo(path).isAbsolute()) files << path;
   }
   return files;
 }
