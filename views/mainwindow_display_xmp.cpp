@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "app/kmo_mainwindow.h"
 #include "app/base/pref_values.h"
+#include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_gi_xmp_window.h"

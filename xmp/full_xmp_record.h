@@ -10,17 +10,17 @@
 
 // What the main view holds for the current file.
 struct kmo_full_xmp_state_t {
-  bool rawPresent = false;   // the raw data of the shown file is held
-  float exposure = 0.0f;     // the current exposure correction in EV
-  int toneCurve = 0;         // the processor's tone-curve index
-  int contrast2012 = 0;      // the stored values of that tone curve
+  bool rawPresent = false;  // the raw data of the shown file is held
+  float exposure = 0.0f;    // the current exposure correction in EV
+  int toneCurve = 0;        // the processor's tone-curve index
+  int contrast2012 = 0;     // the stored values of that tone curve
   int blacks2012 = 0;
-  int orientation = 0;       // 1..8; 0 unknown
-  int rating = -2;           // as the rating panel shows it; -2 none
-  int label = -2;            // as the rating panel shows it; below 0 none
-  int colourCount = 0;       // the processor's colour count
+  int orientation = 0;          // 1..8; 0 unknown
+  int rating = -2;              // as the rating panel shows it; -2 none
+  int label = -2;               // as the rating panel shows it; below 0 none
+  int colourCount = 0;          // the processor's colour count
   std::vector<float> wbCoeffs;  // normalised multipliers
-  int temperature = 0;       // correlated colour temperature and tint
+  int temperature = 0;          // correlated colour temperature and tint
   int tint = 0;
 };
 

@@ -22,11 +22,21 @@ QString unescape(const QString& value) {
     }
     const QChar next = value.at(++i);
     switch (next.unicode()) {
-      case 's': out += QLatin1Char(' '); break;
-      case 'n': out += QLatin1Char('\n'); break;
-      case 't': out += QLatin1Char('\t'); break;
-      case 'r': out += QLatin1Char('\r'); break;
-      case '\\': out += QLatin1Char('\\'); break;
+      case 's':
+        out += QLatin1Char(' ');
+        break;
+      case 'n':
+        out += QLatin1Char('\n');
+        break;
+      case 't':
+        out += QLatin1Char('\t');
+        break;
+      case 'r':
+        out += QLatin1Char('\r');
+        break;
+      case '\\':
+        out += QLatin1Char('\\');
+        break;
       default:
         // Unknown escapes (and "\;" in lists) keep their character.
         out += QLatin1Char('\\');
@@ -58,11 +68,14 @@ QStringList listValue(const QString& value) {
   return parts;
 }
 
-bool boolValue(const QString& value) { return value.trimmed() == QLatin1String("true"); }
+bool boolValue(const QString& value) {
+  return value.trimmed() == QLatin1String("true");
+}
 
 bool hasImageType(const QStringList& types) {
-  return std::any_of(types.cbegin(), types.cend(),
-                     [](const QString& t) { return t.startsWith(QLatin1String("image/"), Qt::CaseInsensitive); });
+  return std::any_of(types.cbegin(), types.cend(), [](const QString& t) {
+    return t.startsWith(QLatin1String("image/"), Qt::CaseInsensitive);
+  });
 }
 
 }  // namespace
@@ -148,7 +161,8 @@ QStringList kmo_desktopExecArguments(const QString& exec) {
   return args;
 }
 
-QStringList kmo_applicationFolders(const QString& xdgDataHome, const QString& xdgDataDirs, const QString& home) {
+QStringList kmo_applicationFolders(const QString& xdgDataHome, const QString& xdgDataDirs,
+                                   const QString& home) {
   QStringList bases;
   const QString dataHome = xdgDataHome.isEmpty() ? home + QStringLiteral("/.local/share") : xdgDataHome;
   bases << dataHome;
@@ -217,7 +231,8 @@ QList<kmo_image_program_t> kmo_findImagePrograms(const QStringList& folders, con
   for (const kmo_desktop_entry_t& entry : kmo_readApplicationEntries(folders)) {
     if (entry.type != QLatin1String("Application") || entry.hidden || entry.noDisplay) continue;
     if (!hasImageType(entry.mimeTypes) || entry.name.isEmpty()) continue;
-    if (!entry.tryExec.isEmpty() && kmo_resolveProgram(entry.tryExec, searchPath, isProgram).isEmpty()) continue;
+    if (!entry.tryExec.isEmpty() && kmo_resolveProgram(entry.tryExec, searchPath, isProgram).isEmpty())
+      continue;
     const QStringList args = kmo_desktopExecArguments(entry.exec);
     if (args.isEmpty()) continue;
     const QString program = kmo_resolveProgram(args.first(), searchPath, isProgram);
@@ -227,8 +242,9 @@ QList<kmo_image_program_t> kmo_findImagePrograms(const QStringList& folders, con
     if (id.endsWith(QLatin1String(".desktop"))) id.chop(8);
     programs << kmo_image_program_t{id, entry.name, program};
   }
-  std::stable_sort(programs.begin(), programs.end(), [](const kmo_image_program_t& a, const kmo_image_program_t& b) {
-    return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
-  });
+  std::stable_sort(programs.begin(), programs.end(),
+                   [](const kmo_image_program_t& a, const kmo_image_program_t& b) {
+                     return a.name.compare(b.name, Qt::CaseInsensitive) < 0;
+                   });
   return programs;
 }

@@ -11,12 +11,12 @@
 #include <functional>
 
 struct kmo_desktop_entry_t {
-  QString id;        // the desktop-file id: the path below the folder, '/' as '-'
-  QString file;      // the entry's file
-  QString type;      // "Application", "Link", ...
-  QString name;      // the untranslated name
-  QString exec;      // the command line, field codes included
-  QString tryExec;   // a program whose absence hides the entry
+  QString id;       // the desktop-file id: the path below the folder, '/' as '-'
+  QString file;     // the entry's file
+  QString type;     // "Application", "Link", ...
+  QString name;     // the untranslated name
+  QString exec;     // the command line, field codes included
+  QString tryExec;  // a program whose absence hides the entry
   QStringList mimeTypes;
   QStringList categories;
   bool hidden = false;
@@ -39,7 +39,8 @@ QStringList kmo_desktopExecArguments(const QString& exec);
 // data folder (XDG_DATA_HOME, by default "~/.local/share"), then each of
 // XDG_DATA_DIRS (by default "/usr/local/share:/usr/share"). Relative
 // folders, which the desktop rules ignore, are left out.
-QStringList kmo_applicationFolders(const QString& xdgDataHome, const QString& xdgDataDirs, const QString& home);
+QStringList kmo_applicationFolders(const QString& xdgDataHome, const QString& xdgDataDirs,
+                                   const QString& home);
 
 // The folders of a PATH value; empty parts are left out.
 QStringList kmo_searchPathFolders(const QString& pathVariable);

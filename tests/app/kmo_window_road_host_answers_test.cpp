@@ -3,29 +3,29 @@
 // folder opens that folder and runs when its list arrives, the selection
 // commands follow the list, and the rating and label buttons come back for
 // a shown file.
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <functional>
 
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "browse/filelist/base/kmo_filenamecache.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_rename.h"
 #include "mainwindow/base/kmo_clock_port.h"
-#include "panels/window_culling.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bottom_bar.h"
+#include "panels/window_culling.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/thumbnail_data.h"
 

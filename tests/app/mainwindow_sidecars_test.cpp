@@ -1,11 +1,11 @@
 // The sidecars the main window writes for the current file: a full XMP write
 // from every caller keeps the captions and keywords a sidecar holds, and the
 // processing-settings sidecar is written through the window's own hosts.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>

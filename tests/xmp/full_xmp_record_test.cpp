@@ -55,7 +55,7 @@ TEST(FullXmpRecord, FieldsTheViewDoesNotKnowStayOutOfTheMask) {
   s.rawPresent = false;  // a JPEG: no processing values
   s.rating = -2;         // the panel shows no rating
   s.label = -1;
-  s.colourCount = 1;     // no white balance to store
+  s.colourCount = 1;  // no white balance to store
   XMPData record;
   EXPECT_EQ(kmo_fullXMPRecord(s, kmo_full_xmp_prefs_t(), 0, record), unsigned(XMPF_ORIENTATION));
   EXPECT_TRUE(record.wbCoeffs.empty());

@@ -93,13 +93,16 @@ void drawTip(QPainter& p, const QRect& area, const Tip& tip, int number, int cou
   for (const QString& paragraph : tip.paragraphs) {
     const bool item = paragraph.startsWith(QLatin1String("- "));
     QRect box(area.left() + (item ? indent : 0), y, area.width() - (item ? indent : 0), area.bottom() - y);
-    if (item) p.drawText(QRect(area.left(), y, indent, box.height()), Qt::AlignLeft | Qt::AlignTop, QString(QChar(0x2022)));
+    if (item)
+      p.drawText(QRect(area.left(), y, indent, box.height()), Qt::AlignLeft | Qt::AlignTop,
+                 QString(QChar(0x2022)));
     p.drawText(box, Qt::TextWordWrap, item ? paragraph.mid(2) : paragraph, &used);
     y = used.bottom() + (item ? gap / 2 : gap);
   }
   p.setFont(footFont);
   p.setPen(QColor(0x70, 0x70, 0x70));
-  p.drawText(area, Qt::AlignRight | Qt::AlignBottom, QStringLiteral("Kelmora usage tips  %1 / %2").arg(number).arg(count));
+  p.drawText(area, Qt::AlignRight | Qt::AlignBottom,
+             QStringLiteral("Kelmora usage tips  %1 / %2").arg(number).arg(count));
 }
 
 }  // namespace
@@ -128,7 +131,8 @@ int main(int argc, char** argv) {
   for (int i = 0; i < tips.size(); ++i) {
     if (tips[i].title != titles[i] || tips[i].paragraphs.isEmpty()) {
       std::fprintf(stderr, "kmo_tips_pdf: page %d is \"%s\", the index says \"%s\"%s\n", i + 1,
-                   qPrintable(tips[i].title), qPrintable(titles[i]), tips[i].paragraphs.isEmpty() ? " (no text)" : "");
+                   qPrintable(tips[i].title), qPrintable(titles[i]),
+                   tips[i].paragraphs.isEmpty() ? " (no text)" : "");
       return 1;
     }
   }

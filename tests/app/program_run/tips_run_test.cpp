@@ -18,12 +18,14 @@ constexpr int kStartMs = 120000;
 TEST(TipsRun, SecondStartOpensTheTipsWindowOnItsFirstTip) {
   ProgramRun run;
   ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   EXPECT_FALSE(run.logContains(QStringLiteral("Tips file not readable")));
   ASSERT_TRUE(run.closePolitely(30000));
 
   ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   const unsigned long tips = run.waitForWindow(QStringLiteral("Tip: How to Customize Kelmora"), 60000);
   ASSERT_NE(tips, 0u) << qPrintable(run.logLines().join('\n'));
 
@@ -35,8 +37,10 @@ TEST(TipsRun, SecondStartOpensTheTipsWindowOnItsFirstTip) {
         for (int y = 0; y < screen.height(); y += 2)
           for (int x = 0; x < screen.width(); x += 2) {
             const int g = qGray(screen.pixel(x, y));
-            if (g > 245) ++white;
-            else if (g < 90 && qBlue(screen.pixel(x, y)) > qRed(screen.pixel(x, y)) + 20) ++text;
+            if (g > 245)
+              ++white;
+            else if (g < 90 && qBlue(screen.pixel(x, y)) > qRed(screen.pixel(x, y)) + 20)
+              ++text;
           }
         return white > 50000 && text > 50;
       },

@@ -115,7 +115,8 @@ TEST_F(ImagePrograms, ShownImageEntriesWithAFoundProgramAreListedByName) {
   program("texter");
   program("hidden");
   entry("system/applications/zed.desktop", "Name=Zed Raw\nExec=zed %F\nMimeType=image/x-nikon-nef;\n");
-  entry("home/applications/vendor/alpha.desktop", "Name=alpha paint\nExec=" + alpha + " %U\nMimeType=image/png;\n");
+  entry("home/applications/vendor/alpha.desktop",
+        "Name=alpha paint\nExec=" + alpha + " %U\nMimeType=image/png;\n");
   entry("system/applications/texter.desktop", "Name=Texter\nExec=texter %F\nMimeType=text/plain;\n");
   entry("system/applications/hidden.desktop", "Name=Hid\nExec=hidden\nMimeType=image/png;\nNoDisplay=true\n");
   entry("system/applications/gone.desktop", "Name=Gone\nExec=notinstalled %F\nMimeType=image/png;\n");
@@ -139,7 +140,8 @@ TEST_F(ImagePrograms, TheUsersEntryHidesTheSystemsOfTheSameId) {
   EXPECT_EQ(find()[0].name, "My Viewer");
 
   // The user hides it: the system's entry does not come back.
-  entry("home/applications/viewer.desktop", "Name=My Viewer\nExec=viewer\nMimeType=image/jpeg;\nHidden=true\n");
+  entry("home/applications/viewer.desktop",
+        "Name=My Viewer\nExec=viewer\nMimeType=image/jpeg;\nHidden=true\n");
   EXPECT_TRUE(find().isEmpty());
 }
 
@@ -188,8 +190,8 @@ TEST(SystemCatalogue, ReadsTheXdgFoldersAndPathOfTheEnvironment) {
       qunsetenv(names[i]);
   }
   EXPECT_TRUE(env.root.isEmpty());
-  EXPECT_EQ(env.applicationFolders,
-            QStringList({"/tmp/kmo-home/applications", "/tmp/kmo-a/applications", "/tmp/kmo-b/applications"}));
+  EXPECT_EQ(env.applicationFolders, QStringList({"/tmp/kmo-home/applications", "/tmp/kmo-a/applications",
+                                                 "/tmp/kmo-b/applications"}));
   EXPECT_EQ(env.searchPath, QStringList({"/tmp/kmo-bin", "/usr/bin"}));
 }
 

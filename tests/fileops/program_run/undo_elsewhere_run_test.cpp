@@ -63,7 +63,9 @@ QString keysTyping(const QString& text) {
   return keys.join(QLatin1Char(' '));
 }
 
-QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
+QString logText(const ProgramRun& run) {
+  return run.logLines().join(QLatin1Char('\n'));
+}
 
 TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
   QTemporaryDir dir;
@@ -83,18 +85,21 @@ TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
   // The undo record outlives the change of folder.
   run.setPref(QStringLiteral("UndoClearOnFolderChange"), 0);
   ASSERT_TRUE(run.start({first}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   ASSERT_TRUE(lastOpenedIs(run, first + "/01.dng", 1)) << qPrintable(logText(run));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
   const QString rejected = first + "/_Rejected/01.dng";
-  ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected); }, kWaitMs)) << qPrintable(logText(run));
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected); }, kWaitMs))
+      << qPrintable(logText(run));
   ASSERT_TRUE(lastOpenedIs(run, first + "/02.dng", 2)) << qPrintable(logText(run));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+o")));
   const unsigned long dialog = run.waitForWindow(QStringLiteral("Open Folder with raw files"), kWaitMs);
   ASSERT_NE(dialog, 0u) << qPrintable(logText(run));
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a ") + keysTyping(second) + QStringLiteral(" Return"), dialog));
+  ASSERT_TRUE(
+      run.sendKeys(QStringLiteral("ctrl+a ") + keysTyping(second) + QStringLiteral(" Return"), dialog));
   ASSERT_TRUE(lastOpenedIs(run, second + "/03.dng", 3)) << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil(
       [&] { return run.waitForWindow(QStringLiteral("Open Folder with raw files"), 0) == 0; }, kWaitMs));
@@ -102,8 +107,8 @@ TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
   // One press: the first folder opens and the file comes back out of the
   // reject folder.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
-  EXPECT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(first + "/01.dng") && !QFile::exists(rejected); },
-                                    kWaitMs))
+  EXPECT_TRUE(ProgramRun::pollUntil(
+      [&] { return QFile::exists(first + "/01.dng") && !QFile::exists(rejected); }, kWaitMs))
       << qPrintable(logText(run));
   EXPECT_TRUE(ProgramRun::pollUntil(
       [&] { return QFileInfo(openedFiles(run).value(openedFiles(run).size() - 1)).absolutePath() == first; },

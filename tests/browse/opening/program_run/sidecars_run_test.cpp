@@ -28,7 +28,9 @@ QByteArray fileText(const QString& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString logText(const ProgramRun& run) { return run.logLines().join(QLatin1Char('\n')); }
+QString logText(const ProgramRun& run) {
+  return run.logLines().join(QLatin1Char('\n'));
+}
 
 bool writeBars(const QString& path) {
   kmo::test::ColourBarLayout layout;
@@ -48,7 +50,8 @@ TEST(SidecarsRun, ProcessingSettingsSidecarAppearsWhenAFileIsShown) {
   run.setPref(QStringLiteral("WriteRPPS"), 1);
   run.setPref(QStringLiteral("ForceRPPSCreate"), 1);
   ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1, kWaitMs)) << qPrintable(logText(run));
   const QString rpps = image + QStringLiteral(".rpps");
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return fileText(rpps).contains("exposure "); }, kWaitMs))
@@ -67,24 +70,26 @@ TEST(SidecarsRun, ForcedXmpCreationKeepsTheCaptionsOfTheSidecar) {
   {
     QFile f(sidecar);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write("<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
-            " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
-            "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
-            "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Harbour at dawn</rdf:li></rdf:Alt></dc:title>\n"
-            "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Boats leaving the quay</rdf:li>"
-            "</rdf:Alt></dc:description>\n"
-            "   <dc:subject><rdf:Bag><rdf:li>harbour</rdf:li><rdf:li>fishing boats</rdf:li></rdf:Bag>"
-            "</dc:subject>\n"
-            "  </rdf:Description>\n"
-            " </rdf:RDF>\n"
-            "</x:xmpmeta>\n");
+    f.write(
+        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+        " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+        "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+        "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Harbour at dawn</rdf:li></rdf:Alt></dc:title>\n"
+        "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Boats leaving the quay</rdf:li>"
+        "</rdf:Alt></dc:description>\n"
+        "   <dc:subject><rdf:Bag><rdf:li>harbour</rdf:li><rdf:li>fishing boats</rdf:li></rdf:Bag>"
+        "</dc:subject>\n"
+        "  </rdf:Description>\n"
+        " </rdf:RDF>\n"
+        "</x:xmpmeta>\n");
   }
 
   ProgramRun run;
   run.setPref(QStringLiteral("GridFolderBrowse"), 0);
   run.setPref(QStringLiteral("ForceXMPCreate"), 1);
   ASSERT_TRUE(run.start({dir.path()}));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1, kWaitMs)) << qPrintable(logText(run));
   // The forced write stores the white balance of the shown file.
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return fileText(sidecar).contains("WBCoeffs"); }, kWaitMs))
