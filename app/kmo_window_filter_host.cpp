@@ -17,6 +17,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/kmo_undo_stack.h"
 #include "mainwindow/action_states.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_queue_item.h"
@@ -134,7 +135,12 @@ void KMO_WindowFilterHost::restorePosition(bool moveToFile) {
 
 void KMO_WindowFilterHost::positionChanged(int row, int count) { w.positionChanged(row, count); }
 
-void KMO_WindowFilterHost::dropUndoSelection() { w.fileListState.pendingUndo = KMO_PendingUndo(); }
+// Both the delivery's copy and the undo stack's kept record go, so that no
+// later list puts an old selection back.
+void KMO_WindowFilterHost::dropUndoSelection() {
+  w.fileListState.pendingUndo = KMO_PendingUndo();
+  w.undoStack().undoneRecord = KMO_Undo_record();
+}
 
 void KMO_WindowFilterHost::setMessageText(const QString& text) { w.setMessageText(text); }
 

@@ -200,3 +200,21 @@ void KMO_WindowRoadHost::enableSingleFileProcessingActions() { w.enableSingleFil
 void KMO_WindowRoadHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
 
 void KMO_WindowRoadHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }
+
+// The selection commands act on the listed files: none while the list is
+// empty.
+void KMO_WindowRoadHost::enableFilesSelectionActions(bool on) {
+  for (const char* name : {"SelectAll", "DeSelectAll", "InvertSelect", "SelectByRatingLabel"})
+    setActionEnabled(QString::fromLatin1(name), on);
+}
+
+// The list of the undone record's folder has arrived: the undo that waited
+// for it runs now.
+void KMO_WindowRoadHost::undoLastOp() { w.undoLastOp(); }
+
+void KMO_WindowRoadHost::enableBottomBarRatingLabel() { w.bottomBarRatingLabelEnable(true, false); }
+
+// The sidecars that the settings ask to be written as soon as a file is shown.
+void KMO_WindowRoadHost::writeRPPS(unsigned mask) { w.writeRPPS(mask); }
+
+void KMO_WindowRoadHost::writeFullXMP(unsigned restrictMask) { w.writeFullXMP(restrictMask); }

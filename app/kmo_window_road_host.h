@@ -100,7 +100,6 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool filmstripOnScreen() override;
   void showFoldersPanel() override;
   bool isRaw(const QString& path, int tiffMode) override;
-  bool fileSelected(const QString& path) override;
   void setCurrentFile(const QString& path, unsigned flags) override;
   void fileMenuSetupOps(int opts, const QString& path, bool on, int row, unsigned flags) override;
   void setXMPFromGrid() override;
@@ -130,7 +129,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setFolderCaption(const QString& text) override;
   void setMessageText(const QString& html) override;
   void disableMessage() override;
-  void enableFilesSelectionActions(bool) override {}
+  void enableFilesSelectionActions(bool on) override;
   bool gridWithoutRawRead() const override;
   void rememberFolder(const QString& folder) override;
   void expandFolder(const QString& folder) override;
@@ -147,7 +146,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void rewriteForRename(const rename_result_t& rename) override;
   void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
   void restoreUndoSelection(const QStringList& files) override;
-  void undoLastOp() override {}
+  void undoLastOp() override;
   void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
   void setListFolders(const QSet<QString>& folders) override;
   void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
@@ -167,7 +166,7 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void rememberCurrentFile(const QString& path) override;
   void setCurrentFileInFilmstrip() override;
   void enableXMPPanel() override;
-  void enableBottomBarRatingLabel() override {}
+  void enableBottomBarRatingLabel() override;
   void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description) override;
   bool xmpWritable() const override;
   bool singleFileControls() const override;
@@ -178,8 +177,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void restoreViewPosition() override;
   void forceImageRefresh() override;
   void unsupportedImage(const QString& text) override;
-  void writeRPPS(unsigned) override {}
-  void writeFullXMP(unsigned) override {}
+  void writeRPPS(unsigned mask) override;
+  void writeFullXMP(unsigned restrictMask) override;
   void changeChannelControls() override;
   void setJPEGRAWActions() override;
   void contrastChange0() override;

@@ -70,8 +70,6 @@ void KMO_WindowRoadHost::pauseThumbnailFetcher() {
   if (KMO_MetadataDecoder* decoder = roadMetadataDecoder(w)) decoder->fetchPaused = 1;
 }
 
-bool KMO_WindowRoadHost::fileSelected(const QString& path) { return w.fileSelected(path); }
-
 bool KMO_WindowRoadHost::fileSelected(const QString& path) const { return w.fileSelected(path); }
 
 void KMO_WindowRoadHost::restoreCursor() {

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QOpenGLWidget>
 #include <QSplitter>
+#include <QCoreApplication>
 #include <QStandardPaths>
 #include <QStackedWidget>
 #include <QThread>
@@ -135,6 +136,11 @@ bool KMO_MainWindow::GPURenderingPossible() {
 
 QDir KMO_MainWindow::PDFsAndScriptsDir() {
   if (!pdfsAndScriptsDirOverride.isEmpty()) return QDir(pdfsAndScriptsDirOverride);
+  // The documents made with the program sit in "share/kelmora" beside its
+  // folder, in the build tree and in an installation alike.
+  const QDir beside(QCoreApplication::applicationDirPath() + QStringLiteral("/../share/") +
+                    QString::fromLatin1(kDataFolderName));
+  if (beside.exists()) return QDir(beside.canonicalPath());
   const QString installed = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
                                                    QString::fromLatin1(kDataFolderName), QStandardPaths::LocateDirectory);
   return QDir(installed);

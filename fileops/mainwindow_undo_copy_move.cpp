@@ -29,13 +29,6 @@ QString shownFolder(KMO_MainWindow& w) {
   return state.currentFolder.isEmpty() ? state.openedFolder : state.currentFolder;
 }
 
-// Records of the culling and rename commands are undone by their own
-// routines; a build without them keeps such a record for a later try.
-bool undoNotAvailable(const KMO_Undo_record& record) {
-  qDebug() << "Undo not available for operation type" << record.type;
-  return false;
-}
-
 }  // namespace
 
 void KMO_MainWindow::undoLastOp() {
@@ -61,7 +54,7 @@ void KMO_MainWindow::undoLastOp() {
       case KMO_UNDO_DESCRIPTION:
       case KMO_UNDO_TITLE_DESCRIPTION: done = undoBatchIPTC(record); break;
       case KMO_UNDO_RENAME: done = undoRename(record); break;
-      default: done = undoNotAvailable(record); break;
+      default: break;  // every type the decision dispatches has its routine above
     }
   }
   if (done) stack.popNewest();

@@ -31,6 +31,7 @@ void KMO_MainWindow::setUndoTitles(int count, const KMO_Undo_record& record) {
 
 void KMO_MainWindow::clearUndoStack() {
   undoStack().clear();
+  fileListState.pendingUndo = KMO_PendingUndo();
   setUndoTitles(0, KMO_Undo_record());
 }
 

@@ -272,7 +272,7 @@ kmo_undo_failure_answer KMO_WindowRename::askFailure(const QString& title, const
 
 void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, running); }
 
-void KMO_WindowRename::suppressFolderRefresh() {}
+void KMO_WindowRename::suppressFolderRefresh() { window_.supressFolderRefresh(); }
 
 void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
   window_.storeUndo(record);

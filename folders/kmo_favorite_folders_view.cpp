@@ -21,7 +21,9 @@ QString KMO_FavoriteFoldersView::pathOf(const QModelIndex& index) {
   return index.isValid() ? index.data(Qt::EditRole).toString() : QString();
 }
 
-bool KMO_FavoriteFoldersView::edit(const QModelIndex&, QAbstractItemView::EditTrigger, QEvent*) { return false; }
+bool KMO_FavoriteFoldersView::edit(const QModelIndex&, QAbstractItemView::EditTrigger, QEvent*) {
+  return false;  // favourites are named by their folders, not edited in place
+}
 
 void KMO_FavoriteFoldersView::favoriteIndexActivated(const QModelIndex& idx) {
   const QString path = pathOf(idx);

@@ -3,9 +3,8 @@
 // information windows.
 #include "app/kmo_mainwindow.h"
 
-// Each panel follows its own show-and-hide action; the window adds nothing.
-void KMO_MainWindow::histogramOnOff() {}
-void KMO_MainWindow::exifWindowOnOff() {}
-void KMO_MainWindow::statsWindowOnOff() {}
-void KMO_MainWindow::xmpWindowOnOff() {}
-void KMO_MainWindow::filterWindowOnOff() {}
+void KMO_MainWindow::histogramOnOff() {}  // the panel follows its own show-and-hide action
+void KMO_MainWindow::exifWindowOnOff() {}  // the panel follows its own show-and-hide action
+void KMO_MainWindow::statsWindowOnOff() {}  // the panel follows its own show-and-hide action
+void KMO_MainWindow::xmpWindowOnOff() {}  // the panel follows its own show-and-hide action
+void KMO_MainWindow::filterWindowOnOff() {}  // the panel follows its own show-and-hide action

@@ -63,7 +63,7 @@ void KMO_MainWindow::showEvent(QShowEvent* event) {
     if (QAction* check = keyact.action_map.value(QStringLiteral("Minimize"))) check->setChecked(false);
 }
 
-QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }
+QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have menu commands of their own
 
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   if (!force && prefInt(prefs, "WindowRefreshMode") <= 1) return;

@@ -96,7 +96,9 @@ void KMO_ThumbView::contextMenuEvent(QContextMenuEvent* event) {
 
 void KMO_ThumbView::keyboardSearch(const QString&) {}  // letters are the program's shortcuts, not a type-ahead search
 
-bool KMO_ThumbView::edit(const QModelIndex&, EditTrigger, QEvent*) { return false; }
+bool KMO_ThumbView::edit(const QModelIndex&, EditTrigger, QEvent*) {
+  return false;  // names change by renaming, not in place
+}
 
 bool KMO_ThumbView::emitBoundMouseAction(QMouseEvent* event) {
   if (!shortcuts)

@@ -1,35 +1,70 @@
-// The XMP data of the current file as the display controls store it:
-// exposure, white balance and contrast go through the metadata decoder's
-// writer, which also refreshes the cached metadata of the file.
-#include <QDebug>
+// The current file's processing state written to its sidecars: the full XMP
+// record through the metadata decoder's writer, which also refreshes the
+// cached metadata of the file, and the processing-settings sidecar that an
+// external raw converter reads.
+#include <QDir>
 
+#include <algorithm>
+
+#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/base/unavailable_command.h"
-#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
-#include "thumbnails/thumbnail_data.h"
+#include "processing/tone_curves.h"
+#include "render/kmo_scene.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/kmo_view_grid.h"
+#include "xmp/full_xmp_record.h"
+#include "xmp/rpps_write.h"
 #include "xmp/xmp_data.h"
 
 void KMO_MainWindow::writeRPPS(unsigned flags) {
-  Q_UNUSED(flags);
-  logUnavailableCommand("writeRPPS");
+  KMO_RawProcessor* processor = rawProcessor.get();
+  if (!processor || !processor->images[0].holdsData()) return;
+  const QString file = openingRoad ? openingRoad->state().currentFile : QString();
+  if (file.isEmpty()) return;
+  const QString templatePath = QDir::toNativeSeparators(prefs.strings.value(QStringLiteral("RPPSTemplate")));
+  const bool plainRgb = processor->identity.colors == 3 &&
+                        QString::fromLatin1(processor->identity.color_desc, 3) == QLatin1String("RGB");
+  XMPData record;
+  record.exposure = displayControls().effectiveExposure();
+  if (processor->identity.colors >= 2) {
+    const QVector<float> wb = normalized_wb_coeffs(*processor);
+    record.wbCoeffs.assign(wb.cbegin(), wb.cend());
+  }
+  supressFolderRefresh();
+  __setRPPSData(file, record, flags, templatePath, prefInt(prefs, "RPPSG2Suppress") > 0 && plainRgb);
 }
 
-void KMO_MainWindow::writeFullXMP(unsigned flags) {
-  if (!rawProcessor) return;
+void KMO_MainWindow::writeFullXMP(unsigned restrictMask) {
+  KMO_RawProcessor* processor = rawProcessor.get();
+  if (!processor) return;
+  kmo_full_xmp_state_t state;
+  state.rawPresent = processor->images[0].holdsData();
+  state.exposure = displayControls().effectiveExposure();
+  state.toneCurve = processor->toneCurve;
+  const tonecurve_t& curve = toneCurves[std::clamp(processor->toneCurve, 0, tonecurve_count - 1)];
+  state.contrast2012 = curve.xmpValueA;
+  state.blacks2012 = curve.xmpValueB;
+  if (gui.viewGrid && gui.viewGrid->scene(-1)) state.orientation = gui.viewGrid->scene(-1)->orientation;
+  if (gui.xmpWindow) {
+    state.rating = gui.xmpWindow->getRating();
+    state.label = gui.xmpWindow->getLabel();
+  }
+  state.colourCount = processor->identity.colors;
+  if (state.colourCount >= 2) {
+    const QVector<float> wb = normalized_wb_coeffs(*processor);
+    state.wbCoeffs.assign(wb.cbegin(), wb.cend());
+    processor->calcCCTandTint(&state.temperature, &state.tint);
+  }
+  kmo_full_xmp_prefs_t settings;
+  settings.useAdobeXMPExposureWB = prefInt(prefs, "UseAdobeXMPExposureWB");
+  settings.toneCurveType = prefInt(prefs, "ToneCurveType");
+  settings.adobeProcessVersion = prefInt(prefs, "AdobeProcessVersion");
+  settings.adobeXMPContrast = prefInt(prefs, "AdobeXMPContrast");
   XMPData record;
-  KMO_DisplayControls& controls = displayControls();
-  record.exposure = controls.effectiveExposure();
-  if (flags & 16) record.crsExposure = record.exposure;
-  const QVector<float> wb = normalized_wb_coeffs(*rawProcessor);
-  record.wbCoeffs.assign(wb.cbegin(), wb.cend());
-  int cct = 0, tint = 0;
-  rawProcessor->calcCCTandTint(&cct, &tint);
-  record.temperature = cct;
-  record.tint = tint;
-  record.contrast = rawProcessor->toneCurve;
-  setCFXMPData(QString(), record, flags);
+  const unsigned mask = kmo_fullXMPRecord(state, settings, restrictMask, record);
+  setCFXMPData(QString(), record, mask);
 }

@@ -1,7 +1,12 @@
 #include "fileops/base/external_program_catalogue.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QSet>
+
+#include <algorithm>
+
+#include "fileops/base/desktop_entries.h"
 
 const kmo_program_row_t _program_list[] = {
     {"Tarnfield", "Tarnfield.app", "Tarnfield", 1},
@@ -68,7 +73,7 @@ const int kmo_program_list_size = int(sizeof(_program_list) / sizeof(_program_li
 namespace {
 
 kmo_program_catalogue_env_t& env() {
-  static kmo_program_catalogue_env_t e{QString(), isExecutableFile};
+  static kmo_program_catalogue_env_t e = systemProgramCatalogueEnv();
   return e;
 }
 
@@ -84,7 +89,23 @@ bool isApplication(const QString& path) {
   return test ? test(path) : isExecutableFile(path);
 }
 
+// The installed programs that the desktop's entries say open images.
+QList<kmo_image_program_t> imagePrograms() {
+  const kmo_program_catalogue_env_t& e = programCatalogueEnv();
+  if (e.applicationFolders.isEmpty()) return {};
+  return kmo_findImagePrograms(e.applicationFolders, e.searchPath, isApplication);
+}
+
 }  // namespace
+
+kmo_program_catalogue_env_t systemProgramCatalogueEnv() {
+  kmo_program_catalogue_env_t e;
+  e.isApplication = isExecutableFile;
+  e.applicationFolders = kmo_applicationFolders(qEnvironmentVariable("XDG_DATA_HOME"),
+                                                qEnvironmentVariable("XDG_DATA_DIRS"), QDir::homePath());
+  e.searchPath = kmo_searchPathFolders(qEnvironmentVariable("PATH"));
+  return e;
+}
 
 const kmo_program_catalogue_env_t& programCatalogueEnv() { return env(); }
 
@@ -111,6 +132,14 @@ QList<extFoundProgInfo_t> findPrograms() {
     found.append({path, QString::fromLatin1(row.displayName), family, row.version});
     families.insert(family);
   }
+  for (const kmo_image_program_t& program : imagePrograms()) {
+    const bool listed = std::any_of(found.cbegin(), found.cend(),
+                                    [&](const extFoundProgInfo_t& f) { return f.path == program.program; });
+    if (!listed && !families.contains(program.id)) {
+      found.append({program.program, program.name, program.id, 1});
+      families.insert(program.id);
+    }
+  }
   return found;
 }
 
@@ -129,7 +158,17 @@ extExistingProgInfo_t getProgInfo(const QString& value) {
     record.name = QString::fromLatin1(_program_list[i].displayName);
     record.version = _program_list[i].version;
     record.family = QString::fromLatin1(_program_list[i].family);
-    break;
+    return record;
+  }
+  if (record.exists) {
+    const QString clean = QDir::cleanPath(info.absoluteFilePath());
+    for (const kmo_image_program_t& program : imagePrograms()) {
+      if (program.program != clean) continue;
+      record.name = program.name;
+      record.family = program.id;
+      record.version = 1;
+      break;
+    }
   }
   return record;
 }

@@ -1,9 +1,13 @@
 #pragma once
 // The built-in catalogue of known image programs, the search for the ones
-// installed, and the identification of a slot's program against it. The
-// catalogue's root folder and the test that a path is an application are
-// settable, so tests lay out a fake root; by default there is no root and
-// nothing is catalogued, and an application is an executable file.
+// installed, and the identification of a slot's program against it.
+// Besides the catalogue's bundles, the desktop's application entries name
+// the installed programs that open images; each such program is a family
+// of its own. The catalogue's root folder, the entry folders, the program
+// search path and the test that a path is an application are settable, so
+// tests lay out fake ones; on the system there is no catalogue root, the
+// entries come from the XDG data folders, programs are found through PATH
+// and an application is an executable file.
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -27,7 +31,12 @@ extern const int kmo_program_list_size;
 struct kmo_program_catalogue_env_t {
   QString root;  // empty: no catalogue root
   std::function<bool(const QString& path)> isApplication;
+  QStringList applicationFolders;  // folders of application entries, first counts most
+  QStringList searchPath;          // where bare program names are looked up
 };
+
+// The system's environment, from XDG_DATA_HOME, XDG_DATA_DIRS, HOME and PATH.
+kmo_program_catalogue_env_t systemProgramCatalogueEnv();
 
 // The environment in use, and a replacement that returns the previous one.
 const kmo_program_catalogue_env_t& programCatalogueEnv();

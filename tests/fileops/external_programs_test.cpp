@@ -138,7 +138,7 @@ class ProgramFlows : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
     previous = setProgramCatalogueEnv(
-        {root.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }});
+        {root.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }, {}, {}});
     host.prefs = &prefs;
     host.shortcuts = &shortcuts;
     host.today = QDate(2026, 12, 14).toJulianDay();

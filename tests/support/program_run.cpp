@@ -250,7 +250,11 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
                   {"DebugLogUseFile", 2},
                   // Each line reaches the file at once, so a waiting test sees it.
                   {"DebugLogFileSyncWrite", 1},
-                  {"UpdatesCheckFrequency", 6}};
+                  {"UpdatesCheckFrequency", 6},
+                  // The machine's own image programs would be offered in a
+                  // dialog at the first start: the search counts as done.
+                  {"ProgramsSearchDate", 1},
+                  {"ExtProgCheckStart", 0}};
   for (const auto& d : defaults)
     if (!hasSetting(QStringLiteral("Prefs"), QString::fromLatin1(d.key)))
       setPref(QString::fromLatin1(d.key), d.value);

@@ -65,7 +65,7 @@ class ProgramRun {
   // with the first start. Start-up logging and a kept debug log file are
   // switched on ("StartupLogging" 1, "DebugLog" 1, "DebugLogUseFile" 2,
   // "DebugLogFileSyncWrite" 1) unless the settings already name them, and
-  // the update check is off.
+  // the update check and the check for installed external programs are off.
   bool start(const QStringList& args = {}, const QStringList& env = {});
   // A command the program is started through: the launcher's words come
   // first, then the program and its arguments. The launcher must end by

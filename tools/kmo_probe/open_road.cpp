@@ -130,7 +130,7 @@ class ProbeWindow : public KMO_SettingsPort,
   bool isRaw(const QString& path, int) override {
     return ::buildFileExtData(prefs_).rawExt.contains(QFileInfo(path).suffix().toUpper());
   }
-  bool fileSelected(const QString&) override { return false; }
+  bool fileSelected(const QString&) const override { return false; }
   void setCurrentFile(const QString&, unsigned) override {}
   void fileMenuSetupOps(int, const QString&, bool, int, unsigned) override {}
   void setXMPFromGrid() override {}

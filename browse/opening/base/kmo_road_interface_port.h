@@ -19,7 +19,7 @@ class KMO_RoadInterfacePort {
 
   // File kinds and selection.
   virtual bool isRaw(const QString& path, int tiffMode) = 0;
-  virtual bool fileSelected(const QString& path) = 0;
+  virtual bool fileSelected(const QString& path) const = 0;
 
   // Current file and folder.
   virtual void setCurrentFolder(const QString& path) = 0;

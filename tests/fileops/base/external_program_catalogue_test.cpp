@@ -20,7 +20,7 @@ class FakeCatalogue : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(root.isValid());
     previous = setProgramCatalogueEnv(
-        {root.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }});
+        {root.path(), [](const QString& path) { return path.endsWith(".app") && QFileInfo(path).isDir(); }, {}, {}});
   }
   void TearDown() override { setProgramCatalogueEnv(previous); }
   QString install(const QString& bundle) {

@@ -21,7 +21,7 @@ class FakeRoadInterface : public KMO_RoadInterfacePort {
     calls << QStringLiteral("isRaw %1").arg(tiffMode);
     return rawPaths.contains(path);
   }
-  bool fileSelected(const QString&) override { return false; }
+  bool fileSelected(const QString&) const override { return false; }
 
   void setCurrentFolder(const QString& path) override { calls << "setCurrentFolder " + path; }
   void setCurrentFile(const QString& path, unsigned flags) override {

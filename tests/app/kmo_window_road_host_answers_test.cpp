@@ -1,0 +1,155 @@
+// The main window's answers for undo, selection commands and the bottom
+// bar's rating buttons, over the real window: an undo recorded in another
+// folder opens that folder and runs when its list arrives, the selection
+// commands follow the list, and the rating and label buttons come back for
+// a shown file.
+#include <gtest/gtest.h>
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <functional>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filter_host.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/kmo_undo_record.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/window_copy_move.h"
+#include "fileops/window_rename.h"
+#include "mainwindow/base/kmo_clock_port.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bottom_bar.h"
+#include "panels/window_culling.h"
+#include "tests/support/wait_events.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace kmo_window_road_host_answers_test {
+
+constexpr unsigned kNewList = 0x80000;
+
+class RoadHostAnswers : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    ASSERT_TRUE(window.roadHost);
+    window.initialised = 1;
+    window.thumbnailData->decoder->fetchPaused = 1;
+    window.prefs.ints["UndoClearOnFolderChange"] = 0;
+    window.prefs.ints["GridFolderBrowse"] = 0;
+    for (const char* sub : {"shown", "other/_Rejected"}) ASSERT_TRUE(QDir(root.path()).mkpath(sub));
+    shown = root.filePath("shown");
+    other = root.filePath("other");
+  }
+  QString touch(const QString& path) {
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    return path;
+  }
+  void deliver(const QString& folder, const QStringList& paths) {
+    DualFileInfoList list;
+    for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
+    window.getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
+  }
+  bool actionEnabled(const char* name) {
+    QAction* a = window.keyact.action_map.value(QString::fromLatin1(name));
+    return a && a->isEnabled();
+  }
+
+  QTemporaryDir root;
+  QString shown, other;
+  KMO_MainWindow window;
+};
+
+// A reject made in the other folder: its file lies in that folder's
+// "_Rejected" and the record names its old place.
+TEST_F(RoadHostAnswers, UndoOfARejectElsewhereOpensItsFolderAndRunsInOneCall) {
+  deliver(shown, {touch(shown + "/a.dng")});
+  ASSERT_EQ(window.openingRoad->state().openedFolder, shown);
+  const QString before = other + "/b.dng";
+  const QString rejected = touch(other + "/_Rejected/b.dng");
+  touch(other + "/c.dng");
+  KMO_Undo_record record;
+  record.type = KMO_UNDO_REJECT;
+  KMO_Undo_item item;
+  item.path = before;
+  item.files << KMO_Undo_filePair{before, rejected, -1, {}};
+  record.items << item;
+  window.storeUndo(record);
+
+  window.undoLastOp();
+  // The record's folder is opened; the undo waits for its list, which
+  // comes back through the road host.
+  EXPECT_TRUE(kmo::test::waitFor([&] { return QFile::exists(before) && !QFile::exists(rejected); }, 30000));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.undoStack().isEmpty(); }, 30000));
+  EXPECT_EQ(window.openingRoad->state().openedFolder, other);
+  EXPECT_FALSE(actionEnabled("UndoFileOp"));
+}
+
+TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
+  KMO_Undo_record record;
+  record.type = KMO_UNDO_MOVE;
+  KMO_Undo_item item;
+  item.path = shown + "/a.dng";
+  record.items << item;
+  window.copyMoveParts()->setUndoneRecord(record);
+  EXPECT_TRUE(window.fileListState.pendingUndo.restoresSelection());
+  EXPECT_EQ(window.fileListState.pendingUndo.files, QStringList({shown + "/a.dng"}));
+  window.filterHost->dropUndoSelection();
+  EXPECT_FALSE(window.fileListState.pendingUndo.restoresSelection());
+  EXPECT_TRUE(window.undoStack().undoneRecord.isEmpty());
+}
+
+TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) {
+  const char* commands[] = {"SelectAll", "DeSelectAll", "InvertSelect", "SelectByRatingLabel"};
+  window.fileMenuSetupOps(2, QString(), false, 0, 0);
+  for (const char* name : commands) EXPECT_FALSE(actionEnabled(name)) << name;
+  deliver(shown, {touch(shown + "/a.dng"), touch(shown + "/b.dng")});
+  window.fileMenuSetupOps(2, QString(), false, 0, 0);
+  for (const char* name : commands) EXPECT_TRUE(actionEnabled(name)) << name;
+
+  KMO_BB_Button* star = window.gui.bottomBar.ratingButtons[3];
+  ASSERT_TRUE(star);
+  window.bottomBarRatingLabelEnable(false, true);
+  EXPECT_FALSE(star->isEnabled());
+  window.roadHost->enableBottomBarRatingLabel();
+  EXPECT_TRUE(star->isEnabled());
+}
+
+class StoppedClock : public KMO_ClockPort {
+ public:
+  qint64 ms = 5000000;
+  qint64 nowUs() const override { return ms * 1000; }
+  void sleepMs(int) override {}
+};
+
+// Renames, transfers and culling writes hold the periodic folder re-read
+// off before each group, for three refresh periods.
+TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
+  ASSERT_TRUE(window.fileNameCache);
+  StoppedClock clock;
+  window.refreshClock = &clock;
+  window.prefs.floats[QStringLiteral("DirectoryRefreshPeriod")] = 2.0f;
+  struct Host {
+    const char* name;
+    std::function<void()> postpone;
+  } hosts[] = {
+      {"rename", [&] { window.renameParts()->suppressFolderRefresh(); }},
+      {"copy and move", [&] { window.copyMoveParts()->suppressFolderRefresh(); }},
+      {"culling", [&] { window.cullingParts().suppressFolderRefresh(); }},
+  };
+  for (const Host& h : hosts) {
+    SCOPED_TRACE(h.name);
+    clock.ms += 1000;
+    h.postpone();
+    EXPECT_EQ(window.fileNameCache->noRefreshUntilMs.load(), clock.ms + 6000);
+  }
+  window.refreshClock = nullptr;
+}
+
+}  // namespace kmo_window_road_host_answers_test

@@ -1,0 +1,137 @@
+// The sidecars the main window writes for the current file: a full XMP write
+// from every caller keeps the captions and keywords a sidecar holds, and the
+// processing-settings sidecar is written through the window's own hosts.
+#include <gtest/gtest.h>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <functional>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_after_display.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "prefs/window_processing_apply_ports.h"
+#include "processing/raw_processor.h"
+#include "views/kmo_display_controls_host.h"
+
+namespace mainwindow_sidecars_test {
+
+const char kCaptionedSidecar[] =
+    "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n"
+    " <rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n"
+    "  <rdf:Description rdf:about=\"\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\">\n"
+    "   <dc:title><rdf:Alt><rdf:li xml:lang=\"x-default\">Harbour at dawn</rdf:li></rdf:Alt></dc:title>\n"
+    "   <dc:description><rdf:Alt><rdf:li xml:lang=\"x-default\">Boats leaving the quay</rdf:li></rdf:Alt>"
+    "</dc:description>\n"
+    "   <dc:subject><rdf:Bag><rdf:li>harbour</rdf:li><rdf:li>fishing boats</rdf:li></rdf:Bag></dc:subject>\n"
+    "  </rdf:Description>\n"
+    " </rdf:RDF>\n"
+    "</x:xmpmeta>\n";
+
+class SidecarWindow : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(window.constructionFailed());
+    ASSERT_TRUE(window.openingRoad && window.roadHost);
+    ASSERT_TRUE(dir.isValid());
+    image = dir.filePath("IMG_1.dng");
+    QFile f(image);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    window.openingRoad->state().currentFile = image;
+    // A failed write shows in the expectations, not in a modal box.
+    window.prefs.ints["DisplayXMPErrors"] = 0;
+  }
+  void TearDown() override {
+    if (window.rawProcessor) window.rawProcessor->images[0].flags = 0;
+  }
+  QString sidecar() const { return dir.filePath("IMG_1.xmp"); }
+  QByteArray sidecarText() const {
+    QFile f(sidecar());
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  }
+  void writeSidecar() {
+    QFile f(sidecar());
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(kCaptionedSidecar);
+  }
+  // The processor answers as if the raw data of the file were held: three
+  // colours, white balance 2 : 1 : 1.5.
+  void holdRawData() {
+    KMO_RawProcessor& p = *window.rawProcessor;
+    p.images[0].flags = SUBIMAGE_DECODED;
+    p.identity.colors = 3;
+    std::strcpy(p.identity.color_desc, "RGBG");
+    p.procData.wb = {2.0f, 1.0f, 1.5f, 1.0f};
+  }
+
+  KMO_MainWindow window;
+  QTemporaryDir dir;
+  QString image;
+};
+
+TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
+  KMO_WindowProcessingApplyPorts prefsPorts(window);
+  KMO_DisplayControlsHost displayPorts(window);
+  struct Caller {
+    const char* name;
+    std::function<void()> write;
+  } callers[] = {
+      {"opening with forced XMP", [&] { window.roadHost->writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
+      {"leaving the grid", [&] { window.writeFullXMP(~6u); }},
+      {"preferences applied", [&] { prefsPorts.writeFullXMP(~6u); }},
+      {"display controls", [&] { displayPorts.writeFullXMP(0x438); }},
+  };
+  for (bool raw : {false, true}) {
+    if (raw) holdRawData();
+    for (const Caller& c : callers) {
+      SCOPED_TRACE(std::string(c.name) + (raw ? ", raw data held" : ", no raw data"));
+      writeSidecar();
+      c.write();
+      const QByteArray text = sidecarText();
+      EXPECT_TRUE(text.contains("Harbour at dawn")) << text.constData();
+      EXPECT_TRUE(text.contains("Boats leaving the quay")) << text.constData();
+      EXPECT_TRUE(text.contains("fishing boats")) << text.constData();
+      // The write did happen: the sidecar carries its date now.
+      EXPECT_TRUE(text.contains("MetadataDate")) << text.constData();
+      if (raw) EXPECT_TRUE(text.contains("WBCoeffs")) << text.constData();
+    }
+  }
+}
+
+TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) {
+  const QString rpps = image + ".rpps";
+  // Without the raw data of the shown file there is nothing to hand over.
+  window.roadHost->writeRPPS(0x28);
+  EXPECT_FALSE(QFile::exists(rpps));
+
+  holdRawData();
+  KMO_WindowProcessingApplyPorts prefsPorts(window);
+  KMO_DisplayControlsHost displayPorts(window);
+  struct Caller {
+    const char* name;
+    std::function<void()> write;
+  } callers[] = {
+      {"opening", [&] { window.roadHost->writeRPPS(0x28); }},
+      {"preferences applied", [&] { prefsPorts.writeRPPS(0x28); }},
+      {"display controls", [&] { displayPorts.writeRPPS(0x28); }},
+  };
+  for (const Caller& c : callers) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(rpps);
+    c.write();
+    QFile f(rpps);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(f.readAll());
+    EXPECT_TRUE(text.contains("evRed 1.000000\n")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("evBlue 0.584963\n")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("useCameraWB 0\n")) << qPrintable(text);
+    EXPECT_TRUE(text.contains("\nexposure ")) << qPrintable(text);
+  }
+}
+
+}  // namespace mainwindow_sidecars_test

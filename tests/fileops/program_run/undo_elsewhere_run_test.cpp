@@ -1,0 +1,121 @@
+// Undo from another folder in the built program: a file rejected in one
+// folder comes back with a single press of the undo key after another
+// folder was opened; the rejecting folder is opened again on the way.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include "tests/support/program_run.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace program_run_undo_elsewhere_run_test {
+
+using kmo::test::ProgramRun;
+
+namespace {
+
+constexpr int kStartMs = 120000;
+constexpr int kWaitMs = 60000;
+
+// The names of the files the program started to open, in order.
+QStringList openedFiles(const ProgramRun& run) {
+  QStringList files;
+  const QString mark = QStringLiteral("startOpeningFile got ");
+  for (const QString& line : run.logLines()) {
+    const int at = line.indexOf(mark);
+    if (at < 0) continue;
+    // "startOpeningFile got fileinfo" and the like follow each path.
+    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (QFileInfo(path).isAbsolute()) files << path;
+  }
+  return files;
+}
+
+bool lastOpenedIs(const ProgramRun& run, const QString& path, int displays) {
+  return ProgramRun::pollUntil(
+      [&] {
+        const QStringList files = openedFiles(run);
+        return !files.isEmpty() && files.last() == path && run.displaysEnded() >= displays;
+      },
+      kWaitMs);
+}
+
+// The key names that type `text` into a file dialog.
+QString keysTyping(const QString& text) {
+  QStringList keys;
+  for (const QChar c : text) {
+    if (c.isLetterOrNumber())
+      keys << QString(c);
+    else if (c == QLatin1Char('/'))
+      keys << QStringLiteral("slash");
+    else if (c == QLatin1Char('.'))
+      keys << QStringLiteral("period");
+    else if (c == QLatin1Char('-'))
+      keys << QStringLiteral("minus");
+    else if (c == QLatin1Char('_'))
+      keys << QStringLiteral("underscore");
+  }
+  return keys.join(QLatin1Char(' '));
+}
+
+QString logText(const ProgramRun& run) {
+  return run.logLines().join(QLatin1Char('\n'));
+}
+
+TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString first = dir.filePath(QStringLiteral("first"));
+  const QString second = dir.filePath(QStringLiteral("second"));
+  ASSERT_TRUE(QDir().mkpath(first) && QDir().mkpath(second));
+  kmo::test::ColourBarLayout layout;
+  layout.width = 240;
+  layout.height = 160;
+  for (const QString& path : {first + "/01.dng", first + "/02.dng", second + "/03.dng"})
+    ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
+
+  ProgramRun run;
+  run.setPref(QStringLiteral("WarnOnDelete"), 0);
+  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  // The undo record outlives the change of folder.
+  run.setPref(QStringLiteral("UndoClearOnFolderChange"), 0);
+  ASSERT_TRUE(run.start({first}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.output());
+  ASSERT_TRUE(lastOpenedIs(run, first + "/01.dng", 1)) << qPrintable(logText(run));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
+  const QString rejected = first + "/_Rejected/01.dng";
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return QFile::exists(rejected); }, kWaitMs))
+      << qPrintable(logText(run));
+  ASSERT_TRUE(lastOpenedIs(run, first + "/02.dng", 2)) << qPrintable(logText(run));
+
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+o")));
+  const unsigned long dialog = run.waitForWindow(QStringLiteral("Open Folder with raw files"), kWaitMs);
+  ASSERT_NE(dialog, 0u) << qPrintable(logText(run));
+  ASSERT_TRUE(
+      run.sendKeys(QStringLiteral("ctrl+a ") + keysTyping(second) + QStringLiteral(" Return"), dialog));
+  ASSERT_TRUE(lastOpenedIs(run, second + "/03.dng", 3)) << qPrintable(logText(run));
+  ASSERT_TRUE(ProgramRun::pollUntil(
+      [&] { return run.waitForWindow(QStringLiteral("Open Folder with raw files"), 0) == 0; }, kWaitMs));
+
+  // One press: the first folder opens and the file comes back out of the
+  // reject folder.
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
+  EXPECT_TRUE(ProgramRun::pollUntil(
+      [&] { return QFile::exists(first + "/01.dng") && !QFile::exists(rejected); }, kWaitMs))
+      << qPrintable(logText(run));
+  EXPECT_TRUE(ProgramRun::pollUntil(
+      [&] { return QFileInfo(openedFiles(run).value(openedFiles(run).size() - 1)).absolutePath() == first; },
+      kWaitMs))
+      << qPrintable(logText(run));
+  EXPECT_TRUE(run.closePolitely(30000));
+}
+
+}  // namespace
+}  // namespace program_run_undo_elsewhere_run_test
