@@ -38,15 +38,24 @@ bool intLayout(const TIFF_Format_Info_t& f, bool sixteen) {
 
 }  // namespace
 
+bool tiffReadsRawData(TIFF* tif) {
+  quint16 compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_COMPRESSION, &compression);
+  return compression != COMPRESSION_OJPEG;
+}
+
 void tiffData_t::openTiff(const QString& path) {
   tif = nullptr;
   if (path.isEmpty()) return;
   tif = TIFFOpen(path.toUtf8().constData(), "r");
-  if (tif) TIFFReadBufferSetup(tif, nullptr, kReadBufferBytes);
+  // libtiff ends the process when a read buffer is asked for a directory
+  // whose codec reads the file itself; such a directory is refused by the
+  // format check, so the file opens without the buffer.
+  if (tif && tiffReadsRawData(tif)) TIFFReadBufferSetup(tif, nullptr, kReadBufferBytes);
 }
 
 bool checkTIFFFormat(TIFF* tif, TIFF_Format_Info_t& info, quint32 flags) {
-  if (!tif) return false;
+  if (!tif || !tiffReadsRawData(tif)) return false;
   TIFF_Format_Info_t f;
   TIFFGetField(tif, TIFFTAG_SAMPLESPERPIXEL, &f.samplesPerPixel);
   TIFFGetField(tif, TIFFTAG_SAMPLEFORMAT, &f.sampleFormat);

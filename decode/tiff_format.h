@@ -18,6 +18,10 @@ struct tiffData_t {
   void openTiff(const QString& path);
 };
 
+// False for a directory whose codec reads the file by itself (old-style
+// JPEG): libtiff has no raw strips and no raw read buffer for it.
+bool tiffReadsRawData(TIFF* tif);
+
 // The sample layout of one directory.
 struct TIFF_Format_Info_t {
   quint16 photometric = 2;
@@ -31,7 +35,8 @@ struct TIFF_Format_Info_t {
 };
 
 // Whether the current directory can be shown; on acceptance fills the
-// record. Of the request flags only DECODE_CMYK matters.
+// record. Of the request flags only DECODE_CMYK matters. A directory
+// without raw data access is never shown.
 bool checkTIFFFormat(TIFF* tif, TIFF_Format_Info_t& info, quint32 flags);
 
 // The 1/2.2 encoding curve: entry i = trunc(255 * (i / 255)^0.45454544).

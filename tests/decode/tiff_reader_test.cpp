@@ -301,6 +301,49 @@ TEST_F(TiffReader, ACmykFirstDirectoryIsSkippedUnlessAllowed) {
   EXPECT_TRUE(cmyk.color.flags & RGBCI_CMYK);
 }
 
+// One 1 x 1 grey strip stored with Compression 6 (old-style JPEG), about
+// 190 bytes: a directory that libtiff reads without raw data access.
+Ifd& addOldStyleJpegStrip(TiffBuilder& b) {
+  return b.addIfd()
+      .add(256, TiffBuilder::LONG, {1})
+      .add(257, TiffBuilder::LONG, {1})
+      .add(258, TiffBuilder::SHORT, {8})
+      .add(259, TiffBuilder::SHORT, {6})
+      .add(262, TiffBuilder::SHORT, {1})
+      .add(277, TiffBuilder::SHORT, {1})
+      .add(278, TiffBuilder::LONG, {1})
+      .setStrips({std::vector<uint8_t>(64, 0)});
+}
+
+TEST_F(TiffReader, ADirectoryWithoutRawDataEndsWithAnErrorCode) {
+  TiffBuilder b;
+  addOldStyleJpegStrip(b);
+  ASSERT_LT(b.build().size(), 200u);
+  std::atomic<int> run{1};
+  for (quint32 flags : {7u, 0x27u, 0x16u}) {
+    SCOPED_TRACE(flags);
+    EXPECT_EQ(read(b, flags).result, 4);
+  }
+  unaligned_data_t preview;
+  int orientation = 0;
+  quint32 out = 0;
+  EXPECT_EQ(tiff2preview(save(b), run, orientation, QSize(256, 256), preview, out, 1 << 20, kPlain, 0x20), 4);
+  tiffData_t file;
+  file.openTiff(save(b));
+  ASSERT_TRUE(file.tif);
+  TIFF_Format_Info_t format;
+  EXPECT_FALSE(checkTIFFFormat(file.tif, format, DECODE_CMYK));
+  TIFFClose(file.tif);
+
+  // A later directory that reads its strips as usual is still shown.
+  TiffBuilder two;
+  addOldStyleJpegStrip(two);
+  two.addIfd().setImage(1, 1, 8, 3, 2, {10, 20, 30});
+  const Decoded d = read(two);
+  ASSERT_EQ(d.result, 0);
+  EXPECT_EQ(d.pixel(0, 0), (std::vector<int>{10, 20, 30, 255}));
+}
+
 TEST_F(TiffReader, NotATiffGivesOne) {
   const QString path = kmo::test::writeBytes(dir.filePath("x.tif"), {0xFF, 0xD8, 0xFF, 0xD9});
   Decoded d;
