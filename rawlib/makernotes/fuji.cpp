@@ -43,7 +43,7 @@ void Corvid::fuji_serial_text(unsigned count) {
     const size_t len = strnlen(word, 63);
     // Every text is formatted into a temporary first (the current serial
     // is one of the sources), then cut to what the field keeps.
-    char text[256];
+    char text[256] = {};
     size_t keep = 63;
     if (len <= 17) {
       if (!w) {
