@@ -19,10 +19,6 @@ namespace {
 // Calls of the nested parsers allowed per file (shared with the CIFF
 // parser and the private-data dispatcher).
 constexpr int kNestedBudget = 1025;
-// Largest entry count of a directory that is walked.
-constexpr unsigned kMaxEntries = 1000;
-// Largest value count of an entry that is looked at.
-constexpr unsigned kMaxValueCount = 104857600;
 // Largest camera-information record held for the model ID.
 constexpr unsigned kMaxCanonInfo = 255999;
 
@@ -35,6 +31,14 @@ bool is_olympus_subdir(unsigned tag) {
 }
 
 }  // namespace
+
+corvid_ifd_rules_t Corvid::makernote_rules() {
+  corvid_ifd_rules_t rules;
+  rules.max_entries = kMaxMakernoteEntries;
+  rules.max_count = kMaxMakernoteValueCount;
+  rules.keep_order = true;
+  return rules;
+}
 
 void Corvid::makernote_count_call() {
   if (unpacker_data.nested_parse_count++ >= kNestedBudget)
@@ -93,27 +97,14 @@ void Corvid::makernote_dispatch(long long base, unsigned uptag, const makernote_
   w.dir_pos = start + entries_at;
   makernote_check_loop(w);
   in->seek(w.dir_pos, SEEK_SET);
-  const unsigned entries = get2();
-  if (entries > kMaxEntries) return;
-  for (unsigned i = 0; i < entries; i++) {
-    unpacker_data.byte_order = w.order;
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(w.base, &tag, &type, &len, &next);
-    tag |= uptag << 16;
-    const long long value_pos = in->tell();
-    const bool skip = len > kMaxValueCount || (len > 8 && value_pos + len > 2 * w.fsize);
-    if (!skip) {
-      if (callbacks.makernotes_cb) {
-        callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                                (unsigned)unpacker_data.byte_order, in, w.base);
-        in->seek(value_pos, SEEK_SET);
-      }
-      makernote_maker_entry(w, tag, type, len);
-      in->seek(value_pos, SEEK_SET);
-      makernote_shared_entry(w, tag, type, len, value_pos);
-    }
-    in->seek(next, SEEK_SET);
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, w.base, makernote_rules())) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | uptag << 16;
+    ifd_report(true, tag, e, w.base);
+    makernote_maker_entry(w, tag, e.type, e.count);
+    in->seek(e.value_pos, SEEK_SET);
+    makernote_shared_entry(w, tag, e.type, e.count, e.value_pos);
   }
   makernote_canon_done(w);
   makernote_sony_done(w);

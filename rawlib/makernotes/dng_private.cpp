@@ -76,27 +76,13 @@ void Corvid::makernote_0xc634_dispatch(long long base, unsigned uptag, unsigned 
   w.dir_pos = start + entries_at;
   makernote_check_loop(w);
   in->seek(w.dir_pos, SEEK_SET);
-  const unsigned entries = get2();
-  if (entries > kMaxEntries) return;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, w.base, makernote_rules())) return;
   makernote_0xc634_set_flags();
-  for (unsigned i = 0; i < entries; i++) {
-    unpacker_data.byte_order = w.order;
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(w.base, &tag, &type, &len, &next);
-    const long long value_pos = in->tell();
-    if (len > 8 && (value_pos + len > 2 * w.fsize || len > kMaxValueCount)) {
-      in->seek(next, SEEK_SET);
-      continue;
-    }
-    tag |= uptag << 16;
-    if (callbacks.makernotes_cb) {
-      callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                              (unsigned)unpacker_data.byte_order, in, w.base);
-      in->seek(value_pos, SEEK_SET);
-    }
-    makernote_0xc634_entry(w, tag, type, len, next);
-    in->seek(next, SEEK_SET);
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | uptag << 16;
+    ifd_report(true, tag, e, w.base);
+    makernote_0xc634_entry(w, tag, e.type, e.count, e.next);
   }
   makernote_canon_done(w);
   makernote_sony_done(w);

@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
-constexpr unsigned kMaxValueCount = 104857600;
 
 // The origin that centres an inset of `inset` in a crop from `from` to
 // `to`; a crop smaller than the inset leaves the origin as it is.
@@ -22,29 +20,18 @@ void centre(unsigned short& origin, int from, int to, int inset) {
 void Corvid::parseEpsonMakernote(long long base, int uptag, unsigned makernote_source) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_byte_order_guard keep(unpacker_data.byte_order);
-  const short order = unpacker_data.byte_order;
-  const long long fsize = in->size();
   in->seek(-2, SEEK_CUR);
-  const unsigned entries = get2();
-  if (entries == 0 || entries > kMaxEntries) return;
+  corvid_ifd_rules_t rules = makernote_rules();
+  rules.min_entries = 1;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
   corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
 
-  for (unsigned i = 0; i < entries; i++) {
-    unpacker_data.byte_order = order;
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(base, &tag, &type, &len, &next);
-    const long long pos = in->tell();
-    if ((len >= 9 && pos + len > 2 * fsize) || len > kMaxValueCount) {
-      in->seek(next, SEEK_SET);
-      continue;
-    }
-    tag |= (unsigned)uptag << 16;
-    if (callbacks.makernotes_cb) {
-      callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                              (unsigned)unpacker_data.byte_order, in, base);
-      in->seek(pos, SEEK_SET);
-    }
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned type = e.type, len = e.count;
+    const long long pos = e.value_pos;
+    const unsigned tag = e.tag | (unsigned)uptag << 16;
+    ifd_report(true, tag, e, base);
     switch (tag) {
       case 0x0400: {
         const int a = get2(), b = get2(), c = get2(), d = get2();
@@ -86,6 +73,5 @@ void Corvid::parseEpsonMakernote(long long base, int uptag, unsigned makernote_s
           break;
       }
     }
-    in->seek(next, SEEK_SET);
   }
 }

@@ -16,8 +16,6 @@ using corvid_mn::starts_with;
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
-constexpr unsigned kMaxValueCount = 104857600;
 constexpr int kMaxCaptureRecords = 1025;
 
 // Aspect (ratio x 1000) and camera format (0: unchanged) of the high-speed
@@ -48,7 +46,6 @@ static unsigned read_version(Corvid_abstract_datastream* in) {
 void Corvid::parseNikonMakernote(long long base, int uptag, unsigned) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_byte_order_guard keep(unpacker_data.byte_order);
-  const long long fsize = in->size();
   const long long start = in->tell();
   unsigned char h[10] = {};
   in->read(h, 1, 10);
@@ -62,35 +59,16 @@ void Corvid::parseNikonMakernote(long long base, int uptag, unsigned) {
   } else {
     in->seek(start, SEEK_SET);
   }
-  const unsigned entries = get2();
-  if (entries == 0 || entries > kMaxEntries) return;
-  const short order = unpacker_data.byte_order;
-
+  corvid_ifd_rules_t rules = makernote_rules();
+  rules.min_entries = 1;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
   nikon_pending_t p{};
-  try {
-    for (unsigned i = 0; i < entries; i++) {
-      unpacker_data.byte_order = order;
-      unsigned tag, type, len;
-      long long next;
-      tiff_get(base, &tag, &type, &len, &next);
-      tag |= (unsigned)uptag << 16;
-      const long long value_pos = in->tell();
-      const bool skip = len > kMaxValueCount || (len > 8 && value_pos + len > 2 * fsize);
-      if (!skip) {
-        if (callbacks.makernotes_cb) {
-          callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                                  (unsigned)unpacker_data.byte_order, in, base);
-          in->seek(value_pos, SEEK_SET);
-        }
-        nikon_entry(p, base, tag, type, len, value_pos);
-      }
-      in->seek(next, SEEK_SET);
-    }
-  } catch (...) {
-    nikon_release(p);
-    throw;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | (unsigned)uptag << 16;
+    ifd_report(true, tag, e, base);
+    nikon_entry(p, base, tag, e.type, e.count, e.value_pos);
   }
-  nikon_release(p);
 }
 
 // Blocks that no shutter-count entry claimed are released with the note.

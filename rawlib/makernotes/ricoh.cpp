@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/ricoh_tags.h"
 #include "rawlib/makernotes/makernote_text.h"
 
 using corvid_mn::starts_with;
@@ -55,18 +56,22 @@ void Corvid::ricoh_serials() {
 void Corvid::ricoh_gxr_lens_unit() {
   Corvid_abstract_datastream* in = internal_data.input;
   in->seek(20, SEEK_CUR);
-  const unsigned entries = get2();
-  const unsigned limit = entries < kMaxLensUnitEntries ? entries : kMaxLensUnitEntries;
-  bool found = false;
-  for (unsigned i = 0; i < limit && in->size() - in->tell() >= 12; i++) {
-    if (get2() == 44) {
-      found = true;
+  corvid_ifd_rules_t rules;
+  rules.max_entries = kMaxLensUnitEntries;
+  rules.clamp_entries = true;
+  rules.skip_far_values = false;
+  rules.quiet_end = true;
+  corvid_ifd_walk_t dir;
+  ifd_begin(dir, 0, rules);
+  long long records = -1;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    if (e.tag == ricoh_tag::kLensUnitRecords) {
+      records = e.field_pos;
       break;
     }
-    in->seek(10, SEEK_CUR);
   }
-  if (!found) return;
-  in->seek(6, SEEK_CUR);
+  if (records < 0) return;
+  in->seek(records, SEEK_SET);
   in->seek(get4(), SEEK_SET);
   for (int r = 0; r < 4; r++) {
     unsigned char rec[16] = {};

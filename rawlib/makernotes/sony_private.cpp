@@ -4,12 +4,23 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/sony_tags.h"
 #include "rawlib/makernotes/checked_buffer.h"
 #include "rawlib/makernotes/sony_tables.h"
 
 namespace {
 
 constexpr unsigned kMaxEntries = 1000;
+
+// Rules of the directories in deciphered blocks: at least min_entries and
+// at most 1000 entries, and a damaged entry ends the walk.
+corvid_ifd_rules_t block_rules(unsigned min_entries) {
+  corvid_ifd_rules_t rules;
+  rules.min_entries = min_entries;
+  rules.max_entries = kMaxEntries;
+  rules.quiet_end = true;
+  return rules;
+}
 constexpr int kMaxTemperatureEntries = 64;
 // The SRF key area's fixed file offset and the longest SRF note read.
 constexpr unsigned kSrfKeyArea = 200896;
@@ -30,18 +41,15 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
   sr2_wb_state_t wb;
   try {
     checked_buffer_t buf(unpacker_data.byte_order, cbuf_SR2, (int)SR2SubIFDLength);
-    const unsigned entries = buf.sget2(0);
-    if (!entries || entries > kMaxEntries) return;
-    long long at = 2;
-    for (unsigned i = 0; i < entries; i++) {
-      unsigned tag, type, count;
-      long long vpos;
-      int unit;
-      const long long entry = at;
-      if (buf.tiff_sget(SR2SubIFDOffset, at, &tag, &type, &vpos, &count, &unit) < 0) {
-        at = entry + 12;  // a rejected entry is skipped
-        continue;
-      }
+    // A damaged entry of the SR2 directory is skipped.
+    corvid_ifd_rules_t rules = block_rules(1);
+    rules.quiet_end = false;
+    corvid_block_ifd_walk<checked_buffer_t> dir(buf, SR2SubIFDOffset, rules);
+    if (!dir.begin(0)) return;
+    int unit;
+    for (corvid_ifd_entry_t e; dir.next(e, unit);) {
+      const unsigned tag = e.tag, type = e.type, count = e.count;
+      const long long vpos = e.value_pos;
       auto u16 = [&](int k) { return buf.sget2((int)(vpos + (long long)k * unit)); };
       auto real = [&]() { return (float)buf.sgetreal((int)type, (int)vpos); };
       if (dng_writer == 0) {
@@ -179,29 +187,23 @@ void Corvid::sony_srf_walk(unsigned char* data, unsigned length, unsigned start,
   const long long d1 = (long long)buf.sget4((int)(12 * n1 + 2)) - start;
   if (!decipher(d1, key1)) return;
 
-  const unsigned n2 = buf.sget2((int)d1);
-  if (n2 > kMaxEntries) return;
-  long long at = d1 + 2;
+  // The second directory: its entry 0 is the key of the third. A damaged
+  // entry ends the note.
+  corvid_block_ifd_walk<checked_buffer_t> second(buf, start, block_rules(0));
+  if (!second.begin(d1)) return;
   unsigned key2 = 0;
-  for (unsigned i = 0; i < n2; i++) {
-    unsigned tag, type, count;
-    long long vpos;
-    int unit;
-    if (tiff_sget(start, data, length, &at, &tag, &type, &vpos, &count, &unit)) return;
-    if (tag == 0) key2 = buf.sget4((int)vpos);
-  }
-  const long long d2 = (long long)buf.sget4((int)at) - start;
+  int unit;
+  for (corvid_ifd_entry_t e; second.next(e, unit);)
+    if (e.tag == sony_srf_tag::kKey) key2 = buf.sget4((int)e.value_pos);
+  if (second.failed()) return;
+  const long long d2 = (long long)buf.sget4((int)second.position()) - start;
   if (!decipher(d2, key2)) return;
 
-  const unsigned n3 = buf.sget2((int)d2);
-  if (!n3 || n3 > kMaxEntries) return;
-  at = d2 + 2;
-  for (unsigned i = 0; i < n3; i++) {
-    unsigned tag, type, count;
-    long long vpos;
-    int unit;
-    if (buf.tiff_sget(start, at, &tag, &type, &vpos, &count, &unit)) return;
-    const int v = (int)vpos;
+  corvid_block_ifd_walk<checked_buffer_t> third(buf, start, block_rules(1));
+  if (!third.begin(d2)) return;
+  for (corvid_ifd_entry_t e; third.next(e, unit);) {
+    const unsigned tag = e.tag, type = e.type;
+    const int v = (int)e.value_pos;
     if (tag == 0x43) L.max_ap_max_focal = (float)buf.sgetreal((int)type, v);
     else if (tag == 0x44) L.max_ap_min_focal = (float)buf.sgetreal((int)type, v);
     else if (tag == 0x45) L.min_focal = (float)buf.sgetreal((int)type, v);
