@@ -13,6 +13,7 @@
 #include "rawlib/core/datastream.h"
 #include "rawlib/core/errors.h"
 #include "rawlib/core/ifd_reader.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/loader_id.h"
 #include "rawlib/decoders/canon_crx_header.h"
 

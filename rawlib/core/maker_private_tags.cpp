@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/tiff_tags.h"
 
 namespace {
@@ -536,7 +537,8 @@ void Corvid::tiff_fuji_white_balance() {
     if (i == 17 && len >= 4 && len <= kMaxRafWords) {
       const long long pos = in->tell();
       // A short read leaves zeros, never stale bytes.
-      unsigned char* raw = static_cast<unsigned char*>(calloc((size_t)len * 2, 1));
+      corvid_block<unsigned char> block(*this, (size_t)len * 2);
+      unsigned char* raw = block.get();
       in->seek(fuji.raf_offset, SEEK_SET);
       in->read(raw, 2, len);
       in->seek(pos, SEEK_SET);
@@ -574,7 +576,6 @@ void Corvid::tiff_fuji_white_balance() {
           }
         }
       }
-      free(raw);
     }
   }
   const int g = (int)get4(), r = (int)get4(), b = (int)get4();
@@ -585,9 +586,9 @@ void Corvid::tiff_fuji_white_balance() {
 // Sinar text (0xC516, 0xC517): "Neutral" lines give the camera multipliers.
 void Corvid::tiff_sinar_text(unsigned count) {
   if (count < 1 || count > kMaxSinarText) return;
-  char* text = static_cast<char*>(calloc(count + 1, 1));
+  corvid_block<char> block(*this, count + 1);
+  char* text = block.get();
   if ((unsigned)internal_data.input->read(text, 1, count) < count) {
-    free(text);
     corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "Sinar text of %u bytes cut short",
                 count);
   }
@@ -599,5 +600,4 @@ void Corvid::tiff_sinar_text(unsigned count) {
     line = strchr(line, '\n');
     if (line) line++;
   }
-  free(text);
 }

@@ -4,11 +4,13 @@
 // are in dng_tags.cpp, the maker-private tags in maker_private_tags.cpp.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/core/tiff_tags.h"
 #include "rawlib/core/tiff_values.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
 using corvid_tiff::starts_with;
@@ -179,12 +181,12 @@ bool Corvid::tiff_baseline_tag(const tiff_entry_t& e, tiff_ifd_work_t&) {
     case tiff_tag::kRowsPerStrip: d.rows_per_strip = (int)getint(type); return true;
     case tiff_tag::kStripByteCounts:
       if (e.count >= 2 && e.count <= kMaxStripTable) {
-        if (d.strip_byte_counts) free(d.strip_byte_counts);
-        d.strip_byte_counts = nullptr;
+        corvid_drop(*this, d.strip_byte_counts);
         d.strip_byte_counts_count = 0;
-        d.strip_byte_counts = static_cast<long long*>(calloc(e.count, sizeof(long long)));
+        corvid_block<long long> table(*this, e.count);
+        for (unsigned i = 0; i < e.count; i++) table[i] = getint(type);
+        corvid_replace(*this, d.strip_byte_counts, std::move(table));
         d.strip_byte_counts_count = (int)e.count;
-        for (unsigned i = 0; i < e.count; i++) d.strip_byte_counts[i] = getint(type);
         in->seek(e.value_pos, SEEK_SET);
       }
       d.bytes = getint(type);
@@ -216,12 +218,12 @@ bool Corvid::tiff_baseline_tag(const tiff_entry_t& e, tiff_ifd_work_t&) {
     case tiff_tag::kXmp:
       if (e.count >= 2 && e.count <= kMaxXmp &&
           (type == 1 || type == 2 || type == 6 || type == 7)) {
-        if (id.xmp_data) free(id.xmp_data);
-        id.xmp_data = nullptr;
+        corvid_drop(*this, id.xmp_data);
         id.xmp_length = 0;
-        id.xmp_data = static_cast<char*>(calloc(e.count + 1, 1));
-        in->read(id.xmp_data, 1, e.count);
-        id.xmp_data[e.count] = 0;
+        corvid_block<char> xmp(*this, e.count + 1);
+        in->read(xmp.get(), 1, e.count);
+        xmp[e.count] = 0;
+        corvid_replace(*this, id.xmp_data, std::move(xmp));
         id.xmp_length = e.count + 1;
       }
       return true;
@@ -295,12 +297,12 @@ void Corvid::tiff_strip_offsets(const tiff_entry_t& e, bool sony_cases) {
   tiff_ifd_t& d = ifds[e.ifd];
   const int type = (int)e.type;
   if (e.tag == tiff_tag::kStripOffsets && e.count >= 2 && e.count <= kMaxStripTable) {
-    if (d.strip_offsets) free(d.strip_offsets);
-    d.strip_offsets = nullptr;
+    corvid_drop(*this, d.strip_offsets);
     d.strip_offsets_count = 0;
-    d.strip_offsets = static_cast<long long*>(calloc(e.count, sizeof(long long)));
+    corvid_block<long long> table(*this, e.count);
+    for (unsigned i = 0; i < e.count; i++) table[i] = e.base + getint(type);
+    corvid_replace(*this, d.strip_offsets, std::move(table));
     d.strip_offsets_count = (int)e.count;
-    for (unsigned i = 0; i < e.count; i++) d.strip_offsets[i] = e.base + getint(type);
     in->seek(e.value_pos, SEEK_SET);
   }
   d.offset = e.base + getint(type);
@@ -393,8 +395,8 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
       // The records of the Hasselblad directory are given back: clear them
       // so that the directories parsed next start from nothing.
       for (int i = count; i < unpacker_data.ifd_count && i < 10; i++) {
-        if (ifds[i].strip_offsets) free(ifds[i].strip_offsets);
-        if (ifds[i].strip_byte_counts) free(ifds[i].strip_byte_counts);
+        corvid_drop(*this, ifds[i].strip_offsets);
+        corvid_drop(*this, ifds[i].strip_byte_counts);
         memset(&ifds[i], 0, sizeof ifds[i]);
         ifds[i].dng_color[0].illuminant = ifds[i].dng_color[1].illuminant = 0xFFFF;
         for (int c = 0; c < 4; c++) ifds[i].dng_levels.analog_balance[c] = 1.0f;
@@ -411,19 +413,18 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
 // deciphered and handed to the Sony parser.
 void Corvid::tiff_sony_private_block(const tiff_ifd_work_t& w) {
   if (w.sony_length < 1 || w.sony_length > kMaxSonyBlock) return;
-  unsigned char* block;
+  corvid_block<unsigned char> block;
   try {
-    block = static_cast<unsigned char*>(calloc(w.sony_length, 1));
+    block = corvid_block<unsigned char>(*this, w.sony_length);
   } catch (Corvid_exceptions kind) {
     if (kind != CORVID_EXC_OUT_OF_MEMORY) throw;
     return;
   }
   Corvid_abstract_datastream* in = internal_data.input;
   in->seek(w.sony_offset, SEEK_SET);
-  in->read(block, 1, w.sony_length);  // a short read leaves zeros
-  sony_decrypt(reinterpret_cast<unsigned*>(block), (int)(w.sony_length / 4), 1, (int)w.sony_key);
-  parseSonySR2(block, w.sony_offset, w.sony_length, 0);
-  free(block);
+  in->read(block.get(), 1, w.sony_length);  // a short read leaves zeros
+  sony_decrypt(reinterpret_cast<unsigned*>(block.get()), (int)(w.sony_length / 4), 1, (int)w.sony_key);
+  parseSonySR2(block.get(), w.sony_offset, w.sony_length, 0);
 }
 
 int Corvid::tiff_jpeg_strip_info(int info[5]) {

@@ -7,19 +7,30 @@
 // keeps after the parse (strip tables, XMP packet, thumbnail data, AF data)
 // is handed over with release() or put in place with replace(); the
 // library's per-file reset frees those fields with drop().
+//
+// The owner type is a template parameter so that records declared inside
+// the Corvid class can hold blocks; it is always Corvid.
 #include <cstddef>
 #include <utility>
 
-#include "rawlib/core/corvid_class.h"
+class Corvid;
 
-template <typename T>
+// Asks corvid_block for memory that is not cleared.
+struct corvid_uncleared_t {};
+constexpr corvid_uncleared_t corvid_uncleared{};
+
+template <typename T, typename Owner = Corvid>
 class corvid_block {
  public:
   corvid_block() = default;
   // count elements of T, zeroed. Failure throws the library's
   // out-of-memory (or pool-full) error and leaves nothing allocated.
-  corvid_block(Corvid& owner, size_t count)
+  corvid_block(Owner& owner, size_t count)
       : owner_(&owner), data_(static_cast<T*>(owner.calloc(count, sizeof(T)))), size_(count) {}
+  // The same, not cleared: for buffers that are filled whole before they
+  // are read (raw frames of tens of megabytes).
+  corvid_block(Owner& owner, size_t count, corvid_uncleared_t)
+      : owner_(&owner), data_(static_cast<T*>(owner.malloc(count * sizeof(T)))), size_(count) {}
   ~corvid_block() { reset(); }
 
   corvid_block(corvid_block&& other) noexcept { swap(other); }
@@ -59,14 +70,14 @@ class corvid_block {
     std::swap(size_, other.size_);
   }
 
-  Corvid* owner_ = nullptr;
+  Owner* owner_ = nullptr;
   T* data_ = nullptr;
   size_t size_ = 0;
 };
 
 // Frees a tracked block kept in a field, and clears the field.
-template <typename T>
-void corvid_drop(Corvid& owner, T*& field) {
+template <typename T, typename Owner>
+void corvid_drop(Owner& owner, T*& field) {
   if (field) owner.free(field);
   field = nullptr;
 }
@@ -74,8 +85,8 @@ void corvid_drop(Corvid& owner, T*& field) {
 // Puts a new block in a field, freeing the block it held. The new block is
 // complete before the old one goes, so a failed allocation leaves the field
 // as it was.
-template <typename T>
-void corvid_replace(Corvid& owner, T*& field, corvid_block<T>&& block) {
+template <typename T, typename Owner>
+void corvid_replace(Owner& owner, T*& field, corvid_block<T, Owner>&& block) {
   T* fresh = block.release();
   corvid_drop(owner, field);
   field = fresh;

@@ -5,6 +5,7 @@
 // several makers share (preview, multipliers, sequence number, orientation)
 // are handled here.
 #include <cstring>
+#include <utility>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/makernotes/byte_order_guard.h"
@@ -217,11 +218,9 @@ bool Corvid::makernote_canon_entry(makernote_walk_t& w, unsigned tag, unsigned t
                                    unsigned len) {
   if (tag == 0x000D && len <= kMaxCanonInfo) {
     const unsigned bytes = type == 4 ? len * 4 : len;
-    unsigned char* info = (unsigned char*)malloc(bytes < 16 ? 16 : bytes);
-    memset(info, 0, bytes < 16 ? 16 : bytes);
-    internal_data.input->read(info, 1, bytes);
-    free(w.canon_info);  // a later record replaces the earlier one
-    w.canon_info = info;
+    corvid_block<unsigned char> info(*this, bytes < 16 ? 16 : bytes);
+    internal_data.input->read(info.get(), 1, bytes);
+    w.canon_info = std::move(info);  // a later record replaces the earlier one
     w.canon_info_count = len;
     w.canon_info_type = type;
     return true;
@@ -231,7 +230,7 @@ bool Corvid::makernote_canon_entry(makernote_walk_t& w, unsigned tag, unsigned t
   unpacker_data.camera_model_id = model_id;
   setCanonBodyFeatures(model_id);
   if (w.canon_info) {
-    processCanonCameraInfo(model_id, w.canon_info, w.canon_info_count, w.canon_info_type,
+    processCanonCameraInfo(model_id, w.canon_info.get(), w.canon_info_count, w.canon_info_type,
                            w.source);
     makernote_canon_done(w);
   }
@@ -240,8 +239,7 @@ bool Corvid::makernote_canon_entry(makernote_walk_t& w, unsigned tag, unsigned t
 
 // Camera information that no model ID claimed is released with its walk.
 void Corvid::makernote_canon_done(makernote_walk_t& w) {
-  free(w.canon_info);
-  w.canon_info = nullptr;
+  w.canon_info.reset();
   w.canon_info_count = w.canon_info_type = 0;
 }
 
@@ -388,7 +386,7 @@ void Corvid::makernote_shared_entry(makernote_walk_t& w, unsigned tag, unsigned 
 // is free.
 corvid_afinfo_item_t& Corvid::read_af_block(unsigned tag, unsigned len) {
   corvid_metadata_common_t& common = imgdata.makernotes.common;
-  unsigned char* block = static_cast<unsigned char*>(calloc(len ? len : 1, 1));
+  unsigned char* block = corvid_block<unsigned char>(*this, len ? len : 1).release();
   internal_data.input->read(block, 1, len);
   corvid_afinfo_item_t& af = common.afdata[common.afcount++];
   af.af_info_data_tag = tag;

@@ -195,10 +195,9 @@ void Corvid::parse_fuji_thumbnail(long long offset) {
       if (n >= 32) {
         char sig[29];
         if (in->read(sig, 1, sizeof sig) == (int)sizeof sig && !memcmp(sig, kXmpSignature, sizeof sig)) {
-          if (I.xmp_data) free(I.xmp_data);
-          I.xmp_data = nullptr;
+          corvid_drop(*this, I.xmp_data);
           I.xmp_length = n - 31;
-          I.xmp_data = (char*)malloc(n - 30);
+          I.xmp_data = corvid_block<char>(*this, n - 30).release();
           const int got = in->read(I.xmp_data, 1, I.xmp_length);
           // A packet cut by the end of the file ends where the file does.
           I.xmp_length = got > 0 ? (unsigned)got : 0;

@@ -71,13 +71,6 @@ void Corvid::parseNikonMakernote(long long base, int uptag, unsigned) {
   }
 }
 
-// Blocks that no shutter-count entry claimed are released with the note.
-void Corvid::nikon_release(nikon_pending_t& p) {
-  free(p.lens);
-  free(p.shot);
-  p.lens = p.shot = nullptr;
-}
-
 void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsigned type, unsigned len,
                          long long value_pos) {
   if (tag < 0x0080)
@@ -300,8 +293,7 @@ void Corvid::nikon_z_block(unsigned len) {
   corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
   nikon.z_block_length = len;
   if (len != 16) return;
-  free(nikon.z_block);
-  nikon.z_block = (unsigned char*)calloc(16, 1);
+  corvid_replace(*this, nikon.z_block, corvid_block<unsigned char>(*this, 16));
   internal_data.input->read(nikon.z_block, 1, 16);
   const unsigned char* z = nikon.z_block;
   unsigned v = 0;
@@ -327,10 +319,9 @@ void Corvid::nikon_af_info(unsigned tag, unsigned len) {
 // Tag 0x0091: the shot information waits for the shutter-count entry; a
 // later block replaces the earlier one.
 void Corvid::nikon_shot_block(nikon_pending_t& p, unsigned len) {
-  free(p.shot);
-  p.shot = (unsigned char*)calloc(len, 1);
+  p.shot = corvid_block<unsigned char>(*this, len);
   p.shot_len = len;
-  internal_data.input->read(p.shot, 1, len);
+  internal_data.input->read(p.shot.get(), 1, len);
   unsigned v = 0;
   for (int i = 0; i < 4; i++) v = v * 10 + (unsigned)(p.shot[i] - '0');
   imgdata.makernotes.nikon.shot_info_version = v;
@@ -516,12 +507,11 @@ void Corvid::nikon_lens_data(nikon_pending_t& p, unsigned len) {
       break;
   }
   if (!n) return;
-  free(p.lens);  // a later block replaces the earlier one
-  p.lens = (unsigned char*)calloc(n, 1);
+  p.lens = corvid_block<unsigned char>(*this, n);  // a later block replaces the earlier one
   p.lens_len = p.lens_len_seen = n;
   // Only the bytes the entry holds are read; the rest stays zero.
   const unsigned have = len > 4 ? len - 4 : 0;
-  in->read(p.lens, 1, n < have ? n : have);
+  in->read(p.lens.get(), 1, n < have ? n : have);
 }
 
 // Serial number (tag 0x001D): digits make the serial key; a letter makes

@@ -3,6 +3,7 @@
 // layout depends on the body wait for the model ID (tag 0xB001).
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -38,7 +39,7 @@ bool model_is(const char* model, std::initializer_list<const char*> prefixes) {
 bool Corvid::sony_keep_block(unsigned tag, const unsigned char* data, unsigned len) {
   corvid_metadata_common_t& c = imgdata.makernotes.common;
   if (c.afcount >= 4) return false;
-  unsigned char* copy = static_cast<unsigned char*>(malloc(len ? len : 1));
+  unsigned char* copy = corvid_block<unsigned char>(*this, len ? len : 1).release();
   if (len) std::memcpy(copy, data, len);
   corvid_afinfo_item_t& af = c.afdata[c.afcount++];
   af.af_info_data_tag = tag;
@@ -504,8 +505,7 @@ void Corvid::parseSonyMakernotes(
     for (int k = 0; k < 9; k++) {
       if (!*lens[k]) continue;
       sony_process_block(k, *bufs[k], *lens[k], id);
-      free(*bufs[k]);
-      *bufs[k] = nullptr;
+      corvid_drop(*this, *bufs[k]);
       *lens[k] = 0;
     }
     return;
@@ -539,17 +539,14 @@ void Corvid::parseSonyMakernotes(
   for (int k = 0; k < 9; k++) {
     if (tag != kDeferredTags[k]) continue;
     if (len >= kCountLimit || !len) return;
-    unsigned char* b = static_cast<unsigned char*>(malloc(len));
-    std::memset(b, 0, len);
-    in->read(b, 1, len);
-    free(*bufs[k]);  // a repeated tag replaces the held block
-    *bufs[k] = b;
+    corvid_block<unsigned char> b(*this, len);
+    in->read(b.get(), 1, len);
+    corvid_replace(*this, *bufs[k], std::move(b));  // a repeated tag replaces the held block
     *lens[k] = len;
     // A model ID known before the block (a Minolta settings block): at once.
     if (L.cam_id != 0 && L.cam_id != kUnset) {
-      sony_process_block(k, b, len, L.cam_id);
-      free(b);
-      *bufs[k] = nullptr;
+      sony_process_block(k, *bufs[k], len, L.cam_id);
+      corvid_drop(*this, *bufs[k]);
       *lens[k] = 0;
     }
     return;
@@ -559,8 +556,7 @@ void Corvid::parseSonyMakernotes(
 
 void Corvid::makernote_sony_done(makernote_walk_t& w) {
   for (int k = 0; k < 9; k++) {
-    free(w.sony_buf[k]);
-    w.sony_buf[k] = nullptr;
+    corvid_drop(*this, w.sony_buf[k]);
     w.sony_len[k] = 0;
   }
 }
