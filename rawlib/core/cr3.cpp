@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_tags.h"
 #include "rawlib/core/tracked_block.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
@@ -444,7 +445,7 @@ int Corvid::parseCR3_CTMD(short trackNum) {
         const unsigned tag = get4();
         if (sub_len < 8) return -12;
         if (q + sub_len > rec_end) return -11;
-        if (tag == 0x927C) {
+        if (tag == exif_tag::kMakerNote) {
           const long long data = h.sample_offset + q + 8;
           corvid_byte_order_guard inner(unpacker_data.byte_order);
           unpacker_data.byte_order = (short)get2();

@@ -257,18 +257,23 @@ void Corvid::parse_gps(long long base) {
   if (!ifd_begin(dir, base, rules)) return;
   for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
     const unsigned tag = e.tag, count = e.count;
+    // Words are read only from the entry's own value: a value shorter than
+    // the words of its tag leaves the rest of them as they were.
+    const unsigned value_words =
+        (unsigned)(((unsigned long long)count * tagtype_dataunit_bytes[e.type < 19 ? e.type : 0]) / 4);
+    auto read_words = [&](unsigned first, unsigned n) {
+      for (unsigned c = 0; c < n && c < value_words; c++) words[first + c] = get4();
+    };
     switch (tag) {
       case gps_tag::kLatitudeRef:
       case gps_tag::kLongitudeRef:
-      case gps_tag::kAltitudeRef: words[29 + tag / 2] = (unsigned)(in->get_char() & 0xFF); break;
+      case gps_tag::kAltitudeRef:
+        if (count) words[29 + tag / 2] = (unsigned)(in->get_char() & 0xFF);
+        break;
       case gps_tag::kLatitude:
       case gps_tag::kLongitude:
-      case gps_tag::kTimeStamp:
-        for (int c = 0; c < 6; c++) words[tag / 3 * 6 + c] = get4();
-        break;
-      case gps_tag::kAltitude:
-        for (int c = 0; c < 2; c++) words[18 + c] = get4();
-        break;
+      case gps_tag::kTimeStamp: read_words(tag / 3 * 6, 6); break;
+      case gps_tag::kAltitude: read_words(18, 2); break;
       case gps_tag::kMapDatum:
       case gps_tag::kDateStamp: {
         char text[13] = {};

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -99,7 +100,7 @@ void Corvid::parseAdobePanoMakernote() {
         e += 10 + (uint64_t)records * (tag == 39 ? 8 : 6);
         break;
       }
-      case 0x0121:
+      case pano_tag::kMultishot:
         if (e + 12 > b.size) return;
         imgdata.makernotes.panasonic.multishot = b.v32(V);
         e += 12;

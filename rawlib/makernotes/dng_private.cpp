@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 #include "rawlib/makernotes/makernote_text.h"
 
@@ -15,12 +16,16 @@ using corvid_mn::starts_with_ci;
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
-constexpr unsigned kMaxValueCount = 104857600;
 
 bool is_olympus_subdir(unsigned tag) {
   switch (tag) {
-    case 0x2010: case 0x2020: case 0x2030: case 0x2031: case 0x2040: case 0x2050: case 0x3000:
+    case olympus_dir_tag::kEquipment:
+    case olympus_dir_tag::kCameraSettings:
+    case olympus_dir_tag::kRawDevelopment:
+    case olympus_dir_tag::kRawDevelopment2:
+    case olympus_dir_tag::kImageProcessing:
+    case olympus_dir_tag::kFocusInfo:
+    case olympus_dir_tag::kRawInfo:
       return true;
     default: return false;
   }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/epson_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -33,17 +34,17 @@ void Corvid::parseEpsonMakernote(long long base, int uptag, unsigned makernote_s
     const unsigned tag = e.tag | (unsigned)uptag << 16;
     ifd_report(true, tag, e, base);
     switch (tag) {
-      case 0x0400: {
+      case epson_tag::kSensorArea: {
         const int a = get2(), b = get2(), c = get2(), d = get2();
         centre(crop.left, a, c, crop.width);
         centre(crop.top, b, d, crop.height);
         break;
       }
-      case 0x020B:
+      case epson_tag::kSensorWidth:
         if (type == 3) crop.width = get2();
         else if (type == 4) crop.width = (unsigned short)get4();
         break;
-      case 0x020C:
+      case epson_tag::kSensorHeight:
         if (type == 3) crop.height = get2();
         else if (type == 4) crop.height = (unsigned short)get4();
         break;
@@ -52,16 +53,16 @@ void Corvid::parseEpsonMakernote(long long base, int uptag, unsigned makernote_s
     }
     if (makernote_source == 0) {
       switch (tag) {
-        case 0x0280:
+        case epson_tag::kPreviewImage:
           unpacker_data.thumb_offset = pos;
           unpacker_data.thumb_length = len;
           break;
-        case 0x0E80:
+        case epson_tag::kWhiteBalance:
           in->seek(48, SEEK_CUR);
           imgdata.color.camera_multipliers[0] = (float)get2() * 567.0f / 65536.0f;
           imgdata.color.camera_multipliers[2] = (float)get2() * 431.0f / 65536.0f;
           break;
-        case 0x0401: {
+        case epson_tag::kBlackLevels: {
           unsigned* black = imgdata.color.black_table;
           black[0] = get4();
           black[1] = get4();

@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -187,9 +188,9 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
       }
       break;
     case 768:
-      if (tag == 0x3400) {
+      if (tag == leica_tag::kSubDirectory) {
         makernote_count_call();
-        parseLeicaMakernote(base, 0x3400, makernote_source);
+        parseLeicaMakernote(base, leica_tag::kSubDirectory, makernote_source);
       }
       break;
     case 1536: case 6656:
@@ -208,9 +209,9 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
       if (tag == 1280) parseLeicaInternalBodySerial(len);
       break;
     case kSubDirectory:
-      if (tag == (0x3400u << 16 | 0x3406)) leica_aperture((float)getreal((int)type));
-      if (tag == (0x3400u << 16 | 0x3405)) parseLeicaLensID();
-      if (tag == (0x3400u << 16 | 0x3402))
+      if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kAperture)) leica_aperture((float)getreal((int)type));
+      if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kLensId)) parseLeicaLensID();
+      if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kCameraTemperature))
         imgdata.makernotes.common.camera_temperature = (float)getreal((int)type);
       break;
     default: break;
@@ -236,7 +237,7 @@ void Corvid::parseLeicaMakernote(long long base, int uptag, unsigned makernote_s
     if (!keeps_base) base = start;
   } else {
     in->seek(start, SEEK_SET);
-    code = uptag == 0x3400 ? kSubDirectory : kHeaderless;
+    code = uptag == leica_tag::kSubDirectory ? kSubDirectory : kHeaderless;
   }
   setLeicaBodyFeatures(code);
 

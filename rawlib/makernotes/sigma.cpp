@@ -1,6 +1,7 @@
 // The Sigma maker note: lens ID, focal and aperture ranges and up to ten
 // white-balance presets.
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/sigma_tags.h"
 #include "rawlib/makernotes/real_to_int.h"
 
 namespace {
@@ -24,18 +25,18 @@ void Corvid::parseSigmaMakernote(long long base, int uptag, unsigned) {
     const unsigned tag = e.tag, type = e.type, len = e.count;
     ifd_report(true, tag | (unsigned)uptag << 16, e, base);
     switch (tag) {
-      case 0x0027:
+      case sigma_tag::kLensType:
         L.lens_id = get2();
         break;
-      case 0x002A:
+      case sigma_tag::kLensFocalRange:
         L.min_focal = (float)getreal((int)type);
         L.max_focal = (float)getreal((int)type);
         break;
-      case 0x002B:
+      case sigma_tag::kLensMaxApertureRange:
         L.max_ap_min_focal = (float)getreal((int)type);
         L.max_ap_max_focal = (float)getreal((int)type);
         break;
-      case 0x0120:
+      case sigma_tag::kWbPresets:
         if (len >= 10 && len <= 32 && len % 3 == 0) {
           for (unsigned k = 0; k < len / 3; k++) {
             int* p = imgdata.color.wb_presets[kPresetRows[k]];

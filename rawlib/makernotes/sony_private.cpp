@@ -54,10 +54,10 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
       auto real = [&]() { return (float)buf.sgetreal((int)type, (int)vpos); };
       if (dng_writer == 0) {
         switch (tag) {
-          case 0x7300:
+          case sony_sr2_tag::kBlackLevel:
             for (int c = 0; c < 4; c++) C.black_table[c] = u16(c);
             break;
-          case 0x7310: {
+          case sony_sr2_tag::kBlackLevel2: {
             static const int order[4] = {0, 1, 3, 2};
             for (int c = 0; c < 4; c++) C.black_table[order[c]] = u16(c);
             unsigned m = C.black_table[0];
@@ -66,21 +66,21 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
             C.black = m;
             break;
           }
-          case 0x7303: {
+          case sony_sr2_tag::kWbGrbgLevels: {
             static const int order[4] = {1, 0, 2, 3};
             for (int c = 0; c < 4; c++) C.camera_multipliers[order[c]] = u16(c);
             break;
           }
-          case 0x7313: {
+          case sony_sr2_tag::kWbRggbLevels: {
             static const int order[4] = {0, 1, 3, 2};
             for (int c = 0; c < 4; c++) C.camera_multipliers[order[c]] = u16(c);
             break;
           }
-          case 0x74A0: L.max_ap_max_focal = real(); break;
-          case 0x74A1: L.max_ap_min_focal = real(); break;
-          case 0x74A2: L.max_focal = real(); break;
-          case 0x74A3: L.min_focal = real(); break;
-          case 0x7800:
+          case sony_sr2_tag::kMaxApertureAtMaxFocal: L.max_ap_max_focal = real(); break;
+          case sony_sr2_tag::kMaxApertureAtMinFocal: L.max_ap_min_focal = real(); break;
+          case sony_sr2_tag::kMaxFocalLength: L.max_focal = real(); break;
+          case sony_sr2_tag::kMinFocalLength: L.min_focal = real(); break;
+          case sony_sr2_tag::kColorMatrix:
             for (int r = 0; r < 3; r++) {
               float sum = 0;
               for (int c = 0; c < 3; c++) {
@@ -91,7 +91,7 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
                 for (int c = 0; c < 3; c++) C.color_correction_matrix[r][c] /= sum;
             }
             break;
-          case 0x787F:
+          case sony_sr2_tag::kWhiteLevel:
             if (count == 1) {
               const unsigned v = u16(0);
               for (unsigned& w : C.linear_maximum) w = v;
@@ -105,16 +105,16 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
       }
       const sony_wb_list_t* list = nullptr;
       int index = 0;
-      if (tag == 0x7302 || tag == 0x7312) {
+      if (tag == sony_sr2_tag::kWbGrbgLevelsAuto || tag == sony_sr2_tag::kWbRggbLevelsAuto) {
         static const int order7302[4] = {1, 0, 2, 3}, order7312[4] = {0, 1, 3, 2};
-        const int* order = tag == 0x7302 ? order7302 : order7312;
+        const int* order = tag == sony_sr2_tag::kWbGrbgLevelsAuto ? order7302 : order7312;
         for (int c = 0; c < 4; c++) C.wb_presets[82][order[c]] = u16(c);
-      } else if (tag >= 0x7480 && tag <= 0x7486) {
+      } else if (tag >= sony_sr2_tag::kWbListFirst && tag <= sony_sr2_tag::kWbListLast) {
         list = &Sony_SR2_wb_list;
-        index = (int)(tag - 0x7480);
-      } else if (tag >= 0x7820 && tag <= 0x782D) {
+        index = (int)(tag - sony_sr2_tag::kWbListFirst);
+      } else if (tag >= sony_sr2_tag::kWbList1First && tag <= sony_sr2_tag::kWbList1Last) {
         list = &Sony_SR2_wb_list1;
-        index = (int)(tag - 0x7820);
+        index = (int)(tag - sony_sr2_tag::kWbList1First);
       }
       if (!list) continue;
       const int r = u16(0), g = u16(1), b = u16(2);
@@ -204,19 +204,19 @@ void Corvid::sony_srf_walk(unsigned char* data, unsigned length, unsigned start,
   for (corvid_ifd_entry_t e; third.next(e, unit);) {
     const unsigned tag = e.tag, type = e.type;
     const int v = (int)e.value_pos;
-    if (tag == 0x43) L.max_ap_max_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag == 0x44) L.max_ap_min_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag == 0x45) L.min_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag == 0x46) L.max_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag >= 0xC0 && tag <= 0xCE) {
-      const unsigned i3 = (tag - 0xC0) / 3, c = (tag - 0xC0) % 3;
+    if (tag == sony_srf_tag::kMaxApertureAtMaxFocal) L.max_ap_max_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == sony_srf_tag::kMaxApertureAtMinFocal) L.max_ap_min_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == sony_srf_tag::kMinFocalLength) L.min_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == sony_srf_tag::kMaxFocalLength) L.max_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag >= sony_srf_tag::kWbPresetFirst && tag <= sony_srf_tag::kWbPresetLast) {
+      const unsigned i3 = (tag - sony_srf_tag::kWbPresetFirst) / 3, c = (tag - sony_srf_tag::kWbPresetFirst) % 3;
       int* p = C.wb_presets[Sony_SRF_wb_list.values[i3]];
       p[c] = (int)buf.sget4(v);
       if (c == 1) p[3] = p[c];
-    } else if (tag >= 0xD0 && tag <= 0xD2) {
+    } else if (tag >= sony_srf_tag::kMultiplierRed && tag <= sony_srf_tag::kMultiplierBlue) {
       const float m = (float)buf.sget4(v);
-      C.camera_multipliers[tag - 0xD0] = m;
-      if (tag == 0xD1) C.camera_multipliers[3] = m;
+      C.camera_multipliers[tag - sony_srf_tag::kMultiplierRed] = m;
+      if (tag == sony_srf_tag::kMultiplierGreen) C.camera_multipliers[3] = m;
     }
   }
 }
