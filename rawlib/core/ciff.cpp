@@ -6,6 +6,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "rawlib/core/ciff_tags.h"
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/makernotes/canon_wb_tables.h"
 
@@ -57,14 +58,14 @@ void Corvid::ciff_record_value(unsigned type, unsigned len, long long data) {
   corvid_exposure_info_t& E = imgdata.exposure;
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   switch (type) {
-    case 0x2007:
+    case ciff_tag::kJpgFromRaw:
       unpacker_data.thumb_offset = data;
       unpacker_data.thumb_length = len;
       break;
-    case 0x501C:
+    case ciff_tag::kIso:
       E.iso_speed = (float)w;
       break;
-    case 0x5029:
+    case ciff_tag::kFocalLength:
       L.cur_focal = (float)(len >> 16);
       imgdata.makernotes.canon.focal_units = w;
       if (w == 2) {
@@ -73,23 +74,23 @@ void Corvid::ciff_record_value(unsigned type, unsigned len, long long data) {
       }
       E.focal_length = L.cur_focal;
       break;
-    case 0x580E:
+    case ciff_tag::kCaptureTime2:
       E.timestamp = len;
       break;
-    case 0x5813:
+    case ciff_tag::kFlashUsed:
       imgdata.color.flash_used = int_to_float((int)len);
       break;
-    case 0x5814:
+    case ciff_tag::kMeasuredEv:
       imgdata.color.canon_ev = int_to_float((int)len);
       break;
-    case 0x5817:
+    case ciff_tag::kFileNumber:
       E.shot_order = len;
       break;
-    case 0x5834:
+    case ciff_tag::kModelId:
       imgdata.makernotes.unique_camera_id = len;
       setCanonBodyFeatures(len);
       break;
-    case 0x580B: {
+    case ciff_tag::kSerialNumber: {
       char* serial = imgdata.shooting.body_serial;
       if (!strcmp(imgdata.identity.model, "Canon EOS D30"))
         snprintf(serial, sizeof imgdata.shooting.body_serial, "%0x-%05d", len >> 16, w);
@@ -105,7 +106,7 @@ void Corvid::ciff_record_value(unsigned type, unsigned len, long long data) {
 void Corvid::ciff_texts(unsigned type, unsigned len, long long data) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_identity_t& I = imgdata.identity;
-  if (type == 0x080A) {
+  if (type == ciff_tag::kMakeModel) {
     memset(I.make, 0, sizeof I.make);
     in->read(I.make, 1, 64);
     I.make[63] = 0;
@@ -113,7 +114,7 @@ void Corvid::ciff_texts(unsigned type, unsigned len, long long data) {
     memset(I.model, 0, sizeof I.model);
     in->read(I.model, 1, 64);
     I.model[63] = 0;
-  } else if (type == 0x080B) {
+  } else if (type == ciff_tag::kFirmwareVersion) {
     char text[129] = {};
     stread(text, len < 128 ? len : 128, in);
     char* t = text;
@@ -123,7 +124,7 @@ void Corvid::ciff_texts(unsigned type, unsigned len, long long data) {
     while (n && t[n - 1] == ' ') t[--n] = 0;
     char* fw = imgdata.makernotes.canon.firmware;
     snprintf(fw, sizeof imgdata.makernotes.canon.firmware, "%s", t);
-  } else if (type == 0x0810) {
+  } else if (type == ciff_tag::kOwnerName) {
     char* artist = imgdata.exposure.artist;
     memset(artist, 0, sizeof imgdata.exposure.artist);
     in->read(artist, 1, 64);
@@ -140,38 +141,38 @@ void Corvid::ciff_record_data(unsigned type, unsigned len, long long data, int d
   corvid_canon_makernotes_t& canon = imgdata.makernotes.canon;
   corvid_image_sizes_t& S = imgdata.sizes;
   switch (type) {
-    case 0x0032:
+    case ciff_tag::kColorInfo:
       ciff_colour_0032(len, st);
       break;
-    case 0x080A:
-    case 0x080B:
-    case 0x0810:
+    case ciff_tag::kMakeModel:
+    case ciff_tag::kFirmwareVersion:
+    case ciff_tag::kOwnerName:
       ciff_texts(type, len, data);
       break;
-    case 0x102A:
+    case ciff_tag::kShotInfo:
       ciff_exposure_102a(st);
       break;
-    case 0x102C:
+    case ciff_tag::kWhiteSample:
       ciff_white_102c(st);
       break;
-    case 0x102D:
+    case ciff_tag::kCameraSettings:
       Canon_CameraSettings(len >> 1);
       break;
-    case 0x10A9:
+    case ciff_tag::kWhiteBalanceTable:
       ciff_colour_10a9(st);
       break;
-    case 0x10B4: {
+    case ciff_tag::kColorSpace: {
       const unsigned v = get2();
       canon.color_space = v == 2 ? 2 : v == 1 ? 1 : 255;
       break;
     }
-    case 0x1810:
+    case ciff_tag::kImageInfo:
       S.width = (unsigned short)get4();
       S.height = (unsigned short)get4();
       S.pixel_aspect = int_to_float((int)get4());
       S.flip = (int)get4();
       break;
-    case 0x1818: {
+    case ciff_tag::kExposureInfo: {
       in->seek(4, SEEK_CUR);
       const float s = int_to_float((int)get4());
       imgdata.exposure.shutter = pow2_or_zero(-(double)s);
@@ -179,16 +180,16 @@ void Corvid::ciff_record_data(unsigned type, unsigned len, long long data, int d
       imgdata.exposure.aperture = imgdata.lens.makernotes.cur_ap = pow2_or_zero(a);
       break;
     }
-    case 0x1835:
+    case ciff_tag::kDecoderTable:
       unpacker_data.compression = (int)get4();
       break;
-    case 0x3004:
+    case ciff_tag::kSubHeap:
       parse_ciff(in->tell(), (int)len, depth + 1);
       break;
-    case 0x1030:
+    case ciff_tag::kColorBalance:
       if (st.wbi == 6 || st.wbi == 15 || st.wbi == 16) ciff_block_1030();
       break;
-    case 0x1031:
+    case ciff_tag::kSensorInfo:
       in->seek(2, SEEK_CUR);
       S.raw_width = get2();
       canon.sensor_width = (short)S.raw_width;
@@ -205,7 +206,7 @@ void Corvid::ciff_record_data(unsigned type, unsigned len, long long data, int d
         area.r = (short)(a >> 48 & 0xFFFF);
       }
       break;
-    case 0x180E:
+    case ciff_tag::kCaptureTime:
       imgdata.exposure.timestamp = get4();
       break;
     default:

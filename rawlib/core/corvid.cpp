@@ -236,9 +236,7 @@ static void set_not_set_markers(corvid_data_t& d) {
 void Corvid::recycle() {
   recycle_datastream();
 
-  auto release = [this](void* p) {
-    if (p) free(p);
-  };
+  auto release = [this](auto*& p) { corvid_drop(*this, p); };
   release(imgdata.image);
   imgdata.image = nullptr;
   for (int i = 0; i < 4; i++) {
@@ -307,8 +305,8 @@ void Corvid::recycle() {
 void Corvid::initdata() {
   // Strip tables of the directories are tracked; free them before clearing.
   for (auto& ifd : ifds) {
-    if (ifd.strip_offsets) free(ifd.strip_offsets);
-    if (ifd.strip_byte_counts) free(ifd.strip_byte_counts);
+    corvid_drop(*this, ifd.strip_offsets);
+    corvid_drop(*this, ifd.strip_byte_counts);
   }
   corvid_image_sizes_t& S = imgdata.sizes;
   corvid_identity_t& I = imgdata.identity;

@@ -12,6 +12,8 @@
 #include "rawlib/core/corvid_types.h"
 #include "rawlib/core/datastream.h"
 #include "rawlib/core/errors.h"
+#include "rawlib/core/ifd_reader.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/loader_id.h"
 #include "rawlib/decoders/canon_crx_header.h"
 

@@ -1,8 +1,11 @@
 // CR3 container: ISO base-media boxes with the CRX raw track, JPEG preview
 // tracks, timed metadata (CTMD) and Canon's TIFF-coded metadata blocks.
 #include <cstring>
+#include <utility>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_tags.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -74,12 +77,9 @@ void Corvid::cr3_reset() {
 void Corvid::parseCR3_Free() {
   for (int i = 0; i <= crx_track_last && i < CORVID_CRX_TRACKS; i++) {
     crx_data_header_t& h = crx_header[i];
-    if (h.sample_to_chunk) free(h.sample_to_chunk);
-    if (h.chunk_offsets) free(h.chunk_offsets);
-    if (h.sample_sizes) free(h.sample_sizes);
-    h.sample_to_chunk = nullptr;
-    h.chunk_offsets = nullptr;
-    h.sample_sizes = nullptr;
+    corvid_drop(*this, h.sample_to_chunk);
+    corvid_drop(*this, h.chunk_offsets);
+    corvid_drop(*this, h.sample_sizes);
     h.sample_to_chunk_count = h.sample_count = h.uniform_sample_size = h.chunk_count = 0;
   }
   crx_track_last = -1;
@@ -110,10 +110,10 @@ int Corvid::cr3_uuid_box(long long content, long long size) {
   const long long pos = in->tell();
   corvid_identity_t& I = imgdata.identity;
   if (!memcmp(uuid, kUuidXmp, 16) && size >= 25 && size <= 1023999) {
-    if (I.xmp_data) free(I.xmp_data);
-    I.xmp_data = static_cast<char*>(calloc((size_t)(size - 23), 1));
-    in->read(I.xmp_data, 1, (size_t)(size - 24));
-    I.xmp_data[size - 24] = 0;
+    corvid_block<char> xmp(*this, (size_t)(size - 23));
+    in->read(xmp.get(), 1, (size_t)(size - 24));
+    xmp[(size_t)(size - 24)] = 0;
+    corvid_replace(*this, I.xmp_data, std::move(xmp));
     I.xmp_length = (unsigned)(size - 23);
   } else if (!memcmp(uuid, kUuidPreview, 16) && size >= 49 && size <= 102399999) {
     unsigned char h[32] = {};
@@ -247,10 +247,10 @@ int Corvid::cr3_track_box(const char* path, long long length, short track, short
     in->seek(4, SEEK_CUR);
     const long long n = get4();
     if (n < 1 || n > kTableLimit || 8 + 12 * n > length) return -9;
-    if (h.sample_to_chunk) free(h.sample_to_chunk);
-    h.sample_to_chunk = static_cast<uint32_t*>(calloc((size_t)n, 12));
+    corvid_block<uint32_t> table(*this, (size_t)(3 * n));
+    for (long long i = 0; i < 3 * n; i++) table[(size_t)i] = get4();
+    corvid_replace(*this, h.sample_to_chunk, std::move(table));
     h.sample_to_chunk_count = (uint32_t)n;
-    for (long long i = 0; i < 3 * n; i++) h.sample_to_chunk[i] = get4();
     return 0;
   }
   if (!strcmp(box, "stsz")) {
@@ -265,9 +265,9 @@ int Corvid::cr3_track_box(const char* path, long long length, short track, short
       return 0;
     }
     if (count < 1 || count > kTableLimit || 12 + 4 * count > length) return -10;
-    if (h.sample_sizes) free(h.sample_sizes);
-    h.sample_sizes = static_cast<uint32_t*>(calloc((size_t)count, 4));
-    for (long long i = 0; i < count; i++) h.sample_sizes[i] = get4();
+    corvid_block<uint32_t> table(*this, (size_t)count);
+    for (long long i = 0; i < count; i++) table[(size_t)i] = get4();
+    corvid_replace(*this, h.sample_sizes, std::move(table));
     h.sample_size = h.sample_sizes[0];
     return 0;
   }
@@ -276,13 +276,13 @@ int Corvid::cr3_track_box(const char* path, long long length, short track, short
     in->seek(4, SEEK_CUR);
     const long long n = get4();
     if (n < 1 || n > kTableLimit || 8 + 8 * n > length) return -11;
-    if (h.chunk_offsets) free(h.chunk_offsets);
-    h.chunk_offsets = static_cast<int64_t*>(calloc((size_t)n, 8));
-    h.chunk_count = (uint32_t)n;
+    corvid_block<int64_t> table(*this, (size_t)n);
     for (long long i = 0; i < n; i++) {
       const unsigned long long hi = get4();
-      h.chunk_offsets[i] = (int64_t)(hi << 32 | get4());
+      table[(size_t)i] = (int64_t)(hi << 32 | get4());
     }
+    corvid_replace(*this, h.chunk_offsets, std::move(table));
+    h.chunk_count = (uint32_t)n;
     h.sample_offset = h.chunk_offsets[0];
     return 0;
   }
@@ -445,7 +445,7 @@ int Corvid::parseCR3_CTMD(short trackNum) {
         const unsigned tag = get4();
         if (sub_len < 8) return -12;
         if (q + sub_len > rec_end) return -11;
-        if (tag == 0x927C) {
+        if (tag == exif_tag::kMakerNote) {
           const long long data = h.sample_offset + q + 8;
           corvid_byte_order_guard inner(unpacker_data.byte_order);
           unpacker_data.byte_order = (short)get2();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 
 void Corvid::gamma_curve(double pwr, double ts, int mode, int imax) {
   int i;
@@ -51,13 +52,14 @@ void Corvid::cubic_spline(const int* x_, const int* y_, const int len) {
   for (int i = 1; i < len; i++)
     if (x_[i] <= x_[i - 1]) return;
   const size_t n = (size_t)len;
-  float* m;
+  corvid_block<float> work;
   try {
     // Matrix of n x n (column n - 1 holds the right side) and five vectors.
-    m = static_cast<float*>(calloc(n * n + 5 * n, sizeof(float)));
+    work = corvid_block<float>(*this, n * n + 5 * n);
   } catch (...) {
     return;  // no change when the work memory cannot be had
   }
+  float* m = work.get();
   auto A = [m, n](size_t r, size_t c) -> float& { return m[r * n + c]; };
   float* b = m + n * n;
   float* c = b + n;
@@ -105,7 +107,6 @@ void Corvid::cubic_spline(const int* x_, const int* y_, const int len) {
     imgdata.color.curve[i] = !(y_out > 0.0f) ? 0
                              : (y_out >= 1.0f ? 65535 : (unsigned short)(y_out * 65535.0f + 0.5f));
   }
-  free(m);
 }
 
 void Corvid::linear_table(unsigned len) {

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "rawlib/core/corvid_class.h"
 
@@ -35,8 +36,8 @@ int Corvid::parse_custom_cameras(unsigned limit, corvid_custom_camera_t table[],
     if (!list[j]) break;
     size_t len = strlen(list[j]);
     if (len < 10) continue;
-    char* string = static_cast<char*>(malloc(len + 1));
-    memcpy(string, list[j], len + 1);
+    std::vector<char> line(list[j], list[j] + len + 1);
+    char* string = line.data();
     corvid_custom_camera_t& row = table[index];
     memset(&row, 0, sizeof(row));
     char* start = string;
@@ -67,7 +68,6 @@ int Corvid::parse_custom_cameras(unsigned limit, corvid_custom_camera_t table[],
       if (!end) break;
       start = end + 1;
     }
-    free(string);
     // A row counts when it names its maker. A zero-sized row (raw width or
     // height 0) is dropped too: identification divides the file size by
     // width x height.

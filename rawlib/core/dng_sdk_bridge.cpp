@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/dng_host.h"
 
 using namespace corvid_dng;
@@ -279,7 +280,9 @@ int Corvid::take_dng_image(dng_image* image, bool direct, bool* kept) {
   const bool zero_copy = direct && !dng_levels_applied &&
                          (imgdata.options.options & OPT_ZERO_COPY) &&
                          image->pixel_type != ttByte && !(image->pixel_type == ttShort && curve);
-  void* buffer = zero_copy ? image->pixels.data() : malloc(n * value_bytes);
+  corvid_block<unsigned char> owned;
+  if (!zero_copy) owned = corvid_block<unsigned char>(*this, n * value_bytes, corvid_uncleared);
+  void* buffer = zero_copy ? image->pixels.data() : owned.get();
   if (!buffer) corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: no memory for %zu values", (size_t)n);
   if (zero_copy) {
   } else if (image->pixel_type == ttByte) {
@@ -297,7 +300,7 @@ int Corvid::take_dng_image(dng_image* image, bool direct, bool* kept) {
   const unsigned p = image->planes;
   const bool attach = p == 1 || p == 3 || p == 4;
   if (zero_copy && attach) *kept = true;
-  if (attach && !zero_copy) R.raw_alloc = buffer;
+  if (attach && !zero_copy) R.raw_alloc = owned.release();
   if (value_bytes == 2 && attach) {
     if (p == 1) R.raw_image = static_cast<unsigned short*>(buffer);
     if (p == 3) R.color3_image = static_cast<unsigned short(*)[3]>(buffer);
@@ -307,8 +310,6 @@ int Corvid::take_dng_image(dng_image* image, bool direct, bool* kept) {
     if (p == 3) R.float3_image = static_cast<float(*)[3]>(buffer);
     if (p == 4) R.float4_image = static_cast<float(*)[4]>(buffer);
     if (imgdata.options.options & OPT_FLOAT_TO_INT) convertFloatToInt(4096, 32767, 16383);
-  } else if (!zero_copy) {
-    free(buffer);
   }
   if (R.raw_alloc || *kept) return 0;
   imgdata.process_warnings |= WARN_DNG_SDK_FAILED;

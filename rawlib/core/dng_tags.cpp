@@ -7,6 +7,8 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
+#include "rawlib/core/tiff_tags.h"
 #include "rawlib/core/tiff_values.h"
 
 using corvid_tiff::kMaxSonyBlock;
@@ -49,8 +51,8 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
   const int type = (int)e.type;
   const bool sony = !strncasecmp(id.make, "SONY", 4);
   switch (e.tag) {
-    case 0xC51B:  // a second Hasselblad directory tag: read as DNGVersion
-    case 0xC612: {
+    case tiff_private_tag::kHasselbladIfd:  // a second Hasselblad directory tag: read as DNGVersion
+    case dng_tag::kDngVersion: {
       unsigned v = 0;
       for (int i = 0; i < 4; i++) v = (v << 8) + (unsigned)(in->get_char() & 0xFF);
       id.dng_version = v;
@@ -58,14 +60,14 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       id.raw_count = 1;
       return true;
     }
-    case 0xC614:
+    case dng_tag::kUniqueCameraModel:
       tiff_read_text(color.unique_camera_model, sizeof color.unique_camera_model, e.count);
       if (!id.model[0]) dng_make_model_from_unique();
       return true;
-    case 0xC615:
+    case dng_tag::kLocalizedCameraModel:
       tiff_read_text(color.localized_camera_model, sizeof color.localized_camera_model, e.count);
       return true;
-    case 0xC616: {
+    case dng_tag::kCfaPlaneColor: {
       if (id.filters == 9) return true;
       const unsigned n = e.count < 4 ? e.count : 4;
       id.colors = (int)n;
@@ -73,10 +75,10 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       tiff_rebuild_pattern(w, e.ifd);
       return true;
     }
-    case 0xC617:
+    case dng_tag::kCfaLayout:
       if (get2() == 2) internal_output_params.fuji_width = d.fuji_width = 1;
       return true;
-    case 0xC61E: {
+    case dng_tag::kDefaultScale: {
       const double a = getreal(type), b = getreal(type);
       if ((float)a > 1e-5f && (float)b > 1e-5f) {
         sz.pixel_aspect = a / b;
@@ -84,11 +86,11 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       }
       return true;
     }
-    case 0xC61F:
-    case 0xC620: {
+    case dng_tag::kDefaultCropOrigin:
+    case dng_tag::kDefaultCropSize: {
       if (e.count != 2) return true;
-      const int k = e.tag == 0xC61F ? 0 : 2;
-      lv.parsed |= e.tag == 0xC61F ? 0x200 : 0x400;
+      const int k = e.tag == dng_tag::kDefaultCropOrigin ? 0 : 2;
+      lv.parsed |= e.tag == dng_tag::kDefaultCropOrigin ? 0x200 : 0x400;
       lv.default_crop[k] = (unsigned short)to_int(getreal(type));
       lv.default_crop[k + 1] = (unsigned short)to_int(getreal(type));
       if (sony) {
@@ -103,17 +105,17 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       }
       return true;
     }
-    case 0xC634: tiff_dng_private_data(e); return true;
-    case 0xC640: read_shorts(unpacker_data.ljpeg_slices, 3); return true;
-    case 0xC65D:
+    case dng_tag::kPrivateData: tiff_dng_private_data(e); return true;
+    case tiff_private_tag::kCanonSlices: read_shorts(unpacker_data.ljpeg_slices, 3); return true;
+    case dng_tag::kRawDataUniqueId:
       memset(color.raw_data_unique_id, 0, sizeof color.raw_data_unique_id);
       in->read(color.raw_data_unique_id, 1, 16);
       color.raw_data_unique_id[16] = 0;
       return true;
-    case 0xC68B:
+    case dng_tag::kOriginalRawFileName:
       tiff_read_text(color.original_raw_file_name, sizeof color.original_raw_file_name, e.count);
       return true;
-    case 0xC68D: {
+    case dng_tag::kActiveArea: {
       const int t = (int)getint(type), l = (int)getint(type);
       const int b = (int)getint(type), r = (int)getint(type);
       sz.top_margin = (unsigned short)(d.top_margin = t);
@@ -123,12 +125,12 @@ bool Corvid::tiff_dng_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       sz.width = (unsigned short)(d.visible_width = to_int((double)r - l));
       return true;
     }
-    case 0xC68E:
+    case dng_tag::kMaskedAreas:
       for (unsigned i = 0; i < e.count && i < 32; i++)
         sz.masked_areas[i / 4][i % 4] = (int)getint(type);
       color.black = 0;
       return true;
-    case 0xC7B5: {
+    case dng_tag::kDefaultUserCrop: {
       if (e.count != 4) return true;
       int stored = 0;
       for (int i = 0; i < 4; i++) {
@@ -169,14 +171,14 @@ bool Corvid::tiff_dng_level_tag(const tiff_entry_t& e) {
   corvid_colordata_t& color = imgdata.color;
   const int type = (int)e.type;
   switch (e.tag) {
-    case 0x0123:
-    case 0xC618:
+    case tiff_tag::kGrayResponseCurve:
+    case dng_tag::kLinearizationTable:
       lv.parsed |= 0x100;
       d.linear_table_offset = e.value_pos;
       d.linear_table_length = (int)e.count;
       linear_table(e.count);
       return true;
-    case 0xC619: {
+    case dng_tag::kBlackLevelRepeatDim: {
       lv.parsed |= 0x20;
       unsigned rows = get2(), cols = get2();
       if ((unsigned long long)rows * cols > kMaxBlackValues) rows = cols = 1;
@@ -188,9 +190,9 @@ bool Corvid::tiff_dng_level_tag(const tiff_entry_t& e) {
       lv.black_pattern_real[5] = (float)cols;
       return true;
     }
-    case 0xC61A: tiff_black_level(e, true); return true;
-    case 0xC61B:
-    case 0xC61C: {
+    case dng_tag::kBlackLevel: tiff_black_level(e, true); return true;
+    case dng_tag::kBlackLevelDeltaH:
+    case dng_tag::kBlackLevelDeltaV: {
       double sum = 0;
       const unsigned n = e.count < kMaxBlackDeltas ? e.count : kMaxBlackDeltas;
       for (unsigned i = 0; i < n; i++) sum += getreal(type);
@@ -203,26 +205,26 @@ bool Corvid::tiff_dng_level_tag(const tiff_entry_t& e) {
       }
       return true;
     }
-    case 0xC61D:
+    case dng_tag::kWhiteLevel:
       lv.parsed |= 0x40;
       color.maximum = (unsigned)(lv.white[0] = (int)getint(type));
       if (d.samples >= 2 && e.count >= 2)
         for (unsigned i = 1; i < e.count && i < 4; i++) lv.white[i] = (int)getint(type);
       return true;
-    case 0xC62A:
+    case dng_tag::kBaselineExposure:
       lv.parsed |= 0x2000;
       lv.baseline_exposure = (float)getreal(type);
       return true;
-    case 0xC62E:
+    case dng_tag::kLinearResponseLimit:
       lv.parsed |= 0x4000;
       lv.linear_response_limit = (float)getreal(type);
       return true;
-    case 0xC740: lv.parsed |= 0x10000; return true;
-    case 0xC741:
+    case dng_tag::kOpcodeList1: lv.parsed |= 0x10000; return true;
+    case dng_tag::kOpcodeList2:
       lv.parsed |= 0x80;
       unpacker_data.opcode2_offset = d.opcode2_offset = e.value_pos;
       return true;
-    case 0xC74E: lv.parsed |= 0x20000; return true;
+    case dng_tag::kOpcodeList3: lv.parsed |= 0x20000; return true;
     default: return false;
   }
 }
@@ -234,9 +236,9 @@ bool Corvid::tiff_dng_colour_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
   corvid_dng_levels_t& lv = d.dng_levels;
   const int type = (int)e.type;
   switch (e.tag) {
-    case 0xC621:
-    case 0xC622: {
-      const int k = e.tag - 0xC621;
+    case dng_tag::kColorMatrix1:
+    case dng_tag::kColorMatrix2: {
+      const int k = e.tag - dng_tag::kColorMatrix1;
       w.cm_seen = true;
       const int ch = channels_of(e.count, 9, 12);
       if (!ch) return true;
@@ -248,9 +250,9 @@ bool Corvid::tiff_dng_colour_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
           d.dng_color[k].color_matrix[c][j] = (float)(w.cm[c][j] = getreal(type));
       return true;
     }
-    case 0xC623:
-    case 0xC624: {
-      const int k = e.tag - 0xC623;
+    case dng_tag::kCameraCalibration1:
+    case dng_tag::kCameraCalibration2: {
+      const int k = e.tag - dng_tag::kCameraCalibration1;
       const int ch = channels_of(e.count, 9, 16);
       if (!ch) return true;
       d.dng_color[k].parsed |= 8;
@@ -259,9 +261,9 @@ bool Corvid::tiff_dng_colour_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
           d.dng_color[k].calibration[i][j] = (float)(w.cc[i][j] = getreal(type));
       return true;
     }
-    case 0xC627:
-    case 0xC628: {
-      const bool balance = e.tag == 0xC627;
+    case dng_tag::kAnalogBalance:
+    case dng_tag::kAsShotNeutral: {
+      const bool balance = e.tag == dng_tag::kAnalogBalance;
       if (e.count > 2) lv.parsed |= balance ? 0x10 : 0x1000;
       for (unsigned c = 0; c < e.count && c < 4; c++) {
         const double v = getreal(type);
@@ -272,23 +274,23 @@ bool Corvid::tiff_dng_colour_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       }
       return true;
     }
-    case 0xC629: {
+    case dng_tag::kAsShotWhiteXy: {
       const double x = getreal(type), y = getreal(type);
       w.xyz[0] = x / 0.95047f;
       w.xyz[1] = y / 1.0f;
       w.xyz[2] = (1 - x - y) / 1.08883f;
       return true;
     }
-    case 0xC65A:
-    case 0xC65B: {
-      const int k = e.tag - 0xC65A;
+    case dng_tag::kCalibrationIlluminant1:
+    case dng_tag::kCalibrationIlluminant2: {
+      const int k = e.tag - dng_tag::kCalibrationIlluminant1;
       d.dng_color[k].illuminant = get2();
       d.dng_color[k].parsed |= 2;
       return true;
     }
-    case 0xC714:
-    case 0xC715: {
-      const int k = e.tag - 0xC714;
+    case dng_tag::kForwardMatrix1:
+    case dng_tag::kForwardMatrix2: {
+      const int k = e.tag - dng_tag::kForwardMatrix1;
       const int ch = channels_of(e.count, 9, 12);
       if (!ch) return true;
       d.dng_color[k].parsed |= 1;
@@ -296,7 +298,7 @@ bool Corvid::tiff_dng_colour_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
         for (int c = 0; c < ch; c++) d.dng_color[k].forward_matrix[i][c] = (float)getreal(type);
       return true;
     }
-    case 0xC71A:
+    case dng_tag::kPreviewColorSpace:
       lv.parsed |= 0x800;
       lv.preview_color_space = (int)getint(type);
       return true;
@@ -311,16 +313,16 @@ bool Corvid::tiff_cfa_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
     for (int i = 0; i < 36; i++) id.xtrans[i / 6][i % 6] = (char)(in->get_char() & 3);
   };
   switch (e.tag) {
-    case 0x828D:
+    case tiff_tag::kCfaRepeatPatternDim:
       if (get2() == 6 && get2() == 6) id.filters = ifds[e.ifd].filters = 9;
       return true;
-    case 0x828E:
+    case tiff_tag::kCfaPattern:
       if (id.filters == 9) {
         read_xtrans();
         return true;
       }
       break;
-    case 0xFD09: break;
+    case tiff_private_tag::kFujiDngIgnored: break;
     default: return false;
   }
   if (e.count == 36) {
@@ -492,30 +494,24 @@ void Corvid::tiff_adobe_private_chunks(const tiff_entry_t& e) {
       const unsigned sr2_src = get4();
       unpacker_data.byte_order = sr2_order;
       const long long sbase = q + length - sr2_src + 8;
-      const unsigned n = get2();
+      // The SR2 directory: the maker-note limits apply, so a damaged count
+      // or a value that cannot lie in the file is not followed.
       unsigned offset = 0, len = 0, key = 0;
-      for (unsigned i = 0; i < n; i++) {
-        unsigned tag, type, count;
-        long long save;
-        tiff_get(sbase, &tag, &type, &count, &save);
-        const long long vpos = in->tell();
-        if (callbacks.exif_cb) {
-          callbacks.exif_cb(callbacks.exifparser_data, (int)(tag | 0x60000), (int)type,
-                            (int)count, (unsigned)unpacker_data.byte_order, in, sbase);
-          in->seek(vpos, SEEK_SET);
+      corvid_ifd_walk_t dir;
+      if (ifd_begin(dir, sbase, makernote_rules())) {
+        for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+          ifd_report(false, e.tag | 0x60000, e, sbase);
+          if (e.tag == tiff_private_tag::kSonyPrivateOffset) offset = get4();
+          if (e.tag == tiff_private_tag::kSonyPrivateLength) len = get4();
+          if (e.tag == tiff_private_tag::kSonyPrivateKey) key = get4();
         }
-        if (tag == 0x7200) offset = get4();
-        if (tag == 0x7201) len = get4();
-        if (tag == 0x7221) key = get4();
-        in->seek(save, SEEK_SET);
       }
       if (len >= 1 && len <= kMaxSonyBlock) {
-        unsigned char* block = static_cast<unsigned char*>(calloc(len + 1024, 1));
+        corvid_block<unsigned char> block(*this, len + 1024);
         in->seek(sbase + offset, SEEK_SET);
-        in->read(block, 1, len);  // a short read leaves zeros
-        sony_decrypt(reinterpret_cast<unsigned*>(block), (int)(len / 4), 1, (int)key);
-        parseSonySR2(block, offset, len, 2);
-        free(block);
+        in->read(block.get(), 1, len);  // a short read leaves zeros
+        sony_decrypt(reinterpret_cast<unsigned*>(block.get()), (int)(len / 4), 1, (int)key);
+        parseSonySR2(block.get(), offset, len, 2);
       }
     }
     break;

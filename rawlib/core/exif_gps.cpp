@@ -6,6 +6,7 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_tags.h"
 #include "rawlib/core/tiff_values.h"
 
 using corvid_tiff::starts_with;
@@ -21,19 +22,6 @@ constexpr unsigned kMaxGpsCount = 1024;
 
 }  // namespace
 
-bool Corvid::exif_entry_usable(unsigned tag, unsigned type, unsigned count, long long base,
-                               int code) {
-  Corvid_abstract_datastream* in = internal_data.input;
-  const long long value_pos = in->tell();
-  if (count > 8 && value_pos + (long long)count > 2 * in->size()) return false;
-  if (callbacks.exif_cb) {
-    callbacks.exif_cb(callbacks.exifparser_data, (int)(tag | code), (int)type, (int)count,
-                      (unsigned)unpacker_data.byte_order, in, base);
-    in->seek(value_pos, SEEK_SET);
-  }
-  return true;
-}
-
 void Corvid::parse_exif(long long base) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_identity_t& id = imgdata.identity;
@@ -46,45 +34,44 @@ void Corvid::parse_exif(long long base) {
     unpacker_data.exif_ifd_base = base;
     unpacker_data.exif_ifd_offset = in->tell();
   }
-  const unsigned entries = get2();
-  if (starts_with(id.make, "Hasselblad") && entries >= 513 && nifd >= 4) return;
+  // A Hasselblad file with four or more directories keeps no EXIF data in
+  // a directory of more than 512 entries.
+  corvid_ifd_rules_t rules;
+  if (starts_with(id.make, "Hasselblad") && nifd >= 4) rules.max_entries = 512;
   auto last_ifd_shutter = [&]() {
     if (nifd >= 1 && nifd <= 10) ifds[nifd - 1].shutter = ex.shutter;
   };
   bool original_time = false;
-  for (unsigned i = 0; i < entries; i++) {
-    unsigned tag, type, count;
-    long long save;
-    tiff_get(base, &tag, &type, &count, &save);
-    if (!exif_entry_usable(tag, type, count, base, 0)) {
-      in->seek(save, SEEK_SET);
-      continue;
-    }
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag, type = e.type, count = e.count;
+    ifd_report(false, tag, e, base);
     const int t = (int)type;
     switch (tag) {
-      case 0x829A:
+      case exif_tag::kExposureTime:
         ex.shutter = (float)getreal(t);
         last_ifd_shutter();
         break;
-      case 0x829D: ex.aperture = (float)getreal(t); break;
-      case 0x8827: ex.iso_speed = get2(); break;
-      case 0x8831:
+      case exif_tag::kFNumber: ex.aperture = (float)getreal(t); break;
+      case exif_tag::kIsoSpeed: ex.iso_speed = get2(); break;
+      case exif_tag::kStandardOutputSensitivity:
         if (ex.iso_speed == 65535 && starts_with_ci(id.make, "FUJI"))
           ex.iso_speed = (float)getreal(t);
         break;
-      case 0x8832:
+      case exif_tag::kRecommendedExposureIndex:
         if (ex.iso_speed == 65535 && (starts_with_ci(id.make, "SONY") || starts_with_ci(id.make, "CANON")))
           ex.iso_speed = (float)getreal(t);
         break;
-      case 0x9003:
+      case exif_tag::kDateTimeOriginal:
         get_timestamp(0);
         original_time = true;
         break;
-      case 0x9004:
+      case exif_tag::kDateTimeDigitized:
         // The digitised time never replaces the capture time.
         if (!original_time) get_timestamp(0);
         break;
-      case 0x9201: {
+      case exif_tag::kShutterSpeedValue: {
         const double v = getreal(t);
         if (v > -128 && ex.shutter == 0) {
           ex.shutter = power_of_two(-v);
@@ -92,16 +79,16 @@ void Corvid::parse_exif(long long base) {
         }
         break;
       }
-      case 0x9202: {
+      case exif_tag::kApertureValue: {
         const double v = getreal(t);
         if (fabs(v) < 256 && ex.aperture == 0) ex.aperture = power_of_two(v / 2);
         break;
       }
-      case 0x9205: lens.exif_max_ap = power_of_two(getreal(t) / 2); break;
-      case 0x9209: imgdata.color.flash_used = (float)getreal(t); break;
-      case 0x920A: ex.focal_length = (float)getreal(t); break;
-      case 0x927C: parse_exif_makernote(base, count); break;
-      case 0x9400: {
+      case exif_tag::kMaxApertureValue: lens.exif_max_ap = power_of_two(getreal(t) / 2); break;
+      case exif_tag::kFlash: imgdata.color.flash_used = (float)getreal(t); break;
+      case exif_tag::kFocalLength: ex.focal_length = (float)getreal(t); break;
+      case exif_tag::kMakerNote: parse_exif_makernote(base, count); break;
+      case exif_tag::kTemperature: {
         common.exif_ambient_temperature = (float)getreal(t);
         const unsigned long long uid = imgdata.makernotes.unique_camera_id;
         if (common.sensor_temperature > -273.15f &&
@@ -109,27 +96,27 @@ void Corvid::parse_exif(long long base) {
           common.sensor_temperature += common.exif_ambient_temperature;
         break;
       }
-      case 0x9401: common.exif_humidity = (float)getreal(t); break;
-      case 0x9402: common.exif_pressure = (float)getreal(t); break;
-      case 0x9403: common.exif_water_depth = (float)getreal(t); break;
-      case 0x9404: common.exif_acceleration = (float)getreal(t); break;
-      case 0x9405: common.exif_camera_elevation_angle = (float)getreal(t); break;
-      case 0xA001: {
+      case exif_tag::kHumidity: common.exif_humidity = (float)getreal(t); break;
+      case exif_tag::kPressure: common.exif_pressure = (float)getreal(t); break;
+      case exif_tag::kWaterDepth: common.exif_water_depth = (float)getreal(t); break;
+      case exif_tag::kAcceleration: common.exif_acceleration = (float)getreal(t); break;
+      case exif_tag::kCameraElevationAngle: common.exif_camera_elevation_angle = (float)getreal(t); break;
+      case exif_tag::kColorSpace: {
         const unsigned v = get2();
         if (v == 2) imgdata.color.exif_color_space = 2;
         if (v == 1 && imgdata.color.exif_color_space == 255) imgdata.color.exif_color_space = 1;
         break;
       }
-      case 0xA002:
+      case exif_tag::kPixelXDimension:
         if (kodak) imgdata.sizes.raw_width = (unsigned short)get4();
         break;
-      case 0xA003:
+      case exif_tag::kPixelYDimension:
         if (kodak) imgdata.sizes.raw_height = (unsigned short)get4();
         break;
-      case 0xA005:
+      case exif_tag::kInteropIfd:
         if (tiff_seek_directory(base + get4())) parse_exif_interop(base);
         break;
-      case 0xA302:
+      case exif_tag::kCfaPattern:
         if (get4() == 0x20002) {
           unsigned word = 0;
           static const unsigned weight[4] = {0x01010101u, 0x04040404u, 0x10101010u, 0x40404040u};
@@ -137,45 +124,44 @@ void Corvid::parse_exif(long long base) {
           unpacker_data.exif_cfa_pattern = word;
         }
         break;
-      case 0xA405: lens.focal_length_35mm = get2(); break;
-      case 0xA420:
+      case exif_tag::kFocalLengthIn35mm: lens.focal_length_35mm = get2(); break;
+      case exif_tag::kImageUniqueId:
         tiff_read_text(imgdata.color.image_unique_id, sizeof imgdata.color.image_unique_id, count);
         break;
-      case 0xA431:
+      case exif_tag::kBodySerialNumber:
         tiff_read_text(imgdata.shooting.body_serial, sizeof imgdata.shooting.body_serial, count);
         break;
-      case 0xA432:
+      case exif_tag::kLensSpecification:
         lens.min_focal = (float)getreal(t);
         lens.max_focal = (float)getreal(t);
         lens.max_ap_min_focal = (float)getreal(t);
         lens.max_ap_max_focal = (float)getreal(t);
         break;
-      case 0xA433: tiff_read_text(lens.lens_make, sizeof lens.lens_make, count); break;
-      case 0xA434:
+      case exif_tag::kLensMake: tiff_read_text(lens.lens_make, sizeof lens.lens_make, count); break;
+      case exif_tag::kLensModel:
         tiff_read_text(lens.lens, sizeof lens.lens, count);
         if (starts_with(lens.lens, "----")) lens.lens[0] = 0;
         break;
-      case 0xA435:
+      case exif_tag::kLensSerialNumber:
         tiff_read_text(lens.lens_serial, sizeof lens.lens_serial, count);
         if (starts_with(lens.lens_serial, "----")) lens.lens_serial[0] = 0;
         break;
-      case 0xC630:
+      case dng_tag::kLensInfo:
         lens.dng.min_focal = (float)getreal(t);
         lens.dng.max_focal = (float)getreal(t);
         lens.dng.max_ap_min_focal = (float)getreal(t);
         lens.dng.max_ap_max_focal = (float)getreal(t);
         break;
-      case 0xC65D:
+      case dng_tag::kRawDataUniqueId:
         memset(imgdata.color.raw_data_unique_id, 0, sizeof imgdata.color.raw_data_unique_id);
         in->read(imgdata.color.raw_data_unique_id, 1, 16);
         break;
-      case 0xC68B:
+      case dng_tag::kOriginalRawFileName:
         tiff_read_text(imgdata.color.original_raw_file_name,
                        sizeof imgdata.color.original_raw_file_name, count);
         break;
       default: break;
     }
-    in->seek(save, SEEK_SET);
   }
 }
 
@@ -245,86 +231,87 @@ void Corvid::parse_rpi_makernote_text(unsigned count) {
 
 void Corvid::parse_exif_interop(long long base) {
   Corvid_abstract_datastream* in = internal_data.input;
-  const unsigned entries = get2();
-  for (unsigned i = 0; i < entries; i++) {
-    unsigned tag, type, count;
-    long long save;
-    tiff_get(base, &tag, &type, &count, &save);
-    if (exif_entry_usable(tag, type, count, base, 0x40000) && tag == 0x0001) {
+  corvid_ifd_walk_t dir;
+  ifd_begin(dir, base, corvid_ifd_rules_t{});
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    ifd_report(false, e.tag | 0x40000, e, base);
+    if (e.tag == exif_tag::kInteropIndex) {
       char index[5] = {};
-      in->read(index, 1, count < 4 ? count : 4);
+      in->read(index, 1, e.count < 4 ? e.count : 4);
       if (!strncmp(index, "R98", 3) && imgdata.color.exif_color_space == 255)
         imgdata.color.exif_color_space = 1;
       if (!strncmp(index, "R03", 3)) imgdata.color.exif_color_space = 2;
     }
-    in->seek(save, SEEK_SET);
   }
 }
 
 void Corvid::parse_gps(long long base) {
   Corvid_abstract_datastream* in = internal_data.input;
   unsigned* words = imgdata.exposure.gps_words;
-  const unsigned entries = get2();
-  if (entries < 1 || entries > kMaxGpsEntries) return;
-  for (unsigned i = 0; i < entries; i++) {
-    unsigned tag, type, count;
-    long long save;
-    tiff_get(base, &tag, &type, &count, &save);
-    if (count <= kMaxGpsCount) {
-      switch (tag) {
-        case 1:
-        case 3:
-        case 5: words[29 + tag / 2] = (unsigned)(in->get_char() & 0xFF); break;
-        case 2:
-        case 4:
-        case 7:
-          for (int c = 0; c < 6; c++) words[tag / 3 * 6 + c] = get4();
-          break;
-        case 6:
-          for (int c = 0; c < 2; c++) words[18 + c] = get4();
-          break;
-        case 18:
-        case 29: {
-          char text[13] = {};
-          in->gets(text, (int)(count < 12 ? count : 12) + 1);
-          memcpy(words + 14 + tag / 3, text, 12);
-          break;
-        }
-        default: break;
+  corvid_ifd_rules_t rules;
+  rules.min_entries = 1;
+  rules.max_entries = kMaxGpsEntries;
+  rules.max_count = kMaxGpsCount;
+  rules.skip_far_values = false;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag, count = e.count;
+    // Words are read only from the entry's own value: a value shorter than
+    // the words of its tag leaves the rest of them as they were.
+    const unsigned value_words =
+        (unsigned)(((unsigned long long)count * tagtype_dataunit_bytes[e.type < 19 ? e.type : 0]) / 4);
+    auto read_words = [&](unsigned first, unsigned n) {
+      for (unsigned c = 0; c < n && c < value_words; c++) words[first + c] = get4();
+    };
+    switch (tag) {
+      case gps_tag::kLatitudeRef:
+      case gps_tag::kLongitudeRef:
+      case gps_tag::kAltitudeRef:
+        if (count) words[29 + tag / 2] = (unsigned)(in->get_char() & 0xFF);
+        break;
+      case gps_tag::kLatitude:
+      case gps_tag::kLongitude:
+      case gps_tag::kTimeStamp: read_words(tag / 3 * 6, 6); break;
+      case gps_tag::kAltitude: read_words(18, 2); break;
+      case gps_tag::kMapDatum:
+      case gps_tag::kDateStamp: {
+        char text[13] = {};
+        in->gets(text, (int)(count < 12 ? count : 12) + 1);
+        memcpy(words + 14 + tag / 3, text, 12);
+        break;
       }
+      default: break;
     }
-    in->seek(save, SEEK_SET);
   }
 }
 
 void Corvid::parse_gps_corvid(long long base) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_gps_info_t& gps = imgdata.exposure.parsed_gps;
-  const unsigned entries = get2();
-  if (entries > kMaxGpsEntries) return;
-  if (entries) gps.gpsparsed = 1;
-  for (unsigned i = 0; i < entries; i++) {
-    unsigned tag, type, count;
-    long long save;
-    tiff_get(base, &tag, &type, &count, &save);
-    if (count <= kMaxGpsCount && exif_entry_usable(tag, type, count, base, 0x50000)) {
-      const int t = (int)type;
-      auto three = [&](float* dest) {
-        if (count == 3)
-          for (int c = 0; c < 3; c++) dest[c] = (float)getreal(t);
-      };
-      switch (tag) {
-        case 1: gps.latref = (char)in->get_char(); break;
-        case 2: three(gps.latitude); break;
-        case 3: gps.longref = (char)in->get_char(); break;
-        case 4: three(gps.longitude); break;
-        case 5: gps.altref = (char)in->get_char(); break;
-        case 6: gps.altitude = (float)getreal(t); break;
-        case 7: three(gps.gps_timestamp); break;
-        case 9: gps.gpsstatus = (char)in->get_char(); break;
-        default: break;
-      }
+  corvid_ifd_rules_t rules;
+  rules.max_entries = kMaxGpsEntries;
+  rules.max_count = kMaxGpsCount;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
+  if (dir.entries) gps.gpsparsed = 1;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    ifd_report(false, e.tag | 0x50000, e, base);
+    const int t = (int)e.type;
+    auto three = [&](float* dest) {
+      if (e.count == 3)
+        for (int c = 0; c < 3; c++) dest[c] = (float)getreal(t);
+    };
+    switch (e.tag) {
+      case gps_tag::kLatitudeRef: gps.latref = (char)in->get_char(); break;
+      case gps_tag::kLatitude: three(gps.latitude); break;
+      case gps_tag::kLongitudeRef: gps.longref = (char)in->get_char(); break;
+      case gps_tag::kLongitude: three(gps.longitude); break;
+      case gps_tag::kAltitudeRef: gps.altref = (char)in->get_char(); break;
+      case gps_tag::kAltitude: gps.altitude = (float)getreal(t); break;
+      case gps_tag::kTimeStamp: three(gps.gps_timestamp); break;
+      case gps_tag::kStatus: gps.gpsstatus = (char)in->get_char(); break;
+      default: break;
     }
-    in->seek(save, SEEK_SET);
   }
 }

@@ -7,6 +7,7 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/tiff_values.h"
 #include "rawlib/core/fine_tune_tables.h"
 #include "rawlib/decoders/bit_readers.h"
@@ -111,7 +112,7 @@ float Corvid::find_green(int bps, int bite, int off0, int off1) {
   const int width = imgdata.sizes.width;
   if (width > 2064 || width < 2 || bite < 8 || bite > 64 || bps < 1 || bps > 32) return 0.f;
   static_assert(sizeof(unsigned long long) == 8, "64-bit buffer");
-  unsigned short* rows = static_cast<unsigned short*>(calloc((size_t)width * 2, 2));
+  corvid_block<unsigned short> rows(*this, (size_t)width * 2);
   const int offsets[2] = {off0, off1};
   for (int k = 0; k < 2; k++) {
     internal_data.input->seek(offsets[k], SEEK_SET);
@@ -123,7 +124,6 @@ float Corvid::find_green(int bps, int bite, int off0, int off1) {
     sum[c & 1] += std::abs(rows[c] - rows[width + c + 1]);
     sum[~c & 1] += std::abs(rows[width + c] - rows[c + 1]);
   }
-  free(rows);
   if (sum[0] >= 1 && sum[1] >= 1) return (float)(100 * std::log(sum[0] / sum[1]));
   return 0.f;
 }

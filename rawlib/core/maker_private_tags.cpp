@@ -7,6 +7,8 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
+#include "rawlib/core/tiff_tags.h"
 
 namespace {
 
@@ -47,70 +49,70 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
   corvid_raw_inset_crop_t& crop = sz.raw_inset_crops[0];
   corvid_panasonic_makernotes_t& pana = imgdata.makernotes.panasonic;
   const int type = (int)e.type;
-  if (e.tag >= 0x0039 && e.tag <= 0x0048) return tiff_pana8_tag(e);
-  if (e.tag >= 0x0100) return tiff_panasonic_body_tag(e);
+  if (e.tag >= panasonic_raw_tag::kC8First && e.tag <= panasonic_raw_tag::kC8StripeHeight) return tiff_pana8_tag(e);
+  if (e.tag >= panasonic_raw_tag::kFirstBodyTag) return tiff_panasonic_body_tag(e);
   switch (e.tag) {
-    case 0x0002: d.width = (int)getint(type); return true;
-    case 0x0003: d.height = (int)getint(type); return true;
-    case 0x0004:
-    case 0x002F: crop.top = get2(); return true;
-    case 0x0005: crop.left = sz.width = get2(); return true;
-    case 0x0006: {
+    case panasonic_raw_tag::kSensorWidth: d.width = (int)getint(type); return true;
+    case panasonic_raw_tag::kSensorHeight: d.height = (int)getint(type); return true;
+    case panasonic_raw_tag::kSensorTopBorder:
+    case panasonic_raw_tag::kCropTop: crop.top = get2(); return true;
+    case panasonic_raw_tag::kSensorLeftBorder: crop.left = sz.width = get2(); return true;
+    case panasonic_raw_tag::kSensorBottomBorder: {
       const unsigned short v = get2();
       sz.height = v;
       crop.height = (unsigned short)(v - crop.top);
       return true;
     }
-    case 0x0007: {
+    case panasonic_raw_tag::kSensorRightBorder: {
       const unsigned short v = get2();
       sz.width = (unsigned short)(sz.width + v);
       crop.width = (unsigned short)(v - crop.left);
       return true;
     }
-    case 0x0009: {
+    case panasonic_raw_tag::kCfaPattern: {
       // The sensor's CFA code (1 to 4): the Panasonic fine-tuning turns it
       // into the 2 x 2 pattern once the margins are known.
       const unsigned short v = get2();
       if (v) imgdata.identity.filters = pana.cfa = v;
       return true;
     }
-    case 0x000A: {
+    case panasonic_raw_tag::kBitsPerSample: {
       unsigned v = get2();
       unpacker_data.pana_bits = pana.bit_depth = v < 8 ? 8 : (v > 16 ? 16 : v);
       return true;
     }
-    case 0x000B: pana.compression = get2(); return true;
-    case 0x000E:
-    case 0x000F:
-    case 0x0010: {
+    case panasonic_raw_tag::kCompression: pana.compression = get2(); return true;
+    case panasonic_raw_tag::kLinearityLimitRed:
+    case panasonic_raw_tag::kLinearityLimitGreen:
+    case panasonic_raw_tag::kLinearityLimitBlue: {
       unsigned v = get2();
       if (v == 16383) v = 16319;
       if (v == 4095) v = 4079;
-      color.linear_maximum[e.tag - 0x000E] = v;
-      if (e.tag == 0x000F) color.linear_maximum[3] = color.linear_maximum[1];
+      color.linear_maximum[e.tag - panasonic_raw_tag::kLinearityLimitRed] = v;
+      if (e.tag == panasonic_raw_tag::kLinearityLimitGreen) color.linear_maximum[3] = color.linear_maximum[1];
       return true;
     }
-    case 0x0011:
-    case 0x0012:
+    case panasonic_raw_tag::kRedBalance:
+    case panasonic_raw_tag::kBlueBalance:
       if (type == 3 && e.count == 1)
-        color.camera_multipliers[e.tag == 0x0011 ? 0 : 2] = get2() / 256.0f;
+        color.camera_multipliers[e.tag == panasonic_raw_tag::kRedBalance ? 0 : 2] = get2() / 256.0f;
       return true;
-    case 0x0013: panasonic_wb_presets(false); return true;
-    case 0x0017:
+    case panasonic_raw_tag::kWbInfo: panasonic_wb_presets(false); return true;
+    case panasonic_raw_tag::kIso:
       if (type == 3) imgdata.exposure.iso_speed = get2();
       return true;
-    case 0x0018:
-    case 0x0019:
-    case 0x001A: pana.high_iso_multiplier[e.tag - 0x0018] = get2(); return true;
-    case 0x001C:
-    case 0x001D:
-    case 0x001E: internal_data.pana_black[e.tag - 0x001C] = get2(); return true;
-    case 0x0024:
-    case 0x0025:
-    case 0x0026: color.camera_multipliers[e.tag - 0x0024] = get2(); return true;
-    case 0x0027: panasonic_wb_presets(true); return true;
-    case 0x002D: unpacker_data.pana_encoding = pana.encoding = get2(); return true;
-    case 0x002E:
+    case panasonic_raw_tag::kHighIsoMultiplierRed:
+    case panasonic_raw_tag::kHighIsoMultiplierGreen:
+    case panasonic_raw_tag::kHighIsoMultiplierBlue: pana.high_iso_multiplier[e.tag - panasonic_raw_tag::kHighIsoMultiplierRed] = get2(); return true;
+    case panasonic_raw_tag::kBlackLevelRed:
+    case panasonic_raw_tag::kBlackLevelGreen:
+    case panasonic_raw_tag::kBlackLevelBlue: internal_data.pana_black[e.tag - panasonic_raw_tag::kBlackLevelRed] = get2(); return true;
+    case panasonic_raw_tag::kWbRedLevel:
+    case panasonic_raw_tag::kWbGreenLevel:
+    case panasonic_raw_tag::kWbBlueLevel: color.camera_multipliers[e.tag - panasonic_raw_tag::kWbRedLevel] = get2(); return true;
+    case panasonic_raw_tag::kWbInfo2: panasonic_wb_presets(true); return true;
+    case panasonic_raw_tag::kRawFormat: unpacker_data.pana_encoding = pana.encoding = get2(); return true;
+    case panasonic_raw_tag::kJpgFromRaw:
       if (type == 7) {
         unsigned char soi[2] = {0, 0};
         in->read(soi, 1, 2);
@@ -120,10 +122,10 @@ bool Corvid::tiff_panasonic_tag(const tiff_entry_t& e) {
         }
       }
       return true;
-    case 0x0030: crop.left = get2(); return true;
-    case 0x0031: crop.height = (unsigned short)(get2() - crop.top); return true;
-    case 0x0032: crop.width = (unsigned short)(get2() - crop.left); return true;
-    case 0x0037:
+    case panasonic_raw_tag::kCropLeft: crop.left = get2(); return true;
+    case panasonic_raw_tag::kCropBottom: crop.height = (unsigned short)(get2() - crop.top); return true;
+    case panasonic_raw_tag::kCropRight: crop.width = (unsigned short)(get2() - crop.left); return true;
+    case panasonic_raw_tag::kIso2:
       if (imgdata.exposure.iso_speed == 65535) imgdata.exposure.iso_speed = (float)get4();
       return true;
     default: return false;
@@ -138,20 +140,20 @@ bool Corvid::tiff_panasonic_body_tag(const tiff_entry_t& e) {
   corvid_panasonic_makernotes_t& pana = imgdata.makernotes.panasonic;
   const int type = (int)e.type;
   switch (e.tag) {
-    case 0x0111: tiff_strip_offsets(e, false); return true;
-    case 0x0118:
+    case tiff_tag::kStripOffsets: tiff_strip_offsets(e, false); return true;
+    case panasonic_raw_tag::kRawDataOffset:
       if (type == 4) {
         load_raw = &Corvid::panasonic_load_raw;
         unpacker_data.load_flags = 0x2008;
         tiff_strip_offsets(e, false);
       }
       return true;
-    case 0x011C: {
+    case panasonic_raw_tag::kGamma: {
       const unsigned v = get2();
       pana.gamma = v < 256 ? v / 100.0f : (v < 1024 ? v / 256.0f : v / 1024.0f);
       return true;
     }
-    case 0x0120: {
+    case panasonic_raw_tag::kMultishotIfd: {
       const short order = unpacker_data.byte_order;
       const long long p = e.value_pos;
       unpacker_data.byte_order = (short)get2();
@@ -160,26 +162,26 @@ bool Corvid::tiff_panasonic_body_tag(const tiff_entry_t& e) {
       unpacker_data.byte_order = order;
       return true;
     }
-    case 0x0121: pana.multishot = get4(); return true;
-    case 0x1001:
+    case panasonic_raw_tag::kMultishot: pana.multishot = get4(); return true;
+    case panasonic_raw_tag::kMultishotFlag:
       if (!pana.multishot) {
         const unsigned v = get4();
         pana.multishot = v ? v + 0xFFFF : 0;
       }
       return true;
-    case 0x1100: pana.focus_step_near = (short)get2(); return true;
-    case 0x1101: pana.focus_step_count = (short)get2(); return true;
-    case 0x1105: pana.zoom_position = get4(); return true;
-    case 0x1201:
+    case panasonic_raw_tag::kFocusStepNear: pana.focus_step_near = (short)get2(); return true;
+    case panasonic_raw_tag::kFocusStepCount: pana.focus_step_count = (short)get2(); return true;
+    case panasonic_raw_tag::kZoomPosition: pana.zoom_position = get4(); return true;
+    case panasonic_raw_tag::kLensManufacturer:
       if (type == 3) pana.lens_manufacturer = (unsigned)(in->get_char() & 0xFF);
       return true;
-    case 0x1202:
+    case panasonic_raw_tag::kLensId:
       if (imgdata.lens.makernotes.camera_mount == 22) panasonic_lens_id(e.value_pos);
       return true;
-    case 0x1203:
+    case panasonic_raw_tag::kFocalLengthIn35mm:
       if (!imgdata.lens.focal_length_35mm) imgdata.lens.focal_length_35mm = get2();
       return true;
-    case 0x2009:
+    case panasonic_raw_tag::kBlackLevelMatrix:
       if (unpacker_data.pana_encoding == 4 || unpacker_data.pana_encoding == 5) {
         pana.black_level_dim = (unsigned short)e.count;
         const float scale = powf(2.0f, 14.0f - (float)unpacker_data.pana_bits);
@@ -187,11 +189,11 @@ bool Corvid::tiff_panasonic_body_tag(const tiff_entry_t& e) {
           pana.black_level[kPanaLevelPerm[i]] = get2() / scale;
       }
       return true;
-    case 0x3420:
+    case panasonic_raw_tag::kWbRedAuto:
       color.wb_presets[82][0] = get2();
       color.wb_presets[82][1] = color.wb_presets[82][3] = 1024;
       return true;
-    case 0x3421: color.wb_presets[82][2] = get2(); return true;
+    case panasonic_raw_tag::kWbBlueAuto: color.wb_presets[82][2] = get2(); return true;
     default: return false;
   }
 }
@@ -252,66 +254,66 @@ bool Corvid::tiff_pana8_tag(const tiff_entry_t& e) {
   const bool short1 = t == 3 && n == 1;
   bool read = true;
   switch (e.tag) {
-    case 0x0039:
+    case panasonic_raw_tag::kC8First:
       if ((read = t == 7 && n == 26))
         for (unsigned i = 0, c = count_of(6); i < c; i++) p.tag39[i] = get4();
       break;
-    case 0x003A:
+    case panasonic_raw_tag::kC8Tag3A:
       if ((read = t == 7 && n == 26))
         for (unsigned i = 0, c = count_of(6); i < c; i++) {
           get2();
           p.tag3A[i] = get2();
         }
       break;
-    case 0x003B:
+    case panasonic_raw_tag::kC8Tag3B:
       if ((read = short1)) p.tag3B = get2();
       break;
-    case 0x003C:
-    case 0x003D:
-    case 0x003E:
-    case 0x003F:
-      if ((read = short1)) p.initial[e.tag - 0x003C] = get2();
+    case panasonic_raw_tag::kC8Initial0:
+    case panasonic_raw_tag::kC8Initial1:
+    case panasonic_raw_tag::kC8Initial2:
+    case panasonic_raw_tag::kC8Initial3:
+      if ((read = short1)) p.initial[e.tag - panasonic_raw_tag::kC8Initial0] = get2();
       break;
-    case 0x0040:
+    case panasonic_raw_tag::kC8Tag40:
       if ((read = t == 7 && n == 70))
         for (unsigned i = 0, c = count_of(17); i < c; i++) {
           p.tag40a[i] = capped(16);
           p.tag40b[i] = capped(4095);
         }
       break;
-    case 0x0041:
+    case panasonic_raw_tag::kC8Tag41:
       if ((read = t == 7 && n == 36))
         for (unsigned i = 0, c = count_of(17); i < c; i++) p.tag41[i] = capped(64);
       break;
-    case 0x0042:
+    case panasonic_raw_tag::kC8StripeCount:
       if ((read = short1)) p.stripe_count = capped(5);
       break;
-    case 0x0043:
+    case panasonic_raw_tag::kC8Tag43:
       if ((read = short1)) p.tag43 = capped(5);
       break;
-    case 0x0044:
+    case panasonic_raw_tag::kC8StripeOffsets:
       if ((read = t == 7 && n == 50))
         for (unsigned i = 0, c = count_of(5); i < c; i++) p.stripe_offsets[i] = get4();
       break;
-    case 0x0045:
+    case panasonic_raw_tag::kC8StripeLeft:
       if ((read = t == 7 && n == 50))
         for (unsigned i = 0, c = count_of(5); i < c; i++)
           p.stripe_left[i] = (unsigned short)(get4() & 0xFFFF);
       break;
-    case 0x0046:
+    case panasonic_raw_tag::kC8StripeCompressedSize:
       if ((read = t == 7 && n == 50))
         for (unsigned i = 0, c = count_of(5); i < c; i++) p.stripe_compressed_size[i] = get4();
       break;
-    case 0x0047:
-    case 0x0048:
+    case panasonic_raw_tag::kC8StripeWidth:
+    case panasonic_raw_tag::kC8StripeHeight:
       if ((read = t == 7 && n == 26)) {
-        unsigned short* dest = e.tag == 0x0047 ? p.stripe_width : p.stripe_height;
+        unsigned short* dest = e.tag == panasonic_raw_tag::kC8StripeWidth ? p.stripe_width : p.stripe_height;
         for (unsigned i = 0, c = count_of(5); i < c; i++) dest[i] = get2();
       }
       break;
     default: return false;
   }
-  if (read) unpacker_data.pana8_tags_read |= 1 << (e.tag - 0x0039);
+  if (read) unpacker_data.pana8_tags_read |= 1 << (e.tag - panasonic_raw_tag::kC8First);
   return true;
 }
 
@@ -323,8 +325,8 @@ bool Corvid::tiff_maker_private_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
   const int type = (int)e.type;
   const bool sony = !strncasecmp(id.make, "SONY", 4);
   switch (e.tag) {
-    case 0x7000: imgdata.makernotes.sony.raw_file_type = get2(); return true;
-    case 0x7010: {
+    case tiff_private_tag::kSonyRawFileType: imgdata.makernotes.sony.raw_file_type = get2(); return true;
+    case tiff_private_tag::kSonyToneCurve: {
       int knot[6] = {0, 0, 0, 0, 0, 4095};
       for (int i = 1; i < 5; i++) knot[i] = (get2() >> 2) & 0xFFF;
       for (int s = 0; s < 5; s++)
@@ -332,17 +334,17 @@ bool Corvid::tiff_maker_private_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
           color.curve[j] = (unsigned short)(color.curve[j - 1] + (1 << s));
       return true;
     }
-    case 0x7200: w.sony_offset = get4(); return true;
-    case 0x7201: w.sony_length = get4(); return true;
-    case 0x7221: w.sony_key = get4(); return true;
-    case 0x7303:
-    case 0x7313: {
+    case tiff_private_tag::kSonyPrivateOffset: w.sony_offset = get4(); return true;
+    case tiff_private_tag::kSonyPrivateLength: w.sony_length = get4(); return true;
+    case tiff_private_tag::kSonyPrivateKey: w.sony_key = get4(); return true;
+    case tiff_private_tag::kSonyWbRggbLevelsAuto:
+    case tiff_private_tag::kSonyWbRggbLevels: {
       static const int order7303[4] = {1, 0, 2, 3}, order7313[4] = {0, 1, 3, 2};
-      const int* order = e.tag == 0x7303 ? order7303 : order7313;
+      const int* order = e.tag == tiff_private_tag::kSonyWbRggbLevelsAuto ? order7303 : order7313;
       for (int i = 0; i < 4; i++) color.camera_multipliers[order[i]] = get2();
       return true;
     }
-    case 0x7310: {
+    case tiff_private_tag::kSonyBlackLevel: {
       static const int order[4] = {0, 1, 3, 2};
       for (int i = 0; i < 4; i++) color.black_table[order[i]] = get2();
       unsigned m = color.black_table[0];
@@ -351,30 +353,30 @@ bool Corvid::tiff_maker_private_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       color.black = m;
       return true;
     }
-    case 0x74C7:
+    case tiff_private_tag::kSonyCropTopLeft:
       if (e.count == 2 && sony) {
         crop.left = (unsigned short)get4();
         crop.top = (unsigned short)get4();
       }
       return true;
-    case 0x74C8:
+    case tiff_private_tag::kSonyCropSize:
       if (e.count == 2 && sony) {
         crop.width = (unsigned short)get4();
         crop.height = (unsigned short)get4();
       }
       return true;
-    case 0x0190:
+    case tiff_private_tag::kSarnoffMark:
       strcpy(id.make, "Sarnoff");
       color.maximum = 4095;
       return true;
-    case 0x85FF: strcpy(id.make, "Leaf"); return true;
-    case 0x8602:
+    case tiff_private_tag::kLeafMark: strcpy(id.make, "Leaf"); return true;
+    case tiff_private_tag::kLeafWhiteBalance:
       for (int c = 0; c < 4; c++) {
         const unsigned v = get2();
         if (v) color.camera_multipliers[c ^ 1] = 4096.0f / v;
       }
       return true;
-    case 0x8603: {
+    case tiff_private_tag::kLeafSoftware: {
       memset(id.software, 0, sizeof id.software);
       in->read(id.software, 1, 7);
       if (strncmp(id.software, "MATRIX", 6)) return true;
@@ -396,14 +398,14 @@ bool Corvid::tiff_maker_private_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       }
       return true;
     }
-    case 0x9218:
+    case tiff_tag::kTiffEpColorMatrix:
       internal_output_params.raw_color = 0;
       for (int i = 0; i < 3; i++) {
         getreal(type);
         for (int c = 0; c < 3; c++) color.rgb_from_camera[i][c] = (float)getreal(type);
       }
       return true;
-    case 0xA010: {
+    case tiff_private_tag::kSamsungStripTable: {
       unpacker_data.strip_table_offset = get4();
       const int comp = ifds[e.ifd].compression;
       if (comp == 32770) load_raw = &Corvid::samsung_load_raw;
@@ -411,31 +413,31 @@ bool Corvid::tiff_maker_private_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       if (comp == 32773) load_raw = &Corvid::samsung3_load_raw;
       return true;
     }
-    case 0xB4C3:
+    case tiff_private_tag::kImaconData:
       imgdata.makernotes.hasselblad.format = 3;
       strcpy(id.make, "Imacon");
       unpacker_data.data_offset = e.value_pos;
       unpacker_data.imacon_length = e.count;
       return true;
-    case 0xB4C7:
+    case tiff_private_tag::kImaconBlock:
       if (!unpacker_data.imacon_length) return true;
       in->seek(38, SEEK_CUR);
       tiff_imacon_geometry();
       return true;
-    case 0xB4C2: tiff_imacon_geometry(); return true;
-    case 0xC516:
-    case 0xC517: tiff_sinar_text(e.count); return true;
-    case 0xC51A:
+    case tiff_private_tag::kImaconGeometry: tiff_imacon_geometry(); return true;
+    case tiff_private_tag::kSinarText1:
+    case tiff_private_tag::kSinarText2: tiff_sinar_text(e.count); return true;
+    case tiff_private_tag::kHasselbladMark:
       if (!id.make[0]) strcpy(id.make, "Hasselblad");
       return true;
-    case 0xF006:
+    case tiff_private_tag::kFujiRawPacked:
       imgdata.sizes.raw_height = 0;
       if (ifds[e.ifd].bits <= 12) {
         load_raw = &Corvid::packed_load_raw;
         unpacker_data.load_flags = get4() ? 24 : 80;
       }
       return true;
-    case 0xF00A: {
+    case tiff_private_tag::kFujiRawBlack: {
       unsigned n = (unsigned)sqrtf((float)e.count);
       if (n > 64) n = 64;
       color.black_table[4] = color.black_table[5] = n;
@@ -443,21 +445,21 @@ bool Corvid::tiff_maker_private_tag(const tiff_entry_t& e, tiff_ifd_work_t& w) {
       tiff_black_level(e, false);
       return true;
     }
-    case 0xF00C:
+    case tiff_private_tag::kFujiRawWhiteBalance:
       if (imgdata.makernotes.fuji.raf_data_generation != 4096) tiff_fuji_white_balance();
       return true;
-    case 0xF00D:
+    case tiff_private_tag::kFujiRawWbGrbLevels:
       if (imgdata.makernotes.fuji.raf_data_generation != 4096) {
         const int g = (int)getint(type), r = (int)getint(type), b = (int)getint(type);
         set_preset(color.wb_presets[82], r, g, b, g);
       }
       return true;
-    case 0xF00E:
+    case tiff_private_tag::kFujiRawFocusAndCrop:
       color.camera_multipliers[1] = (float)getint(type);
       color.camera_multipliers[0] = (float)getint(type);
       color.camera_multipliers[2] = (float)getint(type);
       return true;
-    case 0xFD04:
+    case tiff_private_tag::kPentaxProcessingSoftware:
       if (e.count > 12) {
         in->seek(16, SEEK_CUR);
         unpacker_data.data_offset = get4();
@@ -535,7 +537,8 @@ void Corvid::tiff_fuji_white_balance() {
     if (i == 17 && len >= 4 && len <= kMaxRafWords) {
       const long long pos = in->tell();
       // A short read leaves zeros, never stale bytes.
-      unsigned char* raw = static_cast<unsigned char*>(calloc((size_t)len * 2, 1));
+      corvid_block<unsigned char> block(*this, (size_t)len * 2);
+      unsigned char* raw = block.get();
       in->seek(fuji.raf_offset, SEEK_SET);
       in->read(raw, 2, len);
       in->seek(pos, SEEK_SET);
@@ -573,7 +576,6 @@ void Corvid::tiff_fuji_white_balance() {
           }
         }
       }
-      free(raw);
     }
   }
   const int g = (int)get4(), r = (int)get4(), b = (int)get4();
@@ -584,9 +586,9 @@ void Corvid::tiff_fuji_white_balance() {
 // Sinar text (0xC516, 0xC517): "Neutral" lines give the camera multipliers.
 void Corvid::tiff_sinar_text(unsigned count) {
   if (count < 1 || count > kMaxSinarText) return;
-  char* text = static_cast<char*>(calloc(count + 1, 1));
+  corvid_block<char> block(*this, count + 1);
+  char* text = block.get();
   if ((unsigned)internal_data.input->read(text, 1, count) < count) {
-    free(text);
     corvid_fail(CORVID_EXC_CORRUPT_DATA, internal_data.input->tell(), "Sinar text of %u bytes cut short",
                 count);
   }
@@ -598,5 +600,4 @@ void Corvid::tiff_sinar_text(unsigned count) {
     line = strchr(line, '\n');
     if (line) line++;
   }
-  free(text);
 }

@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/identify_tables.h"
 #include "rawlib/core/tiff_values.h"
 
@@ -608,16 +609,15 @@ void Corvid::open_x3f_sizes() {
 void Corvid::open_read_profile() {
   corvid_colordata_t& C = imgdata.color;
   if (C.profile_length) {
-    if (C.profile) free(C.profile);
-    C.profile = nullptr;
+    corvid_drop(*this, C.profile);
     Corvid_abstract_datastream* in = internal_data.input;
     const long long left = in->size() - internal_data.profile_offset;
     const long long n = std::min<long long>(C.profile_length, left);
     if (n >= 1 && n < 268435456) {
-      char* p = static_cast<char*>(calloc((size_t)n, 1));
+      corvid_block<char> p(*this, (size_t)n);
       in->seek(internal_data.profile_offset, SEEK_SET);
-      in->read(p, 1, (size_t)n);
-      C.profile = p;
+      in->read(p.get(), 1, (size_t)n);
+      C.profile = p.release();
       C.profile_length = (unsigned)n;
     } else {
       C.profile_length = 0;  // nothing was read

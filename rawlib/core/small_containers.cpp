@@ -416,15 +416,16 @@ unsigned broadcom_pattern(unsigned order) {
 
 }  // namespace
 
+// A directory of a thumbnail's offset and length: the maker-note limits
+// apply, and only single values are taken (a value stored elsewhere in the
+// file is no offset or length).
 void Corvid::parse_thumb_note(long long base, unsigned offset_tag, unsigned length_tag) {
-  unsigned entries = get2();
-  while (entries--) {
-    unsigned tag, type, len;
-    long long save;
-    tiff_get(base, &tag, &type, &len, &save);
-    if (tag == offset_tag) unpacker_data.thumb_offset = get4() + base;
-    if (tag == length_tag) unpacker_data.thumb_length = get4();
-    internal_data.input->seek(save, SEEK_SET);
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, makernote_rules())) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    if (e.count != 1) continue;
+    if (e.tag == offset_tag) unpacker_data.thumb_offset = get4() + base;
+    if (e.tag == length_tag) unpacker_data.thumb_length = get4();
   }
 }
 

@@ -6,8 +6,10 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/entry.h"
 #include "rawlib/decoders/jpeg_session.h"
 
@@ -123,9 +125,8 @@ int Corvid::unpack_thumb_ex(int index) {
 // a short read leaves zeros, never stale memory.
 int Corvid::thumb_read_exact(long long length) {
   corvid_thumbnail_t& T = imgdata.thumbnail;
-  if (T.data) free(T.data);
-  T.data = nullptr;
-  T.data = static_cast<char*>(calloc((size_t)length, 1));
+  corvid_drop(*this, T.data);
+  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)length));
   T.length = (unsigned)length;
   internal_data.input->read(T.data, 1, (size_t)length);
   return CORVID_SUCCESS;
@@ -171,24 +172,21 @@ int Corvid::thumb_planar() {
   const long long size = (long long)unpacker_data.thumb_width * unpacker_data.thumb_height;
   if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
   if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
-  if (T.data) free(T.data);
-  T.data = nullptr;
-  unsigned char* out = static_cast<unsigned char*>(calloc((size_t)(colours * size), 1));
-  unsigned char* planes = static_cast<unsigned char*>(calloc((size_t)(colours * size), 1));
-  internal_data.input->read(planes, colours, (size_t)size);
+  corvid_drop(*this, T.data);
+  corvid_block<char> planes(*this, (size_t)(colours * size));
+  internal_data.input->read(planes.get(), colours, (size_t)size);
   if (colours == 1) {
-    free(out);
-    out = planes;
+    corvid_replace(*this, T.data, std::move(planes));
   } else {
+    corvid_block<char> out(*this, (size_t)(colours * size));
     const bool green_first = unpacker_data.thumb_misc >= 256;
     for (long long i = 0; i < size; i++) {
       out[3 * i] = planes[(green_first ? size : 0) + i];
       out[3 * i + 1] = planes[(green_first ? 0 : size) + i];
       out[3 * i + 2] = planes[2 * size + i];
     }
-    free(planes);
+    corvid_replace(*this, T.data, std::move(out));
   }
-  T.data = reinterpret_cast<char*>(out);
   T.colors = (int)colours;
   T.length = (unsigned)(colours * size);
   T.width = unpacker_data.thumb_width;
@@ -202,20 +200,19 @@ int Corvid::thumb_rgb565() {
   const long long size = (long long)unpacker_data.thumb_width * unpacker_data.thumb_height;
   if (size > kThumbMax) return CORVID_UNSUPPORTED_THUMBNAIL;
   if (size < kThumbMin) return CORVID_NO_THUMBNAIL;
-  unsigned short* values = static_cast<unsigned short*>(calloc((size_t)size, 2));
-  if ((long long)internal_data.input->read(values, 2, (size_t)size) < size)
+  corvid_block<unsigned short> values(*this, (size_t)size);
+  if ((long long)internal_data.input->read(values.get(), 2, (size_t)size) < size)
     derror("RGB565 preview cut short");
-  if (unpacker_data.byte_order != 0x4949) corvid_swab(values, (size_t)size * 2);
-  if (T.data) free(T.data);
-  T.data = static_cast<char*>(calloc((size_t)size, 3));
-  unsigned char* out = reinterpret_cast<unsigned char*>(T.data);
+  if (unpacker_data.byte_order != 0x4949) corvid_swab(values.get(), (size_t)size * 2);
+  corvid_block<unsigned char> out(*this, (size_t)size * 3);
   for (long long i = 0; i < size; i++) {
     const unsigned v = values[i];
     out[3 * i] = (unsigned char)(v << 3 & 0xFF);
     out[3 * i + 1] = (unsigned char)(v >> 3 & 0xFC);
     out[3 * i + 2] = (unsigned char)(v >> 8 & 0xF8);
   }
-  free(values);
+  corvid_drop(*this, T.data);
+  T.data = reinterpret_cast<char*>(out.release());
   T.colors = 3;
   T.length = (unsigned)(3 * size);
   T.width = unpacker_data.thumb_width;
@@ -244,8 +241,7 @@ int Corvid::thumb_bitmap8_strips(int ifd, long long expected) {
   Corvid_abstract_datastream* in = internal_data.input;
   const long long back = in->tell();
   const long long stream_size = in->size();
-  if (T.data) free(T.data);
-  T.data = static_cast<char*>(calloc((size_t)total, 1));
+  corvid_replace(*this, T.data, corvid_block<char>(*this, (size_t)total));
   T.length = (unsigned)total;
   long long filled = 0;
   for (int i = 0; i < strips; i++) {
@@ -299,18 +295,17 @@ int Corvid::thumb_bitmap16() {
   if (out_length < kThumbMin) return CORVID_NO_THUMBNAIL;
   if (samples > kThumbMax / 2) return CORVID_UNSUPPORTED_THUMBNAIL;
   if (samples < 32) return CORVID_NO_THUMBNAIL;
-  unsigned short* values = static_cast<unsigned short*>(calloc((size_t)samples, 2));
-  internal_data.input->read(values, 2, (size_t)samples);
-  if (unpacker_data.byte_order != 0x4949) corvid_swab(values, (size_t)samples * 2);
-  if (T.data) free(T.data);
-  T.data = nullptr;
+  corvid_block<unsigned short> values(*this, (size_t)samples);
+  internal_data.input->read(values.get(), 2, (size_t)samples);
+  if (unpacker_data.byte_order != 0x4949) corvid_swab(values.get(), (size_t)samples * 2);
+  corvid_drop(*this, T.data);
   if (out_bytes == 2) {
-    T.data = reinterpret_cast<char*>(values);
+    T.data = reinterpret_cast<char*>(values.release());
     T.format = CORVID_THUMBNAIL_BITMAP16;
   } else {
-    T.data = static_cast<char*>(calloc((size_t)samples, 1));
-    for (long long i = 0; i < samples; i++) T.data[i] = (char)(values[i] >> 8);
-    free(values);
+    corvid_block<char> out(*this, (size_t)samples);
+    for (long long i = 0; i < samples; i++) out[i] = (char)(values[i] >> 8);
+    corvid_replace(*this, T.data, std::move(out));
     T.format = CORVID_THUMBNAIL_BITMAP;
   }
   T.length = (unsigned)out_length;
@@ -433,7 +428,14 @@ void Corvid::kodak_thumb_loader() {
   imgdata.identity.filters = 0;
   U.load_flags = 12;
   const size_t pixels = (size_t)S.width * S.height;
-  imgdata.image = static_cast<unsigned short(*)[4]>(calloc(pixels, sizeof *imgdata.image));
+  // The preview's pixels stand in for the image while the loader runs; the
+  // sizes, layout and image come back however the function ends.
+  corvid_block<unsigned short[4]> preview(*this, pixels);
+  struct restore_on_exit {
+    decltype(restore)& r;
+    ~restore_on_exit() { r(); }
+  } restore_guard{restore};
+  imgdata.image = preview.get();
   internal_data.input->seek(U.thumb_offset, SEEK_SET);
   try {
     if (U.thumb_format == 1)
@@ -443,10 +445,7 @@ void Corvid::kodak_thumb_loader() {
     else
       kodak_rgb_load_raw();
   } catch (...) {
-    free(imgdata.image);
-    restore();
-    if (T.data) free(T.data);
-    T.data = nullptr;
+    corvid_drop(*this, T.data);
     T.width = T.height = 0;
     T.length = 0;
     T.colors = 0;
@@ -472,7 +471,7 @@ void Corvid::kodak_thumb_loader() {
       }
 
   // Histogram, after the fixed colour conversion unless the file is Canon's.
-  int(*histogram)[8192] = static_cast<int(*)[8192]>(calloc(4, sizeof *histogram));
+  corvid_block<int[8192]> histogram(*this, 4);
   const bool canon = imgdata.identity.maker_index == 8;
   for (size_t i = 0; i < pixels; i++) {
     if (!canon) {
@@ -501,10 +500,16 @@ void Corvid::kodak_thumb_loader() {
     }
     white = top << 3;
   }
-  free(histogram);
+  histogram.reset();
 
-  unsigned short* curve_copy = static_cast<unsigned short*>(malloc(sizeof imgdata.color.curve));
-  memcpy(curve_copy, imgdata.color.curve, sizeof imgdata.color.curve);
+  // The curve is the image's: the preview's gamma curve replaces it only
+  // while the preview is written.
+  struct curve_keeper {
+    unsigned short (&curve)[0x10000];
+    corvid_block<unsigned short> copy;
+    ~curve_keeper() { memcpy(curve, copy.get(), sizeof curve); }
+  } keep_curve{imgdata.color.curve, corvid_block<unsigned short>(*this, 0x10000)};
+  memcpy(keep_curve.copy.get(), imgdata.color.curve, sizeof imgdata.color.curve);
   gamma_curve(O.gamma[0], O.gamma[1], 2, (int)(white / O.brightness));
 
   if (imgdata.options.options & 0x8) S.flip = 0;
@@ -512,9 +517,8 @@ void Corvid::kodak_thumb_loader() {
   S.width = U.thumb_width;
   const int out_h = (S.flip & 4) ? S.width : S.height;
   const int out_w = (S.flip & 4) ? S.height : S.width;
-  if (T.data) free(T.data);
   const size_t length = (size_t)out_w * out_h * colors;
-  T.data = static_cast<char*>(calloc(length, 1));
+  corvid_replace(*this, T.data, corvid_block<char>(*this, length));
   T.length = (unsigned)length;
   const int i0 = flip_index(0, 0);
   const int dc = flip_index(0, 1) - i0;
@@ -526,11 +530,7 @@ void Corvid::kodak_thumb_loader() {
         if (idx >= 0 && (size_t)idx < pixels)
           *out = (unsigned char)(imgdata.color.curve[img[idx][k]] >> 8);
 
-  memcpy(imgdata.color.curve, curve_copy, sizeof imgdata.color.curve);
-  free(curve_copy);
-  free(imgdata.image);
   T.width = (unsigned short)out_w;
   T.height = (unsigned short)out_h;
   T.colors = colors;
-  restore();
 }

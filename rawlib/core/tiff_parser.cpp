@@ -4,10 +4,13 @@
 // are in dng_tags.cpp, the maker-private tags in maker_private_tags.cpp.
 #include <cmath>
 #include <cstring>
+#include <utility>
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tiff_tags.h"
 #include "rawlib/core/tiff_values.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/decoders/lossless_jpeg.h"
 
 using corvid_tiff::starts_with;
@@ -18,6 +21,8 @@ namespace {
 
 // Largest number of values kept in a strip table.
 constexpr unsigned kMaxStripTable = 16383;
+// Largest entry count of a directory that is walked.
+constexpr unsigned kMaxDirectoryEntries = 512;
 // Largest XMP packet kept, in bytes.
 constexpr unsigned kMaxXmp = 5099999;
 
@@ -70,29 +75,22 @@ int Corvid::parse_tiff_ifd(long long base) {
   tiff_ifd_work_t w;
   tiff_colour_work_init(w);
 
-  const unsigned entries = get2();
-  if (entries > 512) return 1;
-  const long long fsize = in->size();
-  for (unsigned i = 0; i < entries; i++) {
+  corvid_ifd_rules_t rules;
+  rules.max_entries = kMaxDirectoryEntries;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return 1;
+  for (corvid_ifd_entry_t entry; ifd_next(dir, entry);) {
     tiff_entry_t e;
-    long long save;
-    tiff_get(base, &e.tag, &e.type, &e.count, &save);
-    e.value_pos = in->tell();
+    e.tag = entry.tag;
+    e.type = entry.type;
+    e.count = entry.count;
+    e.value_pos = entry.value_pos;
     e.base = base;
     e.ifd = ifd;
-    if (e.count > 8 && e.value_pos + (long long)e.count > 2 * fsize) {
-      in->seek(save, SEEK_SET);
-      continue;
-    }
-    if (callbacks.exif_cb) {
-      const int code = unpacker_data.pana_raw ? 0x30000 : (ifd + 1) * 0x100000;
-      callbacks.exif_cb(callbacks.exifparser_data, (int)(e.tag | code), (int)e.type,
-                        (int)e.count, (unsigned)unpacker_data.byte_order, in, base);
-      in->seek(e.value_pos, SEEK_SET);
-    }
+    ifd_report(false, e.tag | (unpacker_data.pana_raw ? 0x30000 : (ifd + 1) * 0x100000), entry, base);
     // The Sony A100 keeps the rest of its first directory in the next
     // record of the table.
-    if (e.tag == 0x014A && !strcmp(imgdata.identity.model, "DSLR-A100") &&
+    if (e.tag == tiff_tag::kSubIfds && !strcmp(imgdata.identity.model, "DSLR-A100") &&
         ifds[ifd].width == 3872) {
       load_raw = &Corvid::sony_arw_load_raw;
       unpacker_data.data_offset = get4() + base;
@@ -101,7 +99,6 @@ int Corvid::parse_tiff_ifd(long long base) {
     } else {
       tiff_ifd_entry(e, w);
     }
-    in->seek(save, SEEK_SET);
   }
   tiff_sony_private_block(w);
   tiff_colour_fold(w);
@@ -113,22 +110,22 @@ void Corvid::tiff_ifd_entry(const tiff_entry_t& e, tiff_ifd_work_t& w) {
     if (tiff_panasonic_tag(e)) return;
   } else {
     switch (e.tag) {
-      case 0x0001:
+      case tiff_private_tag::kPanasonicVersion:
         if (e.count == 4) {
           unpacker_data.pana_raw = (int)get4();
           return;
         }
         break;
-      case 0x000B: {
+      case tiff_private_tag::kPanasonicSoftware: {
         tiff_entry_t software = e;
-        software.tag = 0x0131;
+        software.tag = tiff_tag::kSoftware;
         tiff_baseline_tag(software, w);
         return;
       }
-      case 0x001C:
-      case 0x001D:
-      case 0x001E:
-        imgdata.color.black_table[e.tag - 0x001C] = get2();
+      case tiff_private_tag::kBlackRed:
+      case tiff_private_tag::kBlackGreen:
+      case tiff_private_tag::kBlackBlue:
+        imgdata.color.black_table[e.tag - tiff_private_tag::kBlackRed] = get2();
         imgdata.color.black_table[3] = imgdata.color.black_table[1];
         return;
       default: break;
@@ -155,57 +152,57 @@ bool Corvid::tiff_baseline_tag(const tiff_entry_t& e, tiff_ifd_work_t&) {
   corvid_metadata_common_t& common = imgdata.makernotes.common;
   const int type = (int)e.type;
   switch (e.tag) {
-    case 0x00FE: d.new_subfile_type = to_int(getreal(type)); return true;
-    case 0x0100:
-    case 0xF001: d.width = (int)getint(type); return true;
-    case 0x0101:
-    case 0xF002: d.height = (int)getint(type); return true;
-    case 0x0102:
-    case 0xF003:
-      if (e.tag == 0xF003 || !d.samples) d.samples = (int)(e.count & 7);
+    case tiff_tag::kNewSubfileType: d.new_subfile_type = to_int(getreal(type)); return true;
+    case tiff_tag::kImageWidth:
+    case tiff_tag::kFujiRawWidth: d.width = (int)getint(type); return true;
+    case tiff_tag::kImageLength:
+    case tiff_tag::kFujiRawHeight: d.height = (int)getint(type); return true;
+    case tiff_tag::kBitsPerSample:
+    case tiff_tag::kFujiRawBitsPerSample:
+      if (e.tag == tiff_tag::kFujiRawBitsPerSample || !d.samples) d.samples = (int)(e.count & 7);
       d.bits = (int)getint(type);
       if (unpacker_data.sample_bits < d.bits) unpacker_data.sample_bits = d.bits;
       return true;
-    case 0x0103: d.compression = (int)getint(type); return true;
-    case 0x0106: d.photometric = get2(); return true;
-    case 0x010E: tiff_read_text(ex.description, sizeof ex.description, sizeof ex.description); return true;
-    case 0x010F: in->gets(id.make, 64); return true;
-    case 0x0110:
+    case tiff_tag::kCompression: d.compression = (int)getint(type); return true;
+    case tiff_tag::kPhotometric: d.photometric = get2(); return true;
+    case tiff_tag::kImageDescription: tiff_read_text(ex.description, sizeof ex.description, sizeof ex.description); return true;
+    case tiff_tag::kMake: in->gets(id.make, 64); return true;
+    case tiff_tag::kModel:
       if (starts_with(id.make, "Hasselblad") && id.model[0] &&
           imgdata.makernotes.hasselblad.format != 3)
         return true;
       in->gets(id.model, 64);
       return true;
-    case 0x0111:
-    case 0x0201:
-    case 0xF007: tiff_strip_offsets(e, true); return true;
-    case 0x0112: d.flip = "50132467"[get2() & 7] - '0'; return true;
-    case 0x0115: d.samples = (int)(getint(type) & 7); return true;
-    case 0x0116: d.rows_per_strip = (int)getint(type); return true;
-    case 0x0117:
+    case tiff_tag::kStripOffsets:
+    case tiff_tag::kJpegOffset:
+    case tiff_tag::kFujiRawStripOffset: tiff_strip_offsets(e, true); return true;
+    case tiff_tag::kOrientation: d.flip = "50132467"[get2() & 7] - '0'; return true;
+    case tiff_tag::kSamplesPerPixel: d.samples = (int)(getint(type) & 7); return true;
+    case tiff_tag::kRowsPerStrip: d.rows_per_strip = (int)getint(type); return true;
+    case tiff_tag::kStripByteCounts:
       if (e.count >= 2 && e.count <= kMaxStripTable) {
-        if (d.strip_byte_counts) free(d.strip_byte_counts);
-        d.strip_byte_counts = nullptr;
+        corvid_drop(*this, d.strip_byte_counts);
         d.strip_byte_counts_count = 0;
-        d.strip_byte_counts = static_cast<long long*>(calloc(e.count, sizeof(long long)));
+        corvid_block<long long> table(*this, e.count);
+        for (unsigned i = 0; i < e.count; i++) table[i] = getint(type);
+        corvid_replace(*this, d.strip_byte_counts, std::move(table));
         d.strip_byte_counts_count = (int)e.count;
-        for (unsigned i = 0; i < e.count; i++) d.strip_byte_counts[i] = getint(type);
         in->seek(e.value_pos, SEEK_SET);
       }
       d.bytes = getint(type);
       return true;
-    case 0x0131:
+    case tiff_tag::kSoftware:
       in->gets(id.software, 64);
       if (starts_with(id.software, "Adobe") || starts_with(id.software, "UFRaw") ||
           starts_with(id.software, "Bibble") || !strcmp(id.software, "Digital Photo Professional"))
         id.raw_count = 0;
       return true;
-    case 0x0132: get_timestamp(0); return true;
-    case 0x013B: tiff_read_text(ex.artist, sizeof ex.artist, sizeof ex.artist); return true;
-    case 0x013D: d.predictor = (int)getint(type); return true;
-    case 0x0142: d.tile_width = (int)getint(type); return true;
-    case 0x0143: d.tile_length = (int)getint(type); return true;
-    case 0x0144:
+    case tiff_tag::kDateTime: get_timestamp(0); return true;
+    case tiff_tag::kArtist: tiff_read_text(ex.artist, sizeof ex.artist, sizeof ex.artist); return true;
+    case tiff_tag::kPredictor: d.predictor = (int)getint(type); return true;
+    case tiff_tag::kTileWidth: d.tile_width = (int)getint(type); return true;
+    case tiff_tag::kTileLength: d.tile_length = (int)getint(type); return true;
+    case tiff_tag::kTileOffsets:
       d.offset = e.count < 2 ? (long long)get4() : e.value_pos;
       if (e.count == 1) d.tile_width = d.tile_length = 0;
       if (e.count == 4) {
@@ -213,43 +210,43 @@ bool Corvid::tiff_baseline_tag(const tiff_entry_t& e, tiff_ifd_work_t&) {
         id.raw_count = 5;
       }
       return true;
-    case 0x0145: d.bytes = e.count < 2 ? (long long)get4() : e.value_pos; return true;
-    case 0x0152: d.extra_samples = (int)(getint(type) & 0xFF) + 1024; return true;
-    case 0x0153: d.sample_format = (int)getint(type); return true;
-    case 0x0202:
-    case 0xF008: d.bytes = get4(); return true;
-    case 0x02BC:
+    case tiff_tag::kTileByteCounts: d.bytes = e.count < 2 ? (long long)get4() : e.value_pos; return true;
+    case tiff_tag::kExtraSamples: d.extra_samples = (int)(getint(type) & 0xFF) + 1024; return true;
+    case tiff_tag::kSampleFormat: d.sample_format = (int)getint(type); return true;
+    case tiff_tag::kJpegLength:
+    case tiff_tag::kFujiRawStripByteCount: d.bytes = get4(); return true;
+    case tiff_tag::kXmp:
       if (e.count >= 2 && e.count <= kMaxXmp &&
           (type == 1 || type == 2 || type == 6 || type == 7)) {
-        if (id.xmp_data) free(id.xmp_data);
-        id.xmp_data = nullptr;
+        corvid_drop(*this, id.xmp_data);
         id.xmp_length = 0;
-        id.xmp_data = static_cast<char*>(calloc(e.count + 1, 1));
-        in->read(id.xmp_data, 1, e.count);
-        id.xmp_data[e.count] = 0;
+        corvid_block<char> xmp(*this, e.count + 1);
+        in->read(xmp.get(), 1, e.count);
+        xmp[e.count] = 0;
+        corvid_replace(*this, id.xmp_data, std::move(xmp));
         id.xmp_length = e.count + 1;
       }
       return true;
-    case 0x829A:
+    case tiff_tag::kExposureTime:
       ex.shutter = (float)getreal(type);
       d.shutter = ex.shutter;
       return true;
-    case 0x829D: ex.aperture = (float)getreal(type); return true;
-    case 0x8773:
-    case 0xC68F:
+    case tiff_tag::kFNumber: ex.aperture = (float)getreal(type); return true;
+    case tiff_tag::kIccProfile:
+    case dng_tag::kAsShotIccProfile:
       internal_data.profile_offset = e.value_pos;
       imgdata.color.profile_length = e.count;
       return true;
-    case 0x9102: unpacker_data.compressed_bits_per_pixel = (int)get4(); return true;
-    case 0x9205: {
+    case exif_tag::kCompressedBitsPerPixel: unpacker_data.compressed_bits_per_pixel = (int)get4(); return true;
+    case exif_tag::kMaxApertureValue: {
       const double v = getreal(type) / 2;
       lens.exif_max_ap = (v < -64 || v > 64) ? 0.f : (float)pow(2.0, v);
       return true;
     }
-    case 0x920A: ex.focal_length = (float)getreal(type); return true;
-    case 0x9211: ex.shot_order = getint(type); return true;
-    case 0x9215: common.exif_exposure_index = (float)getreal(type); return true;
-    case 0x9400: {
+    case exif_tag::kFocalLength: ex.focal_length = (float)getreal(type); return true;
+    case exif_tag::kImageNumber: ex.shot_order = getint(type); return true;
+    case exif_tag::kExposureIndex: common.exif_exposure_index = (float)getreal(type); return true;
+    case exif_tag::kTemperature: {
       common.exif_ambient_temperature = (float)getreal(type);
       const unsigned long long uid = imgdata.makernotes.unique_camera_id;
       if (common.sensor_temperature > -273.15f &&
@@ -257,35 +254,35 @@ bool Corvid::tiff_baseline_tag(const tiff_entry_t& e, tiff_ifd_work_t&) {
         common.sensor_temperature += common.exif_ambient_temperature;
       return true;
     }
-    case 0x9401: common.exif_humidity = (float)getreal(type); return true;
-    case 0x9402: common.exif_pressure = (float)getreal(type); return true;
-    case 0x9403: common.exif_water_depth = (float)getreal(type); return true;
-    case 0x9404: common.exif_acceleration = (float)getreal(type); return true;
-    case 0x9405: common.exif_camera_elevation_angle = (float)getreal(type); return true;
-    case 0xA405: lens.focal_length_35mm = get2(); return true;
-    case 0xA420:
+    case exif_tag::kHumidity: common.exif_humidity = (float)getreal(type); return true;
+    case exif_tag::kPressure: common.exif_pressure = (float)getreal(type); return true;
+    case exif_tag::kWaterDepth: common.exif_water_depth = (float)getreal(type); return true;
+    case exif_tag::kAcceleration: common.exif_acceleration = (float)getreal(type); return true;
+    case exif_tag::kCameraElevationAngle: common.exif_camera_elevation_angle = (float)getreal(type); return true;
+    case exif_tag::kFocalLengthIn35mm: lens.focal_length_35mm = get2(); return true;
+    case exif_tag::kImageUniqueId:
       tiff_read_text(imgdata.color.image_unique_id, sizeof imgdata.color.image_unique_id, e.count);
       return true;
-    case 0xA431:
-    case 0xC62F:
+    case exif_tag::kBodySerialNumber:
+    case dng_tag::kCameraSerialNumber:
       tiff_read_text(imgdata.shooting.body_serial, sizeof imgdata.shooting.body_serial, e.count);
       return true;
-    case 0xA432:
-    case 0xC630:
+    case exif_tag::kLensSpecification:
+    case dng_tag::kLensInfo:
       lens.min_focal = (float)getreal(type);
       lens.max_focal = (float)getreal(type);
       lens.max_ap_min_focal = (float)getreal(type);
       lens.max_ap_max_focal = (float)getreal(type);
       return true;
-    case 0xA433: tiff_read_text(lens.lens_make, sizeof lens.lens_make, e.count); return true;
-    case 0xA434:
+    case exif_tag::kLensMake: tiff_read_text(lens.lens_make, sizeof lens.lens_make, e.count); return true;
+    case exif_tag::kLensModel:
       tiff_read_text(lens.lens, sizeof lens.lens, e.count);
       if (starts_with(lens.lens, "----")) lens.lens[0] = 0;
       return true;
-    case 0xA435: tiff_read_text(lens.lens_serial, sizeof lens.lens_serial, e.count); return true;
-    case 0x827D:
-    case 0xFE02:
-      if (e.tag == 0xFE02 && type != 2) return true;
+    case exif_tag::kLensSerialNumber: tiff_read_text(lens.lens_serial, sizeof lens.lens_serial, e.count); return true;
+    case tiff_private_tag::kKodakModelExtra:
+    case tiff_private_tag::kKodakModelExtra2:
+      if (e.tag == tiff_private_tag::kKodakModelExtra2 && type != 2) return true;
       in->gets(imgdata.color.model_extra, 64);
       return true;
     default: return false;
@@ -299,13 +296,13 @@ void Corvid::tiff_strip_offsets(const tiff_entry_t& e, bool sony_cases) {
   Corvid_abstract_datastream* in = internal_data.input;
   tiff_ifd_t& d = ifds[e.ifd];
   const int type = (int)e.type;
-  if (e.tag == 0x0111 && e.count >= 2 && e.count <= kMaxStripTable) {
-    if (d.strip_offsets) free(d.strip_offsets);
-    d.strip_offsets = nullptr;
+  if (e.tag == tiff_tag::kStripOffsets && e.count >= 2 && e.count <= kMaxStripTable) {
+    corvid_drop(*this, d.strip_offsets);
     d.strip_offsets_count = 0;
-    d.strip_offsets = static_cast<long long*>(calloc(e.count, sizeof(long long)));
+    corvid_block<long long> table(*this, e.count);
+    for (unsigned i = 0; i < e.count; i++) table[i] = e.base + getint(type);
+    corvid_replace(*this, d.strip_offsets, std::move(table));
     d.strip_offsets_count = (int)e.count;
-    for (unsigned i = 0; i < e.count; i++) d.strip_offsets[i] = e.base + getint(type);
     in->seek(e.value_pos, SEEK_SET);
   }
   d.offset = e.base + getint(type);
@@ -345,7 +342,7 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_identity_t& id = imgdata.identity;
   switch (e.tag) {
-    case 0x014A:
+    case tiff_tag::kSubIfds:
       if (starts_with(id.make, "Hasselblad") && unpacker_data.hasselblad_ifd_parsed) {
         if (e.count >= 2) {
           get4();
@@ -359,25 +356,25 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
         in->seek(pos + 4, SEEK_SET);
       }
       return true;
-    case 0xF000:
+    case tiff_tag::kFujiRawIfd:
       if (tiff_seek_directory(get4() + e.base)) parse_tiff_ifd(e.base);
       return true;
-    case 0x8290:
-    case 0xFE00:
+    case tiff_private_tag::kKodakIfd:
+    case tiff_private_tag::kKodakIfd2:
       if (tiff_seek_directory(get4() + e.base)) parse_kodak_ifd(e.base);
       return true;
-    case 0x7250:
+    case tiff_private_tag::kMinoltaRawData:
       parse_minolta(e.value_pos);
       imgdata.sizes.raw_width = 0;
       return true;
-    case 0x8606:
+    case tiff_private_tag::kLeafData:
       parse_mos(e.value_pos);
       strcpy(id.make, "Leaf");
       return true;
-    case 0x8769:
+    case tiff_tag::kExifIfd:
       if (tiff_seek_directory(get4() + e.base)) parse_exif(e.base);
       return true;
-    case 0x8825: {
+    case tiff_tag::kGpsIfd: {
       const long long p = get4() + e.base;
       if (!tiff_seek_directory(p)) return true;
       parse_gps(e.base);
@@ -385,7 +382,7 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
       parse_gps_corvid(e.base);
       return true;
     }
-    case 0xC51B: {
+    case tiff_private_tag::kHasselbladIfd: {
       if (unpacker_data.hasselblad_ifd_parsed) return false;  // read as DNGVersion
       unpacker_data.hasselblad_ifd_parsed = 1;
       const short order = unpacker_data.byte_order;
@@ -398,8 +395,8 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
       // The records of the Hasselblad directory are given back: clear them
       // so that the directories parsed next start from nothing.
       for (int i = count; i < unpacker_data.ifd_count && i < 10; i++) {
-        if (ifds[i].strip_offsets) free(ifds[i].strip_offsets);
-        if (ifds[i].strip_byte_counts) free(ifds[i].strip_byte_counts);
+        corvid_drop(*this, ifds[i].strip_offsets);
+        corvid_drop(*this, ifds[i].strip_byte_counts);
         memset(&ifds[i], 0, sizeof ifds[i]);
         ifds[i].dng_color[0].illuminant = ifds[i].dng_color[1].illuminant = 0xFFFF;
         for (int c = 0; c < 4; c++) ifds[i].dng_levels.analog_balance[c] = 1.0f;
@@ -416,19 +413,18 @@ bool Corvid::tiff_descent_tag(const tiff_entry_t& e) {
 // deciphered and handed to the Sony parser.
 void Corvid::tiff_sony_private_block(const tiff_ifd_work_t& w) {
   if (w.sony_length < 1 || w.sony_length > kMaxSonyBlock) return;
-  unsigned char* block;
+  corvid_block<unsigned char> block;
   try {
-    block = static_cast<unsigned char*>(calloc(w.sony_length, 1));
+    block = corvid_block<unsigned char>(*this, w.sony_length);
   } catch (Corvid_exceptions kind) {
     if (kind != CORVID_EXC_OUT_OF_MEMORY) throw;
     return;
   }
   Corvid_abstract_datastream* in = internal_data.input;
   in->seek(w.sony_offset, SEEK_SET);
-  in->read(block, 1, w.sony_length);  // a short read leaves zeros
-  sony_decrypt(reinterpret_cast<unsigned*>(block), (int)(w.sony_length / 4), 1, (int)w.sony_key);
-  parseSonySR2(block, w.sony_offset, w.sony_length, 0);
-  free(block);
+  in->read(block.get(), 1, w.sony_length);  // a short read leaves zeros
+  sony_decrypt(reinterpret_cast<unsigned*>(block.get()), (int)(w.sony_length / 4), 1, (int)w.sony_key);
+  parseSonySR2(block.get(), w.sony_offset, w.sony_length, 0);
 }
 
 int Corvid::tiff_jpeg_strip_info(int info[5]) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/core/tracked_block.h"
 #include "rawlib/core/entry.h"
 
 namespace {
@@ -91,16 +92,12 @@ void Corvid::check_raw_memory(unsigned long long bytes) const {
 // Frees the buffers of an earlier decode and allocates the metadata block
 // the loader fills.
 void Corvid::release_unpacked_buffers() {
-  if (imgdata.image) {
-    free(imgdata.image);
-    imgdata.image = nullptr;
-  }
+  corvid_drop(*this, imgdata.image);
   release_raw_alloc();
   const unsigned long long meta = unpacker_data.meta_length;
   if (!meta) return;
   check_raw_memory(0);
-  if (internal_data.meta_data) free(internal_data.meta_data);
-  internal_data.meta_data = static_cast<char*>(malloc(meta));
+  corvid_replace(*this, internal_data.meta_data, corvid_block<char>(*this, meta, corvid_uncleared));
 }
 
 // The caller's DNG host for the DNGs it should take, then the old rawspeed
@@ -155,7 +152,7 @@ bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g)
   if (three_channel) {
     check_raw_memory((unsigned long long)rwidth * (rheight + 8) * 8);
     S.raw_pitch = S.raw_width * 8;
-    imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
+    imgdata.image = corvid_block<unsigned short[4]>(*this, (size_t)(maxw * (maxh + 8))).release();
     return false;
   }
   const bool copy_pixel = flags & CORVID_DECODER_ADOBECOPYPIXEL;
@@ -168,7 +165,7 @@ bool Corvid::allocate_loader_buffers(unsigned flags, const unpack_geometry_t& g)
     S.raw_pitch = S.raw_width * 8;
   }
   check_raw_memory(maxw * (maxh + 8) * 8);
-  imgdata.image = (unsigned short(*)[4])calloc((size_t)(maxw * (maxh + 8)), 8);
+  imgdata.image = corvid_block<unsigned short[4]>(*this, (size_t)(maxw * (maxh + 8))).release();
   if (copy_pixel) return false;
   imgdata.raw.raw_image = (unsigned short*)imgdata.image;
   return true;
@@ -179,8 +176,8 @@ void Corvid::release_raw_alloc() {
   imgdata.raw.raw_alloc = nullptr;
   if (block && block == kept_raw.block)
     kept_raw.in_use = false;
-  else if (block)
-    free(block);
+  else
+    corvid_drop(*this, block);
 }
 
 void* Corvid::kept_or_new_raw_block(size_t bytes) {
@@ -188,8 +185,8 @@ void* Corvid::kept_or_new_raw_block(size_t bytes) {
     kept_raw.in_use = kept_raw.reused = true;
     return kept_raw.block;
   }
-  if (kept_raw.block && !kept_raw.in_use) free(kept_raw.block);  // too small
-  void* block = calloc(bytes, 1);
+  if (kept_raw.block && !kept_raw.in_use) corvid_drop(*this, kept_raw.block);  // too small
+  void* block = corvid_block<unsigned char>(*this, bytes).release();
   kept_raw = {block, bytes, true, false};
   return block;
 }

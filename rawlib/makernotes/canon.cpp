@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/canon_tags.h"
 #include "rawlib/makernotes/canon_wb_tables.h"
 #include "rawlib/makernotes/real_to_int.h"
 
@@ -164,18 +165,18 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
       (unsigned long long)len * (unsigned)tagtype_dataunit_bytes[type < 20 ? type : 0];
 
   switch (tag) {
-    case 0x0001:
+    case canon_tag::kCameraSettings:
       Canon_CameraSettings(len);
       break;
-    case 0x0002:
+    case canon_tag::kFocalLength:
       L.focal_type = (short)get2();
       L.cur_focal = get2();
       if (L.focal_units >= 2) L.cur_focal /= L.focal_units;
       break;
-    case 0x0004:
+    case canon_tag::kShotInfo:
       canon_shot_info(len, makernote_source);
       break;
-    case 0x0007:
+    case canon_tag::kFirmwareVersion:
       if (raw) {
         char line[64] = {};
         if (!in->gets(line, 64)) line[0] = 0;
@@ -183,49 +184,49 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
         memcpy(color.model_extra, line, sizeof line);
       }
       break;
-    case 0x0008:
+    case canon_tag::kFileNumber:
       if (raw) imgdata.exposure.shot_order = get4();
       break;
-    case 0x0009:
+    case canon_tag::kOwnerName:
       // The owner name stays terminated whatever the file holds.
       if (raw) stread(imgdata.exposure.artist, sizeof imgdata.exposure.artist, in);
       break;
-    case 0x000C:
+    case canon_tag::kSerialNumber:
       snprintf(imgdata.shooting.body_serial, sizeof imgdata.shooting.body_serial, "%u", get4());
       break;
-    case 0x0012:
-    case 0x0026:
-    case 0x003C:
+    case canon_tag::kAfInfo:
+    case canon_tag::kAfInfo2:
+    case canon_tag::kAfInfo3:
       if (!common.afcount) read_af_block(tag, len);
       break;
-    case 0x0029:
+    case canon_tag::kPowerShotWhiteBalance:
       if (raw) canon_powershot_wb((unsigned)std::min(bytes, 0xFFFFFFFFULL));
       break;
-    case 0x0081:
+    case canon_tag::kRawArea:
       if (raw) canon_raw_area();
       break;
-    case 0x0093:
+    case canon_tag::kFileInfo:
       if (!canon.rf_lens_id && bytes >= 124) {
         in->seek(122, SEEK_CUR);
         canon.rf_lens_id = get2();
       }
       break;
-    case 0x0095:
+    case canon_tag::kLensModel:
       if (!L.lens[0]) {
         unsigned char name[64] = {};
         in->read(name, 1, 64);
         canon_lens_name(name, true);
       }
       break;
-    case 0x009A: canon_aspect_crop(); break;
-    case 0x00A4:
+    case canon_tag::kAspectInfo: canon_aspect_crop(); break;
+    case canon_tag::kWhiteBalanceTable:
       // The white-balance number picks a 48-byte row inside the table.
       if (raw && canon.wb_index >= 0 && 48ULL * (unsigned)canon.wb_index + 6 <= bytes) {
         in->seek(48LL * canon.wb_index, SEEK_CUR);
         for (int c = 0; c < 3; c++) color.camera_multipliers[c] = get2();
       }
       break;
-    case 0x00A9: {
+    case canon_tag::kColorBalance: {
       const long long save = in->tell();
       in->seek(2, SEEK_CUR);
       read_rggb(*this, color.wb_presets[kAutoRow]);
@@ -233,29 +234,29 @@ void Corvid::parseCanonMakernotes(unsigned tag, unsigned type, unsigned len, uns
       in->seek(save, SEEK_SET);
       break;
     }
-    case 0x00B4: {
+    case canon_tag::kColorSpace: {
       const unsigned short cs = get2();
       common.color_space = cs == 1 || cs == 2 ? cs : 255;
       break;
     }
-    case 0x00E0:
+    case canon_tag::kSensorInfo:
       canon_sensor_info();
       break;
-    case 0x4001:
+    case canon_tag::kColorData:
       if (len >= 501) canon_color_data(len);
       break;
-    case 0x4013: {
+    case canon_tag::kAfMicroAdjust: {
       get4();
       canon.af_micro_adj_mode = (int)get4();
       const unsigned n = get4(), d = get4();
       if (d) canon.af_micro_adj_value = (float)n / (float)d;
       break;
     }
-    case 0x4018: canon_lighting_optimizer(); break;
-    case 0x4021:
+    case canon_tag::kLightingOptimizer: canon_lighting_optimizer(); break;
+    case canon_tag::kMultiExposure:
       if (raw) canon_multishot(len);
       break;
-    case 0x4026:
+    case canon_tag::kTag4026:
       in->seek(44, SEEK_CUR);
       canon.tag_4026 = get4();
       break;

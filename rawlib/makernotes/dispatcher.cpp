@@ -5,8 +5,10 @@
 // several makers share (preview, multipliers, sequence number, orientation)
 // are handled here.
 #include <cstring>
+#include <utility>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 #include "rawlib/makernotes/makernote_text.h"
 
@@ -19,22 +21,32 @@ namespace {
 // Calls of the nested parsers allowed per file (shared with the CIFF
 // parser and the private-data dispatcher).
 constexpr int kNestedBudget = 1025;
-// Largest entry count of a directory that is walked.
-constexpr unsigned kMaxEntries = 1000;
-// Largest value count of an entry that is looked at.
-constexpr unsigned kMaxValueCount = 104857600;
 // Largest camera-information record held for the model ID.
 constexpr unsigned kMaxCanonInfo = 255999;
 
 bool is_olympus_subdir(unsigned tag) {
   switch (tag) {
-    case 0x2010: case 0x2020: case 0x2030: case 0x2031: case 0x2040: case 0x2050: case 0x3000:
+    case olympus_dir_tag::kEquipment:
+    case olympus_dir_tag::kCameraSettings:
+    case olympus_dir_tag::kRawDevelopment:
+    case olympus_dir_tag::kRawDevelopment2:
+    case olympus_dir_tag::kImageProcessing:
+    case olympus_dir_tag::kFocusInfo:
+    case olympus_dir_tag::kRawInfo:
       return true;
     default: return false;
   }
 }
 
 }  // namespace
+
+corvid_ifd_rules_t Corvid::makernote_rules() {
+  corvid_ifd_rules_t rules;
+  rules.max_entries = kMaxMakernoteEntries;
+  rules.max_count = kMaxMakernoteValueCount;
+  rules.keep_order = true;
+  return rules;
+}
 
 void Corvid::makernote_count_call() {
   if (unpacker_data.nested_parse_count++ >= kNestedBudget)
@@ -93,27 +105,14 @@ void Corvid::makernote_dispatch(long long base, unsigned uptag, const makernote_
   w.dir_pos = start + entries_at;
   makernote_check_loop(w);
   in->seek(w.dir_pos, SEEK_SET);
-  const unsigned entries = get2();
-  if (entries > kMaxEntries) return;
-  for (unsigned i = 0; i < entries; i++) {
-    unpacker_data.byte_order = w.order;
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(w.base, &tag, &type, &len, &next);
-    tag |= uptag << 16;
-    const long long value_pos = in->tell();
-    const bool skip = len > kMaxValueCount || (len > 8 && value_pos + len > 2 * w.fsize);
-    if (!skip) {
-      if (callbacks.makernotes_cb) {
-        callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                                (unsigned)unpacker_data.byte_order, in, w.base);
-        in->seek(value_pos, SEEK_SET);
-      }
-      makernote_maker_entry(w, tag, type, len);
-      in->seek(value_pos, SEEK_SET);
-      makernote_shared_entry(w, tag, type, len, value_pos);
-    }
-    in->seek(next, SEEK_SET);
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, w.base, makernote_rules())) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | uptag << 16;
+    ifd_report(true, tag, e, w.base);
+    makernote_maker_entry(w, tag, e.type, e.count);
+    in->seek(e.value_pos, SEEK_SET);
+    makernote_shared_entry(w, tag, e.type, e.count, e.value_pos);
   }
   makernote_canon_done(w);
   makernote_sony_done(w);
@@ -224,23 +223,21 @@ void Corvid::makernote_konica_wb_scan() {
 // 0x0010 (model ID); false for every other tag.
 bool Corvid::makernote_canon_entry(makernote_walk_t& w, unsigned tag, unsigned type,
                                    unsigned len) {
-  if (tag == 0x000D && len <= kMaxCanonInfo) {
+  if (tag == shared_note_tag::kCanonCameraInfo && len <= kMaxCanonInfo) {
     const unsigned bytes = type == 4 ? len * 4 : len;
-    unsigned char* info = (unsigned char*)malloc(bytes < 16 ? 16 : bytes);
-    memset(info, 0, bytes < 16 ? 16 : bytes);
-    internal_data.input->read(info, 1, bytes);
-    free(w.canon_info);  // a later record replaces the earlier one
-    w.canon_info = info;
+    corvid_block<unsigned char> info(*this, bytes < 16 ? 16 : bytes);
+    internal_data.input->read(info.get(), 1, bytes);
+    w.canon_info = std::move(info);  // a later record replaces the earlier one
     w.canon_info_count = len;
     w.canon_info_type = type;
     return true;
   }
-  if (tag != 0x0010) return false;
+  if (tag != shared_note_tag::kCanonModelId) return false;
   const unsigned long long model_id = get4();
   unpacker_data.camera_model_id = model_id;
   setCanonBodyFeatures(model_id);
   if (w.canon_info) {
-    processCanonCameraInfo(model_id, w.canon_info, w.canon_info_count, w.canon_info_type,
+    processCanonCameraInfo(model_id, w.canon_info.get(), w.canon_info_count, w.canon_info_type,
                            w.source);
     makernote_canon_done(w);
   }
@@ -249,8 +246,7 @@ bool Corvid::makernote_canon_entry(makernote_walk_t& w, unsigned tag, unsigned t
 
 // Camera information that no model ID claimed is released with its walk.
 void Corvid::makernote_canon_done(makernote_walk_t& w) {
-  free(w.canon_info);
-  w.canon_info = nullptr;
+  w.canon_info.reset();
   w.canon_info_count = w.canon_info_type = 0;
 }
 
@@ -269,17 +265,17 @@ void Corvid::makernote_maker_entry(makernote_walk_t& w, unsigned tag, unsigned t
   const char* make = imgdata.identity.make;
   const char* model = imgdata.identity.model;
   if (unpacker_data.kodak_ifd_makernote) {
-    if (tag == 0xFF00 && type == 4 && len == 1) {
+    if (tag == shared_note_tag::kKodakIfd && type == 4 && len == 1) {
       const long long offset = get4();
       if (offset && offset < w.fsize) {
         in->seek(offset, SEEK_SET);
         makernote_dispatch(w.base, 0xFF00, &w);
       }
-    } else if (tag == 0xFF00F90Cu) {
+    } else if (tag == shared_note_tag::kKodakLinearMaximum) {
       const unsigned short v = get2();
       for (unsigned& c : imgdata.color.linear_maximum) c = v;
       imgdata.makernotes.kodak.tag_f90c = v;
-    } else if (tag == 0xFF00F90Bu) {
+    } else if (tag == shared_note_tag::kKodakF90B) {
       imgdata.makernotes.kodak.tag_f90b = get2();
     }
   } else if (starts_with(make, "Canon")) {
@@ -288,8 +284,8 @@ void Corvid::makernote_maker_entry(makernote_walk_t& w, unsigned tag, unsigned t
     parseFujiMakernotes(tag, type, len, 0);
   } else if (starts_with_ci(model, "Hasselblad X1D") || starts_with_ci(model, "Hasselblad H6D") ||
              starts_with_ci(model, "Hasselblad A6D")) {
-    if (tag == 70) imgdata.makernotes.hasselblad.tag70_value = getreal((int)type);
-    if (tag == 69) imgdata.makernotes.hasselblad.tag69_value = (int)get4();
+    if (tag == shared_note_tag::kHasselbladTag70) imgdata.makernotes.hasselblad.tag70_value = getreal((int)type);
+    if (tag == shared_note_tag::kHasselbladTag69) imgdata.makernotes.hasselblad.tag69_value = (int)get4();
   } else if (starts_with(make, "PENTAX") || starts_with(make, "RICOH") ||
              starts_with(model, "PENTAX")) {
     if (starts_with(model, "GR") || starts_with(model, "GXR"))
@@ -302,7 +298,7 @@ void Corvid::makernote_maker_entry(makernote_walk_t& w, unsigned tag, unsigned t
     else
       parseSamsungMakernotes(w.base, tag, type, len, 0);
   } else if (unpacker_data.sony_makernote) {
-    if (tag == 0xB028 && len == 1 && type == 4) {
+    if (tag == shared_note_tag::kSonySubIfd && len == 1 && type == 4) {
       const long long offset = get4();
       if (offset && offset < w.fsize) {
         in->seek(offset, SEEK_SET);
@@ -339,18 +335,18 @@ void Corvid::makernote_shared_entry(makernote_walk_t& w, unsigned tag, unsigned 
   corvid_hasselblad_makernotes_t& hb = imgdata.makernotes.hasselblad;
   corvid_colordata_t& color = imgdata.color;
   if (starts_with_ci(make, "Hasselblad") && !unpacker_data.sony_makernote) {
-    if (tag == 22) hb.coating_code = (int)getint((int)type);
-    if (tag == 17) hb.sensor_code = (int)getint((int)type);
-    if (tag == 42 && type == 10 && len == 12)
+    if (tag == shared_note_tag::kHasselbladCoatingCode) hb.coating_code = (int)getint((int)type);
+    if (tag == shared_note_tag::kHasselbladSensorCode) hb.sensor_code = (int)getint((int)type);
+    if (tag == shared_note_tag::kHasselbladTag42 && type == 10 && len == 12)
       for (double& v : hb.tag42_values) v = getreal((int)type);
-    if (tag == 49) {
+    if (tag == shared_note_tag::kHasselbladTag49) {
       hb.tag49_values[0] = (int)getint((int)type);
       hb.tag49_values[1] = (int)getint((int)type);
     }
     in->seek(value_pos, SEEK_SET);
   }
-  if ((tag == 0x0114 || tag == 0x0004) && starts_with(make, "KONICA")) {
-    in->seek(tag == 0x0004 ? 140 : 160, SEEK_CUR);
+  if ((tag == shared_note_tag::kKonicaCameraSettings2 || tag == shared_note_tag::kKonicaCameraSettings) && starts_with(make, "KONICA")) {
+    in->seek(tag == shared_note_tag::kKonicaCameraSettings ? 140 : 160, SEEK_CUR);
     switch (get2()) {
       case 72: imgdata.sizes.flip = 0; break;
       case 76: imgdata.sizes.flip = 6; break;
@@ -360,31 +356,31 @@ void Corvid::makernote_shared_entry(makernote_walk_t& w, unsigned tag, unsigned 
     in->seek(value_pos, SEEK_SET);
   }
   if (unpacker_data.olympus_makernote) makernote_olympus_entry(w, tag, type, len);
-  if (tag == 0x0015 && type == 2 && imgdata.identity.raw_count)
+  if (tag == shared_note_tag::kHasselbladModel && type == 2 && imgdata.identity.raw_count)
     stread(hb.makernote_model, len < sizeof hb.makernote_model ? len : sizeof hb.makernote_model,
            in);
-  if ((tag == 0x0100 || tag == 0x0081) && type == 7) {
+  if ((tag == shared_note_tag::kThumbnailImage || tag == shared_note_tag::kThumbnailImage2) && type == 7) {
     unpacker_data.thumb_offset = value_pos;
     unpacker_data.thumb_length = len;
   }
-  if (tag == 0x0088 && type == 4) {
+  if (tag == shared_note_tag::kPreviewOffset && type == 4) {
     const long long o = get4();
     unpacker_data.thumb_offset = o ? o + w.base : 0;
   }
-  if (tag == 0x0089 && type == 4) unpacker_data.thumb_length = get4();
-  if ((tag == 0x0096 || tag == 0x008C) && type == 7) unpacker_data.meta_offset = value_pos;
-  if (tag == 0x00A1 && type == 7 && !starts_with_ci(make, "Samsung")) {
+  if (tag == shared_note_tag::kPreviewLength && type == 4) unpacker_data.thumb_length = get4();
+  if ((tag == shared_note_tag::kMetaBlock || tag == shared_note_tag::kMetaBlock2) && type == 7) unpacker_data.meta_offset = value_pos;
+  if (tag == shared_note_tag::kWhiteBalanceBlock && type == 7 && !starts_with_ci(make, "Samsung")) {
     unpacker_data.byte_order = 0x4949;
     in->seek(140, SEEK_CUR);
     for (int c = 0; c < 3; c++) color.camera_multipliers[c] = (float)get4();
   }
-  if (tag == 0xB001 && type == 3) unpacker_data.camera_model_id = get2();
-  if (tag == 0x0200 && len == 3) {
+  if (tag == shared_note_tag::kSonyModelId && type == 3) unpacker_data.camera_model_id = get2();
+  if (tag == shared_note_tag::kSpecialMode && len == 3) {
     get4();
     imgdata.exposure.shot_order = get4();
   }
-  const bool wb0f00 = tag == 0x0F00 && type == 7 && (len == 614 || len == 734 || len == 1502);
-  if (wb0f00 || (tag == 0x2011 && len == 2)) {
+  const bool wb0f00 = tag == shared_note_tag::kWhiteBalanceData && type == 7 && (len == 614 || len == 734 || len == 1502);
+  if (wb0f00 || (tag == shared_note_tag::kRedBlueLevels && len == 2)) {
     if (wb0f00) in->seek(len == 614 ? 176 : 148, SEEK_CUR);
     unpacker_data.byte_order = 0x4D4D;
     color.camera_multipliers[0] = get2() / 256.0f;
@@ -397,7 +393,7 @@ void Corvid::makernote_shared_entry(makernote_walk_t& w, unsigned tag, unsigned 
 // is free.
 corvid_afinfo_item_t& Corvid::read_af_block(unsigned tag, unsigned len) {
   corvid_metadata_common_t& common = imgdata.makernotes.common;
-  unsigned char* block = static_cast<unsigned char*>(calloc(len ? len : 1, 1));
+  unsigned char* block = corvid_block<unsigned char>(*this, len ? len : 1).release();
   internal_data.input->read(block, 1, len);
   corvid_afinfo_item_t& af = common.afdata[common.afcount++];
   af.af_info_data_tag = tag;

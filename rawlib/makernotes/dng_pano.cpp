@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -53,18 +54,13 @@ void Corvid::parseAdobePanoMakernote() {
   unpacker_data.byte_order = 0x4D4D;
   const unsigned length = get4();
   if (length < kMinBlock || length > kMaxBlock) return;
-  unsigned char* buffer;
+  corvid_block<unsigned char> block;
   try {
-    buffer = static_cast<unsigned char*>(malloc(length + 1024));
+    block = corvid_block<unsigned char>(*this, length + 1024);
   } catch (Corvid_exceptions) {
     return;
   }
-  struct release_t {
-    Corvid* c;
-    void* p;
-    ~release_t() { c->free(p); }
-  } release{this, buffer};
-  std::memset(buffer, 0, length + 1024);
+  unsigned char* buffer = block.get();
   const int got = internal_data.input->read(buffer, 1, length);
   // Only the bytes that were there are walked.
   pano_block_t b{buffer, got > 0 ? (uint64_t)got : 0, 0x4D4D};
@@ -104,7 +100,7 @@ void Corvid::parseAdobePanoMakernote() {
         e += 10 + (uint64_t)records * (tag == 39 ? 8 : 6);
         break;
       }
-      case 0x0121:
+      case pano_tag::kMultishot:
         if (e + 12 > b.size) return;
         imgdata.makernotes.panasonic.multishot = b.v32(V);
         e += 12;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 #include "rawlib/makernotes/makernote_text.h"
 
@@ -15,12 +16,16 @@ using corvid_mn::starts_with_ci;
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
-constexpr unsigned kMaxValueCount = 104857600;
 
 bool is_olympus_subdir(unsigned tag) {
   switch (tag) {
-    case 0x2010: case 0x2020: case 0x2030: case 0x2031: case 0x2040: case 0x2050: case 0x3000:
+    case olympus_dir_tag::kEquipment:
+    case olympus_dir_tag::kCameraSettings:
+    case olympus_dir_tag::kRawDevelopment:
+    case olympus_dir_tag::kRawDevelopment2:
+    case olympus_dir_tag::kImageProcessing:
+    case olympus_dir_tag::kFocusInfo:
+    case olympus_dir_tag::kRawInfo:
       return true;
     default: return false;
   }
@@ -76,27 +81,13 @@ void Corvid::makernote_0xc634_dispatch(long long base, unsigned uptag, unsigned 
   w.dir_pos = start + entries_at;
   makernote_check_loop(w);
   in->seek(w.dir_pos, SEEK_SET);
-  const unsigned entries = get2();
-  if (entries > kMaxEntries) return;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, w.base, makernote_rules())) return;
   makernote_0xc634_set_flags();
-  for (unsigned i = 0; i < entries; i++) {
-    unpacker_data.byte_order = w.order;
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(w.base, &tag, &type, &len, &next);
-    const long long value_pos = in->tell();
-    if (len > 8 && (value_pos + len > 2 * w.fsize || len > kMaxValueCount)) {
-      in->seek(next, SEEK_SET);
-      continue;
-    }
-    tag |= uptag << 16;
-    if (callbacks.makernotes_cb) {
-      callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                              (unsigned)unpacker_data.byte_order, in, w.base);
-      in->seek(value_pos, SEEK_SET);
-    }
-    makernote_0xc634_entry(w, tag, type, len, next);
-    in->seek(next, SEEK_SET);
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | uptag << 16;
+    ifd_report(true, tag, e, w.base);
+    makernote_0xc634_entry(w, tag, e.type, e.count, e.next);
   }
   makernote_canon_done(w);
   makernote_sony_done(w);

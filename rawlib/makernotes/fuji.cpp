@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/fuji_tags.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void Corvid::fuji_serial_text(unsigned count) {
     const size_t len = strnlen(word, 63);
     // Every text is formatted into a temporary first (the current serial
     // is one of the sources), then cut to what the field keeps.
-    char text[256];
+    char text[256] = {};
     size_t keep = 63;
     if (len <= 17) {
       if (!w) {
@@ -76,119 +77,119 @@ void Corvid::parseFujiMakernotes(unsigned tag, unsigned type, unsigned len, unsi
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   corvid_shooting_info_t& sh = imgdata.shooting;
   switch (tag) {
-    case 0x0010:
+    case fuji_tag::kSerialNumber:
       fuji_serial_text(len);
       break;
-    case 0x1002:
+    case fuji_tag::kWhiteBalance:
       F.white_balance = get2();
       break;
-    case 0x1011:
+    case fuji_tag::kFlashExposureComp:
       imgdata.makernotes.common.flash_ec = (float)getreal((int)type);
       break;
-    case 0x1020:
+    case fuji_tag::kMacro:
       F.macro = get2();
       break;
-    case 0x1021:
+    case fuji_tag::kFocusMode:
       F.focus_mode = get2();
       sh.focus_mode = (short)F.focus_mode;
       break;
-    case 0x1022:
+    case fuji_tag::kAfMode:
       F.af_mode = get2();
       break;
-    case 0x1023:
+    case fuji_tag::kFocusPixel:
       F.focus_pixel[0] = get2();
       F.focus_pixel[1] = get2();
       break;
-    case 0x102B:
+    case fuji_tag::kPrioritySettings:
       F.priority_settings = get2();
       break;
-    case 0x102D:
+    case fuji_tag::kFocusSettings:
       F.focus_settings = get4();
       break;
-    case 0x102E:
+    case fuji_tag::kAfcSettings:
       F.afc_settings = get4();
       break;
-    case 0x1034:
+    case fuji_tag::kExrMode:
       F.exr_mode = get2();
       break;
-    case 0x104D:
+    case fuji_tag::kCropMode:
       F.crop_mode = get2();
       break;
-    case 0x1050:
+    case fuji_tag::kShutterType:
       F.shutter_type = get2();
       break;
-    case 0x1100:
+    case fuji_tag::kAutoBracketing:
       F.auto_bracketing = get2();
       break;
-    case 0x1101:
+    case fuji_tag::kSequenceNumber:
       F.sequence_number = get2();
       break;
-    case 0x1103: {
+    case fuji_tag::kDriveMode: {
       const unsigned short v = get2();
       sh.drive_mode = (short)v;
       F.drive_mode = v & 0xFF;
       break;
     }
-    case 0x1105:
+    case fuji_tag::kPixelShiftShots:
       F.pixel_shift_shots = get2();
       break;
-    case 0x1106:
+    case fuji_tag::kPixelShiftOffset:
       F.pixel_shift_offset[0] = (float)getreal((int)type);
       F.pixel_shift_offset[1] = (float)getreal((int)type);
       break;
-    case 0x1301:
+    case fuji_tag::kFocusWarning:
       F.focus_warning = get2();
       break;
-    case 0x1400:
+    case fuji_tag::kDynamicRange:
       F.dynamic_range = get2();
       break;
-    case 0x1401:
+    case fuji_tag::kFilmMode:
       F.film_mode = get2();
       break;
-    case 0x1402:
+    case fuji_tag::kDynamicRangeSetting:
       F.tag_0x1402 = get2();
       break;
-    case 0x1403:
+    case fuji_tag::kDevelopmentDynamicRange:
       F.tag_0x1403 = get2();
       break;
-    case 0x1404:
+    case fuji_tag::kMinFocalLength:
       L.min_focal = (float)getreal((int)type);
       break;
-    case 0x1405:
+    case fuji_tag::kMaxFocalLength:
       L.max_focal = (float)getreal((int)type);
       break;
-    case 0x1406:
+    case fuji_tag::kMaxApertureAtMinFocal:
       L.max_ap_min_focal = (float)getreal((int)type);
       break;
-    case 0x1407:
+    case fuji_tag::kMaxApertureAtMaxFocal:
       L.max_ap_max_focal = (float)getreal((int)type);
       break;
-    case 0x140B:
+    case fuji_tag::kAutoDynamicRange:
       F.tag_0x140b = get2();
       break;
-    case 0x1422:
+    case fuji_tag::kImageStabilization:
       for (unsigned short& v : F.image_stabilization) v = get2();
       sh.image_stabilization = (short)(F.image_stabilization[0] * 512 + F.image_stabilization[1]);
       break;
-    case 0x1431:
+    case fuji_tag::kRating:
       F.rating = get4();
       break;
-    case 0x1438:
+    case fuji_tag::kImageCount:
       F.image_count = get2();
       break;
-    case 0x1443:
+    case fuji_tag::kDRangePriority:
       F.drange_priority = get2();
       break;
-    case 0x1444:
+    case fuji_tag::kDRangePriorityAuto:
       F.drange_priority_auto = get2();
       break;
-    case 0x1445:
+    case fuji_tag::kDRangePriorityFixed:
       F.drange_priority_fixed = get2();
       break;
-    case 0x1447:
+    case fuji_tag::kModel:
       stread(F.model, len < 33 ? len : 33, internal_data.input);
       break;
-    case 0x1448:
+    case fuji_tag::kModel2:
       stread(F.model_2, len < 33 ? len : 33, internal_data.input);
       break;
     default:

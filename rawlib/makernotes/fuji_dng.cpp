@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/fuji_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 #include "rawlib/makernotes/checked_buffer.h"
 #include "rawlib/makernotes/fuji_tables.h"
@@ -161,7 +162,7 @@ void Corvid::parseAdobeRAFMakernote() {
     const int v = (int)at + 4;
     buf.byte_order = mark;
     unpacker_data.byte_order = mark;
-    if (tag >= 0x2000 && tag <= 0x2410) {
+    if (tag >= fuji_raf_tag::kWbFirst && tag <= fuji_raf_tag::kWbLast) {
       const int index = fuji_wb_index(tag);
       if (index >= 0) {
         unsigned w[8];
@@ -169,7 +170,7 @@ void Corvid::parseAdobeRAFMakernote() {
         for (int k = 0; k < (averaged ? 8 : 4); k++) w[k] = buf.sget2(v + 2 * k);
         fuji_set_preset(C.wb_presets[index], w, averaged, scale);
       }
-    } else if (tag == 0x2F00) {
+    } else if (tag == fuji_raf_tag::kWbGrgbLevels) {
       unsigned count = buf.sget4(v);
       if (count > 5) count = 6;
       const bool averaged = len >= 16 * count + 4;
@@ -182,23 +183,23 @@ void Corvid::parseAdobeRAFMakernote() {
         }
         fuji_set_preset(C.wb_presets[90 + j], w, averaged, scale);
       }
-    } else if (tag == 0x2FF0) {
+    } else if (tag == fuji_raf_tag::kWbGrgbLevelsAsShot) {
       unsigned w[8];
       const bool averaged = len == 16;
       for (int k = 0; k < (averaged ? 8 : 4); k++) w[k] = buf.sget2(v + 2 * k);
       int(&p)[4] = C.wb_presets[81];
       fuji_set_preset(p, w, averaged, scale);
       for (int c = 0; c < 4; c++) C.camera_multipliers[c] = (float)p[c];
-    } else if (tag == 0x4000 && (len == 8 || len == 16)) {
+    } else if (tag == fuji_raf_tag::kBlackLevel && (len == 8 || len == 16)) {
       F.black_count = (unsigned short)(len / 2);
       static const int kOrder[8] = {1, 0, 3, 2, 5, 4, 7, 6};
       for (int k = 0; k < F.black_count; k++) F.black_levels[kOrder[k]] = buf.sget2(v + 2 * k);
-    } else if (tag == 0x9650) {
+    } else if (tag == fuji_raf_tag::kRawExposureBias) {
       const short num = (short)buf.sget2(v);
       const unsigned den = buf.sget2(v + 2);
       F.exposure_shift = (float)num / (float)(den ? den : 1u);
       imgdata.makernotes.common.exposure_calibration_shift += F.exposure_shift;
-    } else if (tag == 0xC000 && len >= 4) {
+    } else if (tag == fuji_raf_tag::kRafData && len >= 4) {
       buf.byte_order = unpacker_data.byte_order = 0x4949;
       if (len == kWbTableBlock) {
         F.raf_data_generation = 4096;

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/fuji_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 #include "rawlib/makernotes/fuji_wb.h"
 
@@ -92,17 +93,17 @@ void Corvid::parse_fuji(long long offset) {
   for (unsigned e = 0; e < entries; e++) {
     const unsigned tag = get2(), len = get2();
     const long long pos = in->tell();
-    if (tag == 0x0100) {
+    if (tag == fuji_raf_tag::kRawImageFullSize) {
       S.raw_height = get2();
       S.raw_width = get2();
       sizes_read = true;
-    } else if (tag == 0x0110 && sizes_read) {
+    } else if (tag == fuji_raf_tag::kRawImageCropTopLeft && sizes_read) {
       S.raw_inset_crops[0].top = get2();
       S.raw_inset_crops[0].left = get2();
-    } else if (tag == 0x0111 && sizes_read) {
+    } else if (tag == fuji_raf_tag::kRawImageCroppedSize && sizes_read) {
       S.raw_inset_crops[0].height = get2();
       S.raw_inset_crops[0].width = get2();
-    } else if (tag == 0x0115 && sizes_read) {
+    } else if (tag == fuji_raf_tag::kRawImageAspectRatio && sizes_read) {
       const unsigned p = get2() * get2();
       if (p == 1)
         S.raw_aspect = 1000;
@@ -112,24 +113,24 @@ void Corvid::parse_fuji(long long offset) {
         S.raw_aspect = 1333;
       else if (p == 144)
         S.raw_aspect = 1777;
-    } else if (tag == 0x0121) {
+    } else if (tag == fuji_raf_tag::kRawImageSize) {
       S.height = get2();
       S.width = get2();
       if (S.width == 4284) S.width = 4287;
-    } else if (tag == 0x0130) {
+    } else if (tag == fuji_raf_tag::kFujiLayout) {
       // A byte read past the end (-1) counts as 0, which keeps the final
       // shift of the sizes in range.
       const int b1 = in->get_char();
       unpacker_data.fuji_layout = b1 < 0 ? 0 : b1 >> 7;
       internal_output_params.fuji_width = (in->get_char() & 8) ? 0 : 1;
-    } else if (tag == 0x0131) {
+    } else if (tag == fuji_raf_tag::kXTransLayout) {
       I.filters = 9;
       for (int i = 0; i < 36; i++) {
         const char colour = (char)std::min(2, std::max(0, in->get_char()));
         I.xtrans_absolute[5 - i / 6][5 - i % 6] = colour;
         I.xtrans[5 - i / 6][5 - i % 6] = colour;
       }
-    } else if (tag >= 0x2000 && tag <= 0x2410) {
+    } else if (tag >= fuji_raf_tag::kWbFirst && tag <= fuji_raf_tag::kWbLast) {
       const int index = fuji_wb_index(tag);
       if (index >= 0) {
         unsigned v[8];
@@ -137,7 +138,7 @@ void Corvid::parse_fuji(long long offset) {
         for (int k = 0; k < (averaged ? 8 : 4); k++) v[k] = get2();
         fuji_set_preset(C.wb_presets[index], v, averaged, scale);
       }
-    } else if (tag == 0x2F00) {
+    } else if (tag == fuji_raf_tag::kWbGrgbLevels) {
       const unsigned n = get4();
       const unsigned k = std::min(n, 6u);
       const bool averaged = n && len >= 16 * k + 4;
@@ -146,29 +147,29 @@ void Corvid::parse_fuji(long long offset) {
         for (int i = 0; i < (averaged ? 8 : 4); i++) v[i] = get2();
         fuji_set_preset(C.wb_presets[90 + j], v, averaged, scale);
       }
-    } else if (tag == 0x2FF0) {
+    } else if (tag == fuji_raf_tag::kWbGrgbLevelsAsShot) {
       unsigned v[8];
       const bool averaged = len == 16;
       for (int k = 0; k < (averaged ? 8 : 4); k++) v[k] = get2();
       int(&p)[4] = C.wb_presets[81];
       fuji_set_preset(p, v, averaged, scale);
       for (int c = 0; c < 4; c++) C.camera_multipliers[c] = (float)p[c];
-    } else if (tag == 0x4000 && (len == 8 || len == 16)) {
+    } else if (tag == fuji_raf_tag::kBlackLevel && (len == 8 || len == 16)) {
       F.black_count = (unsigned short)(len / 2);
       static const int kOrder[8] = {1, 0, 3, 2, 5, 4, 7, 6};
       for (int k = 0; k < F.black_count; k++) F.black_levels[kOrder[k]] = get2();
       for (int c = 0; c < 4; c++)
         C.black_table[c] =
             F.black_count == 4 ? F.black_levels[c] : (F.black_levels[c] + F.black_levels[c + 4]) / 2u;
-    } else if (tag == 0x9200) {
+    } else if (tag == fuji_raf_tag::kRelativeExposure) {
       const unsigned a = get2(), b = get2();
       F.relative_exposure = relative_exposure(a, b);
-    } else if (tag == 0x9650) {
+    } else if (tag == fuji_raf_tag::kRawExposureBias) {
       const short n = (short)get2();
       const unsigned d = get2();
       F.exposure_shift = (float)n / (float)std::max(d, 1u);
       imgdata.makernotes.common.exposure_calibration_shift += F.exposure_shift;
-    } else if (tag == 0xC000) {
+    } else if (tag == fuji_raf_tag::kRafData) {
       fuji_layout_block(pos, len);
     }
     in->seek(pos + len, SEEK_SET);
@@ -195,10 +196,9 @@ void Corvid::parse_fuji_thumbnail(long long offset) {
       if (n >= 32) {
         char sig[29];
         if (in->read(sig, 1, sizeof sig) == (int)sizeof sig && !memcmp(sig, kXmpSignature, sizeof sig)) {
-          if (I.xmp_data) free(I.xmp_data);
-          I.xmp_data = nullptr;
+          corvid_drop(*this, I.xmp_data);
           I.xmp_length = n - 31;
-          I.xmp_data = (char*)malloc(n - 30);
+          I.xmp_data = corvid_block<char>(*this, n - 30).release();
           const int got = in->read(I.xmp_data, 1, I.xmp_length);
           // A packet cut by the end of the file ends where the file does.
           I.xmp_length = got > 0 ? (unsigned)got : 0;

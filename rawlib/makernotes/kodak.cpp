@@ -114,9 +114,11 @@ int Corvid::parse_kodak_ifd(long long base) {
   static const int k1020[] = {1, 3, 2, 4, 83, 82};
   static const int k64013[] = {82, 2, 3, 1, -1, -1, 11};
   Corvid_abstract_datastream* in = internal_data.input;
-  const unsigned entries = get2();
-  if (entries == 0 || entries > kMaxEntries) return 1;
-  const long long fsize = in->size();
+  corvid_ifd_rules_t rules;
+  rules.min_entries = 1;
+  rules.max_entries = kMaxEntries;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return 1;
   corvid_colordata_t& C = imgdata.color;
   corvid_kodak_makernotes_t& K = imgdata.makernotes.kodak;
   corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
@@ -125,20 +127,9 @@ int Corvid::parse_kodak_ifd(long long base) {
   const bool d2000c = !strcmp(imgdata.identity.model, "EOS D2000C");
   int selected = -1;
 
-  for (unsigned i = 0; i < entries; i++) {
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(base, &tag, &type, &len, &next);
-    const long long pos = in->tell();
-    if (len > 8 && pos + len > 2 * fsize) {
-      in->seek(next, SEEK_SET);
-      continue;
-    }
-    if (callbacks.exif_cb) {
-      callbacks.exif_cb(callbacks.exifparser_data, (int)(tag | 0x20000), (int)type, (int)len,
-                        (unsigned)unpacker_data.byte_order, in, base);
-      in->seek(pos, SEEK_SET);
-    }
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag, type = e.type, len = e.count;
+    ifd_report(false, tag | 0x20000, e, base);
     switch (tag) {
       case 1003: case 64062: crop.left = get2(); break;
       case 1004: case 64063: crop.top = get2(); break;
@@ -227,7 +218,6 @@ int Corvid::parse_kodak_ifd(long long base) {
       case 64042: Kodak_KDC_WBtags(11, selected); break;
       default: break;
     }
-    in->seek(next, SEEK_SET);
   }
   return 0;
 }

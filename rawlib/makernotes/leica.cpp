@@ -8,12 +8,11 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
-constexpr unsigned kMaxValueCount = 104857600;
 // Body code of a note without header that sits in a 0x3400 sub-directory,
 // and of one without header anywhere else.
 constexpr int kSubDirectory = 0x3400;
@@ -189,9 +188,9 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
       }
       break;
     case 768:
-      if (tag == 0x3400) {
+      if (tag == leica_tag::kSubDirectory) {
         makernote_count_call();
-        parseLeicaMakernote(base, 0x3400, makernote_source);
+        parseLeicaMakernote(base, leica_tag::kSubDirectory, makernote_source);
       }
       break;
     case 1536: case 6656:
@@ -210,9 +209,9 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
       if (tag == 1280) parseLeicaInternalBodySerial(len);
       break;
     case kSubDirectory:
-      if (tag == (0x3400u << 16 | 0x3406)) leica_aperture((float)getreal((int)type));
-      if (tag == (0x3400u << 16 | 0x3405)) parseLeicaLensID();
-      if (tag == (0x3400u << 16 | 0x3402))
+      if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kAperture)) leica_aperture((float)getreal((int)type));
+      if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kLensId)) parseLeicaLensID();
+      if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kCameraTemperature))
         imgdata.makernotes.common.camera_temperature = (float)getreal((int)type);
       break;
     default: break;
@@ -222,7 +221,6 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
 void Corvid::parseLeicaMakernote(long long base, int uptag, unsigned makernote_source) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_byte_order_guard keep(unpacker_data.byte_order);
-  const long long fsize = in->size();
   const long long start = in->tell();
   unsigned char h[10] = {};
   in->read(h, 1, sizeof h);
@@ -239,29 +237,15 @@ void Corvid::parseLeicaMakernote(long long base, int uptag, unsigned makernote_s
     if (!keeps_base) base = start;
   } else {
     in->seek(start, SEEK_SET);
-    code = uptag == 0x3400 ? kSubDirectory : kHeaderless;
+    code = uptag == leica_tag::kSubDirectory ? kSubDirectory : kHeaderless;
   }
   setLeicaBodyFeatures(code);
 
-  const unsigned entries = get2();
-  if (entries > kMaxEntries) return;
-  const short order = unpacker_data.byte_order;
-  for (unsigned i = 0; i < entries; i++) {
-    unpacker_data.byte_order = order;
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(base, &tag, &type, &len, &next);
-    tag |= (unsigned)uptag << 16;
-    const long long value_pos = in->tell();
-    const bool skip = len > kMaxValueCount || (len > 8 && value_pos + len > 2 * fsize);
-    if (!skip) {
-      if (callbacks.makernotes_cb) {
-        callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                                (unsigned)order, in, base);
-        in->seek(value_pos, SEEK_SET);
-      }
-      leica_entry(code, tag, type, len, base, makernote_source);
-    }
-    in->seek(next, SEEK_SET);
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, makernote_rules())) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | (unsigned)uptag << 16;
+    ifd_report(true, tag, e, base);
+    leica_entry(code, tag, e.type, e.count, base, makernote_source);
   }
 }

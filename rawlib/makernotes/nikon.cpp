@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/nikon_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 #include "rawlib/makernotes/makernote_text.h"
 
@@ -16,8 +17,6 @@ using corvid_mn::starts_with;
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
-constexpr unsigned kMaxValueCount = 104857600;
 constexpr int kMaxCaptureRecords = 1025;
 
 // Aspect (ratio x 1000) and camera format (0: unchanged) of the high-speed
@@ -48,7 +47,6 @@ static unsigned read_version(Corvid_abstract_datastream* in) {
 void Corvid::parseNikonMakernote(long long base, int uptag, unsigned) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_byte_order_guard keep(unpacker_data.byte_order);
-  const long long fsize = in->size();
   const long long start = in->tell();
   unsigned char h[10] = {};
   in->read(h, 1, 10);
@@ -62,47 +60,21 @@ void Corvid::parseNikonMakernote(long long base, int uptag, unsigned) {
   } else {
     in->seek(start, SEEK_SET);
   }
-  const unsigned entries = get2();
-  if (entries == 0 || entries > kMaxEntries) return;
-  const short order = unpacker_data.byte_order;
-
+  corvid_ifd_rules_t rules = makernote_rules();
+  rules.min_entries = 1;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
   nikon_pending_t p{};
-  try {
-    for (unsigned i = 0; i < entries; i++) {
-      unpacker_data.byte_order = order;
-      unsigned tag, type, len;
-      long long next;
-      tiff_get(base, &tag, &type, &len, &next);
-      tag |= (unsigned)uptag << 16;
-      const long long value_pos = in->tell();
-      const bool skip = len > kMaxValueCount || (len > 8 && value_pos + len > 2 * fsize);
-      if (!skip) {
-        if (callbacks.makernotes_cb) {
-          callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)tag, (int)type, (int)len,
-                                  (unsigned)unpacker_data.byte_order, in, base);
-          in->seek(value_pos, SEEK_SET);
-        }
-        nikon_entry(p, base, tag, type, len, value_pos);
-      }
-      in->seek(next, SEEK_SET);
-    }
-  } catch (...) {
-    nikon_release(p);
-    throw;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag | (unsigned)uptag << 16;
+    ifd_report(true, tag, e, base);
+    nikon_entry(p, base, tag, e.type, e.count, e.value_pos);
   }
-  nikon_release(p);
-}
-
-// Blocks that no shutter-count entry claimed are released with the note.
-void Corvid::nikon_release(nikon_pending_t& p) {
-  free(p.lens);
-  free(p.shot);
-  p.lens = p.shot = nullptr;
 }
 
 void Corvid::nikon_entry(nikon_pending_t& p, long long base, unsigned tag, unsigned type, unsigned len,
                          long long value_pos) {
-  if (tag < 0x0080)
+  if (tag < nikon_tag::kFirstLensTag)
     nikon_camera_entry(p, base, tag, type, len);
   else
     nikon_lens_shot_entry(p, tag, type, len, value_pos);
@@ -118,17 +90,17 @@ void Corvid::nikon_camera_entry(nikon_pending_t& p, long long base, unsigned tag
   corvid_exposure_info_t& ex = imgdata.exposure;
   auto byte = [&] { return (unsigned char)in->get_char(); };
   switch (tag) {
-    case 0x0002:
+    case nikon_tag::kIso:
       if (ex.iso_speed == 0) {
         get2();
         ex.iso_speed = get2();
       }
       break;
-    case 0x000A:
+    case nikon_tag::kLensMountNikon1:
       L.lens_mount = L.camera_mount = 43;
       L.focal_type = 2;
       break;
-    case 0x000C:
+    case nikon_tag::kWbRbLevels:
       if (len == 4 && type == 5) {
         float* m = imgdata.color.camera_multipliers;
         m[0] = (float)getreal(5);
@@ -137,43 +109,43 @@ void Corvid::nikon_camera_entry(nikon_pending_t& p, long long base, unsigned tag
         m[3] = (float)getreal(5);
       }
       break;
-    case 0x0011:
+    case nikon_tag::kPreviewIfd:
       if (imgdata.identity.raw_count) {
         if (tiff_seek_directory(base + get4())) parse_tiff_ifd(base);
       }
       break;
-    case 0x0012: {
+    case nikon_tag::kFlashExposureComp: {
       const unsigned a = byte(), b = byte(), c = byte();
       if (c) common.flash_ec = (float)(a * b) / (float)c;
       break;
     }
-    case 0x0014:
+    case nikon_tag::kColorBalance0014:
       if (type == 7) nikon_color_balance_0014(len);
       break;
-    case 0x001B: nikon_high_speed_crop(); break;
-    case 0x001D:
+    case nikon_tag::kCropHiSpeed: nikon_high_speed_crop(); break;
+    case nikon_tag::kSerialNumber:
       if (len) nikon_serial(p, len);
       break;
-    case 0x001E: {
+    case nikon_tag::kColorSpace: {
       const unsigned short cs = get2();
       common.color_space = cs == 1 ? 1 : cs == 2 ? 2 : cs == 4 ? 13 : 255;
       break;
     }
-    case 0x0022: nikon.active_d_lighting = get2(); break;
-    case 0x0023: nikon_picture_control(); break;
-    case 0x0025: {
+    case nikon_tag::kActiveDLighting: nikon.active_d_lighting = get2(); break;
+    case nikon_tag::kPictureControl: nikon_picture_control(); break;
+    case nikon_tag::kIsoInfo: {
       const unsigned char b = byte();
       common.real_iso = (float)(100 * std::pow(2.0, b / 12.0 - 5));
       if (ex.iso_speed == 0 || ex.iso_speed == 65535) ex.iso_speed = common.real_iso;
       break;
     }
-    case 0x003B: {
+    case nikon_tag::kMultiExposureWb: {
       const int order[4] = {0, 2, 1, 3};
       for (int i : order) nikon.me_wb[i] = getreal((int)type);
       break;
     }
-    case 0x003D: nikon_black_levels(); break;
-    case 0x0045: {
+    case nikon_tag::kBlackLevel: nikon_black_levels(); break;
+    case nikon_tag::kCropArea: {
       corvid_raw_inset_crop_t& crop = imgdata.sizes.raw_inset_crops[0];
       crop.left = get2();
       crop.top = get2();
@@ -181,11 +153,11 @@ void Corvid::nikon_camera_entry(nikon_pending_t& p, long long base, unsigned tag
       crop.height = get2();
       break;
     }
-    case 0x0051:
+    case nikon_tag::kNefCompression51:
       in->seek(10, SEEK_CUR);
       nikon.nef_compression = get2();
       break;
-    case 0x0056:
+    case nikon_tag::kZBlock:
       if (!strncmp(imgdata.identity.model + 6, "Z ", 2)) nikon_z_block(len);
       break;
     default: break;
@@ -201,19 +173,19 @@ void Corvid::nikon_lens_shot_entry(nikon_pending_t& p, unsigned tag, unsigned ty
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   auto byte = [&] { return (unsigned char)in->get_char(); };
   switch (tag) {
-    case 0x0082:
+    case nikon_tag::kLensAdapter:
       stread(L.attachment, len < sizeof L.attachment ? len : sizeof L.attachment, in);
       break;
-    case 0x0083: imgdata.lens.nikon.lens_type = byte(); break;
-    case 0x0084:
+    case nikon_tag::kLensType: imgdata.lens.nikon.lens_type = byte(); break;
+    case nikon_tag::kLens:
       L.min_focal = (float)getreal((int)type);
       L.max_focal = (float)getreal((int)type);
       L.max_ap_min_focal = (float)getreal((int)type);
       L.max_ap_max_focal = (float)getreal((int)type);
       break;
-    case 0x0088:
-    case 0x00B7: nikon_af_info(tag, len); break;
-    case 0x008B: {
+    case nikon_tag::kAfInfo:
+    case nikon_tag::kAfInfo2: nikon_af_info(tag, len); break;
+    case nikon_tag::kLensFStops: {
       const unsigned a = byte(), b = byte(), c = byte();
       if (c) {
         const unsigned char v = (unsigned char)((12 / c) * (unsigned char)(a * b));
@@ -222,43 +194,43 @@ void Corvid::nikon_lens_shot_entry(nikon_pending_t& p, unsigned tag, unsigned ty
       }
       break;
     }
-    case 0x008C:
-    case 0x0096: unpacker_data.meta_offset = value_pos; break;
-    case 0x0091:
+    case nikon_tag::kContrastCurve:
+    case nikon_tag::kLinearizationTable: unpacker_data.meta_offset = value_pos; break;
+    case nikon_tag::kShotInfo:
       if (len >= 5) nikon_shot_block(p, len);
       break;
-    case 0x0093:
+    case nikon_tag::kNefCompression:
       nikon.nef_compression = get2();
       if (nikon.nef_compression == 7 || nikon.nef_compression == 9) L.lens_mount = L.camera_mount = 43;
       break;
-    case 0x0097: nikon_color_balance_0097(p); break;
-    case 0x0098: nikon_lens_data(p, len); break;
-    case 0x00A0: {
+    case nikon_tag::kColorBalance: nikon_color_balance_0097(p); break;
+    case nikon_tag::kLensData: nikon_lens_data(p, len); break;
+    case nikon_tag::kSerialNumber2: {
       char* s = imgdata.shooting.body_serial;
       stread(s, len < sizeof imgdata.shooting.body_serial ? len : sizeof imgdata.shooting.body_serial, in);
       break;
     }
-    case 0x00A7: nikon_shutter_count(p); break;
-    case 0x00A8: nikon.flash_info_version = read_version(in); break;
-    case 0x00B0:
+    case nikon_tag::kShutterCount: nikon_shutter_count(p); break;
+    case nikon_tag::kFlashInfo: nikon.flash_info_version = read_version(in); break;
+    case nikon_tag::kMultiExposure:
       get4();
       nikon.nme = (int)get4();
       nikon.me_shots = (int)get4();
       nikon.me_auto_gain = (int)get4();
       break;
-    case 0x00B9:
+    case nikon_tag::kAfFineTune:
       nikon.afFineTune = byte();
       nikon.afFineTuneIndex = byte();
       nikon.afFineTuneAdj = (signed char)byte();
       break;
-    case 0x0100:
+    case nikon_tag::kPreviewImage:
       if (type == 7) {
         unpacker_data.thumb_offset = value_pos;
         unpacker_data.thumb_length = len;
       }
       break;
-    case 0x0E01: nikon_capture_data(len); break;
-    case 0x0E22:
+    case nikon_tag::kCaptureData: nikon_capture_data(len); break;
+    case nikon_tag::kNefBitDepth:
       for (unsigned short& d : nikon.nef_bit_depth) d = get2();
       break;
     default: break;
@@ -322,8 +294,7 @@ void Corvid::nikon_z_block(unsigned len) {
   corvid_nikon_makernotes_t& nikon = imgdata.makernotes.nikon;
   nikon.z_block_length = len;
   if (len != 16) return;
-  free(nikon.z_block);
-  nikon.z_block = (unsigned char*)calloc(16, 1);
+  corvid_replace(*this, nikon.z_block, corvid_block<unsigned char>(*this, 16));
   internal_data.input->read(nikon.z_block, 1, 16);
   const unsigned char* z = nikon.z_block;
   unsigned v = 0;
@@ -337,8 +308,8 @@ void Corvid::nikon_z_block(unsigned len) {
 // (0x00B7 from five bytes on, its four version digits read first).
 void Corvid::nikon_af_info(unsigned tag, unsigned len) {
   corvid_metadata_common_t& common = imgdata.makernotes.common;
-  if (common.afcount || (tag != 0x88 && len < 5)) return;
-  if (tag != 0xB7) {
+  if (common.afcount || (tag != nikon_tag::kAfInfo && len < 5)) return;
+  if (tag != nikon_tag::kAfInfo2) {
     read_af_block(tag, len);
     return;
   }
@@ -349,10 +320,9 @@ void Corvid::nikon_af_info(unsigned tag, unsigned len) {
 // Tag 0x0091: the shot information waits for the shutter-count entry; a
 // later block replaces the earlier one.
 void Corvid::nikon_shot_block(nikon_pending_t& p, unsigned len) {
-  free(p.shot);
-  p.shot = (unsigned char*)calloc(len, 1);
+  p.shot = corvid_block<unsigned char>(*this, len);
   p.shot_len = len;
-  internal_data.input->read(p.shot, 1, len);
+  internal_data.input->read(p.shot.get(), 1, len);
   unsigned v = 0;
   for (int i = 0; i < 4; i++) v = v * 10 + (unsigned)(p.shot[i] - '0');
   imgdata.makernotes.nikon.shot_info_version = v;
@@ -538,12 +508,11 @@ void Corvid::nikon_lens_data(nikon_pending_t& p, unsigned len) {
       break;
   }
   if (!n) return;
-  free(p.lens);  // a later block replaces the earlier one
-  p.lens = (unsigned char*)calloc(n, 1);
+  p.lens = corvid_block<unsigned char>(*this, n);  // a later block replaces the earlier one
   p.lens_len = p.lens_len_seen = n;
   // Only the bytes the entry holds are read; the rest stays zero.
   const unsigned have = len > 4 ? len - 4 : 0;
-  in->read(p.lens, 1, n < have ? n : have);
+  in->read(p.lens.get(), 1, n < have ? n : have);
 }
 
 // Serial number (tag 0x001D): digits make the serial key; a letter makes

@@ -57,18 +57,16 @@ void Corvid::nikon_shutter_count(nikon_pending_t& p) {
     p.color_balance_read = false;
   }
   if (p.lens) {
-    if (nikon.lens_data_version >= 201) nikon_decipher(p.lens, p.lens_len, serial_key, key);
-    processNikonLensData(p.lens, p.lens_len);
-    free(p.lens);
-    p.lens = nullptr;
+    if (nikon.lens_data_version >= 201) nikon_decipher(p.lens.get(), p.lens_len, serial_key, key);
+    processNikonLensData(p.lens.get(), p.lens_len);
+    p.lens.reset();
   }
   if (p.shot) {
     if (nikon.shot_info_version >= 208) {
-      if (p.shot_len >= 5) nikon_decipher(p.shot + 4, p.shot_len - 4, serial_key, key);
-      nikon_shot_info(p.shot, p.shot_len);
+      if (p.shot_len >= 5) nikon_decipher(p.shot.get() + 4, p.shot_len - 4, serial_key, key);
+      nikon_shot_info(p.shot.get(), p.shot_len);
     }
-    free(p.shot);
-    p.shot = nullptr;
+    p.shot.reset();
   }
 }
 

@@ -8,6 +8,8 @@
 
 #include "rawlib/core/camera_code.h"
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/makernote_tags.h"
+#include "rawlib/makernotes/olympus_tags.h"
 
 namespace {
 
@@ -25,10 +27,10 @@ void Corvid::parseOlympusMakernotes(long long base, unsigned tag, unsigned type,
                                     unsigned makernote_source) {
   const unsigned sub = tag >> 16, t = tag & 0xFFFF;
   switch (sub) {
-    case 0x2010: return parseOlympus_Equipment(t, type, len, makernote_source);
-    case 0x2020: return parseOlympus_CameraSettings(base, t, type, len, makernote_source);
-    case 0x2040: return parseOlympus_ImageProcessing(t, type, len, makernote_source);
-    case 0x3000: return parseOlympus_RawInfo(t, type, len, makernote_source);
+    case olympus_dir_tag::kEquipment: return parseOlympus_Equipment(t, type, len, makernote_source);
+    case olympus_dir_tag::kCameraSettings: return parseOlympus_CameraSettings(base, t, type, len, makernote_source);
+    case olympus_dir_tag::kImageProcessing: return parseOlympus_ImageProcessing(t, type, len, makernote_source);
+    case olympus_dir_tag::kRawInfo: return parseOlympus_RawInfo(t, type, len, makernote_source);
     default: break;
   }
   corvid_olympus_makernotes_t& O = imgdata.makernotes.olympus;
@@ -36,73 +38,73 @@ void Corvid::parseOlympusMakernotes(long long base, unsigned tag, unsigned type,
   corvid_colordata_t& color = imgdata.color;
   const bool camera = makernote_source == 0;
   switch (tag) {
-    case 0x0200:
+    case olympus_tag::kSpecialMode:
       for (int& v : O.special_mode) {
         const unsigned m = get4();
         v = m > 254 ? -1 : (int)m;
       }
       break;
-    case 0x0207: getOlympus_CameraType2(); break;
-    case 0x0404:
-    case 0x101A:
+    case olympus_tag::kCameraType: getOlympus_CameraType2(); break;
+    case olympus_tag::kSerialNumber:
+    case olympus_tag::kSerialNumber2:
       if (camera && !imgdata.shooting.body_serial[0])
         stread(imgdata.shooting.body_serial, len < 64 ? len : 64, internal_data.input);
       break;
-    case 0x1002: {
+    case olympus_tag::kApertureValue: {
       const double e = getreal((int)type) * 0.5;
       imgdata.lens.makernotes.cur_ap = e >= -64 && e <= 64 ? (float)std::pow(2.0, e) : 0.f;
       break;
     }
-    case 0x1007: common.sensor_temperature = get2(); break;
-    case 0x1008: common.lens_temperature = get2(); break;
-    case 0x100B:
+    case olympus_tag::kSensorTemperature: common.sensor_temperature = get2(); break;
+    case olympus_tag::kLensTemperature: common.lens_temperature = get2(); break;
+    case olympus_tag::kFocusMode:
       if (O.focus_mode[0] == 0xFFFF) olympus_set_focus_mode(get2());
       break;
-    case 0x100D:
+    case olympus_tag::kZoomStepCount:
       if (O.zoom_step_count == 0xFFFF) O.zoom_step_count = get2();
       break;
-    case 0x100E:
+    case olympus_tag::kFocusStepCount:
       if (O.focus_step_count == 0xFFFF) O.focus_step_count = get2();
       break;
-    case 0x1011:
+    case olympus_tag::kColorMatrix:
       if (camera && strcmp(imgdata.identity.software, "v757-71")) olympus_color_matrix();
       break;
-    case 0x1012:
+    case olympus_tag::kBlackLevel:
       if (camera) olympus_black_levels();
       break;
-    case 0x1017:
+    case olympus_tag::kRedBalance:
       if (camera) color.camera_multipliers[0] = get2() / 256.0f;
       break;
-    case 0x1018:
+    case olympus_tag::kBlueBalance:
       if (camera) color.camera_multipliers[2] = get2() / 256.0f;
       break;
-    case 0x102C:
+    case olympus_tag::kValidBits:
       if (camera) O.valid_bits = get2();
       break;
-    case 0x1038: O.af_result = get2(); break;
-    case 0x103B:
+    case olympus_tag::kAfResult: O.af_result = get2(); break;
+    case olympus_tag::kFocusStepInfinity:
       if (O.focus_step_infinity == 0xFFFF) O.focus_step_infinity = get2();
       break;
-    case 0x103C:
+    case olympus_tag::kFocusStepNear:
       if (O.focus_step_near == 0xFFFF) O.focus_step_near = get2();
       break;
-    case 0x20300108:
-    case 0x20310109:
+    case olympus_tag::kRawDevelopmentColorSpace:
+    case olympus_tag::kRawDevelopment2ColorSpace:
       if (camera) olympus_set_color_space(get2());
       break;
-    case 0x20500209: O.auto_focus = get2(); break;
-    case 0x20500300: O.zoom_step_count = get2(); break;
-    case 0x20500301: O.focus_step_count = get2(); break;
-    case 0x20500303: O.focus_step_infinity = get2(); break;
-    case 0x20500304: O.focus_step_near = get2(); break;
-    case 0x20500305: {
+    case olympus_tag::kFocusInfoAutoFocus: O.auto_focus = get2(); break;
+    case olympus_tag::kFocusInfoZoomStepCount: O.zoom_step_count = get2(); break;
+    case olympus_tag::kFocusInfoFocusStepCount: O.focus_step_count = get2(); break;
+    case olympus_tag::kFocusInfoFocusStepInfinity: O.focus_step_infinity = get2(); break;
+    case olympus_tag::kFocusInfoFocusStepNear: O.focus_step_near = get2(); break;
+    case olympus_tag::kFocusInfoFocusDistance: {
       const unsigned n = get4();
       get4();
       O.focus_distance = n < 0x7F000000u ? n / 1000.0 : -1.0;
       break;
     }
-    case 0x20500308: O.af_point = get2(); break;
-    case 0x20501500: getOlympus_SensorTemperature(len); break;
+    case olympus_tag::kFocusInfoAfPoint: O.af_point = get2(); break;
+    case olympus_tag::kFocusInfoSensorTemperature: getOlympus_SensorTemperature(len); break;
     default: break;
   }
 }

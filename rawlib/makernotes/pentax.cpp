@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/pentax_tags.h"
 #include "rawlib/makernotes/pentax_tables.h"
 
 namespace {
@@ -72,7 +73,7 @@ void Corvid::pentax_keep_block(unsigned tag, unsigned len) {
   corvid_metadata_common_t& C = imgdata.makernotes.common;
   if (C.afcount >= 4) return;
   const unsigned char* block = read_af_block(tag, len).af_info_data;
-  if (tag != 0x0205 || len < 11 || len > 24) return;
+  if (tag != pentax_tag::kCameraSettings || len < 11 || len > 24) return;
   corvid_pentax_makernotes_t& P = imgdata.makernotes.pentax;
   P.af_point_mode = block[3] >> 4;
   P.focus_mode[1] = block[3] & 0x0F;
@@ -112,18 +113,18 @@ void Corvid::parsePentaxMakernotes(long long, unsigned tag, unsigned type, unsig
   const bool camera = makernote_source == 0;
 
   switch (tag) {
-    case 0x0005:
+    case pentax_tag::kModelId:
       unpacker_data.camera_model_id = get4();
       imgdata.makernotes.unique_camera_id = unpacker_data.camera_model_id;
       setPentaxBodyFeatures(unpacker_data.camera_model_id);
       break;
-    case 0x0008: P.quality = get2(); break;
-    case 0x000D: S.focus_mode = (short)(P.focus_mode[0] = get2()); break;
-    case 0x000E:
+    case pentax_tag::kQuality: P.quality = get2(); break;
+    case pentax_tag::kFocusMode: S.focus_mode = (short)(P.focus_mode[0] = get2()); break;
+    case pentax_tag::kAfPointSelected:
       S.af_point = (short)(P.af_point_selected[0] = get2());
       if (len == 2) P.af_point_selected[1] = get2();
       break;
-    case 0x000F:
+    case pentax_tag::kAfPointsInFocus:
       if (type == 3) {
         const unsigned short v = get2();
         if (v == 0xFFFF)
@@ -138,31 +139,31 @@ void Corvid::parsePentaxMakernotes(long long, unsigned tag, unsigned type, unsig
           pentax_af_points((int)v, 3);
       }
       break;
-    case 0x0010: P.focus_position = get2(); break;
-    case 0x0013: L.cur_ap = get2() / 10.0f; break;
-    case 0x0014: PentaxISO(get2()); break;
-    case 0x0017: S.metering_mode = (short)get2(); break;
-    case 0x001B: C.camera_multipliers[2] = get2() / 256.0f; break;
-    case 0x001C: C.camera_multipliers[0] = get2() / 256.0f; break;
-    case 0x001D: L.cur_focal = get4() / 100.0f; break;
-    case 0x0034:
+    case pentax_tag::kFocusPosition: P.focus_position = get2(); break;
+    case pentax_tag::kFNumber: L.cur_ap = get2() / 10.0f; break;
+    case pentax_tag::kIso: PentaxISO(get2()); break;
+    case pentax_tag::kMeteringMode: S.metering_mode = (short)get2(); break;
+    case pentax_tag::kBlueBalance: C.camera_multipliers[2] = get2() / 256.0f; break;
+    case pentax_tag::kRedBalance: C.camera_multipliers[0] = get2() / 256.0f; break;
+    case pentax_tag::kFocalLength: L.cur_focal = get4() / 100.0f; break;
+    case pentax_tag::kDriveMode:
       for (unsigned char& b : P.drive_mode) b = (unsigned char)next_byte(*this);
       S.drive_mode = P.drive_mode[0];
       break;
-    case 0x0037: {
+    case pentax_tag::kColorSpace: {
       const unsigned short v = get2();
       imgdata.makernotes.common.color_space = v == 0 ? 1 : v == 1 ? 2 : 255;
       break;
     }
-    case 0x0038:
+    case pentax_tag::kImageAreaOffset:
       imgdata.sizes.raw_inset_crops[0].left = get2();
       imgdata.sizes.raw_inset_crops[0].top = get2();
       break;
-    case 0x0039:
+    case pentax_tag::kRawImageSize:
       imgdata.sizes.raw_inset_crops[0].width = get2();
       imgdata.sizes.raw_inset_crops[0].height = get2();
       break;
-    case 0x003C:
+    case pentax_tag::kAfPointsInFocus2:
       if (type == 7 && len == 4) {
         const unsigned v = get4() & 0x7FF;
         if (!v)
@@ -171,67 +172,67 @@ void Corvid::parsePentaxMakernotes(long long, unsigned tag, unsigned type, unsig
           pentax_af_points((int)v, 1);
       }
       break;
-    case 0x003F: {
+    case pentax_tag::kLensRecord: {
       const int hi = next_byte(*this);
       L.lens_id = (unsigned long long)(hi * 256 + next_byte(*this));
       break;
     }
-    case 0x0047: imgdata.makernotes.common.camera_temperature = (float)next_byte(*this); break;
-    case 0x004D:
+    case pentax_tag::kCameraTemperature: imgdata.makernotes.common.camera_temperature = (float)next_byte(*this); break;
+    case pentax_tag::kFlashExposureComp:
       // Flash compensation is signed: a byte of 0xFA is -1 EV.
       imgdata.makernotes.common.flash_ec =
           type == 9 ? (float)(getreal(9) / 256.0) : (float)(signed char)next_byte(*this) / 6.0f;
       break;
-    case 0x005C:
+    case pentax_tag::kShakeReduction:
       skip(*this, 1);
       S.image_stabilization = (short)next_byte(*this);
       break;
-    case 0x0069:
+    case pentax_tag::kDynamicRangeExpansion:
       for (unsigned char& b : P.dynamic_range_expansion) b = (unsigned char)next_byte(*this);
       break;
-    case 0x0072: P.af_adjustment = (short)get2(); break;
-    case 0x007E:
+    case pentax_tag::kAfAdjustment: P.af_adjustment = (short)get2(); break;
+    case pentax_tag::kLinearityLimit:
       if (camera) {
         const unsigned v = get4();
         for (unsigned& w : C.linear_maximum) w = v;
       }
       break;
-    case 0x0080: {
+    case pentax_tag::kAspectRatio: {
       static const unsigned short kAspect[4] = {1333, 1500, 1777, 1000};
       const int v = next_byte(*this);
       if (v < 4) imgdata.sizes.raw_aspect = kAspect[v];
       break;
     }
-    case 0x0200:
+    case pentax_tag::kBlackPoint:
       if (camera) {
         int black[4];
         read_quad_0132(*this, black);
         for (int c = 0; c < 4; c++) C.black_table[c] = (unsigned)black[c];
       }
       break;
-    case 0x0201:
+    case pentax_tag::kWhitePoint:
       if (camera) {
         int mul[4];
         read_quad_0132(*this, mul);
         for (int c = 0; c < 4; c++) C.camera_multipliers[c] = (float)mul[c];
       }
       break;
-    case 0x0203:
-    case 0x021D:
-      if (camera && (tag == 0x0203 || (type == 7 && len == 18)))
+    case pentax_tag::kColorMatrixA:
+    case pentax_tag::kColorMatrixB:
+      if (camera && (tag == pentax_tag::kColorMatrixA || (type == 7 && len == 18)))
         for (int i = 0; i < 3; i++)
           for (int j = 0; j < 3; j++) C.camera_matrix[i][j] = (short)get2() / 8192.0f;
       break;
-    case 0x0205:
-    case 0x0245: pentax_keep_block(tag, len); break;
-    case 0x0207:
+    case pentax_tag::kCameraSettings:
+    case pentax_tag::kAfPointInfo: pentax_keep_block(tag, len); break;
+    case pentax_tag::kLensInfo:
       if (len <= 65534) PentaxLensInfo(L.cam_id, len);
       break;
-    case 0x020D: case 0x020E: case 0x020F: case 0x0210:
-    case 0x0211: case 0x0212: case 0x0213: case 0x0214:
-      read_quad_0132(*this, C.wb_presets[Pentax_wb_list1[tag - 0x020D]]);
+    case pentax_tag::kWbLevelsDaylight: case pentax_tag::kWbLevelsShade: case pentax_tag::kWbLevelsCloudy: case pentax_tag::kWbLevelsTungsten:
+    case pentax_tag::kWbLevelsFluorescentD: case pentax_tag::kWbLevelsFluorescentN: case pentax_tag::kWbLevelsFluorescentW: case pentax_tag::kWbLevelsFlash:
+      read_quad_0132(*this, C.wb_presets[Pentax_wb_list1[tag - pentax_tag::kWbLevelsDaylight]]);
       break;
-    case 0x021F:
+    case pentax_tag::kAfInfo:
       if (!is_af_exempt_model(unpacker_data.camera_model_id)) {
         skip(*this, 11);
         const int v = next_byte(*this);
@@ -241,23 +242,23 @@ void Corvid::parsePentaxMakernotes(long long, unsigned tag, unsigned type, unsig
           pentax_af_points(v, 4);
       }
       break;
-    case 0x0220:
+    case pentax_tag::kHuffmanTable:
       if (camera) unpacker_data.meta_offset = in->tell();
       break;
-    case 0x0215:
+    case pentax_tag::kCameraInfo:
       skip(*this, 16);
       snprintf(S.internal_body_serial, sizeof S.internal_body_serial, "%d", (int)get4());
       break;
-    case 0x0221: pentax_temperature_table(); break;
-    case 0x0229: stread(S.body_serial, len < 64 ? len : 64, in); break;
-    case 0x022D:
+    case pentax_tag::kKelvinWb: pentax_temperature_table(); break;
+    case pentax_tag::kSerialNumber: stread(S.body_serial, len < 64 ? len : 64, in); break;
+    case pentax_tag::kWbLevels:
       skip(*this, 1);
       for (size_t i = 0; i < sizeof Pentax_wb_list2 / sizeof Pentax_wb_list2[0]; i++) {
         const int k = next_byte(*this);
         if (k <= 8) read_quad_0132(*this, C.wb_presets[Pentax_wb_list2[k]]);
       }
       break;
-    case 0x0239: {
+    case pentax_tag::kLensInfoQ: {
       char second[20];
       skip(*this, 12);
       stread(L.lens, 30, in);

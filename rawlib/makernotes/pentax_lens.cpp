@@ -19,8 +19,8 @@ float pow2_bounded(double x) { return (x < -64 || x > 64) ? 0.0f : (float)std::p
 void Corvid::PentaxLensInfo(unsigned long long id, unsigned len) {
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   // Cleared, so that a short block reads as zeros past its end.
-  unsigned char* table = static_cast<unsigned char*>(calloc(len > 128 ? len : 128, 1));
-  corvid_tracked_guard_t release{this, table};
+  corvid_block<unsigned char> block(*this, len > 128 ? len : 128);
+  unsigned char* table = block.get();
   internal_data.input->read(table, 1, len);
 
   int s;

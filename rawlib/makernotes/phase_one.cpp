@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/phase_one_tags.h"
 #include "rawlib/makernotes/phase_one_tables.h"
 
 namespace {
@@ -102,82 +103,82 @@ void Corvid::phase_one_tag(long long base, unsigned tag, unsigned type, unsigned
     return type == 4 ? (double)int_to_float((int)data) : getreal((int)type);
   };
   switch (tag) {
-    case 0x100: {
+    case phase_one_tag::kOrientation: {
       static const int flips[4] = {0, 6, 5, 3};
       S.flip = flips[data & 3];
       break;
     }
-    case 0x102:
+    case phase_one_tag::kSerialNumber:
       memset(imgdata.shooting.body_serial, 0, sizeof imgdata.shooting.body_serial);
       stread(imgdata.shooting.body_serial, text_count, in);
       phase_one_serial_id();
       break;
-    case 0x106:
-    case 0x226: {
+    case phase_one_tag::kRommMatrix:
+    case phase_one_tag::kRommMatrix2: {
       float romm[3][3];
-      float* dst = C.phase_one_colors[tag == 0x106 ? 0 : 1].romm_cam;
+      float* dst = C.phase_one_colors[tag == phase_one_tag::kRommMatrix ? 0 : 1].romm_cam;
       for (int i = 0; i < 9; i++) dst[i] = romm[i / 3][i % 3] = (float)getreal(11);
-      if (tag == 0x106) romm_coeff(romm);
+      if (tag == phase_one_tag::kRommMatrix) romm_coeff(romm);
       break;
     }
-    case 0x107:
+    case phase_one_tag::kMultipliers:
       for (int c = 0; c < 3; c++) C.camera_multipliers[c] = (float)getreal(11);
       break;
-    case 0x108: S.raw_width = (unsigned short)data; break;
-    case 0x109: S.raw_height = (unsigned short)data; break;
-    case 0x10A: S.left_margin = (unsigned short)data; break;
-    case 0x10B: S.top_margin = (unsigned short)data; break;
-    case 0x10C: S.width = (unsigned short)data; break;
-    case 0x10D: S.height = (unsigned short)data; break;
-    case 0x10E: ph1.format = (int)data; break;
-    case 0x10F:
+    case phase_one_tag::kRawWidth: S.raw_width = (unsigned short)data; break;
+    case phase_one_tag::kRawHeight: S.raw_height = (unsigned short)data; break;
+    case phase_one_tag::kLeftMargin: S.left_margin = (unsigned short)data; break;
+    case phase_one_tag::kTopMargin: S.top_margin = (unsigned short)data; break;
+    case phase_one_tag::kWidth: S.width = (unsigned short)data; break;
+    case phase_one_tag::kHeight: S.height = (unsigned short)data; break;
+    case phase_one_tag::kFormat: ph1.format = (int)data; break;
+    case phase_one_tag::kDataOffset:
       unpacker_data.data_offset = base + data;
       unpacker_data.data_size = count;
       break;
-    case 0x110:
+    case phase_one_tag::kCalibrationOffset:
       unpacker_data.meta_offset = base + data;
       unpacker_data.meta_length = count;
       break;
-    case 0x112: ph1.key_off = (int)(entry_end - 4); break;
-    case 0x203:
-    case 0x204: {
-      char* dst = tag == 0x203 ? imgdata.makernotes.phaseone.text_203 : imgdata.makernotes.phaseone.text_204;
+    case phase_one_tag::kKeyOffset: ph1.key_off = (int)(entry_end - 4); break;
+    case phase_one_tag::kText203:
+    case phase_one_tag::kText204: {
+      char* dst = tag == phase_one_tag::kText203 ? imgdata.makernotes.phaseone.text_203 : imgdata.makernotes.phaseone.text_204;
       memset(dst, 0, 64);
       stread(dst, text_count, in);
       break;
     }
-    case 0x210:
+    case phase_one_tag::kSensorTemperature:
       ph1.tag_210 = int_to_float((int)data);
       imgdata.makernotes.common.sensor_temperature = ph1.tag_210;
       break;
-    case 0x211: imgdata.makernotes.common.sensor_temperature2 = int_to_float((int)data); break;
-    case 0x21A: ph1.tag_21a = (int)data; break;
-    case 0x21C: unpacker_data.strip_table_offset = base + data; break;
-    case 0x21D: ph1.t_black = (int)data; break;
-    case 0x222: ph1.split_col = (int)data; break;
-    case 0x223: ph1.black_col = (int)((unsigned)base + data); break;
-    case 0x224: ph1.split_row = (int)data; break;
-    case 0x225: ph1.black_row = (int)((unsigned)base + data); break;
-    case 0x301: phase_one_system_text(); break;
-    case 0x401: L.cur_ap = apex_aperture(value()); break;
-    case 0x403: L.cur_focal = (float)value(); break;
-    case 0x410:
-    case 0x412: {
-      char* dst = tag == 0x410 ? L.body : L.lens;
-      const size_t size = tag == 0x410 ? sizeof L.body : sizeof L.lens;
+    case phase_one_tag::kSensorTemperature2: imgdata.makernotes.common.sensor_temperature2 = int_to_float((int)data); break;
+    case phase_one_tag::kTag21A: ph1.tag_21a = (int)data; break;
+    case phase_one_tag::kStripTableOffset: unpacker_data.strip_table_offset = base + data; break;
+    case phase_one_tag::kBlack: ph1.t_black = (int)data; break;
+    case phase_one_tag::kSplitColumn: ph1.split_col = (int)data; break;
+    case phase_one_tag::kBlackColumns: ph1.black_col = (int)((unsigned)base + data); break;
+    case phase_one_tag::kSplitRow: ph1.split_row = (int)data; break;
+    case phase_one_tag::kBlackRows: ph1.black_row = (int)((unsigned)base + data); break;
+    case phase_one_tag::kSystemText: phase_one_system_text(); break;
+    case phase_one_tag::kAperture: L.cur_ap = apex_aperture(value()); break;
+    case phase_one_tag::kFocalLength: L.cur_focal = (float)value(); break;
+    case phase_one_tag::kBody:
+    case phase_one_tag::kLens: {
+      char* dst = tag == phase_one_tag::kBody ? L.body : L.lens;
+      const size_t size = tag == phase_one_tag::kBody ? sizeof L.body : sizeof L.lens;
       memset(dst, 0, size);
       stread(dst, count > size ? size : count, in);
       if ((unsigned char)dst[0] == 0xFF) dst[0] = 0;
       break;
     }
-    case 0x414: L.max_ap_cur_focal = apex_aperture(value()); break;
-    case 0x415: L.min_ap_cur_focal = apex_aperture(value()); break;
-    case 0x416: {
+    case phase_one_tag::kMaxAperture: L.max_ap_cur_focal = apex_aperture(value()); break;
+    case phase_one_tag::kMinAperture: L.min_ap_cur_focal = apex_aperture(value()); break;
+    case phase_one_tag::kMinFocalLength: {
       const float f = (float)value();
       L.min_focal = f > 1000 ? 0.f : f;
       break;
     }
-    case 0x417: L.max_focal = (float)value(); break;
+    case phase_one_tag::kMaxFocalLength: L.max_focal = (float)value(); break;
     default: break;
   }
 }
@@ -200,7 +201,7 @@ bool Corvid::phase_one_calibration_serial() {
     get4();
     const unsigned data = get4();
     if (in->eof()) break;
-    if (tag != 0x407) continue;
+    if (tag != phase_one_tag::kCalibrationSerial) continue;
     const long long save = in->tell();
     in->seek(meta + data, SEEK_SET);
     memset(imgdata.shooting.body_serial, 0, sizeof imgdata.shooting.body_serial);
@@ -233,7 +234,7 @@ void Corvid::parse_phase_one(long long base) {
     if (in->eof()) break;
     const unsigned data = get4();
     const long long save = in->tell();
-    if (tag < 0x108 || tag > 0x110) in->seek(base + data, SEEK_SET);
+    if (tag < phase_one_tag::kFirstInlineTag || tag > phase_one_tag::kLastInlineTag) in->seek(base + data, SEEK_SET);
     phase_one_tag(base, tag, type, count, data, save);
     in->seek(save, SEEK_SET);
   }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/ricoh_tags.h"
 #include "rawlib/makernotes/makernote_text.h"
 
 using corvid_mn::starts_with;
@@ -55,18 +56,22 @@ void Corvid::ricoh_serials() {
 void Corvid::ricoh_gxr_lens_unit() {
   Corvid_abstract_datastream* in = internal_data.input;
   in->seek(20, SEEK_CUR);
-  const unsigned entries = get2();
-  const unsigned limit = entries < kMaxLensUnitEntries ? entries : kMaxLensUnitEntries;
-  bool found = false;
-  for (unsigned i = 0; i < limit && in->size() - in->tell() >= 12; i++) {
-    if (get2() == 44) {
-      found = true;
+  corvid_ifd_rules_t rules;
+  rules.max_entries = kMaxLensUnitEntries;
+  rules.clamp_entries = true;
+  rules.skip_far_values = false;
+  rules.quiet_end = true;
+  corvid_ifd_walk_t dir;
+  ifd_begin(dir, 0, rules);
+  long long records = -1;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    if (e.tag == ricoh_tag::kLensUnitRecords) {
+      records = e.field_pos;
       break;
     }
-    in->seek(10, SEEK_CUR);
   }
-  if (!found) return;
-  in->seek(6, SEEK_CUR);
+  if (records < 0) return;
+  in->seek(records, SEEK_SET);
   in->seek(get4(), SEEK_SET);
   for (int r = 0; r < 4; r++) {
     unsigned char rec[16] = {};
@@ -88,8 +93,8 @@ void Corvid::parseRicohMakernotes(long long, unsigned tag, unsigned type, unsign
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   corvid_shooting_info_t& S = imgdata.shooting;
   switch (tag) {
-    case 0x0005: ricoh_serials(); break;
-    case 0x1001:
+    case ricoh_tag::kSerials: ricoh_serials(); break;
+    case ricoh_tag::kLensMount:
       if (type == 3) {
         L.lens_mount = 43;
         L.camera_format = 1;
@@ -99,34 +104,34 @@ void Corvid::parseRicohMakernotes(long long, unsigned tag, unsigned type, unsign
         S.exposure_program = (short)get2();
       }
       break;
-    case 0x1002:
+    case ricoh_tag::kDriveMode:
       if (type == 3) S.drive_mode = (short)get2();
       break;
-    case 0x1006: S.focus_mode = (short)get2(); break;
-    case 0x1007: R.auto_bracketing = get2(); break;
-    case 0x1009: R.macro_mode = get2(); break;
-    case 0x100A: R.flash_mode = get2(); break;
-    case 0x100B: R.flash_exposure_comp = getreal((int)type); break;
-    case 0x100C: R.manual_flash_output = getreal((int)type); break;
-    case 0x1017:
+    case ricoh_tag::kFocusMode: S.focus_mode = (short)get2(); break;
+    case ricoh_tag::kAutoBracketing: R.auto_bracketing = get2(); break;
+    case ricoh_tag::kMacroMode: R.macro_mode = get2(); break;
+    case ricoh_tag::kFlashMode: R.flash_mode = get2(); break;
+    case ricoh_tag::kFlashExposureComp: R.flash_exposure_comp = getreal((int)type); break;
+    case ricoh_tag::kManualFlashOutput: R.manual_flash_output = getreal((int)type); break;
+    case ricoh_tag::kWideAdapter:
       R.wide_adapter = get2();
       if (R.wide_adapter == 2)
         snprintf(L.attachment, sizeof L.attachment, "%s", "Wide-Angle Adapter");
       break;
-    case 0x1018: R.crop_mode = get2(); break;
-    case 0x1019: R.nd_filter = get2(); break;
-    case 0x1200: R.af_status = get2(); break;
-    case 0x1201: R.af_area_x_position[1] = get4(); break;
-    case 0x1202: R.af_area_y_position[1] = get4(); break;
-    case 0x1203: R.af_area_x_position[0] = get4(); break;
-    case 0x1204: R.af_area_y_position[0] = get4(); break;
-    case 0x1205: R.af_area_mode = get2(); break;
-    case 0x1500: L.cur_focal = (float)getreal((int)type); break;
-    case 0x1601: R.sensor_width = get4(); break;
-    case 0x1602: R.sensor_height = get4(); break;
-    case 0x1603: R.cropped_image_width = get4(); break;
-    case 0x1604: R.cropped_image_height = get4(); break;
-    case 0x2001:
+    case ricoh_tag::kCropMode: R.crop_mode = get2(); break;
+    case ricoh_tag::kNdFilter: R.nd_filter = get2(); break;
+    case ricoh_tag::kAfStatus: R.af_status = get2(); break;
+    case ricoh_tag::kAfAreaXPosition1: R.af_area_x_position[1] = get4(); break;
+    case ricoh_tag::kAfAreaYPosition1: R.af_area_y_position[1] = get4(); break;
+    case ricoh_tag::kAfAreaXPosition: R.af_area_x_position[0] = get4(); break;
+    case ricoh_tag::kAfAreaYPosition: R.af_area_y_position[0] = get4(); break;
+    case ricoh_tag::kAfAreaMode: R.af_area_mode = get2(); break;
+    case ricoh_tag::kFocalLength: L.cur_focal = (float)getreal((int)type); break;
+    case ricoh_tag::kSensorWidth: R.sensor_width = get4(); break;
+    case ricoh_tag::kSensorHeight: R.sensor_height = get4(); break;
+    case ricoh_tag::kCroppedImageWidth: R.cropped_image_width = get4(); break;
+    case ricoh_tag::kCroppedImageHeight: R.cropped_image_height = get4(); break;
+    case ricoh_tag::kGxrLensUnit:
       if (starts_with(imgdata.identity.model, "GXR")) ricoh_gxr_lens_unit();
       break;
     default: break;

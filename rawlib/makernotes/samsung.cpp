@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/samsung_tags.h"
 #include "rawlib/makernotes/makernote_text.h"
 
 using corvid_mn::starts_with;
@@ -41,7 +42,7 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
   const unsigned* o = M.key;
 
   switch (tag) {
-    case 0x0002:
+    case samsung_tag::kDeviceType:
       M.device_type = (int)get4();
       if (M.device_type == 0x2000) {
         L.camera_format = 1;
@@ -54,11 +55,11 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
         L.lens_mount = 43;
       }
       break;
-    case 0x0003:
+    case samsung_tag::kModelId:
       unpacker_data.camera_model_id = get4();
       L.cam_id = unpacker_data.camera_model_id;
       break;
-    case 0x0043: {
+    case samsung_tag::kCameraTemperature: {
       const int t = (int)get4();
       if (t) {
         imgdata.makernotes.common.camera_temperature = (float)t;
@@ -66,20 +67,20 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
       }
       break;
     }
-    case 0xA002:
+    case samsung_tag::kSerialNumber:
       if (makernote_source != 2)
         stread(imgdata.shooting.body_serial, len < 64 ? len : 64, in);
       break;
-    case 0xA003:
+    case samsung_tag::kLensType:
       L.lens_id = get2();
       if (L.lens_id) L.lens_mount = 38;
       break;
-    case 0xA004: stread(M.lens_firmware, len < 32 ? len : 32, in); break;
-    case 0xA005: stread(imgdata.lens.internal_lens_serial, len < 128 ? len : 128, in); break;
-    case 0xA010:
+    case samsung_tag::kLensFirmware: stread(M.lens_firmware, len < 32 ? len : 32, in); break;
+    case samsung_tag::kInternalLensSerialNumber: stread(imgdata.lens.internal_lens_serial, len < 128 ? len : 128, in); break;
+    case samsung_tag::kSensorAreas:
       for (int& a : M.sensor_areas) a = (int)get4();
       break;
-    case 0xA011:
+    case samsung_tag::kColorSpace:
       if (type == 3 && (len == 1 || len == 2)) {
         const unsigned short v = get2();
         M.color_space[0] = v;
@@ -87,8 +88,8 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
         if (len == 2) M.color_space[1] = get2();
       }
       break;
-    case 0xA019: L.cur_ap = (float)getreal((int)type); break;
-    case 0xA01A:
+    case samsung_tag::kFNumber: L.cur_ap = (float)getreal((int)type); break;
+    case samsung_tag::kFocalLengthIn35mm:
       if (unpacker_data.camera_model_id != 0x5000000 && !imgdata.lens.focal_length_35mm) {
         const unsigned v = get4();
         float f = (float)v;
@@ -97,10 +98,10 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
         L.focal_length_in_35mm_format = f;
       }
       break;
-    case 0xA020:
+    case samsung_tag::kEncryptionKey:
       for (unsigned& k : M.key) k = get4();
       break;
-    case 0xA021:
+    case samsung_tag::kWbRggbLevelsUncorrected:
       if (camera) {
         static const int kAt[4] = {0, 1, 2, 3};
         int mul[4];
@@ -108,30 +109,30 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
         for (int c = 0; c < 4; c++) C.camera_multipliers[c] = (float)(unsigned)mul[c];
       }
       break;
-    case 0xA022: {
+    case samsung_tag::kWbRggbLevelsAuto: {
       static const int kAt[4] = {4, 5, 6, 7};
       samsung_offset_quad(C.wb_presets[82], kAt);
       halve_preset(C.wb_presets[82]);
       break;
     }
-    case 0xA023: {
+    case samsung_tag::kWbRggbLevelsIlluminator1: {
       static const int kAt[4] = {8, 9, 10, 0};
       samsung_offset_quad(C.wb_presets[17], kAt);
       halve_preset(C.wb_presets[17]);
       break;
     }
-    case 0xA024: {
+    case samsung_tag::kWbRggbLevelsIlluminator2: {
       static const int kAt[4] = {1, 2, 3, 4};
       samsung_offset_quad(C.wb_presets[21], kAt);
       halve_preset(C.wb_presets[21]);
       break;
     }
-    case 0xA025: {
+    case samsung_tag::kDigitalGain: {
       const unsigned g = get4() + o[0];
       M.digital_gain = g == 4096 ? 1.0 : g / 4096.0;
       break;
     }
-    case 0xA028:
+    case samsung_tag::kWbRggbLevelsBlack:
       if (camera) {
         static const int kAt[4] = {0, 1, 2, 3};
         int black[4];
@@ -139,12 +140,12 @@ void Corvid::parseSamsungMakernotes(long long, unsigned tag, unsigned type, unsi
         for (int c = 0; c < 4; c++) C.black_table[c] = (unsigned)black[c];
       }
       break;
-    case 0xA030:
-    case 0xA032: {
-      if (len != 9 || (tag == 0xA032 && !camera)) break;
+    case samsung_tag::kColorMatrix:
+    case samsung_tag::kColorMatrixSrgb: {
+      if (len != 9 || (tag == samsung_tag::kColorMatrixSrgb && !camera)) break;
       double m[3][3];
       for (int i = 0; i < 9; i++) m[i / 3][i % 3] = (short)(unsigned short)(get4() + o[i]) / 256.0;
-      if (tag == 0xA032) {
+      if (tag == samsung_tag::kColorMatrixSrgb) {
         aRGB_coeff(m);
       } else {
         for (int i = 0; i < 3; i++)

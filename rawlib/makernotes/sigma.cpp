@@ -1,11 +1,11 @@
 // The Sigma maker note: lens ID, focal and aperture ranges and up to ten
 // white-balance presets.
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/sigma_tags.h"
 #include "rawlib/makernotes/real_to_int.h"
 
 namespace {
 
-constexpr unsigned kMaxEntries = 1000;
 // Rows of the standard white-balance index that the triples of tag 0x0120
 // fill, in order: camera auto, daylight, shade, cloudy, tungsten,
 // fluorescent, flash, camera custom, custom 1 and custom 2.
@@ -14,33 +14,29 @@ constexpr int kPresetRows[] = {82, 1, 11, 10, 3, 2, 4, 83, 90, 91};
 }  // namespace
 
 void Corvid::parseSigmaMakernote(long long base, int uptag, unsigned) {
-  Corvid_abstract_datastream* in = internal_data.input;
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
-  const unsigned entries = get2();
-  if (entries == 0 || entries > kMaxEntries) return;
-  for (unsigned i = 0; i < entries; i++) {
-    unsigned tag, type, len;
-    long long next;
-    tiff_get(base, &tag, &type, &len, &next);
-    if (callbacks.makernotes_cb) {
-      const long long value_pos = in->tell();
-      callbacks.makernotes_cb(callbacks.makernotesparser_data, (int)(tag | (unsigned)uptag << 16), (int)type,
-                              (int)len, (unsigned)unpacker_data.byte_order, in, base);
-      in->seek(value_pos, SEEK_SET);
-    }
+  // The maker-note guards apply: entries whose value count is too large, or
+  // whose value cannot lie in the file, are neither reported nor read.
+  corvid_ifd_rules_t rules = makernote_rules();
+  rules.min_entries = 1;
+  corvid_ifd_walk_t dir;
+  if (!ifd_begin(dir, base, rules)) return;
+  for (corvid_ifd_entry_t e; ifd_next(dir, e);) {
+    const unsigned tag = e.tag, type = e.type, len = e.count;
+    ifd_report(true, tag | (unsigned)uptag << 16, e, base);
     switch (tag) {
-      case 0x0027:
+      case sigma_tag::kLensType:
         L.lens_id = get2();
         break;
-      case 0x002A:
+      case sigma_tag::kLensFocalRange:
         L.min_focal = (float)getreal((int)type);
         L.max_focal = (float)getreal((int)type);
         break;
-      case 0x002B:
+      case sigma_tag::kLensMaxApertureRange:
         L.max_ap_min_focal = (float)getreal((int)type);
         L.max_ap_max_focal = (float)getreal((int)type);
         break;
-      case 0x0120:
+      case sigma_tag::kWbPresets:
         if (len >= 10 && len <= 32 && len % 3 == 0) {
           for (unsigned k = 0; k < len / 3; k++) {
             int* p = imgdata.color.wb_presets[kPresetRows[k]];
@@ -52,6 +48,5 @@ void Corvid::parseSigmaMakernote(long long base, int uptag, unsigned) {
       default:
         break;
     }
-    in->seek(next, SEEK_SET);
   }
 }

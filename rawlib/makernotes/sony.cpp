@@ -3,9 +3,11 @@
 // layout depends on the body wait for the model ID (tag 0xB001).
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/sony_tags.h"
 #include "rawlib/makernotes/makernote_text.h"
 #include "rawlib/makernotes/sony_tables.h"
 
@@ -38,7 +40,7 @@ bool model_is(const char* model, std::initializer_list<const char*> prefixes) {
 bool Corvid::sony_keep_block(unsigned tag, const unsigned char* data, unsigned len) {
   corvid_metadata_common_t& c = imgdata.makernotes.common;
   if (c.afcount >= 4) return false;
-  unsigned char* copy = static_cast<unsigned char*>(malloc(len ? len : 1));
+  unsigned char* copy = corvid_block<unsigned char>(*this, len ? len : 1).release();
   if (len) std::memcpy(copy, data, len);
   corvid_afinfo_item_t& af = c.afdata[c.afcount++];
   af.af_info_data_tag = tag;
@@ -266,7 +268,7 @@ void Corvid::sony_settings_0020(unsigned len) {
 // Minolta camera settings (0x0001, 0x0003) and their second layout (0x0004).
 void Corvid::sony_minolta_settings(unsigned tag, unsigned len) {
   corvid_shooting_info_t& sh = imgdata.shooting;
-  if (tag == 0x0004) {
+  if (tag == sony_tag::kMinoltaCameraSettings7D) {
     // The stabilisation value takes bytes 226 and 227.
     unsigned char b[228] = {};
     internal_data.input->read(b, 1, sizeof b);
@@ -333,15 +335,15 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
     return b;
   };
   switch (tag) {
-    case 0x0102: S.minolta_quality = (int)get4(); return true;
-    case 0x0104: common.flash_ec = (float)getreal((int)type); return true;
-    case 0x0105: L.teleconverter_id = get4(); return true;
-    case 0x0107: {
+    case sony_tag::kMinoltaQuality: S.minolta_quality = (int)get4(); return true;
+    case sony_tag::kFlashExposureComp: common.flash_ec = (float)getreal((int)type); return true;
+    case sony_tag::kTeleconverter: L.teleconverter_id = get4(); return true;
+    case sony_tag::kImageStabilization: {
       const unsigned v = get4();
       sh.image_stabilization = (short)(v == 5 ? 1 : v == 1 ? 0 : v);
       return true;
     }
-    case 0x3000:
+    case sony_tag::kShotInfo:
       if (limited) {
         const std::vector<unsigned char> b = block(len);
         if (len > 24) std::memcpy(S.sony_date_time, &b[6], 20);
@@ -351,29 +353,29 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
         }
       }
       return true;
-    case 0x2008: S.longExposureNoiseReduction = get4(); return true;
-    case 0x2009: S.highISONoiseReduction = get2(); return true;
-    case 0x200A:
+    case sony_tag::kLongExposureNoiseReduction: S.longExposureNoiseReduction = get4(); return true;
+    case sony_tag::kHighIsoNoiseReduction: S.highISONoiseReduction = get2(); return true;
+    case sony_tag::kHdr:
       S.hdr[0] = get2();
       S.hdr[1] = get2();
       return true;
-    case 0x201A: S.electronic_front_curtain_shutter = get4(); return true;
-    case 0x201B:
+    case sony_tag::kElectronicFrontCurtainShutter: S.electronic_front_curtain_shutter = get4(); return true;
+    case sony_tag::kFocusMode:
       if (!(S.camera_type == 1 && S.group2010 != 9)) sh.focus_mode = byte();
       return true;
-    case 0x201C:
+    case sony_tag::kAfAreaModeSetting:
       if (type == 1 && len == 1) S.afAreaModeSetting = byte();
       return true;
-    case 0x201D:
+    case sony_tag::kFlexibleSpotPosition:
       if (type == 3 && len == 2) {
         S.flexibleSpotPosition[0] = (short)get2();
         S.flexibleSpotPosition[1] = (short)get2();
       }
       return true;
-    case 0x201E:
+    case sony_tag::kAfPointSelected:
       if (S.camera_type != 1) S.afPointSelected = S.afPointSelected_0x201e = byte();
       return true;
-    case 0x2020:
+    case sony_tag::kAfPointsUsed:
       if (S.camera_type != 1 && common.afcount < 4) {
         const std::vector<unsigned char> b = block(len < kCountLimit ? len : 0);
         sony_keep_block(0x2020, b.data(), (unsigned)b.size());
@@ -382,26 +384,26 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
         if (n) std::memcpy(S.afPointsUsed, b.data(), b.size() < n ? b.size() : n);
       }
       return true;
-    case 0x2021:
+    case sony_tag::kAfTracking:
       if (S.camera_type != 1 || S.group2010 == 9) S.afTracking = byte();
       return true;
-    case 0x2022:
-    case 0x202A:
+    case sony_tag::kFocalPlaneAfPointsUsed:
+    case sony_tag::kFocalPlaneAfPointLocation:
       if (common.afcount < 4 && limited) {
         const std::vector<unsigned char> b = block(len);
         sony_keep_block(tag, b.data(), len);
       }
       return true;
-    case 0x2027:
+    case sony_tag::kFocusLocation:
       for (unsigned short& v : S.focusLocation) v = get2();
       return true;
-    case 0x2028:
+    case sony_tag::kVariableLowPassFilter:
       if (get2()) S.variableLowPassFilter = get2();
       return true;
-    case 0x2029: S.sony_raw_file_type = get2(); return true;
-    case 0x202C: S.metering_mode2 = get2(); return true;
-    case 0x202E: S.quality = get2(); return true;
-    case 0x202F: {
+    case sony_tag::kRawFileType: S.sony_raw_file_type = get2(); return true;
+    case sony_tag::kMeteringMode2: S.metering_mode2 = get2(); return true;
+    case sony_tag::kQuality2: S.quality = get2(); return true;
+    case sony_tag::kPixelShiftInfo: {
       const unsigned w = get4();
       S.pixel_shift_group_prefix = (unsigned short)(w >> 22);
       S.pixel_shift_group_id = ((w >> 17) & 31) * 1000000 + ((w >> 12) & 31) * 10000 +
@@ -410,7 +412,7 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
       S.n_shots_in_pixel_shift_group = (char)byte();
       return true;
     }
-    case 0x9405:
+    case sony_tag::kTag9405:
       if (len >= 101 && limited) {
         const std::vector<unsigned char> b = block(len);
         const unsigned char f = b[0];
@@ -419,7 +421,7 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
           common.real_iso = sony_block_iso(*this, &b[4]);
       }
       return true;
-    case 0x9404:
+    case sony_tag::kTag9404:
       if (len >= 34 && limited) {
         const std::vector<unsigned char> b = block(len);
         const unsigned char f = b[0];
@@ -428,7 +430,7 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
           S.focusPosition = sony_sub(b[32]);
       }
       return true;
-    case 0x9416:
+    case sony_tag::kIsoInfo:
       if (len >= 119 && limited) {
         const std::vector<unsigned char> b = block(len);
         if (common.real_iso < 0.1f) common.real_iso = sony_block_iso(*this, &b[4]);
@@ -443,25 +445,25 @@ bool Corvid::sony_common_entry(long long base, unsigned tag, unsigned type, unsi
         if (L.lens_mount == 40) parseSonyLensType2(sony_sub(b[76]), sony_sub(b[75]));
       }
       return true;
-    case 0x010C:
-    case 0xB027:
+    case sony_tag::kLensType:
+    case sony_tag::kLensType2:
       if (L.lens_id == kUnset) sony_lens_type(get4());
       return true;
-    case 0xB02A:
+    case sony_tag::kLensSpec:
       // The lens range takes 8 bytes: a shorter entry is absent.
       if (limited && len >= 8) {
         const std::vector<unsigned char> b = block(8);
         sony_lens_range(b.data(), makernote_source);
       }
       return true;
-    case 0xB041: sh.exposure_mode = (short)get2(); return true;
-    case 0xB02B:
+    case sony_tag::kExposureMode: sh.exposure_mode = (short)get2(); return true;
+    case sony_tag::kFullImageSize:
       if (len == 2 && imgdata.sizes.raw_inset_crops[0].width == 0) {
         imgdata.sizes.raw_inset_crops[0].height = (unsigned short)get4();
         imgdata.sizes.raw_inset_crops[0].width = (unsigned short)get4();
       }
       return true;
-    case 0xB043:
+    case sony_tag::kAfAreaMode:
       if (type == 3 && len == 1) S.afAreaMode = get2();
       return true;
     default: return false;
@@ -491,12 +493,12 @@ void Corvid::parseSonyMakernotes(
   const char* model = imgdata.identity.model;
 
   // ---- whatever the source ----
-  if (tag == 0xB026) {
+  if (tag == sony_tag::kImageStabilization2) {
     const unsigned v = get4();
     if (v != 0xFFFFFFFFu) imgdata.shooting.image_stabilization = (short)(v & 0xFFFF);
     return;
   }
-  if (tag == 0xB001) {
+  if (tag == sony_tag::kModelId) {
     const unsigned long long id = get2();
     unpacker_data.camera_model_id = id;
     imgdata.makernotes.unique_camera_id = id;
@@ -504,52 +506,48 @@ void Corvid::parseSonyMakernotes(
     for (int k = 0; k < 9; k++) {
       if (!*lens[k]) continue;
       sony_process_block(k, *bufs[k], *lens[k], id);
-      free(*bufs[k]);
-      *bufs[k] = nullptr;
+      corvid_drop(*this, *bufs[k]);
       *lens[k] = 0;
     }
     return;
   }
-  if (tag == 0xB000) {
+  if (tag == sony_tag::kFileFormat) {
     for (int i = 0; i < 4; i++) S.file_format = (unsigned short)(S.file_format * 10 + (unsigned char)in->get_char());
     return;
   }
-  if ((tag == 0x0001 || tag == 0x0003) && len >= 196) return sony_minolta_settings(tag, len);
-  if (tag == 0x0004 && len >= 228) return sony_minolta_settings(tag, len);
-  if (tag == 0x0010 && !starts_with_ci(model, "DSLR-A100") &&
+  if ((tag == sony_tag::kMinoltaCameraSettings || tag == sony_tag::kMinoltaCameraSettings2) && len >= 196) return sony_minolta_settings(tag, len);
+  if (tag == sony_tag::kMinoltaCameraSettings7D && len >= 228) return sony_minolta_settings(tag, len);
+  if (tag == sony_tag::kCameraInfo && !starts_with_ci(model, "DSLR-A100") &&
       starts_with_ci(imgdata.identity.make, "SONY") &&
       (len == 368 || len == 5478 || len == 5506 || len == 6118 || len == 15360))
     return sony_camera_info(len, makernote_source);
 
   // ---- the camera's own note only ----
   if (makernote_source == 0) {
-    if (tag == 0x0020 || tag == 0xB0280020u) return sony_settings_0020(len);
-    if (tag == 0xB0280088u) {
+    if (tag == sony_tag::kCameraSettings0020 || tag == sony_tag::kNestedCameraSettings0020) return sony_settings_0020(len);
+    if (tag == sony_tag::kNestedPreviewOffset) {
       unpacker_data.thumb_offset = base + get4();
       return;
     }
-    if (tag == 0xB0280089u) {
+    if (tag == sony_tag::kNestedPreviewLength) {
       unpacker_data.thumb_length = get4();
       return;
     }
   }
 
   // ---- whatever the source ----
-  if ((tag == 0x0114 || tag == 0xB0280114u) && len < kCountLimit) return sony_camera_settings(len);
+  if ((tag == sony_tag::kCameraSettings || tag == sony_tag::kNestedCameraSettings) && len < kCountLimit) return sony_camera_settings(len);
   for (int k = 0; k < 9; k++) {
     if (tag != kDeferredTags[k]) continue;
     if (len >= kCountLimit || !len) return;
-    unsigned char* b = static_cast<unsigned char*>(malloc(len));
-    std::memset(b, 0, len);
-    in->read(b, 1, len);
-    free(*bufs[k]);  // a repeated tag replaces the held block
-    *bufs[k] = b;
+    corvid_block<unsigned char> b(*this, len);
+    in->read(b.get(), 1, len);
+    corvid_replace(*this, *bufs[k], std::move(b));  // a repeated tag replaces the held block
     *lens[k] = len;
     // A model ID known before the block (a Minolta settings block): at once.
     if (L.cam_id != 0 && L.cam_id != kUnset) {
-      sony_process_block(k, b, len, L.cam_id);
-      free(b);
-      *bufs[k] = nullptr;
+      sony_process_block(k, *bufs[k], len, L.cam_id);
+      corvid_drop(*this, *bufs[k]);
       *lens[k] = 0;
     }
     return;
@@ -559,8 +557,7 @@ void Corvid::parseSonyMakernotes(
 
 void Corvid::makernote_sony_done(makernote_walk_t& w) {
   for (int k = 0; k < 9; k++) {
-    free(w.sony_buf[k]);
-    w.sony_buf[k] = nullptr;
+    corvid_drop(*this, w.sony_buf[k]);
     w.sony_len[k] = 0;
   }
 }

@@ -4,12 +4,23 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/sony_tags.h"
 #include "rawlib/makernotes/checked_buffer.h"
 #include "rawlib/makernotes/sony_tables.h"
 
 namespace {
 
 constexpr unsigned kMaxEntries = 1000;
+
+// Rules of the directories in deciphered blocks: at least min_entries and
+// at most 1000 entries, and a damaged entry ends the walk.
+corvid_ifd_rules_t block_rules(unsigned min_entries) {
+  corvid_ifd_rules_t rules;
+  rules.min_entries = min_entries;
+  rules.max_entries = kMaxEntries;
+  rules.quiet_end = true;
+  return rules;
+}
 constexpr int kMaxTemperatureEntries = 64;
 // The SRF key area's fixed file offset and the longest SRF note read.
 constexpr unsigned kSrfKeyArea = 200896;
@@ -30,26 +41,23 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
   sr2_wb_state_t wb;
   try {
     checked_buffer_t buf(unpacker_data.byte_order, cbuf_SR2, (int)SR2SubIFDLength);
-    const unsigned entries = buf.sget2(0);
-    if (!entries || entries > kMaxEntries) return;
-    long long at = 2;
-    for (unsigned i = 0; i < entries; i++) {
-      unsigned tag, type, count;
-      long long vpos;
-      int unit;
-      const long long entry = at;
-      if (buf.tiff_sget(SR2SubIFDOffset, at, &tag, &type, &vpos, &count, &unit) < 0) {
-        at = entry + 12;  // a rejected entry is skipped
-        continue;
-      }
+    // A damaged entry of the SR2 directory is skipped.
+    corvid_ifd_rules_t rules = block_rules(1);
+    rules.quiet_end = false;
+    corvid_block_ifd_walk<checked_buffer_t> dir(buf, SR2SubIFDOffset, rules);
+    if (!dir.begin(0)) return;
+    int unit;
+    for (corvid_ifd_entry_t e; dir.next(e, unit);) {
+      const unsigned tag = e.tag, type = e.type, count = e.count;
+      const long long vpos = e.value_pos;
       auto u16 = [&](int k) { return buf.sget2((int)(vpos + (long long)k * unit)); };
       auto real = [&]() { return (float)buf.sgetreal((int)type, (int)vpos); };
       if (dng_writer == 0) {
         switch (tag) {
-          case 0x7300:
+          case sony_sr2_tag::kBlackLevel:
             for (int c = 0; c < 4; c++) C.black_table[c] = u16(c);
             break;
-          case 0x7310: {
+          case sony_sr2_tag::kBlackLevel2: {
             static const int order[4] = {0, 1, 3, 2};
             for (int c = 0; c < 4; c++) C.black_table[order[c]] = u16(c);
             unsigned m = C.black_table[0];
@@ -58,21 +66,21 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
             C.black = m;
             break;
           }
-          case 0x7303: {
+          case sony_sr2_tag::kWbGrbgLevels: {
             static const int order[4] = {1, 0, 2, 3};
             for (int c = 0; c < 4; c++) C.camera_multipliers[order[c]] = u16(c);
             break;
           }
-          case 0x7313: {
+          case sony_sr2_tag::kWbRggbLevels: {
             static const int order[4] = {0, 1, 3, 2};
             for (int c = 0; c < 4; c++) C.camera_multipliers[order[c]] = u16(c);
             break;
           }
-          case 0x74A0: L.max_ap_max_focal = real(); break;
-          case 0x74A1: L.max_ap_min_focal = real(); break;
-          case 0x74A2: L.max_focal = real(); break;
-          case 0x74A3: L.min_focal = real(); break;
-          case 0x7800:
+          case sony_sr2_tag::kMaxApertureAtMaxFocal: L.max_ap_max_focal = real(); break;
+          case sony_sr2_tag::kMaxApertureAtMinFocal: L.max_ap_min_focal = real(); break;
+          case sony_sr2_tag::kMaxFocalLength: L.max_focal = real(); break;
+          case sony_sr2_tag::kMinFocalLength: L.min_focal = real(); break;
+          case sony_sr2_tag::kColorMatrix:
             for (int r = 0; r < 3; r++) {
               float sum = 0;
               for (int c = 0; c < 3; c++) {
@@ -83,7 +91,7 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
                 for (int c = 0; c < 3; c++) C.color_correction_matrix[r][c] /= sum;
             }
             break;
-          case 0x787F:
+          case sony_sr2_tag::kWhiteLevel:
             if (count == 1) {
               const unsigned v = u16(0);
               for (unsigned& w : C.linear_maximum) w = v;
@@ -97,16 +105,16 @@ void Corvid::parseSonySR2(unsigned char* cbuf_SR2, unsigned SR2SubIFDOffset,
       }
       const sony_wb_list_t* list = nullptr;
       int index = 0;
-      if (tag == 0x7302 || tag == 0x7312) {
+      if (tag == sony_sr2_tag::kWbGrbgLevelsAuto || tag == sony_sr2_tag::kWbRggbLevelsAuto) {
         static const int order7302[4] = {1, 0, 2, 3}, order7312[4] = {0, 1, 3, 2};
-        const int* order = tag == 0x7302 ? order7302 : order7312;
+        const int* order = tag == sony_sr2_tag::kWbGrbgLevelsAuto ? order7302 : order7312;
         for (int c = 0; c < 4; c++) C.wb_presets[82][order[c]] = u16(c);
-      } else if (tag >= 0x7480 && tag <= 0x7486) {
+      } else if (tag >= sony_sr2_tag::kWbListFirst && tag <= sony_sr2_tag::kWbListLast) {
         list = &Sony_SR2_wb_list;
-        index = (int)(tag - 0x7480);
-      } else if (tag >= 0x7820 && tag <= 0x782D) {
+        index = (int)(tag - sony_sr2_tag::kWbListFirst);
+      } else if (tag >= sony_sr2_tag::kWbList1First && tag <= sony_sr2_tag::kWbList1Last) {
         list = &Sony_SR2_wb_list1;
-        index = (int)(tag - 0x7820);
+        index = (int)(tag - sony_sr2_tag::kWbList1First);
       }
       if (!list) continue;
       const int r = u16(0), g = u16(1), b = u16(2);
@@ -179,42 +187,36 @@ void Corvid::sony_srf_walk(unsigned char* data, unsigned length, unsigned start,
   const long long d1 = (long long)buf.sget4((int)(12 * n1 + 2)) - start;
   if (!decipher(d1, key1)) return;
 
-  const unsigned n2 = buf.sget2((int)d1);
-  if (n2 > kMaxEntries) return;
-  long long at = d1 + 2;
+  // The second directory: its entry 0 is the key of the third. A damaged
+  // entry ends the note.
+  corvid_block_ifd_walk<checked_buffer_t> second(buf, start, block_rules(0));
+  if (!second.begin(d1)) return;
   unsigned key2 = 0;
-  for (unsigned i = 0; i < n2; i++) {
-    unsigned tag, type, count;
-    long long vpos;
-    int unit;
-    if (tiff_sget(start, data, length, &at, &tag, &type, &vpos, &count, &unit)) return;
-    if (tag == 0) key2 = buf.sget4((int)vpos);
-  }
-  const long long d2 = (long long)buf.sget4((int)at) - start;
+  int unit;
+  for (corvid_ifd_entry_t e; second.next(e, unit);)
+    if (e.tag == sony_srf_tag::kKey) key2 = buf.sget4((int)e.value_pos);
+  if (second.failed()) return;
+  const long long d2 = (long long)buf.sget4((int)second.position()) - start;
   if (!decipher(d2, key2)) return;
 
-  const unsigned n3 = buf.sget2((int)d2);
-  if (!n3 || n3 > kMaxEntries) return;
-  at = d2 + 2;
-  for (unsigned i = 0; i < n3; i++) {
-    unsigned tag, type, count;
-    long long vpos;
-    int unit;
-    if (buf.tiff_sget(start, at, &tag, &type, &vpos, &count, &unit)) return;
-    const int v = (int)vpos;
-    if (tag == 0x43) L.max_ap_max_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag == 0x44) L.max_ap_min_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag == 0x45) L.min_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag == 0x46) L.max_focal = (float)buf.sgetreal((int)type, v);
-    else if (tag >= 0xC0 && tag <= 0xCE) {
-      const unsigned i3 = (tag - 0xC0) / 3, c = (tag - 0xC0) % 3;
+  corvid_block_ifd_walk<checked_buffer_t> third(buf, start, block_rules(1));
+  if (!third.begin(d2)) return;
+  for (corvid_ifd_entry_t e; third.next(e, unit);) {
+    const unsigned tag = e.tag, type = e.type;
+    const int v = (int)e.value_pos;
+    if (tag == sony_srf_tag::kMaxApertureAtMaxFocal) L.max_ap_max_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == sony_srf_tag::kMaxApertureAtMinFocal) L.max_ap_min_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == sony_srf_tag::kMinFocalLength) L.min_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag == sony_srf_tag::kMaxFocalLength) L.max_focal = (float)buf.sgetreal((int)type, v);
+    else if (tag >= sony_srf_tag::kWbPresetFirst && tag <= sony_srf_tag::kWbPresetLast) {
+      const unsigned i3 = (tag - sony_srf_tag::kWbPresetFirst) / 3, c = (tag - sony_srf_tag::kWbPresetFirst) % 3;
       int* p = C.wb_presets[Sony_SRF_wb_list.values[i3]];
       p[c] = (int)buf.sget4(v);
       if (c == 1) p[3] = p[c];
-    } else if (tag >= 0xD0 && tag <= 0xD2) {
+    } else if (tag >= sony_srf_tag::kMultiplierRed && tag <= sony_srf_tag::kMultiplierBlue) {
       const float m = (float)buf.sget4(v);
-      C.camera_multipliers[tag - 0xD0] = m;
-      if (tag == 0xD1) C.camera_multipliers[3] = m;
+      C.camera_multipliers[tag - sony_srf_tag::kMultiplierRed] = m;
+      if (tag == sony_srf_tag::kMultiplierGreen) C.camera_multipliers[3] = m;
     }
   }
 }

@@ -3,7 +3,13 @@
 // files against reference values read from them with a metadata tool.
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -112,6 +118,90 @@ TEST(Cr3Walk, DamagedBoxSizesEndTheWalkWithAnError) {
     EXPECT_EQ(w.result, k.expected) << k.what;
     EXPECT_EQ(w.nesting, -1) << k.what;
   }
+}
+
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define KMO_CR3_SANITIZED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer) || __has_feature(memory_sanitizer)
+#define KMO_CR3_SANITIZED 1
+#endif
+#endif
+
+#ifndef KMO_CR3_SANITIZED
+// The boxes around two sample-to-chunk tables, one of one row and one of
+// `rows`, written into one buffer (no large temporaries, whose freed memory
+// could serve the table later).
+Bytes twoSampleTables(uint32_t rows) {
+  const size_t small = 8 + 4 + 4 + 12, big = 8 + 4 + 4 + size_t(rows) * 12;
+  const char* const boxes[5] = {"moov", "trak", "mdia", "minf", "stbl"};
+  Bytes f;
+  f.reserve(5 * 8 + small + big);
+  for (int i = 0; i < 5; i++) {
+    put32(f, uint32_t(small + big + 8 * (5 - i)));
+    putText(f, boxes[i]);
+  }
+  put32(f, uint32_t(small));
+  putText(f, "stsc");
+  put32(f, 0);
+  put32(f, 1);
+  put32(f, 1), put32(f, 1), put32(f, 1);
+  put32(f, uint32_t(big));
+  putText(f, "stsc");
+  put32(f, 0);
+  put32(f, rows);
+  f.resize(f.size() + size_t(rows) * 12, 0);
+  return f;
+}
+
+// Runs the box walk over `file` with room for only a few megabytes more
+// than the process holds, then the reset; exits 0 when the walk failed for
+// want of memory and the track kept its first table.
+[[noreturn]] void walkWithLittleMemory(const Bytes& file) {
+  // Large blocks come from fresh mappings, which the limit below refuses.
+  mallopt(M_MMAP_THRESHOLD, 64 * 1024);
+  long pages = 0;
+  if (FILE* f = fopen("/proc/self/statm", "r")) {
+    if (fscanf(f, "%ld", &pages) != 1) pages = 0;
+    fclose(f);
+  }
+  const rlim_t limit = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (4u << 20);
+  const rlimit r{limit, limit};
+  setrlimit(RLIMIT_AS, &r);
+  int kind = 0;
+  {
+    Corvid_buffer_datastream stream(file.data(), file.size());
+    auto c = std::make_unique<Corvid>(2);
+    c->internal_data.input = &stream;
+    short nesting = -1, track = -1, type = 0;
+    char path[256] = {};
+    try {
+      c->parseCR3(0, (long long)file.size(), nesting, path, track, type);
+    } catch (Corvid_exceptions k) {
+      kind = k;
+    }
+    if (kind == 0) std::exit(4);  // the table was had after all
+    if (c->crx_header[0].sample_to_chunk_count != 1) std::exit(5);
+    c->recycle();  // frees the track's tables
+    c->internal_data.input = nullptr;
+  }
+  std::exit(kind == CORVID_EXC_OUT_OF_MEMORY ? 0 : 10 + kind);
+}
+#endif
+
+// A second sample-to-chunk table whose memory cannot be had: the walk fails
+// with an allocation error, and the first table is still the track's own,
+// freed once (a pointer to freed memory would be freed again at the reset,
+// which the C library stops with an abort).
+TEST(Cr3WalkDeathTest, FailedTableAllocationLeavesTheEarlierTableValid) {
+#ifdef KMO_CR3_SANITIZED
+  GTEST_SKIP() << "an address-space limit does not mix with sanitizers";
+#else
+  // A fresh process, whose heap holds no free room for the table.
+  ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+  const Bytes file = twoSampleTables(1000000);  // the largest table accepted: 12 MB
+  EXPECT_EXIT(walkWithLittleMemory(file), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 TEST(Cr3Walk, NestingDeeperThan31EndsTheWalk) {

@@ -193,4 +193,29 @@ TEST(GpsDirectory, TooManyOrNoEntriesLeaveBothFormsEmpty) {
   }
 }
 
+// The word form takes words only from an entry's own value: a latitude of
+// one rational fills two words (the rest stay 0), one short none.
+TEST(GpsDirectory, WordsComeOnlyFromTheEntrysOwnValue) {
+  struct Case {
+    const char* what;
+    TiffBuilder::Type type;
+    std::vector<int64_t> values;
+    std::vector<unsigned> words;  // gps_words[0..5]
+  } cases[] = {
+      {"three rationals", TiffBuilder::RATIONAL, {48, 1, 51, 1, 30, 1}, {48, 1, 51, 1, 30, 1}},
+      {"one rational", TiffBuilder::RATIONAL, {48, 1}, {48, 1, 0, 0, 0, 0}},
+      {"one short", TiffBuilder::SHORT, {48}, {0, 0, 0, 0, 0, 0}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Ifd gps;
+    gps.add(2, k.type, k.values);
+    gps.add(6, TiffBuilder::RATIONAL, {355, 10});
+    ParsedTiff p(withExif(nullptr, &gps));
+    const unsigned* w = p->imgdata.exposure.gps_words;
+    EXPECT_EQ(std::vector<unsigned>(w, w + 6), k.words);
+    EXPECT_EQ(w[18], 355u);
+  }
+}
+
 }  // namespace

@@ -335,4 +335,29 @@ TEST(SmallContainers, BroadcomHeaderAndThumbnailNoteReaders) {
   EXPECT_EQ(t.c.unpacker_data.thumb_length, 7u);
 }
 
+// A thumbnail note takes single values only, and a damaged entry count is
+// refused rather than walked into the data behind the note.
+TEST(SmallContainers, ThumbnailNoteTakesOnlyUsableEntries) {
+  struct Case {
+    const char* what;
+    Bytes note;
+    long long offset;
+    unsigned length;
+  } cases[] = {
+      {"offset of two values",
+       {0, 2, 0, 0x81, 0, 4, 0, 0, 0, 2, 0, 0, 0, 100, 0, 0x82, 0, 4, 0, 0, 0, 1, 0, 0, 0, 7}, 0,
+       7},
+      {"entry count of 65535", {0xFF, 0xFF, 0, 0x81, 0, 4, 0, 0, 0, 1, 0, 0, 0, 100}, 0, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Direct t(k.note);
+    t.c.unpacker_data.byte_order = 0x4D4D;
+    t.run([](Corvid& c) { c.parse_thumb_note(1000, 0x81, 0x82); });
+    EXPECT_EQ(t.error, 0);
+    EXPECT_EQ(t.c.unpacker_data.thumb_offset, k.offset);
+    EXPECT_EQ(t.c.unpacker_data.thumb_length, k.length);
+  }
+}
+
 }  // namespace

@@ -113,5 +113,30 @@ TEST(SigmaMakernote, EntryCountOutsideOneToThousandEndsTheNote) {
   }
 }
 
+// Entries whose value cannot lie in the file, or whose count is beyond any
+// note's, are neither reported nor read; the entries around them are.
+TEST(SigmaMakernote, EntriesWithImpossibleValuesAreSkipped) {
+  NoteBuilder b(true);
+  kmo::test::NoteEntry far{0x0120, 12, 3000, {}};
+  far.raw_field = true;
+  far.field = 0x7FFFFF00;  // 24000 bytes far past the end of the file
+  kmo::test::NoteEntry huge{0x002A, 12, 200000000, {}};
+  huge.raw_field = true;
+  huge.field = 32;
+  b.entry({0x0027, 3, 1, u16s(true, {0x0042})});
+  b.entry(far);
+  b.entry(huge);
+  b.entry({0x002B, 12, 2, doubles({1.4, 2.0})});
+  auto r = runNote(b);
+  Corvid& c = **r;
+  EXPECT_FALSE(r->sawTag(0x0120));
+  EXPECT_FALSE(r->sawTag(0x002A));
+  EXPECT_TRUE(r->sawTag(0x0027));
+  EXPECT_TRUE(r->sawTag(0x002B));
+  for (int row : kPresetRows) EXPECT_FALSE(presetSet(c, row)) << row;
+  EXPECT_EQ(c.imgdata.lens.makernotes.lens_id, 0x42u);
+  EXPECT_FLOAT_EQ(c.imgdata.lens.makernotes.max_ap_max_focal, 2.0f);
+}
+
 }  // namespace
 }  // namespace makernotes_sigma_test

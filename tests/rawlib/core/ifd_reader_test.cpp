@@ -1,0 +1,179 @@
+// The shared directory walk: entry-count rules, skipped entries, byte order,
+// the end of the data, and the same walk over a block of bytes in memory.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "rawlib/corvid.h"
+#include "rawlib/makernotes/checked_buffer.h"
+
+namespace ifd_reader_test {
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Entry {
+  uint16_t tag, type;
+  uint32_t count, field;
+};
+
+void put16(Bytes& b, unsigned v) {
+  b.push_back(uint8_t(v));
+  b.push_back(uint8_t(v >> 8));
+}
+void put32(Bytes& b, uint32_t v) {
+  put16(b, v & 0xFFFF);
+  put16(b, v >> 16);
+}
+
+// A little-endian directory at offset 0: the count, then the entries.
+Bytes directory(unsigned count, const std::vector<Entry>& entries, size_t pad = 64) {
+  Bytes b;
+  put16(b, count);
+  for (const Entry& e : entries) {
+    put16(b, e.tag);
+    put16(b, e.type);
+    put32(b, e.count);
+    put32(b, e.field);
+  }
+  b.resize(b.size() + pad, 0);
+  return b;
+}
+
+struct Walk {
+  Bytes bytes;
+  Corvid_buffer_datastream stream;
+  Corvid c{2};
+  std::vector<corvid_ifd_entry_t> seen;
+  bool began = false;
+  int error = 0;
+  long long end = -1;
+  Walk(Bytes b, const corvid_ifd_rules_t& rules, short order = 0x4949,
+       void (*handler)(Corvid&, const corvid_ifd_entry_t&) = nullptr)
+      : bytes(std::move(b)), stream(bytes.data(), bytes.size()) {
+    c.internal_data.input = &stream;
+    c.unpacker_data.byte_order = order;
+    try {
+      corvid_ifd_walk_t dir;
+      began = c.ifd_begin(dir, 0, rules);
+      if (began)
+        for (corvid_ifd_entry_t e; c.ifd_next(dir, e);) {
+          seen.push_back(e);
+          if (handler) handler(c, e);
+        }
+      end = stream.tell();
+    } catch (Corvid_exceptions kind) {
+      error = kind;
+    }
+  }
+  ~Walk() { c.internal_data.input = nullptr; }
+};
+
+TEST(IfdWalk, EntryCountRules) {
+  const std::vector<Entry> three = {{1, 3, 1, 7}, {2, 3, 1, 8}, {3, 3, 1, 9}};
+  struct Case {
+    const char* what;
+    unsigned min, max;
+    bool clamp;
+    bool began;
+    size_t walked;
+  } cases[] = {
+      {"inside the limits", 1, 3, false, true, 3},
+      {"more than the maximum", 0, 2, false, false, 0},
+      {"clamped to the maximum", 0, 2, true, true, 2},
+      {"fewer than the minimum", 4, 10, false, false, 0},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    corvid_ifd_rules_t rules;
+    rules.min_entries = k.min;
+    rules.max_entries = k.max;
+    rules.clamp_entries = k.clamp;
+    Walk w(directory(3, three), rules);
+    EXPECT_EQ(w.error, 0);
+    EXPECT_EQ(w.began, k.began);
+    ASSERT_EQ(w.seen.size(), k.walked);
+    for (size_t i = 0; i < w.seen.size(); i++) EXPECT_EQ(w.seen[i].tag, i + 1);
+  }
+}
+
+TEST(IfdWalk, EntriesThatCannotBeReadAreSkipped) {
+  // Values: inline, out of line inside the file, 500 bytes that would end
+  // past twice the file's size, and a count above the limit.
+  const std::vector<Entry> entries = {
+      {1, 3, 2, 0x00090008}, {2, 4, 3, 40}, {3, 1, 500, 0x7FFFFFF0}, {4, 1, 60, 40}};
+  corvid_ifd_rules_t rules;
+  rules.max_count = 50;
+  Walk w(directory(4, entries), rules);
+  ASSERT_EQ(w.seen.size(), 2u);
+  EXPECT_EQ(w.seen[0].tag, 1u);
+  EXPECT_EQ(w.seen[0].value_pos, 2 + 8);  // the value field itself
+  EXPECT_EQ(w.seen[0].field_pos, 2 + 8);
+  EXPECT_EQ(w.seen[1].tag, 2u);
+  EXPECT_EQ(w.seen[1].value_pos, 40);  // where the offset points
+  EXPECT_EQ(w.seen[1].field_pos, 2 + 12 + 8);
+  EXPECT_EQ(w.seen[1].next, 2 + 24);
+  // After the walk the stream stands past the last entry.
+  EXPECT_EQ(w.end, 2 + 4 * 12);
+
+  // Without the limits every entry is handed over.
+  corvid_ifd_rules_t none;
+  none.skip_far_values = false;
+  Walk all(directory(4, entries), none);
+  EXPECT_EQ(all.seen.size(), 4u);
+}
+
+TEST(IfdWalk, HandlersMayMoveTheStreamAndChangeTheByteOrder) {
+  const std::vector<Entry> entries = {{0x0100, 3, 1, 5}, {0x0200, 3, 1, 6}};
+  auto wander = [](Corvid& c, const corvid_ifd_entry_t&) {
+    c.internal_data.input->seek(1, SEEK_SET);
+    c.unpacker_data.byte_order = 0x4D4D;
+  };
+  corvid_ifd_rules_t rules;
+  rules.skip_far_values = false;  // the second entry's count reads as 2^24 big-endian
+  Walk loose(directory(2, entries), rules, 0x4949, wander);
+  ASSERT_EQ(loose.seen.size(), 2u);
+  EXPECT_EQ(loose.seen[1].tag, 0x0002u);  // read big-endian after the first handler
+  rules.keep_order = true;
+  Walk kept(directory(2, entries), rules, 0x4949, wander);
+  ASSERT_EQ(kept.seen.size(), 2u);
+  EXPECT_EQ(kept.seen[1].tag, 0x0200u);
+}
+
+TEST(IfdWalk, EntryCountPastTheDataFailsOrEndsQuietly) {
+  // Five entries announced, two present.
+  Bytes b = directory(5, {{1, 3, 1, 0}, {2, 3, 1, 0}}, 0);
+  corvid_ifd_rules_t rules;
+  Walk strict(b, rules);
+  EXPECT_EQ(strict.error, CORVID_EXC_END_OF_DATA);
+  EXPECT_EQ(strict.seen.size(), 2u);
+  rules.quiet_end = true;
+  Walk quiet(b, rules);
+  EXPECT_EQ(quiet.error, 0);
+  EXPECT_EQ(quiet.seen.size(), 2u);
+}
+
+TEST(IfdWalk, BlockWalkSkipsOrStopsAtADamagedEntry) {
+  // A value of 8 shorts stored past the block's end, between two good ones.
+  Bytes b = directory(3, {{1, 3, 1, 1}, {2, 3, 8, 1000}, {3, 3, 1, 3}}, 8);
+  checked_buffer_t buf(0x4949, b.data(), (int)b.size());
+  for (bool stop : {false, true}) {
+    SCOPED_TRACE(stop ? "stops" : "skips");
+    corvid_ifd_rules_t rules;
+    rules.quiet_end = stop;
+    corvid_block_ifd_walk<checked_buffer_t> walk(buf, 0, rules);
+    ASSERT_TRUE(walk.begin(0));
+    std::vector<unsigned> tags;
+    int unit = 0;
+    for (corvid_ifd_entry_t e; walk.next(e, unit);) tags.push_back(e.tag);
+    const std::vector<unsigned> expected = stop ? std::vector<unsigned>{1} : std::vector<unsigned>{1, 3};
+    EXPECT_EQ(tags, expected);
+    EXPECT_EQ(walk.failed(), stop);
+  }
+}
+
+}  // namespace
+
+}  // namespace ifd_reader_test
