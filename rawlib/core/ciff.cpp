@@ -22,6 +22,11 @@ const unsigned short kMaskA = 0x0410, kMaskB = 0x45F3;
 
 const int kCiffCallLimit = 1024;
 
+// The record types of the two embedded JPEGs: the large preview and the
+// small thumbnail.
+constexpr unsigned kCiffJpegPreview = 0x2007;
+constexpr unsigned kCiffThumbnail = 0x2008;
+
 }  // namespace
 
 void Corvid::parse_ciff(long long offset, int length, int depth) {
@@ -57,7 +62,7 @@ void Corvid::ciff_record_value(unsigned type, unsigned len, long long data) {
   corvid_exposure_info_t& E = imgdata.exposure;
   corvid_makernotes_lens_t& L = imgdata.lens.makernotes;
   switch (type) {
-    case 0x2007:
+    case kCiffJpegPreview:
       unpacker_data.thumb_offset = data;
       unpacker_data.thumb_length = len;
       break;
@@ -100,6 +105,28 @@ void Corvid::ciff_record_value(unsigned type, unsigned len, long long data) {
     default:
       break;
   }
+}
+
+// Lists an embedded JPEG (the stream stands at its data) with the size its
+// frame header gives. The large preview stays the main one; when a cut file
+// loses it, the opening picks the largest listed preview that lies inside
+// the file, which may be the small thumbnail.
+void Corvid::ciff_list_preview(unsigned len, long long data) {
+  corvid_thumbnail_list_t& list = imgdata.thumbnail_list;
+  if (list.count < 0 || list.count >= 8 || !len) return;
+  for (int i = 0; i < list.count; i++)
+    if (list.items[i].offset == data) return;
+  int info[5] = {};
+  const bool sized =
+      tiff_jpeg_strip_info(info) && info[1] > 0 && info[1] <= 65535 && info[2] > 0 && info[2] <= 65535;
+  corvid_thumbnail_item_t& t = list.items[list.count++];
+  t.internal_format = 4;  // JPEG
+  t.length = len;
+  t.flip = 0xFFFF;
+  t.misc = 0;
+  t.width = sized ? (unsigned short)info[2] : 0;
+  t.height = sized ? (unsigned short)info[1] : 0;
+  t.offset = data;
 }
 
 void Corvid::ciff_texts(unsigned type, unsigned len, long long data) {
@@ -181,6 +208,10 @@ void Corvid::ciff_record_data(unsigned type, unsigned len, long long data, int d
     }
     case 0x1835:
       unpacker_data.compression = (int)get4();
+      break;
+    case kCiffJpegPreview:
+    case kCiffThumbnail:
+      ciff_list_preview(len, data);
       break;
     case 0x3004:
       parse_ciff(in->tell(), (int)len, depth + 1);
