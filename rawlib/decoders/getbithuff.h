@@ -29,7 +29,7 @@
 #include "rawlib/decoders/scratch.h"
 
 // The 32-bit words of the file in its byte order (Corvid::get4: bytes past
-// the end read as 0xFF), the units of the Phase One and Samsung readers.
+// the end read as 0xFF), the units of the Phase One reader (Corvid::ph1_bithuff).
 struct corvid_file_words {
   Corvid* corvid;
   int width() const { return 32; }
