@@ -1,14 +1,18 @@
-// Megapixels per second of the lossless-JPEG and packed 12/14-bit loaders
-// on a synthetic 24-megapixel (6000 x 4000) image, through Corvid::unpack.
+// Megapixels per second of the lossless-JPEG, packed 12/14-bit and Samsung
+// loaders on a synthetic 24-megapixel (6000 x 4000) image, through the
+// loader, and of the Phase One S row codec on its own.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/phase_one_s.h"
 #include "tests/support/rawlib/bit_writers.h"
 #include "tests/support/rawlib/ljpeg_encoder.h"
 #include "tests/support/rawlib/loader_fixture.h"
+#include "tests/support/rawlib/phase_one_writers.h"
+#include "tests/support/rawlib/samsung_writers.h"
 
 namespace {
 
@@ -77,8 +81,40 @@ void BM_Packed14(benchmark::State& state) {
   run_loader(state, file, 14, &Corvid::packed_load_raw);
 }
 
+void BM_Samsung3(benchmark::State& state) {
+  static const std::vector<uint8_t> file =
+      kmo::test::samsung3_stream(sensor_image(12), kWidth, kHeight, 0, 2048);
+  run_loader(state, file, 12, &Corvid::samsung3_load_raw);
+}
+
+// The Phase One S codec over the rows of the image, each row's words in
+// host order as the loader hands them over.
+void BM_PhaseOneS(benchmark::State& state) {
+  static const std::vector<std::vector<unsigned>> rows = [] {
+    const std::vector<uint16_t> image = sensor_image(14);
+    const size_t words = ((size_t)kWidth * 3 + 2) / 4 + 3;
+    std::vector<std::vector<unsigned>> out(kHeight, std::vector<unsigned>(words, 0));
+    for (int r = 0; r < kHeight; r++) {
+      const std::vector<uint16_t> row(image.begin() + (size_t)r * kWidth,
+                                      image.begin() + (size_t)(r + 1) * kWidth);
+      const std::vector<uint8_t> b = kmo::test::p1_encode_s_row(row);
+      for (size_t i = 0; i < words && 4 * i + 3 < b.size(); i++)
+        out[r][i] = b[4 * i] | b[4 * i + 1] << 8 | b[4 * i + 2] << 16 | (unsigned)b[4 * i + 3] << 24;
+    }
+    return out;
+  }();
+  std::vector<unsigned short> pixels((size_t)kWidth);
+  for (auto _ : state) {
+    for (const std::vector<unsigned>& row : rows) decode_S_type(kWidth, row.data(), pixels.data());
+    benchmark::DoNotOptimize(pixels.data());
+  }
+  report(state);
+}
+
 }  // namespace
 
+BENCHMARK(BM_Samsung3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PhaseOneS)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_LosslessJpeg)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Packed12)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Packed14)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -103,6 +103,28 @@ void Corvid::ciff_record_value(unsigned type, unsigned len, long long data) {
   }
 }
 
+// Lists an embedded JPEG (the stream stands at its data) with the size its
+// frame header gives. The large preview stays the main one; when a cut file
+// loses it, the opening picks the largest listed preview that lies inside
+// the file, which may be the small thumbnail.
+void Corvid::ciff_list_preview(unsigned len, long long data) {
+  corvid_thumbnail_list_t& list = imgdata.thumbnail_list;
+  if (list.count < 0 || list.count >= 8 || !len) return;
+  for (int i = 0; i < list.count; i++)
+    if (list.items[i].offset == data) return;
+  int info[5] = {};
+  const bool sized =
+      tiff_jpeg_strip_info(info) && info[1] > 0 && info[1] <= 65535 && info[2] > 0 && info[2] <= 65535;
+  corvid_thumbnail_item_t& t = list.items[list.count++];
+  t.internal_format = 4;  // JPEG
+  t.length = len;
+  t.flip = 0xFFFF;
+  t.misc = 0;
+  t.width = sized ? (unsigned short)info[2] : 0;
+  t.height = sized ? (unsigned short)info[1] : 0;
+  t.offset = data;
+}
+
 void Corvid::ciff_texts(unsigned type, unsigned len, long long data) {
   Corvid_abstract_datastream* in = internal_data.input;
   corvid_identity_t& I = imgdata.identity;
@@ -182,6 +204,10 @@ void Corvid::ciff_record_data(unsigned type, unsigned len, long long data, int d
     }
     case ciff_tag::kDecoderTable:
       unpacker_data.compression = (int)get4();
+      break;
+    case ciff_tag::kJpgFromRaw:
+    case ciff_tag::kThumbnail:
+      ciff_list_preview(len, data);
       break;
     case ciff_tag::kSubHeap:
       parse_ciff(in->tell(), (int)len, depth + 1);

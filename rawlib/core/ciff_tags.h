@@ -19,6 +19,7 @@ constexpr unsigned kImageInfo = 0x1810;
 constexpr unsigned kExposureInfo = 0x1818;
 constexpr unsigned kDecoderTable = 0x1835;
 constexpr unsigned kJpgFromRaw = 0x2007;
+constexpr unsigned kThumbnail = 0x2008;
 constexpr unsigned kSubHeap = 0x3004;
 // Records whose value is held in the record itself.
 constexpr unsigned kIso = 0x501C;

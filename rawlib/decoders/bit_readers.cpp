@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/huffman_tables.h"
 
@@ -250,9 +251,9 @@ void corvid_huff_fill(const unsigned char** source, unsigned short* huff, unsign
 unsigned short* Corvid::make_decoder_ref(const unsigned char** source, const unsigned char* end) {
   const unsigned entries = corvid_huff_entries(*source, end);
   if (!entries) return nullptr;
-  auto* huff = static_cast<unsigned short*>(calloc(entries, sizeof(unsigned short)));
-  corvid_huff_fill(source, huff, entries);
-  return huff;
+  corvid_tracked_block<unsigned short> huff(*this, entries);
+  corvid_huff_fill(source, huff.get(), entries);
+  return huff.release();  // the caller frees the table
 }
 
 unsigned short* Corvid::make_decoder(const unsigned char* source) {

@@ -12,7 +12,8 @@
 //   unit_bits<Source> bits taken from the top of units fetched one at a
 //                     time when a read needs them, the bits read kept so a
 //                     reader can step back (packed rows, the Phase One and
-//                     Samsung 32-bit words).
+//                     Samsung 32-bit words of the file, the Phase One S
+//                     words in memory).
 //
 // A Format turns the bytes of a span into the next bits: plain bytes, JPEG
 // entropy-coded bytes (FF 00 is a data FF, FF followed by anything else is
@@ -450,6 +451,18 @@ class unit_bits {
     if (!src.unit(u)) made_up = made_up + w > 64 ? 64 : made_up + w;
     buffer = w >= 64 ? u : buffer << w | u;
     valid += w;
+  }
+};
+
+// 32-bit units from words already in host order in memory. The caller sizes
+// the words for every unit its reads can take: nothing is made up.
+struct word_units {
+  const unsigned* next = nullptr;
+
+  int width() const { return 32; }
+  bool unit(uint64_t& u) {
+    u = *next++;
+    return true;
   }
 };
 

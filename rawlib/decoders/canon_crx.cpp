@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
@@ -89,38 +90,35 @@ int read_plane_header(CrxImage* image, CrxPlaneComp& comp, int k, const uint8_t*
 // ---- tracked memory ----
 
 void* crxAlloc(CrxImage* image, size_t size, bool zeroed) {
-  void* block = zeroed ? ::calloc(size ? size : 1, 1) : ::malloc(size ? size : 1);
+  const size_t n = size ? size : 1;
+  std::unique_ptr<unsigned char[]> block(zeroed ? new (std::nothrow) unsigned char[n]()
+                                                : new (std::nothrow) unsigned char[n]);
   if (!block) return nullptr;
   std::lock_guard<std::mutex> hold(image->alloc_lock);
   for (int i = 0; i < CRX_ALLOC_SLOTS - 1; i++) {
     if (!image->alloc_table[i]) {
-      image->alloc_table[i] = block;
-      return block;
+      image->alloc_table[i] = std::move(block);
+      return image->alloc_table[i].get();
     }
   }
-  if (!image->alloc_table[CRX_ALLOC_SLOTS - 1])
-    image->alloc_table[CRX_ALLOC_SLOTS - 1] = block;
-  else
-    ::free(block);
+  // The last slot keeps one block more for the final release; beyond it
+  // the block goes with its owner here.
+  if (!image->alloc_table[CRX_ALLOC_SLOTS - 1]) image->alloc_table[CRX_ALLOC_SLOTS - 1] = std::move(block);
   corvid_fail(CORVID_EXC_POOL_FULL, -1, "CRX: plane memory table full");
 }
 
 void crxFreeImageData(CrxImage* image) {
   std::lock_guard<std::mutex> hold(image->alloc_lock);
-  for (void*& slot : image->alloc_table) {
-    ::free(slot);
-    slot = nullptr;
-  }
+  for (std::unique_ptr<unsigned char[]>& slot : image->alloc_table) slot.reset();
   for (CrxPlaneMemory& m : image->plane_memory) m = CrxPlaneMemory{};
 }
 
 static void crxReleaseBlock(CrxImage* image, void* block) {
   if (!block) return;
   std::lock_guard<std::mutex> hold(image->alloc_lock);
-  for (void*& slot : image->alloc_table)
-    if (slot == block) {
-      ::free(slot);
-      slot = nullptr;
+  for (std::unique_ptr<unsigned char[]>& slot : image->alloc_table)
+    if (slot.get() == block) {
+      slot.reset();
       return;
     }
 }

@@ -5,6 +5,7 @@
 // their tests.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "rawlib/decoders/bit_readers.h"
@@ -124,7 +125,7 @@ struct CrxImage {
   const uint8_t* bytes;  // the sample in memory, when there is no input stream
   int64_t bytes_size;
   CrxPlaneMemory plane_memory[CRX_MAX_PLANES];  // each touched by its own plane only
-  void* alloc_table[CRX_ALLOC_SLOTS];
+  std::unique_ptr<unsigned char[]> alloc_table[CRX_ALLOC_SLOTS];  // the image's blocks, owned
   std::mutex alloc_lock;  // planes decoding at once claim slots under it
 };
 

@@ -11,6 +11,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/dng_float.h"
+#include "rawlib/decoders/jpeg_markers.h"
 #include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
@@ -256,8 +257,9 @@ struct dng_frame_cover_t {
   // A frame of this header is about to decode at trow, tcol.
   void frame_at(const jhead& jh, long long trow, long long tcol) {
     if (!active()) return;
-    if (jh.sof_type != 0xC3 && jh.sof_type != 0xC1) return nothing_at(trow, tcol);
-    if (jh.sof_type == 0xC3 && dng_frame_fills(c, jh, trow, tcol, rect_rows)) return;
+    if (jh.sof_type != corvid_jpeg::kLosslessFrame && jh.sof_type != corvid_jpeg::kExtendedFrame)
+      return nothing_at(trow, tcol);
+    if (jh.sof_type == corvid_jpeg::kLosslessFrame && dng_frame_fills(c, jh, trow, tcol, rect_rows)) return;
     clear_band(trow, tcol, -1);
     if (band_end(trow) < c.imgdata.sizes.raw_height) c.zero_raw_rows((unsigned)band_end(trow));
     rest_cleared = true;
@@ -289,9 +291,9 @@ bool Corvid::dng_lossless_frame(long long trow, long long tcol, dng_frame_cover_
   }
   corvid_jhead_guard_t end{this, &jh};
   if (cover) cover->frame_at(jh, trow, tcol);
-  if (jh.sof_type == 0xC1)
+  if (jh.sof_type == corvid_jpeg::kExtendedFrame)
     dng_lossless_blocks(jh, trow, tcol);
-  else if (jh.sof_type == 0xC3)
+  else if (jh.sof_type == corvid_jpeg::kLosslessFrame)
     dng_lossless_rows(jh, trow, tcol, cover && cover->identity);
   return true;
 }
@@ -397,8 +399,9 @@ dng_tile_outcome decode_tile_alone(Corvid& c, const unsigned char* data, size_t 
     clear_tile(c, trow, tcol);
     return outcome;
   };
-  if (!at || jh.sof_type == 0xC1) return cleared(dng_tile_outcome::in_order);
-  if (jh.sof_type != 0xC3) return cleared(dng_tile_outcome::clean);  // other frames place nothing
+  if (!at || jh.sof_type == corvid_jpeg::kExtendedFrame) return cleared(dng_tile_outcome::in_order);
+  if (jh.sof_type != corvid_jpeg::kLosslessFrame)
+    return cleared(dng_tile_outcome::clean);  // other frames place nothing
   const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
   dng_row_placer_t placer(c, jh, trow, tcol);
   const size_t width = scan.row_values();
@@ -559,8 +562,8 @@ void Corvid::packed_dng_load_raw() {
   }
   unpacker_data.ff_stuffing = 0;
   const size_t n = (size_t)S.raw_width * unpacker_data.raw_samples;
-  auto* pixel = static_cast<unsigned short*>(calloc(n, sizeof(unsigned short)));
-  corvid_tracked_guard_t release{this, pixel};
+  corvid_tracked_block<unsigned short> row(*this, n);
+  unsigned short* pixel = row.get();
   for (unsigned row = 0; row < S.raw_height; row++) {
     checkCancel();
     dng_packed_values(pixel, n);
@@ -619,9 +622,8 @@ void Corvid::packed_tiled_dng_load_raw() {
   const long long span = (S.raw_width / tile_width + 1) * tile_width;
   if (span > 2LL * S.raw_width)
     corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: tile width %lld over twice the raw width", tile_width);
-  auto* pixel =
-      static_cast<unsigned short*>(calloc((size_t)span * unpacker_data.raw_samples, sizeof(unsigned short)));
-  corvid_tracked_guard_t release{this, pixel};
+  corvid_tracked_block<unsigned short> row(*this, (size_t)span * unpacker_data.raw_samples);
+  unsigned short* pixel = row.get();
   unpacker_data.ff_stuffing = 0;
   Corvid_abstract_datastream* in = internal_data.input;
   if (dng_packed_tiles_threaded()) return;

@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/dng_float.h"
 #include "rawlib/decoders/tile_threads.h"
 
@@ -514,7 +515,8 @@ void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
     out = reinterpret_cast<unsigned short*>(source);
   } else {
     // Bands of rows convert on their own, on the DNG tile threads.
-    out = static_cast<unsigned short*>(malloc(n * sizeof(unsigned short)));
+    corvid_tracked_block<unsigned short> block(*this, n, corvid_tracked_block<unsigned short>::uninitialised);
+    out = block.get();
     const size_t row_values = (size_t)S.raw_width * samples;
     const int bands = (int)std::min<size_t>(S.raw_height, 64);
     corvid_for_each_unit(bands, threads, [&](int band) {
@@ -522,8 +524,8 @@ void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
                          S.raw_height * (size_t)(band + 1) / bands * row_values, scale);
     });
     void* old = R.raw_alloc;
-    R.raw_alloc = out;
-    free(old);
+    R.raw_alloc = block.release();  // the object owns the integers from here
+    corvid_release_field(*this, old);
   }
   S.raw_pitch = S.raw_width * 2u * (unsigned)samples;
   R.raw_image = samples == 1 ? out : nullptr;

@@ -18,6 +18,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
+#include "rawlib/decoders/decoder_guards.h"
 
 namespace {
 
@@ -45,8 +46,7 @@ class tracked_blocks {
  public:
   explicit tracked_blocks(Corvid& c) : c_(c) {}
   ~tracked_blocks() {
-    for (void* b : blocks_)
-      if (b) c_.free(b);
+    for (void* b : blocks_) corvid_release_field(c_, b);
   }
   void* keep(void* b) {
     blocks_[n_++] = b;
@@ -615,20 +615,26 @@ void Corvid::init_fuji_compr(fuji_compressed_params* params) {
   const int strip_width = unpacker_data.fuji_strip_width;
   if ((f.xtrans && strip_width % 3) || (!f.xtrans && (strip_width & 1)))
     derror("compressed RAF: strip width does not fit the colour pattern");
-  int8_t* tables = (int8_t*)malloc(fuji_table_bytes(f.sample_bits) * (f.lossless ? 1 : 3));
+  // The params own the tables from here; the loader releases them.
+  int8_t* tables = corvid_tracked_block<int8_t>(*this, fuji_table_bytes(f.sample_bits) * (f.lossless ? 1 : 3),
+                                                corvid_tracked_block<int8_t>::uninitialised)
+                       .release();
   fuji_setup_params(params, f, strip_width, tables);
 }
 
 void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_params* params,
                              long long offset, unsigned size) {
   const size_t slot = (size_t)params->line_width + 2;
-  uint16_t* line_memory = (uint16_t*)calloc(kFujiSlotCount * slot, sizeof(uint16_t));
+  // The strip's block owns its line memory and buffer; its decoder releases them.
+  uint16_t* line_memory = corvid_tracked_block<uint16_t>(*this, kFujiSlotCount * slot).release();
   info->line_memory = line_memory;
   info->stream = internal_data.input;
   const long long available = std::max(0LL, info->stream->size() - offset);
   info->bytes_left = (unsigned)std::min<long long>(size, available);
   info->zero_fill_left = 1;
-  info->buf = (uint8_t*)malloc(kFujiBufferSize);
+  info->buf =
+      corvid_tracked_block<uint8_t>(*this, kFujiBufferSize, corvid_tracked_block<uint8_t>::uninitialised)
+          .release();
   info->buf_file_offset = offset;
   info->buf_fill = 0;
   corvid_bits::byte_span span;
@@ -668,7 +674,10 @@ void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long l
   tracked_blocks blocks(*this);
   fuji_compressed_params own = *params;
   if (!f.lossless) {  // lossy strips quantise with their own main table
-    own.q_tables[0].table = (int8_t*)blocks.keep(malloc(fuji_table_bytes(f.sample_bits)));
+    own.q_tables[0].table = static_cast<int8_t*>(
+        blocks.keep(corvid_tracked_block<int8_t>(*this, fuji_table_bytes(f.sample_bits),
+                                                 corvid_tracked_block<int8_t>::uninitialised)
+                        .release()));
     own.q_tables[0].q_base = -1;
   }
   fuji_compressed_block info;
@@ -714,8 +723,10 @@ void Corvid::fuji_compressed_load_raw() {
   tracked_blocks blocks(*this);
   blocks.keep(params.table_memory);
   const int count = U.fuji_strip_count;
-  unsigned* sizes = (unsigned*)blocks.keep(malloc(sizeof(unsigned) * count));
-  long long* offsets = (long long*)blocks.keep(malloc(sizeof(long long) * count));
+  std::vector<unsigned> size_table((size_t)count);
+  std::vector<long long> offset_table((size_t)count);
+  unsigned* sizes = size_table.data();
+  long long* offsets = offset_table.data();
 
   Corvid_abstract_datastream* in = internal_data.input;
   uint8_t table[16 * 4];
@@ -730,7 +741,8 @@ void Corvid::fuji_compressed_load_raw() {
     const size_t stride = (size_t)(U.fuji_line_count + 15) & ~(size_t)15;
     const size_t total = stride * count;
     // Bases the file does not hold stay 0 instead of undefined.
-    q_bases = (unsigned char*)blocks.keep(calloc(total, 1));
+    q_bases =
+        static_cast<unsigned char*>(blocks.keep(corvid_tracked_block<unsigned char>(*this, total).release()));
     in->seek(U.data_offset + header, SEEK_SET);
     in->read(q_bases, 1, total);
     header += (long long)total;

@@ -29,7 +29,7 @@
 #include "rawlib/decoders/scratch.h"
 
 // The 32-bit words of the file in its byte order (Corvid::get4: bytes past
-// the end read as 0xFF), the units of the Phase One and Samsung readers.
+// the end read as 0xFF), the units of the Phase One reader (Corvid::ph1_bithuff).
 struct corvid_file_words {
   Corvid* corvid;
   int width() const { return 32; }
@@ -122,6 +122,8 @@ struct corvid_pair_table {
 // row decodes (so it lives in registers) and handed back to the session
 // for anything slow. Its reads mirror the byte-at-a-time reader's calls;
 // `hz` follows how many bits that reader would hold past the position.
+// Not an msb_bits: the family reader's span, format and end state nearly
+// double its size, and the NEF and ARW loops then run a quarter slower.
 struct corvid_fast_bits {
   uint64_t cache = 0;  // pending bits at the top; zero below `count`
   int count = 0;

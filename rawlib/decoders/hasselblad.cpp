@@ -52,8 +52,8 @@ void Corvid::hasselblad_load_raw() {
   if (image && (void*)raw == (void*)image) raw = nullptr;
 
   const size_t span = (size_t)S.raw_width + 2;  // an odd width decodes one column more
-  int* back = (int*)calloc(span * 3, sizeof(int));
-  corvid_tracked_guard_t back_guard{this, back};
+  corvid_tracked_block<int> back_block(*this, span * 3);
+  int* back = back_block.get();
   if (raw) zero_raw_rows(0);
 
   int diff[2 * kMaxSamples];
@@ -109,8 +109,8 @@ void load_full_colour(Corvid& c, bool reversed) {
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   unsigned short(*image)[4] = c.imgdata.image;
   if (!image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Hasselblad RGB: no output buffer");
-  unsigned short* row_buf = (unsigned short*)c.calloc((size_t)S.width * 3 + 1, sizeof(unsigned short));
-  corvid_tracked_guard_t guard{&c, row_buf};
+  corvid_tracked_block<unsigned short> row_block(c, (size_t)S.width * 3 + 1);
+  unsigned short* row_buf = row_block.get();
   for (int row = 0; row < S.height; row++) {
     c.checkCancel();
     c.read_shorts_cleared(row_buf, (unsigned)S.width * 3);

@@ -188,8 +188,9 @@ void Corvid::kodak_jpeg_load_raw() {
   if (size <= 0) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: data size %lld", size);
   if ((unsigned long long)size > (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ull)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Kodak JPEG: %lld bytes above the memory limit", size);
-  auto* data = static_cast<unsigned char*>(malloc((size_t)size));
-  corvid_tracked_guard_t free_data{this, data};
+  corvid_tracked_block<unsigned char> block(*this, (size_t)size,
+                                            corvid_tracked_block<unsigned char>::uninitialised);
+  unsigned char* data = block.get();
   read_or_derror(data, 1, (size_t)size);
   corvid_swab(data, (size_t)size & ~(size_t)1);
 

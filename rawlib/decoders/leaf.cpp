@@ -18,9 +18,8 @@ void Corvid::leaf_hdr_load_raw() {
   const int tile = unpacker_data.tile_length;
   if (tile <= 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Leaf: %d rows a strip", tile);
 
-  unsigned short* row_buf = nullptr;
-  if (!mosaic) row_buf = (unsigned short*)calloc(S.raw_width, sizeof(unsigned short));
-  corvid_tracked_guard_t guard{this, row_buf};
+  corvid_tracked_block<unsigned short> row_block(*this, mosaic ? 0 : S.raw_width);
+  unsigned short* row_buf = mosaic ? nullptr : row_block.get();
   if (mosaic) zero_raw_rows(0);
   Corvid_abstract_datastream* in = internal_data.input;
   unsigned strip = 0;
@@ -65,8 +64,8 @@ void Corvid::sinar_4shot_load_raw() {
     return;
   }
   if (!image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sinar 4-shot: no output buffer");
-  unsigned short* row_buf = (unsigned short*)calloc((size_t)S.raw_width + 1, sizeof(unsigned short));
-  corvid_tracked_guard_t guard{this, row_buf};
+  corvid_tracked_block<unsigned short> row_block(*this, (size_t)S.raw_width + 1);
+  unsigned short* row_buf = row_block.get();
   for (int shot = 0; shot < 4; shot++) {
     checkCancel();
     in->seek(unpacker_data.data_offset + 4LL * shot, SEEK_SET);
@@ -94,8 +93,8 @@ void Corvid::unpacked_load_raw_FujiDBP() {
   // Columns beyond eight whole bands have no data.
   zero_raw_rows(0);
   if (band) {
-    unsigned short* buf = (unsigned short*)calloc((size_t)S.raw_height * band, sizeof(unsigned short));
-    corvid_tracked_guard_t guard{this, buf};
+    corvid_tracked_block<unsigned short> band_block(*this, (size_t)S.raw_height * band);
+    unsigned short* buf = band_block.get();
     for (int i = 0; i < 8; i++) {
       checkCancel();
       read_shorts_cleared(buf, (unsigned)S.raw_height * band);

@@ -8,6 +8,7 @@
 
 #include "rawlib/core/errors.h"
 #include "rawlib/decoders/huffman_tables.h"
+#include "rawlib/decoders/jpeg_markers.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ inline int be16(const unsigned char* p) {
 ljpeg_segment ljpeg_take_segment(jhead* jh, int marker, const unsigned char* body, size_t len, bool info_only,
                                  bool dng, const ljpeg_table_store& store) {
   switch (marker) {
-    case 0xFFC3:
+    case corvid_jpeg::marker(corvid_jpeg::kLosslessFrame):
       jh->extra_luma = ((body[7] >> 4) * (body[7] & 15) - 1) & 3;
       // fall through
-    case 0xFFC0:
-    case 0xFFC1:
+    case corvid_jpeg::marker(corvid_jpeg::kBaselineFrame):
+    case corvid_jpeg::marker(corvid_jpeg::kExtendedFrame):
       jh->sof_type = marker & 0xFF;
       jh->precision = body[0];
       jh->lines = be16(body + 1);
@@ -34,7 +35,7 @@ ljpeg_segment ljpeg_take_segment(jhead* jh, int marker, const unsigned char* bod
       jh->components = body[5] + jh->extra_luma;
       if (len == 9 && !dng) return ljpeg_segment::skip_byte;
       break;
-    case 0xFFC4: {
+    case corvid_jpeg::marker(corvid_jpeg::kHuffmanTables): {
       if (info_only) break;
       const unsigned char* walk = body;
       const unsigned char* end = body + len;
@@ -48,16 +49,16 @@ ljpeg_segment ljpeg_take_segment(jhead* jh, int marker, const unsigned char* bod
       }
       break;
     }
-    case 0xFFDA: {
+    case corvid_jpeg::marker(corvid_jpeg::kStartOfScan): {
       const int n = body[0];
       jh->predictor = body[1 + 2 * n];
       jh->precision -= body[3 + 2 * n] & 15;
       return ljpeg_segment::scan;
     }
-    case 0xFFDB:
+    case corvid_jpeg::marker(corvid_jpeg::kQuantTables):
       for (int i = 0; i < 64; i++) jh->quant[i] = (unsigned short)be16(body + 1 + 2 * i);
       break;
-    case 0xFFDD:
+    case corvid_jpeg::marker(corvid_jpeg::kRestartInterval):
       jh->restart_interval = be16(body);
       break;
     default:

@@ -1,5 +1,7 @@
 #include "rawlib/decoders/ljpeg_decompressor.h"
 
+#include "rawlib/decoders/jpeg_markers.h"
+
 Corvid_LjpegDecompressor::Corvid_LjpegDecompressor(unsigned char* data, unsigned size)
     : Corvid_LjpegDecompressor(data, size, false, false) {}
 
@@ -38,7 +40,7 @@ void Corvid_LjpegDecompressor::initialize(bool skip_after_16, bool match_by_inde
       return;
     }
     switch (get_u8()) {
-      case 0xC3:
+      case corvid_jpeg::kLosslessFrame:
         if (!sof.parse_sof(*this)) {
           state = kBadFrame;
           return;
@@ -48,19 +50,19 @@ void Corvid_LjpegDecompressor::initialize(bool skip_after_16, bool match_by_inde
           return;
         }
         break;
-      case 0xC4:
+      case corvid_jpeg::kHuffmanTables:
         if (!parse_dht(present, bits, huffval)) {
           state = kBadHuffman;
           return;
         }
         break;
-      case 0xD9:
+      case corvid_jpeg::kEndOfImage:
         state = kNoScan;
         return;
-      case 0xDB:
+      case corvid_jpeg::kQuantTables:
         state = kQuantisation;
         return;
-      case 0xDA: {
+      case corvid_jpeg::kStartOfScan: {
         if (!sof.parse_sos(*this, &point_transform)) {
           state = kBadScan;
           return;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/ljpeg_codec.h"
 #include "rawlib/decoders/lossless_jpeg.h"
@@ -24,22 +25,17 @@ inline int be16(const unsigned char* p) {
 void Corvid::ljpeg_end(jhead* jh) {
   for (int c = 0; c < 4; c++)
     if (jh->owned_tables[c]) {
-      free(jh->owned_tables[c]);
-      jh->owned_tables[c] = jh->tables[c] = nullptr;
+      corvid_release_field(*this, jh->owned_tables[c]);
+      jh->tables[c] = nullptr;
     }
-  free(jh->rows);
-  jh->rows = nullptr;
+  corvid_release_field(*this, jh->rows);
 }
 
 namespace {
 
 // Releases every table a failed header left behind.
 void release_all_tables(Corvid* corvid, jhead* jh) {
-  for (auto& t : jh->owned_tables)
-    if (t) {
-      corvid->free(t);
-      t = nullptr;
-    }
+  for (auto& t : jh->owned_tables) corvid_release_field(*corvid, t);
   std::memset(jh->tables, 0, sizeof jh->tables);
 }
 
@@ -52,7 +48,7 @@ unsigned short* make_tracked(const unsigned char** walk, const unsigned char* en
 }
 
 void release_tracked(unsigned short* table, void* ctx) {
-  static_cast<Corvid*>(ctx)->free(table);
+  corvid_release_field(*static_cast<Corvid*>(ctx), table);
 }
 
 // Reads the header segments from the stream up to the scan; null when the
@@ -101,7 +97,7 @@ const char* Corvid::ljpeg_open(jhead* jh, int info_only) {
   }
   if (info_only) return nullptr;
   const size_t per_row = (size_t)jh->line_width * jh->components;
-  jh->rows = static_cast<unsigned short*>(calloc(2 * per_row, sizeof(unsigned short)));
+  jh->rows = corvid_tracked_block<unsigned short>(*this, 2 * per_row).release();  // until ljpeg_end
   unpacker_data.ff_stuffing = 1;
   // The scan's difference tables, made once for all its rows.
   decoder_scratch->ljpeg.start(ljpeg_scan::of(*jh, imgdata.identity.dng_version, unpacker_data.load_flags));

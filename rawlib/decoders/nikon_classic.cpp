@@ -68,8 +68,7 @@ struct nikon_table_holder_t {
   unsigned short* table = nullptr;
   corvid_pair_table pairs;
   void build(int tree) {
-    corvid->free(table);
-    table = nullptr;
+    corvid_release_field(*corvid, table);
     table = corvid->make_decoder(nikon_tree[tree]);
     pairs.build(
         table, kNikonPairWindow,
@@ -82,7 +81,7 @@ struct nikon_table_holder_t {
           return nikon_difference_of((int)bits, len, shl);
         });
   }
-  ~nikon_table_holder_t() { corvid->free(table); }
+  ~nikon_table_holder_t() { corvid_release_field(*corvid, table); }
 };
 
 // A divisor from an as-shot multiplier; tiny, negative or NaN ones give 1.

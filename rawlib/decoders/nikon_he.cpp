@@ -3,6 +3,7 @@
 // raw image. A build whose codec cannot decode reports the data as not
 // supported, so the caller can fall back to the embedded preview.
 #include <cstdlib>
+#include <memory>
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
@@ -17,7 +18,7 @@ constexpr const char* kSetUpObjects[] = {"",         "options",       "decoder",
 }  // namespace
 
 void Corvid::clear_intopix_image() {
-  ::free(intopix_image);
+  std::unique_ptr<void, corvid_c_free> release(intopix_image);
   intopix_image = nullptr;
 }
 
@@ -51,8 +52,8 @@ void Corvid::nikon_he_load_raw() {
                 size);
   if ((unsigned long long)size > limit)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Nikon HE: codestream of %lld bytes above the memory limit", size);
-  void* codestream = calloc((size_t)size, 1);
-  corvid_tracked_guard_t free_codestream{this, codestream};
+  corvid_tracked_block<unsigned char> codestream_block(*this, (size_t)size);
+  unsigned char* codestream = codestream_block.get();
   const int got = in->read(codestream, 1, (size_t)size);
   if (got < size)
     corvid_fail(CORVID_EXC_END_OF_DATA, at, "Nikon HE: codestream cut short (%d of %lld bytes)", got, size);
@@ -78,15 +79,14 @@ void Corvid::nikon_he_load_raw() {
                 out_size);
   if (out_size > limit)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Nikon HE: output of %u bytes above the memory limit", out_size);
-  void* output = nullptr;
-  if (posix_memalign(&output, kOutputAlignment, out_size) != 0 || !output)
+  void* aligned = nullptr;
+  if (posix_memalign(&aligned, kOutputAlignment, out_size) != 0 || !aligned)
     corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "Nikon HE: no memory for an output of %u bytes", out_size);
-  if (ipxcpucodec_decode(h.decoder, h.decode_options, h.format_cfg, n, codestream, out_size, output,
-                         nullptr, nullptr)) {
-    ::free(output);
+  std::unique_ptr<void, corvid_c_free> output(aligned);
+  if (ipxcpucodec_decode(h.decoder, h.decode_options, h.format_cfg, n, codestream, out_size, output.get(),
+                         nullptr, nullptr))
     corvid_fail(CORVID_EXC_BAD_FILE, at, "Nikon HE: codestream cannot be decoded");
-  }
-  intopix_image = output;
-  imgdata.raw.raw_image = static_cast<unsigned short*>(output);
+  intopix_image = output.release();  // the object frees it (clear_intopix_image)
+  imgdata.raw.raw_image = static_cast<unsigned short*>(intopix_image);
   S.raw_pitch = width * 2;
 }

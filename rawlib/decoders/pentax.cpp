@@ -37,8 +37,8 @@ void Corvid::pentax_load_raw() {
     derror("PEF: code table cut short", unpacker_data.meta_offset);
 
   // Entry 0 holds the table's bit count, then one entry per 12-bit value.
-  unsigned short* huff = static_cast<unsigned short*>(calloc(kTableSize + 1, sizeof(unsigned short)));
-  corvid_tracked_guard_t release{this, huff};
+  corvid_tracked_block<unsigned short> table(*this, kTableSize + 1);
+  unsigned short* huff = table.get();
   huff[0] = kTableBits;
   for (int c = 0; c < depth; c++) {
     // A length of 13 or more spans no entry; keeping the shift below 32.
@@ -93,11 +93,13 @@ void Corvid::pentax_4shot_load_raw() {
     corvid_fail(CORVID_EXC_TOO_BIG, -1, "Pentax pixel shift: %llu bytes above the memory limit",
                 result_bytes + plane_values * 2);
 
-  unsigned short* plane = static_cast<unsigned short*>(malloc(plane_values * 2));
-  corvid_tracked_guard_t release_plane{this, plane};
+  corvid_tracked_block<unsigned short> plane_block(*this, plane_values,
+                                                   corvid_tracked_block<unsigned short>::uninitialised);
+  unsigned short* plane = plane_block.get();
   // Cleared: row 0 and column 0 get nothing from frames shifted down or right.
-  auto* result = static_cast<unsigned short(*)[4]>(calloc((size_t)S.raw_width * (S.raw_height + 16), 8));
-  corvid_tracked_guard_t release_result{this, result};
+  using pixel4 = unsigned short[4];
+  corvid_tracked_block<pixel4> result_block(*this, (size_t)S.raw_width * (S.raw_height + 16));
+  pixel4* result = result_block.get();
 
   const char* order = imgdata.options.pentax_4shot_order;
   int next_ifd = 0;
@@ -143,6 +145,6 @@ void Corvid::pentax_4shot_load_raw() {
   imgdata.identity.filters = 0;
   imgdata.raw.raw_alloc = result;
   imgdata.raw.color4_image = result;
-  release_result.block = nullptr;
+  result_block.release();
   imgdata.raw.raw_image = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/phase_one_s.h"
 
@@ -27,12 +28,12 @@ void Corvid::phase_one_black_tables() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   corvid_raw_buffers_t& R = imgdata.raw;
   if (!ph1.black_col && !ph1.black_row) return;
-  free(R.phase_one_col_black);
-  free(R.phase_one_row_black);
-  R.phase_one_col_black = nullptr;
-  R.phase_one_row_black = nullptr;
-  R.phase_one_col_black = (short(*)[2])calloc((size_t)S.raw_height * 2, sizeof(short));
-  R.phase_one_row_black = (short(*)[2])calloc((size_t)S.raw_width * 2, sizeof(short));
+  corvid_release_field(*this, R.phase_one_col_black);
+  corvid_release_field(*this, R.phase_one_row_black);
+  // The object owns the tables from here and frees them with its buffers.
+  using black_pair = short[2];
+  R.phase_one_col_black = corvid_tracked_block<black_pair>(*this, S.raw_height).release();
+  R.phase_one_row_black = corvid_tracked_block<black_pair>(*this, S.raw_width).release();
   auto load = [&](int offset32, void* table, unsigned pairs) {
     if (!offset32) return;
     const long long offset = (unsigned)offset32;
@@ -83,10 +84,10 @@ void Corvid::phase_one_load_raw_c() {
   if (!phase_one_fits(strips, (unsigned long long)S.raw_height * 4))
     corvid_fail(CORVID_EXC_CORRUPT_DATA, strips, "IIQ: strip table outside the file");
 
-  unsigned short* pixel = (unsigned short*)calloc(S.raw_width, sizeof(unsigned short));
-  corvid_tracked_guard_t pixel_guard{this, pixel};
-  unsigned* offset = (unsigned*)calloc(S.raw_height, sizeof(unsigned));
-  corvid_tracked_guard_t offset_guard{this, offset};
+  corvid_tracked_block<unsigned short> pixel_block(*this, S.raw_width);
+  unsigned short* pixel = pixel_block.get();
+  corvid_tracked_block<unsigned> offset_block(*this, S.raw_height);
+  unsigned* offset = offset_block.get();
   in->seek(strips, SEEK_SET);
   for (int row = 0; row < S.raw_height; row++) offset[row] = get4();
   phase_one_black_tables();
@@ -169,8 +170,8 @@ void Corvid::phase_one_load_raw_s() {
 
   const size_t capacity = (size_t)S.raw_width * 3 + 2;
   const size_t words = capacity / 4 + 3;  // the decoder may read two words ahead
-  unsigned char* bytes = (unsigned char*)calloc(words * 4, 1);
-  corvid_tracked_guard_t bytes_guard{this, bytes};
+  corvid_tracked_block<unsigned char> bytes_block(*this, words * 4);
+  unsigned char* bytes = bytes_block.get();
   std::vector<unsigned> word(words);
   for (size_t i = 0; i + 1 < order.size(); i++) {
     const strip_t& s = order[i];
@@ -196,46 +197,35 @@ void Corvid::phase_one_load_raw_s() {
 namespace {
 
 // Bits of a row of S words, most significant first; the first 16 come from
-// the low half of the first word.
-class s_bits_t {
- public:
-  explicit s_bits_t(const unsigned* words) : words_(words), buffer_(words[0] & 0xFFFF), count_(16) {}
-  unsigned get(int n) {
-    if (n <= 0) return 0;
-    if (count_ < n) {
-      buffer_ = buffer_ << 32 | words_[next_++];
-      count_ += 32;
-    }
-    count_ -= n;
-    return (unsigned)(buffer_ >> count_) & ((1u << n) - 1);
-  }
+// the low half of the first word, then whole words.
+using s_bits_t = corvid_bits::unit_bits<corvid_bits::word_units>;
 
- private:
-  const unsigned* words_;
-  unsigned long long buffer_;
-  int count_;
-  size_t next_ = 1;
-};
+s_bits_t s_bits(const unsigned* words) {
+  s_bits_t bits(corvid_bits::word_units{words + 1});
+  bits.buffer = words[0] & 0xFFFF;
+  bits.valid = 16;
+  return bits;
+}
 
 // The length code of one channel: a change of -1, 0 or +1, or a new length.
 int s_length(s_bits_t& bits, int len) {
-  switch (bits.get(2)) {
+  switch (bits.take(2)) {
     case 1: return len - 1;
     case 2: return len;
     case 3: return len + 1;
     default: break;
   }
-  if (bits.get(1)) return bits.get(1) ? 2 : 3;
-  if (bits.get(1)) return bits.get(1) ? 4 : 1;
-  if (bits.get(1)) return bits.get(1) ? 5 : 6;
+  if (bits.take(1)) return bits.take(1) ? 2 : 3;
+  if (bits.take(1)) return bits.take(1) ? 4 : 1;
+  if (bits.take(1)) return bits.take(1) ? 5 : 6;
   static const int tail[4] = {9, 8, 0, 7};
-  return tail[bits.get(2)];
+  return tail[bits.take(2)];
 }
 
 }  // namespace
 
 void decode_S_type(int width, const unsigned* words, unsigned short* out) {
-  s_bits_t bits(words);
+  s_bits_t bits = s_bits(words);
   const int s = (int)((words[0] >> 16) & 7);
   int len[2] = {0, 0};
   int pred[2] = {0, 0};
@@ -243,14 +233,14 @@ void decode_S_type(int width, const unsigned* words, unsigned short* out) {
   for (int group = 0; group < width / 8; group++) {
     len[0] = s_length(bits, len[0]);
     len[1] = s_length(bits, len[1]);
-    const int o = bits.get(1) ? 0 : (int)bits.get(2) + 1;
+    const int o = bits.take(1) ? 0 : (int)bits.take(2) + 1;
     for (int i = 0; i < 8; i++, col++) {
       const int ch = col & 1;
       unsigned t;
       if (len[ch] == 9) {
-        t = bits.get(14);
+        t = bits.take(14);
       } else {
-        const unsigned v = bits.get(s + o);
+        const unsigned v = bits.take(s + o);
         t = (unsigned)pred[ch] + (v << ((len[ch] - o) & 31)) - (65535u >> ((17 - s - len[ch]) & 31));
       }
       pred[ch] = (int)t;
@@ -258,5 +248,5 @@ void decode_S_type(int width, const unsigned* words, unsigned short* out) {
       out[col] = (unsigned short)std::min(65535LL, std::max(0LL, scaled));
     }
   }
-  for (; col < width; col++) out[col] = (unsigned short)(bits.get(14) << 2);
+  for (; col < width; col++) out[col] = (unsigned short)(bits.take(14) << 2);
 }

@@ -11,6 +11,7 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
+#include "rawlib/decoders/phase_one_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -166,8 +167,8 @@ void Corvid::phase_one_flat_field(int is_float, int nc) {
   if (!h[2] || !h[3] || !h[4] || !h[5]) return;
   const unsigned wide = (h[2] + h[4] - 1) / h[4];
   const unsigned high = (h[3] + h[5] - 1) / h[5];
-  float* mrow = (float*)calloc((size_t)nc * wide, sizeof(float));
-  corvid_tracked_guard_t guard{this, mrow};
+  corvid_tracked_block<float> mrow_block(*this, (size_t)nc * wide);
+  float* mrow = mrow_block.get();
   auto at = [&](int c, unsigned x) -> float& { return mrow[(size_t)c * wide + x]; };
   for (unsigned y = 0; y < high; y++) {
     checkCancel();
@@ -323,7 +324,7 @@ int Corvid::phase_one_correct() {
         continue;
       }
       switch (tag) {
-        case 0x400:
+        case corvid_phase_one::kDefects:
           for (unsigned i = 0; i + 8 <= len && !in->eof(); i += 8) {
             const unsigned col = get2(), row = get2(), type = get2();
             get2();
@@ -335,11 +336,17 @@ int Corvid::phase_one_correct() {
             }
           }
           break;
-        case 0x401: phase_one_flat_field(1, 2); break;
-        case 0x40B: phase_one_flat_field(0, 4); break;
-        case 0x410:
-        case 0x416: phase_one_flat_field(0, 2); break;
-        case 0x412: {
+        case corvid_phase_one::kFlatFieldFloat:
+          phase_one_flat_field(1, 2);
+          break;
+        case corvid_phase_one::kFlatFieldPairs:
+          phase_one_flat_field(0, 4);
+          break;
+        case corvid_phase_one::kFlatField:
+        case corvid_phase_one::kFlatFieldOther:
+          phase_one_flat_field(0, 2);
+          break;
+        case corvid_phase_one::kGainTable: {
           in->seek(36, SEEK_CUR);
           const long long diff = std::llabs((long long)get2() - ph1.tag_21a);
           if (diff < best) {
@@ -348,7 +355,7 @@ int Corvid::phase_one_correct() {
           }
           break;
         }
-        case 0x419: {
+        case corvid_phase_one::kSplitCurve: {
           get4();
           float p[8];
           for (float& v : p) v = (float)getreal(11);
@@ -357,14 +364,14 @@ int Corvid::phase_one_correct() {
           phase_one_curve_pass(ph1.split_col);
           break;
         }
-        case 0x41A: {
+        case corvid_phase_one::kCurve: {
           float q[4];
           for (float& v : q) v = (float)getreal(11);
           for (int i = 0; i < 0x10000; i++) curve[i] = clamp16(((q[3] * i + q[2]) * i + q[1]) * i + q[0] + i);
           phase_one_curve_pass(0);
           break;
         }
-        case 0x41E: {
+        case corvid_phase_one::kQuadrantGains: {
           if (quadrant_gains) break;
           static const int skips[4] = {4, 5, 3, 3};
           float gain[4];
@@ -382,7 +389,7 @@ int Corvid::phase_one_correct() {
           quadrant_gains = true;
           break;
         }
-        case 0x41F: {
+        case corvid_phase_one::kQuadrantLinearisation: {
           if (quadrant_lin) break;
           int lin[4][16];
           for (auto& quad : lin)
@@ -406,7 +413,7 @@ int Corvid::phase_one_correct() {
           quadrant_lin = true;
           break;
         }
-        case 0x431: {
+        case corvid_phase_one::kQuadrantCurves: {
           if (quadrant_gains) break;
           int level[7], mult[4][7];
           for (int& v : level) v = (unsigned short)get4();
@@ -453,12 +460,16 @@ int Corvid::phase_one_correct() {
 void Corvid::phase_one_allocate_tempbuffer() {
   corvid_raw_buffers_t& R = imgdata.raw;
   if (imgdata.process_warnings & (1u << 23)) R.raw_alloc = R.raw_image;
-  R.raw_image = static_cast<unsigned short*>(malloc((size_t)imgdata.sizes.raw_height * imgdata.sizes.raw_pitch));
+  // The object owns the buffer until phase_one_free_tempbuffer.
+  const size_t bytes = (size_t)imgdata.sizes.raw_height * imgdata.sizes.raw_pitch;
+  R.raw_image = reinterpret_cast<unsigned short*>(
+      corvid_tracked_block<unsigned char>(*this, bytes, corvid_tracked_block<unsigned char>::uninitialised)
+          .release());
 }
 
 void Corvid::phase_one_free_tempbuffer() {
   corvid_raw_buffers_t& R = imgdata.raw;
-  free(R.raw_image);
+  corvid_release_field(*this, R.raw_image);
   R.raw_image = static_cast<unsigned short*>(R.raw_alloc);
   if (imgdata.process_warnings & (1u << 23)) R.raw_alloc = nullptr;
 }

@@ -11,32 +11,38 @@ namespace {
 constexpr int kMaxLength = 32;
 constexpr unsigned kMaxSide = 32768;
 
-// The 64-bit reader of one row over the file's 32-bit words. A refill that
-// finds the stream already at its end is a read past the data: one data
-// error per row.
-class RowBits {
- public:
-  explicit RowBits(Corvid& c) : c_(c), r_(corvid_file_words{&c}) {}
-  unsigned long long take(int n) {
-    if (n <= 0 || n > kMaxLength) return 0;
-    if (r_.valid < n && c_.internal_data.input->eof() && !reported_) {
-      reported_ = true;
-      c_.derror("SRW: row data ends early");
-    }
-    return r_.take(n);
-  }
-  // n bits as a two's-complement number of n bits.
-  long long take_signed(int n) {
-    if (n <= 0) return 0;
-    const unsigned long long v = take(n);
-    return (v >> (n - 1)) ? (long long)v - (1LL << n) : (long long)v;
-  }
+// The file's 32-bit words of one row. A word fetched once the stream
+// already stands at its end is a read past the data: one data error per row.
+struct srw_row_words {
+  Corvid* corvid;
+  bool reported = false;
 
- private:
-  Corvid& c_;
-  corvid_bits::unit_bits<corvid_file_words> r_;
-  bool reported_ = false;
+  int width() const { return 32; }
+  bool unit(uint64_t& u) {
+    const bool at_end = corvid->internal_data.input->eof();
+    if (at_end && !reported) {
+      reported = true;
+      corvid->derror("SRW: row data ends early");
+    }
+    u = corvid->get4();
+    return !at_end;
+  }
 };
+
+// The 64-bit reader of one row.
+using srw_bits = corvid_bits::unit_bits<srw_row_words>;
+
+// The next n bits; none for a width outside 1 to 32.
+unsigned long long srw_take(srw_bits& bits, int n) {
+  return n <= 0 || n > kMaxLength ? 0 : bits.take(n);
+}
+
+// n bits as a two's-complement number of n bits.
+long long srw_take_signed(srw_bits& bits, int n) {
+  if (n <= 0) return 0;
+  const unsigned long long v = srw_take(bits, n);
+  return (v >> (n - 1)) ? (long long)v - (1LL << n) : (long long)v;
+}
 
 // The Huffman code of the second layout: (code length << 8) | difference
 // length, each spanning 1024 >> code length entries of a 10-bit table.
@@ -58,16 +64,16 @@ void Corvid::samsung_load_raw() {
     checkCancel();
     in->seek(unpacker_data.strip_table_offset + 4LL * row, SEEK_SET);
     in->seek(unpacker_data.data_offset + get4(), SEEK_SET);
-    RowBits bits(*this);
+    srw_bits bits(srw_row_words{this});
     int len[4];
     for (int& l : len) l = row < 2 ? 7 : 4;
     bool corrupt = false;
     for (unsigned col = 0; col < w && !corrupt; col += 16) {
-      const bool dir = bits.take(1);
+      const bool dir = srw_take(bits, 1);
       int op[4];
-      for (int& o : op) o = (int)bits.take(2);
+      for (int& o : op) o = (int)srw_take(bits, 2);
       for (int c = 0; c < 4; c++) {
-        if (op[c] == 3) len[c] = (int)bits.take(4);
+        if (op[c] == 3) len[c] = (int)srw_take(bits, 4);
         if (op[c] == 2) len[c]--;
         if (op[c] == 1) len[c]++;
       }
@@ -94,7 +100,7 @@ void Corvid::samsung_load_raw() {
           continue;
         }
         const long long pred = has_q ? raw[q] : 128;
-        raw[p] = (unsigned short)(bits.take_signed(l) + pred);
+        raw[p] = (unsigned short)(srw_take_signed(bits, l) + pred);
       }
     }
   }
@@ -109,8 +115,8 @@ void Corvid::samsung_load_raw() {
 }
 
 void Corvid::samsung2_load_raw() {
-  unsigned short* huff = static_cast<unsigned short*>(calloc(1025, sizeof(unsigned short)));
-  corvid_tracked_guard_t release{this, huff};
+  corvid_tracked_block<unsigned short> table(*this, 1025);
+  unsigned short* huff = table.get();
   huff[0] = 10;
   unsigned n = 1;
   for (unsigned short code : kSamsung2Codes)
@@ -136,7 +142,7 @@ void Corvid::samsung3_load_raw() {
   for (long long row = 0; row < S.raw_height; row++) {
     checkCancel();
     in->seek((unpacker_data.data_offset - in->tell()) & 15, SEEK_CUR);
-    RowBits bits(*this);
+    srw_bits bits(srw_row_words{this});
     int mag = 0, mode = 7;
     int lent[3][2];
     for (auto& l : lent) l[0] = l[1] = row < 2 ? 7 : 4;
@@ -149,18 +155,18 @@ void Corvid::samsung3_load_raw() {
     bool corrupt = false;
     for (long long tab = 0; tab + 15 < w && !corrupt; tab += 16) {
       if (!(opt & 4) && !(tab & 63)) {
-        const int i = (int)bits.take(2);
-        mag = i < 3 ? mag + kMagStep[i] : (int)bits.take(12);
+        const int i = (int)srw_take(bits, 2);
+        mag = i < 3 ? mag + kMagStep[i] : (int)srw_take(bits, 12);
       }
       if (opt & 2)
-        mode = 7 - 4 * (int)bits.take(1);
-      else if (!bits.take(1))
-        mode = (int)bits.take(3);
-      if ((opt & 1) || !bits.take(1)) {
-        for (int& l : len) l = (int)bits.take(2);
+        mode = 7 - 4 * (int)srw_take(bits, 1);
+      else if (!srw_take(bits, 1))
+        mode = (int)srw_take(bits, 3);
+      if ((opt & 1) || !srw_take(bits, 1)) {
+        for (int& l : len) l = (int)srw_take(bits, 2);
         for (int c = 0; c < 4; c++) {
           const int i = (int)((odd << 1 | (c & 1)) % 3);
-          len[c] = len[c] < 3 ? lent[i][0] + kLenStep[len[c]] : (int)bits.take(4);
+          len[c] = len[c] < 3 ? lent[i][0] + kLenStep[len[c]] : (int)srw_take(bits, 4);
           lent[i][0] = lent[i][1];
           lent[i][1] = len[c];
         }
@@ -183,7 +189,7 @@ void Corvid::samsung3_load_raw() {
           corrupt = true;
           break;
         }
-        const long long d = bits.take_signed(l);
+        const long long d = srw_take_signed(bits, l);
         raw[row * w + col] = (unsigned short)(pred + d * (2 * mag + 1) + mag);
       }
     }

@@ -183,8 +183,9 @@ void Corvid::sony_arw2_load_raw() {
   require_raw_size("ARW2");
   const unsigned raw_width = S.raw_width;
   // One spare byte: the last delta of a row's last block reads two bytes.
-  unsigned char* data = static_cast<unsigned char*>(malloc(raw_width + 1));
-  corvid_tracked_guard_t release{this, data};
+  corvid_tracked_block<unsigned char> row_block(*this, raw_width + 1,
+                                                corvid_tracked_block<unsigned char>::uninitialised);
+  unsigned char* data = row_block.get();
   std::memset(data, 0, raw_width + 1);
   const unsigned mode = imgdata.options.specials & 0x0F;
   const bool map = mode & 8;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/x3f_model.h"
 
 namespace {
@@ -259,9 +260,11 @@ void Corvid::x3f_load_raw() {
 
   S.raw_pitch = S.raw_width * 6u;
   // Cleared, so that pixels no source value reaches read as zero.
-  void* buffer = calloc((size_t)S.raw_height * S.raw_width, 6);
+  // The object owns the buffer from here and frees it with its raw buffers.
+  using pixel3 = unsigned short[3];
+  pixel3* buffer = corvid_tracked_block<pixel3>(*this, (size_t)S.raw_height * S.raw_width).release();
   imgdata.raw.raw_alloc = buffer;
-  imgdata.raw.color3_image = static_cast<unsigned short(*)[3]>(buffer);
+  imgdata.raw.color3_image = buffer;
   const rgb_image_t out{imgdata.raw.color3_image, S.raw_width};
   const x3f_quattro_t* q = id.quattro.get();
   const uint32_t rows = std::min<uint32_t>(src->rows, S.raw_height);
@@ -394,8 +397,7 @@ int Corvid::x3f_thumb_size() {
 void Corvid::x3f_thumb_loader() {
   corvid_thumbnail_t& T = imgdata.thumbnail;
   // Whatever ends the loader early leaves no preview data behind.
-  if (T.data) free(T.data);
-  T.data = nullptr;
+  corvid_release_field(*this, T.data);
   T.length = 0;
   x3f_s* x3f = model_of(x3f_model);
   if (!x3f) return;
@@ -416,7 +418,7 @@ void Corvid::x3f_thumb_loader() {
   // Cleared, so that rows past the end of the body read as black.
   char* data;
   try {
-    data = static_cast<char*>(calloc((size_t)length, 1));
+    data = corvid_tracked_block<char>(*this, (size_t)length).release();  // the preview record owns it
   } catch (Corvid_exceptions) {
     return;
   }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -249,6 +251,117 @@ TEST(Ciff, WhiteTableOf10BitValues) {
   h.add(0x102A, exposure(96, 96, 0, 0, 6)).add(0x1030, block);
   Parsed p(h.build());
   for (int i = 0; i < 64; i++) EXPECT_EQ(p.c.imgdata.color.white[i / 8][i % 8], values[i]) << i;
+}
+
+// A baseline three-component JPEG of w x h pixels, padded with entropy
+// bytes to `size` bytes: enough header for its frame size to be read.
+Bytes tiny_jpeg(unsigned w, unsigned h, size_t size, uint8_t fill) {
+  Bytes j = {0xFF, 0xD8, 0xFF, 0xDB, 0x00, 0x43, 0x00};
+  j.resize(j.size() + 64, 1);
+  const uint8_t sof[] = {0xFF,       0xC0,
+                         0x00,       0x11,
+                         0x08,       uint8_t(h >> 8),
+                         uint8_t(h), uint8_t(w >> 8),
+                         uint8_t(w), 0x03,
+                         0x01,       0x11,
+                         0x00,       0x02,
+                         0x11,       0x00,
+                         0x03,       0x11,
+                         0x00};
+  // One DC code: a single symbol 0 of one bit.
+  const uint8_t dht[] = {0xFF, 0xC4, 0x00, 0x14, 0x00, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0x00};
+  const uint8_t sos[] = {0xFF, 0xDA, 0x00, 0x0C, 0x03, 0x01, 0x00, 0x02, 0x00, 0x03, 0x00, 0x00, 0x3F, 0x00};
+  j.insert(j.end(), std::begin(sof), std::end(sof));
+  j.insert(j.end(), std::begin(dht), std::end(dht));
+  j.insert(j.end(), std::begin(sos), std::end(sos));
+  if (j.size() + 2 < size) j.resize(size - 2, fill);
+  j.push_back(0xFF);
+  j.push_back(0xD9);
+  return j;
+}
+
+// Where a CRW file's large JPEG record points.
+enum class Large { inside, past_end, runs_past_end };
+
+// A CRW file whose top heap holds the small thumbnail record, then the
+// large JPEG record, then the camera names.
+Bytes crw_with_previews(const Bytes& small, const Bytes& large, Large where) {
+  Heap names;
+  names.add(0x080A, text(std::string("Canon") + '\0' + "Canon PowerShot S40", 64));
+  Heap camera;
+  camera.add(0x2807, names.build());
+  Heap image;  // the sensor record: raw size, then the image and black areas
+  image.add(0x1031, words({34, 2376, 1728, 1, 1, 32, 14, 2303, 1717, 2340, 14, 2343, 1717, 0, 0, 0, 0}));
+  camera.add(0x300B, image.build());
+  Heap top;
+  top.add(0x2008, small);
+  if (where == Large::inside) {
+    top.add(0x2007, large);
+  } else if (where == Large::past_end) {
+    top.raw(0x2007, uint32_t(large.size()), 1u << 20);
+  } else {  // the first half is there, the record runs on far past the end
+    const uint32_t at = uint32_t(top.data.size());
+    top.data.insert(top.data.end(), large.begin(), large.begin() + large.size() / 2);
+    top.raw(0x2007, 1u << 20, at);
+  }
+  top.add(0x300A, camera.build());
+  Bytes file = {'I', 'I'};
+  le32(file, 26);
+  const char magic[] = "HEAPCCDR";
+  file.insert(file.end(), magic, magic + 8);
+  le32(file, 0x00010002);
+  file.resize(26, 0);
+  const Bytes heap = top.build();
+  file.insert(file.end(), heap.begin(), heap.end());
+  return file;
+}
+
+// A cut CRW whose large JPEG lies past the end of the file shows the small
+// thumbnail that lies inside; a whole one keeps the large JPEG.
+TEST(Ciff, LargeJpegPastTheEndFallsBackToTheThumbnailInside) {
+  const Bytes small = tiny_jpeg(160, 120, 300, 0x11);
+  const Bytes large = tiny_jpeg(1536, 1024, 4000, 0x22);
+  struct Case {
+    const char* name;
+    Large where;
+    const Bytes* expected;
+    unsigned width, height;
+  } cases[] = {{"inside", Large::inside, &large, 1536, 1024},
+               {"past the end", Large::past_end, &small, 160, 120},
+               {"runs past the end", Large::runs_past_end, &small, 160, 120}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    const Bytes file = crw_with_previews(small, large, k.where);
+    Corvid c(2);
+    ASSERT_EQ(c.open_buffer(file.data(), file.size()), 0);
+    EXPECT_EQ(c.imgdata.thumbnail_list.count, 2);
+    ASSERT_EQ(c.unpack_thumb(), 0);
+    const corvid_thumbnail_t& t = c.imgdata.thumbnail;
+    EXPECT_EQ(t.width, k.width);
+    EXPECT_EQ(t.height, k.height);
+    ASSERT_EQ(t.length, k.expected->size());
+    EXPECT_EQ(Bytes(t.data, t.data + t.length), *k.expected);
+  }
+}
+
+// The cut S40 file holds only its thumbnail record: that is its preview,
+// byte for byte the bytes at the record's offset.
+TEST(CiffSamples, CutFileGivesItsThumbnailRecord) {
+  KMO_NEED_SAMPLES();
+  const std::string path = kmo::test::samplePath("canon/exiv2-canon-powershot-s40.crw");
+  std::ifstream in(path, std::ios::binary);
+  const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = 26, length = 4418;  // the top heap's 0x2008 record
+  ASSERT_GE(file.size(), at + length);
+  Corvid c(2);
+  ASSERT_EQ(c.open_file(path.c_str()), 0);
+  ASSERT_EQ(c.unpack_thumb(), 0);
+  const corvid_thumbnail_t& t = c.imgdata.thumbnail;
+  EXPECT_EQ(t.format, CORVID_THUMBNAIL_JPEG);
+  EXPECT_EQ(t.width, 160);
+  EXPECT_EQ(t.height, 120);
+  ASSERT_EQ(t.length, length);
+  EXPECT_EQ(Bytes(t.data, t.data + t.length), Bytes(file.begin() + at, file.begin() + at + length));
 }
 
 // Real CRW files: exposure values within a third of a stop of the reference

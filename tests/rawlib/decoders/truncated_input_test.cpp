@@ -59,4 +59,23 @@ TEST(TruncatedInput, CutInputsEndWithEndOfDataOrCountedErrors) {
   }
 }
 
+// A loader that stops on cut data releases its working blocks on the way
+// out: it leaves no more tracked blocks behind than a whole run does (the
+// ones it hands to the object, which the object frees).
+TEST(TruncatedInput, CutInputsLeaveNoWorkingBlocksBehind) {
+  for (const auto& s : loader_samples()) {
+    const LoaderEntry& e = loader_table()[s.setup.loader];
+    LoaderFixture whole;
+    s.setup.apply(whole, s.data);
+    whole.run(e.loader);
+    const int kept = whole.corvid().tracked_allocation_count();
+    for (const auto& cut : cut_points(s.data, 3)) {
+      LoaderFixture fx;
+      s.setup.apply(fx, cut);
+      fx.run(e.loader);
+      EXPECT_LE(fx.corvid().tracked_allocation_count(), kept) << e.name << " cut at " << cut.size();
+    }
+  }
+}
+
 }  // namespace
