@@ -194,13 +194,12 @@ struct arw2_params_t {
 
 // One ARW 2 row from its raw_width bytes at data (one more byte readable:
 // the last delta of a row's last block reads two bytes, the second
-// unused) into out.
+// unused) into out. Blocks cover every column only when the width is a
+// multiple of 32; otherwise the row is cleared first.
 void arw2_row(const arw2_params_t& P, const unsigned char* data, unsigned short* out) {
   const unsigned raw_width = P.raw_width;
-  if (raw_width < 31) {
-    std::memset(out, 0, raw_width * sizeof *out);
-    return;
-  }
+  if (raw_width % 32) std::memset(out, 0, raw_width * sizeof *out);
+  if (raw_width < 31) return;
   const unsigned short* curve = P.curve;
   const unsigned char* dp = data;
   arw2_block_t b;
