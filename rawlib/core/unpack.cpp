@@ -203,6 +203,8 @@ bool Corvid::loader_writes_whole_frame() const {
     case corvid_loader_id::nikon:
     case corvid_loader_id::sony_arw:
     case corvid_loader_id::lossless_jpeg:  // clears what its rows do not reach
+    case corvid_loader_id::panasonic:      // every group covers its columns
+    case corvid_loader_id::sony_arw2:      // clears the rows and columns no block covers
       return true;
     default:
       return false;

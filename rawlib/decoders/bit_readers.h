@@ -6,7 +6,8 @@
 //                     with the JPEG format, 0xFF-stuffed scans: the fast
 //                     session of the JPEG-style reader and the lossless-JPEG
 //                     codecs over memory; with reversed bytes, the
-//                     Panasonic C8 strips);
+//                     Panasonic C8 strips; with 16-byte pages, the
+//                     classic Panasonic blocks and the C6 pages);
 //   lsb_bits<Format>  bits taken least significant first (Kodak 65000
 //                     blocks);
 //   unit_bits<Source> bits taken from the top of units fetched one at a
@@ -17,7 +18,8 @@
 //
 // A Format turns the bytes of a span into the next bits: plain bytes, JPEG
 // entropy-coded bytes (FF 00 is a data FF, FF followed by anything else is
-// a marker that ends the data), bytes with their bit order reversed, or
+// a marker that ends the data), bytes with their bit order reversed, 16-byte
+// pages each read as one little-endian number from its top bit down, or
 // units of several bytes in either byte order.
 //
 // A reader is a small value: a decoder copies it into a local while it
@@ -47,6 +49,12 @@ inline uint64_t load_be64(const uint8_t* p) {
   uint64_t v;
   std::memcpy(&v, p, 8);
   return __builtin_bswap64(v);
+}
+
+inline uint64_t load_le64(const uint8_t* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
 }
 
 // True when any byte of w is 0xFF.
@@ -200,6 +208,37 @@ struct reversed_bytes {
       return true;
     }
     return append_each(s, cache, count, reverse_bits);
+  }
+};
+
+// 16-byte pages, each one little-endian 128-bit number read from its most
+// significant bit down: the bytes of a page last to first, each from its
+// top bit. The span starts on a page; a page the data end inside holds no
+// bits (a reader past the last whole page gets zeros). A reader has
+// consumed 8 x (bytes of the pages passed + taken) - count bits.
+struct page_bytes {
+  static constexpr int kUnitBits = 8;
+  int taken = 0;  // bytes of the page at the span's position appended (0 to 15)
+
+  bool fill_msb(byte_span& s, uint64_t& cache, int& count) {
+    bool any = false;
+    while (count <= 56 && s.left() >= 16) {
+      // The page's bytes from the next one down sit at the top of w: the
+      // upper half of the page first, then the lower.
+      const int i = taken & 7;
+      const uint64_t w = load_le64(s.p + (taken < 8 ? 8 : 0)) << (8 * i);
+      int k = (64 - count) >> 3;
+      if (k > 8 - i) k = 8 - i;
+      cache |= (w >> (64 - 8 * k)) << (64 - 8 * k - count);
+      count += 8 * k;
+      taken += k;
+      any = true;
+      if (taken == 16) {
+        s.p += 16;
+        taken = 0;
+      }
+    }
+    return any;
   }
 };
 

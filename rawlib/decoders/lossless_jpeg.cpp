@@ -244,6 +244,42 @@ struct ljpeg_release_t {
 
 }  // namespace
 
+namespace {
+
+// A scan whose bytes the stream holds in memory decodes from there with
+// the codec alone, which reads them faster than the stream's reader. Only a
+// scan that decodes without a data error is taken: any other decodes again
+// from its start through the stream, which reports its errors where they
+// are. False (the stream back at the scan) when the scan was not taken.
+bool ljpeg_scan_in_memory(Corvid& c, const jhead& jh, const ljpeg_layout& layout, corvid_plane_view<uint16_t> image,
+                          ljpeg_place& at) {
+  const ljpeg_codec& codec = c.decoder_scratch->ljpeg;
+  const ljpeg_scan scan = ljpeg_scan::of(jh, c.imgdata.identity.dng_version, c.unpacker_data.load_flags);
+  if (jh.extra_luma || !codec.fits(scan) || !codec.has_tables()) return false;
+  Corvid_abstract_datastream* in = c.internal_data.input;
+  const long long start = in->tell();
+  long long available = 0;
+  const unsigned char* data = in->bytes_in_place(start, &available);
+  if (!data) return false;
+  struct sink_t {
+    Corvid& c;
+    const ljpeg_layout& layout;
+    long long n;
+    ljpeg_place& at;
+    corvid_plane_view<uint16_t> image;
+    static void place(void* ctx, int jrow, const uint16_t* row) {
+      sink_t& s = *static_cast<sink_t*>(ctx);
+      s.c.checkCancel();
+      ljpeg_place_row(s.layout, row, s.n, jrow, s.at, s.image);
+    }
+  } sink{c, layout, (long long)scan.row_values(), at, image};
+  if (ljpeg_decode_rows(scan, data, (size_t)available, &sink_t::place, &sink, &codec) == 0) return true;
+  in->seek(start, SEEK_SET);
+  return false;
+}
+
+}  // namespace
+
 void Corvid::ljpeg_start_or_throw(jhead* jh) {
   const char* why = ljpeg_open(jh, 0);
   if (!why) return;
@@ -279,9 +315,12 @@ void Corvid::lossless_jpeg_load_raw() {
   const corvid_plane_view<uint16_t> image(raw, raw_width, raw_height);
   const long long n = (long long)jh.line_width * jh.components;
   ljpeg_place at;
-  for (int jrow = 0; jrow < jh.lines; jrow++) {
-    checkCancel();
-    ljpeg_place_row(layout, ljpeg_row(jrow, &jh), n, jrow, at, image);
+  if (!ljpeg_scan_in_memory(*this, jh, layout, image, at)) {
+    at = ljpeg_place();
+    for (int jrow = 0; jrow < jh.lines; jrow++) {
+      checkCancel();
+      ljpeg_place_row(layout, ljpeg_row(jrow, &jh), n, jrow, at, image);
+    }
   }
   if (plain && at.row < raw_height) {
     std::fill(raw + at.row * raw_width + at.col, raw + (at.row + 1) * raw_width, 0);

@@ -1,20 +1,31 @@
 // Panasonic RW2 loaders of the block-coded encodings: the 14-pixel delta
 // blocks and the 16-byte groups of encoding 5, read through the rotated
 // 16 KiB block reader; and the 16-byte pages of encodings 6 and 7.
+//
+// The delta blocks and the groups of encoding 5 decode block by block on the
+// decoding threads wherever the blocks are whole and the rows hold whole
+// delta groups (as cameras write them); from the first place where that
+// does not hold, or where a visible value is out of range, the block reader
+// goes on in order, so odd data decode and report exactly as in order.
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/decoders/bit_readers.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/scratch.h"
+#include "rawlib/decoders/tile_threads.h"
 
 namespace {
 
 constexpr int kPanaBlock = 0x4000;
+constexpr size_t kGroupsPerBlock = kPanaBlock / 16;
 
 // Encoding-5 groups: 16 bytes give 9 values of 14 bits or 10 of 12 bits.
-void unpack_group14(const unsigned* b, unsigned short* v) {
+template <class Byte>
+void unpack_group14(const Byte* b, unsigned short* v) {
   v[0] = (unsigned short)((b[1] & 0x3F) << 8 | b[0]);
   v[1] = (unsigned short)(b[1] >> 6 | b[2] << 2 | (b[3] & 0x0F) << 10);
   v[2] = (unsigned short)(b[3] >> 4 | b[4] << 4 | (b[5] & 3) << 12);
@@ -26,7 +37,8 @@ void unpack_group14(const unsigned* b, unsigned short* v) {
   v[8] = (unsigned short)((b[15] & 0x3F) << 8 | b[14]);
 }
 
-void unpack_group12(const unsigned* b, unsigned short* v) {
+template <class Byte>
+void unpack_group12(const Byte* b, unsigned short* v) {
   for (int k = 0; k < 4; k++) {
     v[2 * k] = (unsigned short)((b[3 * k + 1] & 0x0F) << 8 | b[3 * k]);
     v[2 * k + 1] = (unsigned short)(b[3 * k + 2] << 4 | b[3 * k + 1] >> 4);
@@ -35,27 +47,121 @@ void unpack_group12(const unsigned* b, unsigned short* v) {
   v[9] = (unsigned short)(b[14] << 4 | b[13] >> 4);
 }
 
-// A 16-byte page as one little-endian 128-bit number.
-struct page_bits_t {
-  unsigned long long lo, hi;
-  explicit page_bits_t(const unsigned char* p) : lo(0), hi(0) {
-    for (int i = 7; i >= 0; i--) {
-      lo = lo << 8 | p[i];
-      hi = hi << 8 | p[8 + i];
+// The pages of the delta blocks and of C6: each 16-byte page read from the
+// top bit of its little-endian 128-bit number down.
+using page_reader = corvid_bits::msb_bits<corvid_bits::page_bytes>;
+
+// One delta group of `pixels` (at most 14) read from `bits` (the block
+// reader's reads, or a page reader's: the same bits in the same order);
+// store(i, value) takes each pixel as it is decoded. A whole group takes
+// 128 bits whatever its data: 14 values of 8 bits, four 2-bit shifts and,
+// for each parity, one 4-bit low part (at its first non-zero value, else
+// at its last pixel). So whole groups fill the 16-byte chunks of a block
+// one for one.
+template <class Bits, class Store>
+inline void delta_group(Bits&& bits, int pixels, Store&& store) {
+  int pred[2] = {0, 0}, nonz[2] = {0, 0}, sh = 0;
+  for (int i = 0; i < pixels; i++) {
+    const int p = i & 1;
+    if (i % 3 == 2) sh = 4 >> (3 - (int)bits(2));
+    if (nonz[p]) {
+      const int j = (int)bits(8);
+      if (j) {
+        int v = pred[p] - (0x80 << sh);
+        if (v < 0 || sh == 4) v &= (1 << sh) - 1;
+        pred[p] = v + (j << sh);
+      }
+    } else if ((nonz[p] = (int)bits(8)) || i > 11) {
+      pred[p] = nonz[p] << 4 | (int)bits(4);
     }
+    store(i, (unsigned short)pred[p]);
   }
-  // `width` bits (at most 32) starting at bit `low`.
-  unsigned field(int low, int width) const {
-    unsigned long long v;
-    if (low >= 64)
-      v = hi >> (low - 64);
-    else if (low == 0)
-      v = lo;
-    else
-      v = lo >> low | hi << (64 - low);
-    return (unsigned)(v & ((1ULL << width) - 1));
-  }
+}
+
+// Block b of the data as the block reader holds it: its first 16384 - k
+// bytes from offset k on, its last k bytes in front.
+void rotate_block(const unsigned char* block, unsigned k, unsigned char* out) {
+  std::memcpy(out + k, block, kPanaBlock - k);
+  std::memcpy(out, block + kPanaBlock - k, k);
+}
+
+// Where the groups of a classic loader land: `per_row` groups a row of
+// `step` columns each.
+struct pana_groups_t {
+  size_t count = 0;
+  size_t per_row = 0;
+  int step = 0;
+  size_t row(size_t g) const { return g / per_row; }
+  int col(size_t g) const { return (int)(g % per_row) * step; }
 };
+
+// Decodes the groups of the blocks the data hold whole, block by block on
+// the decoding threads: group g is the 16 bytes at 16 x (g mod 1024) of
+// block g / 1024 as the block reader holds it. decode(block, g0, g1) decodes
+// groups g0 to g1 - 1 from the block's bytes and returns the first of them
+// that the block reader in order would not decode the same way from those
+// bytes alone (g1 when none). Returns the first group left to the block
+// reader in order: that group, or the first group of a block the data end
+// inside. The stream and the block reader then stand where the reader in
+// order has them before that group.
+template <class Decode>
+size_t pana_blocks_threaded(Corvid& c, const pana_groups_t& groups, int position_step, Decode decode) {
+  Corvid_abstract_datastream* in = c.internal_data.input;
+  const unsigned k = c.unpacker_data.load_flags;
+  const long long at = in->tell();
+  const size_t blocks = (groups.count + kGroupsPerBlock - 1) / kGroupsPerBlock;
+  long long available = 0;
+  const unsigned char* data = in->bytes_in_place(at, &available);
+  std::vector<unsigned char> copy;
+  if (!data) {
+    // A stream that cannot lend its bytes reads the whole blocks at once.
+    const long long left = std::max(0LL, in->size() - at);
+    copy.resize(std::min<size_t>(blocks, (size_t)(left / kPanaBlock)) * kPanaBlock);
+    const int got = copy.empty() ? 0 : in->read(copy.data(), 1, copy.size());
+    in->seek(at, SEEK_SET);
+    data = copy.data();
+    available = std::max(got, 0);
+  }
+  const size_t whole = std::min<size_t>(blocks, (size_t)(available / kPanaBlock));
+  std::vector<size_t> stop(whole);
+  corvid_for_each_unit((int)whole, corvid_tile_threads(c.imgdata.options.dng_tile_threads), [&](int b) {
+    c.checkCancel();
+    const unsigned char* block = data + (size_t)b * kPanaBlock;
+    thread_local std::vector<unsigned char> rotated;
+    if (k) {
+      rotated.resize(kPanaBlock);
+      rotate_block(block, k, rotated.data());
+      block = rotated.data();
+    }
+    const size_t g0 = (size_t)b * kGroupsPerBlock;
+    stop[(size_t)b] = decode(block, g0, std::min(groups.count, g0 + kGroupsPerBlock));
+  });
+  size_t first = std::min(groups.count, whole * kGroupsPerBlock);
+  for (size_t b = 0; b < whole; b++)
+    if (stop[b] < std::min(groups.count, (b + 1) * kGroupsPerBlock)) {
+      first = stop[b];
+      break;
+    }
+  if (first == groups.count) {
+    in->seek(at + (long long)blocks * kPanaBlock, SEEK_SET);
+    return first;
+  }
+  // The block reader takes over at the start of group `first`.
+  corvid_decoder_scratch_t& s = *c.decoder_scratch;
+  const size_t b = first / kGroupsPerBlock, g = first % kGroupsPerBlock;
+  if (g == 0) {
+    // It reads block b next; a block cut short keeps the bytes of the one
+    // before where the data end.
+    if (b) rotate_block(data + (b - 1) * kPanaBlock, k, s.pana_buffer);
+    s.pana_position = 0;
+    in->seek(at + (long long)b * kPanaBlock, SEEK_SET);
+  } else {
+    rotate_block(data + b * kPanaBlock, k, s.pana_buffer);
+    s.pana_position = (int)(((long long)g * position_step) & 0x1FFFF);
+    in->seek(at + (long long)(b + 1) * kPanaBlock, SEEK_SET);
+  }
+  return first;
+}
 
 }  // namespace
 
@@ -73,9 +179,9 @@ class pana_cs6_page_decoder {
 
   // 14-bit layout: 2 pixels of 14 bits, 3 groups of a code and 3 x 10 bits.
   void read_page() {
-    const page_bits_t p(take_page());
-    int pos = 128, n = 0;
-    auto next = [&](int width) { pos -= width; values[n++] = p.field(pos, width); };
+    page_reader p(corvid_bits::byte_span(take_page(), 16));
+    int n = 0;
+    auto next = [&](int width) { values[n++] = p.get(width); };
     next(14);
     next(14);
     for (int g = 0; g < 3; g++) {
@@ -85,9 +191,9 @@ class pana_cs6_page_decoder {
   }
   // 12-bit layout: 2 pixels of 12 bits, 4 groups of a code and 3 x 8 bits.
   void read_page12() {
-    const page_bits_t p(take_page());
-    int pos = 128, n = 0;
-    auto next = [&](int width) { pos -= width; values[n++] = p.field(pos, width); };
+    page_reader p(corvid_bits::byte_span(take_page(), 16));
+    int n = 0;
+    auto next = [&](int width) { values[n++] = p.get(width); };
     next(12);
     next(12);
     for (int g = 0; g < 4; g++) {
@@ -203,6 +309,54 @@ unsigned Corvid::pana_data(int nbits, unsigned* bytes) {
   return (word >> (s.pana_position & 7)) & ~((~0u) << nbits);
 }
 
+namespace {
+
+// The delta blocks in order through the block reader, from the group at
+// row0, col0 on (a group starts every 14 columns of a row, the last of a
+// row may be cut). Each visible value above 4098 is a data error.
+void delta_rows(Corvid& c, int row0, int col0) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  unsigned short* raw = c.imgdata.raw.raw_image;
+  auto bits = [&c](int n) { return c.pana_data(n, nullptr); };
+  for (int row = row0; row < S.raw_height; row++) {
+    c.checkCancel();
+    unsigned short* out = raw + (size_t)row * S.raw_width;
+    for (int col = row == row0 ? col0 : 0; col < S.raw_width; col += 14)
+      delta_group(bits, std::min(14, S.raw_width - col), [&](int i, unsigned short value) {
+        out[col + i] = value;
+        if (value > 4098 && col + i < S.width && row < S.height) c.derror("Panasonic: value above 4098");
+      });
+  }
+}
+
+// The groups of encoding 5 in order through the block reader, from the
+// group at row0, col0 on. A group at the end of a row may run into the next
+// row's first columns, which that row then writes again.
+void groups5_rows(Corvid& c, int row0, int col0) {
+  const corvid_image_sizes_t& S = c.imgdata.sizes;
+  unsigned short* raw = c.imgdata.raw.raw_image;
+  const unsigned bits = c.unpacker_data.pana_bits;
+  const int step = bits == 12 ? 10 : 9;
+  const size_t total = (size_t)S.raw_width * S.raw_height;
+  unsigned bytes[16];
+  unsigned short v[10];
+  for (int row = row0; row < S.raw_height; row++) {
+    c.checkCancel();
+    for (int col = row == row0 ? col0 : 0; col < S.raw_width; col += step) {
+      c.pana_data(0, bytes);
+      if (bits != 12 && bits != 14) continue;
+      if (bits == 14)
+        unpack_group14(bytes, v);
+      else
+        unpack_group12(bytes, v);
+      const size_t at = (size_t)row * S.raw_width + col;
+      for (int i = 0; i < step && at + i < total; i++) raw[at + i] = v[i];
+    }
+  }
+}
+
+}  // namespace
+
 void Corvid::panasonic_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   unsigned short* raw = imgdata.raw.raw_image;
@@ -210,50 +364,76 @@ void Corvid::panasonic_load_raw() {
     corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Panasonic: block split at %u, past the block",
                 unpacker_data.load_flags);
   pana_data(0, nullptr);
+  const int raw_width = S.raw_width;
   if (unpacker_data.pana_encoding == 5) {
     const unsigned bits = unpacker_data.pana_bits;
-    const int step = bits == 12 ? 10 : 9;
-    const size_t total = (size_t)S.raw_width * S.raw_height;
-    if (bits != 12 && bits != 14) zero_raw_rows(0);  // nothing of them is stored
-    unsigned bytes[16];
-    unsigned short v[10];
-    for (int row = 0; row < S.raw_height; row++) {
-      checkCancel();
-      for (int col = 0; col < S.raw_width; col += step) {
-        pana_data(0, bytes);
-        if (bits != 12 && bits != 14) continue;
-        if (bits == 14)
-          unpack_group14(bytes, v);
-        else
-          unpack_group12(bytes, v);
-        const size_t at = (size_t)row * S.raw_width + col;
-        for (int i = 0; i < step && at + i < total; i++) raw[at + i] = v[i];
-      }
+    const bool twelve = bits == 12;
+    pana_groups_t groups;
+    groups.step = twelve ? 10 : 9;
+    groups.per_row = ((size_t)raw_width + groups.step - 1) / groups.step;
+    groups.count = groups.per_row * S.raw_height;
+    if (bits != 12 && bits != 14) {
+      zero_raw_rows(0);  // nothing of them is stored
+      groups5_rows(*this, 0, 0);
+      return;
     }
+    size_t first = 0;
+    if (groups.count)
+      first = pana_blocks_threaded(*this, groups, 16, [&](const unsigned char* block, size_t g0, size_t g1) {
+        // Each group writes its own row only: what runs into the next row
+        // is written there again anyway.
+        unsigned short v[10];
+        for (size_t g = g0; g < g1; g++) {
+          const unsigned char* b = block + 16 * (g - g0);
+          if (twelve)
+            unpack_group12(b, v);
+          else
+            unpack_group14(b, v);
+          const int col = groups.col(g);
+          std::memcpy(raw + groups.row(g) * raw_width + col, v,
+                      (size_t)std::min(groups.step, raw_width - col) * sizeof *v);
+        }
+        return g1;
+      });
+    if (first < groups.count) groups5_rows(*this, (int)groups.row(first), groups.col(first));
     return;
   }
-  int pred[2] = {0, 0}, nonz[2] = {0, 0}, sh = 0;
-  for (int row = 0; row < S.raw_height; row++) {
-    checkCancel();
-    for (int col = 0; col < S.raw_width; col++) {
-      const int i = col % 14, p = col & 1;
-      if (!i) pred[0] = pred[1] = nonz[0] = nonz[1] = 0;
-      if (i % 3 == 2) sh = 4 >> (3 - (int)pana_data(2, nullptr));
-      if (nonz[p]) {
-        const int j = (int)pana_data(8, nullptr);
-        if (j) {
-          int v = pred[p] - (0x80 << sh);
-          if (v < 0 || sh == 4) v &= (1 << sh) - 1;
-          pred[p] = v + (j << sh);
+  // Delta blocks: with rows of whole groups, group g is chunk g of the
+  // data.
+  size_t first = 0;
+  pana_groups_t groups;
+  groups.step = 14;
+  groups.per_row = (size_t)raw_width / 14;
+  groups.count = groups.per_row * S.raw_height;
+  if (raw_width % 14 == 0 && groups.count) {
+    first = pana_blocks_threaded(*this, groups, -128, [&](const unsigned char* block, size_t g0, size_t g1) {
+      page_reader r(corvid_bits::byte_span(block, kPanaBlock));
+      auto bits = [&r](int n) { return r.get(n); };
+      size_t row = groups.row(g0);
+      int col = groups.col(g0);
+      for (size_t g = g0; g < g1; g++) {
+        // Visible values above 4098 are left to the block reader in order,
+        // which reports them.
+        const int visible = row < S.height ? std::max(0, std::min(14, S.width - col)) : 0;
+        unsigned short* out = raw + row * raw_width + col;
+        bool high = false;
+        delta_group(bits, 14, [&](int i, unsigned short value) {
+          out[i] = value;
+          high |= value > 4098 && i < visible;
+        });
+        if (high) return g;
+        if ((col += 14) == raw_width) {
+          col = 0;
+          row++;
         }
-      } else if ((nonz[p] = (int)pana_data(8, nullptr)) || i > 11) {
-        pred[p] = nonz[p] << 4 | (int)pana_data(4, nullptr);
       }
-      const unsigned short value = (unsigned short)pred[p];
-      raw[(size_t)row * S.raw_width + col] = value;
-      if (value > 4098 && col < S.width && row < S.height) derror("Panasonic: value above 4098");
-    }
+      return g1;
+    });
   }
+  if (raw_width % 14)
+    delta_rows(*this, 0, 0);
+  else if (first < groups.count)
+    delta_rows(*this, (int)groups.row(first), groups.col(first));
 }
 
 void Corvid::panasonicC6_load_raw() {
@@ -297,8 +477,8 @@ void Corvid::panasonicC7_load_raw() {
   load_page_rows(this, block, row_bytes, pages, per_page,
                  [&](const unsigned char* p, unsigned, unsigned short* dest) {
                    if (!store) return;
-                   const page_bits_t page(p);
-                   for (unsigned k = 0; k < per_page; k++)
-                     dest[k] = (unsigned short)page.field((int)(k * width), (int)width);
+                   // The values from the page's lowest bit up.
+                   corvid_bits::lsb_bits<corvid_bits::units> page(corvid_bits::byte_span(p, 16));
+                   for (unsigned k = 0; k < per_page; k++) dest[k] = (unsigned short)page.get((int)width);
                  });
 }

@@ -10,6 +10,7 @@
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
+#include "rawlib/decoders/tile_threads.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
 namespace {
@@ -178,24 +179,109 @@ void Corvid::sony_arw_load_raw() {
   zero_raw_rows((unsigned)kept);
 }
 
+namespace {
+
+// What an ARW 2 row needs besides its bytes.
+struct arw2_params_t {
+  const Corvid* c;
+  unsigned raw_width;
+  unsigned mode;  // the low four option bits
+  bool map;       // the quantisation-step map
+  const unsigned short* curve;
+  long long black;  // the black level plus the posterisation threshold
+  unsigned black_level;
+};
+
+// One ARW 2 row from its raw_width bytes at data (one more byte readable:
+// the last delta of a row's last block reads two bytes, the second
+// unused) into out. Blocks cover every column only when the width is a
+// multiple of 32; otherwise the row is cleared first.
+void arw2_row(const arw2_params_t& P, const unsigned char* data, unsigned short* out) {
+  const unsigned raw_width = P.raw_width;
+  if (raw_width % 32) std::memset(out, 0, raw_width * sizeof *out);
+  if (raw_width < 31) return;
+  const unsigned short* curve = P.curve;
+  const unsigned char* dp = data;
+  arw2_block_t b;
+  for (unsigned start = 0; start < raw_width - 30; dp += 16) {
+    arw2_decode(*P.c, dp, P.mode, b);
+    for (unsigned i = 0; i < 16; i++) {
+      const unsigned p = b.pix[i];
+      unsigned short v = curve[2 * p];
+      if (P.map) {
+        const unsigned u = curve[2 * p];
+        const unsigned t = p < 1001 ? 2u : (unsigned)(curve[2 * p] - curve[2 * p - 2]);
+        v = 0;
+        if (P.black < (long long)u) {
+          const unsigned above = u - P.black_level;
+          const unsigned q = (t << b.shift) * 1000u;
+          // A pixel at the black level has no room left: the largest step.
+          v = (unsigned short)(above ? std::min(q / above, 10000u) : (q ? 10000u : 0u));
+        }
+      }
+      out[start + 2 * i] = v;
+    }
+    start += 32;
+    start -= (start & 1) ? 1 : 31;
+  }
+}
+
+}  // namespace
+
 void Corvid::sony_arw2_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   require_raw_size("ARW2");
   const unsigned raw_width = S.raw_width;
+  const arw2_params_t P{this,
+                        raw_width,
+                        imgdata.options.specials & 0x0F,
+                        (imgdata.options.specials & 8) != 0,
+                        imgdata.color.curve,
+                        (long long)imgdata.color.black + imgdata.options.sony_arw2_posterization_threshold,
+                        imgdata.color.black};
+  // Rows past the visible height are not stored.
+  zero_raw_rows(S.height);
+  const unsigned rows = std::min<unsigned>(S.height, S.raw_height);
+  Corvid_abstract_datastream* in = internal_data.input;
+  // The rows the data hold whole decode on the decoding threads, straight
+  // from the stream's memory when it lends it, else from one read of them
+  // all (a row whose spare byte lies past the data from a copy); the rest
+  // in order below.
+  unsigned row = 0;
+  const long long at = in->tell();
+  long long available = 0;
+  const unsigned char* lent = in->bytes_in_place(at, &available);
+  std::vector<unsigned char> copy;
+  if (!lent && rows) {
+    const long long left = std::max(0LL, in->size() - at);
+    copy.resize((size_t)std::min<long long>((long long)rows * raw_width, left));
+    const int got = copy.empty() ? 0 : in->read(copy.data(), 1, copy.size());
+    in->seek(at, SEEK_SET);
+    lent = copy.data();
+    available = std::max(got, 0);
+  }
+  if (lent && rows) {
+    const unsigned whole = (unsigned)std::min<long long>(rows, available / raw_width);
+    corvid_for_each_unit((int)whole, corvid_tile_threads(imgdata.options.dng_tile_threads), [&](int r) {
+      checkCancel();
+      const unsigned char* data = lent + (size_t)r * raw_width;
+      thread_local std::vector<unsigned char> spare;
+      if ((long long)(r + 1) * raw_width + 1 > available) {
+        spare.assign(data, data + raw_width);
+        spare.push_back(0);
+        data = spare.data();
+      }
+      arw2_row(P, data, imgdata.raw.raw_image + (size_t)r * raw_width);
+    });
+    row = whole;
+    in->seek(at + (long long)whole * raw_width, SEEK_SET);
+  }
   // One spare byte: the last delta of a row's last block reads two bytes.
   corvid_tracked_block<unsigned char> row_block(*this, raw_width + 1,
                                                 corvid_tracked_block<unsigned char>::uninitialised);
   unsigned char* data = row_block.get();
   std::memset(data, 0, raw_width + 1);
-  const unsigned mode = imgdata.options.specials & 0x0F;
-  const bool map = mode & 8;
-  const unsigned short* curve = imgdata.color.curve;
-  const long long black = (long long)imgdata.color.black +
-                          imgdata.options.sony_arw2_posterization_threshold;
-  // Rows past the visible height are not stored.
-  zero_raw_rows(S.height);
-  Corvid_abstract_datastream* in = internal_data.input;
-  for (unsigned row = 0; row < S.height && row < S.raw_height; row++) {
+  for (; row < rows; row++) {
     checkCancel();
     // A row cut short by the end of the data decodes as zeros and counts.
     const int got = in->read(data, 1, raw_width);
@@ -204,36 +290,9 @@ void Corvid::sony_arw2_load_raw() {
       std::memset(data + have, 0, raw_width - have);
       derror("ARW2: row cut short by the end of the file");
     }
-    unsigned short* out = imgdata.raw.raw_image + (size_t)row * raw_width;
-    if (raw_width < 31) {
-      std::memset(out, 0, raw_width * sizeof *out);
-      continue;
-    }
-    const unsigned char* dp = data;
-    arw2_block_t b;
-    for (unsigned start = 0; start < raw_width - 30; dp += 16) {
-      arw2_decode(*this, dp, mode, b);
-      for (unsigned i = 0; i < 16; i++) {
-        const unsigned p = b.pix[i];
-        unsigned short v = curve[2 * p];
-        if (map) {
-          const unsigned u = curve[2 * p];
-          const unsigned t = p < 1001 ? 2u : (unsigned)(curve[2 * p] - curve[2 * p - 2]);
-          v = 0;
-          if (black < (long long)u) {
-            const unsigned above = u - (unsigned)imgdata.color.black;
-            const unsigned q = (t << b.shift) * 1000u;
-            // A pixel at the black level has no room left: the largest step.
-            v = (unsigned short)(above ? std::min(q / above, 10000u) : (q ? 10000u : 0u));
-          }
-        }
-        out[start + 2 * i] = v;
-      }
-      start += 32;
-      start -= (start & 1) ? 1 : 31;
-    }
+    arw2_row(P, data, imgdata.raw.raw_image + (size_t)row * raw_width);
   }
-  if (map) imgdata.color.maximum = 10000;
+  if (P.map) imgdata.color.maximum = 10000;
 }
 
 void Corvid::sony_ljpeg_load_raw() {

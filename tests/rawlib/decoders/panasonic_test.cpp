@@ -79,6 +79,136 @@ TEST(PanasonicEncoding5, GroupsOf12And14BitValuesRoundTrip) {
   }
 }
 
+// The delta layout decoded straight through the block reader, pixel by
+// pixel as the format defines it: the reference the loader must match.
+struct InOrder {
+  std::vector<uint16_t> raw;
+  int errors = 0;  // visible values above 4098
+};
+InOrder delta_in_order(const std::vector<uint8_t>& file, int w, int h, int vis_w, int vis_h, unsigned k) {
+  LoaderFixture fx;
+  setup(fx, w, h, 4, 12, k, file);
+  fx.geometry(w, h, vis_w, vis_h);
+  fx.attach();
+  Corvid& c = fx.corvid();
+  c.pana_data(0, nullptr);
+  InOrder out;
+  out.raw.resize((size_t)w * h);
+  int pred[2] = {0, 0}, nonz[2] = {0, 0}, sh = 0;
+  for (int row = 0; row < h; row++)
+    for (int col = 0; col < w; col++) {
+      const int i = col % 14, p = col & 1;
+      if (!i) pred[0] = pred[1] = nonz[0] = nonz[1] = 0;
+      if (i % 3 == 2) sh = 4 >> (3 - (int)c.pana_data(2, nullptr));
+      if (nonz[p]) {
+        const int j = (int)c.pana_data(8, nullptr);
+        if (j) {
+          int v = pred[p] - (0x80 << sh);
+          if (v < 0 || sh == 4) v &= (1 << sh) - 1;
+          pred[p] = v + (j << sh);
+        }
+      } else if ((nonz[p] = (int)c.pana_data(8, nullptr)) || i > 11) {
+        pred[p] = nonz[p] << 4 | (int)c.pana_data(4, nullptr);
+      }
+      out.raw[(size_t)row * w + col] = (uint16_t)pred[p];
+      out.errors += pred[p] > 4098 && col < vis_w && row < vis_h;
+    }
+  return out;
+}
+
+std::vector<uint8_t> random_bytes(size_t n, unsigned seed) {
+  std::vector<uint8_t> out(n);
+  for (size_t i = 0; i < n; i++) out[i] = (uint8_t)((i * 2654435761u + seed * 40503u) >> 13);
+  return out;
+}
+
+TEST(PanasonicDelta, AnyThreadCountDecodesAsTheBlockReaderInOrder) {
+  // 140 x 400: 4000 groups in four 16 KiB blocks. From row 200 on the
+  // blocks hold arbitrary bytes, whose values above 4098 are data errors
+  // where visible. 16 bytes past the blocks keep the stream off its end.
+  std::vector<uint16_t> want;
+  std::vector<uint8_t> stream = pana::delta_blocks(140, 400, 5, want);
+  const std::vector<uint8_t> noise = random_bytes(stream.size() / 2, 9);
+  std::copy(noise.begin(), noise.end(), stream.begin() + stream.size() / 2);
+  stream.resize(4 * 0x4000, 0);
+  std::vector<uint16_t> narrow;
+  const std::vector<uint8_t> narrow_stream = pana::delta_blocks(154, 300, 6, narrow);
+  struct Case {
+    const char* name;
+    const std::vector<uint8_t>& stream;
+    int w, h, vis_w, vis_h;
+    unsigned k;
+  } cases[] = {
+      {"noise outside the visible rows", stream, 140, 400, 140, 200, 0},
+      {"noise outside the visible rows, rotated", stream, 140, 400, 140, 200, 0x2008},
+      {"noise inside the visible rows", stream, 140, 400, 140, 400, 0x2008},
+      {"visible columns end inside a group", stream, 140, 400, 131, 400, 0},
+      {"rows end inside a group", stream, 150, 350, 150, 1, 0x10},
+      {"well-formed, rows of 11 groups", narrow_stream, 154, 300, 154, 300, 0x2008},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    std::vector<uint8_t> file = pana::rotate_blocks(k.stream, k.k);
+    file.resize(file.size() + 16, 0);
+    const InOrder ref = delta_in_order(file, k.w, k.h, k.vis_w, k.vis_h, k.k);
+    for (unsigned threads : {1u, 2u, 8u}) {
+      LoaderFixture fx;
+      setup(fx, k.w, k.h, 4, 12, k.k, file);
+      fx.geometry(k.w, k.h, k.vis_w, k.vis_h);
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << threads << " " << fx.kind();
+      EXPECT_EQ(fx.raw_rows(k.h, k.w), ref.raw) << threads;
+      EXPECT_EQ(fx.data_errors(), ref.errors) << threads;
+    }
+  }
+}
+
+TEST(PanasonicClassic, BlocksCutByTheEndOfTheDataDecodeAlikeOnAnyThreadCount) {
+  // The block the data end inside keeps the bytes of the block before where
+  // it has none; it is reported, and fails the decode when it is the first
+  // data error at the end of the stream.
+  std::vector<uint16_t> want;
+  const std::vector<uint8_t> stream = pana::delta_blocks(140, 300, 8, want);
+  const auto v = values((size_t)140 * 300, 14, 3);
+  const std::vector<uint8_t> groups = pana::encoding5_groups(v, 140, 300, 14);
+  for (unsigned encoding : {4u, 5u})
+    for (size_t cut : {(size_t)0x4000 * 2 + 100, (size_t)0x4000 + 0x2008}) {
+      SCOPED_TRACE(testing::Message() << "encoding " << encoding << ", cut at " << cut);
+      std::vector<uint8_t> file = pana::rotate_blocks(encoding == 4 ? stream : groups, 0x2008);
+      file.resize(cut);
+      std::vector<uint16_t> first;
+      int first_kind = 0;
+      for (unsigned threads : {1u, 2u, 8u}) {
+        LoaderFixture fx;
+        setup(fx, 140, 300, encoding, 14, 0x2008, file);
+        fx.corvid().imgdata.options.dng_tile_threads = threads;
+        const std::vector<uint16_t> out = fx.run_over(&Corvid::panasonic_load_raw, 300, 140, 0x7777);
+        if (threads == 1) {
+          first = out;
+          first_kind = fx.kind();
+          EXPECT_NE(first_kind, CORVID_EXC_NONE);
+        }
+        EXPECT_EQ(out, first) << threads;
+        EXPECT_EQ(fx.kind(), first_kind) << threads;
+      }
+    }
+}
+
+TEST(PanasonicEncoding5, AnyThreadCountGivesTheSameFrame) {
+  for (int bits : {12, 14}) {
+    const int w = 4001, h = 40;  // groups run into the next row
+    const auto v = values((size_t)w * h, bits, 4);
+    const std::vector<uint8_t> file = pana::rotate_blocks(pana::encoding5_groups(v, w, h, bits), 0x123);
+    for (unsigned threads : {1u, 2u, 8u}) {
+      LoaderFixture fx;
+      setup(fx, w, h, 5, bits, 0x123, file);
+      fx.corvid().imgdata.options.dng_tile_threads = threads;
+      ASSERT_EQ(fx.run(&Corvid::panasonic_load_raw), CORVID_SUCCESS) << bits << " " << threads;
+      EXPECT_EQ(fx.raw_rows(h, w), v) << bits << " " << threads;
+    }
+  }
+}
+
 TEST(PanasonicClassic, RotationAbove0x3FFFAndCutInputEndWithErrors) {
   std::vector<uint16_t> want;
   const std::vector<uint8_t> stream = pana::delta_blocks(140, 120, 3, want);

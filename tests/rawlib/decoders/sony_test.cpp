@@ -226,6 +226,40 @@ TEST(SonyArw2LoadRaw, QuantisationStepMap) {
   }
 }
 
+TEST(SonyArw2LoadRaw, AnyThreadCountGivesTheSameFrame) {
+  // Arbitrary bytes are ARW 2 blocks too. 1000 x 64 with 60 visible rows;
+  // the last row's spare byte lies past the data; a cut file ends inside
+  // row 41, which fails the decode after the rows before it.
+  const int w = 1000, h = 64;
+  std::vector<uint8_t> bytes((size_t)w * h);
+  for (size_t i = 0; i < bytes.size(); i++) bytes[i] = (uint8_t)((i * 2654435761u) >> 11);
+  for (size_t size : {bytes.size(), (size_t)w * 41 + 500})
+    for (unsigned mode : {0u, 8u}) {
+      SCOPED_TRACE(testing::Message() << size << " bytes, mode " << mode);
+      std::vector<uint16_t> first;
+      int first_kind = 0;
+      for (unsigned threads : {1u, 2u, 8u}) {
+        LoaderFixture fx;
+        fx.geometry(w, h, w, h - 4);
+        fx.little_endian(true);
+        Corvid& c = fx.corvid();
+        for (int i = 0; i < 0x10000; i++) c.imgdata.color.curve[i] = (uint16_t)std::min(3 * i, 65535);
+        c.imgdata.color.black = 512;
+        c.imgdata.options.specials = mode;
+        c.imgdata.options.dng_tile_threads = threads;
+        fx.file(std::vector<uint8_t>(bytes.begin(), bytes.begin() + (long)size));
+        const std::vector<uint16_t> out = fx.run_over(&Corvid::sony_arw2_load_raw, h, w, 0x7777);
+        if (threads == 1) {
+          first = out;
+          first_kind = fx.kind();
+          EXPECT_EQ(first_kind, size == bytes.size() ? CORVID_EXC_NONE : CORVID_EXC_END_OF_DATA);
+        }
+        EXPECT_EQ(out, first) << threads;
+        EXPECT_EQ(fx.kind(), first_kind) << threads;
+      }
+    }
+}
+
 // ---- tiled lossless JPEG ----
 
 struct LjpegTiles {
