@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -50,7 +49,6 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
   const QString rejected = dir.filePath("_Rejected");
@@ -60,13 +58,12 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   EXPECT_FALSE(QFile::exists(dir.filePath("01.dng")));
   EXPECT_TRUE(waitFor([&] { return run.displaysEnded() >= 2 && run.logContains(dir.filePath("02.dng")); }));
 
-  QThread::msleep(500);
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(waitFor([&] { return QFile::exists(dir.filePath("01.dng")) && QFile::exists(dir.filePath("01.xmp")); }))
       << qPrintable(run.logLines().join('\n'));
   EXPECT_FALSE(QFile::exists(rejected + "/01.dng"));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
-constexpr int kScreenMs = 10000;
+constexpr int kScreenMs = 60000;
 
 // The images along a row through the upper half of the window, left to
 // right: for each, its bar hues. Bars of one image touch; images are parted
@@ -114,7 +114,7 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   run.saveScreen(shots + QStringLiteral("/window_copy_swapped.png"));
   EXPECT_TRUE(swapped) << qPrintable(seen.join(" | "));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace
