@@ -32,17 +32,26 @@ kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArr
     kmo265_request_release(request);
     return nullptr;
   }
-  if (timeoutMs >= 0) request->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  request->limitMs = timeoutMs;
   kmo265_request_retain(request);  // the engine's share
   requests_queue()[request->queueIndex].push(request);
   while (!request->done) {
-    if (timeoutMs < 0) {
-      // A request still queued when the last thread of its queue stopped
-      // would never be taken: it ends failed instead of holding its caller.
+    if (timeoutMs < 0 || !request->taken) {
+      // Queued: the time limit has not started. A request still queued when
+      // the last thread of its queue stopped would never be taken: it ends
+      // failed instead of holding its caller.
       if (request->finished.wait_for(hold, kUnlimitedWaitStep) == std::cv_status::timeout && !request->done &&
           !request->taken && !answerable(request->queueIndex)) {
         request->done = true;
         request->status = K265_STATUS_FAILED;
+        if (timeoutMs >= 0) {
+          // No answer, as after a time-out; the queue keeps its share.
+          request->status = K265_STATUS_ABANDONED;
+          hold.unlock();
+          if (timeoutText) qDebug() << timeoutText;
+          kmo265_request_release(request);
+          return nullptr;
+        }
       }
     } else if (request->finished.wait_until(hold, request->deadline) == std::cv_status::timeout &&
                !request->done) {

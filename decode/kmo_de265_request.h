@@ -55,8 +55,12 @@ struct kmo_de265_request_t {
   bool taken = false;  // an engine thread has taken it from its queue
   int queueIndex = -1;
   int status = K265_STATUS_DECODED;
-  // The caller's time limit, and the time after which the engine gives the
-  // request up as never to be answered.
+  // The caller's time limit in milliseconds (negative: none). It counts from
+  // the moment an engine thread takes the request: time spent queued behind
+  // other work on a busy machine is no sign of a decode that hangs.
+  int limitMs = -1;
+  // The caller's deadline (set when the request is taken), and the time
+  // after which the engine gives the request up as never to be answered.
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
   std::chrono::steady_clock::time_point engineDeadline = std::chrono::steady_clock::time_point::max();
   const KMO_H265_Engine* owner = nullptr;  // the engine a quit request is meant for

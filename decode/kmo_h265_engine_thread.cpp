@@ -69,6 +69,9 @@ void KMO_H265_Engine_Thread::run() {
     {
       std::lock_guard<std::mutex> hold(request->lock);
       request->taken = true;
+      // The caller's time limit runs from here.
+      if (request->limitMs >= 0)
+        request->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request->limitMs);
       finished = request->done;
     }
     // A request its caller already ended (nobody could take it then) only

@@ -35,8 +35,12 @@ void KMO_DriveWatcherEngine::run() {
 
 void KMO_DriveWatcherEngine::populateVolumes() {
   const QStringList volumes = getVolumes_mac();
-  QMutexLocker lock(&mutex);
-  drives = QSet<QString>(volumes.begin(), volumes.end());
+  {
+    QMutexLocker lock(&mutex);
+    drives = QSet<QString>(volumes.begin(), volumes.end());
+  }
+  // Volumes mounted from now on are reported as arrivals.
+  qDebug() << "Drive watcher found" << volumes.size() << "volumes";
 }
 
 void KMO_DriveWatcherEngine::addDrive(const QString& path) {

@@ -64,6 +64,7 @@ void KMO_PrefsApplier::run(int section) {
     applyBlocks();
     finish(oldModes);
     prefs.savePrefs();
+    qDebug() << "Preferences applied and saved";
   }
 
   if (intOf(port.prefs(), "ExtProgCheckStart") > 0) port.checkExternalProgramsPresence();

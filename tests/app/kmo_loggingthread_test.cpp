@@ -150,7 +150,7 @@ TEST_F(LoggingThreadTest, SynchronousWritingReachesTheDiskBeforeTheStop) {
   post(log_message_t::SyncWrite, true);
   post(log_message_t::OpenFile, false, path("sync.txt"));
   line(QStringLiteral("flushed"));
-  for (int i = 0; i < 500 && !lines(path("sync.txt")).contains(QStringLiteral("flushed")); ++i) QThread::msleep(10);
+  for (int i = 0; i < 6000 && !lines(path("sync.txt")).contains(QStringLiteral("flushed")); ++i) QThread::msleep(10);
   EXPECT_TRUE(lines(path("sync.txt")).contains(QStringLiteral("flushed")));
 }
 

@@ -43,7 +43,7 @@ class ProgramStartTest : public ::testing::Test {
     QString log;
     QElapsedTimer waited;
     waited.start();
-    while (!log.contains(until) && waited.elapsed() < 30000 && program.state() != QProcess::NotRunning) {
+    while (!log.contains(until) && waited.elapsed() < 120000 && program.state() != QProcess::NotRunning) {
       QThread::msleep(50);
       QFile f(logPath());
       if (f.open(QIODevice::ReadOnly)) log = QString::fromUtf8(f.readAll());

@@ -322,7 +322,10 @@ TEST_F(CurrentFileWindow, ExifRetryStopsOnceTheCacheEntryAppears) {
   item->exif = SharedEXIFXMPItem(new KMO_EXIFXMPItem);
   item->exif->display.values.insert("exifsummary", "1/250 f/8");
   window.thumbnailData->decoder->metadataCache().put(file, item);
-  pumpEvents(700);
+  // The next retry finds the entry.
+  QElapsedTimer retried;
+  retried.start();
+  while (summary->text() != "1/250 f/8" && retried.elapsed() < 60000) pumpEvents(20);
   EXPECT_EQ(summary->text(), "1/250 f/8");
   // No retry is left running: the label keeps what is put in it.
   summary->setText("after");

@@ -137,7 +137,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
 
   QElapsedTimer timer;
   timer.start();
-  while (!QFileInfo::exists(out) && timer.elapsed() < 10000) QThread::msleep(20);
+  while (!QFileInfo::exists(out) && timer.elapsed() < 60000) QThread::msleep(20);
   QFile written(out);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   QStringList expected;

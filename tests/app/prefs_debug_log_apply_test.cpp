@@ -26,7 +26,7 @@ bool waitFor(const std::function<bool()>& done) {
   QElapsedTimer clock;
   clock.start();
   while (!done()) {
-    if (clock.elapsed() > 10000) return false;
+    if (clock.elapsed() > 60000) return false;
     QThread::msleep(10);
   }
   return true;

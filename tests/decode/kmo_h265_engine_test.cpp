@@ -154,6 +154,36 @@ TEST(H265Engine, ATimedOutRequestIsFinishedByTheEngineLater) {
   kmo265_clear_result_array_and_request(next);
 }
 
+TEST(H265Engine, ATimeLimitRunsFromWhenAThreadTakesTheRequest) {
+  // One display thread: the second request waits in the queue, longer than
+  // its own limit, while the first one decodes; waiting there is no sign of
+  // a decode that hangs.
+  KMO_H265_Engine engine(1, 1, 1, 1, 1);
+  QList<QByteArray> many;
+  for (int i = 0; i < 120; ++i) many << block("preview10_1620x1080");
+  auto first = std::async(std::launch::async, [many] {
+    kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, -1);
+    const int status = r ? r->status : -1;
+    kmo265_clear_result_array_and_request(r);
+    return status;
+  });
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (engine.slot(0).load.load() == 0 && std::chrono::steady_clock::now() < limit)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ASSERT_GT(engine.slot(0).load.load(), 0);
+
+  constexpr int kLimitMs = 800;
+  const auto queued = std::chrono::steady_clock::now();
+  kmo_de265_request_t* second = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_3"), kLimitMs);
+  const auto waited = std::chrono::steady_clock::now() - queued;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(second->status, K265_STATUS_DECODED);
+  kmo265_clear_result_array_and_request(second);
+  EXPECT_EQ(first.get(), K265_STATUS_DECODED);
+  // The first request held the thread for longer than the second's limit.
+  EXPECT_GT(waited, std::chrono::milliseconds(kLimitMs));
+}
+
 TEST(H265Engine, BreakAllEndsRequestsAndEveryThread) {
   auto engine = std::make_unique<KMO_H265_Engine>(2, 2, 2, 2, 0);
   QList<QByteArray> many;

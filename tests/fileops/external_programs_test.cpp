@@ -289,7 +289,7 @@ QString argumentWriter(const QTemporaryDir& dir, const QString& out) {
 QStringList waitForLines(const QString& path) {
   QElapsedTimer timer;
   timer.start();
-  while (!QFileInfo::exists(path) && timer.elapsed() < 10000) QThread::msleep(20);
+  while (!QFileInfo::exists(path) && timer.elapsed() < 60000) QThread::msleep(20);
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return {};
   return QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);

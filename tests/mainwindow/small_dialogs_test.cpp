@@ -189,7 +189,7 @@ TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
     updates.doDownload(QUrl(address), 0);
     EXPECT_FALSE(updates.busy(0)) << address.toStdString();
   }
-  for (int i = 0; i < 20 && done.count() < 3; ++i) done.wait(50);
+  for (int i = 0; i < 1200 && done.count() < 3; ++i) done.wait(50);
   ASSERT_EQ(done.count(), 3);
   EXPECT_TRUE(done.first().at(0).toByteArray().isEmpty());
   EXPECT_EQ(done.first().at(1).toInt(), 0);

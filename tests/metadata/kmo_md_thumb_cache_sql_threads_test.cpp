@@ -23,7 +23,7 @@ TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarn
   ThumbDbFolder folder;
   const QStringList files = folder.addFiles(40);
   const auto runFor = std::chrono::seconds(2);
-  Latch opened;
+  Latch opened, readersEnded;
   std::atomic<bool> stop{false};
   QString path;
 
@@ -34,7 +34,9 @@ TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarn
     for (int round = 0; !stop.load(); ++round)
       for (int i = 0; i < files.size() && !stop.load(); ++i)
         writer.put(thumbDbJob(files[i]), rowsThumb(64, char('a' + round % 20)), 1, round);
-    // Every file stored once more, whatever the readers did meanwhile.
+    // Every file stored once more, whatever the readers did meanwhile; a
+    // reader still in its last read would hold the tables.
+    readersEnded.wait();
     for (const QString& file : files) writer.put(thumbDbJob(file), rowsThumb(64, 'z'), 1, 0);
     writer.closeConnection();
   });
@@ -63,6 +65,7 @@ TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarn
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   stop.store(true);
   for (std::thread& reader : readers) reader.join();
+  readersEnded.open();
   writerThread.join();
 
   EXPECT_GT(found.load(), 0);

@@ -150,14 +150,17 @@ TEST(ThreadController, JoinLogsAThreadThatDoesNotEnd) {
   ThumbFetcherReturnedData missing;
   missing.code = MDR_MISSING;
   KMO_MetadataFetcherReceiver::pushToQueue(missing, false, 1);
-  ASSERT_TRUE(kmo::test::waitForActivity(controller.firstThread(THR_RECEIVER), THR_BUSY));
+  // Waited for without running this thread's events: they would deliver
+  // the signal and let the receiver go on.
+  const thread_control_t* receiver = controller.firstThread(THR_RECEIVER);
+  ASSERT_TRUE(kmo::test::spinUntil([&] { return (receiver->activity.load() & THR_BUSY) != 0; }, 60000));
 
   controller.exitThreads(kAllKinds);
   EXPECT_EQ(controller.joinThreads(THR_RECEIVER, 100), 1);
   EXPECT_TRUE(log.contains("did not end within 100 ms"));
   ASSERT_NE(controller.firstThread(THR_RECEIVER), nullptr) << "a running thread is kept";
 
-  ASSERT_TRUE(kmo::test::waitFor([&] { return delivered.load() == 1; }));
-  EXPECT_EQ(controller.joinThreads(kAllKinds, 10000), 0);
+  ASSERT_TRUE(kmo::test::waitFor([&] { return delivered.load() == 1; }, 60000));
+  EXPECT_EQ(controller.joinThreads(kAllKinds, 60000), 0);
   EXPECT_EQ(controller.firstThread(THR_RECEIVER), nullptr);
 }

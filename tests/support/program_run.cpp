@@ -25,10 +25,11 @@ namespace kmo::test {
 
 namespace {
 
-constexpr int kDisplayStartMs = 20000;
+constexpr int kDisplayStartMs = 60000;
 constexpr int kPollMs = 50;
-// How long a window is given to take the keyboard focus before keys are typed.
-constexpr int kFocusSettleMs = 300;
+// How long a window is given to take the keyboard focus, or a popup to
+// open, on a machine busy with other work.
+constexpr int kFocusMs = 60000;
 
 // Windows of the program come and go while they are walked (a splash or a
 // box closing between the listing and the query). Xlib's default handler
@@ -102,8 +103,9 @@ QString windowTitle(Display* display, Window window) {
   return title;
 }
 
-// The mapped top-level windows of process `pid`.
-std::vector<top_window_t> processWindows(Display* display, qint64 pid) {
+// The mapped top-level windows of process `pid`: the managed ones, or with
+// `popups` the override-redirect ones (menus, tool tips).
+std::vector<top_window_t> processWindows(Display* display, qint64 pid, bool popups = false) {
   std::vector<top_window_t> found;
   Window root = DefaultRootWindow(display), parent = 0;
   Window* children = nullptr;
@@ -112,7 +114,7 @@ std::vector<top_window_t> processWindows(Display* display, qint64 pid) {
   for (unsigned int i = 0; i < count; ++i) {
     XWindowAttributes attributes;
     if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-    if (attributes.map_state != IsViewable || attributes.override_redirect) continue;
+    if (attributes.map_state != IsViewable || bool(attributes.override_redirect) != popups) continue;
     if (windowPid(display, children[i]) != pid) continue;
     found.push_back({children[i], QRect(attributes.x, attributes.y, attributes.width, attributes.height),
                      windowTitle(display, children[i])});
@@ -269,7 +271,7 @@ bool ProgramRun::start(const QStringList& args, const QStringList& env) {
     program_->start(programPath(), args);
   else
     program_->start(launcher_.first(), launcher_.mid(1) + QStringList{programPath()} + args);
-  if (!program_->waitForStarted(20000)) {
+  if (!program_->waitForStarted(60000)) {
     program_.reset();
     return false;
   }
@@ -312,11 +314,40 @@ bool ProgramRun::waitForDisplays(int count, int timeoutMs) const {
 }
 
 bool ProgramRun::pollUntil(const std::function<bool()>& done, int timeoutMs) {
-  for (int waited = 0; waited < timeoutMs; waited += 100) {
+  // Timed by the clock rather than by the polls, which themselves take long
+  // on a busy machine; the answer is asked for once more at the end.
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeoutMs) {
     if (done()) return true;
     QThread::msleep(100);
   }
-  return false;
+  return done();
+}
+
+bool ProgramRun::waitForScreen(const std::function<bool(const QImage&)>& shows, int timeoutMs, QImage* shown) const {
+  QImage screen;
+  const bool ok = pollUntil(
+      [&] {
+        screen = grabScreen();
+        return !screen.isNull() && shows(screen);
+      },
+      timeoutMs);
+  if (shown) *shown = screen;
+  return ok;
+}
+
+QImage ProgramRun::steadyScreen(int timeoutMs) const {
+  QImage last = grabScreen();
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < timeoutMs) {
+    QThread::msleep(200);
+    QImage next = grabScreen();
+    if (!next.isNull() && next == last) return next;
+    last = std::move(next);
+  }
+  return {};
 }
 
 bool ProgramRun::waitForLogLine(const QString& text, int timeoutMs) {
@@ -426,6 +457,44 @@ QRect ProgramRun::mainWindowRect() const {
   return {};
 }
 
+unsigned long ProgramRun::inputFocusWindow() const {
+  XConnection x(displayName_);
+  if (!x.get()) return 0;
+  Display* display = x.get();
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  const Window root = DefaultRootWindow(display);
+  if (focus == None || focus == PointerRoot || focus == root) return 0;
+  // Up to the child of the root: the top-level window.
+  for (;;) {
+    Window rootOut = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display, focus, &rootOut, &parent, &children, &count)) return 0;
+    if (children) XFree(children);
+    if (parent == root || parent == 0) return focus;
+    focus = parent;
+  }
+}
+
+unsigned long ProgramRun::waitForFocusAwayFrom(unsigned long other, int timeoutMs) const {
+  unsigned long found = 0;
+  pollUntil(
+      [&] {
+        if (!running()) return true;
+        const unsigned long focus = inputFocusWindow();
+        if (!focus || focus == other) return false;
+        XConnection x(displayName_);
+        if (!x.get()) return false;
+        for (const top_window_t& w : processWindows(x.get(), pid()))
+          if (w.id == focus) found = focus;
+        return found != 0;
+      },
+      timeoutMs);
+  return found;
+}
+
 unsigned long ProgramRun::waitForWindow(const QString& title, int timeoutMs) const {
   QElapsedTimer timer;
   timer.start();
@@ -461,10 +530,23 @@ bool ProgramRun::focusWindow(unsigned long window) const {
     XSetInputFocus(x.get(), window, RevertToParent, CurrentTime);
     XSync(x.get(), False);
   }
-  // The program sets its focus widget (a dialog's default button) when the
-  // focus arrives; keys typed before that would start from no widget.
-  QThread::msleep(kFocusSettleMs);
-  return true;
+  // The server delivers the focus change ahead of any key typed after it,
+  // and the program handles its events in that order: once the server
+  // reports the focus on the window (or on another window of the program,
+  // such as a modal dialog it hands the focus on to), keys reach the widget
+  // the program focuses there.
+  return pollUntil(
+      [&] {
+        const unsigned long focus = inputFocusWindow();
+        if (focus == window) return true;
+        if (!focus || !running()) return false;
+        XConnection x(displayName_);
+        if (!x.get()) return false;
+        for (const top_window_t& w : processWindows(x.get(), pid()))
+          if (w.id == focus) return true;
+        return false;
+      },
+      kFocusMs);
 }
 
 bool ProgramRun::runInputTool(const QStringList& args) const {
@@ -473,7 +555,7 @@ bool ProgramRun::runInputTool(const QStringList& args) const {
   env.insert(QStringLiteral("DISPLAY"), displayName_);
   tool.setProcessEnvironment(env);
   tool.start(QStringLiteral("xdotool"), args);
-  return tool.waitForFinished(20000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
+  return tool.waitForFinished(60000) && tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
 }
 
 bool ProgramRun::typeKeys(const QString& keys) const {
@@ -484,14 +566,21 @@ bool ProgramRun::typeKeys(const QString& keys) const {
 bool ProgramRun::clickAt(const QPoint& screenPoint, int button, const QString& keysAfter) const {
   const unsigned long window = mainWindowId();
   if (!window || !focusWindow(window)) return false;
-  QStringList args{QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y()),
-                   QStringLiteral("sleep"),     QStringLiteral("0.3"),         QStringLiteral("click"),
-                   QString::number(button)};
-  // One run of the tool: a popup opened by the click keeps its grab.
-  if (!keysAfter.isEmpty())
-    args << QStringLiteral("sleep") << QStringLiteral("1") << QStringLiteral("key") << QStringLiteral("--delay")
-         << QStringLiteral("200") << keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  return runInputTool(args);
+  const auto popups = [this] {
+    XConnection x(displayName_);
+    return x.get() ? int(processWindows(x.get(), pid(), true).size()) : 0;
+  };
+  const int popupsBefore = popups();
+  // The server handles the move before the click.
+  if (!runInputTool({QStringLiteral("mousemove"), QString::number(screenPoint.x()), QString::number(screenPoint.y()),
+                     QStringLiteral("click"), QString::number(button)}))
+    return false;
+  if (keysAfter.isEmpty()) return true;
+  // The keys go to the popup the click opens (the program routes every key
+  // to its open popup), so they wait until it is on the screen.
+  if (!pollUntil([&] { return !running() || popups() > popupsBefore; }, kFocusMs) || !running()) return false;
+  return runInputTool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("200")} +
+                      keysAfter.split(QLatin1Char(' '), Qt::SkipEmptyParts));
 }
 
 bool ProgramRun::ping(int timeoutMs) const {

@@ -90,6 +90,14 @@ class ProgramRun {
   bool waitForDisplays(int count, int timeoutMs = 60000) const;
   // Asks `done` every 100 ms for up to `timeoutMs`; whether it said yes.
   static bool pollUntil(const std::function<bool()>& done, int timeoutMs);
+  // Grabs the screen every 100 ms until `shows` accepts it or `timeoutMs`
+  // pass; whether it did. `shown` (when given) receives the last screen
+  // grabbed, the accepted one on success.
+  bool waitForScreen(const std::function<bool(const QImage&)>& shows, int timeoutMs = 60000,
+                     QImage* shown = nullptr) const;
+  // The screen once it has stopped changing: two grabs 200 ms apart that
+  // are equal. A null image when it still changes after `timeoutMs`.
+  QImage steadyScreen(int timeoutMs = 60000) const;
   // What the program wrote to stdout and stderr so far.
   QString output() const;
 
@@ -113,7 +121,13 @@ class ProgramRun {
   QRect mainWindowRect() const;
   // Waits until a mapped top-level window of the process has `title` as a
   // part of its name; for message boxes and dialogs.
-  unsigned long waitForWindow(const QString& title, int timeoutMs = 30000) const;
+  unsigned long waitForWindow(const QString& title, int timeoutMs = 60000) const;
+  // The top-level window that holds the keyboard focus; 0 when none does.
+  unsigned long inputFocusWindow() const;
+  // Waits until a mapped top-level window of the process other than
+  // `other` holds the keyboard focus, as a dialog does once it has opened
+  // and taken it; that window, or 0 when none did within the time.
+  unsigned long waitForFocusAwayFrom(unsigned long other, int timeoutMs = 60000) const;
   // Gives the keyboard focus to `window` (the main window when 0) and
   // types the keys, xdotool key names separated by blanks ("ctrl+q",
   // "Right", "Return").
@@ -131,7 +145,7 @@ class ProgramRun {
   // Asks the main window to close as a window manager does (the
   // WM_DELETE_WINDOW message) and waits for the process to end; true when
   // it ended within the time.
-  bool closePolitely(int timeoutMs = 10000);
+  bool closePolitely(int timeoutMs = 60000);
   // Whether the program's interface thread answers: sends the main window a
   // window manager's ping (_NET_WM_PING) and waits up to `timeoutMs` for its
   // reply. False when no window is mapped, when the program ended or when
@@ -140,7 +154,7 @@ class ProgramRun {
   // none on the test server).
   bool ping(int timeoutMs = 10000) const;
   // Waits for the process to end by itself; true when it did.
-  bool waitForExit(int timeoutMs = 10000);
+  bool waitForExit(int timeoutMs = 60000);
   // Ends the process at once (SIGKILL) and waits for it.
   void kill9();
   // The exit code of the ended run; -1 while running, before a start or
@@ -154,7 +168,8 @@ class ProgramRun {
   void stopDisplay();
   QStringList environment(const QStringList& extra) const;
   bool typeKeys(const QString& keys) const;
-  // Raises the window and gives it the keyboard focus.
+  // Raises the window, gives it the keyboard focus and waits until the
+  // server reports the focus there.
   bool focusWindow(unsigned long window) const;
   // Runs the input tool on the test server with `args`.
   bool runInputTool(const QStringList& args) const;

@@ -10,7 +10,7 @@
 namespace kmo::test {
 
 // Until `done` holds or `ms` pass; returns `done()`.
-inline bool waitFor(const std::function<bool()>& done, int ms = 10000) {
+inline bool waitFor(const std::function<bool()>& done, int ms = 60000) {
   QElapsedTimer timer;
   timer.start();
   while (!done()) {

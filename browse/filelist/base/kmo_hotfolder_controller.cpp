@@ -69,6 +69,8 @@ void KMO_Hotfolder_controller::threadInited(const QString& f, quint64 tm) {
   ticker->start();
   watcher->addPath(f);
   active = 1;
+  // The files listed so far are known; files that arrive from now on open.
+  qDebug() << "Hotfolder watching" << f << "with" << minIntervalMs << "ms between scans";
 }
 
 void KMO_Hotfolder_controller::timerRun() {

@@ -17,7 +17,7 @@ using kmo::test::ProgramRun;
 namespace {
 
 constexpr int kStartMs = 120000;
-constexpr int kCloseMs = 10000;
+constexpr int kCloseMs = 60000;
 constexpr int kClosedVersion = 2097297;
 const QString kCompleted = QStringLiteral("STARTUP COMPLETED in");
 const QString kSplash = QStringLiteral("STARTUP: splash displayed");

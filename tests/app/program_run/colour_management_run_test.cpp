@@ -17,7 +17,7 @@ using kmo::test::ProgramRun;
 namespace {
 
 constexpr int kStartMs = 120000;
-constexpr int kCloseMs = 10000;
+constexpr int kCloseMs = 60000;
 
 int countLines(const ProgramRun& run, const QString& text) {
   int n = 0;

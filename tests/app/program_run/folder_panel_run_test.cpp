@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QThread>
 
 #include "tests/support/program_run.h"
 
@@ -80,12 +79,14 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
   ASSERT_TRUE(run.start({day}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  QThread::msleep(1500);
-  EXPECT_TRUE(run.logContains(QStringLiteral("Created full-featured folders tree backend")));
-  EXPECT_TRUE(run.logContains(QStringLiteral("Started: 1")));
-  EXPECT_TRUE(run.saveScreen(QDir::current().filePath(QStringLiteral("folder-panel.png"))));
-  EXPECT_TRUE(markedRowInFolderPanel(run.grabScreen(), run.mainWindowRect()));
-  ASSERT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Created full-featured folders tree backend"), kDisplayMs));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("Started: 1"), kDisplayMs));
+  // The tree opens down to the folder as its levels are listed.
+  const QRect window = run.mainWindowRect();
+  QImage screen;
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return markedRowInFolderPanel(s, window); }, kDisplayMs, &screen));
+  EXPECT_TRUE(screen.save(QDir::current().filePath(QStringLiteral("folder-panel.png"))));
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
 }
 

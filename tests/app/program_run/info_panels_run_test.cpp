@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 
@@ -33,10 +32,10 @@ TEST(InfoPanelsRun, CameraFileFillsHistogramStatisticsAndExif) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   // The statistics are counted from the raw data's histogram after the display.
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OELevels"), 60000)) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(800);
-  run.saveScreen(QDir::current().filePath("info-panels.png"));
-  EXPECT_TRUE(run.logContains(QStringLiteral("OEShifted")));
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.waitForLogLine(QStringLiteral("OEShifted"), 60000)) << qPrintable(run.logLines().join('\n'));
+  // The panels' repaints trail the log lines.
+  run.steadyScreen().save(QDir::current().filePath("info-panels.png"));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 // The most rows the EXIF panel was given, from its log lines.
@@ -67,7 +66,7 @@ TEST(InfoPanelsRun, ExifPanelIsFilledWhenTheFilmstripIsHidden) {
   EXPECT_TRUE(ProgramRun::pollUntil([&] { return exifRowsShown(run) >= 3; }, 60000))
       << qPrintable(run.logLines().join('\n'));
   run.saveScreen(QDir::current().filePath("exif-without-filmstrip.png"));
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
   // The filmstrip really was hidden throughout.
   EXPECT_TRUE(run.setting(QStringLiteral("LastUsed"), QStringLiteral("oxs_dockWidgetsVisibility"))
                   .toString()

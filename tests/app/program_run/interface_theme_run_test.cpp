@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <cstdlib>
 #include <functional>
@@ -57,6 +56,16 @@ QRect rightPanels(const QRect& w) {
   return QRect(w.right() - w.width() / 5, w.top() + w.height() / 10, w.width() / 5 - 4, w.height() / 2);
 }
 
+// The image's wide bars along the middle row of the view's upper half.
+QString wideBars(const QImage& screen, const QRect& w) {
+  return kmo::test::barsOnRow(screen, w.top() + w.height() * 2 / 5, w.left(), w.right(), w.width() / 20);
+}
+
+// Whether both panel columns take the interface grey.
+bool panelsTakeTheGrey(const QImage& screen, const QRect& window, int grey) {
+  return toneShare(screen, leftPanels(window), grey) > 0.35 && toneShare(screen, rightPanels(window), grey) > 0.35;
+}
+
 TEST(InterfaceThemeRun, PanelsAndViewFollowTheThemeInBothModes) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
@@ -81,11 +90,16 @@ TEST(InterfaceThemeRun, PanelsAndViewFollowTheThemeInBothModes) {
     ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));
     // Every file checked, so that the thumbnails show their check marks.
     ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+a")));
-    QThread::msleep(1000);
     const QRect window = run.mainWindowRect();
     ASSERT_FALSE(window.isNull());
-    const QImage single = run.grabScreen();
-    run.saveScreen(QDir::current().filePath(QStringLiteral("interface-%1-single.png").arg(theme.tone)));
+    // The image drawn, the panels in place.
+    QImage single;
+    run.waitForScreen(
+        [&](const QImage& s) {
+          return wideBars(s, window) == QStringLiteral("rgb") && panelsTakeTheGrey(s, window, theme.interfaceGrey);
+        },
+        kDisplayMs, &single);
+    single.save(QDir::current().filePath(QStringLiteral("interface-%1-single.png").arg(theme.tone)));
     // The panels' backgrounds take the interface grey on both sides (about
     // half of those columns), and the view around the image the background.
     EXPECT_GT(toneShare(single, leftPanels(window), theme.interfaceGrey), 0.35);
@@ -96,12 +110,17 @@ TEST(InterfaceThemeRun, PanelsAndViewFollowTheThemeInBothModes) {
     ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
     ASSERT_TRUE(waitFor([&] { return run.logCount(QStringLiteral("switchGrid: true false")) >= 1; }))
         << qPrintable(run.logLines().join('\n'));
-    QThread::msleep(1500);
-    const QImage grid = run.grabScreen();
-    run.saveScreen(QDir::current().filePath(QStringLiteral("interface-%1-grid.png").arg(theme.tone)));
+    // The grid drawn in place of the image's wide bars.
+    QImage grid;
+    run.waitForScreen(
+        [&](const QImage& s) {
+          return wideBars(s, window) != QStringLiteral("rgb") && panelsTakeTheGrey(s, window, theme.interfaceGrey);
+        },
+        kDisplayMs, &grid);
+    grid.save(QDir::current().filePath(QStringLiteral("interface-%1-grid.png").arg(theme.tone)));
     EXPECT_GT(toneShare(grid, leftPanels(window), theme.interfaceGrey), 0.35);
     EXPECT_GT(toneShare(grid, rightPanels(window), theme.interfaceGrey), 0.35);
-    EXPECT_TRUE(run.closePolitely(10000));
+    EXPECT_TRUE(run.closePolitely());
   }
 }
 

@@ -9,11 +9,11 @@
 #include <QFile>
 #include <QImage>
 #include <QTextStream>
-#include <QThread>
+
+#include <functional>
 
 #include "tests/support/program_run.h"
 #include "tests/support/samples.h"
-#include "tests/support/wait_events.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -32,26 +32,38 @@ void writeEdits(const QString& path, const QString& lines) {
   QTextStream(&file) << lines;
 }
 
-// Runs the preferences (Ctrl+,) and waits for the folder reload it asks for.
+constexpr int kWaitMs = 60000;
+const QString kApplied = QStringLiteral("Preferences applied and saved");
+
+// Runs the preferences (Ctrl+,) and waits until they are applied, with the
+// line `waitFor` among what they did.
 void acceptPreferences(ProgramRun& run, const QString& waitFor) {
-  const int before = run.logCount(waitFor);
+  const int before = run.logCount(waitFor), applied = run.logCount(kApplied);
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+comma")));
-  ASSERT_TRUE(kmo::test::waitFor([&] { return run.logCount(waitFor) > before; }, 30000))
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.logCount(kApplied) > applied; }, kWaitMs))
       << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  // Thumbnails arrive after the listing.
-  QThread::msleep(2500);
+  ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.logCount(waitFor) > before; }, kWaitMs))
+      << qPrintable(run.logLines().join(QLatin1Char('\n')));
 }
 
 // White pixels in the filmstrip (the bottom fifth of the main window): the
 // PNG files' thumbnails are black-and-white starbursts, the JPEGs' photos.
-int filmstripWhite(const ProgramRun& run) {
-  const QImage screen = run.grabScreen();
-  const QRect window = run.mainWindowRect();
+int filmstripWhite(const QImage& screen, const QRect& window) {
   if (screen.isNull() || window.isNull()) return -1;
   int white = 0;
   for (int y = window.bottom() - window.height() / 5; y <= window.bottom(); ++y)
     for (int x = window.left(); x <= window.right(); ++x) white += screen.pixel(x, y) == qRgb(255, 255, 255);
   return white;
+}
+
+// Waits until the filmstrip's white count satisfies `wanted` (thumbnails
+// arrive after the listing); the screen, saved to `shot`, and its count.
+int filmstripWhiteOnceItIs(const ProgramRun& run, const std::function<bool(int)>& wanted, const QString& shot) {
+  const QRect window = run.mainWindowRect();
+  QImage screen;
+  run.waitForScreen([&](const QImage& s) { return wanted(filmstripWhite(s, window)); }, kWaitMs, &screen);
+  screen.save(shot);
+  return filmstripWhite(screen, window);
 }
 
 }  // namespace
@@ -79,24 +91,27 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   writeEdits(edits, QString());
   ASSERT_TRUE(run.start({folder}, {QStringLiteral("KMO_PREFS_EDITS=") + edits}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("dbReopened \"") + dbOne, 30000))
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("dbReopened \"") + dbOne, kWaitMs))
       << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 60000));
-  QThread::msleep(2500);
-  ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-on.png")));
-  const int withPng = filmstripWhite(run);
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), kWaitMs));
+  const int withPng =
+      filmstripWhiteOnceItIs(run, [](int white) { return white > 2000; }, run.root() + QStringLiteral("/png-on.png"));
   EXPECT_GT(withPng, 2000);
 
   const QString reload = QStringLiteral("reloadCurrentFolder w/clearcache= true");
   writeEdits(edits, QStringLiteral("i PNGSupport 0\n"));
   acceptPreferences(run, reload);
-  ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-off.png")));
-  EXPECT_LT(filmstripWhite(run), withPng / 10) << "the PNG files left the filmstrip";
+  EXPECT_LT(filmstripWhiteOnceItIs(run, [&](int white) { return white >= 0 && white < withPng / 10; },
+                                   run.root() + QStringLiteral("/png-off.png")),
+            withPng / 10)
+      << "the PNG files left the filmstrip";
 
   writeEdits(edits, QStringLiteral("i PNGSupport 1\n"));
   acceptPreferences(run, reload);
-  ASSERT_TRUE(run.saveScreen(run.root() + QStringLiteral("/png-on-again.png")));
-  EXPECT_GT(filmstripWhite(run), withPng / 2) << "the PNG files came back";
+  EXPECT_GT(filmstripWhiteOnceItIs(run, [&](int white) { return white > withPng / 2; },
+                                   run.root() + QStringLiteral("/png-on-again.png")),
+            withPng / 2)
+      << "the PNG files came back";
 
   writeEdits(edits, QStringLiteral("s p_ThumbnailDatabasePath ") + dbTwo + QLatin1Char('\n'));
   acceptPreferences(run, QStringLiteral("dbReopened \"") + dbTwo);
@@ -105,11 +120,14 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   // A larger raw-image cache takes effect at once, without reopening the
   // shown file.
   const int opened = run.logCount(QStringLiteral("Opened "));
+  // A reopening starts as the preferences are applied, with this line.
+  const int opening = run.logCount(QStringLiteral("openFile call params:"));
   writeEdits(edits, QStringLiteral("i RawCacheSize2 24\n"));
   acceptPreferences(run, QStringLiteral("Corvid cache size increased from"));
   EXPECT_EQ(run.logCount(QStringLiteral("to 24")), 1) << qPrintable(run.logLines().join(QLatin1Char('\n')));
+  EXPECT_EQ(run.logCount(QStringLiteral("openFile call params:")), opening);
   EXPECT_EQ(run.logCount(QStringLiteral("Opened ")), opened);
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0);
   EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("p_ThumbnailDatabasePath")).toString(), dbTwo);
   if (qEnvironmentVariableIsSet("KMO_KEEP_SCREENS"))

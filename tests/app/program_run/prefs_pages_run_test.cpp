@@ -35,7 +35,7 @@ TEST(PrefsPagesRun, OKStoresWhatThePerformanceAndEditorPagesShow) {
   const unsigned long dialog = run.waitForWindow(QStringLiteral("Kelmora Preferences"), 30000);
   ASSERT_NE(dialog, 0u) << qPrintable(run.logLines().join(QLatin1Char('\n')));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), dialog));
-  ASSERT_TRUE(run.closePolitely(10000)) << qPrintable(run.output());
+  ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
 
   const QString group = QStringLiteral("Prefs");
   EXPECT_EQ(run.setting(group, QStringLiteral("MaxJPEGMpix")).toInt(), 800);

@@ -32,7 +32,7 @@ TEST(ProgramStartup, CompletesAndClosesWithExitCodeZero) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   EXPECT_TRUE(run.logContains(QStringLiteral("FINAL Color management:")));
   EXPECT_FALSE(run.mainWindowRect().isNull());
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
   EXPECT_FALSE(run.output().contains(QStringLiteral("QThread: Destroyed while thread is still running")));
 }
@@ -44,7 +44,7 @@ TEST(ProgramStartup, WithoutSSE3EndsWithOneAfterTheMessageAndStartsNothingMore) 
   ASSERT_NE(box, 0u) << "running " << run.running() << ", exit code " << run.exitCode() << "\n"
                      << qPrintable(run.output()) << qPrintable(run.logLines().join(QLatin1Char('\n')));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
-  ASSERT_TRUE(run.waitForExit(20000));
+  ASSERT_TRUE(run.waitForExit());
   EXPECT_EQ(run.exitCode(), 1);
   EXPECT_TRUE(run.logContains(QStringLiteral("STARTUP: ProgramInit started")));
   for (const char* later : {"CPU features support", "STARTUP: OpenGL init started", "STARTUP: Final steps",
@@ -87,21 +87,16 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
       QStringLiteral("Starting full mdecoder threads: %1").arg(std::min(64, 2 * QThread::idealThreadCount()));
   EXPECT_TRUE(run.logContains(workers)) << qPrintable(workers);
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Opened ") + folder + QStringLiteral("/a.jpg"), 60000));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 30000));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("frame finished"), 60000));
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   // The image and the filmstrip's thumbnails put many colours on the screen;
   // an empty window shows a handful. The thumbnails arrive after the first
-  // frame, so the screen is looked at again for a few seconds.
+  // frame, so the screen is looked at until they are there.
   int colours = 0;
-  for (int waited = 0; waited <= 5000 && colours <= 60; waited += 250) {
-    if (waited > 0) QThread::msleep(250);
-    const QImage screen = run.grabScreen();
-    ASSERT_FALSE(screen.isNull());
-    colours = coloursIn(screen, window);
-  }
+  run.waitForScreen([&](const QImage& s) { return (colours = coloursIn(s, window)) > 60; }, 60000);
   EXPECT_GT(colours, 60);
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0);
 }
 
@@ -113,13 +108,14 @@ TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff)
   const unsigned long box =
       run.waitForWindow(QStringLiteral("Configured global folders are missing from your system"), kStartMs);
   ASSERT_NE(box, 0u) << qPrintable(run.output()) << qPrintable(run.logLines().join(QLatin1Char('\n')));
-  QThread::msleep(300);
-  EXPECT_FALSE(run.grabScreen().isNull());
-  run.saveScreen(run.root() + QStringLiteral("/global-folders.png"));
+  // The box's paint trails its mapping.
+  const QImage boxShown = run.steadyScreen();
+  EXPECT_FALSE(boxShown.isNull());
+  boxShown.save(run.root() + QStringLiteral("/global-folders.png"));
   // The box opens on its default button, Edit; Disable is two buttons on.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab Tab space"), box));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs));
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("GlobalFoldersCheckStart")).toInt(), 0);
 }
 }  // namespace program_run_startup_run_test

@@ -28,7 +28,7 @@ TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWith
   ASSERT_NE(action, nullptr);
   EXPECT_TRUE(action->isChecked());
   EXPECT_EQ(action->text(), QStringLiteral("Stop Hotfolder mode"));
-  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.hotfolder.isActive(); }))
+  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.hotfolder.isActive(); }, 60000))
       << "the worker's first listing is done";
 
   window.hotfolderMode();

@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -76,7 +75,6 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+BackSpace")));
   const QString rejected = dir.filePath("_Rejected");
@@ -86,7 +84,6 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   EXPECT_FALSE(QFile::exists(dir.filePath("01.dng")));
   EXPECT_TRUE(waitFor([&] { return run.displaysEnded() >= 2 && run.logContains(dir.filePath("02.dng")); }));
 
-  QThread::msleep(500);
   const QString first = dir.filePath("01.dng");
   const int readsBefore = thumbnailReads(run, first);
   const QString shownFirst = QStringLiteral("Opened ") + first;
@@ -104,7 +101,7 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   EXPECT_TRUE(waitFor([&] { return thumbnailReads(run, first) > readsBefore; }))
       << qPrintable(run.logLines().join('\n'));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

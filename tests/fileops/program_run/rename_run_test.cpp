@@ -9,7 +9,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -85,15 +84,14 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   ASSERT_TRUE(waitFor([&] { return countLines(run.logLines(), kStored, oldPath) >= 1; }))
       << qPrintable(run.logLines().join('\n'));
 
-  const int windowsBefore = run.mappedWindowCount();
+  const unsigned long mainWindow = run.mainWindowId();
   ASSERT_TRUE(run.sendKeys(QStringLiteral("shift+F2")));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("renameFiles: started"), kWaitMs))
       << qPrintable(run.logLines().join('\n'));
   // The dialog takes the focus as it opens, with the old name selected;
-  // typing replaces it. Keys typed before it is mapped would reach the
+  // typing replaces it. Keys typed before it has the focus would reach the
   // main window.
-  ASSERT_TRUE(waitFor([&] { return run.mappedWindowCount() > windowsBefore; }));
-  QThread::msleep(500);
+  ASSERT_NE(run.waitForFocusAwayFrom(mainWindow, kWaitMs), 0ul);
   ASSERT_TRUE(run.sendKeysToFocus(QStringLiteral("r e n a m e d Return")));
   ASSERT_TRUE(waitFor([&] { return QFile::exists(newPath); })) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(QFile::exists(dir.filePath("renamed.xmp")));
@@ -102,21 +100,21 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("getFileList: Renamed files list received"), kWaitMs))
       << qPrintable(run.logLines().join('\n'));
 
-  EXPECT_TRUE(run.waitForWindow(QStringLiteral("renamed.jpg"), 5000))
+  EXPECT_TRUE(run.waitForWindow(QStringLiteral("renamed.jpg"), kWaitMs))
       << "the window's title names the new file";
-  QThread::msleep(2000);
-  run.saveScreen(QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).filePath(QStringLiteral("rename_run_after.png")));
-  const QStringList lines = run.logLines();
-  EXPECT_EQ(countLines(lines, kDecoded, oldPath), 1) << qPrintable(lines.join('\n'));
-  EXPECT_EQ(countLines(lines, kDecoded, newPath), 0) << qPrintable(lines.join('\n'));
   // Shown again under its new name, from the image cache.
-  EXPECT_GE(countLines(lines, QStringLiteral("already in cache"), newPath), 1)
-      << qPrintable(lines.join('\n'));
+  EXPECT_TRUE(waitFor([&] { return countLines(run.logLines(), QStringLiteral("already in cache"), newPath) >= 1; }))
+      << qPrintable(run.logLines().join('\n'));
+  run.saveScreen(QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).filePath(QStringLiteral("rename_run_after.png")));
   // Closing drops the database writer's pending work: the move must have
   // been made first.
   EXPECT_TRUE(waitFor([&] { return countLines(run.logLines(), kMoved, newPath) >= 1; }))
       << qPrintable(run.logLines().join('\n'));
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
+  // In the whole run the thumbnail was decoded once, under the old name.
+  const QStringList lines = run.logLines();
+  EXPECT_EQ(countLines(lines, kDecoded, oldPath), 1) << qPrintable(lines.join('\n'));
+  EXPECT_EQ(countLines(lines, kDecoded, newPath), 0) << qPrintable(lines.join('\n'));
 
   // A new start finds the renamed file's thumbnail in the database.
   const int before = run.logLines().size();
@@ -126,7 +124,7 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   EXPECT_TRUE(waitFor([&] { return countLines(run.logLines().mid(before), kFromDatabase, newPath) >= 1; }))
       << qPrintable(run.logLines().mid(before).join('\n'));
   EXPECT_EQ(countLines(run.logLines().mid(before), kDecoded, newPath), 0);
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

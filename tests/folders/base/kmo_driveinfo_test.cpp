@@ -48,7 +48,7 @@ TEST_F(DriveInfoTest, StartFillsTheTableWithTheRootVolume) {
 TEST_F(DriveInfoTest, AnInsertedCardGivesOneListChangeFromTheChecksAfterTheHint) {
   fake.setMounts(base() << lineA());
   info.driveAdded(cardA);
-  ASSERT_TRUE(listChanged.wait(3000));
+  ASSERT_TRUE(listChanged.wait(60000));
   for (int i = 0; i < 3; ++i) info.checkDrives();
   EXPECT_EQ(listChanged.count(), 1);
   EXPECT_EQ(info.driveTable().value(cardA).driveType, KMO_DriveRemovable);

@@ -9,6 +9,7 @@
 #include "folders/base/kmo_drivewatcher.h"
 #include "folders/base/kmo_drivewatcherengine.h"
 #include "tests/support/folders/fake_volumes.h"
+#include "tests/support/log_capture.h"
 
 namespace {
 
@@ -39,7 +40,11 @@ TEST(DriveWatcherEngine, ReportsAnArrivalOnceAndRescansWithRemovalsFirst) {
   QStringList seen;
   QObject::connect(&engine, &KMO_DriveWatcherEngine::driveAdded, [&](QString p) { seen << "+" + p; });
   QObject::connect(&engine, &KMO_DriveWatcherEngine::driveRemoved, [&](QString p) { seen << "-" + p; });
-  while (engine.driveSet().isEmpty()) QThread::msleep(5);  // the thread lists the volumes first
+  // The thread lists the volumes first.
+  QElapsedTimer listed;
+  listed.start();
+  while (engine.driveSet().isEmpty() && listed.elapsed() < 60000) QThread::msleep(5);
+  ASSERT_FALSE(engine.driveSet().isEmpty());
 
   engine.addDrive(stick);
   engine.addDrive(stick);  // the same volume seen again
@@ -61,12 +66,18 @@ TEST(DriveController, FollowsTheMountTableThroughTheWatcherThread) {
   FakeVolumes fake;
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   ScopedVolumeSystem system(std::make_shared<KMO_LinuxVolumes>(fake.places()));
+  LogCapture log;
   KMO_DriveController controller;
   Reports reports(controller);
-  QThread::msleep(300);  // the thread lists the volumes first
+  // The thread lists the volumes first: a volume mounted before that would
+  // be one of them rather than an arrival.
+  QElapsedTimer listed;
+  listed.start();
+  while (!log.contains(QStringLiteral("Drive watcher found")) && listed.elapsed() < 60000) QThread::msleep(5);
+  ASSERT_TRUE(log.contains(QStringLiteral("Drive watcher found")));
 
   fake.addMount(FakeVolumes::mount(stick, "vfat", "/dev/sdc1"));
-  ASSERT_TRUE(reports.waitFor(1, 4000));
+  ASSERT_TRUE(reports.waitFor(1, 60000));
   EXPECT_EQ(reports.seen, QStringList({"+" + stick}));
 
   // A changed description of a known volume reports nothing.
@@ -79,7 +90,7 @@ TEST(DriveController, FollowsTheMountTableThroughTheWatcherThread) {
   lines.removeAt(1);
   lines << FakeVolumes::mount("/media/kmo/NEW", "vfat", "/dev/sdd1");
   fake.setMounts(lines);
-  ASSERT_TRUE(reports.waitFor(3, 4000));
+  ASSERT_TRUE(reports.waitFor(3, 60000));
   EXPECT_EQ(reports.seen.mid(1), QStringList({"-" + card, "+/media/kmo/NEW"}));
 }
 

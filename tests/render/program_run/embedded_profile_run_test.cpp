@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <lcms2.h>
 
@@ -151,12 +150,24 @@ TEST(EmbeddedProfileRun, TaggedImageIsGradedThroughItsOwnProfile) {
       ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
     }
     ASSERT_TRUE(waitForDisplays(run, f + 1)) << qPrintable(run.logLines().join('\n'));
-    QThread::msleep(700);
     window = run.mainWindowRect();
-    screens[f] = run.grabScreen();
+    // The frame trails the log line: the screen is read once the view shows
+    // the patches, in other colours than the last file's, and has stopped
+    // changing.
+    run.waitForScreen(
+        [&](const QImage& s) {
+          const std::array<QPoint, 2> probes = patchProbes(s, window);
+          if (probes[0].x() < window.left()) return false;
+          if (!coloured(s.pixel(probes[0])) || !coloured(s.pixel(probes[1]))) return false;
+          return f == 0 || s.pixel(probes[0]) != screens[0].pixel(probes[0]) ||
+                 s.pixel(probes[1]) != screens[0].pixel(probes[1]);
+        },
+        kDisplayMs);
+    screens[f] = run.steadyScreen();
+    if (screens[f].isNull()) screens[f] = run.grabScreen();
     screens[f].save(QDir::current().filePath(QStringLiteral("embedded_profile_%1.png").arg(f)));
   }
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
   ASSERT_FALSE(window.isNull());
 
   for (int patch = 0; patch < 2; ++patch) {

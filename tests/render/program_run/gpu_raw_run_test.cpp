@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <vector>
@@ -77,9 +76,23 @@ std::vector<QImage> showFiles(ProgramRun& run, const QString& folder, int files,
   for (int i = 0; i < files; ++i) {
     if (i > 0 && !run.sendKeys(QStringLiteral("Right"))) break;
     if (!waitForDisplays(run, first, i + 1)) break;
-    QThread::msleep(700);
     *window = run.mainWindowRect();
-    screens.push_back(run.grabScreen());
+    // The frame trails the log line: the screen is read once the view shows
+    // four bars that differ from the last file's and has stopped changing.
+    const QRect view = *window;
+    const QImage* last = screens.empty() ? nullptr : &screens.back();
+    run.waitForScreen(
+        [&](const QImage& s) {
+          const std::vector<QPoint> centres = barCentres(s, view);
+          if (centres.size() != 4) return false;
+          if (!last) return true;
+          for (const QPoint& c : centres)
+            if (s.pixel(c) != last->pixel(c)) return true;
+          return false;
+        },
+        kDisplayMs);
+    QImage screen = run.steadyScreen();
+    screens.push_back(screen.isNull() ? run.grabScreen() : screen);
   }
   *log = linesSince(run, first);
   return screens;
@@ -103,12 +116,12 @@ TEST(GpuRawRun, RawFilesLookTheSameRenderedOnTheGPU) {
   const std::vector<QImage> cpu = showFiles(run, dir.path(), 2, 0, &cpuWindow, &log);
   ASSERT_EQ(cpu.size(), 2u) << qPrintable(log.join('\n'));
   EXPECT_TRUE(log.filter(QStringLiteral("GPU Generate finished")).isEmpty());
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
 
   const std::vector<QImage> gpu = showFiles(run, dir.path(), 2, 2, &gpuWindow, &log);
   ASSERT_EQ(gpu.size(), 2u) << qPrintable(log.join('\n'));
   EXPECT_EQ(log.filter(QStringLiteral("GPU Generate finished true")).size(), 2) << qPrintable(log.join('\n'));
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
   ASSERT_EQ(gpuWindow, cpuWindow);
 
   // The screens stay in the build tree for a look.

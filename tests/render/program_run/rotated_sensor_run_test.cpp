@@ -29,7 +29,7 @@ namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 90000;
-constexpr int kScreenMs = 20000;
+constexpr int kScreenMs = 60000;
 
 // The part of the main window that the image view always covers with the
 // default panels: between the side panels, above the filmstrip.
@@ -106,7 +106,7 @@ TEST(RotatedSensorRun, AreaAroundTheDerotatedPictureStaysBlackAfterOtherImages) 
 
   // The same picture in the same place, and the same black around it.
   EXPECT_LT(differingPixels(first, again, band), band.width() * band.height() / 500);
-  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

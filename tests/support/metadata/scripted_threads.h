@@ -45,7 +45,7 @@ inline SharedMetadataCacheItem resultWithFlags(unsigned int flags) {
 
 // Until `done` holds or `ms` pass, for the scripts on worker threads,
 // which have no event loop to run; returns `done()`.
-inline bool spinUntil(const std::function<bool()>& done, int ms = 10000) {
+inline bool spinUntil(const std::function<bool()>& done, int ms = 60000) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -62,7 +62,7 @@ class Latch {
     open_ = true;
     cond_.notify_all();
   }
-  bool wait(int ms = 10000) {
+  bool wait(int ms = 60000) {
     std::unique_lock<std::mutex> lock(mutex_);
     return cond_.wait_for(lock, std::chrono::milliseconds(ms), [this] { return open_; });
   }

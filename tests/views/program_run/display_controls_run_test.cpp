@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,7 +26,7 @@ namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
-constexpr int kScreenMs = 10000;
+constexpr int kScreenMs = 60000;
 
 bool dark(QRgb p) { return std::max({qRed(p), qGreen(p), qBlue(p)}) < 40; }
 
@@ -143,7 +142,7 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
   // No line between them, in the middle of the blue bar's left half.
   EXPECT_FALSE(lineAt(gridShot, image.left() + image.width() * 9 / 16, y));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 // The largest difference of one channel between two screens over the
@@ -175,8 +174,9 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
   run.setPref(QStringLiteral("OnScreenUSM2Enable"), 1);
   QRect image;
   ASSERT_TRUE(startShowing(run, file, image));
-  QThread::msleep(500);
-  const QImage plain = run.grabScreen();
+  // The frame as it stays, without sharpening.
+  QImage plain = run.steadyScreen();
+  if (plain.isNull()) plain = run.grabScreen();
   // The red-green edge, a few pixels to either side, and the inside of the
   // green bar.
   const QPoint edge(image.left() + image.width() / 4, image.top() + image.height() * 2 / 5);
@@ -188,15 +188,16 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("s")));
   const bool sharpened =
       waitForScreen(run, [&](const QImage& s) { return largestDifference(plain, s, band) > 20; });
-  QThread::msleep(500);
-  const QImage sharp = run.grabScreen();
+  // The frame of the second setting, once it has stopped changing.
+  QImage sharp = run.steadyScreen();
+  if (sharp.isNull()) sharp = run.grabScreen();
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
   run.saveScreen(shots + QStringLiteral("/display_controls_sharpened.png"));
   EXPECT_TRUE(sharpened);
   // A flat area stays as it was.
   EXPECT_LE(largestDifference(plain, sharp, QRect(inside - QPoint(2, 2), inside + QPoint(2, 2))), 3);
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("ScreenSharpening2")).toInt(), 1);
 }
 

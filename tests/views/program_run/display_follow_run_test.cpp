@@ -157,12 +157,12 @@ TEST(DisplayFollowRun, FocusPeakingStaysOnAcrossPagingAndAWhiteBalanceChangeAndI
   EXPECT_TRUE(look.faded()) << look.hue << " " << look.brightness;
 
   // Stored at the close, shown again at the next start.
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.setting(QStringLiteral("LastUsed"), QStringLiteral("FocusPeakMode")).toInt(), 2);
   ASSERT_TRUE(startOnFirstFile(run, dir, window));
   EXPECT_TRUE(ProgramRun::pollUntil([&] { return (look = firstBar(run, window)).faded(); }, kWaitMs))
       << look.hue << " " << look.brightness;
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 // The readouts of the exposure value button, in order.
@@ -213,7 +213,7 @@ TEST(DisplayFollowRun, ExposureReadoutFollowsTheShownFile) {
   ASSERT_TRUE(run.waitForDisplays(displays + 1, kWaitMs));
   EXPECT_TRUE(ProgramRun::pollUntil([&] { return exposureReadouts(run).last() == first; }, kWaitMs))
       << qPrintable(exposureReadouts(run).join(", ")) << " second " << qPrintable(second);
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
-constexpr int kScreenMs = 20000;
+constexpr int kScreenMs = 60000;
 
 // Three vertical bars of the given colours, 400 x 240.
 bool writeBarsJpeg(const QString& path, const QList<QColor>& colours) {
@@ -81,7 +81,7 @@ TEST(RawJpegSwitchRun, JShowsThePairedJpegAndJAgainTheRawData) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("j")));
   EXPECT_TRUE(waitForBars(run, window, QStringLiteral("rgb"))) << qPrintable(barsShown(run.grabScreen(), window));
   run.saveScreen(shots + QStringLiteral("/raw_jpeg_switch_back.png"));
-  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

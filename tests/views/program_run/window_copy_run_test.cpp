@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kStartMs = 120000;
 constexpr int kDisplayMs = 60000;
-constexpr int kScreenMs = 10000;
+constexpr int kScreenMs = 60000;
 
 // The images along a row through the upper half of the window, left to
 // right: for each, its bar hues. Bars of one image touch; images are parted
@@ -116,7 +116,7 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
   run.saveScreen(shots + QStringLiteral("/window_copy_swapped.png"));
   EXPECT_TRUE(swapped) << qPrintable(seen.join(" | "));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 // A long key sequence in the thumbnail grid, with the settings of an

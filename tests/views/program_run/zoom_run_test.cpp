@@ -122,7 +122,7 @@ TEST(ZoomRun, ActualPixelsThenFitToWindowChangeTheShownScaleAndTheBottomBarPerce
   run.saveScreen(shots + QStringLiteral("/zoom_fitted_again.png"));
   EXPECT_TRUE(refitted) << actual << " against " << fitted;
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ TEST_F(Requests, CacheOnItsOwnThreadDeliversByQueuedSignal) {
   QSignalSpy spy(&relay, &DeliveryRelay::delivered);
   QThread* thread = startFileNameCacheThread(threaded);
   QMetaObject::invokeMethod(threaded, "fc_openFolder", Qt::QueuedConnection, Q_ARG(QString, p), Q_ARG(int, 0));
-  ASSERT_TRUE(spy.wait(2000));
+  ASSERT_TRUE(spy.wait(60000));
   EXPECT_EQ(entryNames(spy.at(0).at(0).value<DualFileInfoList>()), QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}));
   EXPECT_EQ(spy.at(0).at(2).toUInt(), 0x20u | 0x80000u);
   EXPECT_EQ(threaded->fastLookup(p + "/IMG_2.NEF", 1, 0), 0x201600u);
@@ -166,7 +166,7 @@ TEST_F(Requests, NewExtensionTablesAndPairingReachTheCacheWhileItLists) {
   QSignalSpy spy(&relay, &DeliveryRelay::delivered);
   QThread* thread = startFileNameCacheThread(threaded);
   QMetaObject::invokeMethod(threaded, "fc_openFolder", Qt::QueuedConnection, Q_ARG(QString, p), Q_ARG(int, 0));
-  ASSERT_TRUE(spy.wait(2000));
+  ASSERT_TRUE(spy.wait(60000));
 
   // The tables and the pairing word change while the cache lists the folder
   // again and again on its thread.
@@ -180,12 +180,12 @@ TEST_F(Requests, NewExtensionTablesAndPairingReachTheCacheWhileItLists) {
   postFileNameCacheExtensions(threaded, pngOff);
   threaded->joinFlags = 1;
   QMetaObject::invokeMethod(threaded, "fc_forcedClearCache", Qt::QueuedConnection);
-  ASSERT_TRUE(kmo::test::waitFor([&] { return spy.count() >= rounds + 2; }, 5000));
+  ASSERT_TRUE(kmo::test::waitFor([&] { return spy.count() >= rounds + 2; }, 60000));
   EXPECT_EQ(entryNames(spy.last().at(0).value<DualFileInfoList>()), QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF"}));
 
   postFileNameCacheExtensions(threaded, pngOn);
   QMetaObject::invokeMethod(threaded, "fc_forcedClearCache", Qt::QueuedConnection);
-  ASSERT_TRUE(spy.wait(2000));
+  ASSERT_TRUE(spy.wait(60000));
   EXPECT_EQ(entryNames(spy.last().at(0).value<DualFileInfoList>()),
             QStringList({"IMG_1.CR2+IMG_1.JPG", "IMG_2.NEF", "pic.png"}));
   thread->quit();

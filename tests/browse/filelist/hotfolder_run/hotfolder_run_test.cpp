@@ -8,7 +8,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -57,9 +56,11 @@ TEST(HotfolderRun, AFileCopiedIntoTheWatchedFolderIsShown) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+shift+h")));
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Feedback: Hotfolder mode"), 10000))
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Feedback: Hotfolder mode"), kDisplayMs))
       << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);  // the worker's first listing
+  // The worker's first listing is done: a file copied from now on is new.
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Hotfolder watching"), kDisplayMs))
+      << qPrintable(run.logLines().join('\n'));
 
   QElapsedTimer sinceCopy;
   sinceCopy.start();
@@ -69,12 +70,13 @@ TEST(HotfolderRun, AFileCopiedIntoTheWatchedFolderIsShown) {
   EXPECT_LE(sinceCopy.elapsed(), kRefreshPeriodMs + kAllowanceMs);
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kDisplayMs))
       << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  const QImage screen = run.grabScreen();
-  run.saveScreen(QDir::current().filePath(QStringLiteral("hotfolder_02.png")));
-  EXPECT_TRUE(showsBlueYellowRed(screen, window)) << qPrintable(run.logLines().join('\n'));
+  // The repaint trails the log line.
+  QImage screen;
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return showsBlueYellowRed(s, window); }, kDisplayMs, &screen))
+      << qPrintable(run.logLines().join('\n'));
+  screen.save(QDir::current().filePath(QStringLiteral("hotfolder_02.png")));
   EXPECT_TRUE(run.logContains(QStringLiteral("02.dng")));
 
   // The mode stays on: the next file is opened as well.
@@ -82,7 +84,7 @@ TEST(HotfolderRun, AFileCopiedIntoTheWatchedFolderIsShown) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("Hofolder file found \"%1\"").arg(QDir(dir.path()).filePath("03.dng")),
                                  kDisplayMs))
       << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 
@@ -81,12 +80,13 @@ TEST(FixedListRun, ListFileOnTheCommandLineShowsItsFirstFile) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kDisplayMs))
       << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(run.logContains(root.filePath("a/01.dng")));
-  QThread::msleep(500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  run.saveScreen(QStringLiteral(KMO_LIST_RUN_SCREENSHOT));
-  EXPECT_TRUE(redGreenBlueShown(run.grabScreen(), window));
-  EXPECT_TRUE(run.closePolitely(10000));
+  // The repaint trails the log line.
+  QImage shown;
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return redGreenBlueShown(s, window); }, kDisplayMs, &shown));
+  shown.save(QStringLiteral(KMO_LIST_RUN_SCREENSHOT));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(BrokenFilesRun, AfterTheBoxAboutABrokenFileTheKeysPageOnFromIt) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   EXPECT_TRUE(reaches(3));
   endThenHome();
-  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 // Without the boxes, fifty quick presses of Right run over the broken
@@ -170,7 +170,7 @@ TEST_F(BrokenFilesRun, FiftyQuickRightPressesThenEndAndHomeReachTheLastAndTheFir
   EXPECT_GE(run.logCount(QStringLiteral("OpenFileAndDisplay: end1")), 1);
   run.saveScreen(QDir::current().filePath("broken-files-end.png"));
   endThenHome();
-  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

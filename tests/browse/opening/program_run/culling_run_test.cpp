@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <functional>
 
@@ -85,22 +84,24 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kWaitMs));
-  QThread::msleep(1000);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  run.saveScreen(QDir::current().filePath("culling-before.png"));
+  const QImage before = run.steadyScreen();
+  before.save(QDir::current().filePath("culling-before.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+3")));
   ASSERT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 3); }))
       << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(run.waitForLogLine(QStringLiteral("XMP feedback: Rating set to: 3"), kWaitMs));
-  QThread::msleep(200);
-  run.saveScreen(QDir::current().filePath("culling-rated.png"));
+  // The feedback's repaint trails its log line.
+  QImage rated;
+  run.waitForScreen([&](const QImage& s) { return s != before; }, kWaitMs, &rated);
+  rated.save(QDir::current().filePath("culling-rated.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+z")));
   EXPECT_TRUE(waitFor([&] { return hasRating(readSidecar(sidecar), 0); }))
       << qPrintable(readSidecar(sidecar)) << qPrintable(run.logLines().join('\n'));
-  EXPECT_TRUE(run.closePolitely(30000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {

@@ -129,7 +129,7 @@ TEST(ListAndFoldersRun, AReverseNameSortHoldsForTheFirstFileAndAfterAFileIsAdded
   EXPECT_TRUE(waitForShown(run, QStringLiteral("d.jpg"), 2)) << qPrintable(logText(run));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Right")));
   EXPECT_TRUE(waitForShown(run, QStringLiteral("a.jpg"), 3)) << qPrintable(logText(run));
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
 }
 
 TEST(ListAndFoldersRun, OpenFolderShowsTheChosenFolderAtItsFirstFileAndAnEmptyOneGivesTheBox) {
@@ -160,7 +160,7 @@ TEST(ListAndFoldersRun, OpenFolderShowsTheChosenFolderAtItsFirstFileAndAnEmptyOn
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Return"), box));
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.waitForWindow(QStringLiteral("Folder open error"), 0) == 0; },
                                     kWaitMs));
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
 }
 
 TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
@@ -199,7 +199,7 @@ TEST(ListAndFoldersRun, VDisablesAndEnablesTheFileFilter) {
   ASSERT_TRUE(ProgramRun::pollUntil([&] { return passedOne() > before; }, kWaitMs)) << qPrintable(logText(run));
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+shift+Left")));
   EXPECT_TRUE(waitForShown(run, QStringLiteral("b.jpg"), 4)) << qPrintable(logText(run));
-  ASSERT_TRUE(run.closePolitely(10000));
+  ASSERT_TRUE(run.closePolitely());
 }
 
 }  // namespace program_run_list_and_folders_run_test

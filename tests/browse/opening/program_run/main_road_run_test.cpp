@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include <algorithm>
 #include <cstdlib>
@@ -42,6 +41,16 @@ QString barsShown(const QImage& screen, const QRect& window) {
                    window.width() / 20);
 }
 
+// Whether the image view comes to show `bars` (as barsShown reads them);
+// the failure names what it showed last.
+::testing::AssertionResult showsBars(const ProgramRun& run, const QRect& window, const QString& bars) {
+  QImage screen;
+  if (run.waitForScreen([&](const QImage& s) { return barsShown(s, window) == bars; }, kDisplayMs, &screen))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the view shows \"" << qPrintable(barsShown(screen, window))
+                                       << "\" instead of \"" << qPrintable(bars) << "\"";
+}
+
 // The widest run of near-black pixels on any row of the filmstrip band, the
 // strip of the window above the bottom bar: a dark thumbnail's width, which
 // must stay within its cell's thumbnail box.
@@ -64,6 +73,15 @@ int widestDarkRunInFilmstrip(const QImage& screen, const QRect& window) {
 struct band_difference_t {
   int first = -1, last = -1, pixels = 0;
 };
+
+// How many thumbnails of the filmstrip band show `bars` from left to right:
+// the most found along any row of the band.
+int thumbnailsShowing(const QImage& screen, const QRect& window, const QString& bars) {
+  int most = 0;
+  for (int y = window.bottom() - 170; y <= window.bottom() - 45; y += 2)
+    most = std::max(most, int(barsOnRow(screen, y, window.left(), window.right(), 4).count(bars)));
+  return most;
+}
 
 band_difference_t filmstripDifference(const QImage& a, const QImage& b, const QRect& window, int step) {
   band_difference_t d;
@@ -96,20 +114,20 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
   run.saveScreen(QDir::current().filePath("main-road-first.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(run.waitForDisplays(2)) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);
-  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr")) << qPrintable(run.logLines().join('\n'));
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("byr"))) << qPrintable(run.logLines().join('\n'));
   run.saveScreen(QDir::current().filePath("main-road-second.png"));
   // The camera file's dark embedded preview sits in its own 150-pixel box
-  // instead of spilling over its neighbour.
-  const int darkRun = widestDarkRunInFilmstrip(run.grabScreen(), window);
+  // instead of spilling over its neighbour. The filmstrip fills as the
+  // thumbnails arrive.
+  int darkRun = 0;
+  run.waitForScreen([&](const QImage& s) { return (darkRun = widestDarkRunInFilmstrip(s, window)) > 60; });
   EXPECT_GT(darkRun, 60);
   EXPECT_LE(darkRun, 152);
   const QString second02 = QDir(dir.path()).filePath("02.dng");
@@ -121,15 +139,13 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
   ASSERT_TRUE(run.waitForDisplays(3));
   EXPECT_TRUE(run.logContains(QStringLiteral("canon_eos_6d.dng")));
-  QThread::msleep(500);
-  EXPECT_NE(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return barsShown(s, window) != QStringLiteral("byr"); }));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Left")));
   ASSERT_TRUE(run.waitForDisplays(4));
-  QThread::msleep(500);
-  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("byr"));
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("byr")));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
@@ -156,10 +172,16 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     ASSERT_TRUE(run.start({dir.path()}));
     ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
     ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-    QThread::msleep(800);
     const QRect window = run.mainWindowRect();
     ASSERT_FALSE(window.isNull());
-    const QImage first = run.grabScreen();
+    // The filmstrip has all four thumbnails and the view the image.
+    QImage first;
+    ASSERT_TRUE(run.waitForScreen(
+        [&](const QImage& s) {
+          return thumbnailsShowing(s, window, QStringLiteral("gbc")) == 4 && barsShown(s, window) == QStringLiteral("gbc");
+        },
+        kDisplayMs, &first))
+        << "thumbnails shown: " << thumbnailsShowing(first, window, QStringLiteral("gbc"));
     run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-single.png").arg(theme.tone)));
     // The image view around the picture takes the background grey of the theme.
     const QRgb around = first.pixel(window.left() + window.width() * 3 / 10, window.top() + window.height() * 12 / 100);
@@ -169,8 +191,11 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     // and a fill that stand out from the theme's other cells).
     ASSERT_TRUE(run.sendKeys(QStringLiteral("Right")));
     ASSERT_TRUE(run.waitForDisplays(2));
-    QThread::msleep(800);
-    const QImage next = run.grabScreen();
+    // The active cell has moved once the band changes; the screen is read
+    // when it has stopped changing.
+    run.waitForScreen([&](const QImage& s) { return filmstripDifference(first, s, window, 16).first >= 0; }, kDisplayMs);
+    QImage next = run.steadyScreen();
+    if (next.isNull()) next = run.grabScreen();
     const band_difference_t moved = filmstripDifference(first, next, window, 16);
     ASSERT_GE(moved.first, 0) << "the active cell does not stand out in the filmstrip";
     EXPECT_LT(moved.first, window.left() + window.width() / 8);
@@ -178,7 +203,7 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     EXPECT_LT(moved.last - moved.first, window.width() / 3);
     EXPECT_GT(moved.pixels, 1000);
     run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-next.png").arg(theme.tone)));
-    EXPECT_TRUE(run.closePolitely(10000));
+    EXPECT_TRUE(run.closePolitely());
   }
 }
 
@@ -201,20 +226,18 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), 10000), 0ul);
-  QThread::msleep(500);
+  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), kDisplayMs), 0ul);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
   run.saveScreen(QDir::current().filePath("file-shown.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+u")));
-  EXPECT_NE(run.waitForWindow(QStringLiteral("Kelmora"), 10000), 0ul);
-  QThread::msleep(800);
-  EXPECT_EQ(run.waitForWindow(QStringLiteral("01.dng"), 200), 0ul);
-  EXPECT_EQ(barsShown(run.grabScreen(), window), QString());
+  EXPECT_NE(run.waitForWindow(QStringLiteral("Kelmora"), kDisplayMs), 0ul);
+  EXPECT_TRUE(showsBars(run, window, QString()));
+  EXPECT_EQ(run.waitForWindow(QStringLiteral("01.dng"), 0), 0ul);
   run.saveScreen(QDir::current().filePath("file-closed.png"));
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 // How many times the log shows the central area switched to `grid`.
@@ -239,26 +262,23 @@ TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
-  ASSERT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb"));
+  ASSERT_TRUE(showsBars(run, window, QStringLiteral("rgb")));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
   ASSERT_TRUE(waitForGridSwitches(run, true, 1)) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(1500);
-  const QImage grid = run.grabScreen();
-  run.saveScreen(QDir::current().filePath("main-road-grid.png"));
   // The grid's small cells replace the image's wide bars.
-  EXPECT_NE(barsShown(grid, window), QStringLiteral("rgb"));
+  EXPECT_TRUE(run.waitForScreen([&](const QImage& s) { return barsShown(s, window) != QStringLiteral("rgb"); },
+                                kDisplayMs));
+  run.saveScreen(QDir::current().filePath("main-road-grid.png"));
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("g")));
   ASSERT_TRUE(waitForGridSwitches(run, false, 1)) << qPrintable(run.logLines().join('\n'));
-  QThread::msleep(1500);
+  EXPECT_TRUE(showsBars(run, window, QStringLiteral("rgb"))) << qPrintable(run.logLines().join('\n'));
   run.saveScreen(QDir::current().filePath("main-road-grid-back.png"));
-  EXPECT_EQ(barsShown(run.grabScreen(), window), QStringLiteral("rgb")) << qPrintable(run.logLines().join('\n'));
 
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace

@@ -11,7 +11,6 @@
 #include <QImage>
 #include <QSet>
 #include <QTemporaryDir>
-#include <QThread>
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
@@ -55,11 +54,7 @@ QPoint secondThumbnail(const QRect& window) {
 // display time when it does not: repaints trail the program's log lines.
 QSet<QString> waitForBars(const ProgramRun& run, const QRect& window, const QString& wanted) {
   QSet<QString> shown;
-  for (int waited = 0; waited < kDisplayMs; waited += 200) {
-    shown = barsInHalves(run.grabScreen(), window);
-    if (shown.contains(wanted)) break;
-    QThread::msleep(200);
-  }
+  run.waitForScreen([&](const QImage& s) { return (shown = barsInHalves(s, window)).contains(wanted); }, kDisplayMs);
   return shown;
 }
 
@@ -79,11 +74,11 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1, kDisplayMs))
       << qPrintable(run.logLines().join('\n'));
-  ASSERT_NE(run.waitForWindow(QStringLiteral("01.dng"), 10000), 0ul);
+  ASSERT_NE(run.waitForWindow(QStringLiteral("01.dng"), kDisplayMs), 0ul);
 
-  // The four-window layout ("Window_Layout4").
+  // The four-window layout ("Window_Layout4"): the primary window's bars
+  // then fit in the window's left half.
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+b")));
-  QThread::msleep(1500);
   const QRect window = run.mainWindowRect();
   ASSERT_FALSE(window.isNull());
   const QSet<QString> shownBefore = waitForBars(run, window, QStringLiteral("rgb"));
@@ -108,8 +103,8 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
   EXPECT_TRUE(shownAfter.contains(QStringLiteral("byr"))) << qPrintable(QStringList(shownAfter.values()).join(' '));
   EXPECT_TRUE(shownAfter.contains(QStringLiteral("rgb"))) << "the primary window no longer shows 01.dng";
   // The primary window still names 01.dng.
-  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), 2000), 0ul);
-  EXPECT_TRUE(run.closePolitely(10000));
+  EXPECT_NE(run.waitForWindow(QStringLiteral("01.dng"), kDisplayMs), 0ul);
+  EXPECT_TRUE(run.closePolitely());
 }
 
 }  // namespace
