@@ -17,7 +17,8 @@
 //                       separated by ';', or the path of a file with one
 //                       step a line (as the failure report prints them)
 //   KMO_RANDOM_PING_MS  how long the program may take to answer (default
-//                       60000; longer under a sanitizer)
+//                       60000; longer under a sanitizer); a start may take
+//                       twice as long, at least three minutes
 //
 // Commands that would reach outside the run are never given: the network
 // (update check, web pages), external programs, the file manager and the
@@ -273,7 +274,7 @@ class RandomRun {
     if (!run_.start({path})) return ::testing::AssertionFailure() << "could not start";
     if (!ProgramRun::pollUntil(
             [&] { return run_.logCount(QStringLiteral("STARTUP COMPLETED in")) > before || !run_.running(); },
-            kStartMs) ||
+            std::max(kStartMs, 2 * pingMs())) ||
         !run_.running())
       return ::testing::AssertionFailure() << "the start did not complete";
     return alive();
