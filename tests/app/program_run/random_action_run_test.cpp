@@ -303,8 +303,10 @@ class RandomRun {
   // exit code 0.
   ::testing::AssertionResult quit() {
     // Dialogs go first: a window blocked by one ignores the request to close.
-    for (int i = 0; i < 6 && run_.running() && run_.topDialogId() != 0; ++i) {
-      answer(QStringLiteral("Escape"));
+    // Some boxes have no escape button (a file name conflict is answered
+    // only by its buttons): every third answer is Return.
+    for (int i = 0; i < 12 && run_.running() && run_.topDialogId() != 0; ++i) {
+      answer(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"));
       run_.ping(pingMs());
     }
     if (!run_.closePolitely(kQuitMs)) {
