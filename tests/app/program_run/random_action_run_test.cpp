@@ -17,7 +17,8 @@
 //                       separated by ';', or the path of a file with one
 //                       step a line (as the failure report prints them)
 //   KMO_RANDOM_PING_MS  how long the program may take to answer (default
-//                       60000; longer under a sanitizer)
+//                       60000; longer under a sanitizer); a start may take
+//                       twice as long, at least three minutes
 //
 // Commands that would reach outside the run are never given: the network
 // (update check, web pages), external programs, the file manager and the
@@ -273,7 +274,7 @@ class RandomRun {
     if (!run_.start({path})) return ::testing::AssertionFailure() << "could not start";
     if (!ProgramRun::pollUntil(
             [&] { return run_.logCount(QStringLiteral("STARTUP COMPLETED in")) > before || !run_.running(); },
-            kStartMs) ||
+            std::max(kStartMs, 2 * pingMs())) ||
         !run_.running())
       return ::testing::AssertionFailure() << "the start did not complete";
     return alive();
@@ -302,8 +303,10 @@ class RandomRun {
   // exit code 0.
   ::testing::AssertionResult quit() {
     // Dialogs go first: a window blocked by one ignores the request to close.
-    for (int i = 0; i < 6 && run_.running() && run_.topDialogId() != 0; ++i) {
-      answer(QStringLiteral("Escape"));
+    // Some boxes have no escape button (a file name conflict is answered
+    // only by its buttons): every third answer is Return.
+    for (int i = 0; i < 12 && run_.running() && run_.topDialogId() != 0; ++i) {
+      answer(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"));
       run_.ping(pingMs());
     }
     if (!run_.closePolitely(kQuitMs)) {
