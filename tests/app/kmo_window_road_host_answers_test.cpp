@@ -14,6 +14,7 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
+#include "app/kmo_window_stats_host.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -24,9 +25,11 @@
 #include "mainwindow/base/kmo_clock_port.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/window_culling.h"
 #include "tests/support/wait_events.h"
+#include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 
 namespace kmo_window_road_host_answers_test {
@@ -119,6 +122,28 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
   EXPECT_FALSE(star->isEnabled());
   window.roadHost->enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());
+}
+
+// The statistics recount hands the checked files to the file menu: the
+// bottom bar counts them and marks a checked current file "Sel".
+TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
+  ASSERT_TRUE(window.statsHost);
+  const QString a = touch(shown + "/a.dng"), b = touch(shown + "/b.dng");
+  deliver(shown, {a, b});
+  window.openingRoad->state().currentFile = a;
+  KMO_ThumbModel& model = *window.thumbnailData->model;
+  kmo_bottom_bar_t& bar = window.gui.bottomBar;
+  ASSERT_TRUE(bar.selectedCount && bar.fileNameSelected);
+
+  model.setSelectionByPaths({b}, true, false);
+  window.statsHost->refreshFileMenu(1);
+  EXPECT_EQ(bar.selectedCount->text(), "1");
+  EXPECT_TRUE(bar.fileNameSelected->text().isEmpty());
+
+  model.setSelectionByPaths({a, b}, true, false);
+  window.statsHost->refreshFileMenu(2);
+  EXPECT_EQ(bar.selectedCount->text(), "2");
+  EXPECT_EQ(bar.fileNameSelected->text(), "Sel");
 }
 
 class StoppedClock : public KMO_ClockPort {
