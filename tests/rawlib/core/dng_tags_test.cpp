@@ -210,4 +210,24 @@ TEST(DngTags, PrivateDataOfAFileThatIsNotDngPointsToADirectory) {
   EXPECT_EQ(p.ifd(1).width, 33);
 }
 
+// Adobe private data whose Sony SR2 directory announces 65535 entries: the
+// count is refused, so the directory behind the private data is still read
+// instead of the parse failing at the end of the data.
+TEST(DngTags, SonySr2DirectoryWithADamagedCountIsNotWalked) {
+  std::vector<uint8_t> chunk = {'A', 'd', 'o', 'b', 'e', 0, 'M', 'a', 'k', 'N',
+                                0, 0, 0, 22,  // the note's length: 16 bytes and its header
+                                'I', 'I', 0, 0, 0, 0};
+  chunk.resize(chunk.size() + 16, 0);  // an empty note
+  const std::vector<uint8_t> sr2 = {'S', 'R', '2', ' ', 0, 0, 0, 0, 'I', 'I', 0, 0, 0, 0,
+                                    0xFF, 0xFF, 0x00, 0x72, 4, 0, 1, 0, 0, 0, 8, 0, 0, 0};
+  chunk.insert(chunk.end(), sr2.begin(), sr2.end());
+  ParsedTiff p(oneIfd([&](Ifd& d) {
+    d.addBytes(0xC612, TiffBuilder::BYTE, {1, 4, 0, 0});
+    d.addBytes(0xC634, TiffBuilder::BYTE, chunk);
+    d.addText(0xC68B, "ORIGINAL.ARW");
+  }));
+  EXPECT_EQ(p.error, 0);
+  EXPECT_STREQ(p->imgdata.color.original_raw_file_name, "ORIGINAL.ARW");
+}
+
 }  // namespace
