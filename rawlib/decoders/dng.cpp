@@ -95,6 +95,26 @@ bool dng_curve_is_identity(const Corvid& c) {
   return true;
 }
 
+// n 16-bit words at b in the file's byte order into out, through the curve
+// unless it is null (the identity).
+void dng_words_to_row(const unsigned char* b, unsigned short* out, size_t n, bool little, const unsigned short* curve) {
+  if (little && !curve) {
+    std::memcpy(out, b, n * 2);
+    return;
+  }
+  if (!little) {
+    for (size_t k = 0; k < n; k++) {
+      uint16_t w;
+      std::memcpy(&w, b + 2 * k, 2);
+      out[k] = __builtin_bswap16(w);
+    }
+  } else {
+    std::memcpy(out, b, n * 2);
+  }
+  if (curve)
+    for (size_t k = 0; k < n; k++) out[k] = curve[out[k]];
+}
+
 // identity: the tone curve is known to map every value to itself.
 unsigned short* dng_copy_run(Corvid& c, long long row, long long col, unsigned short* rp, long long len,
                              bool identity = false) {
@@ -577,16 +597,15 @@ void Corvid::packed_dng_load_raw() {
 void Corvid::dng_rows_in_place() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const unsigned short* curve = imgdata.color.curve;
-  bool identity = true;
-  for (unsigned v = 0; v < 0x10000 && identity; v++) identity = curve[v] == v;
-  // 16-bit rows that all sit in the stream's memory are copied in bands of
-  // rows on the DNG tile threads.
+  const bool identity = dng_curve_is_identity(*this);
+  // 16-bit rows that all sit in the stream's memory are copied straight
+  // from there, in bands of rows on the DNG tile threads.
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
   Corvid_abstract_datastream* in = internal_data.input;
   const long long at = in->tell();
   const size_t row_bytes = (size_t)S.raw_width * 2;
   long long available = 0;
-  const unsigned char* data = threads > 1 && unpacker_data.sample_bits == 16 ? in->bytes_in_place(at, &available) : nullptr;
+  const unsigned char* data = unpacker_data.sample_bits == 16 ? in->bytes_in_place(at, &available) : nullptr;
   if (data && (unsigned long long)available >= (unsigned long long)row_bytes * S.raw_height) {
     const bool little = unpacker_data.byte_order == 0x4949;
     const int bands = (int)std::min<unsigned>(S.raw_height, 64);
@@ -594,10 +613,11 @@ void Corvid::dng_rows_in_place() {
       checkCancel();
       for (size_t row = (size_t)S.raw_height * band / bands; row < (size_t)S.raw_height * (band + 1) / bands; row++) {
         unsigned short* out = imgdata.raw.raw_image + row * S.raw_width;
-        std::memcpy(out, data + row * row_bytes, row_bytes);
-        if (!little) corvid_swab(out, row_bytes);
-        if (!identity)
-          for (unsigned col = 0; col < S.raw_width; col++) out[col] = curve[out[col]];
+        const unsigned char* b = data + row * row_bytes;
+        if (little && identity)
+          std::memcpy(out, b, row_bytes);
+        else
+          dng_words_to_row(b, out, S.raw_width, little, identity ? nullptr : curve);
       }
     });
     in->seek(at + (long long)(row_bytes * S.raw_height), SEEK_SET);
@@ -644,11 +664,11 @@ void Corvid::packed_tiled_dng_load_raw() {
 
 // Tiles of a stream in memory that holds every row they place: each tile
 // unpacks its rows on its own into its own rectangle, as the loop in order
-// would. False (nothing done) for anything else.
+// would, on the DNG tile threads (or in order on one). False (nothing done)
+// for anything else.
 bool Corvid::dng_packed_tiles_threaded() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int threads = corvid_tile_threads(imgdata.options.dng_tile_threads);
-  if (threads < 2) return false;
   Corvid_abstract_datastream* in = internal_data.input;
   const long long table = in->tell();
   const int bits = unpacker_data.sample_bits;
@@ -671,6 +691,10 @@ bool Corvid::dng_packed_tiles_threaded() {
   in->seek(table, SEEK_SET);
   if (!whole || tiles.size() < 2) return false;
   const bool little = unpacker_data.byte_order == 0x4949;
+  const bool identity = dng_curve_is_identity(*this);
+  // 16-bit samples, one a pixel, go straight from the tile's bytes into the
+  // image (the part of a tile row inside it).
+  const bool direct = bits == 16 && unpacker_data.raw_samples == 1 && imgdata.raw.raw_image;
   corvid_for_each_unit((int)tiles.size(), threads, [&](int i) {
     checkCancel();
     const tile_rows_t& t = tiles[(size_t)i];
@@ -680,6 +704,14 @@ bool Corvid::dng_packed_tiles_threaded() {
     bytes.resize(row_bytes + 8);
     for (long long r = 0; r < unpacker_data.tile_length && t.corner.row + r < S.raw_height; r++) {
       const unsigned char* b = t.data + (size_t)r * row_bytes;
+      if (direct) {
+        if (t.corner.col < S.raw_width) {
+          const size_t n = (size_t)std::min<long long>(unpacker_data.tile_width, S.raw_width - t.corner.col);
+          dng_words_to_row(b, imgdata.raw.raw_image + (size_t)(t.corner.row + r) * S.raw_width + t.corner.col, n,
+                           little, identity ? nullptr : imgdata.color.curve);
+        }
+        continue;
+      }
       if (bits == 16) {
         for (size_t k = 0; k < values; k++, b += 2)
           row[k] = little ? (unsigned short)(b[0] | b[1] << 8) : (unsigned short)(b[0] << 8 | b[1]);
@@ -688,7 +720,7 @@ bool Corvid::dng_packed_tiles_threaded() {
         std::memcpy(bytes.data(), b, row_bytes);
         corvid_unpack_msb_row(bytes.data(), row.data(), (unsigned)values, bits);
       }
-      dng_copy_run(*this, t.corner.row + r, t.corner.col, row.data(), unpacker_data.tile_width);
+      dng_copy_run(*this, t.corner.row + r, t.corner.col, row.data(), unpacker_data.tile_width, identity);
     }
   });
   in->seek(table + 4LL * (long long)tiles.size(), SEEK_SET);

@@ -301,7 +301,12 @@ void Corvid::lossless_jpeg_load_raw() {
   std::copy(slices, slices + 3, layout.slices);
   layout.interlaced = unpacker_data.load_flags & 1;
   layout.height = S.height;
-  layout.curve = imgdata.color.curve;
+  // A curve that maps every value to itself is not looked up: rows are
+  // copied as they are.
+  const unsigned short* curve = imgdata.color.curve;
+  unsigned v = 0;
+  while (v < 0x10000 && curve[v] == v) v++;
+  layout.curve = v < 0x10000 ? curve : nullptr;
   // The plain layout fills the raw image from its start, so what it did not
   // reach is cleared afterwards; slices that tile the image exactly write
   // every pixel once; the others may leave gaps anywhere.
