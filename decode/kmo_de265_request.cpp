@@ -2,6 +2,8 @@
 
 #include <QDebug>
 
+#include <ctime>
+
 #include "decode/h265_feeding.h"
 #include "decode/kmo_h265_engine.h"
 
@@ -53,8 +55,10 @@ kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArr
           return nullptr;
         }
       }
-    } else if (request->finished.wait_until(hold, request->deadline) == std::cv_status::timeout &&
-               !request->done) {
+    } else if (request->finished.wait_until(hold, std::min(request->deadline, std::chrono::steady_clock::now() +
+                                                                               kUnlimitedWaitStep)) ==
+                   std::cv_status::timeout &&
+               !request->done && kmo265_limit_ran_out(*request, std::chrono::steady_clock::now())) {
       request->status = K265_STATUS_ABANDONED;
       hold.unlock();
       if (timeoutText) qDebug() << timeoutText;
@@ -68,6 +72,24 @@ kmo_de265_request_t* submit(int kind, K265_prio_t priority, const QList<QByteArr
 }  // namespace
 
 kmo_de265_request_t::~kmo_de265_request_t() { qDeleteAll(pictures); }
+
+std::int64_t kmo265_process_cpu_ns() {
+  timespec t{};
+  if (clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t) != 0) return 0;
+  return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+void kmo265_restart_limit(kmo_de265_request_t& request) {
+  if (request.limitMs < 0) return;
+  request.deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request.limitMs);
+  request.limitStartCpuNs = kmo265_process_cpu_ns();
+}
+
+bool kmo265_limit_ran_out(const kmo_de265_request_t& request, std::chrono::steady_clock::time_point now) {
+  if (now >= request.longestDeadline) return true;
+  if (request.limitMs < 0 || now < request.deadline) return false;
+  return kmo265_process_cpu_ns() - request.limitStartCpuNs >= std::int64_t(request.limitMs) * 1000000;
+}
 
 void kmo265_request_retain(kmo_de265_request_t* request) { request->refs.fetch_add(1, std::memory_order_relaxed); }
 

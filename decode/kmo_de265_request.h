@@ -55,14 +55,21 @@ struct kmo_de265_request_t {
   bool taken = false;  // an engine thread has taken it from its queue
   int queueIndex = -1;
   int status = K265_STATUS_DECODED;
-  // The caller's time limit in milliseconds (negative: none). It counts from
-  // the moment an engine thread takes the request: time spent queued behind
-  // other work on a busy machine is no sign of a decode that hangs.
+  // The caller's time limit in milliseconds (negative: none). It bounds a
+  // decode that makes no progress: it counts from the moment an engine
+  // thread takes the request (time spent queued behind other work on a busy
+  // machine is no sign of a decode that hangs) and starts again with each
+  // picture of a multi-picture request that comes out. It has run out once
+  // that much time has passed and the process has had that much processor
+  // time since: a machine busy with other programs slows a decode without
+  // failing it. `longestDeadline` bounds every decode all the same.
   int limitMs = -1;
-  // The caller's deadline (set when the request is taken), and the time
-  // after which the engine gives the request up as never to be answered.
+  // When the limit started, on the clock and in process processor time
+  // (nanoseconds).
   std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
-  std::chrono::steady_clock::time_point engineDeadline = std::chrono::steady_clock::time_point::max();
+  std::int64_t limitStartCpuNs = 0;
+  // The engine's bound on the whole decode.
+  std::chrono::steady_clock::time_point longestDeadline = std::chrono::steady_clock::time_point::max();
   const KMO_H265_Engine* owner = nullptr;  // the engine a quit request is meant for
   std::atomic<int> refs{1};
 
@@ -75,6 +82,14 @@ void kmo265_request_release(kmo_de265_request_t* request);
 // Sets done and the status, wakes the waiters and lets go of the engine's
 // share.
 void kmo265_finish_request(kmo_de265_request_t* request, int status);
+// The process's processor time so far, in nanoseconds.
+std::int64_t kmo265_process_cpu_ns();
+// Starts the request's time limit again (with its lock held).
+void kmo265_restart_limit(kmo_de265_request_t& request);
+// Whether the request's time limit has run out at `now` (with its lock
+// held): the time passed and the processor time used, or the bound on every
+// decode.
+bool kmo265_limit_ran_out(const kmo_de265_request_t& request, std::chrono::steady_clock::time_point now);
 
 // Decodes one picture from byte arrays of NAL units each framed by a 4-byte
 // big-endian length. The finished request, or null when the wait timed out

@@ -70,8 +70,7 @@ void KMO_H265_Engine_Thread::run() {
       std::lock_guard<std::mutex> hold(request->lock);
       request->taken = true;
       // The caller's time limit runs from here.
-      if (request->limitMs >= 0)
-        request->deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(request->limitMs);
+      kmo265_restart_limit(*request);
       finished = request->done;
     }
     // A request its caller already ended (nobody could take it then) only
@@ -155,7 +154,7 @@ void KMO_H265_Engine_Thread::submit2decoder(kmo_de265_request_t* request) {
     std::lock_guard<std::mutex> hold(request->lock);
     kind = request->kind;
     input = request->input;
-    request->engineDeadline = std::min(request->deadline, std::chrono::steady_clock::now() + kLongestDecode);
+    request->longestDeadline = std::chrono::steady_clock::now() + kLongestDecode;
   }
   if (kind == K265_KIND_BLOCKS) {
     if (!push_frame_data_to_de265(decoder, running, input, identifier)) {
@@ -207,6 +206,8 @@ bool KMO_H265_Engine_Thread::fetchresult() {
     request->pictures.append(picture);
     complete = request->kind == K265_KIND_NAL ||
                (request->kind == K265_KIND_BLOCKS && request->pictures.size() >= request->input.size());
+    // The decode goes on: its time limit starts again.
+    if (!complete) kmo265_restart_limit(*request);
   }
   if (complete) this->complete(identifier, request, K265_STATUS_DECODED);
   return true;
@@ -229,12 +230,12 @@ void KMO_H265_Engine_Thread::decodeInFlight() {
     const auto now = std::chrono::steady_clock::now();
     for (auto it = inFlight.begin(); it != inFlight.end();) {
       kmo_de265_request_t* request = it.value();
-      std::chrono::steady_clock::time_point deadline;
+      bool ranOut;
       {
         std::lock_guard<std::mutex> hold(request->lock);
-        deadline = request->engineDeadline;
+        ranOut = kmo265_limit_ran_out(*request, now);
       }
-      if (now >= deadline) {
+      if (ranOut) {
         it = inFlight.erase(it);
         --pendingCount;
         slotLoad->fetch_sub(1);

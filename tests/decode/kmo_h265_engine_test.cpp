@@ -160,7 +160,7 @@ TEST(H265Engine, ATimeLimitRunsFromWhenAThreadTakesTheRequest) {
   // a decode that hangs.
   KMO_H265_Engine engine(1, 1, 1, 1, 1);
   QList<QByteArray> many;
-  for (int i = 0; i < 120; ++i) many << block("preview10_1620x1080");
+  for (int i = 0; i < 60; ++i) many << block("preview10_1620x1080");
   auto first = std::async(std::launch::async, [many] {
     kmo_de265_request_t* r = kmo265_process_multiple_data_array(K265_PRIO_DISPLAY, many, -1);
     const int status = r ? r->status : -1;
@@ -172,7 +172,7 @@ TEST(H265Engine, ATimeLimitRunsFromWhenAThreadTakesTheRequest) {
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   ASSERT_GT(engine.slot(0).load.load(), 0);
 
-  constexpr int kLimitMs = 800;
+  constexpr int kLimitMs = 300;
   const auto queued = std::chrono::steady_clock::now();
   kmo_de265_request_t* second = kmo265_process_nal_array(K265_PRIO_DISPLAY, nalArrays("tile8_3"), kLimitMs);
   const auto waited = std::chrono::steady_clock::now() - queued;
