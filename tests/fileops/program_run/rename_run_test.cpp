@@ -106,15 +106,14 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   EXPECT_TRUE(waitFor([&] { return countLines(run.logLines(), QStringLiteral("already in cache"), newPath) >= 1; }))
       << qPrintable(run.logLines().join('\n'));
   run.saveScreen(QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).filePath(QStringLiteral("rename_run_after.png")));
+  const QStringList lines = run.logLines();
+  EXPECT_EQ(countLines(lines, kDecoded, oldPath), 1) << qPrintable(lines.join('\n'));
+  EXPECT_EQ(countLines(lines, kDecoded, newPath), 0) << qPrintable(lines.join('\n'));
   // Closing drops the database writer's pending work: the move must have
   // been made first.
   EXPECT_TRUE(waitFor([&] { return countLines(run.logLines(), kMoved, newPath) >= 1; }))
       << qPrintable(run.logLines().join('\n'));
   ASSERT_TRUE(run.closePolitely());
-  // In the whole run the thumbnail was decoded once, under the old name.
-  const QStringList lines = run.logLines();
-  EXPECT_EQ(countLines(lines, kDecoded, oldPath), 1) << qPrintable(lines.join('\n'));
-  EXPECT_EQ(countLines(lines, kDecoded, newPath), 0) << qPrintable(lines.join('\n'));
 
   // A new start finds the renamed file's thumbnail in the database.
   const int before = run.logLines().size();

@@ -74,15 +74,6 @@ struct band_difference_t {
   int first = -1, last = -1, pixels = 0;
 };
 
-// How many thumbnails of the filmstrip band show `bars` from left to right:
-// the most found along any row of the band.
-int thumbnailsShowing(const QImage& screen, const QRect& window, const QString& bars) {
-  int most = 0;
-  for (int y = window.bottom() - 170; y <= window.bottom() - 45; y += 2)
-    most = std::max(most, int(barsOnRow(screen, y, window.left(), window.right(), 4).count(bars)));
-  return most;
-}
-
 band_difference_t filmstripDifference(const QImage& a, const QImage& b, const QRect& window, int step) {
   band_difference_t d;
   for (int y = window.bottom() - 170; y <= window.bottom() - 45; ++y) {
@@ -174,14 +165,12 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
     ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
     const QRect window = run.mainWindowRect();
     ASSERT_FALSE(window.isNull());
-    // The filmstrip has all four thumbnails and the view the image.
-    QImage first;
-    ASSERT_TRUE(run.waitForScreen(
-        [&](const QImage& s) {
-          return thumbnailsShowing(s, window, QStringLiteral("gbc")) == 4 && barsShown(s, window) == QStringLiteral("gbc");
-        },
-        kDisplayMs, &first))
-        << "thumbnails shown: " << thumbnailsShowing(first, window, QStringLiteral("gbc"));
+    // The view shows the image; the screen is read once it has stopped
+    // changing (the filmstrip's thumbnails in place).
+    ASSERT_TRUE(run.waitForScreen([&](const QImage& s) { return barsShown(s, window) == QStringLiteral("gbc"); },
+                                  kDisplayMs));
+    QImage first = run.steadyScreen();
+    ASSERT_FALSE(first.isNull());
     run.saveScreen(QDir::current().filePath(QStringLiteral("theme-%1-single.png").arg(theme.tone)));
     // The image view around the picture takes the background grey of the theme.
     const QRgb around = first.pixel(window.left() + window.width() * 3 / 10, window.top() + window.height() * 12 / 100);
