@@ -48,7 +48,8 @@ const Expected kSamples[] = {
     {"canon/Canon-R6-pruned.CR3", kIoError, 2, 3, kPreview, 160, 120},
     {"fujifilm/FujiFilm.raf", kIoError, 2, 3, kPreview, 160, 120},
     {"canon/CanonRaw.crw", kIoError, 2, 3, kPreview, 0, 0},
-    {"canon/exiv2-canon-powershot-s40.crw", kIoError, 2, 3, kPreview, 0, 0},
+    // Its only preview is the thumbnail record; the large JPEG is cut away.
+    {"canon/exiv2-canon-powershot-s40.crw", kIoError, 2, 3, kPreview, 160, 120},
     {"canon/CanonRaw.cr3", kIoError, 2, 3, kPreview, 0, 0},
     {"nikon/sample.nef", kIoError, 2, 3, kPreview, 0, 0},
     {"minolta/Minolta.mrw", kIoError, 2, 3, kPreview, 0, 0},
