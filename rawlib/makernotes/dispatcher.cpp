@@ -24,20 +24,6 @@ constexpr int kNestedBudget = 1025;
 // Largest camera-information record held for the model ID.
 constexpr unsigned kMaxCanonInfo = 255999;
 
-bool is_olympus_subdir(unsigned tag) {
-  switch (tag) {
-    case olympus_dir_tag::kEquipment:
-    case olympus_dir_tag::kCameraSettings:
-    case olympus_dir_tag::kRawDevelopment:
-    case olympus_dir_tag::kRawDevelopment2:
-    case olympus_dir_tag::kImageProcessing:
-    case olympus_dir_tag::kFocusInfo:
-    case olympus_dir_tag::kRawInfo:
-      return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
 corvid_ifd_rules_t Corvid::makernote_rules() {

@@ -16,21 +16,6 @@ using corvid_mn::starts_with_ci;
 
 namespace {
 
-
-bool is_olympus_subdir(unsigned tag) {
-  switch (tag) {
-    case olympus_dir_tag::kEquipment:
-    case olympus_dir_tag::kCameraSettings:
-    case olympus_dir_tag::kRawDevelopment:
-    case olympus_dir_tag::kRawDevelopment2:
-    case olympus_dir_tag::kImageProcessing:
-    case olympus_dir_tag::kFocusInfo:
-    case olympus_dir_tag::kRawInfo:
-      return true;
-    default: return false;
-  }
-}
-
 // Values that lie inside the entry itself (the only ones read from the
 // notes of the older Olympus bodies).
 bool olympus_inline_value(unsigned type, unsigned len) {

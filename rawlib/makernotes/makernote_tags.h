@@ -13,6 +13,21 @@ constexpr unsigned kFocusInfo = 0x2050;
 constexpr unsigned kRawInfo = 0x3000;
 }  // namespace olympus_dir_tag
 
+// Whether an Olympus note entry holds one of the sub-directories above.
+inline bool is_olympus_subdir(unsigned tag) {
+  switch (tag) {
+    case olympus_dir_tag::kEquipment:
+    case olympus_dir_tag::kCameraSettings:
+    case olympus_dir_tag::kRawDevelopment:
+    case olympus_dir_tag::kRawDevelopment2:
+    case olympus_dir_tag::kImageProcessing:
+    case olympus_dir_tag::kFocusInfo:
+    case olympus_dir_tag::kRawInfo:
+      return true;
+    default: return false;
+  }
+}
+
 namespace shared_note_tag {
 // Canon: camera information (held until the model ID) and the model ID.
 constexpr unsigned kCanonCameraInfo = 0x000D;
