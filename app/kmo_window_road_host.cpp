@@ -202,10 +202,12 @@ void KMO_WindowRoadHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
 void KMO_WindowRoadHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }
 
 // The selection commands act on the listed files: none while the list is
-// empty.
+// empty. Deselect All comes back with the first checked file, not with the
+// list, so it is only switched off here.
 void KMO_WindowRoadHost::enableFilesSelectionActions(bool on) {
-  for (const char* name : {"SelectAll", "DeSelectAll", "InvertSelect", "SelectByRatingLabel"})
+  for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"})
     setActionEnabled(QString::fromLatin1(name), on);
+  if (!on) setActionEnabled(QStringLiteral("DeSelectAll"), false);
 }
 
 // The list of the undone record's folder has arrived: the undo that waited

@@ -273,7 +273,7 @@ void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
   if (window_.foldersData && window_.foldersData->tree) window_.foldersData->tree->monitorPaused = paused ? 1 : 0;
 }
 
-void KMO_WindowCopyMove::suppressFolderRefresh() {}
+void KMO_WindowCopyMove::suppressFolderRefresh() { window_.supressFolderRefresh(); }
 
 void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { window_.storeUndo(record); }
 
@@ -323,14 +323,12 @@ void KMO_WindowCopyMove::restoreAttrs(const file_attrs_t& attrs, const QString& 
 
 void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); }
 
-// The delivery the undo's folder refresh brings restores the check marks and
-// the current file from the record: the file list is told which files came
-// back.
+// The undone record is kept for the folder list the undo brings back: that
+// delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
   window_.undoStack().undoneRecord = record;
-  KMO_PendingUndo& pending = window_.fileListState.pendingUndo;
-  pending.type = record.type;
-  pending.files = record.filesInOp(0);
+  window_.fileListState.pendingUndo.type = record.type;
+  window_.fileListState.pendingUndo.files = record.filesInOp(0);
 }
 
 void KMO_WindowCopyMove::afterMoveUndone() {

@@ -114,7 +114,9 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
   for (const char* name : commands) EXPECT_FALSE(actionEnabled(name)) << name;
   deliver(shown, {touch(shown + "/a.dng"), touch(shown + "/b.dng")});
   window.fileMenuSetupOps(2, QString(), false, 0, 0);
-  for (const char* name : commands) EXPECT_TRUE(actionEnabled(name)) << name;
+  for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"}) EXPECT_TRUE(actionEnabled(name)) << name;
+  // Nothing is checked yet: there is nothing to deselect.
+  EXPECT_FALSE(actionEnabled("DeSelectAll"));
 
   KMO_BB_Button* star = window.gui.bottomBar.ratingButtons[3];
   ASSERT_TRUE(star);

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -54,6 +55,11 @@ void useTemporaryProgramFolders(const QTemporaryDir& folder) {
   qputenv("XDG_CACHE_HOME", folder.filePath(QStringLiteral("cache")).toLocal8Bit());
   QDir(folder.path()).mkdir(QStringLiteral("documents"));
   KMO_MainWindow::pdfsAndScriptsDirOverride = folder.filePath(QStringLiteral("documents"));
+  // The search for the machine's image programs counts as done, so no
+  // first-start dialog waits for an answer in a probe's window.
+  QSettings prefs(folder.filePath(QStringLiteral("config/corvid-llc/Kelmora.conf")), QSettings::IniFormat);
+  prefs.setValue(QStringLiteral("Prefs/ProgramsSearchDate"), 1);
+  prefs.setValue(QStringLiteral("Prefs/ExtProgCheckStart"), 0);
 }
 
 }  // namespace kmo_probe

@@ -15,8 +15,9 @@ what=${3:-}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 mkdir -p "$tmp/config/corvid-llc" "$tmp/data" "$tmp/cache"
-# The update check stays off ("never").
-printf '[Prefs]\nStartupLogging=1\nDebugLog=1\nDebugLogUseFile=2\nUpdatesCheckFrequency=6\n' \
+# The update check stays off ("never"); the search for the machine's image
+# programs counts as done, so no first-start dialog waits for an answer.
+printf '[Prefs]\nStartupLogging=1\nDebugLog=1\nDebugLogUseFile=2\nUpdatesCheckFrequency=6\nProgramsSearchDate=1\nExtProgCheckStart=0\n' \
   > "$tmp/config/corvid-llc/Kelmora.conf"
 if [ "$mode" = fail ]; then
   set -- --fail-creation "$what"

@@ -141,16 +141,14 @@ inline constexpr DecoderReading kDecoderReadings[] = {
 // Thumbnail outcomes of raw files that are not what the preview column
 // suggests: the metadata tool's test images carry stub thumbnails (8 x 8
 // and 1 x 1 bitmaps without pixel data) that the raw decoder does not
-// list, the raw decoder lists no thumbnail of the PowerShot S40's CRW, and
-// the Leica's maker notes hold a whole 160 x 120 JPEG that exiftool does
-// not reach behind the cut.
+// list, and the Leica's maker notes hold a whole 160 x 120 JPEG that
+// exiftool does not reach behind the cut.
 struct ThumbReading {
   const char* path;
   unsigned int outcome;
 };
 
 inline constexpr ThumbReading kThumbReadings[] = {
-    {"canon/exiv2-canon-powershot-s40.crw", 0x400},
     {"dng/DNG.dng", 0x400},
     {"leica/fixture-Leica-M10.dng", 0x80},
     {"phaseone/PhaseOne.iiq", 0x400},
