@@ -472,9 +472,8 @@ void Corvid::panasonicC7_load_raw() {
   if (S.raw_width % per_page || !store) zero_raw_rows(0);
   if (!pages) return;
   const size_t row_bytes = 16 * (size_t)pages;
-  unsigned char* block = static_cast<unsigned char*>(malloc(row_bytes * 16));
-  corvid_tracked_guard_t release{this, block};
-  load_page_rows(this, block, row_bytes, pages, per_page,
+  corvid_tracked_block<unsigned char> block(*this, row_bytes * 16, corvid_tracked_block<unsigned char>::uninitialised);
+  load_page_rows(this, block.get(), row_bytes, pages, per_page,
                  [&](const unsigned char* p, unsigned, unsigned short* dest) {
                    if (!store) return;
                    // The values from the page's lowest bit up.
