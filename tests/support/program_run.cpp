@@ -287,6 +287,38 @@ bool ProgramRun::running() const {
 
 qint64 ProgramRun::pid() const { return program_ ? program_->processId() : 0; }
 
+QStringList ProgramRun::openedFiles() const {
+  QStringList files;
+  const QString mark = QStringLiteral("startOpeningFile got ");
+  for (const QString& line : logLines()) {
+    const int at = line.indexOf(mark);
+    if (at < 0) continue;
+    // "startOpeningFile got fileinfo" and the like follow each path.
+    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
+    if (QFileInfo(path).isAbsolute()) files << path;
+  }
+  return files;
+}
+
+QString ProgramRun::keysTyping(const QString& text) {
+  QStringList keys;
+  for (const QChar c : text) {
+    if (c.isLetterOrNumber())
+      keys << QString(c);
+    else if (c == QLatin1Char('/'))
+      keys << QStringLiteral("slash");
+    else if (c == QLatin1Char('.'))
+      keys << QStringLiteral("period");
+    else if (c == QLatin1Char('-'))
+      keys << QStringLiteral("minus");
+    else if (c == QLatin1Char('_'))
+      keys << QStringLiteral("underscore");
+    else if (c == QLatin1Char(' '))
+      keys << QStringLiteral("space");
+  }
+  return keys.join(QLatin1Char(' '));
+}
+
 QStringList ProgramRun::logLines() const {
   QFile file(logFile());
   if (!file.open(QIODevice::ReadOnly)) return {};

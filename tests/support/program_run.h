@@ -80,6 +80,8 @@ class ProgramRun {
   bool waitForLogLine(const QString& text, int timeoutMs = 60000);
   // The debug log's lines without their stamps.
   QStringList logLines() const;
+  // The absolute paths of the files the program started to open, in order.
+  QStringList openedFiles() const;
   // Whether a log line contains `text`.
   bool logContains(const QString& text) const;
   // How many log lines contain `text`.
@@ -90,6 +92,9 @@ class ProgramRun {
   bool waitForDisplays(int count, int timeoutMs = 60000) const;
   // Asks `done` every 100 ms for up to `timeoutMs`; whether it said yes.
   static bool pollUntil(const std::function<bool()>& done, int timeoutMs);
+  // The input tool's key names that type `text` (letters, digits, '/', '.',
+  // '-', '_' and spaces), for a file dialog's name field.
+  static QString keysTyping(const QString& text);
   // Grabs the screen every 100 ms until `shows` accepts it or `timeoutMs`
   // pass; whether it did. `shown` (when given) receives the last screen
   // grabbed, the accepted one on success.

@@ -29,19 +29,6 @@ bool waitFor(const std::function<bool()>& done) {
   return ProgramRun::pollUntil([&] { return done(); }, kWaitMs);
 }
 
-// The files the program started to open, in order.
-QStringList openedFiles(const ProgramRun& run) {
-  QStringList files;
-  const QString mark = QStringLiteral("startOpeningFile got ");
-  for (const QString& line : run.logLines()) {
-    const int at = line.indexOf(mark);
-    if (at < 0) continue;
-    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
-    if (QFileInfo(path).isAbsolute()) files << path;
-  }
-  return files;
-}
-
 // How many thumbnails of `path` were read, decoded or taken from the
 // thumbnail database.
 int thumbnailReads(const ProgramRun& run, const QString& path) {
@@ -95,7 +82,7 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   // The file that came back is shown again, with a thumbnail of its own
   // rather than the loading placeholder.
   EXPECT_TRUE(waitFor([&] {
-    const QStringList opened = openedFiles(run);
+    const QStringList opened = run.openedFiles();
     return !opened.isEmpty() && opened.last() == first && run.logCount(shownFirst) > shownBefore;
   })) << qPrintable(run.logLines().join('\n'));
   EXPECT_TRUE(waitFor([&] { return thumbnailReads(run, first) > readsBefore; }))

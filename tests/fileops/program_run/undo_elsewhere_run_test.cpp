@@ -22,45 +22,13 @@ namespace {
 constexpr int kStartMs = 120000;
 constexpr int kWaitMs = 60000;
 
-// The names of the files the program started to open, in order.
-QStringList openedFiles(const ProgramRun& run) {
-  QStringList files;
-  const QString mark = QStringLiteral("startOpeningFile got ");
-  for (const QString& line : run.logLines()) {
-    const int at = line.indexOf(mark);
-    if (at < 0) continue;
-    // "startOpeningFile got fileinfo" and the like follow each path.
-    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
-    if (QFileInfo(path).isAbsolute()) files << path;
-  }
-  return files;
-}
-
 bool lastOpenedIs(const ProgramRun& run, const QString& path, int displays) {
   return ProgramRun::pollUntil(
       [&] {
-        const QStringList files = openedFiles(run);
+        const QStringList files = run.openedFiles();
         return !files.isEmpty() && files.last() == path && run.displaysEnded() >= displays;
       },
       kWaitMs);
-}
-
-// The key names that type `text` into a file dialog.
-QString keysTyping(const QString& text) {
-  QStringList keys;
-  for (const QChar c : text) {
-    if (c.isLetterOrNumber())
-      keys << QString(c);
-    else if (c == QLatin1Char('/'))
-      keys << QStringLiteral("slash");
-    else if (c == QLatin1Char('.'))
-      keys << QStringLiteral("period");
-    else if (c == QLatin1Char('-'))
-      keys << QStringLiteral("minus");
-    else if (c == QLatin1Char('_'))
-      keys << QStringLiteral("underscore");
-  }
-  return keys.join(QLatin1Char(' '));
 }
 
 QString logText(const ProgramRun& run) {
@@ -99,7 +67,7 @@ TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
   const unsigned long dialog = run.waitForWindow(QStringLiteral("Open Folder with raw files"), kWaitMs);
   ASSERT_NE(dialog, 0u) << qPrintable(logText(run));
   ASSERT_TRUE(
-      run.sendKeys(QStringLiteral("ctrl+a ") + keysTyping(second) + QStringLiteral(" Return"), dialog));
+      run.sendKeys(QStringLiteral("ctrl+a ") + ProgramRun::keysTyping(second) + QStringLiteral(" Return"), dialog));
   ASSERT_TRUE(lastOpenedIs(run, second + "/03.dng", 3)) << qPrintable(logText(run));
   ASSERT_TRUE(ProgramRun::pollUntil(
       [&] { return run.waitForWindow(QStringLiteral("Open Folder with raw files"), 0) == 0; }, kWaitMs));
@@ -111,7 +79,10 @@ TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
       [&] { return QFile::exists(first + "/01.dng") && !QFile::exists(rejected); }, kWaitMs))
       << qPrintable(logText(run));
   EXPECT_TRUE(ProgramRun::pollUntil(
-      [&] { return QFileInfo(openedFiles(run).value(openedFiles(run).size() - 1)).absolutePath() == first; },
+      [&] {
+        const QStringList files = run.openedFiles();
+        return !files.isEmpty() && QFileInfo(files.last()).absolutePath() == first;
+      },
       kWaitMs))
       << qPrintable(logText(run));
   EXPECT_TRUE(run.closePolitely(30000));

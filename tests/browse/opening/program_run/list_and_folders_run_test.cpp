@@ -49,48 +49,15 @@ bool writeRatingSidecar(const QString& path, int rating) {
   return true;
 }
 
-// The names of the files the program started to open, in order.
-QStringList openedNames(const ProgramRun& run) {
-  QStringList names;
-  const QString mark = QStringLiteral("startOpeningFile got ");
-  for (const QString& line : run.logLines()) {
-    const int at = line.indexOf(mark);
-    if (at < 0) continue;
-    const QString path = line.mid(at + mark.size()).trimmed().section(QLatin1Char(' '), 0, 0);
-    if (QFileInfo(path).isAbsolute()) names << QFileInfo(path).fileName();
-  }
-  return names;
-}
-
 // Waits until the file named `name` is the last one opened and its display
 // has ended.
 bool waitForShown(const ProgramRun& run, const QString& name, int displays) {
   return ProgramRun::pollUntil(
       [&] {
-        const QStringList names = openedNames(run);
-        return !names.isEmpty() && names.last() == name && run.displaysEnded() >= displays;
+        const QStringList files = run.openedFiles();
+        return !files.isEmpty() && QFileInfo(files.last()).fileName() == name && run.displaysEnded() >= displays;
       },
       kWaitMs);
-}
-
-// The xdotool key names that type `text`.
-QString keysTyping(const QString& text) {
-  QStringList keys;
-  for (const QChar c : text) {
-    if (c.isLetterOrNumber())
-      keys << QString(c);
-    else if (c == QLatin1Char('/'))
-      keys << QStringLiteral("slash");
-    else if (c == QLatin1Char('.'))
-      keys << QStringLiteral("period");
-    else if (c == QLatin1Char('-'))
-      keys << QStringLiteral("minus");
-    else if (c == QLatin1Char('_'))
-      keys << QStringLiteral("underscore");
-    else if (c == QLatin1Char(' '))
-      keys << QStringLiteral("space");
-  }
-  return keys.join(QLatin1Char(' '));
 }
 
 // Types `folder` into the Open Folder dialog and accepts it.
@@ -98,7 +65,7 @@ bool chooseFolderInDialog(const ProgramRun& run, const QString& folder) {
   if (!run.sendKeys(QStringLiteral("ctrl+shift+o"))) return false;
   const unsigned long dialog = run.waitForWindow(QStringLiteral("Open Folder with raw files"), kWaitMs);
   if (!dialog) return false;
-  return run.sendKeys(QStringLiteral("ctrl+a ") + keysTyping(folder) + QStringLiteral(" Return"), dialog);
+  return run.sendKeys(QStringLiteral("ctrl+a ") + ProgramRun::keysTyping(folder) + QStringLiteral(" Return"), dialog);
 }
 
 bool startOn(ProgramRun& run, const QString& folder) {
