@@ -241,6 +241,9 @@ void KMO_MetadataDecoder::clearQueues() {
 
 void KMO_MetadataDecoder::setDBPath(QString path) {
   qDebug() << "dbReopened" << path;
+  // The database writer has published its path already; readers reopen only
+  // for a new one.
+  if (KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION) > 0 && runtimeString(GP_DB_PATH) == path) return;
   KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
   config.set(GP_DB_PATH, KMO_GlobalParamsItem(path));
   config.raiseGeneration(GP_DB_PATH_GENERATION);

@@ -25,6 +25,10 @@ constexpr qint64 kLeastThumbFileSize = 16;
 // The aspect assumed for a stored or external preview.
 constexpr float kPreviewAspect = 0.75f;
 
+// The longest a thumbnail waits for the database being opened, counted from
+// when the open was asked for.
+constexpr int kDatabaseOpenWaitMs = 5000;
+
 void pushRowRequest(qint32 kind, qint64 rowId) {
   ThumbsDBCache_params request(kind);
   request.recordId = rowId;
@@ -95,6 +99,9 @@ int KMO_MetadataRW::thumbnailReader(const MetadataQueueItem& job, QSharedPointer
   const int xmpOrientation = xmpOrientationOf(result);
 
   if ((dbFlags & TDB_USE) && (isTiff || isPng || isHeif || (dbFlags & TDB_JPEG_FILES))) {
+    // A database being opened is waited for: reading from it is far quicker
+    // than decoding again.
+    KMO_RuntimeConfig::instance().waitForDatabaseOpen(kDatabaseOpenWaitMs);
     const int generation = KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION);
     if (generation > dbReader.dbver) dbReader.reopenDB(generation, runtimeString(GP_DB_PATH));
     qint64 staleId = -1;

@@ -43,9 +43,31 @@ int KMO_RuntimeConfig::intValue(int key) { return int(runtimeInt64(key)); }
 
 float KMO_RuntimeConfig::getFloat(int key) { return float(instance().member(key, &KMO_GlobalParamsItem::realValue)); }
 
+void KMO_RuntimeConfig::noteDatabaseOpenRequested() {
+  std::lock_guard<std::mutex> lock(dbOpenMutex);
+  ++dbOpensRequested;
+  dbOpenRequestedAt = std::chrono::steady_clock::now();
+}
+
+void KMO_RuntimeConfig::noteDatabaseOpened() {
+  {
+    std::lock_guard<std::mutex> lock(dbOpenMutex);
+    dbOpensDone = dbOpensRequested;
+  }
+  dbOpenDone.notify_all();
+}
+
+bool KMO_RuntimeConfig::waitForDatabaseOpen(int maxWaitMs) {
+  std::unique_lock<std::mutex> lock(dbOpenMutex);
+  const auto deadline = dbOpenRequestedAt + std::chrono::milliseconds(maxWaitMs);
+  return dbOpenDone.wait_until(lock, deadline, [this] { return dbOpensDone >= dbOpensRequested; });
+}
+
 void KMO_RuntimeConfig::resetForTest() {
   table.clear();
   dbReadsInProgress = 0;
+  std::lock_guard<std::mutex> lock(dbOpenMutex);
+  dbOpensRequested = dbOpensDone = 0;
 }
 
 qint64 runtimeInt64(int key) { return KMO_RuntimeConfig::instance().member(key, &KMO_GlobalParamsItem::intValue); }

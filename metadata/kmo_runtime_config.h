@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 // oneTBB names a member `emit`, which Qt defines as a macro.
 #pragma push_macro("emit")
 #undef emit
@@ -89,12 +92,29 @@ class KMO_RuntimeConfig {
   // Thumbnail-database reads in progress (the database writer waits on it).
   std::atomic<int> dbReadsInProgress{0};
 
+  // Opening the thumbnail database: the writer thread opens it and publishes
+  // its path (GP_DB_PATH); a thumbnail reader that starts before that would
+  // decode what the database holds. An open is noted when it is queued and
+  // when it is done; readers wait for it, but never longer than `maxWaitMs`
+  // after it was queued, so an open dropped from the queue delays nobody
+  // for long.
+  void noteDatabaseOpenRequested();
+  void noteDatabaseOpened();
+  // True when no open is pending (any more).
+  bool waitForDatabaseOpen(int maxWaitMs);
+
   // Empties the table and the read count: tests start from a process that
   // published nothing.
   void resetForTest();
 
  private:
   KMO_RuntimeConfig() = default;
+
+  std::mutex dbOpenMutex;
+  std::condition_variable dbOpenDone;
+  int dbOpensRequested = 0;
+  int dbOpensDone = 0;
+  std::chrono::steady_clock::time_point dbOpenRequestedAt;
   KMO_RuntimeConfig(const KMO_RuntimeConfig&) = delete;
   KMO_RuntimeConfig& operator=(const KMO_RuntimeConfig&) = delete;
 

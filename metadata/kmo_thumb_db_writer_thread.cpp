@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "decode/jpeg_compressor.h"
+#include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 
 namespace {
@@ -56,7 +57,20 @@ KMO_ThumbDBWriterThread::KMO_ThumbDBWriterThread(thread_control_t* control, QObj
 }
 
 void KMO_ThumbDBWriterThread::pushToQueue(const ThumbsDBCache_params& request, bool clearFirst, int copies) {
-  if (KMO_ThreadController::threadInputQueue(THR_DB_WRITER)) _thumbWriterQ.pushCopies(request, clearFirst, copies);
+  if (!KMO_ThreadController::threadInputQueue(THR_DB_WRITER)) return;
+  if (request.kind == TDB_REOPEN || request.kind == TDB_CLOSE)
+    KMO_RuntimeConfig::instance().noteDatabaseOpenRequested();
+  _thumbWriterQ.pushCopies(request, clearFirst, copies);
+}
+
+void KMO_ThumbDBWriterThread::publishPath(const QString& path) {
+  // Published from this thread, not through the window's event loop: the
+  // thumbnail readers that start meanwhile wait for it.
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  config.set(GP_DB_PATH, KMO_GlobalParamsItem(path));
+  config.raiseGeneration(GP_DB_PATH_GENERATION);
+  config.noteDatabaseOpened();
+  emit dbReopened(path);
 }
 
 void KMO_ThumbDBWriterThread::pushCommand(int command, bool clearFirst, int copies) {
@@ -81,8 +95,7 @@ void KMO_ThumbDBWriterThread::handle(const ThumbsDBCache_params& request) {
   switch (request.kind) {
     case TDB_REOPEN: {
       sizeLimitMB = request.value;
-      const QString path = writer.reopenDB(request.text);
-      emit dbReopened(path);
+      publishPath(writer.reopenDB(request.text));
       break;
     }
     case TDB_SET_LIMIT:
@@ -90,7 +103,7 @@ void KMO_ThumbDBWriterThread::handle(const ThumbsDBCache_params& request) {
       break;
     case TDB_CLOSE:
       writer.close();
-      emit dbReopened(QString());
+      publishPath(QString());
       break;
     case TDB_CLEANUP:
       markActivity(THR_CLEANUP);

@@ -48,6 +48,8 @@ class KMO_ThumbDBWriterThread : public KMO_ThreadBase {
  private:
   // Carries out one request other than the control commands.
   void handle(const ThumbsDBCache_params& request);
+  // Publishes the database path to the readers and announces it.
+  void publishPath(const QString& path);
   void cleanupCheck();
 
   int sizeLimitMB = 100;

@@ -167,3 +167,23 @@ TEST_F(RuntimeConfig, AReaderThatSeesANewGenerationFindsTheNewSettings) {
   EXPECT_EQ(stale.load(), 0);
   EXPECT_EQ(KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS), kRounds);
 }
+
+// A thumbnail reader waits for a queued database open until it is done, and
+// never past its bound when the open never comes (dropped from the queue).
+TEST_F(RuntimeConfig, ReadersWaitForAQueuedDatabaseOpenWithinTheirBound) {
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  EXPECT_TRUE(config.waitForDatabaseOpen(0)) << "nothing queued: nothing to wait for";
+
+  config.noteDatabaseOpenRequested();
+  EXPECT_FALSE(config.waitForDatabaseOpen(0)) << "queued, not opened, bound passed";
+  std::thread writer([&] { config.noteDatabaseOpened(); });
+  EXPECT_TRUE(config.waitForDatabaseOpen(60000));
+  writer.join();
+
+  // Two opens queued, one done: the second is still waited for.
+  config.noteDatabaseOpenRequested();
+  config.noteDatabaseOpenRequested();
+  EXPECT_FALSE(config.waitForDatabaseOpen(0));
+  config.noteDatabaseOpened();
+  EXPECT_TRUE(config.waitForDatabaseOpen(0));
+}

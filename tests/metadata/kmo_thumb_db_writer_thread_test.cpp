@@ -6,6 +6,7 @@
 
 #include <jpeglib.h>
 
+#include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "tests/support/metadata/scripted_threads.h"
@@ -152,6 +153,24 @@ TEST(ThumbsDatabaseWriterThread, ReopenAnnouncesThePathStoresAndCloseAnnouncesNo
   EXPECT_TRUE(run.paths[1].isEmpty());
   EXPECT_EQ(folder.rows("metadata"), 1);
   EXPECT_EQ(folder.rows("thumbs"), 1);
+}
+
+// The readers find the path as soon as the writer thread has opened the
+// database, without waiting for the window's event loop to pass it on: the
+// thumbnails of a folder shown at start are read from the database, not
+// decoded again, however late the window gets to the announcement.
+TEST(ThumbsDatabaseWriterThread, TheWriterThreadPublishesTheOpenedPathItself) {
+  kmo::test::ThumbDbFolder folder;
+  WriterThreadRun run;
+  KMO_RuntimeConfig& config = KMO_RuntimeConfig::instance();
+  const int generation = KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION);
+  WriterThreadRun::push(ThumbsDBCache_params(TDB_REOPEN, folder.dbFolder(), 300), true);
+  // No events are processed on this thread until the path is there.
+  ASSERT_TRUE(config.waitForDatabaseOpen(60000));
+  EXPECT_EQ(runtimeString(GP_DB_PATH), folder.dbFile());
+  EXPECT_GT(KMO_RuntimeConfig::intValue(GP_DB_PATH_GENERATION), generation);
+  ASSERT_TRUE(run.waitForPaths(1));
+  EXPECT_EQ(run.paths[0], folder.dbFile());
 }
 
 TEST(ThumbsDatabaseWriterThread, AStoreFollowedByAClearingSizeRequestIsLost) {
