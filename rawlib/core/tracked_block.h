@@ -1,21 +1,26 @@
 #pragma once
-// corvid_block<T>: one block of the library's tracked memory with an owner.
-// The block is taken from Corvid::calloc (zeroed, with the library's slack
-// bytes behind it, counted against the tracked pool) and given back by the
-// destructor, so an exception thrown while a parser fills it cannot leak it
-// or leave a pointer to freed memory behind. A block that a public field
-// keeps after the parse (strip tables, XMP packet, thumbnail data, AF data)
-// is handed over with release() or put in place with replace(); the
-// library's per-file reset frees those fields with drop().
+// corvid_block<T>: the one owner of a block of the library's tracked memory.
+// The block comes from Corvid::calloc (zeroed) or Corvid::malloc (not
+// cleared), in both cases with the allocator's slack bytes behind it that
+// bit readers may read into, counted against the tracked pool and its
+// memory limits; the destructor gives it back, so an exception thrown while
+// a parser or loader fills it cannot leak it or leave a pointer to freed
+// memory behind. A block that a public field keeps after the parse (strip
+// tables, XMP packet, thumbnail data, AF data) is handed over with
+// release() or put in place with corvid_replace(); the per-file reset frees
+// those fields with corvid_drop(). A tracked block made elsewhere (a Huffman
+// table from make_decoder, say) is taken over with adopt().
 //
 // The owner type is a template parameter so that records declared inside
 // the Corvid class can hold blocks; it is always Corvid.
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 class Corvid;
 
-// Asks corvid_block for memory that is not cleared.
+// Asks corvid_block for memory that is not cleared: for buffers that are
+// filled whole before they are read (raw frames of tens of megabytes).
 struct corvid_uncleared_t {};
 constexpr corvid_uncleared_t corvid_uncleared{};
 
@@ -27,10 +32,23 @@ class corvid_block {
   // out-of-memory (or pool-full) error and leaves nothing allocated.
   corvid_block(Owner& owner, size_t count)
       : owner_(&owner), data_(static_cast<T*>(owner.calloc(count, sizeof(T)))), size_(count) {}
-  // The same, not cleared: for buffers that are filled whole before they
-  // are read (raw frames of tens of megabytes).
+  // The same, not cleared. A count whose byte size cannot be written goes
+  // to the zeroing allocator, which refuses it as out of memory instead of
+  // handing out a block wrapped round to a small size.
   corvid_block(Owner& owner, size_t count, corvid_uncleared_t)
-      : owner_(&owner), data_(static_cast<T*>(owner.malloc(count * sizeof(T)))), size_(count) {}
+      : owner_(&owner),
+        data_(static_cast<T*>(count <= SIZE_MAX / sizeof(T) ? owner.malloc(count * sizeof(T))
+                                                             : owner.calloc(count, sizeof(T)))),
+        size_(count) {}
+  // Takes over a tracked block of `count` elements made elsewhere (may be
+  // null); it is freed like one made here.
+  static corvid_block adopt(Owner& owner, T* block, size_t count = 0) noexcept {
+    corvid_block b;
+    b.owner_ = &owner;
+    b.data_ = block;
+    b.size_ = block ? count : 0;
+    return b;
+  }
   ~corvid_block() { reset(); }
 
   corvid_block(corvid_block&& other) noexcept { swap(other); }
@@ -45,6 +63,7 @@ class corvid_block {
   corvid_block& operator=(const corvid_block&) = delete;
 
   T* get() const { return data_; }
+  // Elements asked for (0 for an adopted block of unknown length).
   size_t size() const { return size_; }
   explicit operator bool() const { return data_ != nullptr; }
   T& operator[](size_t i) const { return data_[i]; }
@@ -75,7 +94,7 @@ class corvid_block {
   size_t size_ = 0;
 };
 
-// Frees a tracked block kept in a field, and clears the field.
+// Frees a tracked block kept in a field (null is fine), and clears the field.
 template <typename T, typename Owner>
 void corvid_drop(Owner& owner, T*& field) {
   if (field) owner.free(field);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/huffman_tables.h"
 
@@ -251,7 +250,7 @@ void corvid_huff_fill(const unsigned char** source, unsigned short* huff, unsign
 unsigned short* Corvid::make_decoder_ref(const unsigned char** source, const unsigned char* end) {
   const unsigned entries = corvid_huff_entries(*source, end);
   if (!entries) return nullptr;
-  corvid_tracked_block<unsigned short> huff(*this, entries);
+  corvid_block<unsigned short> huff(*this, entries);
   corvid_huff_fill(source, huff.get(), entries);
   return huff.release();  // the caller frees the table
 }

@@ -6,7 +6,6 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/canon_crw_tables.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 
 namespace {
@@ -67,7 +66,8 @@ void Corvid::canon_load_raw() {
   require_raw_size("CRW");
   unsigned short* huff[2];
   crw_init_tables((unsigned)unpacker_data.compression, huff);
-  corvid_tracked_guard_t free_first{this, huff[0]}, free_second{this, huff[1]};
+  const auto first = corvid_block<unsigned short>::adopt(*this, huff[0]);
+  const auto second = corvid_block<unsigned short>::adopt(*this, huff[1]);
   const int lowbits = canon_has_lowbits();
   if (!lowbits) imgdata.color.maximum = 0x3FF;
   corvid_pair_table pairs[2];

@@ -582,7 +582,7 @@ void Corvid::packed_dng_load_raw() {
   }
   unpacker_data.ff_stuffing = 0;
   const size_t n = (size_t)S.raw_width * unpacker_data.raw_samples;
-  corvid_tracked_block<unsigned short> row(*this, n);
+  corvid_block<unsigned short> row(*this, n);
   unsigned short* pixel = row.get();
   for (unsigned row = 0; row < S.raw_height; row++) {
     checkCancel();
@@ -642,7 +642,7 @@ void Corvid::packed_tiled_dng_load_raw() {
   const long long span = (S.raw_width / tile_width + 1) * tile_width;
   if (span > 2LL * S.raw_width)
     corvid_fail(CORVID_EXC_OUT_OF_MEMORY, -1, "DNG: tile width %lld over twice the raw width", tile_width);
-  corvid_tracked_block<unsigned short> row(*this, (size_t)span * unpacker_data.raw_samples);
+  corvid_block<unsigned short> row(*this, (size_t)span * unpacker_data.raw_samples);
   unsigned short* pixel = row.get();
   unpacker_data.ff_stuffing = 0;
   Corvid_abstract_datastream* in = internal_data.input;

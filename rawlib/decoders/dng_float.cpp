@@ -11,7 +11,6 @@
 #include <zlib.h>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/dng_float.h"
 #include "rawlib/decoders/tile_threads.h"
 
@@ -515,7 +514,7 @@ void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
     out = reinterpret_cast<unsigned short*>(source);
   } else {
     // Bands of rows convert on their own, on the DNG tile threads.
-    corvid_tracked_block<unsigned short> block(*this, n, corvid_tracked_block<unsigned short>::uninitialised);
+    corvid_block<unsigned short> block(*this, n, corvid_uncleared);
     out = block.get();
     const size_t row_values = (size_t)S.raw_width * samples;
     const int bands = (int)std::min<size_t>(S.raw_height, 64);
@@ -525,7 +524,7 @@ void Corvid::convertFloatToInt(float dmin, float dmax, float dtarget) {
     });
     void* old = R.raw_alloc;
     R.raw_alloc = block.release();  // the object owns the integers from here
-    corvid_release_field(*this, old);
+    corvid_drop(*this, old);
   }
   S.raw_pitch = S.raw_width * 2u * (unsigned)samples;
   R.raw_image = samples == 1 ? out : nullptr;

@@ -18,7 +18,6 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
-#include "rawlib/decoders/decoder_guards.h"
 
 namespace {
 
@@ -39,26 +38,6 @@ class stream_lock {
 
  private:
   Corvid_abstract_datastream* s_;
-};
-
-// Frees tracked blocks on every exit of a strip or of the loader.
-class tracked_blocks {
- public:
-  explicit tracked_blocks(Corvid& c) : c_(c) {}
-  ~tracked_blocks() {
-    for (void* b : blocks_) corvid_release_field(c_, b);
-  }
-  void* keep(void* b) {
-    blocks_[n_++] = b;
-    return b;
-  }
-  tracked_blocks(const tracked_blocks&) = delete;
-  tracked_blocks& operator=(const tracked_blocks&) = delete;
-
- private:
-  Corvid& c_;
-  void* blocks_[4] = {nullptr, nullptr, nullptr, nullptr};
-  int n_ = 0;
 };
 
 // Quantiser over every difference -max_value..max_value; points holds
@@ -616,8 +595,8 @@ void Corvid::init_fuji_compr(fuji_compressed_params* params) {
   if ((f.xtrans && strip_width % 3) || (!f.xtrans && (strip_width & 1)))
     derror("compressed RAF: strip width does not fit the colour pattern");
   // The params own the tables from here; the loader releases them.
-  int8_t* tables = corvid_tracked_block<int8_t>(*this, fuji_table_bytes(f.sample_bits) * (f.lossless ? 1 : 3),
-                                                corvid_tracked_block<int8_t>::uninitialised)
+  int8_t* tables = corvid_block<int8_t>(*this, fuji_table_bytes(f.sample_bits) * (f.lossless ? 1 : 3),
+                                                corvid_uncleared)
                        .release();
   fuji_setup_params(params, f, strip_width, tables);
 }
@@ -625,22 +604,24 @@ void Corvid::init_fuji_compr(fuji_compressed_params* params) {
 void Corvid::init_fuji_block(fuji_compressed_block* info, const fuji_compressed_params* params,
                              long long offset, unsigned size) {
   const size_t slot = (size_t)params->line_width + 2;
-  // The strip's block owns its line memory and buffer; its decoder releases them.
-  uint16_t* line_memory = corvid_tracked_block<uint16_t>(*this, kFujiSlotCount * slot).release();
-  info->line_memory = line_memory;
+  // The strip's block owns its line memory and buffer once it is set up;
+  // its decoder releases them. Until then they are freed on every exit.
+  corvid_block<uint16_t> line_memory(*this, kFujiSlotCount * slot);
+  corvid_block<uint8_t> buf(*this, kFujiBufferSize, corvid_uncleared);
+  info->line_memory = line_memory.get();
   info->stream = internal_data.input;
   const long long available = std::max(0LL, info->stream->size() - offset);
   info->bytes_left = (unsigned)std::min<long long>(size, available);
   info->zero_fill_left = 1;
-  info->buf =
-      corvid_tracked_block<uint8_t>(*this, kFujiBufferSize, corvid_tracked_block<uint8_t>::uninitialised)
-          .release();
+  info->buf = buf.get();
   info->buf_file_offset = offset;
   info->buf_fill = 0;
   corvid_bits::byte_span span;
   span.next = &next_strip_block;
   span.ctx = info;
-  fuji_strip_begin(info, params, unpacker_data.fuji_lossless, line_memory, strip_bits(span));
+  fuji_strip_begin(info, params, unpacker_data.fuji_lossless, line_memory.get(), strip_bits(span));
+  line_memory.release();
+  buf.release();
 }
 
 void Corvid::fuji_report_line_errors() {
@@ -671,27 +652,17 @@ void Corvid::copy_line_to_bayer(fuji_compressed_block* info, int line, int strip
 void Corvid::fuji_decode_strip(fuji_compressed_params* params, int strip, long long offset, unsigned size,
                                unsigned char* q_bases) {
   const fuji_strip_format f = fuji_format(*this);
-  tracked_blocks blocks(*this);
   fuji_compressed_params own = *params;
+  corvid_block<int8_t> main_table;
   if (!f.lossless) {  // lossy strips quantise with their own main table
-    own.q_tables[0].table = static_cast<int8_t*>(
-        blocks.keep(corvid_tracked_block<int8_t>(*this, fuji_table_bytes(f.sample_bits),
-                                                 corvid_tracked_block<int8_t>::uninitialised)
-                        .release()));
+    main_table = corvid_block<int8_t>(*this, fuji_table_bytes(f.sample_bits), corvid_uncleared);
+    own.q_tables[0].table = main_table.get();
     own.q_tables[0].q_base = -1;
   }
   fuji_compressed_block info;
-  info.line_memory = nullptr;
-  info.buf = nullptr;
-  try {
-    init_fuji_block(&info, f.lossless ? params : &own, offset, size);
-  } catch (...) {
-    blocks.keep(info.line_memory);
-    blocks.keep(info.buf);
-    throw;
-  }
-  blocks.keep(info.line_memory);
-  blocks.keep(info.buf);
+  init_fuji_block(&info, f.lossless ? params : &own, offset, size);
+  const auto line_memory = corvid_block<uint16_t>::adopt(*this, info.line_memory);
+  const auto buf = corvid_block<uint8_t>::adopt(*this, info.buf);
   const int width = std::min(kFujiStripWidth, (int)imgdata.sizes.raw_width - kFujiStripWidth * strip);
   fuji_decode_strip_lines(&info, params, &own, f, q_bases, fuji_strip_view(*this, strip, width),
                           fuji_line_report{&report_line_errors, this});
@@ -720,8 +691,7 @@ void Corvid::fuji_compressed_load_raw() {
 
   fuji_compressed_params params;
   init_fuji_compr(&params);
-  tracked_blocks blocks(*this);
-  blocks.keep(params.table_memory);
+  const auto tables = corvid_block<int8_t>::adopt(*this, params.table_memory);
   const int count = U.fuji_strip_count;
   std::vector<unsigned> size_table((size_t)count);
   std::vector<long long> offset_table((size_t)count);
@@ -736,13 +706,14 @@ void Corvid::fuji_compressed_load_raw() {
                 "compressed RAF: strip size table past the end of the file");
   long long header = (4LL * count + 15) & ~15LL;
 
+  corvid_block<unsigned char> q_base_block;
   unsigned char* q_bases = nullptr;
   if (!U.fuji_lossless) {
     const size_t stride = (size_t)(U.fuji_line_count + 15) & ~(size_t)15;
     const size_t total = stride * count;
     // Bases the file does not hold stay 0 instead of undefined.
-    q_bases =
-        static_cast<unsigned char*>(blocks.keep(corvid_tracked_block<unsigned char>(*this, total).release()));
+    q_base_block = corvid_block<unsigned char>(*this, total);
+    q_bases = q_base_block.get();
     in->seek(U.data_offset + header, SEEK_SET);
     in->read(q_bases, 1, total);
     header += (long long)total;

@@ -52,7 +52,7 @@ void Corvid::hasselblad_load_raw() {
   if (image && (void*)raw == (void*)image) raw = nullptr;
 
   const size_t span = (size_t)S.raw_width + 2;  // an odd width decodes one column more
-  corvid_tracked_block<int> back_block(*this, span * 3);
+  corvid_block<int> back_block(*this, span * 3);
   int* back = back_block.get();
   if (raw) zero_raw_rows(0);
 
@@ -109,7 +109,7 @@ void load_full_colour(Corvid& c, bool reversed) {
   const corvid_image_sizes_t& S = c.imgdata.sizes;
   unsigned short(*image)[4] = c.imgdata.image;
   if (!image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Hasselblad RGB: no output buffer");
-  corvid_tracked_block<unsigned short> row_block(c, (size_t)S.width * 3 + 1);
+  corvid_block<unsigned short> row_block(c, (size_t)S.width * 3 + 1);
   unsigned short* row_buf = row_block.get();
   for (int row = 0; row < S.height; row++) {
     c.checkCancel();

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/jpeg_session.h"
 #include "rawlib/decoders/kodak_tables.h"
@@ -188,8 +187,8 @@ void Corvid::kodak_jpeg_load_raw() {
   if (size <= 0) corvid_fail(CORVID_EXC_BAD_JPEG_DATA, at, "Kodak JPEG: data size %lld", size);
   if ((unsigned long long)size > (unsigned long long)imgdata.options.max_raw_memory_mb * 1048576ull)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Kodak JPEG: %lld bytes above the memory limit", size);
-  corvid_tracked_block<unsigned char> block(*this, (size_t)size,
-                                            corvid_tracked_block<unsigned char>::uninitialised);
+  corvid_block<unsigned char> block(*this, (size_t)size,
+                                            corvid_uncleared);
   unsigned char* data = block.get();
   read_or_derror(data, 1, (size_t)size);
   corvid_swab(data, (size_t)size & ~(size_t)1);
@@ -305,10 +304,9 @@ void Corvid::kodak_c603_load_raw() {
 // ---- compression 262 ----
 
 void Corvid::kodak_262_load_raw() {
-  unsigned short* huff[2] = {make_decoder(kodak_262_trees[0]), nullptr};
-  corvid_tracked_guard_t free_first{this, huff[0]};
-  huff[1] = make_decoder(kodak_262_trees[1]);
-  corvid_tracked_guard_t free_second{this, huff[1]};
+  const auto first = corvid_block<unsigned short>::adopt(*this, make_decoder(kodak_262_trees[0]));
+  const auto second = corvid_block<unsigned short>::adopt(*this, make_decoder(kodak_262_trees[1]));
+  unsigned short* const huff[2] = {first.get(), second.get()};
 
   const corvid_image_sizes_t& S = imgdata.sizes;
   const int raw_width = S.raw_width, raw_height = S.raw_height;

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 
 void Corvid::leaf_hdr_load_raw() {
   const corvid_image_sizes_t& S = imgdata.sizes;
@@ -18,7 +17,7 @@ void Corvid::leaf_hdr_load_raw() {
   const int tile = unpacker_data.tile_length;
   if (tile <= 0) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Leaf: %d rows a strip", tile);
 
-  corvid_tracked_block<unsigned short> row_block(*this, mosaic ? 0 : S.raw_width);
+  corvid_block<unsigned short> row_block(*this, mosaic ? 0 : S.raw_width);
   unsigned short* row_buf = mosaic ? nullptr : row_block.get();
   if (mosaic) zero_raw_rows(0);
   Corvid_abstract_datastream* in = internal_data.input;
@@ -64,7 +63,7 @@ void Corvid::sinar_4shot_load_raw() {
     return;
   }
   if (!image) corvid_fail(CORVID_EXC_CORRUPT_DATA, -1, "Sinar 4-shot: no output buffer");
-  corvid_tracked_block<unsigned short> row_block(*this, (size_t)S.raw_width + 1);
+  corvid_block<unsigned short> row_block(*this, (size_t)S.raw_width + 1);
   unsigned short* row_buf = row_block.get();
   for (int shot = 0; shot < 4; shot++) {
     checkCancel();
@@ -93,7 +92,7 @@ void Corvid::unpacked_load_raw_FujiDBP() {
   // Columns beyond eight whole bands have no data.
   zero_raw_rows(0);
   if (band) {
-    corvid_tracked_block<unsigned short> band_block(*this, (size_t)S.raw_height * band);
+    corvid_block<unsigned short> band_block(*this, (size_t)S.raw_height * band);
     unsigned short* buf = band_block.get();
     for (int i = 0; i < 8; i++) {
       checkCancel();

@@ -25,17 +25,17 @@ inline int be16(const unsigned char* p) {
 void Corvid::ljpeg_end(jhead* jh) {
   for (int c = 0; c < 4; c++)
     if (jh->owned_tables[c]) {
-      corvid_release_field(*this, jh->owned_tables[c]);
+      corvid_drop(*this, jh->owned_tables[c]);
       jh->tables[c] = nullptr;
     }
-  corvid_release_field(*this, jh->rows);
+  corvid_drop(*this, jh->rows);
 }
 
 namespace {
 
 // Releases every table a failed header left behind.
 void release_all_tables(Corvid* corvid, jhead* jh) {
-  for (auto& t : jh->owned_tables) corvid_release_field(*corvid, t);
+  for (auto& t : jh->owned_tables) corvid_drop(*corvid, t);
   std::memset(jh->tables, 0, sizeof jh->tables);
 }
 
@@ -48,7 +48,7 @@ unsigned short* make_tracked(const unsigned char** walk, const unsigned char* en
 }
 
 void release_tracked(unsigned short* table, void* ctx) {
-  corvid_release_field(*static_cast<Corvid*>(ctx), table);
+  corvid_drop(*static_cast<Corvid*>(ctx), table);
 }
 
 // Reads the header segments from the stream up to the scan; null when the
@@ -97,7 +97,7 @@ const char* Corvid::ljpeg_open(jhead* jh, int info_only) {
   }
   if (info_only) return nullptr;
   const size_t per_row = (size_t)jh->line_width * jh->components;
-  jh->rows = corvid_tracked_block<unsigned short>(*this, 2 * per_row).release();  // until ljpeg_end
+  jh->rows = corvid_block<unsigned short>(*this, 2 * per_row).release();  // until ljpeg_end
   unpacker_data.ff_stuffing = 1;
   // The scan's difference tables, made once for all its rows.
   decoder_scratch->ljpeg.start(ljpeg_scan::of(*jh, imgdata.identity.dng_version, unpacker_data.load_flags));

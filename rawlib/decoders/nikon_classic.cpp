@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 #include "rawlib/decoders/nikon_tables.h"
 
@@ -65,11 +64,14 @@ constexpr int kNikonPairWindow = 13;
 struct nikon_table_holder_t {
   explicit nikon_table_holder_t(Corvid* c) : corvid(c) {}
   Corvid* corvid;
+  corvid_block<unsigned short> block;
   unsigned short* table = nullptr;
   corvid_pair_table pairs;
   void build(int tree) {
-    corvid_release_field(*corvid, table);
-    table = corvid->make_decoder(nikon_tree[tree]);
+    table = nullptr;
+    block.reset();
+    block = corvid_block<unsigned short>::adopt(*corvid, corvid->make_decoder(nikon_tree[tree]));
+    table = block.get();
     pairs.build(
         table, kNikonPairWindow,
         [](unsigned symbol) {
@@ -81,7 +83,6 @@ struct nikon_table_holder_t {
           return nikon_difference_of((int)bits, len, shl);
         });
   }
-  ~nikon_table_holder_t() { corvid_release_field(*corvid, table); }
 };
 
 // A divisor from an as-shot multiplier; tiny, negative or NaN ones give 1.

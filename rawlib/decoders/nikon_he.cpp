@@ -52,7 +52,7 @@ void Corvid::nikon_he_load_raw() {
                 size);
   if ((unsigned long long)size > limit)
     corvid_fail(CORVID_EXC_TOO_BIG, at, "Nikon HE: codestream of %lld bytes above the memory limit", size);
-  corvid_tracked_block<unsigned char> codestream_block(*this, (size_t)size);
+  corvid_block<unsigned char> codestream_block(*this, (size_t)size);
   unsigned char* codestream = codestream_block.get();
   const int got = in->read(codestream, 1, (size_t)size);
   if (got < size)

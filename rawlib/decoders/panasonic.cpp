@@ -14,7 +14,6 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/scratch.h"
 #include "rawlib/decoders/tile_threads.h"
 
@@ -472,7 +471,7 @@ void Corvid::panasonicC7_load_raw() {
   if (S.raw_width % per_page || !store) zero_raw_rows(0);
   if (!pages) return;
   const size_t row_bytes = 16 * (size_t)pages;
-  corvid_tracked_block<unsigned char> block(*this, row_bytes * 16, corvid_tracked_block<unsigned char>::uninitialised);
+  corvid_block<unsigned char> block(*this, row_bytes * 16, corvid_uncleared);
   load_page_rows(this, block.get(), row_bytes, pages, per_page,
                  [&](const unsigned char* p, unsigned, unsigned short* dest) {
                    if (!store) return;

@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 
 namespace {
@@ -37,7 +36,7 @@ void Corvid::pentax_load_raw() {
     derror("PEF: code table cut short", unpacker_data.meta_offset);
 
   // Entry 0 holds the table's bit count, then one entry per 12-bit value.
-  corvid_tracked_block<unsigned short> table(*this, kTableSize + 1);
+  corvid_block<unsigned short> table(*this, kTableSize + 1);
   unsigned short* huff = table.get();
   huff[0] = kTableBits;
   for (int c = 0; c < depth; c++) {
@@ -93,12 +92,12 @@ void Corvid::pentax_4shot_load_raw() {
     corvid_fail(CORVID_EXC_TOO_BIG, -1, "Pentax pixel shift: %llu bytes above the memory limit",
                 result_bytes + plane_values * 2);
 
-  corvid_tracked_block<unsigned short> plane_block(*this, plane_values,
-                                                   corvid_tracked_block<unsigned short>::uninitialised);
+  corvid_block<unsigned short> plane_block(*this, plane_values,
+                                                   corvid_uncleared);
   unsigned short* plane = plane_block.get();
   // Cleared: row 0 and column 0 get nothing from frames shifted down or right.
   using pixel4 = unsigned short[4];
-  corvid_tracked_block<pixel4> result_block(*this, (size_t)S.raw_width * (S.raw_height + 16));
+  corvid_block<pixel4> result_block(*this, (size_t)S.raw_width * (S.raw_height + 16));
   pixel4* result = result_block.get();
 
   const char* order = imgdata.options.pentax_4shot_order;

@@ -8,7 +8,6 @@
 
 #include "rawlib/core/corvid_class.h"
 #include "rawlib/decoders/bit_readers.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/phase_one_s.h"
 
 namespace {
@@ -28,12 +27,12 @@ void Corvid::phase_one_black_tables() {
   const corvid_image_sizes_t& S = imgdata.sizes;
   corvid_raw_buffers_t& R = imgdata.raw;
   if (!ph1.black_col && !ph1.black_row) return;
-  corvid_release_field(*this, R.phase_one_col_black);
-  corvid_release_field(*this, R.phase_one_row_black);
+  corvid_drop(*this, R.phase_one_col_black);
+  corvid_drop(*this, R.phase_one_row_black);
   // The object owns the tables from here and frees them with its buffers.
   using black_pair = short[2];
-  R.phase_one_col_black = corvid_tracked_block<black_pair>(*this, S.raw_height).release();
-  R.phase_one_row_black = corvid_tracked_block<black_pair>(*this, S.raw_width).release();
+  R.phase_one_col_black = corvid_block<black_pair>(*this, S.raw_height).release();
+  R.phase_one_row_black = corvid_block<black_pair>(*this, S.raw_width).release();
   auto load = [&](int offset32, void* table, unsigned pairs) {
     if (!offset32) return;
     const long long offset = (unsigned)offset32;
@@ -84,9 +83,9 @@ void Corvid::phase_one_load_raw_c() {
   if (!phase_one_fits(strips, (unsigned long long)S.raw_height * 4))
     corvid_fail(CORVID_EXC_CORRUPT_DATA, strips, "IIQ: strip table outside the file");
 
-  corvid_tracked_block<unsigned short> pixel_block(*this, S.raw_width);
+  corvid_block<unsigned short> pixel_block(*this, S.raw_width);
   unsigned short* pixel = pixel_block.get();
-  corvid_tracked_block<unsigned> offset_block(*this, S.raw_height);
+  corvid_block<unsigned> offset_block(*this, S.raw_height);
   unsigned* offset = offset_block.get();
   in->seek(strips, SEEK_SET);
   for (int row = 0; row < S.raw_height; row++) offset[row] = get4();
@@ -170,7 +169,7 @@ void Corvid::phase_one_load_raw_s() {
 
   const size_t capacity = (size_t)S.raw_width * 3 + 2;
   const size_t words = capacity / 4 + 3;  // the decoder may read two words ahead
-  corvid_tracked_block<unsigned char> bytes_block(*this, words * 4);
+  corvid_block<unsigned char> bytes_block(*this, words * 4);
   unsigned char* bytes = bytes_block.get();
   std::vector<unsigned> word(words);
   for (size_t i = 0; i + 1 < order.size(); i++) {

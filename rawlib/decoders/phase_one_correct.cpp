@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/phase_one_tags.h"
 #include "rawlib/makernotes/byte_order_guard.h"
 
@@ -167,7 +166,7 @@ void Corvid::phase_one_flat_field(int is_float, int nc) {
   if (!h[2] || !h[3] || !h[4] || !h[5]) return;
   const unsigned wide = (h[2] + h[4] - 1) / h[4];
   const unsigned high = (h[3] + h[5] - 1) / h[5];
-  corvid_tracked_block<float> mrow_block(*this, (size_t)nc * wide);
+  corvid_block<float> mrow_block(*this, (size_t)nc * wide);
   float* mrow = mrow_block.get();
   auto at = [&](int c, unsigned x) -> float& { return mrow[(size_t)c * wide + x]; };
   for (unsigned y = 0; y < high; y++) {
@@ -463,13 +462,13 @@ void Corvid::phase_one_allocate_tempbuffer() {
   // The object owns the buffer until phase_one_free_tempbuffer.
   const size_t bytes = (size_t)imgdata.sizes.raw_height * imgdata.sizes.raw_pitch;
   R.raw_image = reinterpret_cast<unsigned short*>(
-      corvid_tracked_block<unsigned char>(*this, bytes, corvid_tracked_block<unsigned char>::uninitialised)
+      corvid_block<unsigned char>(*this, bytes, corvid_uncleared)
           .release());
 }
 
 void Corvid::phase_one_free_tempbuffer() {
   corvid_raw_buffers_t& R = imgdata.raw;
-  corvid_release_field(*this, R.raw_image);
+  corvid_drop(*this, R.raw_image);
   R.raw_image = static_cast<unsigned short*>(R.raw_alloc);
   if (imgdata.process_warnings & (1u << 23)) R.raw_alloc = nullptr;
 }

@@ -2,7 +2,6 @@
 // a per-block prediction direction, a Huffman-coded difference layout, and
 // 16-pixel groups with predictor modes and a magnitude scale.
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/getbithuff.h"
 
 namespace {
@@ -115,7 +114,7 @@ void Corvid::samsung_load_raw() {
 }
 
 void Corvid::samsung2_load_raw() {
-  corvid_tracked_block<unsigned short> table(*this, 1025);
+  corvid_block<unsigned short> table(*this, 1025);
   unsigned short* huff = table.get();
   huff[0] = 10;
   unsigned n = 1;

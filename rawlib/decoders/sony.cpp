@@ -277,8 +277,8 @@ void Corvid::sony_arw2_load_raw() {
     in->seek(at + (long long)whole * raw_width, SEEK_SET);
   }
   // One spare byte: the last delta of a row's last block reads two bytes.
-  corvid_tracked_block<unsigned char> row_block(*this, raw_width + 1,
-                                                corvid_tracked_block<unsigned char>::uninitialised);
+  corvid_block<unsigned char> row_block(*this, raw_width + 1,
+                                                corvid_uncleared);
   unsigned char* data = row_block.get();
   std::memset(data, 0, raw_width + 1);
   for (; row < rows; row++) {

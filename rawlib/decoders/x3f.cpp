@@ -8,7 +8,6 @@
 #include <new>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 #include "rawlib/decoders/x3f_model.h"
 
 namespace {
@@ -262,7 +261,7 @@ void Corvid::x3f_load_raw() {
   // Cleared, so that pixels no source value reaches read as zero.
   // The object owns the buffer from here and frees it with its raw buffers.
   using pixel3 = unsigned short[3];
-  pixel3* buffer = corvid_tracked_block<pixel3>(*this, (size_t)S.raw_height * S.raw_width).release();
+  pixel3* buffer = corvid_block<pixel3>(*this, (size_t)S.raw_height * S.raw_width).release();
   imgdata.raw.raw_alloc = buffer;
   imgdata.raw.color3_image = buffer;
   const rgb_image_t out{imgdata.raw.color3_image, S.raw_width};
@@ -397,7 +396,7 @@ int Corvid::x3f_thumb_size() {
 void Corvid::x3f_thumb_loader() {
   corvid_thumbnail_t& T = imgdata.thumbnail;
   // Whatever ends the loader early leaves no preview data behind.
-  corvid_release_field(*this, T.data);
+  corvid_drop(*this, T.data);
   T.length = 0;
   x3f_s* x3f = model_of(x3f_model);
   if (!x3f) return;
@@ -418,7 +417,7 @@ void Corvid::x3f_thumb_loader() {
   // Cleared, so that rows past the end of the body read as black.
   char* data;
   try {
-    data = corvid_tracked_block<char>(*this, (size_t)length).release();  // the preview record owns it
+    data = corvid_block<char>(*this, (size_t)length).release();  // the preview record owns it
   } catch (Corvid_exceptions) {
     return;
   }

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "rawlib/core/corvid_class.h"
-#include "rawlib/decoders/decoder_guards.h"
 
 namespace {
 
