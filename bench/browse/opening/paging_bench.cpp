@@ -1,8 +1,9 @@
 // The display road of a folder of 24-megapixel (6000 x 4000) raw files on
 // the real parts: the raw image cache with its worker threads, the raw
 // processor, and a display scene with its GPU raw processor in a 1920 x 1080
-// window, wired as the opening road wires them (default settings: Bayer
-// data rendered on the GPU from half floats, X-Trans data on the CPU). Three
+// window, wired as the opening road wires them (default settings: the
+// decoders' option word, Bayer data rendered on the GPU from half floats,
+// X-Trans data on the CPU). Three
 // page-turns are timed, from the request to the new frame drawn:
 //   first       the first file after start: a new cache and processor;
 //   prefetched  paging to a neighbour the cache decoded beforehand;
@@ -43,6 +44,7 @@
 #include <memory>
 #include <vector>
 
+#include "app/base/corvid_flags.h"
 #include "app/base/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
@@ -68,9 +70,18 @@ constexpr int kFiles = 6;
 
 int framesStarted = 0;
 
+// KMO_BENCH_LOG=1 prints every log line with the milliseconds since start.
+const bool logAll = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
+
 void quietLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  static const auto start = std::chrono::steady_clock::now();
   if (text.contains(QLatin1String("frame started"))) ++framesStarted;
-  if (type != QtDebugMsg && type != QtInfoMsg) fprintf(stderr, "%s\n", qPrintable(text));
+  if (logAll)
+    fprintf(stderr, "%9.2f %s\n",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            qPrintable(text));
+  else if (type != QtDebugMsg && type != QtInfoMsg)
+    fprintf(stderr, "%s\n", qPrintable(text));
 }
 
 double msSince(Clock::time_point start) {
@@ -262,7 +273,9 @@ struct Road {
   CorvidData_wrapper* handed = nullptr;
 
   Road() {
-    cache = std::make_unique<KMO_CorvidMultiCache>(2, 8, 160, 0u, nullptr, 2.2f);
+    // The decoder options of the default settings (DNG tiles on several
+    // threads among them).
+    cache = std::make_unique<KMO_CorvidMultiCache>(2, 8, 160, corvidFlags(prefs, true), nullptr, 2.2f);
     QObject::connect(cache.get(), &KMO_CorvidMultiCache::processedFile, cache.get(),
                      [this](QString file, CorvidData_wrapper* decoder, int, uint) {
                        handedFile = file;
