@@ -9,7 +9,9 @@
 //   prefetched  paging to a neighbour the cache decoded beforehand;
 //   cold        paging to a file no slot holds.
 // Each is run on 1, 2 and all the processor's threads (oneTBB limit and the
-// processor's job count; argument 0 means all). Per stage, in milliseconds:
+// processor's job count; argument 0 means all; the decoders' tile threads
+// and a software GL renderer's own threads are not limited by it; pin the
+// whole program with taskset for that). Per stage, in milliseconds:
 //   decode_ms   request until the cache hands the decoder over;
 //   convert_ms  raw data into the float, code and half-float planes,
 //               with the code histogram;
