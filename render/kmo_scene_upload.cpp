@@ -127,24 +127,11 @@ unsigned KMO_Scene::uploadTextures(SubImage_data* image, unsigned mask, int memo
   if (uploadSingleTexture(mask & TEX_SHARP, QStringLiteral("Skipping RGB update: same generation"), slot, memoryMode,
                           viaBuffers, pboArray, sharpTextures, rgba, 0, 0, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE, 1.0f))
     result |= TEX_SHARP;
-  // The smooth set holds the same texels as the sharp one: once the sharp
-  // tiles are up, they are copied on the GPU instead of sent again (unless
-  // the shown smooth set already holds them, which the upload skips).
-  KMO_Texture* smooth = smoothTextures.value(slot, nullptr);
-  const KMO_Texture* sharp = sharpTextures.value(slot, nullptr);
-  const KMO_Texture* shownSmooth = smoothTextures.value(currentSlot, nullptr);
-  if ((result & TEX_SHARP) && (mask & TEX_SMOOTH) && smooth && sharp && sharp->current.size() == slices.tileCount() &&
-      sharp->current.size() == rgba.slices.size() && !(shownSmooth && shownSmooth->sameGeneration(rgba))) {
-    glActiveTexture(GL_TEXTURE0 + 2);
-    if (smooth->copyTiles(*sharp, rgba, textureFlags, memoryMode, GL_RGBA, GL_RGBA, GL_UNSIGNED_BYTE))
-      result |= TEX_SMOOTH;
-  }
   if (uploadSingleTexture(mask & TEX_MARKS, QStringLiteral("Skipping OEUE update: same generation"), slot,
                           memoryMode, viaBuffers, pboArray, markTextures, marks, textureFlags, 1, GL_RGBA, GL_RGBA,
                           GL_UNSIGNED_BYTE, 1.0f))
     result |= TEX_MARKS;
-  if (!(result & TEX_SMOOTH) &&
-      uploadSingleTexture(mask & TEX_SMOOTH, QStringLiteral("Skipping SRGB(2) update: same generation"), slot,
+  if (uploadSingleTexture(mask & TEX_SMOOTH, QStringLiteral("Skipping SRGB(2) update: same generation"), slot,
                           memoryMode, viaBuffers, pboArray, smoothTextures, rgba, textureFlags, 2, GL_RGBA, GL_RGBA,
                           GL_UNSIGNED_BYTE, 1.0f))
     result |= TEX_SMOOTH;

@@ -180,37 +180,6 @@ void KMO_Texture::allocate_buffered(KMO_PBO_Array& pbo, const sliced_descr_t& de
   if (image.generation != 0) generation = image.generation;
 }
 
-bool KMO_Texture::copyTiles(const KMO_Texture& source, const sliced_image_t& image, unsigned requestedFlags,
-                            int memoryMode, unsigned internalFormat, unsigned format, unsigned type) {
-  if (source.current.isEmpty()) return false;
-  const int edge = source.current.first().edge;
-  const int count = source.current.size();
-  QOpenGLFunctions* f = gl();
-  GLint previous = 0;
-  f->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
-  GLuint frameBuffer = 0;
-  f->glGenFramebuffers(1, &frameBuffer);
-  f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
-  f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.current.first().name, 0);
-  const bool readable = f->glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  if (readable) {
-    setFlags(requestedFlags);
-    allocate_texids(count, edge, memoryMode, internalFormat, format, type);
-    for (int i = 0; i < count && i < current.size(); ++i) {
-      if (i < image.slices.size() && !image.slices[i].data) continue;
-      f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, source.current[i].name, 0);
-      f->glBindTexture(GL_TEXTURE_2D, current[i].name);
-      f->glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, edge, edge);
-      if (flags & Mipmapped) f->glGenerateMipmap(GL_TEXTURE_2D);
-    }
-    f->glBindTexture(GL_TEXTURE_2D, 0);
-    setGeneration(image);
-  }
-  f->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
-  f->glDeleteFramebuffers(1, &frameBuffer);
-  return readable;
-}
-
 void KMO_Texture::setGeneration(const sliced_image_t& image) {
   if (!image.slices.isEmpty() && image.generation != 0) generation = image.generation;
 }

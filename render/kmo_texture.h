@@ -56,15 +56,6 @@ class KMO_Texture {
                          unsigned flags, bool toHalf, unsigned internalFormat, unsigned format, unsigned type,
                          float maxValue);
 
-  // Textures like `source`'s current ones, in number, edge and format, with
-  // this set's flags (`flags`), each holding level 0 of its source tile as
-  // it stands, copied on the GPU through a frame buffer of its own; tiles
-  // of `image` without memory are not copied, as an upload skips them.
-  // Takes the image's generation. False, with nothing changed in the
-  // source, when a source tile cannot be read through a frame buffer.
-  bool copyTiles(const KMO_Texture& source, const sliced_image_t& image, unsigned flags, int memoryMode,
-                 unsigned internalFormat, unsigned format, unsigned type);
-
   // Takes the image's generation when it has tiles and a generation.
   void setGeneration(const sliced_image_t& image);
   // The textures fit the image's tiles in number and edge.
