@@ -80,6 +80,13 @@ void drawRawTile(QOpenGLFunctions* f, GLuint target) {
   f->glDrawArrays(GL_TRIANGLES, 0, 6);
 }
 
+// Copies the texels drawn into the bound frame buffer (outputSize square)
+// into level 0 of `target`, exactly as they are.
+void copyDrawnTile(QOpenGLFunctions* f, GLuint target, int outputSize) {
+  f->glBindTexture(GL_TEXTURE_2D, target);
+  f->glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, outputSize, outputSize);
+}
+
 // Makes `count` RGBA tiles of `outputSize` current in `target`; textures
 // made with other filtering are given up, not refiltered.
 void prepareRawTarget(KMO_Texture* target, unsigned flags, int count, int outputSize) {
@@ -168,8 +175,15 @@ bool KMO_Scene::GpuGenerateTextures(KMO_Processing_data_t* data, int slot, KMO_T
   bindRawQuad(this, *caps, shader, *rawGPUProcessor);
   for (int i = 0; i < input->current.size(); ++i) {
     glBindTexture(GL_TEXTURE_2D, input->current[i].name);
-    if ((what & 4) && smooth->current.size() > i) drawRawTile(this, smooth->current[i].name);
-    if ((what & 1) && sharp->current.size() > i) drawRawTile(this, sharp->current[i].name);
+    const bool toSmooth = (what & 4) && smooth->current.size() > i;
+    if ((what & 1) && sharp->current.size() > i) {
+      drawRawTile(this, sharp->current[i].name);
+      // Both sets hold the same texels: the smooth tile takes the ones just
+      // drawn instead of running the program over the tile a second time.
+      if (toSmooth) copyDrawnTile(this, smooth->current[i].name, out);
+    } else if (toSmooth) {
+      drawRawTile(this, smooth->current[i].name);
+    }
   }
   releaseRawQuad(*caps, shader);
   glBindFramebuffer(GL_FRAMEBUFFER, defaultFramebuffer());

@@ -197,6 +197,51 @@ TEST_F(SceneRawGenerationTest, SmoothTexturesFollowTheScenesFiltering) {
   EXPECT_NEAR(level2[0], 128, 1);  // the grey of every texel
 }
 
+// Both sets asked for at once over several tiles: every smooth tile holds
+// the texels of its own sharp tile, and its smaller levels are made from
+// them.
+TEST_F(SceneRawGenerationTest, EverySmoothTileHoldsTheTexelsOfItsOwnSharpTile) {
+  SceneWindow& w = rawWindow(kEdge);
+  TiledImage tiles(3, 2, kEdge, PIXEL_FLOAT1);
+  tiles.fillFloats([](int tile, int i) { return varied(i % kEdge + tile * 3, i / kEdge + tile) + 1000.0f * tile; });
+  uploadFloats(w, tiles);
+  data.gpuCaps = KIND_BAYER3;
+  data.filters = 0xB4B4B4B4;
+  data.wb = {1.5f, 1.0f, 1.25f, 1.0f};
+  w.scene.textureFlags = (w.scene.textureFlags & ~15u) | TEXFLAG_LINEAR | TEXFLAG_MIPMAP;
+  ASSERT_TRUE(generate(w, 1 | 4));
+  const KMO_Texture* sharp = w.scene.sharpTextures.value(0);
+  const KMO_Texture* smooth = w.scene.smoothTextures.value(0);
+  ASSERT_EQ(sharp->current.size(), 6);
+  ASSERT_EQ(smooth->current.size(), 6);
+  QImage previous;
+  for (int t = 0; t < 6; ++t) {
+    SCOPED_TRACE(t);
+    const QImage s = w.textureTile(sharp, t);
+    EXPECT_EQ(w.textureTile(smooth, t), s);
+    EXPECT_NE(s, previous);  // the tiles differ, so a copy from another tile shows
+    previous = s;
+  }
+  // Level 1 of the last smooth tile: the mean of each 2 x 2 block of level 0.
+  w.widget->makeCurrent();
+  QOpenGLFunctions* f = w.widget->context()->functions();
+  GLuint frameBuffer = 0;
+  f->glGenFramebuffers(1, &frameBuffer);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+  f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smooth->current.last().name, 1);
+  unsigned char level1[4] = {};
+  f->glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, level1);
+  f->glBindFramebuffer(GL_FRAMEBUFFER, w.widget->defaultFramebufferObject());
+  f->glDeleteFramebuffers(1, &frameBuffer);
+  w.widget->doneCurrent();
+  const QImage last = w.textureTile(sharp, 5);
+  // textureTile puts the texture's first row on top: texels (0..1, 0..1).
+  int red = 0;
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) red += qRed(last.pixel(x, y));
+  EXPECT_NEAR(level1[0], red / 4.0, 1.0);
+}
+
 TEST_F(SceneRawGenerationTest, NoInputOrNoVariantRendersNothing) {
   SceneWindow& w = rawWindow(kEdge);
   data.gpuCaps = KIND_BAYER3;

@@ -135,6 +135,44 @@ TEST_F(SceneUploadTest, DirectAndPixelBufferUploadsHoldTheSlices) {
   }
 }
 
+// Mipmapped smooth textures beside the sharp ones: every smooth tile holds
+// its slice, and its next level the mean of each 2 x 2 block of it.
+TEST_F(SceneUploadTest, SmoothTilesHoldTheirSliceAndItsSmallerLevels) {
+  for (unsigned parallel : {0u, 2u}) {
+    SCOPED_TRACE(parallel);
+    windows.clear();
+    SceneWindow& w = window();
+    w.scene._selectShader(2, 1, 0, 0);  // bicubic (sharp set) with mipmaps (smooth set)
+    SceneImage a(picture(5));
+    show(w, a, 2, 0, parallel);
+    const sliced_image_t& rgba = a.image.sliced.planes[PLANE_RGBA];
+    const KMO_Texture* smooth = w.scene.smoothTextures.value(0);
+    expectTexelsOf(w, smooth, rgba);
+    ASSERT_EQ(smooth->flags & KMO_Texture::Mipmapped, unsigned(KMO_Texture::Mipmapped));
+    for (int tile = 0; tile < rgba.slices.size(); ++tile) {
+      SCOPED_TRACE(tile);
+      w.widget->makeCurrent();
+      QOpenGLFunctions* f = w.widget->context()->functions();
+      GLuint frameBuffer = 0;
+      f->glGenFramebuffers(1, &frameBuffer);
+      f->glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+      f->glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, smooth->current[tile].name, 1);
+      unsigned char level1[4] = {};
+      f->glReadPixels(3, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, level1);
+      f->glBindFramebuffer(GL_FRAMEBUFFER, w.widget->defaultFramebufferObject());
+      f->glDeleteFramebuffers(1, &frameBuffer);
+      w.widget->doneCurrent();
+      const data_slice_t& slice = rgba.slices.at(tile);
+      for (int c = 0; c < 4; ++c) {
+        int sum = 0;
+        for (int y = 10; y < 12; ++y)
+          for (int x = 6; x < 8; ++x) sum += slice.row<const uchar>(y)[x * 4 + c];
+        EXPECT_NEAR(level1[c], sum / 4.0, 1.0) << "channel " << c;
+      }
+    }
+  }
+}
+
 // A float plane of 2 x 1 tiles whose values run over the 16-bit range.
 class FloatPlane {
  public:

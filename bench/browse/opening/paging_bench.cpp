@@ -1,0 +1,437 @@
+// The display road of a folder of 24-megapixel (6000 x 4000) raw files on
+// the real parts: the raw image cache with its worker threads, the raw
+// processor, and a display scene with its GPU raw processor in a 1920 x 1080
+// window, wired as the opening road wires them (default settings: the
+// decoders' option word, Bayer data rendered on the GPU from half floats,
+// X-Trans data on the CPU). Three
+// page-turns are timed, from the request to the new frame drawn:
+//   first       the first file after start: a new cache and processor;
+//   prefetched  paging to a neighbour the cache decoded beforehand;
+//   cold        paging to a file no slot holds.
+// Each is run on 1, 2 and all the processor's threads (oneTBB limit and the
+// processor's job count; argument 0 means all; the decoders' tile threads
+// and a software GL renderer's own threads are not limited by it; pin the
+// whole program with taskset for that). Per stage, in milliseconds:
+//   decode_ms   request until the cache hands the decoder over;
+//   convert_ms  raw data into the float, code and half-float planes,
+//               with the code histogram;
+//   stats_ms    automatic white balance, levels, exposure marks and the
+//               first rendering;
+//   other_ms    the rest of processFile (records, metadata, preview);
+//   upload_ms   setPhoto: texture upload and GPU rendering set-up;
+//   frame_ms    the repaint of the window until the GPU has finished it.
+// The files are lossless-JPEG DNGs made at start by the test encoders: a
+// Bayer mosaic and an X-Trans mosaic (6 x 6 colour pattern).
+//
+//   xvfb-run -a -s "-screen 0 1920x1080x24" kmo_bench_paging \
+//     --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+#include <tbb/global_control.h>
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGraphicsView>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QOpenGLWidget>
+#include <QSurfaceFormat>
+#include <QTemporaryDir>
+#include <QThread>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "app/base/corvid_flags.h"
+#include "app/base/cpu_features.h"
+#include "app/base/kmo_prefs.h"
+#include "decode/corvid_data_wrapper.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "processing/raw_processor.h"
+#include "render/base/surface_format.h"
+#include "render/kmo_raw_gpu_processor.h"
+#include "render/kmo_scene.h"
+#include "render/kmo_scene_shared_block.h"
+#include "render/openg_load_save_funcs.h"
+#include "render/opengl_caps.h"
+#include "tests/support/rawlib/ljpeg_encoder.h"
+#include "tests/support/rawlib/tiff_builder.h"
+#include "tests/support/render/widget_frame.h"
+
+namespace {
+
+using kmo::test::TiffBuilder;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kWidth = 6000, kHeight = 4000, kTile = 256;
+constexpr int kFiles = 6;
+
+int framesStarted = 0;
+
+// KMO_BENCH_LOG=1 prints every log line with the milliseconds since start.
+const bool logAll = qEnvironmentVariableIntValue("KMO_BENCH_LOG") > 0;
+
+void quietLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  static const auto start = std::chrono::steady_clock::now();
+  if (text.contains(QLatin1String("frame started"))) ++framesStarted;
+  if (logAll)
+    fprintf(stderr, "%9.2f %s\n",
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+            qPrintable(text));
+  else if (type != QtDebugMsg && type != QtInfoMsg)
+    fprintf(stderr, "%s\n", qPrintable(text));
+}
+
+double msSince(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// ---- The files ----
+
+// Colour of a site: 0 red, 1 green, 2 blue.
+int bayerColour(int r, int c) { return (r & 1) == 0 ? ((c & 1) == 0 ? 0 : 1) : ((c & 1) == 0 ? 1 : 2); }
+
+constexpr unsigned char kXTrans[6][6] = {{1, 1, 0, 1, 1, 2}, {1, 1, 2, 1, 1, 0}, {2, 0, 1, 0, 2, 1},
+                                         {1, 1, 2, 1, 1, 0}, {1, 1, 0, 1, 1, 2}, {0, 2, 1, 2, 0, 1}};
+
+// A smooth scene under a colour pattern with some noise, 14-bit, black 256.
+std::vector<uint16_t> mosaic(bool xtrans, unsigned seed) {
+  std::vector<uint16_t> v(size_t(kWidth) * kHeight);
+  const double gain[3] = {0.45, 1.0, 0.6};
+  for (int r = 0; r < kHeight; ++r)
+    for (int c = 0; c < kWidth; ++c) {
+      seed = seed * 1664525u + 1013904223u;
+      const int colour = xtrans ? kXTrans[r % 6][c % 6] : bayerColour(r, c);
+      const double level = 0.05 + 0.8 * double(r + c) / double(kWidth + kHeight);
+      const int value = 256 + int(level * gain[colour] * 15000.0) + int(seed >> 27);
+      v[size_t(r) * kWidth + c] = uint16_t(std::min(value, 16383));
+    }
+  return v;
+}
+
+// The part of the image under one tile, zeros past its edges.
+std::vector<uint16_t> tileOf(const std::vector<uint16_t>& image, int x0, int y0) {
+  std::vector<uint16_t> out(size_t(kTile) * kTile, 0);
+  for (int y = 0; y < kTile && y0 + y < kHeight; ++y)
+    for (int x = 0; x < kTile && x0 + x < kWidth; ++x)
+      out[size_t(y) * kTile + x] = image[size_t(y0 + y) * kWidth + x0 + x];
+  return out;
+}
+
+// A DNG with the mosaic in lossless-JPEG tiles of 256 x 256 (two values a
+// group, as cameras write them) and a camera colour matrix.
+std::vector<uint8_t> ljpegDng(bool xtrans, unsigned seed) {
+  const std::vector<uint16_t> image = mosaic(xtrans, seed);
+  std::vector<std::vector<uint8_t>> tiles;
+  for (int y = 0; y < kHeight; y += kTile)
+    for (int x = 0; x < kWidth; x += kTile) {
+      kmo::test::LjpegParams p;
+      p.components = 2;
+      p.width = kTile / 2;
+      p.height = kTile;
+      p.precision = 14;
+      p.predictor = 1;
+      p.dng = true;
+      tiles.push_back(kmo::test::encode_ljpeg(p, tileOf(image, x, y)));
+    }
+  TiffBuilder b(true);
+  TiffBuilder::Ifd& ifd = b.addIfd();
+  ifd.add(254, TiffBuilder::LONG, {0})
+      .add(256, TiffBuilder::LONG, {kWidth})
+      .add(257, TiffBuilder::LONG, {kHeight})
+      .add(258, TiffBuilder::SHORT, {14})
+      .add(259, TiffBuilder::SHORT, {7})
+      .add(262, TiffBuilder::SHORT, {32803})
+      .addText(271, "Kelmora")
+      .addText(272, xtrans ? "Paging XT" : "Paging Bayer")
+      .add(277, TiffBuilder::SHORT, {1})
+      .add(284, TiffBuilder::SHORT, {1})
+      .addBytes(50706, TiffBuilder::BYTE, {1, 4, 0, 0})
+      .addText(50708, xtrans ? "Kelmora Paging XT" : "Kelmora Paging Bayer")
+      .add(50714, TiffBuilder::LONG, {256})
+      .add(50717, TiffBuilder::LONG, {16383})
+      .add(50778, TiffBuilder::SHORT, {21})
+      .addReal(50721, TiffBuilder::SRATIONAL, {0.6722, -0.0635, -0.0963, -0.4287, 1.2460, 0.2028, -0.0908, 0.2162, 0.5668})
+      .addReal(50728, TiffBuilder::RATIONAL, {0.45, 1.0, 0.6});
+  if (xtrans) {
+    ifd.add(33421, TiffBuilder::SHORT, {6, 6});
+    std::vector<uint8_t> pattern;
+    for (const auto& row : kXTrans) pattern.insert(pattern.end(), row, row + 6);
+    ifd.addBytes(33422, TiffBuilder::BYTE, pattern);
+  } else {
+    ifd.add(33421, TiffBuilder::SHORT, {2, 2});
+    ifd.addBytes(33422, TiffBuilder::BYTE, {0, 1, 1, 2});
+  }
+  ifd.setTiles(kTile, kTile, std::move(tiles));
+  return b.build();
+}
+
+// One folder per format: kFiles files, the same data under other names
+// (the cache and the processor never compare contents).
+struct Folder {
+  QStringList files;
+};
+
+const char* const kFormatNames[] = {"bayer_ljpeg_dng", "xtrans_ljpeg_dng"};
+
+QTemporaryDir& tempRoot() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+const Folder& folder(int format) {
+  static Folder folders[2];
+  Folder& f = folders[format];
+  if (f.files.isEmpty()) {
+    const std::vector<uint8_t> bytes = ljpegDng(format == 1, 11u + unsigned(format));
+    const QString path = tempRoot().path() + "/" + kFormatNames[format];
+    QDir().mkpath(path);
+    for (int i = 0; i < kFiles; ++i) {
+      const QString name = QString("%1/IMG_%2.dng").arg(path).arg(i + 1, 4, 10, QChar('0'));
+      QFile out(name);
+      if (out.open(QIODevice::WriteOnly)) out.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size()));
+      f.files << name;
+    }
+  }
+  return f;
+}
+
+// ---- The display ----
+
+bool coreContext() { return qgetenv("KMO_GL_CONTEXT") == "core"; }
+
+// One window with its scene and GPU raw processor, made on first use and
+// kept: shaders are compiled once at start in the program too.
+struct Display {
+  opengl_caps_t caps;
+  openg_load_save_funcs_t funcs;
+  KMO_Scene_SharedBlock block;
+  KMO_RawGPUProcessor gpu;
+  QGraphicsView view;
+  QOpenGLWidget* widget = new QOpenGLWidget;
+  KMO_Scene scene{&caps, &block, widget, nullptr};
+
+  Display() {
+    caps.setCompatibilityMode(coreContext() ? 0 : 1);
+    kmo::test::showInGLView(view, widget, &scene, QSize(1920, 1080));
+    kmo::test::waitForContext(widget);
+    scene.rawGPUProcessor = &gpu;
+    scene.initGL(true, 0, funcs, true, false, 0, false, nullptr, nullptr, nullptr);
+    scene.reporter = [](const QString&, const QString& text) { fprintf(stderr, "%s\n", qPrintable(text)); };
+    // A 24-megapixel image is over the advanced-resampling limit: bilinear
+    // with low-resolution previews, as the display hand-off chooses.
+    scene._selectShader(1, 1, 0, 6);
+    // The whole image fitted into the window.
+    view.setTransform(QTransform::fromScale(1080.0 / kHeight, 1080.0 / kHeight));
+    view.centerOn(0, 0);
+  }
+  ~Display() { scene.deinitGL(); }
+
+  // The capability word of the processors under the default settings.
+  unsigned gpuWord() const {
+    unsigned word = scene.GPURenderCaps() & ~0x79u;
+    if (scene.supportsHalfFloat() && kmo_isFC16()) {
+      word |= PROC_FLAG_HALF_FLOAT;
+      if (!scene.supportsParallelUpload()) word |= PROC_FLAG_HALF_ON_CPU;
+    }
+    return word | PROC_FLAG_OEUE_ON_GPU;
+  }
+  unsigned uploadMode() const { return scene.supportsParallelUpload() ? 1u : 0u; }
+
+  // Repaints and waits until the GPU has drawn the frame.
+  void drawFrame() {
+    const int before = framesStarted;
+    kmo::test::paintOnce(widget, [before] { return framesStarted > before; });
+    widget->makeCurrent();
+    widget->context()->functions()->glFinish();
+    widget->doneCurrent();
+  }
+};
+
+std::unique_ptr<Display> display;
+
+Display& theDisplay() {
+  if (!display) display = std::make_unique<Display>();
+  return *display;
+}
+
+// ---- The road ----
+
+struct StageTimes {
+  double decode = 0, convert = 0, stats = 0, other = 0, upload = 0, frame = 0;
+  double total() const { return decode + convert + stats + other + upload + frame; }
+};
+
+// The cache and the processor of one program run.
+struct Road {
+  KMO_Prefs prefs;
+  std::unique_ptr<KMO_CorvidMultiCache> cache;
+  std::unique_ptr<KMO_RawProcessor> processor;
+  QString handedFile;
+  CorvidData_wrapper* handed = nullptr;
+
+  Road() {
+    // The decoder options of the default settings (DNG tiles on several
+    // threads among them).
+    cache = std::make_unique<KMO_CorvidMultiCache>(2, 8, 160, corvidFlags(prefs, true), nullptr, 2.2f);
+    QObject::connect(cache.get(), &KMO_CorvidMultiCache::processedFile, cache.get(),
+                     [this](QString file, CorvidData_wrapper* decoder, int, uint) {
+                       handedFile = file;
+                       handed = decoder;
+                     });
+    processor = std::make_unique<KMO_RawProcessor>(&prefs);
+    Display& d = theDisplay();
+    processor->procData.flags = d.gpuWord();
+    processor->procData.scene = &d.scene;
+  }
+
+  // Waits until `done` holds, letting the queued results arrive.
+  static bool waitFor(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+      if (clock.elapsed() > 60000) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      if (!done()) QThread::usleep(200);
+    }
+    return true;
+  }
+
+  // One page-turn to `file`, as the opening road makes it.
+  bool show(const QString& file, int direction, StageTimes& t) {
+    Display& d = theDisplay();
+    handed = nullptr;
+    const Clock::time_point start = Clock::now();
+    cache->openFile_ex(file, QString(), direction, false, 0, 0, 0u, 0);
+    if (!waitFor([this] { return handed != nullptr; })) return false;
+    t.decode = msSince(start);
+    CorvidData_wrapper* wrapper = handed;
+
+    const Clock::time_point processing = Clock::now();
+    const xmp_whitebalance_t wb;
+    const int result = processor->processFile(wrapper, nullptr, 0, wb, false);
+    const double processed = msSince(processing);
+    wrapper->unlockProcessing(QStringLiteral("bench: displayed"));
+    if (result != 0) return false;
+    const KMO_RawProcessor::road_times_t& r = processor->roadTimes;
+    t.convert = std::max(r.sliced, 0.0f) + std::max(r.halfFloat, 0.0f);
+    t.stats = std::max(r.autoWB, 0.0f) + std::max(r.processed, 0.0f);
+    t.other = std::max(0.0, processed - t.convert - t.stats);
+
+    const Clock::time_point upload = Clock::now();
+    d.scene.setPhoto(2, 0, &processor->images[0], QStringLiteral("srgb"), &processor->procData, d.uploadMode());
+    d.scene.setOrientationAndFrame(1);
+    t.upload = msSince(upload);
+
+    const Clock::time_point frame = Clock::now();
+    d.drawFrame();
+    t.frame = msSince(frame);
+    return true;
+  }
+
+  // Prefetches `file` as the neighbour planner does and waits for its decode.
+  bool prefetch(const QString& file) {
+    PrefetchItemList list;
+    list.append(PrefetchItem{file, 0, 1});
+    cache->prefetchFile3(list, 0);
+    const QString lname = file.toLower();
+    return waitFor([this, &lname] {
+      int busy = 0;
+      const QSet<QString> held = cache->cacheContents(&busy);
+      return busy == 0 && held.contains(lname);
+    });
+  }
+};
+
+void limitThreads(benchmark::State& state, std::unique_ptr<tbb::global_control>& limit) {
+  const int threads = state.range(2) > 0 ? int(state.range(2)) : std::max(1, QThread::idealThreadCount());
+  limit = std::make_unique<tbb::global_control>(tbb::global_control::max_allowed_parallelism, threads);
+  KMO_RawProcessor::setMaxParallel(threads);
+}
+
+void report(benchmark::State& state, const StageTimes& sum) {
+  const auto avg = [](double v) { return benchmark::Counter(v, benchmark::Counter::kAvgIterations); };
+  state.counters["decode_ms"] = avg(sum.decode);
+  state.counters["convert_ms"] = avg(sum.convert);
+  state.counters["stats_ms"] = avg(sum.stats);
+  state.counters["other_ms"] = avg(sum.other);
+  state.counters["upload_ms"] = avg(sum.upload);
+  state.counters["frame_ms"] = avg(sum.frame);
+  state.counters["total_ms"] = avg(sum.total());
+}
+
+void add(StageTimes& sum, const StageTimes& t) {
+  sum.decode += t.decode, sum.convert += t.convert, sum.stats += t.stats, sum.other += t.other;
+  sum.upload += t.upload, sum.frame += t.frame;
+}
+
+enum PageKind { kFirst = 0, kPrefetched = 1, kCold = 2 };
+
+// Args: page kind, format (0 Bayer, 1 X-Trans), threads (0 all).
+void BM_Page(benchmark::State& state) {
+  const int kind = int(state.range(0));
+  const Folder& f = folder(int(state.range(1)));
+  std::unique_ptr<tbb::global_control> limit;
+  limitThreads(state, limit);
+  theDisplay();
+  state.SetLabel(kFormatNames[state.range(1)]);
+
+  StageTimes sum;
+  std::unique_ptr<Road> road;
+  int current = 0;
+  for (auto _ : state) {
+    StageTimes t;
+    bool ok = true;
+    if (kind == kFirst) {
+      road.reset();
+      road = std::make_unique<Road>();
+      ok = road->show(f.files[0], 1, t);
+    } else {
+      if (!road) {
+        road = std::make_unique<Road>();
+        ok = road->show(f.files[current], 1, t);
+      }
+      const int next = (current + 1) % kFiles;
+      if (ok && kind == kPrefetched) ok = road->prefetch(f.files[next]);
+      if (ok && kind == kCold) road->cache->flushCache();
+      if (ok) ok = road->show(f.files[next], 1, t);
+      current = next;
+    }
+    if (!ok) {
+      state.SkipWithError("the page-turn failed");
+      return;
+    }
+    state.SetIterationTime(t.total() / 1000.0);
+    add(sum, t);
+  }
+  report(state, sum);
+}
+
+BENCHMARK(BM_Page)
+    ->ArgNames({"page", "format", "threads"})
+    ->ArgsProduct({{kFirst, kPrefetched, kCold}, {0, 1}, {1, 2, 0}})
+    ->Iterations(4)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
+  const bool core = coreContext();
+  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(!core));
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+  QApplication app(argc, argv);
+  qInstallMessageHandler(quietLog);
+  kmo_detect_cpu();
+  registerPrefetchItemList();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  display.reset();
+  return 0;
+}
