@@ -15,7 +15,7 @@
 #include <QSurfaceFormat>
 #include <memory>
 
-#include "app/base/cpu_features.h"
+#include "bench/support/gl_bench.h"
 #include "processing/kmo_processing_data.h"
 #include "render/base/surface_format.h"
 #include "render/kmo_scene.h"
@@ -34,8 +34,6 @@ void quietLog(QtMsgType type, const QMessageLogContext&, const QString& text) {
   if (type != QtDebugMsg) fprintf(stderr, "%s\n", qPrintable(text));
 }
 
-bool coreContext() { return qgetenv("KMO_GL_CONTEXT") == "core"; }
-
 // One window with its scene, made on first use.
 struct Bench {
   opengl_caps_t caps;
@@ -49,7 +47,7 @@ struct Bench {
   kmo::test::SceneImage b{kmo::test::fourQuadrants(6000, 4000)};
 
   Bench() {
-    caps.setCompatibilityMode(coreContext() ? 0 : 1);
+    caps.setCompatibilityMode(kmo::bench::coreContext() ? 0 : 1);
     kmo::test::showInGLView(view, widget, &scene, QSize(1920, 1080));
     kmo::test::waitForContext(widget);
     scene.initGL(true, 0, funcs, true, false, 0, false, nullptr, nullptr, nullptr);
@@ -141,16 +139,5 @@ BENCHMARK(BM_DrawBackground)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  const bool core = coreContext();
-  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(!core));
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  qInstallMessageHandler(quietLog);
-  kmo_detect_cpu();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  instance.reset();
-  return 0;
+  return kmo::bench::runGlBenchmarks(argc, argv, quietLog, [] { instance.reset(); });
 }

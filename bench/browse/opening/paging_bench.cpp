@@ -47,7 +47,7 @@
 #include <vector>
 
 #include "app/base/corvid_flags.h"
-#include "app/base/cpu_features.h"
+#include "bench/support/gl_bench.h"
 #include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -202,8 +202,6 @@ const Folder& folder(int format) {
 
 // ---- The display ----
 
-bool coreContext() { return qgetenv("KMO_GL_CONTEXT") == "core"; }
-
 // One window with its scene and GPU raw processor, made on first use and
 // kept: shaders are compiled once at start in the program too.
 struct Display {
@@ -216,7 +214,7 @@ struct Display {
   KMO_Scene scene{&caps, &block, widget, nullptr};
 
   Display() {
-    caps.setCompatibilityMode(coreContext() ? 0 : 1);
+    caps.setCompatibilityMode(kmo::bench::coreContext() ? 0 : 1);
     kmo::test::showInGLView(view, widget, &scene, QSize(1920, 1080));
     kmo::test::waitForContext(widget);
     scene.rawGPUProcessor = &gpu;
@@ -421,17 +419,6 @@ BENCHMARK(BM_Page)
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "xcb");
-  const bool core = coreContext();
-  QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(!core));
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
-  QApplication app(argc, argv);
-  qInstallMessageHandler(quietLog);
-  kmo_detect_cpu();
   registerPrefetchItemList();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  display.reset();
-  return 0;
+  return kmo::bench::runGlBenchmarks(argc, argv, quietLog, [] { display.reset(); });
 }
