@@ -7,11 +7,11 @@
 
 #include <algorithm>
 
-#include "app/graphics_driver_pin.h"
 #include "app/kmo_app.h"
 #include "app/kmo_main.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "app/base/graphics_driver_pin.h"
 #include "app/base/kmo_settings.h"
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"

@@ -1,4 +1,4 @@
-#include "app/graphics_driver_pin.h"
+#include "app/base/graphics_driver_pin.h"
 
 #if defined(KMO_SANITIZE)
 #include <dlfcn.h>
