@@ -304,9 +304,14 @@ class RandomRun {
   ::testing::AssertionResult quit() {
     // Dialogs go first: a window blocked by one ignores the request to close.
     // Some boxes have no escape button (a file name conflict is answered
-    // only by its buttons): every third answer is Return.
-    for (int i = 0; i < 12 && run_.running() && run_.topDialogId() != 0; ++i) {
-      answer(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"));
+    // only by its buttons): every third answer is Return. The answers go
+    // round the open dialogs, topmost first: a dialog blocked by another
+    // modal one may lie on top and lose the keys typed into it.
+    for (int i = 0; i < 24 && run_.running(); ++i) {
+      const QList<unsigned long> dialogs = run_.dialogIds();
+      if (dialogs.isEmpty()) break;
+      run_.sendKeys(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"),
+                    dialogs.at((i / 3) % dialogs.size()));
       run_.ping(pingMs());
     }
     if (!run_.closePolitely(kQuitMs)) {
