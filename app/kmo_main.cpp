@@ -11,6 +11,7 @@
 #include "app/kmo_main.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "app/base/graphics_driver_pin.h"
 #include "app/base/kmo_settings.h"
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"
@@ -91,6 +92,9 @@ int kelmoraMain(int argc, char* argv[]) {
     KMO_App app(argc, argv, KMO_MainWindow::OpenGL21, startupLogging, startTime);
     QCoreApplication::setAttribute(Qt::AA_UseHighDpiPixmaps);
     exitCode = app.exec();
+    // Before the application object closes the display, which unloads the
+    // GL driver.
+    kmo_keepGraphicsDriverMapped();
   }
   // The writer thread ends after the requests the closing posted; wait for it
   // so that the last lines reach the file.

@@ -165,11 +165,17 @@ function(kmo_test_program)
     # Full stacks, so the suppressions can name the Qt plugin that leaks.
     list(APPEND env "ASAN_OPTIONS=fast_unwind_on_malloc=0"
                     "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
-  elseif(KMO_SANITIZE AND ARG_GL)
+  elseif(KMO_SANITIZE)
     # The same suppressions, with the fast unwinder: the slow one takes the
     # unwinder's lock inside allocations that Mesa's shader compiler makes
-    # while it holds that lock, and the program hangs.
-    list(APPEND env "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
+    # while it holds that lock, and the program hangs. The programs that
+    # start the built program under test pass them on to it.
+    # The runtime's tracking of the TLS blocks of loaded libraries is off: it
+    # guesses a block's extent from a header older C libraries put before it,
+    # takes the allocator's own header for one now and then, and the leak
+    # check at exit crashes reading from a bogus address.
+    list(APPEND env "ASAN_OPTIONS=intercept_tls_get_addr=0"
+                    "LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/support/lsan.supp")
   endif()
   list(APPEND env ${ARG_ENVIRONMENT})
   # The program's test environment, for kmo_test_cases and special entries.

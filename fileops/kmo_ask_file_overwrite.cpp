@@ -34,6 +34,11 @@ KMO_AskFileOverwrite::KMO_AskFileOverwrite(const QString& fileName, const QStrin
   } else {
     button(QMessageBox::Ok)->hide();
   }
+  // Return answers the box: "Stop" while more files follow, else "Skip", the
+  // answer that changes nothing. Left to choose, the dialog would make the
+  // first button its default even when hidden or disabled, and Return would
+  // do nothing in a box that Escape does not close either.
+  setDefaultButton(form.stopShown ? QMessageBox::Ok : QMessageBox::Save);
   if (auto* label = findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
     label->setMinimumWidth(form.labelWidthChars * label->fontMetrics().horizontalAdvance(QLatin1Char('W')));
 }

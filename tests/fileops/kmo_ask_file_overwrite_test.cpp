@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -66,6 +67,33 @@ int answerWith(unsigned flags, QMessageBox::StandardButton button, bool applyToA
     box.button(button)->click();
   });
   return box.exec();
+}
+
+// Return typed into the shown box, to whatever holds its focus; a box that
+// ignores it is ended without an answer (0), so the test never waits.
+int answerWithReturn(unsigned flags) {
+  KMO_AskFileOverwrite box("IMG_1.CR2", "/dest", 1, flags, nullptr);
+  QTimer::singleShot(0, &box, [&] {
+    QWidget* focus = box.focusWidget();
+    QTest::keyClick(focus ? focus : &box, Qt::Key_Return);
+    if (box.isVisible()) box.done(QMessageBox::NoButton);
+  });
+  return box.exec();
+}
+
+TEST(AskFileOverwrite, ReturnStopsABatchAndSkipsALastFile) {
+  const struct {
+    unsigned flags;
+    int answer;
+  } cases[] = {
+      {0x20, 0x10},  {0x260, 0x10},  // more files follow: "Stop"
+      {0x0, 8},      {0x400, 8},     // the last file: "Skip", also beside a disabled "Replace"
+      {0x240, 8},                    // only "Skip" can be pressed
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.flags);
+    EXPECT_EQ(answerWithReturn(c.flags), c.answer);
+  }
 }
 
 TEST(AskFileOverwrite, AnswerWords) {

@@ -449,11 +449,17 @@ int ProgramRun::mappedWindowCount() const {
 }
 
 unsigned long ProgramRun::topDialogId() const {
-  if (!running()) return 0;
+  const QList<unsigned long> dialogs = dialogIds();
+  return dialogs.isEmpty() ? 0 : dialogs.first();
+}
+
+QList<unsigned long> ProgramRun::dialogIds() const {
+  QList<unsigned long> dialogs;
+  if (!running()) return dialogs;
   XConnection x(displayName_);
-  if (!x.get()) return 0;
+  if (!x.get()) return dialogs;
   const std::vector<top_window_t> windows = processWindows(x.get(), pid());
-  if (windows.size() < 2) return 0;
+  if (windows.size() < 2) return dialogs;
   // The main window is the largest; the others in stacking order, topmost last.
   Window main = 0;
   qint64 mainArea = 0;
@@ -465,8 +471,8 @@ unsigned long ProgramRun::topDialogId() const {
     }
   }
   for (auto it = windows.rbegin(); it != windows.rend(); ++it)
-    if (it->id != main) return it->id;
-  return 0;
+    if (it->id != main) dialogs << it->id;
+  return dialogs;
 }
 
 QStringList ProgramRun::windowTitles() const {

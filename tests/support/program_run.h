@@ -119,6 +119,10 @@ class ProgramRun {
   // The topmost mapped top-level window of the process other than the main
   // window (a dialog, a box, a floating panel); 0 when there is none.
   unsigned long topDialogId() const;
+  // All of them, topmost first. With no window manager on the test server,
+  // the topmost is not always the one that takes keys: a dialog blocked by
+  // another modal one may lie above it.
+  QList<unsigned long> dialogIds() const;
   // The titles and sizes of the process's mapped top-level windows, in
   // stacking order; for failure reports.
   QStringList windowTitles() const;

@@ -302,22 +302,35 @@ class RandomRun {
   // A polite quit: dialogs are sent away first; the program must end with
   // exit code 0.
   ::testing::AssertionResult quit() {
-    // Dialogs go first: a window blocked by one ignores the request to close.
-    // Some boxes have no escape button (a file name conflict is answered
-    // only by its buttons): every third answer is Return.
-    for (int i = 0; i < 12 && run_.running() && run_.topDialogId() != 0; ++i) {
-      answer(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"));
+    // A dialog that a step asked for may appear only after the request to
+    // close has been ignored (a modal dialog already blocks the window while
+    // the slow sanitizer build builds it): a few rounds of answering the
+    // dialogs and asking again.
+    for (int round = 0; round < 3; ++round) {
+      answerDialogs();
+      if (run_.closePolitely(kQuitMs)) {
+        if (run_.exitCode() != 0)
+          return ::testing::AssertionFailure() << "the quit ended with exit code " << run_.exitCode();
+        return ::testing::AssertionSuccess();
+      }
+    }
+    return ::testing::AssertionFailure() << "the program did not quit; its windows: "
+                                         << qPrintable(run_.windowTitles().join(", "));
+  }
+
+  // Sends the open dialogs away: a window blocked by one ignores the request
+  // to close. Some boxes have no escape button (a file name conflict is
+  // answered only by its buttons): every third answer is Return. The answers
+  // go round the open dialogs, topmost first: a dialog blocked by another
+  // modal one may lie on top and lose the keys typed into it.
+  void answerDialogs() {
+    for (int i = 0; i < 24 && run_.running(); ++i) {
+      const QList<unsigned long> dialogs = run_.dialogIds();
+      if (dialogs.isEmpty()) break;
+      run_.sendKeys(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"),
+                    dialogs.at((i / 3) % dialogs.size()));
       run_.ping(pingMs());
     }
-    if (!run_.closePolitely(kQuitMs)) {
-      // A box that asks before quitting: answered, then asked again.
-      answer(QStringLiteral("Return"));
-      if (!run_.waitForExit(kQuitMs))
-        return ::testing::AssertionFailure() << "the program did not quit; its windows: "
-                                             << qPrintable(run_.windowTitles().join(", "));
-    }
-    if (run_.exitCode() != 0) return ::testing::AssertionFailure() << "the quit ended with exit code " << run_.exitCode();
-    return ::testing::AssertionSuccess();
   }
 
   // Carries out one step; the step's own failure (not the liveness check).

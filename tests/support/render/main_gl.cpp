@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "app/base/graphics_driver_pin.h"
 #include "app/base/kmo_settings.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/test_environment.h"
@@ -27,5 +28,8 @@ int main(int argc, char** argv) {
     prefs.setValue(QStringLiteral("GPUCompatibilityMode3"), mode);
   }
   ::testing::InitGoogleTest(&argc, argv);
-  return RUN_ALL_TESTS();
+  const int result = RUN_ALL_TESTS();
+  // Under the address sanitizer: before the application closes the display.
+  kmo_keepGraphicsDriverMapped();
+  return result;
 }
