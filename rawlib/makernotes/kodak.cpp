@@ -8,6 +8,7 @@
 #include <strings.h>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/kodak_tags.h"
 #include "rawlib/makernotes/real_to_int.h"
 
 namespace {
@@ -131,17 +132,17 @@ int Corvid::parse_kodak_ifd(long long base) {
     const unsigned tag = e.tag, type = e.type, len = e.count;
     ifd_report(false, tag | 0x20000, e, base);
     switch (tag) {
-      case 1003: case 64062: crop.left = get2(); break;
-      case 1004: case 64063: crop.top = get2(); break;
-      case 1005: case 64049: crop.width = get2(); break;
-      case 1006: case 64050: crop.height = get2(); break;
-      case 1007:
+      case kodak_tag::kCropLeft: case kodak_tag::kKdcCropLeft: crop.left = get2(); break;
+      case kodak_tag::kCropTop: case kodak_tag::kKdcCropTop: crop.top = get2(); break;
+      case kodak_tag::kCropWidth: case kodak_tag::kKdcCropWidth: crop.width = get2(); break;
+      case kodak_tag::kCropHeight: case kodak_tag::kKdcCropHeight: crop.height = get2(); break;
+      case kodak_tag::kBlackLevelTop:
         if (d2000c)
           C.black = get2();
         else
           K.black_level_top = get2();
         break;
-      case 1008:
+      case kodak_tag::kBlackLevelBottom:
         if (d2000c) {
           const unsigned v = get2();
           C.black = C.black ? (C.black + v) / 2 : v;
@@ -149,12 +150,12 @@ int Corvid::parse_kodak_ifd(long long base) {
           K.black_level_bottom = get2();
         }
         break;
-      case 1009:
+      case kodak_tag::kTextInfo:
         if (len) kodak_text_block(len);
         break;
-      case 1011: imgdata.makernotes.common.flash_ec = (float)getreal((int)type); break;
-      case 1020: selected = map_code((int)getint((int)type), k1020); break;
-      case 1021:
+      case kodak_tag::kFlashCompensation: imgdata.makernotes.common.flash_ec = (float)getreal((int)type); break;
+      case kodak_tag::kWbMode: selected = map_code((int)getint((int)type), k1020); break;
+      case kodak_tag::kWbMultipliers:
         if (len == 72) {
           in->seek(40, SEEK_CUR);
           for (int c = 0; c < 3; c++) {
@@ -164,58 +165,62 @@ int Corvid::parse_kodak_ifd(long long base) {
           selected = -2;
         }
         break;
-      case 1030:
+      case kodak_tag::kCameraTemperature:
         if (len == 1) imgdata.makernotes.common.camera_temperature = (float)getreal((int)type);
         break;
-      case 1043:
+      case kodak_tag::kSensorTemperature:
         if (len == 1) imgdata.makernotes.common.sensor_temperature = (float)getreal((int)type);
         break;
-      case 2020: case 64257:
+      case kodak_tag::kRommDaylight: case kodak_tag::kKdcRommDaylight:
         if (len == 9 && KodakIllumMatrix(type, &matrices[0][0][0])) romm_coeff(matrices[0]);
         break;
-      case 2021: case 2022: case 2023: case 2024: case 2025:
-        if (len == 9) KodakIllumMatrix(type, &matrices[tag - 2020][0][0]);
+      case kodak_tag::kRommTungsten: case kodak_tag::kRommFluorescent: case kodak_tag::kRommFlash:
+      case kodak_tag::kRommCustom: case kodak_tag::kRommAuto:
+        if (len == 9) KodakIllumMatrix(type, &matrices[tag - kodak_tag::kRommDaylight][0][0]);
         break;
-      case 64258: case 64259: case 64260: case 64261: case 64262:
-        if (len == 9) KodakIllumMatrix(type, &matrices[tag - 64257][0][0]);
+      case kodak_tag::kKdcRommTungsten: case kodak_tag::kKdcRommFluorescent: case kodak_tag::kKdcRommFlash:
+      case kodak_tag::kKdcRommCustom: case kodak_tag::kKdcRommAuto:
+        if (len == 9) KodakIllumMatrix(type, &matrices[tag - kodak_tag::kKdcRommDaylight][0][0]);
         break;
-      case 2120: Kodak_DCR_WBtags(1, type, selected); break;
-      case 2121: Kodak_DCR_WBtags(3, type, selected); break;
-      case 2122: Kodak_DCR_WBtags(2, type, selected); break;
-      case 2123: Kodak_DCR_WBtags(4, type, selected); break;
-      case 2124: Kodak_DCR_WBtags(83, type, selected); break;
-      case 2125:
+      case kodak_tag::kWbDaylight: Kodak_DCR_WBtags(1, type, selected); break;
+      case kodak_tag::kWbTungsten: Kodak_DCR_WBtags(3, type, selected); break;
+      case kodak_tag::kWbFluorescent: Kodak_DCR_WBtags(2, type, selected); break;
+      case kodak_tag::kWbFlash: Kodak_DCR_WBtags(4, type, selected); break;
+      case kodak_tag::kWbCustom: Kodak_DCR_WBtags(83, type, selected); break;
+      case kodak_tag::kWbAuto:
         if (selected == -1) selected = 82;
         Kodak_DCR_WBtags(82, type, selected);
         break;
-      case 2207: K.iso_calibration_gain = (float)getreal((int)type); break;
-      case 2307: imgdata.exposure.iso_speed = K.analog_iso = (float)getreal((int)type); break;
-      case 2317: linear_table(len); break;
-      case 2510: stread(imgdata.shooting.internal_body_serial, len < 64 ? len : 64, in); break;
-      case 3730: {
+      case kodak_tag::kIsoCalibrationGain: K.iso_calibration_gain = (float)getreal((int)type); break;
+      case kodak_tag::kAnalogIso: imgdata.exposure.iso_speed = K.analog_iso = (float)getreal((int)type); break;
+      case kodak_tag::kLinearTable: linear_table(len); break;
+      case kodak_tag::kInternalBodySerial:
+        stread(imgdata.shooting.internal_body_serial, len < 64 ? len : 64, in);
+        break;
+      case kodak_tag::kLevel18Percent: {
         const unsigned v = get2();
         K.val018percent = (unsigned short)v;
         for (unsigned& w : C.linear_maximum) w = (unsigned)(v / 18.0 * 170.0);
         break;
       }
-      case 3731: {
+      case kodak_tag::kLevel100Percent: {
         const unsigned short v = get2();
         K.val100percent = v;
         for (unsigned& w : C.linear_maximum) w = v;
         break;
       }
-      case 3732: K.val170percent = get2(); break;
-      case 64000: stread(imgdata.shooting.body_serial, len < 64 ? len : 64, in); break;
-      case 64013: selected = map_code(in->get_char(), k64013); break;
-      case 64019: imgdata.sizes.width = (unsigned short)getint((int)type); break;
-      case 64020: imgdata.sizes.height = (unsigned short)((getint((int)type) + 1) & ~1u); break;
-      case 64024: K.offset_left = (short)((short)get2() + (type != 8)); break;
-      case 64025: K.offset_top = (short)((short)get2() + (type != 8)); break;
-      case 64037: Kodak_KDC_WBtags(82, selected); break;
-      case 64039: Kodak_KDC_WBtags(3, selected); break;
-      case 64040: Kodak_KDC_WBtags(2, selected); break;
-      case 64041: Kodak_KDC_WBtags(1, selected); break;
-      case 64042: Kodak_KDC_WBtags(11, selected); break;
+      case kodak_tag::kLevel170Percent: K.val170percent = get2(); break;
+      case kodak_tag::kKdcBodySerial: stread(imgdata.shooting.body_serial, len < 64 ? len : 64, in); break;
+      case kodak_tag::kKdcWbMode: selected = map_code(in->get_char(), k64013); break;
+      case kodak_tag::kKdcWidth: imgdata.sizes.width = (unsigned short)getint((int)type); break;
+      case kodak_tag::kKdcHeight: imgdata.sizes.height = (unsigned short)((getint((int)type) + 1) & ~1u); break;
+      case kodak_tag::kKdcOffsetLeft: K.offset_left = (short)((short)get2() + (type != 8)); break;
+      case kodak_tag::kKdcOffsetTop: K.offset_top = (short)((short)get2() + (type != 8)); break;
+      case kodak_tag::kKdcWbAuto: Kodak_KDC_WBtags(82, selected); break;
+      case kodak_tag::kKdcWbTungsten: Kodak_KDC_WBtags(3, selected); break;
+      case kodak_tag::kKdcWbFluorescent: Kodak_KDC_WBtags(2, selected); break;
+      case kodak_tag::kKdcWbDaylight: Kodak_KDC_WBtags(1, selected); break;
+      case kodak_tag::kKdcWbShade: Kodak_KDC_WBtags(11, selected); break;
       default: break;
     }
   }

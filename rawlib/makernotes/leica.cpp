@@ -160,29 +160,31 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
   };
   switch (code) {
     case kM8:
-      if (tag == 800) imgdata.makernotes.common.camera_temperature = (float)getreal((int)type);
-      if (tag == 787) leica_aperture((float)getreal((int)type));
-      if (tag == 784) parseLeicaLensID();
+      if (tag == leica_tag::kM8CameraTemperature)
+        imgdata.makernotes.common.camera_temperature = (float)getreal((int)type);
+      if (tag == leica_tag::kM8Aperture) leica_aperture((float)getreal((int)type));
+      if (tag == leica_tag::kM8LensId) parseLeicaLensID();
       break;
     case kHeaderless:
-      if (tag == 13) {
+      if (tag == leica_tag::kWbMultipliers) {
         float* m = imgdata.color.camera_multipliers;
         for (int c = 0; c < 3; c++) m[c] = get2();
         m[3] = m[1];
       }
       break;
     case 0:
-      if (tag == 26) S.image_stabilization = (short)get2();
-      if (tag == 7) S.focus_mode = (short)get2();
+      if (tag == leica_tag::kImageStabilization) S.image_stabilization = (short)get2();
+      if (tag == leica_tag::kFocusMode) S.focus_mode = (short)get2();
       break;
     case 256: case 1024: case 1280: case 1792: case 4096:
-      if (tag == 1037) exposure_mode();
+      if (tag == leica_tag::kExposureMode) exposure_mode();
       break;
     case 512:
-      if (tag == 858 && std::fabs(L.cur_ap) < kApertureUnset) leica_aperture(get4() / 1000.0f);
+      if (tag == leica_tag::kApertureThousandths && std::fabs(L.cur_ap) < kApertureUnset)
+        leica_aperture(get4() / 1000.0f);
       break;
     case 767:
-      if (tag == 771 && parseLeicaLensName(len)) {
+      if (tag == leica_tag::kLensName && parseLeicaLensName(len)) {
         L.lens_format = L.camera_format;
         L.lens_mount = L.camera_mount;
       }
@@ -194,11 +196,11 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
       }
       break;
     case 1536: case 6656:
-      if (tag == 771) parseLeicaLensName(len);
-      if (tag == 1037) exposure_mode();
+      if (tag == leica_tag::kLensName) parseLeicaLensName(len);
+      if (tag == leica_tag::kExposureMode) exposure_mode();
       break;
     case 2048: case 2304: case 2560:
-      if (tag == 772 && len == 1) {
+      if (tag == leica_tag::kLensAdapterCode && len == 1) {
         const int w = internal_data.input->get_char() & 0xFF;
         if (w && L.camera_mount == 22) {
           snprintf(L.adapter, sizeof L.adapter, "%s", "M-Adapter L");
@@ -206,7 +208,7 @@ void Corvid::leica_entry(int code, unsigned tag, unsigned type, unsigned len, lo
           if (w != 255) L.lens_id = (unsigned long long)w * 256;
         }
       }
-      if (tag == 1280) parseLeicaInternalBodySerial(len);
+      if (tag == leica_tag::kInternalBodySerial) parseLeicaInternalBodySerial(len);
       break;
     case kSubDirectory:
       if (tag == (leica_tag::kSubDirectory << 16 | leica_tag::kAperture)) leica_aperture((float)getreal((int)type));

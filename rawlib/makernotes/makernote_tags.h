@@ -71,6 +71,18 @@ constexpr unsigned kSubDirectory = 0x3400;
 constexpr unsigned kCameraTemperature = 0x3402;
 constexpr unsigned kLensId = 0x3405;
 constexpr unsigned kAperture = 0x3406;
+// Entries of the other Leica note forms.
+constexpr unsigned kFocusMode = 0x0007;             // headered notes of form 0
+constexpr unsigned kWbMultipliers = 0x000D;         // header-less note
+constexpr unsigned kImageStabilization = 0x001A;    // headered notes of form 0
+constexpr unsigned kM8LensId = 0x0310;
+constexpr unsigned kM8Aperture = 0x0313;
+constexpr unsigned kM8CameraTemperature = 0x0320;
+constexpr unsigned kLensName = 0x0303;
+constexpr unsigned kLensAdapterCode = 0x0304;
+constexpr unsigned kApertureThousandths = 0x035A;
+constexpr unsigned kExposureMode = 0x040D;
+constexpr unsigned kInternalBodySerial = 0x0500;
 }  // namespace leica_tag
 
 namespace pano_tag {

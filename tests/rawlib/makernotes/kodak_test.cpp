@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "rawlib/core/corvid_class.h"
+#include "rawlib/makernotes/kodak_tags.h"
 #include "tests/support/rawlib/makernote_fixture.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -55,7 +56,8 @@ struct KodakDir {
 
 TEST(KodakIfd, SelectorTagThenPresetSetsPresetAndAsShotMultipliers) {
   for (bool little : {true, false}) {
-    KodakDir d({{1020, 3, 1, u16s(little, {4})}, {2124, 5, 3, rationals(little, {2, 4, 8})}}, little);
+    KodakDir d({{kodak_tag::kWbMode, 3, 1, u16s(little, {4})},
+                {kodak_tag::kWbCustom, 5, 3, rationals(little, {2, 4, 8})}}, little);
     const int* p = d->imgdata.color.wb_presets[83];
     EXPECT_EQ(std::vector<int>(p, p + 4), (std::vector<int>{8, 4, 2, 4}));
     const float* m = d->imgdata.color.camera_multipliers;
@@ -64,7 +66,8 @@ TEST(KodakIfd, SelectorTagThenPresetSetsPresetAndAsShotMultipliers) {
 }
 
 TEST(KodakIfd, DcrPresetRealsAtOrBelowAThousandthCountAsOne) {
-  KodakDir d({{2120, 5, 3, rationals(true, {2, 4, 8})}, {2121, 5, 3, rationals(true, {0, 4, 8})}});
+  KodakDir d({{kodak_tag::kWbDaylight, 5, 3, rationals(true, {2, 4, 8})},
+              {kodak_tag::kWbTungsten, 5, 3, rationals(true, {0, 4, 8})}});
   const int* daylight = d->imgdata.color.wb_presets[1];
   const int* tungsten = d->imgdata.color.wb_presets[3];
   EXPECT_EQ(std::vector<int>(daylight, daylight + 4), (std::vector<int>{8, 4, 2, 4}));
@@ -76,7 +79,7 @@ TEST(KodakIfd, DcrPresetRealsAtOrBelowAThousandthCountAsOne) {
 TEST(KodakIfd, HugeDcrPresetsSaturate) {
   // g = 4e9 (a double), r = 1: g x g / r is far past the int range.
   const std::vector<uint8_t> v = u32s(true, {1, 1, 4000000000u, 1, 1, 1});
-  KodakDir d({{2122, 5, 3, v}});
+  KodakDir d({{kodak_tag::kWbFluorescent, 5, 3, v}});
   const int* p = d->imgdata.color.wb_presets[2];
   EXPECT_EQ(p[0], 2147483647);
   EXPECT_EQ(p[1], 2147483647);
@@ -84,8 +87,8 @@ TEST(KodakIfd, HugeDcrPresetsSaturate) {
 
 TEST(KodakIfd, KdcPresetsFollowTheByteSelector) {
   // 64013 value 3 selects preset 1 (tag 64041).
-  KodakDir d({{64013, 1, 1, {3}}, {64041, 4, 3, u32s(true, {300, 256, 500})},
-              {64042, 4, 3, u32s(true, {1, 2, 3})}});
+  KodakDir d({{kodak_tag::kKdcWbMode, 1, 1, {3}}, {kodak_tag::kKdcWbDaylight, 4, 3, u32s(true, {300, 256, 500})},
+              {kodak_tag::kKdcWbShade, 4, 3, u32s(true, {1, 2, 3})}});
   const int* day = d->imgdata.color.wb_presets[1];
   EXPECT_EQ(std::vector<int>(day, day + 4), (std::vector<int>{300, 256, 500, 256}));
   EXPECT_EQ(d->imgdata.color.wb_presets[11][2], 3);
@@ -94,7 +97,7 @@ TEST(KodakIfd, KdcPresetsFollowTheByteSelector) {
 }
 
 TEST(KodakIfd, Tag2125SelectsCameraAutoWhenNothingElseDid) {
-  KodakDir d({{2125, 5, 3, rationals(true, {2, 4, 8})}});
+  KodakDir d({{kodak_tag::kWbAuto, 5, 3, rationals(true, {2, 4, 8})}});
   EXPECT_EQ(d->imgdata.color.camera_multipliers[0], 8.f);
   EXPECT_EQ(d->imgdata.color.wb_presets[82][2], 2);
 }
@@ -103,7 +106,7 @@ TEST(KodakIfd, Tag1021GivesAsShotMultipliersFromInverseValues) {
   std::vector<uint8_t> v(72, 0);
   const std::vector<uint8_t> w = u16s(true, {1024, 2048, 0});
   std::copy(w.begin(), w.end(), v.begin() + 40);
-  KodakDir d({{1021, 1, 72, v}, {2120, 5, 3, rationals(true, {2, 4, 8})}});
+  KodakDir d({{kodak_tag::kWbMultipliers, 1, 72, v}, {kodak_tag::kWbDaylight, 5, 3, rationals(true, {2, 4, 8})}});
   const float* m = d->imgdata.color.camera_multipliers;
   EXPECT_FLOAT_EQ(m[0], 2.f);
   EXPECT_FLOAT_EQ(m[1], 1.f);
@@ -117,9 +120,9 @@ TEST(KodakIfd, Type9MatrixRowsAreNormalisedAndShortRowSumsRefused) {
   // Sums that overflow 32 bits wrap to a small positive value without
   // 64-bit sums; here they must still pass as large.
   const std::vector<uint32_t> large = {0x7FFFFFFF, 0x7FFFFFFF, 2, 8192, 0, 0, 0, 0, 8192};
-  KodakDir d({{2020, 9, 9, u32s(true, identity)},
-              {2021, 9, 9, u32s(true, short_row)},
-              {2022, 9, 9, u32s(true, large)}});
+  KodakDir d({{kodak_tag::kRommDaylight, 9, 9, u32s(true, identity)},
+              {kodak_tag::kRommTungsten, 9, 9, u32s(true, short_row)},
+              {kodak_tag::kRommFluorescent, 9, 9, u32s(true, large)}});
   const auto& K = d->imgdata.makernotes.kodak;
   for (int r = 0; r < 3; r++)
     for (int c = 0; c < 3; c++) {
@@ -132,20 +135,20 @@ TEST(KodakIfd, Type9MatrixRowsAreNormalisedAndShortRowSumsRefused) {
 }
 
 TEST(KodakIfd, SizesLevelsAndSerialsAreStored) {
-  KodakDir d({{1003, 3, 1, u16s(true, {12})},
-              {64063, 3, 1, u16s(true, {8})},
-              {1005, 3, 1, u16s(true, {3000})},
-              {1006, 3, 1, u16s(true, {2000})},
-              {1007, 3, 1, u16s(true, {128})},
-              {1008, 3, 1, u16s(true, {130})},
-              {2307, 5, 1, rationals(true, {400})},
-              {2510, 2, 6, bytesOf(std::string("IN123\0", 6))},
-              {3730, 3, 1, u16s(true, {180})},
-              {64000, 2, 8, bytesOf(std::string("BODY0001", 8))},
-              {64019, 3, 1, u16s(true, {3000})},
-              {64020, 4, 1, u32s(true, {1001})},
-              {64024, 3, 1, u16s(true, {0xFFFF})},
-              {64025, 8, 1, u16s(true, {5})}});
+  KodakDir d({{kodak_tag::kCropLeft, 3, 1, u16s(true, {12})},
+              {kodak_tag::kKdcCropTop, 3, 1, u16s(true, {8})},
+              {kodak_tag::kCropWidth, 3, 1, u16s(true, {3000})},
+              {kodak_tag::kCropHeight, 3, 1, u16s(true, {2000})},
+              {kodak_tag::kBlackLevelTop, 3, 1, u16s(true, {128})},
+              {kodak_tag::kBlackLevelBottom, 3, 1, u16s(true, {130})},
+              {kodak_tag::kAnalogIso, 5, 1, rationals(true, {400})},
+              {kodak_tag::kInternalBodySerial, 2, 6, bytesOf(std::string("IN123\0", 6))},
+              {kodak_tag::kLevel18Percent, 3, 1, u16s(true, {180})},
+              {kodak_tag::kKdcBodySerial, 2, 8, bytesOf(std::string("BODY0001", 8))},
+              {kodak_tag::kKdcWidth, 3, 1, u16s(true, {3000})},
+              {kodak_tag::kKdcHeight, 4, 1, u32s(true, {1001})},
+              {kodak_tag::kKdcOffsetLeft, 3, 1, u16s(true, {0xFFFF})},
+              {kodak_tag::kKdcOffsetTop, 8, 1, u16s(true, {5})}});
   const corvid_raw_inset_crop_t& crop = d->imgdata.sizes.raw_inset_crops[0];
   EXPECT_EQ(crop.left, 12);
   EXPECT_EQ(crop.top, 8);
@@ -167,7 +170,8 @@ TEST(KodakIfd, SizesLevelsAndSerialsAreStored) {
 }
 
 TEST(KodakIfd, D2000cBlackLevelsAverageIntoTheCommonBlack) {
-  KodakDir d({{1007, 3, 1, u16s(true, {100})}, {1008, 3, 1, u16s(true, {103})}}, true, "EOS D2000C");
+  KodakDir d({{kodak_tag::kBlackLevelTop, 3, 1, u16s(true, {100})}, {kodak_tag::kBlackLevelBottom, 3, 1, u16s(true, {103})}},
+             true, "EOS D2000C");
   EXPECT_EQ(d->imgdata.color.black, 101u);
   EXPECT_EQ(d->imgdata.makernotes.kodak.black_level_top, 0xFFFF);
 }
@@ -176,7 +180,7 @@ TEST(KodakIfd, TextBlockLinesFillBodyLensApertureAndIso) {
   const std::string text =
       "Camera body:   DCS Pro SLR/n\nLens: 50mm\nAperture: f5.6\nISO Speed: 160\n"
       "Max Aperture: f/1.4\nMin Aperture:f22\nfocal length: 85\n";
-  KodakDir d({{1009, 2, (uint32_t)text.size(), bytesOf(text)}});
+  KodakDir d({{kodak_tag::kTextInfo, 2, (uint32_t)text.size(), bytesOf(text)}});
   const corvid_makernotes_lens_t& L = d->imgdata.lens.makernotes;
   EXPECT_STREQ(L.body, "DCS Pro SLR/n");
   EXPECT_EQ(L.cur_focal, 85.f);  // the later focal-length line wins
@@ -188,7 +192,7 @@ TEST(KodakIfd, TextBlockLinesFillBodyLensApertureAndIso) {
 
 TEST(KodakIfd, LongBodyNamesAreCutAt63Characters) {
   const std::string text = "Camera body: " + std::string(100, 'K') + "\n";
-  KodakDir d({{1009, 2, (uint32_t)text.size(), bytesOf(text)}});
+  KodakDir d({{kodak_tag::kTextInfo, 2, (uint32_t)text.size(), bytesOf(text)}});
   EXPECT_EQ(std::strlen(d->imgdata.lens.makernotes.body), 63u);
 }
 
@@ -197,7 +201,8 @@ TEST(KodakIfd, OversizedCountsAndImplausibleEntriesAreSkipped) {
   std::vector<uint8_t> file(kLead, 0);
   const std::vector<uint8_t> count = u16s(true, {1025});
   file.insert(file.end(), count.begin(), count.end());
-  const std::vector<uint8_t> entry = cat(cat(u16s(true, {3731, 3}), u32s(true, {1})), u16s(true, {77, 0}));
+  const std::vector<uint8_t> entry =
+      cat(cat(u16s(true, {kodak_tag::kLevel100Percent, 3}), u32s(true, {1})), u16s(true, {77, 0}));
   file.insert(file.end(), entry.begin(), entry.end());
   NoteRun run(file, "Kodak", "DCS");
   run->unpacker_data.byte_order = 0x4949;
@@ -206,8 +211,8 @@ TEST(KodakIfd, OversizedCountsAndImplausibleEntriesAreSkipped) {
   EXPECT_EQ(run->imgdata.makernotes.kodak.val100percent, 0);
 
   // A text entry claiming more than twice the file is skipped; the next is read.
-  NoteEntry huge{1009, 2, 0x100000, {}, true, 8};
-  KodakDir d({huge, {3731, 3, 1, u16s(true, {3900})}});
+  NoteEntry huge{kodak_tag::kTextInfo, 2, 0x100000, {}, true, 8};
+  KodakDir d({huge, {kodak_tag::kLevel100Percent, 3, 1, u16s(true, {3900})}});
   EXPECT_EQ(d->imgdata.makernotes.kodak.val100percent, 3900);
   EXPECT_EQ(d->imgdata.lens.makernotes.body[0], 0);
 }
