@@ -1,6 +1,8 @@
 #include "panels/kmo_bottom_bar.h"
 
 #include <QAction>
+#include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -449,5 +451,15 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
 }
 
 }  // namespace
+
+// The grid button shows the grid while a single image is shown and the
+// single image while the grid is shown: both pictures are in the program.
+TEST(BottomBarIcons, TheGridButtonsPicturesAreInTheResources) {
+  for (const char* path : {":/svg/gridthumbs.svg", ":/svg/single-file.svg"}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(QFile::exists(QString::fromLatin1(path)));
+    EXPECT_FALSE(QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull());
+  }
+}
 
 #include "kmo_bottom_bar_test.moc"
