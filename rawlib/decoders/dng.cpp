@@ -98,18 +98,14 @@ bool dng_curve_is_identity(const Corvid& c) {
 // n 16-bit words at b in the file's byte order into out, through the curve
 // unless it is null (the identity).
 void dng_words_to_row(const unsigned char* b, unsigned short* out, size_t n, bool little, const unsigned short* curve) {
-  if (little && !curve) {
+  if (little) {
     std::memcpy(out, b, n * 2);
-    return;
-  }
-  if (!little) {
+  } else {
     for (size_t k = 0; k < n; k++) {
       uint16_t w;
       std::memcpy(&w, b + 2 * k, 2);
       out[k] = __builtin_bswap16(w);
     }
-  } else {
-    std::memcpy(out, b, n * 2);
   }
   if (curve)
     for (size_t k = 0; k < n; k++) out[k] = curve[out[k]];
@@ -613,11 +609,7 @@ void Corvid::dng_rows_in_place() {
       checkCancel();
       for (size_t row = (size_t)S.raw_height * band / bands; row < (size_t)S.raw_height * (band + 1) / bands; row++) {
         unsigned short* out = imgdata.raw.raw_image + row * S.raw_width;
-        const unsigned char* b = data + row * row_bytes;
-        if (little && identity)
-          std::memcpy(out, b, row_bytes);
-        else
-          dng_words_to_row(b, out, S.raw_width, little, identity ? nullptr : curve);
+        dng_words_to_row(data + row * row_bytes, out, S.raw_width, little, identity ? nullptr : curve);
       }
     });
     in->seek(at + (long long)(row_bytes * S.raw_height), SEEK_SET);
