@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlDriver>
+#include <QSqlError>
 #include <QThread>
 #include <QVariant>
 #include <QtDebug>
@@ -21,6 +22,11 @@ constexpr int kWriterLeastKeyLength = 30;
 // How long a store waits for reads in progress: slices of 10 ms, at most 5.
 constexpr int kReadWaitMs = 10;
 constexpr int kReadWaits = 5;
+// A write waits longer than a read for another connection's statement to
+// let go of a table (in slices of 10 ms, 2 s at most): it runs on its own
+// thread, and a write that fails leaves a thumbnail to be decoded again.
+constexpr int kWriteLockWaits = 200;
+constexpr int kWriteLockWaitMs = 10;
 // Cleanup deletes nothing below this many entries and compacts the file
 // only above the second count.
 constexpr int kLeastCleanupRows = 30;
@@ -74,6 +80,18 @@ bool KMO_MD_ThumbCacheSQLWriter::beginTransaction() {
   return database.driver()->hasFeature(QSqlDriver::Transactions) && database.transaction();
 }
 
+bool KMO_MD_ThumbCacheSQLWriter::endTransaction(bool ok) {
+  for (int wait = 0; ok; ++wait) {
+    if (database.commit()) return true;
+    if (wait >= kWriteLockWaits || !thumbDbLockError(database.lastError())) break;
+    QThread::msleep(kWriteLockWaitMs);
+  }
+  // A transaction left open would swallow every later write of the
+  // connection.
+  database.rollback();
+  return false;
+}
+
 QString KMO_MD_ThumbCacheSQLWriter::reopenDB(const QString& folder) {
   closeConnection();
   path.clear();
@@ -110,12 +128,13 @@ bool KMO_MD_ThumbCacheSQLWriter::setUp(bool& emptyData) {
   return ok;
 }
 
-void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb,
+bool KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb,
                                      int makingMs, qint64 now) {
   const QFileInfo file = KMO_MD_ThumbCacheSQLReader::jobFile(job);
   const QString key = KMO_MD_ThumbCacheSQLReader::key(file);
   qint64 created = 0, modified = 0;
-  if (!open || key.isEmpty() || !thumb || !KMO_MD_ThumbCacheSQLReader::recordedTimes(file, created, modified)) return;
+  if (!open || key.isEmpty() || !thumb || !KMO_MD_ThumbCacheSQLReader::recordedTimes(file, created, modified))
+    return false;
   const std::atomic<int>& reads = KMO_RuntimeConfig::instance().dbReadsInProgress;
   for (int i = 0; i < kReadWaits && reads.load() != 0; ++i) QThread::msleep(kReadWaitMs);
   const qint64 old = selectID(key);
@@ -130,7 +149,7 @@ void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
   metadata.bindValue(QStringLiteral(":filesize"), qint64(file.size()));
   metadata.bindValue(QStringLiteral(":created"), created);
   metadata.bindValue(QStringLiteral(":lastmod"), modified);
-  ok = ok && metadata.exec();
+  ok = ok && thumbDbExecWaiting(metadata, kWriteLockWaits);
   const qint64 id = ok ? metadata.lastInsertId().toLongLong() : -1;
 
   QSqlQuery access(database);
@@ -140,7 +159,7 @@ void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
   access.bindValue(QStringLiteral(":filela"), now);
   access.bindValue(QStringLiteral(":added"), now);
   access.bindValue(QStringLiteral(":proctime"), qint32(makingMs));
-  ok = ok && access.exec();
+  ok = ok && thumbDbExecWaiting(access, kWriteLockWaits);
 
   QSqlQuery thumbs(database);
   ok = ok && thumbs.prepare(QStringLiteral(
@@ -153,21 +172,17 @@ void KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
   thumbs.bindValue(QStringLiteral(":nativeorientation"), thumb->nativeOrientation);
   thumbs.bindValue(QStringLiteral(":compression"), thumb->compression);
   thumbs.bindValue(QStringLiteral(":thumbnail"), thumb->thumbnail);
-  ok = ok && thumbs.exec();
+  ok = ok && thumbDbExecWaiting(thumbs, kWriteLockWaits);
   metadata.finish();
   access.finish();
   thumbs.finish();
-  if (!transaction) return;
-  if (ok)
-    database.commit();
-  else
-    database.rollback();
+  return transaction ? endTransaction(ok) : ok;
 }
 
 qint64 KMO_MD_ThumbCacheSQLWriter::selectID(const QString& key) {
   if (!open || key.size() < kWriterLeastKeyLength) return -1;
   selectByKey.bindValue(QStringLiteral(":filekey"), key);
-  if (!selectByKey.exec()) return -1;
+  if (!thumbDbExecWaiting(selectByKey, kWriteLockWaits)) return -1;
   const qint64 id = selectByKey.next() ? selectByKey.value(0).toLongLong() : -1;
   selectByKey.finish();
   return id;
@@ -177,23 +192,28 @@ qint64 KMO_MD_ThumbCacheSQLWriter::selectID(const MetadataQueueItem& job) {
   return selectID(KMO_MD_ThumbCacheSQLReader::key(KMO_MD_ThumbCacheSQLReader::jobFile(job)));
 }
 
-void KMO_MD_ThumbCacheSQLWriter::updatePath(const MetadataQueueItem& job) {
+bool KMO_MD_ThumbCacheSQLWriter::updatePath(const MetadataQueueItem& job) {
   const QString oldKey = KMO_MD_ThumbCacheSQLReader::key(job.file.filePath());
   const QString newKey = KMO_MD_ThumbCacheSQLReader::key(job.pairedFile.filePath());
-  if (!open || oldKey == newKey) return;
-  const qint64 id = selectID(oldKey);
-  if (id <= 0) return;
+  if (!open) return false;
+  if (oldKey == newKey) return true;
+  selectByKey.bindValue(QStringLiteral(":filekey"), oldKey);
+  if (!thumbDbExecWaiting(selectByKey, kWriteLockWaits)) return false;
+  const qint64 id = selectByKey.next() ? selectByKey.value(0).toLongLong() : -1;
+  selectByKey.finish();
+  if (id < 0) return true;
   updateKey.bindValue(QStringLiteral(":ID"), id);
   updateKey.bindValue(QStringLiteral(":filekey"), newKey);
-  updateKey.exec();
+  const bool moved = thumbDbExecWaiting(updateKey, kWriteLockWaits);
   updateKey.finish();
+  return moved;
 }
 
 void KMO_MD_ThumbCacheSQLWriter::updateLA(qint64 id, qint64 time) {
   if (!open) return;
   updateLastAccess.bindValue(QStringLiteral(":ID"), id);
   updateLastAccess.bindValue(QStringLiteral(":filela"), time);
-  updateLastAccess.exec();
+  thumbDbExecWaiting(updateLastAccess, kWriteLockWaits);
   updateLastAccess.finish();
 }
 
@@ -203,15 +223,9 @@ bool KMO_MD_ThumbCacheSQLWriter::deleteID(qint64 id) {
   QSqlQuery query(database);
   bool ok = query.prepare(QStringLiteral("DELETE FROM metadata where ID=:ID"));
   query.bindValue(QStringLiteral(":ID"), id);
-  ok = ok && query.exec();
+  ok = ok && thumbDbExecWaiting(query, kWriteLockWaits);
   query.finish();
-  if (transaction) {
-    if (ok)
-      ok = database.commit();
-    else
-      database.rollback();
-  }
-  return ok;
+  return transaction ? endTransaction(ok) : ok;
 }
 
 bool KMO_MD_ThumbCacheSQLWriter::cacheCleanup(int sizeMiB, int toFreeMiB, bool mayCompact) {

@@ -34,14 +34,16 @@ class KMO_MD_ThumbCacheSQLWriter {
   QString reopenDB(const QString& folder);
   // Stores the thumbnail for the job's file, replacing an entry for the
   // same key; makingMs is what it cost to make, now the time in seconds.
-  void put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb, int makingMs,
+  // False when nothing was stored.
+  bool put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb, int makingMs,
            qint64 now);
   // The row ID of a key or of the job's file; -1 when none.
   qint64 selectID(const QString& key);
   qint64 selectID(const MetadataQueueItem& job);
   // Moves the entry of the job's file path to the key of its paired file
-  // path (a rename); the recorded size and times stay.
-  void updatePath(const MetadataQueueItem& job);
+  // path (a rename); the recorded size and times stay. False when an entry
+  // stays under the old key (none to move is no failure).
+  bool updatePath(const MetadataQueueItem& job);
   // Stamps the row's last access.
   void updateLA(qint64 id, qint64 time);
   // Deletes the row with its last access and thumbnail; true when done.
@@ -69,6 +71,9 @@ class KMO_MD_ThumbCacheSQLWriter {
   bool setUp(bool& emptyData);
   bool run(const QString& statement);
   bool beginTransaction();
+  // Commits when `ok` (trying again while other connections hold the
+  // tables), else or when the commit fails rolls back; true when committed.
+  bool endTransaction(bool ok);
 
   QString path;
   QSqlDatabase database;

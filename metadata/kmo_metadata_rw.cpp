@@ -21,7 +21,10 @@ constexpr size_t kScratchAlignment = 32;
 KMO_MetadataRW::KMO_MetadataRW(int index, QObject* parent)
     : QObject(parent),
       decoder(new CorvidData_wrapper(index, nullptr, 0, nullptr, kCoolscanGamma, nullptr)),
-      dbReader(index),
+      // Database connections count from 1 (a reader numbered 0 or less never
+      // opens): the first worker's thumbnails are read from the database
+      // like every other worker's, and the GUI thread's reader stays closed.
+      dbReader(index + 1),
       index(index) {
   decoder->imgdata.options.options |= kReaderDecoderOptions;
 }

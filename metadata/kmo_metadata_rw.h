@@ -1,7 +1,8 @@
 #pragma once
 // KMO_MetadataRW: the metadata and thumbnail reader of one thread. Each
-// metadata worker owns one (its slot index), the metadata decoder one more
-// for the GUI thread (index -1). Everything it does for a file runs on the
+// metadata worker owns one (its slot index, from 0), the metadata decoder
+// one more for the GUI thread (index -1), which never reads the thumbnail
+// database. Everything it does for a file runs on the
 // calling thread under the reader's own lock, so a reader serves one file at
 // a time; readers on different threads share only the global parameters
 // table and the files.

@@ -117,13 +117,18 @@ void KMO_ThumbDBWriterThread::handle(const ThumbsDBCache_params& request) {
       writer.updateLA(request.recordId, nowSeconds());
       break;
     case TDB_STORE:
-      writer.put(request.item, request.thumb, request.procTime, nowSeconds());
-      qDebug() << "Thumbnail stored in the database for" << request.item.file.filePath();
-      changed = 1;
+      if (writer.put(request.item, request.thumb, request.procTime, nowSeconds())) {
+        qDebug() << "Thumbnail stored in the database for" << request.item.file.filePath();
+        changed = 1;
+      } else {
+        qDebug() << "Thumbnail not stored in the database for" << request.item.file.filePath();
+      }
       break;
     case TDB_MOVE:
-      writer.updatePath(request.item);
-      qDebug() << "Thumbnail moved in the database to" << request.item.pairedFile.filePath();
+      if (writer.updatePath(request.item))
+        qDebug() << "Thumbnail moved in the database to" << request.item.pairedFile.filePath();
+      else
+        qDebug() << "Thumbnail not moved in the database to" << request.item.pairedFile.filePath();
       break;
     default:
       break;

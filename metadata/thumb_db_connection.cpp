@@ -9,15 +9,13 @@
 namespace {
 
 constexpr int kLockWaitMs = 10;
-constexpr int kLockWaits = 5;
 
-// SQLite's "busy", "locked" and "locked by the shared cache" codes.
-bool isLockError(const QSqlError& error) {
+}  // namespace
+
+bool thumbDbLockError(const QSqlError& error) {
   const QString code = error.nativeErrorCode();
   return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("262");
 }
-
-}  // namespace
 
 QString thumbDbUri(const QString& path, const QString& query) {
   QUrl url = QUrl::fromLocalFile(path);
@@ -47,10 +45,10 @@ qint64 thumbDbNumber(QSqlDatabase& db, const QString& statement, qint64 fallback
   return value;
 }
 
-bool thumbDbExecWaiting(QSqlQuery& query) {
+bool thumbDbExecWaiting(QSqlQuery& query, int waits) {
   for (int wait = 0;; ++wait) {
     if (query.exec()) return true;
-    if (wait == kLockWaits || !isLockError(query.lastError())) return false;
+    if (wait >= waits || !thumbDbLockError(query.lastError())) return false;
     query.finish();
     QThread::msleep(kLockWaitMs);
   }

@@ -8,6 +8,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
 class QSqlQuery;
 
 // The database file in its folder.
@@ -27,10 +28,15 @@ QSqlDatabase openThumbDb(const QString& name, const QString& path, const QString
 // invalid. Every statement on it must have been released before.
 void closeThumbDb(QSqlDatabase& db, const QString& name);
 
+// SQLite's "busy", "locked" and "locked by the shared cache" answers: the
+// statement may succeed when tried again.
+bool thumbDbLockError(const QSqlError& error);
+
 // Runs a prepared statement; while the shared cache answers that a table
-// is locked by a store in progress, tries again every 10 ms, five times at
-// most (as long as a store waits for reads). False when it failed.
-bool thumbDbExecWaiting(QSqlQuery& query);
+// is locked by another connection's statement, tries again every 10 ms,
+// `waits` times at most (five by default: as long as a store waits for
+// reads). False when it failed.
+bool thumbDbExecWaiting(QSqlQuery& query, int waits = 5);
 
 // Column 0 of the first row of a statement run as it is, or `fallback` when
 // it fails or yields no row; the statement is finished.

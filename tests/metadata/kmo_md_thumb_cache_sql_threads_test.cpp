@@ -80,3 +80,62 @@ TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarn
   reader.close();
   for (const QString& line : LogCapture::lines()) EXPECT_FALSE(line.contains(QStringLiteral("QSql"))) << line.toStdString();
 }
+
+// Readers reading without pause hold the shared tables for moments at a
+// time; a store or a move made meanwhile waits for them instead of being
+// lost, and reports what it did.
+TEST(ThumbsDatabaseThreads, StoresAndMovesMadeWhileReadersReadAllLand) {
+  ThumbDbFolder folder;
+  const QStringList files = folder.addFiles(40);
+  const QStringList read = files.mid(0, 20);
+  QStringList moved;
+  for (const QString& file : files.mid(20)) moved << file + QStringLiteral(".renamed");
+
+  KMO_MD_ThumbCacheSQLWriter writer(0);
+  const QString path = writer.reopenDB(folder.dbFolder());
+  ASSERT_FALSE(path.isEmpty());
+  for (const QString& file : read) ASSERT_TRUE(writer.put(thumbDbJob(file), rowsThumb(64, 'a'), 1, 0));
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> reads{0};
+  std::vector<std::thread> readers;
+  for (int n = 1; n <= 4; ++n)
+    readers.emplace_back([&, n] {
+      KMO_MD_ThumbCacheSQLReader reader(n);
+      reader.reopenDB(1, path);
+      std::mt19937 random(n);
+      while (!stop.load()) {
+        qint64 staleId = -1;
+        std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(read[int(random() % 20)]), staleId));
+        if (row) reads.fetch_add(1);
+      }
+      reader.close();
+    });
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (reads.load() < 100 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+
+  int stored = 0, movedCount = 0;
+  for (int i = 0; i < 20; ++i) {
+    if (writer.put(thumbDbJob(files[20 + i]), rowsThumb(64, 'b'), 1, 0)) ++stored;
+    if (!QFile::rename(files[20 + i], moved[i])) continue;
+    MetadataQueueItem rename = thumbDbJob(files[20 + i]);
+    rename.pairedFile = QFileInfo(moved[i]);
+    if (writer.updatePath(rename)) ++movedCount;
+  }
+  stop.store(true);
+  for (std::thread& reader : readers) reader.join();
+  writer.closeConnection();
+
+  EXPECT_GE(reads.load(), 100);
+  EXPECT_EQ(stored, 20);
+  EXPECT_EQ(movedCount, 20);
+  KMO_MD_ThumbCacheSQLReader reader(5);
+  reader.reopenDB(1, path);
+  for (const QString& file : moved) {
+    qint64 staleId = -1;
+    std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(file), staleId));
+    EXPECT_TRUE(row) << file.toStdString();
+  }
+  reader.close();
+}

@@ -59,20 +59,24 @@ TEST(ThumbsDatabaseReadBack, StoredRawRowsBecomeTheThumbnailAndTheRowIsStamped) 
   KMO_RuntimeConfig::instance().raiseGeneration(GP_DB_PATH_GENERATION);
   _thumbWriterQ.clear();
 
-  KMO_MetadataRW reader(1);
-  std::atomic<int> run{1};
-  QSharedPointer<MetadataCacheItem> result(new MetadataCacheItem);
-  EXPECT_EQ(reader.thumbnailReader(job, result, run), MDT_DONE);
-  EXPECT_EQ(reader.databaseReader().rowsReturned(), 1);
-  ASSERT_FALSE(result->thumbnailImage.isNull());
-  EXPECT_LE(result->thumbnailImage.width(), 48);
-  EXPECT_TRUE(isRed(result->thumbnailImage.pixel(result->thumbnailImage.width() / 2,
-                                                 result->thumbnailImage.height() / 2)));
-  ThumbsDBCache_params request;
-  ASSERT_TRUE(_thumbWriterQ.try_pop(request));
-  EXPECT_EQ(request.kind, TDB_STAMP);
-  EXPECT_EQ(request.recordId, writer.selectID(job));
-  _thumbWriterQ.clear();
-  reader.databaseReader().close();
+  // Every worker's reader, the first one's too, reads the stored row.
+  for (int worker : {0, 1}) {
+    SCOPED_TRACE(worker);
+    KMO_MetadataRW reader(worker);
+    std::atomic<int> run{1};
+    QSharedPointer<MetadataCacheItem> result(new MetadataCacheItem);
+    EXPECT_EQ(reader.thumbnailReader(job, result, run), MDT_DONE);
+    EXPECT_EQ(reader.databaseReader().rowsReturned(), 1);
+    ASSERT_FALSE(result->thumbnailImage.isNull());
+    EXPECT_LE(result->thumbnailImage.width(), 48);
+    EXPECT_TRUE(isRed(result->thumbnailImage.pixel(result->thumbnailImage.width() / 2,
+                                                   result->thumbnailImage.height() / 2)));
+    ThumbsDBCache_params request;
+    ASSERT_TRUE(_thumbWriterQ.try_pop(request));
+    EXPECT_EQ(request.kind, TDB_STAMP);
+    EXPECT_EQ(request.recordId, writer.selectID(job));
+    _thumbWriterQ.clear();
+    reader.databaseReader().close();
+  }
   kmo_setThreadedPixmapsForTest(-1);
 }

@@ -452,10 +452,15 @@ TEST(BottomBarFitting, ShowsForcedItemsThenWhatFits) {
 
 }  // namespace
 
-// The grid button shows the grid while a single image is shown and the
-// single image while the grid is shown: both pictures are in the program.
-TEST(BottomBarIcons, TheGridButtonsPicturesAreInTheResources) {
-  for (const char* path : {":/svg/gridthumbs.svg", ":/svg/single-file.svg"}) {
+// The bar's two-state buttons name a picture for each state (the grid
+// button shows the grid while a single image is shown and the single image
+// while the grid is shown), and the folder statistics name a calendar for
+// dark and light panels: every one of them is in the program.
+TEST(BottomBarIcons, EachStatesPictureIsInTheResources) {
+  for (const char* path :
+       {":/svg/gridthumbs.svg", ":/svg/single-file.svg", ":/svg/filmstrip-show.svg", ":/svg/filmstrip-hide.svg",
+        ":/svg/fullscreen-on.svg", ":/svg/fullscreen-off.svg", ":/svg/dock-hide.svg", ":/svg/dock-show.svg",
+        ":/svg/calendar-edit.svg", ":/svg/calendar-edit-white.svg"}) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(QFile::exists(QString::fromLatin1(path)));
     EXPECT_FALSE(QIcon(QString::fromLatin1(path)).pixmap(16, 16).isNull());

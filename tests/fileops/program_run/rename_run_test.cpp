@@ -121,7 +121,7 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());
   EXPECT_TRUE(waitFor([&] { return countLines(run.logLines().mid(before), kFromDatabase, newPath) >= 1; }))
-      << qPrintable(run.logLines().mid(before).join('\n'));
+      << qPrintable(run.logLines().join('\n'));
   EXPECT_EQ(countLines(run.logLines().mid(before), kDecoded, newPath), 0);
   EXPECT_TRUE(run.closePolitely());
 }
