@@ -306,16 +306,21 @@ class RandomRun {
     // close has been ignored (a modal dialog already blocks the window while
     // the slow sanitizer build builds it): a few rounds of answering the
     // dialogs and asking again.
+    QStringList trace;
     for (int round = 0; round < 3; ++round) {
-      answerDialogs();
+      answerDialogs(&trace);
       if (run_.closePolitely(kQuitMs)) {
         if (run_.exitCode() != 0)
           return ::testing::AssertionFailure() << "the quit ended with exit code " << run_.exitCode();
         return ::testing::AssertionSuccess();
       }
+      trace << QStringLiteral("round %1: the close was not taken; windows: %2")
+                   .arg(round + 1)
+                   .arg(run_.windowTitles().join(QStringLiteral(", ")));
     }
     return ::testing::AssertionFailure() << "the program did not quit; its windows: "
-                                         << qPrintable(run_.windowTitles().join(", "));
+                                         << qPrintable(run_.windowTitles().join(", ")) << "\n"
+                                         << qPrintable(trace.join('\n'));
   }
 
   // Sends the open dialogs away: a window blocked by one ignores the request
@@ -323,12 +328,22 @@ class RandomRun {
   // answered only by its buttons): every third answer is Return. The answers
   // go round the open dialogs, topmost first: a dialog blocked by another
   // modal one may lie on top and lose the keys typed into it.
-  void answerDialogs() {
+  // With `trace`, each answer is noted: the dialogs seen, the key, whether
+  // it was typed, and the window that held the focus then.
+  void answerDialogs(QStringList* trace = nullptr) {
     for (int i = 0; i < 24 && run_.running(); ++i) {
       const QList<unsigned long> dialogs = run_.dialogIds();
       if (dialogs.isEmpty()) break;
-      run_.sendKeys(i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape"),
-                    dialogs.at((i / 3) % dialogs.size()));
+      const QString key = i % 3 == 2 ? QStringLiteral("Return") : QStringLiteral("Escape");
+      const unsigned long dialog = dialogs.at((i / 3) % dialogs.size());
+      const bool typed = run_.sendKeys(key, dialog);
+      if (trace)
+        *trace << QStringLiteral("%1 dialog(s), %2 to 0x%3: %4, focus on 0x%5")
+                      .arg(dialogs.size())
+                      .arg(key)
+                      .arg(dialog, 0, 16)
+                      .arg(typed ? QStringLiteral("typed") : QStringLiteral("not typed"))
+                      .arg(run_.inputFocusWindow(), 0, 16);
       run_.ping(pingMs());
     }
   }
