@@ -18,6 +18,31 @@ using kmo::test::rowsThumb;
 using kmo::test::thumbDbJob;
 using kmo::test::ThumbDbFolder;
 
+namespace {
+
+// Four reader threads, each with its own connection, reading random files
+// of `files` without pause until `stop`; `found` counts the rows they got.
+std::vector<std::thread> startReaders(const QString& path, const QStringList& files, const std::atomic<bool>& stop,
+                                      std::atomic<int>& found) {
+  std::vector<std::thread> readers;
+  for (int n = 1; n <= 4; ++n)
+    readers.emplace_back([&, n, path, files] {
+      KMO_MD_ThumbCacheSQLReader reader(n);
+      reader.reopenDB(1, path);
+      std::mt19937 random(n);
+      while (!stop.load()) {
+        qint64 staleId = -1;
+        std::unique_ptr<MetadataDBCacheItem> row(
+            reader.get(thumbDbJob(files[int(random() % unsigned(files.size()))]), staleId));
+        if (row) found.fetch_add(1);
+      }
+      reader.close();
+    });
+  return readers;
+}
+
+}  // namespace
+
 TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarnings) {
   LogCapture log;
   ThumbDbFolder folder;
@@ -44,19 +69,7 @@ TEST(ThumbsDatabaseThreads, OneWriterAndFourReadersShareTheFileWithoutThreadWarn
   ASSERT_FALSE(path.isEmpty());
 
   std::atomic<int> found{0};
-  std::vector<std::thread> readers;
-  for (int n = 1; n <= 4; ++n)
-    readers.emplace_back([&, n] {
-      KMO_MD_ThumbCacheSQLReader reader(n);
-      reader.reopenDB(1, path);
-      std::mt19937 random(n);
-      while (!stop.load()) {
-        qint64 staleId = -1;
-        std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(files[int(random() % 40)]), staleId));
-        if (row) found.fetch_add(1);
-      }
-      reader.close();
-    });
+  std::vector<std::thread> readers = startReaders(path, files, stop, found);
   // The readers run for a while and at least until one of them has seen a
   // stored row (a loaded machine can hold the writer's first rows back).
   std::this_thread::sleep_for(runFor);
@@ -98,19 +111,7 @@ TEST(ThumbsDatabaseThreads, StoresAndMovesMadeWhileReadersReadAllLand) {
 
   std::atomic<bool> stop{false};
   std::atomic<int> reads{0};
-  std::vector<std::thread> readers;
-  for (int n = 1; n <= 4; ++n)
-    readers.emplace_back([&, n] {
-      KMO_MD_ThumbCacheSQLReader reader(n);
-      reader.reopenDB(1, path);
-      std::mt19937 random(n);
-      while (!stop.load()) {
-        qint64 staleId = -1;
-        std::unique_ptr<MetadataDBCacheItem> row(reader.get(thumbDbJob(read[int(random() % 20)]), staleId));
-        if (row) reads.fetch_add(1);
-      }
-      reader.close();
-    });
+  std::vector<std::thread> readers = startReaders(path, read, stop, reads);
   const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (reads.load() < 100 && std::chrono::steady_clock::now() < giveUp)
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
