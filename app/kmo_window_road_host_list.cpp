@@ -12,7 +12,7 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
-#include "browse/filelist/base/kmo_fileinfoex.h"
+#include "vocab/kmo_fileinfoex.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/folder_caption.h"

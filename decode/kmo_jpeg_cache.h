@@ -22,7 +22,7 @@
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_jpeg_reader.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 
 class KMO_JPEGResultReceiver;
 class QThread;

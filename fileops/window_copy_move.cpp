@@ -28,7 +28,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 #include "fileops/base/kmo_file_io.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"

@@ -24,7 +24,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"

@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QSharedPointer>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
+#include "vocab/kmo_fileinfoex.h"
 #include "fileops/base/rename_host.h"
 
 class KMO_MainWindow;

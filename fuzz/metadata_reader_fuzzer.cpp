@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "fuzz/image_fuzz_input.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_metatypes.h"

@@ -20,7 +20,7 @@
 #include <tbb/concurrent_hash_map.h>
 #pragma pop_macro("emit")
 
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/qstring_hash_compare.h"
 

@@ -21,8 +21,8 @@
 
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/rename_result.h"
 #include "metadata/in_flight_set.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/metadata_cache_item.h"

@@ -15,7 +15,7 @@
 #include <cstring>
 
 #include "app/base/file_type_detector.h"
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "browse/opening/base/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/decode_options.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_panel_rows.h"

@@ -11,7 +11,7 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "app/base/kmo_prefs.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"

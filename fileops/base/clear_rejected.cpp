@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 #include "fileops/base/reject_folders.h"
 
 namespace {

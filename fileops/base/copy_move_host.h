@@ -10,7 +10,7 @@
 
 #include "fileops/base/file_op_run_port.h"
 #include "fileops/base/kmo_filelist.h"
-#include "fileops/base/kmo_undo_filepair.h"
+#include "vocab/kmo_undo_filepair.h"
 
 struct KMO_Undo_record;
 

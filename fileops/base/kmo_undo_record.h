@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "fileops/base/kmo_undo_filepair.h"
+#include "vocab/kmo_undo_filepair.h"
 
 // What an undo restores in the thumbnail list (bit set).
 typedef int KMO_Undo_Flags;

@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 #include "fileops/base/rename_engine.h"
 #include "fileops/base/rename_host.h"
 

@@ -7,7 +7,7 @@
 
 #include "fileops/base/kmo_filelist.h"
 #include "fileops/base/kmo_undo_record.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 
 class KMO_RenameHost;
 

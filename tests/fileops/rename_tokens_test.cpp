@@ -1,4 +1,4 @@
-#include "fileops/base/rename_tokens.h"
+#include "vocab/rename_tokens.h"
 
 #include <gtest/gtest.h>
 #include <QLocale>

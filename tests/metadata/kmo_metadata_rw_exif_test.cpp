@@ -12,7 +12,7 @@
 
 #include "app/base/file_type_detector.h"
 #include "app/base/kmo_prefs.h"
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "exif/exif_info.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/base/kmo_prefs.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 #include "render/kmo_scene.h"
 #include "render/overlay_grid_item.h"
 #include "shortcuts/base/kmo_shortcuts.h"

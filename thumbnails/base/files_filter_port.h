@@ -8,7 +8,7 @@
 #include <QSet>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
 class KMO_FilesFilterPort {

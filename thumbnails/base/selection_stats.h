@@ -6,7 +6,7 @@
 #include <QSharedPointer>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "thumbnails/base/kmo_selection_stat.h"
 
 struct KMO_EXIFXMPItem;

@@ -7,7 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 #include "fileops/base/file_op_summary_rules.h"
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"

@@ -6,7 +6,7 @@
 #include <QHash>
 #include <QThread>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/metadata_metatypes.h"

@@ -14,7 +14,7 @@
 
 #include "app/entry_metatypes.h"
 #include "app/kmo_mainwindow.h"
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/context_menu_model.h"

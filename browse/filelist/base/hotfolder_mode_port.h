@@ -3,8 +3,8 @@
 // state, the watch, the feedback overlay and the opening of a batch.
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/ext_file_list_info.h"
 #include "browse/filelist/base/hotfolder_params.h"
 
 class KMO_HotfolderModePort {

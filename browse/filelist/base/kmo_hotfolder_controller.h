@@ -8,7 +8,7 @@
 #include <atomic>
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_thread.h"
 

@@ -9,8 +9,8 @@
 
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/ext_file_list_info.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_filesizearrival.h"
 

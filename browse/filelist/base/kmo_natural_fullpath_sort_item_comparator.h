@@ -2,7 +2,7 @@
 // Natural order of list entries by folder and name: the main file's
 // lower-cased canonical folder, "/", and its complete base name; ties by
 // suffix.
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "folders/base/kmo_collator.h"
 
 class KMONaturalFullPathSortItemComparator {

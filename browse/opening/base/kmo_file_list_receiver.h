@@ -7,8 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/rename_result.h"
 #include "thumbnails/base/filter_settings.h"
 
 class KMO_FileListMetadataPort;

@@ -8,7 +8,7 @@
 #include <QMap>
 
 #include "fileops/base/copy_move_rules.h"
-#include "fileops/base/file_identity.h"
+#include "vocab/file_identity.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/undo_copy_move.h"

@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QStringList>
 
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 #include "fileops/base/rejected_census.h"
 
 namespace {

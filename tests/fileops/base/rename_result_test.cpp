@@ -1,4 +1,4 @@
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 
 #include <gtest/gtest.h>
 

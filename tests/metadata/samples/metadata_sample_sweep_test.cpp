@@ -11,7 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_metatypes.h"

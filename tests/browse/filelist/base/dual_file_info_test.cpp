@@ -1,4 +1,4 @@
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 #include <gtest/gtest.h>
 

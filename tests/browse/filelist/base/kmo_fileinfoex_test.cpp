@@ -1,8 +1,8 @@
-#include "browse/filelist/base/kmo_fileinfoex.h"
+#include "vocab/kmo_fileinfoex.h"
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 #include "tests/support/filelist/temp_image_folder.h"
 
 namespace {

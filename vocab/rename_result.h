@@ -7,8 +7,8 @@
 #include <QMetaType>
 #include <QString>
 
-#include "fileops/base/kmo_undo_filepair.h"
-#include "fileops/base/rename_records.h"
+#include "vocab/kmo_undo_filepair.h"
+#include "vocab/rename_records.h"
 
 // Why a run stopped early.
 enum : int {

@@ -1,7 +1,7 @@
 #pragma once
 // The mode word and file flags read for one file: the source of its lock
 // state.
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 
 struct file_attr_t {
   int mode = 0;   // 0 when unreadable

@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "fileops/base/file_identity.h"
+#include "vocab/file_identity.h"
 
 struct KMO_Undo_filePair {
   QString from;

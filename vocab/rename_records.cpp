@@ -1,4 +1,4 @@
-#include "fileops/base/rename_records.h"
+#include "vocab/rename_records.h"
 
 bool rename_ruleset_t::usesSequence() const {
   for (const rename_token_t& t : tokens)

@@ -1,6 +1,6 @@
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 
 void registerFileListMetaTypes() {
   qRegisterMetaType<DualFileInfoList>("DualFileInfoList");

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QMetaType>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
+#include "vocab/kmo_fileinfoex.h"
 
 struct DualFileInfo {
   KMO_FileInfoEx mainFile;

@@ -1,4 +1,4 @@
-#include "fileops/base/file_identity.h"
+#include "vocab/file_identity.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 QString ext2name(const QString& mask) {
   if (mask.startsWith(QLatin1String("*."))) return mask.mid(2).toUpper();

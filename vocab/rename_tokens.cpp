@@ -1,4 +1,4 @@
-#include "fileops/base/rename_tokens.h"
+#include "vocab/rename_tokens.h"
 
 #include <QDateTime>
 #include <QLocale>

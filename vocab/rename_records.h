@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
-#include "fileops/base/rename_tokens.h"
+#include "vocab/kmo_fileinfoex.h"
+#include "vocab/rename_tokens.h"
 
 // Kinds of companion file.
 enum : int {
