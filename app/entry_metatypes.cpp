@@ -5,7 +5,7 @@
 #include <QMetaType>
 
 #include "vocab/dual_file_info.h"
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "vocab/rename_result.h"

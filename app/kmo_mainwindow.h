@@ -36,7 +36,7 @@
 #include "vocab/ext_file_list_info.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"
 #include "browse/opening/base/kmo_file_list_state.h"
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
 #include "exif/exif_window_settings.h"
 #include "vocab/rename_result.h"

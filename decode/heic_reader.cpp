@@ -1,6 +1,6 @@
 #include "decode/heic_reader.h"
 
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "decode/decode_options.h"
 #include "decode/heif_metadata.h"
 #include "decode/heif_tile_assembly.h"

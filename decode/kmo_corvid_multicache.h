@@ -14,7 +14,7 @@
 
 #include <atomic>
 
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/raw_cache_slot.h"
 #include "vocab/rename_result.h"

@@ -18,7 +18,7 @@
 #include <atomic>
 #include <vector>
 
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_jpeg_reader.h"

@@ -16,7 +16,7 @@
 
 #include "app/base/file_type_detector.h"
 #include "vocab/dual_file_info.h"
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/decode_options.h"
 #include "decode/heif_metadata.h"

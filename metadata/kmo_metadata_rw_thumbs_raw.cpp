@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/base/file_type_detector.h"
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_meta_data.h"
 #include "metadata/jpeg_size.h"

@@ -18,7 +18,7 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_stats_host.h"
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/kmo_opening_road.h"

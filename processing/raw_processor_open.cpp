@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/base/file_type_detector.h"
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "exif/exif_pseudo_keys.h"
 #include "exif/exif_table.h"
 #include "processing/baseline_exposure.h"

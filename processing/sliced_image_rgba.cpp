@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "processing/raw_processor.h"
 #include "processing/sliced_image.h"
 #include "render/base/orientation_transform.h"

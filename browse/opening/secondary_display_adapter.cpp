@@ -3,7 +3,7 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "browse/opening/base/secondary_window_rules.h"
 #include "decode/corvid_data_wrapper.h"
 #include "mainwindow/base/kmo_log_line.h"

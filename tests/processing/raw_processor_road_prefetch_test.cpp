@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "app/base/kmo_prefs.h"
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "processing/raw_processor.h"

@@ -14,7 +14,7 @@
 #include <map>
 
 #include "app/base/kmo_prefs.h"
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "fileops/base/kmo_undo_record.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/xmp/fake_culling_host.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "mainwindow/base/kmo_log_line.h"
 
 bool KMO_ImageChoice::reopening(const QString& file) const {

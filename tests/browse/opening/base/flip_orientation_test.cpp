@@ -1,4 +1,4 @@
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,3 @@
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 
 void registerPrefetchItemList() { qRegisterMetaType<PrefetchItemList>("PrefetchItemList"); }
