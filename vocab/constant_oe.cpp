@@ -1,4 +1,4 @@
-#include "panels/base/constant_oe.h"
+#include "vocab/constant_oe.h"
 
 #include <cstring>
 #include <strings.h>

@@ -1,7 +1,7 @@
 #pragma once
 // The camera over-exposure levels of an opened raw file, looked up in the
 // constant table. Reads constant data only, so any thread may call it.
-#include "panels/base/oedata_item.h"
+#include "vocab/oedata_item.h"
 
 struct corvid_data_t;
 
