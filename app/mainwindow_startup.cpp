@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 #include "app/base/kmo_settings.h"
 #include "app/base/pref_values.h"
 #include "app/base/shader_record.h"

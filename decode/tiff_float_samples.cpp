@@ -4,7 +4,7 @@
 
 #include <emmintrin.h>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/base/half_float.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 #include "mainwindow/base/help_links.h"
 #include "mainwindow/kmo_url_opener.h"
 

@@ -5,7 +5,7 @@
 
 #include <QDebug>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/raw_processor.h"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/kernels/sample_setup.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"

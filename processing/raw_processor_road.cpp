@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/constant_oe.h"
 #include "processing/kmo_data_generator.h"
 #include "processing/named_mutex_locker.h"

@@ -7,7 +7,7 @@
 #include <QDebug>
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/kmo_data_generator.h"

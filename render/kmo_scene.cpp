@@ -3,7 +3,7 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "render/kmo_raw_gpu_processor.h"
 #include "render/opengl_caps.h"
 

@@ -5,7 +5,7 @@
 #include <QOpenGLContext>
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/kmo_processing_data.h"
 #include <QOpenGLShaderProgram>
 

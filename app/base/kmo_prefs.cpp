@@ -5,7 +5,7 @@
 #include <atomic>
 #include <unistd.h>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 #include "app/base/prefs_default_tables.h"
 
 namespace {

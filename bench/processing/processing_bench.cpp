@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kernels/sliced_kernels.h"

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/synthetic_decoder.h"

@@ -7,7 +7,7 @@
 #include <QSurfaceFormat>
 #include <functional>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "render/base/surface_format.h"
 
 namespace kmo::bench {

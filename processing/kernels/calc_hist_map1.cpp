@@ -1,6 +1,6 @@
 // The histogram dispatcher: picks the kernel for a slice's layout and the
 // plain or AVX2 variant.
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/kernels/kernels.h"
 #include "processing/kernels/sliced_kernels.h"
 

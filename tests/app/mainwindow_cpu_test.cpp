@@ -3,7 +3,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 #include "app/kmo_mainwindow.h"
 
 namespace {

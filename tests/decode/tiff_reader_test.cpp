@@ -5,7 +5,7 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 #include "decode/decode_options.h"
 #include "decode/rgb_color_info.h"
 #include "decode/tiff_float_samples.h"

@@ -7,8 +7,8 @@
 #include <random>
 #include <vector>
 
-#include "app/base/cpu_features.h"
-#include "app/base/feature_detector.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"

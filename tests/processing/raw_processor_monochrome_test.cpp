@@ -6,7 +6,7 @@
 #include <memory>
 #include <random>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <random>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/kernels/lin_interpolate.h"
 #include "processing/kernels/rotated_kernels.h"

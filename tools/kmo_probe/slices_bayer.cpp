@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"

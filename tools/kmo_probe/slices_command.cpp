@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/raw_processor.h"

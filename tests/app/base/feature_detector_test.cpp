@@ -1,4 +1,4 @@
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 
 #include <gtest/gtest.h>
 

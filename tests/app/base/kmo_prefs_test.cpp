@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 #include "app/base/prefs_default_tables.h"
 
 namespace {

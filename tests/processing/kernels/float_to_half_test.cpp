@@ -6,7 +6,7 @@
 #include <iterator>
 #include <limits>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/base/half_float.h"
 
 // This file's helpers live in a namespace of their own: test files are

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "processing/base/half_float.h"
 #include "render/kmo_pbo_array.h"
 #include "tests/support/render/gl_fixture.h"

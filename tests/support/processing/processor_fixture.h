@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/decoded_raw.h"

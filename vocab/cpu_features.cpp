@@ -1,8 +1,8 @@
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 
 #include <atomic>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 
 #include <cstdlib>
 
