@@ -27,7 +27,7 @@
 #include <memory>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_slideshow.h"

@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"

@@ -5,7 +5,7 @@
 #include <QTimeLine>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/base/timeline_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/kmo_updates.h"

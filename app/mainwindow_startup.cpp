@@ -20,8 +20,8 @@
 #include <algorithm>
 
 #include "vocab/feature_detector.h"
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/base/shader_record.h"
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"

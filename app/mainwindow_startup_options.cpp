@@ -8,8 +8,8 @@
 #include <QStackedWidget>
 
 #include "app/base/global_folders.h"
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/base/startup_choice.h"
 #include "app/base/view_settings.h"
 #include "app/global_folders_question.h"

@@ -5,7 +5,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_processing_result.h"
 #include "decode/kmo_corvid_result_receiver.h"

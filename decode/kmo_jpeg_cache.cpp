@@ -6,8 +6,8 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/base/cache_sizes.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/cache_sizes.h"
+#include "vocab/kmo_prefs.h"
 #include "decode/kmo_jpeg_reader_result.h"
 #include "decode/kmo_jpeg_result_receiver.h"
 

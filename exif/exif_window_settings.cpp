@@ -1,6 +1,6 @@
 #include "exif/exif_window_settings.h"
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "exif/exif_standard_items.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <QProgressDialog>
 
 #include "app/base/folder_names.h"
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/clear_rejected.h"

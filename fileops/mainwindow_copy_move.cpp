@@ -1,5 +1,5 @@
 // The main window's copy and move engine and its summary box.
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/file_op_summary_rules.h"

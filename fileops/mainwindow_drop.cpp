@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/base/drop_to_folder.h"
 #include "fileops/window_copy_move.h"

@@ -7,7 +7,7 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

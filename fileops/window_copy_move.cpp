@@ -19,7 +19,7 @@
 #include <cstdlib>
 
 #include "app/base/folder_names.h"
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"

@@ -4,7 +4,7 @@
 #include <QDir>
 #include <QMenu>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "mainwindow/base/menu_text_rules.h"
 
 namespace main_actions {

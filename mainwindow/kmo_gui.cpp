@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "app/base/interface_state.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/panel_state_rules.h"

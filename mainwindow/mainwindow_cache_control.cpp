@@ -7,7 +7,7 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"

@@ -12,7 +12,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_app.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_loggingthread.h"

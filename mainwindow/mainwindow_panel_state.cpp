@@ -7,7 +7,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"

@@ -7,7 +7,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/base/shader_record.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 
 #include "app/base/action_features.h"
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "app/base/folder_names.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"

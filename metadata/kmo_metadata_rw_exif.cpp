@@ -14,7 +14,7 @@
 #include <climits>
 #include <cstring>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"

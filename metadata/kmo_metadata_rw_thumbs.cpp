@@ -6,7 +6,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/dual_file_info.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_meta_data.h"

@@ -6,8 +6,8 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/base/usm_levels.h"
 #include "panels/kmo_bb_button.h"

@@ -4,7 +4,7 @@
 #include <QOpenGLWidget>
 #include <QStatusBar>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"

@@ -14,7 +14,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_stats_host.h"

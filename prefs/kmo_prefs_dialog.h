@@ -18,7 +18,7 @@
 #include <QVector>
 #include <functional>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "prefs/kmo_pref_binding.h"
 

@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"

@@ -5,7 +5,7 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "vocab/flip_orientation.h"
 #include "exif/exif_pseudo_keys.h"
 #include "exif/exif_table.h"

@@ -10,7 +10,7 @@
 #include <QProgressDialog>
 #include <memory>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "processing/raw_processor.h"

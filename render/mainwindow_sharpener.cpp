@@ -2,7 +2,7 @@
 #include <QOpenGLWidget>
 #include <algorithm>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"

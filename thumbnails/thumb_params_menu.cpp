@@ -5,7 +5,7 @@
 #include <QDebug>
 #include <QMenu>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "thumbnails/thumb_params.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "render/overlay_grid_item.h"
 

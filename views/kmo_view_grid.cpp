@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/rename_result.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"

@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "views/kmo_view.h"
 

@@ -5,7 +5,7 @@
 #include <QDebug>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "views/base/quick_zoom.h"
 #include "views/kmo_view_base.h"
 #include "views/zoom_commands.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "render/overlay_grid_item.h"
 #include "views/base/next_zoom.h"

@@ -16,7 +16,7 @@
 
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/slice_converters.h"
 #include "bench/processing/bench_threads.h"
 #include "processing/raw_processor.h"

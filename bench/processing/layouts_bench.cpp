@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "bench/processing/bench_threads.h"
 #include "processing/raw_processor.h"
 

@@ -7,7 +7,7 @@
 #include <limits>
 #include <memory>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/heic_reader.h"
 #include "decode/png_reader.h"

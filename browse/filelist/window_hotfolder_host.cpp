@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/base/kmo_filenamecache.h"

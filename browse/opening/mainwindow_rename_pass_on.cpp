@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QFileInfo>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/rename_pass_on.h"

@@ -2,7 +2,7 @@
 // the image caches' slot and parallel-decode counts.
 #include <algorithm>
 
-#include "app/base/cache_sizes.h"
+#include "vocab/cache_sizes.h"
 #include "app/base/corvid_flags.h"
 #include "prefs/base/apply_block_reading.h"
 #include "prefs/base/apply_processing_blocks.h"

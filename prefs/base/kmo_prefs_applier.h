@@ -6,7 +6,7 @@
 // interface preview.
 #include <QList>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "prefs/base/apply_menu_port.h"
 #include "prefs/base/interface_preview.h"
 

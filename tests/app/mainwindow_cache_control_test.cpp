@@ -4,11 +4,11 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "folders/base/kmo_volumesettings.h"
+#include "vocab/kmo_volumesettings.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"

@@ -3,7 +3,7 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
 #include "app/run_statistics.h"

@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"

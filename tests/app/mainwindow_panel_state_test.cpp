@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"

@@ -6,7 +6,7 @@
 #include <QAction>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/base/kmo_collator.h"
 #include "metadata/kmo_metadata_rw.h"

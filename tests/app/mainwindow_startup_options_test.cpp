@@ -13,7 +13,7 @@
 
 #include <memory>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/global_folders_question.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_histogram_window.h"

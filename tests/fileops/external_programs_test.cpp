@@ -16,7 +16,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_catalogue.h"
 #include "fileops/base/external_program_launch.h"

@@ -10,8 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/dual_file_info.h"
 #include "exif/exif_info.h"
 #include "metadata/kmo_exifxmp_item.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_h265_engine.h"
 #include "metadata/kmo_exifxmp_item.h"

@@ -13,8 +13,8 @@
 #include <map>
 #include <set>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_combo.h"

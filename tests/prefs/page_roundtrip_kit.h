@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "prefs/kmo_prefs_dialog.h"
 
 namespace kmo::test {

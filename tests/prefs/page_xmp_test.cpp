@@ -16,7 +16,7 @@
 #include <functional>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "prefs/kmo_prefs_dialog.h"
 
 // This file's helpers live in a namespace of their own: test files are

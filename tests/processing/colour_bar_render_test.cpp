@@ -5,7 +5,7 @@
 #include <QTemporaryDir>
 #include <array>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 

@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/auto_wb_jobs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"

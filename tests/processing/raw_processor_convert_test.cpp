@@ -9,7 +9,7 @@
 
 #include "vocab/cpu_features.h"
 #include "vocab/feature_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/slice_fixtures.h"

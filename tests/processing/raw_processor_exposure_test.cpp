@@ -3,7 +3,7 @@
 #include <cmath>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/exposure_levels.h"
 #include "processing/raw_processor.h"
 

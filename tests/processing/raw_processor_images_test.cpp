@@ -5,7 +5,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "exif/exif_table.h"
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "exif/exif_table.h"
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"

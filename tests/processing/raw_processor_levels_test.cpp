@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 
 // This file's helpers live in a namespace of their own: test files are

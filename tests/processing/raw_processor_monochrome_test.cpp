@@ -7,7 +7,7 @@
 #include <random>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/processor_fixture.h"

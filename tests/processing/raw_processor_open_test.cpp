@@ -3,7 +3,7 @@
 #include <QFile>
 #include <cstring>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/generated_raw.h"

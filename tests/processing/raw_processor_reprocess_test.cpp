@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/output_colorspace.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"

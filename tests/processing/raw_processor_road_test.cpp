@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/synthetic_decoder.h"

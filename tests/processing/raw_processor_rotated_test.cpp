@@ -5,7 +5,7 @@
 #include <random>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/lin_interpolate.h"
 #include "processing/kernels/rotated_kernels.h"
 #include "processing/raw_processor.h"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <random>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/base/half_float.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/kmo_data_generator.h"

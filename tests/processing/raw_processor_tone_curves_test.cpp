@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 

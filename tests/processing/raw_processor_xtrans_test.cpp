@@ -5,7 +5,7 @@
 #include <random>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/xtrans_kernels.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"

@@ -9,7 +9,7 @@
 #include <array>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/base/picture_zoom_info.h"
 

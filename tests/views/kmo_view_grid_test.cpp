@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/rename_result.h"
 #include "render/kmo_scene.h"
 #include "render/overlay_grid_item.h"

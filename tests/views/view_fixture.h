@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/overlay_grid_item.h"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <map>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/flip_orientation.h"
 #include "fileops/base/kmo_undo_record.h"
 #include "tests/support/decode/file_bytes.h"

@@ -15,7 +15,7 @@
 #include <iostream>
 #include <thread>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "tests/support/log_capture.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_read.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <functional>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "fileops/base/kmo_file_io.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/xmp/foreign_sidecar.h"

@@ -33,7 +33,7 @@
 
 #include <cstdio>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/clear_rejected.h"
 #include "fileops/base/copy_move_engine.h"

@@ -3,7 +3,7 @@
 #include <QSurfaceFormat>
 #include <cstdio>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "render/base/surface_format.h"
 #include "tests/support/render/scene_image.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/prefs_lookup.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"

@@ -16,7 +16,7 @@
 #include <cstdio>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/dual_file_info.h"
 #include "decode/kmo_h265_engine.h"
 #include "metadata/metadata_metatypes.h"

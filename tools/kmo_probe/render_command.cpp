@@ -21,8 +21,8 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_h265_engine.h"

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "tools/kmo_probe/slices_command.h"

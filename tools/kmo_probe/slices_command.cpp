@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/raw_processor.h"
 #include "tools/kmo_probe/probe_commands.h"

@@ -13,7 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/xmp_probe_options.h"
 #include "xmp/xmp_config_from_settings.h"

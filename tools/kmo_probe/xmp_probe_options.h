@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "xmp/xmp_data.h"
 

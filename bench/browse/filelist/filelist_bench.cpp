@@ -10,7 +10,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/base/kmo_natural_sort_item_comparator.h"

@@ -1,6 +1,6 @@
 #include "browse/opening/base/kmo_cache_request.h"
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "browse/opening/base/road_settings.h"
 #include "mainwindow/base/kmo_log_line.h"
 

@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
 

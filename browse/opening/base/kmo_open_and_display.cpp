@@ -2,7 +2,7 @@
 
 #include <QFileInfo>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "browse/opening/base/road_box.h"

@@ -1,10 +1,10 @@
 // Image cache slots, prefetch decoders, the Coolscan gamma and the H.265
 // pools derived from the preferences and the machine.
-#include "app/base/cache_sizes.h"
+#include "vocab/cache_sizes.h"
 
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Machine-dependent defaults and the safe-graphics downgrade.
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 #include <gtest/gtest.h>
 
 #include "vocab/feature_detector.h"
-#include "app/base/prefs_default_tables.h"
+#include "vocab/prefs_default_tables.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "app/base/prefs_default_tables.h"
+#include "vocab/prefs_default_tables.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 TEST(PrefsFonts, DefaultsGiveTheirSizes) {
   KMO_Prefs prefs;

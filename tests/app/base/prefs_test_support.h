@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "tests/support/log_capture.h"
 
 inline void clearSettingsStore() {

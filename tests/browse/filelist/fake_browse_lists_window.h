@@ -9,7 +9,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/subfolder_collection.h"
 #include "browse/filelist/kmo_browse_lists_port.h"

@@ -2,7 +2,7 @@
 // still wanted, and what a cancelled request hands back.
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"

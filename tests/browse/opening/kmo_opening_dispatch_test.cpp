@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/opening/fake_cache_results.h"

@@ -6,7 +6,7 @@
 
 #include <QTemporaryDir>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "browse/opening/base/kmo_display_handoff.h"
 #include "browse/opening/processor_images.h"
 #include "processing/raw_processor.h"

@@ -11,7 +11,7 @@
 
 #include <map>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"

@@ -1,4 +1,4 @@
-#include "folders/base/kmo_volumesettings.h"
+#include "vocab/kmo_volumesettings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "vocab/cpu_features.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/decoded_raw.h"
 

@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "tests/support/render/gl_context_choice.h"
 
 namespace kmo::test {

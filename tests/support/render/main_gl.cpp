@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "app/base/graphics_driver_pin.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/test_environment.h"
 

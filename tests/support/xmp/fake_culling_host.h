@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/flip_orientation.h"
 #include "fileops/base/kmo_undo_record.h"
 #include "xmp/culling_host.h"

@@ -1,4 +1,4 @@
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 
 const char* const KMO_Settings::organizationName = "corvid-llc";
 const char* const KMO_Settings::applicationName = "Kelmora";

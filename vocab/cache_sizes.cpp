@@ -1,8 +1,8 @@
-#include "app/base/cache_sizes.h"
+#include "vocab/cache_sizes.h"
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

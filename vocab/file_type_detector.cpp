@@ -1,4 +1,4 @@
-#include "app/base/file_type_detector.h"
+#include "vocab/file_type_detector.h"
 
 #include <QFile>
 #include <QHash>

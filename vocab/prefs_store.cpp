@@ -3,10 +3,10 @@
 #include <QDebug>
 #include <QStandardPaths>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/kmo_settings.h"
-#include "app/base/prefs_default_tables.h"
-#include "mainwindow/base/external_program_keys.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/prefs_default_tables.h"
+#include "vocab/external_program_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mainwindow/base/external_program_keys.h"
+#include "vocab/external_program_keys.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 #include <QThread>
 #include <algorithm>
@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "vocab/feature_detector.h"
-#include "app/base/prefs_default_tables.h"
+#include "vocab/prefs_default_tables.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 inline qint32 prefInt(const KMO_Prefs& prefs, const char* key) {
   return prefs.ints.value(QString::fromLatin1(key), 0);

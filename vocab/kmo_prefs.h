@@ -6,7 +6,7 @@
 #include <QMap>
 #include <QString>
 
-#include "folders/base/kmo_volumesettings.h"
+#include "vocab/kmo_volumesettings.h"
 
 namespace FeatureDetector {
 struct cpu_x86;
