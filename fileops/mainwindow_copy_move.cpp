@@ -3,7 +3,7 @@
 #include "app/kmo_mainwindow.h"
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/file_op_summary_rules.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/window_copy_move.h"
 
 KMO_WindowCopyMove* KMO_MainWindow::copyMoveParts() {

@@ -2,7 +2,7 @@
 // rename, over the window's side of renaming.
 #include "app/base/action_features.h"
 #include "app/kmo_mainwindow.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/rename_run.h"
 #include "fileops/window_rename.h"
 

@@ -7,7 +7,7 @@
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/base/undo_dispatch.h"

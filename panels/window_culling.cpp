@@ -22,7 +22,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"

@@ -5,8 +5,8 @@
 #include <QList>
 #include <QString>
 
-#include "fileops/base/kmo_filelist.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_filelist.h"
+#include "vocab/kmo_undo_record.h"
 #include "vocab/rename_result.h"
 
 class KMO_RenameHost;

@@ -6,7 +6,7 @@
 
 #include "vocab/file_attributes.h"
 #include "vocab/file_identity.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_rename.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {

@@ -15,7 +15,7 @@
 
 #include "vocab/kmo_prefs.h"
 #include "vocab/flip_orientation.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/xmp/fake_culling_host.h"
 #include "tests/support/xmp/foreign_sidecar.h"

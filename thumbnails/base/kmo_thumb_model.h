@@ -24,7 +24,7 @@
 #include <QVector>
 
 #include "vocab/dual_file_info.h"
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 #include "metadata/metadata_cache_item.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/filter_settings.h"

@@ -39,7 +39,7 @@
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/base/drop_to_folder.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/reject_folders.h"
 #include "fileops/base/rejected_census.h"
 #include "tools/kmo_probe/fileops_folder_host.h"

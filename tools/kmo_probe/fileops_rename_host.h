@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/rename_host.h"
 #include "vocab/rename_result.h"
 

@@ -7,7 +7,7 @@
 #include <QStringList>
 
 #include "vocab/dual_file_info.h"
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 
 class KMO_ReloadPort {
  public:

@@ -10,7 +10,7 @@
 #include "fileops/base/copy_move_rules.h"
 #include "vocab/file_identity.h"
 #include "fileops/base/kmo_transfer_io.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/undo_copy_move.h"
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tools/kmo_probe/fileops_folder_host.h"

@@ -1,4 +1,4 @@
-#include "fileops/base/safe_file_write.h"
+#include "vocab/safe_file_write.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 
 #include <cerrno>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 #include "tests/support/qt_gtest_printers.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 QStringList KMO_Undo_record::filesInOp(FUF_Bits mask) const {
   QStringList paths;

@@ -1,4 +1,4 @@
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,10 +1,10 @@
-#include "fileops/base/file_times.h"
+#include "vocab/file_times.h"
 
 #include <sys/stat.h>
 
 #include <QFile>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 
 filedate_t readFileTimes(QString path) {
   filedate_t times;

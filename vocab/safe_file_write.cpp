@@ -1,4 +1,4 @@
-#include "fileops/base/safe_file_write.h"
+#include "vocab/safe_file_write.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 
 #include <cerrno>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 
 namespace {
 
