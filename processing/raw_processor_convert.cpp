@@ -2,7 +2,7 @@
 // per tile, each with its own partial histogram of codes, on oneTBB workers
 // when the grid is large enough.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // rendering into RGBA slices (or the hand-over to the GPU), the half-float
 // copy for the GPU upload and the histogram of the rendered levels.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QDebug>
 #include <algorithm>

@@ -1,7 +1,7 @@
 // Cutting a 32-bit bitmap (a decoded JPEG, PNG, TIFF or HEIF image, or an
 // embedded preview) into slices with its histogram.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QImage>
 #include <algorithm>
