@@ -14,9 +14,9 @@
 
 #include <atomic>
 
-#include "vocab/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/raw_cache_slot.h"
+#include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
 
 class KMO_CorvidResultReceiver;

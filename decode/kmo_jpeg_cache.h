@@ -18,10 +18,10 @@
 #include <atomic>
 #include <vector>
 
-#include "vocab/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_jpeg_reader.h"
+#include "vocab/prefetch_item.h"
 #include "vocab/rename_result.h"
 
 class KMO_JPEGResultReceiver;

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 
-#include "vocab/cpu_features.h"
 #include "processing/kernels/sample_setup.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QDebug>
 #include <algorithm>
 
-#include "vocab/cpu_features.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/kmo_data_generator.h"
 #include "processing/raw_processor.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

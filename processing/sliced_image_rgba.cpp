@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "vocab/flip_orientation.h"
 #include "processing/raw_processor.h"
 #include "processing/sliced_image.h"
 #include "render/base/orientation_transform.h"
+#include "vocab/flip_orientation.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QDebug>
 #include <QStandardPaths>
 
+#include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/prefs_default_tables.h"
-#include "vocab/external_program_keys.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "metadata/metadata_cache_item.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/kmo_fileinfoex.h"
-#include "metadata/metadata_cache_item.h"
 
 struct fileInfoData {
   KMO_FileInfoEx main;

@@ -9,8 +9,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "vocab/kmo_undo_record.h"
 #include "fileops/base/rename_host.h"
+#include "vocab/kmo_undo_record.h"
 #include "vocab/rename_result.h"
 
 class KMO_FolderRenameHost : public KMO_RenameHost {

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "vocab/cpu_features.h"
-#include "vocab/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "tools/kmo_probe/slices_command.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 namespace {

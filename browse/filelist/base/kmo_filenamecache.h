@@ -21,10 +21,10 @@
 #include <functional>
 #include <memory>
 
+#include "browse/filelist/base/kmo_filesizearrival.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/ext_file_list_info.h"
 #include "vocab/file_attr.h"
-#include "browse/filelist/base/kmo_filesizearrival.h"
 #include "vocab/rename_result.h"
 
 class QThread;

@@ -13,8 +13,8 @@
 #include <map>
 #include <string>
 
-#include "vocab/kmo_prefs.h"
 #include "vocab/flip_orientation.h"
+#include "vocab/kmo_prefs.h"
 #include "vocab/kmo_undo_record.h"
 #include "xmp/culling_host.h"
 #include "xmp/xmp_config_from_settings.h"

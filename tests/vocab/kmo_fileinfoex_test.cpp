@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "vocab/file_attributes.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "vocab/file_attributes.h"
 
 namespace {
 

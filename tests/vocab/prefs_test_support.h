@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "vocab/kmo_settings.h"
 #include "tests/support/log_capture.h"
+#include "vocab/kmo_settings.h"
 
 inline void clearSettingsStore() {
   KMO_Settings s;

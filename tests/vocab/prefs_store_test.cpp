@@ -3,8 +3,8 @@
 #include <QStandardPaths>
 #include <gtest/gtest.h>
 
+#include "tests/vocab/prefs_test_support.h"
 #include "vocab/kmo_prefs.h"
-#include "tests/app/base/prefs_test_support.h"
 
 namespace {
 
