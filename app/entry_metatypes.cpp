@@ -4,17 +4,17 @@
 #include <QList>
 #include <QMetaType>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
-#include "fileops/base/rename_result.h"
 #include "folders/base/kmo_mountinfo.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_db_cache_item.h"
 #include "metadata/metadata_queue_item.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/prefetch_item.h"
+#include "vocab/rename_result.h"
 
 const char* const kmo_entry_metatype_names[] = {
     "SharedMetadataDBCacheItem", "SharedPixmap",       "SharedEXIFXMPItem",    "DualFileInfoList",

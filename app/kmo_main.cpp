@@ -12,7 +12,7 @@
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
 #include "app/base/graphics_driver_pin.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "decode/h265_library.h"
 #include "mainwindow/debug_log_path.h"
 #include "processing/baseline_exposure.h"

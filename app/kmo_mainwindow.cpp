@@ -9,7 +9,7 @@
 #include <exception>
 #include <iterator>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"

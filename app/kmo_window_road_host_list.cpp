@@ -8,11 +8,9 @@
 #include <QLabel>
 #include <QStackedWidget>
 
-#include "app/base/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
-#include "browse/filelist/base/kmo_fileinfoex.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/folder_caption.h"
@@ -26,6 +24,8 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_fileinfoex.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QThread>
 #include <QTimeLine>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_filter_host.h"

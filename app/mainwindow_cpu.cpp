@@ -2,9 +2,9 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "app/base/cpu_features.h"
-#include "app/base/feature_detector.h"
 #include "app/kmo_mainwindow.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
 
 void KMO_MainWindow::initCPU() { kmo_detect_cpu(); }
 

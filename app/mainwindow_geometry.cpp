@@ -4,10 +4,10 @@
 #include <QDebug>
 #include <QDesktopWidget>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
 #include "app/base/start_geometry.h"
 #include "app/kmo_mainwindow.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 
 bool KMO_MainWindow::placeWindow() {
   StartGeometryInput in;

@@ -4,10 +4,10 @@
 #include <QMessageBox>
 #include <QThread>
 
-#include "app/base/cache_sizes.h"
+#include "vocab/cache_sizes.h"
 #include "app/base/custom_cameras.h"
 #include "app/base/interface_state.h"
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/base/raw_processor_settings.h"
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_mainwindow.h"

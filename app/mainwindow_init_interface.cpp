@@ -9,9 +9,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
-#include "app/base/kmo_settings.h"
 #include "app/base/overlay_grid_menu.h"
-#include "app/base/pref_values.h"
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/base/file_watcher_pool.h"
@@ -30,6 +28,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {

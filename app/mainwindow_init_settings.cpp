@@ -7,9 +7,9 @@
 #include <QSettings>
 
 #include "app/base/action_features.h"
-#include "app/base/file_type_detector.h"
-#include "app/base/pref_values.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/pref_values.h"
+#include "vocab/kmo_settings.h"
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"

@@ -5,10 +5,10 @@
 #include <QTimeLine>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
 #include "app/base/timeline_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/kmo_updates.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

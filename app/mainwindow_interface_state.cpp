@@ -10,8 +10,8 @@
 
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/settings_bytes.h"
 #include "app/sort_filter_state.h"

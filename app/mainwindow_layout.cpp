@@ -11,7 +11,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/kmo_splash.h"
 #include "panels/kmo_bb_combo.h"

@@ -8,8 +8,8 @@
 #include <QStackedWidget>
 #include <algorithm>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_exif_window.h"
 #include "folders/folders_data.h"

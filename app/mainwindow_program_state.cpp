@@ -6,8 +6,8 @@
 #include <QDir>
 #include <QSplitter>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/program_state.h"

@@ -19,9 +19,6 @@
 
 #include <algorithm>
 
-#include "app/base/feature_detector.h"
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
 #include "app/base/shader_record.h"
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"
@@ -43,6 +40,9 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/feature_detector.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

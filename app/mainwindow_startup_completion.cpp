@@ -12,8 +12,8 @@
 #include <QThread>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
 #include "app/kmo_mainwindow.h"
 #include "app/settings_bytes.h"

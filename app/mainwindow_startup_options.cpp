@@ -8,8 +8,6 @@
 #include <QStackedWidget>
 
 #include "app/base/global_folders.h"
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
 #include "app/base/startup_choice.h"
 #include "app/base/view_settings.h"
 #include "app/global_folders_question.h"
@@ -19,6 +17,8 @@
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "views/base/kmo_display_controls.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "app/kmo_mainwindow.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 
 namespace run_stats {
 

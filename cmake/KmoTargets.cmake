@@ -1,3 +1,5 @@
+include(KmoFloors)
+
 # One static library per source folder: every .cpp below the folder (except
 # its tests) belongs to it.
 #
@@ -30,7 +32,7 @@ function(kmo_unity_groups target)
     if(NOT source MATCHES "\\.cpp$")
       continue()
     endif()
-    file(STRINGS ${source} uses REGEX "KMO_MainWindow|#include \"app/[a-z_]+\\.h\"" LIMIT_COUNT 1)
+    file(STRINGS ${source} uses REGEX "${KMO_WINDOW_SIDE_REGEX}" LIMIT_COUNT 1)
     if(uses)
       list(APPEND window ${source})
     else()

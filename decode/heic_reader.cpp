@@ -1,11 +1,11 @@
 #include "decode/heic_reader.h"
 
-#include "browse/opening/base/flip_orientation.h"
 #include "decode/decode_options.h"
 #include "decode/heif_metadata.h"
 #include "decode/heif_tile_assembly.h"
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
+#include "vocab/flip_orientation.h"
 
 namespace {
 

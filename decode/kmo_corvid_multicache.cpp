@@ -5,11 +5,11 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_processing_result.h"
 #include "decode/kmo_corvid_result_receiver.h"
 #include "decode/kmo_corvid_worker_thread.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

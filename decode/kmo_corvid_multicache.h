@@ -14,10 +14,10 @@
 
 #include <atomic>
 
-#include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/raw_cache_slot.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/prefetch_item.h"
+#include "vocab/rename_result.h"
 
 class KMO_CorvidResultReceiver;
 class KMO_CorvidWorkerThread;

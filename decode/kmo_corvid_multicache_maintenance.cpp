@@ -6,10 +6,10 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/base/cache_sizes.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/raw_cache_stamp.h"
+#include "vocab/cache_sizes.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/base/cache_sizes.h"
-#include "app/base/kmo_prefs.h"
 #include "decode/kmo_jpeg_reader_result.h"
 #include "decode/kmo_jpeg_result_receiver.h"
+#include "vocab/cache_sizes.h"
+#include "vocab/kmo_prefs.h"
 
 int KMO_JpegCache::slotCap(qint64 memoryMiB) { return jpegCacheSlotCap(memoryMiB); }
 

@@ -18,11 +18,11 @@
 #include <atomic>
 #include <vector>
 
-#include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_jpeg_reader.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/prefetch_item.h"
+#include "vocab/rename_result.h"
 
 class KMO_JPEGResultReceiver;
 class QThread;

@@ -8,8 +8,8 @@
 
 #include <cstdlib>
 
-#include "app/base/file_type_detector.h"
 #include "decode/kmo_jpeg_reader_result.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "decode/parallel_decode_loops.h"
 
 // oneTBB's headers come before Qt's, whose emit macro they would meet.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QThread>
 #include <algorithm>

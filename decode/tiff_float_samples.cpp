@@ -4,8 +4,8 @@
 
 #include <emmintrin.h>
 
-#include "app/base/cpu_features.h"
 #include "processing/base/half_float.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

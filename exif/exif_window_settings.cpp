@@ -1,7 +1,7 @@
 #include "exif/exif_window_settings.h"
 
-#include "app/base/kmo_settings.h"
 #include "exif/exif_standard_items.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include <QDialogButtonBox>
 #include <QPalette>
 
-#include "app/base/kmo_prefs.h"
 #include "fileops/base/external_program_catalogue.h"
 #include "fileops/kmo_ext_existing_prog_data_model.h"
 #include "fileops/kmo_external_progs_dialog.h"
-#include "mainwindow/base/external_program_keys.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "vocab/external_program_keys.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <QValidator>
 
-#include "fileops/base/rename_records.h"
+#include "vocab/rename_records.h"
 
 class QCheckBox;
 class QComboBox;

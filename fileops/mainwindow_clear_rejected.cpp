@@ -10,7 +10,6 @@
 #include <QProgressDialog>
 
 #include "app/base/folder_names.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/clear_rejected.h"
@@ -19,6 +18,7 @@
 #include "fileops/window_reject.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The main window's copy and move engine and its summary box.
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/file_op_summary_rules.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/window_copy_move.h"
+#include "vocab/kmo_undo_record.h"
+#include "vocab/pref_values.h"
 
 KMO_WindowCopyMove* KMO_MainWindow::copyMoveParts() {
   if (!copyMoveParts_) copyMoveParts_.reset(new KMO_WindowCopyMove(*this));

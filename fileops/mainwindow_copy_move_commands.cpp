@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
@@ -19,6 +18,7 @@
 #include "mainwindow/kmo_subfolder_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

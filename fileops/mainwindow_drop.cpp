@@ -5,13 +5,13 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/base/drop_to_folder.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_reject.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -9,18 +9,18 @@
 #include <QTimer>
 
 #include "app/base/action_features.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
-#include "mainwindow/base/external_program_keys.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/external_program_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "mainwindow/base/external_program_keys.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/external_program_keys.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -15,6 +14,7 @@
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/base/reject_folders.h"
 #include "fileops/window_reject.h"
+#include "vocab/pref_values.h"
 
 KMO_WindowReject* KMO_MainWindow::rejectParts() {
   if (!rejectParts_) rejectParts_.reset(new KMO_WindowReject(*this));

@@ -2,9 +2,9 @@
 // rename, over the window's side of renaming.
 #include "app/base/action_features.h"
 #include "app/kmo_mainwindow.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/rename_run.h"
 #include "fileops/window_rename.h"
+#include "vocab/kmo_undo_record.h"
 
 KMO_WindowRename* KMO_MainWindow::renameParts() {
   if (!renameParts_) renameParts_.reset(new KMO_WindowRename(*this));

@@ -7,12 +7,12 @@
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/base/undo_dispatch.h"
 #include "fileops/window_copy_move.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_undo_record.h"
 
 bool KMO_MainWindow::undoCopy(const KMO_Undo_record& record) { return runUndoCopy(*copyMoveParts(), record); }
 

@@ -19,7 +19,7 @@
 #include <cstdlib>
 
 #include "app/base/folder_names.h"
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
@@ -28,11 +28,11 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "fileops/base/file_attributes.h"
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/file_attributes.h"
+#include "vocab/kmo_file_io.h"
 #include "fileops/base/kmo_transfer_io.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "fileops/base/group_transfer.h"
 #include "fileops/kmo_ask_file_overwrite.h"
 #include "fileops/kmo_move_warning.h"

@@ -3,9 +3,9 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/kmo_external_progs_dialog.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

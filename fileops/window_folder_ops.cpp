@@ -6,8 +6,6 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -21,6 +19,8 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 
 KMO_FileSystemTree* KMO_WindowFolderOps::tree() const { return w.foldersData ? w.foldersData->tree : nullptr; }
 

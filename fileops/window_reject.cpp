@@ -4,9 +4,9 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/clear_rejected_warn.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

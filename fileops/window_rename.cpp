@@ -15,8 +15,8 @@
 
 #include <atomic>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
@@ -24,7 +24,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QSharedPointer>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
 #include "fileops/base/rename_host.h"
+#include "vocab/kmo_fileinfoex.h"
 
 class KMO_MainWindow;
 class KMO_MetadataDecoder;

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fileops/base/safe_file_write.h"
+#include "vocab/safe_file_write.h"
 
 QString saveFrameImage(const QImage& frame, const QString& path) {
   if (frame.isNull()) return QStringLiteral("The frame could not be rendered");

@@ -3,11 +3,11 @@
 #include <QAction>
 #include <QDir>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/base/recent_lists.h"
 #include "folders/recent_target_actions.h"
 #include "folders/window_folder_commands.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

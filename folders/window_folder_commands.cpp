@@ -10,9 +10,9 @@
 #include <QMetaObject>
 #include <QTimer>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_folder_opening.h"

@@ -9,13 +9,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "fuzz/image_fuzz_input.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_metatypes.h"
 #include "metadata/metadata_queue_item.h"
 #include "tests/support/metadata/metadata_files.h"
 #include "tools/kmo_probe/metadata_run.h"
+#include "vocab/dual_file_info.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -4,8 +4,8 @@
 #include <QDir>
 #include <QMenu>
 
-#include "app/base/kmo_prefs.h"
 #include "mainwindow/base/menu_text_rules.h"
+#include "vocab/kmo_prefs.h"
 
 namespace main_actions {
 namespace {

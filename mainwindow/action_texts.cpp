@@ -4,10 +4,10 @@
 #include <QDebug>
 #include <QMenu>
 
-#include "app/base/kmo_prefs.h"
 #include "mainwindow/action_states.h"
-#include "mainwindow/base/external_program_keys.h"
 #include "mainwindow/base/menu_text_rules.h"
+#include "vocab/external_program_keys.h"
+#include "vocab/kmo_prefs.h"
 
 namespace main_actions {
 namespace {

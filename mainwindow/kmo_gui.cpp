@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "app/base/interface_state.h"
-#include "app/base/kmo_settings.h"
 #include "app/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/panel_state_rules.h"
@@ -20,6 +19,7 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/base/feature_detector.h"
 #include "mainwindow/base/help_links.h"
 #include "mainwindow/kmo_url_opener.h"
+#include "vocab/feature_detector.h"
 
 // Q_INIT_RESOURCE names a function in the global namespace.
 static void registerLogoResources() { Q_INIT_RESOURCE(logo); }

@@ -1,12 +1,12 @@
 // The main window's menu and action texts that follow the preferences: the
 // top-menu mnemonics, large jumps, exposure steps, label names and the
 // external programs.
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/action_texts.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_values.h"
 
 void KMO_MainWindow::patchMenus() {
   main_actions::patchMenus(keyact, prefs);

@@ -7,7 +7,6 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/base/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +23,7 @@
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -11,8 +11,6 @@
 
 #include <atomic>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -41,6 +39,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/pref_values.h"
 #include "xmp/xmp_data.h"
 
 namespace {

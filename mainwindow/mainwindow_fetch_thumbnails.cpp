@@ -10,7 +10,6 @@
 #include <climits>
 #include <memory>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -18,6 +17,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

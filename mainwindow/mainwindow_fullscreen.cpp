@@ -4,11 +4,11 @@
 #include <QDebug>
 #include <QIcon>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/return_stack.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_set_manual_wb.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_app.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_loggingthread.h"
@@ -30,6 +29,7 @@
 #include "mainwindow/kmo_update_notification.h"
 #include "mainwindow/kmo_url_opener.h"
 #include "rawlib/corvid.h"
+#include "vocab/kmo_settings.h"
 
 // Q_INIT_RESOURCE names a function in the global namespace.
 static void registerHelpWindowResources() { Q_INIT_RESOURCE(help); }

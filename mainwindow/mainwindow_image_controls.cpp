@@ -8,7 +8,6 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +23,7 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

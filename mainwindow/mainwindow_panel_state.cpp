@@ -7,7 +7,6 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
@@ -22,6 +21,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

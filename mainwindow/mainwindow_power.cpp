@@ -7,13 +7,13 @@
 #include <QOpenGLContext>
 #include <QOpenGLWidget>
 
-#include "app/base/pref_values.h"
 #include "app/base/shader_record.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 constexpr int kPowerMessageArea = 0;  // message area over the image

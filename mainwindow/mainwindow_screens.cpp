@@ -6,7 +6,6 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -21,6 +20,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

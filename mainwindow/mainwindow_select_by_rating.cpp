@@ -8,7 +8,6 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "mainwindow/kmo_filter_setup_dialog.h"
@@ -16,6 +15,7 @@
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_values.h"
 #include "xmp/select_by_rating.h"
 
 namespace {

@@ -4,7 +4,6 @@
 #include <QFileInfo>
 
 #include "app/base/action_features.h"
-#include "app/base/file_type_detector.h"
 #include "app/base/folder_names.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
@@ -18,6 +17,7 @@
 #include "processing/raw_processor.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -23,6 +22,7 @@
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 void KMO_MainWindow::thumbnailSizeChanged() {
   if (!thumbnailData || !thumbnailData->decoder) return;

@@ -3,10 +3,10 @@
 
 #include <algorithm>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/base/update_query.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

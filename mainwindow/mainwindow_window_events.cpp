@@ -10,7 +10,6 @@
 #include <QScreen>
 #include <QShowEvent>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -24,6 +23,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);

@@ -7,12 +7,12 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/metadata_db_cache_item.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/thumb_db_connection.h"
+#include "vocab/dual_file_info.h"
 
 namespace {
 

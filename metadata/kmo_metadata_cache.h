@@ -20,9 +20,9 @@
 #include <tbb/concurrent_hash_map.h>
 #pragma pop_macro("emit")
 
-#include "fileops/base/rename_result.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/qstring_hash_compare.h"
+#include "vocab/rename_result.h"
 
 struct MetadataCacheEntry {
   qint64 thumbUse = 0;  // thumbnail-use count at the last store or display; 0 none

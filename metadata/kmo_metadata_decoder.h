@@ -21,13 +21,13 @@
 
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "fileops/base/rename_result.h"
 #include "metadata/in_flight_set.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/running_average.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/rename_result.h"
 #include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_data.h"
 

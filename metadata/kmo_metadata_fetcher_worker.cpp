@@ -2,9 +2,9 @@
 
 #include <QDateTime>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "decode/corvid_data_wrapper.h"
 #include "metadata/kmo_thread_controller.h"
+#include "vocab/dual_file_info.h"
 
 namespace {
 

@@ -14,9 +14,6 @@
 #include <climits>
 #include <cstring>
 
-#include "app/base/file_type_detector.h"
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/opening/base/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/decode_options.h"
 #include "decode/heif_metadata.h"
@@ -34,6 +31,9 @@
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "processing/baseline_exposure.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/flip_orientation.h"
 #include "xmp/xmp_read.h"
 
 namespace {

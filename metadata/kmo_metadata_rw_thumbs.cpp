@@ -6,8 +6,6 @@
 #include <limits>
 #include <memory>
 
-#include "app/base/file_type_detector.h"
-#include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
@@ -17,6 +15,8 @@
 #include "metadata/metadata_queue_item.h"
 #include "metadata/thumb_decode_steps.h"
 #include "metadata/thumbs_db_cache_params.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -4,8 +4,6 @@
 
 #include <limits>
 
-#include "app/base/file_type_detector.h"
-#include "browse/opening/base/flip_orientation.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_meta_data.h"
 #include "metadata/jpeg_size.h"
@@ -18,6 +16,8 @@
 #include "metadata/thumb_sizes.h"
 #include "processing/raw_processor.h"
 #include "render/base/orientation_transform.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/flip_orientation.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QMetaType>
 #include <QSize>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
+#include "vocab/kmo_fileinfoex.h"
 
 // Request bits of MetadataQueueItem::flags.
 enum : unsigned int {

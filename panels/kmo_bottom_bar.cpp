@@ -6,8 +6,6 @@
 #include <QMenu>
 #include <QStatusBar>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/kmo_settings.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/base/usm_levels.h"
 #include "panels/kmo_bb_button.h"
@@ -17,6 +15,8 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

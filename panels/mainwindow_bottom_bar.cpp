@@ -4,7 +4,6 @@
 #include <QOpenGLWidget>
 #include <QStatusBar>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
@@ -13,6 +12,7 @@
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

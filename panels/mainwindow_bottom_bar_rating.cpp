@@ -7,10 +7,10 @@
 #include <QVariant>
 #include <iterator>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -10,18 +10,18 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "mainwindow/action_states.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_undo_record.h"
+#include "vocab/pref_values.h"
 #include "xmp/xmp_read.h"
 
 namespace {

@@ -5,7 +5,6 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
-#include "browse/filelist/base/dual_file_info.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_panel_rows.h"
@@ -20,6 +19,7 @@
 #include "processing/raw_processor.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_display_controls_host.h"
+#include "vocab/dual_file_info.h"
 
 namespace {
 

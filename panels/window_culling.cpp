@@ -14,15 +14,15 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_stats_host.h"
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"

@@ -1,9 +1,9 @@
 #include "prefs/folder_icons.h"
 
-#include "app/base/kmo_prefs.h"
 #include "folders/kmo_favorite_folder_model.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

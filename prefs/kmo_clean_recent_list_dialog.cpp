@@ -6,7 +6,7 @@
 #include <QVariant>
 #include <QVBoxLayout>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 
 const QStringList KMO_CleanRecentListDialog::listNames = {
     QStringLiteral("Recently opened files"), QStringLiteral("Recently visited folders"),

@@ -12,7 +12,7 @@
 #include <QStandardItemModel>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -19,10 +19,10 @@
 #include <QThread>
 #include <algorithm>
 
-#include "app/base/feature_detector.h"
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
 #include "render/kmo_scene.h"
+#include "vocab/feature_detector.h"
 
 namespace {
 

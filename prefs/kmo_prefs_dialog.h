@@ -18,9 +18,9 @@
 #include <QVector>
 #include <functional>
 
-#include "app/base/kmo_prefs.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "prefs/kmo_pref_binding.h"
+#include "vocab/kmo_prefs.h"
 
 class QAbstractButton;
 struct kmo_slot_change_t;

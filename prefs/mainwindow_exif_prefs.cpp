@@ -2,12 +2,12 @@
 // preferences dialog.
 #include <QCheckBox>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"

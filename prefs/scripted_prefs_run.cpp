@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QTextStream>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 int scriptedPreferencesRun(KMO_Prefs& prefs) {
   const QString path = qEnvironmentVariable("KMO_PREFS_EDITS");

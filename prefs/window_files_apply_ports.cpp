@@ -2,7 +2,6 @@
 
 #include <QAction>
 
-#include "app/base/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -22,6 +21,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/file_type_detector.h"
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {

@@ -4,7 +4,7 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"

@@ -1,6 +1,6 @@
 #include "processing/constant_oe.h"
 
 #include "decode/corvid_data_wrapper.h"
-#include "panels/base/constant_oe.h"
+#include "vocab/constant_oe.h"
 
 const oedata_item_t* getContstantOE(CorvidData_wrapper* raw) { return raw ? findConstantOE(raw->imgdata) : nullptr; }

@@ -1,6 +1,6 @@
 #pragma once
 // The camera-specific constant over-exposure row of an opened raw file.
-#include "panels/base/oedata_item.h"
+#include "vocab/oedata_item.h"
 
 class CorvidData_wrapper;
 

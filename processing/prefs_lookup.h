@@ -5,7 +5,7 @@
 #include <QString>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 inline int kmo_prefInt(const KMO_Prefs* prefs, const char* key) {
   return prefs ? prefs->ints.value(QString::fromLatin1(key), 0) : 0;

@@ -25,7 +25,7 @@
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
 #include "processing/base/lab2rgb_data.h"
-#include "panels/base/oedata_item.h"
+#include "vocab/oedata_item.h"
 #include "processing/base/xmp_whitebalance.h"
 #include "processing/camera_icc_profiles.h"
 #include "processing/histogram.h"

@@ -2,7 +2,7 @@
 // part of the picture without the blocks that hold near-white values, and
 // the custom white balance of a small square around a clicked point.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QDebug>
 #include <algorithm>

@@ -5,8 +5,8 @@
 
 #include <QDebug>
 
-#include "app/base/cpu_features.h"
 #include "processing/raw_processor.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

@@ -2,15 +2,15 @@
 // per tile, each with its own partial histogram of codes, on oneTBB workers
 // when the grid is large enough.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
 #include "processing/kernels/sample_setup.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstring>
 
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "decode/png_reader.h"
 #include "decode/tiff_reader.h"
 #include "exif/exif_table.h"

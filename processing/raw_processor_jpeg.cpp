@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "browse/opening/base/flip_orientation.h"
+#include "vocab/flip_orientation.h"
 #include "decode/jpeg_decompressor.h"
 #include "exif/exif_table.h"
 #include "processing/base/jpeg_limits.h"

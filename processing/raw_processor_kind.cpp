@@ -2,7 +2,7 @@
 #include "processing/kernels/sample_setup.h"
 #include "processing/raw_processor.h"
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 int KMO_RawProcessor::currentImageGPURenderCaps() const {
   const quint32 filters = identity.filters;

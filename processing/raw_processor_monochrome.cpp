@@ -3,7 +3,7 @@
 // with their codes; each rendering chooses the exposure, builds the 32-bit
 // tone curve and either hands the levels to the GPU or renders them here.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QDebug>
 #include <algorithm>

@@ -5,13 +5,13 @@
 #include <QFileInfo>
 #include <cmath>
 
-#include "app/base/file_type_detector.h"
-#include "browse/opening/base/flip_orientation.h"
 #include "exif/exif_pseudo_keys.h"
 #include "exif/exif_table.h"
 #include "processing/baseline_exposure.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/flip_orientation.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/cpu_features.h"
 #include "processing/constant_oe.h"
 #include "processing/kmo_data_generator.h"
 #include "processing/named_mutex_locker.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "processing/road_clock.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

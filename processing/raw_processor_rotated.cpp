@@ -2,7 +2,7 @@
 // copies the samples that land in it, clears its codes and interpolates the
 // missing colours inside the diamond the sensor covers.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,16 +2,16 @@
 // rendering into RGBA slices (or the hand-over to the GPU), the half-float
 // copy for the GPU upload and the histogram of the rendered levels.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QDebug>
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/kmo_data_generator.h"
 #include "processing/raw_processor.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

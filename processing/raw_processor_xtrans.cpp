@@ -2,7 +2,7 @@
 // 2 x 2 block) or full size (interpolated, with the one-float plane of the
 // black-corrected samples).
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <algorithm>
 

@@ -1,16 +1,16 @@
 // Cutting a 32-bit bitmap (a decoded JPEG, PNG, TIFF or HEIF image, or an
 // embedded preview) into slices with its histogram.
 // oneTBB before Qt: Qt's "emit" keyword would break its headers.
-#include "processing/slice_loops.h"
+#include "processing/base/slice_loops.h"
 
 #include <QImage>
 #include <algorithm>
 #include <cstring>
 
-#include "browse/opening/base/flip_orientation.h"
 #include "processing/raw_processor.h"
 #include "processing/sliced_image.h"
 #include "render/base/orientation_transform.h"
+#include "vocab/flip_orientation.h"
 
 namespace {
 

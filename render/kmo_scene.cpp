@@ -3,9 +3,9 @@
 #include <QGraphicsView>
 #include <QMessageBox>
 
-#include "app/base/cpu_features.h"
 #include "render/kmo_raw_gpu_processor.h"
 #include "render/opengl_caps.h"
+#include "vocab/cpu_features.h"
 
 KMO_Scene::KMO_Scene(opengl_caps_t* caps, KMO_Scene_SharedBlock* block, QOpenGLWidget* widget, QObject* parent)
     : KMO_Scene_Base(caps, block, widget, parent) {

@@ -4,11 +4,11 @@
 #include <QGraphicsView>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
 #include "render/base/orientation_transform.h"
 #include "render/kmo_scene_base.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/overlay_grid_item.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

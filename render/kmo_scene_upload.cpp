@@ -5,8 +5,8 @@
 #include <QOpenGLContext>
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
 #include "processing/kmo_processing_data.h"
+#include "vocab/cpu_features.h"
 #include <QOpenGLShaderProgram>
 
 #include "render/kmo_compiled_shader.h"

@@ -10,7 +10,6 @@
 #include <QProgressDialog>
 #include <memory>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "processing/raw_processor.h"
@@ -23,6 +22,7 @@
 #include "render/kmo_scene_shared_block.h"
 #include "render/system_display_profile.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -3,7 +3,6 @@
 #include <QDebug>
 #include <QMessageBox>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -12,6 +11,7 @@
 #include "render/kmo_scene_shared_block.h"
 #include "render/kmo_texture.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -2,11 +2,11 @@
 #include <QOpenGLWidget>
 #include <algorithm>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 
 void KMO_MainWindow::setupPrimarySharpener() {
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;

@@ -3,8 +3,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "mainwindow/action_texts.h"
 #include "mainwindow/main_actions.h"
@@ -13,6 +11,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

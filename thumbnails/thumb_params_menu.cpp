@@ -5,8 +5,8 @@
 #include <QDebug>
 #include <QMenu>
 
-#include "app/base/kmo_settings.h"
 #include "thumbnails/thumb_params.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -34,6 +33,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "vocab/pref_values.h"
 
 namespace {
 // The item flags of a preset combo entry live under this role.

@@ -6,9 +6,9 @@
 #include <QScrollBar>
 #include <cmath>
 
-#include "app/base/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "render/overlay_grid_item.h"
+#include "vocab/kmo_prefs.h"
 
 KMO_View_Base::KMO_View_Base(KMO_Prefs* prefs, QWidget* parent) : QGraphicsView(parent), prefs(prefs) {
   qRegisterMetaType<KMO_View_Fitmode>("KMO_View_Fitmode");

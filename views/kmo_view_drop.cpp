@@ -12,11 +12,11 @@
 #include <QOperatingSystemVersion>
 #include <QUrl>
 
-#include "app/base/kmo_prefs.h"
 #include "thumbnails/base/thumb_view_rules.h"
 #include "views/base/view_drag_rules.h"
 #include "views/kmo_view.h"
 #include "views/view_window_port.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <algorithm>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/rename_result.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"

@@ -7,9 +7,9 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "views/kmo_view.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -16,6 +15,7 @@
 #include "render/kmo_scene.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_values.h"
 #include "xmp/full_xmp_record.h"
 #include "xmp/rpps_write.h"
 #include "xmp/xmp_data.h"

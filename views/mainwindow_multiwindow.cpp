@@ -5,7 +5,6 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/base/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -16,6 +15,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

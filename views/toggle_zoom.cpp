@@ -5,10 +5,10 @@
 #include <QDebug>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
 #include "views/base/quick_zoom.h"
 #include "views/kmo_view_base.h"
 #include "views/zoom_commands.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

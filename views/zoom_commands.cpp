@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "render/overlay_grid_item.h"
 #include "views/base/next_zoom.h"
 #include "views/base/quick_zoom.h"
 #include "views/kmo_view_base.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // one, and across a rotation.
 #include <QScrollBar>
 
-#include "app/base/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "views/kmo_view_base.h"
 #include "views/zoom_commands.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 #include "xmp/kmo_xmpw_config.h"
 #include "xmp/xmp_data.h"
 

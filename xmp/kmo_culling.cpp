@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_write.h"
 

@@ -9,7 +9,7 @@
 #include <QSet>
 #include <QString>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 #include "xmp/culling_host.h"
 
 struct KMO_Undo_record;

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "fileops/base/safe_file_write.h"
+#include "vocab/safe_file_write.h"
 
 const QStringList _rppsKeys = {"evRed", "evGreen", "evBlue", "evGreen2", "useCameraWB", "manualGreen2", "exposure"};
 

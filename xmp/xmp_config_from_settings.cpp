@@ -1,6 +1,6 @@
 #include "xmp/xmp_config_from_settings.h"
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <QDebug>
 #include <QFile>
 
-#include "fileops/base/kmo_file_io.h"
-#include "fileops/base/safe_file_write.h"
+#include "vocab/kmo_file_io.h"
+#include "vocab/safe_file_write.h"
 #include "xmp/jpeg_segments.h"
-#include "fileops/base/file_times.h"
+#include "vocab/file_times.h"
 #include "xmp/xmp_tree.h"
 #include "xmp/xmp_write.h"
 

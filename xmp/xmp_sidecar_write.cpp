@@ -8,8 +8,8 @@
 
 #include <cstring>
 
-#include "fileops/base/kmo_file_io.h"
-#include "fileops/base/safe_file_write.h"
+#include "vocab/kmo_file_io.h"
+#include "vocab/safe_file_write.h"
 #include "xmp/xmp_complaints.h"
 #include "xmp/xmp_sidecar_naming.h"
 #include "xmp/xmp_tree.h"

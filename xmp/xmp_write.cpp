@@ -4,7 +4,7 @@
 #include <QFile>
 #include <QMutexLocker>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 #include "xmp/xmp_jpeg_write.h"
 #include "xmp/xmp_serializer.h"
 #include "xmp/xmp_sidecar_naming.h"

@@ -1,6 +1,6 @@
 #include "app/base/action_features.h"
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "app/base/corvid_flags.h"
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 quint32 corvidFlags(const KMO_Prefs& prefs, bool disableRawAllowed) {
   const quint32 dngSdk = quint32(prefClamped(prefs, "UseDNGSDK"));

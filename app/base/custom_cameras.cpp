@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

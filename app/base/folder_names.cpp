@@ -2,7 +2,7 @@
 
 #include <QDir>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 QString selectedSubfolderName(const KMO_Prefs& prefs) {
   return prefInt(prefs, "UseSelectedSubfolder") > 0 ? prefText(prefs, "SelectedSubfolderName") : QString();

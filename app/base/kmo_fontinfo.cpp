@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 QString kmo_interface_font_family() { return QStringLiteral("DejaVu Sans"); }
 

@@ -1,7 +1,7 @@
 #include "app/base/overlay_grid_menu.h"
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

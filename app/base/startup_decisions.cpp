@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 bool pref_value_t::operator==(const pref_value_t& other) const {
   return std::strcmp(key, other.key) == 0 && value == other.value;

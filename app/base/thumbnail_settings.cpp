@@ -1,6 +1,6 @@
 #include "app/base/thumbnail_settings.h"
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "app/base/cpu_features.h"
-#include "app/base/feature_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "processing/kernels/slice_converters.h"
 #include "bench/processing/bench_threads.h"
 #include "processing/raw_processor.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "bench/processing/bench_threads.h"
 #include "processing/raw_processor.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/kernels/float_to_half.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/raw_processor.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

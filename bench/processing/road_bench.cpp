@@ -8,10 +8,10 @@
 
 #include <memory>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/synthetic_decoder.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

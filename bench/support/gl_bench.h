@@ -7,8 +7,8 @@
 #include <QSurfaceFormat>
 #include <functional>
 
-#include "app/base/cpu_features.h"
 #include "render/base/surface_format.h"
+#include "vocab/cpu_features.h"
 
 namespace kmo::bench {
 

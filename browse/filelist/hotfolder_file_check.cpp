@@ -7,13 +7,13 @@
 #include <limits>
 #include <memory>
 
-#include "app/base/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/heic_reader.h"
 #include "decode/png_reader.h"
 #include "decode/rgb_color_info.h"
 #include "decode/unaligned_data.h"
 #include "metadata/jpeg_size.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <QVariant>
 
 #include "browse/filelist/base/browsing_mode.h"
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 class KMO_BrowseListsPort {
  public:

@@ -6,9 +6,9 @@
 
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "browse/filelist/base/hotfolder_mode_port.h"
 #include "browse/filelist/base/hotfolder_params.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_HotfolderMode {
  public:

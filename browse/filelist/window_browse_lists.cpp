@@ -7,8 +7,8 @@
 
 #include <memory>
 
-#include "app/base/kmo_settings.h"
-#include "app/base/pref_values.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/fixed_list_notice.h"

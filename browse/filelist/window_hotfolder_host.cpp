@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -20,6 +19,7 @@
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
+#include "vocab/cpu_features.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "mainwindow/base/kmo_log_port.h"

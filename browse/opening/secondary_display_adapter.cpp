@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "browse/opening/base/flip_orientation.h"
 #include "browse/opening/base/secondary_window_rules.h"
 #include "decode/corvid_data_wrapper.h"
 #include "mainwindow/base/kmo_log_line.h"
@@ -14,6 +13,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/flip_orientation.h"
 
 namespace {
 

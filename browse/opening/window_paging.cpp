@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
-#include "app/base/file_type_detector.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_open_by_path.h"
@@ -24,6 +23,7 @@
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/file_type_detector.h"
 
 KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window)
     : w(window),

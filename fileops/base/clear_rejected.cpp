@@ -12,8 +12,8 @@
 
 #include <algorithm>
 
-#include "fileops/base/file_attributes.h"
 #include "fileops/base/reject_folders.h"
+#include "vocab/file_attributes.h"
 
 namespace {
 

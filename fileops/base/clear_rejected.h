@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
-#include "fileops/base/file_identity.h"
+#include "vocab/file_identity.h"
 
 // One file as it was listed.
 struct kmo_listed_file_t {

@@ -6,7 +6,7 @@
 #include "fileops/base/copy_move_group.h"
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/copy_move_rules.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace {
 

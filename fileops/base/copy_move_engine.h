@@ -5,7 +5,7 @@
 // host.
 #include <QString>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 
 class KMO_CopyMoveHost;
 

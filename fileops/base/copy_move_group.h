@@ -10,7 +10,7 @@
 
 #include <functional>
 
-#include "fileops/base/kmo_undo_filepair.h"
+#include "vocab/kmo_undo_filepair.h"
 
 struct copy_move_group_inputs_t {
   QString path;    // the image as the thumbnail list names it

@@ -6,7 +6,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 
 enum class kmo_drop_choice { Cancel, Copy, Move };
 

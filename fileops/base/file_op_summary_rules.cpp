@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace {
 

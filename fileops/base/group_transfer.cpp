@@ -11,9 +11,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 #include "fileops/base/kmo_transfer_io.h"
-#include "fileops/base/file_times.h"
+#include "vocab/file_times.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "fileops/base/kmo_undo_filepair.h"
+#include "vocab/kmo_undo_filepair.h"
 
 // The error word of copyOrMoveFileGroup.
 enum : int {

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 // The texts of the undo action, indexed by record type; index 0 names no
 // operation. A "%1" stands for the number of files.

@@ -3,7 +3,7 @@
 #include <QSet>
 #include <QVector>
 
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "fileops/base/file_attributes.h"
 #include "fileops/base/kmo_transfer_io.h"
+#include "vocab/file_attributes.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "fileops/base/kmo_undo_filepair.h"
-#include "fileops/base/rename_records.h"
+#include "vocab/kmo_undo_filepair.h"
+#include "vocab/rename_records.h"
 
 // Every entry of the folder (files and folders, hidden ones left out), by
 // its name and by its name in lower case.

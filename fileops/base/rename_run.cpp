@@ -3,9 +3,9 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include "fileops/base/file_attributes.h"
 #include "fileops/base/rename_engine.h"
 #include "fileops/base/rename_host.h"
+#include "vocab/file_attributes.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <QList>
 #include <QString>
 
-#include "fileops/base/kmo_filelist.h"
-#include "fileops/base/kmo_undo_record.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/kmo_filelist.h"
+#include "vocab/kmo_undo_record.h"
+#include "vocab/rename_result.h"
 
 class KMO_RenameHost;
 

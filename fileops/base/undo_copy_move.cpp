@@ -4,9 +4,9 @@
 #include <QFileInfo>
 #include <QStringList>
 
-#include "fileops/base/file_attributes.h"
-#include "fileops/base/file_identity.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/file_attributes.h"
+#include "vocab/file_identity.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QString>
 
 #include "fileops/base/file_op_run_port.h"
-#include "fileops/base/kmo_undo_filepair.h"
+#include "vocab/kmo_undo_filepair.h"
 
 struct KMO_Undo_record;
 struct file_attrs_t;

@@ -3,7 +3,7 @@
 #include <QFileInfo>
 
 #include "fileops/base/copy_move_rules.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 undo_dispatch_t decideUndo(const KMO_Undo_record* newest, const QString& shownFolder, bool browsesTree) {
   undo_dispatch_t decision;

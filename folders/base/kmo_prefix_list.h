@@ -11,7 +11,7 @@
 #include <QStringList>
 
 #include "folders/base/kmo_volumeinfo.h"
-#include "folders/base/kmo_volumesettings.h"
+#include "vocab/kmo_volumesettings.h"
 
 // One mounted volume as the table sees it.
 struct KMO_InstalledVolumeInfo {

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "fileops/base/safe_file_write.h"
+#include "vocab/safe_file_write.h"
 
 QString selectionFileName(const QString& chosen) {
   return QFileInfo(chosen).suffix().isEmpty() ? chosen + QStringLiteral(".txt") : chosen;

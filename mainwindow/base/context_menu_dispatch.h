@@ -4,7 +4,7 @@
 // path or the extra string is empty.
 #include <QString>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 
 // The operations and the registry facts the dispatcher needs; the window
 // forwards them to its members, tests record them.

@@ -13,7 +13,7 @@
 #include <QString>
 #include <QThread>
 
-#include "browse/opening/base/paging_ops.h"
+#include "vocab/paging_ops.h"
 
 class KMO_BeepPort;
 class KMO_ClockPort;

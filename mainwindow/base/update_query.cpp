@@ -2,7 +2,7 @@
 
 #include <QUrlQuery>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 const char* const update_server_address_key = "UpdatesServerAddress";
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 kmo_proc_buttons_t procButtonsPlan(const KMO_Prefs& prefs, const kmo_proc_scene_t& scene) {
   kmo_proc_buttons_t plan;

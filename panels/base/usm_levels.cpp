@@ -1,6 +1,6 @@
 #include "panels/base/usm_levels.h"
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 kmo_usm_levels_t usmLevels(const KMO_Prefs& prefs) {
   const auto on = [&prefs](const char* key) { return prefs.ints.value(QString::fromLatin1(key)) > 0; };

@@ -2,11 +2,11 @@
 // the image caches' slot and parallel-decode counts.
 #include <algorithm>
 
-#include "app/base/cache_sizes.h"
 #include "app/base/corvid_flags.h"
 #include "prefs/base/apply_block_reading.h"
 #include "prefs/base/apply_processing_blocks.h"
 #include "prefs/base/cache_apply_port.h"
+#include "vocab/cache_sizes.h"
 
 using namespace apply_reading;
 

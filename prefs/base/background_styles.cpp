@@ -6,9 +6,9 @@
 #include <cmath>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/base/theme_values.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The colours and style sheets of the bottom bar, by the background tone
 // and the bottom-bar font size.
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/base/theme_values.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <QtGlobal>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/info_theme.h"
 #include "prefs/base/style_factory.h"
 #include "prefs/base/theme_values.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "prefs/base/interface_preview.h"
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 const interface_preview_key_t interfacePreviewKeys[9] = {
     {"BackgroundTone", 64}, {"FilmstripSelectedItemContrast", 5}, {"InterfaceColor", 2},

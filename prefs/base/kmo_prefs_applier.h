@@ -6,9 +6,9 @@
 // interface preview.
 #include <QList>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/apply_menu_port.h"
 #include "prefs/base/interface_preview.h"
+#include "vocab/kmo_prefs.h"
 
 class KMO_PrefsApplierPort;
 

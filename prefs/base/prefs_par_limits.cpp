@@ -3,7 +3,7 @@
 #include <QThread>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 QMap<int, int> prefsParLimits(const KMO_Prefs& prefs) {
   const auto value = [&prefs](const char* key) {

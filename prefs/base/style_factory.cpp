@@ -1,8 +1,8 @@
 #include "prefs/base/style_factory.h"
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/theme_values.h"
+#include "vocab/kmo_prefs.h"
 
 kmo_interface_style_t runStyleFactory(const KMO_Prefs& prefs, kmo_fontinfo_t& fonts,
                                       const QFontMetrics& dialogMetrics, int dialogPt) {

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "app/base/pref_values.h"
+#include "vocab/pref_values.h"
 
 // A grey level as an opaque colour name #rrggbb.
 inline QString greyName(int level) { return QColor(level, level, level).name(); }

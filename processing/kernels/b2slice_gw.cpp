@@ -1,9 +1,9 @@
 // Row-pair conversion of mosaic slices, plain variant: one column at a
 // time. Used on processors without SSE4.1 (and AVX2), and the body the
 // vector variants finish their rows with.
-#include "app/base/cpu_features.h"
-#include "app/base/feature_detector.h"
 #include "processing/kernels/convert_setup.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
 
 kmo_row_pair_variant kmo_rowPairVariant() {
   if (kmo_isAVX2()) return kmo_row_pair_variant::avx2;

@@ -1,8 +1,8 @@
 // The histogram dispatcher: picks the kernel for a slice's layout and the
 // plain or AVX2 variant.
-#include "app/base/cpu_features.h"
 #include "processing/kernels/kernels.h"
 #include "processing/kernels/sliced_kernels.h"
+#include "vocab/cpu_features.h"
 
 level_histogram_t calcHist_map1(uint colours, quint32 filters, const data_slice_t& in, const float wb[4],
                                 float scale, const float matrix[3][4], QRect innerRect, QRect tileRect, int D,

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "app/base/cpu_features.h"
 #include "processing/kernels/mono_kernels.h"
+#include "vocab/cpu_features.h"
 
 void g2bwprocess(const QRect& outer, const data_slice_t* levels, data_slice_t* out, const quint32* curve) {
   if (!levels || !out || !levels->data || !out->data || !curve) return;

@@ -2,10 +2,10 @@
 // plain or AVX2 variant.
 #include <algorithm>
 
-#include "app/base/cpu_features.h"
 #include "processing/kernels/kernels.h"
 #include "processing/kernels/sample_setup.h"
 #include "processing/kernels/sliced_kernels.h"
+#include "vocab/cpu_features.h"
 
 namespace {
 

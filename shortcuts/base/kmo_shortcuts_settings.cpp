@@ -3,9 +3,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/base/kmo_prefs.h"
-#include "mainwindow/base/external_program_keys.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "vocab/external_program_keys.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

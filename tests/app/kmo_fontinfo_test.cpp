@@ -3,7 +3,7 @@
 #include <QFontDatabase>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 TEST(FontInfo, StartsAtFixedSizesBeforeThePreferencesApply) {
   const kmo_fontinfo_t fonts;

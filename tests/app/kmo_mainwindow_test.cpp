@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_loggingthread.h"
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "app/run_statistics.h"
 
 // This file's helpers live in a namespace of their own: test files are

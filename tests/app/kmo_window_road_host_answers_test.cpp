@@ -18,7 +18,6 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_rename.h"
@@ -31,6 +30,7 @@
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace kmo_window_road_host_answers_test {
 

@@ -4,16 +4,16 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "folders/base/kmo_volumesettings.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "tests/support/log_capture.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/kmo_volumesettings.h"
 
 namespace {
 

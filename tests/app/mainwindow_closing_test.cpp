@@ -3,7 +3,6 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
 #include "app/run_statistics.h"
@@ -13,6 +12,7 @@
 #include "render/kmo_scene.h"
 #include "tests/support/log_capture.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

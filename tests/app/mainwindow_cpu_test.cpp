@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/base/feature_detector.h"
 #include "app/kmo_mainwindow.h"
+#include "vocab/feature_detector.h"
 
 namespace {
 

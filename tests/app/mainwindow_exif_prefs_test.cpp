@@ -5,11 +5,11 @@
 
 #include <QCheckBox>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -13,7 +13,6 @@
 #include <QTemporaryDir>
 
 #include "app/kmo_mainwindow.h"
-#include "browse/filelist/base/dual_file_info.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
@@ -23,6 +22,7 @@
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/dual_file_info.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 #include <QTimeLine>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -10,6 +9,7 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "vocab/kmo_settings.h"
 
 TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheCommandLine) {
   KMO_Settings("Prefs").setValue(QStringLiteral("DisableRawDecoding"), 1);

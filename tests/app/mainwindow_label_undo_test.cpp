@@ -10,13 +10,13 @@
 #include <atomic>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "tests/metadata/metadata_decoder_test_peer.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/xmp/fake_culling_host.h"
+#include "vocab/kmo_undo_record.h"
 #include "xmp/kmo_culling.h"
 #include "xmp/xmp_read.h"
 

@@ -6,7 +6,6 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
@@ -17,6 +16,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -7,7 +7,6 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
@@ -24,6 +23,7 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "vocab/kmo_settings.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QTimer>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "folders/base/kmo_collator.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -15,6 +14,7 @@
 #include "tests/support/log_capture.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

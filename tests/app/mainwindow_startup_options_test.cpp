@@ -13,12 +13,12 @@
 
 #include <memory>
 
-#include "app/base/kmo_settings.h"
 #include "app/global_folders_question.h"
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "views/base/kmo_display_controls.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

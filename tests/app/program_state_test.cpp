@@ -6,8 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "app/base/interface_state.h"
-#include "app/base/kmo_prefs.h"
 #include "app/settings_bytes.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

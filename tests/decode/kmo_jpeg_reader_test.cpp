@@ -2,12 +2,12 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
 #include "decode/kmo_jpeg_reader.h"
 #include "decode/kmo_jpeg_reader_result.h"
 #include "exif/exif_pseudo_keys.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/decode/image_writers.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 #include <cstring>
 #include <limits>
 
-#include "app/base/feature_detector.h"
 #include "decode/decode_options.h"
 #include "decode/rgb_color_info.h"
 #include "decode/tiff_float_samples.h"
@@ -15,6 +14,7 @@
 #include "decode/unaligned_data.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/rawlib/tiff_builder.h"
+#include "vocab/feature_detector.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -1,10 +1,10 @@
 // The EXIF panel's groups and items, and their settings in the group Prefs.
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "exif/exif_description_table.h"
 #include "exif/exif_standard_items.h"
 #include "exif/exif_window_settings.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/kmo_filelist.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/kmo_filelist.h"
 
 namespace {
 

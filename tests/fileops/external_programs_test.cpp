@@ -16,7 +16,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/base/kmo_prefs.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_catalogue.h"
 #include "fileops/base/external_program_launch.h"
@@ -25,6 +24,7 @@
 #include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/kmo_launcher.h"
 #include "shortcuts/base/kmo_shortcuts.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

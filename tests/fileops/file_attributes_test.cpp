@@ -1,4 +1,4 @@
-#include "fileops/base/file_attributes.h"
+#include "vocab/file_attributes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 
 namespace {
 

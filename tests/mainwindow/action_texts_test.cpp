@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
 #include "tests/mainwindow/built_menus.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {

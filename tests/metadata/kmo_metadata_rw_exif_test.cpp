@@ -10,9 +10,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
-#include "browse/filelist/base/dual_file_info.h"
 #include "exif/exif_info.h"
 #include "metadata/kmo_exifxmp_item.h"
 #include "metadata/kmo_metadata_rw.h"
@@ -24,6 +21,9 @@
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 #include "tests/support/xmp/xmp_fixtures.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <thread>
 
-#include "app/base/file_type_detector.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_h265_engine.h"
 #include "metadata/kmo_exifxmp_item.h"
@@ -25,6 +24,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
+#include "vocab/file_type_detector.h"
 
 using namespace kmo::test;
 

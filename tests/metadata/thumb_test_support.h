@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/threaded_pixmaps.h"
+#include "vocab/kmo_fileinfoex.h"
 
 namespace kmo::test {
 

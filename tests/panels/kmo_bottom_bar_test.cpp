@@ -13,8 +13,6 @@
 #include <map>
 #include <set>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/kmo_settings.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_combo.h"
@@ -26,6 +24,8 @@
 #include "panels/kmo_bottom_bar_wiring.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
 
 // Records the rating of the button that reached its slot.
 class RatingRecorder : public QObject {

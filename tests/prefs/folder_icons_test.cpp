@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
 #include "folders/kmo_file_icons.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

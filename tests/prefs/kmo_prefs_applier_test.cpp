@@ -5,7 +5,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "prefs/base/prefs_par_limits.h"
 

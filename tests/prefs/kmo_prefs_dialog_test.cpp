@@ -17,10 +17,10 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include <iterator>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/prefs/page_roundtrip_kit.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

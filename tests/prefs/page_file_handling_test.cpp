@@ -21,11 +21,11 @@
 
 #include <functional>
 
-#include "app/base/kmo_prefs.h"
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/prefs/page_roundtrip_kit.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -15,10 +15,10 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "tests/prefs/page_roundtrip_kit.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

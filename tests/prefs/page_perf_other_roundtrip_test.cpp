@@ -5,9 +5,9 @@
 #include <QSet>
 #include <QWidget>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo::test {
 

@@ -16,8 +16,8 @@
 #include <functional>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/base/corvid_flags.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "tests/prefs/recording_view_ports.h"
 #include "tests/prefs/recording_processing_ports.h"

@@ -5,9 +5,9 @@
 #include <QTemporaryDir>
 #include <array>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -6,11 +6,11 @@
 #include <random>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/kernels/auto_wb_jobs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/slice_fixtures.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

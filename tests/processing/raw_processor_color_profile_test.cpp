@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "exif/exif_table.h"
 #include "tests/support/exif/exif_record_builder.h"
 #include "processing/raw_processor.h"

@@ -7,12 +7,12 @@
 #include <random>
 #include <vector>
 
-#include "app/base/cpu_features.h"
-#include "app/base/feature_detector.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/kernels/slice_converters.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/slice_fixtures.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/exposure_levels.h"
 #include "processing/raw_processor.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

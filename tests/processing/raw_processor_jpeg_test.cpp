@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "exif/exif_table.h"
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -6,11 +6,11 @@
 #include <memory>
 #include <random>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/processor_fixture.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

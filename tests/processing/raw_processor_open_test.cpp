@@ -3,11 +3,11 @@
 #include <QFile>
 #include <cstring>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -3,11 +3,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/output_colorspace.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -8,13 +8,13 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
-#include "browse/opening/base/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "processing/raw_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/prefetch_item.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

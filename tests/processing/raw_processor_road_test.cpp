@@ -3,10 +3,10 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/synthetic_decoder.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

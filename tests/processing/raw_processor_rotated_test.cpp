@@ -4,14 +4,14 @@
 #include <memory>
 #include <random>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/kernels/lin_interpolate.h"
 #include "processing/kernels/rotated_kernels.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
 #include "tests/support/processing/processor_fixture.h"
 #include "tests/support/processing/slice_fixtures.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

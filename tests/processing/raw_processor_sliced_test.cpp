@@ -7,12 +7,12 @@
 #include <memory>
 #include <random>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/base/half_float.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/kmo_data_generator.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/slice_fixtures.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -5,7 +5,7 @@
 #include <QThread>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

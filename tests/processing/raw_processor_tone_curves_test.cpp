@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -3,9 +3,9 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -7,8 +7,8 @@
 #include <QStandardItemModel>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <array>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/base/picture_zoom_info.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo::test {
 

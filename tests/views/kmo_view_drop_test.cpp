@@ -11,10 +11,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
-#include "app/base/kmo_prefs.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "tests/views/view_fixture.h"
 #include "views/view_window_port.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -9,8 +9,6 @@
 
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
-#include "fileops/base/rename_result.h"
 #include "render/kmo_scene.h"
 #include "render/overlay_grid_item.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -18,6 +16,8 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/rename_result.h"
 
 namespace {
 

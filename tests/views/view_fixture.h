@@ -5,12 +5,12 @@
 #include <QApplication>
 #include <QTest>
 
-#include "app/base/kmo_prefs.h"
 #include "render/kmo_scene_base.h"
 #include "render/kmo_scene_shared_block.h"
 #include "render/overlay_grid_item.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "views/kmo_view.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo::test {
 

@@ -13,13 +13,13 @@
 #include <functional>
 #include <map>
 
-#include "app/base/kmo_prefs.h"
-#include "browse/opening/base/flip_orientation.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/xmp/fake_culling_host.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
+#include "vocab/flip_orientation.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_undo_record.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_read.h"

@@ -15,8 +15,8 @@
 #include <iostream>
 #include <thread>
 
-#include "app/base/kmo_prefs.h"
 #include "tests/support/log_capture.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_tree.h"

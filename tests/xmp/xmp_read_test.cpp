@@ -11,7 +11,7 @@
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "tests/support/xmp/xmp_fixtures.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {

@@ -11,14 +11,14 @@
 #include <cmath>
 #include <functional>
 
-#include "app/base/kmo_prefs.h"
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_file_io.h"
 #include "tests/support/decode/file_bytes.h"
 #include "tests/support/xmp/foreign_sidecar.h"
 #include "tests/support/xmp/xmp_fixtures.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_file.h"
-#include "fileops/base/file_times.h"
+#include "vocab/file_times.h"
 #include "xmp/xmp_namespaces.h"
 #include "xmp/xmp_toolkit.h"
 #include "xmp/xmp_tree.h"

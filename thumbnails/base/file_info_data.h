@@ -5,9 +5,9 @@
 #include <QFileInfo>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/filelist/base/kmo_fileinfoex.h"
 #include "metadata/metadata_cache_item.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/kmo_fileinfoex.h"
 
 struct fileInfoData {
   KMO_FileInfoEx main;

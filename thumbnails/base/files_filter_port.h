@@ -8,8 +8,8 @@
 #include <QSet>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_FilesFilterPort {
  public:

@@ -23,11 +23,11 @@
 #include <QVariant>
 #include <QVector>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "fileops/base/kmo_filelist.h"
 #include "metadata/metadata_cache_item.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/base/filter_settings.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/kmo_filelist.h"
 
 class KMO_MetadataDecoder;
 struct dateRangeFilter;

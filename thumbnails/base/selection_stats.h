@@ -6,8 +6,8 @@
 #include <QSharedPointer>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "thumbnails/base/kmo_selection_stat.h"
+#include "vocab/dual_file_info.h"
 
 struct KMO_EXIFXMPItem;
 

@@ -13,9 +13,9 @@
 
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/undo_copy_move.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace kmo_probe {
 namespace {

@@ -7,11 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "fileops/base/file_attributes.h"
 #include "fileops/base/file_op_summary_rules.h"
 #include "fileops/base/group_transfer.h"
 #include "fileops/base/kmo_transfer_io.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/file_attributes.h"
+#include "vocab/kmo_undo_record.h"
 
 unsigned scriptedOverwriteAnswer(const QString& answer) {
   const QStringList parts = answer.split(QLatin1Char('+'));

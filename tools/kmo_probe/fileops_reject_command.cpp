@@ -33,17 +33,17 @@
 
 #include <cstdio>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/clear_rejected.h"
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/base/drop_to_folder.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/reject_folders.h"
 #include "fileops/base/rejected_census.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
 #include "tools/kmo_probe/fileops_reject_command.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace kmo_probe {
 namespace {

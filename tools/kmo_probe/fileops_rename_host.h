@@ -9,9 +9,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/rename_host.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/kmo_undo_record.h"
+#include "vocab/rename_result.h"
 
 class KMO_FolderRenameHost : public KMO_RenameHost {
  public:

@@ -3,11 +3,11 @@
 #include <QSurfaceFormat>
 #include <cstdio>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "render/base/surface_format.h"
 #include "tests/support/render/scene_image.h"
 #include "tools/kmo_probe/render_road.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 

@@ -12,7 +12,6 @@
 #include <cstdio>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/prefs_lookup.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -22,6 +21,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 namespace {

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "app/base/file_type_detector.h"
 #include "decode/h265_library.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "vocab/file_type_detector.h"
 
 namespace kmo_probe {
 

@@ -11,11 +11,11 @@
 #include <cstdio>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "tools/kmo_probe/probe_commands.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 namespace {

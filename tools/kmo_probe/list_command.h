@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 namespace kmo_probe {
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/kmo_settings.h"
 #include "metadata/kmo_metadata_fetcher_worker.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "tests/support/wait_events.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_settings.h"
 
 namespace kmo_probe {
 

@@ -3,10 +3,10 @@
 #include <QDateTime>
 #include <QFileInfo>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
 #include "app/base/thumbnail_settings.h"
 #include "metadata/kmo_runtime_config.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 

@@ -6,12 +6,12 @@
 #include <QHash>
 #include <QThread>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/metadata_metatypes.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/thread_control.h"
+#include "vocab/dual_file_info.h"
 
 namespace kmo_probe {
 

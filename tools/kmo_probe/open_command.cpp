@@ -16,8 +16,8 @@
 #include <cstdio>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/dual_file_info.h"
 #include "decode/kmo_h265_engine.h"
 #include "metadata/metadata_metatypes.h"
 #include "processing/prefs_lookup.h"

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"

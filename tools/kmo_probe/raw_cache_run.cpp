@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-#include "app/base/cache_sizes.h"
 #include "app/base/corvid_flags.h"
-#include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "vocab/cache_sizes.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 

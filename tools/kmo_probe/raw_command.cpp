@@ -12,10 +12,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/raw_cache_run.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 

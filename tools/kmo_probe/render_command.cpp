@@ -21,8 +21,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
 #include "decode/kmo_h265_engine.h"
@@ -32,6 +30,8 @@
 #include "tools/kmo_probe/probe_log.h"
 #include "tools/kmo_probe/raw_cache_run.h"
 #include "tools/kmo_probe/render_road.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "tools/kmo_probe/slices_command.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 namespace {

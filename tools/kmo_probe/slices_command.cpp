@@ -7,12 +7,12 @@
 #include <cstring>
 #include <vector>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/kernels/sliced_kernels.h"
 #include "processing/raw_processor.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/slices_bayer.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo_probe {
 namespace {

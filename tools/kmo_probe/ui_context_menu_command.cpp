@@ -14,7 +14,6 @@
 
 #include "app/entry_metatypes.h"
 #include "app/kmo_mainwindow.h"
-#include "browse/filelist/base/dual_file_info.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/context_menu_model.h"
@@ -24,6 +23,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
+#include "vocab/dual_file_info.h"
 
 namespace kmo_probe {
 namespace {

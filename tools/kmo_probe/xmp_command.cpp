@@ -13,9 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/base/kmo_prefs.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/xmp_probe_options.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_sidecar_naming.h"

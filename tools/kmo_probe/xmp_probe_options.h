@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/base/kmo_prefs.h"
 #include "tools/kmo_probe/probe_commands.h"
+#include "vocab/kmo_prefs.h"
 #include "xmp/xmp_data.h"
 
 namespace kmo_probe {

@@ -18,7 +18,7 @@
 #include <cerrno>
 #include <cstdio>
 
-#include "fileops/base/kmo_file_io.h"
+#include "vocab/kmo_file_io.h"
 #include "xmp/jpeg_segments.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/xmp_probe_options.h"

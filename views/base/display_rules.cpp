@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace display_rules {
 

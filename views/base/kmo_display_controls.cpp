@@ -6,10 +6,10 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
-#include "app/base/pref_values.h"
 #include "views/base/display_rules.h"
 #include "views/base/picture_zoom_info.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_values.h"
 
 using namespace display_rules;
 

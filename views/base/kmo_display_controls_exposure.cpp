@@ -4,10 +4,10 @@
 // the reset to the configured default rendering.
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
 #include "mainwindow/base/menu_text_rules.h"
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
+#include "vocab/kmo_prefs.h"
 
 using namespace display_rules;
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/kmo_prefs.h"
 #include "views/base/display_rules.h"
 #include "views/base/kmo_display_controls.h"
+#include "vocab/kmo_prefs.h"
 
 using namespace display_rules;
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 float quickZoomTarget(int value, int customPercent) {
   if (value == 5) return float(std::clamp(customPercent, 0, 999999)) / 100.0f;

@@ -10,11 +10,11 @@
 #include <memory>
 #include <thread>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/base/kmo_natural_sort_item_comparator.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

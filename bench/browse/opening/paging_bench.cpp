@@ -48,7 +48,7 @@
 
 #include "app/base/corvid_flags.h"
 #include "bench/support/gl_bench.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "processing/raw_processor.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/base/interface_state.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 int fileArrivalDelay(KMO_Prefs& prefs) {
   migrateFileArrivalDelay(prefs);

@@ -3,8 +3,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

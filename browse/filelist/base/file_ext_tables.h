@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 class KMO_Prefs;
 

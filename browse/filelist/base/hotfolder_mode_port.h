@@ -3,9 +3,9 @@
 // state, the watch, the feedback overlay and the opening of a batch.
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/filelist/base/ext_file_list_info.h"
 #include "browse/filelist/base/hotfolder_params.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/ext_file_list_info.h"
 
 class KMO_HotfolderModePort {
  public:

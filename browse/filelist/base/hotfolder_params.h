@@ -4,7 +4,7 @@
 #include <QMetaType>
 #include <QString>
 
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 // Option bits of hotfolder_params_t::flags.
 enum hotfolder_flag_t : int {

@@ -21,11 +21,11 @@
 #include <functional>
 #include <memory>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/filelist/base/ext_file_list_info.h"
-#include "browse/filelist/base/file_attr.h"
 #include "browse/filelist/base/kmo_filesizearrival.h"
-#include "fileops/base/rename_result.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/ext_file_list_info.h"
+#include "vocab/file_attr.h"
+#include "vocab/rename_result.h"
 
 class QThread;
 class QTimeLine;

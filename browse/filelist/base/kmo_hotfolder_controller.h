@@ -8,9 +8,9 @@
 #include <atomic>
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_thread.h"
+#include "vocab/dual_file_info.h"
 
 class QFileSystemWatcher;
 class QThread;

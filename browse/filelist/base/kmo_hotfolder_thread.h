@@ -9,10 +9,10 @@
 
 #include <functional>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "browse/filelist/base/ext_file_list_info.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_filesizearrival.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/ext_file_list_info.h"
 
 // Whether a file that stopped changing can be read completely.
 using hotfolder_file_test_t = std::function<bool(const QFileInfo&)>;

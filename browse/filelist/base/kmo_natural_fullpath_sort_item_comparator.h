@@ -2,8 +2,8 @@
 // Natural order of list entries by folder and name: the main file's
 // lower-cased canonical folder, "/", and its complete base name; ties by
 // suffix.
-#include "browse/filelist/base/dual_file_info.h"
 #include "folders/base/kmo_collator.h"
+#include "vocab/dual_file_info.h"
 
 class KMONaturalFullPathSortItemComparator {
  public:

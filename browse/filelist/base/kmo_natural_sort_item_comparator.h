@@ -1,8 +1,8 @@
 #pragma once
 // Natural order of list entries by the main file's complete base name, ties
 // by suffix; digit runs compare by value and case plays no part.
-#include "browse/filelist/base/dual_file_info.h"
 #include "folders/base/kmo_collator.h"
+#include "vocab/dual_file_info.h"
 
 class KMONaturalSortItemComparator {
  public:

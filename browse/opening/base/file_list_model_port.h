@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 struct filterSettings;
 

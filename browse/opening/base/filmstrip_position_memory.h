@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_ThumbControllerPort;
 class KMO_ThumbPanelsPort;

@@ -1,8 +1,8 @@
 #include "browse/opening/base/kmo_cache_request.h"
 
-#include "app/base/file_type_detector.h"
 #include "browse/opening/base/road_settings.h"
 #include "mainwindow/base/kmo_log_line.h"
+#include "vocab/file_type_detector.h"
 
 int KMO_CacheRequest::pref(const char* key) const { return kmo_roadSetting(ports_.settings, key); }
 

@@ -2,9 +2,9 @@
 
 #include <QFileInfo>
 
-#include "app/base/file_type_detector.h"
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
+#include "vocab/file_type_detector.h"
 
 KMO_CacheResults::KMO_CacheResults(KMO_SettingsPort& settings, KMO_ImageCachesPort& caches,
                                    KMO_OpenAndDisplayPort& display, KMO_ProcessingLock& lock,

@@ -1,6 +1,6 @@
 #pragma once
 // The extension tables of the current preferences.
-#include "browse/filelist/base/ext_file_list_info.h"
+#include "vocab/ext_file_list_info.h"
 
 class KMO_ExtensionTablesPort {
  public:

@@ -7,9 +7,9 @@
 #include <QString>
 #include <QStringList>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "fileops/base/rename_result.h"
 #include "thumbnails/base/filter_settings.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/rename_result.h"
 
 class KMO_FileListMetadataPort;
 class KMO_FileListModelPort;

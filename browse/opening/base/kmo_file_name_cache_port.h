@@ -3,7 +3,7 @@
 // lookup on the GUI thread and the queued request for a file's list.
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_FileNameCachePort {
  public:

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "browse/opening/base/flip_orientation.h"
 #include "mainwindow/base/kmo_log_line.h"
+#include "vocab/flip_orientation.h"
 
 bool KMO_ImageChoice::reopening(const QString& file) const {
   return !state_.reopenPath.isEmpty() && state_.reopenPath.compare(file, Qt::CaseInsensitive) == 0;

@@ -2,13 +2,13 @@
 
 #include <QFileInfo>
 
-#include "app/base/file_type_detector.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_road_hand_back.h"
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 
 #include <QDir>
 
-#include "app/base/file_type_detector.h"
 #include "browse/opening/base/road_box.h"
 #include "browse/opening/base/road_settings.h"
 #include "mainwindow/base/kmo_log_line.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

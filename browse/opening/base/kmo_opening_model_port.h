@@ -4,7 +4,7 @@
 // thumbnail display's request queue and the filmstrip's current row.
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_OpeningModelPort {
  public:

@@ -9,7 +9,7 @@
 // own mutex and is never held while the lock is tried. GUI thread only.
 #include <QString>
 
-#include "browse/opening/base/paging_ops.h"
+#include "vocab/paging_ops.h"
 
 class KMO_LogPort;
 class KMO_PagingDisplayPort;

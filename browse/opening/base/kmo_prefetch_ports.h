@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QString>
 
-#include "browse/opening/base/prefetch_item.h"
+#include "vocab/prefetch_item.h"
 
 class KMO_PrefetchRowsPort {
  public:

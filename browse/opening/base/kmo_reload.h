@@ -5,7 +5,7 @@
 // metadata and embedded thumbnail again. GUI thread only.
 #include <QString>
 
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/kmo_filelist.h"
 
 class KMO_LogPort;
 class KMO_ProcessingLock;

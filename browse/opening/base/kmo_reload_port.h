@@ -6,8 +6,8 @@
 #include <QString>
 #include <QStringList>
 
-#include "browse/filelist/base/dual_file_info.h"
-#include "fileops/base/kmo_filelist.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/kmo_filelist.h"
 
 class KMO_ReloadPort {
  public:

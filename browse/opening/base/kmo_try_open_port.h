@@ -3,7 +3,7 @@
 // opening entries and from the deliveries of the file-name cache.
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_TryOpenPort {
  public:

@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 
 void passRenameOn(KMO_RenamePassOnPort& port, const rename_result_t& rename) {
   port.decoderFilesRenamed(rename);

@@ -2,7 +2,7 @@
 // The metadata decoder as the thumbnail request window uses it.
 #include <QList>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_ThumbDecoderPort {
  public:

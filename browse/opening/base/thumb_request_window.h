@@ -7,7 +7,7 @@
 #include <QSet>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_SettingsPort;
 class KMO_ThumbControllerPort;

@@ -5,7 +5,7 @@
 #include <QPoint>
 #include <QString>
 
-#include "browse/filelist/base/dual_file_info.h"
+#include "vocab/dual_file_info.h"
 
 class KMO_ThumbRowsPort {
  public:

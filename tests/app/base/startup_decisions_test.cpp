@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

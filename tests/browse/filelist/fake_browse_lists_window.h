@@ -9,11 +9,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/subfolder_collection.h"
 #include "browse/filelist/kmo_browse_lists_port.h"
 #include "tests/support/opening/fake_calls.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo::test {
 

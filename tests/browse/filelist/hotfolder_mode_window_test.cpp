@@ -6,12 +6,12 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 // still wanted, and what a cancelled request hands back.
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/jpeg_item.h"
@@ -10,6 +9,7 @@
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_open_and_display.h"
 #include "tests/support/opening/fake_settings.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

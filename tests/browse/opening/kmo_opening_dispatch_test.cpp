@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
 #include "browse/opening/base/kmo_opening_dispatch.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/opening/fake_cache_results.h"
@@ -18,6 +17,7 @@
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_thumb_activation.h"
 #include "tests/support/opening/fake_viewport_cursor.h"
+#include "vocab/file_type_detector.h"
 
 namespace {
 

@@ -6,13 +6,13 @@
 
 #include <QTemporaryDir>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/opening/base/kmo_display_handoff.h"
 #include "browse/opening/processor_images.h"
 #include "processing/raw_processor.h"
 #include "tests/support/opening/fake_display.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/opening/xmp_raw_file.h"
 #include "decode/corvid_data_wrapper.h"
 #include "processing/raw_processor.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

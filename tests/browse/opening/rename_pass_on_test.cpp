@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <QDir>
 
-#include "fileops/base/rename_result.h"
+#include "vocab/rename_result.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 
 #include <map>
 
-#include "app/base/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/raw_cache_run.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

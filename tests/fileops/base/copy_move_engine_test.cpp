@@ -8,12 +8,12 @@
 #include <QMap>
 
 #include "fileops/base/copy_move_rules.h"
-#include "fileops/base/file_identity.h"
 #include "fileops/base/kmo_transfer_io.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "fileops/base/undo_copy_move.h"
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
+#include "vocab/file_identity.h"
+#include "vocab/kmo_undo_record.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -5,8 +5,8 @@
 #include <QMap>
 #include <QStringList>
 
-#include "browse/filelist/base/ext_file_list_info.h"
 #include "fileops/base/rejected_census.h"
+#include "vocab/ext_file_list_info.h"
 
 namespace {
 

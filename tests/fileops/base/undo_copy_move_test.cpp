@@ -6,9 +6,9 @@
 
 #include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
-#include "fileops/base/kmo_undo_record.h"
 #include "tests/support/filelist/temp_image_folder.h"
 #include "tools/kmo_probe/fileops_folder_host.h"
+#include "vocab/kmo_undo_record.h"
 
 namespace {
 

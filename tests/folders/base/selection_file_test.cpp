@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "fileops/base/kmo_file_io.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/kmo_file_io.h"
 
 namespace {
 

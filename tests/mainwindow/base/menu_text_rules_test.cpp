@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/base/batch_action_inputs.h"
-#include "mainwindow/base/external_program_keys.h"
 #include "mainwindow/base/update_query.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/external_program_keys.h"
 
 #include <QUrlQuery>
 

@@ -11,7 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "browse/filelist/base/dual_file_info.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/metadata_cache_item.h"
 #include "metadata/metadata_metatypes.h"
@@ -20,6 +19,7 @@
 #include "tests/support/metadata/metadata_files.h"
 #include "tests/support/samples.h"
 #include "tools/kmo_probe/metadata_run.h"
+#include "vocab/dual_file_info.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

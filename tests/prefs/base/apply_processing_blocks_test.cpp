@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "app/base/corvid_flags.h"
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "tests/prefs/recording_processing_ports.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "app/base/action_features.h"
-#include "app/base/kmo_prefs.h"
 #include "tests/prefs/recording_view_ports.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

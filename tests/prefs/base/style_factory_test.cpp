@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

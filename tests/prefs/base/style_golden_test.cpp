@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "app/base/kmo_fontinfo.h"
-#include "app/base/kmo_prefs.h"
 #include "prefs/base/style_factory.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -15,7 +15,6 @@
 
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "render/kmo_scene.h"
@@ -24,6 +23,7 @@
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/render/widget_frame.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/kmo_prefs.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

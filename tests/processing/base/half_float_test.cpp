@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/base/feature_detector.h"
+#include "vocab/feature_detector.h"
 
 TEST(HalfFloat, SpecialValuesConvertByTheSoftwareRule) {
   struct Case {

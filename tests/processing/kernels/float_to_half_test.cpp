@@ -6,8 +6,8 @@
 #include <iterator>
 #include <limits>
 
-#include "app/base/cpu_features.h"
 #include "processing/base/half_float.h"
+#include "vocab/cpu_features.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.

@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/base/cpu_features.h"
 #include "processing/base/half_float.h"
 #include "render/kmo_pbo_array.h"
 #include "tests/support/render/gl_fixture.h"
 #include "tests/support/render/tiled_image.h"
+#include "vocab/cpu_features.h"
 
 #ifndef GL_R16F
 #define GL_R16F 0x822D

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "app/base/cpu_features.h"
-#include "app/base/feature_detector.h"
 #include "processing/kmo_processing_data.h"
 #include "tests/support/processing/slice_fixtures.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
 
 namespace kmo::test {
 namespace {

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
-#include "browse/filelist/base/kmo_fileinfoex.h"
 #include "metadata/metadata_db_cache_item.h"
 #include "metadata/metadata_queue_item.h"
 #include "metadata/thumb_db_connection.h"
+#include "vocab/kmo_fileinfoex.h"
 
 namespace kmo::test {
 

@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "app/base/cpu_features.h"
-#include "app/base/kmo_prefs.h"
 #include "processing/raw_processor.h"
 #include "tests/support/processing/decoded_raw.h"
+#include "vocab/cpu_features.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo::test {
 

@@ -12,9 +12,9 @@
 
 #include <tbb/scalable_allocator.h>
 
-#include "app/base/cpu_features.h"
 #include "processing/data_slice.h"
 #include "processing/sliced_memory_manager.h"
+#include "vocab/cpu_features.h"
 
 namespace kmo::test {
 

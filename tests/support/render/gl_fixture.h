@@ -14,8 +14,8 @@
 #include <memory>
 #include <vector>
 
-#include "app/base/kmo_prefs.h"
 #include "tests/support/render/gl_context_choice.h"
+#include "vocab/kmo_prefs.h"
 
 namespace kmo::test {
 

@@ -10,9 +10,9 @@
 #include <cstdlib>
 
 #include "app/base/graphics_driver_pin.h"
-#include "app/base/kmo_settings.h"
 #include "tests/support/render/gl_context_choice.h"
 #include "tests/support/test_environment.h"
+#include "vocab/kmo_settings.h"
 
 int main(int argc, char** argv) {
   kmo::test::isolateUserFolders();

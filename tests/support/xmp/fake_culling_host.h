@@ -13,9 +13,9 @@
 #include <map>
 #include <string>
 
-#include "app/base/kmo_prefs.h"
-#include "browse/opening/base/flip_orientation.h"
-#include "fileops/base/kmo_undo_record.h"
+#include "vocab/flip_orientation.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/kmo_undo_record.h"
 #include "xmp/culling_host.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "xmp/xmp_read.h"

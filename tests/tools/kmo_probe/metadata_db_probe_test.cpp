@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 
-#include "app/base/kmo_settings.h"
+#include "vocab/kmo_settings.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QMap>
 #include <QStringList>
 
-#include "app/base/kmo_prefs.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -6,7 +6,6 @@
 
 #include <QLabel>
 
-#include "app/base/kmo_prefs.h"
 #include "processing/kmo_processing_data.h"
 #include "render/kmo_scene.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -18,6 +17,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/base/file_type_detector.h"
-#include "app/base/kmo_prefs.h"
+#include "vocab/file_type_detector.h"
+#include "vocab/kmo_prefs.h"
 
 namespace {
 

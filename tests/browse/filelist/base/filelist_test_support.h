@@ -6,10 +6,10 @@
 
 #include <memory>
 
-#include "app/base/kmo_prefs.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "tests/support/filelist/temp_image_folder.h"
+#include "vocab/kmo_prefs.h"
 
 // One recorded signalFileListChanged.
 struct Delivery {

@@ -1,7 +1,0 @@
-#include "browse/filelist/base/kmo_fileinfoex.h"
-
-#include "browse/filelist/base/file_attr.h"
-
-KMO_FileInfoEx::KMO_FileInfoEx(const QFileInfo& file, bool readAttributes) : QFileInfo(file) {
-  if (readAttributes && !file.fileName().isEmpty()) locked = file_attr_t::read(file.filePath()).locked();
-}

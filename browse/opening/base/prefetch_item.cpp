@@ -1,3 +1,0 @@
-#include "browse/opening/base/prefetch_item.h"
-
-void registerPrefetchItemList() { qRegisterMetaType<PrefetchItemList>("PrefetchItemList"); }

@@ -1,0 +1,3 @@
+#pragma once
+// The lowest floor of the floor cases.
+struct Low {};

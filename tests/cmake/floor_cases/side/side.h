@@ -1,0 +1,3 @@
+#pragma once
+// Beside low/ on the lowest floor.
+struct Side {};

@@ -1,0 +1,146 @@
+#include "vocab/feature_detector.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstring>
+#include <map>
+
+namespace {
+
+using FeatureDetector::cpu_x86;
+
+// A processor described by its CPUID leaves and XCR0.
+class FakeProbe : public FeatureDetector::cpu_probe {
+ public:
+  std::map<unsigned, std::array<int, 4>> leaves;
+  uint64_t xcr0 = 0;
+  mutable int xgetbvCalls = 0;
+
+  void cpuid(int out[4], int leaf) const override {
+    auto it = leaves.find(static_cast<unsigned>(leaf));
+    for (int i = 0; i < 4; ++i) out[i] = it == leaves.end() ? 0 : it->second[i];
+  }
+  uint64_t xgetbv(unsigned) const override {
+    ++xgetbvCalls;
+    return xcr0;
+  }
+
+  void vendor(const char name[13], int maxLeaf) {
+    std::array<int, 4> r{maxLeaf, 0, 0, 0};
+    std::memcpy(&r[1], name, 4);
+    std::memcpy(&r[3], name + 4, 4);
+    std::memcpy(&r[2], name + 8, 4);
+    leaves[0] = r;
+  }
+};
+
+constexpr int bit(int n) { return static_cast<int>(1u << n); }
+constexpr int kOsxsave = bit(27), kAvx = bit(28), kSse41 = bit(19), kF16c = bit(29), kSse3 = bit(0);
+
+// A modern Intel part: AVX, AVX2, F16C, SSE4.1, 8 logical processors.
+FakeProbe modernIntel() {
+  FakeProbe p;
+  p.vendor("GenuineIntel", 7);
+  p.leaves[1] = {0, 8 << 16, kSse3 | kSse41 | kOsxsave | kAvx | kF16c, bit(25) | bit(26)};
+  p.leaves[4] = {static_cast<int>(3u << 26), 0, 0, 0};
+  p.leaves[7] = {0, bit(5) | bit(3) | bit(8), 0, 0};
+  p.leaves[0x80000000u] = {static_cast<int>(0x80000001u), 0, 0, 0};
+  p.leaves[0x80000001u] = {0, 0, bit(5), bit(29)};
+  p.xcr0 = 0x7;
+  return p;
+}
+
+TEST(FeatureDetector, ReadsFlagsAndCoresOfAModernProcessor) {
+  FakeProbe p = modernIntel();
+  cpu_x86 f;
+  f.detect(p);
+  EXPECT_TRUE(f.Vendor_Intel);
+  EXPECT_FALSE(f.Vendor_AMD);
+  EXPECT_TRUE(f.OS_x64 && f.OS_AVX && f.HW_AVX && f.HW_AVX2 && f.HW_FC16 && f.HW_SSE3 && f.HW_SSE2);
+  EXPECT_TRUE(f.HW_BMI1 && f.HW_BMI2 && f.HW_x64 && f.HW_ABM);
+  EXPECT_FALSE(f.OS_AVX512);
+  EXPECT_FALSE(f.HW_AVX512_F);
+  EXPECT_EQ(f.logicalCores, 8);
+  EXPECT_EQ(f.physicalCores, 4);
+}
+
+TEST(FeatureDetector, WithoutOsSavedStateNoAvxAndNoHalfFloat) {
+  FakeProbe p = modernIntel();
+  p.leaves[1][2] &= ~kOsxsave;  // the OS never enabled extended state
+  cpu_x86 f;
+  f.detect(p);
+  EXPECT_TRUE(f.HW_AVX2);
+  EXPECT_FALSE(f.OS_AVX);
+  EXPECT_FALSE(f.HW_FC16);
+  EXPECT_EQ(p.xgetbvCalls, 0);  // XGETBV faults without OSXSAVE
+
+  FakeProbe q = modernIntel();
+  q.xcr0 = 0x1;  // the OS saves x87 state only
+  f.detect(q);
+  EXPECT_FALSE(f.OS_AVX);
+  EXPECT_FALSE(f.HW_FC16);
+}
+
+TEST(FeatureDetector, Avx512NeedsEveryStateBitSaved) {
+  FakeProbe p = modernIntel();
+  p.leaves[7][1] |= bit(16) | bit(31);
+  p.xcr0 = 0xE7;
+  cpu_x86 f;
+  f.detect(p);
+  EXPECT_TRUE(f.OS_AVX512 && f.HW_AVX512_F && f.HW_AVX512_VL);
+  p.xcr0 = 0x67;
+  f.detect(p);
+  EXPECT_FALSE(f.OS_AVX512);
+}
+
+TEST(FeatureDetector, HighestLeafSixGivesNoLeafSevenFlags) {
+  FakeProbe p = modernIntel();
+  p.leaves[0][0] = 6;
+  cpu_x86 f;
+  f.detect(p);
+  EXPECT_FALSE(f.HW_AVX2 || f.HW_BMI1 || f.HW_AVX512_F);
+  EXPECT_TRUE(f.HW_AVX);
+}
+
+TEST(FeatureDetector, OtherVendorsKeepTwoPhysicalCores) {
+  FakeProbe p = modernIntel();
+  p.vendor("SomeVendorID", 7);
+  cpu_x86 f;
+  f.detect(p);
+  EXPECT_FALSE(f.Vendor_Intel || f.Vendor_AMD);
+  EXPECT_EQ(f.physicalCores, 2);
+}
+
+TEST(FeatureDetector, AmdCountsCoresOfThePackage) {
+  FakeProbe p = modernIntel();
+  p.vendor("AuthenticAMD", 0xd);
+  p.leaves[0x80000000u] = {static_cast<int>(0x8000001Eu), 0, 0, 0};
+  p.leaves[0x80000008u] = {0, 0, 15, 0};       // 16 logical processors
+  p.leaves[0x8000001Eu] = {0, 1 << 8, 0, 0};  // two threads per core
+  cpu_x86 f;
+  f.detect(p);
+  EXPECT_TRUE(f.Vendor_AMD);
+  EXPECT_EQ(f.physicalCores, 8);
+}
+
+TEST(FeatureDetector, PrintWritesPaddedYesNoLines) {
+  testing::internal::CaptureStdout();
+  cpu_x86::print("AMD", false);
+  cpu_x86::print("AVX512-VBMI", true);
+  const std::string out = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(out, "    AMD         = No\n    AVX512-VBMI = Yes\n");
+}
+
+TEST(FeatureDetector, HostDetectionAgreesWithItsOwnQueries) {
+  cpu_x86 f;
+  f.detect_host();
+  EXPECT_EQ(f.OS_AVX, cpu_x86::detect_OS_AVX());
+  EXPECT_EQ(f.HW_FC16, cpu_x86::detect_FC16());
+  EXPECT_EQ(cpu_x86::get_vendor_string().size() <= 12, true);
+#if defined(__x86_64__)
+  EXPECT_TRUE(f.HW_SSE2);  // every x86-64 processor has it
+#endif
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+#include "vocab/prefetch_item.h"
+
+void registerPrefetchItemList() { qRegisterMetaType<PrefetchItemList>("PrefetchItemList"); }

@@ -1,0 +1,44 @@
+// Interface font sizes from the font-step preferences.
+#include <algorithm>
+#include <iterator>
+
+#include "vocab/kmo_prefs.h"
+
+namespace {
+
+constexpr int _bottombar_fontsizes_table[] = {14, 16, 18};
+constexpr int _sidebar_fontsizes_table[] = {10, 12, 14, 16, 18};
+constexpr int _dialogs_fontsizes_table[] = {10, 12, 14, 16, 18};
+constexpr int _menus_fontsizes_table[] = {10, 12, 14, 16, 18};
+
+template <size_t N>
+constexpr int at(const int (&table)[N], int index) {
+  return table[std::clamp<int>(index, 0, static_cast<int>(N) - 1)];
+}
+
+// Steps 1.. map to the side-panel sizes; 0 or less keeps the caller's size.
+int captionFont(int step) { return step <= 0 ? -1 : at(_sidebar_fontsizes_table, step - 1); }
+
+}  // namespace
+
+int KMO_Prefs::bottomBarHeightPx() { return 24; }
+
+int KMO_Prefs::bottomBarFont() const { return at(_bottombar_fontsizes_table, clampedInt("BottomBarFont")); }
+
+int KMO_Prefs::sideBarFont() const { return at(_sidebar_fontsizes_table, clampedInt("SideBarFont")); }
+
+int KMO_Prefs::dialogsFont(int step) const {
+  if (step < 0) step = clampedInt("DialogsFont");
+  if (step == 0) return 0;
+  if (step == 1) return sideBarFont();
+  return at(_dialogs_fontsizes_table, step - 2);
+}
+
+int KMO_Prefs::menusFont(int step) {
+  if (step < 1) return 0;
+  return at(_menus_fontsizes_table, step - 1);
+}
+
+int KMO_Prefs::filmstripFont() const { return captionFont(clampedInt("FilmStripFont")); }
+
+int KMO_Prefs::gridviewFont() const { return captionFont(clampedInt("GridViewFont")); }
