@@ -657,6 +657,9 @@ class KMO_MainWindow : public QMainWindow {
   bool startupInterface(KMO_Settings& lastUsed);
   bool startupWindowState(KMO_Settings& lastUsed);
   bool startupOpenGL();
+  // Shows why the graphics cannot start and ends the run with exit code 1;
+  // false.
+  bool failGraphicsStart(const QStringList& errors);
   void startupColorManagement();
   bool startupFinalSteps(KMO_Settings& lastUsed);
   // Events other than user input; false when a close arrived meanwhile.

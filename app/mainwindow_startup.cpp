@@ -196,6 +196,25 @@ bool KMO_MainWindow::startupWindowState(KMO_Settings& lastUsed) {
   return startupProcessEvents(1);
 }
 
+bool KMO_MainWindow::failGraphicsStart(const QStringList& errors) {
+  const int mode = std::clamp(graphicsMode, 0, 4);
+  const QString message =
+      QStringLiteral(
+          "<b><font color=red>GPU shader compile error.</font></b><p>Your computer probably does not support %1, "
+          "or you need to update graphics drivers<p>Please report problem with message text (below) attached, "
+          "use Save/Copy buttons to save message text<p>Kelmora will exit after this window closed")
+          .arg(QString::fromLatin1(kGraphicsModeNames[mode]));
+  if (startupPrompts.showShaderErrors)
+    startupPrompts.showShaderErrors(errors.join(QStringLiteral("\r\n")),
+                                    QStringLiteral("Kelmora: OpenGL compile error"), message);
+  delete startupProgress_;
+  startupProgress_ = nullptr;
+  // The run is over: nothing more may start on graphics that cannot draw.
+  startupExitAsked_ = true;
+  QCoreApplication::exit(1);
+  return false;
+}
+
 bool KMO_MainWindow::startupOpenGL() {
   startupLog("STARTUP: OpenGL init started");
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
@@ -209,7 +228,11 @@ bool KMO_MainWindow::startupOpenGL() {
     splash->hide();
   }
   QOpenGLWidget* glWidget = gui.viewGrid->glWidget(-1);
-  qDebug() << "OpenGL context validity:" << yesNo(glWidget && glWidget->context() && glWidget->context()->isValid());
+  const bool contextValid = glWidget && glWidget->context() && glWidget->context()->isValid();
+  qDebug() << "OpenGL context validity:" << yesNo(contextValid);
+  // Without a context nothing can be drawn, and every GL call would go
+  // through functions that were never resolved.
+  if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
 
   const shader_record_t record =
       decodeShaderRecord(prefInt(prefs, "ShaderDisableVer2"), prefInt(prefs, "ShaderDisable2"), graphicsMode);
@@ -244,24 +267,7 @@ bool KMO_MainWindow::startupOpenGL() {
     qDebug() << "GPU setting downgraded due to incompatibility";
   }
 
-  if (!errors.isEmpty()) {
-    const int mode = std::clamp(graphicsMode, 0, 4);
-    const QString message =
-        QStringLiteral(
-            "<b><font color=red>GPU shader compile error.</font></b><p>Your computer probably does not support %1, "
-            "or you need to update graphics drivers<p>Please report problem with message text (below) attached, "
-            "use Save/Copy buttons to save message text<p>Kelmora will exit after this window closed")
-            .arg(QString::fromLatin1(kGraphicsModeNames[mode]));
-    if (startupPrompts.showShaderErrors)
-      startupPrompts.showShaderErrors(errors.join(QStringLiteral("\r\n")),
-                                      QStringLiteral("Kelmora: OpenGL compile error"), message);
-    delete startupProgress_;
-    startupProgress_ = nullptr;
-    // The run is over: nothing more may start on graphics that cannot draw.
-    startupExitAsked_ = true;
-    QCoreApplication::exit(1);
-    return false;
-  }
+  if (!errors.isEmpty()) return failGraphicsStart(errors);
   startupLog("OpenGL init finished");
   scene->setColorGradingMap(gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
   return true;

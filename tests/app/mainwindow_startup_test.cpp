@@ -27,3 +27,34 @@ TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
     EXPECT_FALSE(log.contains(QString::fromLatin1(later)));
   }
 }
+
+// On a platform without OpenGL (the offscreen one here) the start-up shows
+// why the graphics cannot start and ends the run, instead of calling GL
+// functions that were never resolved.
+TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun) {
+  // The processor check reads the features the entry point fills.
+  KMO_MainWindow::initCPU();
+  KMO_MainWindow window;
+  window.prefs.ints[QStringLiteral("StartupLogging")] = 1;
+  window.prefs.ints[QStringLiteral("DebugLogUseFile")] = 0;
+  window.prefs.ints[QStringLiteral("ProgramsSearchDate")] = 1;
+  window.prefs.ints[QStringLiteral("ExtProgCheckStart")] = 0;
+  window.prefs.ints[QStringLiteral("GlobalFoldersCheckStart")] = 0;
+  window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+  QString shown, title;
+  window.startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {
+    shown = errors;
+    title = caption;
+  };
+  window.resize(800, 600);
+  window.show();
+  LogCapture log;
+  window.programInit(QDateTime::currentMSecsSinceEpoch());
+  kmo::test::settle(300);
+  EXPECT_NE(window.initialised, 1);
+  EXPECT_TRUE(log.contains(QStringLiteral("OpenGL context validity: false")));
+  EXPECT_EQ(shown, QStringLiteral("No OpenGL context could be made for the image view"));
+  EXPECT_EQ(title, QStringLiteral("Kelmora: OpenGL compile error"));
+  EXPECT_FALSE(log.contains(QStringLiteral("OpenGL init finished")));
+  EXPECT_FALSE(log.contains(QStringLiteral("STARTUP COMPLETED in")));
+}

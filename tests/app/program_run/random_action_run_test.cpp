@@ -19,6 +19,9 @@
 //   KMO_RANDOM_PING_MS  how long the program may take to answer (default
 //                       60000; longer under a sanitizer); a start may take
 //                       twice as long, at least three minutes
+//   KMO_RANDOM_STUCK_GDB  1: when the quit fails, the debugger reads the
+//                       program's keyboard state (stuck_state.gdb) into
+//                       the report
 //
 // Commands that would reach outside the run are never given: the network
 // (update check, web pages), external programs, the file manager and the
@@ -36,6 +39,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QKeySequence>
+#include <QProcess>
 #include <QSet>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -318,6 +322,7 @@ class RandomRun {
                    .arg(round + 1)
                    .arg(run_.windowTitles().join(QStringLiteral(", ")));
     }
+    if (qEnvironmentVariableIntValue("KMO_RANDOM_STUCK_GDB") > 0) trace << stuckState();
     return ::testing::AssertionFailure() << "the program did not quit; its windows: "
                                          << qPrintable(run_.windowTitles().join(", ")) << "\n"
                                          << qPrintable(trace.join('\n'));
@@ -328,6 +333,20 @@ class RandomRun {
   // answered only by its buttons): every third answer is Return. The answers
   // go round the open dialogs, topmost first: a dialog blocked by another
   // modal one may lie on top and lose the keys typed into it.
+  // The program's input state as the debugger reads it from the running
+  // process.
+  QString stuckState() const {
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {QStringLiteral("-p"), QString::number(run_.pid()), QStringLiteral("-batch"),
+                                      QStringLiteral("-x"), QStringLiteral(KMO_STUCK_STATE_GDB)});
+    if (!gdb.waitForFinished(180000)) gdb.kill();
+    QStringList lines;
+    for (const QString& line : QString::fromLocal8Bit(gdb.readAll()).split(QLatin1Char('\n')))
+      if (!line.startsWith(QLatin1Char('[')) && !line.isEmpty()) lines << line;
+    return lines.join(QLatin1Char('\n'));
+  }
+
   // With `trace`, each answer is noted: the dialogs seen, the key, whether
   // it was typed, and the window that held the focus then.
   void answerDialogs(QStringList* trace = nullptr) {
