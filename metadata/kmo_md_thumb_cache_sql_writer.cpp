@@ -179,10 +179,14 @@ bool KMO_MD_ThumbCacheSQLWriter::put(const MetadataQueueItem& job, const QShared
   return transaction ? endTransaction(ok) : ok;
 }
 
-qint64 KMO_MD_ThumbCacheSQLWriter::selectID(const QString& key) {
+qint64 KMO_MD_ThumbCacheSQLWriter::selectID(const QString& key, bool* failed) {
+  if (failed) *failed = !open;
   if (!open || key.size() < kWriterLeastKeyLength) return -1;
   selectByKey.bindValue(QStringLiteral(":filekey"), key);
-  if (!thumbDbExecWaiting(selectByKey, kWriteLockWaits)) return -1;
+  if (!thumbDbExecWaiting(selectByKey, kWriteLockWaits)) {
+    if (failed) *failed = true;
+    return -1;
+  }
   const qint64 id = selectByKey.next() ? selectByKey.value(0).toLongLong() : -1;
   selectByKey.finish();
   return id;
@@ -197,11 +201,9 @@ bool KMO_MD_ThumbCacheSQLWriter::updatePath(const MetadataQueueItem& job) {
   const QString newKey = KMO_MD_ThumbCacheSQLReader::key(job.pairedFile.filePath());
   if (!open) return false;
   if (oldKey == newKey) return true;
-  selectByKey.bindValue(QStringLiteral(":filekey"), oldKey);
-  if (!thumbDbExecWaiting(selectByKey, kWriteLockWaits)) return false;
-  const qint64 id = selectByKey.next() ? selectByKey.value(0).toLongLong() : -1;
-  selectByKey.finish();
-  if (id < 0) return true;
+  bool failed = false;
+  const qint64 id = selectID(oldKey, &failed);
+  if (id < 0) return !failed;
   updateKey.bindValue(QStringLiteral(":ID"), id);
   updateKey.bindValue(QStringLiteral(":filekey"), newKey);
   const bool moved = thumbDbExecWaiting(updateKey, kWriteLockWaits);

@@ -37,8 +37,9 @@ class KMO_MD_ThumbCacheSQLWriter {
   // False when nothing was stored.
   bool put(const MetadataQueueItem& job, const QSharedPointer<MetadataDBCacheItem>& thumb, int makingMs,
            qint64 now);
-  // The row ID of a key or of the job's file; -1 when none.
-  qint64 selectID(const QString& key);
+  // The row ID of a key or of the job's file; -1 when none. `failed` (when
+  // given) tells a failed look-up from a key without a row.
+  qint64 selectID(const QString& key, bool* failed = nullptr);
   qint64 selectID(const MetadataQueueItem& job);
   // Moves the entry of the job's file path to the key of its paired file
   // path (a rename); the recorded size and times stay. False when an entry
