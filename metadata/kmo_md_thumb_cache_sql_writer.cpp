@@ -26,7 +26,6 @@ constexpr int kReadWaits = 5;
 // let go of a table (in slices of 10 ms, 2 s at most): it runs on its own
 // thread, and a write that fails leaves a thumbnail to be decoded again.
 constexpr int kWriteLockWaits = 200;
-constexpr int kWriteLockWaitMs = 10;
 // Cleanup deletes nothing below this many entries and compacts the file
 // only above the second count.
 constexpr int kLeastCleanupRows = 30;
@@ -81,11 +80,9 @@ bool KMO_MD_ThumbCacheSQLWriter::beginTransaction() {
 }
 
 bool KMO_MD_ThumbCacheSQLWriter::endTransaction(bool ok) {
-  for (int wait = 0; ok; ++wait) {
-    if (database.commit()) return true;
-    if (wait >= kWriteLockWaits || !thumbDbLockError(database.lastError())) break;
-    QThread::msleep(kWriteLockWaitMs);
-  }
+  if (ok && thumbDbWaiting([this] { return database.commit(); }, [this] { return database.lastError(); }, [] {},
+                           kWriteLockWaits))
+    return true;
   // A transaction left open would swallow every later write of the
   // connection.
   database.rollback();

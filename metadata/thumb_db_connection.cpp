@@ -10,12 +10,14 @@ namespace {
 
 constexpr int kLockWaitMs = 10;
 
-}  // namespace
-
+// SQLite's "busy", "locked" and "locked by the shared cache" answers: the
+// step may succeed when tried again.
 bool thumbDbLockError(const QSqlError& error) {
   const QString code = error.nativeErrorCode();
   return code == QLatin1String("5") || code == QLatin1String("6") || code == QLatin1String("262");
 }
+
+}  // namespace
 
 QString thumbDbUri(const QString& path, const QString& query) {
   QUrl url = QUrl::fromLocalFile(path);
@@ -46,10 +48,16 @@ qint64 thumbDbNumber(QSqlDatabase& db, const QString& statement, qint64 fallback
 }
 
 bool thumbDbExecWaiting(QSqlQuery& query, int waits) {
+  return thumbDbWaiting([&] { return query.exec(); }, [&] { return query.lastError(); }, [&] { query.finish(); },
+                        waits);
+}
+
+bool thumbDbWaiting(const std::function<bool()>& attempt, const std::function<QSqlError()>& lastError,
+                    const std::function<void()>& beforeAgain, int waits) {
   for (int wait = 0;; ++wait) {
-    if (query.exec()) return true;
-    if (wait >= waits || !thumbDbLockError(query.lastError())) return false;
-    query.finish();
+    if (attempt()) return true;
+    if (wait >= waits || !thumbDbLockError(lastError())) return false;
+    beforeAgain();
     QThread::msleep(kLockWaitMs);
   }
 }

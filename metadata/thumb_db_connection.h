@@ -6,9 +6,11 @@
 // Qt SQL ties a connection to the thread that made it, so each connection
 // is made, opened, used and closed by the one thread that uses it.
 #include <QSqlDatabase>
+#include <QSqlError>
+
+#include <functional>
 #include <QString>
 
-class QSqlError;
 class QSqlQuery;
 
 // The database file in its folder.
@@ -28,15 +30,16 @@ QSqlDatabase openThumbDb(const QString& name, const QString& path, const QString
 // invalid. Every statement on it must have been released before.
 void closeThumbDb(QSqlDatabase& db, const QString& name);
 
-// SQLite's "busy", "locked" and "locked by the shared cache" answers: the
-// statement may succeed when tried again.
-bool thumbDbLockError(const QSqlError& error);
-
 // Runs a prepared statement; while the shared cache answers that a table
 // is locked by another connection's statement, tries again every 10 ms,
 // `waits` times at most (five by default: as long as a store waits for
 // reads). False when it failed.
 bool thumbDbExecWaiting(QSqlQuery& query, int waits = 5);
+
+// The same for any step: `attempt` until it succeeds, its error is no lock
+// answer or `waits` waits have passed; `beforeAgain` runs before each wait.
+bool thumbDbWaiting(const std::function<bool()>& attempt, const std::function<QSqlError()>& lastError,
+                    const std::function<void()>& beforeAgain, int waits);
 
 // Column 0 of the first row of a statement run as it is, or `fallback` when
 // it fails or yields no row; the statement is finished.
