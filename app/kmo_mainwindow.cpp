@@ -58,6 +58,7 @@ const KMO_MainWindow::construction_step_t KMO_MainWindow::constructionSteps[] = 
     &KMO_MainWindow::startMetadataWorker,
     &KMO_MainWindow::initThumbnailData,
     &KMO_MainWindow::connectPrefsDialog,
+    &KMO_MainWindow::initControllers,
     &KMO_MainWindow::initActionsAndMenus,
     &KMO_MainWindow::hideFolderTreeFilter,
     &KMO_MainWindow::initMainWindowLayout,

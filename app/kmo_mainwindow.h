@@ -44,6 +44,7 @@
 #include "prefs/base/kmo_interface_style.h"
 #include "folders/base/kmo_mountinfo.h"
 #include "mainwindow/kmo_gui.h"
+#include "mainwindow/base/kmo_controller_id.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "thumbnails/base/filter_settings.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -441,6 +442,10 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<class KMO_WindowStatsHost> statsHost;
   // Connections by name that could not be made (zero in a sound build).
   int failedConnections = 0;
+  // The feature controllers by id; the window's own entry stays null.
+  std::array<QObject*, kControllerCount> controllers_{};
+  // Makes the feature controllers (app/controllers.cpp).
+  bool initControllers();
 
   // Multi-window copy and swap of the view grid (views/mainwindow_multiwindow.cpp).
   void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
@@ -745,9 +750,16 @@ class KMO_MainWindow : public QMainWindow {
   void updateLabels();
   // Changes the action of `id` only when it exists and its state differs.
   void setActionEnabled(const QString& id, bool enabled);
+  // The object that answers the commands of controller `id`: the registered
+  // controller, or the window itself for `Window`; null while a feature's
+  // controller is not made.
+  QObject* commandTarget(kmo_controller_t id) const;
+  // Registers the controller answering `id`'s commands (the composition
+  // root's step, before the actions are connected).
+  void addController(kmo_controller_t id, QObject* controller);
   // Whether an action can reach the command of this name, a slot without
-  // arguments.
-  static bool reachesCommand(const char* slot);
+  // arguments of the controller `id`.
+  bool reachesCommand(kmo_controller_t id, const char* slot) const;
 
  public slots:
   // Commands of the action table. The action's sender tells apart the ids

@@ -30,13 +30,26 @@ void KMO_MainWindow::createActions() {
     const action_connection_t& row = actionConnections[i];
     QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);
     if (!action) continue;
-    connectByName(action, SIGNAL(triggered()), this, ("1" + slotSignature(row.slot)).constData());
+    connectByName(action, SIGNAL(triggered()), commandTarget(row.controller),
+                  ("1" + slotSignature(row.slot)).constData());
   }
   main_actions::applyDocumentActions(keyact, PDFsAndScriptsDir());
 }
 
-bool KMO_MainWindow::reachesCommand(const char* slot) {
-  return staticMetaObject.indexOfSlot(slotSignature(slot).constData()) >= 0;
+QObject* KMO_MainWindow::commandTarget(kmo_controller_t id) const {
+  if (id == kmo_controller_t::Window) return const_cast<KMO_MainWindow*>(this);
+  const auto index = std::size_t(id);
+  return index < controllers_.size() ? controllers_[index] : nullptr;
+}
+
+void KMO_MainWindow::addController(kmo_controller_t id, QObject* controller) {
+  const auto index = std::size_t(id);
+  if (id != kmo_controller_t::Window && index < controllers_.size()) controllers_[index] = controller;
+}
+
+bool KMO_MainWindow::reachesCommand(kmo_controller_t id, const char* slot) const {
+  const QObject* target = commandTarget(id);
+  return target && target->metaObject()->indexOfSlot(slotSignature(slot).constData()) >= 0;
 }
 
 void KMO_MainWindow::createMenus() {

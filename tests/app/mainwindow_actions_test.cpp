@@ -35,7 +35,8 @@ void applyFeatures(KMO_MainWindow& window) {
   main_actions::resetShortcuts(window.keyact, window.featureSet);
 }
 
-TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfTheWindow) {
+TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfItsController) {
+  KMO_MainWindow window;
   QSet<QString> actionIds;
   for (int i = 0; i < actionTableSize; ++i)
     if (!(menuActionDefaults[i].flags & NoQAction))
@@ -47,7 +48,7 @@ TEST(ActionConnections, EveryRowNamesAnActionOfTheTableAndACommandOfTheWindow) {
     EXPECT_TRUE(actionIds.contains(QString::fromLatin1(row.actionId)));
     EXPECT_FALSE(connected.contains(QString::fromLatin1(row.actionId)));
     connected.insert(QString::fromLatin1(row.actionId));
-    EXPECT_TRUE(KMO_MainWindow::reachesCommand(row.slot)) << row.slot;
+    EXPECT_TRUE(window.reachesCommand(row.controller, row.slot)) << controllerName(row.controller) << " " << row.slot;
   }
   // What no row connects are the text-only headers of the menus.
   const QSet<QString> textOnly = {"RecentFoldersTitle",
@@ -76,12 +77,14 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
     SCOPED_TRACE(row.actionId);
     QAction* a = action(window, row.actionId);
     ASSERT_NE(a, nullptr);
-    // By name where the command is a slot; in every case no second
-    // connection to the window remains.
+    // By name to the slot of the controller the row names; in every case no
+    // second connection to it remains.
+    QObject* target = window.commandTarget(row.controller);
+    ASSERT_NE(target, nullptr) << controllerName(row.controller);
     const QByteArray slot = "1" + slotSignature(row.slot);
-    const bool isSlot = KMO_MainWindow::staticMetaObject.indexOfSlot(slot.constData() + 1) >= 0;
-    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), &window, isSlot ? slot.constData() : nullptr));
-    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), &window, nullptr));
+    const bool isSlot = target->metaObject()->indexOfSlot(slot.constData() + 1) >= 0;
+    EXPECT_TRUE(QObject::disconnect(a, SIGNAL(triggered()), target, isSlot ? slot.constData() : nullptr));
+    EXPECT_FALSE(QObject::disconnect(a, SIGNAL(triggered()), target, nullptr));
   }
   EXPECT_FALSE(QObject::disconnect(action(window, "XMPRatingGroup"), nullptr, &window, nullptr));
   ASSERT_EQ(window.recentFileActions.size(), 10);
