@@ -1,8 +1,34 @@
 // The composition root of the feature controllers: each is made here with
 // the objects it works through and registered under its id, so that the
 // action table's rows reach its slots.
+#include "app/kmo_app.h"
+#include "app/kmo_logger.h"
+#include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
+#include "help/help_controller.h"
 
 bool KMO_MainWindow::initControllers() {
-  return true;
+  KMO_HelpController::services_t help;
+  help.window = this;
+  help.prefs = &prefs;
+  help.actions = &keyact.action_map;
+  help.shortcuts = &keyact.shortcuts;
+  help.runStats = &runStats;
+  help.dialogStyle = &style.dialogStyle;
+  help.featureSet = [this] { return featureSet; };
+  help.documentsFolder = [] { return PDFsAndScriptsDir(); };
+  help.splash = [this](bool make) {
+    if (make) makeSplash(false, graphicsMode, true);
+    return splash;
+  };
+  help.tips = [this] { return gui.tips; };
+  help.started = [this] { return initialised > 0; };
+  help.logText = [](const QString& separator) {
+    return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
+  };
+  help.reveal = [this](const QString& path) { openFileInFileManager(this, path); };
+  help.osVersion = KMO_App::osVersion();
+  helpController_ = new KMO_HelpController(std::move(help), this);
+  addController(kmo_controller_t::Help, helpController_);
+  return made(helpController_, "help controller");
 }

@@ -40,7 +40,6 @@
 #include "decode/corvid_data_wrapper.h"
 #include "exif/exif_window_settings.h"
 #include "vocab/rename_result.h"
-#include "mainwindow/kmo_updates.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "folders/base/kmo_mountinfo.h"
 #include "mainwindow/kmo_gui.h"
@@ -165,8 +164,6 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<QTimeLine> animatedWBTimeline;
   std::unique_ptr<QTimeLine> periodicTimeline;
   std::unique_ptr<QTimeLine> filmstripOpenTimeline;
-  std::unique_ptr<QTimeLine> updateCheckTimeline;
-  KMO_updates updates;
   extFileListInfo_t extInfo;
   ExifWindowSettings exifSettings;
   // 0 while constructing, 1 after the deferred start-up, -1 once closing.
@@ -286,9 +283,6 @@ class KMO_MainWindow : public QMainWindow {
   void recalculateGridSizeTimed(int frame);
   void runFilePrefetch(int frame);
   void openFileQueuedByThumbView();
-  void runBgUpdateCheck();
-  void backgroundCheckUpdates();
-  void someDownloaded(QByteArray data, int kind);
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -502,7 +496,6 @@ class KMO_MainWindow : public QMainWindow {
   void foldersFilteringReset();
   void foldersFilteringLevelUp();
   void foldersFilteringChanged(bool on, const QString& path);
-  void tipsClosed();
   void turnGrid();
   void fullScreen();
   void hideAllWindows();
@@ -620,10 +613,6 @@ class KMO_MainWindow : public QMainWindow {
   void setGPURendering(bool on);
   // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
   void switchGrid(bool grid, bool keepFile);
- public slots:
-  // The what's-new text of this version (mainwindow/).
-  void showWhatsNew();
-
  public:
   // The modes to return to from the single-image view, the last one first
   // to return to.
@@ -899,15 +888,6 @@ class KMO_MainWindow : public QMainWindow {
   void setFocusToGrid();
   void setFocusToFilmstrip();
   void resetDockPositions();
-  void showAbout();
-  void showCameraList();
-  void showLicense();
-  void openSomeURL();
-  void generateShortcutsHTML();
-  void showTips();
-  void manualUpdateCheck();
-  void showLog();
-  void revealLog();
   // Preferences commands (prefs/mainwindow_preference_commands.cpp).
   void runCleanRecentLists();
   void showPreferencesEP();
@@ -1706,21 +1686,6 @@ class KMO_MainWindow : public QMainWindow {
   // replace it. Unset: the menu's own modal loop.
   std::function<class QAction*(class QMenu&, const QPoint&)> contextMenuExec;
 
-  // ---- Help menu windows, splash, tips and the update check (mainwindow/) ----
- signals:
-  // The reply of the update check the user asked for, to its open window.
-  void ev_fgUpdatesDownloaded(QByteArray body);
-
- public:
-  // A background check's reply: offers the download page when the reply
-  // names one; the check time is recorded in any case.
-  void processBgUpdates(QByteArray body);
-  // Stores the current time as "lastUpdatesCheck".
-  void rememberUpdateCheckTime();
-  // The update check's request on the server address setting; empty when
-  // no address (or one other than https) is set.
-  QUrl updateQuery(bool manual) const;
-
   // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
  public:
   // Runs the preferences dialog on the given section (-1: the section shown
@@ -1770,4 +1735,11 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Sharpening state, panel visibility, embedded profiles (views/, render/, panels/) ----
 
+
+  // ---- Feature controllers, made by the composition root (app/controllers.cpp) ----
+ public:
+  class KMO_HelpController& help() const { return *helpController_; }
+
+ private:
+  class KMO_HelpController* helpController_ = nullptr;
 };

@@ -10,6 +10,7 @@
 
 #include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
+#include "help/help_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -140,7 +141,7 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   if (foldersData) foldersData->blockSignals(true);
   stopTimeline(filmstripOpenTimeline.get());
   stopTimeline(periodicTimeline.get());
-  stopTimeline(updateCheckTimeline.get());
+  if (helpController_) helpController_->stopUpdateCheck();
   if (gui.manualWBDialog) gui.manualWBDialog->hide();
   if (gui.dateRangeEdit) gui.dateRangeEdit->reject();
   if (slideshowDialog) slideshowDialog->reject();
@@ -185,9 +186,9 @@ void KMO_MainWindow::closeDockWindows() {
 }
 
 void KMO_MainWindow::releaseComponents() {
-  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get(),
-                              updateCheckTimeline.get()})
+  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get()})
     if (timeline) timeline->stop();
+  if (helpController_) helpController_->stopUpdateCheck();
   // The roads go first: they hold the caches, the processors and the grid.
   releaseSecondaryRoad();
   openingRoad.reset();

@@ -1,13 +1,11 @@
 // Construction steps of the main window that create and start its timelines:
 // each loops forever and calls its slots on every new frame.
-#include <QDateTime>
 #include <QDebug>
 #include <QTimeLine>
-#include <QTimer>
 
 #include "app/base/timeline_settings.h"
 #include "app/kmo_mainwindow.h"
-#include "mainwindow/kmo_updates.h"
+#include "help/help_controller.h"
 #include "vocab/kmo_settings.h"
 
 namespace {
@@ -36,18 +34,12 @@ bool KMO_MainWindow::initTimelines() {
   connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(openFileQueuedByThumbView()));
   filmstripOpenTimeline->start();
 
-  connectByName(&updates, SIGNAL(ev_downloaded(QByteArray, int)), this, SLOT(someDownloaded(QByteArray, int)));
   startupLog("STARTUP: Internal timers started");
   return true;
 }
 
 bool KMO_MainWindow::initUpdateCheck() {
-  updateCheckTimeline = loopingTimeline(6000000, 10);
-  updateCheckTimeline->start();
-  connectByName(updateCheckTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(runBgUpdateCheck()));
-  const quint64 lastCheck = lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt();
-  const quint64 now = quint64(QDateTime::currentSecsSinceEpoch());
-  if (updateCheckDue(prefs, lastCheck, now)) QTimer::singleShot(5000, this, SLOT(backgroundCheckUpdates()));
+  helpController_->startUpdateCheck(lastUsed_->value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt());
   startupLog("STARTUP: secondary timers started");
   return true;
 }

@@ -13,6 +13,7 @@
 
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "help/help_controller.h"
 #include "mainwindow/kmo_splash.h"
 #include "panels/kmo_bb_combo.h"
 #include "processing/raw_processor.h"
@@ -39,7 +40,15 @@ QLabel* headerLabel(QWidget* parent, QHBoxLayout* layout) {
 
 void KMO_MainWindow::makeSplash(bool logStartup, int mode, bool withOkButton) {
   if (splash) return;
-  splash = new KMO_splash(14, mode, logStartup, withOkButton, QApplication::palette(), this);
+  auto* window = new KMO_splash(14, mode, logStartup, withOkButton, QApplication::palette(), this);
+  connect(window, &KMO_splash::licenseRequested, this, [this] {
+    if (helpController_) helpController_->showLicense();
+  });
+  splash = window;
+}
+
+void KMO_MainWindow::setSplashPalete(const QPalette& palette) {
+  if (auto* window = qobject_cast<KMO_splash*>(splash)) window->setpix(palette);
 }
 
 void KMO_MainWindow::createMainWindow() {

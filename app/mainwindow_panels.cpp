@@ -11,6 +11,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "help/help_controller.h"
 #include "panels/kmo_exif_window.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
@@ -102,7 +103,7 @@ void KMO_MainWindow::createSubWindows() {
   gui.tips = new KMO_Tips(prefInt(prefs, "TipsShowAtStartup") > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
                           prefClamped(prefs, "DialogsFont"), style.dialogStyle, this);
   gui.tips->documentFolder = PDFsAndScriptsDir().path();
-  connect(gui.tips, &KMO_Tips::closing, this, &KMO_MainWindow::tipsClosed);
+  connect(gui.tips, &KMO_Tips::closing, helpController_, &KMO_HelpController::tipsClosed);
   startupLog("STARTUP: Tips created and loaded");
 }
 

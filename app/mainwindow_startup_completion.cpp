@@ -16,6 +16,7 @@
 #include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
 #include "app/kmo_mainwindow.h"
+#include "help/help_controller.h"
 #include "app/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_thread_controller.h"
@@ -66,10 +67,10 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
     switch (startupNotice(loadReport, gui.tips != nullptr, prefInt(prefs, "TipsShowAtStartup"), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
-        showWhatsNew();
+        helpController_->showWhatsNew();
         break;
       case startup_notice_t::tips:
-        showTips();
+        helpController_->showTips();
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:

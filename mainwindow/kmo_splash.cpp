@@ -80,8 +80,7 @@ KMO_splash::KMO_splash(int fontSize, int backend, bool startupLog, bool withDism
   linkLabel = new QLabel(QStringLiteral("<a href=#>Licensing Information</a>"), this);
   linkLabel->setAlignment(Qt::AlignCenter);
   layout->addWidget(linkLabel, 2, 0, 1, 5);
-  if (parent && parent->metaObject()->indexOfSlot("showLicense()") >= 0)
-    connect(linkLabel, SIGNAL(linkActivated(QString)), parent, SLOT(showLicense()));
+  connect(linkLabel, &QLabel::linkActivated, this, &KMO_splash::licenseRequested);
   if (startupLog) {
     qDebug() << "STARTUP: splash mostly complete";
     qDebug() << "STARTUP: splash almost complete";

@@ -16,7 +16,7 @@ class KMO_splash : public QDialog {
  public:
   // `backend` 2 is shown as "OpenGL"; with `startupLog` the construction
   // logs its "STARTUP:" lines; the Dismiss button is shown only with
-  // `withDismiss`. The link label's clicks go to the parent's showLicense().
+  // `withDismiss`. The link label's clicks emit licenseRequested().
   KMO_splash(int fontSize, int backend, bool startupLog, bool withDismiss, const QPalette& palette,
              QWidget* parent);
 
@@ -35,6 +35,10 @@ class KMO_splash : public QDialog {
   QLabel* logoLabel = nullptr;
   QLabel* infoLabel = nullptr;
   QLabel* linkLabel = nullptr;
+
+ signals:
+  // The licensing link was clicked.
+  void licenseRequested();
 
  public slots:
   void OKpressed();

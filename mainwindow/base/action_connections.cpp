@@ -4,6 +4,7 @@
 
 namespace {
 constexpr kmo_controller_t W = kmo_controller_t::Window;
+constexpr kmo_controller_t H = kmo_controller_t::Help;
 }  // namespace
 
 const action_connection_t actionConnections[] = {
@@ -243,20 +244,20 @@ const action_connection_t actionConnections[] = {
     {"XMPLabelReview", W, "labelAction"},
     {"XMPLabelToDo", W, "labelAction"},
     {"XMPIPTCEdit", W, "editIPTCKey"},
-    {"About", W, "showAbout"},
-    {"WhatsNew", W, "showWhatsNew"},
-    {"SupportedCameras", W, "showCameraList"},
-    {"License", W, "showLicense"},
-    {"PDFManual", W, "openSomeURL"},
-    {"KelmoraSite", W, "openSomeURL"},
-    {"OnlineManual", W, "openSomeURL"},
-    {"TechSupport", W, "openSomeURL"},
+    {"About", H, "showAbout"},
+    {"WhatsNew", H, "showWhatsNew"},
+    {"SupportedCameras", H, "showCameraList"},
+    {"License", H, "showLicense"},
+    {"PDFManual", H, "openSomeURL"},
+    {"KelmoraSite", H, "openSomeURL"},
+    {"OnlineManual", H, "openSomeURL"},
+    {"TechSupport", H, "openSomeURL"},
     {"SettingsScripts", W, "openScriptsFolder"},
-    {"Window_Help", W, "generateShortcutsHTML"},
-    {"ShowTips", W, "showTips"},
-    {"CheckUpdates", W, "manualUpdateCheck"},
-    {"DebugLog", W, "showLog"},
-    {"DebugLogFile", W, "revealLog"},
+    {"Window_Help", H, "generateShortcutsHTML"},
+    {"ShowTips", H, "showTips"},
+    {"CheckUpdates", H, "manualUpdateCheck"},
+    {"DebugLog", H, "showLog"},
+    {"DebugLogFile", H, "revealLog"},
 };
 
 const int actionConnectionCount = int(std::size(actionConnections));

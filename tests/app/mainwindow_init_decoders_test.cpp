@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "help/help_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
@@ -40,11 +41,11 @@ TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsSched
   EXPECT_EQ(window.fileNameCache->thread(), window.fileNameCacheThread);
   // Running: white balance, filmstrip opening, periodic work, update check.
   for (QTimeLine* timeline : {window.animatedWBTimeline.get(), window.filmstripOpenTimeline.get(),
-                              window.periodicTimeline.get(), window.updateCheckTimeline.get()})
+                              window.periodicTimeline.get(), window.help().updateCheckTimeline()})
     EXPECT_EQ(timeline->state(), QTimeLine::Running);
   EXPECT_EQ(window.periodicTimeline->endFrame(), 101);
   EXPECT_EQ(window.animatedWBTimeline->endFrame(), 51);
-  EXPECT_EQ(window.updateCheckTimeline->duration(), 6000000);
+  EXPECT_EQ(window.help().updateCheckTimeline()->duration(), 6000000);
 }
 
 TEST(MainWindowConstruction, AFailedStepStopsConstructionAndLeavesLaterMembersUnmade) {
