@@ -11,6 +11,7 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_prefix_list.h"
@@ -194,7 +195,14 @@ void KMO_FoldersController::foldersOpened() {
 }
 
 int KMO_FoldersController::currentProcessingThreads() {
+  // The simplified folder model renames no folder: nothing to wait for.
+  if (!foldersData || !foldersData->tree) return 0;
   int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
+  if (rawCache) {
+    int decoding = 0;
+    rawCache->cacheContents(&decoding);
+    busy += decoding;
+  }
   if (jpegCache) busy += jpegCache->busyDecodes();
   return busy;
 }

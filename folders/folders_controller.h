@@ -88,7 +88,8 @@ class KMO_FoldersController : public QObject,
   void clearCacheForVolume(const QString& volume) override;
   // The shown image, its list and the caches' work are unloaded.
   void unloadImageBase(bool clearTreeMonitor);
-  // The metadata workers and image readers still busy.
+  // The metadata workers, raw decodes and image reads still busy, which a
+  // folder rename waits for; 0 with the simplified folder model.
   int currentProcessingThreads();
   // Every mounted volume in the volume system's order, with the kind of
   // drive that volumeType gives for it; the per-volume settings table of

@@ -1,7 +1,8 @@
 // The folders controller over the real window: its marking commands change
 // the marks of the listed files, an entry of the recent-folders submenu that
-// names a vanished folder is reported and leaves its list, and the folder
-// panel's signals reach the controller once.
+// names a vanished folder is reported and leaves its list, the folder
+// panel's signals reach the controller once, and the count a folder rename
+// waits for includes a raw decode in progress.
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QApplication>
@@ -12,10 +13,12 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "decode/kmo_corvid_multicache.h"
 #include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "tests/support/wait_events.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -107,6 +110,25 @@ TEST_F(FoldersControllerTest, TheFolderPanelsSignalsReachTheControllerOnce) {
                                   &KMO_FoldersController::unmountErrorHandler));
   // The window no longer answers them itself.
   EXPECT_FALSE(QObject::disconnect(window.foldersData, &folders_data_t::drivesMounted, &window, nullptr));
+}
+
+// A raw decode holds its cache slot busy until its result is back on the
+// GUI thread; a folder rename must wait for it.
+TEST_F(FoldersControllerTest, TheCountAFolderRenameWaitsForIncludesARawDecodeInProgress) {
+  KMO_FoldersController* folders = window.foldersController();
+  ASSERT_TRUE(window.rawCache);
+  KMO_CorvidMultiCache& cache = *window.rawCache;
+  const auto decoding = [&cache] {
+    int busy = 0;
+    cache.cacheContents(&busy);
+    return busy;
+  };
+  EXPECT_EQ(folders->currentProcessingThreads(), 0);
+  cache.openFile_ex(touch("a.dng"), QString(), 1, true, 0, 1, 0, 1);
+  ASSERT_EQ(decoding(), 1);
+  EXPECT_GE(folders->currentProcessingThreads(), 1);
+  EXPECT_TRUE(kmo::test::waitFor([&] { return decoding() == 0; }));
+  EXPECT_EQ(folders->currentProcessingThreads(), 0);
 }
 
 }  // namespace folders_controller_test
