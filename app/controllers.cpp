@@ -8,6 +8,12 @@
 #include "help/help_controller.h"
 
 bool KMO_MainWindow::initControllers() {
+  if (!makeHelpController()) return false;
+  if (!makeFoldersController()) return false;
+  return true;
+}
+
+bool KMO_MainWindow::makeHelpController() {
   KMO_HelpController::services_t help;
   help.window = this;
   help.prefs = &prefs;

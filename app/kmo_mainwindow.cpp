@@ -125,3 +125,8 @@ bool KMO_MainWindow::made(const void* object, const char* what) const {
 KMO_ThumbModel* KMO_MainWindow::thumbModel() const {
   return thumbnailData ? thumbnailData->model : nullptr;
 }
+
+QString KMO_MainWindow::senderObjectName() const {
+  const QObject* from = sender();
+  return from ? from->objectName() : QString();
+}

@@ -250,8 +250,6 @@ class KMO_MainWindow : public QMainWindow {
   void openDroppedFolder(const QString& path, int flags);
   void openDroppedFile(const QString& path, int row, unsigned flags);
 
-  // The current folder changed on disk: the file-name cache reads it again.
-  void fileMonitorDetectsChange();
   void thumbnailSizeChanged();
   // The zoom display of the bottom bar and the view's cursor follow the main view's size.
   void updateSBzoomAndCursor();
@@ -272,7 +270,6 @@ class KMO_MainWindow : public QMainWindow {
                    rename_result_t rename, QStringList selected);
   void getFileListForUndo(DualFileInfoList list, QString folder);
   void noRawFilesFound(QString folder, int mode);
-  void installFilesMonitor(QString folder);
   void openHotfolderFile(DualFileInfoList files, uint flags);
 
   // Timeline slots.
@@ -493,8 +490,6 @@ class KMO_MainWindow : public QMainWindow {
   void filmGridResizeHandler(int row);
   void thumbCacheRefresh_ex(unsigned flags);
   void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
-  void foldersFilteringReset();
-  void foldersFilteringLevelUp();
   void foldersFilteringChanged(bool on, const QString& path);
   void turnGrid();
   void fullScreen();
@@ -524,18 +519,11 @@ class KMO_MainWindow : public QMainWindow {
   void openDroppedFile2(const QString& path, int window);
 
   // Folders, favourites and volumes (folders/).
-  void foldersOpened();
-  void addCurrentFolderToFavorites();
   void openThumbnailFolder(const QString& path);
   void openThumbnailFolderAndFile(const QString& path);
   void sameFavoriteClicked(const QString& path);
   void wantRevealFolder(const QModelIndex& index);
   void wantRefreshFolder(const QModelIndex& index);
-  void drivesUnmounted(const QStringList& paths);
-  void drivesMounted(const QList<KMO_MountInfo>& mounts);
-  void doUnmount(const QString& path);
-  void addFolderToFavorites(const QString& path);
-  void unmountErrorHandler(const QString& path, int code, const QString& message, const QString& details);
   void updateRecentFileActions();
   void updateRecentFolderActions();
 
@@ -835,24 +823,6 @@ class KMO_MainWindow : public QMainWindow {
   void ratingPlus();
   void labelAction();
   void editIPTCKey();
-  // Folder tree, thumbnail database, selection and frame saving
-  // (folders/mainwindow_folder_commands.cpp).
-  void refreshSubfolderTree();
-  void refreshFolderTree();
-  void clearThumbsDBManual();
-  void unloadImage();
-  void saveCurrentFrame();
-  void selectCurrentFile();
-  void selectCurrentMoveToNext();
-  void selectCurrentMoveToPrev();
-  void selectAllFiles();
-  void deselectAllFiles();
-  void invertSelection();
-  void saveSelectionToFile();
-  void loadSelectionFromFile();
-  void appendSelectionFromFile();
-  void openRecentFile();
-  void openRecentFolder();
   // File operations and external programs (fileops/mainwindow_file_commands.cpp).
   void renameCurrentFile();
   void openInFileManager();
@@ -869,10 +839,7 @@ class KMO_MainWindow : public QMainWindow {
   void openScriptsFolder();
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
-  void limitCurrentFolder();
-  void limitUpperFolder();
   void turnFilenameFilter();
-  void reloadCurrentFolder();
   void fetchAllThumbnails();
   void returnFromSomething();
   void minimize();
@@ -881,7 +848,6 @@ class KMO_MainWindow : public QMainWindow {
   void statsWindowOnOff();
   void xmpWindowOnOff();
   void foldersOnOff();
-  void favoriteFoldersOnOff();
   void filterWindowOnOff();
   void setFocusToFolders();
   void setFocusToFavoriteFolders();
@@ -1203,11 +1169,6 @@ class KMO_MainWindow : public QMainWindow {
     void operator()(KMO_WindowCopyMove* parts) const;
   };
   std::unique_ptr<KMO_WindowCopyMove, KMO_WindowCopyMoveDeleter> copyMoveParts_;
-  // The five recent copy and move targets, newest first, kept in the data
-  // of the "CopyToSameFolder" and "MoveToSameFolder" actions and their
-  // numbered and batch twins.
-  void updateRecentCopyToFolders(const QString& folder);
-  void updateRecentMoveToFolders(const QString& folder);
 
  public slots:
   // The copy and move commands of the action table
@@ -1293,46 +1254,16 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Folder panel: tree, favourites and their controller (folders/) ----
  public:
-  // Marks the open folder in the folder tree and among the favourites
-  // (folders/mainwindow_folder_panel.cpp).
-  void markOpenFolder(const QString& folder);
   // The object name of the sender of the signal being handled; empty when
   // the call did not come from a signal.
   QString senderObjectName() const;
 
   // ---- Folder commands, volumes, recent lists, selection files, database clearing and frame saving (folders/, fileops/) ----
  public:
-  // Volumes coming and going (folders/mainwindow_volumes.cpp): the image
-  // caches and the metadata cache drop what they hold of a volume or
-  // folder; the shown image, its list and the caches' work are unloaded.
-  void clearCacheForVolume(const QString& volume);
-  void unloadImageBase(bool clearTreeMonitor);
-  // Whether the folder tree watches the folder and its ancestors, by its
-  // drive (folders/mainwindow_folder_monitors.cpp).
-  void installFolderMonitor(const QString& folder);
-  // The recent lists (folders/mainwindow_recent_lists.cpp): files shown,
-  // folders visited (position 0 first, 1 second), and the copy and move
-  // target rows, whose actions' data are the lists themselves.
-  void rememberCurrentFile(const QString& path, bool forget);
-  void rememberFolder(const QString& folder, int position);
-  void forgetFolder(const QString& folder);
-  void loadRecentMoveToFolders();
-  void loadRecentCopyToFolders();
-  void loadRecentCopyMoveGeneric(const char* const* names, int count, const QStringList& list);
-  void updateRecentCopyMoveGeneric(const char* const* names, int count, const QString& folder, const char* key);
-  // Marking and moving on by `step` rows, and loading (or appending) the
-  // marks from a selection file (folders/mainwindow_selection.cpp).
-  void selectCurrentMoveToNextPrev(int step);
-  void loadAppendSelectionFromFile(bool load);
-  // The thumbnail database emptied (compacted with `vacuum`) while its
-  // writer thread is paused (folders/mainwindow_thumbs_db.cpp).
-  void clearThumbsDB(bool vacuum);
-  // Background reading paused and resumed around a folder rename, and the
-  // metadata workers and image readers still busy
-  // (folders/mainwindow_folder_cache_control.cpp).
+  // Background reading paused and resumed around a folder rename
+  // (mainwindow/mainwindow_cache_control.cpp).
   void pauseAllCaches();
   void resumeAllCaches();
-  int currentProcessingThreads();
   // Lists the shown folder again; `flush` drops its cached images and
   // metadata first (folders/mainwindow_folder_cache_control.cpp).
   void reloadCurrentFolder_ex(bool flush);
@@ -1341,24 +1272,14 @@ class KMO_MainWindow : public QMainWindow {
   void folderRemoved(const QString& folder);
   void folderRenameError(const QString& oldPath, bool stillProcessing);
   // The window's side of these commands; made on first use.
-  class KMO_WindowFolderCommands& folderCommands();
   class KMO_WindowFolderOps& folderOps();
-  struct KMO_WindowFolderCommandsDeleter {
-    void operator()(KMO_WindowFolderCommands* parts) const;
-  };
   struct KMO_WindowFolderOpsDeleter {
     void operator()(KMO_WindowFolderOps* parts) const;
   };
-  std::unique_ptr<KMO_WindowFolderCommands, KMO_WindowFolderCommandsDeleter> folderCommands_;
   std::unique_ptr<KMO_WindowFolderOps, KMO_WindowFolderOpsDeleter> folderOps_;
-  // The folder of the last saved frame, for the next save of the run.
-  QString frameSaveFolder;
 
  public slots:
-  // The thumbnails grew past what the database stores: asks whether to
-  // empty it (folders/mainwindow_thumbs_db.cpp).
-  void clearThumbsDBSizeChanged();
-  // Repaints the primary image window.
+  // Repaints the primary image window (mainwindow/mainwindow_window_events.cpp).
   void updateAll();
 
   // ---- Dock panels and the bottom bar (panels/) ----
@@ -1728,10 +1649,16 @@ class KMO_MainWindow : public QMainWindow {
   // ---- Folder panel volumes, check marks and preference sections (folders/) ----
 
  public:
-  // Every mounted volume in the volume system's order, with the kind of
-  // drive that volumeType gives for it; the per-volume settings table of
-  // the preferences is filled from it each time the dialog opens.
-  QList<KMO_InstalledVolumeInfo> systemVolumes();
+  // The folders feature's controller (folders/folders_controller.h): made
+  // and registered by the composition root.
+  class KMO_FoldersController* foldersController() const {
+    return foldersController_;
+  }
+
+ private:
+  bool makeFoldersController();
+  bool makeHelpController();
+  KMO_FoldersController* foldersController_ = nullptr;
 
   // ---- Sharpening state, panel visibility, embedded profiles (views/, render/, panels/) ----
 

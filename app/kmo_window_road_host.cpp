@@ -19,6 +19,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/file_dialogs.h"
+#include "folders/folders_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "render/kmo_scene.h"
@@ -86,7 +87,7 @@ void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
   setActionEnabled(QStringLiteral("HotfolderMode"),
                    !folder.isEmpty() && mode != BrowseSubfolders && mode != BrowseFixedList);
   followBrowsingMode(mode);
-  w.markOpenFolder(folder);
+  w.foldersController()->markOpenFolder(folder);
 }
 
 void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
@@ -115,11 +116,17 @@ void KMO_WindowRoadHost::setProcessCurrentDir(const QString& folder) { QDir::set
 
 bool KMO_WindowRoadHost::initialised() const { return w.initialised > 0; }
 
-void KMO_WindowRoadHost::installFolderMonitor(const QString& path) { w.installFolderMonitor(path); }
+void KMO_WindowRoadHost::installFolderMonitor(const QString& path) {
+  w.foldersController()->installFolderMonitor(path);
+}
 
-void KMO_WindowRoadHost::rememberFolder(const QString& folder) { w.rememberFolder(folder, 0); }
+void KMO_WindowRoadHost::rememberFolder(const QString& folder) {
+  w.foldersController()->rememberFolder(folder, 0);
+}
 
-void KMO_WindowRoadHost::rememberCurrentFile(const QString& path) { w.rememberCurrentFile(path, false); }
+void KMO_WindowRoadHost::rememberCurrentFile(const QString& path) {
+  w.foldersController()->rememberCurrentFile(path, false);
+}
 
 Qt::KeyboardModifiers KMO_WindowRoadHost::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
 

@@ -3,13 +3,16 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/base/browsing_mode.h"
+#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_filesystemtree.h"
 
 void KMO_WindowRoadHost::setCurrentFolder(const QString& folder) { w.setCurrentFolder(folder); }
 
-void KMO_WindowRoadHost::selectFolderInTree(const QString& path) { w.markOpenFolder(path); }
+void KMO_WindowRoadHost::selectFolderInTree(const QString& path) {
+  w.foldersController()->markOpenFolder(path);
+}
 
 bool KMO_WindowRoadHost::hasFolderTree() const { return w.foldersData && w.foldersData->tree; }
 

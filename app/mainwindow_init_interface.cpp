@@ -42,8 +42,6 @@ constexpr int kFolderTreeFilterPlace = 112;
 bool KMO_MainWindow::initFolderWatcher() {
   folderWatcher = new_file_watcher(_FWPool, this);
   if (!made(folderWatcher, "folder watcher")) return false;
-  connect(folderWatcher, &QFileSystemWatcher::directoryChanged, this, &KMO_MainWindow::fileMonitorDetectsChange);
-  connect(folderWatcher, &QFileSystemWatcher::fileChanged, this, &KMO_MainWindow::fileMonitorDetectsChange);
   return true;
 }
 

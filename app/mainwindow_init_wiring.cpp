@@ -10,6 +10,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "folders/folders_controller.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ void KMO_MainWindow::connectJpegCache() {
 void KMO_MainWindow::connectFileNameCache() {
   KMO_FileNameCache* cache = fileNameCache;
   connect(cache, &KMO_FileNameCache::noRawFles, this, &KMO_MainWindow::noRawFilesFound, queued);
-  connect(cache, &KMO_FileNameCache::askMonitorInstall, this, &KMO_MainWindow::installFilesMonitor);
+  connect(cache, &KMO_FileNameCache::askMonitorInstall, foldersController_,
+          &KMO_FoldersController::installFilesMonitor);
   connect(cache, &KMO_FileNameCache::signalFileListChanged, this, &KMO_MainWindow::getFileList, queued);
   connect(cache, &KMO_FileNameCache::signalFileListChangedForUndo, this, &KMO_MainWindow::getFileListForUndo,
           queued);

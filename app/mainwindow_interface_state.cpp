@@ -10,6 +10,7 @@
 
 #include "app/base/folder_names.h"
 #include "app/base/interface_state.h"
+#include "folders/folders_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
@@ -68,8 +69,8 @@ void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {
   }
   updateRecentFileActions();
   updateRecentFolderActions();
-  loadRecentCopyToFolders();
-  loadRecentMoveToFolders();
+  foldersController_->loadRecentCopyToFolders();
+  foldersController_->loadRecentMoveToFolders();
 
   restoreMoveAfter(gui.xmpWindow->moveAfterActions, lastUsed.value(QStringLiteral("MoveAfterSet")).toBool(),
                    lastUsed.value(QStringLiteral("MoveAfterIndex")).toInt());

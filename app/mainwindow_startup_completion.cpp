@@ -12,6 +12,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include "folders/folders_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
@@ -40,7 +41,8 @@ const char kDataFolderName[] = "kelmora";
 void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   qDebug() << "STARTUP COMPLETED in" << QDateTime::currentMSecsSinceEpoch() - startTime << "msec";
   qDebug() << "FINAL Color management:" << prefClamped(prefs, "ColorManagement");
-  if (gui.foldersWindow && gui.foldersWindow->shownByUser() && gui.foldersWindow->isVisible()) foldersOpened();
+  if (gui.foldersWindow && gui.foldersWindow->shownByUser() && gui.foldersWindow->isVisible())
+    foldersController_->foldersOpened();
   if (gui.gridContainer && gui.gridContainer->isVisible() && thumbnailData && thumbnailData->gridView) {
     activateWindow();
     thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
@@ -61,7 +63,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   auto openFoldersPanel = [this, foldersWanted] {
     if (!foldersWanted || !gui.foldersWindow) return;
     gui.foldersWindow->setManualVisible(true);
-    foldersOpened();
+    foldersController_->foldersOpened();
   };
   if (startupPath.isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));

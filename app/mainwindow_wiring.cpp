@@ -7,6 +7,7 @@
 #include <QMenu>
 
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
@@ -150,10 +151,7 @@ void KMO_MainWindow::connectBottomBarSignals() {
 void KMO_MainWindow::connectFolderPanelSignals() {
   KMO_Folders* panel = gui.foldersWindow;
   folders_data_t* folders = foldersData;
-  connect(panel, &KMO_Folders::madeVisible, this, &KMO_MainWindow::foldersOpened);
   connect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders);
-  connect(panel, &KMO_Folders::folderFilterClear, this, &KMO_MainWindow::foldersFilteringReset);
-  connect(panel, &KMO_Folders::folderFilterUp, this, &KMO_MainWindow::foldersFilteringLevelUp);
   connect(panel, &KMO_Folders::cutFolderNamesChanged, folders, &folders_data_t::setCutFolderNames);
   // The panel's switches reach a folder tree only; the plain folder model has none.
   if (KMO_FileSystemTree* tree = folders->tree) {
@@ -173,8 +171,6 @@ void KMO_MainWindow::connectFolderPanelSignals() {
     connect(folders->view, &KMO_DirView::wantRefreshFolder, this, &KMO_MainWindow::wantRefreshFolder);
   }
   KMO_FavoritePanel* favorites = panel->favoritePanel;
-  connect(favorites, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, this,
-          &KMO_MainWindow::addCurrentFolderToFavorites);
   connect(favorites->view, &KMO_FavoriteFoldersView::favoriteChanged, this, &KMO_MainWindow::openThumbnailFolder);
   connect(favorites->view, &KMO_FavoriteFoldersView::favoriteActivated, this,
           &KMO_MainWindow::openThumbnailFolderAndFile);
@@ -184,12 +180,9 @@ void KMO_MainWindow::connectFolderPanelSignals() {
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
   connect(folders, &folders_data_t::currentFolderChanged, this, &KMO_MainWindow::openThumbnailFolder);
-  connect(folders, &folders_data_t::currentFolderActivated, this, &KMO_MainWindow::openThumbnailFolderAndFile);
-  connect(folders, &folders_data_t::drivesUnmounted, this, &KMO_MainWindow::drivesUnmounted);
-  connect(folders, &folders_data_t::drivesMounted, this, &KMO_MainWindow::drivesMounted);
-  connect(folders, &folders_data_t::unmountRequested, this, &KMO_MainWindow::doUnmount);
-  connect(folders, &folders_data_t::addToFavoritesRequested, this, &KMO_MainWindow::addFolderToFavorites);
-  connect(folders, &folders_data_t::unmountError, this, &KMO_MainWindow::unmountErrorHandler);
+  connect(folders, &folders_data_t::currentFolderActivated, this,
+          &KMO_MainWindow::openThumbnailFolderAndFile);
   connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
   connect(folders, &folders_data_t::wantOpenWithSubfolders, this, &KMO_MainWindow::openFolderWithSubfolders_ex);
+  foldersController_->connectFolderPanel(panel, folders);
 }

@@ -15,6 +15,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/copy_move_rules.h"
 #include "fileops/window_copy_move.h"
+#include "folders/folders_controller.h"
 #include "mainwindow/kmo_subfolder_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -157,10 +158,10 @@ void selectFolderSingle(KMO_MainWindow& w, bool move) {
     return;
   }
   if (move)
-    w.updateRecentMoveToFolders(folder);
+    w.foldersController()->updateRecentMoveToFolders(folder);
   else
-    w.updateRecentCopyToFolders(folder);
-  w.rememberFolder(folder, 1);
+    w.foldersController()->updateRecentCopyToFolders(folder);
+  w.foldersController()->rememberFolder(folder, 1);
   w.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
   w.refreshTreeToFolder(folder);
 }
@@ -177,10 +178,10 @@ void selectFolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files
       qDebug() << (move ? "moveFilesBatchSelectFolder:  dest:" : "copyFilesBatchSelectFolder dest:") << folder
                << "files count:" << files.pathSet.size();
       if (move)
-        w.updateRecentMoveToFolders(folder);
+        w.foldersController()->updateRecentMoveToFolders(folder);
       else
-        w.updateRecentCopyToFolders(folder);
-      w.rememberFolder(folder, 1);
+        w.foldersController()->updateRecentCopyToFolders(folder);
+      w.foldersController()->rememberFolder(folder, 1);
       w.copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
       w.refreshTreeToFolder(folder);
     } else if (move) {
@@ -287,9 +288,9 @@ namespace {
 void rememberSubfolder(KMO_MainWindow& w, const QString& folder, bool move) {
   if (prefInt(w.prefs, "RememberSubfoldersAsTargets") > 0) {
     if (move)
-      w.updateRecentMoveToFolders(folder);
+      w.foldersController()->updateRecentMoveToFolders(folder);
     else
-      w.updateRecentCopyToFolders(folder);
+      w.foldersController()->updateRecentCopyToFolders(folder);
   }
 }
 

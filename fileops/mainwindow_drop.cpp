@@ -9,6 +9,7 @@
 #include "fileops/base/drop_to_folder.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_reject.h"
+#include "folders/folders_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_values.h"
@@ -41,8 +42,12 @@ class WindowDropHost : public KMO_DropHost {
     while (list.size() > kRecentFolders) list.removeLast();
     w.updateRecentFolderActions();
   }
-  void updateRecentCopyToFolders(const QString& folder) override { w.updateRecentCopyToFolders(folder); }
-  void updateRecentMoveToFolders(const QString& folder) override { w.updateRecentMoveToFolders(folder); }
+  void updateRecentCopyToFolders(const QString& folder) override {
+    w.foldersController()->updateRecentCopyToFolders(folder);
+  }
+  void updateRecentMoveToFolders(const QString& folder) override {
+    w.foldersController()->updateRecentMoveToFolders(folder);
+  }
   kmo_filelist_t listedFiles(const QStringList& paths) override {
     kmo_filelist_t files;
     KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;

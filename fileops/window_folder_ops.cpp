@@ -11,6 +11,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
+#include "folders/folders_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemmodel.h"
@@ -62,7 +63,9 @@ void KMO_WindowFolderOps::pauseAllCaches() { w.pauseAllCaches(); }
 
 void KMO_WindowFolderOps::resumeAllCaches() { w.resumeAllCaches(); }
 
-int KMO_WindowFolderOps::processingThreads() { return w.currentProcessingThreads(); }
+int KMO_WindowFolderOps::processingThreads() {
+  return w.foldersController()->currentProcessingThreads();
+}
 
 void KMO_WindowFolderOps::processEvents(int ms) {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, ms);
@@ -103,11 +106,13 @@ void KMO_WindowFolderOps::listsChanged() {
   }
   w.updateRecentFileActions();
   w.updateRecentFolderActions();
-  w.loadRecentCopyToFolders();
-  w.loadRecentMoveToFolders();
+  w.foldersController()->loadRecentCopyToFolders();
+  w.foldersController()->loadRecentMoveToFolders();
 }
 
-void KMO_WindowFolderOps::clearCacheForVolume(const QString& folder) { w.clearCacheForVolume(folder); }
+void KMO_WindowFolderOps::clearCacheForVolume(const QString& folder) {
+  w.foldersController()->clearCacheForVolume(folder);
+}
 
 void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QString& newPath) {
   if (w.thumbnailData && w.thumbnailData->decoder) w.thumbnailData->decoder->folderRenamed(oldPath, newPath);

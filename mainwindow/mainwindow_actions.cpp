@@ -5,6 +5,7 @@
 #include <QDir>
 
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_controller.h"
 #include "mainwindow/action_states.h"
 #include "mainwindow/base/action_connections.h"
 #include "mainwindow/main_actions.h"
@@ -23,9 +24,9 @@ void KMO_MainWindow::createActions() {
   recentFileActions = main_actions::createRecentActions(this);
   recentFolderActions = main_actions::createRecentActions(this);
   for (QAction* action : recentFileActions)
-    connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFile);
+    connect(action, &QAction::triggered, foldersController_, &KMO_FoldersController::openRecentFile);
   for (QAction* action : recentFolderActions)
-    connect(action, &QAction::triggered, this, &KMO_MainWindow::openRecentFolder);
+    connect(action, &QAction::triggered, foldersController_, &KMO_FoldersController::openRecentFolder);
   for (int i = 0; i < actionConnectionCount; ++i) {
     const action_connection_t& row = actionConnections[i];
     QAction* action = keyact.action_map.value(QString::fromLatin1(row.actionId), nullptr);

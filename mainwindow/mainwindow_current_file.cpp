@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "folders/folders_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
@@ -56,10 +57,10 @@ void KMO_MainWindow::setCurrentFolder(const QString& folder) {
   const browsingMode_t mode = openingRoad->browsing().browsingMode;
   const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
   if (manyFolders && folder != state->currentFolder && prefInt(prefs, "RememberVisitedSubfolders") > 0)
-    rememberFolder(folder, 0);
+    foldersController_->rememberFolder(folder, 0);
   state->currentFolder = folder;
   state->prefetchStreak = 0;
-  markOpenFolder(folder);
+  foldersController_->markOpenFolder(folder);
   if (!manyFolders) clearUndoIfNeeded(folder);
 }
 
@@ -84,7 +85,7 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
     setCurrentFolder(folder);
-    installFolderMonitor(state->currentFolder);
+    foldersController_->installFolderMonitor(state->currentFolder);
   }
   state->currentFile = QFileInfo(path).filePath();
   if (roadHost) roadHost->fileMenuSetupOps(1, state->currentFile, false, -1, flags);

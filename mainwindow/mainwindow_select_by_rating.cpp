@@ -10,6 +10,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
+#include "folders/folders_controller.h"
 #include "mainwindow/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -36,7 +37,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
     return true;
   }
   bool filterEmpty() override { return settings_.criteria.isEmpty() && settings_.pattern.isEmpty(); }
-  void selectAll() override { w_.selectAllFiles(); }
+  void selectAll() override { w_.foldersController()->selectAllFiles(); }
   QStringList tryFilter(int& missing) override {
     missing_.clear();
     const QSet<QString> passing = model_.tryFilter(settings_, missing_, w_.thumbnailData->folderStats.ranges(), true);

@@ -9,6 +9,7 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
+#include "folders/folders_controller.h"
 #include "mainwindow/base/grid_fit.h"
 #include "mainwindow/base/thumbnail_size_pair.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -69,7 +70,8 @@ void KMO_MainWindow::thumbnailSizeChangedManual() {
   const QSize before = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->thumbSize : QSize();
   thumbnailSizeChanged();
   const QSize after = thumbnailData && thumbnailData->decoder ? thumbnailData->decoder->thumbSize : QSize();
-  if (kmo_thumbDbQuestionWanted(before, after, initialised > 0)) clearThumbsDBSizeChanged();
+  if (kmo_thumbDbQuestionWanted(before, after, initialised > 0))
+    foldersController_->clearThumbsDBSizeChanged();
 }
 
 void KMO_MainWindow::filmstripSizeChanged() {

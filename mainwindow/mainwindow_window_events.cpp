@@ -88,6 +88,15 @@ void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   QMetaObject::invokeMethod(this, "restorePrevGeometry", Qt::QueuedConnection, Q_ARG(QRect, before));
 }
 
+void KMO_MainWindow::updateAll() {
+  if (initialised < 0 || !gui.viewGrid) return;
+  if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update(scene->sceneRect());
+  if (KMO_View* view = gui.viewGrid->view(-1)) {
+    view->update();
+    view->viewport()->update();
+  }
+}
+
 void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
 
 void KMO_MainWindow::foldersOnOff() {

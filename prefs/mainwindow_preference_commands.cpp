@@ -4,6 +4,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "fileops/kmo_rename_dialog.h"
+#include "folders/folders_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
 
@@ -22,10 +23,10 @@ void KMO_MainWindow::runCleanRecentLists() {
         updateRecentFolderActions();
         break;
       case KMO_CleanRecentListDialog::CopyDestinations:
-        loadRecentCopyToFolders();
+        foldersController_->loadRecentCopyToFolders();
         break;
       case KMO_CleanRecentListDialog::MoveDestinations:
-        loadRecentMoveToFolders();
+        foldersController_->loadRecentMoveToFolders();
         break;
       case KMO_CleanRecentListDialog::RenameHistory:
         if (renameDialog) renameDialog->historyBox->clear();

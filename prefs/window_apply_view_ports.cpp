@@ -1,3 +1,4 @@
+#include "folders/folders_controller.h"
 #include "prefs/window_apply_view_ports.h"
 
 #include <QAction>
@@ -123,8 +124,8 @@ void KMO_WindowApplyViewPorts::setupFileMenu() {
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {
-  w.loadRecentCopyToFolders();
-  w.loadRecentMoveToFolders();
+  w.foldersController()->loadRecentCopyToFolders();
+  w.foldersController()->loadRecentMoveToFolders();
 }
 
 void KMO_WindowApplyViewPorts::setupSelectionMode() {

@@ -1,3 +1,4 @@
+#include "folders/folders_controller.h"
 #include "prefs/window_prefs_applier_port.h"
 
 #include <QAction>
@@ -44,7 +45,9 @@ void KMO_WindowPrefsApplierPort::enableHideAll() {
 
 int KMO_WindowPrefsApplierPort::graphicsMode() { return w.graphicsMode; }
 
-QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() { return w.systemVolumes(); }
+QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
+  return w.foldersController()->systemVolumes();
+}
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return w.prefsDialog->prefs; }
 

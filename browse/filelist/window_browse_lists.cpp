@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "folders/folders_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
@@ -112,7 +113,9 @@ void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QStr
   emit w.filecache_openFixedList(files, source, mode, sortCode);
 }
 
-void KMO_WindowBrowseLists::rememberFolder(const QString& folder) { w.rememberFolder(folder, 0); }
+void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
+  w.foldersController()->rememberFolder(folder, 0);
+}
 
 bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {
   QAction* action = w.keyact.action_map.value(id);

@@ -9,6 +9,7 @@
 
 #include "app/base/action_features.h"
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
 #include "mainwindow/main_actions.h"
 #include "shortcuts/base/menu_action_defaults.h"
@@ -90,9 +91,11 @@ TEST(MainWindowActions, EveryActionIsMadeAndConnectedOnceToItsSlot) {
   ASSERT_EQ(window.recentFileActions.size(), 10);
   ASSERT_EQ(window.recentFolderActions.size(), 10);
   for (QAction* recent : window.recentFileActions)
-    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, &window, &KMO_MainWindow::openRecentFile));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
+                                    &KMO_FoldersController::openRecentFile));
   for (QAction* recent : window.recentFolderActions)
-    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, &window, &KMO_MainWindow::openRecentFolder));
+    EXPECT_TRUE(QObject::disconnect(recent, &QAction::triggered, window.foldersController(),
+                                    &KMO_FoldersController::openRecentFolder));
 }
 
 TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
@@ -122,7 +123,7 @@ class CurrentFileWindow : public testing::Test {
 
 TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecords) {
   window.prefs.ints["UndoClearOnFolderChange"] = 1;
-  window.foldersOpened();  // the folder tree starts with its panel
+  window.foldersController()->foldersOpened();  // the folder tree starts with its panel
   const QString a1 = makeFile(folderA, "a1.dng");
   window.setCurrentFile(a1, 0);
   EXPECT_EQ(state().currentFile, a1);

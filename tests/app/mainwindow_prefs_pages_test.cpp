@@ -9,6 +9,7 @@
 #include <QTimeLine>
 
 #include "app/kmo_mainwindow.h"
+#include "folders/folders_controller.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/window_external_programs.h"
 #include "folders/base/kmo_driveinfo.h"
@@ -61,20 +62,20 @@ TEST(MainWindowPrefsPages, TheVolumeTableListsTheMountedVolumesWithTheirDriveKin
   ASSERT_TRUE(window.foldersData && window.foldersData->tree);
   KMO_FileSystemTree& tree = *window.foldersData->tree;
   tree.driveMonitor().timeLine()->stop();
-  window.foldersOpened();
+  window.foldersController()->foldersOpened();
   KMO_WindowPrefsApplierPort port(window);
   const QString card = QStringLiteral("/media/kmo/CARD");
 
-  EXPECT_EQ(volumeTexts(window.systemVolumes()), QStringList{"/=1"});
+  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});
 
   fake.addMount(FakeVolumes::mount(card, "vfat", "/dev/sdb1"));
   tree.driveMonitor().checkDrives();
-  EXPECT_EQ(volumeTexts(window.systemVolumes()), (QStringList{"/=1", card + "=2"}));
-  EXPECT_EQ(volumeTexts(port.systemVolumes()), volumeTexts(window.systemVolumes()));
+  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), (QStringList{"/=1", card + "=2"}));
+  EXPECT_EQ(volumeTexts(port.systemVolumes()), volumeTexts(window.foldersController()->systemVolumes()));
 
   fake.setMounts(fake.mounts().mid(0, 1));
   tree.driveMonitor().checkDrives();
-  EXPECT_EQ(volumeTexts(window.systemVolumes()), QStringList{"/=1"});
+  EXPECT_EQ(volumeTexts(window.foldersController()->systemVolumes()), QStringList{"/=1"});
 }
 
 }  // namespace

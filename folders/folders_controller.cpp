@@ -1,0 +1,246 @@
+// The folders controller's making and connections, and the folder panel's
+// commands: marking the open folder, limiting the tree to a folder, the
+// favourites, the two folder monitors and refreshing the tree or the
+// listed folder.
+#include "folders/folders_controller.h"
+
+#include <QAction>
+#include <QDebug>
+#include <QMetaObject>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/base/kmo_prefix_list.h"
+#include "folders/base/kmo_volumeinfo.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "metadata/kmo_thread_controller.h"
+#include "metadata/thread_control.h"
+
+namespace {
+
+kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
+  kmo_monitor_prefs_t p;
+  p.allDrives = prefs.ints.value(QStringLiteral("AllDriveFolderMonitor"));
+  p.network = prefs.ints.value(QStringLiteral("NetworkFolderMonitor"));
+  p.unknown = prefs.ints.value(QStringLiteral("UnknownDriveFolderMonitor"));
+  p.removable = prefs.ints.value(QStringLiteral("RemovableFolderMonitor"));
+  return p;
+}
+
+}  // namespace
+
+bool KMO_MainWindow::makeFoldersController() {
+  const kmo_folders_parts_t parts{prefs,     foldersData, thumbnailData, folderWatcher,    openingRoad,
+                                  jpegCache, rawCache,    fileNameCache, threadController, rawProcessor,
+                                  keyact,    gui,         style,         extInfo,          initialised};
+  foldersController_ = new KMO_FoldersController(*this, parts);
+  foldersController_->setParent(this);
+  addController(kmo_controller_t::Folders, foldersController_);
+  foldersController_->connectSignals();
+  return true;
+}
+
+KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts)
+    : w(window),
+      prefs(parts.prefs),
+      foldersData(parts.foldersData),
+      thumbnailData(parts.thumbnailData),
+      folderWatcher(parts.folderWatcher),
+      openingRoad(parts.openingRoad),
+      jpegCache(parts.jpegCache),
+      rawCache(parts.rawCache),
+      fileNameCache(parts.fileNameCache),
+      threadController(parts.threadController),
+      rawProcessor(parts.rawProcessor),
+      keyact(parts.keyact),
+      gui(parts.gui),
+      style(parts.style),
+      extInfo(parts.extInfo),
+      initialised(parts.initialised) {}
+
+KMO_FoldersController::~KMO_FoldersController() = default;
+
+void KMO_FoldersController::connectSignals() {
+  if (!folderWatcher) return;
+  connect(folderWatcher, &QFileSystemWatcher::directoryChanged, this,
+          &KMO_FoldersController::fileMonitorDetectsChange);
+  connect(folderWatcher, &QFileSystemWatcher::fileChanged, this,
+          &KMO_FoldersController::fileMonitorDetectsChange);
+}
+
+void KMO_FoldersController::connectFolderPanel(KMO_Folders* panel, folders_data_t* folders) {
+  connect(panel, &KMO_Folders::madeVisible, this, &KMO_FoldersController::foldersOpened);
+  connect(panel, &KMO_Folders::folderFilterClear, this, &KMO_FoldersController::foldersFilteringReset);
+  connect(panel, &KMO_Folders::folderFilterUp, this, &KMO_FoldersController::foldersFilteringLevelUp);
+  connect(panel->favoritePanel, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, this,
+          &KMO_FoldersController::addCurrentFolderToFavorites);
+  connect(folders, &folders_data_t::drivesUnmounted, this, &KMO_FoldersController::drivesUnmounted);
+  connect(folders, &folders_data_t::drivesMounted, this, &KMO_FoldersController::drivesMounted);
+  connect(folders, &folders_data_t::unmountRequested, this, &KMO_FoldersController::doUnmount);
+  connect(folders, &folders_data_t::addToFavoritesRequested, this,
+          &KMO_FoldersController::addFolderToFavorites);
+  connect(folders, &folders_data_t::unmountError, this, &KMO_FoldersController::unmountErrorHandler);
+}
+
+// ---- the folder panel ----
+
+void KMO_FoldersController::markOpenFolder(const QString& folder) {
+  if (foldersData) foldersData->setUnsetCurrentFolder(folder, true, false);
+  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(folder);
+}
+
+void KMO_FoldersController::limitCurrentFolder() {
+  if (!foldersData || !foldersData->tree) return;
+  const QString folder = foldersData->pathOf(foldersData->view->currentIndex());
+  if (!folder.isEmpty()) foldersData->restrictFoldersTree(folder);
+}
+
+void KMO_FoldersController::limitUpperFolder() {
+  if (!foldersData || !foldersData->tree) return;
+  const QModelIndex current = foldersData->view->currentIndex();
+  if (!current.isValid()) return;
+  const QModelIndex up = current.parent();
+  if (up.isValid()) foldersData->restrictFoldersTree(foldersData->pathOf(up));
+}
+
+void KMO_FoldersController::foldersFilteringLevelUp() {
+  if (!foldersData || !foldersData->tree) return;
+  const QModelIndex root = foldersData->view->rootIndex();
+  if (root.isValid() && root.parent().isValid())
+    foldersData->restrictFoldersTree(foldersData->pathOf(root.parent()));
+  else
+    foldersData->restrictFoldersTree(QString());
+}
+
+void KMO_FoldersController::foldersFilteringReset() {
+  if (foldersData && foldersData->tree) foldersData->restrictFoldersTree(QString());
+}
+
+void KMO_FoldersController::favoriteFoldersOnOff() {
+  KMO_Folders* panel = gui.foldersWindow;
+  if (!panel) return;
+  const bool show = panel->favoritePanel->isHidden();
+  panel->favoritePanel->setVisible(show);
+  panel->favouritesVisible = show;
+  if (panel->favouritesAction) panel->favouritesAction->setChecked(show);
+}
+
+QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
+  QList<KMO_InstalledVolumeInfo> installed;
+  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(w.volumeType(path))});
+  return installed;
+}
+
+// ---- folder monitors and refreshing ----
+
+void KMO_FoldersController::installFilesMonitor(QString folder) {
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  KMO_VolumeInfo volume;
+  volume.driveType = KMO_DriveLocal;
+  if (tree) volume = tree->getFolderVolume(folder);
+  const bool watch = filesMonitorWanted(volume.driveType, folder, folderMonitorPrefs(prefs));
+  qDebug() << (watch ? "Installing files monitor for" : "DO NOT INSTALL files monitor for") << folder
+           << int(volume.driveType);
+  if (folderWatcher) {
+    folderWatcher->clearAll();
+    if (watch && !folder.isEmpty()) folderWatcher->addPath(folder);
+  }
+  if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForNotFolder(volume.path);
+}
+
+void KMO_FoldersController::installFolderMonitor(const QString& folder) {
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  if (!tree) return;
+  if (folderMonitorWanted(tree->getFolderVolume(folder).driveType, folderMonitorPrefs(prefs))) {
+    tree->installDirMonitor(tree->fileIndex(folder));
+    qDebug() << "Installing dir monitor for" << folder;
+  } else {
+    qDebug() << "DO NOT INSTALL dir monitor for" << folder;
+  }
+}
+
+void KMO_FoldersController::fileMonitorDetectsChange() {
+  // The cache lives on its own thread: only a queued call reaches it.
+  if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_dirChanged", Qt::QueuedConnection);
+}
+
+void KMO_FoldersController::refreshFolderTree() {
+  if (foldersData) foldersData->refreshFolders();
+}
+
+void KMO_FoldersController::refreshSubfolderTree() {
+  const QString folder = shownFolder();
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  if (folder.isEmpty() || !tree) return;
+  const QModelIndex index = tree->fileIndex(folder);
+  if (index.isValid()) w.wantRefreshFolder(index);
+}
+
+void KMO_FoldersController::reloadCurrentFolder() {
+  w.reloadCurrentFolder_ex(prefs.ints.value(QStringLiteral("FlushCacheOnFolderRefresh")) > 0);
+}
+
+void KMO_FoldersController::foldersOpened() {
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  if (tree && !tree->started) tree->start();
+}
+
+int KMO_FoldersController::currentProcessingThreads() {
+  // The simplified folder model renames no folder: nothing to wait for.
+  if (!foldersData || !foldersData->tree) return 0;
+  int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
+  if (rawCache) {
+    int decoding = 0;
+    rawCache->cacheContents(&decoding);
+    busy += decoding;
+  }
+  if (jpegCache) busy += jpegCache->busyDecodes();
+  return busy;
+}
+
+// ---- favourites ----
+
+void KMO_FoldersController::addFolderToFavorites(const QString& path) {
+  ::addFolderToFavorites(*this, path);
+}
+
+void KMO_FoldersController::addCurrentFolderToFavorites() {
+  const QString folder = shownFolder();
+  if (!folder.isEmpty()) addFolderToFavorites(folder);
+}
+
+bool KMO_FoldersController::takeProcessingLock() {
+  return w.waitForProcessing(
+      5, 5, QStringLiteral("addFolderToFavorites: File open in progress, folder add operation canceled"),
+      true, false);
+}
+
+void KMO_FoldersController::releaseProcessingLock() {
+  if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(false, false, false);
+}
+
+void KMO_FoldersController::addToFavorites(const QString& folder) {
+  if (!gui.foldersWindow) return;
+  KMO_FavoritePanel* panel = gui.foldersWindow->favoritePanel;
+  // The same folder moves to the top; one spelt in other letter case is
+  // another favourite.
+  QStringList list = panel->folderList();
+  list.removeAll(folder);
+  list.prepend(folder);
+  panel->setFolderlist(list);
+}
+
+void KMO_FoldersController::markShownFolder() {
+  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(shownFolder());
+}
+
+#include "moc_folders_controller.cpp"

@@ -1,0 +1,256 @@
+#pragma once
+// The folders feature: the folder panel's commands, the two folder
+// monitors, volumes coming and going, the recent lists, the check-mark
+// commands and selection files, the thumbnail database's clearing and
+// frame saving. It answers the action table's rows of these commands and
+// the panel's, the tree's and the watchers' signals, and is the port its
+// widget-free parts (volume events, recent lists, selection files,
+// favourites) work through.
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "folders/base/folder_monitor_rules.h"
+#include "folders/base/kmo_mountinfo.h"
+#include "folders/base/kmo_volume_events.h"
+#include "folders/base/recent_lists.h"
+#include "folders/base/selection_file.h"
+
+class KMO_CorvidMultiCache;
+class KMO_FileNameCache;
+class KMO_FileWatcher;
+class KMO_Folders;
+class KMO_JpegCache;
+class KMO_MainWindow;
+class KMO_OpeningRoad;
+class KMO_Prefs;
+class KMO_RawProcessor;
+class KMO_ThreadController;
+class QWidget;
+class folders_data_t;
+class thumbnail_data_t;
+struct KMO_InstalledVolumeInfo;
+struct extFileListInfo_t;
+struct kmo_gui_t;
+struct kmo_interface_style_t;
+struct kmo_keyact_t;
+
+// What the controller works through. Objects made in later construction
+// steps are reached through the holder that will keep them.
+struct kmo_folders_parts_t {
+  KMO_Prefs& prefs;
+  folders_data_t*& foldersData;
+  thumbnail_data_t*& thumbnailData;
+  KMO_FileWatcher*& folderWatcher;
+  std::unique_ptr<KMO_OpeningRoad>& openingRoad;
+  std::unique_ptr<KMO_JpegCache>& jpegCache;
+  std::unique_ptr<KMO_CorvidMultiCache>& rawCache;
+  KMO_FileNameCache*& fileNameCache;
+  KMO_ThreadController*& threadController;
+  std::unique_ptr<KMO_RawProcessor>& rawProcessor;
+  kmo_keyact_t& keyact;
+  kmo_gui_t& gui;
+  kmo_interface_style_t& style;
+  extFileListInfo_t& extInfo;
+  // 0 while constructing, 1 after the deferred start-up, -1 once closing.
+  const int& initialised;
+};
+
+class KMO_FoldersController : public QObject,
+                              public KMO_VolumeEventsPort,
+                              public KMO_FavoritesAddPort,
+                              public KMO_RecentListsPort,
+                              public KMO_SelectionFilesPort {
+  Q_OBJECT
+
+ public:
+  // `window` is the dialogs' parent and answers what other features own
+  // (the no-file state, opening files and folders, the file filter, the
+  // recent submenus).
+  KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts);
+  ~KMO_FoldersController() override;
+
+  // Connects the watcher of the listed folder (made before the controller).
+  void connectSignals();
+  // Connects the folder panel, its favourites and the folder controller,
+  // once the panel exists.
+  void connectFolderPanel(KMO_Folders* panel, folders_data_t* folders);
+
+  // Marks the open folder in the folder tree and among the favourites.
+  void markOpenFolder(const QString& folder);
+  // Whether the folder tree watches the folder and its ancestors, by its drive.
+  void installFolderMonitor(const QString& folder);
+  // The image caches and the metadata cache drop what they hold of a
+  // volume or folder.
+  void clearCacheForVolume(const QString& volume) override;
+  // The shown image, its list and the caches' work are unloaded.
+  void unloadImageBase(bool clearTreeMonitor);
+  // The metadata workers, raw decodes and image reads still busy, which a
+  // folder rename waits for; 0 with the simplified folder model.
+  int currentProcessingThreads();
+  // Every mounted volume in the volume system's order, with the kind of
+  // drive that volumeType gives for it; the per-volume settings table of
+  // the preferences is filled from it each time the dialog opens.
+  QList<KMO_InstalledVolumeInfo> systemVolumes();
+
+  // The recent lists: files shown, folders visited (position 0 first, 1
+  // second), and the copy and move target rows, whose actions' data are the
+  // lists themselves.
+  void rememberCurrentFile(const QString& path, bool forget);
+  void rememberFolder(const QString& folder, int position);
+  void forgetFolder(const QString& folder);
+  void loadRecentMoveToFolders();
+  void loadRecentCopyToFolders();
+  // The five recent copy and move targets, newest first.
+  void updateRecentCopyToFolders(const QString& folder);
+  void updateRecentMoveToFolders(const QString& folder);
+
+ public slots:
+  // Commands of the action table.
+  void limitCurrentFolder();
+  void limitUpperFolder();
+  void foldersFilteringLevelUp();
+  void foldersFilteringReset();
+  void reloadCurrentFolder();
+  void refreshSubfolderTree();
+  void refreshFolderTree();
+  void clearThumbsDBManual();
+  void unloadImage();
+  void saveCurrentFrame();
+  void selectCurrentFile();
+  void selectCurrentMoveToNext();
+  void selectCurrentMoveToPrev();
+  void selectAllFiles();
+  void deselectAllFiles();
+  void invertSelection();
+  void saveSelectionToFile();
+  void loadSelectionFromFile();
+  void appendSelectionFromFile();
+  void favoriteFoldersOnOff();
+  // The entries of the recent-files and recent-folders submenus; the
+  // entry's data is the path.
+  void openRecentFile();
+  void openRecentFolder();
+
+  // The folder panel became visible: the folder tree starts.
+  void foldersOpened();
+  void addCurrentFolderToFavorites();
+  void addFolderToFavorites(const QString& path);
+  // Volumes coming and going, and the eject command with its errors.
+  void drivesUnmounted(const QStringList& paths);
+  void drivesMounted(const QList<KMO_MountInfo>& mounts);
+  void doUnmount(const QString& path);
+  void unmountErrorHandler(const QString& path, int code, const QString& message, const QString& details);
+  // The file-name cache asks for the watch of the folder it lists.
+  void installFilesMonitor(QString folder);
+  // The current folder changed on disk: the file-name cache reads it again.
+  void fileMonitorDetectsChange();
+  // The thumbnails grew past what the database stores: asks whether to
+  // empty it.
+  void clearThumbsDBSizeChanged();
+
+ public:
+  // ---- The ports of the widget-free parts ----
+  // Shared by the ports.
+  int intPref(const QString& key) override;
+  QString stringPref(const QString& key) override;
+  QString shownFolder() override;
+
+  // Volumes.
+  int runState() override;
+  QString currentFile() override;
+  QString currentFolder() override;
+  QString requestedFolder() override;
+  bool askOpen(const QString& volume, const QString& folder, const QString& extra) override;
+  void openWithSubfolders(const QString& folder, int levels) override;
+  void markAndOpenFolder(const QString& folder) override;
+  void unloadImage(bool clearTreeMonitor) override;
+  void clearMetadataForVolume(const QString& volume) override;
+  void clearTreeMonitorForFolder(const QString& volume) override;
+  void collapseTree() override;
+  void refreshTree() override;
+  void clearProcessingLocks() override;
+  void unmount(const QString& volume, const QString& fileToReopen) override;
+  bool hasTree() override;
+  void showEjectError(const QString& volume, const QString& message) override;
+  void openFile(const QString& path) override;
+  QString homeDir() override;
+  QString processCurrentDir() override;
+  void setProcessCurrentDir(const QString& folder) override;
+  void log(const QString& line) override;
+
+  // Favourites.
+  bool takeProcessingLock() override;
+  void releaseProcessingLock() override;
+  void addToFavorites(const QString& folder) override;
+  void markShownFolder() override;
+
+  // Recent lists.
+  QStringList& recentFiles() override;
+  QStringList& recentFolders() override;
+  void updateRecentFileActions() override;
+  void updateRecentFolderActions() override;
+  int browsingMode() override;
+  void storeRecentFolders(const QStringList& folders) override;
+  void showInformation(const QString& title, const QString& text) override;
+  void openRecentEntry(const QString& path) override;
+  void openRecentFolderEntry(const QString& path) override;
+
+  // Selection files.
+  void setSelectionBusy(bool busy) override;
+  QStringList checkedFiles() override;
+  QString pairedFile(const QString& path) override;
+  QString askSaveName(const QString& title, const QString& folder) override;
+  QString askOpenName(const QString& title, const QString& folder) override;
+  existing_answer_t askExisting(const QString& path) override;
+  void showWarning(const QString& title, const QString& text) override;
+  void showCritical(const QString& title, const QString& text) override;
+  QStringList readLines(const QString& path) override;
+  QStringList listedFiles() override;
+  void suspendFilterForLoad() override;
+  void markPaths(const QStringList& paths, bool load, bool relative) override;
+
+ private:
+  // Gives a box the dialog style sheet when "DialogsFont" asks for it.
+  void styleBox(QWidget* box);
+  // Marks the folder in the folder tree without opening it again.
+  void markFolderInTree(const QString& folder);
+  void loadRecentCopyMoveGeneric(const char* const* names, int count, const QStringList& list);
+  void updateRecentCopyMoveGeneric(const char* const* names, int count, const QString& folder,
+                                   const char* key);
+  // Marking and moving on by `step` rows, and loading (or appending) the
+  // marks from a selection file.
+  void selectCurrentMoveToNextPrev(int step);
+  void loadAppendSelectionFromFile(bool load);
+  // The thumbnail database emptied (compacted with `vacuum`) while its
+  // writer thread is paused.
+  void clearThumbsDB(bool vacuum);
+  // Whether the "RefreshFolder" command is enabled.
+  bool refreshFolderEnabled() const;
+
+  KMO_MainWindow& w;
+  KMO_Prefs& prefs;
+  folders_data_t*& foldersData;
+  thumbnail_data_t*& thumbnailData;
+  KMO_FileWatcher*& folderWatcher;
+  std::unique_ptr<KMO_OpeningRoad>& openingRoad;
+  std::unique_ptr<KMO_JpegCache>& jpegCache;
+  std::unique_ptr<KMO_CorvidMultiCache>& rawCache;
+  KMO_FileNameCache*& fileNameCache;
+  KMO_ThreadController*& threadController;
+  std::unique_ptr<KMO_RawProcessor>& rawProcessor;
+  kmo_keyact_t& keyact;
+  kmo_gui_t& gui;
+  kmo_interface_style_t& style;
+  extFileListInfo_t& extInfo;
+  const int& initialised;
+
+  KMO_VolumeEvents volumes{*this};
+  KMO_RecentLists recent{*this};
+  KMO_SelectionFiles selection{*this};
+  // The folder of the last saved frame, for the next save of the run.
+  QString frameSaveFolder;
+};

@@ -1,0 +1,229 @@
+// Volumes coming and going: the volume events' port, the caches dropping
+// what they hold of a volume, unloading the shown image, and the ports'
+// shared answers (preferences, the shown folder, the dialog style).
+#include <QDebug>
+#include <QDir>
+#include <QMessageBox>
+#include <QMetaObject>
+
+#include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_folder_opening.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/base/kmo_filewatcher.h"
+#include "folders/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/kmo_view_grid.h"
+
+namespace {
+
+QString nativeVolumePath(const QString& path) {
+  return QDir::toNativeSeparators(path);
+}
+
+}  // namespace
+
+// ---- shared by the ports ----
+
+int KMO_FoldersController::intPref(const QString& key) {
+  return prefs.ints.value(key, 0);
+}
+
+QString KMO_FoldersController::stringPref(const QString& key) {
+  return prefs.strings.value(key);
+}
+
+QString KMO_FoldersController::shownFolder() {
+  const QString folder = currentFolder();
+  return folder.isEmpty() ? requestedFolder() : folder;
+}
+
+void KMO_FoldersController::styleBox(QWidget* box) {
+  if (intPref(QStringLiteral("DialogsFont")) > 0) box->setStyleSheet(style.dialogStyle);
+}
+
+void KMO_FoldersController::markFolderInTree(const QString& folder) {
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  if (!tree || !tree->started) return;
+  const QModelIndex index = tree->fileIndex(folder);
+  if (!index.isValid()) return;
+  // Marking never opens the folder again.
+  KMO_DirView* view = foldersData->view;
+  const bool blocked = view->blockSignals(true);
+  view->setCurrentIndex(index);
+  view->scrollTo(index);
+  view->blockSignals(blocked);
+}
+
+// ---- volumes coming and going ----
+
+void KMO_FoldersController::drivesMounted(const QList<KMO_MountInfo>& mounts) {
+  volumes.drivesMounted(mounts);
+}
+
+void KMO_FoldersController::drivesUnmounted(const QStringList& paths) {
+  volumes.drivesUnmounted(paths);
+}
+
+void KMO_FoldersController::doUnmount(const QString& path) {
+  volumes.doUnmount(path);
+}
+
+void KMO_FoldersController::unmountErrorHandler(const QString& path, int, const QString& message,
+                                                const QString& details) {
+  volumes.unmountErrorHandler(path, message, details);
+}
+
+void KMO_FoldersController::clearCacheForVolume(const QString& volume) {
+  // The image caches live on other threads: only queued calls reach them.
+  if (jpegCache)
+    QMetaObject::invokeMethod(jpegCache.get(), "clearForVolume", Qt::QueuedConnection,
+                              Q_ARG(QString, volume));
+  if (rawCache)
+    QMetaObject::invokeMethod(rawCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  clearMetadataForVolume(volume);
+}
+
+void KMO_FoldersController::unloadImage() {
+  unloadImageBase(true);
+}
+
+void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
+  w.setMultiwindowMode(0, false);
+  if (gui.viewGrid) gui.viewGrid->clearAllFiles();
+  if (jpegCache) QMetaObject::invokeMethod(jpegCache.get(), "clearAll", Qt::QueuedConnection);
+  if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);
+  if (folderWatcher) folderWatcher->clearAll();
+  w.stopAllCaches();
+  if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+  if (rawProcessor) rawProcessor->clearData();
+  w.noFile(0, false);
+  if (openingRoad) {
+    openingRoad->state().currentFile.clear();
+    openingRoad->state().currentFolder.clear();
+    openingRoad->state().prefetchStreak = 0;
+  }
+  w.initActionStates();
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  if (clearTreeMonitor && tree && tree->folderMonitor) tree->folderMonitor->clearAll();
+  if (foldersData) foldersData->setRootFolder(true);
+  if (openingRoad) openingRoad->state().openedFolder.clear();
+  if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
+  if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
+  w.getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(),
+                QStringList());
+  QDir::setCurrent(KMO_MainWindow::getHomeDir());
+}
+
+// ---- the volume events' port ----
+
+int KMO_FoldersController::runState() {
+  return initialised;
+}
+
+QString KMO_FoldersController::currentFile() {
+  return openingRoad ? openingRoad->state().currentFile : QString();
+}
+
+QString KMO_FoldersController::currentFolder() {
+  return openingRoad ? openingRoad->state().currentFolder : QString();
+}
+
+QString KMO_FoldersController::requestedFolder() {
+  return openingRoad ? openingRoad->state().openedFolder : QString();
+}
+
+bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder, const QString& extra) {
+  QMessageBox box(
+      QMessageBox::Question, QStringLiteral("Automated folder open"),
+      QStringLiteral("Removable Media at <b>%1</b> insertion detected.<p><font color=blue>Kelmora</font> "
+                     "will open <b>%2</b> folder%3<p>You may change this behavior/or turn this warning "
+                     "off in Preferences - Removable media")
+          .arg(nativeVolumePath(volume), nativeVolumePath(folder), extra),
+      QMessageBox::Ok | QMessageBox::Cancel, &w);
+  styleBox(&box);
+  return box.exec() == QMessageBox::Ok;
+}
+
+void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels) {
+  w.openFolderWithSubfolders_part2(folder, levels, true);
+}
+
+void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
+  markFolderInTree(folder);
+  if (openingRoad) openingRoad->folders().openThumbnailFolder_nowarn(folder);
+}
+
+void KMO_FoldersController::unloadImage(bool clearTreeMonitor) {
+  unloadImageBase(clearTreeMonitor);
+}
+
+void KMO_FoldersController::clearMetadataForVolume(const QString& volume) {
+  if (thumbnailData && thumbnailData->decoder) thumbnailData->decoder->metadataCache().clearForVolume(volume);
+}
+
+void KMO_FoldersController::clearTreeMonitorForFolder(const QString& volume) {
+  KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
+  if (tree && tree->started && tree->folderMonitor) tree->folderMonitor->clearForFolder(volume);
+}
+
+void KMO_FoldersController::collapseTree() {
+  if (foldersData) foldersData->setRootFolder(true);
+}
+
+void KMO_FoldersController::refreshTree() {
+  if (foldersData) foldersData->refreshFolders();
+}
+
+void KMO_FoldersController::clearProcessingLocks() {
+  if (openingRoad) openingRoad->lock().clearProcessingLocks_ex(true, false, false);
+}
+
+void KMO_FoldersController::unmount(const QString& volume, const QString& fileToReopen) {
+  if (KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr)
+    tree->unmount(volume, fileToReopen);
+}
+
+bool KMO_FoldersController::hasTree() {
+  return foldersData && foldersData->tree;
+}
+
+void KMO_FoldersController::showEjectError(const QString& volume, const QString& message) {
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Cannot eject %1").arg(nativeVolumePath(volume)),
+                  QStringLiteral("Cannot eject %1:<p>%2").arg(nativeVolumePath(volume), message),
+                  QMessageBox::Ok, &w);
+  styleBox(&box);
+  box.exec();
+}
+
+void KMO_FoldersController::openFile(const QString& path) {
+  w.openDroppedFile(path, 0, 0);
+}
+
+QString KMO_FoldersController::homeDir() {
+  return KMO_MainWindow::getHomeDir();
+}
+
+QString KMO_FoldersController::processCurrentDir() {
+  return QDir::currentPath();
+}
+
+void KMO_FoldersController::setProcessCurrentDir(const QString& folder) {
+  QDir::setCurrent(folder);
+}
+
+void KMO_FoldersController::log(const QString& line) {
+  qDebug().noquote() << line;
+}
