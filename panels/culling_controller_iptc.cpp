@@ -107,7 +107,10 @@ void KMO_CullingController::batchEditIPTC(int count) {
 void KMO_CullingController::batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path) {
   if (!xmpWritable()) return;
   KMO_WindowCulling& parts = cullingParts();
-  const QList<int> rows = !path.isEmpty() ? QList<int>{parts.rowOfPath(path)} : parts.checkedRows(files);
+  QList<int> rows = !path.isEmpty() ? QList<int>{parts.rowOfPath(path)} : parts.checkedRows(files);
+  // A file that has left the list since it was named has no row: the
+  // editor must not open on the shown file in its place.
+  rows.removeAll(-1);
   if (rows.size() == 1)
     editIPTC(0, parts.rowPath(rows.first()));
   else if (rows.size() >= 2)
