@@ -6,10 +6,13 @@
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
 #include "help/help_controller.h"
+#include "panels/culling_controller.h"
 
 bool KMO_MainWindow::initControllers() {
   if (!makeHelpController()) return false;
   if (!makeFoldersController()) return false;
+  cullingController_ = new KMO_CullingController(*this);
+  addController(kmo_controller_t::Culling, cullingController_);
   return true;
 }
 

@@ -130,8 +130,6 @@ class KMO_MainWindow : public QMainWindow {
   // Contrast of the shown image (views/mainwindow_contrast.cpp).
   void contrastChange(int step);
   void enableContrast(bool on);
-  // The bottom bar's reject button (panels/mainwindow_bottom_bar.cpp).
-  void setBottomBarRejectButton();
   // Puts the interface style on screen; with `refitExif` the bottom bar is
   // fitted again for the EXIF text (prefs/mainwindow_interface.cpp).
   void applyInterface(bool refitExif);
@@ -460,14 +458,8 @@ class KMO_MainWindow : public QMainWindow {
 
   // Panels and culling (panels/, xmp/).
   void panelVisibilityChanged();
-  void ratingChanged(int rating);
-  void labelChanged(int label);
-  void editIPTCTitle();
-  void editIPTCDesc();
   void showKeyboardEditor();
   void runStatusBarEdit();
-  void bottomBarRatingAction();
-  void bottomBarLabelAction();
 
   // Grid mode, context menus, panels as a group (mainwindow/).
   void switchGridRawRead();
@@ -501,8 +493,6 @@ class KMO_MainWindow : public QMainWindow {
   void multiWindowModeButton4();
   void fitScreenSize_toolbar();
   void turnUSM();
-  void rotateLeft();
-  void rotateRight();
 
   // Sorting and filtering of the thumbnail list (thumbnails/).
   void editDateRange(unsigned code, const QPoint& globalPosition);
@@ -791,38 +781,6 @@ class KMO_MainWindow : public QMainWindow {
   void toggleFileFiltering();
   void rememberCurrentFiltering();
   void recallCurrentFiltering();
-  // Rotation, ratings, labels and titles of one or the checked files
-  // (panels/mainwindow_culling_commands.cpp).
-  void rotate180();
-  void flipH();
-  void flipV();
-  void selectByRatingLabel();
-  void batchRotateLeft();
-  void batchRotateRight();
-  void batchRotate180();
-  void batchFlipH();
-  void batchFlipV();
-  void batchRatingReject();
-  void batchRatingClear();
-  void batchRating1();
-  void batchRating2();
-  void batchRating3();
-  void batchRating4();
-  void batchRating5();
-  void batchRatingMinus();
-  void batchRatingPlus();
-  void batchLabelClear();
-  void batchLabel1();
-  void batchLabel2();
-  void batchLabel3();
-  void batchLabel4();
-  void batchLabel5();
-  void batchEditIPTCAction();
-  void ratingAction();
-  void ratingMinus();
-  void ratingPlus();
-  void labelAction();
-  void editIPTCKey();
   // File operations and external programs (fileops/mainwindow_file_commands.cpp).
   void renameCurrentFile();
   void openInFileManager();
@@ -1025,7 +983,6 @@ class KMO_MainWindow : public QMainWindow {
   void saveContrastToXMP();
   // The XMP data and processing-settings sidecar of the current file
   // (views/mainwindow_display_xmp.cpp).
-  int setCFXMPData(const QString& path, struct XMPData& record, unsigned flags);
   void writeRPPS(unsigned flags);
   void writeFullXMP(unsigned flags);
   // The controls a shown image enables, and those that follow its kind
@@ -1296,13 +1253,6 @@ class KMO_MainWindow : public QMainWindow {
   void setWBButtonWidth(int mode, int channels);
   // Shows the label indicator without a label and colours the label buttons.
   void showBottomBarLabels();
-  // The label indicator and label buttons of the bar (panels/mainwindow_bottom_bar_rating.cpp).
-  void setBottomBarLabel(int label, bool force);
-  void setBottomLabelEditorColorAndTooltip();
-  // Forgets the rating and label the bar and the XMP panel last showed, so
-  // that the next show sets them anew.
-  void clearXMPButtonsCache();
-  void clearBottomBarShownValues();
 
  private:
   // Runs `f` with the bottom bar's environment: preferences, styles, fonts,
@@ -1342,56 +1292,6 @@ class KMO_MainWindow : public QMainWindow {
   void runStyleFactory();
   // The panel, filmstrip and grid part of applyInterface.
   void applySubWindowsStyle();
-
-  // ---- Culling commands and the rating and label panel (xmp/, panels/, mainwindow/) ----
- public:
-  // The XMP writes of the main window for one file and for the checked
-  // files (panels/mainwindow_culling_xmp.cpp, over xmp/kmo_culling.h).
-  bool xmpWritable();
-  bool checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed);
-  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, struct XMPData& data, unsigned mask);
-  void patchOldExposure(struct XMPData& data);
-  bool checkExistentFile(const QString& title, const QString& text, const QString& path, bool& warnAgain);
-  void warnXMPWrite(const QString& path, bool& warnAgain);
-  class QProgressDialog* makeBatchProgressDialog2(const QString& label, int maximum, QWidget* parent);
-  int currentRowInData();
-  // Ratings and labels of the current file and of the checked files.
-  bool writeRatingLabel(int rating, int label, int step);
-  struct KMO_Undo_record rememberForUndo(bool isLabel);
-  bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
-                            const QStringList& paths);
-  void checkRatingActions(int rating);
-  void checkLabelActions(int label);
-  void batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative, const QString& path);
-  bool undoBatchLabelOrRating(const struct KMO_Undo_record& record);
-  // Titles and descriptions (panels/mainwindow_culling_iptc.cpp): one file
-  // in the editor, several files in its batch form, and the undo.
-  void editIPTC(int focus, const QString& path);
-  void batchEditIPTC(int count);
-  void batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path);
-  int runIPTCEditor(class KMO_IPTCEdit* dialog, int focus);
-  void batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title, const QString& description);
-  bool undoBatchIPTC(const struct KMO_Undo_record& record);
-  // Orientation written to XMP: the main view with the current file, one
-  // file, the checked files, and the undo of a batch.
-  bool rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld, bool noBatch);
-  bool rotateXMP(int step, bool quiet, const QString& path, int* previous, bool absolute);
-  void batchRotate(const kmo_filelist_t& files, int step, const QString& path);
-  bool undoBatchRotate(const struct KMO_Undo_record& record);
-  // The culling commands' side of the window, made on first use; tests
-  // replace its boxes.
-  class KMO_WindowCulling& cullingParts();
-
- private:
-  // Whether a single-file command goes to the checked files.
-  bool cullingAsBatch();
-  struct KMO_WindowCullingDeleter {
-    void operator()(KMO_WindowCulling* parts) const;
-  };
-  std::unique_ptr<KMO_WindowCulling, KMO_WindowCullingDeleter> cullingParts_;
-  // The boxes ticked in the last accepted batch title and description
-  // edit: 1 title, 2 description.
-  unsigned lastIPTCChoice_ = 0;
 
  public:
   // ---- Current file and folder, status texts, control enabling by image kind, EXIF feed (mainwindow/) ----
@@ -1448,11 +1348,6 @@ class KMO_MainWindow : public QMainWindow {
   struct XMPData getXMPIntermediate(const QModelIndex& index, const QString& path);
   bool isRaw(const QString& path, int mode);
   void changeChannelControls();
-  // The bottom bar's rating buttons show `rating` (-1 rejected, 0 none);
-  // the rating, reject and label buttons enabled or disabled, with `clear`
-  // also unchecked (panels/mainwindow_bottom_bar_rating.cpp).
-  void setBottomBarRatingButtons(int rating, bool force);
-  void bottomBarRatingLabelEnable(bool enable, bool clear);
 
  public slots:
   void disableXMPControls(bool clear);
@@ -1669,4 +1564,11 @@ class KMO_MainWindow : public QMainWindow {
 
  private:
   class KMO_HelpController* helpController_ = nullptr;
+  // ---- Culling: ratings, labels, reject marks, titles and orientation in XMP (panels/) ----
+ public:
+  // The controller of the culling commands (made by the composition root).
+  class KMO_CullingController* cullingController() const { return cullingController_; }
+
+ private:
+  KMO_CullingController* cullingController_ = nullptr;
 };

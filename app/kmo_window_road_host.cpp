@@ -221,8 +221,6 @@ void KMO_WindowRoadHost::enableFilesSelectionActions(bool on) {
 // for it runs now.
 void KMO_WindowRoadHost::undoLastOp() { w.undoLastOp(); }
 
-void KMO_WindowRoadHost::enableBottomBarRatingLabel() { w.bottomBarRatingLabelEnable(true, false); }
-
 // The sidecars that the settings ask to be written as soon as a file is shown.
 void KMO_WindowRoadHost::writeRPPS(unsigned mask) { w.writeRPPS(mask); }
 

@@ -21,6 +21,7 @@
 #include "mainwindow/action_texts.h"
 #include "mainwindow/main_actions.h"
 #include "metadata/kmo_runtime_config.h"
+#include "panels/culling_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/window_prefs_pages.h"
 #include "shortcuts/base/kmo_user_event.h"
@@ -189,7 +190,7 @@ bool KMO_MainWindow::initStatusBar() {
 bool KMO_MainWindow::initWBControlsStep() {
   contrastChange(0);
   enableContrast(false);
-  setBottomBarRejectButton();
+  cullingController_->setBottomBarRejectButton();
   initWBControls();
   startupLog("STARTUP: WB controls inited");
   return true;

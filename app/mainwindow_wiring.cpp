@@ -15,6 +15,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/culling_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
@@ -54,10 +55,7 @@ void KMO_MainWindow::connectInterfaceSignals() {
                                          gui.histogramWindow, gui.statsWindow,      gui.foldersWindow};
   for (KMO_DockWidget* panel : panels)
     connect(panel, &KMO_DockWidget::visibilityChanged, this, &KMO_MainWindow::panelVisibilityChanged);
-  connect(gui.xmpWindow, &KMO_GI_XMPWindow::ratingChanged, this, &KMO_MainWindow::ratingChanged);
-  connect(gui.xmpWindow, &KMO_GI_XMPWindow::labelChanged, this, &KMO_MainWindow::labelChanged);
-  connect(gui.xmpWindow, &KMO_GI_XMPWindow::iptcEditRequestTitle, this, &KMO_MainWindow::editIPTCTitle);
-  connect(gui.xmpWindow, &KMO_GI_XMPWindow::iptcEditRequestDesc, this, &KMO_MainWindow::editIPTCDesc);
+  cullingController_->connectSignals();
   connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
   connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this,
           &KMO_MainWindow::filmstripViewChanged);
@@ -126,7 +124,8 @@ void KMO_MainWindow::connectInterfaceSignals() {
 
 void KMO_MainWindow::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = gui.bottomBar;
-  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) connectByName(c.sender, c.signal, this, c.slot);
+  for (const kmo_bb_connection_t& c : bottomBarConnections(bb))
+    connectByName(c.sender, c.signal, commandTarget(c.controller), c.slot);
 
   const struct {
     const char* text;

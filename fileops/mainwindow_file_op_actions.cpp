@@ -12,6 +12,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -146,7 +147,7 @@ void KMO_MainWindow::_setFileOpActions(const QString& path, bool noFile, bool xm
       QAction* program = keyact.action_map.value(external_program_action_name(slot, false), nullptr);
       if (program && program->isVisible()) program->setEnabled(true);
     }
-    rotationAndXmpControls(*this, !none && xmpWritable() && !xmpBlocked);
+    rotationAndXmpControls(*this, !none && cullingController()->xmpWritable() && !xmpBlocked);
   }
 }
 

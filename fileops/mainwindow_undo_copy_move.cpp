@@ -11,6 +11,7 @@
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/base/undo_dispatch.h"
 #include "fileops/window_copy_move.h"
+#include "panels/culling_controller.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
 
@@ -48,11 +49,11 @@ void KMO_MainWindow::undoLastOp() {
       case KMO_UNDO_MOVE: done = undoMove(record, false); break;
       case KMO_UNDO_REJECT: done = undoMove(record, true); break;
       case KMO_UNDO_RATING:
-      case KMO_UNDO_LABEL: done = undoBatchLabelOrRating(record); break;
-      case KMO_UNDO_ROTATE: done = undoBatchRotate(record); break;
+      case KMO_UNDO_LABEL: done = cullingController()->undoBatchLabelOrRating(record); break;
+      case KMO_UNDO_ROTATE: done = cullingController()->undoBatchRotate(record); break;
       case KMO_UNDO_TITLE:
       case KMO_UNDO_DESCRIPTION:
-      case KMO_UNDO_TITLE_DESCRIPTION: done = undoBatchIPTC(record); break;
+      case KMO_UNDO_TITLE_DESCRIPTION: done = cullingController()->undoBatchIPTC(record); break;
       case KMO_UNDO_RENAME: done = undoRename(record); break;
       default: break;  // every type the decision dispatches has its routine above
     }

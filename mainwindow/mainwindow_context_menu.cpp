@@ -16,6 +16,7 @@
 #include "mainwindow/base/context_menu_dispatch.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "mainwindow/context_menu_widget.h"
+#include "panels/culling_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
@@ -72,20 +73,20 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   void openFileInFileManager(const QString& f) override { KMO_MainWindow::openFileInFileManager(&w, f); }
   void showPreferencesEP() override { w.showPreferencesEP(); }
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
-    w.batchRotate(l, step, f);
+    w.cullingController()->batchRotate(l, step, f);
   }
   void batchRatingLabel(const kmo_filelist_t& l, int rating, int label, bool relative,
                         const QString& f) override {
-    w.batchRatingLabel(l, rating, label, relative, f);
+    w.cullingController()->batchRatingLabel(l, rating, label, relative, f);
   }
   void runExternalProgramGeneric(const kmo_filelist_t& l, bool batch, bool multiple, const QString& action,
                                  const QString& f) override {
     w.runExternalProgramGeneric(l, batch, multiple, w.keyact.action_map.value(action), f);
   }
   void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override {
-    w.batchEditIPTCDispatcher(l, f);
+    w.cullingController()->batchEditIPTCDispatcher(l, f);
   }
-  void editIPTC(int focus, const QString& f) override { w.editIPTC(focus, f); }
+  void editIPTC(int focus, const QString& f) override { w.cullingController()->editIPTC(focus, f); }
   void batchDeleteFiles() override { w.batchDeleteFiles(); }
   void batchDeleteFiles(const kmo_filelist_t& l, const QString& f) override { w.batchDeleteFiles(l, f); }
   void batchUnDeleteFiles() override { w.batchUnDeleteFiles(); }
@@ -154,7 +155,7 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   r.gridShown = gui.centralStack && gui.centralStack->currentIndex() == 1;
   r.mainViewVisible = gui.viewGrid && gui.viewGrid->view(-1) && gui.viewGrid->view(-1)->isVisible();
   r.imageInMainView = mainViewHoldsImage();
-  r.xmpWritable = xmpWritable();
+  r.xmpWritable = cullingController()->xmpWritable();
   const bool batch = r.checked && !forceSingle && model->checkedCount() > 1;
   if (batch) {
     r.xmpDoubles = hasXMPDoubles(QString());

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "folders/folders_controller.h"
+#include "panels/culling_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
@@ -122,10 +123,10 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
     panel->descriptionText.clear();
     panel->updateLabels();
   }
-  setBottomBarLabel(0, false);
-  setBottomBarRatingButtons(0, true);
-  checkRatingActions(-2);
-  checkLabelActions(-2);
+  cullingController()->setBottomBarLabel(0, false);
+  cullingController()->setBottomBarRatingButtons(0, true);
+  cullingController()->checkRatingActions(-2);
+  cullingController()->checkLabelActions(-2);
   disableSingleFileProcessingActions();
 
   applyImageSelectionButtons(kmo_noFileImageButtons());
@@ -153,10 +154,10 @@ void KMO_MainWindow::unsupportedImage(QString message, QString) {
   if (gui.histogramWindow) gui.histogramWindow->disableHistogram(false);
   if (gui.statsWindow) gui.statsWindow->clearStats();
   if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, true);
-  bottomBarRatingLabelEnable(false, true);
+  cullingController()->bottomBarRatingLabelEnable(false, true);
   initXMPValues(0, 0, 0, QString(), QString());
-  checkRatingActions(-2);
-  checkLabelActions(-2);
+  cullingController()->checkRatingActions(-2);
+  cullingController()->checkLabelActions(-2);
   disableSingleFileProcessingActions();
   if ((featureSet & 1) || !gridOnScreen()) {
     disableXMPControls(true);
@@ -225,7 +226,7 @@ void KMO_MainWindow::setXMPFromGrid() {
       disableXMPControls(true);
       disableRotationControls();
     }
-    if (blocked || !xmpWritable()) {
+    if (blocked || !cullingController()->xmpWritable()) {
       disableXMPControls(false);
       if (!blocked && prefInt(prefs, "AllowRotationWOXMP") > 0)
         enableRotationControls();
@@ -252,11 +253,11 @@ void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QS
                                    const QString& description) {
   KMO_GI_XMPWindow* panel = gui.xmpWindow;
   if (panel) panel->setRating(rating, false);
-  setBottomBarRatingButtons(rating, false);
-  checkRatingActions(rating);
-  checkLabelActions(label);
+  cullingController()->setBottomBarRatingButtons(rating, false);
+  cullingController()->checkRatingActions(rating);
+  cullingController()->checkLabelActions(label);
   if (panel) panel->setLabel(label, false);
-  setBottomBarLabel(label, false);
+  cullingController()->setBottomBarLabel(label, false);
   if (panel) {
     panel->titleText = title;
     panel->descriptionText = description;

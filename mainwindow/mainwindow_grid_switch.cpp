@@ -7,6 +7,7 @@
 #include <QDebug>
 #include <QStackedWidget>
 
+#include "panels/culling_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
@@ -88,7 +89,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
   enableMultiWindowControls(!grid);
   if (bar.twoWindows) bar.twoWindows->setEnabled(!grid);
   if (bar.fourWindows) bar.fourWindows->setEnabled(!grid);
-  clearXMPButtonsCache();
+  cullingController()->clearXMPButtonsCache();
 
   QWidget* focusTarget = nullptr;
   const QString current = openingRoad ? openingRoad->state().currentFile : QString();

@@ -14,6 +14,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/action_states.h"
 #include "mainwindow/base/image_kind_controls.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_fixed_text_button.h"
 #include "panels/kmo_bb_svg_icon_button.h"
@@ -146,7 +147,7 @@ void KMO_MainWindow::enableRotationControls() {
 
 void KMO_MainWindow::disableXMPControls(bool clear) {
   if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, clear);
-  bottomBarRatingLabelEnable(false, clear);
+  cullingController()->bottomBarRatingLabelEnable(false, clear);
   main_actions::disableXMPControls(keyact, prefInt(prefs, "ShowXMPRejectButton") > 0);
 }
 
@@ -157,7 +158,7 @@ void KMO_MainWindow::enableXMPControls() {
   const bool shown = (scene && scene->imageShown) || gridOnScreen();
   if (shown) {
     if (gui.xmpWindow) gui.xmpWindow->enableDisable(true, false);
-    bottomBarRatingLabelEnable(true, false);
+    cullingController()->bottomBarRatingLabelEnable(true, false);
     main_actions::enableXMPControls(keyact, showReject);
     return;
   }

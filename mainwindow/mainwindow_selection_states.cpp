@@ -13,6 +13,7 @@
 #include "fileops/base/file_op_action_rules.h"
 #include "mainwindow/action_states.h"
 #include "mainwindow/base/batch_xmp_rules.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -91,7 +92,7 @@ void KMO_MainWindow::_selectionChanged(int count) {
     updateTitleBarImageCounts(model->rowCount(), model->fullList.size(), count);
   if (gui.bottomBar.selectedCount)
     gui.bottomBar.selectedCount->setText(count != 0 ? QString::number(count) : QString());
-  in.xmpWritable = xmpWritable();
+  in.xmpWritable = cullingController()->xmpWritable();
   const int mode = roadHost ? int(roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
   in.undeleteEnabled = undeleteEnabled();

@@ -7,6 +7,10 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
 
+namespace {
+constexpr kmo_controller_t C = kmo_controller_t::Culling;
+}  // namespace
+
 QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
   const char* clicked = SIGNAL(clicked(bool));
   QVector<kmo_bb_connection_t> list = {
@@ -35,16 +39,16 @@ QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
       {bb.exposureValue, clicked, SLOT(turnExposureCorrectionButton())},
       {bb.overExposure, clicked, SLOT(turnOEButton())},
       {bb.underExposure, clicked, SLOT(turnUEButton())},
-      {bb.rotateLeft, clicked, SLOT(rotateLeft())},
-      {bb.rotateRight, clicked, SLOT(rotateRight())},
+      {bb.rotateLeft, clicked, SLOT(rotateLeft()), C},
+      {bb.rotateRight, clicked, SLOT(rotateRight()), C},
   };
   if (bb.gridButton)
     list.append({bb.gridButton, clicked, SLOT(turnGrid())});
   for (QObject* button : bb.channelButtons)
     list.append({button, clicked, SLOT(switchRGBButtons())});
   for (QObject* button : bb.ratingButtons)
-    list.append({button, clicked, SLOT(bottomBarRatingAction())});
+    list.append({button, clicked, SLOT(bottomBarRatingAction()), C});
   for (QObject* button : bb.labelButtons)
-    list.append({button, clicked, SLOT(bottomBarLabelAction())});
+    list.append({button, clicked, SLOT(bottomBarLabelAction()), C});
   return list;
 }

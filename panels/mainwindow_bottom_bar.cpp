@@ -6,6 +6,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "panels/base/status_bar_items.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bottom_bar.h"
 #include "panels/kmo_sb_editor.h"
@@ -77,8 +78,8 @@ void KMO_MainWindow::setStatusBarStyles() {
 void KMO_MainWindow::showBottomBarLabels() {
   if (!gui.bottomBar.labelIndicator)
     return;
-  setBottomBarLabel(0, true);
-  setBottomLabelEditorColorAndTooltip();
+  cullingController()->setBottomBarLabel(0, true);
+  cullingController()->setBottomLabelEditorColorAndTooltip();
 }
 
 void KMO_MainWindow::setProcButtonsStyle() {

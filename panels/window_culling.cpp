@@ -27,6 +27,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "panels/xmp_warning.h"
@@ -55,7 +56,8 @@ QVariant roleOf(KMO_MainWindow& w, int row, int role) {
 
 }  // namespace
 
-KMO_WindowCulling::KMO_WindowCulling(KMO_MainWindow& window) : culling(*this), window_(window) {
+KMO_WindowCulling::KMO_WindowCulling(KMO_MainWindow& window, KMO_CullingController& controller)
+    : culling(*this), window_(window), controller_(controller) {
   showBox = [this](kmo_culling_box kind, const QString& title, const QString& text) {
     return defaultBox(kind, title, text);
   };
@@ -142,7 +144,7 @@ int KMO_WindowCulling::rowOfPath(const QString& path) {
   return index.isValid() ? index.row() : -1;
 }
 
-int KMO_WindowCulling::currentRow() { return window_.currentRowInData(); }
+int KMO_WindowCulling::currentRow() { return controller_.currentRowInData(); }
 
 int KMO_WindowCulling::rowCount() {
   KMO_ThumbModel* model = modelOf(window_);
@@ -217,7 +219,7 @@ void KMO_WindowCulling::processEventsIfTimePassed(qint64& lastRun, bool all) {
 
 void KMO_WindowCulling::progressOpen(const QString& label, int maximum) {
   delete progress_.data();
-  progress_ = window_.makeBatchProgressDialog2(label, maximum, &window_);
+  progress_ = controller_.makeBatchProgressDialog2(label, maximum, &window_);
 }
 
 void KMO_WindowCulling::progressValue(int value) {
@@ -239,12 +241,12 @@ int KMO_WindowCulling::panelRating() { return window_.gui.xmpWindow ? window_.gu
 int KMO_WindowCulling::panelLabel() { return window_.gui.xmpWindow ? window_.gui.xmpWindow->getLabel() : 0; }
 
 void KMO_WindowCulling::showRating(int rating, bool force) {
-  window_.checkRatingActions(rating);
+  controller_.checkRatingActions(rating);
   if (window_.gui.xmpWindow) window_.gui.xmpWindow->setRating(rating, force);
 }
 
 void KMO_WindowCulling::showLabel(int label, bool force) {
-  window_.checkLabelActions(label);
+  controller_.checkLabelActions(label);
   if (window_.gui.xmpWindow) window_.gui.xmpWindow->setLabel(label, force);
 }
 
@@ -298,7 +300,7 @@ bool KMO_WindowCulling::labelPasses(int label) {
 
 bool KMO_WindowCulling::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
                                              bool dropFromList, const QStringList& paths) {
-  return window_.ratingOrLabelChanged(path, navigate, step, kinds, dropFromList, paths);
+  return controller_.ratingOrLabelChanged(path, navigate, step, kinds, dropFromList, paths);
 }
 
 int KMO_WindowCulling::orientationRotate(int orientation, int step, bool absolute) {

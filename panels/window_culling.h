@@ -1,7 +1,8 @@
 #pragma once
-// The main window's side of the culling commands: it answers their
+// The culling controller's host of the XMP work: it answers KMO_Culling's
 // questions about the thumbnail list, the preferences, the lock and the
-// panels, and shows their boxes and progress dialog through function
+// panels, hands the shown values and the move after a change back to the
+// controller, and shows the boxes and progress dialog through function
 // objects that tests replace.
 #include <QPointer>
 #include <QString>
@@ -11,12 +12,13 @@
 #include "xmp/culling_host.h"
 #include "xmp/kmo_culling.h"
 
+class KMO_CullingController;
 class KMO_MainWindow;
 class QProgressDialog;
 
 class KMO_WindowCulling : public KMO_CullingHost {
  public:
-  explicit KMO_WindowCulling(KMO_MainWindow& window);
+  KMO_WindowCulling(KMO_MainWindow& window, KMO_CullingController& controller);
   ~KMO_WindowCulling() override;
 
   KMO_Culling culling;
@@ -83,5 +85,6 @@ class KMO_WindowCulling : public KMO_CullingHost {
   void runOverlay();
   bool defaultBox(kmo_culling_box kind, const QString& title, const QString& text);
   KMO_MainWindow& window_;
+  KMO_CullingController& controller_;
   QPointer<QProgressDialog> progress_;
 };

@@ -12,6 +12,7 @@
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -73,7 +74,7 @@ void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
 
 bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet & 1u; }
 
-bool KMO_WindowFilesApplyPorts::xmpWritable() { return w.xmpWritable(); }
+bool KMO_WindowFilesApplyPorts::xmpWritable() { return w.cullingController()->xmpWritable(); }
 
 bool KMO_WindowFilesApplyPorts::gridVisible() {
   return w.thumbnailData && w.thumbnailData->gridView && w.thumbnailData->gridView->isVisible();

@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QProgressDialog>
 
+#include "panels/culling_controller.h"
 #include "vocab/kmo_prefs.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
@@ -220,8 +221,8 @@ void KMO_WindowProcessingApplyPorts::setXMPPanelButtons(bool rejectButton, bool 
 }
 
 void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
-  w.setBottomBarRejectButton();
-  w.setBottomLabelEditorColorAndTooltip();
+  w.cullingController()->setBottomBarRejectButton();
+  w.cullingController()->setBottomLabelEditorColorAndTooltip();
   w.patchXMPLabels();
   w.patchExposureLabels();
 }
@@ -246,7 +247,7 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
   const QString path = currentFilePath();
   if (path.isEmpty() || !w.rawProcessor) return false;
   XMPData record;
-  if (!w.getXMPData_uc(path, w.rawProcessor->xmpPacket, record, kLabelField)) return false;
+  if (!w.cullingController()->getXMPData_uc(path, w.rawProcessor->xmpPacket, record, kLabelField)) return false;
   *label = record.label;
   return true;
 }
@@ -254,5 +255,5 @@ bool KMO_WindowProcessingApplyPorts::readCurrentLabel(int* label) {
 void KMO_WindowProcessingApplyPorts::writeCurrentLabel(int label) {
   XMPData record;
   record.label = label;
-  w.setCFXMPData(QString(), record, kLabelField);
+  w.cullingController()->setCFXMPData(QString(), record, kLabelField);
 }

@@ -19,6 +19,7 @@
 #include "browse/opening/main_display_adapter.h"
 #include "mainwindow/action_states.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -600,7 +601,7 @@ void kmo_writeDisplayXMP(KMO_MainWindow& w, const kmo_display_xmp_t& record, uns
   data.wbCoeffs.assign(record.wbCoeffs.cbegin(), record.wbCoeffs.cend());
   data.temperature = record.temperature;
   data.tint = record.tint;
-  w.setCFXMPData(QString(), data, flags);
+  w.cullingController()->setCFXMPData(QString(), data, flags);
 }
 
 void KMO_DisplayControlsHost::writeRPPS(unsigned flags) { w.writeRPPS(flags); }

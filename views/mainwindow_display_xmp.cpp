@@ -9,6 +9,7 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
@@ -66,5 +67,5 @@ void KMO_MainWindow::writeFullXMP(unsigned restrictMask) {
   settings.adobeXMPContrast = prefInt(prefs, "AdobeXMPContrast");
   XMPData record;
   const unsigned mask = kmo_fullXMPRecord(state, settings, restrictMask, record);
-  setCFXMPData(QString(), record, mask);
+  cullingController()->setCFXMPData(QString(), record, mask);
 }

@@ -23,6 +23,7 @@
 #include "fileops/window_rename.h"
 #include "mainwindow/base/kmo_clock_port.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bottom_bar.h"
@@ -120,7 +121,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
 
   KMO_BB_Button* star = window.gui.bottomBar.ratingButtons[3];
   ASSERT_TRUE(star);
-  window.bottomBarRatingLabelEnable(false, true);
+  window.cullingController()->bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star->isEnabled());
   window.roadHost->enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());
@@ -168,7 +169,7 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
   } hosts[] = {
       {"rename", [&] { window.renameParts()->suppressFolderRefresh(); }},
       {"copy and move", [&] { window.copyMoveParts()->suppressFolderRefresh(); }},
-      {"culling", [&] { window.cullingParts().suppressFolderRefresh(); }},
+      {"culling", [&] { window.cullingController()->cullingParts().suppressFolderRefresh(); }},
   };
   for (const Host& h : hosts) {
     SCOPED_TRACE(h.name);

@@ -23,6 +23,7 @@
 #include "folders/kmo_dirview.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
@@ -364,51 +365,51 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
     return n;
   };
 
-  window.setBottomBarRatingButtons(3, false);
+  window.cullingController()->setBottomBarRatingButtons(3, false);
   EXPECT_EQ(checkedStars(), 3);
   star3->setChecked(false);
-  window.setBottomBarRatingButtons(3, false);  // the same value: nothing repainted
+  window.cullingController()->setBottomBarRatingButtons(3, false);  // the same value: nothing repainted
   EXPECT_FALSE(star3->isChecked());
-  window.setBottomBarRatingButtons(3, true);
+  window.cullingController()->setBottomBarRatingButtons(3, true);
   EXPECT_TRUE(star3->isChecked());
-  window.setBottomBarRatingButtons(-1, false);
+  window.cullingController()->setBottomBarRatingButtons(-1, false);
   EXPECT_TRUE(reject->isChecked());
   EXPECT_EQ(checkedStars(), 0);
-  window.setBottomBarRatingButtons(0, false);
+  window.cullingController()->setBottomBarRatingButtons(0, false);
   EXPECT_FALSE(reject->isChecked());
   EXPECT_EQ(checkedStars(), 0);
 
   // The reject button is hidden by default yet still follows the rating.
   window.prefs.ints["ShowXMPRejectButton"] = 0;
-  window.setBottomBarRejectButton();
+  window.cullingController()->setBottomBarRejectButton();
   EXPECT_TRUE(reject->isHidden());
-  window.setBottomBarRatingButtons(-1, false);
+  window.cullingController()->setBottomBarRatingButtons(-1, false);
   EXPECT_TRUE(reject->isChecked());
 
   // A new label style shows through the configuration's generation.
-  window.setBottomBarLabel(2, false);
+  window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelButtons[2]->isChecked());
   EXPECT_EQ(bb.labelButtons[2]->property("buttonchecked").toInt(), 1);
   bb.labelIndicator->setToolTip(QString());
-  window.setBottomBarLabel(2, false);
+  window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().isEmpty());
   ++window.xmpConfig.generation;
-  window.setBottomBarLabel(2, false);
+  window.cullingController()->setBottomBarLabel(2, false);
   EXPECT_TRUE(bb.labelIndicator->toolTip().startsWith("XMP Label: "))
       << qPrintable(bb.labelIndicator->toolTip());
-  window.setBottomBarLabel(0, false);
+  window.cullingController()->setBottomBarLabel(0, false);
   EXPECT_EQ(bb.labelIndicator->toolTip(), "XMP Label: No Label");
 
   // Disabled with uncheck, then the previous values shown again repaint.
-  window.setBottomBarRatingButtons(4, false);
-  window.setBottomBarLabel(3, false);
-  window.bottomBarRatingLabelEnable(false, true);
+  window.cullingController()->setBottomBarRatingButtons(4, false);
+  window.cullingController()->setBottomBarLabel(3, false);
+  window.cullingController()->bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star3->isEnabled());
   EXPECT_EQ(checkedStars(), 0);
   EXPECT_FALSE(bb.labelButtons[3]->isChecked());
-  window.bottomBarRatingLabelEnable(true, false);
-  window.setBottomBarRatingButtons(4, false);
-  window.setBottomBarLabel(3, false);
+  window.cullingController()->bottomBarRatingLabelEnable(true, false);
+  window.cullingController()->setBottomBarRatingButtons(4, false);
+  window.cullingController()->setBottomBarLabel(3, false);
   EXPECT_EQ(checkedStars(), 4);
   EXPECT_TRUE(bb.labelButtons[3]->isChecked());
 

@@ -1,6 +1,8 @@
-// The main window's title and description edits: one file in the editor
-// filled with its values, several files in the editor's batch form, and
-// the replay of a batch for undo.
+// The culling controller's title and description edits: one file in the
+// editor filled with its values, several files in the editor's batch form,
+// and the replay of a batch for undo.
+#include "panels/culling_controller.h"
+
 #include <QAction>
 #include <QCheckBox>
 #include <QDebug>
@@ -23,42 +25,42 @@ bool sameFile(const QString& a, const QString& b) { return a.compare(b, Qt::Case
 
 }  // namespace
 
-int KMO_MainWindow::runIPTCEditor(KMO_IPTCEdit* dialog, int focus) {
+int KMO_CullingController::runIPTCEditor(KMO_IPTCEdit* dialog, int focus) {
   dialog->show();
   dialog->setFocusTo(focus);
-  const QRect frame = geometry();
+  const QRect frame = w_.geometry();
   dialog->move(dialog->x(), frame.top() + frame.height() - int(1.5 * dialog->height()));
   return dialog->exec();
 }
 
-void KMO_MainWindow::editIPTC(int focus, const QString& path) {
+void KMO_CullingController::editIPTC(int focus, const QString& path) {
   KMO_WindowCulling& parts = cullingParts();
   const QString current = parts.currentFile();
   const QString panelFile = current.isEmpty() ? parts.gridTargetFile() : current;
   const QString target = !path.isEmpty() ? path : panelFile;
   if (target.isEmpty()) return;
-  if (!waitForProcessing(1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
+  if (!w_.waitForProcessing(1, 25, QStringLiteral("editIPTC: File open in progress, could not edit XMP"), true, true))
     return;
   qDebug().noquote() << "Single Title/Description Edit start file=" << target << "focus=" << focus;
-  const bool fromPanel = gui.xmpWindow && sameFile(target, panelFile);
+  const bool fromPanel = w_.gui.xmpWindow && sameFile(target, panelFile);
   selectionStatsSame values;
   values.rating = -2;
   values.label = -1;
   if (fromPanel) {
-    values.title = gui.xmpWindow->titleText;
-    values.description = gui.xmpWindow->descriptionText;
+    values.title = w_.gui.xmpWindow->titleText;
+    values.description = w_.gui.xmpWindow->descriptionText;
   } else {
     const kmo_cached_xmp_t cached = parts.rowXMP(parts.rowOfPath(target));
     values.title = cached.title;
     values.description = cached.description;
   }
-  KMO_IPTCEdit dialog(0, 0, values, style.styleTable, fonts.bottomBarFontSize, this);
+  KMO_IPTCEdit dialog(0, 0, values, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, focus) == QDialog::Accepted) {
     qDebug().noquote() << "Accepted Title/Desc Edit" << dialog.titleEdit->text();
     if (fromPanel) {
-      gui.xmpWindow->titleText = dialog.titleEdit->text();
-      gui.xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
-      gui.xmpWindow->updateLabels();
+      w_.gui.xmpWindow->titleText = dialog.titleEdit->text();
+      w_.gui.xmpWindow->descriptionText = dialog.descriptionEdit->toPlainText();
+      w_.gui.xmpWindow->updateLabels();
     }
     XMPData record;
     record.title = dialog.titleEdit->text();
@@ -71,20 +73,20 @@ void KMO_MainWindow::editIPTC(int focus, const QString& path) {
   parts.afterRun(true, XMPF_TITLE | XMPF_DESCRIPTION, -2, -2);
 }
 
-void KMO_MainWindow::batchEditIPTC(int count) {
+void KMO_CullingController::batchEditIPTC(int count) {
   if (count <= 1 && !cullingAsBatch()) {
     editIPTC(0, QString());
     return;
   }
   qDebug() << "Batch Title/Description Edit start";
-  KMO_ThumbModel* model = thumbModel();
+  KMO_ThumbModel* model = w_.thumbModel();
   selectionStatsSame same;
   same.rating = -2;
   same.label = -1;
-  if (model && !model->checkSet.isEmpty() && statsHost)
-    same = statsHost->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
-  const int shown = count >= 2 ? count : selectedFileSetAndList().size();
-  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, style.styleTable, fonts.bottomBarFontSize, this);
+  if (model && !model->checkSet.isEmpty() && w_.statsHost)
+    same = w_.statsHost->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
+  const int shown = count >= 2 ? count : w_.selectedFileSetAndList().size();
+  KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
     qDebug() << "BatchTitleDescrEdit: refused";
     return;
@@ -97,59 +99,64 @@ void KMO_MainWindow::batchEditIPTC(int count) {
     boxes = (dialog.setTitle->isChecked() ? 1u : 0u) | (dialog.setDescription->isChecked() ? 2u : 0u);
     lastIPTCChoice_ = boxes;
   }
-  const kmo_filelist_t files = count <= 1 ? selectedFileSetAndList() : kmo_filelist_t();
+  const kmo_filelist_t files = count <= 1 ? w_.selectedFileSetAndList() : kmo_filelist_t();
   batchSetIPTC(files, iptcEditMask(singleForm, boxes), dialog.titleEdit->text(),
                dialog.descriptionEdit->toPlainText());
 }
 
-void KMO_MainWindow::batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path) {
+void KMO_CullingController::batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path) {
   if (!xmpWritable()) return;
   KMO_WindowCulling& parts = cullingParts();
-  const QList<int> rows = !path.isEmpty() ? QList<int>{parts.rowOfPath(path)} : parts.checkedRows(files);
+  QList<int> rows = !path.isEmpty() ? QList<int>{parts.rowOfPath(path)} : parts.checkedRows(files);
+  // A file that has left the list since it was named has no row: the
+  // editor must not open on the shown file in its place.
+  rows.removeAll(-1);
   if (rows.size() == 1)
     editIPTC(0, parts.rowPath(rows.first()));
   else if (rows.size() >= 2)
     batchEditIPTC(rows.size());
 }
 
-void KMO_MainWindow::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title,
+void KMO_CullingController::batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title,
                                   const QString& description) {
   cullingParts().culling.batchSetIPTC(files, mask, title, description);
 }
 
-bool KMO_MainWindow::undoBatchIPTC(const KMO_Undo_record& record) {
+bool KMO_CullingController::undoBatchIPTC(const KMO_Undo_record& record) {
   return cullingParts().culling.undoBatchIPTC(record);
 }
 
-void KMO_MainWindow::editIPTCTitle() {
+void KMO_CullingController::editIPTCTitle() {
   int count = 0;
-  if ((featureSet & 4) && multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && w_.multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
-  if (!gui.xmpWindow || gui.xmpWindow->labelButtons.isEmpty() || !gui.xmpWindow->labelButtons[0]->isEnabled()) return;
+  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
+  if (!panel || panel->labelButtons.isEmpty() || !panel->labelButtons[0]->isEnabled()) return;
   editIPTC(1, QString());
 }
 
-void KMO_MainWindow::editIPTCDesc() {
+void KMO_CullingController::editIPTCDesc() {
   int count = 0;
-  if ((featureSet & 4) && multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && w_.multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
-  if (!gui.xmpWindow || gui.xmpWindow->labelButtons.isEmpty() || !gui.xmpWindow->labelButtons[0]->isEnabled()) return;
+  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
+  if (!panel || panel->labelButtons.isEmpty() || !panel->labelButtons[0]->isEnabled()) return;
   editIPTC(2, QString());
 }
 
-void KMO_MainWindow::editIPTCKey() {
-  QAction* action = keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
+void KMO_CullingController::editIPTCKey() {
+  QAction* action = w_.keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
   if (action && !action->isEnabled()) return;
   int count = 0;
-  if ((featureSet & 4) && multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && w_.multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
   editIPTC(0, QString());
 }
 
-void KMO_MainWindow::batchEditIPTCAction() { batchEditIPTCDispatcher(kmo_filelist_t(), QString()); }
+void KMO_CullingController::batchEditIPTCAction() { batchEditIPTCDispatcher(kmo_filelist_t(), QString()); }

@@ -1,5 +1,7 @@
-// The main window's selection of the listed files by rating, label and name
-// pattern, picked in the file filter setup dialog.
+// The culling controller's selection of the listed files by rating, label
+// and name pattern, picked in the file filter setup dialog.
+#include "panels/culling_controller.h"
+
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
@@ -23,7 +25,8 @@ namespace {
 
 class WindowSelection : public KMO_SelectByRatingPort {
  public:
-  WindowSelection(KMO_MainWindow& w, KMO_ThumbModel& model) : w_(w), model_(model) {}
+  WindowSelection(KMO_MainWindow& w, KMO_CullingController& controller, KMO_ThumbModel& model)
+      : w_(w), controller_(controller), model_(model) {}
   ~WindowSelection() override { delete progress_.data(); }
 
   bool askFilter(bool& clearOthers) override {
@@ -60,7 +63,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
     pending = first.data(SMR_UNREAD_COUNT).toInt();
   }
   void progressOpen(const QString& label, int maximum) override {
-    progress_ = w_.makeBatchProgressDialog2(label, maximum, &w_);
+    progress_ = controller_.makeBatchProgressDialog2(label, maximum, &w_);
   }
   void progressValue(int value) override {
     if (progress_) progress_->setValue(value);
@@ -77,6 +80,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
 
  private:
   KMO_MainWindow& w_;
+  KMO_CullingController& controller_;
   KMO_ThumbModel& model_;
   filterSettings settings_;
   QList<DualFileInfo> missing_;
@@ -85,8 +89,8 @@ class WindowSelection : public KMO_SelectByRatingPort {
 
 }  // namespace
 
-void KMO_MainWindow::selectByRatingLabel() {
-  if (!thumbnailData || !thumbnailData->model) return;
-  WindowSelection port(*this, *thumbnailData->model);
+void KMO_CullingController::selectByRatingLabel() {
+  if (!w_.thumbnailData || !w_.thumbnailData->model) return;
+  WindowSelection port(w_, *this, *w_.thumbnailData->model);
   ::selectByRatingLabel(port);
 }

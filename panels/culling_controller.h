@@ -1,0 +1,146 @@
+#pragma once
+// The culling commands: ratings, labels and reject marks, titles and
+// descriptions, and orientation, written to XMP for the current file or for
+// the checked files, with their undo; the bottom bar's rating and label
+// buttons and the rating and label actions that show the current values;
+// and the selection of the listed files by rating and label. The XMP work
+// itself is done by KMO_Culling over the controller's culling host.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "vocab/kmo_filelist.h"
+
+class KMO_IPTCEdit;
+class KMO_MainWindow;
+class KMO_WindowCulling;
+class QProgressDialog;
+class QWidget;
+struct KMO_Undo_record;
+struct XMPData;
+
+class KMO_CullingController : public QObject {
+  Q_OBJECT
+
+ public:
+  // Works through the window's preferences, XMP configuration, actions,
+  // panels, thumbnail list and opening road; owned by the window.
+  explicit KMO_CullingController(KMO_MainWindow& window);
+  ~KMO_CullingController() override;
+
+  // Connects the rating and label panel's signals to the commands; made
+  // once the panels exist.
+  void connectSignals();
+
+  // The culling host over the window and the XMP work it answers for; tests
+  // replace its boxes.
+  KMO_WindowCulling& cullingParts();
+
+  // ---- XMP writes for one file and for the checked files ----
+  bool xmpWritable();
+  int setCFXMPData(const QString& path, XMPData& record, unsigned flags);
+  bool checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed);
+  bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data, unsigned mask);
+  void patchOldExposure(XMPData& data);
+  bool checkExistentFile(const QString& title, const QString& text, const QString& path, bool& warnAgain);
+  void warnXMPWrite(const QString& path, bool& warnAgain);
+  QProgressDialog* makeBatchProgressDialog2(const QString& label, int maximum, QWidget* parent);
+  int currentRowInData();
+
+  // ---- Ratings and labels of the current file and of the checked files ----
+  bool writeRatingLabel(int rating, int label, int step);
+  KMO_Undo_record rememberForUndo(bool isLabel);
+  bool ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds, bool dropFromList,
+                            const QStringList& paths);
+  void checkRatingActions(int rating);
+  void checkLabelActions(int label);
+  void batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative, const QString& path);
+  bool undoBatchLabelOrRating(const KMO_Undo_record& record);
+
+  // ---- Titles and descriptions: one file in the editor, several files in
+  // its batch form, and the undo ----
+  void editIPTC(int focus, const QString& path);
+  void batchEditIPTC(int count);
+  void batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path);
+  int runIPTCEditor(KMO_IPTCEdit* dialog, int focus);
+  void batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title, const QString& description);
+  bool undoBatchIPTC(const KMO_Undo_record& record);
+
+  // ---- Orientation written to XMP: the main view with the current file,
+  // one file, the checked files, and the undo of a batch ----
+  bool rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld, bool noBatch);
+  bool rotateXMP(int step, bool quiet, const QString& path, int* previous, bool absolute);
+  void batchRotate(const kmo_filelist_t& files, int step, const QString& path);
+  bool undoBatchRotate(const KMO_Undo_record& record);
+
+  // ---- The bottom bar's rating, reject and label buttons ----
+  // The rating buttons show `rating` (-1 rejected, 0 none).
+  void setBottomBarRatingButtons(int rating, bool force);
+  // The reject button shows when "ShowXMPRejectButton" is on.
+  void setBottomBarRejectButton();
+  // The rating, reject and label buttons enabled or disabled, with `clear`
+  // also unchecked.
+  void bottomBarRatingLabelEnable(bool enable, bool clear);
+  // The label indicator and label buttons.
+  void setBottomBarLabel(int label, bool force);
+  void setBottomLabelEditorColorAndTooltip();
+  // Forgets the rating and label the bar and the XMP panel last showed, so
+  // that the next show sets them anew.
+  void clearXMPButtonsCache();
+  void clearBottomBarShownValues();
+
+ public slots:
+  // The rating and label panel's and the bottom bar's values.
+  void ratingChanged(int rating);
+  void labelChanged(int label);
+  void editIPTCTitle();
+  void editIPTCDesc();
+  void bottomBarRatingAction();
+  void bottomBarLabelAction();
+
+  // Commands of the action table.
+  void rotateLeft();
+  void rotateRight();
+  void rotate180();
+  void flipH();
+  void flipV();
+  void selectByRatingLabel();
+  void batchRotateLeft();
+  void batchRotateRight();
+  void batchRotate180();
+  void batchFlipH();
+  void batchFlipV();
+  void batchRatingReject();
+  void batchRatingClear();
+  void batchRating1();
+  void batchRating2();
+  void batchRating3();
+  void batchRating4();
+  void batchRating5();
+  void batchRatingMinus();
+  void batchRatingPlus();
+  void batchLabelClear();
+  void batchLabel1();
+  void batchLabel2();
+  void batchLabel3();
+  void batchLabel4();
+  void batchLabel5();
+  void batchEditIPTCAction();
+  void ratingAction();
+  void ratingMinus();
+  void ratingPlus();
+  void labelAction();
+  void editIPTCKey();
+
+ private:
+  // Whether a single-file command goes to the checked files.
+  bool cullingAsBatch();
+
+  KMO_MainWindow& w_;
+  std::unique_ptr<KMO_WindowCulling> parts_;
+  // The boxes ticked in the last accepted batch title and description
+  // edit: 1 title, 2 description.
+  unsigned lastIPTCChoice_ = 0;
+};
