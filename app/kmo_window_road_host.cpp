@@ -10,6 +10,8 @@
 #include <QMessageBox>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
+#include "fileops/fileops_controller.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_message_box.h"
@@ -90,7 +92,7 @@ void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
 }
 
 void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-  w.fileMenuSetupOps(opts, path, noFiles, count, flags);
+  w.fileOpsController()->fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
 
 void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
@@ -212,7 +214,17 @@ void KMO_WindowRoadHost::enableFilesSelectionActions(bool on) {
 
 // The list of the undone record's folder has arrived: the undo that waited
 // for it runs now.
-void KMO_WindowRoadHost::undoLastOp() { w.undoLastOp(); }
+void KMO_WindowRoadHost::undoLastOp() { w.fileOpsController()->undoLastOp(); }
+
+// The opening road's call when another folder is opened.
+void KMO_WindowRoadHost::clearUndoIfNeeded(const QString& folder) { w.fileOpsController()->clearUndoIfNeeded(folder); }
+
+// The list that follows an undone move has arrived: the check marks and the
+// current file of the undone record come back.
+void KMO_WindowRoadHost::restoreUndoSelection(const QStringList&) {
+  KMO_FileOpsController* fileOps = w.fileOpsController();
+  fileOps->restoreUndoSelectionActive(fileOps->undoStack().undoneRecord);
+}
 
 void KMO_WindowRoadHost::enableBottomBarRatingLabel() { w.bottomBarRatingLabelEnable(true, false); }
 

@@ -4,6 +4,7 @@
 #include <QMutexLocker>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -78,4 +79,4 @@ QString KMO_WindowStatsHost::currentFile() const {
 }
 
 // The file menu's operations follow the count of checked files.
-void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileMenuSetupOps(2, QString(), false, checkedCount, 0); }
+void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileOpsController()->fileMenuSetupOps(2, QString(), false, checkedCount, 0); }

@@ -4,6 +4,7 @@
 #include <QDebug>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "folders/base/folder_monitor_rules.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_volumeinfo.h"
@@ -59,7 +60,7 @@ void KMO_MainWindow::refreshSubfolderTree() {
   KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (folder.isEmpty() || !tree) return;
   const QModelIndex index = tree->fileIndex(folder);
-  if (index.isValid()) wantRefreshFolder(index);
+  if (index.isValid()) fileOpsController()->wantRefreshFolder(index);
 }
 
 void KMO_MainWindow::reloadCurrentFolder() {

@@ -16,6 +16,7 @@
 #include "app/kmo_logger.h"
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/base/help_links.h"
 #include "mainwindow/base/update_query.h"
 #include "mainwindow/base/update_reply.h"
@@ -112,7 +113,7 @@ void KMO_MainWindow::showLog() {
 void KMO_MainWindow::revealLog() {
   const QString path = debug_log_path();
   if (path.isEmpty() || !QFileInfo(path).isReadable()) return;
-  openFileInFileManager(this, path);
+  fileOpsController_->openFileInFileManager(path);
 }
 
 void KMO_MainWindow::showTips() {

@@ -6,6 +6,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "app/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -54,7 +55,7 @@ batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
 void KMO_MainWindow::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                                            QSet<QString> removed) {
   if (statsHost) statsHost->selectionChanged(int(flags), added, removed);
-  fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  fileOpsController_->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }
 
 int KMO_MainWindow::enabledXMPcount(const QString& target) {
@@ -81,7 +82,7 @@ bool KMO_MainWindow::fileSelected(const QString& path) {
 }
 
 void KMO_MainWindow::_selectionChanged(int count) {
-  const QString target = fileOpsSingleTarget();
+  const QString target = fileOpsController_->fileOpsSingleTarget();
   batch_action_inputs_t in;
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
@@ -94,10 +95,10 @@ void KMO_MainWindow::_selectionChanged(int count) {
   in.xmpWritable = xmpWritable();
   const int mode = roadHost ? int(roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
-  in.undeleteEnabled = undeleteEnabled();
+  in.undeleteEnabled = fileOpsController_->undeleteEnabled();
   in.showXMPReject = prefs.ints.value(QStringLiteral("ShowXMPRejectButton"), 0) > 0;
   in.featureBits = featureSet;
-  in.folderPathBytes = fileOpsWorkingFolder().toUtf8().size();
+  in.folderPathBytes = fileOpsController_->fileOpsWorkingFolder().toUtf8().size();
   in.rejectedFolderName = rejectedFolderName();
   in.trashFolderName = trashFolderName(prefs);
   in.selectedSubfolderName = selectedSubfolderName(prefs);

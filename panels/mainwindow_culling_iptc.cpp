@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -83,7 +84,7 @@ void KMO_MainWindow::batchEditIPTC(int count) {
   same.label = -1;
   if (model && !model->checkSet.isEmpty() && statsHost)
     same = statsHost->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
-  const int shown = count >= 2 ? count : selectedFileSetAndList().size();
+  const int shown = count >= 2 ? count : fileOpsController_->selectedFileSetAndList().size();
   KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, style.styleTable, fonts.bottomBarFontSize, this);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
     qDebug() << "BatchTitleDescrEdit: refused";
@@ -97,7 +98,7 @@ void KMO_MainWindow::batchEditIPTC(int count) {
     boxes = (dialog.setTitle->isChecked() ? 1u : 0u) | (dialog.setDescription->isChecked() ? 2u : 0u);
     lastIPTCChoice_ = boxes;
   }
-  const kmo_filelist_t files = count <= 1 ? selectedFileSetAndList() : kmo_filelist_t();
+  const kmo_filelist_t files = count <= 1 ? fileOpsController_->selectedFileSetAndList() : kmo_filelist_t();
   batchSetIPTC(files, iptcEditMask(singleForm, boxes), dialog.titleEdit->text(),
                dialog.descriptionEdit->toPlainText());
 }
@@ -123,7 +124,7 @@ bool KMO_MainWindow::undoBatchIPTC(const KMO_Undo_record& record) {
 
 void KMO_MainWindow::editIPTCTitle() {
   int count = 0;
-  if ((featureSet & 4) && multipleFileAction(&count)) {
+  if ((featureSet & 4) && fileOpsController_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
@@ -133,7 +134,7 @@ void KMO_MainWindow::editIPTCTitle() {
 
 void KMO_MainWindow::editIPTCDesc() {
   int count = 0;
-  if ((featureSet & 4) && multipleFileAction(&count)) {
+  if ((featureSet & 4) && fileOpsController_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
@@ -145,7 +146,7 @@ void KMO_MainWindow::editIPTCKey() {
   QAction* action = keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
   if (action && !action->isEnabled()) return;
   int count = 0;
-  if ((featureSet & 4) && multipleFileAction(&count)) {
+  if ((featureSet & 4) && fileOpsController_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }

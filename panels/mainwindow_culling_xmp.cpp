@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -114,7 +115,7 @@ bool KMO_MainWindow::undoBatchLabelOrRating(const KMO_Undo_record& record) {
   return cullingParts().culling.undoBatchLabelOrRating(record);
 }
 
-bool KMO_MainWindow::cullingAsBatch() { return (featureSet & 4) && multipleFileAction(nullptr); }
+bool KMO_MainWindow::cullingAsBatch() { return (featureSet & 4) && fileOpsController_->multipleFileAction(nullptr); }
 
 void KMO_MainWindow::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();
@@ -186,7 +187,7 @@ bool KMO_MainWindow::ratingOrLabelChanged(const QString& path, int navigate, int
 void KMO_MainWindow::ratingChanged(int rating) {
   if (rating < -1 || rating > 5) return;
   if (cullingAsBatch()) {
-    batchRatingLabel(selectedFileSetAndList(), rating, -2, false, QString());
+    batchRatingLabel(fileOpsController_->selectedFileSetAndList(), rating, -2, false, QString());
     return;
   }
   writeRatingLabel(rating, -2, 0);
@@ -194,7 +195,7 @@ void KMO_MainWindow::ratingChanged(int rating) {
 
 void KMO_MainWindow::labelChanged(int label) {
   if (cullingAsBatch() && label >= 0 && label <= 5) {
-    batchRatingLabel(selectedFileSetAndList(), -2, label, false, QString());
+    batchRatingLabel(fileOpsController_->selectedFileSetAndList(), -2, label, false, QString());
     return;
   }
   writeRatingLabel(-2, label, 0);
@@ -218,7 +219,7 @@ void KMO_MainWindow::labelAction() {
 
 void KMO_MainWindow::ratingPlus() {
   if (cullingAsBatch()) {
-    batchRatingLabel(selectedFileSetAndList(), 1, -2, true, QString());
+    batchRatingLabel(fileOpsController_->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
   const int next = singleRatingStep(gui.xmpWindow ? gui.xmpWindow->getRating() : 0, 1);
@@ -227,7 +228,7 @@ void KMO_MainWindow::ratingPlus() {
 
 void KMO_MainWindow::ratingMinus() {
   if (cullingAsBatch()) {
-    batchRatingLabel(selectedFileSetAndList(), -1, -2, true, QString());
+    batchRatingLabel(fileOpsController_->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
   const int next = singleRatingStep(gui.xmpWindow ? gui.xmpWindow->getRating() : 0, -1);
@@ -254,7 +255,7 @@ void KMO_MainWindow::batchLabel5() { batchRatingLabel(kmo_filelist_t(), -2, 5, f
 
 bool KMO_MainWindow::rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld, bool noBatch) {
   if (!noBatch && cullingAsBatch()) {
-    batchRotate(selectedFileSetAndList(), step, QString());
+    batchRotate(fileOpsController_->selectedFileSetAndList(), step, QString());
     return true;
   }
   return cullingParts().culling.rotateView(step, writeToXMP, absolute, quiet, lockHeld);

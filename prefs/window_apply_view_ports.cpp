@@ -8,6 +8,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_collator.h"
@@ -119,7 +120,7 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0);
+  w.fileOpsController()->fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -68,7 +69,7 @@ QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
 }
 
 void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
-  w.fileMenuSetupOps(1, currentName, false, -1, 0);
+  w.fileOpsController()->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
 bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet & 1u; }

@@ -6,6 +6,7 @@
 #include <QTableView>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -121,7 +122,7 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
   w.applyInterface(1);
 }
 
-void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExternalProgramsPresenceEx(true); }
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.fileOpsController()->checkExternalProgramsPresenceEx(true); }
 
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }
 

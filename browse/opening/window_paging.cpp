@@ -8,6 +8,7 @@
 
 #include "app/base/action_features.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -210,9 +211,9 @@ void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned ma
 
 bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0; }
 
-bool KMO_WindowPaging::multipleFileAction() { return w.multipleFileAction(); }
+bool KMO_WindowPaging::multipleFileAction() { return w.fileOpsController()->multipleFileAction(); }
 
-kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return w.selectedFileSetAndList(); }
+kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return w.fileOpsController()->selectedFileSetAndList(); }
 
 bool KMO_WindowPaging::gridRawRead() {
   if (QAction* action = w.keyact.action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();

@@ -9,6 +9,7 @@
 #include <QTimeLine>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/window_external_programs.h"
 #include "folders/base/kmo_driveinfo.h"
@@ -29,7 +30,7 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
 
   int runs = 0;
   QWidget* parent = nullptr;
-  window.externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& shown) {
+  window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& shown) {
     ++runs;
     parent = shown.parentWidget();
     return 0;  // cancelled: nothing changes

@@ -9,6 +9,7 @@
 #include <QUrl>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/window_reject.h"
@@ -18,8 +19,8 @@ namespace {
 class MainWindowReject : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.rejectParts()->showBox = [this](const kmo_folder_box_t& box) { boxes << box.title; };
-    window.rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
+    window.fileOpsController()->rejectParts()->showBox = [this](const kmo_folder_box_t& box) { boxes << box.title; };
+    window.fileOpsController()->rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
       questions << q.title;
       return choice;
     };
@@ -38,10 +39,10 @@ class MainWindowReject : public ::testing::Test {
 TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
   window.prefs.ints["UseGlobalTrashFolder"] = 1;
   window.prefs.strings["GlobalTrashFolderName"] = QString();
-  window.deleteCurrentFile();
+  window.fileOpsController()->deleteCurrentFile();
   window.prefs.ints["UseSelectedSubfolder"] = 0;
   window.prefs.strings["SelectedSubfolderName"] = QStringLiteral("_Selected");
-  window.moveCurrentToSelected();
+  window.fileOpsController()->moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
 }
@@ -51,15 +52,15 @@ TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   window.prefs.ints["UseGlobalTrashFolder"] = 0;
   window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
   setWorkingFolder(QString());
-  EXPECT_TRUE(window.makeTrashAndReturn().isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->makeTrashAndReturn().isEmpty());
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
   setWorkingFolder(dir.path());
-  EXPECT_EQ(window.makeTrashAndReturn(), dir.filePath("_Rejected"));
+  EXPECT_EQ(window.fileOpsController()->makeTrashAndReturn(), dir.filePath("_Rejected"));
   EXPECT_TRUE(QFileInfo(dir.filePath("_Rejected")).isDir());
-  EXPECT_FALSE(window.undeleteEnabled());
+  EXPECT_FALSE(window.fileOpsController()->undeleteEnabled());
   setWorkingFolder(dir.filePath("_Rejected"));
-  EXPECT_TRUE(window.undeleteEnabled());
-  EXPECT_EQ(window.undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
+  EXPECT_TRUE(window.fileOpsController()->undeleteEnabled());
+  EXPECT_EQ(window.fileOpsController()->undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
 }
 
 TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
@@ -69,7 +70,7 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
   window.prefs.ints["UseGlobalTrashFolder"] = 0;
   setWorkingFolder(QString());
-  window.clearRejected();
+  window.fileOpsController()->clearRejected();
   EXPECT_FALSE(action->isEnabled());
   EXPECT_TRUE(boxes.isEmpty());
 }
@@ -80,7 +81,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   window.prefs.ints["RememberDropTargets"] = 1;
   window.recentFolders = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
-  window.filesDroppedToFolder(dst.path(), one);
+  window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
   EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
 
@@ -90,11 +91,11 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   choice = kmo_drop_choice::Copy;
   const QList<QUrl> urls{QUrl::fromLocalFile(src.filePath("A.NEF")),
                          QUrl::fromLocalFile(src.filePath("B.NEF"))};
-  window.filesDroppedToFolder(dst.path(), urls);
+  window.fileOpsController()->filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
   EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
 
-  window.filesDroppedToFolder(src.filePath("missing"), urls);
+  window.fileOpsController()->filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
 }
 
