@@ -9,10 +9,15 @@
 #include <QUrl>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_reject.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
 
 namespace {
 
@@ -97,6 +102,23 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
 
   window.fileOpsController()->filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
+}
+
+// Files dropped onto a folder of the tree or of the favourites reach the
+// drop handling of the file operations.
+TEST_F(MainWindowReject, DropsOntoTheFolderPanelsReachTheDropQuestion) {
+  QTemporaryDir src, dst;
+  window.prefs.ints["DropToFoldersMode"] = 1;
+  const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
+  ASSERT_NE(window.gui.foldersWindow, nullptr);
+  KMO_FavoriteFoldersView* favorites = window.gui.foldersWindow->favoritePanel->view;
+  emit favorites->filesDropped(dst.path(), one);
+  EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
+  ASSERT_NE(window.foldersData, nullptr);
+  if (window.foldersData->tree) {
+    emit window.foldersData->view->filesDropped(dst.path(), one);
+    EXPECT_EQ(questions.size(), 2);
+  }
 }
 
 }  // namespace
