@@ -10,8 +10,6 @@
 #include <QMessageBox>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
-#include "fileops/fileops_controller.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_message_box.h"
@@ -20,6 +18,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "fileops/fileops_controller.h"
 #include "folders/file_dialogs.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "mainwindow/base/kmo_processing_lock.h"

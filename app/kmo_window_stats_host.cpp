@@ -4,10 +4,10 @@
 #include <QMutexLocker>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_cache_item.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"

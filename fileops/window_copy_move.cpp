@@ -19,9 +19,9 @@
 #include <cstdlib>
 
 #include "app/base/folder_names.h"
+#include "fileops/fileops_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"

@@ -11,11 +11,11 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/action_states.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"

@@ -1,8 +1,8 @@
 #include "prefs/window_prefs_pages.h"
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "fileops/external_program_flows.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_external_programs.h"
 #include "prefs/kmo_prefs_dialog.h"
 

@@ -12,7 +12,6 @@
 #include <functional>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "app/kmo_window_stats_host.h"
@@ -20,6 +19,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_rename.h"
 #include "mainwindow/base/kmo_clock_port.h"

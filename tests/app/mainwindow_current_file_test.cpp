@@ -15,10 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "metadata/kmo_metadata_cache.h"

@@ -13,10 +13,10 @@
 #include <QTemporaryDir>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/date_range_filter.h"
