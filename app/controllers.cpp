@@ -5,6 +5,7 @@
 #include "app/kmo_logger.h"
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "help/help_controller.h"
 #include "panels/culling_controller.h"
 
@@ -13,6 +14,8 @@ bool KMO_MainWindow::initControllers() {
   if (!makeFoldersController()) return false;
   cullingController_ = new KMO_CullingController(*this);
   addController(kmo_controller_t::Culling, cullingController_);
+  fileOpsController_ = makeFileOpsController(*this);
+  addController(kmo_controller_t::FileOps, fileOpsController_);
   return true;
 }
 
@@ -35,7 +38,7 @@ bool KMO_MainWindow::makeHelpController() {
   help.logText = [](const QString& separator) {
     return KMO_Logger::thread ? KMO_Logger::thread->getLog(separator) : QString();
   };
-  help.reveal = [this](const QString& path) { openFileInFileManager(this, path); };
+  help.reveal = [this](const QString& path) { fileOpsController_->openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   helpController_ = new KMO_HelpController(std::move(help), this);
   addController(kmo_controller_t::Help, helpController_);

@@ -512,16 +512,8 @@ class KMO_MainWindow : public QMainWindow {
   void openThumbnailFolder(const QString& path);
   void openThumbnailFolderAndFile(const QString& path);
   void sameFavoriteClicked(const QString& path);
-  void wantRevealFolder(const QModelIndex& index);
-  void wantRefreshFolder(const QModelIndex& index);
   void updateRecentFileActions();
   void updateRecentFolderActions();
-
-  // Operations on folders of the tree (fileops/).
-  void filesDroppedToFolder(const QString& folder, const QList<QUrl>& urls);
-  void wantRemoveFolder(const QModelIndex& index);
-  void folderRenamed(const QString& oldPath, const QString& newPath);
-  void wantRenameFolder(const QModelIndex& index, const QVariant& value, int role, const QString& oldName);
 
   // Display controls (views/).
   void exposureMinus();
@@ -618,9 +610,6 @@ class KMO_MainWindow : public QMainWindow {
   void restorePanelsSlot2();
   void fullScreen_startup();
   void setStatusBarVisibility_slot();
-  // The search for external programs and the check that they still exist (fileops/).
-  void checkForExternalPrograms();
-  void checkExternalProgramsPresence();
 
  private:
   // The deferred start-up's steps (app/mainwindow_startup.cpp); each answers
@@ -781,20 +770,6 @@ class KMO_MainWindow : public QMainWindow {
   void toggleFileFiltering();
   void rememberCurrentFiltering();
   void recallCurrentFiltering();
-  // File operations and external programs (fileops/mainwindow_file_commands.cpp).
-  void renameCurrentFile();
-  void openInFileManager();
-  void runExternalProgram();
-  void moveCurrentToSelected();
-  void deleteCurrentFile();
-  void unDeleteCurrentFile();
-  void clearRejected();
-  void batchRenameFiles();
-  void runBatchExternalProgram();
-  void batchMoveCurrentToSelected();
-  void batchDeleteFiles();
-  void batchUnDeleteFiles();
-  void openScriptsFolder();
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
   void turnFilenameFilter();
@@ -1060,147 +1035,13 @@ class KMO_MainWindow : public QMainWindow {
  public slots:
   void slideshowNextFileSlot(int f);
 
-  // ---- Undo stack, batch file lists, attributes and group transfer (fileops/) ----
- public:
-  // The undo stack (fileops/undo_stack.cpp): push a finished operation's
-  // record, keep the undo action's text and state, restore the check marks
-  // and the current file after an undone copy or move, and empty the stack
-  // when another folder is opened.
-  void storeUndo(const struct KMO_Undo_record& record);
-  void setUndoTitles(int count, const struct KMO_Undo_record& record);
-  void restoreUndoSelectionActive(const struct KMO_Undo_record& record);
-  void clearUndoIfNeeded(const QString& folder);
-  // Empties the stack and the kept record and disables the undo action.
-  void clearUndoStack();
-  // The stack with the record kept for an undone copy or move; made on first use.
-  class KMO_UndoStack& undoStack();
-  // Batch targets (fileops/batch_files.cpp): whether a command meant for the
-  // current file acts on the checked files, the files of that batch, and
-  // the folder tree's refresh down to a folder a command has filled.
-  bool multipleFileAction(int* count = nullptr);
-  kmo_filelist_t selectedFileSetAndList();
-  void refreshTreeToFolder(const QString& folder);
-
- private:
-  struct kmo_batch_state_t batchState();
-  struct KMO_UndoStackDeleter {
-    void operator()(KMO_UndoStack* stack) const;
-  };
-  std::unique_ptr<KMO_UndoStack, KMO_UndoStackDeleter> undoStack_;
- public:
-
   // ---- Copy and move commands, their questions and undo (fileops/) ----
  public:
-  // Copies or moves the target files as groups into `destination`; `mode`
-  // is the operation word: 1 move, 2 reject, 4 no move confirmation
-  // (fileops/mainwindow_copy_move.cpp).
-  void copyOrMoveFilesTo(const kmo_filelist_t& files, const QString& destination, const QString& singleFile,
-                         unsigned mode);
-  // The information box after a copy, move, reject or rename, as the
-  // preference "SummaryFileOperations" asks.
-  void fileOpSummary(const struct KMO_Undo_record& record, bool progressShown);
-  // The batch forms of the copy and move commands; a non-empty single file
-  // is the one file to handle, else the list, else the checked files
-  // (fileops/mainwindow_copy_move_commands.cpp).
-  void copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination, const QString& singleFile);
-  void moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination, const QString& singleFile);
-  void copyFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile);
-  void moveFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile);
-  void copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile);
-  void moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile);
-  // Asks for a subfolder of the current folder, makes it when needed and
-  // answers its path; empty when nothing can be used.
-  QString makeSubfolderForCopyMove(const QString& verb, int count, const QString& shownFile,
-                                   const QString& folderHint);
-  // The folder dialog of the select-folder commands; empty when cancelled.
-  QString selectFolderForCopyMove(const QString& title, const QString& lastTarget, const QString& currentFolder);
-  // Undoing a copy and a move or reject (fileops/mainwindow_undo_copy_move.cpp):
-  // true when the record is done with.
-  bool undoCopy(const struct KMO_Undo_record& record);
-  bool undoMove(const struct KMO_Undo_record& record, bool rejected);
-  // The questions, boxes, progress dialog and folder dialog of the copy and
-  // move commands and their undo, over function objects tests replace;
-  // made on first use.
-  class KMO_WindowCopyMove* copyMoveParts();
-  struct KMO_WindowCopyMoveDeleter {
-    void operator()(KMO_WindowCopyMove* parts) const;
-  };
-  std::unique_ptr<KMO_WindowCopyMove, KMO_WindowCopyMoveDeleter> copyMoveParts_;
-
- public slots:
-  // The copy and move commands of the action table
-  // (fileops/mainwindow_copy_move_commands.cpp).
-  void copyFileSameFolder();
-  void copyFileSelectFolder();
-  void copyFileSubFolder();
-  void moveFileSameFolder();
-  void moveFileSelectFolder();
-  void moveFileSubFolder();
-  void copyFilesBatchSameFolder();
-  void copyFilesBatchSelectFolder();
-  void copyFilesBatchSubFolder();
-  void moveFilesBatchSameFolder();
-  void moveFilesBatchSelectFolder();
-  void moveFilesBatchSubFolder();
-  // Undoes the newest record of the undo stack, opening its folder first
-  // when another one is shown (fileops/mainwindow_undo_copy_move.cpp).
-  void undoLastOp();
 
  public:
   // Each section below opens with its own access specifier.
 
-  // ---- Rejecting, undeleting, clearing rejected files and drops onto folders (fileops/) ----
-  // (fileops/mainwindow_reject.cpp, mainwindow_clear_rejected.cpp,
-  // mainwindow_drop.cpp, mainwindow_reveal.cpp)
- public:
-  // The folder the reject, selected, undelete and clearing commands work
-  // against: the current file's folder, else the folder open in the
-  // thumbnail list; empty when neither is known.
-  QString fileOpsWorkingFolder();
-  // The target of a single-file command: the current file, or in the grid
-  // without raw reading the active thumbnail; empty for none.
-  QString fileOpsSingleTarget();
-  // The reject folder and the selected folder, made when missing; empty,
-  // after a box, when they cannot be used.
-  QString makeTrashAndReturn();
-  QString makeSelectedAndReturn();
-  // The list forms of the commands: a non-empty single file is the one file
-  // to handle, else the list, else the checked files.
-  void batchDeleteFiles(const kmo_filelist_t& files, const QString& singleFile);
-  void batchMoveCurrentToSelected(const kmo_filelist_t& files, const QString& singleFile);
-  void batchUnDeleteFiles(const kmo_filelist_t& files, const QString& singleFile);
-  // Whether the working folder is a local reject folder, and the folder
-  // undelete moves its files back into (empty when it cannot).
-  bool undeleteEnabled();
-  QString undeleteFolderName();
-  // Shows a folder, or a file in its folder, in the desktop's file manager;
-  // the parent is not used.
-  static void openFileInFileManager(QWidget* parent, const QString& path);
-  // The boxes and questions of these commands, over function objects tests
-  // replace; made on first use.
-  class KMO_WindowReject* rejectParts();
-  struct KMO_WindowRejectDeleter {
-    void operator()(KMO_WindowReject* parts) const;
-  };
-  std::unique_ptr<KMO_WindowReject, KMO_WindowRejectDeleter> rejectParts_;
-
   // ---- Renaming files, its dialog and commands, and passing a rename on (fileops/, browse/opening/) ----
- public:
-  // The rename command for one file (a non-empty path), the files of a
-  // list, or the checked files; the sources of thumbnail-list rows; the
-  // engine run, whose counter advances; the undo of a type-10 record, true
-  // when it is done with (fileops/mainwindow_rename_commands.cpp).
-  void batchRenameFiles(const kmo_filelist_t& files, const QString& path);
-  bool resolveRenameSource(const QList<int>& rows, QString& folder, QList<rename_source_t>& sources);
-  rename_result_t renameFilesInternal(const QList<rename_source_t>& sources, rename_ruleset_t& rules,
-                                      const QString& folder, int undoFlags);
-  bool undoRename(const struct KMO_Undo_record& record);
-  // The window's side of renaming: list, dialog, boxes, hand-over; made on first use.
-  class KMO_WindowRename* renameParts();
-  struct KMO_WindowRenameDeleter {
-    void operator()(KMO_WindowRename* parts) const;
-  };
-  std::unique_ptr<KMO_WindowRename, KMO_WindowRenameDeleter> renameParts_;
  public slots:
   // A list delivered after a rename: the metadata decoder, both image
   // caches, the views, the recent files and the thumbnail database follow
@@ -1224,16 +1065,7 @@ class KMO_MainWindow : public QMainWindow {
   // Lists the shown folder again; `flush` drops its cached images and
   // metadata first (folders/mainwindow_folder_cache_control.cpp).
   void reloadCurrentFolder_ex(bool flush);
-  // After a folder removal, and after a failed rename retry
-  // (fileops/mainwindow_folder_ops.cpp).
-  void folderRemoved(const QString& folder);
-  void folderRenameError(const QString& oldPath, bool stillProcessing);
   // The window's side of these commands; made on first use.
-  class KMO_WindowFolderOps& folderOps();
-  struct KMO_WindowFolderOpsDeleter {
-    void operator()(KMO_WindowFolderOps* parts) const;
-  };
-  std::unique_ptr<KMO_WindowFolderOps, KMO_WindowFolderOpsDeleter> folderOps_;
 
  public slots:
   // Repaints the primary image window (mainwindow/mainwindow_window_events.cpp).
@@ -1442,43 +1274,8 @@ class KMO_MainWindow : public QMainWindow {
 
  public:
 
-  // ---- External programs and passing files to programs and the file manager (fileops/) ----
-  // (fileops/mainwindow_external_programs.cpp, mainwindow_program_checks.cpp)
- public:
-  // Starts a slot's program with one file or a list of files: the slot is
-  // the one whose run action is `senderAction`; an empty list means the
-  // checked files, an empty `fileName` the current file.
-  void runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles);
-  void runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
-                                 QAction* senderAction, const QString& fileName);
-  // The missing-programs check; `fromPreferences` after the preferences
-  // dialog has closed.
-  void checkExternalProgramsPresenceEx(bool fromPreferences);
-  // The boxes and the table dialog's run of these commands; made on first
-  // use, tests replace them.
-  class KMO_WindowExternalPrograms* externalProgramParts();
-
- public slots:
-  // Has the file-name cache read the current folder again.
-  void forceRefreshCurrentFolder();
-
- private:
-  struct KMO_WindowExternalProgramsDeleter {
-    void operator()(KMO_WindowExternalPrograms* parts) const;
-  };
-  std::unique_ptr<KMO_WindowExternalPrograms, KMO_WindowExternalProgramsDeleter> externalProgramParts_;
-
- public:
-
   // ---- Selection-driven action states, file-operation action texts, file context menu (mainwindow/, fileops/) ----
  public:
-  // The file-operation entries of the menus for the current file or for the
-  // targeted files (fileops/mainwindow_file_op_actions.cpp). `opts` is a
-  // KMO_MenuMultiplexorOpts: 1 the current file changed, 2 the checked files
-  // changed; `flags` bit 1 says that bit 2 states whether XMP is blocked.
-  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags);
-  void _setFileOpActions(const QString& path, bool noFile, bool xmpBlocked);
-  void _selectionChangedCommonKeys(int count);
   // The batch commands of the checked files while the single-file keys act
   // on the current file only, and the batch XMP tests
   // (mainwindow/mainwindow_selection_states.cpp).
@@ -1571,4 +1368,13 @@ class KMO_MainWindow : public QMainWindow {
 
  private:
   KMO_CullingController* cullingController_ = nullptr;
+  // ---- File operations and undo (fileops/) ----
+ public:
+  // The controller of renaming, copying, moving, rejecting, external
+  // programs, folder operations and the undo stack; made by the composition
+  // root, owned as a child object.
+  class KMO_FileOpsController* fileOpsController() const { return fileOpsController_; }
+
+ private:
+  KMO_FileOpsController* fileOpsController_ = nullptr;
 };

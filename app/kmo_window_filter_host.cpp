@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_stats_host.h"
@@ -139,7 +140,7 @@ void KMO_WindowFilterHost::positionChanged(int row, int count) { w.positionChang
 // later list puts an old selection back.
 void KMO_WindowFilterHost::dropUndoSelection() {
   w.fileListState.pendingUndo = KMO_PendingUndo();
-  w.undoStack().undoneRecord = KMO_Undo_record();
+  w.fileOpsController()->undoStack().undoneRecord = KMO_Undo_record();
 }
 
 void KMO_WindowFilterHost::setMessageText(const QString& text) { w.setMessageText(text); }

@@ -18,6 +18,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "fileops/fileops_controller.h"
 #include "folders/file_dialogs.h"
 #include "folders/folders_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -91,7 +92,7 @@ void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
 }
 
 void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
-  w.fileMenuSetupOps(opts, path, noFiles, count, flags);
+  w.fileOpsController()->fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
 
 void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
@@ -219,7 +220,17 @@ void KMO_WindowRoadHost::enableFilesSelectionActions(bool on) {
 
 // The list of the undone record's folder has arrived: the undo that waited
 // for it runs now.
-void KMO_WindowRoadHost::undoLastOp() { w.undoLastOp(); }
+void KMO_WindowRoadHost::undoLastOp() { w.fileOpsController()->undoLastOp(); }
+
+// The opening road's call when another folder is opened.
+void KMO_WindowRoadHost::clearUndoIfNeeded(const QString& folder) { w.fileOpsController()->clearUndoIfNeeded(folder); }
+
+// The list that follows an undone move has arrived: the check marks and the
+// current file of the undone record come back.
+void KMO_WindowRoadHost::restoreUndoSelection(const QStringList&) {
+  KMO_FileOpsController* fileOps = w.fileOpsController();
+  fileOps->restoreUndoSelectionActive(fileOps->undoStack().undoneRecord);
+}
 
 // The sidecars that the settings ask to be written as soon as a file is shown.
 void KMO_WindowRoadHost::writeRPPS(unsigned mask) { w.writeRPPS(mask); }

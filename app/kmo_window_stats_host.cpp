@@ -7,6 +7,7 @@
 #include "app/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/metadata_cache_item.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -78,4 +79,4 @@ QString KMO_WindowStatsHost::currentFile() const {
 }
 
 // The file menu's operations follow the count of checked files.
-void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileMenuSetupOps(2, QString(), false, checkedCount, 0); }
+void KMO_WindowStatsHost::refreshFileMenu(int checkedCount) { w.fileOpsController()->fileMenuSetupOps(2, QString(), false, checkedCount, 0); }

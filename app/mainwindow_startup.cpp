@@ -24,6 +24,7 @@
 #include "app/kmo_app.h"
 #include "app/kmo_mainwindow.h"
 #include "app/settings_bytes.h"
+#include "fileops/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_scroll_dialog.h"
@@ -339,9 +340,9 @@ bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
     splashWindow->setpix(splashWindow->palette());
   }
   if (prefInt(prefs, "ProgramsSearchDate") <= 0)
-    QMetaObject::invokeMethod(this, "checkForExternalPrograms", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(fileOpsController_, "checkForExternalPrograms", Qt::QueuedConnection);
   else if (prefInt(prefs, "ExtProgCheckStart") > 0)
-    QMetaObject::invokeMethod(this, "checkExternalProgramsPresence", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(fileOpsController_, "checkExternalProgramsPresence", Qt::QueuedConnection);
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 

@@ -8,6 +8,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
+#include "fileops/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
@@ -162,19 +163,15 @@ void KMO_MainWindow::connectFolderPanelSignals() {
     connect(panel, &KMO_Folders::enableFolderEditChanged, tree, &KMO_FileSystemTree::setEditEnabled);
     connect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled);
     connect(panel, &KMO_Folders::enableExpandChanged, folders->view, &KMO_DirView::setExpandEnabled);
-    connect(folders->view, &KMO_DirView::filesDropped, this, &KMO_MainWindow::filesDroppedToFolder);
-    connect(folders->view, &KMO_DirView::wantRemoveFolder, this, &KMO_MainWindow::wantRemoveFolder);
-    connect(tree, &KMO_FileSystemTree::folderRenamed, this, &KMO_MainWindow::folderRenamed);
-    connect(tree, &KMO_FileSystemTree::wantRenameFolder, this, &KMO_MainWindow::wantRenameFolder);
-    connect(folders->view, &KMO_DirView::wantRevealFolder, this, &KMO_MainWindow::wantRevealFolder);
-    connect(folders->view, &KMO_DirView::wantRefreshFolder, this, &KMO_MainWindow::wantRefreshFolder);
   }
   KMO_FavoritePanel* favorites = panel->favoritePanel;
   connect(favorites->view, &KMO_FavoriteFoldersView::favoriteChanged, this, &KMO_MainWindow::openThumbnailFolder);
   connect(favorites->view, &KMO_FavoriteFoldersView::favoriteActivated, this,
           &KMO_MainWindow::openThumbnailFolderAndFile);
   connect(favorites->view, &KMO_FavoriteFoldersView::sameClicked, this, &KMO_MainWindow::sameFavoriteClicked);
-  connect(favorites->view, &KMO_FavoriteFoldersView::filesDropped, this, &KMO_MainWindow::filesDroppedToFolder);
+  // Drops onto folders, and the tree's folder removal, renaming, reveal and
+  // refresh, go to the file operations.
+  fileOpsController_->connectFolderPanel(*folders, favorites->view);
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);

@@ -19,6 +19,7 @@
 #include <cstdlib>
 
 #include "app/base/folder_names.h"
+#include "fileops/fileops_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
@@ -61,7 +62,8 @@ bool filterNeedsRefilterAfterUndo(const filterSettings& filter) {
 
 }  // namespace
 
-KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window) : window_(window) {
+KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsController& controller)
+    : window_(window), controller_(controller) {
   askBox = [this](kmo_cm_box kind, const QString& title, const QString& text) {
     if (kind == kmo_cm_box::SameFolder) {
       return QMessageBox::warning(&window_, title, text, QMessageBox::Ok) == QMessageBox::Ok;
@@ -275,10 +277,10 @@ void KMO_WindowCopyMove::folderMonitorPaused(bool paused) {
 
 void KMO_WindowCopyMove::suppressFolderRefresh() { window_.supressFolderRefresh(); }
 
-void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { window_.storeUndo(record); }
+void KMO_WindowCopyMove::storeUndo(const KMO_Undo_record& record) { controller_.storeUndo(record); }
 
 void KMO_WindowCopyMove::summary(const KMO_Undo_record& record, bool progressShown) {
-  window_.fileOpSummary(record, progressShown);
+  controller_.fileOpSummary(record, progressShown);
 }
 
 void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const QStringList& rawCacheList,
@@ -326,7 +328,7 @@ void KMO_WindowCopyMove::moveUndoRunning(bool running) { batchRunning(running); 
 // The undone record is kept for the folder list the undo brings back: that
 // delivery puts the record's check marks and current file back.
 void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
-  window_.undoStack().undoneRecord = record;
+  controller_.undoStack().undoneRecord = record;
   window_.fileListState.pendingUndo.type = record.type;
   window_.fileListState.pendingUndo.files = record.filesInOp(0);
 }

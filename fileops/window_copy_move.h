@@ -12,12 +12,13 @@
 #include "fileops/base/copy_move_host.h"
 #include "fileops/base/undo_copy_move.h"
 
+class KMO_FileOpsController;
 class KMO_MainWindow;
 class QProgressDialog;
 
 class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost {
  public:
-  explicit KMO_WindowCopyMove(KMO_MainWindow& window);
+  KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsController& controller);
   ~KMO_WindowCopyMove() override;
 
   // --- what tests replace ---
@@ -93,5 +94,7 @@ class KMO_WindowCopyMove : public KMO_CopyMoveHost, public KMO_UndoCopyMoveHost 
 
  private:
   KMO_MainWindow& window_;
+  // Keeps the undo stack and shows the summary box.
+  KMO_FileOpsController& controller_;
   QPointer<QProgressDialog> progress_;
 };

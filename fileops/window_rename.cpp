@@ -18,6 +18,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
@@ -275,11 +276,11 @@ void KMO_WindowRename::batchRunning(bool running) { markBatchRunning(window_, ru
 void KMO_WindowRename::suppressFolderRefresh() { window_.supressFolderRefresh(); }
 
 void KMO_WindowRename::storeUndo(const KMO_Undo_record& record) {
-  window_.storeUndo(record);
+  controller_.storeUndo(record);
 }
 
 void KMO_WindowRename::summary(const KMO_Undo_record& record, bool progressShown) {
-  window_.fileOpSummary(record, progressShown);
+  controller_.fileOpSummary(record, progressShown);
 }
 
 void KMO_WindowRename::handOnRename(unsigned flags, const QString& newCurrent, const rename_result_t& result,

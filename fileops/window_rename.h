@@ -10,6 +10,7 @@
 #include "fileops/base/rename_host.h"
 #include "vocab/kmo_fileinfoex.h"
 
+class KMO_FileOpsController;
 class KMO_MainWindow;
 class KMO_MetadataDecoder;
 class QProgressDialog;
@@ -23,7 +24,8 @@ QSharedPointer<MetadataCacheItem> metadataForRename(KMO_MetadataDecoder* decoder
 
 class KMO_WindowRename : public KMO_RenameHost {
  public:
-  explicit KMO_WindowRename(KMO_MainWindow& window) : window_(window) {}
+  KMO_WindowRename(KMO_MainWindow& window, KMO_FileOpsController& controller)
+      : window_(window), controller_(controller) {}
   ~KMO_WindowRename() override;
 
   int pref(const char* key) override;
@@ -73,5 +75,7 @@ class KMO_WindowRename : public KMO_RenameHost {
 
  private:
   KMO_MainWindow& window_;
+  // Keeps the undo stack and shows the summary box.
+  KMO_FileOpsController& controller_;
   QPointer<QProgressDialog> progress_;
 };

@@ -3,6 +3,7 @@
 // favourites, the two folder monitors and refreshing the tree or the
 // listed folder.
 #include "folders/folders_controller.h"
+#include "fileops/fileops_controller.h"
 
 #include <QAction>
 #include <QDebug>
@@ -182,7 +183,7 @@ void KMO_FoldersController::refreshSubfolderTree() {
   KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (folder.isEmpty() || !tree) return;
   const QModelIndex index = tree->fileIndex(folder);
-  if (index.isValid()) w.wantRefreshFolder(index);
+  if (index.isValid()) w.fileOpsController()->wantRefreshFolder(index);
 }
 
 void KMO_FoldersController::reloadCurrentFolder() {

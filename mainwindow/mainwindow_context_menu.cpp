@@ -11,6 +11,7 @@
 #include "app/base/folder_names.h"
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
+#include "fileops/fileops_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/context_menu_dispatch.h"
@@ -52,25 +53,7 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   }
   int secondaryWindowCount() override { return w.gui.viewGrid ? int(w.gui.viewGrid->shownCount) : 0; }
 
-  void moveFilesBatchSameFolder(const kmo_filelist_t& l, const QString& folder, const QString& f) override {
-    w.moveFilesBatchSameFolder(l, folder, f);
-  }
-  void copyFilesBatchSameFolder(const kmo_filelist_t& l, const QString& folder, const QString& f) override {
-    w.copyFilesBatchSameFolder(l, folder, f);
-  }
-  void moveFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
-    w.moveFilesBatchSelectFolder(l, f);
-  }
-  void copyFilesBatchSelectFolder(const kmo_filelist_t& l, const QString& f) override {
-    w.copyFilesBatchSelectFolder(l, f);
-  }
-  void moveFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override {
-    w.moveFilesBatchSubFolder(l, f);
-  }
-  void copyFilesBatchSubFolder(const kmo_filelist_t& l, const QString& f) override {
-    w.copyFilesBatchSubFolder(l, f);
-  }
-  void openFileInFileManager(const QString& f) override { KMO_MainWindow::openFileInFileManager(&w, f); }
+  kmo_file_ops_menu_port& fileOps() override { return *w.fileOpsController(); }
   void showPreferencesEP() override { w.showPreferencesEP(); }
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
     w.cullingController()->batchRotate(l, step, f);
@@ -79,24 +62,10 @@ class WindowContextMenuPort : public kmo_context_menu_port {
                         const QString& f) override {
     w.cullingController()->batchRatingLabel(l, rating, label, relative, f);
   }
-  void runExternalProgramGeneric(const kmo_filelist_t& l, bool batch, bool multiple, const QString& action,
-                                 const QString& f) override {
-    w.runExternalProgramGeneric(l, batch, multiple, w.keyact.action_map.value(action), f);
-  }
   void batchEditIPTCDispatcher(const kmo_filelist_t& l, const QString& f) override {
     w.cullingController()->batchEditIPTCDispatcher(l, f);
   }
   void editIPTC(int focus, const QString& f) override { w.cullingController()->editIPTC(focus, f); }
-  void batchDeleteFiles() override { w.batchDeleteFiles(); }
-  void batchDeleteFiles(const kmo_filelist_t& l, const QString& f) override { w.batchDeleteFiles(l, f); }
-  void batchUnDeleteFiles() override { w.batchUnDeleteFiles(); }
-  void batchUnDeleteFiles(const kmo_filelist_t& l, const QString& f) override { w.batchUnDeleteFiles(l, f); }
-  void batchRenameFiles() override { w.batchRenameFiles(); }
-  void batchRenameFiles(const kmo_filelist_t& l, const QString& f) override { w.batchRenameFiles(l, f); }
-  void batchMoveCurrentToSelected() override { w.batchMoveCurrentToSelected(); }
-  void batchMoveCurrentToSelected(const kmo_filelist_t& l, const QString& f) override {
-    w.batchMoveCurrentToSelected(l, f);
-  }
   void openDroppedFile(const QString& f, int row, unsigned flags) override {
     w.openDroppedFile(f, row, flags);
   }
@@ -122,7 +91,7 @@ void KMO_MainWindow::singleFileContextMenu(int window, const QPoint& globalPosit
   if (!model || window > 2) return;
   QString path;
   if (window < 0) {
-    path = fileOpsSingleTarget();
+    path = fileOpsController_->fileOpsSingleTarget();
   } else if (gui.viewGrid) {
     const KMO_ViewTitle* title = gui.viewGrid->title(window);
     if (title && title->fileNameLabel) path = title->fileNameLabel->property("_fullpath").toString();
@@ -165,7 +134,7 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   r.selectedSubfolderName = selectedSubfolderName(prefs);
   r.trashFolderName = trashFolderName(prefs);
   r.rejectedFolderName = rejectedFolderName();
-  r.undeleteEnabled = undeleteEnabled();
+  r.undeleteEnabled = fileOpsController_->undeleteEnabled();
   r.actions = context_menu::registrySnapshot(keyact);
   kmo_context_menu_t menu = context_menu::build(r);
   for (const QString& warning : menu.warnings) qWarning().noquote() << warning;

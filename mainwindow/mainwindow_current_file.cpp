@@ -14,6 +14,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -62,7 +63,7 @@ void KMO_MainWindow::setCurrentFolder(const QString& folder) {
   state->currentFolder = folder;
   state->prefetchStreak = 0;
   foldersController_->markOpenFolder(folder);
-  if (!manyFolders) clearUndoIfNeeded(folder);
+  if (!manyFolders) fileOpsController_->clearUndoIfNeeded(folder);
 }
 
 void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {

@@ -11,6 +11,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/action_states.h"
 #include "mainwindow/base/batch_xmp_rules.h"
 #include "panels/culling_controller.h"
@@ -55,7 +56,7 @@ batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
 void KMO_MainWindow::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                                            QSet<QString> removed) {
   if (statsHost) statsHost->selectionChanged(int(flags), added, removed);
-  fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
+  fileOpsController_->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }
 
 int KMO_MainWindow::enabledXMPcount(const QString& target) {
@@ -82,7 +83,7 @@ bool KMO_MainWindow::fileSelected(const QString& path) {
 }
 
 void KMO_MainWindow::_selectionChanged(int count) {
-  const QString target = fileOpsSingleTarget();
+  const QString target = fileOpsController_->fileOpsSingleTarget();
   batch_action_inputs_t in;
   in.count = count;
   in.xmpCount = enabledXMPcount(target);
@@ -95,10 +96,10 @@ void KMO_MainWindow::_selectionChanged(int count) {
   in.xmpWritable = cullingController()->xmpWritable();
   const int mode = roadHost ? int(roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
-  in.undeleteEnabled = undeleteEnabled();
+  in.undeleteEnabled = fileOpsController_->undeleteEnabled();
   in.showXMPReject = prefs.ints.value(QStringLiteral("ShowXMPRejectButton"), 0) > 0;
   in.featureBits = featureSet;
-  in.folderPathBytes = fileOpsWorkingFolder().toUtf8().size();
+  in.folderPathBytes = fileOpsController_->fileOpsWorkingFolder().toUtf8().size();
   in.rejectedFolderName = rejectedFolderName();
   in.trashFolderName = trashFolderName(prefs);
   in.selectedSubfolderName = selectedSubfolderName(prefs);

@@ -13,6 +13,7 @@
 #include "app/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/window_culling.h"
@@ -85,7 +86,7 @@ void KMO_CullingController::batchEditIPTC(int count) {
   same.label = -1;
   if (model && !model->checkSet.isEmpty() && w_.statsHost)
     same = w_.statsHost->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
-  const int shown = count >= 2 ? count : w_.selectedFileSetAndList().size();
+  const int shown = count >= 2 ? count : w_.fileOpsController()->selectedFileSetAndList().size();
   KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
     qDebug() << "BatchTitleDescrEdit: refused";
@@ -99,7 +100,7 @@ void KMO_CullingController::batchEditIPTC(int count) {
     boxes = (dialog.setTitle->isChecked() ? 1u : 0u) | (dialog.setDescription->isChecked() ? 2u : 0u);
     lastIPTCChoice_ = boxes;
   }
-  const kmo_filelist_t files = count <= 1 ? w_.selectedFileSetAndList() : kmo_filelist_t();
+  const kmo_filelist_t files = count <= 1 ? w_.fileOpsController()->selectedFileSetAndList() : kmo_filelist_t();
   batchSetIPTC(files, iptcEditMask(singleForm, boxes), dialog.titleEdit->text(),
                dialog.descriptionEdit->toPlainText());
 }
@@ -128,7 +129,7 @@ bool KMO_CullingController::undoBatchIPTC(const KMO_Undo_record& record) {
 
 void KMO_CullingController::editIPTCTitle() {
   int count = 0;
-  if ((w_.featureSet & 4) && w_.multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
@@ -139,7 +140,7 @@ void KMO_CullingController::editIPTCTitle() {
 
 void KMO_CullingController::editIPTCDesc() {
   int count = 0;
-  if ((w_.featureSet & 4) && w_.multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
@@ -152,7 +153,7 @@ void KMO_CullingController::editIPTCKey() {
   QAction* action = w_.keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
   if (action && !action->isEnabled()) return;
   int count = 0;
-  if ((w_.featureSet & 4) && w_.multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }

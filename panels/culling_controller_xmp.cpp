@@ -3,6 +3,7 @@
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
 #include "panels/culling_controller.h"
+#include "fileops/fileops_controller.h"
 
 #include <QAction>
 #include <QDebug>
@@ -125,7 +126,7 @@ bool KMO_CullingController::undoBatchLabelOrRating(const KMO_Undo_record& record
   return cullingParts().culling.undoBatchLabelOrRating(record);
 }
 
-bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet & 4) && w_.multipleFileAction(nullptr); }
+bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(nullptr); }
 
 void KMO_CullingController::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();
@@ -197,7 +198,7 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
 void KMO_CullingController::ratingChanged(int rating) {
   if (rating < -1 || rating > 5) return;
   if (cullingAsBatch()) {
-    batchRatingLabel(w_.selectedFileSetAndList(), rating, -2, false, QString());
+    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), rating, -2, false, QString());
     return;
   }
   writeRatingLabel(rating, -2, 0);
@@ -205,7 +206,7 @@ void KMO_CullingController::ratingChanged(int rating) {
 
 void KMO_CullingController::labelChanged(int label) {
   if (cullingAsBatch() && label >= 0 && label <= 5) {
-    batchRatingLabel(w_.selectedFileSetAndList(), -2, label, false, QString());
+    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), -2, label, false, QString());
     return;
   }
   writeRatingLabel(-2, label, 0);
@@ -229,7 +230,7 @@ void KMO_CullingController::labelAction() {
 
 void KMO_CullingController::ratingPlus() {
   if (cullingAsBatch()) {
-    batchRatingLabel(w_.selectedFileSetAndList(), 1, -2, true, QString());
+    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
   const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, 1);
@@ -238,7 +239,7 @@ void KMO_CullingController::ratingPlus() {
 
 void KMO_CullingController::ratingMinus() {
   if (cullingAsBatch()) {
-    batchRatingLabel(w_.selectedFileSetAndList(), -1, -2, true, QString());
+    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
   const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, -1);
@@ -266,7 +267,7 @@ void KMO_CullingController::batchLabel5() { batchRatingLabel(kmo_filelist_t(), -
 bool KMO_CullingController::rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld,
                                        bool noBatch) {
   if (!noBatch && cullingAsBatch()) {
-    batchRotate(w_.selectedFileSetAndList(), step, QString());
+    batchRotate(w_.fileOpsController()->selectedFileSetAndList(), step, QString());
     return true;
   }
   return cullingParts().culling.rotateView(step, writeToXMP, absolute, quiet, lockHeld);

@@ -16,6 +16,7 @@
 
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_stats_host.h"
 #include "vocab/flip_orientation.h"
@@ -234,7 +235,7 @@ bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QS
   return showBox(kind, title, text);
 }
 
-void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { window_.storeUndo(record); }
+void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { window_.fileOpsController()->storeUndo(record); }
 
 int KMO_WindowCulling::panelRating() { return window_.gui.xmpWindow ? window_.gui.xmpWindow->getRating() : 0; }
 

@@ -11,6 +11,7 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "folders/base/kmo_collator.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
@@ -120,7 +121,7 @@ bool KMO_WindowApplyViewPorts::gridVisible() {
 }
 
 void KMO_WindowApplyViewPorts::setupFileMenu() {
-  w.fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0);
+  w.fileOpsController()->fileMenuSetupOps(1, w.currentFilePath(), false, -1, 0);
 }
 
 void KMO_WindowApplyViewPorts::loadRecentCopyMoveFolders() {

@@ -8,6 +8,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/action_states.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
@@ -69,7 +70,7 @@ QString KMO_WindowFilesApplyPorts::activeThumbnailFile() {
 }
 
 void KMO_WindowFilesApplyPorts::refreshFileMenu(const QString& currentName) {
-  w.fileMenuSetupOps(1, currentName, false, -1, 0);
+  w.fileOpsController()->fileMenuSetupOps(1, currentName, false, -1, 0);
 }
 
 bool KMO_WindowFilesApplyPorts::singleFileKeys() { return w.featureSet & 1u; }

@@ -11,6 +11,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "fileops/fileops_controller.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
@@ -124,7 +125,7 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
   w.applyInterface(1);
 }
 
-void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.checkExternalProgramsPresenceEx(true); }
+void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.fileOpsController()->checkExternalProgramsPresenceEx(true); }
 
 void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }
 

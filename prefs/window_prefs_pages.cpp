@@ -2,6 +2,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "fileops/external_program_flows.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_external_programs.h"
 #include "prefs/kmo_prefs_dialog.h"
 
@@ -15,7 +16,7 @@ void kmo_answer_prefs_pages(KMO_MainWindow& w) {
     host.shortcuts = &w.keyact.shortcuts;
     host.parent = dialog;
     host.styleSheet = programDialogStyle(w.style.styleTable);
-    host.runDialog = w.externalProgramParts()->runDialog;
+    host.runDialog = w.fileOpsController()->externalProgramParts()->runDialog;
     return runRescanFlow(host);
   };
 }

@@ -7,6 +7,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/kmo_prefs.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -173,11 +174,11 @@ void KMO_WindowProcessingApplyPorts::setInternalJpegOpenMode(bool on) {
 
 QString KMO_WindowProcessingApplyPorts::currentFilePath() { return w.currentFilePath(); }
 
-QString KMO_WindowProcessingApplyPorts::currentFolderPath() { return w.fileOpsWorkingFolder(); }
+QString KMO_WindowProcessingApplyPorts::currentFolderPath() { return w.fileOpsController()->fileOpsWorkingFolder(); }
 
 int KMO_WindowProcessingApplyPorts::browsingMode() { return w.roadHost ? int(w.roadHost->browsingMode()) : 0; }
 
-bool KMO_WindowProcessingApplyPorts::undeleteEnabled() { return w.undeleteEnabled(); }
+bool KMO_WindowProcessingApplyPorts::undeleteEnabled() { return w.fileOpsController()->undeleteEnabled(); }
 
 quint32 KMO_WindowProcessingApplyPorts::featureWord() { return w.featureSet; }
 

@@ -11,6 +11,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
@@ -77,7 +78,7 @@ QString KMO_WindowBrowseLists::openedFolder() {
 
 const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo; }
 
-void KMO_WindowBrowseLists::clearUndoHistory() { w.clearUndoStack(); }
+void KMO_WindowBrowseLists::clearUndoHistory() { w.fileOpsController()->clearUndoStack(); }
 
 void KMO_WindowBrowseLists::clearThumbnailRequests() {
   if (w.thumbnailData) w.thumbnailData->clearFiles();

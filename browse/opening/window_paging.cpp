@@ -14,6 +14,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/kmo_run_benchmark_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
@@ -210,9 +211,9 @@ void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned ma
 
 bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0; }
 
-bool KMO_WindowPaging::multipleFileAction() { return w.multipleFileAction(); }
+bool KMO_WindowPaging::multipleFileAction() { return w.fileOpsController()->multipleFileAction(); }
 
-kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return w.selectedFileSetAndList(); }
+kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return w.fileOpsController()->selectedFileSetAndList(); }
 
 bool KMO_WindowPaging::gridRawRead() {
   if (QAction* action = w.keyact.action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();

@@ -38,11 +38,11 @@ const char* const labelNames[] = {"Select", "Second", "Approved", "Review", "ToD
 void dispatch(kmo_context_menu_port& port, const QString& action, const QString& file, const QString& extra) {
   const kmo_filelist_t list;
   if (action == QLatin1String("MoveToFavoriteFolder")) {
-    if (!extra.isEmpty()) port.moveFilesBatchSameFolder(list, extra, file);
+    if (!extra.isEmpty()) port.fileOps().moveFilesBatchSameFolder(list, extra, file);
   } else if (action == QLatin1String("CopyToFavoriteFolder")) {
-    if (!extra.isEmpty()) port.copyFilesBatchSameFolder(list, extra, file);
+    if (!extra.isEmpty()) port.fileOps().copyFilesBatchSameFolder(list, extra, file);
   } else if (action == QLatin1String("OpenFileManager")) {
-    port.openFileInFileManager(file);
+    port.fileOps().openFileInFileManager(file);
   } else if (isOneOf(action, {"ExternalBatchCustomize", "ExternalCustomize"})) {
     port.showPreferencesEP();
   } else if (isOneOf(action, {"BatchRotate_90_CCW", "Rotate_90_CCW"})) {
@@ -74,42 +74,42 @@ void dispatch(kmo_context_menu_port& port, const QString& action, const QString&
     for (int n = 1; n <= 5; ++n)
       if (name == QLatin1String(labelNames[n - 1])) port.batchRatingLabel(list, -2, n, false, file);
   } else if (isOneOf(action, {"BatchMoveToFolder", "MoveToFolder"})) {
-    port.moveFilesBatchSelectFolder(list, file);
+    port.fileOps().moveFilesBatchSelectFolder(list, file);
   } else if (isSameFolder(action, "MoveToSameFolder")) {
-    port.moveFilesBatchSameFolder(list, port.actionData(action), file);
+    port.fileOps().moveFilesBatchSameFolder(list, port.actionData(action), file);
   } else if (isOneOf(action, {"BatchCopyToSubFolder", "CopyToSubFolder"})) {
-    port.copyFilesBatchSubFolder(list, file);
+    port.fileOps().copyFilesBatchSubFolder(list, file);
   } else if (isOneOf(action, {"BatchMoveToSubFolder", "MoveToSubFolder"})) {
-    port.moveFilesBatchSubFolder(list, file);
+    port.fileOps().moveFilesBatchSubFolder(list, file);
   } else if (isOneOf(action, {"BatchCopyToFolder", "CopyToFolder"})) {
-    port.copyFilesBatchSelectFolder(list, file);
+    port.fileOps().copyFilesBatchSelectFolder(list, file);
   } else if (isSameFolder(action, "CopyToSameFolder")) {
-    port.copyFilesBatchSameFolder(list, port.actionData(action), file);
+    port.fileOps().copyFilesBatchSameFolder(list, port.actionData(action), file);
   } else if (numbered(action, "ExternalProg%1", 10)) {
     if (port.actionVisible(action) && !file.isEmpty())
-      port.runExternalProgramGeneric(list, false, false, action, file);
+      port.fileOps().runExternalProgramGeneric(list, false, false, action, file);
   } else if (numbered(action, "Batch_ExternalProg%1", 10)) {
-    if (port.actionEnabled(action)) port.runExternalProgramGeneric(list, true, true, action, QString());
+    if (port.actionEnabled(action)) port.fileOps().runExternalProgramGeneric(list, true, true, action, QString());
   } else if (action == QLatin1String("Batch_XMPIPTCEdit")) {
     port.batchEditIPTCDispatcher(list, file);
   } else if (action == QLatin1String("XMPIPTCEdit")) {
     port.editIPTC(0, file);
   } else if (action == QLatin1String("BatchDeleteFiles")) {
-    port.batchDeleteFiles();
+    port.fileOps().batchDeleteFiles();
   } else if (action == QLatin1String("DeleteFiles")) {
-    if (!file.isEmpty()) port.batchDeleteFiles(list, file);
+    if (!file.isEmpty()) port.fileOps().batchDeleteFiles(list, file);
   } else if (action == QLatin1String("BatchUnDeleteFiles")) {
-    port.batchUnDeleteFiles();
+    port.fileOps().batchUnDeleteFiles();
   } else if (action == QLatin1String("UnDeleteFiles")) {
-    if (!file.isEmpty()) port.batchUnDeleteFiles(list, file);
+    if (!file.isEmpty()) port.fileOps().batchUnDeleteFiles(list, file);
   } else if (action == QLatin1String("BatchRenameFiles")) {
-    port.batchRenameFiles();
+    port.fileOps().batchRenameFiles();
   } else if (action == QLatin1String("RenameFile")) {
-    if (!file.isEmpty()) port.batchRenameFiles(list, file);
+    if (!file.isEmpty()) port.fileOps().batchRenameFiles(list, file);
   } else if (action == QLatin1String("BatchMoveToSelected")) {
-    port.batchMoveCurrentToSelected();
+    port.fileOps().batchMoveCurrentToSelected();
   } else if (action == QLatin1String("MoveToSelected")) {
-    if (!file.isEmpty()) port.batchMoveCurrentToSelected(list, file);
+    if (!file.isEmpty()) port.fileOps().batchMoveCurrentToSelected(list, file);
   } else if (action == QLatin1String("OpenFile")) {
     if (!file.isEmpty()) port.openDroppedFile(file, 0, 0);
   } else if (action == QLatin1String("RefreshFile")) {

@@ -4,10 +4,12 @@
 // path or the extra string is empty.
 #include <QString>
 
+#include "mainwindow/base/file_ops_menu_port.h"
 #include "vocab/kmo_filelist.h"
 
 // The operations and the registry facts the dispatcher needs; the window
-// forwards them to its members, tests record them.
+// answers them, with the file operations answered by their own port; tests
+// record them.
 class kmo_context_menu_port {
  public:
   virtual ~kmo_context_menu_port() = default;
@@ -16,32 +18,14 @@ class kmo_context_menu_port {
   virtual bool actionEnabled(const QString& id) = 0;  // false when not in the registry
   virtual QString actionData(const QString& id) = 0;
   virtual int secondaryWindowCount() = 0;
+  virtual kmo_file_ops_menu_port& fileOps() = 0;
 
-  virtual void moveFilesBatchSameFolder(const kmo_filelist_t& list, const QString& folder,
-                                        const QString& file) = 0;
-  virtual void copyFilesBatchSameFolder(const kmo_filelist_t& list, const QString& folder,
-                                        const QString& file) = 0;
-  virtual void moveFilesBatchSelectFolder(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void copyFilesBatchSelectFolder(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void moveFilesBatchSubFolder(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void copyFilesBatchSubFolder(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void openFileInFileManager(const QString& file) = 0;
   virtual void showPreferencesEP() = 0;
   virtual void batchRotate(const kmo_filelist_t& list, int step, const QString& file) = 0;
   virtual void batchRatingLabel(const kmo_filelist_t& list, int rating, int label, bool relative,
                                 const QString& file) = 0;
-  virtual void runExternalProgramGeneric(const kmo_filelist_t& list, bool batch, bool checkBatch,
-                                         const QString& actionId, const QString& file) = 0;
   virtual void batchEditIPTCDispatcher(const kmo_filelist_t& list, const QString& file) = 0;
   virtual void editIPTC(int focus, const QString& file) = 0;
-  virtual void batchDeleteFiles() = 0;
-  virtual void batchDeleteFiles(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void batchUnDeleteFiles() = 0;
-  virtual void batchUnDeleteFiles(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void batchRenameFiles() = 0;
-  virtual void batchRenameFiles(const kmo_filelist_t& list, const QString& file) = 0;
-  virtual void batchMoveCurrentToSelected() = 0;
-  virtual void batchMoveCurrentToSelected(const kmo_filelist_t& list, const QString& file) = 0;
   virtual void openDroppedFile(const QString& file, int row, unsigned flags) = 0;
   virtual void reloadCurrentFile() = 0;
   virtual void reloadCurrentFilesBatch(const kmo_filelist_t& list, const QString& file) = 0;

@@ -19,6 +19,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_rename.h"
 #include "mainwindow/base/kmo_clock_port.h"
@@ -84,13 +85,13 @@ TEST_F(RoadHostAnswers, UndoOfARejectElsewhereOpensItsFolderAndRunsInOneCall) {
   item.path = before;
   item.files << KMO_Undo_filePair{before, rejected, -1, {}};
   record.items << item;
-  window.storeUndo(record);
+  window.fileOpsController()->storeUndo(record);
 
-  window.undoLastOp();
+  window.fileOpsController()->undoLastOp();
   // The record's folder is opened; the undo waits for its list, which
   // comes back through the road host.
   EXPECT_TRUE(kmo::test::waitFor([&] { return QFile::exists(before) && !QFile::exists(rejected); }, 30000));
-  EXPECT_TRUE(kmo::test::waitFor([&] { return window.undoStack().isEmpty(); }, 30000));
+  EXPECT_TRUE(kmo::test::waitFor([&] { return window.fileOpsController()->undoStack().isEmpty(); }, 30000));
   EXPECT_EQ(window.openingRoad->state().openedFolder, other);
   EXPECT_FALSE(actionEnabled("UndoFileOp"));
 }
@@ -101,20 +102,20 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   KMO_Undo_item item;
   item.path = shown + "/a.dng";
   record.items << item;
-  window.copyMoveParts()->setUndoneRecord(record);
+  window.fileOpsController()->copyMoveParts()->setUndoneRecord(record);
   EXPECT_TRUE(window.fileListState.pendingUndo.restoresSelection());
   EXPECT_EQ(window.fileListState.pendingUndo.files, QStringList({shown + "/a.dng"}));
   window.filterHost->dropUndoSelection();
   EXPECT_FALSE(window.fileListState.pendingUndo.restoresSelection());
-  EXPECT_TRUE(window.undoStack().undoneRecord.isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->undoStack().undoneRecord.isEmpty());
 }
 
 TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) {
   const char* commands[] = {"SelectAll", "DeSelectAll", "InvertSelect", "SelectByRatingLabel"};
-  window.fileMenuSetupOps(2, QString(), false, 0, 0);
+  window.fileOpsController()->fileMenuSetupOps(2, QString(), false, 0, 0);
   for (const char* name : commands) EXPECT_FALSE(actionEnabled(name)) << name;
   deliver(shown, {touch(shown + "/a.dng"), touch(shown + "/b.dng")});
-  window.fileMenuSetupOps(2, QString(), false, 0, 0);
+  window.fileOpsController()->fileMenuSetupOps(2, QString(), false, 0, 0);
   for (const char* name : {"SelectAll", "InvertSelect", "SelectByRatingLabel"}) EXPECT_TRUE(actionEnabled(name)) << name;
   // Nothing is checked yet: there is nothing to deselect.
   EXPECT_FALSE(actionEnabled("DeSelectAll"));
@@ -167,8 +168,8 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
     const char* name;
     std::function<void()> postpone;
   } hosts[] = {
-      {"rename", [&] { window.renameParts()->suppressFolderRefresh(); }},
-      {"copy and move", [&] { window.copyMoveParts()->suppressFolderRefresh(); }},
+      {"rename", [&] { window.fileOpsController()->renameParts()->suppressFolderRefresh(); }},
+      {"copy and move", [&] { window.fileOpsController()->copyMoveParts()->suppressFolderRefresh(); }},
       {"culling", [&] { window.cullingController()->cullingParts().suppressFolderRefresh(); }},
   };
   for (const Host& h : hosts) {

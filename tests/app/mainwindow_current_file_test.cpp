@@ -19,6 +19,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/kmo_undo_stack.h"
+#include "fileops/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -114,7 +115,7 @@ class CurrentFileWindow : public testing::Test {
     KMO_Undo_item item;
     item.path = path;
     record.items << item;
-    window.storeUndo(record);
+    window.fileOpsController()->storeUndo(record);
   }
 
   QTemporaryDir root;
@@ -134,7 +135,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   pushUndoFor(a1);
   // The same folder, in other letter case, changes nothing.
   window.setCurrentFile(makeFile(folderA, "a2.dng"), 0);
-  EXPECT_EQ(window.undoStack().size(), 1);
+  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
   state().currentFolder = folderA.toUpper();
   window.setCurrentFile(QDir(folderA).filePath("a2.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA.toUpper());
@@ -147,7 +148,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   ASSERT_TRUE(window.foldersData);
   const auto marked = [&] { return window.foldersData->pathOf(window.foldersData->view->currentIndex()); };
   EXPECT_TRUE(kmo::test::waitFor([&] { return marked() == folderB; }, 10000)) << qPrintable(marked());
-  EXPECT_EQ(window.undoStack().size(), 0);
+  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 0);
   QAction* undo = window.keyact.action_map.value("UndoFileOp");
   ASSERT_TRUE(undo);
   EXPECT_FALSE(undo->isEnabled());
@@ -157,7 +158,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
   window.setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
-  EXPECT_EQ(window.undoStack().size(), 1);
+  EXPECT_EQ(window.fileOpsController()->undoStack().size(), 1);
 
   // No file: the name is gone, and with an empty list the folder too.
   window.setCurrentFile(QString(), 3);

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
@@ -33,11 +34,11 @@ class MainWindowExternalPrograms : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     ASSERT_TRUE(window.thumbnailData && window.thumbnailData->model);
-    window.externalProgramParts()->askEditMissingProgram = [this](int slot) {
+    window.fileOpsController()->externalProgramParts()->askEditMissingProgram = [this](int slot) {
       missingBoxes << slot;
       return false;
     };
-    window.externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
+    window.fileOpsController()->externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
     window.prefs.ints["RefreshFolderAfterProgramRun"] = 1;
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
@@ -74,14 +75,14 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   // A disabled but visible single-file action still runs its program.
   single->setEnabled(false);
   ASSERT_TRUE(single->isVisible());
-  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   // No file, no run; a disabled batch action never runs.
-  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, QString());
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, QString());
   batch->setEnabled(false);
-  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
   // An action of another kind is no program action.
-  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, single, QString());
-  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, nullptr, "/shots/A.NEF");
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, single, QString());
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, nullptr, "/shots/A.NEF");
   EXPECT_EQ(launcher.starts, QList<QStringList>({{tool.fileName(), "/shots/A.NEF"}}));
 
   // A batch run with an explicit list passes that list; with nothing checked
@@ -90,8 +91,8 @@ TEST_F(MainWindowExternalPrograms, TheSlotComesFromTheRunActionThatTakesPart) {
   kmo_filelist_t list;
   list.add("/shots/B.NEF");
   list.add("/shots/C.NEF");
-  window.runExternalProgramGeneric(list, true, true, batch, QString());
-  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  window.fileOpsController()->runExternalProgramGeneric(list, true, true, batch, QString());
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
   ASSERT_EQ(launcher.starts.size(), 3);
   EXPECT_EQ(launcher.starts[1], QStringList({tool.fileName(), "/shots/B.NEF", "/shots/C.NEF"}));
   EXPECT_EQ(launcher.starts[2], QStringList({tool.fileName()}));
@@ -105,9 +106,9 @@ TEST_F(MainWindowExternalPrograms, AMissingProgramAsksAndStartsNothing) {
   QAction* single = action("ExternalProg2");
   ASSERT_NE(single, nullptr);
   ASSERT_TRUE(single->isEnabled());
-  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   window.prefs.strings["ExternalProg2"] = QString();
-  window.runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), false, false, single, "/shots/A.NEF");
   EXPECT_EQ(missingBoxes, QList<int>({2, 2}));
   EXPECT_TRUE(launcher.starts.isEmpty());
 }
@@ -133,7 +134,7 @@ TEST_F(MainWindowExternalPrograms, ARealStartPassesTheCheckedFilesInOrder) {
   QAction* batch = action("Batch_ExternalProg1");
   ASSERT_NE(batch, nullptr);
   ASSERT_TRUE(batch->isEnabled());
-  window.runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
+  window.fileOpsController()->runExternalProgramGeneric(kmo_filelist_t(), true, true, batch, QString());
 
   QElapsedTimer timer;
   timer.start();

@@ -16,6 +16,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
+#include "fileops/fileops_controller.h"
 #include "mainwindow/base/context_menu_model.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "thumbnails/base/date_range_filter.h"
@@ -56,14 +57,14 @@ TEST_F(MainWindowFileCommands, ShownFileEnablesTheRejectEntry) {
   window.featureSet = 0x1E;  // the single-file keys act as batch
   const QString shown = dir.filePath("IMG_0001.CR2");
   window.openingRoad->state().currentFile = shown;
-  window.fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
+  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, shown, false, -1, 0);
   EXPECT_TRUE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("DeleteFiles")->text(), QStringLiteral("Move IMG_0001.CR2 to _Rejected"));
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename IMG_0001.CR2"));
   EXPECT_TRUE(window.keyact.submenus[104]->isEnabled());
 
   window.openingRoad->state().currentFile.clear();
-  window.fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
+  window.fileOpsController()->fileMenuSetupOps(MMO_CurrentFileChanged, QString(), false, -1, 0);
   EXPECT_FALSE(action("DeleteFiles")->isEnabled());
   EXPECT_EQ(action("RenameFile")->text(), QStringLiteral("Rename current file"));
 }

@@ -10,6 +10,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "fileops/window_external_programs.h"
 #include "folders/base/kmo_driveinfo.h"
@@ -30,7 +31,7 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
 
   int runs = 0;
   QWidget* parent = nullptr;
-  window.externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& shown) {
+  window.fileOpsController()->externalProgramParts()->runDialog = [&](KMO_ExternalProgsDialog& shown) {
     ++runs;
     parent = shown.parentWidget();
     return 0;  // cancelled: nothing changes

@@ -11,15 +11,21 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_reject.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_folders.h"
 
 namespace {
 
 class MainWindowReject : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.rejectParts()->showBox = [this](const kmo_folder_box_t& box) { boxes << box.title; };
-    window.rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
+    window.fileOpsController()->rejectParts()->showBox = [this](const kmo_folder_box_t& box) { boxes << box.title; };
+    window.fileOpsController()->rejectParts()->askDrop = [this](const kmo_drop_question_t& q) {
       questions << q.title;
       return choice;
     };
@@ -38,10 +44,10 @@ class MainWindowReject : public ::testing::Test {
 TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
   window.prefs.ints["UseGlobalTrashFolder"] = 1;
   window.prefs.strings["GlobalTrashFolderName"] = QString();
-  window.deleteCurrentFile();
+  window.fileOpsController()->deleteCurrentFile();
   window.prefs.ints["UseSelectedSubfolder"] = 0;
   window.prefs.strings["SelectedSubfolderName"] = QStringLiteral("_Selected");
-  window.moveCurrentToSelected();
+  window.fileOpsController()->moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
 }
@@ -51,15 +57,15 @@ TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   window.prefs.ints["UseGlobalTrashFolder"] = 0;
   window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
   setWorkingFolder(QString());
-  EXPECT_TRUE(window.makeTrashAndReturn().isEmpty());
+  EXPECT_TRUE(window.fileOpsController()->makeTrashAndReturn().isEmpty());
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
   setWorkingFolder(dir.path());
-  EXPECT_EQ(window.makeTrashAndReturn(), dir.filePath("_Rejected"));
+  EXPECT_EQ(window.fileOpsController()->makeTrashAndReturn(), dir.filePath("_Rejected"));
   EXPECT_TRUE(QFileInfo(dir.filePath("_Rejected")).isDir());
-  EXPECT_FALSE(window.undeleteEnabled());
+  EXPECT_FALSE(window.fileOpsController()->undeleteEnabled());
   setWorkingFolder(dir.filePath("_Rejected"));
-  EXPECT_TRUE(window.undeleteEnabled());
-  EXPECT_EQ(window.undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
+  EXPECT_TRUE(window.fileOpsController()->undeleteEnabled());
+  EXPECT_EQ(window.fileOpsController()->undeleteFolderName(), QFileInfo(dir.path()).canonicalFilePath());
 }
 
 TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
@@ -69,7 +75,7 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
   window.prefs.ints["UseGlobalTrashFolder"] = 0;
   setWorkingFolder(QString());
-  window.clearRejected();
+  window.fileOpsController()->clearRejected();
   EXPECT_FALSE(action->isEnabled());
   EXPECT_TRUE(boxes.isEmpty());
 }
@@ -80,7 +86,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   window.prefs.ints["RememberDropTargets"] = 1;
   window.recentFolders = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
-  window.filesDroppedToFolder(dst.path(), one);
+  window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
   EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
   EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
 
@@ -90,12 +96,29 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   choice = kmo_drop_choice::Copy;
   const QList<QUrl> urls{QUrl::fromLocalFile(src.filePath("A.NEF")),
                          QUrl::fromLocalFile(src.filePath("B.NEF"))};
-  window.filesDroppedToFolder(dst.path(), urls);
+  window.fileOpsController()->filesDroppedToFolder(dst.path(), urls);
   EXPECT_TRUE(questions.isEmpty());
   EXPECT_EQ(window.recentFolders, QStringList({"/a", "/b"}));
 
-  window.filesDroppedToFolder(src.filePath("missing"), urls);
+  window.fileOpsController()->filesDroppedToFolder(src.filePath("missing"), urls);
   EXPECT_EQ(boxes, QStringList({"Incorrect drop destination"}));
+}
+
+// Files dropped onto a folder of the tree or of the favourites reach the
+// drop handling of the file operations.
+TEST_F(MainWindowReject, DropsOntoTheFolderPanelsReachTheDropQuestion) {
+  QTemporaryDir src, dst;
+  window.prefs.ints["DropToFoldersMode"] = 1;
+  const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
+  ASSERT_NE(window.gui.foldersWindow, nullptr);
+  KMO_FavoriteFoldersView* favorites = window.gui.foldersWindow->favoritePanel->view;
+  emit favorites->filesDropped(dst.path(), one);
+  EXPECT_EQ(questions, QStringList({"Select file drop processing action"}));
+  ASSERT_NE(window.foldersData, nullptr);
+  if (window.foldersData->tree) {
+    emit window.foldersData->view->filesDropped(dst.path(), one);
+    EXPECT_EQ(questions.size(), 2);
+  }
 }
 
 }  // namespace

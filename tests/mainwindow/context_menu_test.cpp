@@ -288,8 +288,8 @@ TEST(ContextMenuRun, EntriesReportTheirIdAndHeadersCannotBeChosen) {
   EXPECT_TRUE(choice.extra.isEmpty());
 }
 
-// Records every call as one line.
-class RecordingPort : public kmo_context_menu_port {
+// Records every call as one line, the file operations' with the others.
+class RecordingPort : public kmo_context_menu_port, public kmo_file_ops_menu_port {
  public:
   QStringList calls;
   int secondary = 3;
@@ -300,6 +300,7 @@ class RecordingPort : public kmo_context_menu_port {
   bool actionEnabled(const QString& id) override { return known(id) && !disabled.contains(id); }
   QString actionData(const QString& id) override { return QStringLiteral("/recent/") + id; }
   int secondaryWindowCount() override { return secondary; }
+  kmo_file_ops_menu_port& fileOps() override { return *this; }
 
   void moveFilesBatchSameFolder(const kmo_filelist_t& l, const QString& d, const QString& f) override {
     add("moveSame", l, d + "|" + f);

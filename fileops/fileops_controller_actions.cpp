@@ -7,6 +7,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "app/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -57,16 +58,16 @@ bool xmpOffInList(const KMO_MainWindow& w, const QString& path) {
   return index.data(TMR_XMP_OFF).toBool();
 }
 
-file_op_inputs_t fileOpInputs(KMO_MainWindow& w, const QString& path, int count) {
+file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_MainWindow& w, const QString& path, int count) {
   file_op_inputs_t in;
   in.path = path;
-  in.currentFolder = w.fileOpsWorkingFolder();
+  in.currentFolder = c.fileOpsWorkingFolder();
   in.browsingMode = w.roadHost ? int(w.roadHost->browsingMode()) : 0;
   in.rejectedFolderName = w.rejectedFolderName();
   in.trashFolderName = trashFolderName(w.prefs);
   in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs);
   in.selectedSubfolderName = selectedSubfolderName(w.prefs);
-  in.undeleteEnabled = w.undeleteEnabled();
+  in.undeleteEnabled = c.undeleteEnabled();
   in.simpleFoldersHandling = w.prefs.ints.value(QStringLiteral("SimpleFoldersHandling"), 0);
   in.count = count;
   in.folderPathBytes = in.currentFolder.toUtf8().size();
@@ -75,10 +76,10 @@ file_op_inputs_t fileOpInputs(KMO_MainWindow& w, const QString& path, int count)
 
 // The checked files, and the current file with them when "Both" is chosen
 // and it is not checked.
-int targetedCount(KMO_MainWindow& w) {
+int targetedCount(KMO_FileOpsController& c, KMO_MainWindow& w) {
   KMO_ThumbModel* model = w.thumbModel();
   int n = model ? model->checkedCount() : 0;
-  const QString current = w.fileOpsSingleTarget();
+  const QString current = c.fileOpsSingleTarget();
   if (w.prefs.ints.value(QStringLiteral("SingleFileBatchMode"), 0) == 2 && !current.isEmpty() &&
       !w.fileSelected(current))
     ++n;
@@ -103,69 +104,69 @@ void rotationAndXmpControls(KMO_MainWindow& w, bool enabled) {
 
 }  // namespace
 
-void KMO_MainWindow::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
+void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count,
                                       unsigned flags) {
-  KMO_ThumbModel* model = thumbModel();
-  if (featureSet & FEATURE_SINGLE_FILE_KEYS) {
+  KMO_ThumbModel* model = w_.thumbModel();
+  if (w_.featureSet & FEATURE_SINGLE_FILE_KEYS) {
     if (opts == MMO_SelectionChanged) {
-      _selectionChanged(count);
+      w_._selectionChanged(count);
     } else if (opts == MMO_CurrentFileChanged) {
-      const bool xmpBlocked = xmpOffInList(*this, path) || (flags & 3) == 3;
+      const bool xmpBlocked = xmpOffInList(w_, path) || (flags & 3) == 3;
       _setFileOpActions(path, noFiles, xmpBlocked);
     }
   } else if (multipleFileAction()) {
-    _selectionChangedCommonKeys(targetedCount(*this));
+    _selectionChangedCommonKeys(targetedCount(*this, w_));
   } else {
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
-      showSelectedCount(*this, targetedCount(*this));
-      if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(current));
+      showSelectedCount(w_, targetedCount(*this, w_));
+      if (w_.roadHost) w_.roadHost->updateStatusBarSelectionStatus(w_.fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
-    const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(*this, target);
-    const bool noFile = mainViewHoldsImage() ? false : current.isEmpty();
+    const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
+    const bool noFile = w_.mainViewHoldsImage() ? false : current.isEmpty();
     _setFileOpActions(target, noFile, xmpBlocked);
-    if (!current.isEmpty() && !(flags & 1) && roadHost) roadHost->setXMPFromGrid();
+    if (!current.isEmpty() && !(flags & 1) && w_.roadHost) w_.roadHost->setXMPFromGrid();
   }
-  if (roadHost) roadHost->enableFilesSelectionActions(model && model->rowCount() > 0);
+  if (w_.roadHost) w_.roadHost->enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
-void KMO_MainWindow::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
-  const bool batchBit = featureSet & FEATURE_KEYS_AS_BATCH;
-  if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(fileOpsSingleTarget()));
+void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
+  const bool batchBit = w_.featureSet & FEATURE_KEYS_AS_BATCH;
+  if (w_.roadHost) w_.roadHost->updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
-      setShown(*this, id, false);
-    if (gui.xmpWindow) gui.xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
+      setShown(w_, id, false);
+    if (w_.gui.xmpWindow) w_.gui.xmpWindow->setBatchMode(false, 0, false, selectionStatsSame());
   }
   const bool none = noFile || path.isEmpty();
-  const file_op_inputs_t in = fileOpInputs(*this, path, 0);
-  apply(*this, none ? file_op_rules::noFileEntries(in) : file_op_rules::oneFileEntries(in));
+  const file_op_inputs_t in = fileOpInputs(*this, w_, path, 0);
+  apply(w_, none ? file_op_rules::noFileEntries(in) : file_op_rules::oneFileEntries(in));
   if (batchBit) {
     for (int slot = 1; slot <= 10; ++slot) {
-      QAction* program = keyact.action_map.value(external_program_action_name(slot, false), nullptr);
+      QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
       if (program && program->isVisible()) program->setEnabled(true);
     }
-    rotationAndXmpControls(*this, !none && cullingController()->xmpWritable() && !xmpBlocked);
+    rotationAndXmpControls(w_, !none && w_.cullingController()->xmpWritable() && !xmpBlocked);
   }
 }
 
-void KMO_MainWindow::_selectionChangedCommonKeys(int count) {
+void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
-  const int xmpCount = enabledXMPcount(current);
-  const bool doubles = hasXMPDoubles(current);
-  if (roadHost) roadHost->updateStatusBarSelectionStatus(fileSelected(current));
-  showSelectedCount(*this, count);
-  apply(*this, file_op_rules::countEntries(fileOpInputs(*this, current, count)));
+  const int xmpCount = w_.enabledXMPcount(current);
+  const bool doubles = w_.hasXMPDoubles(current);
+  if (w_.roadHost) w_.roadHost->updateStatusBarSelectionStatus(w_.fileSelected(current));
+  showSelectedCount(w_, count);
+  apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 
-  setShown(*this, "XMPRotateDisabledActionsHeader", doubles);
-  setShown(*this, "XMPRatingDisabledActionsHeader", doubles);
-  if (QAction* header = actionOf(*this, "XMPRotateMultiFileActionsHeader")) {
+  setShown(w_, "XMPRotateDisabledActionsHeader", doubles);
+  setShown(w_, "XMPRatingDisabledActionsHeader", doubles);
+  if (QAction* header = actionOf(w_, "XMPRotateMultiFileActionsHeader")) {
     header->setText(QStringLiteral("Rotate %1 selected files").arg(count));
     header->setVisible(!doubles);
   }
-  if (QAction* header = actionOf(*this, "XMPRatingMultiFileHeader")) {
+  if (QAction* header = actionOf(w_, "XMPRatingMultiFileHeader")) {
     header->setText(QStringLiteral("Rate/Label %1 selected files").arg(count));
     header->setVisible(!doubles);
   }
@@ -173,16 +174,16 @@ void KMO_MainWindow::_selectionChangedCommonKeys(int count) {
   for (const char* id : {"XMPRReject", "XMPNoRating", "XmpRating1", "XmpRating2", "XmpRating3", "XmpRating4",
                          "XmpRating5", "XmpRatingPlus", "XmpRatingMinus", "XMPNoLabel", "XMPLabelSelect",
                          "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview", "XMPLabelToDo"})
-    if (QAction* action = actionOf(*this, id)) action->setChecked(false);
+    if (QAction* action = actionOf(w_, id)) action->setChecked(false);
   const selectionStatsSame same =
-      statsHost ? selectionSameBits(statsHost->selection, *statsHost) : selectionStatsSame();
-  if (!current.isEmpty() && roadHost) roadHost->setXMPFromGrid();
+      w_.statsHost ? selectionSameBits(w_.statsHost->selection, *w_.statsHost) : selectionStatsSame();
+  if (!current.isEmpty() && w_.roadHost) w_.roadHost->setXMPFromGrid();
   const bool xmpOk = xmpCount > 0 && !doubles;
-  rotationAndXmpControls(*this, xmpOk);
-  if (gui.xmpWindow) gui.xmpWindow->setBatchMode(true, count, !xmpOk, same);
+  rotationAndXmpControls(w_, xmpOk);
+  if (w_.gui.xmpWindow) w_.gui.xmpWindow->setBatchMode(true, count, !xmpOk, same);
   for (int slot = 1; slot <= 10; ++slot) {
-    QAction* program = keyact.action_map.value(external_program_action_name(slot, false), nullptr);
-    if (program && program->isVisible() && prefs.ints.value(external_program_batch_support_key(slot), 0) < 1)
+    QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
+    if (program && program->isVisible() && w_.prefs.ints.value(external_program_batch_support_key(slot), 0) < 1)
       program->setEnabled(false);
   }
 }

@@ -10,6 +10,7 @@
 
 #include "app/base/action_features.h"
 #include "app/kmo_mainwindow.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"
 #include "fileops/external_program_flows.h"
@@ -52,13 +53,13 @@ void editExternalPrograms(KMO_MainWindow& w) {
   w.showPreferences();
 }
 
-kmo_ext_flow_host_t flowHost(KMO_MainWindow& w) {
+kmo_ext_flow_host_t flowHost(KMO_MainWindow& w, KMO_FileOpsController& c) {
   kmo_ext_flow_host_t host;
   host.prefs = &w.prefs;
   host.shortcuts = &w.keyact.shortcuts;
   host.parent = &w;
   host.styleSheet = programDialogStyle(w.style.styleTable);
-  host.runDialog = w.externalProgramParts()->runDialog;
+  host.runDialog = c.externalProgramParts()->runDialog;
   host.editPreferences = [&w] { editExternalPrograms(w); };
   host.saveAndRelabel = [&w] {
     w.prefs.savePrefs();
@@ -70,82 +71,77 @@ kmo_ext_flow_host_t flowHost(KMO_MainWindow& w) {
 
 }  // namespace
 
-KMO_WindowExternalPrograms* KMO_MainWindow::externalProgramParts() {
-  if (!externalProgramParts_) externalProgramParts_.reset(new KMO_WindowExternalPrograms(*this));
-  return externalProgramParts_.get();
-}
-
-void KMO_MainWindow::KMO_WindowExternalProgramsDeleter::operator()(KMO_WindowExternalPrograms* parts) const {
-  delete parts;
-}
-
-void KMO_MainWindow::runExternalProgram() {
-  if ((featureSet & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
+void KMO_FileOpsController::runExternalProgram() {
+  if ((w_.featureSet & FEATURE_KEYS_AS_BATCH) && multipleFileAction())
     runExternalProgramGeneric(selectedFileSetAndList(), false, true);
   else
     runExternalProgramGeneric(kmo_filelist_t(), false, false);
 }
 
-void KMO_MainWindow::runBatchExternalProgram() { runExternalProgramGeneric(kmo_filelist_t(), true, true); }
+void KMO_FileOpsController::runBatchExternalProgram() { runExternalProgramGeneric(kmo_filelist_t(), true, true); }
 
-void KMO_MainWindow::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles) {
+void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles) {
   runExternalProgramGeneric(fileList, batchActions, multipleFiles, qobject_cast<QAction*>(sender()), QString());
 }
 
-void KMO_MainWindow::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
+void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions, bool multipleFiles,
                                                QAction* senderAction, const QString& fileName) {
   if (!senderAction) return;
   const QString single = fileName.isEmpty() ? fileOpsSingleTarget() : fileName;
   if (!multipleFiles && single.isEmpty()) return;
-  const int slot = programSlotOf(*this, senderAction, batchActions);
+  const int slot = programSlotOf(w_, senderAction, batchActions);
   if (slot == 0) return;
-  const QString value = prefs.strings.value(external_program_key(slot));
+  const QString value = w_.prefs.strings.value(external_program_key(slot));
 
   QStringList files;
   if (!multipleFiles) {
     files.append(single);
   } else if (!fileList.pathSet.isEmpty()) {
     files = fileList.pathList;
-  } else if (thumbnailData && thumbnailData->model) {
-    KMO_ThumbModel* model = thumbnailData->model;
+  } else if (w_.thumbnailData && w_.thumbnailData->model) {
+    KMO_ThumbModel* model = w_.thumbnailData->model;
     model->selectionLocked = true;
     files = model->checkedFilesSetAndList(QString()).pathList;
     model->selectionLocked = false;
   }
   const kmo_program_run_t run = planProgramRun(value, files, exePathExpander);
   if (run.missing) {
-    if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(*this);
+    if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
-  if (programRunRefresh(prefInt(prefs, "RefreshFolderAfterProgramRun")).postpone) supressFolderRefresh();
+  if (programRunRefresh(prefInt(w_.prefs, "RefreshFolderAfterProgramRun")).postpone) w_.supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
-  if (programRunRefresh(prefInt(prefs, "RefreshFolderAfterProgramRun")).reread)
-    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(prefs)), this, SLOT(forceRefreshCurrentFolder()));
+  if (programRunRefresh(prefInt(w_.prefs, "RefreshFolderAfterProgramRun")).reread)
+    QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs)), this, SLOT(forceRefreshCurrentFolder()));
 }
 
-void KMO_MainWindow::forceRefreshCurrentFolder() { emit filecache_softRefresh(); }
-
-void KMO_MainWindow::openFileInFileManager(QWidget*, const QString& path) {
-  KMO_Launcher::instance().reveal(path);
+void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& fileList, bool batchActions,
+                                                      bool multipleFiles, const QString& actionId,
+                                                      const QString& fileName) {
+  runExternalProgramGeneric(fileList, batchActions, multipleFiles, w_.keyact.action_map.value(actionId), fileName);
 }
 
-void KMO_MainWindow::openInFileManager() { openFileInFileManager(this, fileOpsSingleTarget()); }
+void KMO_FileOpsController::forceRefreshCurrentFolder() { emit w_.filecache_softRefresh(); }
 
-void KMO_MainWindow::openScriptsFolder() {
+void KMO_FileOpsController::openFileInFileManager(const QString& path) { KMO_Launcher::instance().reveal(path); }
+
+void KMO_FileOpsController::openInFileManager() { openFileInFileManager(fileOpsSingleTarget()); }
+
+void KMO_FileOpsController::openScriptsFolder() {
   const auto* action = qobject_cast<QAction*>(sender());
   if (!action) return;
   const QString folder = action->data().toString();
-  if (!folder.isEmpty()) openFileInFileManager(this, folder);
+  if (!folder.isEmpty()) openFileInFileManager(folder);
 }
 
-void KMO_MainWindow::checkForExternalPrograms() {
-  if (!gui.viewGrid || !gui.viewGrid->scene(-1)) return;
-  runFoundProgramsFlow(flowHost(*this));
+void KMO_FileOpsController::checkForExternalPrograms() {
+  if (!w_.gui.viewGrid || !w_.gui.viewGrid->scene(-1)) return;
+  runFoundProgramsFlow(flowHost(w_, *this));
 }
 
-void KMO_MainWindow::checkExternalProgramsPresence() { checkExternalProgramsPresenceEx(false); }
+void KMO_FileOpsController::checkExternalProgramsPresence() { checkExternalProgramsPresenceEx(false); }
 
-void KMO_MainWindow::checkExternalProgramsPresenceEx(bool fromPreferences) {
-  runMissingProgramsFlow(flowHost(*this), fromPreferences);
+void KMO_FileOpsController::checkExternalProgramsPresenceEx(bool fromPreferences) {
+  runMissingProgramsFlow(flowHost(w_, *this), fromPreferences);
 }

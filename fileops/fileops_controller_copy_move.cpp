@@ -1,5 +1,7 @@
 // The copy and move commands: to the recent target folder, to a folder
-// chosen in the folder dialog, and to a subfolder of the current folder.
+// chosen in the folder dialog, and to a subfolder of the current folder;
+// the copy and move engine, its summary box, and the undo of copies and
+// moves.
 #include <QAction>
 #include <QApplication>
 #include <QDebug>
@@ -13,12 +15,17 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "fileops/base/copy_move_engine.h"
 #include "fileops/base/copy_move_rules.h"
+#include "fileops/base/file_op_summary_rules.h"
+#include "fileops/base/undo_copy_move.h"
+#include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
 #include "folders/folders_controller.h"
 #include "mainwindow/kmo_subfolder_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/kmo_undo_record.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -67,46 +74,46 @@ bool senderFolder(QObject* sender, QString& folder) {
 }
 
 // Whether a single-file command acts on the checked files instead.
-bool actsAsBatch(KMO_MainWindow& w) { return (w.featureSet & 4) && w.multipleFileAction(nullptr); }
+bool actsAsBatch(KMO_FileOpsController& c, KMO_MainWindow& w) { return (w.featureSet & 4) && c.multipleFileAction(nullptr); }
 
 }  // namespace
 
 // ---- to the recent target ----
 
-void KMO_MainWindow::copyFileSameFolder() {
+void KMO_FileOpsController::copyFileSameFolder() {
   QString folder;
   if (!senderFolder(sender(), folder)) return;
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return copyFileSelectFolder();
-  if (actsAsBatch(*this)) return copyFilesBatchSameFolder(selectedFileSetAndList(), folder, QString());
-  const QString current = currentFileOf(*this);
+  if (actsAsBatch(*this, w_)) return copyFilesBatchSameFolder(selectedFileSetAndList(), folder, QString());
+  const QString current = currentFileOf(w_);
   if (!current.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, current, 0);
 }
 
-void KMO_MainWindow::moveFileSameFolder() {
-  if (movesForbidden(*this)) return;
+void KMO_FileOpsController::moveFileSameFolder() {
+  if (movesForbidden(w_)) return;
   QString folder;
   if (!senderFolder(sender(), folder)) return;
   if (folder.isEmpty() || !QFileInfo(folder).isDir()) return moveFileSelectFolder();
-  if (actsAsBatch(*this)) return moveFilesBatchSameFolder(selectedFileSetAndList(), folder, QString());
-  const QString current = currentFileOf(*this);
+  if (actsAsBatch(*this, w_)) return moveFilesBatchSameFolder(selectedFileSetAndList(), folder, QString());
+  const QString current = currentFileOf(w_);
   if (!current.isEmpty()) copyOrMoveFilesTo(kmo_filelist_t(), folder, current, kmo_cm_move);
 }
 
-void KMO_MainWindow::copyFilesBatchSameFolder() {
+void KMO_FileOpsController::copyFilesBatchSameFolder() {
   QString folder;
   if (senderFolder(sender(), folder)) copyFilesBatchSameFolder(kmo_filelist_t(), folder, QString());
 }
 
-void KMO_MainWindow::moveFilesBatchSameFolder() {
-  if (movesForbidden(*this)) return;
+void KMO_FileOpsController::moveFilesBatchSameFolder() {
+  if (movesForbidden(w_)) return;
   QString folder;
   if (senderFolder(sender(), folder)) moveFilesBatchSameFolder(kmo_filelist_t(), folder, QString());
 }
 
-void KMO_MainWindow::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
+void KMO_FileOpsController::copyFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
                                               const QString& singleFile) {
   if (!isWritableFolder(destination)) return copyFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = thumbModel();
+  KMO_ThumbModel* model = w_.thumbModel();
   if (model) model->selectionLocked = true;
   qDebug() << "copyFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -114,11 +121,11 @@ void KMO_MainWindow::copyFilesBatchSameFolder(const kmo_filelist_t& files, const
   if (model) model->selectionLocked = false;
 }
 
-void KMO_MainWindow::moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
+void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files, const QString& destination,
                                               const QString& singleFile) {
-  if (movesForbidden(*this)) return;
+  if (movesForbidden(w_)) return;
   if (!isWritableFolder(destination)) return moveFilesBatchSelectFolder(files, singleFile);
-  KMO_ThumbModel* model = thumbModel();
+  KMO_ThumbModel* model = w_.thumbModel();
   if (model) model->selectionLocked = true;
   qDebug() << "moveFilesBatchSameFolder: locking selection; dest:" << destination << "files count:"
            << files.pathSet.size();
@@ -128,13 +135,13 @@ void KMO_MainWindow::moveFilesBatchSameFolder(const kmo_filelist_t& files, const
 
 // ---- to a folder chosen in the folder dialog ----
 
-QString KMO_MainWindow::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
+QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
                                                 const QString& currentFolder) {
   selector_start_inputs_t in;
-  in.selectorStart = prefInt(prefs, "CopyMoveSelectorStart");
+  in.selectorStart = prefInt(w_.prefs, "CopyMoveSelectorStart");
   in.lastTarget = lastTarget;
   in.currentFolder = currentFolder;
-  in.fixedFolder = prefText(prefs, "CopyMoveFixedFolder");
+  in.fixedFolder = prefText(w_.prefs, "CopyMoveFixedFolder");
   in.existsFolder = [](const QString& p) { return QFileInfo::exists(p); };
   in.isFolder = [](const QString& p) { return QFileInfo(p).isDir(); };
   in.canonicalParent = [](const QString& p) { return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath(); };
@@ -144,12 +151,12 @@ QString KMO_MainWindow::selectFolderForCopyMove(const QString& title, const QStr
 namespace {
 
 // The single-file select-folder commands, copy and move alike.
-void selectFolderSingle(KMO_MainWindow& w, bool move) {
+void selectFolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
   const QString current = currentFileOf(w);
   if (current.isEmpty()) return;
   if (!move) w.clearPager();
   const QString title = move ? QStringLiteral("Select folder to move %1 to") : QStringLiteral("Select folder to copy %1 to");
-  const QString folder = w.selectFolderForCopyMove(title.arg(QFileInfo(current).fileName()),
+  const QString folder = c.selectFolderForCopyMove(title.arg(QFileInfo(current).fileName()),
                                                    actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"),
                                                    currentFolderOf(w));
   if (folder.isEmpty()) return;
@@ -162,15 +169,15 @@ void selectFolderSingle(KMO_MainWindow& w, bool move) {
   else
     w.foldersController()->updateRecentCopyToFolders(folder);
   w.foldersController()->rememberFolder(folder, 1);
-  w.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
-  w.refreshTreeToFolder(folder);
+  c.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
+  c.refreshTreeToFolder(folder);
 }
 
 // The batch select-folder commands.
-void selectFolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
+void selectFolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
   KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
   if (model) model->selectionLocked = true;
-  const QString folder = w.selectFolderForCopyMove(
+  const QString folder = c.selectFolderForCopyMove(
       move ? QStringLiteral("Select folder to move files to") : QStringLiteral("Select folder to copy files to"),
       actionData(w, move ? "MoveToSameFolder" : "CopyToSameFolder"), currentFolderOf(w));
   if (!folder.isEmpty()) {
@@ -182,16 +189,16 @@ void selectFolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files
       else
         w.foldersController()->updateRecentCopyToFolders(folder);
       w.foldersController()->rememberFolder(folder, 1);
-      w.copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
-      w.refreshTreeToFolder(folder);
+      c.copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
+      c.refreshTreeToFolder(folder);
     } else if (move) {
-      w.copyMoveParts()->warnBox(
+      c.copyMoveParts()->warnBox(
           QStringLiteral("Cannot move files"),
           QStringLiteral("Cannot move files: destination folder %1 is not exists or not writable")
               .arg(QDir::toNativeSeparators(folder)),
           true);
     } else {
-      w.copyMoveParts()->warnBox(
+      c.copyMoveParts()->warnBox(
           QStringLiteral("Cannot copy files to folder"),
           QStringLiteral("Destination folder %1 is not exists or not writable").arg(QDir::toNativeSeparators(folder)),
           true);
@@ -202,40 +209,40 @@ void selectFolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files
 
 }  // namespace
 
-void KMO_MainWindow::copyFileSelectFolder() {
-  if (actsAsBatch(*this)) return copyFilesBatchSelectFolder(selectedFileSetAndList(), QString());
-  selectFolderSingle(*this, false);
+void KMO_FileOpsController::copyFileSelectFolder() {
+  if (actsAsBatch(*this, w_)) return copyFilesBatchSelectFolder(selectedFileSetAndList(), QString());
+  selectFolderSingle(*this, w_, false);
 }
 
-void KMO_MainWindow::moveFileSelectFolder() {
-  if (movesForbidden(*this)) return;
-  if (actsAsBatch(*this)) return moveFilesBatchSelectFolder(selectedFileSetAndList(), QString());
-  selectFolderSingle(*this, true);
+void KMO_FileOpsController::moveFileSelectFolder() {
+  if (movesForbidden(w_)) return;
+  if (actsAsBatch(*this, w_)) return moveFilesBatchSelectFolder(selectedFileSetAndList(), QString());
+  selectFolderSingle(*this, w_, true);
 }
 
-void KMO_MainWindow::copyFilesBatchSelectFolder() { copyFilesBatchSelectFolder(kmo_filelist_t(), QString()); }
+void KMO_FileOpsController::copyFilesBatchSelectFolder() { copyFilesBatchSelectFolder(kmo_filelist_t(), QString()); }
 
-void KMO_MainWindow::moveFilesBatchSelectFolder() {
-  if (!movesForbidden(*this)) moveFilesBatchSelectFolder(kmo_filelist_t(), QString());
+void KMO_FileOpsController::moveFilesBatchSelectFolder() {
+  if (!movesForbidden(w_)) moveFilesBatchSelectFolder(kmo_filelist_t(), QString());
 }
 
-void KMO_MainWindow::copyFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  selectFolderBatch(*this, false, files, singleFile);
+void KMO_FileOpsController::copyFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
+  selectFolderBatch(*this, w_, false, files, singleFile);
 }
 
-void KMO_MainWindow::moveFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  if (!movesForbidden(*this)) selectFolderBatch(*this, true, files, singleFile);
+void KMO_FileOpsController::moveFilesBatchSelectFolder(const kmo_filelist_t& files, const QString& singleFile) {
+  if (!movesForbidden(w_)) selectFolderBatch(*this, w_, true, files, singleFile);
 }
 
 // ---- to a subfolder of the current folder ----
 
-QString KMO_MainWindow::makeSubfolderForCopyMove(const QString& verb, int count, const QString& shownFile,
+QString KMO_FileOpsController::makeSubfolderForCopyMove(const QString& verb, int count, const QString& shownFile,
                                                  const QString& folderHint) {
   qDebug() << "makeSubfolderForCopyMove" << verb << count << shownFile;
   const QString name = copyMoveParts()->askSubfolderName(verb, count, shownFile.isEmpty() ? QString()
                                                                                            : QFileInfo(shownFile).fileName());
   if (name.isEmpty()) return QString();
-  QString folder = currentFolderOf(*this);
+  QString folder = currentFolderOf(w_);
   if (folder.isEmpty() && !folderHint.isEmpty()) folder = QFileInfo(folderHint).absolutePath();
   // The name must give a direct subfolder of the current folder: "..",
   // "a/b" or an absolute path never make or use a folder elsewhere.
@@ -294,14 +301,14 @@ void rememberSubfolder(KMO_MainWindow& w, const QString& folder, bool move) {
   }
 }
 
-void subfolderSingle(KMO_MainWindow& w, bool move) {
+void subfolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
   const char* name = move ? "moveFileSubFolder" : "copyFileSubFolder";
-  if (actsAsBatch(w)) {
+  if (actsAsBatch(c, w)) {
     qDebug().noquote() << name << "() switched to batch mode";
     if (move)
-      w.moveFilesBatchSubFolder(w.selectedFileSetAndList(), QString());
+      c.moveFilesBatchSubFolder(c.selectedFileSetAndList(), QString());
     else
-      w.copyFilesBatchSubFolder(w.selectedFileSetAndList(), QString());
+      c.copyFilesBatchSubFolder(c.selectedFileSetAndList(), QString());
     return;
   }
   const QString current = currentFileOf(w);
@@ -310,19 +317,19 @@ void subfolderSingle(KMO_MainWindow& w, bool move) {
     return;
   }
   const QString folder =
-      w.makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), 1, current, current);
+      c.makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), 1, current, current);
   if (folder.isEmpty()) {
     qDebug().noquote() << QStringLiteral("%1: empty return from makeSubfolderForCopyMove").arg(QLatin1String(name));
     return;
   }
   qDebug().noquote() << QStringLiteral("%1: all OK, going to real copy/move").arg(QLatin1String(name)) << current
                      << "to" << folder;
-  w.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
-  w.refreshTreeToFolder(folder);
+  c.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
+  c.refreshTreeToFolder(folder);
   rememberSubfolder(w, folder, move);
 }
 
-void subfolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
+void subfolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
   const char* name = move ? "moveFilesBatchSubFolder" : "copyFilesBatchSubFolder";
   KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
   if (model) model->selectionLocked = true;
@@ -332,20 +339,20 @@ void subfolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files, c
   QString hint = singleFile;
   if (hint.isEmpty() && model) hint = model->anyCheckedFile();
   const QString folder =
-      w.makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), count, singleFile, hint);
+      c.makeSubfolderForCopyMove(move ? QStringLiteral("Move") : QStringLiteral("Copy"), count, singleFile, hint);
   if (folder.isEmpty()) {
     qDebug().noquote() << QStringLiteral("%1: no destination selected").arg(QLatin1String(name));
   } else if (isWritableFolder(folder)) {
     qDebug().noquote() << QStringLiteral("%1: all OK, going to real copy/move").arg(QLatin1String(name))
                        << files.pathSet.size() << "files to" << folder;
-    w.copyOrMoveFilesTo(files, folder, singleFile, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
-    w.refreshTreeToFolder(folder);
+    c.copyOrMoveFilesTo(files, folder, singleFile, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
+    c.refreshTreeToFolder(folder);
     rememberSubfolder(w, folder, move);
   } else {
     qDebug().noquote()
         << QStringLiteral("%1: destination not exists, or not a folder, or not writable:").arg(QLatin1String(name))
         << folder;
-    w.copyMoveParts()->warnBox(
+    c.copyMoveParts()->warnBox(
         move ? QStringLiteral("Cannot move files to folder") : QStringLiteral("Cannot copy files to folder"),
         QStringLiteral("Destination folder %1 is not exists or not writable").arg(QDir::toNativeSeparators(folder)),
         true);
@@ -355,22 +362,40 @@ void subfolderBatch(KMO_MainWindow& w, bool move, const kmo_filelist_t& files, c
 
 }  // namespace
 
-void KMO_MainWindow::copyFileSubFolder() { subfolderSingle(*this, false); }
+void KMO_FileOpsController::copyFileSubFolder() { subfolderSingle(*this, w_, false); }
 
-void KMO_MainWindow::moveFileSubFolder() {
-  if (!movesForbidden(*this)) subfolderSingle(*this, true);
+void KMO_FileOpsController::moveFileSubFolder() {
+  if (!movesForbidden(w_)) subfolderSingle(*this, w_, true);
 }
 
-void KMO_MainWindow::copyFilesBatchSubFolder() { copyFilesBatchSubFolder(kmo_filelist_t(), QString()); }
+void KMO_FileOpsController::copyFilesBatchSubFolder() { copyFilesBatchSubFolder(kmo_filelist_t(), QString()); }
 
-void KMO_MainWindow::moveFilesBatchSubFolder() {
-  if (!movesForbidden(*this)) moveFilesBatchSubFolder(kmo_filelist_t(), QString());
+void KMO_FileOpsController::moveFilesBatchSubFolder() {
+  if (!movesForbidden(w_)) moveFilesBatchSubFolder(kmo_filelist_t(), QString());
 }
 
-void KMO_MainWindow::copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  subfolderBatch(*this, false, files, singleFile);
+void KMO_FileOpsController::copyFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
+  subfolderBatch(*this, w_, false, files, singleFile);
 }
 
-void KMO_MainWindow::moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
-  if (!movesForbidden(*this)) subfolderBatch(*this, true, files, singleFile);
+void KMO_FileOpsController::moveFilesBatchSubFolder(const kmo_filelist_t& files, const QString& singleFile) {
+  if (!movesForbidden(w_)) subfolderBatch(*this, w_, true, files, singleFile);
+}
+
+// ---- the engine and the undo ----
+
+void KMO_FileOpsController::copyOrMoveFilesTo(const kmo_filelist_t& files, const QString& destination,
+                                       const QString& singleFile, unsigned mode) {
+  runCopyOrMove(*copyMoveParts(), files, destination, singleFile, mode);
+}
+
+void KMO_FileOpsController::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
+  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(w_.prefs, "SummaryFileOperations"), progressShown);
+  if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
+}
+
+bool KMO_FileOpsController::undoCopy(const KMO_Undo_record& record) { return runUndoCopy(*copyMoveParts(), record); }
+
+bool KMO_FileOpsController::undoMove(const KMO_Undo_record& record, bool rejected) {
+  return runUndoMove(*copyMoveParts(), record, rejected);
 }
