@@ -30,7 +30,9 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_dnd_label.h"
+#include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
+#include "views/windows_controller.h"
 
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
                                    const char* slot) {
@@ -43,6 +45,17 @@ bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, co
 
 namespace {
 
+// The object that answers a bottom-bar button's slot (as SLOT() gives it):
+// the feature controller that has it, else the window.
+QObject* bottomBarReceiver(const KMO_MainWindow& window, const char* slot) {
+  const QByteArray signature = QMetaObject::normalizedSignature(slot + 1);
+  for (std::size_t id = 0; id < kControllerCount; ++id) {
+    QObject* target = window.commandTarget(kmo_controller_t(id));
+    if (target && target->metaObject()->indexOfSlot(signature.constData()) >= 0) return target;
+  }
+  return const_cast<KMO_MainWindow*>(&window);
+}
+
 // Both thumbnail views, the filmstrip's first.
 QList<KMO_ThumbView*> thumbViews(const thumbnail_data_t* t) { return {t->filmstripView, t->gridView}; }
 
@@ -52,7 +65,7 @@ void KMO_MainWindow::connectInterfaceSignals() {
   const QList<KMO_DockWidget*> panels = {gui.xmpWindow,       gui.sortFilterWindow, gui.exifWindow,
                                          gui.histogramWindow, gui.statsWindow,      gui.foldersWindow};
   for (KMO_DockWidget* panel : panels)
-    connect(panel, &KMO_DockWidget::visibilityChanged, this, &KMO_MainWindow::panelVisibilityChanged);
+    connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
   connect(gui.xmpWindow, &KMO_GI_XMPWindow::ratingChanged, this, &KMO_MainWindow::ratingChanged);
   connect(gui.xmpWindow, &KMO_GI_XMPWindow::labelChanged, this, &KMO_MainWindow::labelChanged);
   connect(gui.xmpWindow, &KMO_GI_XMPWindow::iptcEditRequestTitle, this, &KMO_MainWindow::editIPTCTitle);
@@ -89,11 +102,12 @@ void KMO_MainWindow::connectInterfaceSignals() {
     connect(label, &KMO_DND_Label::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
 
   KMO_ViewGrid* grid = gui.viewGrid;
-  connect(grid, &KMO_ViewGrid::copyButtonClicked, this, &KMO_MainWindow::copyToWindow);
-  connect(grid, &KMO_ViewGrid::copyBackButtonClicked, this, &KMO_MainWindow::copyFromWindow);
-  connect(grid, &KMO_ViewGrid::swapButtonClicked, this, &KMO_MainWindow::swapWithWindow);
-  connect(grid, &KMO_ViewGrid::someFileCleared, this, &KMO_MainWindow::setupMultiwindowMenus);
-  connect(grid, &KMO_ViewGrid::copySettingsClicked, this, &KMO_MainWindow::copySettingsFromWindow);
+  KMO_WindowsController* windows = windowsController_;
+  connect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow);
+  connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
+  connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
+  connect(grid, &KMO_ViewGrid::someFileCleared, windows, &KMO_WindowsController::setupMultiwindowMenus);
+  connect(grid, &KMO_ViewGrid::copySettingsClicked, windows, &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
   connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_MainWindow::selectionCountChanged);
@@ -125,7 +139,8 @@ void KMO_MainWindow::connectInterfaceSignals() {
 
 void KMO_MainWindow::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = gui.bottomBar;
-  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) connectByName(c.sender, c.signal, this, c.slot);
+  for (const kmo_bb_connection_t& c : bottomBarConnections(bb))
+    connectByName(c.sender, c.signal, bottomBarReceiver(*this, c.slot), c.slot);
 
   const struct {
     const char* text;
@@ -138,13 +153,14 @@ void KMO_MainWindow::connectBottomBarSignals() {
     item->setShortcut(QKeySequence());
     connectByName(item, SIGNAL(triggered()), this, entry.slot);
   }
-  connect(bb.shadowBoost, &QAbstractButton::clicked, this, &KMO_MainWindow::boostShadowsButton);
-  connect(bb.highlightBoost, &QAbstractButton::clicked, this, &KMO_MainWindow::boostHighlightsButton);
-  connect(bb.linearMode, &QAbstractButton::clicked, this, &KMO_MainWindow::linearModeButton);
+  KMO_DisplayController* display = displayController_;
+  connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
+  connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
+  connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
 
-  connect(gui.manualWBDialog, &KMO_SetManualWB::changed, this, &KMO_MainWindow::rememberWBByCCTandTint);
-  connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, this, &KMO_MainWindow::manualWBOK);
-  connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, this, &KMO_MainWindow::manualWBCancel);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
 }
 
 void KMO_MainWindow::connectFolderPanelSignals() {

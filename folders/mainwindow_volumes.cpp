@@ -21,6 +21,7 @@
 #include "render/kmo_scene.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "views/windows_controller.h"
 
 void KMO_MainWindow::KMO_WindowFolderCommandsDeleter::operator()(KMO_WindowFolderCommands* parts) const {
   delete parts;
@@ -51,7 +52,7 @@ void KMO_MainWindow::clearCacheForVolume(const QString& volume) {
 void KMO_MainWindow::unloadImage() { unloadImageBase(true); }
 
 void KMO_MainWindow::unloadImageBase(bool clearTreeMonitor) {
-  setMultiwindowMode(0, false);
+  windowsController_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   if (jpegCache) QMetaObject::invokeMethod(jpegCache.get(), "clearAll", Qt::QueuedConnection);
   if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);

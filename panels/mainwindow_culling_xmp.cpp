@@ -23,6 +23,7 @@
 #include "vocab/kmo_undo_record.h"
 #include "vocab/pref_values.h"
 #include "xmp/xmp_read.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -118,16 +119,16 @@ bool KMO_MainWindow::cullingAsBatch() { return (featureSet & 4) && multipleFileA
 
 void KMO_MainWindow::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();
-  for (const char* id : kRatingActions) setActionCheckedIfChanged(QLatin1String(id), false);
+  for (const char* id : kRatingActions) displayController_->setActionCheckedIfChanged(QLatin1String(id), false);
   if (rating != 0 && rating >= -1 && rating <= 5)
-    setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
+    displayController_->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
   setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
   setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
 }
 
 void KMO_MainWindow::checkLabelActions(int label) {
   const bool single = !cullingAsBatch();
-  for (int i = 0; i < 5; ++i) setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
+  for (int i = 0; i < 5; ++i) displayController_->setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
 }
 
 bool KMO_MainWindow::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
