@@ -154,10 +154,6 @@ class KMO_MainWindow : public QMainWindow {
   bool folderOpenedSinceStart = false;
   kmo_keyact_t keyact;
   PowerNotifier* powerNotifier = nullptr;
-  // Zoom and position carried from the shown image to the next one, and the
-  // view scale and a second value of the file unloaded last.
-  pictureZoomInfo zoomMemory;
-  float unloadedZoom[2] = {-1.0f, -1.0f};
   std::unique_ptr<QTimeLine> animatedWBTimeline;
   std::unique_ptr<QTimeLine> periodicTimeline;
   std::unique_ptr<QTimeLine> filmstripOpenTimeline;
