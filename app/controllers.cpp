@@ -8,6 +8,8 @@
 #include "fileops/fileops_controller.h"
 #include "help/help_controller.h"
 #include "panels/culling_controller.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 bool KMO_MainWindow::initControllers() {
   if (!makeHelpController()) return false;
@@ -16,6 +18,9 @@ bool KMO_MainWindow::initControllers() {
   addController(kmo_controller_t::Culling, cullingController_);
   fileOpsController_ = makeFileOpsController(*this);
   addController(kmo_controller_t::FileOps, fileOpsController_);
+  displayController_ = makeDisplayController(*this);
+  windowsController_ = makeWindowsController(*this, *displayController_);
+  displayController_->setCopySettingsButtons(windowsController_);
   return true;
 }
 

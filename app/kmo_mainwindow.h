@@ -127,9 +127,6 @@ class KMO_MainWindow : public QMainWindow {
   // The bottom bar (panels/mainwindow_bottom_bar.cpp).
   void initStatusBarSettings();
   void makeStatusBar();
-  // Contrast of the shown image (views/mainwindow_contrast.cpp).
-  void contrastChange(int step);
-  void enableContrast(bool on);
   // Puts the interface style on screen; with `refitExif` the bottom bar is
   // fitted again for the EXIF text (prefs/mainwindow_interface.cpp).
   void applyInterface(bool refitExif);
@@ -154,11 +151,6 @@ class KMO_MainWindow : public QMainWindow {
   bool folderOpenedSinceStart = false;
   kmo_keyact_t keyact;
   PowerNotifier* powerNotifier = nullptr;
-  // Zoom and position carried from the shown image to the next one, and the
-  // view scale and a second value of the file unloaded last.
-  pictureZoomInfo zoomMemory;
-  float unloadedZoom[2] = {-1.0f, -1.0f};
-  kmo_manual_wb_request_t manualWB;
   std::unique_ptr<QTimeLine> animatedWBTimeline;
   std::unique_ptr<QTimeLine> periodicTimeline;
   std::unique_ptr<QTimeLine> filmstripOpenTimeline;
@@ -249,8 +241,6 @@ class KMO_MainWindow : public QMainWindow {
   void openDroppedFile(const QString& path, int row, unsigned flags);
 
   void thumbnailSizeChanged();
-  // The zoom display of the bottom bar and the view's cursor follow the main view's size.
-  void updateSBzoomAndCursor();
 
   // Answers of the caches and the file-name cache (the opening road).
   void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
@@ -271,7 +261,6 @@ class KMO_MainWindow : public QMainWindow {
   void openHotfolderFile(DualFileInfoList files, uint flags);
 
   // Timeline slots.
-  void setAnimatedWB();
   void displayMDFetcherProgress(int frame);
   void recalculateStats(int frame);
   void doFilesFilter(int frame);
@@ -436,17 +425,12 @@ class KMO_MainWindow : public QMainWindow {
   // Makes the feature controllers (app/controllers.cpp).
   bool initControllers();
 
-  // Multi-window copy and swap of the view grid (views/mainwindow_multiwindow.cpp).
-  void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
-
  signals:
   void fileContextMenuActivated(QString action, QString file, QString extra);
 
  public slots:
   // Forwarders of the layout (mainwindow_layout_slots.cpp).
   void filmStripResizeForwarder(int row);
-  void copyFromWindow(int window, const QString& name);
-  void swapWithWindow(int window, const QString& name);
   void statsNeedsUpdate(unsigned flags);
   void metadataChanged(unsigned flags);
   void scrollGridIfNeeded();
@@ -457,7 +441,6 @@ class KMO_MainWindow : public QMainWindow {
   void filmstripViewRefreshAfterCacheCleanup();
 
   // Panels and culling (panels/, xmp/).
-  void panelVisibilityChanged();
   void showKeyboardEditor();
   void runStatusBarEdit();
 
@@ -472,7 +455,6 @@ class KMO_MainWindow : public QMainWindow {
   void singleFileContextMenu(int window, const QPoint& globalPosition);
   void doubleClickOnView();
   void navigationKeysProcessing(int key);
-  void setupMultiwindowMenus();
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
   void selectionUpdateStats(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
@@ -487,12 +469,6 @@ class KMO_MainWindow : public QMainWindow {
   void fullScreen();
   void hideAllWindows();
   void filmstripOnOff();
-  void contrastDown();
-  void contrastUp();
-  void multiWindowModeButton2();
-  void multiWindowModeButton4();
-  void fitScreenSize_toolbar();
-  void turnUSM();
 
   // Sorting and filtering of the thumbnail list (thumbnails/).
   void editDateRange(unsigned code, const QPoint& globalPosition);
@@ -515,28 +491,6 @@ class KMO_MainWindow : public QMainWindow {
   void updateRecentFileActions();
   void updateRecentFolderActions();
 
-  // Display controls (views/).
-  void exposureMinus();
-  void exposurePlus();
-  void runManualWB();
-  void rotateJPEG();
-  void switchRGBButtons();
-  void zoomPlus();
-  void zoomMinus();
-  void turnFP();
-  void turnExposureCorrectionButton();
-  void turnOEButton();
-  void turnUEButton();
-  void boostShadowsButton();
-  void boostHighlightsButton();
-  void linearModeButton();
-  void rememberWBByCCTandTint(int temperature, int tint, int mode, QVector<float>& multipliers);
-  void manualWBOK();
-  void manualWBCancel();
-  void setWB(int index);
-  void setCustomWB(const QPointF& point);
-  void copyToWindow(int window, bool thenNextFile);
-  void copySettingsFromWindow(int window, unsigned mask);
 
   // Preferences (prefs/).
   void showPreferences();
@@ -568,8 +522,6 @@ class KMO_MainWindow : public QMainWindow {
   static bool badGraphicsModel();
 
   // Set-up operations of other topics that the start-up calls.
-  // The layout of image windows (views/mainwindow_multiwindow.cpp).
-  void setMultiwindowMode(int mode, bool keep);
   // Screens' device pixel ratio (mainwindow/mainwindow_screens.cpp).
   void evaluateScreenRetina();
   void changeMainScreenRetina();
@@ -652,16 +604,6 @@ class KMO_MainWindow : public QMainWindow {
   // offers to edit the preferences, to go on, or to switch the check off.
   int checkGlobalFolders();
 
-  // Display handlers the restored view settings drive
-  // (views/mainwindow_display_handlers.cpp).
-  // `mask`: a KMO_ChannelMask value; `setActions` checks the matching channel action.
-  void setChannelMask(int mask, bool setActions);
-  void setFP();
-  void setOverlayGridByIndex(int index);
-  void turnUSMEX(int state);
-  // The boost, linear, exposure-correction and exposure-mark handlers are
-  // commands of the action table, declared with the other commands.
-
 
   // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
  public:
@@ -720,47 +662,6 @@ class KMO_MainWindow : public QMainWindow {
  public slots:
   // Commands of the action table. The action's sender tells apart the ids
   // that share a slot.
-  // Image views and display controls (views/mainwindow_view_commands.cpp).
-  void actualPixels();
-  void fitScreenSize();
-  void fitScreenWidth();
-  void switchRGB();
-  void switchBWRotate();
-  void switchRGBRotate();
-  void switchOverlayGrid();
-  void boostShadows();
-  void boostHighlights();
-  void linearMode();
-  void turnOE();
-  void turnUE();
-  void turnWB();
-  void turnExposureCorrection();
-  void turnExposureCorrectionAuto();
-  void turnDefaultRendering();
-  // Multi-window layouts and copies (views/mainwindow_multiwindow_commands.cpp).
-  void multiwindowMode1();
-  void multiwindowMode2();
-  void multiwindowMode2Copy();
-  void multiwindowMode4();
-  void multiwindowMode4Copy();
-  void copyToWindow0();
-  void copyToWindow1();
-  void copyToWindow2();
-  void copyToWindow0Next();
-  void copyToWindow1Next();
-  void copyToWindow2Next();
-  void copyFromWindow0();
-  void copyFromWindow1();
-  void copyFromWindow2();
-  void swapWithWindow0();
-  void swapWithWindow1();
-  void swapWithWindow2();
-  void copySettingsWindow0();
-  void copySettingsWindow1();
-  void copySettingsWindow2();
-  void clearSubwindow0();
-  void clearSubwindow1();
-  void clearSubwindow2();
   // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
   void hotfolderMode();
   void slideshowMode();
@@ -851,36 +752,8 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
  public:
-  // The file an image window shows (-1 primary, 0..2 secondary) and its
-  // drag picture; empty for any other window number
-  // (views/mainwindow_window_files.cpp).
-  QString dragFilename(int window);
-  QPixmap dragFilenameIcon(int window);
-  // Empties the secondary windows whose files have left the thumbnail list.
-  void checkMultiwindowFiles();
-  // The answers behind these queries, which the image views also ask when
-  // files are dragged out or dropped; made on first use.
-  class KMO_WindowFiles& windowFiles();
-  struct KMO_WindowFilesPartsDeleter {
-    void operator()(class KMO_WindowFilesParts* parts) const;
-  };
-  std::unique_ptr<KMO_WindowFilesParts, KMO_WindowFilesPartsDeleter> windowFilesParts_;
 
- public slots:
-  // Switches the window under the pointer between the toggle preset zoom
-  // and the zoom it had before (views/mainwindow_toggle_zoom.cpp).
-  void toggleZoom();
 
-  // ---- Multi-window layouts and their menu states (views/mainwindow_multiwindow.cpp) ----
- public:
-  // Shows the layout of `count` secondary windows, or the single window
-  // when that layout is already shown.
-  void multiWindowModeGenericButton(unsigned count);
-  // The copy-settings entries and the title bars' preset buttons, from the
-  // primary processor's preset and the secondary windows' presets.
-  void enableCopySettingsButtons();
-  // The "&Multi-window" menu and the layout submenu.
-  void enableMultiWindowControls(bool enabled);
 
  public:
 
@@ -932,49 +805,10 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Display-mode, exposure and white-balance controls (views/) ----
  public:
-  // The display controls the slots forward to, over the window's ports;
-  // made on first use (views/mainwindow_display_controls.cpp).
-  class KMO_DisplayControls& displayControls();
-  void setActionCheckedIfChanged(const QString& id, bool checked);
-  void setFPindicator();
-  int minUSMState();
-  int maxUSMState();
-  std::array<float, 4> currentOELevels();
-  std::array<float, 4> currentUELevels();
-  // White balance (views/mainwindow_white_balance.cpp).
-  void setWBModeLogic(int index, bool wrap, bool keepPanel, bool writeXMP);
-  void setManualWBpos();
-  void setWBSB(bool keepPanel);
-  void updateWBControls();
-  static QVector<float> normalized_wb_coeffs(KMO_RawProcessor& processor);
-  static QString wbMultiplierEVText(float multiplier);
-  // Exposure (views/mainwindow_exposure.cpp).
-  void setExposureShift(float ev);
-  void enableExposureButtons();
-  void disableExposureButtons(bool showNA);
-  void displayExposureValue();
-  void displayImageExposureChanged(bool store);
-  void saveExposureToXMP(bool zero);
-  void saveContrastToXMP();
-  // The XMP data and processing-settings sidecar of the current file
-  // (views/mainwindow_display_xmp.cpp).
-  void writeRPPS(unsigned flags);
-  void writeFullXMP(unsigned flags);
   // The controls a shown image enables, and those that follow its kind
   // (mainwindow/mainwindow_image_controls.cpp).
   void enableSingleFileProcessingActions();
   void setJPEGRAWACtions();
-
- private:
-  class KMO_DisplayControlsHost* displayHost();
-  struct KMO_DisplayControlsDeleter {
-    void operator()(KMO_DisplayControls* controls) const;
-  };
-  struct KMO_DisplayHostDeleter {
-    void operator()(KMO_DisplayControlsHost* host) const;
-  };
-  std::unique_ptr<KMO_DisplayControlsHost, KMO_DisplayHostDeleter> displayHost_;
-  std::unique_ptr<KMO_DisplayControls, KMO_DisplayControlsDeleter> displayControls_;
 
  public:
 
@@ -1377,4 +1211,13 @@ class KMO_MainWindow : public QMainWindow {
 
  private:
   KMO_FileOpsController* fileOpsController_ = nullptr;
+  // ---- The display controls and zoom (views/display_controller.h) ----
+ public:
+  class KMO_DisplayController* displayController() const { return displayController_; }
+  // ---- The side-by-side windows (views/windows_controller.h) ----
+  class KMO_WindowsController* windowsController() const { return windowsController_; }
+
+ private:
+  KMO_DisplayController* displayController_ = nullptr;
+  KMO_WindowsController* windowsController_ = nullptr;
 };

@@ -28,6 +28,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "panels/kmo_dnd_label.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -214,4 +215,4 @@ void KMO_WindowFilterHost::requestFiltering() { pass.requestWork(FFW_FILTER); }
 
 void KMO_WindowFilterHost::setStatsDirty() { pass.statsDirty.storeRelease(1); }
 
-void KMO_WindowFilterHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }
+void KMO_WindowFilterHost::checkMultiwindowFiles() { w.windowsController()->checkMultiwindowFiles(); }

@@ -27,6 +27,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -195,19 +197,19 @@ float KMO_WindowRoadHost::pixelRatio() const { return w.zoomPixelScale; }
 QPoint KMO_WindowRoadHost::cursorPosition() const { return QCursor::pos(); }
 
 // The display controls follow the newly shown file.
-void KMO_WindowRoadHost::setWBSB(bool keep) { w.setWBSB(keep); }
+void KMO_WindowRoadHost::setWBSB(bool keep) { w.displayController()->setWBSB(keep); }
 
-void KMO_WindowRoadHost::turnOE() { w.turnOE(); }
+void KMO_WindowRoadHost::turnOE() { w.displayController()->turnOE(); }
 
-void KMO_WindowRoadHost::turnUE() { w.turnUE(); }
+void KMO_WindowRoadHost::turnUE() { w.displayController()->turnUE(); }
 
-void KMO_WindowRoadHost::contrastChange0() { w.contrastChange(0); }
+void KMO_WindowRoadHost::contrastChange0() { w.displayController()->contrastChange(0); }
 
 void KMO_WindowRoadHost::enableSingleFileProcessingActions() { w.enableSingleFileProcessingActions(); }
 
 void KMO_WindowRoadHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
 
-void KMO_WindowRoadHost::checkMultiwindowFiles() { w.checkMultiwindowFiles(); }
+void KMO_WindowRoadHost::checkMultiwindowFiles() { w.windowsController()->checkMultiwindowFiles(); }
 
 // The selection commands act on the listed files: none while the list is
 // empty. Deselect All comes back with the first checked file, not with the
@@ -233,6 +235,6 @@ void KMO_WindowRoadHost::restoreUndoSelection(const QStringList&) {
 }
 
 // The sidecars that the settings ask to be written as soon as a file is shown.
-void KMO_WindowRoadHost::writeRPPS(unsigned mask) { w.writeRPPS(mask); }
+void KMO_WindowRoadHost::writeRPPS(unsigned mask) { w.displayController()->writeRPPS(mask); }
 
-void KMO_WindowRoadHost::writeFullXMP(unsigned restrictMask) { w.writeFullXMP(restrictMask); }
+void KMO_WindowRoadHost::writeFullXMP(unsigned restrictMask) { w.displayController()->writeFullXMP(restrictMask); }

@@ -26,6 +26,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_fileinfoex.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void KMO_WindowRoadHost::setFolderCaption(const QString& text) {
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }
 
-void KMO_WindowRoadHost::singleWindowMode() { w.setMultiwindowMode(0, false); }
+void KMO_WindowRoadHost::singleWindowMode() { w.windowsController()->setMultiwindowMode(0, false); }
 
 void KMO_WindowRoadHost::offerFilterRestore(const QString& text) {
   setActionEnabled(QStringLiteral("FolderFilterToggle"), true);

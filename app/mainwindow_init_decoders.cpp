@@ -37,6 +37,8 @@
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -178,7 +180,7 @@ bool KMO_MainWindow::initFileNameCache() {
   connectFileNameCache();
   fileNameCacheThread->start(QThread::InheritPriority);
   connectRawCache();
-  connect(gui.viewGrid->view(-1), SIGNAL(ev_Resized()), this, SLOT(updateSBzoomAndCursor()));
+  connect(gui.viewGrid->view(-1), SIGNAL(ev_Resized()), displayController_, SLOT(updateSBzoomAndCursor()));
   connectFileNameCacheRequests();
   return makeOpeningRoad();
 }
@@ -195,15 +197,15 @@ bool KMO_MainWindow::makeOpeningRoad() {
   openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {
     return checkOrCreateProfile(name, icc, grey);
   };
-  openingRoad->display().copySettingsButtons = [this] { enableCopySettingsButtons(); };
+  openingRoad->display().copySettingsButtons = [this] { windowsController_->enableCopySettingsButtons(); };
   openingRoad->display().usmCheck = [this] { checkUSMPossible(); };
   // Each display draws the focus peaking the controls show and refreshes
   // the exposure readout; a new file also refreshes the white-balance
   // presets and takes the rating and label feedback away.
   KMO_MainDisplayAdapter& display = openingRoad->display();
-  display.focusPeaking = [this] { return displayControls().focusPeaking(); };
-  display.exposureReadout = [this] { displayExposureValue(); };
-  display.wbPresetList = [this] { updateWBControls(); };
+  display.focusPeaking = [this] { return displayController_->displayControls().focusPeaking(); };
+  display.exposureReadout = [this] { displayController_->displayExposureValue(); };
+  display.wbPresetList = [this] { displayController_->updateWBControls(); };
   display.feedbackOverlayHide = [this] {
     if (gui.xmpFeedback && gui.xmpFeedback->isVisible()) gui.xmpFeedback->hide();
   };

@@ -32,6 +32,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "xmp/xmp_config_from_settings.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -188,8 +189,8 @@ bool KMO_MainWindow::initStatusBar() {
 }
 
 bool KMO_MainWindow::initWBControlsStep() {
-  contrastChange(0);
-  enableContrast(false);
+  displayController_->contrastChange(0);
+  displayController_->enableContrast(false);
   cullingController_->setBottomBarRejectButton();
   initWBControls();
   startupLog("STARTUP: WB controls inited");

@@ -6,6 +6,7 @@
 #include "app/base/timeline_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "help/help_controller.h"
+#include "views/display_controller.h"
 #include "vocab/kmo_settings.h"
 
 namespace {
@@ -22,7 +23,7 @@ std::unique_ptr<QTimeLine> loopingTimeline(int durationMs, int lastFrame) {
 
 bool KMO_MainWindow::initTimelines() {
   animatedWBTimeline = loopingTimeline(10000, 51);
-  connectByName(animatedWBTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(setAnimatedWB()));
+  connectByName(animatedWBTimeline.get(), SIGNAL(frameChanged(int)), displayController_, SLOT(setAnimatedWB()));
   animatedWBTimeline->start();
 
   periodicTimeline = loopingTimeline(10000, 101);

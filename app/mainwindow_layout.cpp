@@ -24,6 +24,8 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/window_files.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -96,7 +98,7 @@ void KMO_MainWindow::createMainWindow() {
   if (prefs.ints.value(QStringLiteral("StartupLogging")) > 0) qDebug() << "STARTUP: Dragndrop enabled";
 
   KMO_View* primary = gui.viewGrid->view(-1);
-  gui.viewGrid->setWindowPort(&windowFiles());
+  gui.viewGrid->setWindowPort(&windowsController_->windowFiles());
   // Home and End always reach the slot; "NavigationKeysProcessing" decides
   // there whether the other navigation keys go on to the filmstrip.
   connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
@@ -107,7 +109,7 @@ void KMO_MainWindow::createMainWindow() {
   connect(gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
   connect(primary, &KMO_View::ev_doubleclick, this, &KMO_MainWindow::doubleClickOnView);
   connect(primary, &KMO_View::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(primary, &KMO_View::ev_CustomWB, this, &KMO_MainWindow::setCustomWB);
+  connect(primary, &KMO_View::ev_CustomWB, displayController_, &KMO_DisplayController::setCustomWB);
   connect(primary, &KMO_View::ev_fileContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
   connect(gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, this, &KMO_MainWindow::warnAnisoFiltering);
 }
@@ -120,5 +122,5 @@ void KMO_MainWindow::initWBControls() {
   // The two entries that only a shown file can fill are not offered for choice.
   for (int row : {3, 4})
     if (row < list->count()) list->setItemData(row, 0, kItemFlagsRole);
-  connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KMO_MainWindow::setWB);
+  connect(list, QOverload<int>::of(&QComboBox::currentIndexChanged), displayController_, &KMO_DisplayController::setWB);
 }

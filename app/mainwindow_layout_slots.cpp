@@ -12,14 +12,6 @@
 
 void KMO_MainWindow::filmStripResizeForwarder(int) { filmstripViewChanged(true); }
 
-void KMO_MainWindow::copyFromWindow(int window, const QString& name) {
-  copyFromOrSwapWithWindow(window, name, false);
-}
-
-void KMO_MainWindow::swapWithWindow(int window, const QString& name) {
-  copyFromOrSwapWithWindow(window, name, true);
-}
-
 void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
   if (flags & 0x8) statsUpdateNeeded = true;
 }

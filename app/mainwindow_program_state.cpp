@@ -30,6 +30,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void KMO_MainWindow::saveProgramState() {
     v.overlayGrid = scene->overlayIndex;
     v.screenSharpening = scene->sharpener.state;
   }
-  v.focusPeakMode = unsigned(displayControls().focusPeaking());
+  v.focusPeakMode = unsigned(displayController_->displayControls().focusPeaking());
   v.boostShadows = isChecked(keyact, "BoostShadows");
   v.boostHighlights = isChecked(keyact, "BoostHighlights");
   v.linearMode = isChecked(keyact, "LinearModeDisplay");

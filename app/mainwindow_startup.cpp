@@ -44,6 +44,8 @@
 #include "vocab/feature_detector.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -129,7 +131,7 @@ bool KMO_MainWindow::startupDiagnostics() {
 }
 
 bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
-  setMultiwindowMode(0, false);
+  windowsController_->setMultiwindowMode(0, false);
   if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(prefs, "WheelScrollLines"));
 
   if (thumbnailData && thumbnailData->decoder) {
@@ -248,7 +250,7 @@ bool KMO_MainWindow::startupOpenGL() {
     prefs.savePrefs();
   }
   gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"),
-                             displayControls().focusPeaking(), prefClamped(prefs, "FPMode"));
+                             displayController_->displayControls().focusPeaking(), prefClamped(prefs, "FPMode"));
   prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
   if (prefsDialog) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,

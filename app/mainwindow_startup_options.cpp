@@ -19,6 +19,7 @@
 #include "views/base/kmo_display_controls.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -27,22 +28,22 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
  public:
   explicit WindowViewSettings(KMO_MainWindow& window) : w(window) {}
 
-  void setChannelMask(int mask) override { w.setChannelMask(mask, true); }
+  void setChannelMask(int mask) override { w.displayController()->setChannelMask(mask, true); }
   void setFocusPeakMode(int mode) override {
-    w.displayControls().setFocusPeaking(mode);
-    w.setFP();
+    w.displayController()->displayControls().setFocusPeaking(mode);
+    w.displayController()->setFP();
   }
-  void setOverlayGridByIndex(int index) override { w.setOverlayGridByIndex(index); }
+  void setOverlayGridByIndex(int index) override { w.displayController()->setOverlayGridByIndex(index); }
   void setActionChecked(const QString& id, bool checked) override {
     if (QAction* action = w.keyact.action_map.value(id)) action->setChecked(checked);
   }
-  void boostShadows() override { w.boostShadows(); }
-  void boostHighlights() override { w.boostHighlights(); }
-  void linearMode() override { w.linearMode(); }
-  void turnUSMEX(int state) override { w.turnUSMEX(state); }
-  void turnExposureCorrection() override { w.turnExposureCorrection(); }
-  void turnOE() override { w.turnOE(); }
-  void turnUE() override { w.turnUE(); }
+  void boostShadows() override { w.displayController()->boostShadows(); }
+  void boostHighlights() override { w.displayController()->boostHighlights(); }
+  void linearMode() override { w.displayController()->linearMode(); }
+  void turnUSMEX(int state) override { w.displayController()->turnUSMEX(state); }
+  void turnExposureCorrection() override { w.displayController()->turnExposureCorrection(); }
+  void turnOE() override { w.displayController()->turnOE(); }
+  void turnUE() override { w.displayController()->turnUE(); }
   void setGridRawReadButton(bool checked) override {
     if (w.gui.histogramWindow && w.gui.histogramWindow->statsButton)
       w.gui.histogramWindow->statsButton->setChecked(checked);

@@ -33,7 +33,9 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_dnd_label.h"
+#include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
+#include "views/windows_controller.h"
 
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
                                    const char* slot) {
@@ -55,7 +57,7 @@ void KMO_MainWindow::connectInterfaceSignals() {
   const QList<KMO_DockWidget*> panels = {gui.xmpWindow,       gui.sortFilterWindow, gui.exifWindow,
                                          gui.histogramWindow, gui.statsWindow,      gui.foldersWindow};
   for (KMO_DockWidget* panel : panels)
-    connect(panel, &KMO_DockWidget::visibilityChanged, this, &KMO_MainWindow::panelVisibilityChanged);
+    connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
   cullingController_->connectSignals();
   connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
   connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this,
@@ -89,11 +91,12 @@ void KMO_MainWindow::connectInterfaceSignals() {
     connect(label, &KMO_DND_Label::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
 
   KMO_ViewGrid* grid = gui.viewGrid;
-  connect(grid, &KMO_ViewGrid::copyButtonClicked, this, &KMO_MainWindow::copyToWindow);
-  connect(grid, &KMO_ViewGrid::copyBackButtonClicked, this, &KMO_MainWindow::copyFromWindow);
-  connect(grid, &KMO_ViewGrid::swapButtonClicked, this, &KMO_MainWindow::swapWithWindow);
-  connect(grid, &KMO_ViewGrid::someFileCleared, this, &KMO_MainWindow::setupMultiwindowMenus);
-  connect(grid, &KMO_ViewGrid::copySettingsClicked, this, &KMO_MainWindow::copySettingsFromWindow);
+  KMO_WindowsController* windows = windowsController_;
+  connect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow);
+  connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
+  connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
+  connect(grid, &KMO_ViewGrid::someFileCleared, windows, &KMO_WindowsController::setupMultiwindowMenus);
+  connect(grid, &KMO_ViewGrid::copySettingsClicked, windows, &KMO_WindowsController::copySettingsFromWindow);
 
   KMO_ThumbModel* model = t->model;
   connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_MainWindow::selectionCountChanged);
@@ -139,13 +142,14 @@ void KMO_MainWindow::connectBottomBarSignals() {
     item->setShortcut(QKeySequence());
     connectByName(item, SIGNAL(triggered()), this, entry.slot);
   }
-  connect(bb.shadowBoost, &QAbstractButton::clicked, this, &KMO_MainWindow::boostShadowsButton);
-  connect(bb.highlightBoost, &QAbstractButton::clicked, this, &KMO_MainWindow::boostHighlightsButton);
-  connect(bb.linearMode, &QAbstractButton::clicked, this, &KMO_MainWindow::linearModeButton);
+  KMO_DisplayController* display = displayController_;
+  connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
+  connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
+  connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
 
-  connect(gui.manualWBDialog, &KMO_SetManualWB::changed, this, &KMO_MainWindow::rememberWBByCCTandTint);
-  connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, this, &KMO_MainWindow::manualWBOK);
-  connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, this, &KMO_MainWindow::manualWBCancel);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
 }
 
 void KMO_MainWindow::connectFolderPanelSignals() {

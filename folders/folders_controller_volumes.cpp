@@ -15,6 +15,7 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_controller.h"
+#include "views/windows_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
@@ -101,7 +102,7 @@ void KMO_FoldersController::unloadImage() {
 }
 
 void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
-  w.setMultiwindowMode(0, false);
+  w.windowsController()->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   if (jpegCache) QMetaObject::invokeMethod(jpegCache.get(), "clearAll", Qt::QueuedConnection);
   if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);

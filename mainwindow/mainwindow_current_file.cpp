@@ -35,6 +35,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -143,7 +144,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
   // A kept activation keeps the grid's selected file named; with no file
   // left to name, the old name goes too (a folder without files).
   if (!keepActive || name.isEmpty()) updateStatusBarFilename(true, QString());
-  setWBSB(true);
+  displayController_->setWBSB(true);
   if (gridShown) setXMPFromGrid();
 }
 

@@ -42,6 +42,7 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_values.h"
 #include "xmp/xmp_data.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -180,9 +181,9 @@ void KMO_MainWindow::changeChannelControls() {
       bb.wbPresets->setEnabled(false);
     }
     setActionEnabled(QStringLiteral("WhiteBalance"), false);
-    setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
+    displayController_->setActionCheckedIfChanged(QStringLiteral("Show_RGBFullcolor"), true);
     for (const char* id : {"Show_R_Channel", "Show_G_Channel", "Show_B_Channel", "Show_BW", "Show_BW_Rotate"})
-      setActionCheckedIfChanged(QString::fromLatin1(id), false);
+      displayController_->setActionCheckedIfChanged(QString::fromLatin1(id), false);
     if (KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) scene->setChannelMask(CHANNEL_MONO);
     if (channels) channels->setEnabled(false);
     for (const char* id : kChannelActions) setActionEnabled(QString::fromLatin1(id), false);

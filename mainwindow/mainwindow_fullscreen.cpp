@@ -9,6 +9,7 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ void KMO_MainWindow::fullScreen() {
     setFullScreenButton(gui.bottomBar.fullScreen, ":/svg/fullscreen-off.svg");
   }
   updateAll();
-  updateSBzoomAndCursor();
+  displayController_->updateSBzoomAndCursor();
   if (prefInt(prefs, "ExtraDebug") > 0) qDebug() << "Forcing statusbar visibility for fullscreen change";
   setStatusBarVisibility();
   // The next resize refits the bottom bar whatever its size.
@@ -52,7 +53,7 @@ void KMO_MainWindow::fullScreen_startup() {
 
 void KMO_MainWindow::returnFromSomething() {
   if (gui.manualWBDialog && gui.manualWBDialog->isVisible()) {
-    manualWBCancel();
+    displayController_->manualWBCancel();
     gui.manualWBDialog->hide();
     setActionEnabled(QStringLiteral("HideAll"), true);
     return;

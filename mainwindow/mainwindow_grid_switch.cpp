@@ -29,6 +29,8 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "xmp/kmo_xmpw_config.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -86,7 +88,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
   kmo_bottom_bar_t& bar = gui.bottomBar;
 
   if (gui.histogramWindow && gui.histogramWindow->statsButton) gui.histogramWindow->statsButton->setVisible(grid);
-  enableMultiWindowControls(!grid);
+  windowsController_->enableMultiWindowControls(!grid);
   if (bar.twoWindows) bar.twoWindows->setEnabled(!grid);
   if (bar.fourWindows) bar.fourWindows->setEnabled(!grid);
   cullingController()->clearXMPButtonsCache();
@@ -104,7 +106,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
 
   if (grid) {
     if (prefInt(prefs, "MultiWindowOnGridMode") > 0 && gui.viewGrid && gui.viewGrid->shownCount != 0)
-      setMultiwindowMode(0, false);
+      windowsController_->setMultiwindowMode(0, false);
     setActionText(keyact, "ToggleFSGrid", QStringLiteral("Switch to single image"));
     enableAction(keyact, "GridRawRead", true);
     if (gridShown()) {
@@ -181,13 +183,13 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
                               rawProcessor->images[0].flags;
         if (prefInt(prefs, "GridRawHandling") <= 0) {
           rawProcessor->reprocessFile();
-          if (writeXMP) writeFullXMP(kFullXMPFlags);
+          if (writeXMP) displayController_->writeFullXMP(kFullXMPFlags);
           if (openingRoad) openingRoad->display().displayImage(false);
-          enableCopySettingsButtons();
+          windowsController_->enableCopySettingsButtons();
           alignZoomAfterGrid();
           refresh = true;
         } else if (writeXMP) {
-          writeFullXMP(kFullXMPFlags);
+          displayController_->writeFullXMP(kFullXMPFlags);
         }
       } else if (rawRead && imageHeld) {
         if (selected.size() >= 2)
@@ -220,7 +222,7 @@ void KMO_MainWindow::alignZoomAfterGrid() {
   const bool fitScreen = view->fitMode == KMO_FIT_SCREEN || nextZoom == 2;
   const bool fitWidth = !fitScreen && (view->fitMode == KMO_FIT_WIDTH || nextZoom == 3);
   if (!fitScreen && !fitWidth) return;
-  setActionCheckedIfChanged(QStringLiteral("FitToScreen"), fitScreen);
+  displayController_->setActionCheckedIfChanged(QStringLiteral("FitToScreen"), fitScreen);
   if (QAction* a = action(keyact, "FitToWidth")) a->setChecked(fitWidth);
   for (const char* id : {"ActualPixels", "ToggleZoom"})
     if (QAction* a = action(keyact, id)) a->setChecked(false);

@@ -25,6 +25,7 @@
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -68,8 +69,8 @@ void KMO_MainWindow::disableSingleFileProcessingActions() {
   for (QAbstractButton* button : bb.channelButtons) setWidgetEnabled(button, false);
   setWidgetEnabled(bb.overExposure, false);
   setWidgetEnabled(bb.underExposure, false);
-  disableExposureButtons(true);
-  enableContrast(false);
+  displayController_->disableExposureButtons(true);
+  displayController_->enableContrast(false);
 }
 
 void KMO_MainWindow::enableSingleFileProcessingActions() {
@@ -102,12 +103,12 @@ void KMO_MainWindow::setJPEGRAWACtions() {
     if (bb.underExposure) bb.underExposure->setChecked(isActionChecked(keyact, "UnderExposure"));
   }
   if (c.exposureButtons) {
-    enableExposureButtons();
+    displayController_->enableExposureButtons();
     if (bb.exposureValue) bb.exposureValue->setChecked(c.exposureOnChecked);
   } else {
-    disableExposureButtons(false);
+    displayController_->disableExposureButtons(false);
   }
-  enableContrast(c.contrast);
+  displayController_->enableContrast(c.contrast);
 }
 
 void KMO_MainWindow::setGridControls() {
@@ -122,8 +123,8 @@ void KMO_MainWindow::setGridControls() {
   for (const QString& id : kmo_gridDisabledActions()) setActionEnabled(id, false);
   for (int place : kmo_gridDisabledSubmenus()) setSubmenuOnly(keyact, place, false);
   for (const QString& name : kmo_gridDisabledButtons()) setWidgetEnabled(imageKindButton(bb, name), false);
-  disableExposureButtons(true);
-  enableContrast(false);
+  displayController_->disableExposureButtons(true);
+  displayController_->enableContrast(false);
   if (bb.wbTuneButton) {
     bb.wbTuneButton->setText(QString());
     setWidgetEnabled(bb.wbTuneButton, false);

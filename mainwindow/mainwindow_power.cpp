@@ -14,6 +14,8 @@
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 namespace {
 constexpr int kPowerMessageArea = 0;  // message area over the image
@@ -29,7 +31,7 @@ void KMO_MainWindow::asleep() {
   if (!scene || !scene->glInitialised) return;
   gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, font().pointSize(), true);
   gui.viewGrid->clearAllFiles();
-  if (prefInt(prefs, "MultiWindowOnSleep") > 0) setMultiwindowMode(0, false);
+  if (prefInt(prefs, "MultiWindowOnSleep") > 0) windowsController_->setMultiwindowMode(0, false);
   gui.viewGrid->deinitAll();
   scene->deinitGL();
 }
@@ -74,7 +76,7 @@ void KMO_MainWindow::restoreGLAfterSleep() {
     // takes it back, else every image after the wake is shown unmanaged.
     gui.viewGrid->sharedBlock.gradingEnabled = true;
   }
-  setFP();
+  displayController_->setFP();
 }
 
 void KMO_MainWindow::aStateChanged(Qt::ApplicationState state) { Q_UNUSED(state); }

@@ -21,6 +21,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -70,5 +71,5 @@ void KMO_MainWindow::changeMainScreenRetina() {
   if (gui.viewGrid)
     for (int window = -1; window < 3; ++window)
       if (KMO_View* view = gui.viewGrid->view(window)) view->pixelRatio = float(kmo_viewRatioFactor(ratio));
-  if ((rawProcessor && rawProcessor->holdsAnyImage())) updateSBzoomAndCursor();
+  if ((rawProcessor && rawProcessor->holdsAnyImage())) displayController_->updateSBzoomAndCursor();
 }

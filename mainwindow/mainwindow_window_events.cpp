@@ -24,12 +24,13 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
   for (KMO_DockWidget* panel : gui.persistencePanels())
     if (panel) panel->dockMayChanged();
-  setManualWBpos();
+  displayController_->setManualWBpos();
   changeMainScreenRetina();
 }
 
@@ -46,7 +47,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
     lastHandledSize = size;
   }
   QMainWindow::resizeEvent(event);
-  setManualWBpos();
+  displayController_->setManualWBpos();
   if (initialised > 0) {
     const QScreen* on = screen();
     if (QAction* check = keyact.action_map.value(QStringLiteral("Fullscreen")))

@@ -3,6 +3,7 @@
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
 #include "panels/culling_controller.h"
+#include "views/display_controller.h"
 #include "fileops/fileops_controller.h"
 
 #include <QAction>
@@ -130,16 +131,16 @@ bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet & 4) && w_.
 
 void KMO_CullingController::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();
-  for (const char* id : kRatingActions) w_.setActionCheckedIfChanged(QLatin1String(id), false);
+  for (const char* id : kRatingActions) w_.displayController()->setActionCheckedIfChanged(QLatin1String(id), false);
   if (rating != 0 && rating >= -1 && rating <= 5)
-    w_.setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
+    w_.displayController()->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
   w_.setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
   w_.setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
 }
 
 void KMO_CullingController::checkLabelActions(int label) {
   const bool single = !cullingAsBatch();
-  for (int i = 0; i < 5; ++i) w_.setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
+  for (int i = 0; i < 5; ++i) w_.displayController()->setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
 }
 
 bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,

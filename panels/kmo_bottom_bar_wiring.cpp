@@ -9,43 +9,45 @@
 
 namespace {
 constexpr kmo_controller_t C = kmo_controller_t::Culling;
+constexpr kmo_controller_t D = kmo_controller_t::Display;
+constexpr kmo_controller_t V = kmo_controller_t::Windows;
 }  // namespace
 
 QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
   const char* clicked = SIGNAL(clicked(bool));
   QVector<kmo_bb_connection_t> list = {
       {bb.openFile, clicked, SLOT(openFile())},
-      {bb.exposureMinus, SIGNAL(pressed()), SLOT(exposureMinus())},
-      {bb.exposurePlus, clicked, SLOT(exposurePlus())},
+      {bb.exposureMinus, SIGNAL(pressed()), SLOT(exposureMinus()), D},
+      {bb.exposurePlus, clicked, SLOT(exposurePlus()), D},
       {bb.prevFile, clicked, SLOT(prevFile())},
       {bb.nextFile, clicked, SLOT(nextFile())},
-      {bb.wbTuneButton, clicked, SLOT(runManualWB())},
-      {bb.contrastDown, clicked, SLOT(contrastDown())},
-      {bb.contrastUp, clicked, SLOT(contrastUp())},
-      {bb.twoWindows, clicked, SLOT(multiWindowModeButton2())},
-      {bb.fourWindows, clicked, SLOT(multiWindowModeButton4())},
+      {bb.wbTuneButton, clicked, SLOT(runManualWB()), D},
+      {bb.contrastDown, clicked, SLOT(contrastDown()), D},
+      {bb.contrastUp, clicked, SLOT(contrastUp()), D},
+      {bb.twoWindows, clicked, SLOT(multiWindowModeButton2()), V},
+      {bb.fourWindows, clicked, SLOT(multiWindowModeButton4()), V},
       {bb.fullScreen, clicked, SLOT(fullScreen())},
       {bb.hidePanels, clicked, SLOT(hideAllWindows())},
       {bb.filmstrip, clicked, SLOT(filmstripOnOff())},
-      {bb.viewRaw, clicked, SLOT(rotateJPEG())},
-      {bb.viewInternalJpeg, clicked, SLOT(rotateJPEG())},
-      {bb.viewExternalJpeg, clicked, SLOT(rotateJPEG())},
-      {bb.zoomIn, clicked, SLOT(zoomPlus())},
-      {bb.zoomOut, clicked, SLOT(zoomMinus())},
-      {bb.zoomRatio, clicked, SLOT(fitScreenSize_toolbar())},
-      {bb.usm, clicked, SLOT(turnUSM())},
-      {bb.focusPeakEdges, clicked, SLOT(turnFP())},
-      {bb.focusPeakDetails, clicked, SLOT(turnFP())},
-      {bb.exposureValue, clicked, SLOT(turnExposureCorrectionButton())},
-      {bb.overExposure, clicked, SLOT(turnOEButton())},
-      {bb.underExposure, clicked, SLOT(turnUEButton())},
+      {bb.viewRaw, clicked, SLOT(rotateJPEG()), D},
+      {bb.viewInternalJpeg, clicked, SLOT(rotateJPEG()), D},
+      {bb.viewExternalJpeg, clicked, SLOT(rotateJPEG()), D},
+      {bb.zoomIn, clicked, SLOT(zoomPlus()), D},
+      {bb.zoomOut, clicked, SLOT(zoomMinus()), D},
+      {bb.zoomRatio, clicked, SLOT(fitScreenSize_toolbar()), D},
+      {bb.usm, clicked, SLOT(turnUSM()), D},
+      {bb.focusPeakEdges, clicked, SLOT(turnFP()), D},
+      {bb.focusPeakDetails, clicked, SLOT(turnFP()), D},
+      {bb.exposureValue, clicked, SLOT(turnExposureCorrectionButton()), D},
+      {bb.overExposure, clicked, SLOT(turnOEButton()), D},
+      {bb.underExposure, clicked, SLOT(turnUEButton()), D},
       {bb.rotateLeft, clicked, SLOT(rotateLeft()), C},
       {bb.rotateRight, clicked, SLOT(rotateRight()), C},
   };
   if (bb.gridButton)
     list.append({bb.gridButton, clicked, SLOT(turnGrid())});
   for (QObject* button : bb.channelButtons)
-    list.append({button, clicked, SLOT(switchRGBButtons())});
+    list.append({button, clicked, SLOT(switchRGBButtons()), D});
   for (QObject* button : bb.ratingButtons)
     list.append({button, clicked, SLOT(bottomBarRatingAction()), C});
   for (QObject* button : bb.labelButtons)

@@ -20,6 +20,7 @@
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_display_controls_host.h"
 #include "vocab/dual_file_info.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void KMO_MainWindow::updateHistogram() {
   if (!panel || !p) return;
   const bool any = p->images[0].holdsData() || p->images[1].holdsData() || p->images[2].holdsData();
   if (!any) {
-    const bool gridWithoutRawRead = displayHost()->gridMode() && keyact.action_map.value(QStringLiteral("GridRawRead")) &&
+    const bool gridWithoutRawRead = displayController_->displayHost()->gridMode() && keyact.action_map.value(QStringLiteral("GridRawRead")) &&
                                     !keyact.action_map.value(QStringLiteral("GridRawRead"))->isChecked();
     panel->disableHistogram(gridWithoutRawRead);
     return;
@@ -51,11 +52,11 @@ void KMO_MainWindow::updateHistogram() {
                             p->valueOfCode.constBegin() + std::min(256, int(p->valueOfCode.size())));
   QVector<int> codeLevels = levels;
   codeLevels.resize(256);
-  const int mask = displayHost()->channel(-1);
+  const int mask = displayController_->displayHost()->channel(-1);
   panel->updateHistogram(index != 0, p->images[index].histogram.bins.constData(), p->identity.colors,
                          p->identity.filters > kMosaicFilters, p->identity.color_desc, nominalRangeOf(*p),
                          static_cast<int>(p->procData.whiteLevel), mask, codeLevels,
-                         displayControls().effectiveExposure(), p->getUEShift3());
+                         displayController_->displayControls().effectiveExposure(), p->getUEShift3());
 }
 
 void KMO_MainWindow::updateStatsWindow() {
@@ -66,7 +67,7 @@ void KMO_MainWindow::updateStatsWindow() {
                      p->identity.filters > kMosaicFilters, p->identity.colors, p->identity.color_desc,
                      QVector<int>(p->oeLimits.constBegin(), p->oeLimits.constEnd()),
                      static_cast<int>(p->getUELevel3()), p->codeOfValue.constData(),
-                     displayControls().effectiveExposure());
+                     displayController_->displayControls().effectiveExposure());
 }
 
 void KMO_MainWindow::dimInformationPanels() {

@@ -40,6 +40,7 @@
 #include "render/kmo_scene.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_settings_string.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -320,7 +321,7 @@ void KMO_WindowCulling::turnView(int orientation) {
   if (!scene || !view) return;
   scene->setOrientationAndFrame(orientation);
   view->fitImageToScreenSize(view->size(), false);
-  window_.updateSBzoomAndCursor();
+  window_.displayController()->updateSBzoomAndCursor();
   view->viewport()->update();
 }
 

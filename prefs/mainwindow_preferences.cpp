@@ -7,6 +7,8 @@
 #include "render/kmo_scene.h"
 #include "views/kmo_display_controls_host.h"
 #include "views/kmo_view_grid.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
 
 void KMO_MainWindow::showPreferences() { showPreferencesSection(-1); }
 
@@ -23,14 +25,14 @@ void KMO_MainWindow::redisplayForPreferences() {
     scene->texturesValid = false;
     scene->imageShown = false;
   }
-  displayHost()->displayImage(false);
-  enableCopySettingsButtons();
+  displayController_->displayHost()->displayImage(false);
+  windowsController_->enableCopySettingsButtons();
   updateHistogram();
   updateStatsWindow();
-  turnUE();
-  turnOE();
+  displayController_->turnUE();
+  displayController_->turnOE();
 }
 
-void KMO_MainWindow::forceImageRefreshForPreferences() { displayHost()->forceImageRefresh(false); }
+void KMO_MainWindow::forceImageRefreshForPreferences() { displayController_->displayHost()->forceImageRefresh(false); }
 
 

@@ -35,6 +35,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "xmp/xmp_config_from_settings.h"
+#include "views/display_controller.h"
 
 // ---- Logger ----
 
@@ -208,11 +209,11 @@ void KMO_WindowApplyViewPorts::setWheelInterval(int ms) {
 }
 
 int KMO_WindowApplyViewPorts::focusPeakingBits() {
-  return w.displayControls().focusPeaking();
+  return w.displayController()->displayControls().focusPeaking();
 }
 
 void KMO_WindowApplyViewPorts::setFocusPeakingBits(int bits) {
-  w.displayControls().setFocusPeaking(bits);
+  w.displayController()->displayControls().setFocusPeaking(bits);
 }
 
 void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
@@ -220,7 +221,7 @@ void KMO_WindowApplyViewPorts::setSceneFocus(float opacity, unsigned bits) {
 }
 
 void KMO_WindowApplyViewPorts::setFPindicator() {
-  w.setFPindicator();
+  w.displayController()->setFPindicator();
 }
 
 void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColour, int detailColour,

@@ -24,6 +24,7 @@
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
+#include "views/display_controller.h"
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {
@@ -149,7 +150,7 @@ void KMO_WindowFilesApplyPorts::setSyncUpload(bool on) {
     scene->textureFlags &= ~unsigned(TEXFLAG_SYNC_UPLOAD);
 }
 
-int KMO_WindowFilesApplyPorts::focusPeakingBits() { return w.displayControls().focusPeaking(); }
+int KMO_WindowFilesApplyPorts::focusPeakingBits() { return w.displayController()->displayControls().focusPeaking(); }
 
 void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMode, int focusBits, int focusMode) {
   if (w.gui.viewGrid) w.gui.viewGrid->selectShader(resampleMode, downsampleMode, focusBits, focusMode);
@@ -194,9 +195,9 @@ bool KMO_WindowFilesApplyPorts::rawShown() {
   return w.openingRoad && w.openingRoad->state().currentImageIndex == 0;
 }
 
-void KMO_WindowFilesApplyPorts::enableContrast(bool on) { w.enableContrast(on); }
+void KMO_WindowFilesApplyPorts::enableContrast(bool on) { w.displayController()->enableContrast(on); }
 
-void KMO_WindowFilesApplyPorts::resetContrast() { w.contrastChange(0); }
+void KMO_WindowFilesApplyPorts::resetContrast() { w.displayController()->contrastChange(0); }
 
 void KMO_WindowFilesApplyPorts::setBaselineExposure(bool on) {
   forBothProcessors([on](KMO_RawProcessor& p) { p.useBaselineExposure = on; });
@@ -224,7 +225,7 @@ void KMO_WindowFilesApplyPorts::reprocessFile() {
   if (w.rawProcessor) w.rawProcessor->reprocessFile();
 }
 
-void KMO_WindowFilesApplyPorts::refreshWBBar() { w.setWBSB(true); }
+void KMO_WindowFilesApplyPorts::refreshWBBar() { w.displayController()->setWBSB(true); }
 
 void KMO_WindowFilesApplyPorts::setAutoExposureIsoCeiling(int iso) {
   forBothProcessors([iso](KMO_RawProcessor& p) { p.aeMaxIso = iso; });

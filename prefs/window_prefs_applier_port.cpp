@@ -24,6 +24,7 @@
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "views/display_controller.h"
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs; }
 
@@ -36,7 +37,7 @@ void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.setSystemProfileName
 void KMO_WindowPrefsApplierPort::closeManualWB() {
   if (w.gui.manualWBDialog && w.gui.manualWBDialog->isVisible()) {
     w.gui.manualWBDialog->hide();
-    w.manualWBCancel();
+    w.displayController()->manualWBCancel();
   }
 }
 
@@ -111,7 +112,7 @@ void KMO_WindowPrefsApplierPort::clearJpegCache() {
 
 void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.reloadCurrentFolder_ex(true); }
 
-void KMO_WindowPrefsApplierPort::refreshWBBar() { w.setWBSB(true); }
+void KMO_WindowPrefsApplierPort::refreshWBBar() { w.displayController()->setWBSB(true); }
 
 void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.forceImageRefreshForPreferences(); }
 

@@ -28,6 +28,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "xmp/xmp_data.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -211,9 +212,9 @@ bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor && 
 
 bool KMO_WindowProcessingApplyPorts::gridVisible() { return w.gridShown(); }
 
-void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) { w.writeRPPS(mask); }
+void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) { w.displayController()->writeRPPS(mask); }
 
-void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) { w.writeFullXMP(mask); }
+void KMO_WindowProcessingApplyPorts::writeFullXMP(unsigned mask) { w.displayController()->writeFullXMP(mask); }
 
 QStringList KMO_WindowProcessingApplyPorts::xmpLabels() { return w.xmpConfig.xmpLabels(); }
 

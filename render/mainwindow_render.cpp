@@ -12,6 +12,7 @@
 #include "render/kmo_texture.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
+#include "views/display_controller.h"
 
 namespace {
 
@@ -60,6 +61,6 @@ void KMO_MainWindow::warnAnisoFiltering() {
   if (scene->floatTexture) scene->floatTexture->generation = 0;
   scene->texturesValid = false;
   if (openingRoad) openingRoad->display().displayImage(false);
-  turnUE();
-  turnOE();
+  displayController_->turnUE();
+  displayController_->turnOE();
 }

@@ -31,6 +31,7 @@
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
@@ -422,7 +423,7 @@ void KMO_DisplayControlsHost::hide() {
   if (w.gui.manualWBDialog) w.gui.manualWBDialog->hide();
 }
 
-void KMO_DisplayControlsHost::place() { w.setManualWBpos(); }
+void KMO_DisplayControlsHost::place() { controller_.setManualWBpos(); }
 
 QVector<float> KMO_DisplayControlsHost::savedMultipliers() const {
   return w.gui.manualWBDialog ? w.gui.manualWBDialog->restoreMultipliers : QVector<float>();
@@ -522,7 +523,9 @@ void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
 
 void KMO_DisplayControlsHost::beep() { QApplication::beep(); }
 
-void KMO_DisplayControlsHost::enableCopySettingsButtons() { w.enableCopySettingsButtons(); }
+void KMO_DisplayControlsHost::enableCopySettingsButtons() {
+  if (KMO_CopySettingsButtons* buttons = controller_.copySettingsButtons()) buttons->enableCopySettingsButtons();
+}
 
 void KMO_DisplayControlsHost::log(const QString& text) { qDebug().noquote() << text; }
 
@@ -571,7 +574,7 @@ void KMO_DisplayControlsHost::updateStatusBarFilename() { w.updateStatusBarFilen
 
 void KMO_DisplayControlsHost::setGridControls() { w.setGridControls(); }
 
-void KMO_DisplayControlsHost::updateSBzoomAndCursor() { w.updateSBzoomAndCursor(); }
+void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoomAndCursor(); }
 
 void KMO_DisplayControlsHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
 
@@ -604,6 +607,6 @@ void kmo_writeDisplayXMP(KMO_MainWindow& w, const kmo_display_xmp_t& record, uns
   w.cullingController()->setCFXMPData(QString(), data, flags);
 }
 
-void KMO_DisplayControlsHost::writeRPPS(unsigned flags) { w.writeRPPS(flags); }
+void KMO_DisplayControlsHost::writeRPPS(unsigned flags) { controller_.writeRPPS(flags); }
 
-void KMO_DisplayControlsHost::writeFullXMP(unsigned flags) { w.writeFullXMP(flags); }
+void KMO_DisplayControlsHost::writeFullXMP(unsigned flags) { controller_.writeFullXMP(flags); }

@@ -2,12 +2,14 @@
 // The main window behind the display controls' ports: its action map, the
 // bottom bar, the view grid's scenes, the main raw processor, the manual
 // white-balance panel and the window's redisplay, panel, lock and XMP
-// services.
+// services; the display controller for the panel's place, the zoom display
+// and the sidecar writes.
 #include <array>
 
 #include "views/base/display_control_ports.h"
 #include "views/base/kmo_display_controls.h"
 
+class KMO_DisplayController;
 class KMO_MainWindow;
 class QObject;
 
@@ -22,7 +24,8 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
                                 public KMO_ManualWBPanelPort,
                                 public KMO_ControlsWindowPort {
  public:
-  explicit KMO_DisplayControlsHost(KMO_MainWindow& window) : w(window) {}
+  KMO_DisplayControlsHost(KMO_MainWindow& window, KMO_DisplayController& controller)
+      : w(window), controller_(controller) {}
 
   // Who sent the signal the window is handling: an action or a bottom-bar
   // control (with its checked state and the Shift key).
@@ -176,4 +179,5 @@ class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
   class KMO_Scene* scene(int window) const;
 
   KMO_MainWindow& w;
+  KMO_DisplayController& controller_;
 };

@@ -12,6 +12,7 @@
 #include "browse/opening/secondary_display_adapter.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
     const KMO_ViewTitle* title = w_.gui.viewGrid->title(window);
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
-  void copyToWindow(int window) override { w_.copyToWindow(window, false); }
+  void copyToWindow(int window) override { w_.windowsController()->copyToWindow(window, false); }
   void internalFetchedFile2(const QString& file, const QString& pairedFile, int window, unsigned flags) override {
     emit w_.internalFetchedFile2(file, pairedFile, window, flags);
   }
@@ -41,7 +42,7 @@ struct KMO_MainWindow::KMO_WindowSecondaryRoad {
       : port(w),
         road({*w.openingRoad, *w.rawCache, *w.jpegCache, *w.gui.viewGrid, *w.rawProcessor, *w.roadHost,
               *w.roadHost, *w.roadHost, port}) {
-    road.display().multiwindowMenus = [&w] { w.setupMultiwindowMenus(); };
+    road.display().multiwindowMenus = [&w] { w.windowsController()->setupMultiwindowMenus(); };
   }
   WindowSecondaryPort port;
   KMO_SecondaryOpeningRoad road;

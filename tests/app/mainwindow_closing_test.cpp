@@ -5,6 +5,7 @@
 
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "views/display_controller.h"
 #include "app/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -92,7 +93,7 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   sharpener.lastSettingIndex = 1;
   for (int state : {0, 1, -1}) {
     SCOPED_TRACE(state);
-    window.turnUSMEX(-2);
+    window.displayController()->turnUSMEX(-2);
     EXPECT_EQ(sharpener.state, state);
     window.saveProgramState();
     EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);

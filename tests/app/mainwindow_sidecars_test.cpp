@@ -11,6 +11,7 @@
 #include <functional>
 
 #include "app/kmo_mainwindow.h"
+#include "views/display_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -76,13 +77,13 @@ class SidecarWindow : public testing::Test {
 
 TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
   KMO_WindowProcessingApplyPorts prefsPorts(window);
-  KMO_DisplayControlsHost displayPorts(window);
+  KMO_DisplayControlsHost displayPorts(window, *window.displayController());
   struct Caller {
     const char* name;
     std::function<void()> write;
   } callers[] = {
       {"opening with forced XMP", [&] { window.roadHost->writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
-      {"leaving the grid", [&] { window.writeFullXMP(~6u); }},
+      {"leaving the grid", [&] { window.displayController()->writeFullXMP(~6u); }},
       {"preferences applied", [&] { prefsPorts.writeFullXMP(~6u); }},
       {"display controls", [&] { displayPorts.writeFullXMP(0x438); }},
   };
@@ -111,7 +112,7 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
 
   holdRawData();
   KMO_WindowProcessingApplyPorts prefsPorts(window);
-  KMO_DisplayControlsHost displayPorts(window);
+  KMO_DisplayControlsHost displayPorts(window, *window.displayController());
   struct Caller {
     const char* name;
     std::function<void()> write;

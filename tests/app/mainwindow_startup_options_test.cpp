@@ -15,6 +15,7 @@
 
 #include "app/global_folders_question.h"
 #include "app/kmo_mainwindow.h"
+#include "views/display_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "views/base/kmo_display_controls.h"
@@ -67,7 +68,7 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
   window.keyact.action_map.value("UnderExposure")->setChecked(true);
   KMO_Settings lastUsed("LastUsed");
   window.restoreViewSettings(lastUsed);
-  EXPECT_EQ(window.displayControls().focusPeaking(), 4);
+  EXPECT_EQ(window.displayController()->displayControls().focusPeaking(), 4);
   EXPECT_TRUE(checked("FocusPeakDetails"));
   EXPECT_FALSE(checked("FocusPeakEdge"));
   EXPECT_TRUE(checked("BoostShadows"));

@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
+#include "views/display_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -108,11 +109,11 @@ TEST_F(FollowWindow, FocusPeakingIsDrawnOnTheNextFileAndAfterAWhiteBalanceChange
   QAction* peaking = window.keyact.action_map.value(QStringLiteral("FocusPeak"));
   peaking->setEnabled(true);
   peaking->trigger();
-  ASSERT_EQ(window.displayControls().focusPeaking(), 2);
+  ASSERT_EQ(window.displayController()->displayControls().focusPeaking(), 2);
   ASSERT_EQ(shaderFocusBits(), 2);
   showSecond();
   EXPECT_EQ(shaderFocusBits(), 2);
-  window.turnWB();
+  window.displayController()->turnWB();
   EXPECT_EQ(shaderFocusBits(), 2);
 }
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "app/kmo_mainwindow.h"
+#include "views/display_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -88,7 +89,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   window.setupPrimarySharpener();
   window.makeDisplayProfiles(true, -1, nullptr);
   grid.sharedBlock.gradingEnabled = true;
-  window.setFP();
+  window.displayController()->setFP();
   window.initialised = 1;
   const QString opened = QStringLiteral("Opened ") + file;
   window.openDroppedFolder(folder.path(), 0x2);

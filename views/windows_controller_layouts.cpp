@@ -1,7 +1,7 @@
-// The main window's multi-window layouts: the layout slots, the layout
+// The side-by-side windows' layouts: the layout commands, the layout
 // buttons of the bottom bar and the enabled state of the multi-window menus,
 // decided by KMO_MultiwindowLayouts over the window's grid, actions and
-// processor.
+// processor; and the copies, swaps and clearing commands of the menus.
 #include <QAction>
 #include <QMenu>
 
@@ -15,6 +15,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "views/windows_controller.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -25,7 +26,7 @@ multiwindow_preset_t cameraOf(const raw_processing_preset_t& preset) {
 
 class WindowPort final : public KMO_MultiwindowPort {
  public:
-  explicit WindowPort(KMO_MainWindow& w) : w_(w) {}
+  WindowPort(KMO_MainWindow& w, KMO_WindowsController& windows) : w_(w), windows_(windows) {}
 
   unsigned windowCount() const override { return w_.gui.viewGrid ? w_.gui.viewGrid->shownCount : 0; }
   void setWindowCount(unsigned count, bool clearHidden) override {
@@ -62,7 +63,7 @@ class WindowPort final : public KMO_MultiwindowPort {
     view->fitMode = KMO_View_Fitmode(fitMode);
     view->fitImageToScreenSize(view->viewport()->size(), false);
   }
-  void copyPrimaryToWindow(int window) override { w_.copyToWindow(window, false); }
+  void copyPrimaryToWindow(int window) override { windows_.copyToWindow(window, false); }
   bool primaryShowsRaw() const override {
     return w_.openingRoad && std::clamp(w_.openingRoad->state().currentImageIndex, 0, 2) == 0;
   }
@@ -85,45 +86,98 @@ class WindowPort final : public KMO_MultiwindowPort {
   KMO_View* primaryView() const { return w_.gui.viewGrid ? w_.gui.viewGrid->view(-1) : nullptr; }
 
   KMO_MainWindow& w_;
+  KMO_WindowsController& windows_;
 };
 
 }  // namespace
 
-void KMO_MainWindow::setMultiwindowMode(int layoutType, bool copy) {
-  WindowPort port(*this);
+void KMO_WindowsController::setMultiwindowMode(int layoutType, bool copy) {
+  WindowPort port(w_, *this);
   KMO_MultiwindowLayouts(port).setMultiwindowMode(layoutType, copy);
 }
 
-void KMO_MainWindow::multiWindowModeGenericButton(unsigned count) {
-  WindowPort port(*this);
+void KMO_WindowsController::multiWindowModeGenericButton(unsigned count) {
+  WindowPort port(w_, *this);
   KMO_MultiwindowLayouts(port).genericButton(count);
 }
 
-void KMO_MainWindow::multiWindowModeButton2() { multiWindowModeGenericButton(1); }
+void KMO_WindowsController::multiWindowModeButton2() { multiWindowModeGenericButton(1); }
 
-void KMO_MainWindow::multiWindowModeButton4() { multiWindowModeGenericButton(3); }
+void KMO_WindowsController::multiWindowModeButton4() { multiWindowModeGenericButton(3); }
 
-void KMO_MainWindow::multiwindowMode1() { setMultiwindowMode(0, false); }
+void KMO_WindowsController::multiwindowMode1() { setMultiwindowMode(0, false); }
 
-void KMO_MainWindow::multiwindowMode2() { setMultiwindowMode(1, false); }
+void KMO_WindowsController::multiwindowMode2() { setMultiwindowMode(1, false); }
 
-void KMO_MainWindow::multiwindowMode2Copy() { setMultiwindowMode(1, true); }
+void KMO_WindowsController::multiwindowMode2Copy() { setMultiwindowMode(1, true); }
 
-void KMO_MainWindow::multiwindowMode4() { setMultiwindowMode(3, false); }
+void KMO_WindowsController::multiwindowMode4() { setMultiwindowMode(3, false); }
 
-void KMO_MainWindow::multiwindowMode4Copy() { setMultiwindowMode(3, true); }
+void KMO_WindowsController::multiwindowMode4Copy() { setMultiwindowMode(3, true); }
 
-void KMO_MainWindow::setupMultiwindowMenus() {
-  WindowPort port(*this);
+void KMO_WindowsController::setupMultiwindowMenus() {
+  WindowPort port(w_, *this);
   KMO_MultiwindowLayouts(port).setupMultiwindowMenus();
 }
 
-void KMO_MainWindow::enableCopySettingsButtons() {
-  WindowPort port(*this);
+void KMO_WindowsController::enableCopySettingsButtons() {
+  WindowPort port(w_, *this);
   KMO_MultiwindowLayouts(port).enableCopySettingsButtons();
 }
 
-void KMO_MainWindow::enableMultiWindowControls(bool enabled) {
-  WindowPort port(*this);
+void KMO_WindowsController::enableMultiWindowControls(bool enabled) {
+  WindowPort port(w_, *this);
   KMO_MultiwindowLayouts(port).enableMultiWindowControls(enabled);
+}
+
+// ---- Copies, swaps and clearing of the secondary windows ----
+
+void KMO_WindowsController::copyToWindow0() { copyToWindow(0, false); }
+
+void KMO_WindowsController::copyToWindow1() { copyToWindow(1, false); }
+
+void KMO_WindowsController::copyToWindow2() { copyToWindow(2, false); }
+
+void KMO_WindowsController::copyToWindow0Next() { copyToWindow(0, true); }
+
+void KMO_WindowsController::copyToWindow1Next() { copyToWindow(1, true); }
+
+void KMO_WindowsController::copyToWindow2Next() { copyToWindow(2, true); }
+
+void KMO_WindowsController::copyFromWindow0() { copyFromOrSwapWithWindow(0, QString(), false); }
+
+void KMO_WindowsController::copyFromWindow1() { copyFromOrSwapWithWindow(1, QString(), false); }
+
+void KMO_WindowsController::copyFromWindow2() { copyFromOrSwapWithWindow(2, QString(), false); }
+
+void KMO_WindowsController::swapWithWindow0() { copyFromOrSwapWithWindow(0, QString(), true); }
+
+void KMO_WindowsController::swapWithWindow1() { copyFromOrSwapWithWindow(1, QString(), true); }
+
+void KMO_WindowsController::swapWithWindow2() { copyFromOrSwapWithWindow(2, QString(), true); }
+
+void KMO_WindowsController::copyFromWindow(int window, const QString& name) {
+  copyFromOrSwapWithWindow(window, name, false);
+}
+
+void KMO_WindowsController::swapWithWindow(int window, const QString& name) {
+  copyFromOrSwapWithWindow(window, name, true);
+}
+
+void KMO_WindowsController::copySettingsWindow0() { copySettingsFromWindow(0, 255); }
+
+void KMO_WindowsController::copySettingsWindow1() { copySettingsFromWindow(1, 255); }
+
+void KMO_WindowsController::copySettingsWindow2() { copySettingsFromWindow(2, 255); }
+
+void KMO_WindowsController::clearSubwindow0() {
+  if (w_.gui.viewGrid) w_.gui.viewGrid->clearSubwindow(0);
+}
+
+void KMO_WindowsController::clearSubwindow1() {
+  if (w_.gui.viewGrid) w_.gui.viewGrid->clearSubwindow(1);
+}
+
+void KMO_WindowsController::clearSubwindow2() {
+  if (w_.gui.viewGrid) w_.gui.viewGrid->clearSubwindow(2);
 }

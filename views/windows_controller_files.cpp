@@ -1,6 +1,7 @@
-// The main window's answers about the files its image windows show: the
-// path and drag picture of a window's file, and the clean-up of secondary
-// windows whose files left the list.
+// The answers about the files the image windows show: the path and drag
+// picture of a window's file, and the clean-up of secondary windows whose
+// files left the list; and the making of the side-by-side windows'
+// controller.
 #include <QLabel>
 #include <QPixmap>
 #include <QStackedWidget>
@@ -15,6 +16,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "views/window_files.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -60,15 +62,31 @@ class KMO_WindowFilesParts {
   KMO_WindowFiles files;
 };
 
-void KMO_MainWindow::KMO_WindowFilesPartsDeleter::operator()(KMO_WindowFilesParts* parts) const { delete parts; }
+KMO_WindowsController::KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs,
+                                             KMO_DisplayService& display, QObject* parent)
+    : QObject(parent), w_(window), prefs_(prefs), display_(display) {
+  setObjectName(QStringLiteral("WindowsController"));
+}
 
-KMO_WindowFiles& KMO_MainWindow::windowFiles() {
-  if (!windowFilesParts_) windowFilesParts_.reset(new KMO_WindowFilesParts(*this));
+KMO_WindowsController::~KMO_WindowsController() = default;
+
+KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, KMO_DisplayService& display) {
+  auto* controller = new KMO_WindowsController(window, window.prefs, display, &window);
+  window.addController(kmo_controller_t::Windows, controller);
+  return controller;
+}
+
+KMO_WindowFiles& KMO_WindowsController::windowFiles() {
+  if (!windowFilesParts_) windowFilesParts_ = std::make_unique<KMO_WindowFilesParts>(w_);
   return windowFilesParts_->files;
 }
 
-QString KMO_MainWindow::dragFilename(int window) { return windowFiles().dragFilename(window); }
+QString KMO_WindowsController::dragFilename(int window) { return windowFiles().dragFilename(window); }
 
-QPixmap KMO_MainWindow::dragFilenameIcon(int window) { return windowFiles().dragFilenameIcon(window); }
+QPixmap KMO_WindowsController::dragFilenameIcon(int window) { return windowFiles().dragFilenameIcon(window); }
 
-void KMO_MainWindow::checkMultiwindowFiles() { windowFiles().checkMultiwindowFiles(); }
+void KMO_WindowsController::checkMultiwindowFiles() { windowFiles().checkMultiwindowFiles(); }
+
+// The meta-object code of the controller is compiled here, with the window
+// side, so that programs linking the views without the window never take it.
+#include "moc_windows_controller.cpp"

@@ -1,6 +1,6 @@
-// The main window's copies and swaps between its image windows, decided by
-// KMO_WindowCopy over the window's grid, raw processor, opening state and
-// display controls.
+// The copies and swaps between the image windows, decided by KMO_WindowCopy
+// over the window's grid, raw processor and opening state and the display
+// service.
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -19,10 +19,10 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/base/window_copy.h"
-#include "views/kmo_display_controls_host.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -30,7 +30,8 @@ QVector4D vec4(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]};
 
 class WindowCopyPort final : public KMO_WindowCopyPort {
  public:
-  explicit WindowCopyPort(KMO_MainWindow& w) : w_(w) {}
+  WindowCopyPort(KMO_MainWindow& w, KMO_WindowsController& windows, KMO_DisplayService& display)
+      : w_(w), windows_(windows), display_(display) {}
 
   unsigned windowCount() const override { return grid() ? grid()->shownCount : 0; }
   double windowScale(int window) const override {
@@ -58,7 +59,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     const QSize size = primary->viewport()->size();
     const QPointF centre = primary->mapToScene(QPoint(size.width() / 2, size.height() / 2));
     return grid()->setSceneData(window, path, type, index, grid()->scene(-1), memoryMode, primary->imageScaleFactor, centre,
-                         zoom, vec4(w_.currentOELevels()), vec4(w_.currentUELevels()));
+                         zoom, vec4(controls().currentOELevels()), vec4(controls().currentUELevels()));
   }
   void showExposureMarks(int window, bool over, bool under) override {
     if (KMO_Scene* s = scene(window)) {
@@ -92,7 +93,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
   raw_processing_preset_t primaryPreset() const override { return w_.rawProcessor->processingPreset(); }
   float fullBLE() const override { return w_.rawProcessor->getFullBLE(); }
-  float effectiveExposure() const override { return w_.displayControls().effectiveExposure(); }
+  float effectiveExposure() const override { return controls().effectiveExposure(); }
   void setExposure(float ev) override { w_.rawProcessor->manualExposure = ev; }
   int toneCurve() const override { return w_.rawProcessor->toneCurve; }
   void setToneCurve(int index) override { w_.rawProcessor->toneCurve = index; }
@@ -108,7 +109,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return w_.rawProcessor->WBMatch(index, coefficients);
   }
   bool setCustomWB(const QVector<float>& coefficients) override { return w_.rawProcessor->setCustomWB(coefficients); }
-  QVector<float> normalizedWbCoeffs() const override { return w_.displayControls().normalizedWbCoeffs(); }
+  QVector<float> normalizedWbCoeffs() const override { return controls().normalizedWbCoeffs(); }
   void calcCCTandTint(int* temperature, int* tint) const override {
     w_.rawProcessor->calcCCTandTint(temperature, tint);
   }
@@ -123,7 +124,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     return a && a->isEnabled();
   }
   void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
-  void setupMultiwindowMenus() override { w_.setupMultiwindowMenus(); }
+  void setupMultiwindowMenus() override { windows_.setupMultiwindowMenus(); }
   void nextFile() override { w_.nextFile(); }
   bool listed(const QString& path) const override {
     const KMO_ThumbModel* model = w_.thumbModel();
@@ -138,21 +139,21 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     if (w_.openingRoad) w_.openingRoad->state().requestedImageIndex = index;
   }
   void openDroppedFile(const QString& path, int row, unsigned flags) override { w_.openDroppedFile(path, row, flags); }
-  void setWBModeLogic(int index) override { w_.setWBModeLogic(index, false, false, false); }
-  void displayExposureValue() override { w_.displayExposureValue(); }
-  void showContrastName() override { w_.contrastChange(0); }
+  void setWBModeLogic(int index) override { controls().setWBModeLogic(index, false, false, false); }
+  void displayExposureValue() override { controls().displayExposureValue(); }
+  void showContrastName() override { controls().contrastChange(0); }
   void displayImage() override {
     if (w_.openingRoad) w_.openingRoad->display().displayImage(false);
   }
   void forceImageRefresh() override { w_.forceImageRefresh_ex(false); }
-  void turnOE() override { w_.turnOE(); }
+  void turnOE() override { controls().turnOE(); }
   void updateStatsWindow() override { w_.updateStatsWindow(); }
   void setHistogramShift(float ev) override {
     if (!w_.gui.histogramWindow) return;
     w_.gui.histogramWindow->evShift = ev;
     w_.gui.histogramWindow->drawHistogram();
   }
-  void writeRPPS(unsigned flags) override { w_.writeRPPS(flags); }
+  void writeRPPS(unsigned flags) override { display_.writeRPPS(flags); }
   bool waitForProcessing(int tries, int tryMs, const QString& message, bool beep, bool checkThumbQueue) override {
     return w_.waitForProcessing(tries, tryMs, message, beep, checkThumbQueue);
   }
@@ -160,10 +161,11 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     if (w_.openingRoad) w_.openingRoad->lock().clearProcessingLocks_ex(false, false, false);
   }
   void setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) override {
-    kmo_writeDisplayXMP(w_, record, flags);
+    display_.writeDisplayXMP(record, flags);
   }
 
  private:
+  KMO_DisplayControls& controls() const { return display_.displayControls(); }
   KMO_ViewGrid* grid() const { return w_.gui.viewGrid; }
   KMO_ViewTitle* title(int window) const {
     return grid() && window >= 0 && window <= 2 ? grid()->title(window) : nullptr;
@@ -175,24 +177,26 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
 
   KMO_MainWindow& w_;
+  KMO_WindowsController& windows_;
+  KMO_DisplayService& display_;
 };
 
 }  // namespace
 
-void KMO_MainWindow::copyToWindow(int window, bool thenNextFile) {
-  if (!rawProcessor) return;
-  WindowCopyPort port(*this);
-  KMO_WindowCopy(prefs, port).copyToWindow(window, thenNextFile);
+void KMO_WindowsController::copyToWindow(int window, bool thenNextFile) {
+  if (!w_.rawProcessor) return;
+  WindowCopyPort port(w_, *this, display_);
+  KMO_WindowCopy(prefs_, port).copyToWindow(window, thenNextFile);
 }
 
-void KMO_MainWindow::copyFromOrSwapWithWindow(int window, const QString& name, bool swap) {
-  if (!rawProcessor) return;
-  WindowCopyPort port(*this);
-  KMO_WindowCopy(prefs, port).copyFromOrSwapWithWindow(window, name, swap);
+void KMO_WindowsController::copyFromOrSwapWithWindow(int window, const QString& name, bool swap) {
+  if (!w_.rawProcessor) return;
+  WindowCopyPort port(w_, *this, display_);
+  KMO_WindowCopy(prefs_, port).copyFromOrSwapWithWindow(window, name, swap);
 }
 
-void KMO_MainWindow::copySettingsFromWindow(int window, unsigned mask) {
-  if (!rawProcessor) return;
-  WindowCopyPort port(*this);
-  KMO_WindowCopy(prefs, port).copySettingsFromWindow(window, mask);
+void KMO_WindowsController::copySettingsFromWindow(int window, unsigned mask) {
+  if (!w_.rawProcessor) return;
+  WindowCopyPort port(w_, *this, display_);
+  KMO_WindowCopy(prefs_, port).copySettingsFromWindow(window, mask);
 }

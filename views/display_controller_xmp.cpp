@@ -15,18 +15,20 @@
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
 #include "views/base/kmo_display_controls.h"
+#include "views/display_controller.h"
+#include "views/kmo_display_controls_host.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
 #include "xmp/full_xmp_record.h"
 #include "xmp/rpps_write.h"
 #include "xmp/xmp_data.h"
 
-void KMO_MainWindow::writeRPPS(unsigned flags) {
-  KMO_RawProcessor* processor = rawProcessor.get();
+void KMO_DisplayController::writeRPPS(unsigned flags) {
+  KMO_RawProcessor* processor = w_.rawProcessor.get();
   if (!processor || !processor->images[0].holdsData()) return;
-  const QString file = openingRoad ? openingRoad->state().currentFile : QString();
+  const QString file = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
   if (file.isEmpty()) return;
-  const QString templatePath = QDir::toNativeSeparators(prefs.strings.value(QStringLiteral("RPPSTemplate")));
+  const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(QStringLiteral("RPPSTemplate")));
   const bool plainRgb = processor->identity.colors == 3 &&
                         QString::fromLatin1(processor->identity.color_desc, 3) == QLatin1String("RGB");
   XMPData record;
@@ -35,12 +37,12 @@ void KMO_MainWindow::writeRPPS(unsigned flags) {
     const QVector<float> wb = normalized_wb_coeffs(*processor);
     record.wbCoeffs.assign(wb.cbegin(), wb.cend());
   }
-  supressFolderRefresh();
-  __setRPPSData(file, record, flags, templatePath, prefInt(prefs, "RPPSG2Suppress") > 0 && plainRgb);
+  w_.supressFolderRefresh();
+  __setRPPSData(file, record, flags, templatePath, prefInt(prefs_, "RPPSG2Suppress") > 0 && plainRgb);
 }
 
-void KMO_MainWindow::writeFullXMP(unsigned restrictMask) {
-  KMO_RawProcessor* processor = rawProcessor.get();
+void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
+  KMO_RawProcessor* processor = w_.rawProcessor.get();
   if (!processor) return;
   kmo_full_xmp_state_t state;
   state.rawPresent = processor->images[0].holdsData();
@@ -49,10 +51,10 @@ void KMO_MainWindow::writeFullXMP(unsigned restrictMask) {
   const tonecurve_t& curve = toneCurves[std::clamp(processor->toneCurve, 0, tonecurve_count - 1)];
   state.contrast2012 = curve.xmpValueA;
   state.blacks2012 = curve.xmpValueB;
-  if (gui.viewGrid && gui.viewGrid->scene(-1)) state.orientation = gui.viewGrid->scene(-1)->orientation;
-  if (gui.xmpWindow) {
-    state.rating = gui.xmpWindow->getRating();
-    state.label = gui.xmpWindow->getLabel();
+  if (w_.gui.viewGrid && w_.gui.viewGrid->scene(-1)) state.orientation = w_.gui.viewGrid->scene(-1)->orientation;
+  if (w_.gui.xmpWindow) {
+    state.rating = w_.gui.xmpWindow->getRating();
+    state.label = w_.gui.xmpWindow->getLabel();
   }
   state.colourCount = processor->identity.colors;
   if (state.colourCount >= 2) {
@@ -61,11 +63,15 @@ void KMO_MainWindow::writeFullXMP(unsigned restrictMask) {
     processor->calcCCTandTint(&state.temperature, &state.tint);
   }
   kmo_full_xmp_prefs_t settings;
-  settings.useAdobeXMPExposureWB = prefInt(prefs, "UseAdobeXMPExposureWB");
-  settings.toneCurveType = prefInt(prefs, "ToneCurveType");
-  settings.adobeProcessVersion = prefInt(prefs, "AdobeProcessVersion");
-  settings.adobeXMPContrast = prefInt(prefs, "AdobeXMPContrast");
+  settings.useAdobeXMPExposureWB = prefInt(prefs_, "UseAdobeXMPExposureWB");
+  settings.toneCurveType = prefInt(prefs_, "ToneCurveType");
+  settings.adobeProcessVersion = prefInt(prefs_, "AdobeProcessVersion");
+  settings.adobeXMPContrast = prefInt(prefs_, "AdobeXMPContrast");
   XMPData record;
   const unsigned mask = kmo_fullXMPRecord(state, settings, restrictMask, record);
-  cullingController()->setCFXMPData(QString(), record, mask);
+  w_.cullingController()->setCFXMPData(QString(), record, mask);
+}
+
+void KMO_DisplayController::writeDisplayXMP(const kmo_display_xmp_t& record, unsigned flags) {
+  kmo_writeDisplayXMP(w_, record, flags);
 }

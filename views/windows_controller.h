@@ -1,0 +1,101 @@
+#pragma once
+// The side-by-side windows: the layouts of one, two or four image windows,
+// the copies, swaps and clearing of the secondary windows, the copy of a
+// secondary window's processing settings to the primary one, the enabled
+// state of the multi-window menus and buttons, and the files the windows
+// show (their drag pictures, and the clean-up when files leave the list).
+// The decisions live in views/base (KMO_MultiwindowLayouts, KMO_WindowCopy)
+// and views/window_files.h; this controller answers their ports.
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+
+#include <memory>
+
+#include "views/base/display_services.h"
+
+class KMO_MainWindow;
+class KMO_Prefs;
+class KMO_WindowFiles;
+class KMO_WindowFilesParts;
+
+class KMO_WindowsController : public QObject, public KMO_CopySettingsButtons {
+  Q_OBJECT
+
+ public:
+  KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs, KMO_DisplayService& display,
+                        QObject* parent);
+  ~KMO_WindowsController() override;
+
+  // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
+  // the primary window's file is copied into the new ones.
+  void setMultiwindowMode(int mode, bool copy);
+  // Shows the layout of `count` secondary windows, or the single window
+  // when that layout is already shown.
+  void multiWindowModeGenericButton(unsigned count);
+  // The copy-settings entries and the title bars' preset buttons, from the
+  // primary processor's preset and the secondary windows' presets.
+  void enableCopySettingsButtons() override;
+  // The "&Multi-window" menu and the layout submenu.
+  void enableMultiWindowControls(bool enabled);
+  void copyFromOrSwapWithWindow(int window, const QString& name, bool swap);
+
+  // The file an image window shows (-1 primary, 0..2 secondary) and its
+  // drag picture; empty for any other window number.
+  QString dragFilename(int window);
+  QPixmap dragFilenameIcon(int window);
+  // Empties the secondary windows whose files have left the thumbnail list.
+  void checkMultiwindowFiles();
+  // The answers behind these queries, which the image views also ask when
+  // files are dragged out or dropped; made on first use.
+  KMO_WindowFiles& windowFiles();
+
+ public slots:
+  // Commands of the action table.
+  void multiwindowMode1();
+  void multiwindowMode2();
+  void multiwindowMode2Copy();
+  void multiwindowMode4();
+  void multiwindowMode4Copy();
+  void copyToWindow0();
+  void copyToWindow1();
+  void copyToWindow2();
+  void copyToWindow0Next();
+  void copyToWindow1Next();
+  void copyToWindow2Next();
+  void copyFromWindow0();
+  void copyFromWindow1();
+  void copyFromWindow2();
+  void swapWithWindow0();
+  void swapWithWindow1();
+  void swapWithWindow2();
+  void copySettingsWindow0();
+  void copySettingsWindow1();
+  void copySettingsWindow2();
+  void clearSubwindow0();
+  void clearSubwindow1();
+  void clearSubwindow2();
+
+  // The bottom bar's layout buttons.
+  void multiWindowModeButton2();
+  void multiWindowModeButton4();
+
+  // The view grid's title-bar buttons.
+  void copyToWindow(int window, bool thenNextFile);
+  void copyFromWindow(int window, const QString& name);
+  void swapWithWindow(int window, const QString& name);
+  void copySettingsFromWindow(int window, unsigned mask);
+  // The enabled state of the multi-window menus, after a window's file
+  // changed or was cleared.
+  void setupMultiwindowMenus();
+
+ private:
+  KMO_MainWindow& w_;
+  const KMO_Prefs& prefs_;
+  KMO_DisplayService& display_;
+  std::unique_ptr<KMO_WindowFilesParts> windowFilesParts_;
+};
+
+// Makes the side-by-side windows' controller of `window` over the display
+// service and registers it as the answer to the multi-window commands.
+KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, KMO_DisplayService& display);
