@@ -4,5 +4,6 @@
 #include "app/kmo_mainwindow.h"
 
 bool KMO_MainWindow::initControllers() {
+  if (!makeBrowseModesController()) return false;
   return true;
 }

@@ -30,11 +30,9 @@
 #include "vocab/kmo_prefs.h"
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
-#include "app/kmo_slideshow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/ext_file_list_info.h"
-#include "browse/filelist/base/kmo_hotfolder_controller.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "vocab/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
@@ -199,8 +197,6 @@ class KMO_MainWindow : public QMainWindow {
   QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData;
   KMO_LoggingThread* loggingThread = nullptr;
-  KMO_Hotfolder_controller hotfolder{this};
-  kmo_slideshow_t slideshowState;
   KMO_Prefs_Dialog* prefsDialog = nullptr;
   KMO_subfolderDialog* subfolderDialog = nullptr;
   KMO_Slideshow_dialog* slideshowDialog = nullptr;
@@ -276,7 +272,6 @@ class KMO_MainWindow : public QMainWindow {
   void getFileListForUndo(DualFileInfoList list, QString folder);
   void noRawFilesFound(QString folder, int mode);
   void installFilesMonitor(QString folder);
-  void openHotfolderFile(DualFileInfoList files, uint flags);
 
   // Timeline slots.
   void setAnimatedWB();
@@ -805,9 +800,6 @@ class KMO_MainWindow : public QMainWindow {
   void clearSubwindow0();
   void clearSubwindow1();
   void clearSubwindow2();
-  // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
-  void hotfolderMode();
-  void slideshowMode();
   // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
   void openFolder();
   // The remembered file filter (thumbnails/mainwindow_file_filtering.cpp).
@@ -1099,63 +1091,6 @@ class KMO_MainWindow : public QMainWindow {
   std::unique_ptr<KMO_DisplayControls, KMO_DisplayControlsDeleter> displayControls_;
 
  public:
-
-  // ---- Fixed file lists and subfolder browsing (browse/filelist/) ----
- public:
-  // Fixed file lists and the start of every list that spans folders
-  // (browse/filelist/fixed_lists.cpp): the paths of a list file, a list
-  // file read, resolved and browsed, a resolved list browsed as subfolders
-  // (mode 1) or a fixed list (mode 2), and whether a special browse mode may
-  // be left for a single file or folder (may ask).
-  QStringList readFilenamesFromFile(const QString& path);
-  void openStaticFilelist(const QString& listPath, bool clearFirst);
-  void openStaticFilelist_ex(const QString& source, const QList<QFileInfo>& files, const QSet<QString>& folders,
-                             browsingMode_t mode, int depth, bool clearFirst);
-  bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike);
-  // Subfolder browsing (browse/filelist/subfolders.cpp): collects `folder`
-  // down to `depth` levels and browses the result; `doRefresh` empties the
-  // shown list first.
-  void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh);
-  // Runs the event loop once when more than `intervalMs` passed since
-  // `lastRun`, for long loops on the GUI thread.
-  static void processEventsIfTimePassed(qint64& lastRun, qint64 intervalMs, QEventLoop::ProcessEventsFlags flags);
-  // The list and subfolder parts over the window's ports; made on first use
-  // once the opening road exists.
-  class KMO_WindowBrowseLists* browseListParts();
-  struct KMO_WindowBrowseListsDeleter {
-    void operator()(KMO_WindowBrowseLists* parts) const;
-  };
-  std::unique_ptr<KMO_WindowBrowseLists, KMO_WindowBrowseListsDeleter> browseListParts_;
-
- public slots:
-  // The actions "OpenFolderwSubfolders" and "OpenFileList", and the folder
-  // panel's request to open a folder with its subfolders.
-  void openFolderWithSubfolders();
-  void openFileList();
-  void openFolderWithSubfolders_ex(const QString& path);
-
-  // ---- Hot-folder mode and the slideshow (browse/filelist/) ----
- public:
-  // Hot-folder mode (browse/filelist/hotfolder_mode.cpp); the command is
-  // hotfolderMode, each reported batch reaches openHotfolderFile.
-  void turnHotfolderOn();
-  void turnHotfolderOff(bool onlyIfActive);
-  hotfolder_params_t mkHotfolderParams();
-  // At closing: stops the slideshow and the watch and joins the hot-folder
-  // worker's thread.
-  void endBrowseModes();
-  // The slideshow (browse/filelist/slideshow.cpp); the command is slideshowMode.
-  void turnSlideshowOn();
-  void turnSlideshowOff(bool onlyIfActive);
-  // The window's side of both modes, made on first use (shared owners, so
-  // that the window's destructor needs no knowledge of their types).
-  class KMO_HotfolderMode& hotfolderModeParts();
-  class KMO_SlideshowRunner& slideshowParts();
-  std::shared_ptr<class KMO_WindowHotfolderHost> hotfolderHost;
-  std::shared_ptr<KMO_HotfolderMode> hotfolderModeParts_;
-  std::shared_ptr<KMO_SlideshowRunner> slideshowParts_;
- public slots:
-  void slideshowNextFileSlot(int f);
 
   // ---- Undo stack, batch file lists, attributes and group transfer (fileops/) ----
  public:
@@ -1770,4 +1705,12 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Sharpening state, panel visibility, embedded profiles (views/, render/, panels/) ----
 
+  // ---- Browse modes: fixed lists, subfolders, hot folder, slideshow (browse/filelist/) ----
+ public:
+  // Null until the composition root has made it.
+  class KMO_BrowseModesController* browseModesController() const { return browseModesController_; }
+
+ private:
+  bool makeBrowseModesController();
+  KMO_BrowseModesController* browseModesController_ = nullptr;
 };

@@ -191,5 +191,4 @@ void KMO_MainWindow::connectFolderPanelSignals() {
   connect(folders, &folders_data_t::addToFavoritesRequested, this, &KMO_MainWindow::addFolderToFavorites);
   connect(folders, &folders_data_t::unmountError, this, &KMO_MainWindow::unmountErrorHandler);
   connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
-  connect(folders, &folders_data_t::wantOpenWithSubfolders, this, &KMO_MainWindow::openFolderWithSubfolders_ex);
 }

@@ -13,6 +13,7 @@
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "vocab/kmo_settings.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "browse/opening/base/kmo_folder_opening.h"
@@ -99,7 +100,8 @@ bool KMO_WindowFolderCommands::askOpen(const QString& volume, const QString& fol
 }
 
 void KMO_WindowFolderCommands::openWithSubfolders(const QString& folder, int levels) {
-  w.openFolderWithSubfolders_part2(folder, levels, true);
+  if (KMO_BrowseModesController* browse = w.browseModesController())
+    browse->openFolderWithSubfolders_part2(folder, levels, true);
 }
 
 void KMO_WindowFolderCommands::markAndOpenFolder(const QString& folder) {
@@ -276,7 +278,10 @@ void KMO_WindowFolderCommands::showCritical(const QString& title, const QString&
   box.exec();
 }
 
-QStringList KMO_WindowFolderCommands::readLines(const QString& path) { return w.readFilenamesFromFile(path); }
+QStringList KMO_WindowFolderCommands::readLines(const QString& path) {
+  KMO_BrowseModesController* browse = w.browseModesController();
+  return browse ? browse->readFilenamesFromFile(path) : QStringList();
+}
 
 QStringList KMO_WindowFolderCommands::listedFiles() {
   QStringList paths;

@@ -10,6 +10,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
+#include "browse/filelist/base/event_pass_timing.h"
 #include "mainwindow/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
@@ -68,7 +69,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   void progressClose() override { delete progress_.data(); }
   qint64 nowMs() override { return QDateTime::currentMSecsSinceEpoch(); }
   void processEventsIfTimePassed(qint64& lastRun) override {
-    KMO_MainWindow::processEventsIfTimePassed(lastRun, 100, QEventLoop::AllEvents);
+    ::processEventsIfTimePassed(lastRun, 100, QEventLoop::AllEvents);
   }
   void select(const QStringList& paths, bool clearOthers) override {
     model_.setSelectionByPaths(paths, clearOthers, false);

@@ -4,6 +4,7 @@
 
 namespace {
 constexpr kmo_controller_t W = kmo_controller_t::Window;
+constexpr kmo_controller_t B = kmo_controller_t::BrowseModes;
 }  // namespace
 
 const action_connection_t actionConnections[] = {
@@ -17,10 +18,10 @@ const action_connection_t actionConnections[] = {
     {"Next2File", W, "next2File"},
     {"Next3File", W, "next3File"},
     {"OpenFolder", W, "openFolder"},
-    {"OpenFolderwSubfolders", W, "openFolderWithSubfolders"},
-    {"OpenFileList", W, "openFileList"},
-    {"HotfolderMode", W, "hotfolderMode"},
-    {"SlideShowMode", W, "slideshowMode"},
+    {"OpenFolderwSubfolders", B, "openFolderWithSubfolders"},
+    {"OpenFileList", B, "openFileList"},
+    {"HotfolderMode", B, "hotfolderMode"},
+    {"SlideShowMode", B, "slideshowMode"},
     {"FilterToCurrentFolder", W, "limitCurrentFolder"},
     {"FilterToUpperFolder", W, "limitUpperFolder"},
     {"FilterGoLevelUp", W, "foldersFilteringLevelUp"},
