@@ -5,5 +5,6 @@
 
 bool KMO_MainWindow::initControllers() {
   if (!makeBrowseModesController()) return false;
+  if (!makeThumbnailsController()) return false;
   return true;
 }

@@ -251,7 +251,6 @@ class KMO_MainWindow : public QMainWindow {
 
   // The current folder changed on disk: the file-name cache reads it again.
   void fileMonitorDetectsChange();
-  void thumbnailSizeChanged();
   // The zoom display of the bottom bar and the view's cursor follow the main view's size.
   void updateSBzoomAndCursor();
 
@@ -275,10 +274,6 @@ class KMO_MainWindow : public QMainWindow {
 
   // Timeline slots.
   void setAnimatedWB();
-  void displayMDFetcherProgress(int frame);
-  void recalculateStats(int frame);
-  void doFilesFilter(int frame);
-  void recalculateGridSizeTimed(int frame);
   void runFilePrefetch(int frame);
   void openFileQueuedByThumbView();
   void runBgUpdateCheck();
@@ -487,13 +482,8 @@ class KMO_MainWindow : public QMainWindow {
   void setupMultiwindowMenus();
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
-  void selectionUpdateStats(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                            QSet<QString> removed);
-  void thumbnailSizeChangedManual();
-  void filmstripSizeChanged();
   void filmGridResizeHandler(int row);
   void thumbCacheRefresh_ex(unsigned flags);
-  void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
   void foldersFilteringReset();
   void foldersFilteringLevelUp();
   void foldersFilteringChanged(bool on, const QString& path);
@@ -510,11 +500,6 @@ class KMO_MainWindow : public QMainWindow {
   void turnUSM();
   void rotateLeft();
   void rotateRight();
-
-  // Sorting and filtering of the thumbnail list (thumbnails/).
-  void editDateRange(unsigned code, const QPoint& globalPosition);
-  void filterByNameSet(const QString& text, bool invert);
-  void filterByNameCleared();
 
   // Opening and paging (browse/opening/).
   void openFile();
@@ -802,10 +787,6 @@ class KMO_MainWindow : public QMainWindow {
   void clearSubwindow2();
   // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
   void openFolder();
-  // The remembered file filter (thumbnails/mainwindow_file_filtering.cpp).
-  void toggleFileFiltering();
-  void rememberCurrentFiltering();
-  void recallCurrentFiltering();
   // Rotation, ratings, labels and titles of one or the checked files
   // (panels/mainwindow_culling_commands.cpp).
   void rotate180();
@@ -876,7 +857,6 @@ class KMO_MainWindow : public QMainWindow {
   void limitUpperFolder();
   void turnFilenameFilter();
   void reloadCurrentFolder();
-  void fetchAllThumbnails();
   void returnFromSomething();
   void minimize();
   void histogramOnOff();
@@ -1530,8 +1510,6 @@ class KMO_MainWindow : public QMainWindow {
   void keyFromAlternateHandler(QString keyText);
 
  private:
-  // Set while fetchAllThumbnails waits for its thumbnails.
-  bool fetchingAllThumbnails_ = false;
   // Builds the primary scene's GL resources again after a sleep.
   void restoreGLAfterSleep();
 
@@ -1562,9 +1540,6 @@ class KMO_MainWindow : public QMainWindow {
   // narrowing the window by a pixel and restoring it
   // (mainwindow/mainwindow_window_events.cpp).
   void forceImageRefresh_ex(bool force);
-  // The grid view's cell width at the last fitting pass
-  // (mainwindow/mainwindow_thumb_sizes.cpp).
-  int lastGridItemWidth = 0;
   // Brings the fit actions and the view's fit mode in line after leaving
   // the grid onto the image that stayed open.
   void alignZoomAfterGrid();
@@ -1713,4 +1688,13 @@ class KMO_MainWindow : public QMainWindow {
  private:
   bool makeBrowseModesController();
   KMO_BrowseModesController* browseModesController_ = nullptr;
+
+  // ---- The thumbnail list: sort, filter, sizes, periodic passes (thumbnails/) ----
+ public:
+  // Null until the composition root has made it.
+  class KMO_ThumbnailsController* thumbnailsController() const { return thumbnailsController_; }
+
+ private:
+  bool makeThumbnailsController();
+  KMO_ThumbnailsController* thumbnailsController_ = nullptr;
 };

@@ -12,6 +12,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/base/file_cache_settings.h"
@@ -130,7 +131,7 @@ bool KMO_MainWindow::publishThumbnailOptions() {
   const bool drag = prefInt(prefs, "ThumbnailDragEnabled") > 0;
   thumbnailData->gridView->setDragEnabled(drag);
   thumbnailData->filmstripView->setDragEnabled(drag);
-  thumbnailSizeChanged();
+  if (thumbnailsController_) thumbnailsController_->thumbnailSizeChanged();
   return true;
 }
 

@@ -31,6 +31,7 @@
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_xmp_feedback.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -299,7 +300,7 @@ void KMO_WindowFolderCommands::suspendFilterForLoad() {
   list.currentFilter = filterSettings();
   w.currentFilter = filterSettings();
   w.thumbnailData->folderStats.setFilterSettings(filterSettings(), w.thumbnailData->model->checkedCount() > 0);
-  w.doFilesFilter(0);
+  if (KMO_ThumbnailsController* thumbs = w.thumbnailsController()) thumbs->doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = w.gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
     feedback->show();

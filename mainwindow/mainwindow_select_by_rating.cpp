@@ -16,6 +16,7 @@
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "vocab/pref_values.h"
 #include "xmp/select_by_rating.h"
 
@@ -54,7 +55,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   }
   void countPending(int& total, int& pending) override {
     if (w_.filterHost) w_.filterHost->pass.requestWork(FFW_FILTER_MISSING);
-    w_.recalculateStats(0);
+    if (KMO_ThumbnailsController* thumbs = w_.thumbnailsController()) thumbs->recalculateStats(0);
     const QModelIndex first = w_.thumbnailData->folderStats.index(0, 0);
     total = first.data(SMR_TOTAL_COUNT).toInt();
     pending = first.data(SMR_UNREAD_COUNT).toInt();

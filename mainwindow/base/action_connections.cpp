@@ -5,6 +5,7 @@
 namespace {
 constexpr kmo_controller_t W = kmo_controller_t::Window;
 constexpr kmo_controller_t B = kmo_controller_t::BrowseModes;
+constexpr kmo_controller_t T = kmo_controller_t::Thumbnails;
 }  // namespace
 
 const action_connection_t actionConnections[] = {
@@ -26,15 +27,15 @@ const action_connection_t actionConnections[] = {
     {"FilterToUpperFolder", W, "limitUpperFolder"},
     {"FilterGoLevelUp", W, "foldersFilteringLevelUp"},
     {"FilterCancel", W, "foldersFilteringReset"},
-    {"FolderFilterToggle", W, "toggleFileFiltering"},
-    {"FolderFilterRemember", W, "rememberCurrentFiltering"},
-    {"FolderFilterRecall", W, "recallCurrentFiltering"},
+    {"FolderFilterToggle", T, "toggleFileFiltering"},
+    {"FolderFilterRemember", T, "rememberCurrentFiltering"},
+    {"FolderFilterRecall", T, "recallCurrentFiltering"},
     {"FolderFilterFilterByName", W, "turnFilenameFilter"},
     {"RefreshFile", W, "reloadCurrentFile"},
     {"RefreshFolder", W, "reloadCurrentFolder"},
     {"RefreshSubfolderTree", W, "refreshSubfolderTree"},
     {"RefreshFullFolderTree", W, "refreshFolderTree"},
-    {"BuildThumbs", W, "fetchAllThumbnails"},
+    {"BuildThumbs", T, "fetchAllThumbnails"},
     {"ClearThumbsDB", W, "clearThumbsDBManual"},
     {"UnloadFile", W, "unloadImage"},
     {"MoveToFolder", W, "moveFileSelectFolder"},

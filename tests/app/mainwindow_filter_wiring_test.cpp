@@ -12,6 +12,7 @@
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
 
 namespace {
 
@@ -47,15 +48,15 @@ class MainWindowFilterWiring : public ::testing::Test {
 };
 
 TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
-  window.filterByNameSet(QStringLiteral("b"), false);
-  window.doFilesFilter(3);
+  window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
+  window.thumbnailsController()->doFilesFilter(3);
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
-  window.doFilesFilter(5);
+  window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   EXPECT_FALSE(window.currentFilter.isEmpty());
 
-  window.filterByNameCleared();
-  window.doFilesFilter(10);
+  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
   EXPECT_TRUE(window.currentFilter.isEmpty());
 }
@@ -64,23 +65,23 @@ TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABat
   // One request word: the window's, the pass's and the list receiver's.
   EXPECT_EQ(&window.pendingUpdates, &window.filterHost->pass.pendingFilterWork);
   EXPECT_EQ(&window.pendingUpdates, &window.fileListState.pendingWork);
-  window.filterByNameSet(QStringLiteral("city"), true);
-  window.doFilesFilter(5);
+  window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
+  window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change noted by the window's own slot is applied as well.
   window.filterChanged(0);
   EXPECT_NE(window.pendingUpdates.loadAcquire(), 0u);
-  window.doFilesFilter(5);
+  window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(window.pendingUpdates.loadAcquire(), 0u);
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
   window.pendingUpdates.fetchAndOrOrdered(FFW_BATCH);
-  window.filterByNameCleared();
-  window.doFilesFilter(10);
+  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
   EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
   window.pendingUpdates.fetchAndAndOrdered(~quint32(FFW_BATCH));
-  window.doFilesFilter(15);
+  window.thumbnailsController()->doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);
 }
 
@@ -91,12 +92,12 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
   const QList<uint> expected = totals(reference);
   ASSERT_GT(std::accumulate(expected.begin(), expected.end(), 0u), 0u);
 
-  window.recalculateStats(5);
+  window.thumbnailsController()->recalculateStats(5);
   EXPECT_NE(totals(stats), expected) << "nothing marked outdated yet";
   window.statsNeedsUpdate(0x8);
-  window.recalculateStats(4);
+  window.thumbnailsController()->recalculateStats(4);
   EXPECT_NE(totals(stats), expected) << "off the fifth frame";
-  window.recalculateStats(5);
+  window.thumbnailsController()->recalculateStats(5);
   EXPECT_EQ(totals(stats), expected);
 }
 
