@@ -1,6 +1,9 @@
-// The main window's periodic slots drive the thumbnail list's filtering
-// pass and the statistics recount: a request made through a slot reaches
-// the model on the next due frame, and outdated statistics are recounted.
+// The thumbnails controller's periodic slots drive the thumbnail list's
+// filtering pass and the statistics recount: a request made through a slot
+// or the sort and filter panel reaches the model on the next due frame of
+// the window's periodic timeline, and outdated statistics are recounted.
+#include <QMetaObject>
+#include <QTimeLine>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -11,6 +14,7 @@
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
 #include "thumbnails/thumbnails_controller.h"
 
@@ -59,6 +63,23 @@ TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
   window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
   EXPECT_TRUE(window.currentFilter.isEmpty());
+}
+
+TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
+  KMO_SortFilterPanel* panel = window.gui.sortFilterWindow;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(window.periodicTimeline, nullptr);
+  EXPECT_EQ(window.failedConnections, 0);
+  // A frame of the timeline as the running program gets it.
+  const auto frame = [this](int f) {
+    QMetaObject::invokeMethod(window.periodicTimeline.get(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));
+  };
+  emit panel->textFilterSet(QStringLiteral("b"), false);
+  frame(5);
+  EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
+  emit panel->textFilterCleared();
+  frame(10);
+  EXPECT_EQ(shown(model()).size(), 3);
 }
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
