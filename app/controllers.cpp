@@ -21,6 +21,8 @@ bool KMO_MainWindow::initControllers() {
   displayController_ = makeDisplayController(*this);
   windowsController_ = makeWindowsController(*this, *displayController_);
   displayController_->setCopySettingsButtons(windowsController_);
+  if (!makeBrowseModesController()) return false;
+  if (!makeThumbnailsController()) return false;
   return true;
 }
 

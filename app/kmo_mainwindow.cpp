@@ -93,8 +93,7 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
                                QWidget* parent, Qt::WindowFlags flags)
     : QMainWindow(parent, flags),
       graphicsMode(graphicsMode),
-      corvidData(0, nullptr, 0, nullptr, 2.2f, nullptr),
-      slideshowState(this) {
+      corvidData(0, nullptr, 0, nullptr, 2.2f, nullptr) {
   constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
   for (construction_step_t step : constructionSteps) {
     bool ok = false;

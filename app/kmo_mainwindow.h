@@ -30,11 +30,9 @@
 #include "vocab/kmo_prefs.h"
 #include "app/kmo_keyact.h"
 #include "app/kmo_logger.h"
-#include "app/kmo_slideshow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/ext_file_list_info.h"
-#include "browse/filelist/base/kmo_hotfolder_controller.h"
 #include "browse/opening/base/kmo_file_list_state.h"
 #include "vocab/prefetch_item.h"
 #include "decode/corvid_data_wrapper.h"
@@ -186,8 +184,6 @@ class KMO_MainWindow : public QMainWindow {
   QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData;
   KMO_LoggingThread* loggingThread = nullptr;
-  KMO_Hotfolder_controller hotfolder{this};
-  kmo_slideshow_t slideshowState;
   KMO_Prefs_Dialog* prefsDialog = nullptr;
   KMO_subfolderDialog* subfolderDialog = nullptr;
   KMO_Slideshow_dialog* slideshowDialog = nullptr;
@@ -240,7 +236,6 @@ class KMO_MainWindow : public QMainWindow {
   void openDroppedFolder(const QString& path, int flags);
   void openDroppedFile(const QString& path, int row, unsigned flags);
 
-  void thumbnailSizeChanged();
 
   // Answers of the caches and the file-name cache (the opening road).
   void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
@@ -258,13 +253,8 @@ class KMO_MainWindow : public QMainWindow {
                    rename_result_t rename, QStringList selected);
   void getFileListForUndo(DualFileInfoList list, QString folder);
   void noRawFilesFound(QString folder, int mode);
-  void openHotfolderFile(DualFileInfoList files, uint flags);
 
   // Timeline slots.
-  void displayMDFetcherProgress(int frame);
-  void recalculateStats(int frame);
-  void doFilesFilter(int frame);
-  void recalculateGridSizeTimed(int frame);
   void runFilePrefetch(int frame);
   void openFileQueuedByThumbView();
 
@@ -457,23 +447,13 @@ class KMO_MainWindow : public QMainWindow {
   void navigationKeysProcessing(int key);
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
-  void selectionUpdateStats(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
-                            QSet<QString> removed);
-  void thumbnailSizeChangedManual();
-  void filmstripSizeChanged();
   void filmGridResizeHandler(int row);
   void thumbCacheRefresh_ex(unsigned flags);
-  void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
   void foldersFilteringChanged(bool on, const QString& path);
   void turnGrid();
   void fullScreen();
   void hideAllWindows();
   void filmstripOnOff();
-
-  // Sorting and filtering of the thumbnail list (thumbnails/).
-  void editDateRange(unsigned code, const QPoint& globalPosition);
-  void filterByNameSet(const QString& text, bool invert);
-  void filterByNameCleared();
 
   // Opening and paging (browse/opening/).
   void openFile();
@@ -662,19 +642,11 @@ class KMO_MainWindow : public QMainWindow {
  public slots:
   // Commands of the action table. The action's sender tells apart the ids
   // that share a slot.
-  // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
-  void hotfolderMode();
-  void slideshowMode();
   // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
   void openFolder();
-  // The remembered file filter (thumbnails/mainwindow_file_filtering.cpp).
-  void toggleFileFiltering();
-  void rememberCurrentFiltering();
-  void recallCurrentFiltering();
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
   void turnFilenameFilter();
-  void fetchAllThumbnails();
   void returnFromSomething();
   void minimize();
   void histogramOnOff();
@@ -812,62 +784,6 @@ class KMO_MainWindow : public QMainWindow {
 
  public:
 
-  // ---- Fixed file lists and subfolder browsing (browse/filelist/) ----
- public:
-  // Fixed file lists and the start of every list that spans folders
-  // (browse/filelist/fixed_lists.cpp): the paths of a list file, a list
-  // file read, resolved and browsed, a resolved list browsed as subfolders
-  // (mode 1) or a fixed list (mode 2), and whether a special browse mode may
-  // be left for a single file or folder (may ask).
-  QStringList readFilenamesFromFile(const QString& path);
-  void openStaticFilelist(const QString& listPath, bool clearFirst);
-  void openStaticFilelist_ex(const QString& source, const QList<QFileInfo>& files, const QSet<QString>& folders,
-                             browsingMode_t mode, int depth, bool clearFirst);
-  bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike);
-  // Subfolder browsing (browse/filelist/subfolders.cpp): collects `folder`
-  // down to `depth` levels and browses the result; `doRefresh` empties the
-  // shown list first.
-  void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh);
-  // Runs the event loop once when more than `intervalMs` passed since
-  // `lastRun`, for long loops on the GUI thread.
-  static void processEventsIfTimePassed(qint64& lastRun, qint64 intervalMs, QEventLoop::ProcessEventsFlags flags);
-  // The list and subfolder parts over the window's ports; made on first use
-  // once the opening road exists.
-  class KMO_WindowBrowseLists* browseListParts();
-  struct KMO_WindowBrowseListsDeleter {
-    void operator()(KMO_WindowBrowseLists* parts) const;
-  };
-  std::unique_ptr<KMO_WindowBrowseLists, KMO_WindowBrowseListsDeleter> browseListParts_;
-
- public slots:
-  // The actions "OpenFolderwSubfolders" and "OpenFileList", and the folder
-  // panel's request to open a folder with its subfolders.
-  void openFolderWithSubfolders();
-  void openFileList();
-  void openFolderWithSubfolders_ex(const QString& path);
-
-  // ---- Hot-folder mode and the slideshow (browse/filelist/) ----
- public:
-  // Hot-folder mode (browse/filelist/hotfolder_mode.cpp); the command is
-  // hotfolderMode, each reported batch reaches openHotfolderFile.
-  void turnHotfolderOn();
-  void turnHotfolderOff(bool onlyIfActive);
-  hotfolder_params_t mkHotfolderParams();
-  // At closing: stops the slideshow and the watch and joins the hot-folder
-  // worker's thread.
-  void endBrowseModes();
-  // The slideshow (browse/filelist/slideshow.cpp); the command is slideshowMode.
-  void turnSlideshowOn();
-  void turnSlideshowOff(bool onlyIfActive);
-  // The window's side of both modes, made on first use (shared owners, so
-  // that the window's destructor needs no knowledge of their types).
-  class KMO_HotfolderMode& hotfolderModeParts();
-  class KMO_SlideshowRunner& slideshowParts();
-  std::shared_ptr<class KMO_WindowHotfolderHost> hotfolderHost;
-  std::shared_ptr<KMO_HotfolderMode> hotfolderModeParts_;
-  std::shared_ptr<KMO_SlideshowRunner> slideshowParts_;
- public slots:
-  void slideshowNextFileSlot(int f);
 
   // ---- Copy and move commands, their questions and undo (fileops/) ----
  public:
@@ -1057,8 +973,6 @@ class KMO_MainWindow : public QMainWindow {
   void keyFromAlternateHandler(QString keyText);
 
  private:
-  // Set while fetchAllThumbnails waits for its thumbnails.
-  bool fetchingAllThumbnails_ = false;
   // Builds the primary scene's GL resources again after a sleep.
   void restoreGLAfterSleep();
 
@@ -1089,9 +1003,6 @@ class KMO_MainWindow : public QMainWindow {
   // narrowing the window by a pixel and restoring it
   // (mainwindow/mainwindow_window_events.cpp).
   void forceImageRefresh_ex(bool force);
-  // The grid view's cell width at the last fitting pass
-  // (mainwindow/mainwindow_thumb_sizes.cpp).
-  int lastGridItemWidth = 0;
   // Brings the fit actions and the view's fit mode in line after leaving
   // the grid onto the image that stayed open.
   void alignZoomAfterGrid();
@@ -1220,4 +1131,21 @@ class KMO_MainWindow : public QMainWindow {
  private:
   KMO_DisplayController* displayController_ = nullptr;
   KMO_WindowsController* windowsController_ = nullptr;
+  // ---- Browse modes: fixed lists, subfolders, hot folder, slideshow (browse/filelist/) ----
+ public:
+  // Null until the composition root has made it.
+  class KMO_BrowseModesController* browseModesController() const { return browseModesController_; }
+
+ private:
+  bool makeBrowseModesController();
+  KMO_BrowseModesController* browseModesController_ = nullptr;
+
+  // ---- The thumbnail list: sort, filter, sizes, periodic passes (thumbnails/) ----
+ public:
+  // Null until the composition root has made it.
+  class KMO_ThumbnailsController* thumbnailsController() const { return thumbnailsController_; }
+
+ private:
+  bool makeThumbnailsController();
+  KMO_ThumbnailsController* thumbnailsController_ = nullptr;
 };

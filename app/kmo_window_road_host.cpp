@@ -72,16 +72,6 @@ browsingMode_t KMO_WindowRoadHost::browsingMode() {
   return w.openingRoad ? w.openingRoad->browsing().browsingMode : BrowseFolder;
 }
 
-bool KMO_WindowRoadHost::allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) {
-  return w.allowSwitchToNormalModeByFile(path, isFile, subfolderLike);
-}
-
-void KMO_WindowRoadHost::openStaticFilelist(const QString& path, bool clearFirst) {
-  w.openStaticFilelist(path, clearFirst);
-}
-
-void KMO_WindowRoadHost::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
-
 // Of the menu entries that follow the folder and the current file, only the
 // two special browse modes' are kept here: hot-folder mode needs a known
 // folder and no list that spans folders, the slideshow a current folder.
@@ -96,8 +86,6 @@ void KMO_WindowRoadHost::currentFolderChanged(const QString& folder) {
 void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) {
   w.fileOpsController()->fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
-
-void KMO_WindowRoadHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
 
 bool KMO_WindowRoadHost::gridShown() { return w.gridShown(); }
 

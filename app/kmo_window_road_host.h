@@ -7,7 +7,7 @@
 #include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/folder_window_port.h"
 #include "browse/opening/base/kmo_after_display_ports.h"
-#include "browse/opening/base/kmo_browse_mode_port.h"
+#include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
 #include "browse/opening/base/kmo_opening_road_port.h"
@@ -25,7 +25,6 @@ class KMO_MainWindow;
 class KMO_WindowRoadHost : public KMO_SettingsPort,
                            public KMO_PromptPort,
                            public KMO_ExtensionTablesPort,
-                           public KMO_BrowseModePort,
                            public KMO_OpeningWindowPort,
                            public KMO_FolderWindowPort,
                            public KMO_CacheControlPort,
@@ -50,12 +49,8 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   QString getExistingDirectory(const QString& caption, const QString& dir) override;
   extFileListInfo_t buildFileExtData() override;
 
-  // Browse modes.
-  browsingMode_t browsingMode() override;
-  bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) override;
-  void turnHotfolderOff(bool onlyIfActive) override;
-  void turnSlideshowOff(bool onlyIfActive) override;
-  void openStaticFilelist(const QString& path, bool clearFirst) override;
+  // The browsing mode of the shown list (a folder while no road exists).
+  browsingMode_t browsingMode();
 
   // The window's place, grid and folders.
   void setCurrentFolder(const QString& folder) override;

@@ -11,6 +11,7 @@
 #include "vocab/kmo_settings.h"
 #include "app/kmo_mainwindow.h"
 #include "help/help_controller.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -146,7 +147,7 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   if (gui.dateRangeEdit) gui.dateRangeEdit->reject();
   if (slideshowDialog) slideshowDialog->reject();
   if (subfolderDialog) subfolderDialog->reject();
-  endBrowseModes();
+  if (browseModesController_) browseModesController_->endBrowseModes();
   if (jpegCache) jpegCache->stopProcessing();
   if (h265Engine) h265Engine->breakAll();
   if (jpegCache) jpegCache->stopReceiver();

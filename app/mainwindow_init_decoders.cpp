@@ -11,6 +11,8 @@
 #include "app/base/raw_processor_settings.h"
 #include "app/base/thumbnail_settings.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/base/file_cache_settings.h"
@@ -131,7 +133,7 @@ bool KMO_MainWindow::publishThumbnailOptions() {
   const bool drag = prefInt(prefs, "ThumbnailDragEnabled") > 0;
   thumbnailData->gridView->setDragEnabled(drag);
   thumbnailData->filmstripView->setDragEnabled(drag);
-  thumbnailSizeChanged();
+  if (thumbnailsController_) thumbnailsController_->thumbnailSizeChanged();
   return true;
 }
 
@@ -191,7 +193,10 @@ bool KMO_MainWindow::makeOpeningRoad() {
   zoomCommands = std::make_unique<KMO_ZoomCommands>(&prefs, gui.viewGrid, &h);
   const KMO_OpeningRoadObjects objects{*rawCache,     *jpegCache,     *fileNameCache, *thumbnailData,
                                        *rawProcessor, *gui.viewGrid, *zoomCommands};
-  const KMO_OpeningRoadHost host{h, h, h, h, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr, &fileListState};
+  // The special browse modes are the browse-modes controller's, made before.
+  if (!made(browseModesController_, "browse modes controller")) return false;
+  KMO_BrowseModePort& browse = *browseModesController_;
+  const KMO_OpeningRoadHost host{h, h, h, browse, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr, &fileListState};
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!made(openingRoad.get(), "opening road")) return false;
   openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {

@@ -7,6 +7,7 @@
 #include "app/kmo_mainwindow.h"
 #include "help/help_controller.h"
 #include "views/display_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "vocab/kmo_settings.h"
 
 namespace {
@@ -27,9 +28,9 @@ bool KMO_MainWindow::initTimelines() {
   animatedWBTimeline->start();
 
   periodicTimeline = loopingTimeline(10000, 101);
-  for (const char* slot : {SLOT(displayMDFetcherProgress(int)), SLOT(recalculateStats(int)), SLOT(doFilesFilter(int)),
-                           SLOT(recalculateGridSizeTimed(int)), SLOT(runFilePrefetch(int))})
-    connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), this, slot);
+  // The thumbnail list's passes run before the file prefetch on each frame.
+  if (thumbnailsController_) thumbnailsController_->connectTimeline(periodicTimeline.get());
+  connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(runFilePrefetch(int)));
 
   filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(prefs));
   connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(openFileQueuedByThumbView()));

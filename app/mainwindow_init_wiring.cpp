@@ -71,8 +71,6 @@ void KMO_MainWindow::connectFileNameCacheRequests() {
 }
 
 bool KMO_MainWindow::connectSystem() {
-  connect(&hotfolder, &KMO_Hotfolder_controller::hotfolder_openHotfolderFile, this,
-          &KMO_MainWindow::openHotfolderFile);
   powerNotifier = PowerNotifier::getInstance();
   if (!made(powerNotifier, "sleep and wake notifier")) return false;
   connect(powerNotifier, SIGNAL(SystemSleep()), this, SLOT(asleep()));

@@ -9,6 +9,7 @@
 #include "app/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
 #include "fileops/fileops_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_folders_view.h"
@@ -100,14 +101,10 @@ void KMO_MainWindow::connectInterfaceSignals() {
 
   KMO_ThumbModel* model = t->model;
   connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_MainWindow::selectionCountChanged);
-  connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_MainWindow::selectionUpdateStats);
   connect(model, &KMO_ThumbModel::datalistChanged, this, &KMO_MainWindow::statsNeedsUpdate);
   connect(model, &KMO_ThumbModel::datalistChanged, this, &KMO_MainWindow::metadataChanged);
   connect(model, &KMO_ThumbModel::mayNeedScroll, this, &KMO_MainWindow::scrollGridIfNeeded);
   connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, this, &KMO_MainWindow::filterChanged);
-  for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
-    connect(params, &thumb_params_t::sizeChanged, this, &KMO_MainWindow::thumbnailSizeChangedManual);
-  connect(&t->filmstripParams, &thumb_params_t::paramsChanged, this, &KMO_MainWindow::filmstripSizeChanged);
   connect(this, &KMO_MainWindow::fileContextMenuActivated, this, &KMO_MainWindow::contextMenuActivated,
           Qt::QueuedConnection);
 
@@ -116,12 +113,10 @@ void KMO_MainWindow::connectInterfaceSignals() {
   connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, this, &KMO_MainWindow::thumbCacheRefresh_ex);
   connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, this, &KMO_MainWindow::cancelMetadataRead);
   connect(sort, &KMO_SortFilterPanel::sortOrderChanged, this, &KMO_MainWindow::sortOrderChanged);
-  connect(sort, &KMO_SortFilterPanel::filterOptionsChanged, this, &KMO_MainWindow::filterOptionsChanged);
-  connect(sort, &KMO_SortFilterPanel::editRequested, this, &KMO_MainWindow::editDateRange);
-  connect(sort, &KMO_SortFilterPanel::textFilterSet, this, &KMO_MainWindow::filterByNameSet);
-  connect(sort, &KMO_SortFilterPanel::textFilterCleared, this, &KMO_MainWindow::filterByNameCleared);
   connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, this,
           &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
+  // The thumbnail list's check marks, sizes and sort and filter panel.
+  if (thumbnailsController_) thumbnailsController_->connectSignals();
 
   connectFolderPanelSignals();
 }
@@ -183,6 +178,5 @@ void KMO_MainWindow::connectFolderPanelSignals() {
   connect(folders, &folders_data_t::currentFolderActivated, this,
           &KMO_MainWindow::openThumbnailFolderAndFile);
   connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
-  connect(folders, &folders_data_t::wantOpenWithSubfolders, this, &KMO_MainWindow::openFolderWithSubfolders_ex);
   foldersController_->connectFolderPanel(panel, folders);
 }

@@ -11,6 +11,8 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/file_dialogs.h"
 #include "folders/folders_controller.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
@@ -146,7 +148,8 @@ void KMO_FoldersController::showCritical(const QString& title, const QString& te
 }
 
 QStringList KMO_FoldersController::readLines(const QString& path) {
-  return w.readFilenamesFromFile(path);
+  KMO_BrowseModesController* browse = w.browseModesController();
+  return browse ? browse->readFilenamesFromFile(path) : QStringList();
 }
 
 QStringList KMO_FoldersController::listedFiles() {
@@ -165,7 +168,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
   list.currentFilter = filterSettings();
   w.currentFilter = filterSettings();
   thumbnailData->folderStats.setFilterSettings(filterSettings(), thumbnailData->model->checkedCount() > 0);
-  w.doFilesFilter(0);
+  if (KMO_ThumbnailsController* thumbs = w.thumbnailsController()) thumbs->doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
     feedback->show();

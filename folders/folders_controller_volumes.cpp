@@ -15,6 +15,8 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_controller.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/windows_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -159,7 +161,8 @@ bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder
 }
 
 void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels) {
-  w.openFolderWithSubfolders_part2(folder, levels, true);
+  if (KMO_BrowseModesController* browse = w.browseModesController())
+    browse->openFolderWithSubfolders_part2(folder, levels, true);
 }
 
 void KMO_FoldersController::markAndOpenFolder(const QString& folder) {

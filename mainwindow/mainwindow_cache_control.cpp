@@ -9,6 +9,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/window_paging.h"
@@ -140,15 +141,15 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
     emit cache.invalidateAll();
     if (threadController) threadController->resumeThreads(THR_WORKER);
   }
-  if (openingRoad) {
+  if (openingRoad && browseModesController_) {
     const kmo_browsing_t& browsing = openingRoad->browsing();
     const bool listed = browsing.browseDepth >= -1 && !browsing.browseSource.isEmpty();
     if (browsing.browsingMode == BrowseSubfolders && listed) {
-      openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth, false);
+      browseModesController_->openFolderWithSubfolders_part2(browsing.browseSource, browsing.browseDepth, false);
       return;
     }
     if (browsing.browsingMode == BrowseFixedList && listed) {
-      openStaticFilelist(browsing.browseSource, false);
+      browseModesController_->openStaticFilelist(browsing.browseSource, false);
       return;
     }
   }

@@ -13,11 +13,13 @@
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filter_host.h"
 #include "folders/folders_controller.h"
+#include "browse/filelist/base/event_pass_timing.h"
 #include "mainwindow/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "vocab/pref_values.h"
 #include "xmp/select_by_rating.h"
 
@@ -57,7 +59,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   }
   void countPending(int& total, int& pending) override {
     if (w_.filterHost) w_.filterHost->pass.requestWork(FFW_FILTER_MISSING);
-    w_.recalculateStats(0);
+    if (KMO_ThumbnailsController* thumbs = w_.thumbnailsController()) thumbs->recalculateStats(0);
     const QModelIndex first = w_.thumbnailData->folderStats.index(0, 0);
     total = first.data(SMR_TOTAL_COUNT).toInt();
     pending = first.data(SMR_UNREAD_COUNT).toInt();
@@ -72,7 +74,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   void progressClose() override { delete progress_.data(); }
   qint64 nowMs() override { return QDateTime::currentMSecsSinceEpoch(); }
   void processEventsIfTimePassed(qint64& lastRun) override {
-    KMO_MainWindow::processEventsIfTimePassed(lastRun, 100, QEventLoop::AllEvents);
+    ::processEventsIfTimePassed(lastRun, 100, QEventLoop::AllEvents);
   }
   void select(const QStringList& paths, bool clearOthers) override {
     model_.setSelectionByPaths(paths, clearOthers, false);

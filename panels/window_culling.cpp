@@ -19,6 +19,7 @@
 #include "fileops/fileops_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_stats_host.h"
+#include "browse/filelist/base/event_pass_timing.h"
 #include "vocab/flip_orientation.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/main_display_adapter.h"
@@ -215,8 +216,7 @@ void KMO_WindowCulling::folderMonitorPaused(bool paused) {
 qint64 KMO_WindowCulling::nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
 void KMO_WindowCulling::processEventsIfTimePassed(qint64& lastRun, bool all) {
-  KMO_MainWindow::processEventsIfTimePassed(lastRun, 100,
-                                            all ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
+  ::processEventsIfTimePassed(lastRun, 100, all ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents);
 }
 
 void KMO_WindowCulling::progressOpen(const QString& label, int maximum) {

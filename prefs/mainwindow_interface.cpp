@@ -12,6 +12,7 @@
 
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "panels/kmo_exif_window.h"
@@ -143,8 +144,10 @@ void KMO_MainWindow::applySubWindowsStyle() {
       if (label) label->setStyleSheet(t.value(QStringLiteral("gridFolderStyle")));
     thumbnailData->gridParams.applyStyle(t, menu, fonts, prefs.gridviewFont(), true);
   }
-  filmstripSizeChanged();
-  thumbnailSizeChanged();
+  if (KMO_ThumbnailsController* thumbs = thumbnailsController()) {
+    thumbs->filmstripSizeChanged();
+    thumbs->thumbnailSizeChanged();
+  }
   if (model) model->signalAllChanged();
   if (model && model->rowCount() > 0 && filmstripParts)
     filmstripParts->memory().restoreCurrentFilmstripPosition(true);

@@ -7,6 +7,7 @@
 #include <QTableView>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -28,9 +29,13 @@
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs; }
 
-void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
+void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
+  if (KMO_BrowseModesController* browse = w.browseModesController()) browse->turnHotfolderOff(onlyIfActive);
+}
 
-void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
+void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
+  if (KMO_BrowseModesController* browse = w.browseModesController()) browse->turnSlideshowOff(onlyIfActive);
+}
 
 void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.setSystemProfileName(); }
 

@@ -2,7 +2,7 @@
 // The main window behind fixed-list and subfolder browsing: its settings,
 // dialogs, browsing state, caches and actions behind the ports of those
 // parts, and the parts themselves. Made on first use once the opening road
-// exists; the window's members call straight into it.
+// exists; the browse-modes controller calls straight into it.
 #include <functional>
 
 #include "browse/filelist/kmo_browse_lists_port.h"

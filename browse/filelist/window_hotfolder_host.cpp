@@ -9,6 +9,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
@@ -102,15 +103,15 @@ void KMO_WindowHotfolderHost::showFeedback(const QString& text, int ms) {
 
 void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) { w.roadHost->setFolderCaption(text); }
 
-void KMO_WindowHotfolderHost::turnSlideshowOff(bool onlyIfActive) { w.turnSlideshowOff(onlyIfActive); }
+void KMO_WindowHotfolderHost::turnSlideshowOff(bool onlyIfActive) { c.turnSlideshowOff(onlyIfActive); }
 
-void KMO_WindowHotfolderHost::turnHotfolderOff(bool onlyIfActive) { w.turnHotfolderOff(onlyIfActive); }
+void KMO_WindowHotfolderHost::turnHotfolderOff(bool onlyIfActive) { c.turnHotfolderOff(onlyIfActive); }
 
 // ---- the watch ----
 
-void KMO_WindowHotfolderHost::startWatch(const hotfolder_params_t& p) { w.hotfolder.start(p); }
+void KMO_WindowHotfolderHost::startWatch(const hotfolder_params_t& p) { c.hotfolder().start(p); }
 
-void KMO_WindowHotfolderHost::stopWatch() { w.hotfolder.stop(); }
+void KMO_WindowHotfolderHost::stopWatch() { c.hotfolder().stop(); }
 
 void KMO_WindowHotfolderHost::refreshCurrentDir() { emit w.filecache_refreshCurrentDir(QString(), 0); }
 
@@ -182,12 +183,12 @@ bool KMO_WindowHotfolderHost::askParams(int& direction, int& fileLimit, int& del
 }
 
 void KMO_WindowHotfolderHost::attachTimeline(bool on) {
-  QTimeLine* timeline = w.slideshowState.timeline;
+  QTimeLine* timeline = c.slideshowState().timeline;
   if (on)
-    QObject::connect(timeline, &QTimeLine::frameChanged, &w, &KMO_MainWindow::slideshowNextFileSlot,
+    QObject::connect(timeline, &QTimeLine::frameChanged, &c, &KMO_BrowseModesController::slideshowNextFileSlot,
                      Qt::UniqueConnection);
   else
-    QObject::disconnect(timeline, &QTimeLine::frameChanged, &w, &KMO_MainWindow::slideshowNextFileSlot);
+    QObject::disconnect(timeline, &QTimeLine::frameChanged, &c, &KMO_BrowseModesController::slideshowNextFileSlot);
 }
 
 void KMO_WindowHotfolderHost::goToFileByIndex(int row, int direction) { w.goToFileByIndex(row, direction); }

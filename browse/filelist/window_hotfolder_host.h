@@ -1,14 +1,18 @@
 #pragma once
 // The main window's side of hot-folder mode and the slideshow: the ports
-// both modes call back through, answered from the window's members.
+// both modes call back through, answered from the window's settings,
+// panels and opening road, and from the browse-modes controller's watch
+// and slideshow timeline.
 #include "browse/filelist/base/hotfolder_mode_port.h"
 #include "browse/filelist/base/slideshow_port.h"
 
+class KMO_BrowseModesController;
 class KMO_MainWindow;
 
 class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_SlideshowPort {
  public:
-  explicit KMO_WindowHotfolderHost(KMO_MainWindow& window) : w(window) {}
+  KMO_WindowHotfolderHost(KMO_MainWindow& window, KMO_BrowseModesController& controller)
+      : w(window), c(controller) {}
 
   // Hot-folder mode.
   int intPref(const QString& key, int def) override;
@@ -55,4 +59,5 @@ class KMO_WindowHotfolderHost : public KMO_HotfolderModePort, public KMO_Slidesh
 
  private:
   KMO_MainWindow& w;
+  KMO_BrowseModesController& c;
 };

@@ -10,6 +10,8 @@ constexpr kmo_controller_t C = kmo_controller_t::Culling;
 constexpr kmo_controller_t X = kmo_controller_t::FileOps;
 constexpr kmo_controller_t D = kmo_controller_t::Display;
 constexpr kmo_controller_t V = kmo_controller_t::Windows;
+constexpr kmo_controller_t B = kmo_controller_t::BrowseModes;
+constexpr kmo_controller_t T = kmo_controller_t::Thumbnails;
 }  // namespace
 
 const action_connection_t actionConnections[] = {
@@ -23,23 +25,23 @@ const action_connection_t actionConnections[] = {
     {"Next2File", W, "next2File"},
     {"Next3File", W, "next3File"},
     {"OpenFolder", W, "openFolder"},
-    {"OpenFolderwSubfolders", W, "openFolderWithSubfolders"},
-    {"OpenFileList", W, "openFileList"},
-    {"HotfolderMode", W, "hotfolderMode"},
-    {"SlideShowMode", W, "slideshowMode"},
+    {"OpenFolderwSubfolders", B, "openFolderWithSubfolders"},
+    {"OpenFileList", B, "openFileList"},
+    {"HotfolderMode", B, "hotfolderMode"},
+    {"SlideShowMode", B, "slideshowMode"},
     {"FilterToCurrentFolder", F, "limitCurrentFolder"},
     {"FilterToUpperFolder", F, "limitUpperFolder"},
     {"FilterGoLevelUp", F, "foldersFilteringLevelUp"},
     {"FilterCancel", F, "foldersFilteringReset"},
-    {"FolderFilterToggle", W, "toggleFileFiltering"},
-    {"FolderFilterRemember", W, "rememberCurrentFiltering"},
-    {"FolderFilterRecall", W, "recallCurrentFiltering"},
+    {"FolderFilterToggle", T, "toggleFileFiltering"},
+    {"FolderFilterRemember", T, "rememberCurrentFiltering"},
+    {"FolderFilterRecall", T, "recallCurrentFiltering"},
     {"FolderFilterFilterByName", W, "turnFilenameFilter"},
     {"RefreshFile", W, "reloadCurrentFile"},
     {"RefreshFolder", F, "reloadCurrentFolder"},
     {"RefreshSubfolderTree", F, "refreshSubfolderTree"},
     {"RefreshFullFolderTree", F, "refreshFolderTree"},
-    {"BuildThumbs", W, "fetchAllThumbnails"},
+    {"BuildThumbs", T, "fetchAllThumbnails"},
     {"ClearThumbsDB", F, "clearThumbsDBManual"},
     {"UnloadFile", F, "unloadImage"},
     {"MoveToFolder", X, "moveFileSelectFolder"},

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_loggingthread.h"
+#include "app/kmo_slideshow.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "vocab/kmo_settings.h"
 #include "app/run_statistics.h"
 
@@ -92,17 +94,19 @@ TEST(KMO_MainWindow, ASecondCloseRequestCountsNoSecondRun) {
 
 TEST(KMO_MainWindow, InlineRecordsStartEmptyAndStill) {
   KMO_MainWindow window;
-  EXPECT_FALSE(window.slideshowState.active);
-  EXPECT_EQ(window.slideshowState.direction, 1);
-  EXPECT_EQ(window.slideshowState.fileLimit, 0);
-  EXPECT_EQ(window.slideshowState.delayMs, 1000);
-  EXPECT_EQ(window.slideshowState.position, -1);
-  ASSERT_NE(window.slideshowState.timeline, nullptr);
-  EXPECT_EQ(window.slideshowState.timeline->parent(), &window);
-  EXPECT_EQ(window.slideshowState.timeline->state(), QTimeLine::NotRunning);
-  EXPECT_EQ(window.slideshowState.timeline->duration(), 20000);
-  EXPECT_EQ(window.slideshowState.timeline->endFrame(), 399);
-  EXPECT_EQ(window.slideshowState.timeline->loopCount(), 0);
+  ASSERT_NE(window.browseModesController(), nullptr);
+  const kmo_slideshow_t& slideshow = window.browseModesController()->slideshowState();
+  EXPECT_FALSE(slideshow.active);
+  EXPECT_EQ(slideshow.direction, 1);
+  EXPECT_EQ(slideshow.fileLimit, 0);
+  EXPECT_EQ(slideshow.delayMs, 1000);
+  EXPECT_EQ(slideshow.position, -1);
+  ASSERT_NE(slideshow.timeline, nullptr);
+  EXPECT_EQ(slideshow.timeline->parent(), &window);
+  EXPECT_EQ(slideshow.timeline->state(), QTimeLine::NotRunning);
+  EXPECT_EQ(slideshow.timeline->duration(), 20000);
+  EXPECT_EQ(slideshow.timeline->endFrame(), 399);
+  EXPECT_EQ(slideshow.timeline->loopCount(), 0);
   EXPECT_EQ(window.initialised, 0);
   EXPECT_TRUE(window.disableRawAllowed);
 }

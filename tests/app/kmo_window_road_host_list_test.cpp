@@ -29,6 +29,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "thumbnails/thumbnails_controller.h"
 
 namespace {
 
@@ -88,8 +89,8 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   EXPECT_EQ(shown(), (QStringList{"d.dng", "c.dng", "b.dng", "a.dng"}));
 
   // A name filter the pass applied holds for the next refresh too.
-  window.filterByNameSet(QStringLiteral("b"), false);
-  window.doFilesFilter(5);
+  window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
+  window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(), (QStringList{"b.dng"}));
   deliver({"a.dng", "b.dng", "bz.dng", "c.dng", "d.dng"}, 0);
   EXPECT_EQ(shown(), (QStringList{"bz.dng", "b.dng"}));
@@ -100,8 +101,8 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   filterSettings rejected;
   rejected.addCode(0x201);
   window.filterHost->pass.rememberedFilter = rejected;
-  window.recallCurrentFiltering();
-  window.doFilesFilter(5);
+  window.thumbnailsController()->recallCurrentFiltering();
+  window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(window.currentFilter.criteria, rejected.criteria);
 
   deliver({"c.dng"}, kNewList);
@@ -111,19 +112,19 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   ASSERT_TRUE(action("FolderFilterToggle")->isEnabled());
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Enable file filtering"));
 
-  window.toggleFileFiltering();  // V
-  window.doFilesFilter(10);
+  window.thumbnailsController()->toggleFileFiltering();  // V
+  window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(window.currentFilter.criteria, rejected.criteria);
   EXPECT_EQ(action("FolderFilterToggle")->text(), QStringLiteral("Disable file filtering"));
-  window.toggleFileFiltering();
-  window.doFilesFilter(15);
+  window.thumbnailsController()->toggleFileFiltering();
+  window.thumbnailsController()->doFilesFilter(15);
   EXPECT_TRUE(window.currentFilter.criteria.isEmpty());
 
   // Remember keeps the filter in force for Recall.
-  window.toggleFileFiltering();
-  window.doFilesFilter(20);
+  window.thumbnailsController()->toggleFileFiltering();
+  window.thumbnailsController()->doFilesFilter(20);
   window.filterHost->pass.rememberedFilter = filterSettings();
-  window.rememberCurrentFiltering();
+  window.thumbnailsController()->rememberCurrentFiltering();
   EXPECT_EQ(window.filterHost->pass.rememberedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(action("FolderFilterRecall")->isEnabled());
 }

@@ -1,6 +1,9 @@
-// The main window's periodic slots drive the thumbnail list's filtering
-// pass and the statistics recount: a request made through a slot reaches
-// the model on the next due frame, and outdated statistics are recounted.
+// The thumbnails controller's periodic slots drive the thumbnail list's
+// filtering pass and the statistics recount: a request made through a slot
+// or the sort and filter panel reaches the model on the next due frame of
+// the window's periodic timeline, and outdated statistics are recounted.
+#include <QMetaObject>
+#include <QTimeLine>
 #include <gtest/gtest.h>
 
 #include <numeric>
@@ -11,7 +14,9 @@
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
 
 namespace {
 
@@ -47,40 +52,57 @@ class MainWindowFilterWiring : public ::testing::Test {
 };
 
 TEST_F(MainWindowFilterWiring, NameFilterReachesTheModelOnTheNextDueFrame) {
-  window.filterByNameSet(QStringLiteral("b"), false);
-  window.doFilesFilter(3);
+  window.thumbnailsController()->filterByNameSet(QStringLiteral("b"), false);
+  window.thumbnailsController()->doFilesFilter(3);
   EXPECT_EQ(shown(model()).size(), 3) << "off the fifth frame nothing runs";
-  window.doFilesFilter(5);
+  window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   EXPECT_FALSE(window.currentFilter.isEmpty());
 
-  window.filterByNameCleared();
-  window.doFilesFilter(10);
+  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 3);
   EXPECT_TRUE(window.currentFilter.isEmpty());
+}
+
+TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePeriodicTimeline) {
+  KMO_SortFilterPanel* panel = window.gui.sortFilterWindow;
+  ASSERT_NE(panel, nullptr);
+  ASSERT_NE(window.periodicTimeline, nullptr);
+  EXPECT_EQ(window.failedConnections, 0);
+  // A frame of the timeline as the running program gets it.
+  const auto frame = [this](int f) {
+    QMetaObject::invokeMethod(window.periodicTimeline.get(), "frameChanged", Qt::DirectConnection, Q_ARG(int, f));
+  };
+  emit panel->textFilterSet(QStringLiteral("b"), false);
+  frame(5);
+  EXPECT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
+  emit panel->textFilterCleared();
+  frame(10);
+  EXPECT_EQ(shown(model()).size(), 3);
 }
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
   EXPECT_EQ(&window.pendingUpdates, &window.filterHost->pass.pendingFilterWork);
   EXPECT_EQ(&window.pendingUpdates, &window.fileListState.pendingWork);
-  window.filterByNameSet(QStringLiteral("city"), true);
-  window.doFilesFilter(5);
+  window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
+  window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(shown(model()), (QStringList{"bay.cr2", "beach.cr2"}));
   // A filter change noted by the window's own slot is applied as well.
   window.filterChanged(0);
   EXPECT_NE(window.pendingUpdates.loadAcquire(), 0u);
-  window.doFilesFilter(5);
+  window.thumbnailsController()->doFilesFilter(5);
   EXPECT_EQ(window.pendingUpdates.loadAcquire(), 0u);
 
   // A batch holds the pass off, its requests waiting, until it clears its bit.
   window.pendingUpdates.fetchAndOrOrdered(FFW_BATCH);
-  window.filterByNameCleared();
-  window.doFilesFilter(10);
+  window.thumbnailsController()->filterByNameCleared();
+  window.thumbnailsController()->doFilesFilter(10);
   EXPECT_EQ(shown(model()).size(), 2);
   EXPECT_EQ(window.pendingUpdates.loadAcquire(), quint32(FFW_BATCH | FFW_FILTER));
   window.pendingUpdates.fetchAndAndOrdered(~quint32(FFW_BATCH));
-  window.doFilesFilter(15);
+  window.thumbnailsController()->doFilesFilter(15);
   EXPECT_EQ(shown(model()).size(), 3);
 }
 
@@ -91,12 +113,12 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
   const QList<uint> expected = totals(reference);
   ASSERT_GT(std::accumulate(expected.begin(), expected.end(), 0u), 0u);
 
-  window.recalculateStats(5);
+  window.thumbnailsController()->recalculateStats(5);
   EXPECT_NE(totals(stats), expected) << "nothing marked outdated yet";
   window.statsNeedsUpdate(0x8);
-  window.recalculateStats(4);
+  window.thumbnailsController()->recalculateStats(4);
   EXPECT_NE(totals(stats), expected) << "off the fifth frame";
-  window.recalculateStats(5);
+  window.thumbnailsController()->recalculateStats(5);
   EXPECT_EQ(totals(stats), expected);
 }
 

@@ -34,6 +34,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "thumbnails/thumbnails_controller.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -199,7 +200,7 @@ TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
   thumbnail_data_t* thumbs = window.thumbnailData;
   thumbs->gridParams.showIcons = false;
   thumbs->filmstripParams.showIcons = false;
-  window.thumbnailSizeChanged();
+  window.thumbnailsController()->thumbnailSizeChanged();
   EXPECT_EQ(thumbs->decoder->thumbSize, QSize(30, 20));
   EXPECT_EQ(thumbs->decoder->secondSize, QSize(30, 20));
   EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 1);
@@ -207,7 +208,7 @@ TEST_F(ShownWindow, BothViewsShowingNamesOnlyMakeTheGridTheSmaller) {
 
   thumbs->gridParams.showIcons = true;
   thumbs->gridParams.thumbnailWidth = 300;
-  window.thumbnailSizeChanged();
+  window.thumbnailsController()->thumbnailSizeChanged();
   EXPECT_EQ(thumbs->decoder->thumbSize, QSize(300, thumbs->gridParams.square ? 300 : 200));
   EXPECT_EQ(thumbs->gridParams.useSecondThumbnail, 0);
   EXPECT_EQ(thumbs->filmstripParams.useSecondThumbnail, 1);
@@ -318,7 +319,7 @@ TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
   auto passes = [&](int count) {
     QList<int> margins;
     for (int i = 0; i < count; ++i) {
-      window.recalculateGridSizeTimed(0);
+      window.thumbnailsController()->recalculateGridSizeTimed(0);
       settle();
       margins << params.hMargin;
     }

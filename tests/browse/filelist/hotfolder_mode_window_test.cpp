@@ -9,6 +9,7 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "vocab/kmo_settings.h"
@@ -19,25 +20,26 @@ TEST(HotfolderModeWindow, TheCacheModeIsFourWhileTheModeIsOnAndTheWorkerEndsWith
   KMO_Settings("LastUsed").setValue(QStringLiteral("DisableHotfolderWarning"), true);
   QTemporaryDir folder;
   KMO_MainWindow window;
-  ASSERT_TRUE(window.openingRoad && window.fileNameCache);
+  ASSERT_TRUE(window.openingRoad && window.fileNameCache && window.browseModesController());
+  KMO_BrowseModesController& browse = *window.browseModesController();
   window.openingRoad->state().currentFolder = folder.path();
-  window.hotfolderMode();
+  browse.hotfolderMode();
   EXPECT_EQ(window.fileNameCache->cacheMode.load(), 4);
   EXPECT_EQ(window.openingRoad->browsing().browsingMode, BrowseHotfolder);
   QAction* action = window.keyact.action_map.value(QStringLiteral("HotfolderMode"));
   ASSERT_NE(action, nullptr);
   EXPECT_TRUE(action->isChecked());
   EXPECT_EQ(action->text(), QStringLiteral("Stop Hotfolder mode"));
-  EXPECT_TRUE(QTest::qWaitFor([&window] { return window.hotfolder.isActive(); }, 60000))
+  EXPECT_TRUE(QTest::qWaitFor([&browse] { return browse.hotfolder().isActive(); }, 60000))
       << "the worker's first listing is done";
 
-  window.hotfolderMode();
+  browse.hotfolderMode();
   EXPECT_EQ(window.fileNameCache->cacheMode.load(), 0);
   EXPECT_EQ(window.openingRoad->browsing().browsingMode, BrowseFolder);
   EXPECT_FALSE(action->isChecked());
-  EXPECT_FALSE(window.hotfolder.isActive());
+  EXPECT_FALSE(browse.hotfolder().isActive());
 
-  QThread* worker = window.hotfolder.workerQThread();
+  QThread* worker = browse.hotfolder().workerQThread();
   ASSERT_TRUE(worker->isRunning());
   window.close();
   EXPECT_TRUE(worker->isFinished());

@@ -1,5 +1,7 @@
-// The command that fetches the thumbnails of a whole folder behind a
-// progress dialog.
+// The thumbnails controller's command that fetches the thumbnails of a
+// whole folder behind a progress dialog.
+#include "thumbnails/thumbnails_controller.h"
+
 #include <QApplication>
 #include <QDateTime>
 #include <QFontMetrics>
@@ -41,14 +43,15 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
       range_ = QPoint(0, model->fullList.size() - 1);
     } else {
       const QSize a = data_.decoder->thumbSize, b = data_.decoder->secondSize;
-      const quint64 perFile = std::max<quint64>(1, 4ull * quint64(std::max(0, a.width() * a.height()) +
-                                                                  std::max(0, b.width() * b.height())));
+      const quint64 perFile = std::max<quint64>(
+          1, 4ull * quint64(std::max(0, a.width() * a.height()) + std::max(0, b.width() * b.height())));
       const quint64 count =
           quint64(prefClamped(w_.prefs, "ThumbnailCacheSize2")) * kSeventyPercentOfMiB / 10 / perFile + 2;
       const QModelIndex active = data_.activeIndex();
       const qint64 activeRow = active.isValid() ? active.row() : 0;
       const qint64 start = std::max<qint64>(0, activeRow - qint64(count / 5) * 2);
-      const qint64 end = std::min<qint64>(start + qint64(std::min<quint64>(count, INT_MAX)), model->rowCount()) - 1;
+      const qint64 end =
+          std::min<qint64>(start + qint64(std::min<quint64>(count, INT_MAX)), model->rowCount()) - 1;
       range_ = QPoint(int(start), int(end));
     }
     const QList<DualFileInfo> files =
@@ -58,10 +61,11 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
   }
 
   void openDialog(int listed) override {
-    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Fetching thumbnails"), QStringLiteral("Cancel"), 1,
-                                                listed, &w_);
+    dialog_ = std::make_unique<QProgressDialog>(QStringLiteral("Fetching thumbnails"),
+                                                QStringLiteral("Cancel"), 1, listed, &w_);
     dialog_->setWindowFlags(dialog_->windowFlags() & ~Qt::WindowContextHelpButtonHint);
-    dialog_->setMinimumWidth(kDialogWidthInW * QFontMetrics(dialog_->font()).horizontalAdvance(QLatin1Char('w')));
+    dialog_->setMinimumWidth(kDialogWidthInW *
+                             QFontMetrics(dialog_->font()).horizontalAdvance(QLatin1Char('w')));
     dialog_->show();
   }
 
@@ -105,10 +109,10 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 
 }  // namespace
 
-void KMO_MainWindow::fetchAllThumbnails() {
-  if (!openingRoad || !thumbnailData || !thumbnailData->model || !thumbnailData->decoder) return;
-  const KMO_OpeningState& state = openingRoad->state();
+void KMO_ThumbnailsController::fetchAllThumbnails() {
+  if (!w.openingRoad || !w.thumbnailData || !w.thumbnailData->model || !w.thumbnailData->decoder) return;
+  const KMO_OpeningState& state = w.openingRoad->state();
   if (state.currentFolder.isEmpty() && state.openedFolder.isEmpty()) return;
-  WindowThumbnailFetchPort port(*this);
+  WindowThumbnailFetchPort port(w);
   KMO_ThumbnailFetch(fetchingAllThumbnails_).run(port);
 }

@@ -1,0 +1,106 @@
+#pragma once
+// The browse modes: fixed file lists, subfolder browsing, hot-folder mode
+// and the slideshow. The controller answers their commands, owns the
+// hot-folder watch and the slideshow's state, and is the opening road's
+// view of the special modes.
+#include <QFileInfo>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "app/kmo_slideshow.h"
+#include "browse/filelist/base/browsing_mode.h"
+#include "browse/filelist/base/hotfolder_params.h"
+#include "browse/filelist/base/kmo_hotfolder_controller.h"
+#include "browse/opening/base/kmo_browse_mode_port.h"
+#include "vocab/dual_file_info.h"
+
+class KMO_HotfolderMode;
+class KMO_MainWindow;
+class KMO_SlideshowRunner;
+class KMO_WindowBrowseLists;
+class KMO_WindowHotfolderHost;
+
+class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
+  Q_OBJECT
+
+ public:
+  // Made with the window it shows its dialogs over and reads its browsing
+  // state, caches and panels from; the slideshow's timeline is a child of
+  // the window.
+  explicit KMO_BrowseModesController(KMO_MainWindow& window);
+  ~KMO_BrowseModesController() override;
+
+  // The hot folder's batches and the folder panel's request to open a
+  // folder with its subfolders reach this controller.
+  void connectSignals();
+
+  // The opening road's view of the special modes.
+  browsingMode_t browsingMode() override;
+  // Whether a special browse mode may be left for a single file or folder
+  // (may ask).
+  bool allowSwitchToNormalModeByFile(const QString& path, bool isFile, bool subfolderLike) override;
+  void turnHotfolderOff(bool onlyIfActive) override;
+  void turnSlideshowOff(bool onlyIfActive) override;
+  // Reads a list file, resolves it and browses it as a fixed list.
+  void openStaticFilelist(const QString& listPath, bool clearFirst) override;
+
+  // Fixed file lists and the start of every list that spans folders: the
+  // paths of a list file, and a resolved list browsed as subfolders
+  // (mode 1) or a fixed list (mode 2).
+  QStringList readFilenamesFromFile(const QString& path);
+  void openStaticFilelist_ex(const QString& source, const QList<QFileInfo>& files,
+                             const QSet<QString>& folders, browsingMode_t mode, int depth, bool clearFirst);
+  // Collects `folder` down to `depth` levels and browses the result;
+  // `doRefresh` empties the shown list first.
+  void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh);
+
+  // Hot-folder mode; the command is hotfolderMode, each reported batch
+  // reaches openHotfolderFile.
+  void turnHotfolderOn();
+  hotfolder_params_t mkHotfolderParams();
+  // The slideshow; the command is slideshowMode.
+  void turnSlideshowOn();
+  // At closing: stops the slideshow and the watch and joins the hot-folder
+  // worker's thread.
+  void endBrowseModes();
+
+  // The hot-folder watch and the slideshow's state.
+  KMO_Hotfolder_controller& hotfolder() { return hotfolder_; }
+  kmo_slideshow_t& slideshowState() { return slideshowState_; }
+
+ public slots:
+  // The actions "OpenFolderwSubfolders", "OpenFileList", "HotfolderMode"
+  // and "SlideShowMode".
+  void openFolderWithSubfolders();
+  void openFileList();
+  void hotfolderMode();
+  void slideshowMode();
+  // The folder panel's request to open a folder with its subfolders.
+  void openFolderWithSubfolders_ex(const QString& path);
+  // A batch of new files the hot-folder watch reported.
+  void openHotfolderFile(DualFileInfoList files, uint flags);
+  // A frame of the slideshow's timeline.
+  void slideshowNextFileSlot(int f);
+
+ private:
+  // The list and subfolder parts; made on first use once the opening road
+  // exists, null before.
+  KMO_WindowBrowseLists* browseListParts();
+  // Hot-folder mode and the slideshow over the window's side of both.
+  KMO_HotfolderMode& hotfolderModeParts();
+  KMO_SlideshowRunner& slideshowParts();
+  KMO_WindowHotfolderHost& hotfolderHost();
+
+  KMO_MainWindow& w;
+  KMO_Hotfolder_controller hotfolder_;
+  kmo_slideshow_t slideshowState_;
+  std::unique_ptr<KMO_WindowBrowseLists> browseListParts_;
+  std::unique_ptr<KMO_WindowHotfolderHost> hotfolderHost_;
+  std::unique_ptr<KMO_HotfolderMode> hotfolderModeParts_;
+  std::unique_ptr<KMO_SlideshowRunner> slideshowParts_;
+};

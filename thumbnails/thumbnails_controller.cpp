@@ -1,0 +1,129 @@
+// The thumbnail list's controller: its connections, the filter commands,
+// the sort and filter panel's requests and the periodic filtering pass,
+// statistics recount and metadata progress, each handed to the window's
+// filter or statistics host.
+#include "thumbnails/thumbnails_controller.h"
+
+#include <QTimeLine>
+
+#include "app/kmo_mainwindow.h"
+#include "app/kmo_window_filter_host.h"
+#include "app/kmo_window_stats_host.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/base/metadata_progress.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumb_params.h"
+#include "thumbnails/thumbnail_data.h"
+
+namespace {
+
+// The progress row of the sort and filter panel, fed from the window's
+// thumbnail controller.
+class WindowMetadataProgress : public KMO_MetadataProgressPort {
+ public:
+  explicit WindowMetadataProgress(KMO_MainWindow& window) : w(window) {}
+  bool startupComplete() const override { return w.initialised > 0; }
+  bool progressReady() const override {
+    return w.gui.sortFilterWindow && w.thumbnailData && w.thumbnailData->model && w.thumbnailData->decoder;
+  }
+  int fileCount() const override { return w.thumbnailData->model->fullList.size(); }
+  int metadataPending() const override { return w.thumbnailData->decoder->pendingMetadataJobs(); }
+  int thumbnailsPending() const override { return w.thumbnailData->decoder->pendingThumbnailJobs(); }
+  int thumbnailsRequested() const override { return w.thumbnailData->thumbnailsRequested; }
+  void setProgressData(int files, int metadata, int requested, int thumbnails) override {
+    w.gui.sortFilterWindow->setProgressData(files, metadata, requested, thumbnails);
+  }
+
+ private:
+  KMO_MainWindow& w;
+};
+
+}  // namespace
+
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window) : QObject(&window), w(window) {
+  setObjectName(QStringLiteral("ThumbnailsController"));
+}
+
+void KMO_ThumbnailsController::connectSignals() {
+  thumbnail_data_t* t = w.thumbnailData;
+  if (!t) return;
+  if (t->model)
+    connect(t->model, &KMO_ThumbModel::selectionChanged, this,
+            &KMO_ThumbnailsController::selectionUpdateStats);
+  for (thumb_params_t* params : {&t->gridParams, &t->filmstripParams})
+    connect(params, &thumb_params_t::sizeChanged, this,
+            &KMO_ThumbnailsController::thumbnailSizeChangedManual);
+  connect(&t->filmstripParams, &thumb_params_t::paramsChanged, this,
+          &KMO_ThumbnailsController::filmstripSizeChanged);
+  if (KMO_SortFilterPanel* sort = w.gui.sortFilterWindow) {
+    connect(sort, &KMO_SortFilterPanel::filterOptionsChanged, this,
+            &KMO_ThumbnailsController::filterOptionsChanged);
+    connect(sort, &KMO_SortFilterPanel::editRequested, this, &KMO_ThumbnailsController::editDateRange);
+    connect(sort, &KMO_SortFilterPanel::textFilterSet, this, &KMO_ThumbnailsController::filterByNameSet);
+    connect(sort, &KMO_SortFilterPanel::textFilterCleared, this,
+            &KMO_ThumbnailsController::filterByNameCleared);
+  }
+}
+
+void KMO_ThumbnailsController::connectTimeline(QTimeLine* periodic) {
+  for (const char* slot : {SLOT(displayMDFetcherProgress(int)), SLOT(recalculateStats(int)),
+                           SLOT(doFilesFilter(int)), SLOT(recalculateGridSizeTimed(int))})
+    w.connectByName(periodic, SIGNAL(frameChanged(int)), this, slot);
+}
+
+// ---- the file filter commands ----
+
+void KMO_ThumbnailsController::toggleFileFiltering() {
+  if (w.filterHost) w.filterHost->pass.toggleFileFiltering();
+}
+
+void KMO_ThumbnailsController::rememberCurrentFiltering() {
+  if (w.filterHost) w.filterHost->pass.rememberCurrentFiltering();
+}
+
+void KMO_ThumbnailsController::recallCurrentFiltering() {
+  if (w.filterHost) w.filterHost->pass.recallCurrentFiltering();
+}
+
+// ---- the periodic timeline ----
+
+void KMO_ThumbnailsController::displayMDFetcherProgress(int frame) {
+  WindowMetadataProgress port(w);
+  ::displayMDFetcherProgress(frame, port);
+}
+
+void KMO_ThumbnailsController::doFilesFilter(int frame) {
+  if (w.filterHost) w.filterHost->doFilesFilter(frame);
+}
+
+void KMO_ThumbnailsController::recalculateStats(int frame) {
+  if (w.statsHost) w.statsHost->recalculateStats(frame);
+}
+
+// ---- the sort and filter panel ----
+
+void KMO_ThumbnailsController::editDateRange(unsigned code, const QPoint& globalPosition) {
+  if (w.filterHost) w.filterHost->editDateRange(code, globalPosition);
+}
+
+void KMO_ThumbnailsController::filterByNameSet(const QString& text, bool invert) {
+  if (w.filterHost) w.filterHost->pass.filterByNameSet(text, invert);
+}
+
+void KMO_ThumbnailsController::filterByNameCleared() {
+  if (w.filterHost) w.filterHost->pass.filterByNameCleared();
+}
+
+void KMO_ThumbnailsController::filterOptionsChanged(unsigned oldOptions, unsigned newOptions) {
+  if (w.filterHost) w.filterHost->pass.filterOptionsChanged(oldOptions, newOptions);
+}
+
+void KMO_ThumbnailsController::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>,
+                                                    QSet<QString>) {
+  if (w.filterHost) w.filterHost->pass.checkMarksChanged(w.gui.sortFilterWindow->getSortPanelOptions());
+}
+
+// The controller's meta-object goes with its window-side code, so that
+// programs linking this library without the main window never take it.
+#include "moc_thumbnails_controller.cpp"
