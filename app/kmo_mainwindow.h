@@ -194,7 +194,6 @@ class KMO_MainWindow : public QMainWindow {
   int gridLayoutExtra = 0;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32 benchmarkSettings = 0x2000A;
-  qint32 benchmarkCounters[2] = {0, 0};
   QRect startGeometry;
   QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData;
@@ -231,8 +230,6 @@ class KMO_MainWindow : public QMainWindow {
   void jpeg_prefetchFile3(PrefetchItemList items, int maxParallel);
   void corvid_prefetchFile3(PrefetchItemList items, int maxParallel);
   void corvid_openFile2(QString file, QString jpeg, int direction, int jpegmb, uint flags);
-  void internalFetchedFile(QString file, QString paired, int direction, uint flags);
-  void internalFetchedFile2(QString file, QString paired, int direction, uint flags);
   void filecache_refreshCurrentDir(QString folder, uint flags);
   void filecache_refreshRenamed(uint flags, QString newFile, rename_result_t rename, QStringList selected);
   void filecache_softRefresh();
@@ -250,8 +247,6 @@ class KMO_MainWindow : public QMainWindow {
   void aStateChanged(Qt::ApplicationState state);
   void asleep();
   void awake();
-  void openDroppedFolder(const QString& path, int flags);
-  void openDroppedFile(const QString& path, int row, unsigned flags);
 
   // The current folder changed on disk: the file-name cache reads it again.
   void fileMonitorDetectsChange();
@@ -259,22 +254,6 @@ class KMO_MainWindow : public QMainWindow {
   // The zoom display of the bottom bar and the view's cursor follow the main view's size.
   void updateSBzoomAndCursor();
 
-  // Answers of the caches and the file-name cache (the opening road).
-  void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
-  void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
-  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
-  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
-  void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
-  void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
-  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
-  void retryCorvid(QString file, QString jpeg, int direction);
-  void retryCorvid2(QString file, QString jpeg, int direction);
-  void openFetchedFile(QString file, QString paired, int direction, uint flags);
-  void openFetchedFileSubWindow(QString file, QString paired, int direction, uint flags);
-  void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
-                   rename_result_t rename, QStringList selected);
-  void getFileListForUndo(DualFileInfoList list, QString folder);
-  void noRawFilesFound(QString folder, int mode);
   void installFilesMonitor(QString folder);
   void openHotfolderFile(DualFileInfoList files, uint flags);
 
@@ -284,8 +263,6 @@ class KMO_MainWindow : public QMainWindow {
   void recalculateStats(int frame);
   void doFilesFilter(int frame);
   void recalculateGridSizeTimed(int frame);
-  void runFilePrefetch(int frame);
-  void openFileQueuedByThumbView();
   void runBgUpdateCheck();
   void backgroundCheckUpdates();
   void someDownloaded(QByteArray data, int kind);
@@ -496,7 +473,6 @@ class KMO_MainWindow : public QMainWindow {
                             QSet<QString> removed);
   void thumbnailSizeChangedManual();
   void filmstripSizeChanged();
-  void filmGridResizeHandler(int row);
   void thumbCacheRefresh_ex(unsigned flags);
   void filterOptionsChanged(unsigned oldOptions, unsigned newOptions);
   void foldersFilteringReset();
@@ -521,21 +497,9 @@ class KMO_MainWindow : public QMainWindow {
   void filterByNameSet(const QString& text, bool invert);
   void filterByNameCleared();
 
-  // Opening and paging (browse/opening/).
-  void openFile();
-  void nextFile();
-  void prevFile();
-  void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
-  void filmstripViewChanged(bool doPrefetch);
-  void positionChanged(int row, int count);
-  void openDroppedFile2(const QString& path, int window);
-
   // Folders, favourites and volumes (folders/).
   void foldersOpened();
   void addCurrentFolderToFavorites();
-  void openThumbnailFolder(const QString& path);
-  void openThumbnailFolderAndFile(const QString& path);
-  void sameFavoriteClicked(const QString& path);
   void wantRevealFolder(const QModelIndex& index);
   void wantRefreshFolder(const QModelIndex& index);
   void drivesUnmounted(const QStringList& paths);
@@ -616,8 +580,6 @@ class KMO_MainWindow : public QMainWindow {
   void setStatusBarVisibility();
   // The on-screen sharpening controls as far as the graphics allow (views/).
   void checkUSMPossible();
-  // The views' GPU processing on or off (browse/opening/).
-  void setGPURendering(bool on);
   // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
   void switchGrid(bool grid, bool keepFile);
  public slots:
@@ -808,8 +770,6 @@ class KMO_MainWindow : public QMainWindow {
   // Browse modes (browse/filelist/mainwindow_browse_modes.cpp).
   void hotfolderMode();
   void slideshowMode();
-  // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
-  void openFolder();
   // The remembered file filter (thumbnails/mainwindow_file_filtering.cpp).
   void toggleFileFiltering();
   void rememberCurrentFiltering();
@@ -923,52 +883,6 @@ class KMO_MainWindow : public QMainWindow {
   // preferences dialog's own size when it chooses none
   // (prefs/mainwindow_dialog_font.cpp).
   int realDialogFont() const;
-
-  // ---- Paging, prefetch, reload and benchmark runs (browse/opening/) ----
- public:
-  // Opens the file of a row of the displayed list; the caller holds the
-  // image-processing lock, which is passed on or released (paging.cpp).
-  void goToFileByIndex(int row, int dir);
-  // The paging queue; `op` and the results are paging operation codes
-  // (PagingOps). True when the lock was taken for the operation, false
-  // when the operation was queued behind the display in progress.
-  bool checkAndQueueIfBusy(qint32 op, const char* name);
-  void nextPrevFile(int step);
-  void firstLastFile(int end, const char* name);
-  // The operation the end of a display replays (0 none), and its replay.
-  qint32 computeNextOp();
-  void invokeNextOp(qint32& op);
-  // Neighbour prefetch around the active row (prefetch.cpp).
-  void runPrefetch(int direction, int maxParallel, int mode);
-  void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
-  // The drive type of a path's volume (KMO_DriveType).
-  int volumeType(const QString path);
-  // Benchmark runs (benchmark.cpp): true when the next page-turn was started.
-  bool nextBenchmarkStep();
-  void benchmarkResults();
-  // The paging queue, open-by-row, prefetch, reload and benchmark parts
-  // over the window's ports; made on first use once the opening road exists.
-  class KMO_WindowPaging* pagingParts();
-  struct KMO_WindowPagingDeleter {
-    void operator()(KMO_WindowPaging* parts) const;
-  };
-  std::unique_ptr<KMO_WindowPaging, KMO_WindowPagingDeleter> pagingParts_;
-
- public slots:
-  // Paging operations; every one reachable by name for the queue's replay.
-  void firstFile();
-  void lastFile();
-  void next2File();
-  void next3File();
-  void prev2File();
-  void prev3File();
-  void computeNextFile();
-  // Reloading the shown file and re-reading metadata (reload.cpp). The
-  // file list is a kmo_filelist_t: a path set and the same paths in order.
-  void reloadCurrentFile();
-  void reloadCurrentFilesBatch();
-  void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
-  void runBenchmark();
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
  public:
@@ -1303,13 +1217,6 @@ class KMO_MainWindow : public QMainWindow {
     void operator()(KMO_WindowRename* parts) const;
   };
   std::unique_ptr<KMO_WindowRename, KMO_WindowRenameDeleter> renameParts_;
- public slots:
-  // A list delivered after a rename: the metadata decoder, both image
-  // caches, the views, the recent files and the thumbnail database follow
-  // the new names; the checked files stay checked under them
-  // (browse/opening/mainwindow_rename_pass_on.cpp).
-  void rewriteForRename(const rename_result_t& rename);
-  void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
   // ---- Folder panel: tree, favourites and their controller (folders/) ----
  public:
@@ -1743,21 +1650,6 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Copying and swapping images and settings between windows (views/) ----
 
-  // ---- Secondary-window opening road (browse/opening/) ----
- public:
-  // The opening road of the secondary windows, made on first use; null
-  // while the primary road does not exist (browse/opening/mainwindow_secondary_road.cpp).
-  class KMO_SecondaryOpeningRoad* secondaryRoad();
-  // Ends the secondary road before the primary road it shares.
-  void releaseSecondaryRoad();
-
- private:
-  struct KMO_WindowSecondaryRoad;
-  struct KMO_WindowSecondaryRoadDeleter {
-    void operator()(KMO_WindowSecondaryRoad* road) const;
-  };
-  std::unique_ptr<KMO_WindowSecondaryRoad, KMO_WindowSecondaryRoadDeleter> secondaryRoad_;
-
   // ---- Renaming the shown file in the running program (fileops/, browse/opening/) ----
 
   // ---- Folder panel volumes, check marks and preference sections (folders/) ----
@@ -1769,5 +1661,12 @@ class KMO_MainWindow : public QMainWindow {
   QList<KMO_InstalledVolumeInfo> systemVolumes();
 
   // ---- Sharpening state, panel visibility, embedded profiles (views/, render/, panels/) ----
+
+  // ---- Opening and paging (browse/opening/opening_controller.h) ----
+ public:
+  class KMO_OpeningController* openingController() const { return openingController_; }
+
+ private:
+  KMO_OpeningController* openingController_ = nullptr;
 
 };

@@ -29,11 +29,15 @@ bool KMO_MainWindow::initTimelines() {
 
   periodicTimeline = loopingTimeline(10000, 101);
   for (const char* slot : {SLOT(displayMDFetcherProgress(int)), SLOT(recalculateStats(int)), SLOT(doFilesFilter(int)),
-                           SLOT(recalculateGridSizeTimed(int)), SLOT(runFilePrefetch(int))})
+                           SLOT(recalculateGridSizeTimed(int))})
     connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), this, slot);
+  // The idle prefetch pass and the thumbnail views' delayed open are the
+  // opening controller's.
+  QObject* opening = commandTarget(kmo_controller_t::Opening);
+  connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
 
   filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(prefs));
-  connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(openFileQueuedByThumbView()));
+  connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
   filmstripOpenTimeline->start();
 
   connectByName(&updates, SIGNAL(ev_downloaded(QByteArray, int)), this, SLOT(someDownloaded(QByteArray, int)));

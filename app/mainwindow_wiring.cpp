@@ -31,6 +31,7 @@
 #include "panels/kmo_stats_window.h"
 #include "panels/kmo_dnd_label.h"
 #include "views/kmo_view_grid.h"
+#include "browse/opening/opening_controller.h"
 
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
                                    const char* slot) {
@@ -58,35 +59,17 @@ void KMO_MainWindow::connectInterfaceSignals() {
   connect(gui.xmpWindow, &KMO_GI_XMPWindow::iptcEditRequestTitle, this, &KMO_MainWindow::editIPTCTitle);
   connect(gui.xmpWindow, &KMO_GI_XMPWindow::iptcEditRequestDesc, this, &KMO_MainWindow::editIPTCDesc);
   connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
-  connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this,
-          &KMO_MainWindow::filmstripViewChanged);
   connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, this,
           &KMO_MainWindow::filmsripVisibilityChanged);
 
   thumbnail_data_t* t = thumbnailData;
   connect(t, &thumbnail_data_t::fileActivated, this, &KMO_MainWindow::thumbActivated);
-  connect(t, &thumbnail_data_t::openFileFast, this, &KMO_MainWindow::openFileQueuedWithKnownName);
   connect(t, &thumbnail_data_t::currentFileUpdated, this, &KMO_MainWindow::refreshCurrentGridFile);
   connect(t, &thumbnail_data_t::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(t, &thumbnail_data_t::filePositionChanged, this, &KMO_MainWindow::positionChanged);
-  for (KMO_ThumbView* view : thumbViews(t)) connect(view, &KMO_ThumbView::nextFileFast, this, &KMO_MainWindow::nextFile);
-  for (KMO_ThumbView* view : thumbViews(t)) connect(view, &KMO_ThumbView::prevFileFast, this, &KMO_MainWindow::prevFile);
   connect(t->filmstripView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmStripResizeForwarder);
-  for (KMO_ThumbView* view : thumbViews(t)) {
-    connect(view, &KMO_ThumbView::panelScrolled, this, &KMO_MainWindow::filmstripViewChanged);
-  }
   for (KMO_ThumbView* view : thumbViews(t))
     connect(view, &KMO_ThumbView::fileContextMenuRequest, this, &KMO_MainWindow::fileContextMenu);
-  for (KMO_ThumbView* view : thumbViews(t))
-    connect(view, &KMO_ThumbView::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);
-  for (KMO_ThumbView* view : thumbViews(t))
-    connect(view, &KMO_ThumbView::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
-  connect(t->gridView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmGridResizeHandler);
   connect(t->gridView, &KMO_ThumbView::ev_needResize, this, &KMO_MainWindow::gridWantResize);
-  const QList<KMO_DND_Label*> dropLabels = {gui.viewGrid->messageLabel, gui.gridMessageLabel};
-  for (KMO_DND_Label* label : dropLabels) connect(label, &KMO_DND_Label::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);
-  for (KMO_DND_Label* label : dropLabels)
-    connect(label, &KMO_DND_Label::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
 
   KMO_ViewGrid* grid = gui.viewGrid;
   connect(grid, &KMO_ViewGrid::copyButtonClicked, this, &KMO_MainWindow::copyToWindow);
@@ -121,11 +104,22 @@ void KMO_MainWindow::connectInterfaceSignals() {
           &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
 
   connectFolderPanelSignals();
+  // The opening controller's requests from the views, the drop targets and
+  // the folder panel.
+  openingController_->connectViewSignals();
 }
 
 void KMO_MainWindow::connectBottomBarSignals() {
   const kmo_bottom_bar_t& bb = gui.bottomBar;
-  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) connectByName(c.sender, c.signal, this, c.slot);
+  // Each button reaches the controller that has its slot, the window where
+  // none has.
+  for (const kmo_bb_connection_t& c : bottomBarConnections(bb)) {
+    QObject* receiver = this;
+    const QByteArray slot = QMetaObject::normalizedSignature(c.slot + 1);
+    for (QObject* controller : controllers_)
+      if (controller && controller->metaObject()->indexOfSlot(slot.constData()) >= 0) receiver = controller;
+    connectByName(c.sender, c.signal, receiver, c.slot);
+  }
 
   const struct {
     const char* text;
@@ -175,16 +169,10 @@ void KMO_MainWindow::connectFolderPanelSignals() {
   KMO_FavoritePanel* favorites = panel->favoritePanel;
   connect(favorites, &KMO_FavoritePanel::addCurrentFolderToFavoritesList, this,
           &KMO_MainWindow::addCurrentFolderToFavorites);
-  connect(favorites->view, &KMO_FavoriteFoldersView::favoriteChanged, this, &KMO_MainWindow::openThumbnailFolder);
-  connect(favorites->view, &KMO_FavoriteFoldersView::favoriteActivated, this,
-          &KMO_MainWindow::openThumbnailFolderAndFile);
-  connect(favorites->view, &KMO_FavoriteFoldersView::sameClicked, this, &KMO_MainWindow::sameFavoriteClicked);
   connect(favorites->view, &KMO_FavoriteFoldersView::filesDropped, this, &KMO_MainWindow::filesDroppedToFolder);
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
-  connect(folders, &folders_data_t::currentFolderChanged, this, &KMO_MainWindow::openThumbnailFolder);
-  connect(folders, &folders_data_t::currentFolderActivated, this, &KMO_MainWindow::openThumbnailFolderAndFile);
   connect(folders, &folders_data_t::drivesUnmounted, this, &KMO_MainWindow::drivesUnmounted);
   connect(folders, &folders_data_t::drivesMounted, this, &KMO_MainWindow::drivesMounted);
   connect(folders, &folders_data_t::unmountRequested, this, &KMO_MainWindow::doUnmount);

@@ -4,6 +4,7 @@
 #include <QAction>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "folders/base/kmo_volumeinfo.h"
 #include "folders/folders_data.h"
@@ -60,6 +61,6 @@ void KMO_MainWindow::favoriteFoldersOnOff() {
 
 QList<KMO_InstalledVolumeInfo> KMO_MainWindow::systemVolumes() {
   QList<KMO_InstalledVolumeInfo> installed;
-  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(volumeType(path))});
+  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(openingController_->volumeType(path))});
   return installed;
 }

@@ -12,6 +12,7 @@
 
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "vocab/kmo_settings.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_file_list_state.h"
@@ -145,7 +146,7 @@ void KMO_WindowFolderCommands::showEjectError(const QString& volume, const QStri
   box.exec();
 }
 
-void KMO_WindowFolderCommands::openFile(const QString& path) { w.openDroppedFile(path, 0, 0); }
+void KMO_WindowFolderCommands::openFile(const QString& path) { w.openingController()->openDroppedFile(path, 0, 0); }
 
 QString KMO_WindowFolderCommands::homeDir() { return KMO_MainWindow::getHomeDir(); }
 
@@ -207,9 +208,13 @@ void KMO_WindowFolderCommands::showInformation(const QString& title, const QStri
   box.exec();
 }
 
-void KMO_WindowFolderCommands::openRecentEntry(const QString& path) { w.openDroppedFile(path, 0, 0x86); }
+void KMO_WindowFolderCommands::openRecentEntry(const QString& path) {
+  w.openingController()->openDroppedFile(path, 0, 0x86);
+}
 
-void KMO_WindowFolderCommands::openRecentFolderEntry(const QString& path) { w.openDroppedFolder(path, 0x11); }
+void KMO_WindowFolderCommands::openRecentFolderEntry(const QString& path) {
+  w.openingController()->openDroppedFolder(path, 0x11);
+}
 
 // ---- selection files ----
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "mainwindow/base/grid_fit.h"
@@ -56,7 +57,7 @@ void KMO_MainWindow::thumbnailSizeChanged() {
   if (rows) {
     thumbnailData->model->signalSizeChanged();
     if (filmstripParts) filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-    filmstripViewChanged(true);
+    openingController_->filmstripViewChanged(true);
     if ((rawProcessor && rawProcessor->holdsAnyImage())) {
       if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->update();
       forceImageRefresh_ex(true);

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -163,19 +164,19 @@ bool KMO_MainWindow::ratingOrLabelChanged(const QString& path, int navigate, int
   const QString current = openingRoad ? openingRoad->state().currentFile : QString();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
-    goToFileByIndex(moveTarget.row(), 1);
+    openingController_->goToFileByIndex(moveTarget.row(), 1);
     return true;
   }
   QAction* next = keyact.action_map.value(QStringLiteral("NextFile"));
   const bool canMove = step == 0 && next && next->isEnabled();
   if (canMove && ratingMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to rating changed";
-    nextFile();
+    openingController_->nextFile();
     return true;
   }
   if (canMove && labelMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to label changed";
-    nextFile();
+    openingController_->nextFile();
     return true;
   }
   return false;

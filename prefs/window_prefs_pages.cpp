@@ -1,6 +1,7 @@
 #include "prefs/window_prefs_pages.h"
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/window_external_programs.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -8,7 +9,7 @@
 void kmo_answer_prefs_pages(KMO_MainWindow& w) {
   KMO_Prefs_Dialog* dialog = w.prefsDialog;
   if (!dialog) return;
-  dialog->volumeTypeOf = [&w](const QString& path) { return w.volumeType(path); };
+  dialog->volumeTypeOf = [&w](const QString& path) { return w.openingController()->volumeType(path); };
   dialog->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
     kmo_ext_flow_host_t host;
     host.prefs = &copy;

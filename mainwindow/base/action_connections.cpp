@@ -4,19 +4,20 @@
 
 namespace {
 constexpr kmo_controller_t W = kmo_controller_t::Window;
+constexpr kmo_controller_t O = kmo_controller_t::Opening;
 }  // namespace
 
 const action_connection_t actionConnections[] = {
-    {"OpenFile", W, "openFile"},
-    {"FirstFile", W, "firstFile"},
-    {"PrevFile", W, "prevFile"},
-    {"NextFile", W, "nextFile"},
-    {"LastFile", W, "lastFile"},
-    {"Prev3File", W, "prev3File"},
-    {"Prev2File", W, "prev2File"},
-    {"Next2File", W, "next2File"},
-    {"Next3File", W, "next3File"},
-    {"OpenFolder", W, "openFolder"},
+    {"OpenFile", O, "openFile"},
+    {"FirstFile", O, "firstFile"},
+    {"PrevFile", O, "prevFile"},
+    {"NextFile", O, "nextFile"},
+    {"LastFile", O, "lastFile"},
+    {"Prev3File", O, "prev3File"},
+    {"Prev2File", O, "prev2File"},
+    {"Next2File", O, "next2File"},
+    {"Next3File", O, "next3File"},
+    {"OpenFolder", O, "openFolder"},
     {"OpenFolderwSubfolders", W, "openFolderWithSubfolders"},
     {"OpenFileList", W, "openFileList"},
     {"HotfolderMode", W, "hotfolderMode"},
@@ -29,7 +30,7 @@ const action_connection_t actionConnections[] = {
     {"FolderFilterRemember", W, "rememberCurrentFiltering"},
     {"FolderFilterRecall", W, "recallCurrentFiltering"},
     {"FolderFilterFilterByName", W, "turnFilenameFilter"},
-    {"RefreshFile", W, "reloadCurrentFile"},
+    {"RefreshFile", O, "reloadCurrentFile"},
     {"RefreshFolder", W, "reloadCurrentFolder"},
     {"RefreshSubfolderTree", W, "refreshSubfolderTree"},
     {"RefreshFullFolderTree", W, "refreshFolderTree"},
@@ -73,7 +74,7 @@ const action_connection_t actionConnections[] = {
     {"CustomizeBottomBar", W, "runStatusBarEdit"},
     {"ClearRecentLists", W, "runCleanRecentLists"},
     {"ExitProgram", W, "close"},
-    {"BenchmarkRun", W, "runBenchmark"},
+    {"BenchmarkRun", O, "runBenchmark"},
     {"SaveFrame", W, "saveCurrentFrame"},
     {"ToggleFSGrid", W, "turnGrid"},
     {"ToggleGridView", W, "turnGrid"},
@@ -175,7 +176,7 @@ const action_connection_t actionConnections[] = {
     {"BatchCopyToSameFolder4", W, "copyFilesBatchSameFolder"},
     {"BatchCopyToSameFolder5", W, "copyFilesBatchSameFolder"},
     {"BatchRenameFiles", W, "batchRenameFiles"},
-    {"BatchRefreshFile", W, "reloadCurrentFilesBatch"},
+    {"BatchRefreshFile", O, "reloadCurrentFilesBatch"},
     {"Batch_ExternalProg1", W, "runBatchExternalProgram"},
     {"Batch_ExternalProg2", W, "runBatchExternalProgram"},
     {"Batch_ExternalProg3", W, "runBatchExternalProgram"},

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -91,7 +92,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   window.setFP();
   window.initialised = 1;
   const QString opened = QStringLiteral("Opened ") + file;
-  window.openDroppedFolder(folder.path(), 0x2);
+  window.openingController()->openDroppedFolder(folder.path(), 0x2);
   const auto shown = [&] {
     return window.openingRoad->state().currentFile == file && !window.openingRoad->lock().isHeld() &&
            frameDrawnAfter(opened);
