@@ -28,7 +28,7 @@ TEST(Controllers, TheOpeningControllerIsRegisteredAndHoldsTheRoad) {
 }
 
 // The buttons and timelines connect by name; each reaches the controller's
-// slot once, and none the window.
+// slot once, a slot the window no longer has.
 TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   KMO_MainWindow window;
   QObject* opening = window.openingController();
@@ -49,7 +49,7 @@ TEST(Controllers, TheBottomBarAndTimelinesReachTheOpeningController) {
   for (const auto& c : byName) {
     SCOPED_TRACE(c.slot + 1);
     ASSERT_NE(c.sender, nullptr);
-    EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, &window, nullptr));
+    EXPECT_LT(window.metaObject()->indexOfSlot(c.slot + 1), 0);
     EXPECT_TRUE(QObject::disconnect(c.sender, c.signal, opening, c.slot));
     EXPECT_FALSE(QObject::disconnect(c.sender, c.signal, opening, nullptr));
   }
