@@ -5,19 +5,25 @@
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/opening_controller.h"
 
-void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
+void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) {
+  w.setMDFetcherThreads(path);
+}
 
 void KMO_WindowRoadHost::positionChanged(int pos, int total) {
   if (KMO_OpeningController* opening = w.openingController()) opening->positionChanged(pos, total);
 }
 
-void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) { w.setCurrentFile(path, flags); }
+void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) {
+  w.setCurrentFile(path, flags);
+}
 
 // The file-list receiver's calls on a rename delivery.
 void KMO_WindowRoadHost::rewriteForRename(const rename_result_t& rename) {
   if (KMO_OpeningController* opening = w.openingController()) opening->rewriteForRename(rename);
 }
 
-void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) {
-  if (KMO_OpeningController* opening = w.openingController()) opening->rewriteRenamedSelection(checkedBefore, rename);
+void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore,
+                                                 const rename_result_t& rename) {
+  if (KMO_OpeningController* opening = w.openingController())
+    opening->rewriteRenamedSelection(checkedBefore, rename);
 }

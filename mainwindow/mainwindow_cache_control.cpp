@@ -111,7 +111,8 @@ void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
   if (threadController && workers != threadController->requestedThreads(THR_WORKER))
     threadController->startThreads(THR_WORKER, workers);
   parallelPrefetchLimit = limits.parallelReads;
-  if (KMO_WindowPaging* parts = openingController_->pagingParts()) parts->prefetch().setVolumeCap(parallelPrefetchLimit);
+  if (KMO_WindowPaging* parts = openingController_->pagingParts())
+    parts->prefetch().setVolumeCap(parallelPrefetchLimit);
 }
 
 void KMO_MainWindow::reloadCurrentFolder_ex(bool flush) {

@@ -33,7 +33,8 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 // The window's secondary image windows as the secondary road sees them.
 class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  public:
-  WindowSecondaryPort(KMO_MainWindow& window, KMO_OpeningController& opening) : w_(window), opening_(opening) {}
+  WindowSecondaryPort(KMO_MainWindow& window, KMO_OpeningController& opening)
+      : w_(window), opening_(opening) {}
 
   int secondaryWindowCount() override { return int(w_.gui.viewGrid->shownCount); }
   QString windowFile(int window) override {
@@ -41,7 +42,8 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
   void copyToWindow(int window) override { w_.copyToWindow(window, false); }
-  void internalFetchedFile2(const QString& file, const QString& pairedFile, int window, unsigned flags) override {
+  void internalFetchedFile2(const QString& file, const QString& pairedFile, int window,
+                            unsigned flags) override {
     opening_.internalFetchedFile2(file, pairedFile, window, flags);
   }
 
@@ -74,7 +76,9 @@ KMO_OpeningController::KMO_OpeningController(KMO_MainWindow& window) : QObject(&
   setObjectName(QStringLiteral("openingController"));
 }
 
-KMO_OpeningController::~KMO_OpeningController() { releaseRoad(); }
+KMO_OpeningController::~KMO_OpeningController() {
+  releaseRoad();
+}
 
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
   if (road_ == road) return;
@@ -101,20 +105,24 @@ KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
   return &secondary_->road;
 }
 
-void KMO_OpeningController::releaseSecondaryRoad() { secondary_.reset(); }
+void KMO_OpeningController::releaseSecondaryRoad() {
+  secondary_.reset();
+}
 
 // Queued, as a queued connection would take it: the caller's delivery ends
 // first, and a hand-on still pending when the controller goes is dropped.
 void KMO_OpeningController::internalFetchedFile(const QString& file, const QString& paired, int direction,
                                                 unsigned flags) {
   QMetaObject::invokeMethod(
-      this, [this, file, paired, direction, flags] { openFetchedFile(file, paired, direction, flags); }, queued);
+      this, [this, file, paired, direction, flags] { openFetchedFile(file, paired, direction, flags); },
+      queued);
 }
 
 void KMO_OpeningController::internalFetchedFile2(const QString& file, const QString& paired, int window,
                                                  unsigned flags) {
   QMetaObject::invokeMethod(
-      this, [this, file, paired, window, flags] { openFetchedFileSubWindow(file, paired, window, flags); }, queued);
+      this, [this, file, paired, window, flags] { openFetchedFileSubWindow(file, paired, window, flags); },
+      queued);
 }
 
 // ---- connections ----

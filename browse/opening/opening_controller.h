@@ -101,7 +101,8 @@ class KMO_OpeningController : public QObject,
   // A listed file goes on to the dispatch stage on the next event pass,
   // with the image-processing lock the hand-over holds; the secondary
   // road's listed file likewise to its window.
-  void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override;
+  void internalFetchedFile(const QString& file, const QString& paired, int direction,
+                           unsigned flags) override;
   void internalFetchedFile2(const QString& file, const QString& paired, int window, unsigned flags);
 
  public slots:
@@ -150,8 +151,10 @@ class KMO_OpeningController : public QObject,
   // Answers of the caches and the file-name cache.
   void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
   void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window, uint flags);
-  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
-  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int window, uint flags);
+  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction,
+                             uint flags);
+  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int window,
+                              uint flags);
   void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
   void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int window, uint flags);
   void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);

@@ -64,8 +64,8 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
     w_.thumbnailData->blockThumbSignals(false);
   }
   KMO_ProcessingLock& lock = road_->lock();
-  if (!lock.waitForProcessing(120, 30, QStringLiteral("openFileQueuedByThumbView: waiting for processing mutex"), false,
-                              false)) {
+  if (!lock.waitForProcessing(
+          120, 30, QStringLiteral("openFileQueuedByThumbView: waiting for processing mutex"), false, false)) {
     qWarning() << "openFileQueuedByThumbView: cannot lock mutex, skipping file";
     return;
   }
@@ -88,8 +88,8 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
 // open delay, so that fast key repeat starts one decode, not one per step.
 void KMO_OpeningController::openFileQueuedByThumbView() {
   if (w_.initialised <= 0 || !w_.thumbnailData) return;
-  const QString path =
-      w_.thumbnailData->getFile(thumbOpenDelayMs(w_.prefs.ints.value(QStringLiteral("FilmstripFileOpenDelay"), 0)));
+  const QString path = w_.thumbnailData->getFile(
+      thumbOpenDelayMs(w_.prefs.ints.value(QStringLiteral("FilmstripFileOpenDelay"), 0)));
   if (!path.isEmpty()) openFileQueuedWithKnownName(path, false);
 }
 
@@ -167,7 +167,8 @@ void KMO_OpeningController::openFetchedFileSubWindow(QString file, QString paire
     road->requests().openFetchedFileSubWindow(file, paired, window, flags);
 }
 
-void KMO_OpeningController::openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window, uint flags) {
+void KMO_OpeningController::openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window,
+                                                uint flags) {
   if (KMO_SecondaryOpeningRoad* road = secondaryRoad())
     road->results().openFileCorvidOnly(file, decoder, window, flags);
   else
@@ -182,8 +183,8 @@ void KMO_OpeningController::openFile2CorvidAndJpeg(QString file, CorvidData_wrap
     cancelCorvidAndJpeg(file, decoder);
 }
 
-void KMO_OpeningController::openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int window,
-                                                uint flags) {
+void KMO_OpeningController::openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder,
+                                                int window, uint flags) {
   if (KMO_SecondaryOpeningRoad* road = secondaryRoad())
     road->results().openFileJpegExists(file, jpeg, decoder, window, flags);
   else

@@ -70,7 +70,8 @@ void KMO_OpeningController::rewriteForRename(const rename_result_t& rename) {
   passRenameOn(port, rename);
 }
 
-void KMO_OpeningController::rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename) {
+void KMO_OpeningController::rewriteRenamedSelection(const QStringList& selection,
+                                                    const rename_result_t& rename) {
   WindowRenamePassOn port(w_);
   passRenamedSelectionOn(port, selection, rename);
 }

@@ -63,14 +63,17 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
   using C = KMO_OpeningController;
   thumbnail_data_t* thumbs = window.thumbnailData;
   ASSERT_TRUE(thumbs && thumbs->gridView && window.gui.viewGrid && window.rawCache);
-  EXPECT_TRUE(QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
+  EXPECT_TRUE(
+      QObject::disconnect(thumbs, &thumbnail_data_t::openFileFast, opening, &C::openFileQueuedWithKnownName));
   EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::nextFileFast, opening, &C::nextFile));
-  EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::panelResized, opening, &C::filmGridResizeHandler));
+  EXPECT_TRUE(QObject::disconnect(thumbs->gridView, &KMO_ThumbView::panelResized, opening,
+                                  &C::filmGridResizeHandler));
   EXPECT_TRUE(QObject::disconnect(window.gui.viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, opening,
                                   &C::openDroppedFile2));
-  EXPECT_TRUE(
-      QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::processedFile, opening, &C::openFileCorvidOnly));
-  EXPECT_TRUE(QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::corvidBusy2, opening, &C::retryCorvid2));
+  EXPECT_TRUE(QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::processedFile, opening,
+                                  &C::openFileCorvidOnly));
+  EXPECT_TRUE(QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::corvidBusy2, opening,
+                                  &C::retryCorvid2));
 }
 
 }  // namespace
