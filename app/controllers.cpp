@@ -5,6 +5,7 @@
 #include "app/kmo_logger.h"
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
 #include "help/help_controller.h"
 #include "panels/culling_controller.h"
@@ -12,6 +13,7 @@
 #include "views/windows_controller.h"
 
 bool KMO_MainWindow::initControllers() {
+  openingController_ = makeOpeningController(*this);
   if (!makeHelpController()) return false;
   if (!makeFoldersController()) return false;
   cullingController_ = new KMO_CullingController(*this);

@@ -10,6 +10,8 @@
 #include <QOperatingSystemVersion>
 #include <QSysInfo>
 
+#include "browse/opening/opening_controller.h"
+
 KMO_App* KMO_App::_instance = nullptr;
 
 namespace {
@@ -122,7 +124,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping folder" << path;
-        window_.openDroppedFolder(canonical, 21);
+        window_.openingController()->openDroppedFolder(canonical, 21);
       }
     }
   } else {
@@ -132,7 +134,7 @@ void KMO_App::openDocument(const QString& path, qint64 nowMs) {
         window_.setStartupFile(canonical);
       } else {
         qDebug() << "MacEvent: dropping file" << canonical;
-        window_.openDroppedFile(canonical, 0, 167);
+        window_.openingController()->openDroppedFile(canonical, 0, 167);
       }
     } else {
       qDebug() << "MacEvent: Ignoring file" << path;

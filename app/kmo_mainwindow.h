@@ -179,7 +179,6 @@ class KMO_MainWindow : public QMainWindow {
   int gridLayoutExtra = 0;
   // Low 16 bits: files per pass; high 16 bits: passes.
   quint32 benchmarkSettings = 0x2000A;
-  qint32 benchmarkCounters[2] = {0, 0};
   QRect startGeometry;
   QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData;
@@ -214,8 +213,6 @@ class KMO_MainWindow : public QMainWindow {
   void jpeg_prefetchFile3(PrefetchItemList items, int maxParallel);
   void corvid_prefetchFile3(PrefetchItemList items, int maxParallel);
   void corvid_openFile2(QString file, QString jpeg, int direction, int jpegmb, uint flags);
-  void internalFetchedFile(QString file, QString paired, int direction, uint flags);
-  void internalFetchedFile2(QString file, QString paired, int direction, uint flags);
   void filecache_refreshCurrentDir(QString folder, uint flags);
   void filecache_refreshRenamed(uint flags, QString newFile, rename_result_t rename, QStringList selected);
   void filecache_softRefresh();
@@ -233,30 +230,8 @@ class KMO_MainWindow : public QMainWindow {
   void aStateChanged(Qt::ApplicationState state);
   void asleep();
   void awake();
-  void openDroppedFolder(const QString& path, int flags);
-  void openDroppedFile(const QString& path, int row, unsigned flags);
 
 
-  // Answers of the caches and the file-name cache (the opening road).
-  void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
-  void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
-  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
-  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction, uint flags);
-  void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
-  void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
-  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
-  void retryCorvid(QString file, QString jpeg, int direction);
-  void retryCorvid2(QString file, QString jpeg, int direction);
-  void openFetchedFile(QString file, QString paired, int direction, uint flags);
-  void openFetchedFileSubWindow(QString file, QString paired, int direction, uint flags);
-  void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
-                   rename_result_t rename, QStringList selected);
-  void getFileListForUndo(DualFileInfoList list, QString folder);
-  void noRawFilesFound(QString folder, int mode);
-
-  // Timeline slots.
-  void runFilePrefetch(int frame);
-  void openFileQueuedByThumbView();
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -447,7 +422,6 @@ class KMO_MainWindow : public QMainWindow {
   void navigationKeysProcessing(int key);
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
-  void filmGridResizeHandler(int row);
   void thumbCacheRefresh_ex(unsigned flags);
   void foldersFilteringChanged(bool on, const QString& path);
   void turnGrid();
@@ -455,19 +429,7 @@ class KMO_MainWindow : public QMainWindow {
   void hideAllWindows();
   void filmstripOnOff();
 
-  // Opening and paging (browse/opening/).
-  void openFile();
-  void nextFile();
-  void prevFile();
-  void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
-  void filmstripViewChanged(bool doPrefetch);
-  void positionChanged(int row, int count);
-  void openDroppedFile2(const QString& path, int window);
-
   // Folders, favourites and volumes (folders/).
-  void openThumbnailFolder(const QString& path);
-  void openThumbnailFolderAndFile(const QString& path);
-  void sameFavoriteClicked(const QString& path);
   void updateRecentFileActions();
   void updateRecentFolderActions();
 
@@ -511,8 +473,6 @@ class KMO_MainWindow : public QMainWindow {
   void setStatusBarVisibility();
   // The on-screen sharpening controls as far as the graphics allow (views/).
   void checkUSMPossible();
-  // The views' GPU processing on or off (browse/opening/).
-  void setGPURendering(bool on);
   // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
   void switchGrid(bool grid, bool keepFile);
  public:
@@ -642,8 +602,6 @@ class KMO_MainWindow : public QMainWindow {
  public slots:
   // Commands of the action table. The action's sender tells apart the ids
   // that share a slot.
-  // Opening a folder (browse/opening/mainwindow_open_folder.cpp).
-  void openFolder();
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
   void turnFilenameFilter();
@@ -675,52 +633,6 @@ class KMO_MainWindow : public QMainWindow {
   // preferences dialog's own size when it chooses none
   // (prefs/mainwindow_dialog_font.cpp).
   int realDialogFont() const;
-
-  // ---- Paging, prefetch, reload and benchmark runs (browse/opening/) ----
- public:
-  // Opens the file of a row of the displayed list; the caller holds the
-  // image-processing lock, which is passed on or released (paging.cpp).
-  void goToFileByIndex(int row, int dir);
-  // The paging queue; `op` and the results are paging operation codes
-  // (PagingOps). True when the lock was taken for the operation, false
-  // when the operation was queued behind the display in progress.
-  bool checkAndQueueIfBusy(qint32 op, const char* name);
-  void nextPrevFile(int step);
-  void firstLastFile(int end, const char* name);
-  // The operation the end of a display replays (0 none), and its replay.
-  qint32 computeNextOp();
-  void invokeNextOp(qint32& op);
-  // Neighbour prefetch around the active row (prefetch.cpp).
-  void runPrefetch(int direction, int maxParallel, int mode);
-  void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
-  // The drive type of a path's volume (KMO_DriveType).
-  int volumeType(const QString path);
-  // Benchmark runs (benchmark.cpp): true when the next page-turn was started.
-  bool nextBenchmarkStep();
-  void benchmarkResults();
-  // The paging queue, open-by-row, prefetch, reload and benchmark parts
-  // over the window's ports; made on first use once the opening road exists.
-  class KMO_WindowPaging* pagingParts();
-  struct KMO_WindowPagingDeleter {
-    void operator()(KMO_WindowPaging* parts) const;
-  };
-  std::unique_ptr<KMO_WindowPaging, KMO_WindowPagingDeleter> pagingParts_;
-
- public slots:
-  // Paging operations; every one reachable by name for the queue's replay.
-  void firstFile();
-  void lastFile();
-  void next2File();
-  void next3File();
-  void prev2File();
-  void prev3File();
-  void computeNextFile();
-  // Reloading the shown file and re-reading metadata (reload.cpp). The
-  // file list is a kmo_filelist_t: a path set and the same paths in order.
-  void reloadCurrentFile();
-  void reloadCurrentFilesBatch();
-  void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
-  void runBenchmark();
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
  public:
@@ -792,13 +704,6 @@ class KMO_MainWindow : public QMainWindow {
   // Each section below opens with its own access specifier.
 
   // ---- Renaming files, its dialog and commands, and passing a rename on (fileops/, browse/opening/) ----
- public slots:
-  // A list delivered after a rename: the metadata decoder, both image
-  // caches, the views, the recent files and the thumbnail database follow
-  // the new names; the checked files stay checked under them
-  // (browse/opening/mainwindow_rename_pass_on.cpp).
-  void rewriteForRename(const rename_result_t& rename);
-  void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
 
   // ---- Folder panel: tree, favourites and their controller (folders/) ----
  public:
@@ -1066,21 +971,6 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Copying and swapping images and settings between windows (views/) ----
 
-  // ---- Secondary-window opening road (browse/opening/) ----
- public:
-  // The opening road of the secondary windows, made on first use; null
-  // while the primary road does not exist (browse/opening/mainwindow_secondary_road.cpp).
-  class KMO_SecondaryOpeningRoad* secondaryRoad();
-  // Ends the secondary road before the primary road it shares.
-  void releaseSecondaryRoad();
-
- private:
-  struct KMO_WindowSecondaryRoad;
-  struct KMO_WindowSecondaryRoadDeleter {
-    void operator()(KMO_WindowSecondaryRoad* road) const;
-  };
-  std::unique_ptr<KMO_WindowSecondaryRoad, KMO_WindowSecondaryRoadDeleter> secondaryRoad_;
-
   // ---- Renaming the shown file in the running program (fileops/, browse/opening/) ----
 
   // ---- Folder panel volumes, check marks and preference sections (folders/) ----
@@ -1148,4 +1038,11 @@ class KMO_MainWindow : public QMainWindow {
  private:
   bool makeThumbnailsController();
   KMO_ThumbnailsController* thumbnailsController_ = nullptr;
+  // ---- Opening and paging (browse/opening/opening_controller.h) ----
+ public:
+  class KMO_OpeningController* openingController() const { return openingController_; }
+
+ private:
+  KMO_OpeningController* openingController_ = nullptr;
+
 };

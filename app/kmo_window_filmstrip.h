@@ -4,7 +4,7 @@
 // sees them, and the three parts built over them: the thumbnail request
 // window, the centring of the current file and the memory of the place in
 // the list. Made once the controller, the panels and the opening road exist;
-// the window's slots and the road's host call straight into it.
+// the opening controller and the road's host call straight into it.
 #include <memory>
 
 #include "browse/opening/base/thumb_panels_port.h"

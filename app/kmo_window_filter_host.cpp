@@ -18,6 +18,7 @@
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
 #include "fileops/base/kmo_undo_stack.h"
 #include "mainwindow/action_states.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -135,7 +136,9 @@ void KMO_WindowFilterHost::restorePosition(bool moveToFile) {
   if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(moveToFile);
 }
 
-void KMO_WindowFilterHost::positionChanged(int row, int count) { w.positionChanged(row, count); }
+void KMO_WindowFilterHost::positionChanged(int row, int count) {
+  if (KMO_OpeningController* opening = w.openingController()) opening->positionChanged(row, count);
+}
 
 // Both the delivery's copy and the undo stack's kept record go, so that no
 // later list puts an old selection back.
@@ -171,8 +174,9 @@ void KMO_WindowFilterHost::clearMetadataQueue() {
 }
 
 void KMO_WindowFilterHost::scheduleViewRefresh() {
-  KMO_MainWindow* window = &w;
-  for (int ms : {20, 100}) QTimer::singleShot(ms, window, [window] { window->filmstripViewChanged(false); });
+  KMO_OpeningController* opening = w.openingController();
+  if (!opening) return;
+  for (int ms : {20, 100}) QTimer::singleShot(ms, opening, [opening] { opening->filmstripViewChanged(false); });
 }
 
 void KMO_WindowFilterHost::setFeedbackText(const QString& text) { feedbackText = text; }

@@ -140,12 +140,6 @@ void KMO_WindowRoadHost::decodeFiles(const DualFileInfoList& list, unsigned mask
   if (w.thumbnailData) w.thumbnailData->decoder->decodeFiles(list, mask, queueFlags);
 }
 
-// The dispatch stage's no-files handling: the box a folder opened on
-// request asks for, the lock released, the folders panel at start-up.
-void KMO_WindowRoadHost::noRawFilesFound(const QString& folder, int mode) {
-  if (w.openingRoad) w.openingRoad->dispatch().noRawFilesFound(folder, mode);
-}
-
 void KMO_WindowRoadHost::setActionChecked(const QString& name, bool checked) {
   QAction* action = w.keyact.action_map.value(name);
   if (action) action->setChecked(checked);
@@ -166,11 +160,6 @@ void KMO_WindowRoadHost::updateAll() {
 
 void KMO_WindowRoadHost::processEventsBriefly() {
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 1);
-}
-
-void KMO_WindowRoadHost::internalFetchedFile(const QString& file, const QString& paired, int direction,
-                                             unsigned flags) {
-  emit w.internalFetchedFile(file, paired, direction, flags);
 }
 
 bool KMO_WindowRoadHost::shownImageScale(float* scale) const {

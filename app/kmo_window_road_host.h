@@ -1,20 +1,18 @@
 #pragma once
-// The main window's side of the opening road: every port the road calls
-// back through, answered from the window's members, panels, caches and
-// thumbnail controller.
+// The main window's side of the opening road: the ports the road calls back
+// through that the window's members, panels, caches and thumbnail
+// controller answer. The opening controller answers the road's paging, the
+// end of a display, the list follow-ups that open no file and the hand-on
+// of a listed file.
 #include "browse/opening/base/file_list_metadata_port.h"
-#include "browse/opening/base/file_list_road_port.h"
 #include "browse/opening/base/file_list_window_port.h"
 #include "browse/opening/base/folder_window_port.h"
 #include "browse/opening/base/kmo_after_display_ports.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_cache_control_port.h"
 #include "browse/opening/base/kmo_extension_tables_port.h"
-#include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_opening_window_port.h"
-#include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_prompt_port.h"
-#include "browse/opening/base/kmo_road_end_port.h"
 #include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_processing_lock_host.h"
@@ -28,15 +26,11 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
                            public KMO_OpeningWindowPort,
                            public KMO_FolderWindowPort,
                            public KMO_CacheControlPort,
-                           public KMO_PagingPort,
                            public KMO_RoadInterfacePort,
-                           public KMO_RoadEndPort,
                            public KMO_ProcessingLockHost,
                            public KMO_FileListWindowPort,
                            public KMO_FileListMetadataPort,
-                           public KMO_FileListRoadPort,
                            public KMO_AfterDisplayWindowPort,
-                           public KMO_OpeningRoadPort,
                            public KMO_ZoomStatusPort {
  public:
   explicit KMO_WindowRoadHost(KMO_MainWindow& window) : w(window) {}
@@ -78,16 +72,10 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   bool treeIndexOf(const QString& path, QString& parent) const override;
   void restrictFoldersTree(const QString& path) override;
 
-  // Caches, paging and the end of the road.
+  // Caches.
   void startAllCaches() override;
   void setMDFetcherThreads(const QString& path) override;
   void pauseThumbnailFetcher() override;
-  void goToFileByIndex(int row, int dir) override;
-  void runPrefetch(int direction, int maxParallel, int mode) override;
-  int computeNextOp() override;
-  void invokeNextOp(int op) override;
-  bool nextBenchmarkStep() override;
-  void displayFailed() override;
 
   // Views, panels and bottom bar while a file is opened.
   bool gridViewVisible() override { return gridShown(); }
@@ -146,8 +134,6 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setListFolders(const QSet<QString>& folders) override;
   void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
   void clearListQueue() override;
-  void noRawFilesFound(const QString& folder, int mode) override;
-  void reloadCurrentFile() override;
 
   // The interface after a display.
   void setActionChecked(const QString& action, bool checked) override;
@@ -202,10 +188,6 @@ class KMO_WindowRoadHost : public KMO_SettingsPort,
   void setZoomRatioText(const QString& text) override;
   void enableZoomButtons() override;
   void restoreCursor(bool force, Qt::CursorShape shape) override;
-
-  // A listed file goes on to the dispatch stage through the window's queued
-  // signal.
-  void internalFetchedFile(const QString& file, const QString& paired, int direction, unsigned flags) override;
 
  private:
   KMO_MainWindow& w;

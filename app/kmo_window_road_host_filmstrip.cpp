@@ -9,6 +9,7 @@
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_centring.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
+#include "browse/opening/opening_controller.h"
 #include "thumbnails/thumbnail_data.h"
 
 namespace {
@@ -21,9 +22,10 @@ constexpr int kFilmstripRestartMs = 100;
 bool KMO_WindowRoadHost::filmstripOnScreen() { return w.filmstripParts && w.filmstripParts->filmstripShown(); }
 
 void KMO_WindowRoadHost::scheduleFilmstripViewTimer(int ms) {
-  // Bound to the window, so a refresh still pending when it closes is dropped.
-  KMO_MainWindow* window = &w;
-  QTimer::singleShot(ms, window, [window] { window->filmstripViewChanged(true); });
+  // Bound to the opening controller, so a refresh still pending when the
+  // window closes is dropped.
+  KMO_OpeningController* opening = w.openingController();
+  if (opening) QTimer::singleShot(ms, opening, [opening] { opening->filmstripViewChanged(true); });
 }
 
 bool KMO_WindowRoadHost::thumbQueueHasPaths() { return w.thumbnailData && !w.thumbnailData->thumbq.isEmpty(); }

@@ -15,6 +15,7 @@
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/folder_caption.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/opening_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
@@ -54,7 +55,8 @@ void KMO_WindowRoadHost::refreshFolderInTree(const QString& path) {
 }
 
 void KMO_WindowRoadHost::emptyDisplayedList() {
-  w.getFileList(DualFileInfoList(), QString(), 0, QString(), rename_result_t(), QStringList());
+  if (KMO_OpeningController* opening = w.openingController())
+    opening->getFileList(DualFileInfoList(), QString(), 0, QString(), rename_result_t(), QStringList());
 }
 
 void KMO_WindowRoadHost::clearImage() {

@@ -1,37 +1,29 @@
-// The road host's paging, prefetch, reload and benchmark answers: the
-// window's members that carry them out.
-#include <QFileInfo>
-
+// The road host's answers about the metadata decoder's threads, the list
+// position and the shown file: the window's members and the opening
+// controller that carry them out.
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
-#include "browse/opening/base/kmo_opening_state.h"
-#include "browse/opening/base/kmo_prefetch_planner.h"
-#include "browse/opening/kmo_opening_road.h"
-#include "browse/opening/window_paging.h"
+#include "browse/opening/opening_controller.h"
 
-void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
-
-void KMO_WindowRoadHost::goToFileByIndex(int row, int dir) { w.goToFileByIndex(row, dir); }
-
-void KMO_WindowRoadHost::runPrefetch(int direction, int maxParallel, int mode) {
-  w.runPrefetch(direction, maxParallel, mode);
+void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) {
+  w.setMDFetcherThreads(path);
 }
 
-int KMO_WindowRoadHost::computeNextOp() { return w.computeNextOp(); }
-
-void KMO_WindowRoadHost::invokeNextOp(int op) {
-  qint32 code = op;
-  w.invokeNextOp(code);
+void KMO_WindowRoadHost::positionChanged(int pos, int total) {
+  if (KMO_OpeningController* opening = w.openingController()) opening->positionChanged(pos, total);
 }
 
-bool KMO_WindowRoadHost::nextBenchmarkStep() { return w.nextBenchmarkStep(); }
-
-void KMO_WindowRoadHost::displayFailed() {
-  if (KMO_WindowPaging* parts = w.pagingParts()) parts->benchmark().displayFailed();
+void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) {
+  w.setCurrentFile(path, flags);
 }
 
-void KMO_WindowRoadHost::positionChanged(int pos, int total) { w.positionChanged(pos, total); }
+// The file-list receiver's calls on a rename delivery.
+void KMO_WindowRoadHost::rewriteForRename(const rename_result_t& rename) {
+  if (KMO_OpeningController* opening = w.openingController()) opening->rewriteForRename(rename);
+}
 
-void KMO_WindowRoadHost::reloadCurrentFile() { w.reloadCurrentFile(); }
-
-void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) { w.setCurrentFile(path, flags); }
+void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore,
+                                                 const rename_result_t& rename) {
+  if (KMO_OpeningController* opening = w.openingController())
+    opening->rewriteRenamedSelection(checkedBefore, rename);
+}

@@ -12,6 +12,7 @@
 #include "app/kmo_mainwindow.h"
 #include "help/help_controller.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -114,8 +115,13 @@ void closePanel(QMainWindow& window, Panel*& panel) {
 
 KMO_MainWindow::~KMO_MainWindow() {
   // Qt hides and deletes the panels only after this destructor: their
-  // signals must not reach a window whose members are gone.
-  for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) panel->disconnect(this);
+  // signals must not reach a window whose members are gone, nor its
+  // controllers, which work through those members.
+  for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
+    panel->disconnect(this);
+    for (QObject* controller : controllers_)
+      if (controller) panel->disconnect(controller);
+  }
   releaseComponents();
 }
 
@@ -191,7 +197,7 @@ void KMO_MainWindow::releaseComponents() {
     if (timeline) timeline->stop();
   if (helpController_) helpController_->stopUpdateCheck();
   // The roads go first: they hold the caches, the processors and the grid.
-  releaseSecondaryRoad();
+  if (openingController_) openingController_->releaseRoad();
   openingRoad.reset();
   filterHost.reset();
   statsHost.reset();

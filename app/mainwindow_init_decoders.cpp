@@ -20,6 +20,7 @@
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_h265_engine.h"
 #include "decode/kmo_jpeg_cache.h"
@@ -196,9 +197,14 @@ bool KMO_MainWindow::makeOpeningRoad() {
   // The special browse modes are the browse-modes controller's, made before.
   if (!made(browseModesController_, "browse modes controller")) return false;
   KMO_BrowseModePort& browse = *browseModesController_;
-  const KMO_OpeningRoadHost host{h, h, h, browse, h, h, h, h, h, h, h, h, h, h, h, &h, nullptr, &fileListState};
+  // The opening controller answers the road's paging, the end of a display,
+  // the list follow-ups that open no file and the hand-on of a listed file.
+  KMO_OpeningController& c = *openingController_;
+  const KMO_OpeningRoadHost host{h, h, h, browse, h, h, h, c, h, c, h, h, h, c, h, &c, nullptr, &fileListState};
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!made(openingRoad.get(), "opening road")) return false;
+  c.setRoad(openingRoad.get());
+  c.multiwindowMenus = [this] { windowsController_->setupMultiwindowMenus(); };
   openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {
     return checkOrCreateProfile(name, icc, grey);
   };

@@ -30,10 +30,13 @@ bool KMO_MainWindow::initTimelines() {
   periodicTimeline = loopingTimeline(10000, 101);
   // The thumbnail list's passes run before the file prefetch on each frame.
   if (thumbnailsController_) thumbnailsController_->connectTimeline(periodicTimeline.get());
-  connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(runFilePrefetch(int)));
+  // The idle prefetch pass and the thumbnail views' delayed open are the
+  // opening controller's.
+  QObject* opening = commandTarget(kmo_controller_t::Opening);
+  connectByName(periodicTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(runFilePrefetch(int)));
 
   filmstripOpenTimeline = loopingTimeline(250, filmstripFrames(prefs));
-  connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), this, SLOT(openFileQueuedByThumbView()));
+  connectByName(filmstripOpenTimeline.get(), SIGNAL(frameChanged(int)), opening, SLOT(openFileQueuedByThumbView()));
   filmstripOpenTimeline->start();
 
   startupLog("STARTUP: Internal timers started");

@@ -11,6 +11,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_controller.h"
+#include "browse/opening/opening_controller.h"
 
 namespace {
 
@@ -20,37 +21,22 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 
 void KMO_MainWindow::connectJpegCache() {
   KMO_JpegCache* cache = jpegCache.get();
-  connect(cache, &KMO_JpegCache::processedJpegFile, this, &KMO_MainWindow::openFileCorvidAndJpeg, queued);
-  connect(cache, &KMO_JpegCache::processedJpegFile2, this, &KMO_MainWindow::openFile2CorvidAndJpeg, queued);
-  connect(cache, &KMO_JpegCache::cancelledJpegFile, this, &KMO_MainWindow::cancelCorvidAndJpeg, queued);
+  openingController_->connectJpegCache(*cache);
   connect(this, &KMO_MainWindow::jpeg_prefetchFile3, cache, &KMO_JpegCache::prefetchJpegFiles, queued);
-  connect(this, &KMO_MainWindow::internalFetchedFile, this, &KMO_MainWindow::openFetchedFile, queued);
-  connect(this, &KMO_MainWindow::internalFetchedFile2, this, &KMO_MainWindow::openFetchedFileSubWindow, queued);
 }
 
 void KMO_MainWindow::connectFileNameCache() {
   KMO_FileNameCache* cache = fileNameCache;
-  connect(cache, &KMO_FileNameCache::noRawFles, this, &KMO_MainWindow::noRawFilesFound, queued);
+  openingController_->connectFileNameCache(*cache);
   connect(cache, &KMO_FileNameCache::askMonitorInstall, foldersController_,
           &KMO_FoldersController::installFilesMonitor);
-  connect(cache, &KMO_FileNameCache::signalFileListChanged, this, &KMO_MainWindow::getFileList, queued);
-  connect(cache, &KMO_FileNameCache::signalFileListChangedForUndo, this, &KMO_MainWindow::getFileListForUndo,
-          queued);
   // The cache and its thread go once the thread has finished.
   connect(fileNameCacheThread, SIGNAL(finished()), cache, SLOT(deleteLater()));
   connect(fileNameCacheThread, SIGNAL(finished()), fileNameCacheThread, SLOT(deleteLater()));
 }
 
 void KMO_MainWindow::connectRawCache() {
-  KMO_CorvidMultiCache* cache = rawCache.get();
-  connect(cache, &KMO_CorvidMultiCache::processedFile, this, &KMO_MainWindow::openFileCorvidOnly, queued);
-  connect(cache, &KMO_CorvidMultiCache::processedFile2, this, &KMO_MainWindow::openFile2CorvidOnly, queued);
-  connect(cache, &KMO_CorvidMultiCache::cancelledFile, this, &KMO_MainWindow::cancelCorvidAndJpeg, queued);
-  connect(cache, &KMO_CorvidMultiCache::processedFileJpegExists, this, &KMO_MainWindow::openFileJpegExists, queued);
-  connect(cache, &KMO_CorvidMultiCache::processedFile2JpegExists, this, &KMO_MainWindow::openFile2JpegExists,
-          queued);
-  connect(cache, &KMO_CorvidMultiCache::corvidBusy, this, &KMO_MainWindow::retryCorvid, queued);
-  connect(cache, &KMO_CorvidMultiCache::corvidBusy2, this, &KMO_MainWindow::retryCorvid2, queued);
+  openingController_->connectRawCache(*rawCache);
 }
 
 void KMO_MainWindow::connectFileNameCacheRequests() {

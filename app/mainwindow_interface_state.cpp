@@ -14,6 +14,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/settings_bytes.h"
 #include "app/sort_filter_state.h"
 #include "panels/kmo_exif_window.h"
@@ -58,7 +59,7 @@ void KMO_MainWindow::initActionStates() {
   main_actions::applyNoFileActionStates(keyact, prefs, featureSet, selectedSubfolderName(prefs),
                                         trashFolderName(prefs), useGlobalTrashFolder(prefs));
   selectionCountChanged(0, KMO_SELECTION_NEW, {}, {});
-  positionChanged(-1, -1);
+  openingController_->positionChanged(-1, -1);
 }
 
 void KMO_MainWindow::initInterfaceState(KMO_Settings& lastUsed) {

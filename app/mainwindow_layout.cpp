@@ -102,9 +102,6 @@ void KMO_MainWindow::createMainWindow() {
   // Home and End always reach the slot; "NavigationKeysProcessing" decides
   // there whether the other navigation keys go on to the filmstrip.
   connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
-  connect(gui.viewGrid, &KMO_ViewGrid::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);
-  connect(gui.viewGrid, &KMO_ViewGrid::ev_fileDroppedtoSecondary, this, &KMO_MainWindow::openDroppedFile2);
-  connect(gui.viewGrid, &KMO_ViewGrid::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
   connect(primary, &KMO_View::ev_doubleclick, this, &KMO_MainWindow::doubleClickOnView);

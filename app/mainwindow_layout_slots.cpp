@@ -4,13 +4,14 @@
 #include <QDebug>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 
-void KMO_MainWindow::filmStripResizeForwarder(int) { filmstripViewChanged(true); }
+void KMO_MainWindow::filmStripResizeForwarder(int) { openingController_->filmstripViewChanged(true); }
 
 void KMO_MainWindow::statsNeedsUpdate(unsigned flags) {
   if (flags & 0x8) statsUpdateNeeded = true;
@@ -41,5 +42,5 @@ void KMO_MainWindow::sortOrderChanged(unsigned) { pendingUpdates.fetchAndOrOrder
 
 void KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup() {
   qDebug() << "Re-fetching cleaned out thumbnail cache items";
-  filmstripViewChanged(false);
+  openingController_->filmstripViewChanged(false);
 }

@@ -23,6 +23,7 @@
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/settings_bytes.h"
 #include "fileops/fileops_controller.h"
 #include "folders/folders_data.h"
@@ -377,7 +378,7 @@ bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
   }
   initialised = 1;
   checkUSMPossible();
-  setGPURendering(GPURenderingPossible());
+  openingController_->setGPURendering(GPURenderingPossible());
   changeMainScreenRetina();
   return true;
 }

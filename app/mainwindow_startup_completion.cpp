@@ -18,6 +18,7 @@
 #include "app/base/startup_decisions.h"
 #include "app/kmo_mainwindow.h"
 #include "help/help_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "app/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_thread_controller.h"
@@ -94,9 +95,9 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
     if (prefInt(prefs, "GridFolderBrowse") > 0) switchGrid(true, false);
-    openDroppedFolder(path, 2);
+    openingController_->openDroppedFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
-    openDroppedFile(path, -3, 7);
+    openingController_->openDroppedFile(path, -3, 7);
     QAction* back = keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
     if (grid) {
       returnModes.removeAll(1);

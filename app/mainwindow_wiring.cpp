@@ -37,6 +37,7 @@
 #include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/windows_controller.h"
+#include "browse/opening/opening_controller.h"
 
 bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
                                    const char* slot) {
@@ -61,35 +62,17 @@ void KMO_MainWindow::connectInterfaceSignals() {
     connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
   cullingController_->connectSignals();
   connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
-  connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripVisibilityChanged, this,
-          &KMO_MainWindow::filmstripViewChanged);
   connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, this,
           &KMO_MainWindow::filmsripVisibilityChanged);
 
   thumbnail_data_t* t = thumbnailData;
   connect(t, &thumbnail_data_t::fileActivated, this, &KMO_MainWindow::thumbActivated);
-  connect(t, &thumbnail_data_t::openFileFast, this, &KMO_MainWindow::openFileQueuedWithKnownName);
   connect(t, &thumbnail_data_t::currentFileUpdated, this, &KMO_MainWindow::refreshCurrentGridFile);
   connect(t, &thumbnail_data_t::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
-  connect(t, &thumbnail_data_t::filePositionChanged, this, &KMO_MainWindow::positionChanged);
-  for (KMO_ThumbView* view : thumbViews(t)) connect(view, &KMO_ThumbView::nextFileFast, this, &KMO_MainWindow::nextFile);
-  for (KMO_ThumbView* view : thumbViews(t)) connect(view, &KMO_ThumbView::prevFileFast, this, &KMO_MainWindow::prevFile);
   connect(t->filmstripView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmStripResizeForwarder);
-  for (KMO_ThumbView* view : thumbViews(t)) {
-    connect(view, &KMO_ThumbView::panelScrolled, this, &KMO_MainWindow::filmstripViewChanged);
-  }
   for (KMO_ThumbView* view : thumbViews(t))
     connect(view, &KMO_ThumbView::fileContextMenuRequest, this, &KMO_MainWindow::fileContextMenu);
-  for (KMO_ThumbView* view : thumbViews(t))
-    connect(view, &KMO_ThumbView::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);
-  for (KMO_ThumbView* view : thumbViews(t))
-    connect(view, &KMO_ThumbView::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
-  connect(t->gridView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmGridResizeHandler);
   connect(t->gridView, &KMO_ThumbView::ev_needResize, this, &KMO_MainWindow::gridWantResize);
-  const QList<KMO_DND_Label*> dropLabels = {gui.viewGrid->messageLabel, gui.gridMessageLabel};
-  for (KMO_DND_Label* label : dropLabels) connect(label, &KMO_DND_Label::ev_fileDropped, this, &KMO_MainWindow::openDroppedFile);
-  for (KMO_DND_Label* label : dropLabels)
-    connect(label, &KMO_DND_Label::ev_folderDropped, this, &KMO_MainWindow::openDroppedFolder);
 
   KMO_ViewGrid* grid = gui.viewGrid;
   KMO_WindowsController* windows = windowsController_;
@@ -119,6 +102,9 @@ void KMO_MainWindow::connectInterfaceSignals() {
   if (thumbnailsController_) thumbnailsController_->connectSignals();
 
   connectFolderPanelSignals();
+  // The opening controller's requests from the views, the drop targets and
+  // the folder panel.
+  openingController_->connectViewSignals();
 }
 
 void KMO_MainWindow::connectBottomBarSignals() {
@@ -164,19 +150,12 @@ void KMO_MainWindow::connectFolderPanelSignals() {
     connect(panel, &KMO_Folders::enableExpandChanged, folders->view, &KMO_DirView::setExpandEnabled);
   }
   KMO_FavoritePanel* favorites = panel->favoritePanel;
-  connect(favorites->view, &KMO_FavoriteFoldersView::favoriteChanged, this, &KMO_MainWindow::openThumbnailFolder);
-  connect(favorites->view, &KMO_FavoriteFoldersView::favoriteActivated, this,
-          &KMO_MainWindow::openThumbnailFolderAndFile);
-  connect(favorites->view, &KMO_FavoriteFoldersView::sameClicked, this, &KMO_MainWindow::sameFavoriteClicked);
   // Drops onto folders, and the tree's folder removal, renaming, reveal and
   // refresh, go to the file operations.
   fileOpsController_->connectFolderPanel(*folders, favorites->view);
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
-  connect(folders, &folders_data_t::currentFolderChanged, this, &KMO_MainWindow::openThumbnailFolder);
-  connect(folders, &folders_data_t::currentFolderActivated, this,
-          &KMO_MainWindow::openThumbnailFolderAndFile);
   connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
   foldersController_->connectFolderPanel(panel, folders);
 }

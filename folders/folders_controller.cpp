@@ -3,6 +3,7 @@
 // favourites, the two folder monitors and refreshing the tree or the
 // listed folder.
 #include "folders/folders_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
 
 #include <QAction>
@@ -137,7 +138,7 @@ void KMO_FoldersController::favoriteFoldersOnOff() {
 
 QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
   QList<KMO_InstalledVolumeInfo> installed;
-  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(w.volumeType(path))});
+  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(w.openingController()->volumeType(path))});
   return installed;
 }
 

@@ -7,6 +7,7 @@
 #include <QMetaObject>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -125,7 +126,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   if (openingRoad) openingRoad->state().openedFolder.clear();
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
   if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
-  w.getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(),
+  w.openingController()->getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(),
                 QStringList());
   QDir::setCurrent(KMO_MainWindow::getHomeDir());
 }
@@ -213,7 +214,7 @@ void KMO_FoldersController::showEjectError(const QString& volume, const QString&
 }
 
 void KMO_FoldersController::openFile(const QString& path) {
-  w.openDroppedFile(path, 0, 0);
+  w.openingController()->openDroppedFile(path, 0, 0);
 }
 
 QString KMO_FoldersController::homeDir() {

@@ -8,6 +8,7 @@
 #include <QThread>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -101,7 +102,7 @@ void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
   QList<fetcher_volume_limit_t> volumes;
   for (const KMO_VolumeSettings& v : prefs.volumeSettings) volumes.append({v.volume, v.filePrefetch, v.thumbPrefetch});
   const fetcher_pref_t pref = [this](const char* key) { return prefs.ints.value(QString::fromLatin1(key)); };
-  const fetcher_drive_t drive = [this, &folder] { return volumeType(folder); };
+  const fetcher_drive_t drive = [this, &folder] { return openingController_->volumeType(folder); };
   const fetcher_limits_t limits = fetcherLimits(folder, volumes, pref, drive);
   if (limits.overrideIndex >= 0)
     qDebug() << "Applying custom limits for prefix" << QDir::toNativeSeparators(volumes[limits.overrideIndex].volumeName)
@@ -111,7 +112,8 @@ void KMO_MainWindow::setMDFetcherThreads(const QString& folder) {
   if (threadController && workers != threadController->requestedThreads(THR_WORKER))
     threadController->startThreads(THR_WORKER, workers);
   parallelPrefetchLimit = limits.parallelReads;
-  if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().setVolumeCap(parallelPrefetchLimit);
+  if (KMO_WindowPaging* parts = openingController_->pagingParts())
+    parts->prefetch().setVolumeCap(parallelPrefetchLimit);
 }
 
 void KMO_MainWindow::reloadCurrentFolder_ex(bool flush) {

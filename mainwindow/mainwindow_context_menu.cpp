@@ -10,6 +10,7 @@
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "fileops/fileops_controller.h"
 #include "folders/kmo_favorite_panel.h"
@@ -67,13 +68,15 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   }
   void editIPTC(int focus, const QString& f) override { w.cullingController()->editIPTC(focus, f); }
   void openDroppedFile(const QString& f, int row, unsigned flags) override {
-    w.openDroppedFile(f, row, flags);
+    w.openingController()->openDroppedFile(f, row, flags);
   }
-  void reloadCurrentFile() override { w.reloadCurrentFile(); }
+  void reloadCurrentFile() override { w.openingController()->reloadCurrentFile(); }
   void reloadCurrentFilesBatch(const kmo_filelist_t& l, const QString& f) override {
-    w.reloadCurrentFilesBatch(l, f);
+    w.openingController()->reloadCurrentFilesBatch(l, f);
   }
-  void openDroppedFile2(const QString& f, int window) override { w.openDroppedFile2(f, window); }
+  void openDroppedFile2(const QString& f, int window) override {
+    w.openingController()->openDroppedFile2(f, window);
+  }
 
  private:
   KMO_MainWindow& w;

@@ -15,6 +15,7 @@
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -138,7 +139,7 @@ void KMO_MainWindow::noFile(int mode, bool keepActive) {
                                           thumbnailData ? thumbnailData->selectedFileName(false) : QString());
   const QModelIndex row =
       thumbnailData && thumbnailData->model ? thumbnailData->model->indexOfPath(name) : QModelIndex();
-  positionChanged(row.isValid() ? row.row() : -1, mode);
+  openingController_->positionChanged(row.isValid() ? row.row() : -1, mode);
   setActionEnabled(QStringLiteral("UnloadFile"), false);
   if (name.isEmpty()) clearExifDisplay();
   // A kept activation keeps the grid's selected file named; with no file

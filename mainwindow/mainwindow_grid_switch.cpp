@@ -10,6 +10,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -125,7 +126,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
     if (gui.centralStack)
       gui.centralStack->setCurrentIndex(gui.gridMessageLabel && gui.centralStack->count() > 0 ? kGridPage : kImagePage);
     if (focusBefore && focusBefore == imageView) focusTarget = gridView;
-    filmstripViewChanged(true);
+    openingController_->filmstripViewChanged(true);
     setButtonIcon(bar.gridButton, ":/svg/single-file.svg");
     returnModes.removeAll(KMO_ReturnSingleImage);
     const kmo_return_command_t back = kmo_returnAfterEnteringGrid(returnModes);
@@ -193,11 +194,11 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
         }
       } else if (rawRead && imageHeld) {
         if (selected.size() >= 2)
-          openDroppedFile(selected, 0, 4);
+          openingController_->openDroppedFile(selected, 0, 4);
         else if (roadHost)
           roadHost->noFile(rows, true);
       } else if (selected.size() >= 2) {
-        openDroppedFile(selected, 0, 4);
+        openingController_->openDroppedFile(selected, 0, 4);
       }
     }
     if (roadHost) roadHost->fileMenuSetupOps(1, menuPath(), false, -1, 0);
@@ -249,7 +250,7 @@ void KMO_MainWindow::thumbActivated(const QString&) { switchGrid(false, false); 
 void KMO_MainWindow::doubleClickOnView() {
   const QString current = openingRoad ? openingRoad->state().currentFile : QString();
   if (current.isEmpty()) {
-    openFile();
+    openingController_->openFile();
     return;
   }
   if (prefInt(prefs, "ReturnToGridViaDoubleClick") > 0 && !gridShown()) switchGrid(true, false);
@@ -276,7 +277,7 @@ void KMO_MainWindow::switchGridRawRead() {
       return;
     }
     thumbnailData->setFileActivationState(file, 2, false);
-    openDroppedFile(file, 0, 16);
+    openingController_->openDroppedFile(file, 0, 16);
   } else {
     if (roadHost) roadHost->noFile(rows, true);
     if (rawProcessor) rawProcessor->clearData();

@@ -9,6 +9,7 @@
 
 #include "app/base/shader_record.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "render/kmo_scene.h"
@@ -52,7 +53,7 @@ void KMO_MainWindow::awake() {
   }
   const QString file = state.currentFile;
   state.reopenPath = file.toLower();
-  openDroppedFile(file, 0, 1);
+  openingController_->openDroppedFile(file, 0, 1);
 }
 
 void KMO_MainWindow::restoreGLAfterSleep() {

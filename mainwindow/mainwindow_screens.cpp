@@ -7,6 +7,7 @@
 #include <QWindow>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "mainwindow/base/window_events.h"
@@ -49,7 +50,7 @@ void KMO_MainWindow::evaluateScreenRetina() {
   thumbnailData->gridParams.setupIcons();
   if (thumbnailData->model) thumbnailData->model->signalAllChanged();
   if (filmstripParts) filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-  filmstripViewChanged(true);
+  openingController_->filmstripViewChanged(true);
 }
 
 void KMO_MainWindow::applyThumbnailPixelRatio(double ratio) {

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -122,7 +123,7 @@ void KMO_MainWindow::navigationKeysProcessing(int key) {
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.
   if (key == Qt::Key_Home || key == Qt::Key_End) {
-    key == Qt::Key_Home ? firstFile() : lastFile();
+    key == Qt::Key_Home ? openingController_->firstFile() : openingController_->lastFile();
     return;
   }
   if (prefInt(prefs, "NavigationKeysProcessing") <= 0) return;

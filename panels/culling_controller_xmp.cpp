@@ -3,6 +3,7 @@
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
 #include "panels/culling_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "views/display_controller.h"
 #include "fileops/fileops_controller.h"
 
@@ -176,19 +177,19 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
   const QString current = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
-    w_.goToFileByIndex(moveTarget.row(), 1);
+    w_.openingController()->goToFileByIndex(moveTarget.row(), 1);
     return true;
   }
   QAction* next = w_.keyact.action_map.value(QStringLiteral("NextFile"));
   const bool canMove = step == 0 && next && next->isEnabled();
   if (canMove && ratingMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to rating changed";
-    w_.nextFile();
+    w_.openingController()->nextFile();
     return true;
   }
   if (canMove && labelMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to label changed";
-    w_.nextFile();
+    w_.openingController()->nextFile();
     return true;
   }
   return false;

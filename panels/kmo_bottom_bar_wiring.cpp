@@ -9,6 +9,7 @@
 
 namespace {
 constexpr kmo_controller_t C = kmo_controller_t::Culling;
+constexpr kmo_controller_t O = kmo_controller_t::Opening;
 constexpr kmo_controller_t D = kmo_controller_t::Display;
 constexpr kmo_controller_t V = kmo_controller_t::Windows;
 }  // namespace
@@ -16,11 +17,11 @@ constexpr kmo_controller_t V = kmo_controller_t::Windows;
 QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
   const char* clicked = SIGNAL(clicked(bool));
   QVector<kmo_bb_connection_t> list = {
-      {bb.openFile, clicked, SLOT(openFile())},
+      {bb.openFile, clicked, SLOT(openFile()), O},
       {bb.exposureMinus, SIGNAL(pressed()), SLOT(exposureMinus()), D},
       {bb.exposurePlus, clicked, SLOT(exposurePlus()), D},
-      {bb.prevFile, clicked, SLOT(prevFile())},
-      {bb.nextFile, clicked, SLOT(nextFile())},
+      {bb.prevFile, clicked, SLOT(prevFile()), O},
+      {bb.nextFile, clicked, SLOT(nextFile()), O},
       {bb.wbTuneButton, clicked, SLOT(runManualWB()), D},
       {bb.contrastDown, clicked, SLOT(contrastDown()), D},
       {bb.contrastUp, clicked, SLOT(contrastUp()), D},

@@ -3,6 +3,7 @@
 #include <QAction>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -134,7 +135,9 @@ void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p
 
 bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() { return w.GPURenderingPossible(); }
 
-void KMO_WindowFilesApplyPorts::setGPURendering(bool on) { w.setGPURendering(on); }
+void KMO_WindowFilesApplyPorts::setGPURendering(bool on) {
+  w.openingController()->setGPURendering(on);
+}
 
 bool KMO_WindowFilesApplyPorts::sceneHasGPURaw() {
   const KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;

@@ -8,6 +8,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -96,14 +97,14 @@ void KMO_WindowPrefsApplierPort::reopenCurrentFile() {
   const QString current = state.currentFile;
   if (current.isEmpty()) return;
   state.reopenPath = current.toLower();
-  w.openDroppedFile(current, 0, 1);
+  w.openingController()->openDroppedFile(current, 0, 1);
 }
 
 QString KMO_WindowPrefsApplierPort::selectedFileName() {
   return w.thumbnailData ? w.thumbnailData->selectedFileName(true) : QString();
 }
 
-void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openDroppedFile(path, 0, 1); }
+void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openingController()->openDroppedFile(path, 0, 1); }
 
 void KMO_WindowPrefsApplierPort::redisplayImage() { w.redisplayForPreferences(); }
 

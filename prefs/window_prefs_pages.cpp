@@ -1,6 +1,7 @@
 #include "prefs/window_prefs_pages.h"
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/window_external_programs.h"
@@ -9,7 +10,7 @@
 void kmo_answer_prefs_pages(KMO_MainWindow& w) {
   KMO_Prefs_Dialog* dialog = w.prefsDialog;
   if (!dialog) return;
-  dialog->volumeTypeOf = [&w](const QString& path) { return w.volumeType(path); };
+  dialog->volumeTypeOf = [&w](const QString& path) { return w.openingController()->volumeType(path); };
   dialog->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
     kmo_ext_flow_host_t host;
     host.prefs = &copy;

@@ -8,6 +8,7 @@
 #include "vocab/kmo_prefs.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -127,7 +128,9 @@ void KMO_WindowProcessingApplyPorts::restoreFilmstripPosition() {
   if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
 }
 
-void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() { w.filmstripViewChanged(true); }
+void KMO_WindowProcessingApplyPorts::requestVisibleThumbnails() {
+  w.openingController()->filmstripViewChanged(true);
+}
 
 void KMO_WindowProcessingApplyPorts::updateProgramLabels() { w.updateLabels(); }
 

@@ -4,6 +4,7 @@
 #include <QMessageBox>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
 #include "processing/raw_processor.h"
@@ -50,7 +51,7 @@ void KMO_MainWindow::warnAnisoFiltering() {
   prefs.setInt(QStringLiteral("OnScreenUSMEnable"), 0);
   setupProcButtons();
   prefs.setInt(QStringLiteral("GPUProcessing2"), 0);
-  setGPURendering(GPURenderingPossible());
+  openingController_->setGPURendering(GPURenderingPossible());
 
   if (!rawProcessor || !scene) return;
   if (!rawProcessor->holdsDecodedImage()) return;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "thumbnails/thumbnails_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "folders/folders_controller.h"
 
 #include "app/kmo_mainwindow.h"
@@ -59,7 +60,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   if (rows) {
     w.thumbnailData->model->signalSizeChanged();
     if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-    w.filmstripViewChanged(true);
+    w.openingController()->filmstripViewChanged(true);
     if ((w.rawProcessor && w.rawProcessor->holdsAnyImage())) {
       if (w.gui.viewGrid && w.gui.viewGrid->scene(-1)) w.gui.viewGrid->scene(-1)->update();
       w.forceImageRefresh_ex(true);

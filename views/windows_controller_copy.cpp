@@ -8,6 +8,7 @@
 #include <QVector4D>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -125,7 +126,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
   void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
   void setupMultiwindowMenus() override { windows_.setupMultiwindowMenus(); }
-  void nextFile() override { w_.nextFile(); }
+  void nextFile() override { w_.openingController()->nextFile(); }
   bool listed(const QString& path) const override {
     const KMO_ThumbModel* model = w_.thumbModel();
     return model && model->indexOfPath(path).isValid();
@@ -138,7 +139,9 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   void setRequestedImageIndex(int index) override {
     if (w_.openingRoad) w_.openingRoad->state().requestedImageIndex = index;
   }
-  void openDroppedFile(const QString& path, int row, unsigned flags) override { w_.openDroppedFile(path, row, flags); }
+  void openDroppedFile(const QString& path, int row, unsigned flags) override {
+    w_.openingController()->openDroppedFile(path, row, flags);
+  }
   void setWBModeLogic(int index) override { controls().setWBModeLogic(index, false, false, false); }
   void displayExposureValue() override { controls().displayExposureValue(); }
   void showContrastName() override { controls().contrastChange(0); }

@@ -12,6 +12,7 @@
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
@@ -85,7 +86,7 @@ void KMO_WindowBrowseLists::clearThumbnailRequests() {
 }
 
 void KMO_WindowBrowseLists::emptyDisplayedList() {
-  w.getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
+  w.openingController()->getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
 }
 
 void KMO_WindowBrowseLists::setSomethingOpened() {

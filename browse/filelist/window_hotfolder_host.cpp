@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -191,4 +192,6 @@ void KMO_WindowHotfolderHost::attachTimeline(bool on) {
     QObject::disconnect(timeline, &QTimeLine::frameChanged, &c, &KMO_BrowseModesController::slideshowNextFileSlot);
 }
 
-void KMO_WindowHotfolderHost::goToFileByIndex(int row, int direction) { w.goToFileByIndex(row, direction); }
+void KMO_WindowHotfolderHost::goToFileByIndex(int row, int direction) {
+  w.openingController()->goToFileByIndex(row, direction);
+}

@@ -21,18 +21,20 @@
 //     the primary view's cursor        busy cursor of a file open
 //     clock, debug log, event pass, the desktop's beep
 //
-//   passed in by the window (KMO_OpeningRoadHost): everything that is the
-//   window's own state or widgets: settings, message boxes, extension
-//   tables, browse modes, the window's place and grid, the cache start-up
-//   and metadata fetcher, paging and prefetch, panels and bottom bar, the
-//   folder tree, the metadata cache, the file-list follow-ups and the
-//   window side of the interface after a display (actions, status bar,
-//   XMP panel, sidecar writers, the thumbnail of a TIFF, PNG or HEIC file).
+//   passed in (KMO_OpeningRoadHost): by the window, everything that is its
+//   own state or widgets: settings, message boxes, extension tables,
+//   browse modes, the window's place and grid, the cache start-up and
+//   metadata fetcher, panels and bottom bar, the folder tree, the metadata
+//   cache, the file-list follow-ups and the window side of the interface
+//   after a display (actions, status bar, XMP panel, sidecar writers, the
+//   thumbnail of a TIFF, PNG or HEIC file); by the opening controller, the
+//   paging and prefetch, the end of a display and the hand-on of a listed
+//   file.
 //
-// The road makes no signal connections of its own: a window connects the
-// caches' and the file-name cache's signals to its slots, which call
-// results(), fileLists() and dispatch(); a host without such slots calls
-// connectCaches() and connectFileNameCache(). GUI thread only.
+// The road makes no signal connections of its own: the opening controller
+// connects the caches' and the file-name cache's signals to its slots,
+// which call results(), fileLists() and dispatch(); a host without such
+// slots calls connectCaches() and connectFileNameCache(). GUI thread only.
 #include <QString>
 #include <memory>
 
@@ -85,7 +87,8 @@ struct KMO_OpeningRoadObjects {
   KMO_ZoomCommands& zoom;  // the window's zoom commands over the grid
 };
 
-// The window's side of the road; every port outlives the road.
+// The window's and the opening controller's side of the road; every port
+// outlives the road.
 struct KMO_OpeningRoadHost {
   KMO_SettingsPort& settings;
   KMO_PromptPort& prompt;
@@ -102,8 +105,8 @@ struct KMO_OpeningRoadHost {
   KMO_FileListMetadataPort& metadata;
   KMO_FileListRoadPort& listRoad;
   KMO_AfterDisplayWindowPort& afterDisplay;
-  // The hand-on of a listed file to the dispatch stage (the window's
-  // queued signal); null: a queued call made by the road itself.
+  // The hand-on of a listed file to the dispatch stage (the opening
+  // controller's queued call); null: a queued call made by the road itself.
   KMO_OpeningRoadPort* start = nullptr;
   // The model lookups of the opening entries; null: the thumbnail model's.
   KMO_OpeningModelPort* model = nullptr;
@@ -127,7 +130,7 @@ class KMO_OpeningRoad {
   // The busy cursor over the primary view while a large file opens.
   KMO_BusyCursor& busyCursor();
 
-  // The road's stages, as the window's members call them.
+  // The road's stages, as the opening controller calls them.
   KMO_OpenByPath& opening();
   KMO_FolderOpening& folders();
   KMO_FileListReceiver& fileLists();

@@ -26,12 +26,14 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
 
-KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window)
+KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands)
     : w(window),
-      paging_(window.openingRoad->lock(), *window.roadHost, *this, *this, *this, log_),
-      openByRow_(window.openingRoad->lock(), *window.roadHost, *this, log_),
-      prefetch_(window.openingRoad->state().prefetchStreak, *window.roadHost, *this, *this, *this, log_),
-      reload_(window.openingRoad->lock(), *window.roadHost, *this, log_),
+      road_(road),
+      commands_(commands),
+      paging_(road.lock(), *window.roadHost, *this, *this, *this, log_),
+      openByRow_(road.lock(), *window.roadHost, *this, log_),
+      prefetch_(road.state().prefetchStreak, *window.roadHost, *this, *this, *this, log_),
+      reload_(road.lock(), *window.roadHost, *this, log_),
       benchmark_(window.benchmarkSettings, *this, clock_, log_) {
   benchmarkDialog = [this](unsigned settings, int& count, int& choice) {
     KMO_RunBenchmarkDialog dialog(settings, &w);
@@ -69,7 +71,9 @@ QString KMO_WindowPaging::pagingFile() {
   return w.thumbnailData->selectedFileName(false);
 }
 
-void KMO_WindowPaging::invokeQueued(const char* slot) { QMetaObject::invokeMethod(&w, slot, Qt::QueuedConnection); }
+void KMO_WindowPaging::invokeQueued(const char* slot) {
+  QMetaObject::invokeMethod(&commands_, slot, Qt::QueuedConnection);
+}
 
 void KMO_WindowPaging::setPositionText(const QString& text) {
   if (KMO_BB_VariableTextButton* button = w.gui.bottomBar.filePosition) button->setText(text);
@@ -87,7 +91,7 @@ void KMO_WindowPaging::setPrevNextButtons(bool previous, bool next) {
   if (w.gui.bottomBar.nextFile) w.gui.bottomBar.nextFile->setEnabled(next);
 }
 
-QString KMO_WindowPaging::currentFile() { return w.openingRoad->state().currentFile; }
+QString KMO_WindowPaging::currentFile() { return road_.state().currentFile; }
 
 bool KMO_WindowPaging::largeJumps() { return (w.featureSet & FEATURE_LARGE_JUMPS) != 0; }
 
@@ -119,7 +123,7 @@ void KMO_WindowPaging::selectRow(int row) {
 }
 
 void KMO_WindowPaging::openDroppedFile(const QString& path, int direction, unsigned flags) {
-  w.openingRoad->opening().openDroppedFile(path, direction, flags);
+  road_.opening().openDroppedFile(path, direction, flags);
 }
 
 // ---- prefetch ----
@@ -132,7 +136,7 @@ bool KMO_WindowPaging::rowFiles(int row, QString& path, QString& paired) {
   return true;
 }
 
-bool KMO_WindowPaging::cachesRunning() { return w.openingRoad->state().cachesRunning; }
+bool KMO_WindowPaging::cachesRunning() { return road_.state().cachesRunning; }
 
 QSet<QString> KMO_WindowPaging::rawContents(int* decoding) {
   if (!w.rawCache) {

@@ -1,8 +1,9 @@
 #pragma once
-// The main window's paging, opening by row, neighbour prefetch, reload and
-// benchmark runs: the window, its thumbnail controller, caches and bottom
-// bar behind the ports of those parts, and the parts themselves. Made once
-// the opening road exists; the window's members call straight into it.
+// The opening controller's paging, opening by row, neighbour prefetch,
+// reload and benchmark runs: the window's thumbnail controller, caches and
+// bottom bar behind the ports of those parts, and the parts themselves.
+// Made once the opening road exists; the controller calls straight into it
+// and answers the queued paging replays by slot name.
 #include <functional>
 #include <memory>
 
@@ -21,6 +22,8 @@
 #include "mainwindow/base/kmo_log_port.h"
 
 class KMO_MainWindow;
+class KMO_OpeningRoad;
+class QObject;
 
 class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_PagingDisplayPort,
@@ -32,7 +35,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_ReloadPort,
                          public KMO_BenchmarkPort {
  public:
-  explicit KMO_WindowPaging(KMO_MainWindow& window);
+  KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands);
   KMO_WindowPaging(const KMO_WindowPaging&) = delete;
   KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
 
@@ -106,6 +109,8 @@ class KMO_WindowPaging : public KMO_PagingListPort,
 
  private:
   KMO_MainWindow& w;
+  KMO_OpeningRoad& road_;
+  QObject& commands_;
   KMO_DebugLog log_;
   KMO_SystemClock clock_;
   KMO_Paging paging_;

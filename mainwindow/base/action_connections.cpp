@@ -12,19 +12,20 @@ constexpr kmo_controller_t D = kmo_controller_t::Display;
 constexpr kmo_controller_t V = kmo_controller_t::Windows;
 constexpr kmo_controller_t B = kmo_controller_t::BrowseModes;
 constexpr kmo_controller_t T = kmo_controller_t::Thumbnails;
+constexpr kmo_controller_t O = kmo_controller_t::Opening;
 }  // namespace
 
 const action_connection_t actionConnections[] = {
-    {"OpenFile", W, "openFile"},
-    {"FirstFile", W, "firstFile"},
-    {"PrevFile", W, "prevFile"},
-    {"NextFile", W, "nextFile"},
-    {"LastFile", W, "lastFile"},
-    {"Prev3File", W, "prev3File"},
-    {"Prev2File", W, "prev2File"},
-    {"Next2File", W, "next2File"},
-    {"Next3File", W, "next3File"},
-    {"OpenFolder", W, "openFolder"},
+    {"OpenFile", O, "openFile"},
+    {"FirstFile", O, "firstFile"},
+    {"PrevFile", O, "prevFile"},
+    {"NextFile", O, "nextFile"},
+    {"LastFile", O, "lastFile"},
+    {"Prev3File", O, "prev3File"},
+    {"Prev2File", O, "prev2File"},
+    {"Next2File", O, "next2File"},
+    {"Next3File", O, "next3File"},
+    {"OpenFolder", O, "openFolder"},
     {"OpenFolderwSubfolders", B, "openFolderWithSubfolders"},
     {"OpenFileList", B, "openFileList"},
     {"HotfolderMode", B, "hotfolderMode"},
@@ -37,7 +38,7 @@ const action_connection_t actionConnections[] = {
     {"FolderFilterRemember", T, "rememberCurrentFiltering"},
     {"FolderFilterRecall", T, "recallCurrentFiltering"},
     {"FolderFilterFilterByName", W, "turnFilenameFilter"},
-    {"RefreshFile", W, "reloadCurrentFile"},
+    {"RefreshFile", O, "reloadCurrentFile"},
     {"RefreshFolder", F, "reloadCurrentFolder"},
     {"RefreshSubfolderTree", F, "refreshSubfolderTree"},
     {"RefreshFullFolderTree", F, "refreshFolderTree"},
@@ -81,7 +82,7 @@ const action_connection_t actionConnections[] = {
     {"CustomizeBottomBar", W, "runStatusBarEdit"},
     {"ClearRecentLists", W, "runCleanRecentLists"},
     {"ExitProgram", W, "close"},
-    {"BenchmarkRun", W, "runBenchmark"},
+    {"BenchmarkRun", O, "runBenchmark"},
     {"SaveFrame", F, "saveCurrentFrame"},
     {"ToggleFSGrid", W, "turnGrid"},
     {"ToggleGridView", W, "turnGrid"},
@@ -183,7 +184,7 @@ const action_connection_t actionConnections[] = {
     {"BatchCopyToSameFolder4", X, "copyFilesBatchSameFolder"},
     {"BatchCopyToSameFolder5", X, "copyFilesBatchSameFolder"},
     {"BatchRenameFiles", X, "batchRenameFiles"},
-    {"BatchRefreshFile", W, "reloadCurrentFilesBatch"},
+    {"BatchRefreshFile", O, "reloadCurrentFilesBatch"},
     {"Batch_ExternalProg1", X, "runBatchExternalProgram"},
     {"Batch_ExternalProg2", X, "runBatchExternalProgram"},
     {"Batch_ExternalProg3", X, "runBatchExternalProgram"},

@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -42,7 +43,7 @@ class CullingControllerWindow : public testing::Test {
   void deliver(const QStringList& paths) {
     DualFileInfoList list;
     for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-    window.getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
+    window.openingController()->getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
   }
 
   QTemporaryDir root;

@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/folders_controller.h"
 #include "folders/folders_data.h"
@@ -43,7 +44,7 @@ class FoldersControllerTest : public testing::Test {
   void deliver(const QStringList& paths) {
     DualFileInfoList list;
     for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-    window.getFileList(list, root.path(), kNewList, QString(), rename_result_t(), QStringList());
+    window.openingController()->getFileList(list, root.path(), kNewList, QString(), rename_result_t(), QStringList());
   }
 
   QTemporaryDir root;

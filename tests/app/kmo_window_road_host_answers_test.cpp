@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "app/kmo_window_stats_host.h"
@@ -59,7 +60,7 @@ class RoadHostAnswers : public testing::Test {
   void deliver(const QString& folder, const QStringList& paths) {
     DualFileInfoList list;
     for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-    window.getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
+    window.openingController()->getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
   }
   bool actionEnabled(const char* name) {
     QAction* a = window.keyact.action_map.value(QString::fromLatin1(name));

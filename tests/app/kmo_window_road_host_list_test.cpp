@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
@@ -57,7 +58,7 @@ class RoadHostList : public testing::Test {
   }
 
   void deliver(const QStringList& names, unsigned flags) {
-    window.getFileList(files(names), folder.path(), flags, QString(), rename_result_t(), QStringList());
+    window.openingController()->getFileList(files(names), folder.path(), flags, QString(), rename_result_t(), QStringList());
   }
 
   QStringList shown() const {
@@ -225,7 +226,7 @@ TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
   deliver({"a.dng"}, kNewList);
-  window.getFileList({DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0,
+  window.openingController()->getFileList({DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0,
                      QString(), rename_result_t(), QStringList());
   EXPECT_TRUE(host.isTiffPngOrHeic(png));
   EXPECT_FALSE(host.isTiffPngOrHeic(path("a.dng")));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/date_range_filter.h"
@@ -52,12 +53,12 @@ class FilmstripWindow : public testing::Test {
 
 TEST_F(FilmstripWindow, ViewChangeAndGridResizeAskForTheShownFiles) {
   ASSERT_EQ(thumbs->model->rowCount(), kFiles);
-  window.filmstripViewChanged(false);
+  window.openingController()->filmstripViewChanged(false);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
   EXPECT_GE(thumbs->decoder->visibleThumbnails, kFiles);
 
   thumbs->decoder->clearQueues();
-  window.filmGridResizeHandler(2);
+  window.openingController()->filmGridResizeHandler(2);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), kFiles);
 }
 

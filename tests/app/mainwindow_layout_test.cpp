@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_gi_xmp_window.h"
@@ -55,7 +56,8 @@ TEST(MainWindowLayout, SevenPanelsDockInTheirAreasAndBothStacksStartOnTheirFirst
 TEST(MainWindowLayout, AFailedConnectionByNameIsCounted) {
   KMO_MainWindow window;
   const int before = window.failedConnections;
-  EXPECT_FALSE(window.connectByName(window.gui.viewGrid, SIGNAL(noSuchSignal()), &window, SLOT(nextFile())));
+  EXPECT_FALSE(window.connectByName(window.gui.viewGrid, SIGNAL(noSuchSignal()), window.openingController(),
+                                    SLOT(nextFile())));
   EXPECT_EQ(window.failedConnections, before + 1);
 }
 

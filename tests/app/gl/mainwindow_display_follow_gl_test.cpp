@@ -15,6 +15,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "views/display_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -56,7 +57,7 @@ class FollowWindow : public testing::Test {
     // Each file opens at its automatic exposure correction.
     window.prefs.ints[QStringLiteral("ExpCorrFileOpen")] = 1;
     ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
   }
   bool shownIdle(const QString& name) {
@@ -64,7 +65,7 @@ class FollowWindow : public testing::Test {
   }
   void showSecond() {
     ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
-    window.goToFileByIndex(1, 1);
+    window.openingController()->goToFileByIndex(1, 1);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   }
   // The focus-peaking kinds of the display shader the primary scene uses.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/window_paging.h"
@@ -47,7 +48,7 @@ class PagingWindow : public testing::Test {
     ASSERT_TRUE(folder.isValid());
     writeBars(QDir(folder.path()), files);
     ASSERT_TRUE(kmo::test::showWithGL(window));
-    window.openDroppedFolder(folder.path(), 0x2);
+    window.openingController()->openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000))
         << "the first file was not shown:\n" << qPrintable(LogCapture::lines().mid(LogCapture::lines().size() - 30).join('\n'));
     ASSERT_EQ(model().rowCount(), files);
@@ -60,7 +61,7 @@ class PagingWindow : public testing::Test {
     return state().currentFile.endsWith(name) && !window.openingRoad->lock().isHeld();
   }
   void answerBenchmark(int count, int choice) {
-    window.pagingParts()->benchmarkDialog = [=](unsigned, int& c, int& ch) {
+    window.openingController()->pagingParts()->benchmarkDialog = [=](unsigned, int& c, int& ch) {
       c = count;
       ch = choice;
       return true;
@@ -95,7 +96,7 @@ TEST_F(PagingWindow, NextFileShownIsDrawn) {
   openFolder(2);
   LogCapture::clear();
   ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
-  window.goToFileByIndex(1, 1);
+  window.openingController()->goToFileByIndex(1, 1);
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
   EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(opened); }, 5000))
@@ -105,7 +106,7 @@ TEST_F(PagingWindow, NextFileShownIsDrawn) {
 TEST_F(PagingWindow, BenchmarkPagesThroughFortyNineFilesAndLogsTheTimePerFile) {
   openFolder(50);
   answerBenchmark(49, 0);
-  window.runBenchmark();
+  window.openingController()->runBenchmark();
   const QString end = benchmarkEnd(240000);
   ASSERT_FALSE(end.isEmpty()) << "the run did not end";
   const QRegularExpression form(QStringLiteral("Benchmark ended 49 files processed in (\\d+) milleseconds (\\d+)"));
@@ -122,10 +123,10 @@ TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
   openFolder(8);
   // A move by row is made with the lock held, as paging holds it.
   ASSERT_TRUE(window.openingRoad->lock().verbose_mutex_trylock(0, false));
-  window.goToFileByIndex(3, 1);
+  window.openingController()->goToFileByIndex(3, 1);
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("04.dng")); }, 60000));
   answerBenchmark(10, 0);
-  window.runBenchmark();
+  window.openingController()->runBenchmark();
   const QString end = benchmarkEnd(120000);
   EXPECT_TRUE(end.contains(QLatin1String("Benchmark ended 4 files processed in"))) << end.toStdString();
   EXPECT_TRUE(shownIdle(QStringLiteral("08.dng")));
@@ -134,7 +135,7 @@ TEST_F(PagingWindow, BenchmarkCountsOnlyTheFilesAfterTheCurrentOne) {
 TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   openFolder(3);
   LogCapture::clear();
-  window.reloadCurrentFile();
+  window.openingController()->reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
                       60000))
       << qPrintable(LogCapture::lines().join('\n'));
@@ -144,14 +145,14 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   // Decoding again rather than taking the cached decode.
   window.prefs.ints[QStringLiteral("FlushCacheOnFolderRefresh")] = 1;
   LogCapture::clear();
-  window.reloadCurrentFile();
+  window.openingController()->reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },
                       60000));
   EXPECT_FALSE(LogCapture::contains(QStringLiteral("Corvid cache: fast lookup succeeded")));
 
   // Checked files are re-read in one request.
   model().selectAll();
-  window.reloadCurrentFilesBatch();
+  window.openingController()->reloadCurrentFilesBatch();
   EXPECT_EQ(LogCapture::count(QStringLiteral("Refreshing metadata for 3 files, eflags= 128")), 1);
 }
 

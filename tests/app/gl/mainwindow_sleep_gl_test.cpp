@@ -18,6 +18,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "views/display_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
@@ -92,7 +93,7 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   window.displayController()->setFP();
   window.initialised = 1;
   const QString opened = QStringLiteral("Opened ") + file;
-  window.openDroppedFolder(folder.path(), 0x2);
+  window.openingController()->openDroppedFolder(folder.path(), 0x2);
   const auto shown = [&] {
     return window.openingRoad->state().currentFile == file && !window.openingRoad->lock().isHeld() &&
            frameDrawnAfter(opened);

@@ -1,12 +1,12 @@
-// The main window passes a rename on: the metadata decoder, the two image
-// caches, the view grid, the recent files and the thumbnail database follow
-// the renamed files, and the checked files stay checked.
+// The opening controller passes a rename on: the metadata decoder, the two
+// image caches, the view grid, the recent files and the thumbnail database
+// follow the renamed files, and the checked files stay checked.
 #include <QAction>
 #include <QFileInfo>
 
 #include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
 #include "browse/opening/base/rename_pass_on.h"
+#include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -65,22 +65,13 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
 
 }  // namespace
 
-void KMO_MainWindow::rewriteForRename(const rename_result_t& rename) {
-  WindowRenamePassOn port(*this);
+void KMO_OpeningController::rewriteForRename(const rename_result_t& rename) {
+  WindowRenamePassOn port(w_);
   passRenameOn(port, rename);
 }
 
-void KMO_MainWindow::rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename) {
-  WindowRenamePassOn port(*this);
+void KMO_OpeningController::rewriteRenamedSelection(const QStringList& selection,
+                                                    const rename_result_t& rename) {
+  WindowRenamePassOn port(w_);
   passRenamedSelectionOn(port, selection, rename);
-}
-
-// The file-list receiver's calls on a rename delivery.
-void KMO_WindowRoadHost::rewriteForRename(const rename_result_t& rename) {
-  w.rewriteForRename(rename);
-}
-
-void KMO_WindowRoadHost::rewriteRenamedSelection(const QStringList& checkedBefore,
-                                                 const rename_result_t& rename) {
-  w.rewriteRenamedSelection(checkedBefore, rename);
 }

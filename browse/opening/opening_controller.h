@@ -1,0 +1,188 @@
+#pragma once
+// KMO_OpeningController: opening files and folders and paging through the
+// displayed list. It answers the commands of the feature (open, the paging
+// keys and buttons, reload, the benchmark run), the drops on the views and
+// panels, the thumbnail views' open queue, the folder panel's choices and
+// the answers of the image caches and the file-name cache, and hands each
+// to the opening road of the main view or to the secondary road of the
+// side-by-side windows.
+//
+// It holds the opening road (made by the window's construction step that
+// starts the file-name cache, handed over with setRoad) and answers the
+// road's paging, road-end and list follow-up ports itself. The paging,
+// prefetch, reload and benchmark parts and the secondary road are its own,
+// made on first use once the road exists. GUI thread only.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+#include "browse/opening/base/file_list_road_port.h"
+#include "browse/opening/base/kmo_opening_road_port.h"
+#include "browse/opening/base/kmo_paging_port.h"
+#include "browse/opening/base/kmo_road_end_port.h"
+#include "decode/corvid_wrapper_metatype.h"
+#include "decode/jpeg_item.h"
+#include "vocab/dual_file_info.h"
+#include "vocab/kmo_filelist.h"
+#include "vocab/rename_result.h"
+
+class KMO_CorvidMultiCache;
+class KMO_FileNameCache;
+class KMO_JpegCache;
+class KMO_MainWindow;
+class KMO_OpeningRoad;
+class KMO_SecondaryOpeningRoad;
+class KMO_WindowPaging;
+
+class KMO_OpeningController : public QObject,
+                              public KMO_PagingPort,
+                              public KMO_RoadEndPort,
+                              public KMO_FileListRoadPort,
+                              public KMO_OpeningRoadPort {
+  Q_OBJECT
+
+ public:
+  // A child of the window, which it works through until its own parts are
+  // handed over.
+  explicit KMO_OpeningController(KMO_MainWindow& window);
+  ~KMO_OpeningController() override;
+
+  // The opening road of the main view; null before it is made and after
+  // releaseRoad.
+  void setRoad(KMO_OpeningRoad* road);
+  KMO_OpeningRoad* road() const { return road_; }
+  // Ends the secondary road and the paging parts and lets go of the road,
+  // before the window ends the road and the caches they use.
+  void releaseRoad();
+
+  // The controller's own connections: the caches' answers, the file-name
+  // cache's deliveries, and the views', panels' and folder panel's
+  // requests.
+  void connectRawCache(KMO_CorvidMultiCache& cache);
+  void connectJpegCache(KMO_JpegCache& cache);
+  void connectFileNameCache(KMO_FileNameCache& cache);
+  void connectViewSignals();
+
+  // The paging queue, open-by-row, prefetch, reload and benchmark parts;
+  // made on first use once the road exists.
+  KMO_WindowPaging* pagingParts();
+  // The opening road of the secondary windows, made on first use; null
+  // while the primary road does not exist.
+  KMO_SecondaryOpeningRoad* secondaryRoad();
+  // Ends the secondary road before the primary road it shares.
+  void releaseSecondaryRoad();
+  // Sets up the side-by-side windows' menus after a secondary display.
+  std::function<void()> multiwindowMenus;
+
+  // The paging queue; `op` and the results are paging operation codes
+  // (PagingOps). True when the lock was taken for the operation, false
+  // when the operation was queued behind the display in progress.
+  bool checkAndQueueIfBusy(qint32 op, const char* name);
+  void nextPrevFile(int step);
+  void firstLastFile(int end, const char* name);
+  // Neighbour prefetch of the rows given around the current row.
+  void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
+  // The drive type of a path's volume (KMO_DriveType).
+  int volumeType(const QString& path);
+  void benchmarkResults();
+
+  // The road's ports. Opening the file of a row of the displayed list: the
+  // caller holds the image-processing lock, which is passed on or released.
+  void goToFileByIndex(int row, int dir) override;
+  void runPrefetch(int direction, int maxParallel, int mode) override;
+  // The operation the end of a display replays (0 none), and its replay.
+  int computeNextOp() override;
+  void invokeNextOp(int op) override;
+  // True when the benchmark has started the next page-turn itself.
+  bool nextBenchmarkStep() override;
+  void displayFailed() override;
+  // A listed file goes on to the dispatch stage on the next event pass,
+  // with the image-processing lock the hand-over holds; the secondary
+  // road's listed file likewise to its window.
+  void internalFetchedFile(const QString& file, const QString& paired, int direction,
+                           unsigned flags) override;
+  void internalFetchedFile2(const QString& file, const QString& paired, int window, unsigned flags);
+
+ public slots:
+  // Commands: opening, paging (every paging slot reachable by name for the
+  // queue's replay), reload and the benchmark run.
+  void openFile();
+  void openFolder();
+  void nextFile();
+  void prevFile();
+  void firstFile();
+  void lastFile();
+  void next2File();
+  void next3File();
+  void prev2File();
+  void prev3File();
+  void computeNextFile();
+  // Reloading the shown file and re-reading metadata. The file list is a
+  // kmo_filelist_t: a path set and the same paths in order.
+  void reloadCurrentFile() override;
+  void reloadCurrentFilesBatch();
+  void reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file);
+  void runBenchmark();
+  // The views' GPU processing on or off.
+  void setGPURendering(bool on);
+
+  // Folders and files dropped on the views and panels.
+  void openDroppedFolder(const QString& path, int flags);
+  void openDroppedFile(const QString& path, int row, unsigned flags);
+  void openDroppedFile2(const QString& path, int window);
+
+  // The thumbnail views: a chosen file, the position display, the
+  // filmstrip's and grid's visible rows.
+  void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
+  void openFileQueuedByThumbView();
+  void filmstripViewChanged(bool doPrefetch);
+  void filmGridResizeHandler(int currentIndexRow);
+  void positionChanged(int row, int count);
+  // The housekeeping timeline's idle prefetch pass.
+  void runFilePrefetch(int frame);
+
+  // Folders chosen in the folder panel and the favourites.
+  void openThumbnailFolder(const QString& path);
+  void openThumbnailFolderAndFile(const QString& path);
+  void sameFavoriteClicked(const QString& path);
+
+  // Answers of the caches and the file-name cache.
+  void openFileCorvidOnly(QString file, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFile2CorvidOnly(QString file, CorvidData_wrapper* decoder, int window, uint flags);
+  void openFileCorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int direction,
+                             uint flags);
+  void openFile2CorvidAndJpeg(QString file, CorvidData_wrapper* decoder, JpegItem* item, int window,
+                              uint flags);
+  void openFileJpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int direction, uint flags);
+  void openFile2JpegExists(QString file, QString jpeg, CorvidData_wrapper* decoder, int window, uint flags);
+  void cancelCorvidAndJpeg(QString file, CorvidData_wrapper* decoder);
+  void retryCorvid(QString file, QString jpeg, int direction);
+  void retryCorvid2(QString file, QString jpeg, int window);
+  void openFetchedFile(QString file, QString paired, int direction, uint flags);
+  void openFetchedFileSubWindow(QString file, QString paired, int window, uint flags);
+  void getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags, QString requested,
+                   rename_result_t rename, QStringList selected);
+  void getFileListForUndo(DualFileInfoList list, QString folder);
+  void noRawFilesFound(const QString& folder, int mode) override;
+
+  // A list delivered after a rename: the metadata decoder, both image
+  // caches, the views, the recent files and the thumbnail database follow
+  // the new names; the checked files stay checked under them.
+  void rewriteForRename(const rename_result_t& rename);
+  void rewriteRenamedSelection(const QStringList& selection, const rename_result_t& rename);
+
+ private:
+  struct SecondaryRoad;
+  void pageBy(int op);
+
+  KMO_MainWindow& w_;
+  KMO_OpeningRoad* road_ = nullptr;
+  std::unique_ptr<KMO_WindowPaging> paging_;
+  std::unique_ptr<SecondaryRoad> secondary_;
+};
+
+// Makes the opening controller for `window`, registers it under its id and
+// returns it; the window owns it as a child.
+KMO_OpeningController* makeOpeningController(KMO_MainWindow& window);
