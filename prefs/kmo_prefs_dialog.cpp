@@ -21,6 +21,17 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
+#include "prefs/pages/page_browse_modes_formats.h"
+#include "prefs/pages/page_colour_management.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_file_handling.h"
+#include "prefs/pages/page_gpu_processing.h"
+#include "prefs/pages/page_image_display.h"
+#include "prefs/pages/page_interface.h"
+#include "prefs/pages/page_other.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/pages/page_xmp.h"
+#include "prefs/pages/page_zoom_grid_selection.h"
 #include "render/kmo_scene.h"
 #include "vocab/feature_detector.h"
 
@@ -82,25 +93,22 @@ KMO_Prefs_Dialog::KMO_Prefs_Dialog(QWidget* parent)
       QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
   grid->addWidget(buttonBox, 2, 0, 1, 2);
 
-  Constructor_filehandling();
-  Constructor_copymove();
-  Constructor_subfolders();
-  Constructor_rawplusjpeg();
-  Constructor_xmp();
-  Constructor_interface1();
-  Constructor_interface2();
-  Constructor_render();
-  Constructor_cm();
-  Constructor_gpu();
-  Constructor_extprog();
-  Constructor_perf();
-  Constructor_other();
+  // The building order is the loading order of the controls.
+  pageObjects = {new KMO_PrefsPageFileHandling(*this),
+                 new KMO_PrefsPageBrowseModesFormats(*this),
+                 new KMO_PrefsPageXmp(*this),
+                 new KMO_PrefsPageInterface(*this),
+                 new KMO_PrefsPageZoomGridSelection(*this),
+                 new KMO_PrefsPageImageDisplay(*this),
+                 new KMO_PrefsPageColourManagement(*this),
+                 new KMO_PrefsPageGpuProcessing(*this),
+                 new KMO_PrefsPageExternalEditors(*this),
+                 new KMO_PrefsPagePerformance(*this),
+                 new KMO_PrefsPageOther(*this)};
+  for (KMO_PrefsPage* p : pageObjects) p->build();
 
   connect(buttonBox, &QDialogButtonBox::clicked, this, &KMO_Prefs_Dialog::buttonBoxClicked);
-  bicubicSelected();
-  gpuMemoryChanged();
-  jpegKeyActivator();
-  hideFolderSelectors_ex(true);
+  for (KMO_PrefsPage* p : pageObjects) p->built();
   grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -135,9 +143,18 @@ void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString
   renderer = renderer_;
 }
 
+void KMO_Prefs_Dialog::setMachine(const KMO_PrefsMachine& m) {
+  machine = m;
+  for (KMO_PrefsPage* p : pageObjects) p->machineChanged();
+}
+
+void KMO_Prefs_Dialog::setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) {
+  page<KMO_PrefsPageGpuProcessing>()->setGraphicsFeatures(programBinaries, desktopGL, floatTextures);
+}
+
 void KMO_Prefs_Dialog::initControls() {
   bindings.load(prefs);
-  applyShaderCaps();
+  for (KMO_PrefsPage* p : pageObjects) p->loaded();
 }
 
 void KMO_Prefs_Dialog::controls2data() { bindings.save(prefs); }
@@ -235,47 +252,26 @@ void KMO_Prefs_Dialog::defaults() {
 
 int KMO_Prefs_Dialog::exec() {
   initControls();
-  connectInterfaceControls(true);
-  enableEmptyLines();
-  updateAddSlotButton();
+  for (KMO_PrefsPage* p : pageObjects) p->opening();
   changeDialogFontSize();
-  if (sampleMenuButton) sampleMenuButton->hide();
-  adjustGPUCompatibilitySettings();
   const int result = QDialog::exec();
-  connectInterfaceControls(false);
+  for (KMO_PrefsPage* p : pageObjects) p->closed();
   return result;
-}
-
-void KMO_Prefs_Dialog::connectInterfaceControls(bool on) {
-  if (!on) {
-    for (const QMetaObject::Connection& c : interfaceConnections) disconnect(c);
-    interfaceConnections.clear();
-    return;
-  }
-  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast}) {
-    if (!slider) continue;
-    interfaceConnections << connect(slider, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
-    interfaceConnections << connect(slider, &QSlider::sliderReleased, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
-  }
-  for (QComboBox* combo : {comboActiveItemBorder, comboInterfaceColor, comboBottomBarFont, comboSideBarFont,
-                           comboFilmStripFont, comboGridViewFont, comboSelectedFilesColor}) {
-    if (!combo) continue;
-    interfaceConnections << connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                                    &KMO_Prefs_Dialog::interfaceChangedSlot);
-  }
 }
 
 void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   switch (buttonBox->standardButton(button)) {
     case QDialogButtonBox::RestoreDefaults:
       defaults();
-      interfaceChangedSlot();
+      for (KMO_PrefsPage* p : pageObjects) p->defaultsRestored();
       break;
     case QDialogButtonBox::Cancel:
       reject();
       break;
     case QDialogButtonBox::Ok:
-      if (!folderNamesAcceptable()) break;
+      if (!std::all_of(pageObjects.cbegin(), pageObjects.cend(),
+                       [](KMO_PrefsPage* p) { return p->acceptable(); }))
+        break;
       controls2data();
       accept();
       break;
@@ -284,14 +280,9 @@ void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   }
 }
 
-void KMO_Prefs_Dialog::interfaceChangedSlot() {
-  // A slider held down by the mouse reports when it is released.
-  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast})
-    if (!slider || slider->isSliderDown()) return;
-  const auto index = [](QComboBox* c) { return c ? c->currentIndex() : 0; };
-  emit interfaceChanged({sliderBackgroundTone->value(), sliderSelectedContrast->value(), index(comboInterfaceColor),
-                         index(comboBottomBarFont), index(comboSideBarFont), index(comboSelectedFilesColor),
-                         index(comboFilmStripFont), index(comboGridViewFont), index(comboActiveItemBorder)});
+int KMO_Prefs_Dialog::dialogsFontIndex() const {
+  const auto* interface = page<KMO_PrefsPageInterface>();
+  return interface && interface->comboDialogsFont ? interface->comboDialogsFont->currentIndex() : 0;
 }
 
 QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
@@ -299,15 +290,9 @@ QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
 }
 
 void KMO_Prefs_Dialog::changeDialogFontSize() {
-  setStyleSheet(dialogStyleFor(comboDialogsFont ? comboDialogsFont->currentIndex() : 0));
+  setStyleSheet(dialogStyleFor(dialogsFontIndex()));
   sectionList->setMinimumWidth(sectionListWidth());
   if (isVisible()) sectionList->setFixedWidth(sectionListWidth());
-}
-
-void KMO_Prefs_Dialog::runMenuSample() {
-  if (!sampleMenuButton || !sampleMenu) return;
-  sampleMenuButton->show();
-  sampleMenu->setStyleSheet(makeMenuStyle(KMO_Prefs::menusFont(comboMenusFont ? comboMenusFont->currentIndex() : 0)));
 }
 
 int KMO_Prefs_Dialog::JPEGWarnMesssage() {
@@ -317,7 +302,7 @@ int KMO_Prefs_Dialog::JPEGWarnMesssage() {
                   QMessageBox::Ok | QMessageBox::Cancel, this,
                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  const int fontIndex = comboDialogsFont ? comboDialogsFont->currentIndex() : 0;
+  const int fontIndex = dialogsFontIndex();
   if (fontIndex > 0) {
     box.setStyleSheet(dialogStyleFor(fontIndex));
     const QFontMetrics metrics(QFont(kmo_interface_font_family(), std::max(prefs.dialogsFont(fontIndex), 1)));

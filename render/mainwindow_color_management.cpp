@@ -12,6 +12,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_colour_management.h"
 #include "processing/raw_processor.h"
 #include "render/base/grading_map_file.h"
 #include "render/base/local_data_folder.h"
@@ -194,5 +195,6 @@ QByteArray KMO_MainWindow::loadICMFile(const QString& path) {
 
 void KMO_MainWindow::setSystemProfileName() {
   systemProfileName = kmo_systemProfileLabel(getProfileForDefaultDisplay(this));
-  if (prefsDialog && prefsDialog->cmDisplayProfileLabel) prefsDialog->cmDisplayProfileLabel->setText(systemProfileName);
+  auto* page = prefsDialog ? prefsDialog->page<KMO_PrefsPageColourManagement>() : nullptr;
+  if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(systemProfileName);
 }

@@ -1,4 +1,7 @@
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_image_display.h"
+#include "prefs/pages/page_interface.h"
+#include "prefs/pages/page_other.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -39,14 +42,14 @@ TEST(PrefsDialog, SectionsAndPagesAreIndexedAlike) {
 TEST(PrefsDialog, TheReducedFoldersBoxTellsAChangeAgainstItsStartValue) {
   KMO_Prefs_Dialog dialog(nullptr);
   auto* box = dialog.findChild<QCheckBox*>("SimpleFoldersHandling");
-  ASSERT_EQ(box, dialog.simpleFoldersBox);
+  ASSERT_EQ(box, dialog.page<KMO_PrefsPageOther>()->simpleFoldersBox);
   box->setProperty("startvalue", true);
   box->setChecked(true);
-  EXPECT_TRUE(dialog.restartNote->isHidden());
-  EXPECT_FALSE(dialog.foldersAutoRefreshBox->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageOther>()->restartNote->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageOther>()->foldersAutoRefreshBox->isEnabled());
   box->setChecked(false);
-  EXPECT_FALSE(dialog.restartNote->isHidden());
-  EXPECT_TRUE(dialog.foldersAutoRefreshBox->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageOther>()->restartNote->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageOther>()->foldersAutoRefreshBox->isEnabled());
 }
 
 TEST(PrefsDialog, GraphicsCapabilitiesAreKept) {
@@ -105,7 +108,7 @@ TEST(PrefsDialog, RestoreDefaultsThenCancelLeavesThePreferencesUnchanged) {
   port.answer = [&](RecordingPort&) {
     return execWith(dialog, [&] {
       press(dialog, QDialogButtonBox::RestoreDefaults);
-      toneAfterReset = dialog.sliderBackgroundTone->value();
+      toneAfterReset = dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone->value();
       press(dialog, QDialogButtonBox::Cancel);
     });
   };
@@ -124,7 +127,7 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   QList<int> afterDrag, afterKey;
   int duringDrag = -1;
   execWith(dialog, [&] {
-    QSlider* slider = dialog.sliderBackgroundTone;
+    QSlider* slider = dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone;
     slider->setSliderDown(true);
     slider->setValue(100);
     slider->setValue(120);
@@ -141,7 +144,7 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   EXPECT_EQ(afterKey.value(0), 121);
   // Closed, the dialog's controls announce nothing.
   const int count = spy.count();
-  dialog.comboInterfaceColor->setCurrentIndex(5);
+  dialog.page<KMO_PrefsPageInterface>()->comboInterfaceColor->setCurrentIndex(5);
   EXPECT_EQ(spy.count(), count);
 }
 

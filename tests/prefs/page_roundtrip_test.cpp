@@ -6,6 +6,7 @@
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_gpu_processing.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
 
@@ -116,7 +117,7 @@ bool onPages(const KMO_Prefs_Dialog& dialog, const QWidget* control) {
 TEST(PrefsPages, EveryKeyOfTheDisplayAndGpuPagesRoundTripsThroughTheSettingsFile) {
   KMO_Prefs_Dialog dialog(nullptr);
   dialog.setGraphicsCaps(allCaps, true, QStringLiteral("4.5 test renderer"));
-  dialog.unsuitableGraphicsCheck = [](const QString&) { return false; };
+  dialog.page<KMO_PrefsPageGpuProcessing>()->unsuitableGraphicsCheck = [](const QString&) { return false; };
 
   // The table below names exactly the keys the pages bind.
   QSet<QString> bound, listed;

@@ -15,6 +15,7 @@
 #include <QSpinBox>
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_file_handling.h"
 #include "tests/support/render/gl_context_choice.h"
 
 // This file's helpers live in a namespace of their own: test files are
@@ -45,13 +46,14 @@ TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
   dialog.show();
   settle(200);
 
-  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isVisible());
-  EXPECT_FALSE(dialog.leLocalTrashFolderName->isVisible());
-  EXPECT_TRUE(dialog.leCopyMoveFixedFolder->isVisible());
-  EXPECT_FALSE(dialog.leSelectedSubfolderName->isEnabled());
-  EXPECT_TRUE(dialog.sbUndoDepth->isVisible());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->isVisible());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leLocalTrashFolderName->isVisible());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leCopyMoveFixedFolder->isVisible());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leSelectedSubfolderName->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->isVisible());
   // The page's rows fit the dialog: the undo box is not cut off.
-  const QRect undo(dialog.sbUndoDepth->mapTo(&dialog, QPoint(0, 0)), dialog.sbUndoDepth->size());
+  const QRect undo(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->mapTo(&dialog, QPoint(0, 0)),
+                   dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->size());
   EXPECT_TRUE(dialog.rect().contains(undo));
 
   const QString dir = qEnvironmentVariableIsSet("KMO_SCREENSHOT_DIR") ? qEnvironmentVariable("KMO_SCREENSHOT_DIR")

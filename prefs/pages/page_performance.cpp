@@ -23,8 +23,10 @@
 #include "folders/file_dialogs.h"
 #include "folders/kmo_prefix_list_painter.h"
 #include "prefs/base/performance_rules.h"
+#include "prefs/pages/page_performance.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
 
 namespace {
 
@@ -57,7 +59,9 @@ QLabel* rightLabel(QWidget* parent, const QString& text) {
   return label;
 }
 
-QSpinBox* mpixSpin(QWidget* parent) { return prefsSpin(parent, 4, 800, 4, QStringLiteral(" Mpix")); }
+QSpinBox* mpixSpin(QWidget* parent) {
+  return prefsSpin(parent, 4, 800, 4, QStringLiteral(" Mpix"));
+}
 
 void addSpacerBelow(QGridLayout* grid, int row) {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0);
@@ -71,17 +75,19 @@ void setQuietly(QSpinBox* box, int value) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_perf() {
+void KMO_PrefsPagePerformance::build() {
   buildPerformancePage();
   buildThumbnailCachePage();
   buildSlowMediaPage();
   applyMachineBounds();
 
-  using D = KMO_Prefs_Dialog;
+  using D = KMO_PrefsPagePerformance;
   const auto onValue = [this](QSpinBox* box, void (D::*slot)()) {
     connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, slot);
   };
-  const auto onToggle = [this](QCheckBox* box, void (D::*slot)()) { connect(box, &QCheckBox::toggled, this, slot); };
+  const auto onToggle = [this](QCheckBox* box, void (D::*slot)()) {
+    connect(box, &QCheckBox::toggled, this, slot);
+  };
   onValue(sbRawCacheSize, &D::cacheSizeChanged);
   onValue(sbJpegCacheSize, &D::cacheSizeChanged);
   onValue(sbPrefetchDepth, &D::prefetchDepthChanged);
@@ -110,11 +116,11 @@ void KMO_Prefs_Dialog::Constructor_perf() {
   }
   connect(pbAddPrefix, &QPushButton::pressed, this, &D::selectFolderForSpecial);
 
-  bind(performanceRows());
+  dialog.bind(performanceRows());
 }
 
-void KMO_Prefs_Dialog::buildPerformancePage() {
-  QGridLayout* pageGrid = pageLayouts.at(performanceSection);
+void KMO_PrefsPagePerformance::buildPerformancePage() {
+  QGridLayout* pageGrid = dialog.pageLayouts.at(performanceSection);
   pageGrid->setVerticalSpacing(1);
 
   QGridLayout* g = nullptr;
@@ -182,8 +188,8 @@ void KMO_Prefs_Dialog::buildPerformancePage() {
   addSpacerBelow(pageGrid, 4);
 }
 
-void KMO_Prefs_Dialog::buildThumbnailCachePage() {
-  QGridLayout* pageGrid = pageLayouts.at(thumbnailCacheSection);
+void KMO_PrefsPagePerformance::buildThumbnailCachePage() {
+  QGridLayout* pageGrid = dialog.pageLayouts.at(thumbnailCacheSection);
   pageGrid->setVerticalSpacing(1);
 
   QGridLayout* g = nullptr;
@@ -224,7 +230,8 @@ void KMO_Prefs_Dialog::buildThumbnailCachePage() {
   pbThumbDatabaseBrowse = new QPushButton(QStringLiteral("..."), disk);
   pbThumbDatabaseBrowse->setProperty("smallbutton", true);
   sbThumbDatabaseSize = prefsSpin(disk, 100, 10000, 100, tr(" MB"));
-  const int narrow = QFontMetrics(sbThumbDatabaseSize->font()).horizontalAdvance(QStringLiteral("10000 MB |||"));
+  const int narrow =
+      QFontMetrics(sbThumbDatabaseSize->font()).horizontalAdvance(QStringLiteral("10000 MB |||"));
   sbThumbDatabaseSize->setMaximumWidth(narrow);
   comboThumbDBStoredSize = prefsCombo(disk, {tr("Maximum thumbnail size"), tr("Current thumbnail size")});
   comboThumbDBCompression = prefsCombo(disk, {tr("Uncompressed"), tr("JPEG 90%"), tr("JPEG 30%")});
@@ -254,14 +261,14 @@ void KMO_Prefs_Dialog::buildThumbnailCachePage() {
   addSpacerBelow(pageGrid, 3);
 }
 
-void KMO_Prefs_Dialog::buildSlowMediaPage() {
-  QGridLayout* pageGrid = pageLayouts.at(slowMediaSection);
+void KMO_PrefsPagePerformance::buildSlowMediaPage() {
+  QGridLayout* pageGrid = dialog.pageLayouts.at(slowMediaSection);
   pageGrid->setVerticalSpacing(1);
 
   // One group per kind of slow volume: monitoring and the two limits.
-  const auto accessGroup = [&](int row, const QString& title, const QString& prefetchText, QCheckBox** monitor,
-                               QCheckBox** prefetchLimit, QSpinBox** prefetchValue, QCheckBox** metaLimit,
-                               QSpinBox** metaValue) {
+  const auto accessGroup = [&](int row, const QString& title, const QString& prefetchText,
+                               QCheckBox** monitor, QCheckBox** prefetchLimit, QSpinBox** prefetchValue,
+                               QCheckBox** metaLimit, QSpinBox** metaValue) {
     QGridLayout* g = nullptr;
     QGroupBox* group = groupOnPage(pageGrid, row, title, &g);
     *monitor = new QCheckBox(tr("Monitor folder changes"), group);
@@ -275,8 +282,9 @@ void KMO_Prefs_Dialog::buildSlowMediaPage() {
     g->addWidget(*metaLimit, 2, 0);
     g->addWidget(*metaValue, 2, 1);
   };
-  accessGroup(0, tr("Removable media parallel access"), tr("Limit parallel file prefetch"), &cbRemovableMonitor,
-              &cbRemovablePrefetchLimit, &sbRemovablePrefetch, &cbRemovableMetaLimit, &sbRemovableMeta);
+  accessGroup(0, tr("Removable media parallel access"), tr("Limit parallel file prefetch"),
+              &cbRemovableMonitor, &cbRemovablePrefetchLimit, &sbRemovablePrefetch, &cbRemovableMetaLimit,
+              &sbRemovableMeta);
   accessGroup(1, tr("Network media parallel access"), tr("Limit parallel prefetch"), &cbNetworkMonitor,
               &cbNetworkPrefetchLimit, &sbNetworkPrefetch, &cbNetworkMetaLimit, &sbNetworkMeta);
 
@@ -298,10 +306,11 @@ void KMO_Prefs_Dialog::buildSlowMediaPage() {
   addSpacerBelow(pageGrid, 3);
 }
 
-void KMO_Prefs_Dialog::applyMachineBounds() {
+void KMO_PrefsPagePerformance::applyMachineBounds() {
   if (!sbRawCacheSize) return;  // before the page is built
-  const performance_rules::machine_bounds_t bounds = performance_rules::machineBounds(machine.memoryMiB);
-  const int threadBound = 2 * std::max(machine.idealThreads, 1);
+  const performance_rules::machine_bounds_t bounds =
+      performance_rules::machineBounds(dialog.machineFacts().memoryMiB);
+  const int threadBound = 2 * std::max(dialog.machineFacts().idealThreads, 1);
   const std::pair<QSpinBox*, std::pair<int, int>> ranges[] = {
       {sbRawCacheSize, {2, bounds.rawCacheMax}},
       {sbJpegCacheSize, {1, bounds.rgbCacheMax}},
@@ -320,7 +329,7 @@ void KMO_Prefs_Dialog::applyMachineBounds() {
   }
 }
 
-QVector<KMO_PrefBinding> KMO_Prefs_Dialog::performanceRows() {
+QVector<KMO_PrefBinding> KMO_PrefsPagePerformance::performanceRows() {
   using namespace kmo_bind;
   const auto key = [](const char* k) { return QLatin1String(k); };
   return {
@@ -404,13 +413,14 @@ QVector<KMO_PrefBinding> KMO_Prefs_Dialog::performanceRows() {
   };
 }
 
-void KMO_Prefs_Dialog::cacheSizeChanged() {
+void KMO_PrefsPagePerformance::cacheSizeChanged() {
   const int depthBefore = sbPrefetchDepth->value();
-  sbPrefetchDepth->setMaximum(performance_rules::depthMaximum(sbRawCacheSize->value(), sbJpegCacheSize->value()));
+  sbPrefetchDepth->setMaximum(
+      performance_rules::depthMaximum(sbRawCacheSize->value(), sbJpegCacheSize->value()));
   if (sbPrefetchDepth->value() < depthBefore) prefetchDepthChanged();
 }
 
-void KMO_Prefs_Dialog::prefetchDepthChanged() {
+void KMO_PrefsPagePerformance::prefetchDepthChanged() {
   const int depth = sbPrefetchDepth->value();
   prefixList.setLimit(MapDepth, performance_rules::depthMapValue(depth));
   if (depth <= 1) comboPrefetchOnIdle->setCurrentIndex(0);
@@ -420,12 +430,12 @@ void KMO_Prefs_Dialog::prefetchDepthChanged() {
     box->setMaximum(depth);
 }
 
-int KMO_Prefs_Dialog::effectiveParallelPrefetch() const {
+int KMO_PrefsPagePerformance::effectiveParallelPrefetch() const {
   return performance_rules::effectiveParallel(cbAutoExtend->isChecked(), sbAutoExtendTo->value(),
                                               sbParallelPrefetch->value());
 }
 
-void KMO_Prefs_Dialog::parallelPrefetchChanged() {
+void KMO_PrefsPagePerformance::parallelPrefetchChanged() {
   const int parallel = sbParallelPrefetch->value();
   prefixList.setLimit(MapParallel, parallel);
   if (parallel > sbAutoExtendTo->value()) {
@@ -435,12 +445,12 @@ void KMO_Prefs_Dialog::parallelPrefetchChanged() {
   }
 }
 
-void KMO_Prefs_Dialog::autoIncreaseParallelChanged() {
+void KMO_PrefsPagePerformance::autoIncreaseParallelChanged() {
   prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
   sbAutoExtendTo->setEnabled(cbAutoExtend->isChecked());
 }
 
-void KMO_Prefs_Dialog::prefetchParallelGenericExtendToChanged() {
+void KMO_PrefsPagePerformance::prefetchParallelGenericExtendToChanged() {
   prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
 }
 
@@ -458,52 +468,64 @@ void thumbnailChanged(QSpinBox* single, QSpinBox* thumbnail) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::MaxPNGMpix_changed() { singleChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix); }
-void KMO_Prefs_Dialog::MaxPNGPreviewMpix_changed() { thumbnailChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix); }
-void KMO_Prefs_Dialog::MaxTIFFMpix_changed() { singleChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix); }
-void KMO_Prefs_Dialog::MaxTIFFPreviewMpix_changed() { thumbnailChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix); }
-void KMO_Prefs_Dialog::MaxHEICMpix_changed() { singleChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix); }
-void KMO_Prefs_Dialog::MaxHEICPreviewMpix_changed() { thumbnailChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix); }
+void KMO_PrefsPagePerformance::MaxPNGMpix_changed() {
+  singleChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxPNGPreviewMpix_changed() {
+  thumbnailChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxTIFFMpix_changed() {
+  singleChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxTIFFPreviewMpix_changed() {
+  thumbnailChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxHEICMpix_changed() {
+  singleChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxHEICPreviewMpix_changed() {
+  thumbnailChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix);
+}
 
-void KMO_Prefs_Dialog::ThumbnailPrefetchThreadsChanged() {
+void KMO_PrefsPagePerformance::ThumbnailPrefetchThreadsChanged() {
   prefixList.setLimit(MapThumbnailThreads, sbThumbThreads->value());
 }
 
-void KMO_Prefs_Dialog::thumbDBStoreSelector() {
+void KMO_PrefsPagePerformance::thumbDBStoreSelector() {
   comboThumbDBCompression->setCurrentIndex(performance_rules::thumbnailCompression(
       comboThumbDBStoredSize->currentIndex(), comboThumbDBCompression->currentIndex()));
 }
 
-void KMO_Prefs_Dialog::selectThumbnmailDatabaseFolder() {
-  const QString folder =
-      _getFolder(this, tr("Choose folder for thumbnail database"), QDir::currentPath(), QFileDialog::ShowDirsOnly);
+void KMO_PrefsPagePerformance::selectThumbnmailDatabaseFolder() {
+  const QString folder = _getFolder(&dialog, tr("Choose folder for thumbnail database"), QDir::currentPath(),
+                                    QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) leThumbDatabasePath->setText(QDir::toNativeSeparators(folder));
 }
 
-void KMO_Prefs_Dialog::limitChanged(const QCheckBox* box, QSpinBox* value, int mapKey) {
+void KMO_PrefsPagePerformance::limitChanged(const QCheckBox* box, QSpinBox* value, int mapKey) {
   value->setEnabled(box->isChecked());
   prefixList.setLimit(mapKey, performance_rules::limitMapValue(box->isChecked(), value->value()));
 }
 
-void KMO_Prefs_Dialog::limitPrefetchParallelRemovableChanged() {
+void KMO_PrefsPagePerformance::limitPrefetchParallelRemovableChanged() {
   limitChanged(cbRemovablePrefetchLimit, sbRemovablePrefetch, MapRemovableFiles);
 }
 
-void KMO_Prefs_Dialog::limitMetadataRemovableChanged() {
+void KMO_PrefsPagePerformance::limitMetadataRemovableChanged() {
   limitChanged(cbRemovableMetaLimit, sbRemovableMeta, MapRemovableThumbnails);
 }
 
-void KMO_Prefs_Dialog::limitPrefetchParallelNetworkChanged() {
+void KMO_PrefsPagePerformance::limitPrefetchParallelNetworkChanged() {
   limitChanged(cbNetworkPrefetchLimit, sbNetworkPrefetch, MapNetworkFiles);
 }
 
-void KMO_Prefs_Dialog::limitMetadataNetworkChanged() {
+void KMO_PrefsPagePerformance::limitMetadataNetworkChanged() {
   limitChanged(cbNetworkMetaLimit, sbNetworkMeta, MapNetworkThumbnails);
 }
 
-void KMO_Prefs_Dialog::selectFolderForSpecial() {
-  const QString folder =
-      _getFolder(this, tr("Select folder for special settings"), QDir::currentPath(), QFileDialog::ShowDirsOnly);
+void KMO_PrefsPagePerformance::selectFolderForSpecial() {
+  const QString folder = _getFolder(&dialog, tr("Select folder for special settings"), QDir::currentPath(),
+                                    QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return;
   const int type = volumeTypeOf ? volumeTypeOf(folder) : int(KMO_DriveUnknown);
   prefixList.prependVolume(folder, KMO_DriveType(type), prefixList.defaultFilePrefetch(type),
