@@ -34,6 +34,7 @@
 #include "prefs/pages/page_zoom_grid_selection.h"
 #include "render/kmo_scene.h"
 #include "vocab/feature_detector.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -160,32 +161,86 @@ void KMO_Prefs_Dialog::initControls() {
 void KMO_Prefs_Dialog::controls2data() { bindings.save(prefs); }
 
 const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {
-    "ForceRestoreFloatingPanels", "UseAVX2", "ExtraDebug", "LegacyColordataInit", "GPUCompatibilityMode3",
-    "StartupProgressDisplay", "StatsPanelExtraHeight", "UseHalfFloat", "MaxTIFFForRAWCheck",
-    "HEICOrientationPreferEXIF", "HEICDecoderPool1Threads", "HEICDecoderPool2Threads", "HEICDecoderPool2Size",
-    "HEICDecoderPool3Size", "HEICDecoderStartThreshold", "ExpandCurrentFolder", "FolderScrollExtraLines",
-    "MacDragOffset", "AlternateFilteringPosRecovery", "OEUEOnGPU", "PrintResolution", "PrintSizeUnit",
-    "SelectionStatsMaxFetch", "JpegRawOrientationMatchMode", "NavigationKeysProcessing", "ProcessingMaxParallel",
-    "DisableFoldersOnStart", "FolderAsyncDriveQueryThreads", "DisableRawDecoding", "DisableNextPrevQueue",
-    "UseGPSStatus", "FileArrivalDelay", "FilmstripShowCurrentOnFolderUpdate", "ScrollBarsHeight",
-    "ScrollBarsWidth", "FilmstripFileOpenDelay", "NoDragPanCursorWOZoom", "TryJPEGRawDecode", "TIFFCMYKasGray",
-    "WheelScrollLines", "AlternateXMPWrite", "NonBayerTIFFIsNotRAW", "AllowRotationWOXMP",
-    "DetectDNGCreatedFromRGB", "ThumbnailBorder", "BenchmarkModeEnabled", "RefreshFolderAfterProgramRun",
-    "EnableLargeJumps", "LargeJump2Step", "LargeJump3Step", "UseBuiltinFoldersIcons", "CoolscanNEFGamma",
-    "UseRawSpeed", "UseDNGSDK", "DNGMapZeroIlluminant1", "DNGMapZeroIlluminant2",
-    "CanonIgnoreRotationMakernotes", "DNGSDKMultiThread", "UseDNGForwardColorMatrix", "UseDigiBackColorMatrix2",
-    "DNGAlwaysUseAnalogBalance", "StartupLogging", "UnknownDriveFolderMonitor", "AllDriveFolderMonitor",
-    "OEDetectionMethod", "OEManualLimit", "TipsShowAtStartup", "ShaderDisableVer2", "ShaderDisable2",
+    pref_key::ForceRestoreFloatingPanels,
+    pref_key::UseAVX2,
+    pref_key::ExtraDebug,
+    pref_key::LegacyColordataInit,
+    pref_key::GPUCompatibilityMode3,
+    pref_key::StartupProgressDisplay,
+    pref_key::StatsPanelExtraHeight,
+    pref_key::UseHalfFloat,
+    pref_key::MaxTIFFForRAWCheck,
+    pref_key::HEICOrientationPreferEXIF,
+    pref_key::HEICDecoderPool1Threads,
+    pref_key::HEICDecoderPool2Threads,
+    pref_key::HEICDecoderPool2Size,
+    pref_key::HEICDecoderPool3Size,
+    pref_key::HEICDecoderStartThreshold,
+    pref_key::ExpandCurrentFolder,
+    pref_key::FolderScrollExtraLines,
+    pref_key::MacDragOffset,
+    pref_key::AlternateFilteringPosRecovery,
+    pref_key::OEUEOnGPU,
+    pref_key::PrintResolution,
+    pref_key::PrintSizeUnit,
+    pref_key::SelectionStatsMaxFetch,
+    pref_key::JpegRawOrientationMatchMode,
+    pref_key::NavigationKeysProcessing,
+    pref_key::ProcessingMaxParallel,
+    pref_key::DisableFoldersOnStart,
+    pref_key::FolderAsyncDriveQueryThreads,
+    pref_key::DisableRawDecoding,
+    pref_key::DisableNextPrevQueue,
+    pref_key::UseGPSStatus,
+    pref_key::FileArrivalDelay,
+    pref_key::FilmstripShowCurrentOnFolderUpdate,
+    pref_key::ScrollBarsHeight,
+    pref_key::ScrollBarsWidth,
+    pref_key::FilmstripFileOpenDelay,
+    pref_key::NoDragPanCursorWOZoom,
+    pref_key::TryJPEGRawDecode,
+    pref_key::TIFFCMYKasGray,
+    pref_key::WheelScrollLines,
+    pref_key::AlternateXMPWrite,
+    pref_key::NonBayerTIFFIsNotRAW,
+    pref_key::AllowRotationWOXMP,
+    pref_key::DetectDNGCreatedFromRGB,
+    pref_key::ThumbnailBorder,
+    pref_key::BenchmarkModeEnabled,
+    pref_key::RefreshFolderAfterProgramRun,
+    pref_key::EnableLargeJumps,
+    pref_key::LargeJump2Step,
+    pref_key::LargeJump3Step,
+    pref_key::UseBuiltinFoldersIcons,
+    pref_key::CoolscanNEFGamma,
+    pref_key::UseRawSpeed,
+    pref_key::UseDNGSDK,
+    pref_key::DNGMapZeroIlluminant1,
+    pref_key::DNGMapZeroIlluminant2,
+    pref_key::CanonIgnoreRotationMakernotes,
+    pref_key::DNGSDKMultiThread,
+    pref_key::UseDNGForwardColorMatrix,
+    pref_key::UseDigiBackColorMatrix2,
+    pref_key::DNGAlwaysUseAnalogBalance,
+    pref_key::StartupLogging,
+    pref_key::UnknownDriveFolderMonitor,
+    pref_key::AllDriveFolderMonitor,
+    pref_key::OEDetectionMethod,
+    pref_key::OEManualLimit,
+    pref_key::TipsShowAtStartup,
+    pref_key::ShaderDisableVer2,
+    pref_key::ShaderDisable2,
 };
 
 namespace {
 
 // The strings Restore Defaults leaves as they were.
-const char* const keptStrings[] = {"DisableFolderPaths", "AdditionalTIFFExts", "DNGVendorOptions",
-                                   "StartupFolder",      "CMManualProfilePath", "CustomCameraProfilesFolder",
-                                   "RPPSTemplate"};
-const char* const copiedStrings[] = {"GlobalTrashFolderName", "p_ThumbnailDatabasePath", "ExposureAdjustmentRange",
-                                     "TIFFKnownRAWs2"};
+const QString keptStrings[] = {pref_key::DisableFolderPaths,  pref_key::AdditionalTIFFExts,
+                               pref_key::DNGVendorOptions,    pref_key::StartupFolder,
+                               pref_key::CMManualProfilePath, pref_key::CustomCameraProfilesFolder,
+                               pref_key::RPPSTemplate};
+const QString copiedStrings[] = {pref_key::GlobalTrashFolderName, pref_key::p_ThumbnailDatabasePath,
+                                 pref_key::ExposureAdjustmentRange, pref_key::TIFFKnownRAWs2};
 constexpr int externalProgramSlots = 10;
 
 void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
@@ -193,7 +248,9 @@ void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
   if (it != fresh.ints.end()) *it = copy.ints.value(key, 0);
 }
 
-void setIfPresent(KMO_Prefs& fresh, const char* key, qint32 value) { fresh.setInt(QLatin1String(key), value); }
+void setIfPresent(KMO_Prefs& fresh, const QString& key, qint32 value) {
+  fresh.setInt(key, value);
+}
 
 }  // namespace
 
@@ -213,17 +270,21 @@ void KMO_Prefs_Dialog::defaults() {
       fresh.strings[key] = prefs.strings.value(key);
   }
 
-  setIfPresent(fresh, "ProgramsSearchDate", static_cast<qint32>(QDate::currentDate().toJulianDay()));
-  for (const char* key : copiedStrings) fresh.strings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
+  setIfPresent(fresh, pref_key::ProgramsSearchDate, static_cast<qint32>(QDate::currentDate().toJulianDay()));
+  for (const QString& key : copiedStrings) fresh.strings[key] = prefs.strings.value(key);
 
   const bool goodRenderer = KMO_Scene::goodForDefaultGPUProcessing(renderer);
   const bool bigMemory = (machine.memoryMiB + 1023) / 1024 > 14;
-  setIfPresent(fresh, "HighSpeedXTrans", machine.avx ? 0 : (machine.sse41 && machine.idealThreads >= 4) ? 0 : 1);
-  setIfPresent(fresh, "GPUProcessing2", machine.f16c && goodRenderer ? 1 : 0);
-  setIfPresent(fresh, "ResampleAdvancedLimit", goodRenderer ? 100 : 50);
-  setIfPresent(fresh, "ResampleMode", goodRenderer ? 2 : 1);
-  setIfPresent(fresh, "DownsampleMode", goodRenderer ? 3 : 1);
-  for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
+  setIfPresent(fresh, pref_key::HighSpeedXTrans,
+               machine.avx                                    ? 0
+               : (machine.sse41 && machine.idealThreads >= 4) ? 0
+                                                              : 1);
+  setIfPresent(fresh, pref_key::GPUProcessing2, machine.f16c && goodRenderer ? 1 : 0);
+  setIfPresent(fresh, pref_key::ResampleAdvancedLimit, goodRenderer ? 100 : 50);
+  setIfPresent(fresh, pref_key::ResampleMode, goodRenderer ? 2 : 1);
+  setIfPresent(fresh, pref_key::DownsampleMode, goodRenderer ? 3 : 1);
+  for (const QString& key :
+       {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode, pref_key::AloneTIFFOpenMode})
     setIfPresent(fresh, key, bigMemory ? 1 : 0);
 
   QMap<QString, QString> rememberedStrings;
@@ -231,20 +292,20 @@ void KMO_Prefs_Dialog::defaults() {
     for (const QString& key : {QStringLiteral("ExternalProg%1").arg(n),
                                QStringLiteral("ExternalProgCustomLabelString%1").arg(n)})
       rememberedStrings[key] = prefs.strings.value(key);
-    keepInt(fresh, prefs, QStringLiteral("ExternalProgBatchSupport%1").arg(n));
-    keepInt(fresh, prefs, QStringLiteral("ExternalProgCustomLabelEnabled%1").arg(n));
+    keepInt(fresh, prefs, pref_key::pattern::ExternalProgBatchSupport.arg(n));
+    keepInt(fresh, prefs, pref_key::pattern::ExternalProgCustomLabelEnabled.arg(n));
   }
-  for (const char* key : keptStrings) rememberedStrings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
-  const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, QStringLiteral("ColorManagement"));
-  const qint32 defaultProfile = prefs.ints.value(QStringLiteral("CMDefaultProfile"), 0);
+  for (const QString& key : keptStrings) rememberedStrings[key] = prefs.strings.value(key);
+  const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, pref_key::ColorManagement);
+  const qint32 defaultProfile = prefs.ints.value(pref_key::CMDefaultProfile, 0);
 
   prefs.ints = fresh.ints;
   prefs.floats = fresh.floats;
   prefs.strings = fresh.strings;
   prefs.volumeSettings = fresh.volumeSettings;
 
-  prefs.setInt(QStringLiteral("ColorManagement"), colorManagement);
-  prefs.setInt(QStringLiteral("CMDefaultProfile"), defaultProfile);
+  prefs.setInt(pref_key::ColorManagement, colorManagement);
+  prefs.setInt(pref_key::CMDefaultProfile, defaultProfile);
   for (auto it = rememberedStrings.cbegin(); it != rememberedStrings.cend(); ++it) prefs.strings[it.key()] = it.value();
 
   initControls();

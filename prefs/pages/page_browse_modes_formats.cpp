@@ -18,6 +18,7 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace ffr = file_formats_rules;
 
@@ -144,26 +145,26 @@ void KMO_PrefsPageBrowseModesFormats::buildSubfolders() {
 
   using namespace kmo_bind;
   dialog.bind({
-      check(cbRememberVisitedSubfolders, QStringLiteral("RememberVisitedSubfolders")),
-      check(cbWarnDuplicatedSubfolders, QStringLiteral("WarnDuplicatedSubfolders")),
-      path(leFileListExtensions, QStringLiteral("FileListExtensions")),
-      combo(comboSubFolderFullPathSort, QStringLiteral("SubFolderFullPathSort")),
-      combo(comboSubFolderDropBehaviour, QStringLiteral("SubFolderDropBehaviour")),
-      check(cbSubFolderFolderLimitMode, QStringLiteral("SubFolderFolderLimitMode")),
-      spin(sbSubFolderFolderLimitCount, QStringLiteral("SubFolderFolderLimitCount")),
-      check(cbSubFolderFileLimitMode, QStringLiteral("SubFolderFileLimitMode")),
-      spin(sbSubFolderFileLimitCount, QStringLiteral("SubFolderFileLimitCount")),
+      check(cbRememberVisitedSubfolders, pref_key::RememberVisitedSubfolders),
+      check(cbWarnDuplicatedSubfolders, pref_key::WarnDuplicatedSubfolders),
+      path(leFileListExtensions, pref_key::FileListExtensions),
+      combo(comboSubFolderFullPathSort, pref_key::SubFolderFullPathSort),
+      combo(comboSubFolderDropBehaviour, pref_key::SubFolderDropBehaviour),
+      check(cbSubFolderFolderLimitMode, pref_key::SubFolderFolderLimitMode),
+      spin(sbSubFolderFolderLimitCount, pref_key::SubFolderFolderLimitCount),
+      check(cbSubFolderFileLimitMode, pref_key::SubFolderFileLimitMode),
+      spin(sbSubFolderFileLimitCount, pref_key::SubFolderFileLimitCount),
       call([this] {
         subfolder_file_limit_enabler();
         subfolder_folder_limit_enabler();
       }),
-      combo(comboHotFolderDropBehaviour, QStringLiteral("HotFolderDropBehaviour")),
-      combo(comboHotFolderJoinFilesMode, QStringLiteral("HotFolderJoinFilesMode")),
-      check(cbHotFolderForcedRefresh, QStringLiteral("HotFolderForcedRefresh")),
-      check(cbHotFolderCheckMetadata, QStringLiteral("HotFolderCheckMetadata")),
-      combo(comboHotFolderSortOrder, QStringLiteral("HotFolderSortOrder")),
-      doubleSpin(dsbHotFolderRefreshPeriod, QStringLiteral("HotFolderRefreshPeriod")),
-      check(cbFixedFilelistSortMode, QStringLiteral("FixedFilelistSortMode")),
+      combo(comboHotFolderDropBehaviour, pref_key::HotFolderDropBehaviour),
+      combo(comboHotFolderJoinFilesMode, pref_key::HotFolderJoinFilesMode),
+      check(cbHotFolderForcedRefresh, pref_key::HotFolderForcedRefresh),
+      check(cbHotFolderCheckMetadata, pref_key::HotFolderCheckMetadata),
+      combo(comboHotFolderSortOrder, pref_key::HotFolderSortOrder),
+      doubleSpin(dsbHotFolderRefreshPeriod, pref_key::HotFolderRefreshPeriod),
+      check(cbFixedFilelistSortMode, pref_key::FixedFilelistSortMode),
   });
 }
 
@@ -265,27 +266,27 @@ void KMO_PrefsPageBrowseModesFormats::buildRawPlusJpeg() {
   // move the image shown first off a withheld item); OK stores the result.
   using namespace kmo_bind;
   dialog.bind({
-      check(cbPNGSupport, QStringLiteral("PNGSupport")),
-      check(cbTIFFSupport, QStringLiteral("TIFFSupport")),
+      check(cbPNGSupport, pref_key::PNGSupport),
+      check(cbTIFFSupport, pref_key::TIFFSupport),
       call([this] { TIFFSupportChanged(); }),
-      combo(comboTIFFSupportMode, QStringLiteral("TIFFSupportMode")),
-      check(gbJoinRawAndJpeg, QStringLiteral("JoinRawAndJpeg")),
-      check(cbDisableIntJpegIfExtJpeg, QStringLiteral("DisableIntJpegIfExtJpeg")),
-      combo(comboAloneJpegOpenMode, QStringLiteral("AloneJpegOpenMode")),
-      combo(comboAlonePNGOpenMode, QStringLiteral("AlonePNGOpenMode")),
-      combo(comboAloneTIFFOpenMode, QStringLiteral("AloneTIFFOpenMode")),
-      combo(comboInternalJpegOpenMode, QStringLiteral("InternalJpegOpenMode")),
-      combo(comboExternalJpegOpenMode, QStringLiteral("ExternalJpegOpenMode")),
-      check(cbAnalyzeExternalJpegOrientation, QStringLiteral("AnalyzeExternalJpegOrientation")),
-      combo(comboUseExternalJPEGAsThumbnail, QStringLiteral("UseExternalJPEGAsThumbnail")),
-      combo(comboDefaultFileView, QStringLiteral("DefaultFileView")),
+      combo(comboTIFFSupportMode, pref_key::TIFFSupportMode),
+      check(gbJoinRawAndJpeg, pref_key::JoinRawAndJpeg),
+      check(cbDisableIntJpegIfExtJpeg, pref_key::DisableIntJpegIfExtJpeg),
+      combo(comboAloneJpegOpenMode, pref_key::AloneJpegOpenMode),
+      combo(comboAlonePNGOpenMode, pref_key::AlonePNGOpenMode),
+      combo(comboAloneTIFFOpenMode, pref_key::AloneTIFFOpenMode),
+      combo(comboInternalJpegOpenMode, pref_key::InternalJpegOpenMode),
+      combo(comboExternalJpegOpenMode, pref_key::ExternalJpegOpenMode),
+      check(cbAnalyzeExternalJpegOrientation, pref_key::AnalyzeExternalJpegOrientation),
+      combo(comboUseExternalJPEGAsThumbnail, pref_key::UseExternalJPEGAsThumbnail),
+      combo(comboDefaultFileView, pref_key::DefaultFileView),
       call([this] { jpegKeyActivator(); }),
-      check(gbHEICSupport, QStringLiteral("HEICSupport")),
-      text(leHEICExtensions, QStringLiteral("HEICExtensions")),
-      check(cbHEICJoinRAW, QStringLiteral("HEICJoinRAW")),
-      combo(comboHEICAloneOpenMode, QStringLiteral("HEICAloneOpenMode")),
-      combo(comboHEICExternalOpenMode, QStringLiteral("HEICExternalOpenMode")),
-      check(cbHEICPreferThumbnails, QStringLiteral("HEICPreferThumbnails")),
+      check(gbHEICSupport, pref_key::HEICSupport),
+      text(leHEICExtensions, pref_key::HEICExtensions),
+      check(cbHEICJoinRAW, pref_key::HEICJoinRAW),
+      combo(comboHEICAloneOpenMode, pref_key::HEICAloneOpenMode),
+      combo(comboHEICExternalOpenMode, pref_key::HEICExternalOpenMode),
+      check(cbHEICPreferThumbnails, pref_key::HEICPreferThumbnails),
       call([this] { HEICJoinKeyActivator(); }),
   });
 }

@@ -19,6 +19,7 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 constexpr int colourManagementSection = 18;
@@ -80,14 +81,14 @@ void KMO_PrefsPageColourManagement::build() {
 
   using namespace kmo_bind;
   dialog.bind({
-      check(gbColorManagement, QStringLiteral("ColorManagement")).kept(),
-      check(cbCMDefaultProfile, QStringLiteral("CMDefaultProfile")).kept(),
-      path(leCMProfilePath, QStringLiteral("CMManualProfilePath")).kept(),
-      combo(comboRAWInternalProfile, QStringLiteral("RAWInternalProfile")),
-      combo(comboUntaggedProfile, QStringLiteral("CMProfileForUntaggedJPEGS")),
-      check(cbCMWarnDisplay, QStringLiteral("CMWarnOnBadDisplayProfiles")),
-      check(cbCMWarnEmbedded, QStringLiteral("CMWarnOnBadEmbeddedProfiles")),
-      combo(comboThumbnailProfile, QStringLiteral("CMProfileForThumbnails")),
+      check(gbColorManagement, pref_key::ColorManagement).kept(),
+      check(cbCMDefaultProfile, pref_key::CMDefaultProfile).kept(),
+      path(leCMProfilePath, pref_key::CMManualProfilePath).kept(),
+      combo(comboRAWInternalProfile, pref_key::RAWInternalProfile),
+      combo(comboUntaggedProfile, pref_key::CMProfileForUntaggedJPEGS),
+      check(cbCMWarnDisplay, pref_key::CMWarnOnBadDisplayProfiles),
+      check(cbCMWarnEmbedded, pref_key::CMWarnOnBadEmbeddedProfiles),
+      combo(comboThumbnailProfile, pref_key::CMProfileForThumbnails),
       call([this] { defaultProfileChecked(); }),
   });
 }

@@ -19,6 +19,7 @@
 #include "prefs/pages/page_external_editors.h"
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -97,7 +98,7 @@ void KMO_PrefsPageExternalEditors::build() {
   connect(pbAddSlot, &QPushButton::clicked, this, &KMO_PrefsPageExternalEditors::addExternalProgLine);
   connect(pbRescanApps, &QPushButton::clicked, this, &KMO_PrefsPageExternalEditors::RescanAppsPressed);
 
-  rows.prepend(kmo_bind::check(cbExtProgCheckStart, QStringLiteral("ExtProgCheckStart")));
+  rows.prepend(kmo_bind::check(cbExtProgCheckStart, pref_key::ExtProgCheckStart));
   dialog.bind(rows);
 }
 

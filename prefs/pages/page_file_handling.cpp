@@ -22,6 +22,7 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace fhr = file_handling_rules;
 
@@ -72,33 +73,33 @@ void KMO_PrefsPageFileHandling::buildFileHandling() {
 
   using namespace kmo_bind;
   dialog.bind({
-      path(leStartupFolder, QStringLiteral("StartupFolder")).kept(),
-      combo(comboStartupOptions, QStringLiteral("StartupOptionsV2")),
-      check(cbDisableSlowStartupMedia, QStringLiteral("DisableSlowStartupMedia")),
+      path(leStartupFolder, pref_key::StartupFolder).kept(),
+      combo(comboStartupOptions, pref_key::StartupOptionsV2),
+      check(cbDisableSlowStartupMedia, pref_key::DisableSlowStartupMedia),
       call([this] { StartupOptionsChanged(); }),
-      check(cbResetFoldersFiltering, QStringLiteral("ResetFoldersFiltering")),
-      check(cbWarnBrokenRaws, QStringLiteral("WarnBrokenRaws")),
-      check(cbEmptyFolders, QStringLiteral("EmptyFolders")),
-      doubleSpin(dsbDirectoryRefreshPeriod, QStringLiteral("DirectoryRefreshPeriod")),
-      text(leAdditionalRawExts, QStringLiteral("AdditionalRawExts")),
-      text(leExcludeExtFromBrowsing, QStringLiteral("ExcludeExtFromBrowsing")),
-      path(leOpenFolderFolder, QStringLiteral("OpenFolderFolder")),
-      combo(comboOpenFolderOptions, QStringLiteral("OpenFolderOptions")),
+      check(cbResetFoldersFiltering, pref_key::ResetFoldersFiltering),
+      check(cbWarnBrokenRaws, pref_key::WarnBrokenRaws),
+      check(cbEmptyFolders, pref_key::EmptyFolders),
+      doubleSpin(dsbDirectoryRefreshPeriod, pref_key::DirectoryRefreshPeriod),
+      text(leAdditionalRawExts, pref_key::AdditionalRawExts),
+      text(leExcludeExtFromBrowsing, pref_key::ExcludeExtFromBrowsing),
+      path(leOpenFolderFolder, pref_key::OpenFolderFolder),
+      combo(comboOpenFolderOptions, pref_key::OpenFolderOptions),
       call([this] { OpenFolderOptionsChanged(); }),
-      check(cbLazyMetadataRead, QStringLiteral("LazyMetadataRead")),
-      check(cbAutoscrollWhileFiltering, QStringLiteral("AutoscrollWhileFiltering")),
-      check(cbIgnoreDashesOnFileSort, QStringLiteral("IgnoreDashesOnFileSort")),
-      check(cbRecallFolderFilteringSettings, QStringLiteral("RecallFolderFilteringSettings")),
-      check(cbResetFilteringOnChange, QStringLiteral("ResetFilteringOnChange")),
-      check(cbResetFilteringOnSelectionLoad, QStringLiteral("ResetFilteringOnSelectionLoad")),
+      check(cbLazyMetadataRead, pref_key::LazyMetadataRead),
+      check(cbAutoscrollWhileFiltering, pref_key::AutoscrollWhileFiltering),
+      check(cbIgnoreDashesOnFileSort, pref_key::IgnoreDashesOnFileSort),
+      check(cbRecallFolderFilteringSettings, pref_key::RecallFolderFilteringSettings),
+      check(cbResetFilteringOnChange, pref_key::ResetFilteringOnChange),
+      check(cbResetFilteringOnSelectionLoad, pref_key::ResetFilteringOnSelectionLoad),
       // Both stored on: the restore option wins.
       call([this] {
         RecallFolderFilteringSettingsCalled(true);
         ResetFilteringOnFolderChangeCalled(true);
       }),
-      text(leRemovableMediaFolder, QStringLiteral("RemovableMediaFolder")),
-      combo(comboRemovableMediaOptions, QStringLiteral("RemovableMediaOptions")),
-      check(cbRemovableMediaWarn, QStringLiteral("RemovableMediaWarn")),
+      text(leRemovableMediaFolder, pref_key::RemovableMediaFolder),
+      combo(comboRemovableMediaOptions, pref_key::RemovableMediaOptions),
+      check(cbRemovableMediaWarn, pref_key::RemovableMediaWarn),
       call([this] { RemovableMediaOptionsChanged(); }),
   });
 }
@@ -320,32 +321,32 @@ void KMO_PrefsPageFileHandling::buildCopyMove() {
   // opening keeps the enabled state they last had.
   using namespace kmo_bind;
   dialog.bind({
-      check(cbUseGlobalTrashFolder, QStringLiteral("UseGlobalTrashFolder")),
-      text(leLocalTrashFolderName, QStringLiteral("LocalTrashFolderName")),
-      path(leGlobalTrashFolderName, QStringLiteral("GlobalTrashFolderName")).kept(),
+      check(cbUseGlobalTrashFolder, pref_key::UseGlobalTrashFolder),
+      text(leLocalTrashFolderName, pref_key::LocalTrashFolderName),
+      path(leGlobalTrashFolderName, pref_key::GlobalTrashFolderName).kept(),
       call([this] { hideFolderSelectors_ex(false); }),
-      combo(comboWarnOnDelete, QStringLiteral("WarnOnDelete")),
-      combo(comboWarnMoveSameFolder, QStringLiteral("WarnMoveSameFolder")),
-      combo(comboSummaryFileOperations, QStringLiteral("SummaryFileOperations")),
-      combo(comboDropToFoldersMode, QStringLiteral("DropToFoldersMode")),
-      check(cbUseSelectedSubfolder, QStringLiteral("UseSelectedSubfolder")),
-      text(leSelectedSubfolderName, QStringLiteral("SelectedSubfolderName")),
+      combo(comboWarnOnDelete, pref_key::WarnOnDelete),
+      combo(comboWarnMoveSameFolder, pref_key::WarnMoveSameFolder),
+      combo(comboSummaryFileOperations, pref_key::SummaryFileOperations),
+      combo(comboDropToFoldersMode, pref_key::DropToFoldersMode),
+      check(cbUseSelectedSubfolder, pref_key::UseSelectedSubfolder),
+      text(leSelectedSubfolderName, pref_key::SelectedSubfolderName),
       call([this] { enableSelectedFolder(); }),
-      check(cbVerifyFileCopy, QStringLiteral("VerifyFileCopy")),
-      check(cbShowDetailedRejected, QStringLiteral("ShowDetailedRejected")),
-      check(cbRememberDropTargets, QStringLiteral("RememberDropTargets")),
-      check(cbEnableQuickSubfolderOps, QStringLiteral("EnableQuickSubfolderOps")),
-      check(cbRememberSubfoldersAsTargets, QStringLiteral("RememberSubfoldersAsTargets")),
-      check(cbRememberSubfoldersAsVisited, QStringLiteral("RememberSubfoldersAsVisited")),
-      check(cbCleanupFolderLists, QStringLiteral("CleanupFolderLists")),
-      check(cbKeepRenameSequence, QStringLiteral("KeepRenameSequence")),
-      check(cbAllowMoveLockedFiles, QStringLiteral("AllowMoveLockedFiles")),
-      path(leCopyMoveFixedFolder, QStringLiteral("CopyMoveFixedFolder")),
-      combo(comboCopyMoveSelectorStart, QStringLiteral("CopyMoveSelectorStart")),
+      check(cbVerifyFileCopy, pref_key::VerifyFileCopy),
+      check(cbShowDetailedRejected, pref_key::ShowDetailedRejected),
+      check(cbRememberDropTargets, pref_key::RememberDropTargets),
+      check(cbEnableQuickSubfolderOps, pref_key::EnableQuickSubfolderOps),
+      check(cbRememberSubfoldersAsTargets, pref_key::RememberSubfoldersAsTargets),
+      check(cbRememberSubfoldersAsVisited, pref_key::RememberSubfoldersAsVisited),
+      check(cbCleanupFolderLists, pref_key::CleanupFolderLists),
+      check(cbKeepRenameSequence, pref_key::KeepRenameSequence),
+      check(cbAllowMoveLockedFiles, pref_key::AllowMoveLockedFiles),
+      path(leCopyMoveFixedFolder, pref_key::CopyMoveFixedFolder),
+      combo(comboCopyMoveSelectorStart, pref_key::CopyMoveSelectorStart),
       call([this] { CopyMoveFolderOptionsChanged(); }),
-      text(leAdditionalCopyMoveExts, QStringLiteral("AdditoinalCopyMoveExts")),
-      check(cbUndoClearOnFolderChange, QStringLiteral("UndoClearOnFolderChange")),
-      spin(sbUndoDepth, QStringLiteral("UndoDepth")),
+      text(leAdditionalCopyMoveExts, pref_key::AdditoinalCopyMoveExts),
+      check(cbUndoClearOnFolderChange, pref_key::UndoClearOnFolderChange),
+      spin(sbUndoDepth, pref_key::UndoDepth),
   });
 }
 

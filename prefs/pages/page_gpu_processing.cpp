@@ -20,6 +20,7 @@
 #include "prefs/pages/page_colour_management.h"
 #include "prefs/pages/page_controls.h"
 #include "prefs/pages/page_image_display.h"
+#include "vocab/pref_keys.h"
 
 namespace gpr = gpu_processing_rules;
 
@@ -152,27 +153,27 @@ void KMO_PrefsPageGpuProcessing::build() {
 
   using namespace kmo_bind;
   dialog.bind({
-      combo(comboResampleMode, QStringLiteral("ResampleMode")),
-      combo(comboDownsampleMode, QStringLiteral("DownsampleMode")),
+      combo(comboResampleMode, pref_key::ResampleMode),
+      combo(comboDownsampleMode, pref_key::DownsampleMode),
       call([this] { bicubicSelected(); }),
-      combo(comboGpuMemoryUsage, QStringLiteral("GpuMemoryUsage")),
-      spin(sbResampleAdvancedLimit, QStringLiteral("ResampleAdvancedLimit")),
+      combo(comboGpuMemoryUsage, pref_key::GpuMemoryUsage),
+      spin(sbResampleAdvancedLimit, pref_key::ResampleAdvancedLimit),
       call([this] { gpuMemoryChanged(); }),
       call([this] { GPUProcessingChanged(); }),
-      bit(cbFPEdges, QStringLiteral("FPMode"), gpr::CapEdgePeaking).live(),
-      combo(comboFPEdgeColor, QStringLiteral("FP_EdgeColor")),
-      bit(cbFPDetails, QStringLiteral("FPMode"), gpr::CapDetailPeaking).live(),
-      combo(comboFPDetailColor, QStringLiteral("FP_DetailColor")),
-      bit(cbFPBoth, QStringLiteral("FPMode"), gpr::CapBothPeaking).live(),
-      doubleSpin(dsbFocusPeakOpacity, QStringLiteral("FocusPeakOpacity")),
-      combo(comboWindowRefresh, QStringLiteral("WindowRefreshMode")),
-      combo(comboParallelUpload, QStringLiteral("GPUParallelUpload")),
-      combo(comboGPUProcessing, QStringLiteral("GPUProcessing2")),
-      check(cbGPUHalfBayer, QStringLiteral("GPUHalfBayer")),
-      check(cbSaveCompiledShaders, QStringLiteral("SaveCompiledShaders")),
-      check(cbSyncUpload, QStringLiteral("SyncUpload")),
-      check(cbExitOnSleep, QStringLiteral("ExitOnSleep")),
-      check(cbGPUCompatibilityOverride, QStringLiteral("GPUCompatibilityOverride")),
+      bit(cbFPEdges, pref_key::FPMode, gpr::CapEdgePeaking).live(),
+      combo(comboFPEdgeColor, pref_key::FP_EdgeColor),
+      bit(cbFPDetails, pref_key::FPMode, gpr::CapDetailPeaking).live(),
+      combo(comboFPDetailColor, pref_key::FP_DetailColor),
+      bit(cbFPBoth, pref_key::FPMode, gpr::CapBothPeaking).live(),
+      doubleSpin(dsbFocusPeakOpacity, pref_key::FocusPeakOpacity),
+      combo(comboWindowRefresh, pref_key::WindowRefreshMode),
+      combo(comboParallelUpload, pref_key::GPUParallelUpload),
+      combo(comboGPUProcessing, pref_key::GPUProcessing2),
+      check(cbGPUHalfBayer, pref_key::GPUHalfBayer),
+      check(cbSaveCompiledShaders, pref_key::SaveCompiledShaders),
+      check(cbSyncUpload, pref_key::SyncUpload),
+      check(cbExitOnSleep, pref_key::ExitOnSleep),
+      check(cbGPUCompatibilityOverride, pref_key::GPUCompatibilityOverride),
   });
 }
 

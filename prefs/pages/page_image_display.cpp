@@ -19,6 +19,7 @@
 #include "prefs/pages/page_controls.h"
 #include "prefs/pages/page_xmp.h"
 #include "processing/tone_curves.h"
+#include "vocab/pref_keys.h"
 
 namespace idr = image_display_rules;
 
@@ -151,30 +152,30 @@ void KMO_PrefsPageImageDisplay::buildRenderPage() {
 
   using namespace kmo_bind;
   dialog.bind({
-      combo(comboToneCurveType, QStringLiteral("ToneCurveType")),
-      combo(comboToneCurveNextFile, QStringLiteral("ToneCurveNextFile")),
-      check(cbLinearModeExposureReset, QStringLiteral("LinearModeExposureReset")),
-      doubleSpin(dsbBoostShadows, QStringLiteral("BoostShadowsCoeff")),
-      doubleSpin(dsbBoostHighlights, QStringLiteral("BoostHighlightsCoeff")),
-      check(cbHighlightsDarken, QStringLiteral("BoostHighlightsUseDarken")),
-      doubleSpin(dsbHighlightsDarken, QStringLiteral("BoostHighlightsDarkenCoeff")),
-      check(cbUniWB, QStringLiteral("BoostHighlightsUniWB")),
-      check(cbDefaultsWB, QStringLiteral("defaultsWBEnable")),
-      combo(comboDefaultsWB, QStringLiteral("defaultsWB")),
-      check(cbDefaultsExposure, QStringLiteral("defaultsExposureEnable")),
-      combo(comboDefaultsExposure, QStringLiteral("defaultsExposure")),
-      check(cbDefaultsContrast, QStringLiteral("defaultsContrastEnable")),
-      combo(comboDefaultsContrast, QStringLiteral("defaultsContrast")),
+      combo(comboToneCurveType, pref_key::ToneCurveType),
+      combo(comboToneCurveNextFile, pref_key::ToneCurveNextFile),
+      check(cbLinearModeExposureReset, pref_key::LinearModeExposureReset),
+      doubleSpin(dsbBoostShadows, pref_key::BoostShadowsCoeff),
+      doubleSpin(dsbBoostHighlights, pref_key::BoostHighlightsCoeff),
+      check(cbHighlightsDarken, pref_key::BoostHighlightsUseDarken),
+      doubleSpin(dsbHighlightsDarken, pref_key::BoostHighlightsDarkenCoeff),
+      check(cbUniWB, pref_key::BoostHighlightsUniWB),
+      check(cbDefaultsWB, pref_key::defaultsWBEnable),
+      combo(comboDefaultsWB, pref_key::defaultsWB),
+      check(cbDefaultsExposure, pref_key::defaultsExposureEnable),
+      combo(comboDefaultsExposure, pref_key::defaultsExposure),
+      check(cbDefaultsContrast, pref_key::defaultsContrastEnable),
+      combo(comboDefaultsContrast, pref_key::defaultsContrast),
       call([this] { contrastTypeActivator(); }),
       call([this] { defaultsControlsEnabler(); }),
       call([this] { enableWriteLinearBlock(); }),
-      check(cbUseDNGColorMatrix, QStringLiteral("UseDNGColorMatrix")),
-      check(cbUseDigiBackColorMatrix, QStringLiteral("UseDigiBackColorMatrix")),
-      check(cbUseOtherColorMatrix, QStringLiteral("UseOtherColorMatrix")),
-      combo(comboCameraCrop, QStringLiteral("UseCameraCrop")),
-      combo(comboForceBayerBW, QStringLiteral("ForceBayerBW")),
-      combo(comboDNGOpcodes, QStringLiteral("DNGOpcodeProcessing")),
-      check(cbDNGEnhancedImage, QStringLiteral("DNGUseEnhancedImage")),
+      check(cbUseDNGColorMatrix, pref_key::UseDNGColorMatrix),
+      check(cbUseDigiBackColorMatrix, pref_key::UseDigiBackColorMatrix),
+      check(cbUseOtherColorMatrix, pref_key::UseOtherColorMatrix),
+      combo(comboCameraCrop, pref_key::UseCameraCrop),
+      combo(comboForceBayerBW, pref_key::ForceBayerBW),
+      combo(comboDNGOpcodes, pref_key::DNGOpcodeProcessing),
+      check(cbDNGEnhancedImage, pref_key::DNGUseEnhancedImage),
   });
 }
 
@@ -271,31 +272,31 @@ void KMO_PrefsPageImageDisplay::buildExposurePage() {
 
   using namespace kmo_bind;
   dialog.bind({
-      check(cbUseAdobeBLE, QStringLiteral("UseAdobeBLE")),
-      check(cbAdobeBLEOverride, QStringLiteral("AdobeBLEOverride")),
+      check(cbUseAdobeBLE, pref_key::UseAdobeBLE),
+      check(cbAdobeBLEOverride, pref_key::AdobeBLEOverride),
       call([this] { adobeManualBleEnabler(); }),
-      doubleSpin(dsbAdobeBLEOverride, QStringLiteral("AdobeBLEOverrideValue13")),
-      check(cbUseCameraDataLimit, QStringLiteral("UseCameraDataLimit")),
-      combo(comboExpCorrFileOpen, QStringLiteral("ExpCorrFileOpen")),
-      valueRadio(rbAEFixed, QStringLiteral("AEMode"), 0, [](qint32 v) { return v < 1; }).live(),
-      valueRadio(rbAEETTR, QStringLiteral("AEMode"), 1).live(),
-      doubleSpin(dsbAEFixedShift, QStringLiteral("AEFixedShift")),
-      doubleSpin(dsbAESensitivity, QStringLiteral("AutoExposureSensitivity")),
-      combo(comboETTRLimit, QStringLiteral("ETTRLimitMode")),
-      spin(sbAEMaxISO, QStringLiteral("AutoExposureMaxEffectiveISO")),
-      doubleSpin(dsbAEMaxShift, QStringLiteral("AutoExposureMaxShift")),
+      doubleSpin(dsbAdobeBLEOverride, pref_key::AdobeBLEOverrideValue13),
+      check(cbUseCameraDataLimit, pref_key::UseCameraDataLimit),
+      combo(comboExpCorrFileOpen, pref_key::ExpCorrFileOpen),
+      valueRadio(rbAEFixed, pref_key::AEMode, 0, [](qint32 v) { return v < 1; }).live(),
+      valueRadio(rbAEETTR, pref_key::AEMode, 1).live(),
+      doubleSpin(dsbAEFixedShift, pref_key::AEFixedShift),
+      doubleSpin(dsbAESensitivity, pref_key::AutoExposureSensitivity),
+      combo(comboETTRLimit, pref_key::ETTRLimitMode),
+      spin(sbAEMaxISO, pref_key::AutoExposureMaxEffectiveISO),
+      doubleSpin(dsbAEMaxShift, pref_key::AutoExposureMaxShift),
       call([this] { AEControlsEnabler(); }),
-      combo(comboExpStepSmall, QStringLiteral("ManualExposureStep")),
-      combo(comboExpStepBig, QStringLiteral("ManualExposureStepBig")),
-      check(cbExposureShiftsOE, QStringLiteral("ExposureShiftsOE")),
-      doubleSpin(dsbOeUeOpacity, QStringLiteral("OeUeOpacity")),
-      check(cbOEUseLinearityLimit, QStringLiteral("OEUseLinearityLimit")),
-      doubleSpin(dsbUELevel, QStringLiteral("UELevel")),
-      check(cbDynamicUE, QStringLiteral("dynamicUECalc")),
+      combo(comboExpStepSmall, pref_key::ManualExposureStep),
+      combo(comboExpStepBig, pref_key::ManualExposureStepBig),
+      check(cbExposureShiftsOE, pref_key::ExposureShiftsOE),
+      doubleSpin(dsbOeUeOpacity, pref_key::OeUeOpacity),
+      check(cbOEUseLinearityLimit, pref_key::OEUseLinearityLimit),
+      doubleSpin(dsbUELevel, pref_key::UELevel),
+      check(cbDynamicUE, pref_key::dynamicUECalc),
       call([this] { UEModeEnabler(); }),
-      doubleSpin(dsbUELevel200, QStringLiteral("UELevel200")),
-      doubleSpin(dsbUELevel1600, QStringLiteral("UELevel1600")),
-      doubleSpin(dsbUELevelHigh, QStringLiteral("UELevelHigh")),
+      doubleSpin(dsbUELevel200, pref_key::UELevel200),
+      doubleSpin(dsbUELevel1600, pref_key::UELevel1600),
+      doubleSpin(dsbUELevelHigh, pref_key::UELevelHigh),
   });
 }
 
@@ -331,13 +332,13 @@ void KMO_PrefsPageImageDisplay::buildWhiteBalancePage() {
 
   using namespace kmo_bind;
   dialog.bind({
-      combo(comboWBSamplerSize, QStringLiteral("WBSamplerSize")),
-      combo(comboWBNextFile, QStringLiteral("WBNextFile")),
-      combo(comboWBNextCamera, QStringLiteral("WBNextCamera")),
-      combo(comboWBShowMode, QStringLiteral("WBShowMode")),
-      combo(comboWBEditMode, QStringLiteral("ManualWBEditMode")),
-      check(cbKeepSampledWB, QStringLiteral("KeepSampledWB")),
-      check(cbReadWBTable, QStringLiteral("ReadWBTableFromRAW")),
+      combo(comboWBSamplerSize, pref_key::WBSamplerSize),
+      combo(comboWBNextFile, pref_key::WBNextFile),
+      combo(comboWBNextCamera, pref_key::WBNextCamera),
+      combo(comboWBShowMode, pref_key::WBShowMode),
+      combo(comboWBEditMode, pref_key::ManualWBEditMode),
+      check(cbKeepSampledWB, pref_key::KeepSampledWB),
+      check(cbReadWBTable, pref_key::ReadWBTableFromRAW),
   });
 }
 
@@ -406,16 +407,16 @@ void KMO_PrefsPageImageDisplay::buildSharpeningPage() {
 
   using namespace kmo_bind;
   QVector<KMO_PrefBinding> rows = {
-      check(gbSharpening, QStringLiteral("OnScreenUSMEnable")),
-      combo(comboUSMMode, QStringLiteral("OnScreenUSMMode")),
-      doubleSpin(dsbUSMRadius, QStringLiteral("OnScreenUSMRadius")),
-      spin(sbUSMAmount, QStringLiteral("OnScreenUSMAmount")),
-      check(cbUSM2Enable, QStringLiteral("OnScreenUSM2Enable")),
-      doubleSpin(dsbUSM2Radius, QStringLiteral("OnScreenUSM2Radius")),
-      spin(sbUSM2Amount, QStringLiteral("OnScreenUSM2Amount")),
-      check(cbSharpenRawOnly, QStringLiteral("SharpenRawOnly")),
+      check(gbSharpening, pref_key::OnScreenUSMEnable),
+      combo(comboUSMMode, pref_key::OnScreenUSMMode),
+      doubleSpin(dsbUSMRadius, pref_key::OnScreenUSMRadius),
+      spin(sbUSMAmount, pref_key::OnScreenUSMAmount),
+      check(cbUSM2Enable, pref_key::OnScreenUSM2Enable),
+      doubleSpin(dsbUSM2Radius, pref_key::OnScreenUSM2Radius),
+      spin(sbUSM2Amount, pref_key::OnScreenUSM2Amount),
+      check(cbSharpenRawOnly, pref_key::SharpenRawOnly),
   };
-  for (QCheckBox* box : indexedBitBoxes) rows << indexedBit(box, QStringLiteral("OverlayGridBitMask"));
+  for (QCheckBox* box : indexedBitBoxes) rows << indexedBit(box, pref_key::OverlayGridBitMask);
   for (QSpinBox* spin : indexedByteSpins) rows << indexedByte(spin, QStringLiteral("OverlayGridCustom%1"));
   rows << call([this] { gridOverlayControlsActivator(); });
   dialog.bind(rows);

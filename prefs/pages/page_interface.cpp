@@ -19,6 +19,7 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
 #include "prefs/pages/page_zoom_grid_selection.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -59,38 +60,37 @@ void KMO_PrefsPageInterface::build() {
   buildInterfacePage();
   buildPanelsPage();
 
-  dialog.bind(
-      {kmo_bind::combo(comboBottomBarFont, QStringLiteral("BottomBarFont")),
-       kmo_bind::spin(sliderBackgroundTone, QStringLiteral("BackgroundTone")),
-       kmo_bind::spin(sliderSelectedContrast, QStringLiteral("FilmstripSelectedItemContrast")),
-       kmo_bind::combo(comboSelectedFilesColor, QStringLiteral("SelectedFilesColor")),
-       // The swatch shows the loaded grey even when the slider kept its value.
-       kmo_bind::call([this] { bgChanged(); }),
-       kmo_bind::combo(comboActiveItemBorder, QStringLiteral("FilmstripActiveItemBorder")),
-       kmo_bind::combo(comboRaiseWindowOnDrop, QStringLiteral("RaiseWindowOnDrop")),
-       kmo_bind::combo(comboDialogsFont, QStringLiteral("DialogsFont")),
-       kmo_bind::combo(comboMenusFont, QStringLiteral("MenusFont")),
-       kmo_bind::spin(sbWheelDelta, QStringLiteral("WheelDelta")),
-       kmo_bind::check(cbInterfaceScaleEnable, QStringLiteral("InterfaceScaleEnable")),
-       kmo_bind::combo(comboInterfaceScaleMode, QStringLiteral("InterfaceScaleMode")),
-       kmo_bind::spin(sbInterfaceScaleValue, QStringLiteral("InterfaceScaleValue")),
-       // Loading leaves the restart note as it is.
-       kmo_bind::call([this] { manualScaleEnablerNotSlot(); }),
-       kmo_bind::check(cbCombineNextPrevKeypresses, QStringLiteral("CombineNextPrevKeypresses")),
-       kmo_bind::check(cbUseScrollbarsInSingleView, QStringLiteral("UseScrollbarsInSingleView2")),
-       kmo_bind::check(cbRestoreViewSettings, QStringLiteral("RestoreViewSettings")),
-       kmo_bind::check(cbUseBuiltinFoldersIcons, QStringLiteral("UseBuiltinFoldersIcons")).kept(),
-       kmo_bind::check(cbOpenFoldersIfNoFilePassed, QStringLiteral("OpenFoldersIfNoFilePassed")),
-       kmo_bind::check(cbDisableSplashScreen, QStringLiteral("DisableSplashScreen")),
-       kmo_bind::combo(comboSideBarFont, QStringLiteral("SideBarFont")),
-       kmo_bind::combo(comboInterfaceColor, QStringLiteral("InterfaceColor")),
-       kmo_bind::check(cbHideStatusBarWithWindows, QStringLiteral("HideStatusBarWithWindows")),
-       kmo_bind::check(cbNoTransparencyOutsideWindows, QStringLiteral("NoTransparencyOutsideWindows")),
-       kmo_bind::check(cbDimPanelsOnSwitchingFiles, QStringLiteral("DimPanelsOnSwitchingFiles")),
-       kmo_bind::check(cbRestoreHiddenPanelsState, QStringLiteral("RestoreHiddenPanelsState")),
-       kmo_bind::combo(comboDoNotHideOutsideWindows, QStringLiteral("DoNotHideOutsideWindows")),
-       kmo_bind::combo(comboFilmStripFont, QStringLiteral("FilmStripFont")),
-       kmo_bind::combo(comboFilmstripCenterEdgeItems, QStringLiteral("FilmstripCenterEdgeItems"))});
+  dialog.bind({kmo_bind::combo(comboBottomBarFont, pref_key::BottomBarFont),
+               kmo_bind::spin(sliderBackgroundTone, pref_key::BackgroundTone),
+               kmo_bind::spin(sliderSelectedContrast, pref_key::FilmstripSelectedItemContrast),
+               kmo_bind::combo(comboSelectedFilesColor, pref_key::SelectedFilesColor),
+               // The swatch shows the loaded grey even when the slider kept its value.
+               kmo_bind::call([this] { bgChanged(); }),
+               kmo_bind::combo(comboActiveItemBorder, pref_key::FilmstripActiveItemBorder),
+               kmo_bind::combo(comboRaiseWindowOnDrop, pref_key::RaiseWindowOnDrop),
+               kmo_bind::combo(comboDialogsFont, pref_key::DialogsFont),
+               kmo_bind::combo(comboMenusFont, pref_key::MenusFont),
+               kmo_bind::spin(sbWheelDelta, pref_key::WheelDelta),
+               kmo_bind::check(cbInterfaceScaleEnable, pref_key::InterfaceScaleEnable),
+               kmo_bind::combo(comboInterfaceScaleMode, pref_key::InterfaceScaleMode),
+               kmo_bind::spin(sbInterfaceScaleValue, pref_key::InterfaceScaleValue),
+               // Loading leaves the restart note as it is.
+               kmo_bind::call([this] { manualScaleEnablerNotSlot(); }),
+               kmo_bind::check(cbCombineNextPrevKeypresses, pref_key::CombineNextPrevKeypresses),
+               kmo_bind::check(cbUseScrollbarsInSingleView, pref_key::UseScrollbarsInSingleView2),
+               kmo_bind::check(cbRestoreViewSettings, pref_key::RestoreViewSettings),
+               kmo_bind::check(cbUseBuiltinFoldersIcons, pref_key::UseBuiltinFoldersIcons).kept(),
+               kmo_bind::check(cbOpenFoldersIfNoFilePassed, pref_key::OpenFoldersIfNoFilePassed),
+               kmo_bind::check(cbDisableSplashScreen, pref_key::DisableSplashScreen),
+               kmo_bind::combo(comboSideBarFont, pref_key::SideBarFont),
+               kmo_bind::combo(comboInterfaceColor, pref_key::InterfaceColor),
+               kmo_bind::check(cbHideStatusBarWithWindows, pref_key::HideStatusBarWithWindows),
+               kmo_bind::check(cbNoTransparencyOutsideWindows, pref_key::NoTransparencyOutsideWindows),
+               kmo_bind::check(cbDimPanelsOnSwitchingFiles, pref_key::DimPanelsOnSwitchingFiles),
+               kmo_bind::check(cbRestoreHiddenPanelsState, pref_key::RestoreHiddenPanelsState),
+               kmo_bind::combo(comboDoNotHideOutsideWindows, pref_key::DoNotHideOutsideWindows),
+               kmo_bind::combo(comboFilmStripFont, pref_key::FilmStripFont),
+               kmo_bind::combo(comboFilmstripCenterEdgeItems, pref_key::FilmstripCenterEdgeItems)});
 }
 
 void KMO_PrefsPageInterface::buildInterfacePage() {

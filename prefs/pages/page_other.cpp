@@ -17,6 +17,7 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 void KMO_PrefsPageOther::build() {
   QGridLayout* layout = dialog.pageLayouts.at(KMO_Prefs_Dialog::otherSection);
@@ -76,23 +77,22 @@ void KMO_PrefsPageOther::build() {
           &KMO_PrefsPageOther::SimpleFoldersHandlingMessageEnabler);
 
   using namespace kmo_bind;
-  const auto key = [](const char* k) { return QLatin1String(k); };
   dialog.bind({
-      check(gbWriteRPPS, key("WriteRPPS")),
-      check(cbForceRPPS, key("ForceRPPSCreate")),
-      check(cbRPPSG2Suppress, key("RPPSG2Suppress")),
-      path(leRPPSTemplate, key("RPPSTemplate")).kept(),
-      combo(comboDebugLog, key("DebugLog")),
-      combo(comboDebugLogFile, key("DebugLogUseFile")),
+      check(gbWriteRPPS, pref_key::WriteRPPS),
+      check(cbForceRPPS, pref_key::ForceRPPSCreate),
+      check(cbRPPSG2Suppress, pref_key::RPPSG2Suppress),
+      path(leRPPSTemplate, pref_key::RPPSTemplate).kept(),
+      combo(comboDebugLog, pref_key::DebugLog),
+      combo(comboDebugLogFile, pref_key::DebugLogUseFile),
       call([this] { DebugLogEnabled(); }),
-      check(cbDebugLogSync, key("DebugLogFileSyncWrite")),
-      check(cbGlobalFoldersCheck, key("GlobalFoldersCheckStart")),
+      check(cbDebugLogSync, pref_key::DebugLogFileSyncWrite),
+      check(cbGlobalFoldersCheck, pref_key::GlobalFoldersCheckStart),
       // Loaded without their signals: the restart note changes only when the
       // user toggles the box.
-      check(simpleFoldersBox, key("SimpleFoldersHandling")),
-      check(foldersAutoRefreshBox, key("FoldersAutoRefresh")),
-      check(cbAnalyzeContent, key("analyzeRGBFileContent")),
-      combo(comboUpdatesCheck, key("UpdatesCheckFrequency")),
+      check(simpleFoldersBox, pref_key::SimpleFoldersHandling),
+      check(foldersAutoRefreshBox, pref_key::FoldersAutoRefresh),
+      check(cbAnalyzeContent, pref_key::analyzeRGBFileContent),
+      combo(comboUpdatesCheck, pref_key::UpdatesCheckFrequency),
   });
 }
 

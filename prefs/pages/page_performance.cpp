@@ -27,6 +27,7 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -331,38 +332,37 @@ void KMO_PrefsPagePerformance::applyMachineBounds() {
 
 QVector<KMO_PrefBinding> KMO_PrefsPagePerformance::performanceRows() {
   using namespace kmo_bind;
-  const auto key = [](const char* k) { return QLatin1String(k); };
   return {
       // With the decoder and grid-view keys.
-      check(cbHighSpeedXTrans, key("HighSpeedXTrans")),
-      check(cbPentax4Shot, key("PentaxK32_4Shot")),
-      check(cbHQThumbnails, key("HQThumbnails")),
-      check(cbThumbAutoBright, key("ThumbnailsAutoBright")),
-      combo(comboThumbDecoderPriority, key("ThumbnailDecoderPriority")),
+      check(cbHighSpeedXTrans, pref_key::HighSpeedXTrans),
+      check(cbPentax4Shot, pref_key::PentaxK32_4Shot),
+      check(cbHQThumbnails, pref_key::HQThumbnails),
+      check(cbThumbAutoBright, pref_key::ThumbnailsAutoBright),
+      combo(comboThumbDecoderPriority, pref_key::ThumbnailDecoderPriority),
       // Caches, then the depth they bound, then the counts the depth bounds.
-      spin(sbRawCacheSize, key("RawCacheSize2")),
-      spin(sbJpegCacheSize, key("JpegCacheSize2")),
+      spin(sbRawCacheSize, pref_key::RawCacheSize2),
+      spin(sbJpegCacheSize, pref_key::JpegCacheSize2),
       call([this] { cacheSizeChanged(); }),
-      spin(sbPrefetchDepth, key("PrefetchDepth2")),
+      spin(sbPrefetchDepth, pref_key::PrefetchDepth2),
       call([this] { prefetchDepthChanged(); }),
-      spin(sbParallelPrefetch, key("ParallelPrefetchGeneric")),
-      check(cbAutoExtend, key("ParallelPrefetchGenericExtendEnable")),
-      spin(sbAutoExtendTo, key("ParallelPrefetchGenericExtendTo")),
+      spin(sbParallelPrefetch, pref_key::ParallelPrefetchGeneric),
+      check(cbAutoExtend, pref_key::ParallelPrefetchGenericExtendEnable),
+      spin(sbAutoExtendTo, pref_key::ParallelPrefetchGenericExtendTo),
       call([this] {
         prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
         sbAutoExtendTo->setEnabled(cbAutoExtend->isChecked());
       }),
-      check(cbRemovablePrefetchLimit, key("ParallelPrefetchRemovableLimit")),
-      spin(sbRemovablePrefetch, key("ParallelPrefetchRemovableValue")),
-      check(cbNetworkPrefetchLimit, key("ParallelPrefetchNetworkLimit")),
-      spin(sbNetworkPrefetch, key("ParallelPrefetchNetworkValue")),
-      check(cbCountRawJpeg, key("ParallelPrefetchCountRAWJPEG")),
+      check(cbRemovablePrefetchLimit, pref_key::ParallelPrefetchRemovableLimit),
+      spin(sbRemovablePrefetch, pref_key::ParallelPrefetchRemovableValue),
+      check(cbNetworkPrefetchLimit, pref_key::ParallelPrefetchNetworkLimit),
+      spin(sbNetworkPrefetch, pref_key::ParallelPrefetchNetworkValue),
+      check(cbCountRawJpeg, pref_key::ParallelPrefetchCountRAWJPEG),
       // After the depth: a depth of 1 disables the combo but keeps its value.
-      combo(comboPrefetchOnIdle, key("ParallelPrefetchOnIdle")),
-      check(cbRemovableMetaLimit, key("MetadataFrefetchRemovableLimit")),
-      spin(sbRemovableMeta, key("MetadataFetchRemovableValue")),
-      check(cbNetworkMetaLimit, key("MetadataFetchNetworkLimit")),
-      spin(sbNetworkMeta, key("MetadataFetchNetworkValue")),
+      combo(comboPrefetchOnIdle, pref_key::ParallelPrefetchOnIdle),
+      check(cbRemovableMetaLimit, pref_key::MetadataFrefetchRemovableLimit),
+      spin(sbRemovableMeta, pref_key::MetadataFetchRemovableValue),
+      check(cbNetworkMetaLimit, pref_key::MetadataFetchNetworkLimit),
+      spin(sbNetworkMeta, pref_key::MetadataFetchNetworkValue),
       call([this] {
         limitPrefetchParallelNetworkChanged();
         limitPrefetchParallelRemovableChanged();
@@ -370,45 +370,45 @@ QVector<KMO_PrefBinding> KMO_PrefsPagePerformance::performanceRows() {
         limitMetadataRemovableChanged();
         parallelPrefetchChanged();
       }),
-      check(gbVolumeSpecific, key("VolumeSpecificSettingsEnable")),
-      check(cbRemovableMonitor, key("RemovableFolderMonitor")),
-      check(cbNetworkMonitor, key("NetworkFolderMonitor")),
-      check(cbFlushCache, key("FlushCacheOnFolderRefresh")),
-      check(cbRereadThumbs, key("RereadThumbnailsOnFileRefresh")),
+      check(gbVolumeSpecific, pref_key::VolumeSpecificSettingsEnable),
+      check(cbRemovableMonitor, pref_key::RemovableFolderMonitor),
+      check(cbNetworkMonitor, pref_key::NetworkFolderMonitor),
+      check(cbFlushCache, pref_key::FlushCacheOnFolderRefresh),
+      check(cbRereadThumbs, pref_key::RereadThumbnailsOnFileRefresh),
       // Each thumbnail limit is loaded live after its single-file limit, so a
       // stored thumbnail limit above the single-file limit raises it.
-      spin(sbMaxJPEGMpix, key("MaxJPEGMpix")),
-      spin(sbMaxRAWMpix, key("MaxRAWMpix")),
-      spin(sbMaxPNGMpix, key("MaxPNGMpix")),
-      spin(sbMaxPNGPreviewMpix, key("MaxPNGPreviewMpix")),
+      spin(sbMaxJPEGMpix, pref_key::MaxJPEGMpix),
+      spin(sbMaxRAWMpix, pref_key::MaxRAWMpix),
+      spin(sbMaxPNGMpix, pref_key::MaxPNGMpix),
+      spin(sbMaxPNGPreviewMpix, pref_key::MaxPNGPreviewMpix),
       call([this] {
         MaxPNGMpix_changed();
         MaxPNGPreviewMpix_changed();
       }),
-      spin(sbMaxTIFFMpix, key("MaxTIFFMpix")),
-      spin(sbMaxTIFFPreviewMpix, key("MaxTIFFPreviewMpix")),
+      spin(sbMaxTIFFMpix, pref_key::MaxTIFFMpix),
+      spin(sbMaxTIFFPreviewMpix, pref_key::MaxTIFFPreviewMpix),
       call([this] {
         MaxTIFFPreviewMpix_changed();
         MaxTIFFMpix_changed();
       }),
-      spin(sbMaxHEICMpix, key("MaxHEICMpix")),
-      spin(sbMaxHEICPreviewMpix, key("MaxHEICPreviewMpix")),
+      spin(sbMaxHEICMpix, pref_key::MaxHEICMpix),
+      spin(sbMaxHEICPreviewMpix, pref_key::MaxHEICPreviewMpix),
       call([this] {
         MaxHEICPreviewMpix_changed();
         MaxHEICMpix_changed();
       }),
-      spin(sbThumbPrefetch, key("ThumbnailPrefetch2")),
-      spin(sbThumbCacheSize, key("ThumbnailCacheSize2")),
-      check(cbThumbPrefetchBack, key("ThumbnailPrefetchBack")),
-      spin(sbThumbThreads, key("ThumbnailPrefetchThreads2")),
-      spin(sbMetadataCacheSize, key("MetadataCacheSize")),
-      check(gbThumbDatabase, key("p_ThumbnailDatabaseUse")),
-      path(leThumbDatabasePath, key("p_ThumbnailDatabasePath")).kept(),
-      spin(sbThumbDatabaseSize, key("ThumbnailDatabaseSize")),
-      combo(comboThumbDBStoredSize, key("ThumbnailDatabaseThumbSize")),
-      combo(comboThumbDBFiles, key("ThumbnailDatabaseFilesProcessing")),
-      combo(comboThumbDBCompression, key("ThumbnailDatabaseThumbCompression")),
-      spin(sbThumbDBMinProcTime, key("ThumbnailDatabasePixMinProcTime")),
+      spin(sbThumbPrefetch, pref_key::ThumbnailPrefetch2),
+      spin(sbThumbCacheSize, pref_key::ThumbnailCacheSize2),
+      check(cbThumbPrefetchBack, pref_key::ThumbnailPrefetchBack),
+      spin(sbThumbThreads, pref_key::ThumbnailPrefetchThreads2),
+      spin(sbMetadataCacheSize, pref_key::MetadataCacheSize),
+      check(gbThumbDatabase, pref_key::p_ThumbnailDatabaseUse),
+      path(leThumbDatabasePath, pref_key::p_ThumbnailDatabasePath).kept(),
+      spin(sbThumbDatabaseSize, pref_key::ThumbnailDatabaseSize),
+      combo(comboThumbDBStoredSize, pref_key::ThumbnailDatabaseThumbSize),
+      combo(comboThumbDBFiles, pref_key::ThumbnailDatabaseFilesProcessing),
+      combo(comboThumbDBCompression, pref_key::ThumbnailDatabaseThumbCompression),
+      spin(sbThumbDBMinProcTime, pref_key::ThumbnailDatabasePixMinProcTime),
       call([this] { thumbDBStoreSelector(); }),
   };
 }

@@ -16,6 +16,7 @@
 
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace xpr = xmp_pages_rules;
 
@@ -25,7 +26,7 @@ constexpr int customLabelCount = 5;
 const QString kXmpIndentedBox = QStringLiteral("QCheckBox{ margin-left: 1em;};");
 // The key of the JPEG date option begins with a tab, in the defaults and in
 // the settings file alike.
-const QString recoverDateKey = QStringLiteral("\tRecoverJPEGXMPFileDate");
+const QString recoverDateKey = pref_key::Tab_RecoverJPEGXMPFileDate;
 
 QString customLabelKey(int n) {
   return QStringLiteral("%1%2").arg(QStringLiteral("XmpCustomLabel")).arg(n);
@@ -53,42 +54,42 @@ void KMO_PrefsPageXmp::build() {
   // label-style rule, so their stored values win over what it would set.
   using namespace kmo_bind;
   QVector<KMO_PrefBinding> rows = {
-      check(gbUseXMP, QStringLiteral("UseXMP")),
+      check(gbUseXMP, pref_key::UseXMP),
       call([this] { xmpPagesEnabler(); }),
-      check(cbXMPReadonly, QStringLiteral("XMPReadonly")),
-      check(cbXMPTIFFEnable, QStringLiteral("XMPTIFFEnable")),
-      check(cbXMPPNGEnable, QStringLiteral("XMPPNGEnable")),
-      check(cbXMPHEICEnable, QStringLiteral("XMPHEICEnable")),
-      check(cbDisplayXMPErrors, QStringLiteral("DisplayXMPErrors")),
-      check(cbCheckOtherXMPBeforeWrite, QStringLiteral("CheckOtherXMPBeforeWrite")),
-      check(cbDisableBatchXMPIfSameName, QStringLiteral("DisableBatchXMPIfSameName")),
-      check(cbForceXMPCreate, QStringLiteral("ForceXMPCreate")),
-      check(cbFixWrongXMPDates, QStringLiteral("FixWrongXMPDates")),
-      combo(comboXMPNamingScheme, QStringLiteral("XMPNamingScheme")),
-      combo(comboXMPSource, QStringLiteral("XMPSource")),
-      combo(comboGPSDataSource, QStringLiteral("GPSDataSource")),
-      check(cbWriteXMPToJPEGs, QStringLiteral("WriteXMPToJPEGs")),
+      check(cbXMPReadonly, pref_key::XMPReadonly),
+      check(cbXMPTIFFEnable, pref_key::XMPTIFFEnable),
+      check(cbXMPPNGEnable, pref_key::XMPPNGEnable),
+      check(cbXMPHEICEnable, pref_key::XMPHEICEnable),
+      check(cbDisplayXMPErrors, pref_key::DisplayXMPErrors),
+      check(cbCheckOtherXMPBeforeWrite, pref_key::CheckOtherXMPBeforeWrite),
+      check(cbDisableBatchXMPIfSameName, pref_key::DisableBatchXMPIfSameName),
+      check(cbForceXMPCreate, pref_key::ForceXMPCreate),
+      check(cbFixWrongXMPDates, pref_key::FixWrongXMPDates),
+      combo(comboXMPNamingScheme, pref_key::XMPNamingScheme),
+      combo(comboXMPSource, pref_key::XMPSource),
+      combo(comboGPSDataSource, pref_key::GPSDataSource),
+      check(cbWriteXMPToJPEGs, pref_key::WriteXMPToJPEGs),
       call([this] { WriteXMPToJPEGs_Enabler(); }),
-      check(cbWriteXMPToJPEGFallbackToSidecar, QStringLiteral("WriteXMPToJPEGFallbackToSidecar")),
+      check(cbWriteXMPToJPEGFallbackToSidecar, pref_key::WriteXMPToJPEGFallbackToSidecar),
       check(cbRecoverJPEGXMPFileDate, recoverDateKey),
-      check(cbWriteXMPToRAWPlusJPEG, QStringLiteral("WriteXMPToRAWPlusJPEG")),
-      combo(comboXmpLabelStyle, QStringLiteral("XmpLabelStyle")),
+      check(cbWriteXMPToRAWPlusJPEG, pref_key::WriteXMPToRAWPlusJPEG),
+      combo(comboXmpLabelStyle, pref_key::XmpLabelStyle),
       call([this] { customLabelActivator(); }),
-      check(cbShowXMPRejectButton, QStringLiteral("ShowXMPRejectButton")),
-      check(cbXmpUseCustomNoLabel, QStringLiteral("XmpUseCustomNoLabel")),
+      check(cbShowXMPRejectButton, pref_key::ShowXMPRejectButton),
+      check(cbXmpUseCustomNoLabel, pref_key::XmpUseCustomNoLabel),
       text(leXmpNoLabelText, customLabelKey(0)),
       call([this] { useCustomLabelActivator(); }),
-      check(gbUseAdobeXMPExposureWB, QStringLiteral("UseAdobeXMPExposureWB")),
-      combo(xmpProcessVersionCombo, QStringLiteral("AdobeProcessVersion")),
-      check(cbAdobeXMPContrast, QStringLiteral("AdobeXMPContrast")),
-      check(xmpMatchBrightnessBox, QStringLiteral("AdobeExposureInverseBLE")),
-      check(xmpWriteLinearCurveBox, QStringLiteral("AdobeXMPWriteLinearCurve")),
+      check(gbUseAdobeXMPExposureWB, pref_key::UseAdobeXMPExposureWB),
+      combo(xmpProcessVersionCombo, pref_key::AdobeProcessVersion),
+      check(cbAdobeXMPContrast, pref_key::AdobeXMPContrast),
+      check(xmpMatchBrightnessBox, pref_key::AdobeExposureInverseBLE),
+      check(xmpWriteLinearCurveBox, pref_key::AdobeXMPWriteLinearCurve),
       call([this] { adobeContrastActivator(); }),
-      combo(comboXMPProcessingDataSource, QStringLiteral("XMPProcessingDataSource")),
+      combo(comboXMPProcessingDataSource, pref_key::XMPProcessingDataSource),
   };
   for (int n = 1; n <= customLabelCount; ++n) rows << text(xmpCustomLabelEdits.at(n - 1), customLabelKey(n));
-  rows << check(cbWritePhotoshopUrgency, QStringLiteral("WritePhotoshopUrgency"))
-       << combo(comboXMPRatingLabelVisualFeedback, QStringLiteral("XMPRatingLabelVisualFeedback"));
+  rows << check(cbWritePhotoshopUrgency, pref_key::WritePhotoshopUrgency)
+       << combo(comboXMPRatingLabelVisualFeedback, pref_key::XMPRatingLabelVisualFeedback);
   dialog.bind(rows);
 }
 

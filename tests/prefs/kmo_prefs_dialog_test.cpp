@@ -24,6 +24,7 @@
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST(PrefsDialog, RestoreDefaultsThenCancelLeavesThePreferencesUnchanged) {
   KMO_Prefs_Dialog dialog(nullptr);
   RecordingPort port;
   port.dialogCopy = &dialog.prefs;
-  port.window.ints["BackgroundTone"] = 200;
-  port.window.ints["SideBarFont"] = 4;
-  port.window.ints["UpdatesCheckFrequency"] = 0;
+  port.window.ints[pref_key::BackgroundTone] = 200;
+  port.window.ints[pref_key::SideBarFont] = 4;
+  port.window.ints[pref_key::UpdatesCheckFrequency] = 0;
   const KMO_Prefs before = port.window;
   QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
   int toneAfterReset = -1;
@@ -163,32 +164,32 @@ TEST(PrefsDialog, TheLongestSectionTitleFitsBesideTheScrollBar) {
 TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   KMO_Prefs_Dialog dialog(nullptr);
   KMO_Prefs& p = dialog.prefs;
-  p.strings["GlobalTrashFolderName"] = "/trash";
-  p.strings["p_ThumbnailDatabasePath"] = "/db";
+  p.strings[pref_key::GlobalTrashFolderName] = "/trash";
+  p.strings[pref_key::p_ThumbnailDatabasePath] = "/db";
   p.strings["ExternalProg3"] = "/usr/bin/editor";
   p.strings["ExternalProgCustomLabelString3"] = "Edit";
-  p.ints["ExternalProgBatchSupport3"] = 0;
-  p.strings["CMManualProfilePath"] = "/icc/display.icc";
-  p.strings["StartupFolder"] = "/photos";
-  p.ints["ColorManagement"] = 0;
-  p.ints["CMDefaultProfile"] = 0;
-  p.ints["ExtraDebug"] = 3;
-  p.ints["UpdatesCheckFrequency"] = 0;
-  p.ints["DebugLog"] = 2;
+  p.ints[pref_key::ExternalProgBatchSupport3] = 0;
+  p.strings[pref_key::CMManualProfilePath] = "/icc/display.icc";
+  p.strings[pref_key::StartupFolder] = "/photos";
+  p.ints[pref_key::ColorManagement] = 0;
+  p.ints[pref_key::CMDefaultProfile] = 0;
+  p.ints[pref_key::ExtraDebug] = 3;
+  p.ints[pref_key::UpdatesCheckFrequency] = 0;
+  p.ints[pref_key::DebugLog] = 2;
   dialog.defaults();
-  EXPECT_EQ(p.strings["GlobalTrashFolderName"], "/trash");
-  EXPECT_EQ(p.strings["p_ThumbnailDatabasePath"], "/db");
+  EXPECT_EQ(p.strings[pref_key::GlobalTrashFolderName], "/trash");
+  EXPECT_EQ(p.strings[pref_key::p_ThumbnailDatabasePath], "/db");
   EXPECT_EQ(p.strings["ExternalProg3"], "/usr/bin/editor");
   EXPECT_EQ(p.strings["ExternalProgCustomLabelString3"], "Edit");
-  EXPECT_EQ(p.ints["ExternalProgBatchSupport3"], 0);
-  EXPECT_EQ(p.strings["CMManualProfilePath"], "/icc/display.icc");
-  EXPECT_EQ(p.strings["StartupFolder"], "/photos");
-  EXPECT_EQ(p.ints["ColorManagement"], 0);
-  EXPECT_EQ(p.ints["CMDefaultProfile"], 0);
-  EXPECT_EQ(p.ints["ExtraDebug"], 3);
-  EXPECT_EQ(p.ints["UpdatesCheckFrequency"], 3);
-  EXPECT_EQ(p.ints["DebugLog"], 0);
-  EXPECT_EQ(p.ints["ProgramsSearchDate"], QDate::currentDate().toJulianDay());
+  EXPECT_EQ(p.ints[pref_key::ExternalProgBatchSupport3], 0);
+  EXPECT_EQ(p.strings[pref_key::CMManualProfilePath], "/icc/display.icc");
+  EXPECT_EQ(p.strings[pref_key::StartupFolder], "/photos");
+  EXPECT_EQ(p.ints[pref_key::ColorManagement], 0);
+  EXPECT_EQ(p.ints[pref_key::CMDefaultProfile], 0);
+  EXPECT_EQ(p.ints[pref_key::ExtraDebug], 3);
+  EXPECT_EQ(p.ints[pref_key::UpdatesCheckFrequency], 3);
+  EXPECT_EQ(p.ints[pref_key::DebugLog], 0);
+  EXPECT_EQ(p.ints[pref_key::ProgramsSearchDate], QDate::currentDate().toJulianDay());
 }
 
 TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
@@ -206,12 +207,12 @@ TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
     dialog.defaults();
     for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
       EXPECT_EQ(dialog.prefs.ints[key], c.aloneModes) << key << " " << c.memoryMiB;
-    EXPECT_EQ(dialog.prefs.ints["ResampleMode"], c.resampleMode);
-    EXPECT_EQ(dialog.prefs.ints["DownsampleMode"], c.downsampleMode);
-    EXPECT_EQ(dialog.prefs.ints["ResampleAdvancedLimit"], c.limit);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::ResampleMode], c.resampleMode);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::DownsampleMode], c.downsampleMode);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::ResampleAdvancedLimit], c.limit);
     KMO_Prefs expected;
     KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
-    EXPECT_EQ(dialog.prefs.ints["RawCacheSize2"], expected.ints["RawCacheSize2"]);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::RawCacheSize2], expected.ints[pref_key::RawCacheSize2]);
   }
 }
 

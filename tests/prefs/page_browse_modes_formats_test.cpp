@@ -19,6 +19,7 @@
 #include "prefs/pages/page_browse_modes_formats.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -148,9 +149,9 @@ TEST(BrowseModesAndFormatsPages, RestoreDefaultsGivesTheBuiltInValues) {
       {"AloneTIFFOpenMode", 0},
   };
   for (const auto& [key, value] : defaults) EXPECT_EQ(t.d.prefs.ints.value(key, missing), value) << key;
-  EXPECT_FLOAT_EQ(t.d.prefs.floats.value("HotFolderRefreshPeriod"), 1.5f);
-  EXPECT_EQ(t.d.prefs.strings.value("FileListExtensions"), "*.txt");
-  EXPECT_EQ(t.d.prefs.strings.value("HEICExtensions"), "*.HEIC *.HIF *.HEIF");
+  EXPECT_FLOAT_EQ(t.d.prefs.floats.value(pref_key::HotFolderRefreshPeriod), 1.5f);
+  EXPECT_EQ(t.d.prefs.strings.value(pref_key::FileListExtensions), "*.txt");
+  EXPECT_EQ(t.d.prefs.strings.value(pref_key::HEICExtensions), "*.HEIC *.HIF *.HEIF");
   // The defaults show the default image "RAW" with "Internal JPEG" withheld.
   EXPECT_FALSE(kmo_combo_offered(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView, 2));
   EXPECT_TRUE(kmo_combo_offered(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView, 3));
@@ -181,17 +182,17 @@ TEST(BrowseModesPage, LimitsAndPeriodShowWhatTheirBoxesCanHold) {
   const std::pair<float, double> periods[] = {{7.25f, 5.0}, {0.2f, 0.5}, {2.5f, 2.5}};
   for (const auto& [stored, shown] : periods) {
     Dialog p;
-    p.d.prefs.floats["HotFolderRefreshPeriod"] = stored;
+    p.d.prefs.floats[pref_key::HotFolderRefreshPeriod] = stored;
     p.d.initControls();
     EXPECT_DOUBLE_EQ(p.d.page<KMO_PrefsPageBrowseModesFormats>()->dsbHotFolderRefreshPeriod->value(), shown)
         << stored;
   }
   Dialog absent;
-  absent.d.prefs.floats.remove("HotFolderRefreshPeriod");
+  absent.d.prefs.floats.remove(pref_key::HotFolderRefreshPeriod);
   absent.d.initControls();
   EXPECT_DOUBLE_EQ(absent.d.page<KMO_PrefsPageBrowseModesFormats>()->dsbHotFolderRefreshPeriod->value(), 1.0);
   absent.d.controls2data();
-  EXPECT_FALSE(absent.d.prefs.floats.contains("HotFolderRefreshPeriod"));
+  EXPECT_FALSE(absent.d.prefs.floats.contains(pref_key::HotFolderRefreshPeriod));
 }
 
 TEST(BrowseModesPage, UntickedLimitsAndPairingGreyOutButKeepTheirValues) {
@@ -206,8 +207,8 @@ TEST(BrowseModesPage, UntickedLimitsAndPairingGreyOutButKeepTheirValues) {
   EXPECT_FALSE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboHotFolderJoinFilesMode->isEnabled());
   EXPECT_TRUE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->dsbHotFolderRefreshPeriod->isEnabled());
   EXPECT_EQ(t.saved("SubFolderFileLimitCount"), 5000);
-  EXPECT_EQ(t.d.prefs.ints.value("SubFolderFileLimitMode"), 0);
-  EXPECT_EQ(t.d.prefs.ints.value("HotFolderJoinFilesMode"), 2);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::SubFolderFileLimitMode), 0);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::HotFolderJoinFilesMode), 2);
 
   t.d.page<KMO_PrefsPageBrowseModesFormats>()->cbSubFolderFileLimitMode->setChecked(true);
   t.d.page<KMO_PrefsPageBrowseModesFormats>()->cbSubFolderFolderLimitMode->setChecked(false);

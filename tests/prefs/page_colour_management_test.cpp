@@ -9,14 +9,15 @@
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 TEST(ColourManagementPage, TheDisplayProfileBoxGreysOutTheProfilePath) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["ColorManagement"] = 0;
-  d.prefs.ints["CMDefaultProfile"] = 1;
-  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.prefs.ints[pref_key::ColorManagement] = 0;
+  d.prefs.ints[pref_key::CMDefaultProfile] = 1;
+  d.prefs.strings[pref_key::CMManualProfilePath] = "/p/screen.icc";
   d.initControls();
   EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->gbColorManagement->isChecked());
   EXPECT_TRUE(d.page<KMO_PrefsPageColourManagement>()->gbColorManagement->isEnabled());
@@ -27,9 +28,9 @@ TEST(ColourManagementPage, TheDisplayProfileBoxGreysOutTheProfilePath) {
   EXPECT_EQ(d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->text(),
             QDir::toNativeSeparators("/p/screen.icc"));
   d.controls2data();
-  EXPECT_EQ(d.prefs.ints.value("ColorManagement"), 0);
-  EXPECT_EQ(d.prefs.ints.value("CMDefaultProfile"), 0);
-  EXPECT_EQ(d.prefs.strings.value("CMManualProfilePath"), "/p/screen.icc");
+  EXPECT_EQ(d.prefs.ints.value(pref_key::ColorManagement), 0);
+  EXPECT_EQ(d.prefs.ints.value(pref_key::CMDefaultProfile), 0);
+  EXPECT_EQ(d.prefs.strings.value(pref_key::CMManualProfilePath), "/p/screen.icc");
 }
 
 TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoice) {
@@ -39,7 +40,7 @@ TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoi
       {"CMProfileForUntaggedJPEGS", 1}, {"CMWarnOnBadDisplayProfiles", 0}, {"CMWarnOnBadEmbeddedProfiles", 0},
       {"CMProfileForThumbnails", 4}};
   for (const auto& [key, value] : changed) d.prefs.ints[key] = value;
-  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.prefs.strings[pref_key::CMManualProfilePath] = "/p/screen.icc";
   d.initControls();
   d.defaults();
   EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->gbColorManagement->isChecked());

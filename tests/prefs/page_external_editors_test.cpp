@@ -13,6 +13,7 @@
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -64,9 +65,9 @@ TEST(ExternalEditorsPage, AnOpeningHidesTheEmptySlotsAtTheEnd) {
 
 TEST(ExternalEditorsPage, AnOffCustomNameIsKeptThroughOK) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["ExternalProgCustomLabelEnabled1"] = 0;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 0;
   d.prefs.strings["ExternalProgCustomLabelString1"] = "Retouch";
-  d.prefs.ints["ExternalProgCustomLabelEnabled2"] = 1;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
   d.prefs.strings["ExternalProgCustomLabelString2"] = "Print";
   open(d, {{1, "/usr/bin/a"}, {2, "/usr/bin/b"}});
   EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomLabel[0]->isHidden());
@@ -80,11 +81,11 @@ TEST(ExternalEditorsPage, AnOffCustomNameIsKeptThroughOK) {
   d.controls2data();
   EXPECT_EQ(d.prefs.strings["ExternalProgCustomLabelString1"], "Retouch");
   EXPECT_EQ(d.prefs.strings["ExternalProgCustomLabelString2"], "Print");
-  EXPECT_EQ(d.prefs.ints["ExternalProgCustomLabelEnabled2"], 0);
+  EXPECT_EQ(d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2], 0);
   EXPECT_EQ(d.prefs.strings["ExternalProg2"], "/usr/bin/b");
 
   // An empty slot's switch and name are not loaded from the copy.
-  d.prefs.ints["ExternalProgCustomLabelEnabled3"] = 1;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled3] = 1;
   d.prefs.strings["ExternalProgCustomLabelString3"] = "Unused";
   d.initControls();
   EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomSwitch[2]->isChecked());
@@ -123,7 +124,7 @@ TEST(ExternalEditorsPage, TheChooserTakesOnlyExecutableFiles) {
 
 TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["ExternalProgCustomLabelEnabled1"] = 1;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 1;
   d.prefs.strings["ExternalProgCustomLabelString1"] = "Old name";
   open(d, {{1, "/usr/bin/a"}});
   ASSERT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[4]->isHidden());

@@ -28,6 +28,7 @@
 #include "prefs/pages/page_performance.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -118,9 +119,9 @@ TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolder
 
   const KMO_Prefs builtIn;
   for (const auto& [key, value] : intValues) EXPECT_EQ(dialog.prefs.ints.value(key), builtIn.ints.value(key)) << key;
-  EXPECT_EQ(dialog.prefs.ints.value("StartupOptionsV2"), 4);
-  EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), 50);
-  EXPECT_FLOAT_EQ(dialog.prefs.floats.value("DirectoryRefreshPeriod"), 1.0f);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::StartupOptionsV2), 4);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), 50);
+  EXPECT_FLOAT_EQ(dialog.prefs.floats.value(pref_key::DirectoryRefreshPeriod), 1.0f);
   const std::pair<const char*, const char*> strings[] = {
       {"LocalTrashFolderName", "_Rejected"},
       {"SelectedSubfolderName", "_Selected"},
@@ -141,15 +142,15 @@ TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolder
 
 TEST(FileHandlingPages, TheTwoFolderFilteringBoxesExcludeEachOther) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["RecallFolderFilteringSettings"] = 1;
-  dialog.prefs.ints["ResetFilteringOnChange"] = 1;
+  dialog.prefs.ints[pref_key::RecallFolderFilteringSettings] = 1;
+  dialog.prefs.ints[pref_key::ResetFilteringOnChange] = 1;
   dialog.initControls();
   EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isChecked());
   EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isHidden());
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbResetFilteringOnChange->isChecked());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("RecallFolderFilteringSettings"), 1);
-  EXPECT_EQ(dialog.prefs.ints.value("ResetFilteringOnChange"), 0);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RecallFolderFilteringSettings), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::ResetFilteringOnChange), 0);
 
   dialog.page<KMO_PrefsPageFileHandling>()->cbResetFilteringOnChange->setChecked(true);
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isChecked());
@@ -165,35 +166,35 @@ TEST(FileHandlingPages, NumbersAreBoundedByTheirBoxes) {
   };
   for (const row_t& r : {row_t{0, 1}, row_t{5000, 999}, row_t{-4, 1}, row_t{2000000, 999}}) {
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.prefs.ints["UndoDepth"] = r.stored;
+    dialog.prefs.ints[pref_key::UndoDepth] = r.stored;
     dialog.initControls();
     EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->value(), r.shown) << r.stored;
     EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->text(),
               QString::number(r.shown) + " steps");
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), r.shown) << r.stored;
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), r.shown) << r.stored;
   }
 
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.floats["DirectoryRefreshPeriod"] = 40.0f;
+  dialog.prefs.floats[pref_key::DirectoryRefreshPeriod] = 40.0f;
   dialog.initControls();
   EXPECT_DOUBLE_EQ(dialog.page<KMO_PrefsPageFileHandling>()->dsbDirectoryRefreshPeriod->value(), 15.0);
   dialog.controls2data();
-  EXPECT_FLOAT_EQ(dialog.prefs.floats.value("DirectoryRefreshPeriod"), 15.0f);
+  EXPECT_FLOAT_EQ(dialog.prefs.floats.value(pref_key::DirectoryRefreshPeriod), 15.0f);
 
   // A missing period shows 1.0 and stays missing.
-  dialog.prefs.floats.remove("DirectoryRefreshPeriod");
+  dialog.prefs.floats.remove(pref_key::DirectoryRefreshPeriod);
   dialog.page<KMO_PrefsPageFileHandling>()->dsbDirectoryRefreshPeriod->setValue(0);
   dialog.initControls();
   EXPECT_DOUBLE_EQ(dialog.page<KMO_PrefsPageFileHandling>()->dsbDirectoryRefreshPeriod->value(), 1.0);
   dialog.controls2data();
-  EXPECT_FALSE(dialog.prefs.floats.contains("DirectoryRefreshPeriod"));
+  EXPECT_FALSE(dialog.prefs.floats.contains(pref_key::DirectoryRefreshPeriod));
 }
 
 TEST(FileHandlingPages, TheQuickSubfolderDependantsFollowAToggleButNotALoad) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["EnableQuickSubfolderOps"] = 0;
-  dialog.prefs.ints["RememberSubfoldersAsTargets"] = 1;
+  dialog.prefs.ints[pref_key::EnableQuickSubfolderOps] = 0;
+  dialog.prefs.ints[pref_key::RememberSubfoldersAsTargets] = 1;
   dialog.initControls();
   EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isEnabled());
   EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsVisited->isEnabled());
@@ -203,11 +204,11 @@ TEST(FileHandlingPages, TheQuickSubfolderDependantsFollowAToggleButNotALoad) {
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isEnabled());
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsVisited->isEnabled());
   EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isChecked());
-  dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
+  dialog.prefs.ints[pref_key::EnableQuickSubfolderOps] = 1;
   dialog.initControls();
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isEnabled());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("RememberSubfoldersAsTargets"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RememberSubfoldersAsTargets), 1);
 }
 
 TEST(FileHandlingPages, EachSelectorShowsItsRowsAsLoadedAndAsChosen) {
@@ -221,10 +222,10 @@ TEST(FileHandlingPages, EachSelectorShowsItsRowsAsLoadedAndAsChosen) {
 
   for (int option = 0; option < 5; ++option) {
     SCOPED_TRACE(option);
-    dialog.prefs.ints["StartupOptionsV2"] = option;
-    dialog.prefs.ints["OpenFolderOptions"] = option;
-    dialog.prefs.ints["CopyMoveSelectorStart"] = option;
-    dialog.prefs.ints["RemovableMediaOptions"] = option;
+    dialog.prefs.ints[pref_key::StartupOptionsV2] = option;
+    dialog.prefs.ints[pref_key::OpenFolderOptions] = option;
+    dialog.prefs.ints[pref_key::CopyMoveSelectorStart] = option;
+    dialog.prefs.ints[pref_key::RemovableMediaOptions] = option;
     dialog.initControls();
     for (QWidget* w :
          std::initializer_list<QWidget*>{dialog.page<KMO_PrefsPageFileHandling>()->labelStartupFolder,
@@ -252,7 +253,7 @@ TEST(FileHandlingPages, EachSelectorShowsItsRowsAsLoadedAndAsChosen) {
   dialog.page<KMO_PrefsPageFileHandling>()->comboRemovableMediaOptions->setCurrentIndex(0);
   EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leRemovableMediaFolder->isHidden());
 
-  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
+  dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
   dialog.initControls();
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leSelectedSubfolderName->isEnabled());
   dialog.page<KMO_PrefsPageFileHandling>()->cbUseSelectedSubfolder->setChecked(true);
@@ -294,8 +295,8 @@ TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerI
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.what);
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.prefs.ints["WarnMoveSameFolder"] = 0;
-    dialog.prefs.ints["DropToFoldersMode"] = 0;
+    dialog.prefs.ints[pref_key::WarnMoveSameFolder] = 0;
+    dialog.prefs.ints[pref_key::DropToFoldersMode] = 0;
     dialog.initControls();
     bool asked = false;
     answerBox(r.answer, [&asked](QMessageBox* box) {
@@ -309,8 +310,8 @@ TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerI
     dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->setCurrentIndex(2);
     EXPECT_TRUE(asked);
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("DropToFoldersMode"), r.drop);
-    EXPECT_EQ(dialog.prefs.ints.value("WarnMoveSameFolder"), r.confirm);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::DropToFoldersMode), r.drop);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::WarnMoveSameFolder), r.confirm);
   }
 }
 
@@ -325,8 +326,8 @@ TEST(FileOperationsPage, NoWarningWithConfirmationOnOrWhenTheDialogOpens) {
   });
   guard.start(0);
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["WarnMoveSameFolder"] = 0;
-  dialog.prefs.ints["DropToFoldersMode"] = 2;
+  dialog.prefs.ints[pref_key::WarnMoveSameFolder] = 0;
+  dialog.prefs.ints[pref_key::DropToFoldersMode] = 2;
   dialog.initControls();
   dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->setCurrentIndex(0);
   dialog.page<KMO_PrefsPageFileHandling>()->comboWarnMoveSameFolder->setCurrentIndex(1);
@@ -395,7 +396,7 @@ TEST(FileHandlingPages, ChoosersStartInTheWorkingFolderShowNativeSeparatorsAndSt
 TEST(FileOperationsPage, TickingGlobalRejectedFolderAsksForAFolderOnlyWhenNoneIsSet) {
   FolderAnswers answers;
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
+  dialog.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
   dialog.initControls();  // stored on without a folder: nothing opens
   EXPECT_TRUE(answers.asked.isEmpty());
   EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->isHidden());
@@ -428,9 +429,9 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(std::string(r.key) + " '" + r.name + "'");
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.prefs.ints["UseSelectedSubfolder"] = 1;
+    dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
     dialog.prefs.strings[r.key] = r.name;
-    dialog.prefs.ints["UndoDepth"] = 50;
+    dialog.prefs.ints[pref_key::UndoDepth] = 50;
     dialog.initControls();
     dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->setValue(60);
     dialog.setResult(QDialog::Rejected);
@@ -440,21 +441,21 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
     EXPECT_FALSE(warned.isEmpty());
     EXPECT_TRUE(warned.contains(QString("\"%1\"").arg(r.name))) << warned.toStdString();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), 50);  // nothing stored
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), 50);  // nothing stored
     EXPECT_EQ(dialog.sectionList->currentRow(), fileOperationsSection);
   }
 
   // Names the operations do not use are left alone, good ones pass.
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
-  dialog.prefs.strings["GlobalTrashFolderName"] = "/photos/rejected";
-  dialog.prefs.strings["LocalTrashFolderName"] = "..";
-  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
-  dialog.prefs.strings["SelectedSubfolderName"] = "";
+  dialog.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  dialog.prefs.strings[pref_key::GlobalTrashFolderName] = "/photos/rejected";
+  dialog.prefs.strings[pref_key::LocalTrashFolderName] = "..";
+  dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  dialog.prefs.strings[pref_key::SelectedSubfolderName] = "";
   dialog.initControls();
   dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.prefs.strings.value("LocalTrashFolderName"), "..");
+  EXPECT_EQ(dialog.prefs.strings.value(pref_key::LocalTrashFolderName), "..");
 }
 
 }  // namespace

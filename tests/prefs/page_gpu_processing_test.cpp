@@ -7,6 +7,7 @@
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_gpu_processing.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST(GpuProcessingPage, MemoryUseGatesUploadAndRawProcessing) {
   EXPECT_FALSE(t.d.page<KMO_PrefsPageGpuProcessing>()->cbGPUHalfBayer->isEnabled());
   t.d.page<KMO_PrefsPageGpuProcessing>()->comboGpuMemoryUsage->setCurrentIndex(0);
   EXPECT_EQ(t.saved("GPUParallelUpload"), 2);
-  EXPECT_EQ(t.d.prefs.ints.value("GPUHalfBayer"), 1);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::GPUHalfBayer), 1);
 }
 
 TEST(GpuProcessingPage, UnsuitableGraphicsWithholdRiskyChoicesUntilOverridden) {
@@ -111,8 +112,8 @@ TEST(GpuProcessingPage, UnsuitableGraphicsWithholdRiskyChoicesUntilOverridden) {
   EXPECT_TRUE(kmo_combo_offered(t.d.page<KMO_PrefsPageGpuProcessing>()->comboGpuMemoryUsage, 3));
   EXPECT_EQ(t.d.page<KMO_PrefsPageGpuProcessing>()->comboGpuMemoryUsage->currentIndex(), 1);
   EXPECT_EQ(t.saved("ResampleMode"), 0);
-  EXPECT_EQ(t.d.prefs.ints.value("DownsampleMode"), 0);
-  EXPECT_EQ(t.d.prefs.ints.value("GpuMemoryUsage"), 1);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::DownsampleMode), 0);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::GpuMemoryUsage), 1);
 
   // Restore Defaults withholds nothing again: the default memory use 2 is stored.
   Dialog reset;

@@ -10,6 +10,7 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_gpu_processing.h"
 #include "prefs/pages/page_image_display.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -49,8 +50,8 @@ TEST(ImageDisplayPage, TheItemsComeFromTheCurveAndStepTables) {
 
 TEST(ImageDisplayPage, AFixedCurveStoresTheDefaultNextFileContrast) {
   Dialog t;
-  t.d.prefs.ints["ToneCurveType"] = 2;
-  t.d.prefs.ints["ToneCurveNextFile"] = 1;
+  t.d.prefs.ints[pref_key::ToneCurveType] = 2;
+  t.d.prefs.ints[pref_key::ToneCurveNextFile] = 1;
   t.d.initControls();
   EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveNextFile->currentIndex(), 0);
   EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveNextFile->isEnabled());
@@ -69,8 +70,8 @@ TEST(ImageDisplayPage, AFixedCurveStoresTheDefaultNextFileContrast) {
 
 TEST(ImageDisplayPage, HiddenExposureOverrideFollowsItsSwitch) {
   Dialog t;
-  t.d.prefs.ints["UseAdobeBLE"] = 1;
-  t.d.prefs.ints["AdobeBLEOverride"] = 1;
+  t.d.prefs.ints[pref_key::UseAdobeBLE] = 1;
+  t.d.prefs.ints[pref_key::AdobeBLEOverride] = 1;
   t.d.initControls();
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAdobeBLEOverride->isEnabled());
   t.d.page<KMO_PrefsPageImageDisplay>()->cbUseAdobeBLE->setChecked(false);
@@ -86,13 +87,13 @@ TEST(ImageDisplayPage, HiddenExposureOverrideFollowsItsSwitch) {
 
 TEST(ImageDisplayPage, UnlimitedHidesBothLimitsYetSavesThem) {
   Dialog t;
-  t.d.prefs.floats["AutoExposureMaxShift"] = 2.5f;
+  t.d.prefs.floats[pref_key::AutoExposureMaxShift] = 2.5f;
   t.roundTrip({{"AEMode", 1}, {"ETTRLimitMode", 0}, {"AutoExposureMaxEffectiveISO", 3200}});
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->isHidden());
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAEMaxShift->isHidden());
   EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->comboETTRLimit->isEnabled());
   EXPECT_EQ(t.stored("AutoExposureMaxEffectiveISO"), 3200);
-  EXPECT_FLOAT_EQ(t.d.prefs.floats.value("AutoExposureMaxShift"), 2.5f);
+  EXPECT_FLOAT_EQ(t.d.prefs.floats.value(pref_key::AutoExposureMaxShift), 2.5f);
 
   t.d.page<KMO_PrefsPageImageDisplay>()->comboETTRLimit->setCurrentIndex(2);
   EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->isHidden());
@@ -107,7 +108,7 @@ TEST(ImageDisplayPage, UnlimitedHidesBothLimitsYetSavesThem) {
 
 TEST(ImageDisplayPage, ValuesOutsideTheBoxesTakeTheirBounds) {
   Dialog t;
-  t.d.prefs.floats.remove("AEFixedShift");
+  t.d.prefs.floats.remove(pref_key::AEFixedShift);
   t.roundTrip({{"AutoExposureMaxEffectiveISO", 20}, {"defaultsContrast", 17}, {"WBNextFile", 6}});
   EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->value(), 25);
   EXPECT_EQ(t.stored("AutoExposureMaxEffectiveISO"), 25);

@@ -160,7 +160,7 @@ TEST(InterfacePages, StoredValuesAreBoundByTheirControls) {
   }
   // The swatch follows the bounded grey, not the stored one.
   dialog.prefs = KMO_Prefs();
-  dialog.prefs.ints["BackgroundTone"] = 300;
+  dialog.prefs.ints[pref_key::BackgroundTone] = 300;
   dialog.initControls();
   EXPECT_EQ(dialog.page<KMO_PrefsPageInterface>()->backgroundSwatch->styleSheet(),
             "QLabel { background-color : #ffffff; color : #ffffff; min-height: 2em; min-width: 2em; "
@@ -195,7 +195,7 @@ TEST(InterfacePages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheFolderIcons)
   const KMO_Prefs fresh;
   for (const auto& [key, value] : pageValues) {
     const qint32 expected =
-        QLatin1String(key) == QLatin1String("UseBuiltinFoldersIcons") ? value : fresh.ints.value(key);
+        QLatin1String(key) == pref_key::UseBuiltinFoldersIcons ? value : fresh.ints.value(key);
     EXPECT_EQ(dialog.prefs.ints.value(key), expected) << key;
   }
 }
@@ -209,16 +209,16 @@ TEST(InterfacePages, ScalingControlsShowByTheScalingChoiceAndTheNoteByAUserChang
   KMO_Prefs_Dialog dialog(nullptr);
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.enable * 10 + r.mode);
-    dialog.prefs.ints["InterfaceScaleEnable"] = r.enable;
-    dialog.prefs.ints["InterfaceScaleMode"] = r.mode;
-    dialog.prefs.ints["InterfaceScaleValue"] = 130;
+    dialog.prefs.ints[pref_key::InterfaceScaleEnable] = r.enable;
+    dialog.prefs.ints[pref_key::InterfaceScaleMode] = r.mode;
+    dialog.prefs.ints[pref_key::InterfaceScaleValue] = 130;
     dialog.initControls();
     EXPECT_EQ(!dialog.page<KMO_PrefsPageInterface>()->comboInterfaceScaleMode->isHidden(), r.modeShown);
     EXPECT_EQ(!dialog.page<KMO_PrefsPageInterface>()->sbInterfaceScaleValue->isHidden(), r.percentShown);
     EXPECT_TRUE(dialog.page<KMO_PrefsPageInterface>()->scalingRestartNote->isHidden());
     // A hidden percentage is stored all the same.
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("InterfaceScaleValue"), 130);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::InterfaceScaleValue), 130);
   }
 
   // The scaling controls are by the restart note.
@@ -333,10 +333,10 @@ TEST(ZoomPage, CustomZoomBoxesFollowTheirComboAndTheRangeFollowsFitWindow) {
     EXPECT_EQ(dialog.prefs.ints.value(r.customKey), 240);
   }
 
-  dialog.prefs.ints["ManualZoomMinAuto"] = 1;
-  dialog.prefs.ints["ManualZoomMin"] = 20;
-  dialog.prefs.ints["ZoomAroundMouseCursor"] = 0;
-  dialog.prefs.ints["ZoomAnchorIfMouseInWindow"] = 1;
+  dialog.prefs.ints[pref_key::ManualZoomMinAuto] = 1;
+  dialog.prefs.ints[pref_key::ManualZoomMin] = 20;
+  dialog.prefs.ints[pref_key::ZoomAroundMouseCursor] = 0;
+  dialog.prefs.ints[pref_key::ZoomAnchorIfMouseInWindow] = 1;
   dialog.initControls();
   EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbManualZoomMin->isEnabled());
   EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isEnabled());
@@ -351,28 +351,28 @@ TEST(ZoomPage, CustomZoomBoxesFollowTheirComboAndTheRangeFollowsFitWindow) {
   EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isEnabled());
   // Disabled controls are stored as they show.
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("ManualZoomMin"), 20);
-  EXPECT_EQ(dialog.prefs.ints.value("ZoomAnchorIfMouseInWindow"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::ManualZoomMin), 20);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::ZoomAnchorIfMouseInWindow), 1);
 }
 
 TEST(GridViewPage, StartInGridAndRememberStateExcludeEachOtherOnlyWhileEditing) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["StartInGridMode"] = 1;
-  dialog.prefs.ints["RememberGridMode"] = 1;
+  dialog.prefs.ints[pref_key::StartInGridMode] = 1;
+  dialog.prefs.ints[pref_key::RememberGridMode] = 1;
   dialog.initControls();
   EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->isChecked());
   EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->isChecked());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("StartInGridMode"), 1);
-  EXPECT_EQ(dialog.prefs.ints.value("RememberGridMode"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::StartInGridMode), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RememberGridMode), 1);
 
   dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->setChecked(false);
   EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->isChecked());
   dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->setChecked(true);
   EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->isChecked());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("StartInGridMode"), 1);
-  EXPECT_EQ(dialog.prefs.ints.value("RememberGridMode"), 0);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::StartInGridMode), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RememberGridMode), 0);
   dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->setChecked(true);
   EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->isChecked());
   // Both may be off.
@@ -420,9 +420,9 @@ TEST(SelectionPage, TheSingleFileRowNeedsTheGroupAndTheKeysBox) {
   };
   for (const case_t& c : cases) {
     SCOPED_TRACE(c.group * 10 + c.keys);
-    dialog.prefs.ints["KMOOwnSelectionMode"] = c.group;
-    dialog.prefs.ints["SingleFileKeysAsBatch"] = c.keys;
-    dialog.prefs.ints["SingleFileBatchMode"] = 2;
+    dialog.prefs.ints[pref_key::KMOOwnSelectionMode] = c.group;
+    dialog.prefs.ints[pref_key::SingleFileKeysAsBatch] = c.keys;
+    dialog.prefs.ints[pref_key::SingleFileBatchMode] = 2;
     dialog.initControls();
     EXPECT_EQ(rowEnabled(), c.row);
     EXPECT_EQ(dialog.page<KMO_PrefsPageZoomGridSelection>()->comboShiftClickRangeStart->isEnabled(),
@@ -435,10 +435,11 @@ TEST(SelectionPage, TheSingleFileRowNeedsTheGroupAndTheKeysBox) {
     }
     // A disabled row is stored as it shows.
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("SingleFileBatchMode"), 2);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::SingleFileBatchMode), 2);
   }
 }
 
 }  // namespace
 
 #include "page_interface_test.moc"
+#include "vocab/pref_keys.h"

@@ -8,13 +8,14 @@
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_other.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 TEST(OtherPage, TheDebugLogFileControlsFollowTheLogChoices) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["DebugLog"] = 0;
-  d.prefs.ints["DebugLogUseFile"] = 2;
+  d.prefs.ints[pref_key::DebugLog] = 0;
+  d.prefs.ints[pref_key::DebugLogUseFile] = 2;
   d.initControls();
   EXPECT_FALSE(d.page<KMO_PrefsPageOther>()->comboDebugLogFile->isEnabled());
   EXPECT_FALSE(d.page<KMO_PrefsPageOther>()->cbDebugLogSync->isEnabled());
@@ -30,8 +31,8 @@ TEST(OtherPage, TheDebugLogFileControlsFollowTheLogChoices) {
 
 TEST(OtherPage, TheTemplatePathIsChosenClearedAndStored) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["WriteRPPS"] = 1;  // the buttons work inside the ticked group
-  d.prefs.strings["RPPSTemplate"] = "/home/user/base.rpps";
+  d.prefs.ints[pref_key::WriteRPPS] = 1;  // the buttons work inside the ticked group
+  d.prefs.strings[pref_key::RPPSTemplate] = "/home/user/base.rpps";
   d.initControls();
   QString answer;
   kmoFileDialogs().openFile = [&](QWidget*, const QString& caption, const QString&, const QString& filter,
@@ -49,8 +50,8 @@ TEST(OtherPage, TheTemplatePathIsChosenClearedAndStored) {
 
   d.page<KMO_PrefsPageOther>()->pbRPPSClear->click();
   d.controls2data();
-  EXPECT_TRUE(d.prefs.strings.contains("RPPSTemplate"));
-  EXPECT_EQ(d.prefs.strings["RPPSTemplate"], "");
+  EXPECT_TRUE(d.prefs.strings.contains(pref_key::RPPSTemplate));
+  EXPECT_EQ(d.prefs.strings[pref_key::RPPSTemplate], "");
 }
 
 }  // namespace

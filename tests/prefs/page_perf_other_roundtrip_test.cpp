@@ -10,6 +10,7 @@
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -106,8 +107,8 @@ TEST(PrefsPages, EveryKeyOfThePerformanceEditorsAndOtherPagesRoundTripsThroughTh
     strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/prog%1/bin/run").arg(n);
     strings[QStringLiteral("ExternalProgCustomLabelString%1").arg(n)] =
         n % 2 ? QString() : QStringLiteral("Program %1").arg(n);
-    ints[QStringLiteral("ExternalProgBatchSupport%1").arg(n)] = n % 2;
-    ints[QStringLiteral("ExternalProgCustomLabelEnabled%1").arg(n)] = 1 - n % 2;
+    ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = n % 2;
+    ints[pref_key::pattern::ExternalProgCustomLabelEnabled.arg(n)] = 1 - n % 2;
   }
 
   // The table names exactly the keys the pages bind.

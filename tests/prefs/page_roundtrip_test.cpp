@@ -9,6 +9,7 @@
 #include "prefs/pages/page_gpu_processing.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -127,8 +128,8 @@ TEST(PrefsPages, EveryKeyOfTheDisplayAndGpuPagesRoundTripsThroughTheSettingsFile
   for (const auto& [key, value] : floatValues) listed << key;
   for (const auto& [key, value] : stringValues) listed << key;
   listed << "OverlayGridCustom";
-  listed.remove("OverlayGridCustom4");
-  listed.remove("OverlayGridCustom5");
+  listed.remove(pref_key::OverlayGridCustom4);
+  listed.remove(pref_key::OverlayGridCustom5);
   EXPECT_EQ(bound, listed);
 
   kmo::test::expectPageRoundTrip(dialog, intValues, floatValues, stringValues);

@@ -20,6 +20,7 @@
 #include "prefs/pages/page_image_display.h"
 #include "prefs/pages/page_xmp.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -30,7 +31,7 @@ namespace {
 using IntValues = std::vector<std::pair<const char*, qint32>>;
 using TextValues = std::vector<std::pair<const char*, const char*>>;
 
-const QString recoverDateKey = QStringLiteral("\tRecoverJPEGXMPFileDate");
+const QString recoverDateKey = pref_key::Tab_RecoverJPEGXMPFileDate;
 
 // Answers every message box that opens while it lives with `answer` (a
 // button, or Escape for -1) and counts them.
@@ -170,7 +171,7 @@ TEST(XmpPages, EveryKeyRoundTripsThroughTheSettingsFile) {
   EXPECT_EQ(t.warnings.shown, 0) << "loading a stored JPEG write asks nothing";
 
   const KMO_Prefs second = throughSettingsFile(t.d, secondInts, QString(), {});
-  EXPECT_EQ(second.ints.value("XMPReadonly"), 1);
+  EXPECT_EQ(second.ints.value(pref_key::XMPReadonly), 1);
 }
 
 TEST(XmpPages, RestoreDefaultsGivesTheBuiltInValues) {
@@ -218,7 +219,7 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
            EXPECT_TRUE(t.jpegOptionsHidden()) << answer;
          }
          EXPECT_EQ(t.warnings.shown, 2);
-         EXPECT_EQ(t.storedAfterOk("WriteXMPToJPEGs"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::WriteXMPToJPEGs), 0);
          t.warnings.answer = QMessageBox::Ok;
          t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->setChecked(true);
          EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->isChecked());
@@ -245,7 +246,7 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
        {{"XmpLabelStyle", 0}, {"ShowXMPRejectButton", 0}},
        [](Dialog& t) {
          EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbShowXMPRejectButton->isChecked());
-         EXPECT_EQ(t.storedAfterOk("ShowXMPRejectButton"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::ShowXMPRejectButton), 0);
        }},
       {"read-only unticks and disables force-create and unticks Urgency",
        {{"XmpLabelStyle", 1}, {"ForceXMPCreate", 1}, {"WritePhotoshopUrgency", 1}},
@@ -268,8 +269,8 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
          EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isChecked());
          EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
          EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isEnabled());
-         EXPECT_EQ(t.storedAfterOk("WritePhotoshopUrgency"), 1);
-         EXPECT_EQ(t.storedAfterOk("ForceXMPCreate"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::WritePhotoshopUrgency), 1);
+         EXPECT_EQ(t.storedAfterOk(pref_key::ForceXMPCreate), 0);
        }},
       {"the custom names follow the Custom style; Review Status withholds them and Urgency",
        {{"XmpLabelStyle", 3}},
@@ -320,9 +321,9 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
        [](Dialog& t) {
          EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isChecked());
          EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isEnabled());
-         EXPECT_EQ(t.storedAfterOk("AdobeXMPContrast"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::AdobeXMPContrast), 0);
          t.open({{"AdobeProcessVersion", 2}, {"AdobeXMPContrast", 1}, {"UseAdobeXMPExposureWB", 0}});
-         EXPECT_EQ(t.storedAfterOk("AdobeXMPContrast"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::AdobeXMPContrast), 0);
        }},
   };
   for (const RuleCase& c : cases) {

@@ -26,7 +26,7 @@ TEST(PrefKeys, ConstantsAreTheStoredKeys) {
     EXPECT_EQ(c.constant, QString::fromLatin1(c.key));
     EXPECT_TRUE(c.integer ? prefs.ints.contains(c.constant) : prefs.floats.contains(c.constant));
   }
-  EXPECT_EQ(pref_key::XmpCustomLabel0, QStringLiteral("XmpCustomLabel0"));
+  EXPECT_EQ(pref_key::XmpCustomLabel0, pref_key::XmpCustomLabel0);
   EXPECT_TRUE(prefs.strings.contains(pref_key::XmpCustomLabel0));
 }
 

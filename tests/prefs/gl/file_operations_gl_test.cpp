@@ -17,6 +17,7 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_file_handling.h"
 #include "tests/support/render/gl_context_choice.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -32,14 +33,14 @@ void settle(int ms) {
 
 TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
-  dialog.prefs.strings["GlobalTrashFolderName"] = "/photos/rejected";
-  dialog.prefs.ints["CopyMoveSelectorStart"] = 4;
-  dialog.prefs.strings["CopyMoveFixedFolder"] = "/photos/sorted";
-  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
-  dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
-  dialog.prefs.ints["StartupOptionsV2"] = 3;
-  dialog.prefs.strings["StartupFolder"] = "/photos/start";
+  dialog.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  dialog.prefs.strings[pref_key::GlobalTrashFolderName] = "/photos/rejected";
+  dialog.prefs.ints[pref_key::CopyMoveSelectorStart] = 4;
+  dialog.prefs.strings[pref_key::CopyMoveFixedFolder] = "/photos/sorted";
+  dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  dialog.prefs.ints[pref_key::EnableQuickSubfolderOps] = 1;
+  dialog.prefs.ints[pref_key::StartupOptionsV2] = 3;
+  dialog.prefs.strings[pref_key::StartupFolder] = "/photos/start";
   dialog.initControls();
   dialog.changeDialogFontSize();
   dialog.sectionList->setCurrentRow(1);

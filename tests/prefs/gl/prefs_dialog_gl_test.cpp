@@ -26,6 +26,7 @@
 #include "tests/support/render/widget_frame.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -49,7 +50,7 @@ void screenshot(QWidget& dialog, const QString& name) {
 
 TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
   KMO_Prefs prefs;
-  prefs.ints["GPUCompatibilityMode3"] = kmo::test::glCompatibilityMode();
+  prefs.ints[pref_key::GPUCompatibilityMode3] = kmo::test::glCompatibilityMode();
   KMO_Shortcuts shortcuts;
   auto grid = std::make_unique<KMO_ViewGrid>(0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
   grid->resize(400, 300);
@@ -66,8 +67,8 @@ TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
       openg_load_save_funcs_t::offeredBy(grid->glWidget(-1)->context(), grid->caps.extensionFlags);
   dialog.setGraphicsFeatures(programBinaries, grid->caps.desktopGL, grid->caps.floatTextures);
   grid.reset();
-  dialog.prefs.ints["FPMode"] = 14;
-  dialog.prefs.ints["ResampleAdvancedLimit"] = 100;  // set at start-up from the renderer
+  dialog.prefs.ints[pref_key::FPMode] = 14;
+  dialog.prefs.ints[pref_key::ResampleAdvancedLimit] = 100;  // set at start-up from the renderer
   dialog.initControls();
   dialog.page<KMO_PrefsPageGpuProcessing>()->adjustGPUCompatibilitySettings();
   dialog.show();
