@@ -23,7 +23,6 @@ class KMO_PrefsPageBrowseModesFormats : public KMO_PrefsPage {
   void build() override;
   void built() override { jpegKeyActivator(); }
 
-  void jpegKeyActivator();
   // Special browse modes (section 4): subfolder browsing, the hot folder and
   // fixed file lists.
   QLineEdit* leFileListExtensions = nullptr;
@@ -67,6 +66,7 @@ class KMO_PrefsPageBrowseModesFormats : public KMO_PrefsPage {
   QComboBox* comboHEICExternalOpenMode = nullptr;
   QComboBox* comboDefaultFileView = nullptr;
 
+  void jpegKeyActivator();
   void subfolder_file_limit_enabler();
   void subfolder_folder_limit_enabler();
   void TIFFSupportChanged();

@@ -25,7 +25,6 @@ class KMO_PrefsPageExternalEditors : public KMO_PrefsPage {
     updateAddSlotButton();
   }
 
-  void enableEmptyLines();
   // External Editors (section 20): slot n at index n - 1.
   static constexpr int programSlots = 10;
   QLineEdit* extProgPath[programSlots] = {};
@@ -45,6 +44,7 @@ class KMO_PrefsPageExternalEditors : public KMO_PrefsPage {
   void applyProgramSlotChanges(const QList<kmo_slot_change_t>& changes);
   // Shows "Add slot" exactly while the last slot is hidden.
   void updateAddSlotButton();
+  void enableEmptyLines();
   void programSelectionClicked();
   void enableProgramCustomNameClicked();
   void addExternalProgLine();

@@ -25,7 +25,6 @@ class KMO_PrefsPageFileHandling : public KMO_PrefsPage {
   void built() override { hideFolderSelectors_ex(true); }
   bool acceptable() override { return folderNamesAcceptable(); }
 
-  void hideFolderSelectors_ex(bool atConstruction);
   // File Handling (section 0): program start-up.
   QComboBox* comboStartupOptions = nullptr;
   QLabel* labelStartupFolder = nullptr;
@@ -96,6 +95,9 @@ class KMO_PrefsPageFileHandling : public KMO_PrefsPage {
   void CopyMoveFolderSelectorPressed();
   void selectGlobalFolder();
   void hideFolderSelectors();
+  // Shows the folder rows the choices use; an empty global rejected folder
+  // is asked for when askWhenEmpty.
+  void hideFolderSelectors_ex(bool askWhenEmpty);
   void enableSelectedFolder();
   void EnableSubfoldersChanged();
   void RecallFolderFilteringSettingsCalled(bool);

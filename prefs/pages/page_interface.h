@@ -25,6 +25,7 @@ class KMO_PrefsPageInterface : public KMO_PrefsPage {
   void closed() override { connectInterfaceControls(false); }
   void defaultsRestored() override { interfaceChangedSlot(); }
 
+  // The previewed interface values and the font sizes.
   QComboBox* comboBottomBarFont = nullptr;
   QSlider* sliderBackgroundTone = nullptr;
   QLabel* backgroundSwatch = nullptr;
@@ -38,8 +39,6 @@ class KMO_PrefsPageInterface : public KMO_PrefsPage {
   QComboBox* comboInterfaceColor = nullptr;  // Panels page (section 9)
   QComboBox* comboSideBarFont = nullptr;
   QComboBox* comboFilmStripFont = nullptr;
-
-  void bgChanged();
   // Interface page (section 8), besides the preview controls above.
   QComboBox* comboRaiseWindowOnDrop = nullptr;
   QSpinBox* sbWheelDelta = nullptr;
@@ -62,6 +61,8 @@ class KMO_PrefsPageInterface : public KMO_PrefsPage {
   QComboBox* comboDoNotHideOutsideWindows = nullptr;
   QComboBox* comboFilmstripCenterEdgeItems = nullptr;
 
+  // Shows the chosen background grey beside its slider.
+  void bgChanged();
   void manualScaleEnablerSlot();
   void manualScaleEnablerNotSlot();
   void runBottombarEditor();

@@ -27,10 +27,7 @@ class KMO_PrefsPageOther : public KMO_PrefsPage {
   QCheckBox* simpleFoldersBox = nullptr;
   QLabel* restartNote = nullptr;
   QCheckBox* foldersAutoRefreshBox = nullptr;
-
-  void SimpleFoldersHandlingMessageEnabler();
-  // Other (section 24), besides the reduced-folders box, its note and the
-  // refresh box above.
+  // The rest of the Other page (section 24).
   QGroupBox* gbWriteRPPS = nullptr;
   QCheckBox* cbForceRPPS = nullptr;
   QCheckBox* cbRPPSG2Suppress = nullptr;
@@ -44,6 +41,9 @@ class KMO_PrefsPageOther : public KMO_PrefsPage {
   QCheckBox* cbGlobalFoldersCheck = nullptr;
   QCheckBox* cbAnalyzeContent = nullptr;
 
+  // Shows the restart note while the reduced-folders box differs from the
+  // value the program started with.
+  void SimpleFoldersHandlingMessageEnabler();
   void RPPSTemplateSelectorPressed();
   void RPPSTemplateClearPressed();
   void DebugLogEnabled();

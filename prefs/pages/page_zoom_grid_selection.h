@@ -18,7 +18,6 @@ class KMO_PrefsPageZoomGridSelection : public KMO_PrefsPage {
   explicit KMO_PrefsPageZoomGridSelection(KMO_Prefs_Dialog& dialog) : KMO_PrefsPage(dialog) {}
   void build() override;
 
-  QComboBox* comboGridViewFont = nullptr;  // Grid view page (section 11)
   // Zoom page (section 10).
   QComboBox* comboImageZoomNextFile = nullptr;
   QComboBox* comboZoomAndDragValue = nullptr;
@@ -36,7 +35,9 @@ class KMO_PrefsPageZoomGridSelection : public KMO_PrefsPage {
   QCheckBox* cbZoomAnchorIfMouseInWindow = nullptr;
   QCheckBox* cbZoomFitAbove100Pct = nullptr;
   QCheckBox* cbZoomLogicalPixels = nullptr;
-  // Grid view page (section 11), with comboGridViewFont above.
+  // Grid view page (section 11); its font size is previewed with the
+  // Interface page's values.
+  QComboBox* comboGridViewFont = nullptr;
   QCheckBox* cbStartInGridMode = nullptr;
   QCheckBox* cbRememberGridMode = nullptr;
   QCheckBox* cbGridFolderBrowse = nullptr;
