@@ -23,6 +23,7 @@
 #include "metadata/kmo_runtime_config.h"
 #include "panels/culling_controller.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_other.h"
 #include "prefs/window_prefs_pages.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -102,7 +103,8 @@ bool KMO_MainWindow::initXMPConfig() {
 }
 
 bool KMO_MainWindow::initPrefsDialogStartValue() {
-  prefsDialog->simpleFoldersBox->setProperty("startvalue", prefInt(prefs, "SimpleFoldersHandling") > 0);
+  prefsDialog->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty(
+      "startvalue", prefInt(prefs, "SimpleFoldersHandling") > 0);
   kmo_answer_prefs_pages(*this);
   return true;
 }

@@ -4,6 +4,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemtree.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -13,8 +14,8 @@ constexpr int kFirstLightInterface = 4;
 }  // namespace
 
 QFileIconProvider* folderIconProvider(const KMO_Prefs& prefs, QFileIconProvider* plain, QFileIconProvider* white) {
-  if (prefs.ints.value(QStringLiteral("UseBuiltinFoldersIcons"), 0) <= 0) return nullptr;
-  return prefs.ints.value(QStringLiteral("InterfaceColor"), 0) < kFirstLightInterface ? white : plain;
+  if (prefs.ints.value(pref_key::UseBuiltinFoldersIcons, 0) <= 0) return nullptr;
+  return prefs.ints.value(pref_key::InterfaceColor, 0) < kFirstLightInterface ? white : plain;
 }
 
 void applyFolderIcons(QFileIconProvider* provider, KMO_FileSystemTree* tree, KMO_FavoritePanel* favourites) {

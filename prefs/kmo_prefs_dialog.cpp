@@ -21,8 +21,20 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
+#include "prefs/pages/page_browse_modes_formats.h"
+#include "prefs/pages/page_colour_management.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_file_handling.h"
+#include "prefs/pages/page_gpu_processing.h"
+#include "prefs/pages/page_image_display.h"
+#include "prefs/pages/page_interface.h"
+#include "prefs/pages/page_other.h"
+#include "prefs/pages/page_performance.h"
+#include "prefs/pages/page_xmp.h"
+#include "prefs/pages/page_zoom_grid_selection.h"
 #include "render/kmo_scene.h"
 #include "vocab/feature_detector.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -82,25 +94,22 @@ KMO_Prefs_Dialog::KMO_Prefs_Dialog(QWidget* parent)
       QDialogButtonBox::RestoreDefaults | QDialogButtonBox::Cancel | QDialogButtonBox::Ok, this);
   grid->addWidget(buttonBox, 2, 0, 1, 2);
 
-  Constructor_filehandling();
-  Constructor_copymove();
-  Constructor_subfolders();
-  Constructor_rawplusjpeg();
-  Constructor_xmp();
-  Constructor_interface1();
-  Constructor_interface2();
-  Constructor_render();
-  Constructor_cm();
-  Constructor_gpu();
-  Constructor_extprog();
-  Constructor_perf();
-  Constructor_other();
+  // The building order is the loading order of the controls.
+  pageObjects = {new KMO_PrefsPageFileHandling(*this),
+                 new KMO_PrefsPageBrowseModesFormats(*this),
+                 new KMO_PrefsPageXmp(*this),
+                 new KMO_PrefsPageInterface(*this),
+                 new KMO_PrefsPageZoomGridSelection(*this),
+                 new KMO_PrefsPageImageDisplay(*this),
+                 new KMO_PrefsPageColourManagement(*this),
+                 new KMO_PrefsPageGpuProcessing(*this),
+                 new KMO_PrefsPageExternalEditors(*this),
+                 new KMO_PrefsPagePerformance(*this),
+                 new KMO_PrefsPageOther(*this)};
+  for (KMO_PrefsPage* p : pageObjects) p->build();
 
   connect(buttonBox, &QDialogButtonBox::clicked, this, &KMO_Prefs_Dialog::buttonBoxClicked);
-  bicubicSelected();
-  gpuMemoryChanged();
-  jpegKeyActivator();
-  hideFolderSelectors_ex(true);
+  for (KMO_PrefsPage* p : pageObjects) p->built();
   grid->setSizeConstraint(QLayout::SetFixedSize);
 }
 
@@ -135,40 +144,103 @@ void KMO_Prefs_Dialog::setGraphicsCaps(int caps, bool sharpening_, const QString
   renderer = renderer_;
 }
 
+void KMO_Prefs_Dialog::setMachine(const KMO_PrefsMachine& m) {
+  machine = m;
+  for (KMO_PrefsPage* p : pageObjects) p->machineChanged();
+}
+
+void KMO_Prefs_Dialog::setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) {
+  page<KMO_PrefsPageGpuProcessing>()->setGraphicsFeatures(programBinaries, desktopGL, floatTextures);
+}
+
 void KMO_Prefs_Dialog::initControls() {
   bindings.load(prefs);
-  applyShaderCaps();
+  for (KMO_PrefsPage* p : pageObjects) p->loaded();
 }
 
 void KMO_Prefs_Dialog::controls2data() { bindings.save(prefs); }
 
 const QStringList KMO_Prefs_Dialog::keptOnResetKeys = {
-    "ForceRestoreFloatingPanels", "UseAVX2", "ExtraDebug", "LegacyColordataInit", "GPUCompatibilityMode3",
-    "StartupProgressDisplay", "StatsPanelExtraHeight", "UseHalfFloat", "MaxTIFFForRAWCheck",
-    "HEICOrientationPreferEXIF", "HEICDecoderPool1Threads", "HEICDecoderPool2Threads", "HEICDecoderPool2Size",
-    "HEICDecoderPool3Size", "HEICDecoderStartThreshold", "ExpandCurrentFolder", "FolderScrollExtraLines",
-    "MacDragOffset", "AlternateFilteringPosRecovery", "OEUEOnGPU", "PrintResolution", "PrintSizeUnit",
-    "SelectionStatsMaxFetch", "JpegRawOrientationMatchMode", "NavigationKeysProcessing", "ProcessingMaxParallel",
-    "DisableFoldersOnStart", "FolderAsyncDriveQueryThreads", "DisableRawDecoding", "DisableNextPrevQueue",
-    "UseGPSStatus", "FileArrivalDelay", "FilmstripShowCurrentOnFolderUpdate", "ScrollBarsHeight",
-    "ScrollBarsWidth", "FilmstripFileOpenDelay", "NoDragPanCursorWOZoom", "TryJPEGRawDecode", "TIFFCMYKasGray",
-    "WheelScrollLines", "AlternateXMPWrite", "NonBayerTIFFIsNotRAW", "AllowRotationWOXMP",
-    "DetectDNGCreatedFromRGB", "ThumbnailBorder", "BenchmarkModeEnabled", "RefreshFolderAfterProgramRun",
-    "EnableLargeJumps", "LargeJump2Step", "LargeJump3Step", "UseBuiltinFoldersIcons", "CoolscanNEFGamma",
-    "UseRawSpeed", "UseDNGSDK", "DNGMapZeroIlluminant1", "DNGMapZeroIlluminant2",
-    "CanonIgnoreRotationMakernotes", "DNGSDKMultiThread", "UseDNGForwardColorMatrix", "UseDigiBackColorMatrix2",
-    "DNGAlwaysUseAnalogBalance", "StartupLogging", "UnknownDriveFolderMonitor", "AllDriveFolderMonitor",
-    "OEDetectionMethod", "OEManualLimit", "TipsShowAtStartup", "ShaderDisableVer2", "ShaderDisable2",
+    pref_key::ForceRestoreFloatingPanels,
+    pref_key::UseAVX2,
+    pref_key::ExtraDebug,
+    pref_key::LegacyColordataInit,
+    pref_key::GPUCompatibilityMode3,
+    pref_key::StartupProgressDisplay,
+    pref_key::StatsPanelExtraHeight,
+    pref_key::UseHalfFloat,
+    pref_key::MaxTIFFForRAWCheck,
+    pref_key::HEICOrientationPreferEXIF,
+    pref_key::HEICDecoderPool1Threads,
+    pref_key::HEICDecoderPool2Threads,
+    pref_key::HEICDecoderPool2Size,
+    pref_key::HEICDecoderPool3Size,
+    pref_key::HEICDecoderStartThreshold,
+    pref_key::ExpandCurrentFolder,
+    pref_key::FolderScrollExtraLines,
+    pref_key::MacDragOffset,
+    pref_key::AlternateFilteringPosRecovery,
+    pref_key::OEUEOnGPU,
+    pref_key::PrintResolution,
+    pref_key::PrintSizeUnit,
+    pref_key::SelectionStatsMaxFetch,
+    pref_key::JpegRawOrientationMatchMode,
+    pref_key::NavigationKeysProcessing,
+    pref_key::ProcessingMaxParallel,
+    pref_key::DisableFoldersOnStart,
+    pref_key::FolderAsyncDriveQueryThreads,
+    pref_key::DisableRawDecoding,
+    pref_key::DisableNextPrevQueue,
+    pref_key::UseGPSStatus,
+    pref_key::FileArrivalDelay,
+    pref_key::FilmstripShowCurrentOnFolderUpdate,
+    pref_key::ScrollBarsHeight,
+    pref_key::ScrollBarsWidth,
+    pref_key::FilmstripFileOpenDelay,
+    pref_key::NoDragPanCursorWOZoom,
+    pref_key::TryJPEGRawDecode,
+    pref_key::TIFFCMYKasGray,
+    pref_key::WheelScrollLines,
+    pref_key::AlternateXMPWrite,
+    pref_key::NonBayerTIFFIsNotRAW,
+    pref_key::AllowRotationWOXMP,
+    pref_key::DetectDNGCreatedFromRGB,
+    pref_key::ThumbnailBorder,
+    pref_key::BenchmarkModeEnabled,
+    pref_key::RefreshFolderAfterProgramRun,
+    pref_key::EnableLargeJumps,
+    pref_key::LargeJump2Step,
+    pref_key::LargeJump3Step,
+    pref_key::UseBuiltinFoldersIcons,
+    pref_key::CoolscanNEFGamma,
+    pref_key::UseRawSpeed,
+    pref_key::UseDNGSDK,
+    pref_key::DNGMapZeroIlluminant1,
+    pref_key::DNGMapZeroIlluminant2,
+    pref_key::CanonIgnoreRotationMakernotes,
+    pref_key::DNGSDKMultiThread,
+    pref_key::UseDNGForwardColorMatrix,
+    pref_key::UseDigiBackColorMatrix2,
+    pref_key::DNGAlwaysUseAnalogBalance,
+    pref_key::StartupLogging,
+    pref_key::UnknownDriveFolderMonitor,
+    pref_key::AllDriveFolderMonitor,
+    pref_key::OEDetectionMethod,
+    pref_key::OEManualLimit,
+    pref_key::TipsShowAtStartup,
+    pref_key::ShaderDisableVer2,
+    pref_key::ShaderDisable2,
 };
 
 namespace {
 
 // The strings Restore Defaults leaves as they were.
-const char* const keptStrings[] = {"DisableFolderPaths", "AdditionalTIFFExts", "DNGVendorOptions",
-                                   "StartupFolder",      "CMManualProfilePath", "CustomCameraProfilesFolder",
-                                   "RPPSTemplate"};
-const char* const copiedStrings[] = {"GlobalTrashFolderName", "p_ThumbnailDatabasePath", "ExposureAdjustmentRange",
-                                     "TIFFKnownRAWs2"};
+const QString keptStrings[] = {pref_key::DisableFolderPaths,  pref_key::AdditionalTIFFExts,
+                               pref_key::DNGVendorOptions,    pref_key::StartupFolder,
+                               pref_key::CMManualProfilePath, pref_key::CustomCameraProfilesFolder,
+                               pref_key::RPPSTemplate};
+const QString copiedStrings[] = {pref_key::GlobalTrashFolderName, pref_key::p_ThumbnailDatabasePath,
+                                 pref_key::ExposureAdjustmentRange, pref_key::TIFFKnownRAWs2};
 constexpr int externalProgramSlots = 10;
 
 void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
@@ -176,7 +248,9 @@ void keepInt(KMO_Prefs& fresh, const KMO_Prefs& copy, const QString& key) {
   if (it != fresh.ints.end()) *it = copy.ints.value(key, 0);
 }
 
-void setIfPresent(KMO_Prefs& fresh, const char* key, qint32 value) { fresh.setInt(QLatin1String(key), value); }
+void setIfPresent(KMO_Prefs& fresh, const QString& key, qint32 value) {
+  fresh.setInt(key, value);
+}
 
 }  // namespace
 
@@ -196,17 +270,21 @@ void KMO_Prefs_Dialog::defaults() {
       fresh.strings[key] = prefs.strings.value(key);
   }
 
-  setIfPresent(fresh, "ProgramsSearchDate", static_cast<qint32>(QDate::currentDate().toJulianDay()));
-  for (const char* key : copiedStrings) fresh.strings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
+  setIfPresent(fresh, pref_key::ProgramsSearchDate, static_cast<qint32>(QDate::currentDate().toJulianDay()));
+  for (const QString& key : copiedStrings) fresh.strings[key] = prefs.strings.value(key);
 
   const bool goodRenderer = KMO_Scene::goodForDefaultGPUProcessing(renderer);
   const bool bigMemory = (machine.memoryMiB + 1023) / 1024 > 14;
-  setIfPresent(fresh, "HighSpeedXTrans", machine.avx ? 0 : (machine.sse41 && machine.idealThreads >= 4) ? 0 : 1);
-  setIfPresent(fresh, "GPUProcessing2", machine.f16c && goodRenderer ? 1 : 0);
-  setIfPresent(fresh, "ResampleAdvancedLimit", goodRenderer ? 100 : 50);
-  setIfPresent(fresh, "ResampleMode", goodRenderer ? 2 : 1);
-  setIfPresent(fresh, "DownsampleMode", goodRenderer ? 3 : 1);
-  for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
+  setIfPresent(fresh, pref_key::HighSpeedXTrans,
+               machine.avx                                    ? 0
+               : (machine.sse41 && machine.idealThreads >= 4) ? 0
+                                                              : 1);
+  setIfPresent(fresh, pref_key::GPUProcessing2, machine.f16c && goodRenderer ? 1 : 0);
+  setIfPresent(fresh, pref_key::ResampleAdvancedLimit, goodRenderer ? 100 : 50);
+  setIfPresent(fresh, pref_key::ResampleMode, goodRenderer ? 2 : 1);
+  setIfPresent(fresh, pref_key::DownsampleMode, goodRenderer ? 3 : 1);
+  for (const QString& key :
+       {pref_key::AloneJpegOpenMode, pref_key::AlonePNGOpenMode, pref_key::AloneTIFFOpenMode})
     setIfPresent(fresh, key, bigMemory ? 1 : 0);
 
   QMap<QString, QString> rememberedStrings;
@@ -214,20 +292,20 @@ void KMO_Prefs_Dialog::defaults() {
     for (const QString& key : {QStringLiteral("ExternalProg%1").arg(n),
                                QStringLiteral("ExternalProgCustomLabelString%1").arg(n)})
       rememberedStrings[key] = prefs.strings.value(key);
-    keepInt(fresh, prefs, QStringLiteral("ExternalProgBatchSupport%1").arg(n));
-    keepInt(fresh, prefs, QStringLiteral("ExternalProgCustomLabelEnabled%1").arg(n));
+    keepInt(fresh, prefs, pref_key::pattern::ExternalProgBatchSupport.arg(n));
+    keepInt(fresh, prefs, pref_key::pattern::ExternalProgCustomLabelEnabled.arg(n));
   }
-  for (const char* key : keptStrings) rememberedStrings[QLatin1String(key)] = prefs.strings.value(QLatin1String(key));
-  const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, QStringLiteral("ColorManagement"));
-  const qint32 defaultProfile = prefs.ints.value(QStringLiteral("CMDefaultProfile"), 0);
+  for (const QString& key : keptStrings) rememberedStrings[key] = prefs.strings.value(key);
+  const qint32 colorManagement = KMO_PrefBindingTable::clampedInt(prefs, pref_key::ColorManagement);
+  const qint32 defaultProfile = prefs.ints.value(pref_key::CMDefaultProfile, 0);
 
   prefs.ints = fresh.ints;
   prefs.floats = fresh.floats;
   prefs.strings = fresh.strings;
   prefs.volumeSettings = fresh.volumeSettings;
 
-  prefs.setInt(QStringLiteral("ColorManagement"), colorManagement);
-  prefs.setInt(QStringLiteral("CMDefaultProfile"), defaultProfile);
+  prefs.setInt(pref_key::ColorManagement, colorManagement);
+  prefs.setInt(pref_key::CMDefaultProfile, defaultProfile);
   for (auto it = rememberedStrings.cbegin(); it != rememberedStrings.cend(); ++it) prefs.strings[it.key()] = it.value();
 
   initControls();
@@ -235,47 +313,26 @@ void KMO_Prefs_Dialog::defaults() {
 
 int KMO_Prefs_Dialog::exec() {
   initControls();
-  connectInterfaceControls(true);
-  enableEmptyLines();
-  updateAddSlotButton();
+  for (KMO_PrefsPage* p : pageObjects) p->opening();
   changeDialogFontSize();
-  if (sampleMenuButton) sampleMenuButton->hide();
-  adjustGPUCompatibilitySettings();
   const int result = QDialog::exec();
-  connectInterfaceControls(false);
+  for (KMO_PrefsPage* p : pageObjects) p->closed();
   return result;
-}
-
-void KMO_Prefs_Dialog::connectInterfaceControls(bool on) {
-  if (!on) {
-    for (const QMetaObject::Connection& c : interfaceConnections) disconnect(c);
-    interfaceConnections.clear();
-    return;
-  }
-  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast}) {
-    if (!slider) continue;
-    interfaceConnections << connect(slider, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
-    interfaceConnections << connect(slider, &QSlider::sliderReleased, this, &KMO_Prefs_Dialog::interfaceChangedSlot);
-  }
-  for (QComboBox* combo : {comboActiveItemBorder, comboInterfaceColor, comboBottomBarFont, comboSideBarFont,
-                           comboFilmStripFont, comboGridViewFont, comboSelectedFilesColor}) {
-    if (!combo) continue;
-    interfaceConnections << connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-                                    &KMO_Prefs_Dialog::interfaceChangedSlot);
-  }
 }
 
 void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   switch (buttonBox->standardButton(button)) {
     case QDialogButtonBox::RestoreDefaults:
       defaults();
-      interfaceChangedSlot();
+      for (KMO_PrefsPage* p : pageObjects) p->defaultsRestored();
       break;
     case QDialogButtonBox::Cancel:
       reject();
       break;
     case QDialogButtonBox::Ok:
-      if (!folderNamesAcceptable()) break;
+      if (!std::all_of(pageObjects.cbegin(), pageObjects.cend(),
+                       [](KMO_PrefsPage* p) { return p->acceptable(); }))
+        break;
       controls2data();
       accept();
       break;
@@ -284,14 +341,9 @@ void KMO_Prefs_Dialog::buttonBoxClicked(QAbstractButton* button) {
   }
 }
 
-void KMO_Prefs_Dialog::interfaceChangedSlot() {
-  // A slider held down by the mouse reports when it is released.
-  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast})
-    if (!slider || slider->isSliderDown()) return;
-  const auto index = [](QComboBox* c) { return c ? c->currentIndex() : 0; };
-  emit interfaceChanged({sliderBackgroundTone->value(), sliderSelectedContrast->value(), index(comboInterfaceColor),
-                         index(comboBottomBarFont), index(comboSideBarFont), index(comboSelectedFilesColor),
-                         index(comboFilmStripFont), index(comboGridViewFont), index(comboActiveItemBorder)});
+int KMO_Prefs_Dialog::dialogsFontIndex() const {
+  const auto* interface = page<KMO_PrefsPageInterface>();
+  return interface && interface->comboDialogsFont ? interface->comboDialogsFont->currentIndex() : 0;
 }
 
 QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
@@ -299,15 +351,9 @@ QString KMO_Prefs_Dialog::dialogStyleFor(int fontIndex) const {
 }
 
 void KMO_Prefs_Dialog::changeDialogFontSize() {
-  setStyleSheet(dialogStyleFor(comboDialogsFont ? comboDialogsFont->currentIndex() : 0));
+  setStyleSheet(dialogStyleFor(dialogsFontIndex()));
   sectionList->setMinimumWidth(sectionListWidth());
   if (isVisible()) sectionList->setFixedWidth(sectionListWidth());
-}
-
-void KMO_Prefs_Dialog::runMenuSample() {
-  if (!sampleMenuButton || !sampleMenu) return;
-  sampleMenuButton->show();
-  sampleMenu->setStyleSheet(makeMenuStyle(KMO_Prefs::menusFont(comboMenusFont ? comboMenusFont->currentIndex() : 0)));
 }
 
 int KMO_Prefs_Dialog::JPEGWarnMesssage() {
@@ -317,7 +363,7 @@ int KMO_Prefs_Dialog::JPEGWarnMesssage() {
                   QMessageBox::Ok | QMessageBox::Cancel, this,
                   Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-  const int fontIndex = comboDialogsFont ? comboDialogsFont->currentIndex() : 0;
+  const int fontIndex = dialogsFontIndex();
   if (fontIndex > 0) {
     box.setStyleSheet(dialogStyleFor(fontIndex));
     const QFontMetrics metrics(QFont(kmo_interface_font_family(), std::max(prefs.dialogsFont(fontIndex), 1)));

@@ -7,6 +7,7 @@
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -35,7 +36,8 @@ void KMO_MainWindow::editExifPrefs() {
   if (path.isEmpty() && isGridWithoutRawRead() && thumbnailData) path = thumbnailData->selectedFileName(false);
   updateExif(path, QString());
 
-  exifSettings.useGPS = prefClamped(prefs, "UseGPSStatus") > 0;
-  exifSettings.gpsDataSource = prefClamped(prefs, "UseXMP") > 0 ? prefClamped(prefs, "GPSDataSource") : 0;
+  exifSettings.useGPS = prefClamped(prefs, pref_key::UseGPSStatus) > 0;
+  exifSettings.gpsDataSource =
+      prefClamped(prefs, pref_key::UseXMP) > 0 ? prefClamped(prefs, pref_key::GPSDataSource) : 0;
   KMO_RuntimeConfig::instance().publish(GP_EXIF_SETTINGS, KMO_GlobalParamsItem(exifSettings));
 }

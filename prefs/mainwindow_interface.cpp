@@ -10,16 +10,16 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
-#include "panels/kmo_exif_window.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_date_range_edit.h"
+#include "panels/kmo_dnd_label.h"
+#include "panels/kmo_exif_window.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -36,8 +36,9 @@
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
-#include "panels/kmo_dnd_label.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
 
 namespace {
 
@@ -58,10 +59,10 @@ void KMO_MainWindow::runStyleFactory() {
   // deferred start-up and while closing the scenes are left alone.
   if (initialised != 1 || !gui.viewGrid || !gui.viewGrid->scene(-1)) return;
   KMO_Scene_SharedBlock& block = gui.viewGrid->sharedBlock;
-  block.backgroundGrey = prefClamped(prefs, "BackgroundTone");
-  block.edgeColorIndex = prefClamped(prefs, "FP_EdgeColor");
-  block.detailColorIndex = prefClamped(prefs, "FP_DetailColor");
-  block.exposureMarkOpacity = prefs.floats.value(QStringLiteral("OeUeOpacity"), 1.0f);
+  block.backgroundGrey = prefClamped(prefs, pref_key::BackgroundTone);
+  block.edgeColorIndex = prefClamped(prefs, pref_key::FP_EdgeColor);
+  block.detailColorIndex = prefClamped(prefs, pref_key::FP_DetailColor);
+  block.exposureMarkOpacity = prefs.floats.value(pref_key::OeUeOpacity, 1.0f);
   for (int window = -1; window < 3; ++window)
     if (KMO_Scene* scene = gui.viewGrid->scene(window)) scene->updateFramePen();
 }
@@ -83,12 +84,14 @@ void KMO_MainWindow::applyInterface(bool refitExif) {
     }
   }
   applySubWindowsStyle();
-  if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->setBackground(prefClamped(prefs, "BackgroundTone"));
+  if (gui.viewGrid && gui.viewGrid->scene(-1))
+    gui.viewGrid->scene(-1)->setBackground(prefClamped(prefs, pref_key::BackgroundTone));
   if (gui.bottomBar.bar) {
     const kmo_bottom_bar_env_t env{prefs, style.styleTable, style.menuStyle, fonts, statusBarSettings};
     ::setStatusBarStyles(gui.bottomBar, env);
   }
-  if (prefInt(prefs, "ExtraDebug") > 0) qDebug() << "running setStatusBarVisibility() from apply interface";
+  if (prefInt(prefs, pref_key::ExtraDebug) > 0)
+    qDebug() << "running setStatusBarVisibility() from apply interface";
   setStatusBarVisibility();
   if (gui.statsWindow) gui.statsWindow->outputStats();
   if (gui.manualWBDialog) gui.manualWBDialog->applyStyles(style.infoStyleTable, fonts.bottomBarFontSize, 0);
@@ -102,12 +105,12 @@ void KMO_MainWindow::applySubWindowsStyle() {
   const QHash<QString, QString>& t = style.styleTable;
   const QHash<QString, QString>& info = style.infoStyleTable;
   const QString& menu = style.menuStyle;
-  const int grey = interfaceTone(prefClamped(prefs, "InterfaceColor"));
+  const int grey = interfaceTone(prefClamped(prefs, pref_key::InterfaceColor));
   const QSize indicator = checkIndicatorSize();
 
   if (gui.histogramWindow) gui.histogramWindow->applyStyle(info, menu, fonts, style.histogramColors, grey);
   if (gui.statsWindow) {
-    gui.statsWindow->extraHeight = prefClamped(prefs, "StatsPanelExtraHeight");
+    gui.statsWindow->extraHeight = prefClamped(prefs, pref_key::StatsPanelExtraHeight);
     static_cast<KMO_DockWidget*>(gui.statsWindow)->applyStyle(info, menu, fonts, grey);
     gui.statsWindow->setTemplate(info, fonts, style.statsColors);
     gui.statsWindow->dockMayChanged();
@@ -122,7 +125,7 @@ void KMO_MainWindow::applySubWindowsStyle() {
 
   KMO_ThumbModel* model = thumbModel();
   if (filmstripParts) filmstripParts->memory().rememberCurrentFilmstripPosition();
-  applyFilmstripStyle(gui.filmstripWindow, t, menu, fonts, prefClamped(prefs, "BackgroundTone"));
+  applyFilmstripStyle(gui.filmstripWindow, t, menu, fonts, prefClamped(prefs, pref_key::BackgroundTone));
   if (thumbnailData) {
     if (thumbnailData->filmstripView) thumbnailData->filmstripView->checkIndicatorSize = indicator;
     thumbnailData->filmstripParams.applyStyle(t, menu, fonts, prefs.filmstripFont(), false);

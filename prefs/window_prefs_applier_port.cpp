@@ -14,15 +14,16 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/fileops_controller.h"
+#include "mainwindow/debug_log_path.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"
-#include "mainwindow/debug_log_path.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/window_apply_view_ports.h"
-#include "prefs/window_processing_apply_ports.h"
+#include "prefs/pages/page_performance.h"
 #include "prefs/scripted_prefs_run.h"
+#include "prefs/window_apply_view_ports.h"
 #include "prefs/window_files_apply_ports.h"
+#include "prefs/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -66,10 +67,13 @@ void KMO_WindowPrefsApplierPort::selectDialogSection(int section) {
 
 void KMO_WindowPrefsApplierPort::setDialogGraphicsMode(int mode) { w.prefsDialog->graphicsMode = mode; }
 
-KMO_Prefix_list& KMO_WindowPrefsApplierPort::dialogVolumeTable() { return w.prefsDialog->prefixList; }
+KMO_Prefix_list& KMO_WindowPrefsApplierPort::dialogVolumeTable() {
+  return w.prefsDialog->page<KMO_PrefsPagePerformance>()->prefixList;
+}
 
 void KMO_WindowPrefsApplierPort::showVolumeTypeColumn(bool shown) {
-  if (w.prefsDialog->prefixView) w.prefsDialog->prefixView->setColumnHidden(1, !shown);
+  QTableView* view = w.prefsDialog->page<KMO_PrefsPagePerformance>()->prefixView;
+  if (view) view->setColumnHidden(1, !shown);
 }
 
 int KMO_WindowPrefsApplierPort::runDialog() {

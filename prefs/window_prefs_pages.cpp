@@ -6,12 +6,16 @@
 #include "fileops/fileops_controller.h"
 #include "fileops/window_external_programs.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_performance.h"
 
 void kmo_answer_prefs_pages(KMO_MainWindow& w) {
   KMO_Prefs_Dialog* dialog = w.prefsDialog;
   if (!dialog) return;
-  dialog->volumeTypeOf = [&w](const QString& path) { return w.openingController()->volumeType(path); };
-  dialog->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
+  dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf = [&w](const QString& path) {
+    return w.openingController()->volumeType(path);
+  };
+  dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms = [&w, dialog](KMO_Prefs& copy) {
     kmo_ext_flow_host_t host;
     host.prefs = &copy;
     host.shortcuts = &w.keyact.shortcuts;

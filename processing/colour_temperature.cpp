@@ -7,6 +7,7 @@
 
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -162,9 +163,9 @@ QVector<float> calcWBFromWBData(const wb_calibration_t& rec, int T, int tint, co
 }
 
 wb_calibration_t processorWBData(KMO_RawProcessor* p) {
-  return readWBData(kmo_prefOption(p->prefs, "DNGMapZeroIlluminant1"),
-                    kmo_prefOption(p->prefs, "DNGMapZeroIlluminant2"), p->colorData, p->identity.maker_index,
-                    p->identity.normalized_model, p->wbCalibAuto);
+  return readWBData(kmo_prefOption(p->prefs, pref_key::DNGMapZeroIlluminant1),
+                    kmo_prefOption(p->prefs, pref_key::DNGMapZeroIlluminant2), p->colorData,
+                    p->identity.maker_index, p->identity.normalized_model, p->wbCalibAuto);
 }
 
 QVector<float> calcWBFromCCTandTint(KMO_RawProcessor* processor, int T, int tint) {

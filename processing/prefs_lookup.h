@@ -7,14 +7,14 @@
 
 #include "vocab/kmo_prefs.h"
 
-inline int kmo_prefInt(const KMO_Prefs* prefs, const char* key) {
-  return prefs ? prefs->ints.value(QString::fromLatin1(key), 0) : 0;
+inline int kmo_prefInt(const KMO_Prefs* prefs, const QString& key) {
+  return prefs ? prefs->ints.value(key, 0) : 0;
 }
 
-inline int kmo_prefOption(const KMO_Prefs* prefs, const char* key) {
+inline int kmo_prefOption(const KMO_Prefs* prefs, const QString& key) {
   return std::clamp(kmo_prefInt(prefs, key), 0, 999999);
 }
 
-inline float kmo_prefFloat(const KMO_Prefs* prefs, const char* key) {
-  return prefs ? prefs->floats.value(QString::fromLatin1(key), 1.0f) : 1.0f;
+inline float kmo_prefFloat(const KMO_Prefs* prefs, const QString& key) {
+  return prefs ? prefs->floats.value(key, 1.0f) : 1.0f;
 }

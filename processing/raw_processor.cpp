@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
     : prefs(prefs_),
       decoder(0, nullptr, 0, nullptr, 2.2f, nullptr),
       labConversion(LAB2RGB_data_t::getLabAndFloatConversionData(0, true, false)),
-      cameraProfiles(prefs_ ? prefs_string_value(*prefs_, QStringLiteral("CustomCameraProfilesFolder")) : QString()) {
+      cameraProfiles(prefs_ ? prefs_string_value(*prefs_, pref_key::CustomCameraProfilesFolder) : QString()) {
   std::memset(&colorData, 0, sizeof colorData);
   std::memset(&identity, 0, sizeof identity);
   std::memset(&sizes, 0, sizeof sizes);
@@ -49,21 +50,20 @@ KMO_RawProcessor::KMO_RawProcessor(KMO_Prefs* prefs_)
   for (const colorspace_limit_t& row : colorspace_limits_table)
     colorspaceOverride[colorspaceOverrideKey(QString::number(row.makerIndex),
                                              QString::fromLatin1(row.model))] = row.value;
-  parseColorspaceOverride(
-      prefs ? prefs_string_value(*prefs, QStringLiteral("RawColorspaceOverride")) : QString(),
-      colorspaceOverride);
+  parseColorspaceOverride(prefs ? prefs_string_value(*prefs, pref_key::RawColorspaceOverride) : QString(),
+                          colorspaceOverride);
 
   // The setting can only lower the process-wide limit.
   maxParallelJobs();
-  if (prefs) adjustCPUCount(prefInt("ProcessingMaxParallel"));
+  if (prefs) adjustCPUCount(prefInt(pref_key::ProcessingMaxParallel));
 
   initCorvid();
   buildCodeTables();
   appendWbPresets(wbdata, wbdata_count, wbPresets);
 }
 
-int KMO_RawProcessor::prefInt(const char* key) const {
-  return prefs ? std::clamp(prefs->ints.value(QString::fromLatin1(key), 0), 0, 999999) : 0;
+int KMO_RawProcessor::prefInt(const QString& key) const {
+  return prefs ? std::clamp(prefs->ints.value(key, 0), 0, 999999) : 0;
 }
 
 void KMO_RawProcessor::setMaxTileSide(int side) {

@@ -329,5 +329,5 @@ class KMO_RawProcessor {
   void setRenderMatrix();
   int renderWhitePoint();
   void buildCodeTables();
-  int prefInt(const char* key) const;
+  int prefInt(const QString& key) const;
 };

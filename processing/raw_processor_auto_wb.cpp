@@ -11,6 +11,7 @@
 #include "processing/kernels/auto_wb_jobs.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -103,10 +104,10 @@ void KMO_RawProcessor::calcAutoWB(const xmp_whitebalance_t& xmp) {
 
   bool analog = false;
   for (float v : wbCalibAuto) analog = analog || std::fabs(v - 1.0f) > 0.05f;
-  const int nextFile = kmo_prefOption(prefs, "WBNextFile");
+  const int nextFile = kmo_prefOption(prefs, pref_key::WBNextFile);
   const int forced = analog && nextFile <= 0 ? 1 : nextFile;
-  const int nextCamera = kmo_prefOption(prefs, "WBNextCamera");
-  const bool keepCustom = !analog && kmo_prefOption(prefs, "KeepSampledWB") != 0;
+  const int nextCamera = kmo_prefOption(prefs, pref_key::WBNextCamera);
+  const bool keepCustom = !analog && kmo_prefOption(prefs, pref_key::KeepSampledWB) != 0;
   setWBtable(forced, nextCamera, keepCustom, xmp);
 
   // Presets are given for data without white balance: divide out what the

@@ -7,6 +7,7 @@
 
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ void KMO_RawProcessor::readWbcalcData(Corvid* raw) {
     int n = 0;
     if (identity.colors == 3 && identity.filters == 0)
       n = 3;
-    else if (kmo_prefInt(prefs, "DNGAlwaysUseAnalogBalance") >= 1 && identity.colors >= 1)
+    else if (kmo_prefInt(prefs, pref_key::DNGAlwaysUseAnalogBalance) >= 1 && identity.colors >= 1)
       n = std::min(identity.colors, 4);
     const float* ab = colorData.dng_levels.analog_balance;
     if (n > 0 && significantAnalogBalance(ab, n))
@@ -75,8 +76,8 @@ void KMO_RawProcessor::readWbcalcData(Corvid* raw) {
   const bool rgb =
       std::strcmp(identity.color_desc, "RGB") == 0 || std::strcmp(identity.color_desc, "RGBG") == 0;
   if (identity.colors == 3 && rgb) {
-    const wb_calibration_t rec = readWBData(kmo_prefOption(prefs, "DNGMapZeroIlluminant1"),
-                                            kmo_prefOption(prefs, "DNGMapZeroIlluminant2"), colorData,
+    const wb_calibration_t rec = readWBData(kmo_prefOption(prefs, pref_key::DNGMapZeroIlluminant1),
+                                            kmo_prefOption(prefs, pref_key::DNGMapZeroIlluminant2), colorData,
                                             identity.maker_index, identity.normalized_model, wbCalibAuto);
     calibTemp1 = rec.CCT1;
     calibTemp2 = rec.CCT2;

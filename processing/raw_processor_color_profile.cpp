@@ -15,6 +15,7 @@
 #include "processing/output_colorspace.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -106,11 +107,13 @@ void KMO_RawProcessor::setColorProfile(const QString& fileName) {
 
   const bool ownMatrices = (altMatrixMask & cameraKind) != 0 || dngFromRgb;
   bool embedded = false;
-  if (ownMatrices && cameraKind == CAMERA_DNG && kmo_prefInt(prefs, "UseDNGForwardColorMatrix") > 0 &&
-      (colorData.dng_color[0].forward_matrix[0][0] > 0.1f || colorData.dng_color[1].forward_matrix[0][0] > 0.1f)) {
+  if (ownMatrices && cameraKind == CAMERA_DNG && kmo_prefInt(prefs, pref_key::UseDNGForwardColorMatrix) > 0 &&
+      (colorData.dng_color[0].forward_matrix[0][0] > 0.1f ||
+       colorData.dng_color[1].forward_matrix[0][0] > 0.1f)) {
     setForwardMatrixProfile();
     embedded = true;
-  } else if (ownMatrices && cameraKind == CAMERA_DIGITAL_BACK && kmo_prefInt(prefs, "UseDigiBackColorMatrix2") > 0 &&
+  } else if (ownMatrices && cameraKind == CAMERA_DIGITAL_BACK &&
+             kmo_prefInt(prefs, pref_key::UseDigiBackColorMatrix2) > 0 &&
              colorData.phase_one_colors[1].romm_cam[0] > 0.25f) {
     const float* B = colorData.phase_one_colors[1].romm_cam;
     for (int r = 0; r < 3; ++r)

@@ -9,6 +9,7 @@
 #include "processing/exposure_levels.h"
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ void KMO_RawProcessor::calcOELevels(bool keepMax, const oedata_item_t* item, qui
     return;
   }
   const int colours = std::clamp(identity.colors, 0, 4);
-  const int method = kmo_prefInt(prefs, "OEDetectionMethod");
+  const int method = kmo_prefInt(prefs, pref_key::OEDetectionMethod);
   int lim[4], strong[4], top[4] = {};
   std::fill(lim, lim + 4, 65535);
   std::fill(strong, strong + 4, 65535);
@@ -71,7 +72,7 @@ void KMO_RawProcessor::calcOELevels(bool keepMax, const oedata_item_t* item, qui
       }
   }
 
-  const int manualLimit = kmo_prefInt(prefs, "OEManualLimit");
+  const int manualLimit = kmo_prefInt(prefs, pref_key::OEManualLimit);
   if (method == 1) {
     bool found = false;
     for (int i = 0; i < colours && !found; ++i) {
@@ -105,7 +106,7 @@ void KMO_RawProcessor::calcOELevels(bool keepMax, const oedata_item_t* item, qui
   }
 
   const unsigned* linear = colorData.linear_maximum;
-  if (kmo_prefInt(prefs, "OEUseLinearityLimit") > 0 && linear[0] != 0 &&
+  if (kmo_prefInt(prefs, pref_key::OEUseLinearityLimit) > 0 && linear[0] != 0 &&
       static_cast<double>(linear[0]) > static_cast<double>(black) + procData.whiteLevel / 3.0) {
     for (int k = 0; k < 4; ++k) oeLimits[k] = static_cast<qint32>(linear[k]) - static_cast<qint32>(black);
   } else {
@@ -128,7 +129,7 @@ float KMO_RawProcessor::histogram2max() const {
     }
     return 1.0f;
   }
-  const bool spike = kmo_prefInt(prefs, "OEDetectionMethod") == 1;
+  const bool spike = kmo_prefInt(prefs, pref_key::OEDetectionMethod) == 1;
   qint64 acc[4] = {};
   for (int b = 255; b >= 0; --b)
     for (int c = 0; c < colours; ++c) {
@@ -142,8 +143,9 @@ float KMO_RawProcessor::histogram2max() const {
 }
 
 float KMO_RawProcessor::getFullBLE() const {
-  if (kmo_prefInt(prefs, "UseAdobeBLE") <= 0) return 0.0f;
-  if (kmo_prefInt(prefs, "AdobeBLEOverride") > 0) return kmo_prefFloat(prefs, "AdobeBLEOverrideValue13");
+  if (kmo_prefInt(prefs, pref_key::UseAdobeBLE) <= 0) return 0.0f;
+  if (kmo_prefInt(prefs, pref_key::AdobeBLEOverride) > 0)
+    return kmo_prefFloat(prefs, pref_key::AdobeBLEOverrideValue13);
   return baselineExposure > BLE_notset ? baselineExposure + 0.05f : 0.7f;
 }
 
@@ -172,9 +174,10 @@ std::array<float, 4> KMO_RawProcessor::openedOELevels(bool withExposure) const {
 
 float KMO_RawProcessor::getUEShift3() const {
   if (!images[0].holdsData()) return -1.0f;
-  if (kmo_prefInt(prefs, "dynamicUECalc") <= 0) return kmo_prefFloat(prefs, "UELevel");
-  const float L200 = kmo_prefFloat(prefs, "UELevel200"), L1600 = kmo_prefFloat(prefs, "UELevel1600");
-  const float LH = kmo_prefFloat(prefs, "UELevelHigh");
+  if (kmo_prefInt(prefs, pref_key::dynamicUECalc) <= 0) return kmo_prefFloat(prefs, pref_key::UELevel);
+  const float L200 = kmo_prefFloat(prefs, pref_key::UELevel200),
+              L1600 = kmo_prefFloat(prefs, pref_key::UELevel1600);
+  const float LH = kmo_prefFloat(prefs, pref_key::UELevelHigh);
   const float iso = static_cast<float>(isoSpeed);
   if (iso < 6) return L200;
   if (iso > 1600) return std::max({0.0f, LH, L1600 - std::log2(iso / 1600.0f)});
@@ -209,15 +212,15 @@ int KMO_RawProcessor::calcMax() {
   level_histogram_t hist;
   const uint n = calcHistSliced(hist);
   const int threshold = static_cast<int>(
-      std::trunc(kmo_prefFloat(prefs, "AutoExposureSensitivity") / 100.0f * static_cast<float>(n)));
+      std::trunc(kmo_prefFloat(prefs, pref_key::AutoExposureSensitivity) / 100.0f * static_cast<float>(n)));
   return hist2white(hist, threshold);
 }
 
 float KMO_RawProcessor::limitETTRExposure(float shift) const {
   if (!(shift > 0)) return shift;
-  switch (kmo_prefInt(prefs, "ETTRLimitMode")) {
+  switch (kmo_prefInt(prefs, pref_key::ETTRLimitMode)) {
     case 1:
-      return std::min(shift, kmo_prefFloat(prefs, "AutoExposureMaxShift"));
+      return std::min(shift, kmo_prefFloat(prefs, pref_key::AutoExposureMaxShift));
     case 2: {
       const int iso = isoSpeed, m = aeMaxIso;
       if (iso > 0 && iso != 65535 && m > 0)

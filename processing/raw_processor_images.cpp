@@ -6,14 +6,15 @@
 #include <atomic>
 #include <cstring>
 
-#include "vocab/flip_orientation.h"
 #include "decode/png_reader.h"
 #include "decode/tiff_reader.h"
 #include "exif/exif_table.h"
 #include "processing/kmo_data_generator.h"
-#include "processing/preview_bitmap.h"
 #include "processing/prefs_lookup.h"
+#include "processing/preview_bitmap.h"
 #include "processing/raw_processor.h"
+#include "vocab/flip_orientation.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ void setChromaticities(EXIF_Table& table, const rgb_color_info_t& info, bool giv
 // EXIF already has one and it is preferred.
 void applyContainerOrientation(JPEG_Meta_data& meta, const rgb_color_info_t& info, const KMO_Prefs* prefs) {
   if (info.orientation == 0) return;
-  if (meta.exif.tags.contains(kOrientationTag) && kmo_prefInt(prefs, "HEICOrientationPreferEXIF") > 0) return;
+  if (meta.exif.tags.contains(kOrientationTag) && kmo_prefInt(prefs, pref_key::HEICOrientationPreferEXIF) > 0)
+    return;
   exif_item_set_int(meta.exif.tags, kOrientationTag, info.orientation);
 }
 
@@ -128,7 +130,7 @@ int KMO_RawProcessor::readTIFFData(JpegItem* item, int index, QSize& size, const
     rgb_color_info_t color;
     QByteArray xmp;
     int tiffOrientation = 0;
-    const quint32 options = 7 | (kmo_prefInt(prefs, "TIFFCMYKasGray") > 0 ? 0x20 : 0);
+    const quint32 options = 7 | (kmo_prefInt(prefs, pref_key::TIFFCMYKasGray) > 0 ? 0x20 : 0);
     const int result = tiff2bitmap(path, run, previewBitmap, options, color, xmp, tiffOrientation,
                                    maxTiffPixels, labConversion);
     if (result) return result;
@@ -212,7 +214,7 @@ int bitmapThumbFlip(const corvid_thumbnail_t& t, const corvid_image_sizes_t& s, 
   const int o = kmo_flip2orientation(s.flip);
   if (o < 5 || o > 8 || !((tA > 1.1f && rA < 0.9f) || (tA < 0.9f && rA > 1.1f))) return 0;
   const int angle = (360 - angles[o]) % 360;
-  if (kmo_prefOption(prefs, "JpegRawOrientationMatchMode") & 1) return kmo_invertFlip(s.flip);
+  if (kmo_prefOption(prefs, pref_key::JpegRawOrientationMatchMode) & 1) return kmo_invertFlip(s.flip);
   return angle == 90 ? 6 : 5;
 }
 
@@ -276,7 +278,7 @@ void KMO_RawProcessor::extractCorvidThumbnail(CorvidData_wrapper* raw, const QSt
       }
       image.flags = 0;
       QSize shown, data;
-      getImageSize(raw, shown, data, kmo_prefInt(prefs, "HighSpeedXTrans") > 0);
+      getImageSize(raw, shown, data, kmo_prefInt(prefs, pref_key::HighSpeedXTrans) > 0);
       const float refAspectA = data.width() ? float(data.height()) / float(data.width()) : 0.0f;
       const bool analyze = std::strcmp(raw->imgdata.identity.model, "DBP for GX680") == 0;
       QSize size(-1, -1);

@@ -8,14 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "vocab/flip_orientation.h"
 #include "decode/jpeg_decompressor.h"
 #include "exif/exif_table.h"
 #include "processing/base/jpeg_limits.h"
 #include "processing/kmo_data_generator.h"
-#include "processing/preview_bitmap.h"
 #include "processing/prefs_lookup.h"
+#include "processing/preview_bitmap.h"
 #include "processing/raw_processor.h"
+#include "vocab/flip_orientation.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -284,7 +285,7 @@ bool KMO_RawProcessor::unpackOnDemandImage(int index) {
     std::atomic<int> run{1};
     rgb_color_info_t color;
     QByteArray xmp;
-    const qint64 limit = qint64(kmo_prefOption(prefs, "MaxHEICMpix")) * 1048576;
+    const qint64 limit = qint64(kmo_prefOption(prefs, pref_key::MaxHEICMpix)) * 1048576;
     if (heifCalls.fromMemory(K265_PRIO_DISPLAY, image.onDemandData, image.onDemandLength, run, previewBitmap, 0,
                              color, xmp, limit, QThread::idealThreadCount()) != 0) {
       image.flags &= ~dropped;

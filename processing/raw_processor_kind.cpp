@@ -3,14 +3,14 @@
 #include "processing/raw_processor.h"
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 int KMO_RawProcessor::currentImageGPURenderCaps() const {
   const quint32 filters = identity.filters;
   const bool three = identity.colors == 3;
   if (identity.colors == 1) return KIND_MONOCHROME;
   if (filters == 9)
-    return prefs && prefs->ints.value(QStringLiteral("HighSpeedXTrans"), 0) > 0 ? KIND_XTRANS_HALF
-                                                                                : KIND_XTRANS;
+    return prefs && prefs->ints.value(pref_key::HighSpeedXTrans, 0) > 0 ? KIND_XTRANS_HALF : KIND_XTRANS;
   if (filters == 0) return three ? KIND_LINEAR3 : KIND_LINEAR4;
   if (filters < 1000) return KIND_SMALL_FILTERS;
   if (fujiWidth != 0) return three ? KIND_ROTATED3 : KIND_ROTATED4;

@@ -6,6 +6,7 @@
 
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ void KMO_RawProcessor::adjustBL(Corvid* raw) {
   for (int k = 0; k < 4; ++k) cb[k] += colorData.black;
   colorData.black = 0;
 
-  if (kmo_prefInt(prefs, "ForceBayerBW") == 1 && filters != 0 && raw && hasOneColourBuffer(raw) &&
+  if (kmo_prefInt(prefs, pref_key::ForceBayerBW) == 1 && filters != 0 && raw && hasOneColourBuffer(raw) &&
       raw->internal_output_params.fuji_width == 0)
     adjustMonochromeBL();
 }
@@ -129,7 +130,7 @@ quint32 KMO_RawProcessor::calcDataMaxAndBlack(float dataMax, bool fixedMax) {
   } else {
     const unsigned L = *std::max_element(colorData.linear_maximum, colorData.linear_maximum + 4);
     R = dataMax;
-    if (kmo_prefInt(prefs, "UseCameraDataLimit") > 0 && L > black + 256 && L <= colorData.maximum) {
+    if (kmo_prefInt(prefs, pref_key::UseCameraDataLimit) > 0 && L > black + 256 && L <= colorData.maximum) {
       R = static_cast<float>(L - black);
     } else {
       const float D = static_cast<float>(static_cast<qint64>(colorData.maximum) - static_cast<qint64>(black));

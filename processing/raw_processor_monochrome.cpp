@@ -16,6 +16,7 @@
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"
 #include "processing/raw_source.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -88,17 +89,17 @@ int KMO_RawProcessor::reprocessFile_internal_BW() {
     qWarning() << "reprocessFile_internal_BW: no sliced data passed, giving up";
     return 2;
   }
-  const float sensitivity = kmo_prefFloat(prefs, "AutoExposureSensitivity");
+  const float sensitivity = kmo_prefFloat(prefs, pref_key::AutoExposureSensitivity);
   const float W = procData.whiteLevel;
   const auto levelOf = [W](double ev) { return std::floor(static_cast<double>(W) / std::exp2(ev)); };
   double D = std::floor(W);
 
   if (exposureCorrection) {
-    const int mode = kmo_prefInt(prefs, "AEMode");
+    const int mode = kmo_prefInt(prefs, pref_key::AEMode);
     if (manualExposure >= EC_MINIMAL_MANUAL) {
       D = levelOf(manualExposure);
     } else if (mode <= 0) {
-      exposureShift = kmo_prefFloat(prefs, "AEFixedShift");
+      exposureShift = kmo_prefFloat(prefs, pref_key::AEFixedShift);
       if (useBaselineExposure) {
         const float ble = getFullBLE();
         if (ble > -10.0f && ble < 10.0f) exposureShift += ble;
@@ -130,8 +131,8 @@ int KMO_RawProcessor::reprocessFile_internal_BW() {
 
   const float t = toneShift;
   if (t < -90 && linearExposureReset) D = std::floor(W);
-  if (t > -90 && t < -0.01f && kmo_prefInt(prefs, "BoostHighlightsUseDarken") > 0) {
-    const float c = std::clamp(kmo_prefFloat(prefs, "BoostHighlightsDarkenCoeff"), 0.0f, 1.0f);
+  if (t > -90 && t < -0.01f && kmo_prefInt(prefs, pref_key::BoostHighlightsUseDarken) > 0) {
+    const float c = std::clamp(kmo_prefFloat(prefs, pref_key::BoostHighlightsDarkenCoeff), 0.0f, 1.0f);
     D = std::max(1.0, std::floor(D * std::exp2(static_cast<double>(c))));
   }
   const float shift = t < -90 ? 0.0f : t;

@@ -12,6 +12,7 @@
 #include "processing/raw_processor.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/flip_orientation.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -77,11 +78,11 @@ int KMO_RawProcessor::processFile(CorvidData_wrapper* raw, JpegItem* item, int s
   if (hasPreview && !path.isEmpty() && images[1].flags == 0) {
     if (rawDecoded) {
       const bool external = item && item->fileBuffer && item->fileBytes && !item->fileName.isEmpty();
-      if (external && kmo_prefInt(prefs, "DisableIntJpegIfExtJpeg") > 0) {
+      if (external && kmo_prefInt(prefs, pref_key::DisableIntJpegIfExtJpeg) > 0) {
         images[1].flags = SUBIMAGE_EXISTS;
         images[1].name = path;
-      } else if (kmo_prefInt(prefs, "InternalJpegOpenMode") > 0) {
-        const bool onDemand = kmo_prefInt(prefs, "InternalJpegOpenMode") == 1 && showIndex != 1;
+      } else if (kmo_prefInt(prefs, pref_key::InternalJpegOpenMode) > 0) {
+        const bool onDemand = kmo_prefInt(prefs, pref_key::InternalJpegOpenMode) == 1 && showIndex != 1;
         extractCorvidThumbnail(raw, path, onDemand);
       }
     } else {
@@ -91,7 +92,7 @@ int KMO_RawProcessor::processFile(CorvidData_wrapper* raw, JpegItem* item, int s
 
   QSize size(-1, -1);
   if (raw && !path.isEmpty() && rawDecoded) {
-    dngFromRgb = kmo_prefInt(prefs, "DetectDNGCreatedFromRGB") > 0 &&
+    dngFromRgb = kmo_prefInt(prefs, pref_key::DetectDNGCreatedFromRGB) > 0 &&
                  exif_item_string(raw->exifTags, kUniqueCameraModel) == QLatin1String("TIFF");
     if (dngFromRgb) toneCurve = 0;
     images[0].scale = 1.0f;
@@ -134,14 +135,14 @@ int KMO_RawProcessor::processFile(CorvidData_wrapper* raw, JpegItem* item, int s
     }
   }
 
-  if (kmo_prefInt(prefs, "ColorManagement") > 0) {
+  if (kmo_prefInt(prefs, pref_key::ColorManagement) > 0) {
     if ((images[1].flags & (SUBIMAGE_COLOR_MANAGE | SUBIMAGE_METADATA)) || imageMeta[1].block.size() > 10)
       combineColorProfileData(1);
     if ((images[2].flags & SUBIMAGE_METADATA) || imageMeta[2].block.size() > 10) combineColorProfileData(2);
   }
 
-  const int resolution = kmo_prefOption(prefs, "PrintResolution");
-  const int unit = kmo_prefOption(prefs, "PrintSizeUnit");
+  const int resolution = kmo_prefOption(prefs, pref_key::PrintResolution);
+  const int unit = kmo_prefOption(prefs, pref_key::PrintSizeUnit);
   for (JPEG_Meta_data& meta : imageMeta) meta.exif.fillPseudoTags(size, resolution, unit);
   return result;
 }
@@ -161,8 +162,8 @@ void KMO_RawProcessor::readExternalJpeg(CorvidData_wrapper* raw, JpegItem* item,
     aspect = d.width > 0 ? float(d.height / d.width) : 0.0f;
   }
   images[2].flags = 0;
-  const bool analyze = kmo_prefInt(prefs, "AnalyzeExternalJpegOrientation") > 0;
-  const bool onDemand = kmo_prefInt(prefs, "ExternalJpegOpenMode") == 1 && showIndex != 2;
+  const bool analyze = kmo_prefInt(prefs, pref_key::AnalyzeExternalJpegOrientation) > 0;
+  const bool onDemand = kmo_prefInt(prefs, pref_key::ExternalJpegOpenMode) == 1 && showIndex != 2;
   readJpegData(item, 2, path, 0, size, 0.75f, analyze, orientation, aspect, onDemand);
   if (imageMeta[2].exif.tags.size() > 3) images[2].flags |= SUBIMAGE_METADATA;
   imageMeta[2].exif.fillFileInfoPseudoTags(QFileInfo(path));
@@ -183,11 +184,11 @@ int KMO_RawProcessor::readStillImage(JpegItem* item, const QString& path, int sh
     r = readTIFFData(item, 1, size, path, orientation);
     imageMeta[1].exif.fillFileInfoPseudoTags(info);
     images[1].flags |= SUBIMAGE_FILE_INFO;
-    if (kmo_prefInt(prefs, "XMPTIFFEnable") <= 0) images[1].flags |= SUBIMAGE_NO_XMP;
+    if (kmo_prefInt(prefs, pref_key::XMPTIFFEnable) <= 0) images[1].flags |= SUBIMAGE_NO_XMP;
     images[1].orientation = orientation;
   } else {
     const bool onDemand =
-        isHeif && slot == 2 && showIndex != 2 && kmo_prefInt(prefs, "HEICExternalOpenMode") == 1;
+        isHeif && slot == 2 && showIndex != 2 && kmo_prefInt(prefs, pref_key::HEICExternalOpenMode) == 1;
     r = readPNGorHEICData(isHeif, item, slot, size, path, onDemand);
     imageMeta[slot].exif.fillFileInfoPseudoTags(info);
     if (slot == 2) {
@@ -195,7 +196,7 @@ int KMO_RawProcessor::readStillImage(JpegItem* item, const QString& path, int sh
       images[2].flags |= SUBIMAGE_FILE_INFO;
     } else {
       images[1].flags |= SUBIMAGE_FILE_INFO;
-      if (isPng && kmo_prefInt(prefs, "XMPPNGEnable") <= 0) images[1].flags |= SUBIMAGE_NO_XMP;
+      if (isPng && kmo_prefInt(prefs, pref_key::XMPPNGEnable) <= 0) images[1].flags |= SUBIMAGE_NO_XMP;
       if (isHeif) images[1].orientation = 1;
     }
   }

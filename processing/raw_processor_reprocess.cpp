@@ -11,6 +11,7 @@
 #include "processing/prefs_lookup.h"
 #include "processing/processing_scene.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -69,9 +70,9 @@ int KMO_RawProcessor::renderWhitePoint() {
   if (exposureCorrection && manualExposure >= -12) {
     w = whiteForShift(manualExposure);
   } else if (exposureCorrection) {
-    const int mode = kmo_prefInt(prefs, "AEMode");
+    const int mode = kmo_prefInt(prefs, pref_key::AEMode);
     if (mode <= 0) {
-      exposureShift = kmo_prefFloat(prefs, "AEFixedShift");
+      exposureShift = kmo_prefFloat(prefs, pref_key::AEFixedShift);
       const float ble = getFullBLE();
       if (baseline && ble > -10 && ble < 10) exposureShift += ble;
       w = whiteForShift(exposureShift);
@@ -92,9 +93,9 @@ int KMO_RawProcessor::renderWhitePoint() {
   if (toneShift < -90) {
     if (linearExposureReset) w = fullRange;
   } else if (toneShift < -0.01f) {
-    if (kmo_prefInt(prefs, "BoostHighlightsUniWB") > 0) procData.wb = {1.0f, 1.0f, 1.0f, 1.0f};
-    if (kmo_prefInt(prefs, "BoostHighlightsUseDarken") > 0) {
-      const float d = std::clamp(kmo_prefFloat(prefs, "BoostHighlightsDarkenCoeff"), 0.0f, 1.0f);
+    if (kmo_prefInt(prefs, pref_key::BoostHighlightsUniWB) > 0) procData.wb = {1.0f, 1.0f, 1.0f, 1.0f};
+    if (kmo_prefInt(prefs, pref_key::BoostHighlightsUseDarken) > 0) {
+      const float d = std::clamp(kmo_prefFloat(prefs, pref_key::BoostHighlightsDarkenCoeff), 0.0f, 1.0f);
       w = std::max(1, static_cast<int>(std::trunc(static_cast<float>(w) * std::pow(2.0f, d))));
     }
   }
@@ -153,7 +154,7 @@ raw_processing_preset_t KMO_RawProcessor::processingPreset() const {
   preset.make = QString::fromLatin1(identity.normalized_make).toLower();
   preset.model = QString::fromLatin1(identity.normalized_model).toLower();
   preset.curveName = toneCurveName();
-  const float base = kmo_prefInt(prefs, "UseAdobeBLE") > 0 ? getFullBLE() : 0.0f;
+  const float base = kmo_prefInt(prefs, pref_key::UseAdobeBLE) > 0 ? getFullBLE() : 0.0f;
   float e = 0;
   if (exposureCorrection)
     e = manualExposure >= -12 ? manualExposure : exposureShift;
@@ -173,8 +174,10 @@ raw_processing_preset_t KMO_RawProcessor::processingPreset() const {
 }
 
 float KMO_RawProcessor::queryBaselineExposure(CorvidData_wrapper* raw, KMO_Prefs* prefs) {
-  if (kmo_prefInt(prefs, "UseAdobeBLE") <= 0 || !raw || raw->processState != decodedState) return 0.0f;
-  if (kmo_prefInt(prefs, "AdobeBLEOverride") > 0) return kmo_prefFloat(prefs, "AdobeBLEOverrideValue13");
+  if (kmo_prefInt(prefs, pref_key::UseAdobeBLE) <= 0 || !raw || raw->processState != decodedState)
+    return 0.0f;
+  if (kmo_prefInt(prefs, pref_key::AdobeBLEOverride) > 0)
+    return kmo_prefFloat(prefs, pref_key::AdobeBLEOverrideValue13);
   const float e = calcBaselineExp(raw, raw->exifTags);
   return e > -900 ? e + 0.05f : 0.7f;
 }

@@ -13,6 +13,7 @@
 #include "processing/raw_processor.h"
 #include "processing/road_clock.h"
 #include "vocab/cpu_features.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ int KMO_RawProcessor::processRAWFile(const QString& fileName, CorvidData_wrapper
   qDebug() << "KMO_RawProcessor::processFile: starting";
   named_mutex_locker lock(processingMutex, "processFile");
 
-  applyCameraCrop(raw, kmo_prefInt(prefs, "UseCameraCrop"));
+  applyCameraCrop(raw, kmo_prefInt(prefs, pref_key::UseCameraCrop));
 
   const corvid_raw_buffers_t& buffers = raw->imgdata.raw;
   colorData = buffers.color;
@@ -103,7 +104,7 @@ int KMO_RawProcessor::processRAWFile(const QString& fileName, CorvidData_wrapper
   readWbcalcData(raw);
 
   QSize shown, data;
-  getImageSize(raw, shown, data, kmo_prefInt(prefs, "HighSpeedXTrans") > 0);
+  getImageSize(raw, shown, data, kmo_prefInt(prefs, pref_key::HighSpeedXTrans) > 0);
   if (data.width() < 1 || data.height() < 1) {
     raw->unlockProcessing(QStringLiteral("RawProcessor::processFile: unsupported file"));
     return 3;
@@ -137,7 +138,7 @@ int KMO_RawProcessor::processRAWFile(const QString& fileName, CorvidData_wrapper
   roadTimes.autoWB = autoWB.ms();
   qDebug() << "AutoWB calculated in=" << roadTimes.autoWB;
 
-  if (kmo_prefInt(prefs, "ForceBayerBW") == 2 && canSwitchToMonochrome() &&
+  if (kmo_prefInt(prefs, pref_key::ForceBayerBW) == 2 && canSwitchToMonochrome() &&
       images[0].sliced.descr.tileCount() >= 1) {
     images[0].sliced.release(sliceMemory);
     adjustMonochromeBL();
@@ -202,7 +203,7 @@ float KMO_RawProcessor::allocateSlicedData(CorvidData_wrapper* raw) {
     else
       stamp(sliced, {PLANE_CODES, PLANE_FLOAT});
   } else if (b.raw_image && filters == 9) {
-    const int halfMode = kmo_prefOption(prefs, "HighSpeedXTrans");
+    const int halfMode = kmo_prefOption(prefs, pref_key::HighSpeedXTrans);
     const bool half = halfMode > 0;
     qDebug() << (half ? "Allocating Half-size XTrans data" : "Allocating Full-size XTrans data");
     const int count = layout(0, false, width / 6 * 6, height / 6 * 6, 1.0f);

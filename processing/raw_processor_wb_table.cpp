@@ -8,6 +8,7 @@
 
 #include "processing/prefs_lookup.h"
 #include "processing/raw_processor.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -309,7 +310,7 @@ void KMO_RawProcessor::setWBtable(int forced, int nextCamera, bool keepCustom,
   wbTable.resize(5);
   wbTable[tungstenSlot].multipliers.clear();
 
-  if (kmo_prefInt(prefs, "ReadWBTableFromRAW") >= 1) {
+  if (kmo_prefInt(prefs, pref_key::ReadWBTableFromRAW) >= 1) {
     bool filled = false;
     if (setWBtableFromRaw(filled))
       qDebug() << "WB Presets table initialized from RAW";

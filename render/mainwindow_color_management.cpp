@@ -12,6 +12,7 @@
 
 #include "app/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_colour_management.h"
 #include "processing/raw_processor.h"
 #include "render/base/grading_map_file.h"
 #include "render/base/local_data_folder.h"
@@ -22,6 +23,7 @@
 #include "render/kmo_scene_shared_block.h"
 #include "render/system_display_profile.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -52,13 +54,13 @@ void KMO_MainWindow::makeDisplayProfiles(bool regenerate, int changedProfile, QP
     else if (changedProfile > 1)
       scene->clearColorGradingMap(KMO_RawProcessor::profileByIndex(changedProfile)->key, true);
   }
-  if (prefInt(prefs, "ColorManagement") < 1) {
+  if (prefInt(prefs, pref_key::ColorManagement) < 1) {
     displayProfileData.clear();
     return;
   }
   displayProfileLabel = QStringLiteral("System-wide Monitor profile");
-  const QString manualPath = prefText(prefs, "CMManualProfilePath");
-  if (prefInt(prefs, "CMDefaultProfile") < 1 && manualPath.size() > 3) {
+  const QString manualPath = prefText(prefs, pref_key::CMManualProfilePath);
+  if (prefInt(prefs, pref_key::CMDefaultProfile) < 1 && manualPath.size() > 3) {
     displayProfileLabel = manualPath;
     displayProfileData = loadICMFile(manualPath);
   } else {
@@ -70,7 +72,7 @@ void KMO_MainWindow::makeDisplayProfiles(bool regenerate, int changedProfile, QP
     }
   }
   if (displayProfileData.size() <= kSmallestProfile) {
-    if (prefInt(prefs, "CMWarnOnBadDisplayProfiles") > 0 && colourMessage)
+    if (prefInt(prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0 && colourMessage)
       colourMessage(QMessageBox::Information, QStringLiteral("Color profile problem"),
                           QStringLiteral("Cannot load color profile from %1:<br/><b>Non-existent or non-readable "
                                          "file.</b><p>Display color management turned off")
@@ -80,9 +82,9 @@ void KMO_MainWindow::makeDisplayProfiles(bool regenerate, int changedProfile, QP
     return;
   }
   const QString displayKey = kmo_displayKey(displayProfileData);
-  const int rawProfile = prefClamped(prefs, "RAWInternalProfile");
+  const int rawProfile = prefClamped(prefs, pref_key::RAWInternalProfile);
   int errors = 0;
-  if (prefInt(prefs, "LegacyColordataInit") < 1) {
+  if (prefInt(prefs, pref_key::LegacyColordataInit) < 1) {
     QList<profiles_item_t> items = kmo_gradingBuildList(
         regenerate, rawProfile, displayProfileData, displayKey,
         gui.viewGrid ? gui.viewGrid->sharedBlock.colorTransform.get() : nullptr);
@@ -126,7 +128,7 @@ void KMO_MainWindow::makeDisplayProfiles(bool regenerate, int changedProfile, QP
     }
   }
   if (errors > 0) {
-    if (prefInt(prefs, "CMWarnOnBadDisplayProfiles") > 0) {
+    if (prefInt(prefs, pref_key::CMWarnOnBadDisplayProfiles) > 0) {
       if (progress) {
         progress->cancel();
         progress->hide();
@@ -194,5 +196,6 @@ QByteArray KMO_MainWindow::loadICMFile(const QString& path) {
 
 void KMO_MainWindow::setSystemProfileName() {
   systemProfileName = kmo_systemProfileLabel(getProfileForDefaultDisplay(this));
-  if (prefsDialog && prefsDialog->cmDisplayProfileLabel) prefsDialog->cmDisplayProfileLabel->setText(systemProfileName);
+  auto* page = prefsDialog ? prefsDialog->page<KMO_PrefsPageColourManagement>() : nullptr;
+  if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(systemProfileName);
 }

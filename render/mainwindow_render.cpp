@@ -12,6 +12,7 @@
 #include "render/kmo_scene_shared_block.h"
 #include "render/kmo_texture.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
 
@@ -33,7 +34,7 @@ const char* const kAnisoText =
 void KMO_MainWindow::showColourMessage(int icon, const QString& title, const QString& text) {
   QMessageBox box(QMessageBox::Icon(icon), title, text, QMessageBox::Ok, this);
   box.setTextFormat(Qt::RichText);
-  if (prefInt(prefs, "DialogsFont") > 0) box.setStyleSheet(style.dialogStyle);
+  if (prefInt(prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(style.dialogStyle);
   box.exec();
 }
 
@@ -45,12 +46,12 @@ void KMO_MainWindow::warnAnisoFiltering() {
     gui.viewGrid->sharedBlock.gradingEnabled = false;
     scene->clearColorGradingMap(QString(), true);
   }
-  prefs.setInt(QStringLiteral("ColorManagement"), 0);
+  prefs.setInt(pref_key::ColorManagement, 0);
   qDebug() << "ANISO warn: color management disabled";
   if (rawProcessor) rawProcessor->outputColorSpace = 0;
-  prefs.setInt(QStringLiteral("OnScreenUSMEnable"), 0);
+  prefs.setInt(pref_key::OnScreenUSMEnable, 0);
   setupProcButtons();
-  prefs.setInt(QStringLiteral("GPUProcessing2"), 0);
+  prefs.setInt(pref_key::GPUProcessing2, 0);
   openingController_->setGPURendering(GPURenderingPossible());
 
   if (!rawProcessor || !scene) return;

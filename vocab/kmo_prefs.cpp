@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "vocab/feature_detector.h"
+#include "vocab/pref_keys.h"
 #include "vocab/prefs_default_tables.h"
 
 namespace {
@@ -13,8 +14,8 @@ namespace {
 // Whole GiB, rounded up.
 qint64 gibRoundedUp(qint64 memoryMiB) { return (memoryMiB + 1023) / 1024; }
 
-void setIfPresent(QMap<QString, qint32>& ints, const char* key, qint32 value) {
-  auto it = ints.find(QString::fromLatin1(key));
+void setIfPresent(QMap<QString, qint32>& ints, const QString& key, qint32 value) {
+  auto it = ints.find(key);
   if (it != ints.end()) *it = value;
 }
 
@@ -26,7 +27,7 @@ KMO_Prefs::KMO_Prefs() {
   setMachineDefaults();
   FeatureDetector::cpu_x86 features;
   features.detect_host();
-  ints[QStringLiteral("HighSpeedXTrans")] = highSpeedXTransDefault(features, QThread::idealThreadCount());
+  ints[pref_key::HighSpeedXTrans] = highSpeedXTransDefault(features, QThread::idealThreadCount());
   for (size_t i = 0; i < _f_defaults_count; ++i)
     floats.insert(QString::fromLatin1(_f_defaults[i].key), _f_defaults[i].value);
   for (size_t i = 0; i < _s_defaults_count; ++i)
@@ -43,28 +44,28 @@ void KMO_Prefs::applyMachineRules(QMap<QString, qint32>& ints, const machine_t& 
 
   const int rawCache = G > 18 ? 40 : G > 8 ? 20 : 12;
   const int jpegCache = G > 18 ? 40 : G > 8 ? 30 : 20;
-  setIfPresent(ints, "RawCacheSize2", rawCache);
-  setIfPresent(ints, "JpegCacheSize2", jpegCache);
+  setIfPresent(ints, pref_key::RawCacheSize2, rawCache);
+  setIfPresent(ints, pref_key::JpegCacheSize2, jpegCache);
 
   const int D = std::max(std::min(std::max(rawCache, jpegCache) / 2, T), 1);
-  setIfPresent(ints, "PrefetchDepth2", D);
+  setIfPresent(ints, pref_key::PrefetchDepth2, D);
 
   const int P = C > 16 ? 8 : C > 8 ? 4 : C > 4 ? 2 : 1;
   const int generic = std::min(P, D);
-  setIfPresent(ints, "ParallelPrefetchGeneric", generic);
+  setIfPresent(ints, pref_key::ParallelPrefetchGeneric, generic);
 
   const int E = std::max(P + 1, L > 33 ? 16 : L / 2);
-  setIfPresent(ints, "ParallelPrefetchGenericExtendTo", std::min(E, D));
+  setIfPresent(ints, pref_key::ParallelPrefetchGenericExtendTo, std::min(E, D));
 
   int limited = std::clamp(generic, 0, 999999);
   if (limited >= 3) limited = 2;
-  setIfPresent(ints, "ParallelPrefetchNetworkValue", limited);
-  setIfPresent(ints, "ParallelPrefetchRemovableValue", limited);
+  setIfPresent(ints, pref_key::ParallelPrefetchNetworkValue, limited);
+  setIfPresent(ints, pref_key::ParallelPrefetchRemovableValue, limited);
 
-  setIfPresent(ints, "ThumbnailPrefetchThreads2", std::min(T, 8));
+  setIfPresent(ints, pref_key::ThumbnailPrefetchThreads2, std::min(T, 8));
   const int fetch = std::min(T / 2, 4);
-  setIfPresent(ints, "MetadataFetchNetworkValue", fetch);
-  setIfPresent(ints, "MetadataFetchRemovableValue", fetch);
+  setIfPresent(ints, pref_key::MetadataFetchNetworkValue, fetch);
+  setIfPresent(ints, pref_key::MetadataFetchRemovableValue, fetch);
 }
 
 qint32 KMO_Prefs::highSpeedXTransDefault(const FeatureDetector::cpu_x86& f, int idealThreads) {
@@ -84,12 +85,12 @@ void KMO_Prefs::setFloat(const QString& key, float value) {
 }
 
 void KMO_Prefs::GPUDowngrade() {
-  const auto value = [this](const char* key) { return ints.value(QString::fromLatin1(key)); };
-  if (value("GPUProcessing2") > 0) setInt(QStringLiteral("GPUProcessing2"), 0);
-  const int down = value("DownsampleMode");
-  if (down == 1 || down == 2) setInt(QStringLiteral("DownsampleMode"), 0);
-  if (value("ResampleMode") == 1) setInt(QStringLiteral("ResampleMode"), 0);
-  if (value("GpuMemoryUsage") > 1) setInt(QStringLiteral("GpuMemoryUsage"), 1);
+  const auto value = [this](const QString& key) { return ints.value(key); };
+  if (value(pref_key::GPUProcessing2) > 0) setInt(pref_key::GPUProcessing2, 0);
+  const int down = value(pref_key::DownsampleMode);
+  if (down == 1 || down == 2) setInt(pref_key::DownsampleMode, 0);
+  if (value(pref_key::ResampleMode) == 1) setInt(pref_key::ResampleMode, 0);
+  if (value(pref_key::GpuMemoryUsage) > 1) setInt(pref_key::GpuMemoryUsage, 1);
 }
 
 qint64 KMO_Prefs::systemMemory() {
@@ -107,8 +108,8 @@ qint64 KMO_Prefs::systemMemory() {
 int KMO_Prefs::physCores() { return _features.physicalCores; }
 int KMO_Prefs::logCores() { return _features.logicalCores; }
 
-int KMO_Prefs::clampedInt(const char* key) const {
-  return std::clamp(ints.value(QString::fromLatin1(key), 0), 0, 999999);
+int KMO_Prefs::clampedInt(const QString& key) const {
+  return std::clamp(ints.value(key, 0), 0, 999999);
 }
 
 QString prefs_string_value(const KMO_Prefs& prefs, const QString& key) { return prefs.strings.value(key); }

@@ -91,7 +91,7 @@ class KMO_Prefs {
 
  private:
   // An integer preference clamped to 0..999999 (0 when absent).
-  int clampedInt(const char* key) const;
+  int clampedInt(const QString& key) const;
 };
 
 // The text preference under `key`, or an empty text.

@@ -7,14 +7,14 @@
 
 #include "vocab/kmo_prefs.h"
 
-inline qint32 prefInt(const KMO_Prefs& prefs, const char* key) {
-  return prefs.ints.value(QString::fromLatin1(key), 0);
+inline qint32 prefInt(const KMO_Prefs& prefs, const QString& key) {
+  return prefs.ints.value(key, 0);
 }
 
-inline qint32 prefClamped(const KMO_Prefs& prefs, const char* key) {
+inline qint32 prefClamped(const KMO_Prefs& prefs, const QString& key) {
   return std::clamp<qint32>(prefInt(prefs, key), 0, 999999);
 }
 
-inline QString prefText(const KMO_Prefs& prefs, const char* key) {
-  return prefs_string_value(prefs, QString::fromLatin1(key));
+inline QString prefText(const KMO_Prefs& prefs, const QString& key) {
+  return prefs_string_value(prefs, key);
 }

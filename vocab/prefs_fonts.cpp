@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -23,12 +24,16 @@ int captionFont(int step) { return step <= 0 ? -1 : at(_sidebar_fontsizes_table,
 
 int KMO_Prefs::bottomBarHeightPx() { return 24; }
 
-int KMO_Prefs::bottomBarFont() const { return at(_bottombar_fontsizes_table, clampedInt("BottomBarFont")); }
+int KMO_Prefs::bottomBarFont() const {
+  return at(_bottombar_fontsizes_table, clampedInt(pref_key::BottomBarFont));
+}
 
-int KMO_Prefs::sideBarFont() const { return at(_sidebar_fontsizes_table, clampedInt("SideBarFont")); }
+int KMO_Prefs::sideBarFont() const {
+  return at(_sidebar_fontsizes_table, clampedInt(pref_key::SideBarFont));
+}
 
 int KMO_Prefs::dialogsFont(int step) const {
-  if (step < 0) step = clampedInt("DialogsFont");
+  if (step < 0) step = clampedInt(pref_key::DialogsFont);
   if (step == 0) return 0;
   if (step == 1) return sideBarFont();
   return at(_dialogs_fontsizes_table, step - 2);
@@ -39,6 +44,10 @@ int KMO_Prefs::menusFont(int step) {
   return at(_menus_fontsizes_table, step - 1);
 }
 
-int KMO_Prefs::filmstripFont() const { return captionFont(clampedInt("FilmStripFont")); }
+int KMO_Prefs::filmstripFont() const {
+  return captionFont(clampedInt(pref_key::FilmStripFont));
+}
 
-int KMO_Prefs::gridviewFont() const { return captionFont(clampedInt("GridViewFont")); }
+int KMO_Prefs::gridviewFont() const {
+  return captionFont(clampedInt(pref_key::GridViewFont));
+}

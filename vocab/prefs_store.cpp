@@ -6,6 +6,7 @@
 #include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 #include "vocab/prefs_default_tables.h"
 
 namespace {
@@ -27,7 +28,7 @@ quint32 versionBits(quint32 lastRun) {
 
 // Older stores kept the DNG decoder choice without the bits added in 2.0.
 void convertUseDNGSDK(QSettings& s, quint32 lastRun) {
-  const QString key = QStringLiteral("UseDNGSDK");
+  const QString key = pref_key::UseDNGSDK;
   if (lastRun < 1 || lastRun > 2097280 || !s.contains(key)) return;
   const int v = s.value(key).toInt();
   if ((v & 12) == 0) {
@@ -66,17 +67,17 @@ quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
   for (auto it = ints.begin(); it != ints.end(); ++it)
     if (s.contains(it.key())) *it = s.value(it.key()).toInt();
 
-  const auto has = [&s](const char* key) { return s.contains(QString::fromLatin1(key)); };
-  if (!has("DNGUseEnhancedImage") && has("DNGPreferLargestImage"))
-    setInt(QStringLiteral("DNGUseEnhancedImage"), s.value(QStringLiteral("DNGPreferLargestImage")).toInt() != 0);
+  const auto has = [&s](const QString& key) { return s.contains(key); };
+  if (!has(pref_key::DNGUseEnhancedImage) && has("DNGPreferLargestImage"))
+    setInt(pref_key::DNGUseEnhancedImage, s.value(QStringLiteral("DNGPreferLargestImage")).toInt() != 0);
 
-  if (!has("GPUProcessing2")) {
+  if (!has(pref_key::GPUProcessing2)) {
     qDebug() << "No GPUProcessing2 in settings";
     report |= NoGPUProcessing;
   }
-  if (!has("ResampleMode")) report |= NoResampleMode;
-  if (!has("DownsampleMode")) report |= NoDownsampleMode;
-  if (!has("ResampleAdvancedLimit")) report |= NoResampleAdvancedLimit;
+  if (!has(pref_key::ResampleMode)) report |= NoResampleMode;
+  if (!has(pref_key::DownsampleMode)) report |= NoDownsampleMode;
+  if (!has(pref_key::ResampleAdvancedLimit)) report |= NoResampleAdvancedLimit;
 
   for (auto it = floats.begin(); it != floats.end(); ++it) {
     const QString scaled = kOxs + it.key();
@@ -86,9 +87,11 @@ quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
       *it = s.value(it.key()).toFloat();
   }
 
-  if (has("AdobeBLEOverrideValue") && !has("AdobeBLEOverrideValue13") && !has("oxs_AdobeBLEOverrideValue13") &&
-      has("ToneCurve") && s.value(QStringLiteral("ToneCurve")).toInt() == 4)
-    floats[QStringLiteral("AdobeBLEOverrideValue13")] = s.value(QStringLiteral("AdobeBLEOverrideValue")).toFloat() - 0.25f;
+  if (has("AdobeBLEOverrideValue") && !has(pref_key::AdobeBLEOverrideValue13) &&
+      !has("oxs_AdobeBLEOverrideValue13") && has("ToneCurve") &&
+      s.value(QStringLiteral("ToneCurve")).toInt() == 4)
+    floats[pref_key::AdobeBLEOverrideValue13] =
+        s.value(QStringLiteral("AdobeBLEOverrideValue")).toFloat() - 0.25f;
 
   for (auto it = strings.begin(); it != strings.end(); ++it)
     if (s.contains(it.key())) *it = s.value(it.key()).toString();
@@ -104,28 +107,28 @@ quint32 KMO_Prefs::loadPrefs_ex(qint64 memoryMiB) {
   for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
     if (!has(key)) setInt(QString::fromLatin1(key), gib > 14 ? 1 : 0);
 
-  const int defaultFileView = ints.value(QStringLiteral("DefaultFileView"));
-  if (!has("InternalJpegOpenMode") && has("DoNotDecodeInternalJpeg")) {
+  const int defaultFileView = ints.value(pref_key::DefaultFileView);
+  if (!has(pref_key::InternalJpegOpenMode) && has("DoNotDecodeInternalJpeg")) {
     const bool skip = s.value(QStringLiteral("DoNotDecodeInternalJpeg")).toBool();
-    setInt(QStringLiteral("InternalJpegOpenMode"), pairedOpenMode(!skip, defaultFileView, 2, gib));
+    setInt(pref_key::InternalJpegOpenMode, pairedOpenMode(!skip, defaultFileView, 2, gib));
   }
-  if (!has("ExternalJpegOpenMode") && has("DecodeExternalJpeg")) {
+  if (!has(pref_key::ExternalJpegOpenMode) && has("DecodeExternalJpeg")) {
     const bool decode = s.value(QStringLiteral("DecodeExternalJpeg")).toBool();
-    setInt(QStringLiteral("ExternalJpegOpenMode"), pairedOpenMode(decode, defaultFileView, 3, gib));
+    setInt(pref_key::ExternalJpegOpenMode, pairedOpenMode(decode, defaultFileView, 3, gib));
   }
-  if (!has("WindowRefreshMode") && has("ForcedWindowUpdate"))
-    setInt(QStringLiteral("WindowRefreshMode"), s.value(QStringLiteral("ForcedWindowUpdate")).toBool() ? 2 : 1);
+  if (!has(pref_key::WindowRefreshMode) && has("ForcedWindowUpdate"))
+    setInt(pref_key::WindowRefreshMode, s.value(QStringLiteral("ForcedWindowUpdate")).toBool() ? 2 : 1);
 
-  if (!has("p_ThumbnailDatabasePath"))
-    strings.insert(QStringLiteral("p_ThumbnailDatabasePath"),
+  if (!has(pref_key::p_ThumbnailDatabasePath))
+    strings.insert(pref_key::p_ThumbnailDatabasePath,
                    QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
 
   if (s.contains(kVolumeTable)) volumeSettings = volumeDeserialize(s.value(kVolumeTable).toStringList());
 
-  if (!has("GPUCompatibilityMode3"))
+  if (!has(pref_key::GPUCompatibilityMode3))
     qDebug() << "Legacy GL set to default";
   else
-    qDebug() << "Legacy GL set to" << ints.value(QStringLiteral("GPUCompatibilityMode3"));
+    qDebug() << "Legacy GL set to" << ints.value(pref_key::GPUCompatibilityMode3);
   return report;
 }
 

@@ -1,6 +1,7 @@
 #include "xmp/xmp_config_from_settings.h"
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -22,9 +23,13 @@ constexpr xmp_flag_setting_t kFlagSettings[] = {
 
 constexpr int kCustomStyle = 3;
 
-int intValue(const KMO_Prefs& prefs, const char* key) { return prefs.ints.value(QString::fromLatin1(key), 0); }
+int intValue(const KMO_Prefs& prefs, const QString& key) {
+  return prefs.ints.value(key, 0);
+}
 
-int clamped(const KMO_Prefs& prefs, const char* key) { return qBound(0, intValue(prefs, key), 999999); }
+int clamped(const KMO_Prefs& prefs, const QString& key) {
+  return qBound(0, intValue(prefs, key), 999999);
+}
 
 unsigned int namingBit(int scheme) {
   switch (scheme) {
@@ -43,21 +48,22 @@ unsigned int namingBit(int scheme) {
 
 KMO_XMPWConfig makeXMPConfigFromSettings(const KMO_Prefs& prefs, int previousGeneration) {
   KMO_XMPWConfig config;
-  config.useXMP = intValue(prefs, "UseXMP") > 0;
+  config.useXMP = intValue(prefs, pref_key::UseXMP) > 0;
   for (int style = 0; style <= kCustomStyle; ++style)
     for (int value = 1; value <= 5; ++value) config.labelSets[style][value] = _xmpLabelLists[style].at(value - 1);
   for (int value = 1; value <= 5; ++value)
-    config.labelSets[kCustomStyle][value] = prefs_string_value(prefs, QStringLiteral("XmpCustomLabel%1").arg(value));
-  const QString noLabel = prefs_string_value(prefs, QStringLiteral("XmpCustomLabel0"));
-  const bool customNoLabel = intValue(prefs, "XmpUseCustomNoLabel") > 0 && !noLabel.isEmpty();
+    config.labelSets[kCustomStyle][value] =
+        prefs_string_value(prefs, pref_key::pattern::XmpCustomLabel.arg(value));
+  const QString noLabel = prefs_string_value(prefs, pref_key::XmpCustomLabel0);
+  const bool customNoLabel = intValue(prefs, pref_key::XmpUseCustomNoLabel) > 0 && !noLabel.isEmpty();
   if (customNoLabel)
     for (int style = 0; style <= kCustomStyle; ++style) config.labelSets[style][0] = noLabel;
-  config.labelStyle = clamped(prefs, "XmpLabelStyle");
+  config.labelStyle = clamped(prefs, pref_key::XmpLabelStyle);
   config.flags = 0;
   if (customNoLabel) config.flags |= XMPW_CUSTOM_NO_LABEL;
   for (const xmp_flag_setting_t& s : kFlagSettings)
     if (intValue(prefs, s.key) > 0) config.flags |= s.bit;
-  config.flags |= namingBit(clamped(prefs, "XMPNamingScheme"));
+  config.flags |= namingBit(clamped(prefs, pref_key::XMPNamingScheme));
   config.generation = previousGeneration + 1;
   return config;
 }

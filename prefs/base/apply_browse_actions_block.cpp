@@ -6,6 +6,7 @@
 #include "prefs/base/apply_block_reading.h"
 #include "prefs/base/apply_processing_blocks.h"
 #include "prefs/base/browse_actions_apply_port.h"
+#include "vocab/pref_keys.h"
 
 using namespace apply_reading;
 
@@ -53,5 +54,5 @@ void apply_browse_mode_actions(const KMO_Prefs& now, KMO_BrowseActionsApplyPort&
   port.setActionVisible(kMoveToSelected, selected);
   if (!(port.featureWord() & FEATURE_KEYS_AS_BATCH)) port.setActionVisible(kBatchMoveToSelected, selected);
 
-  port.setPanelsTranslucentOutside(intOf(now, "NoTransparencyOutsideWindows") == 0);
+  port.setPanelsTranslucentOutside(intOf(now, pref_key::NoTransparencyOutsideWindows) == 0);
 }

@@ -7,6 +7,7 @@
 #include "prefs/base/apply_processing_blocks.h"
 #include "prefs/base/cache_apply_port.h"
 #include "vocab/cache_sizes.h"
+#include "vocab/pref_keys.h"
 
 using namespace apply_reading;
 
@@ -17,8 +18,8 @@ constexpr int kJpegBudgetFloor = 1;
 
 bool parallelPrefetchChanged(const KMO_Prefs& old, const KMO_Prefs& now) {
   return anyIntChanged(old, now,
-                       {"ParallelPrefetchGeneric", "ParallelPrefetchGenericExtendEnable",
-                        "ParallelPrefetchGenericExtendTo"});
+                       {pref_key::ParallelPrefetchGeneric, pref_key::ParallelPrefetchGenericExtendEnable,
+                        pref_key::ParallelPrefetchGenericExtendTo});
 }
 
 }  // namespace
@@ -32,31 +33,35 @@ void apply_corvid_flags(const KMO_Prefs& now, KMO_CacheApplyPort& port, KMO_Pref
 }
 
 void apply_metadata_cache_sizes(const KMO_Prefs& old, const KMO_Prefs& now, KMO_CacheApplyPort& port) {
-  if (intChanged(old, now, "ThumbnailCacheSize2")) port.setThumbnailBudgetKB(intOf(now, "ThumbnailCacheSize2") * 1024);
-  if (intChanged(old, now, "MetadataCacheSize")) port.setMetadataEntryLimit(intOf(now, "MetadataCacheSize"));
+  if (intChanged(old, now, pref_key::ThumbnailCacheSize2))
+    port.setThumbnailBudgetKB(intOf(now, pref_key::ThumbnailCacheSize2) * 1024);
+  if (intChanged(old, now, pref_key::MetadataCacheSize))
+    port.setMetadataEntryLimit(intOf(now, pref_key::MetadataCacheSize));
 }
 
 void apply_jpeg_open_modes(const KMO_Prefs& old, const KMO_Prefs& now, KMO_CacheApplyPort& port,
                            KMO_PrefsApplyMarks& marks) {
-  port.setInternalJpegOpenMode(on(now, "InternalJpegOpenMode"));
-  if (anyIntChanged(old, now, {"InternalJpegOpenMode", "ExternalJpegOpenMode", "AnalyzeExternalJpegOrientation"}))
+  port.setInternalJpegOpenMode(on(now, pref_key::InternalJpegOpenMode));
+  if (anyIntChanged(old, now,
+                    {pref_key::InternalJpegOpenMode, pref_key::ExternalJpegOpenMode,
+                     pref_key::AnalyzeExternalJpegOrientation}))
     marks.reopenRaw = true;
 }
 
 void apply_cache_parallelism(const KMO_Prefs& old, const KMO_Prefs& now, KMO_CacheApplyPort& port) {
   const bool prefetch = parallelPrefetchChanged(old, now);
-  const bool raw = intChanged(old, now, "RawCacheSize2");
-  if (raw) port.setRawCacheSize(intOf(now, "RawCacheSize2"));
+  const bool raw = intChanged(old, now, pref_key::RawCacheSize2);
+  if (raw) port.setRawCacheSize(intOf(now, pref_key::RawCacheSize2));
   if (raw || prefetch) {
     const int cap = rawCacheSlotCap(port.systemMemoryMiB());
-    const int budget = std::max(std::min(intOf(now, "RawCacheSize2"), cap), kRawBudgetFloor);
+    const int budget = std::max(std::min(intOf(now, pref_key::RawCacheSize2), cap), kRawBudgetFloor);
     port.setRawThreading(parallel_prefetch_generic_count(budget, now));
   }
-  const bool jpeg = intChanged(old, now, "JpegCacheSize2");
-  if (jpeg) port.setJpegCacheSize(intOf(now, "JpegCacheSize2"));
+  const bool jpeg = intChanged(old, now, pref_key::JpegCacheSize2);
+  if (jpeg) port.setJpegCacheSize(intOf(now, pref_key::JpegCacheSize2));
   if (jpeg || prefetch) {
     const int cap = jpegCacheSlotCap(port.systemMemoryMiB());
-    const int budget = std::max(std::min(intOf(now, "JpegCacheSize2"), cap), kJpegBudgetFloor);
+    const int budget = std::max(std::min(intOf(now, pref_key::JpegCacheSize2), cap), kJpegBudgetFloor);
     port.setJpegThreading(parallel_prefetch_generic_count(budget, now));
   }
 }

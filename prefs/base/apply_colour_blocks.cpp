@@ -4,14 +4,15 @@
 #include "prefs/base/apply_processing_blocks.h"
 #include "prefs/base/colour_apply_port.h"
 #include "processing/base/lab2rgb_data.h"
+#include "vocab/pref_keys.h"
 
 using namespace apply_reading;
 
 bool apply_colour_management(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ColourApplyPort& port,
                              KMO_PrefsApplyMarks& marks) {
   bool regenerated = false;
-  const qint32 internal = intOf(now, "RAWInternalProfile");
-  if (!on(now, "ColorManagement")) {
+  const qint32 internal = intOf(now, pref_key::RAWInternalProfile);
+  if (!on(now, pref_key::ColorManagement)) {
     port.setSceneColorManaged(false);
     if (port.internalProfile() != 0) {
       marks.reprocessRaw = true;
@@ -21,14 +22,14 @@ bool apply_colour_management(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Col
     }
     port.setInternalProfile(0);
   } else {
-    const bool profileChanged = intChanged(old, now, "RAWInternalProfile");
-    if (intChanged(old, now, "CMDefaultProfile"))
+    const bool profileChanged = intChanged(old, now, pref_key::RAWInternalProfile);
+    if (intChanged(old, now, pref_key::CMDefaultProfile))
       regenerated = true;
-    else if (!on(now, "CMDefaultProfile") && stringChanged(old, now, "CMManualProfilePath"))
+    else if (!on(now, pref_key::CMDefaultProfile) && stringChanged(old, now, pref_key::CMManualProfilePath))
       regenerated = true;
     else
-      regenerated = intChanged(old, now, "ColorManagement");
-    const int previous = profileChanged ? intOf(old, "RAWInternalProfile") : -1;
+      regenerated = intChanged(old, now, pref_key::ColorManagement);
+    const int previous = profileChanged ? intOf(old, pref_key::RAWInternalProfile) : -1;
     if (regenerated)
       port.makeDisplayProfiles(true, previous, true);
     else if (profileChanged)
@@ -42,7 +43,7 @@ bool apply_colour_management(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Col
     }
   }
   if (port.showsImageWithoutRaw() &&
-      (intChanged(old, now, "RAWInternalProfile") || intChanged(old, now, "ColorManagement")))
+      (intChanged(old, now, pref_key::RAWInternalProfile) || intChanged(old, now, pref_key::ColorManagement)))
     marks.reopenRaw = true;
   return regenerated;
 }
@@ -50,12 +51,15 @@ bool apply_colour_management(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Col
 void apply_screen_sharpening(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ColourApplyPort& port,
                              KMO_PrefsApplyMarks& marks) {
   if (!port.screenSharpeningAvailable()) return;
-  bool changed = intChanged(old, now, "OnScreenUSMEnable");
-  if (!changed && on(now, "OnScreenUSMEnable")) {
-    changed = intChanged(old, now, "OnScreenUSMMode") || intChanged(old, now, "OnScreenUSMAmount") ||
-              floatChanged(old, now, "OnScreenUSMRadius") || intChanged(old, now, "OnScreenUSM2Enable") ||
-              floatChanged(old, now, "OnScreenUSM2Radius") || intChanged(old, now, "OnScreenUSM2Amount") ||
-              intChanged(old, now, "SharpenRawOnly");
+  bool changed = intChanged(old, now, pref_key::OnScreenUSMEnable);
+  if (!changed && on(now, pref_key::OnScreenUSMEnable)) {
+    changed = intChanged(old, now, pref_key::OnScreenUSMMode) ||
+              intChanged(old, now, pref_key::OnScreenUSMAmount) ||
+              floatChanged(old, now, pref_key::OnScreenUSMRadius) ||
+              intChanged(old, now, pref_key::OnScreenUSM2Enable) ||
+              floatChanged(old, now, pref_key::OnScreenUSM2Radius) ||
+              intChanged(old, now, pref_key::OnScreenUSM2Amount) ||
+              intChanged(old, now, pref_key::SharpenRawOnly);
   }
   marks.redisplay |= changed;
 }
@@ -63,9 +67,10 @@ void apply_screen_sharpening(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Col
 void apply_gpu_colour_refresh(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ColourApplyPort& port,
                               KMO_PrefsApplyMarks& marks) {
   const bool triggered =
-      (intChanged(old, now, "ColorManagement") && on(now, "ColorManagement")) ||
-      (port.framebufferObjects() && intChanged(old, now, "OnScreenUSMEnable") && on(now, "OnScreenUSMEnable")) ||
-      (intChanged(old, now, "GPUProcessing2") && on(now, "GPUProcessing2"));
+      (intChanged(old, now, pref_key::ColorManagement) && on(now, pref_key::ColorManagement)) ||
+      (port.framebufferObjects() && intChanged(old, now, pref_key::OnScreenUSMEnable) &&
+       on(now, pref_key::OnScreenUSMEnable)) ||
+      (intChanged(old, now, pref_key::GPUProcessing2) && on(now, pref_key::GPUProcessing2));
   if (!triggered) return;
   port.runAnisoTest();
   port.processEvents();
@@ -78,18 +83,19 @@ void apply_gpu_colour_refresh(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Co
 
 void apply_colour_data(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ColourApplyPort& port,
                        KMO_PrefsApplyMarks& marks) {
-  const bool managed = on(now, "ColorManagement");
-  if (intChanged(old, now, "ColorManagement") || intChanged(old, now, "CMProfileForThumbnails")) {
-    const qint32 thumbs = intOf(now, "CMProfileForThumbnails");
+  const bool managed = on(now, pref_key::ColorManagement);
+  if (intChanged(old, now, pref_key::ColorManagement) ||
+      intChanged(old, now, pref_key::CMProfileForThumbnails)) {
+    const qint32 thumbs = intOf(now, pref_key::CMProfileForThumbnails);
     const int space = thumbs > 0 ? thumbs - 1 : 0;
     port.publishThumbnailConversion(LAB2RGB_data_t::getLabAndFloatConversionData(space, managed, true));
   }
-  if (intChanged(old, now, "ColorManagement") || intChanged(old, now, "RAWInternalProfile")) {
+  if (intChanged(old, now, pref_key::ColorManagement) || intChanged(old, now, pref_key::RAWInternalProfile)) {
     // One fill serves the non-RAW cache and both raw processors: all three
     // take the same arguments.
-    port.setImageConversion(
-        LAB2RGB_data_t::getLabAndFloatConversionData(intOf(now, "RAWInternalProfile"), managed, false),
-        on(now, "TIFFCMYKasGray"));
+    port.setImageConversion(LAB2RGB_data_t::getLabAndFloatConversionData(
+                                intOf(now, pref_key::RAWInternalProfile), managed, false),
+                            on(now, pref_key::TIFFCMYKasGray));
     marks.clearJpegCache = true;
     marks.reopenRaw = true;
   }
@@ -108,9 +114,9 @@ void publishNoThumbnailProfile(KMO_ColourApplyPort& port) { publishThumbnailProf
 
 void apply_thumbnail_profile(const KMO_Prefs& old, const KMO_Prefs& now, bool colorMapsRegenerated,
                              KMO_ColourApplyPort& port) {
-  const qint32 thumbs = intOf(now, "CMProfileForThumbnails");
-  const bool managed = on(now, "ColorManagement");
-  if (managed && (colorMapsRegenerated || intChanged(old, now, "CMProfileForThumbnails"))) {
+  const qint32 thumbs = intOf(now, pref_key::CMProfileForThumbnails);
+  const bool managed = on(now, pref_key::ColorManagement);
+  if (managed && (colorMapsRegenerated || intChanged(old, now, pref_key::CMProfileForThumbnails))) {
     port.rememberFilmstripPosition();
     if (thumbs > 0) {
       const QByteArray display = port.displayProfileData();

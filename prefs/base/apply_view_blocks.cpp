@@ -8,6 +8,7 @@
 #include "prefs/base/apply_metadata_thread_port.h"
 #include "prefs/base/apply_style_port.h"
 #include "prefs/base/apply_view_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -17,35 +18,35 @@ using namespace apply_reading;
 
 void applyDebugLogPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyLogPort& log,
                         KMO_ApplyMenuPort& menus) {
-  const qint32 useFile = intOf(now, "DebugLogUseFile");
-  if (useFile != intOf(old, "DebugLogUseFile")) {
+  const qint32 useFile = intOf(now, pref_key::DebugLogUseFile);
+  if (useFile != intOf(old, pref_key::DebugLogUseFile)) {
     // Turned off: the file goes. Turned on: it opens again without the lines
     // kept in memory. From one positive value to another: nothing.
     if (useFile <= 0)
       log.closeLogFile(true);
-    else if (intOf(old, "DebugLogUseFile") <= 0)
+    else if (intOf(old, pref_key::DebugLogUseFile) <= 0)
       log.openLogFile(false);
   }
-  if (intChanged(old, now, "DebugLogFileSyncWrite"))
-    log.setSyncWrite(intOf(now, "DebugLogFileSyncWrite") > 0);
-  const qint32 mode = intOf(now, "DebugLog");
+  if (intChanged(old, now, pref_key::DebugLogFileSyncWrite))
+    log.setSyncWrite(intOf(now, pref_key::DebugLogFileSyncWrite) > 0);
+  const qint32 mode = intOf(now, pref_key::DebugLog);
   menus.setActionShown(QStringLiteral("DebugLogFile"), mode > 0 && useFile > 0);
   log.setLogMode(mode);
-  menus.setActionShown(QStringLiteral("DebugLog"), mode > 0);
+  menus.setActionShown(pref_key::DebugLog, mode > 0);
 }
 
 void applyZoomLogicalPixelsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (intChanged(old, now, "ZoomLogicalPixels")) menus.changeMainScreenRetina();
+  if (intChanged(old, now, pref_key::ZoomLogicalPixels)) menus.changeMainScreenRetina();
 }
 
 void applyFoldersAutoRefreshPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (intChanged(old, now, "FoldersAutoRefresh"))
-    menus.setFolderRefreshSuppressed(intOf(now, "FoldersAutoRefresh") <= 0);
+  if (intChanged(old, now, pref_key::FoldersAutoRefresh))
+    menus.setFolderRefreshSuppressed(intOf(now, pref_key::FoldersAutoRefresh) <= 0);
 }
 
 void applyFileSortDashesPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (!intChanged(old, now, "IgnoreDashesOnFileSort")) return;
-  menus.setIgnoreDashes(intOf(now, "IgnoreDashesOnFileSort"));
+  if (!intChanged(old, now, pref_key::IgnoreDashesOnFileSort)) return;
+  menus.setIgnoreDashes(intOf(now, pref_key::IgnoreDashesOnFileSort));
   // The list is sorted again by the next filter pass, not here.
   menus.requestResort();
 }
@@ -55,7 +56,7 @@ void applySelectionCountPrefs(KMO_ApplyMenuPort& menus) {
 }
 
 void applyShiftClickPrefs(const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  menus.setShiftClick(intOf(now, "ShiftClickRangeStart"), intOf(now, "ShiftClickExpand") > 0);
+  menus.setShiftClick(intOf(now, pref_key::ShiftClickRangeStart), intOf(now, pref_key::ShiftClickExpand) > 0);
 }
 
 KMO_PreviousXMPConfig applyXMPConfigPrefs(KMO_ApplyMenuPort& menus) {
@@ -76,31 +77,32 @@ void applyFeatureBitsPrefs(const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
 }
 
 void applySelectionModePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyMenuPort& menus) {
-  if (intChanged(old, now, "KMOOwnSelectionMode")) menus.setupSelectionMode();
+  if (intChanged(old, now, pref_key::KMOOwnSelectionMode)) menus.setupSelectionMode();
   menus.patchGridOverlayMenus();
 }
 
 void applyInterfaceStylePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyStylePort& style,
                               KMO_PrefsApplyMarks& marks) {
-  const bool styleChanged =
-      anyIntChanged(old, now,
-                    {"BackgroundTone", "FilmstripSelectedItemContrast", "FilmstripActiveItemBorder",
-                     "InterfaceColor", "FilmStripFont", "GridViewFont"}) ||
-      now.bottomBarFont() != old.bottomBarFont() || now.sideBarFont() != old.sideBarFont() ||
-      anyIntChanged(old, now, {"SelectedFilesColor", "MenusFont"});
+  const bool styleChanged = anyIntChanged(old, now,
+                                          {pref_key::BackgroundTone, pref_key::FilmstripSelectedItemContrast,
+                                           pref_key::FilmstripActiveItemBorder, pref_key::InterfaceColor,
+                                           pref_key::FilmStripFont, pref_key::GridViewFont}) ||
+                            now.bottomBarFont() != old.bottomBarFont() ||
+                            now.sideBarFont() != old.sideBarFont() ||
+                            anyIntChanged(old, now, {pref_key::SelectedFilesColor, pref_key::MenusFont});
   if (styleChanged) {
     // Applying the interface sets the folder icons too.
     style.runStyleFactory();
     marks.reopenRaw = true;
     style.applyInterface(true);
-  } else if (intChanged(old, now, "UseBuiltinFoldersIcons")) {
+  } else if (intChanged(old, now, pref_key::UseBuiltinFoldersIcons)) {
     KMO_FolderIconSet icons = KMO_FolderIconSet::System;
-    if (intOf(now, "UseBuiltinFoldersIcons") > 0)
-      icons = intOf(now, "InterfaceColor") < 4 ? KMO_FolderIconSet::White : KMO_FolderIconSet::Plain;
+    if (intOf(now, pref_key::UseBuiltinFoldersIcons) > 0)
+      icons = intOf(now, pref_key::InterfaceColor) < 4 ? KMO_FolderIconSet::White : KMO_FolderIconSet::Plain;
     style.setFolderIcons(icons);
   }
-  if (intChanged(old, now, "DialogsFont")) style.applyDialogsFont(intOf(now, "DialogsFont"));
-  if (intChanged(old, now, "BackgroundTone")) {
+  if (intChanged(old, now, pref_key::DialogsFont)) style.applyDialogsFont(intOf(now, pref_key::DialogsFont));
+  if (intChanged(old, now, pref_key::BackgroundTone)) {
     QString icon, font, listIcon, listFont;
     style.styleIconColours(&icon, &font);
     style.listIconColours(&listIcon, &listFont);
@@ -109,22 +111,22 @@ void applyInterfaceStylePrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Ap
 }
 
 void applyWBDisplayAndViewPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
-  if (intChanged(old, now, "WBShowMode")) {
+  if (intChanged(old, now, pref_key::WBShowMode)) {
     const int channels = view.loadedImageChannels();
-    view.setWBButtonWidth(intOf(now, "WBShowMode"), channels > 0 ? channels : 3);
+    view.setWBButtonWidth(intOf(now, pref_key::WBShowMode), channels > 0 ? channels : 3);
   }
-  if (intChanged(old, now, "ManualWBEditMode"))
-    view.setManualWBPage(intOf(now, "ManualWBEditMode") >= 1 ? 1 : 0);
-  view.setZoomAndPanWithinVisibleArea(intOf(now, "ZoomAndPanWithinVisibleArea") > 0);
-  view.setWheelInterval(intOf(now, "WheelDelta"));
+  if (intChanged(old, now, pref_key::ManualWBEditMode))
+    view.setManualWBPage(intOf(now, pref_key::ManualWBEditMode) >= 1 ? 1 : 0);
+  view.setZoomAndPanWithinVisibleArea(intOf(now, pref_key::ZoomAndPanWithinVisibleArea) > 0);
+  view.setWheelInterval(intOf(now, pref_key::WheelDelta));
 }
 
 void applyOverlayOpacityPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view,
                               KMO_PrefsApplyMarks& marks) {
   bool focusPeakingOff = false;
   if (const int bits = view.focusPeakingBits()) {
-    if (intOf(now, "FPMode") & bits) {
-      view.setSceneFocus(KMO_PrefsApplier::floatOf(now, "FocusPeakOpacity"), unsigned(bits));
+    if (intOf(now, pref_key::FPMode) & bits) {
+      view.setSceneFocus(KMO_PrefsApplier::floatOf(now, pref_key::FocusPeakOpacity), unsigned(bits));
     } else {
       // The kind shown is no longer allowed: focus peaking goes off.
       view.setFocusPeakingBits(0);
@@ -132,30 +134,32 @@ void applyOverlayOpacityPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_Ap
       view.setFPindicator();
     }
   }
-  view.setSceneColours(intOf(now, "BackgroundTone"), intOf(now, "FP_EdgeColor"), intOf(now, "FP_DetailColor"),
-                       KMO_PrefsApplier::floatOf(now, "OeUeOpacity"));
-  if (focusPeakingOff || floatChanged(old, now, "OeUeOpacity") || intChanged(old, now, "FP_DetailColor") ||
-      intChanged(old, now, "FP_EdgeColor"))
+  view.setSceneColours(intOf(now, pref_key::BackgroundTone), intOf(now, pref_key::FP_EdgeColor),
+                       intOf(now, pref_key::FP_DetailColor),
+                       KMO_PrefsApplier::floatOf(now, pref_key::OeUeOpacity));
+  if (focusPeakingOff || floatChanged(old, now, pref_key::OeUeOpacity) ||
+      intChanged(old, now, pref_key::FP_DetailColor) || intChanged(old, now, pref_key::FP_EdgeColor))
     marks.refreshViews = true;
 }
 
 void applyFocusPeakButtonColorsPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
-  if (intChanged(old, now, "FP_DetailColor") || intChanged(old, now, "FP_EdgeColor"))
+  if (intChanged(old, now, pref_key::FP_DetailColor) || intChanged(old, now, pref_key::FP_EdgeColor))
     view.setProcButtonsStyle();
 }
 
 void applyScrollBarsAndGridPrefs(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ApplyViewPort& view) {
-  if (intChanged(old, now, "UseScrollbarsInSingleView2")) {
+  if (intChanged(old, now, pref_key::UseScrollbarsInSingleView2)) {
     // Qt's policies: 1 always off, 0 as needed.
-    view.setScrollbarsPolicy(intOf(now, "UseScrollbarsInSingleView2") <= 0 ? 1 : 0,
-                             intOf(now, "ScrollBarsWidth"));
+    view.setScrollbarsPolicy(intOf(now, pref_key::UseScrollbarsInSingleView2) <= 0 ? 1 : 0,
+                             intOf(now, pref_key::ScrollBarsWidth));
   }
   // Outside grid mode the panel settings wait for the next switch to the grid.
   if (view.gridVisible()) {
-    if (intChanged(old, now, "GridHideFilmstripPanel") && intOf(now, "GridHideFilmstripPanel") <= 0)
+    if (intChanged(old, now, pref_key::GridHideFilmstripPanel) &&
+        intOf(now, pref_key::GridHideFilmstripPanel) <= 0)
       view.showFilmstripForGrid();
-    if (intChanged(old, now, "GridHideFloatingPanels"))
-      view.hideFloatingPanelsForGrid(intOf(now, "GridHideFloatingPanels") > 0);
+    if (intChanged(old, now, pref_key::GridHideFloatingPanels))
+      view.hideFloatingPanelsForGrid(intOf(now, pref_key::GridHideFloatingPanels) > 0);
     view.switchGrid(true, false);
   }
   const QString current = view.currentFile();
@@ -166,14 +170,16 @@ void applyMetadataThreadsPrefs(const KMO_Prefs& old, const KMO_Prefs& now,
                                KMO_ApplyMetadataThreadPort& threads) {
   const bool threadsChanged =
       anyIntChanged(old, now,
-                    {"ThumbnailPrefetchThreads2", "MetadataFetchNetworkLimit", "MetadataFetchNetworkValue",
-                     "MetadataFrefetchRemovableLimit", "MetadataFetchRemovableValue"});
+                    {pref_key::ThumbnailPrefetchThreads2, pref_key::MetadataFetchNetworkLimit,
+                     pref_key::MetadataFetchNetworkValue, pref_key::MetadataFrefetchRemovableLimit,
+                     pref_key::MetadataFetchRemovableValue});
   const QString folder = threads.metadataFolder();
   if (!folder.isEmpty()) {
     // Always: per-volume settings edited in the dialog take effect too.
     threads.setMDFetcherThreads(folder);
   } else if (threadsChanged) {
-    const int count = std::min(intOf(now, "ThumbnailPrefetchThreads2"), 2 * threads.idealThreadCount());
+    const int count =
+        std::min(intOf(now, pref_key::ThumbnailPrefetchThreads2), 2 * threads.idealThreadCount());
     threads.startMetadataWorkers(std::max(count, 1));
   }
 }

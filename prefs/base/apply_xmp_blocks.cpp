@@ -5,6 +5,7 @@
 #include "prefs/base/apply_block_reading.h"
 #include "prefs/base/apply_processing_blocks.h"
 #include "prefs/base/xmp_apply_port.h"
+#include "vocab/pref_keys.h"
 
 using namespace apply_reading;
 
@@ -23,10 +24,11 @@ QStringList customLabels(const KMO_Prefs& p) {
 }
 
 bool labelSettingsChanged(const KMO_Prefs& old, const KMO_Prefs& now) {
-  return intChanged(old, now, "XmpLabelStyle") || customLabels(old) != customLabels(now) ||
-         intChanged(old, now, "XmpUseCustomNoLabel") || intChanged(old, now, "XMPNamingScheme") ||
-         intChanged(old, now, "XMPSource") || intChanged(old, now, "GPSDataSource") ||
-         (stringChanged(old, now, "XmpCustomLabel0") && on(now, "XmpUseCustomNoLabel"));
+  return intChanged(old, now, pref_key::XmpLabelStyle) || customLabels(old) != customLabels(now) ||
+         intChanged(old, now, pref_key::XmpUseCustomNoLabel) ||
+         intChanged(old, now, pref_key::XMPNamingScheme) || intChanged(old, now, pref_key::XMPSource) ||
+         intChanged(old, now, pref_key::GPSDataSource) ||
+         (stringChanged(old, now, pref_key::XmpCustomLabel0) && on(now, pref_key::XmpUseCustomNoLabel));
 }
 
 void rewriteCurrentLabel(KMO_XMPApplyPort& port) {
@@ -38,26 +40,31 @@ void rewriteCurrentLabel(KMO_XMPApplyPort& port) {
 
 void apply_xmp_settings(const KMO_Prefs& old, const KMO_Prefs& now, KMO_XMPApplyPort& port,
                         KMO_PrefsApplyMarks& marks) {
-  if (on(now, "WriteRPPS") && on(now, "ForceRPPSCreate") && !on(old, "ForceRPPSCreate") && port.rawDataLoaded())
+  if (on(now, pref_key::WriteRPPS) && on(now, pref_key::ForceRPPSCreate) &&
+      !on(old, pref_key::ForceRPPSCreate) && port.rawDataLoaded())
     port.writeRPPS(kExposureAndWB);
 
-  port.setXMPPanelButtons(on(now, "ShowXMPRejectButton"), on(now, "XMPReadonly"), port.xmpLabels());
+  port.setXMPPanelButtons(on(now, pref_key::ShowXMPRejectButton), on(now, pref_key::XMPReadonly),
+                          port.xmpLabels());
   port.refreshXMPTexts();
 
-  if (anyIntChanged(old, now, {"UseXMP", "XMPTIFFEnable", "XMPPNGEnable", "XMPHEICEnable"})) {
-    if (on(now, "ExtraDebug")) qDebug() << "running setStatusBarVisibility() from preferences editor";
+  if (anyIntChanged(
+          old, now,
+          {pref_key::UseXMP, pref_key::XMPTIFFEnable, pref_key::XMPPNGEnable, pref_key::XMPHEICEnable})) {
+    if (on(now, pref_key::ExtraDebug)) qDebug() << "running setStatusBarVisibility() from preferences editor";
     marks.reloadFolder = true;
     port.setStatusBarVisibility();
     marks.reopenRaw = true;
   }
 
-  const bool useXMP = on(now, "UseXMP");
-  port.publishExifGps(on(now, "UseGPSStatus"), useXMP ? intOf(now, "GPSDataSource") : 0);
+  const bool useXMP = on(now, pref_key::UseXMP);
+  port.publishExifGps(on(now, pref_key::UseGPSStatus), useXMP ? intOf(now, pref_key::GPSDataSource) : 0);
   port.publishXMPConfig();
   if (!useXMP) return;
 
-  if (intChanged(old, now, "UseXMP")) port.showXMPPanel();
-  if (on(now, "ForceXMPCreate") && port.rawDataLoaded() && !on(old, "ForceXMPCreate") && !port.gridVisible())
+  if (intChanged(old, now, pref_key::UseXMP)) port.showXMPPanel();
+  if (on(now, pref_key::ForceXMPCreate) && port.rawDataLoaded() && !on(old, pref_key::ForceXMPCreate) &&
+      !port.gridVisible())
     port.writeFullXMP(kAllButRatingAndLabel);
 
   if (labelSettingsChanged(old, now)) {
@@ -65,8 +72,9 @@ void apply_xmp_settings(const KMO_Prefs& old, const KMO_Prefs& now, KMO_XMPApply
     if (port.rawDataLoaded()) rewriteCurrentLabel(port);
     marks.reopenRaw = true;
   }
-  if (anyIntChanged(old, now,
-                    {"UseAdobeXMPExposureWB", "AdobeExposureInverseBLE", "AdobeXMPContrast", "AdobeXMPWriteLinearCurve",
-                     "XMPProcessingDataSource"}))
+  if (anyIntChanged(
+          old, now,
+          {pref_key::UseAdobeXMPExposureWB, pref_key::AdobeExposureInverseBLE, pref_key::AdobeXMPContrast,
+           pref_key::AdobeXMPWriteLinearCurve, pref_key::XMPProcessingDataSource}))
     marks.reopenRaw = true;
 }

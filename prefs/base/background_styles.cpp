@@ -9,6 +9,7 @@
 #include "prefs/base/style_factory.h"
 #include "prefs/base/theme_values.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -72,7 +73,7 @@ QString checkedFilesTint(int bgT, int tgT, int colourIndex) {
 void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts,
                      int thumbnailBorderMode) {
   // Only an edited settings store holds a tone outside 0..255.
-  const int t = qBound(0, prefClamped(prefs, "BackgroundTone"), 255);
+  const int t = qBound(0, prefClamped(prefs, pref_key::BackgroundTone), 255);
   const auto step = [](int level, int delta) { return contrastGrey(level, delta); };
   const auto stepLevel = [](int level, int delta) {
     int out = 0;
@@ -82,7 +83,7 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
   const int v = t > 5 ? 4 : 1;
   int g20 = 0;
   const QString bar = contrastGrey(t, 20, &g20);
-  const int c = prefClamped(prefs, "FilmstripSelectedItemContrast");
+  const int c = prefClamped(prefs, pref_key::FilmstripSelectedItemContrast);
   const int S = qMin(c, 25);
   const float k = std::sqrt(float(S + 1));
   int gS = 0, gSt = 0, sS = 0, sSt = 0;
@@ -92,8 +93,8 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
   const QString stripSel = contrastGrey(t, 3 * S, &sS);
   const QString stripStart = contrastGrey(t, 2 * S, &sSt);
   const int sX = stepLevel(sSt, 8 * S);
-  const int b = prefClamped(prefs, "FilmstripActiveItemBorder");
-  const int sf = prefClamped(prefs, "SelectedFilesColor");
+  const int b = prefClamped(prefs, pref_key::FilmstripActiveItemBorder);
+  const int sf = prefClamped(prefs, pref_key::SelectedFilesColor);
   int chk = t, chkSel = t;
   if (sf > 0) {
     chk = gS + t > 511 ? 255 : (gS + t) / 2;
@@ -114,8 +115,8 @@ void setupBackground(QHash<QString, QString>& table, const KMO_Prefs& prefs, con
 
   table.insert("globalBackground", greyName(t));
   setupTitlebars(table, t, titleBarMidTone(t), sideBarPt);
-  table.insert("baseScrollBars",
-               scrollBarsStyle(t, scrollBarSize(prefs, "ScrollBarsWidth"), scrollBarSize(prefs, "ScrollBarsHeight")));
+  table.insert("baseScrollBars", scrollBarsStyle(t, scrollBarSize(prefs, pref_key::ScrollBarsWidth),
+                                                 scrollBarSize(prefs, pref_key::ScrollBarsHeight)));
 
   table.insert("filmstripBackground", key("globalBackground"));
   table.insert("filmstripForeground", step(t, 60));

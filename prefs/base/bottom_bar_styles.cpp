@@ -4,6 +4,7 @@
 #include "prefs/base/style_factory.h"
 #include "prefs/base/theme_values.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -58,18 +59,19 @@ void fillStatusBarStyles(QHash<QString, QString>& table, const KMO_Prefs& prefs,
   const int pt = fonts.bottomBarFontSize;
   const auto key = [&table](const char* name) { return table.value(QString::fromLatin1(name)); };
 
-  table.insert("st_comboStyle",
-               QStringLiteral(" QComboBox {font-size: %3pt; font-family: Tahoma; color: white; border: 2px solid "
-                              "#8f8f91; border-radius: 6px; border: 2px solid %1 ; background-color: %1;}  "
-                              "QComboBox:disabled { color: black; border: 2px solid %2; background-color: %2;} "
-                              "QComboBox QAbstractItemView { background-color: %1;} QComboBox QAbstractItemView::item "
-                              "{ color: #404040;} QComboBox QAbstractItemView::item:enabled {color: #ffffff; "
-                              "background-color: %1;} %4 ")
-                   .arg(key("active_button_bg"))
-                   .arg(key("disabled_button_bg"))
-                   .arg(pt)
-                   .arg(scrollBarsStyle(tone, scrollBarSize(prefs, "ScrollBarsWidth"),
-                                        scrollBarSize(prefs, "ScrollBarsHeight"))));
+  table.insert(
+      "st_comboStyle",
+      QStringLiteral(" QComboBox {font-size: %3pt; font-family: Tahoma; color: white; border: 2px solid "
+                     "#8f8f91; border-radius: 6px; border: 2px solid %1 ; background-color: %1;}  "
+                     "QComboBox:disabled { color: black; border: 2px solid %2; background-color: %2;} "
+                     "QComboBox QAbstractItemView { background-color: %1;} QComboBox QAbstractItemView::item "
+                     "{ color: #404040;} QComboBox QAbstractItemView::item:enabled {color: #ffffff; "
+                     "background-color: %1;} %4 ")
+          .arg(key("active_button_bg"))
+          .arg(key("disabled_button_bg"))
+          .arg(pt)
+          .arg(scrollBarsStyle(tone, scrollBarSize(prefs, pref_key::ScrollBarsWidth),
+                               scrollBarSize(prefs, pref_key::ScrollBarsHeight))));
 
   const QString states = QStringLiteral(
       "border: 2px solid %2;\tborder-radius: 4px; background-color: %2; } QPushButton:checked {color: %3; "

@@ -7,6 +7,7 @@
 #include "prefs/base/style_factory.h"
 #include "prefs/base/theme_values.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -185,9 +186,9 @@ void writeDateRangeStyles(QHash<QString, QString>& table, int listLevel, const k
 void setupInformationWindows(QHash<QString, QString>& table, const KMO_Prefs& prefs, const kmo_fontinfo_t& fonts) {
   writeDialogTemplates(table);
   info_theme_t theme;
-  const int sbW = scrollBarSize(prefs, "ScrollBarsWidth");
-  const int sbH = scrollBarSize(prefs, "ScrollBarsHeight");
-  theme.ci = qBound(0, prefInt(prefs, "InterfaceColor"), 6);
+  const int sbW = scrollBarSize(prefs, pref_key::ScrollBarsWidth);
+  const int sbH = scrollBarSize(prefs, pref_key::ScrollBarsHeight);
+  theme.ci = qBound(0, prefInt(prefs, pref_key::InterfaceColor), 6);
   theme.tone = interfaceTones[theme.ci];
   theme.base = greyName(theme.tone);
   theme.scroll = scrollBarsStyle(theme.tone, sbW, sbH);

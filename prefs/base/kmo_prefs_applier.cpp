@@ -6,26 +6,31 @@
 
 #include "prefs/base/kmo_prefs_applier_port.h"
 #include "prefs/base/prefs_par_limits.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 // The combined code of the three display modes, in 32-bit arithmetic.
 qint32 modeCode(const KMO_Prefs& p) {
-  const quint32 code = quint32(KMO_PrefsApplier::intOf(p, "ResampleMode")) * 1000000u +
-                       quint32(KMO_PrefsApplier::intOf(p, "DownsampleMode")) * 1000u +
-                       quint32(KMO_PrefsApplier::intOf(p, "FPMode"));
+  const quint32 code = quint32(KMO_PrefsApplier::intOf(p, pref_key::ResampleMode)) * 1000000u +
+                       quint32(KMO_PrefsApplier::intOf(p, pref_key::DownsampleMode)) * 1000u +
+                       quint32(KMO_PrefsApplier::intOf(p, pref_key::FPMode));
   return static_cast<qint32>(code);
 }
 
 }  // namespace
 
-qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const char* key) {
-  return std::clamp(p.ints.value(QLatin1String(key), 0), 0, 999999);
+qint32 KMO_PrefsApplier::intOf(const KMO_Prefs& p, const QString& key) {
+  return std::clamp(p.ints.value(key, 0), 0, 999999);
 }
 
-float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const char* key) { return p.floats.value(QLatin1String(key), 1.0f); }
+float KMO_PrefsApplier::floatOf(const KMO_Prefs& p, const QString& key) {
+  return p.floats.value(key, 1.0f);
+}
 
-QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const char* key) { return p.strings.value(QLatin1String(key)); }
+QString KMO_PrefsApplier::stringOf(const KMO_Prefs& p, const QString& key) {
+  return p.strings.value(key);
+}
 
 void KMO_PrefsApplier::run(int section) {
   marks_ = {};
@@ -48,15 +53,16 @@ void KMO_PrefsApplier::run(int section) {
   KMO_Prefix_list& volumes = port.dialogVolumeTable();
   volumes.setLimits(prefsParLimits(port.prefs()));
   volumes.populateData(port.prefs().volumeSettings, port.systemVolumes());
-  port.showVolumeTypeColumn(intOf(port.prefs(), "SimpleFoldersHandling") <= 0);
-  qDebug() << "Entering preferences editor with Color Management:" << intOf(port.prefs(), "ColorManagement");
+  port.showVolumeTypeColumn(intOf(port.prefs(), pref_key::SimpleFoldersHandling) <= 0);
+  qDebug() << "Entering preferences editor with Color Management:"
+           << intOf(port.prefs(), pref_key::ColorManagement);
 
   if (port.runDialog() != 1) {
     cancelPath(interfaceSnapshot);
   } else {
     KMO_Prefs& prefs = port.prefs();
     prefs = port.dialogPrefs();
-    if (port.unsuitableGraphics() && intOf(prefs, "GPUCompatibilityOverride") < 1) {
+    if (port.unsuitableGraphics() && intOf(prefs, pref_key::GPUCompatibilityOverride) < 1) {
       prefs.GPUDowngrade();
       qDebug() << "GPU setting downgraded after editing due to incompatibility";
     }
@@ -67,8 +73,8 @@ void KMO_PrefsApplier::run(int section) {
     qDebug() << "Preferences applied and saved";
   }
 
-  if (intOf(port.prefs(), "ExtProgCheckStart") > 0) port.checkExternalProgramsPresence();
-  if (intOf(port.prefs(), "GlobalFoldersCheckStart") > 0) port.checkGlobalFolders();
+  if (intOf(port.prefs(), pref_key::ExtProgCheckStart) > 0) port.checkExternalProgramsPresence();
+  if (intOf(port.prefs(), pref_key::GlobalFoldersCheckStart) > 0) port.checkGlobalFolders();
   interfacePreviewActive = false;
   snapshot = KMO_Prefs();
 }
@@ -129,7 +135,8 @@ void KMO_PrefsApplier::finish(qint32 oldModes) {
   const KMO_Prefs& now = port.prefs();
   const bool loaded = port.imageLoaded();
   bool reopened = false;
-  if (marks_.reopenRaw || intOf(snapshot, "OEUseLinearityLimit") != intOf(now, "OEUseLinearityLimit")) {
+  if (marks_.reopenRaw ||
+      intOf(snapshot, pref_key::OEUseLinearityLimit) != intOf(now, pref_key::OEUseLinearityLimit)) {
     port.flushRawCache();
     if (!marks_.reloadFolder && loaded) {
       port.reopenCurrentFile();
@@ -149,7 +156,7 @@ void KMO_PrefsApplier::finish(qint32 oldModes) {
   }
   if (marks_.clearJpegCache) port.clearJpegCache();
   if (marks_.reloadFolder) port.reloadCurrentFolder();
-  if (intOf(snapshot, "WBShowMode") != intOf(now, "WBShowMode")) port.refreshWBBar();
+  if (intOf(snapshot, pref_key::WBShowMode) != intOf(now, pref_key::WBShowMode)) port.refreshWBBar();
   if (marks_.redisplay && loaded) {
     port.forceImageRefresh();
     port.updateAll();
@@ -159,5 +166,6 @@ void KMO_PrefsApplier::finish(qint32 oldModes) {
 }
 
 void KMO_PrefsApplier::applyLabelStyleShortcuts() {
-  if (intOf(snapshot, "XmpLabelStyle") != intOf(port.prefs(), "XmpLabelStyle")) port.resetShortcuts();
+  if (intOf(snapshot, pref_key::XmpLabelStyle) != intOf(port.prefs(), pref_key::XmpLabelStyle))
+    port.resetShortcuts();
 }

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "prefs/base/apply_block_reading.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -11,12 +12,14 @@ using namespace apply_reading;
 
 constexpr int kMegapixelShift = 20;
 
-qint64 pixelsOf(const KMO_Prefs& p, const char* key) { return qint64(intOf(p, key)) << kMegapixelShift; }
+qint64 pixelsOf(const KMO_Prefs& p, const QString& key) {
+  return qint64(intOf(p, key)) << kMegapixelShift;
+}
 
 }  // namespace
 
 unsigned filePairingWord(const KMO_Prefs& prefs) {
-  return (on(prefs, "JoinRawAndJpeg") ? 1u : 0u) | (on(prefs, "HEICJoinRAW") ? 2u : 0u);
+  return (on(prefs, pref_key::JoinRawAndJpeg) ? 1u : 0u) | (on(prefs, pref_key::HEICJoinRAW) ? 2u : 0u);
 }
 
 int toneCurveIndexFor(qint32 toneCurveType, int count) {
@@ -28,7 +31,9 @@ int toneCurveIndexFor(qint32 toneCurveType, int count) {
 
 void applyGPUOptionsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_DisplayApplyPort& display,
                           KMO_PrefsApplyMarks& marks) {
-  if (!anyIntChanged(old, now, {"GPUHalfBayer", "GPUProcessing2", "GPUParallelUpload", "GpuMemoryUsage"}))
+  if (!anyIntChanged(old, now,
+                     {pref_key::GPUHalfBayer, pref_key::GPUProcessing2, pref_key::GPUParallelUpload,
+                      pref_key::GpuMemoryUsage}))
     return;
   const bool possible = display.gpuRenderingPossible();
   marks.reopenRaw = true;
@@ -48,24 +53,26 @@ void applyRotationAndXMPPanelBlock(const KMO_Prefs& now, KMO_ThumbnailApplyPort&
       else if (loaded)
         thumbs.enableRotationControls();
     } else {
-      if (loaded && on(now, "AllowRotationWOXMP"))
+      if (loaded && on(now, pref_key::AllowRotationWOXMP))
         thumbs.enableRotationControls();
       else
         thumbs.disableRotationControls();
       thumbs.disableXMPControls();
     }
   }
-  thumbs.setXMPPanelAvailable(on(now, "UseXMP"));
+  thumbs.setXMPPanelAvailable(on(now, pref_key::UseXMP));
 }
 
 void applyThumbnailsAndPairingBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ThumbnailApplyPort& thumbs,
                                     KMO_FileTypesApplyPort& files, KMO_PrefsApplyMarks& marks) {
-  if (anyIntChanged(old, now, {"ThumbnailDragEnabled"}))
-    thumbs.setThumbnailDrag(on(now, "ThumbnailDragEnabled"));
+  if (anyIntChanged(old, now, {pref_key::ThumbnailDragEnabled}))
+    thumbs.setThumbnailDrag(on(now, pref_key::ThumbnailDragEnabled));
 
   const int newWord = thumbnailHandlingWord(now);
   const int oldWord = thumbnailHandlingWord(old);
-  if (anyIntChanged(old, now, {"JoinRawAndJpeg", "UseExternalJPEGAsThumbnail", "HEICJoinRAW"})) {
+  if (anyIntChanged(
+          old, now,
+          {pref_key::JoinRawAndJpeg, pref_key::UseExternalJPEGAsThumbnail, pref_key::HEICJoinRAW})) {
     const unsigned pairing = filePairingWord(now);
     if (files.exchangePairingWord(pairing) != pairing) files.forcedClearFileNameCache();
     marks.reloadFolder = true;
@@ -78,60 +85,64 @@ void applyThumbnailsAndPairingBlock(const KMO_Prefs& old, const KMO_Prefs& now, 
 }
 
 void applyFileTypeSupportBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_PrefsApplyMarks& marks) {
-  if (anyIntChanged(old, now, {"PNGSupport", "TIFFSupport", "HEICSupport"})) marks.reopenRaw = true;
+  if (anyIntChanged(old, now, {pref_key::PNGSupport, pref_key::TIFFSupport, pref_key::HEICSupport}))
+    marks.reopenRaw = true;
 }
 
 void applyHEIFThumbnailsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ThumbnailApplyPort& thumbs,
                               KMO_DisplayApplyPort& display, KMO_PrefsApplyMarks& marks) {
-  if (anyIntChanged(old, now, {"HEICPreferThumbnails"})) {
+  if (anyIntChanged(old, now, {pref_key::HEICPreferThumbnails})) {
     marks.reopenRaw = true;
     marks.reloadFolder = true;
     marks.clearJpegCache = true;
   }
-  if (anyIntChanged(
-          old, now,
-          {"HQThumbnails", "XMPPNGEnable", "XMPTIFFEnable", "XMPHEICEnable", "HEICPreferThumbnails"}))
+  if (anyIntChanged(old, now,
+                    {pref_key::HQThumbnails, pref_key::XMPPNGEnable, pref_key::XMPTIFFEnable,
+                     pref_key::XMPHEICEnable, pref_key::HEICPreferThumbnails}))
     thumbs.publishReaderOptions(thumbnailControllerParams(now).options);
   // The GPU processing mode, while the primary scene can process raw data.
-  if (display.sceneHasGPURaw() && anyIntChanged(old, now, {"GPUProcessing2"})) marks.reopenRaw = true;
+  if (display.sceneHasGPURaw() && anyIntChanged(old, now, {pref_key::GPUProcessing2})) marks.reopenRaw = true;
 }
 
 void applySyncUploadBlock(const KMO_Prefs& now, KMO_DisplayApplyPort& display) {
-  display.setSyncUpload(on(now, "SyncUpload"));
+  display.setSyncUpload(on(now, pref_key::SyncUpload));
 }
 
 void applyExtensionListsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_FileTypesApplyPort& files,
                               KMO_PrefsApplyMarks& marks) {
-  files.setDirRefresh(KMO_PrefsApplier::floatOf(now, "DirectoryRefreshPeriod"));
+  files.setDirRefresh(KMO_PrefsApplier::floatOf(now, pref_key::DirectoryRefreshPeriod));
 
   const bool rebuild =
-      anyStringChanged(old, now, {"AdditionalRawExts", "ExcludeExtFromBrowsing"}) ||
+      anyStringChanged(old, now, {pref_key::AdditionalRawExts, pref_key::ExcludeExtFromBrowsing}) ||
       anyIntChanged(old, now,
-                    {"PNGSupport", "TIFFSupport", "JoinRawAndJpeg", "HEICSupport", "HEICJoinRAW"}) ||
-      anyStringChanged(old, now, {"HEICExtensions"}) ||
-      anyIntChanged(old, now, {"TIFFSupportMode", "analyzeRGBFileContent"}) ||
-      anyStringChanged(old, now, {"FileListExtensions"});
+                    {pref_key::PNGSupport, pref_key::TIFFSupport, pref_key::JoinRawAndJpeg,
+                     pref_key::HEICSupport, pref_key::HEICJoinRAW}) ||
+      anyStringChanged(old, now, {pref_key::HEICExtensions}) ||
+      anyIntChanged(old, now, {pref_key::TIFFSupportMode, pref_key::analyzeRGBFileContent}) ||
+      anyStringChanged(old, now, {pref_key::FileListExtensions});
   if (rebuild) {
     KMO_FileTypeTables tables;
-    tables.analyse = on(now, "analyzeRGBFileContent");
-    tables.tiff = on(now, "TIFFSupport");
-    tables.png = on(now, "PNGSupport");
-    tables.heic = on(now, "HEICSupport");
-    tables.tiffExts = stringOf(now, "AdditionalTIFFExts");
-    tables.heicExts = stringOf(now, "HEICExtensions");
-    tables.rawTiffs = stringOf(now, "TIFFKnownRAWs2");
+    tables.analyse = on(now, pref_key::analyzeRGBFileContent);
+    tables.tiff = on(now, pref_key::TIFFSupport);
+    tables.png = on(now, pref_key::PNGSupport);
+    tables.heic = on(now, pref_key::HEICSupport);
+    tables.tiffExts = stringOf(now, pref_key::AdditionalTIFFExts);
+    tables.heicExts = stringOf(now, pref_key::HEICExtensions);
+    tables.rawTiffs = stringOf(now, pref_key::TIFFKnownRAWs2);
     files.initExtTable(tables);
     files.rebuildExtensionData();
     marks.reloadFolder = true;
   }
-  if (anyIntChanged(old, now, {"JoinRawAndJpeg"})) marks.reloadFolder = true;
+  if (anyIntChanged(old, now, {pref_key::JoinRawAndJpeg})) marks.reloadFolder = true;
 }
 
 void applyShaderSelectionBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_DisplayApplyPort& display,
                                KMO_PrefsApplyMarks& marks) {
-  display.selectShader(intOf(now, "ResampleMode"), intOf(now, "DownsampleMode"), display.focusPeakingBits(),
-                       intOf(now, "FPMode"));
-  if (anyIntChanged(old, now, {"ResampleMode", "DownsampleMode", "FPMode", "ResampleAdvancedLimit"}))
+  display.selectShader(intOf(now, pref_key::ResampleMode), intOf(now, pref_key::DownsampleMode),
+                       display.focusPeakingBits(), intOf(now, pref_key::FPMode));
+  if (anyIntChanged(old, now,
+                    {pref_key::ResampleMode, pref_key::DownsampleMode, pref_key::FPMode,
+                     pref_key::ResampleAdvancedLimit}))
     marks.redisplay = true;
 }
 
@@ -139,54 +150,58 @@ void applyProcessingButtonsBlock(KMO_DisplayApplyPort& display) { display.setupP
 
 void applyImageSizeLimitsBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawProcessorsApplyPort& processors,
                                KMO_FileTypesApplyPort& files) {
-  processors.setImageLimits(pixelsOf(now, "MaxJPEGMpix"), pixelsOf(now, "MaxPNGMpix"), pixelsOf(now, "MaxTIFFMpix"),
-                            pixelsOf(now, "MaxHEICMpix"));
-  processors.setCacheRawMpixLimit(intOf(now, "MaxRAWMpix"));
+  processors.setImageLimits(pixelsOf(now, pref_key::MaxJPEGMpix), pixelsOf(now, pref_key::MaxPNGMpix),
+                            pixelsOf(now, pref_key::MaxTIFFMpix), pixelsOf(now, pref_key::MaxHEICMpix));
+  processors.setCacheRawMpixLimit(intOf(now, pref_key::MaxRAWMpix));
   processors.publishImageSizeLimits(imageSizeLimits(now));
-  if (anyStringChanged(old, now, {"AdditoinalCopyMoveExts"}))
-    files.setCopyMoveExtensions(stringOf(now, "AdditoinalCopyMoveExts"));
+  if (anyStringChanged(old, now, {pref_key::AdditoinalCopyMoveExts}))
+    files.setCopyMoveExtensions(stringOf(now, pref_key::AdditoinalCopyMoveExts));
 }
 
 void applyToneAndColorBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawProcessorsApplyPort& processors,
                             KMO_PrefsApplyMarks& marks) {
   const bool loaded = processors.imageLoaded();
-  if (anyIntChanged(old, now, {"ToneCurveType"})) {
-    processors.setToneCurve(toneCurveIndexFor(intOf(now, "ToneCurveType"), processors.toneCurveCount()));
+  if (anyIntChanged(old, now, {pref_key::ToneCurveType})) {
+    processors.setToneCurve(
+        toneCurveIndexFor(intOf(now, pref_key::ToneCurveType), processors.toneCurveCount()));
     processors.enableContrast(loaded && processors.rawShown() && !processors.gridVisible());
     processors.resetContrast();
   }
 
-  processors.setBaselineExposure(on(now, "UseAdobeBLE"));
-  if (anyIntChanged(old, now, {"UseAdobeBLE", "AdobeBLEOverride"}) ||
-      anyFloatChanged(old, now, {"AdobeBLEOverrideValue13"}))
+  processors.setBaselineExposure(on(now, pref_key::UseAdobeBLE));
+  if (anyIntChanged(old, now, {pref_key::UseAdobeBLE, pref_key::AdobeBLEOverride}) ||
+      anyFloatChanged(old, now, {pref_key::AdobeBLEOverrideValue13}))
     marks.reopenRaw = true;
 
-  if (anyIntChanged(old, now, {"LinearModeExposureReset"})) {
-    processors.setLinearExposureReset(on(now, "LinearModeExposureReset"));
+  if (anyIntChanged(old, now, {pref_key::LinearModeExposureReset})) {
+    processors.setLinearExposureReset(on(now, pref_key::LinearModeExposureReset));
     if (processors.boost() < -90.0f) marks.reopenRaw = true;
   }
 
   if (anyIntChanged(old, now,
-                    {"UseDNGColorMatrix", "UseDigiBackColorMatrix", "UseDigiBackColorMatrix2",
-                     "UseOtherColorMatrix"})) {
-    processors.setColorMatrixSources((on(now, "UseDNGColorMatrix") ? 1 : 0) |
-                                     (on(now, "UseDigiBackColorMatrix") ? 2 : 0) |
-                                     (on(now, "UseOtherColorMatrix") ? 4 : 0));
+                    {pref_key::UseDNGColorMatrix, pref_key::UseDigiBackColorMatrix,
+                     pref_key::UseDigiBackColorMatrix2, pref_key::UseOtherColorMatrix})) {
+    processors.setColorMatrixSources((on(now, pref_key::UseDNGColorMatrix) ? 1 : 0) |
+                                     (on(now, pref_key::UseDigiBackColorMatrix) ? 2 : 0) |
+                                     (on(now, pref_key::UseOtherColorMatrix) ? 4 : 0));
     marks.reprocessRaw = true;
     if (loaded) processors.setColorProfile();
   }
 
   const bool boostChanged =
       anyFloatChanged(old, now,
-                      {"BoostShadowsCoeff", "BoostHighlightsCoeff", "BoostHighlightsDarkenCoeff"}) ||
-      anyIntChanged(old, now, {"BoostHighlightsUniWB", "BoostHighlightsUseDarken", "ToneCurveType"}) ||
-      anyFloatChanged(old, now, {"AutoExposureSensitivity"}) || marks.reprocessRaw;
+                      {pref_key::BoostShadowsCoeff, pref_key::BoostHighlightsCoeff,
+                       pref_key::BoostHighlightsDarkenCoeff}) ||
+      anyIntChanged(
+          old, now,
+          {pref_key::BoostHighlightsUniWB, pref_key::BoostHighlightsUseDarken, pref_key::ToneCurveType}) ||
+      anyFloatChanged(old, now, {pref_key::AutoExposureSensitivity}) || marks.reprocessRaw;
   if (!boostChanged) return;
   const float b = processors.boost();
   if (b > 0.01f)
-    processors.setBoost(KMO_PrefsApplier::floatOf(now, "BoostShadowsCoeff"));
+    processors.setBoost(KMO_PrefsApplier::floatOf(now, pref_key::BoostShadowsCoeff));
   else if (b < -0.01f && b > -100.0f)
-    processors.setBoost(-KMO_PrefsApplier::floatOf(now, "BoostHighlightsCoeff"));
+    processors.setBoost(-KMO_PrefsApplier::floatOf(now, pref_key::BoostHighlightsCoeff));
   if (processors.rawLoaded()) {
     processors.reprocessFile();
     marks.redisplay = true;
@@ -195,37 +210,39 @@ void applyToneAndColorBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawP
 }
 
 void applyThumbnailDatabaseBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_ThumbDBApplyPort& db) {
-  const bool use = on(now, "p_ThumbnailDatabaseUse");
-  const qint32 size = intOf(now, "ThumbnailDatabaseSize");
+  const bool use = on(now, pref_key::p_ThumbnailDatabaseUse);
+  const qint32 size = intOf(now, pref_key::ThumbnailDatabaseSize);
   const bool pathChanged =
-      stringOf(old, "p_ThumbnailDatabasePath") != stringOf(now, "p_ThumbnailDatabasePath");
-  if (pathChanged || anyIntChanged(old, now, {"p_ThumbnailDatabaseUse"}))
+      stringOf(old, pref_key::p_ThumbnailDatabasePath) != stringOf(now, pref_key::p_ThumbnailDatabasePath);
+  if (pathChanged || anyIntChanged(old, now, {pref_key::p_ThumbnailDatabaseUse}))
     db.pushWriterRequest(kThumbDbReopenRequest, thumbnailDbFolder(now), size);
-  else if (anyIntChanged(old, now, {"ThumbnailDatabaseSize"}))
+  else if (anyIntChanged(old, now, {pref_key::ThumbnailDatabaseSize}))
     db.pushWriterRequest(kThumbDbSizeRequest, QString(), size);
   db.setClearThumbsDBEnabled(use);
   if (anyIntChanged(old, now,
-                    {"ThumbnailDatabaseSize", "p_ThumbnailDatabaseUse", "ThumbnailDatabaseThumbSize",
-                     "ThumbnailDatabaseThumbCompression", "ThumbnailDatabasePixMinProcTime",
-                     "ThumbnailDatabaseFilesProcessing"}))
+                    {pref_key::ThumbnailDatabaseSize, pref_key::p_ThumbnailDatabaseUse,
+                     pref_key::ThumbnailDatabaseThumbSize, pref_key::ThumbnailDatabaseThumbCompression,
+                     pref_key::ThumbnailDatabasePixMinProcTime, pref_key::ThumbnailDatabaseFilesProcessing}))
     db.publishStorageOptions(thumbnailDbParams(now));
 }
 
 void applyExposureMarksBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_RawProcessorsApplyPort& processors,
                              KMO_PrefsApplyMarks& marks) {
-  if (anyIntChanged(old, now, {"AutoExposureMaxEffectiveISO"})) {
-    processors.setAutoExposureIsoCeiling(intOf(now, "AutoExposureMaxEffectiveISO"));
+  if (anyIntChanged(old, now, {pref_key::AutoExposureMaxEffectiveISO})) {
+    processors.setAutoExposureIsoCeiling(intOf(now, pref_key::AutoExposureMaxEffectiveISO));
     marks.redisplay = true;
   }
-  if (anyIntChanged(old, now, {"ForceBayerBW"}) && processors.imageLoaded() &&
+  if (anyIntChanged(old, now, {pref_key::ForceBayerBW}) && processors.imageLoaded() &&
       processors.colourFilterCode() != 0)
     marks.reopenRaw = true;
-  if (anyIntChanged(old, now, {"dynamicUECalc"}) ||
-      anyFloatChanged(old, now, {"UELevel", "UELevel200", "UELevel1600", "UELevelHigh"}))
+  if (anyIntChanged(old, now, {pref_key::dynamicUECalc}) ||
+      anyFloatChanged(
+          old, now, {pref_key::UELevel, pref_key::UELevel200, pref_key::UELevel1600, pref_key::UELevelHigh}))
     marks.redisplay = true;
-  if (anyIntChanged(old, now, {"ExposureShiftsOE"})) marks.redisplay = true;
+  if (anyIntChanged(old, now, {pref_key::ExposureShiftsOE})) marks.redisplay = true;
 }
 
 void applyRawExtensionsChangedBlock(const KMO_Prefs& old, const KMO_Prefs& now, KMO_PrefsApplyMarks& marks) {
-  if (anyStringChanged(old, now, {"ExcludeExtFromBrowsing", "AdditionalRawExts"})) marks.reopenRaw = true;
+  if (anyStringChanged(old, now, {pref_key::ExcludeExtFromBrowsing, pref_key::AdditionalRawExts}))
+    marks.reopenRaw = true;
 }

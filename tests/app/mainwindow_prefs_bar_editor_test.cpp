@@ -10,6 +10,7 @@
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_sb_editor.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_interface.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce
     editor->findChild<QRadioButton*>(QStringLiteral("sb_zoom_%1").arg(wanted))->click();
     editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
-  window.prefsDialog->bottomBarEditorButton->click();
+  window.prefsDialog->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(editorParent, &window);
   EXPECT_EQ(window.statusBarSettings.value("sb_zoom").toInt(), wanted);

@@ -18,6 +18,8 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_performance.h"
 #include "prefs/window_prefs_applier_port.h"
 #include "tests/support/folders/fake_volumes.h"
 
@@ -26,8 +28,10 @@ namespace {
 TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
   KMO_MainWindow window;
   KMO_Prefs_Dialog* dialog = window.prefsDialog;
-  ASSERT_TRUE(dialog && dialog->volumeTypeOf && dialog->rescanPrograms);
-  EXPECT_EQ(dialog->volumeTypeOf(QStringLiteral("smb://server/photos")), int(KMO_DriveNetwork));
+  ASSERT_TRUE(dialog && dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf &&
+              dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms);
+  EXPECT_EQ(dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf(QStringLiteral("smb://server/photos")),
+            int(KMO_DriveNetwork));
 
   int runs = 0;
   QWidget* parent = nullptr;
@@ -38,11 +42,11 @@ TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
   };
   dialog->prefs = window.prefs;
   dialog->initControls();
-  const QString before = dialog->extProgPath[0]->text();
-  dialog->pbRescanApps->click();
+  const QString before = dialog->page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->text();
+  dialog->page<KMO_PrefsPageExternalEditors>()->pbRescanApps->click();
   EXPECT_EQ(runs, 1);
   EXPECT_EQ(parent, dialog);
-  EXPECT_EQ(dialog->extProgPath[0]->text(), before);
+  EXPECT_EQ(dialog->page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->text(), before);
 }
 
 // The volumes as "path=type" texts, in the order given.

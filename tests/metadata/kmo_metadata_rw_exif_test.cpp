@@ -24,6 +24,7 @@
 #include "vocab/dual_file_info.h"
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {
@@ -250,9 +251,9 @@ TEST_F(MetadataReader, SidecarLabelsBecomeNumbersUnderEveryPublishedLabelStyle) 
   for (const label_case_t& c : cases) {
     SCOPED_TRACE(QStringLiteral("style %1, %2").arg(c.style).arg(QLatin1String(c.text)).toStdString());
     KMO_Prefs prefs;
-    prefs.ints[QStringLiteral("UseXMP")] = 1;
-    prefs.ints[QStringLiteral("XmpLabelStyle")] = c.style;
-    prefs.strings[QStringLiteral("XmpCustomLabel3")] = QStringLiteral("Keeper");
+    prefs.ints[pref_key::UseXMP] = 1;
+    prefs.ints[pref_key::XmpLabelStyle] = c.style;
+    prefs.strings[pref_key::XmpCustomLabel3] = QStringLiteral("Keeper");
     KMO_RuntimeConfig::instance().publish(GP_XMP_CONFIG,
                                           KMO_GlobalParamsItem(makeXMPConfigFromSettings(prefs, 1)));
     writeBytes(dir.filePath("a.xmp"), xmpPacket({{"xmp:Rating", "2"}, {"xmp:Label", c.text}}));

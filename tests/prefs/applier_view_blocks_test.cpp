@@ -7,23 +7,24 @@
 #include "prefs/base/kmo_prefs_applier.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 // A window with a file open, no start-up checks and the feature word its
 // preferences give.
 void prepare(RecordingPort& port) {
-  port.window.ints["ExtProgCheckStart"] = 0;
-  port.window.ints["GlobalFoldersCheckStart"] = 0;
-  port.window.ints["ColorManagement"] = 1;
+  port.window.ints[pref_key::ExtProgCheckStart] = 0;
+  port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
+  port.window.ints[pref_key::ColorManagement] = 1;
   for (const char* key : {"DebugLog", "DebugLogUseFile"}) port.window.ints[key] = 1;
   for (const char* key :
        {"ShiftClickRangeStart", "ShiftClickExpand", "ZoomAndPanWithinVisibleArea", "WheelDelta"})
     port.window.ints[key] = 0;
-  port.window.ints["BackgroundTone"] = 64;
-  port.window.ints["FP_EdgeColor"] = 1;
-  port.window.ints["FP_DetailColor"] = 2;
-  port.window.floats["OeUeOpacity"] = 0.5f;
+  port.window.ints[pref_key::BackgroundTone] = 64;
+  port.window.ints[pref_key::FP_EdgeColor] = 1;
+  port.window.ints[pref_key::FP_DetailColor] = 2;
+  port.window.floats[pref_key::OeUeOpacity] = 0.5f;
   port.view.featureWord = quint32(makeFeaturesFromSettings(port.window));
   port.view.file = "/photos/a.cr2";
   port.view.folder = "/photos";
@@ -86,7 +87,7 @@ TEST(PrefsApplierViewBlocks, MarksOfTheViewBlocksReachTheFinish) {
   for (const Case& c : cases) {
     RecordingPort port;
     prepare(port);
-    port.window.ints["FPMode"] = 6;
+    port.window.ints[pref_key::FPMode] = 6;
     port.view.fpBits = c.fpBits;
     port.answer = [&c](RecordingPort& p) {
       p.dialog.ints[c.key] = c.value;

@@ -4,6 +4,7 @@
 
 #include "folders/kmo_file_icons.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ TEST(FolderIcons, TheSwitchAndTheInterfaceColourChooseTheIcons) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(testing::Message() << r.builtin << " " << r.colour);
     KMO_Prefs prefs;
-    prefs.ints["UseBuiltinFoldersIcons"] = r.builtin;
-    prefs.ints["InterfaceColor"] = r.colour;
+    prefs.ints[pref_key::UseBuiltinFoldersIcons] = r.builtin;
+    prefs.ints[pref_key::InterfaceColor] = r.colour;
     EXPECT_EQ(folderIconProvider(prefs, &plain, &white), r.expected);
   }
 }

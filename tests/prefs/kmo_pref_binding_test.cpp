@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -55,20 +56,16 @@ struct Page {
     byteLow->setProperty("range", 1);
     byteHigh->setProperty("range", 2);
     byteNone->setProperty("range", 3);
-    table.add({kmo_bind::check(check, "SimpleFoldersHandling"),
-               kmo_bind::check(group, "ColorManagement"),
+    table.add({kmo_bind::check(check, "SimpleFoldersHandling"), kmo_bind::check(group, "ColorManagement"),
                kmo_bind::valueRadio(radioLow, "AEMode", 0, [](qint32 v) { return v < 1; }),
                kmo_bind::valueRadio(radioOne, "AEMode", 1),
-               kmo_bind::bit(bit1, "OverlayGridBitMask", 1),
-               kmo_bind::bit(bit4, "OverlayGridBitMask", 4),
-               kmo_bind::combo(combo, "BottomBarFont"),
-               kmo_bind::spin(spin, "WheelDelta"),
-               kmo_bind::spin(slider, "FilmstripSelectedItemContrast"),
-               kmo_bind::doubleSpin(dspin, "FocusPeakOpacity"),
-               kmo_bind::text(text, "XmpCustomLabel1"),
-               kmo_bind::path(path, "StartupFolder"),
-               kmo_bind::indexedBit(ibit0, "UseAVX2"),
-               kmo_bind::indexedBit(ibit3, "UseAVX2"),
+               kmo_bind::bit(bit1, pref_key::OverlayGridBitMask, 1),
+               kmo_bind::bit(bit4, pref_key::OverlayGridBitMask, 4),
+               kmo_bind::combo(combo, pref_key::BottomBarFont), kmo_bind::spin(spin, pref_key::WheelDelta),
+               kmo_bind::spin(slider, pref_key::FilmstripSelectedItemContrast),
+               kmo_bind::doubleSpin(dspin, pref_key::FocusPeakOpacity),
+               kmo_bind::text(text, "XmpCustomLabel1"), kmo_bind::path(path, pref_key::StartupFolder),
+               kmo_bind::indexedBit(ibit0, pref_key::UseAVX2), kmo_bind::indexedBit(ibit3, pref_key::UseAVX2),
                kmo_bind::indexedByte(byteLow, "OverlayGridCustom%1"),
                kmo_bind::indexedByte(byteHigh, "OverlayGridCustom%1"),
                kmo_bind::indexedByte(byteNone, "OverlayGridCustom%1"),
@@ -89,8 +86,8 @@ TEST(PrefBinding, CheckBoxesAndGroupsTestTheRawValueAndSaveOneOrZero) {
   EXPECT_TRUE(page.check->isChecked());
   EXPECT_FALSE(page.group->isChecked());
   page.table.save(p);
-  EXPECT_EQ(p.ints["SimpleFoldersHandling"], 1);
-  EXPECT_EQ(p.ints["ColorManagement"], 0);
+  EXPECT_EQ(p.ints[pref_key::SimpleFoldersHandling], 1);
+  EXPECT_EQ(p.ints[pref_key::ColorManagement], 0);
 }
 
 TEST(PrefBinding, ValueRadiosCompareAndWriteOnlyWhenChecked) {
@@ -101,7 +98,7 @@ TEST(PrefBinding, ValueRadiosCompareAndWriteOnlyWhenChecked) {
   EXPECT_FALSE(page.radioOne->isChecked());
   page.radioOne->setChecked(true);
   page.table.save(p);
-  EXPECT_EQ(p.ints["AEMode"], 1);
+  EXPECT_EQ(p.ints[pref_key::AEMode], 1);
 }
 
 TEST(PrefBinding, BitBoxesReadTheClampedValueAndSaveTheSumOfCheckedBits) {
@@ -110,12 +107,12 @@ TEST(PrefBinding, BitBoxesReadTheClampedValueAndSaveTheSumOfCheckedBits) {
   page.table.load(p);
   EXPECT_TRUE(page.bit1->isChecked());
   EXPECT_TRUE(page.bit4->isChecked());
-  p.ints["OverlayGridBitMask"] = -1;  // reads as 0
+  p.ints[pref_key::OverlayGridBitMask] = -1;  // reads as 0
   page.table.load(p);
   EXPECT_FALSE(page.bit1->isChecked());
   page.bit4->setChecked(true);
   page.table.save(p);
-  EXPECT_EQ(p.ints["OverlayGridBitMask"], 4);
+  EXPECT_EQ(p.ints[pref_key::OverlayGridBitMask], 4);
 }
 
 TEST(PrefBinding, CombosClampNegativeToTheFirstItemAndSaveMinusOnePastTheEnd) {
@@ -123,11 +120,11 @@ TEST(PrefBinding, CombosClampNegativeToTheFirstItemAndSaveMinusOnePastTheEnd) {
   KMO_Prefs p = prefsWith({{"BottomBarFont", -2}});
   page.table.load(p);
   EXPECT_EQ(page.combo->currentIndex(), 0);
-  p.ints["BottomBarFont"] = 3;
+  p.ints[pref_key::BottomBarFont] = 3;
   page.table.load(p);
   EXPECT_EQ(page.combo->currentIndex(), -1);
   page.table.save(p);
-  EXPECT_EQ(p.ints["BottomBarFont"], -1);
+  EXPECT_EQ(p.ints[pref_key::BottomBarFont], -1);
 }
 
 TEST(PrefBinding, SpinBoxesAndSlidersClampThenTakeTheControlsRange) {
@@ -141,37 +138,37 @@ TEST(PrefBinding, SpinBoxesAndSlidersClampThenTakeTheControlsRange) {
   EXPECT_EQ(page.spin->value(), 2000);
   EXPECT_EQ(page.slider->value(), 1);  // 0 bounded by the slider's minimum
   page.table.save(p);
-  EXPECT_EQ(p.ints["WheelDelta"], 2000);
-  EXPECT_EQ(p.ints["FilmstripSelectedItemContrast"], 1);
+  EXPECT_EQ(p.ints[pref_key::WheelDelta], 2000);
+  EXPECT_EQ(p.ints[pref_key::FilmstripSelectedItemContrast], 1);
 }
 
 TEST(PrefBinding, DoubleSpinShowsOneWhenMissingAndNeverCreatesTheKey) {
   Page page;
   KMO_Prefs p;
-  p.floats.remove("FocusPeakOpacity");
+  p.floats.remove(pref_key::FocusPeakOpacity);
   page.table.load(p);
   EXPECT_DOUBLE_EQ(page.dspin->value(), 1.0);
   page.dspin->setValue(2.5);
   page.table.save(p);
-  EXPECT_FALSE(p.floats.contains("FocusPeakOpacity"));
-  p.floats["FocusPeakOpacity"] = 0.7f;
+  EXPECT_FALSE(p.floats.contains(pref_key::FocusPeakOpacity));
+  p.floats[pref_key::FocusPeakOpacity] = 0.7f;
   page.table.save(p);
-  EXPECT_FLOAT_EQ(p.floats["FocusPeakOpacity"], 2.5f);
+  EXPECT_FLOAT_EQ(p.floats[pref_key::FocusPeakOpacity], 2.5f);
 }
 
 TEST(PrefBinding, LineEditsStoreTextAndPathsSwapSeparators) {
   Page page;
   KMO_Prefs p;
-  p.strings.remove("XmpCustomLabel1");
-  p.strings["StartupFolder"] = "/photos/2026";
+  p.strings.remove(pref_key::XmpCustomLabel1);
+  p.strings[pref_key::StartupFolder] = "/photos/2026";
   page.table.load(p);
   EXPECT_EQ(page.text->text(), "");
   EXPECT_EQ(page.path->text(), QDir::toNativeSeparators("/photos/2026"));
   page.text->setText("Keep");
   page.path->setText(QDir::toNativeSeparators("/photos/2027"));
   page.table.save(p);
-  EXPECT_EQ(p.strings["XmpCustomLabel1"], "Keep");
-  EXPECT_EQ(p.strings["StartupFolder"], "/photos/2027");
+  EXPECT_EQ(p.strings[pref_key::XmpCustomLabel1], "Keep");
+  EXPECT_EQ(p.strings[pref_key::StartupFolder], "/photos/2027");
 }
 
 TEST(PrefBinding, IndexedBitsAreOrOfCheckedBoxesOrZero) {
@@ -182,10 +179,10 @@ TEST(PrefBinding, IndexedBitsAreOrOfCheckedBoxesOrZero) {
   EXPECT_TRUE(page.ibit3->isChecked());
   page.ibit0->setChecked(false);
   page.table.save(p);
-  EXPECT_EQ(p.ints["UseAVX2"], 8);
+  EXPECT_EQ(p.ints[pref_key::UseAVX2], 8);
   page.ibit3->setChecked(false);
   page.table.save(p);
-  EXPECT_EQ(p.ints["UseAVX2"], 0);
+  EXPECT_EQ(p.ints[pref_key::UseAVX2], 0);
 }
 
 TEST(PrefBinding, IndexedBytesLoadOnlyPositiveValuesAndOrTheirBytes) {
@@ -194,14 +191,14 @@ TEST(PrefBinding, IndexedBytesLoadOnlyPositiveValuesAndOrTheirBytes) {
   page.table.load(p);
   EXPECT_EQ(page.byteLow->value(), 0x0C);
   EXPECT_EQ(page.byteHigh->value(), 0x0B);
-  p.ints["OverlayGridCustom4"] = 0;
+  p.ints[pref_key::OverlayGridCustom4] = 0;
   page.byteLow->setValue(7);
   page.table.load(p);
   EXPECT_EQ(page.byteLow->value(), 7);  // nothing loaded for a value of 0
   page.byteHigh->setValue(2);
   page.byteNone->setValue(99);
   page.table.save(p);
-  EXPECT_EQ(p.ints["OverlayGridCustom4"], 0x0207);
+  EXPECT_EQ(p.ints[pref_key::OverlayGridCustom4], 0x0207);
 }
 
 TEST(PrefBinding, CombosAndChecksLoadBlockedWhileSpinsStayLive) {
@@ -226,11 +223,11 @@ TEST(PrefBinding, WrittenOnlyWhenAndKeptOnResetRows) {
   KMO_Prefs p = prefsWith({{"DebugLog", 0}});
   box->setChecked(true);
   table.save(p);
-  EXPECT_EQ(p.ints["DebugLog"], 0);
+  EXPECT_EQ(p.ints[pref_key::DebugLog], 0);
   allowed = true;
   table.save(p);
-  EXPECT_EQ(p.ints["DebugLog"], 1);
-  EXPECT_EQ(table.keptOnReset(), QStringList{"DebugLog"});
+  EXPECT_EQ(p.ints[pref_key::DebugLog], 1);
+  EXPECT_EQ(table.keptOnReset(), QStringList{pref_key::DebugLog});
 }
 
 TEST(PrefBinding, WithheldComboEntriesKeepTheirPlace) {

@@ -4,15 +4,16 @@
 
 #include "prefs/base/kmo_prefs_applier.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 struct FilesRun {
   RecordingPort port;
   explicit FilesRun(std::function<void(KMO_Prefs&)> change) {
-    port.window.ints["ExtProgCheckStart"] = 0;
-    port.window.ints["GlobalFoldersCheckStart"] = 0;
-    port.window.ints["ColorManagement"] = 1;
+    port.window.ints[pref_key::ExtProgCheckStart] = 0;
+    port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
+    port.window.ints[pref_key::ColorManagement] = 1;
     port.answer = [change](RecordingPort& p) {
       change(p.dialog);
       return 1;
@@ -22,11 +23,12 @@ struct FilesRun {
 };
 
 TEST(PrefsApplierFiles, PNGSupportFlushesAndReloadsButKnownRawTiffsAloneDoNothing) {
-  FilesRun png([](KMO_Prefs& p) { p.ints["PNGSupport"] = p.ints.value("PNGSupport") > 0 ? 0 : 1; });
+  FilesRun png(
+      [](KMO_Prefs& p) { p.ints[pref_key::PNGSupport] = p.ints.value(pref_key::PNGSupport) > 0 ? 0 : 1; });
   EXPECT_EQ(png.port.afterDialog(), (QStringList{"flushRawCache", "reloadFolder"}));
   EXPECT_TRUE(png.port.files.calls.contains("rebuildExtensionData"));
 
-  FilesRun tiffs([](KMO_Prefs& p) { p.strings["TIFFKnownRAWs2"] = "3:nobody"; });
+  FilesRun tiffs([](KMO_Prefs& p) { p.strings[pref_key::TIFFKnownRAWs2] = "3:nobody"; });
   EXPECT_EQ(tiffs.port.afterDialog(), QStringList{});
   EXPECT_FALSE(tiffs.port.files.calls.contains("rebuildExtensionData"));
 }
@@ -45,8 +47,9 @@ TEST(PrefsApplierFiles, BlocksRunInTheirPlaces) {
 
 TEST(PrefsApplierFiles, ANewThumbnailDatabaseFolderReopensTheWriterThere) {
   FilesRun run([](KMO_Prefs& p) {
-    p.ints["p_ThumbnailDatabaseUse"] = 1;
-    p.strings["p_ThumbnailDatabasePath"] = p.strings.value("p_ThumbnailDatabasePath") + "/elsewhere";
+    p.ints[pref_key::p_ThumbnailDatabaseUse] = 1;
+    p.strings[pref_key::p_ThumbnailDatabasePath] =
+        p.strings.value(pref_key::p_ThumbnailDatabasePath) + "/elsewhere";
   });
   const QStringList requests = run.port.files.calls.filter("dbRequest");
   ASSERT_EQ(requests.size(), 1);

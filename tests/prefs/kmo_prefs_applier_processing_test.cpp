@@ -4,24 +4,25 @@
 
 #include "prefs/base/kmo_prefs_applier.h"
 #include "tests/prefs/recording_applier_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 void quietChecks(RecordingPort& port) {
-  port.window.ints["ExtProgCheckStart"] = 0;
-  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  port.window.ints[pref_key::ExtProgCheckStart] = 0;
+  port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
 }
 
 TEST(PrefsApplierProcessing, MapsRebuiltForTheDisplayRepublishTheThumbnailProfile) {
   RecordingPort port;
   quietChecks(port);
-  port.window.ints["ColorManagement"] = 1;
-  port.window.ints["CMDefaultProfile"] = 1;
-  port.window.ints["CMProfileForThumbnails"] = 2;
+  port.window.ints[pref_key::ColorManagement] = 1;
+  port.window.ints[pref_key::CMDefaultProfile] = 1;
+  port.window.ints[pref_key::CMProfileForThumbnails] = 2;
   port.processing.publishedSpace = 1;
   port.answer = [](RecordingPort& p) {
-    p.dialog.ints["CMDefaultProfile"] = 0;
-    p.dialog.strings["CMManualProfilePath"] = "/icc/monitor.icc";
+    p.dialog.ints[pref_key::CMDefaultProfile] = 0;
+    p.dialog.strings[pref_key::CMManualProfilePath] = "/icc/monitor.icc";
     return 1;
   };
   KMO_PrefsApplier applier(port);
@@ -37,8 +38,8 @@ TEST(PrefsApplierProcessing, MapsRebuiltForTheDisplayRepublishTheThumbnailProfil
 TEST(PrefsApplierProcessing, WithColourManagementOffEveryAcceptRedisplays) {
   RecordingPort port;
   quietChecks(port);
-  port.window.ints["ColorManagement"] = 0;
-  port.window.ints["OEUseLinearityLimit"] = 0;
+  port.window.ints[pref_key::ColorManagement] = 0;
+  port.window.ints[pref_key::OEUseLinearityLimit] = 0;
   KMO_PrefsApplier(port).run(-1);
   EXPECT_TRUE(port.afterDialog().contains("redisplay")) << port.afterDialog().join(" | ").toStdString();
 }
@@ -47,11 +48,11 @@ TEST(PrefsApplierProcessing, XTransSpeedReopensOnlyAnXTransFile) {
   for (const bool xtrans : {true, false}) {
     RecordingPort port;
     quietChecks(port);
-    port.window.ints["ColorManagement"] = 1;
-    port.window.ints["HighSpeedXTrans"] = 0;
+    port.window.ints[pref_key::ColorManagement] = 1;
+    port.window.ints[pref_key::HighSpeedXTrans] = 0;
     port.processing.xtrans = xtrans;
     port.answer = [](RecordingPort& p) {
-      p.dialog.ints["HighSpeedXTrans"] = 1;
+      p.dialog.ints[pref_key::HighSpeedXTrans] = 1;
       return 1;
     };
     KMO_PrefsApplier(port).run(-1);

@@ -5,9 +5,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "vocab/kmo_settings.h"
-#include "tests/prefs/recording_applier_port.h"
 #include "prefs/base/prefs_par_limits.h"
+#include "tests/prefs/recording_applier_port.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ void removeSettingsFile() {
 
 TEST(PrefsApplier, OpensTheDialogAfterLeavingBrowseModesAndKeepsTheSectionForMinusOne) {
   RecordingPort port;
-  port.window.ints["SimpleFoldersHandling"] = 1;
+  port.window.ints[pref_key::SimpleFoldersHandling] = 1;
   port.answer = [](RecordingPort&) { return 0; };
   KMO_PrefsApplier(port).run(-1);
   const QStringList before = port.calls.mid(0, port.calls.indexOf("exec"));
@@ -34,13 +35,13 @@ TEST(PrefsApplier, OpensTheDialogAfterLeavingBrowseModesAndKeepsTheSectionForMin
 TEST(PrefsApplier, OkWithoutChangesSavesAndReopensNothing) {
   removeSettingsFile();
   RecordingPort port;
-  port.window.ints["ColorManagement"] = 1;
-  port.window.ints["ExtProgCheckStart"] = 0;
-  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  port.window.ints[pref_key::ColorManagement] = 1;
+  port.window.ints[pref_key::ExtProgCheckStart] = 0;
+  port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
   KMO_PrefsApplier(port).run(-1);
   EXPECT_EQ(port.afterDialog(), QStringList{});
   KMO_Settings prefsGroup("Prefs");
-  EXPECT_EQ(prefsGroup.value("ColorManagement").toInt(), 1);
+  EXPECT_EQ(prefsGroup.value(pref_key::ColorManagement).toInt(), 1);
 }
 
 TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
@@ -64,9 +65,9 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
   };
   for (const Case& c : cases) {
     RecordingPort port;
-    port.window.ints["ExtProgCheckStart"] = 0;
-    port.window.ints["GlobalFoldersCheckStart"] = 0;
-    port.window.ints["OEUseLinearityLimit"] = 0;
+    port.window.ints[pref_key::ExtProgCheckStart] = 0;
+    port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
+    port.window.ints[pref_key::OEUseLinearityLimit] = 0;
     port.loaded = c.loaded;
     port.answer = [&c](RecordingPort& p) {
       c.change(p);
@@ -80,10 +81,10 @@ TEST(PrefsApplier, FollowUpWorkOfTheFinish) {
 TEST(PrefsApplier, ASelectedPathShorterThanTwoCharactersIsNotOpened) {
   RecordingPort port;
   port.selected = "x";
-  port.window.ints["ExtProgCheckStart"] = 0;
-  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  port.window.ints[pref_key::ExtProgCheckStart] = 0;
+  port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
   port.answer = [](RecordingPort& p) {
-    p.dialog.ints["ResampleMode"] = 0;
+    p.dialog.ints[pref_key::ResampleMode] = 0;
     return 1;
   };
   KMO_PrefsApplier(port).run(-1);
@@ -93,10 +94,10 @@ TEST(PrefsApplier, ASelectedPathShorterThanTwoCharactersIsNotOpened) {
 
 TEST(PrefsApplier, LabelStyleChangeResetsTheShortcuts) {
   RecordingPort port;
-  port.window.ints["ExtProgCheckStart"] = 0;
-  port.window.ints["GlobalFoldersCheckStart"] = 0;
+  port.window.ints[pref_key::ExtProgCheckStart] = 0;
+  port.window.ints[pref_key::GlobalFoldersCheckStart] = 0;
   port.answer = [](RecordingPort& p) {
-    p.dialog.ints["XmpLabelStyle"] = 0;
+    p.dialog.ints[pref_key::XmpLabelStyle] = 0;
     return 1;
   };
   KMO_PrefsApplier(port).run(-1);
@@ -130,14 +131,14 @@ TEST(PrefsApplier, UnsuitableGraphicsDowngradeTheGPUSettingsUnlessOverridden) {
     RecordingPort port;
     port.unsuitable = true;
     port.answer = [override_](RecordingPort& p) {
-      p.dialog.ints["GPUProcessing2"] = 1;
-      p.dialog.ints["GpuMemoryUsage"] = 3;
-      p.dialog.ints["GPUCompatibilityOverride"] = override_;
+      p.dialog.ints[pref_key::GPUProcessing2] = 1;
+      p.dialog.ints[pref_key::GpuMemoryUsage] = 3;
+      p.dialog.ints[pref_key::GPUCompatibilityOverride] = override_;
       return 1;
     };
     KMO_PrefsApplier(port).run(-1);
-    EXPECT_EQ(port.window.ints["GPUProcessing2"], override_ ? 1 : 0);
-    EXPECT_EQ(port.window.ints["GpuMemoryUsage"], override_ ? 3 : 1);
+    EXPECT_EQ(port.window.ints[pref_key::GPUProcessing2], override_ ? 1 : 0);
+    EXPECT_EQ(port.window.ints[pref_key::GpuMemoryUsage], override_ ? 3 : 1);
   }
 }
 
@@ -145,14 +146,14 @@ TEST(PrefsApplier, TheAcceptedChangeIsInTheSettingsAfterARestart) {
   removeSettingsFile();
   RecordingPort port;
   port.answer = [](RecordingPort& p) {
-    p.dialog.ints["WheelDelta"] = 350;
+    p.dialog.ints[pref_key::WheelDelta] = 350;
     p.dialog.volumeSettings.clear();
     return 1;
   };
   KMO_PrefsApplier(port).run(-1);
   KMO_Prefs restarted;
   restarted.loadPrefs_ex(16 * 1024);
-  EXPECT_EQ(restarted.ints["WheelDelta"], 350);
+  EXPECT_EQ(restarted.ints[pref_key::WheelDelta], 350);
 }
 
 TEST(PrefsParLimits, TheLimitsTable) {
@@ -160,22 +161,22 @@ TEST(PrefsParLimits, TheLimitsTable) {
   for (const char* key : {"ParallelPrefetchGenericExtendEnable", "ParallelPrefetchRemovableLimit",
                           "MetadataFrefetchRemovableLimit", "ParallelPrefetchNetworkLimit", "MetadataFetchNetworkLimit"})
     p.ints[key] = 0;
-  p.ints["ThumbnailPrefetchThreads2"] = 6;
-  p.ints["ParallelPrefetchGeneric"] = 2;
-  p.ints["ParallelPrefetchGenericExtendTo"] = 5;
-  p.ints["PrefetchDepth2"] = 2000000;
-  p.ints["ParallelPrefetchRemovableValue"] = 3;
-  p.ints["MetadataFetchRemovableValue"] = 2;
-  p.ints["ParallelPrefetchNetworkValue"] = -5;
-  p.ints["MetadataFetchNetworkValue"] = 1;
+  p.ints[pref_key::ThumbnailPrefetchThreads2] = 6;
+  p.ints[pref_key::ParallelPrefetchGeneric] = 2;
+  p.ints[pref_key::ParallelPrefetchGenericExtendTo] = 5;
+  p.ints[pref_key::PrefetchDepth2] = 2000000;
+  p.ints[pref_key::ParallelPrefetchRemovableValue] = 3;
+  p.ints[pref_key::MetadataFetchRemovableValue] = 2;
+  p.ints[pref_key::ParallelPrefetchNetworkValue] = -5;
+  p.ints[pref_key::MetadataFetchNetworkValue] = 1;
   const QMap<int, int> none = prefsParLimits(p);
   EXPECT_EQ(none, (QMap<int, int>{{0, 6}, {1, 2}, {2, 2}, {3, -1}, {4, 6}, {5, -1}, {6, 6}, {7, 999999},
                                   {8, QThread::idealThreadCount()}}));
 
-  p.ints["ParallelPrefetchGenericExtendEnable"] = 1;
-  p.ints["ParallelPrefetchRemovableLimit"] = 1;
-  p.ints["ParallelPrefetchNetworkLimit"] = 1;
-  p.ints["MetadataFetchNetworkLimit"] = 1;
+  p.ints[pref_key::ParallelPrefetchGenericExtendEnable] = 1;
+  p.ints[pref_key::ParallelPrefetchRemovableLimit] = 1;
+  p.ints[pref_key::ParallelPrefetchNetworkLimit] = 1;
+  p.ints[pref_key::MetadataFetchNetworkLimit] = 1;
   const QMap<int, int> set = prefsParLimits(p);
   EXPECT_EQ(set[2], 5);
   EXPECT_EQ(set[3], 3);

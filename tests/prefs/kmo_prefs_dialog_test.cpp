@@ -1,4 +1,7 @@
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_image_display.h"
+#include "prefs/pages/page_interface.h"
+#include "prefs/pages/page_other.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "tests/prefs/recording_applier_port.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -39,14 +43,14 @@ TEST(PrefsDialog, SectionsAndPagesAreIndexedAlike) {
 TEST(PrefsDialog, TheReducedFoldersBoxTellsAChangeAgainstItsStartValue) {
   KMO_Prefs_Dialog dialog(nullptr);
   auto* box = dialog.findChild<QCheckBox*>("SimpleFoldersHandling");
-  ASSERT_EQ(box, dialog.simpleFoldersBox);
+  ASSERT_EQ(box, dialog.page<KMO_PrefsPageOther>()->simpleFoldersBox);
   box->setProperty("startvalue", true);
   box->setChecked(true);
-  EXPECT_TRUE(dialog.restartNote->isHidden());
-  EXPECT_FALSE(dialog.foldersAutoRefreshBox->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageOther>()->restartNote->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageOther>()->foldersAutoRefreshBox->isEnabled());
   box->setChecked(false);
-  EXPECT_FALSE(dialog.restartNote->isHidden());
-  EXPECT_TRUE(dialog.foldersAutoRefreshBox->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageOther>()->restartNote->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageOther>()->foldersAutoRefreshBox->isEnabled());
 }
 
 TEST(PrefsDialog, GraphicsCapabilitiesAreKept) {
@@ -96,16 +100,16 @@ TEST(PrefsDialog, RestoreDefaultsThenCancelLeavesThePreferencesUnchanged) {
   KMO_Prefs_Dialog dialog(nullptr);
   RecordingPort port;
   port.dialogCopy = &dialog.prefs;
-  port.window.ints["BackgroundTone"] = 200;
-  port.window.ints["SideBarFont"] = 4;
-  port.window.ints["UpdatesCheckFrequency"] = 0;
+  port.window.ints[pref_key::BackgroundTone] = 200;
+  port.window.ints[pref_key::SideBarFont] = 4;
+  port.window.ints[pref_key::UpdatesCheckFrequency] = 0;
   const KMO_Prefs before = port.window;
   QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
   int toneAfterReset = -1;
   port.answer = [&](RecordingPort&) {
     return execWith(dialog, [&] {
       press(dialog, QDialogButtonBox::RestoreDefaults);
-      toneAfterReset = dialog.sliderBackgroundTone->value();
+      toneAfterReset = dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone->value();
       press(dialog, QDialogButtonBox::Cancel);
     });
   };
@@ -124,7 +128,7 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   QList<int> afterDrag, afterKey;
   int duringDrag = -1;
   execWith(dialog, [&] {
-    QSlider* slider = dialog.sliderBackgroundTone;
+    QSlider* slider = dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone;
     slider->setSliderDown(true);
     slider->setValue(100);
     slider->setValue(120);
@@ -141,7 +145,7 @@ TEST(PrefsDialog, AnInterfaceSliderReportsOnlyOnRelease) {
   EXPECT_EQ(afterKey.value(0), 121);
   // Closed, the dialog's controls announce nothing.
   const int count = spy.count();
-  dialog.comboInterfaceColor->setCurrentIndex(5);
+  dialog.page<KMO_PrefsPageInterface>()->comboInterfaceColor->setCurrentIndex(5);
   EXPECT_EQ(spy.count(), count);
 }
 
@@ -160,32 +164,32 @@ TEST(PrefsDialog, TheLongestSectionTitleFitsBesideTheScrollBar) {
 TEST(PrefsDialog, RestoreDefaultsKeepsItsKeySetAndSetsTheSearchDate) {
   KMO_Prefs_Dialog dialog(nullptr);
   KMO_Prefs& p = dialog.prefs;
-  p.strings["GlobalTrashFolderName"] = "/trash";
-  p.strings["p_ThumbnailDatabasePath"] = "/db";
+  p.strings[pref_key::GlobalTrashFolderName] = "/trash";
+  p.strings[pref_key::p_ThumbnailDatabasePath] = "/db";
   p.strings["ExternalProg3"] = "/usr/bin/editor";
   p.strings["ExternalProgCustomLabelString3"] = "Edit";
-  p.ints["ExternalProgBatchSupport3"] = 0;
-  p.strings["CMManualProfilePath"] = "/icc/display.icc";
-  p.strings["StartupFolder"] = "/photos";
-  p.ints["ColorManagement"] = 0;
-  p.ints["CMDefaultProfile"] = 0;
-  p.ints["ExtraDebug"] = 3;
-  p.ints["UpdatesCheckFrequency"] = 0;
-  p.ints["DebugLog"] = 2;
+  p.ints[pref_key::ExternalProgBatchSupport3] = 0;
+  p.strings[pref_key::CMManualProfilePath] = "/icc/display.icc";
+  p.strings[pref_key::StartupFolder] = "/photos";
+  p.ints[pref_key::ColorManagement] = 0;
+  p.ints[pref_key::CMDefaultProfile] = 0;
+  p.ints[pref_key::ExtraDebug] = 3;
+  p.ints[pref_key::UpdatesCheckFrequency] = 0;
+  p.ints[pref_key::DebugLog] = 2;
   dialog.defaults();
-  EXPECT_EQ(p.strings["GlobalTrashFolderName"], "/trash");
-  EXPECT_EQ(p.strings["p_ThumbnailDatabasePath"], "/db");
+  EXPECT_EQ(p.strings[pref_key::GlobalTrashFolderName], "/trash");
+  EXPECT_EQ(p.strings[pref_key::p_ThumbnailDatabasePath], "/db");
   EXPECT_EQ(p.strings["ExternalProg3"], "/usr/bin/editor");
   EXPECT_EQ(p.strings["ExternalProgCustomLabelString3"], "Edit");
-  EXPECT_EQ(p.ints["ExternalProgBatchSupport3"], 0);
-  EXPECT_EQ(p.strings["CMManualProfilePath"], "/icc/display.icc");
-  EXPECT_EQ(p.strings["StartupFolder"], "/photos");
-  EXPECT_EQ(p.ints["ColorManagement"], 0);
-  EXPECT_EQ(p.ints["CMDefaultProfile"], 0);
-  EXPECT_EQ(p.ints["ExtraDebug"], 3);
-  EXPECT_EQ(p.ints["UpdatesCheckFrequency"], 3);
-  EXPECT_EQ(p.ints["DebugLog"], 0);
-  EXPECT_EQ(p.ints["ProgramsSearchDate"], QDate::currentDate().toJulianDay());
+  EXPECT_EQ(p.ints[pref_key::ExternalProgBatchSupport3], 0);
+  EXPECT_EQ(p.strings[pref_key::CMManualProfilePath], "/icc/display.icc");
+  EXPECT_EQ(p.strings[pref_key::StartupFolder], "/photos");
+  EXPECT_EQ(p.ints[pref_key::ColorManagement], 0);
+  EXPECT_EQ(p.ints[pref_key::CMDefaultProfile], 0);
+  EXPECT_EQ(p.ints[pref_key::ExtraDebug], 3);
+  EXPECT_EQ(p.ints[pref_key::UpdatesCheckFrequency], 3);
+  EXPECT_EQ(p.ints[pref_key::DebugLog], 0);
+  EXPECT_EQ(p.ints[pref_key::ProgramsSearchDate], QDate::currentDate().toJulianDay());
 }
 
 TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
@@ -203,12 +207,12 @@ TEST(PrefsDialog, MemoryAndRendererDependentDefaults) {
     dialog.defaults();
     for (const char* key : {"AloneJpegOpenMode", "AlonePNGOpenMode", "AloneTIFFOpenMode"})
       EXPECT_EQ(dialog.prefs.ints[key], c.aloneModes) << key << " " << c.memoryMiB;
-    EXPECT_EQ(dialog.prefs.ints["ResampleMode"], c.resampleMode);
-    EXPECT_EQ(dialog.prefs.ints["DownsampleMode"], c.downsampleMode);
-    EXPECT_EQ(dialog.prefs.ints["ResampleAdvancedLimit"], c.limit);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::ResampleMode], c.resampleMode);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::DownsampleMode], c.downsampleMode);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::ResampleAdvancedLimit], c.limit);
     KMO_Prefs expected;
     KMO_Prefs::applyMachineRules(expected.ints, {c.memoryMiB, m.idealThreads, m.physCores, m.logCores});
-    EXPECT_EQ(dialog.prefs.ints["RawCacheSize2"], expected.ints["RawCacheSize2"]);
+    EXPECT_EQ(dialog.prefs.ints[pref_key::RawCacheSize2], expected.ints[pref_key::RawCacheSize2]);
   }
 }
 

@@ -16,8 +16,10 @@
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_browse_modes_formats.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -147,12 +149,12 @@ TEST(BrowseModesAndFormatsPages, RestoreDefaultsGivesTheBuiltInValues) {
       {"AloneTIFFOpenMode", 0},
   };
   for (const auto& [key, value] : defaults) EXPECT_EQ(t.d.prefs.ints.value(key, missing), value) << key;
-  EXPECT_FLOAT_EQ(t.d.prefs.floats.value("HotFolderRefreshPeriod"), 1.5f);
-  EXPECT_EQ(t.d.prefs.strings.value("FileListExtensions"), "*.txt");
-  EXPECT_EQ(t.d.prefs.strings.value("HEICExtensions"), "*.HEIC *.HIF *.HEIF");
+  EXPECT_FLOAT_EQ(t.d.prefs.floats.value(pref_key::HotFolderRefreshPeriod), 1.5f);
+  EXPECT_EQ(t.d.prefs.strings.value(pref_key::FileListExtensions), "*.txt");
+  EXPECT_EQ(t.d.prefs.strings.value(pref_key::HEICExtensions), "*.HEIC *.HIF *.HEIF");
   // The defaults show the default image "RAW" with "Internal JPEG" withheld.
-  EXPECT_FALSE(kmo_combo_offered(t.d.comboDefaultFileView, 2));
-  EXPECT_TRUE(kmo_combo_offered(t.d.comboDefaultFileView, 3));
+  EXPECT_FALSE(kmo_combo_offered(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView, 2));
+  EXPECT_TRUE(kmo_combo_offered(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView, 3));
 }
 
 TEST(BrowseModesPage, LimitsAndPeriodShowWhatTheirBoxesCanHold) {
@@ -174,22 +176,23 @@ TEST(BrowseModesPage, LimitsAndPeriodShowWhatTheirBoxesCanHold) {
   }
   // The file-limit box stops where the stored value can be read back.
   Dialog t;
-  t.d.sbSubFolderFileLimitCount->setValue(1000000);
-  EXPECT_EQ(t.d.sbSubFolderFileLimitCount->value(), 999999);
+  t.d.page<KMO_PrefsPageBrowseModesFormats>()->sbSubFolderFileLimitCount->setValue(1000000);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageBrowseModesFormats>()->sbSubFolderFileLimitCount->value(), 999999);
 
   const std::pair<float, double> periods[] = {{7.25f, 5.0}, {0.2f, 0.5}, {2.5f, 2.5}};
   for (const auto& [stored, shown] : periods) {
     Dialog p;
-    p.d.prefs.floats["HotFolderRefreshPeriod"] = stored;
+    p.d.prefs.floats[pref_key::HotFolderRefreshPeriod] = stored;
     p.d.initControls();
-    EXPECT_DOUBLE_EQ(p.d.dsbHotFolderRefreshPeriod->value(), shown) << stored;
+    EXPECT_DOUBLE_EQ(p.d.page<KMO_PrefsPageBrowseModesFormats>()->dsbHotFolderRefreshPeriod->value(), shown)
+        << stored;
   }
   Dialog absent;
-  absent.d.prefs.floats.remove("HotFolderRefreshPeriod");
+  absent.d.prefs.floats.remove(pref_key::HotFolderRefreshPeriod);
   absent.d.initControls();
-  EXPECT_DOUBLE_EQ(absent.d.dsbHotFolderRefreshPeriod->value(), 1.0);
+  EXPECT_DOUBLE_EQ(absent.d.page<KMO_PrefsPageBrowseModesFormats>()->dsbHotFolderRefreshPeriod->value(), 1.0);
   absent.d.controls2data();
-  EXPECT_FALSE(absent.d.prefs.floats.contains("HotFolderRefreshPeriod"));
+  EXPECT_FALSE(absent.d.prefs.floats.contains(pref_key::HotFolderRefreshPeriod));
 }
 
 TEST(BrowseModesPage, UntickedLimitsAndPairingGreyOutButKeepTheirValues) {
@@ -199,22 +202,22 @@ TEST(BrowseModesPage, UntickedLimitsAndPairingGreyOutButKeepTheirValues) {
           {"SubFolderFolderLimitMode", 1},
           {"JoinRawAndJpeg", 0},
           {"HotFolderJoinFilesMode", 2}});
-  EXPECT_FALSE(t.d.sbSubFolderFileLimitCount->isEnabled());
-  EXPECT_TRUE(t.d.sbSubFolderFolderLimitCount->isEnabled());
-  EXPECT_FALSE(t.d.comboHotFolderJoinFilesMode->isEnabled());
-  EXPECT_TRUE(t.d.dsbHotFolderRefreshPeriod->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->sbSubFolderFileLimitCount->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->sbSubFolderFolderLimitCount->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboHotFolderJoinFilesMode->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->dsbHotFolderRefreshPeriod->isEnabled());
   EXPECT_EQ(t.saved("SubFolderFileLimitCount"), 5000);
-  EXPECT_EQ(t.d.prefs.ints.value("SubFolderFileLimitMode"), 0);
-  EXPECT_EQ(t.d.prefs.ints.value("HotFolderJoinFilesMode"), 2);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::SubFolderFileLimitMode), 0);
+  EXPECT_EQ(t.d.prefs.ints.value(pref_key::HotFolderJoinFilesMode), 2);
 
-  t.d.cbSubFolderFileLimitMode->setChecked(true);
-  t.d.cbSubFolderFolderLimitMode->setChecked(false);
-  t.d.gbJoinRawAndJpeg->setChecked(true);
-  EXPECT_TRUE(t.d.sbSubFolderFileLimitCount->isEnabled());
-  EXPECT_FALSE(t.d.sbSubFolderFolderLimitCount->isEnabled());
-  EXPECT_TRUE(t.d.comboHotFolderJoinFilesMode->isEnabled());
-  t.d.gbJoinRawAndJpeg->setChecked(false);
-  EXPECT_FALSE(t.d.comboHotFolderJoinFilesMode->isEnabled());
+  t.d.page<KMO_PrefsPageBrowseModesFormats>()->cbSubFolderFileLimitMode->setChecked(true);
+  t.d.page<KMO_PrefsPageBrowseModesFormats>()->cbSubFolderFolderLimitMode->setChecked(false);
+  t.d.page<KMO_PrefsPageBrowseModesFormats>()->gbJoinRawAndJpeg->setChecked(true);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->sbSubFolderFileLimitCount->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->sbSubFolderFolderLimitCount->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboHotFolderJoinFilesMode->isEnabled());
+  t.d.page<KMO_PrefsPageBrowseModesFormats>()->gbJoinRawAndJpeg->setChecked(false);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageBrowseModesFormats>()->comboHotFolderJoinFilesMode->isEnabled());
 }
 
 // The file formats page's option rules, each opened from stored values and
@@ -229,7 +232,7 @@ TEST(FileFormatsPage, OptionRules) {
     check_t shown;
   };
   const auto offered = [](KMO_Prefs_Dialog& d, int item) {
-    return kmo_combo_offered(d.comboDefaultFileView, item);
+    return kmo_combo_offered(d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView, item);
   };
   const row_t rows[] = {
       {"no embedded JPEG: the hide box is forced on and Internal JPEG withheld",
@@ -240,8 +243,8 @@ TEST(FileFormatsPage, OptionRules) {
        {},
        {{"DisableIntJpegIfExtJpeg", 1}, {"DefaultFileView", 1}},
        [&](KMO_Prefs_Dialog& d) {
-         EXPECT_TRUE(d.cbDisableIntJpegIfExtJpeg->isChecked());
-         EXPECT_FALSE(d.cbDisableIntJpegIfExtJpeg->isEnabled());
+         EXPECT_TRUE(d.page<KMO_PrefsPageBrowseModesFormats>()->cbDisableIntJpegIfExtJpeg->isChecked());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->cbDisableIntJpegIfExtJpeg->isEnabled());
          EXPECT_FALSE(offered(d, 2));
        }},
       {"no external decoding: External JPEG falls to Internal JPEG decoded on file open",
@@ -264,7 +267,7 @@ TEST(FileFormatsPage, OptionRules) {
        {},
        {{"DefaultFileView", 2}, {"InternalJpegOpenMode", 2}, {"ExternalJpegOpenMode", 1}},
        [&](KMO_Prefs_Dialog& d) {
-         EXPECT_FALSE(d.comboExternalJpegOpenMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboExternalJpegOpenMode->isEnabled());
          EXPECT_FALSE(offered(d, 3));
          EXPECT_TRUE(offered(d, 2));
        }},
@@ -283,39 +286,41 @@ TEST(FileFormatsPage, OptionRules) {
         {"ExternalJpegOpenMode", 1},
         {"DefaultFileView", 1}},
        [](KMO_Prefs_Dialog& d) {
-         d.comboDefaultFileView->setCurrentIndex(2);
-         EXPECT_EQ(d.comboInternalJpegOpenMode->currentIndex(), 2);
-         EXPECT_EQ(d.comboExternalJpegOpenMode->currentIndex(), 1);
-         d.comboDefaultFileView->setCurrentIndex(3);
-         d.comboInternalJpegOpenMode->setCurrentIndex(3);
-         d.comboDefaultFileView->setCurrentIndex(2);
+         d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView->setCurrentIndex(2);
+         EXPECT_EQ(d.page<KMO_PrefsPageBrowseModesFormats>()->comboInternalJpegOpenMode->currentIndex(), 2);
+         EXPECT_EQ(d.page<KMO_PrefsPageBrowseModesFormats>()->comboExternalJpegOpenMode->currentIndex(), 1);
+         d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView->setCurrentIndex(3);
+         d.page<KMO_PrefsPageBrowseModesFormats>()->comboInternalJpegOpenMode->setCurrentIndex(3);
+         d.page<KMO_PrefsPageBrowseModesFormats>()->comboDefaultFileView->setCurrentIndex(2);
        },
        {{"DefaultFileView", 2}, {"InternalJpegOpenMode", 3}, {"ExternalJpegOpenMode", 2}},
        {}},
       {"HEIC support off greys out its controls; pairing off keeps Lone HEICs",
        {{"HEICSupport", 1}, {"JoinRawAndJpeg", 1}, {"HEICJoinRAW", 1}, {"HEICExternalOpenMode", 3}},
        [](KMO_Prefs_Dialog& d) {
-         EXPECT_TRUE(d.comboHEICExternalOpenMode->isEnabled());
-         d.gbHEICSupport->setChecked(false);
-         EXPECT_FALSE(d.comboHEICAloneOpenMode->isEnabled());
-         EXPECT_FALSE(d.comboHEICExternalOpenMode->isEnabled());
-         EXPECT_FALSE(d.cbHEICJoinRAW->isEnabled());
-         d.gbHEICSupport->setChecked(true);
-         d.gbJoinRawAndJpeg->setChecked(false);
+         EXPECT_TRUE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboHEICExternalOpenMode->isEnabled());
+         d.page<KMO_PrefsPageBrowseModesFormats>()->gbHEICSupport->setChecked(false);
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboHEICAloneOpenMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboHEICExternalOpenMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->cbHEICJoinRAW->isEnabled());
+         d.page<KMO_PrefsPageBrowseModesFormats>()->gbHEICSupport->setChecked(true);
+         d.page<KMO_PrefsPageBrowseModesFormats>()->gbJoinRawAndJpeg->setChecked(false);
        },
        {{"HEICExternalOpenMode", 3}, {"HEICJoinRAW", 1}},
        [](KMO_Prefs_Dialog& d) {
-         EXPECT_TRUE(d.comboHEICAloneOpenMode->isEnabled());
-         EXPECT_FALSE(d.comboHEICExternalOpenMode->isEnabled());
-         EXPECT_FALSE(d.cbHEICJoinRAW->isEnabled());
+         EXPECT_TRUE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboHEICAloneOpenMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboHEICExternalOpenMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->cbHEICJoinRAW->isEnabled());
        }},
       {"TIFF support off greys out the check mode, which is still stored",
        {{"TIFFSupport", 1}, {"TIFFSupportMode", 2}},
-       [](KMO_Prefs_Dialog& d) { d.cbTIFFSupport->setChecked(false); },
+       [](KMO_Prefs_Dialog& d) {
+         d.page<KMO_PrefsPageBrowseModesFormats>()->cbTIFFSupport->setChecked(false);
+       },
        {{"TIFFSupport", 0}, {"TIFFSupportMode", 2}},
        [](KMO_Prefs_Dialog& d) {
-         EXPECT_FALSE(d.comboTIFFSupportMode->isEnabled());
-         EXPECT_FALSE(d.labelTIFFSupportMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->comboTIFFSupportMode->isEnabled());
+         EXPECT_FALSE(d.page<KMO_PrefsPageBrowseModesFormats>()->labelTIFFSupportMode->isEnabled());
        }},
       {"Restore Defaults decodes lone files on prefetch with 16 GiB",
        {{"AloneJpegOpenMode", 0}, {"AlonePNGOpenMode", 0}, {"AloneTIFFOpenMode", 0}},

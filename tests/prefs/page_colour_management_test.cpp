@@ -8,26 +8,29 @@
 
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_colour_management.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 TEST(ColourManagementPage, TheDisplayProfileBoxGreysOutTheProfilePath) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["ColorManagement"] = 0;
-  d.prefs.ints["CMDefaultProfile"] = 1;
-  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.prefs.ints[pref_key::ColorManagement] = 0;
+  d.prefs.ints[pref_key::CMDefaultProfile] = 1;
+  d.prefs.strings[pref_key::CMManualProfilePath] = "/p/screen.icc";
   d.initControls();
-  EXPECT_FALSE(d.gbColorManagement->isChecked());
-  EXPECT_TRUE(d.gbColorManagement->isEnabled());
-  EXPECT_FALSE(d.leCMProfilePath->isEnabled());
-  EXPECT_FALSE(d.pbCMProfileBrowse->isEnabled());
-  d.cbCMDefaultProfile->setChecked(false);
-  EXPECT_TRUE(d.pbCMProfileBrowse->isEnabled());
-  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators("/p/screen.icc"));
+  EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->gbColorManagement->isChecked());
+  EXPECT_TRUE(d.page<KMO_PrefsPageColourManagement>()->gbColorManagement->isEnabled());
+  EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->isEnabled());
+  EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->pbCMProfileBrowse->isEnabled());
+  d.page<KMO_PrefsPageColourManagement>()->cbCMDefaultProfile->setChecked(false);
+  EXPECT_TRUE(d.page<KMO_PrefsPageColourManagement>()->pbCMProfileBrowse->isEnabled());
+  EXPECT_EQ(d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->text(),
+            QDir::toNativeSeparators("/p/screen.icc"));
   d.controls2data();
-  EXPECT_EQ(d.prefs.ints.value("ColorManagement"), 0);
-  EXPECT_EQ(d.prefs.ints.value("CMDefaultProfile"), 0);
-  EXPECT_EQ(d.prefs.strings.value("CMManualProfilePath"), "/p/screen.icc");
+  EXPECT_EQ(d.prefs.ints.value(pref_key::ColorManagement), 0);
+  EXPECT_EQ(d.prefs.ints.value(pref_key::CMDefaultProfile), 0);
+  EXPECT_EQ(d.prefs.strings.value(pref_key::CMManualProfilePath), "/p/screen.icc");
 }
 
 TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoice) {
@@ -37,12 +40,13 @@ TEST(ColourManagementPage, RestoreDefaultsKeepsTheSwitchAndTheDisplayProfileChoi
       {"CMProfileForUntaggedJPEGS", 1}, {"CMWarnOnBadDisplayProfiles", 0}, {"CMWarnOnBadEmbeddedProfiles", 0},
       {"CMProfileForThumbnails", 4}};
   for (const auto& [key, value] : changed) d.prefs.ints[key] = value;
-  d.prefs.strings["CMManualProfilePath"] = "/p/screen.icc";
+  d.prefs.strings[pref_key::CMManualProfilePath] = "/p/screen.icc";
   d.initControls();
   d.defaults();
-  EXPECT_FALSE(d.gbColorManagement->isChecked());
-  EXPECT_FALSE(d.cbCMDefaultProfile->isChecked());
-  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators("/p/screen.icc"));
+  EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->gbColorManagement->isChecked());
+  EXPECT_FALSE(d.page<KMO_PrefsPageColourManagement>()->cbCMDefaultProfile->isChecked());
+  EXPECT_EQ(d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->text(),
+            QDir::toNativeSeparators("/p/screen.icc"));
   d.controls2data();
   const KMO_Prefs defaults;
   for (const auto& [key, value] : changed) {
@@ -69,16 +73,17 @@ TEST(ColourManagementPage, TheChooserStartsInTheDataProfileFolderOrBesideTheProf
   };
   KMO_Prefs_Dialog d(nullptr);
   d.initControls();
-  d.leCMProfilePath->setText("abc");
-  d.profileSelectorClicked();  // cancelled
+  d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->setText("abc");
+  d.page<KMO_PrefsPageColourManagement>()->profileSelectorClicked();  // cancelled
   EXPECT_EQ(startedIn, data.path() + "/color/icc");
   EXPECT_EQ(filter, "Color profiles (*.icc *.icm)");
-  EXPECT_EQ(d.leCMProfilePath->text(), "abc");
+  EXPECT_EQ(d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->text(), "abc");
 
   answer = profile;
-  d.profileSelectorClicked();
-  EXPECT_EQ(d.leCMProfilePath->text(), QDir::toNativeSeparators(profile));
-  d.profileSelectorClicked();
+  d.page<KMO_PrefsPageColourManagement>()->profileSelectorClicked();
+  EXPECT_EQ(d.page<KMO_PrefsPageColourManagement>()->leCMProfilePath->text(),
+            QDir::toNativeSeparators(profile));
+  d.page<KMO_PrefsPageColourManagement>()->profileSelectorClicked();
   EXPECT_EQ(startedIn, data.path());
   kmoFileDialogs().openFile = nullptr;
   qputenv("XDG_DATA_HOME", dataHome);

@@ -12,24 +12,26 @@
 #include "fileops/base/external_program_rows.h"
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_external_editors.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
-constexpr int kSlots = KMO_Prefs_Dialog::programSlots;
+constexpr int kSlots = KMO_PrefsPageExternalEditors::programSlots;
 
 // Opens the page as exec does before its modal loop.
 void open(KMO_Prefs_Dialog& d, const QMap<int, QString>& programs) {
   for (int n = 1; n <= kSlots; ++n) d.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = programs.value(n);
   d.initControls();
-  d.enableEmptyLines();
-  d.updateAddSlotButton();
+  d.page<KMO_PrefsPageExternalEditors>()->enableEmptyLines();
+  d.page<KMO_PrefsPageExternalEditors>()->updateAddSlotButton();
 }
 
 // The 1-based slots whose path is shown.
 QList<int> shownSlots(const KMO_Prefs_Dialog& d) {
   QList<int> shown;
   for (int i = 0; i < kSlots; ++i)
-    if (!d.extProgPath[i]->isHidden()) shown << i + 1;
+    if (!d.page<KMO_PrefsPageExternalEditors>()->extProgPath[i]->isHidden()) shown << i + 1;
   return shown;
 }
 
@@ -38,56 +40,56 @@ TEST(ExternalEditorsPage, AnOpeningHidesTheEmptySlotsAtTheEnd) {
     KMO_Prefs_Dialog d(nullptr);
     open(d, {{1, "/usr/bin/a"}, {2, "/usr/bin/b"}});
     EXPECT_EQ(shownSlots(d), QList<int>({1, 2, 3}));
-    EXPECT_TRUE(d.extProgBatch[3]->isHidden());
-    EXPECT_TRUE(d.extProgCustomLabel[3]->isHidden());
-    EXPECT_FALSE(d.pbAddSlot->isHidden());
+    EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgBatch[3]->isHidden());
+    EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomLabel[3]->isHidden());
+    EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->pbAddSlot->isHidden());
 
     // Seven presses show slots 4 to 10, then the button goes.
-    for (int press = 0; press < 7; ++press) d.pbAddSlot->click();
+    for (int press = 0; press < 7; ++press) d.page<KMO_PrefsPageExternalEditors>()->pbAddSlot->click();
     EXPECT_EQ(shownSlots(d).size(), kSlots);
-    EXPECT_FALSE(d.extProgCustomLabel[9]->isHidden());
-    EXPECT_TRUE(d.extProgCustomName[9]->isHidden());
-    EXPECT_TRUE(d.pbAddSlot->isHidden());
+    EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomLabel[9]->isHidden());
+    EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[9]->isHidden());
+    EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->pbAddSlot->isHidden());
 
     // A path cleared by hand keeps its slot until the next opening.
-    d.extProgPath[1]->clear();
+    d.page<KMO_PrefsPageExternalEditors>()->extProgPath[1]->clear();
     EXPECT_EQ(shownSlots(d).size(), kSlots);
   }
   {
     KMO_Prefs_Dialog d(nullptr);
     open(d, {{7, "/usr/bin/g"}});
     EXPECT_EQ(shownSlots(d), QList<int>({1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_FALSE(d.pbAddSlot->isHidden());
+    EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->pbAddSlot->isHidden());
   }
 }
 
 TEST(ExternalEditorsPage, AnOffCustomNameIsKeptThroughOK) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["ExternalProgCustomLabelEnabled1"] = 0;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 0;
   d.prefs.strings["ExternalProgCustomLabelString1"] = "Retouch";
-  d.prefs.ints["ExternalProgCustomLabelEnabled2"] = 1;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
   d.prefs.strings["ExternalProgCustomLabelString2"] = "Print";
   open(d, {{1, "/usr/bin/a"}, {2, "/usr/bin/b"}});
-  EXPECT_FALSE(d.extProgCustomLabel[0]->isHidden());
-  EXPECT_TRUE(d.extProgCustomName[0]->isHidden());
-  EXPECT_TRUE(d.extProgCustomLabel[1]->isHidden());
-  EXPECT_FALSE(d.extProgCustomName[1]->isHidden());
+  EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomLabel[0]->isHidden());
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[0]->isHidden());
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomLabel[1]->isHidden());
+  EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[1]->isHidden());
 
-  d.extProgCustomName[0]->setText("typed while off");
-  d.extProgCustomSwitch[1]->setChecked(false);
-  d.extProgCustomName[1]->setText("Printing");
+  d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[0]->setText("typed while off");
+  d.page<KMO_PrefsPageExternalEditors>()->extProgCustomSwitch[1]->setChecked(false);
+  d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[1]->setText("Printing");
   d.controls2data();
   EXPECT_EQ(d.prefs.strings["ExternalProgCustomLabelString1"], "Retouch");
   EXPECT_EQ(d.prefs.strings["ExternalProgCustomLabelString2"], "Print");
-  EXPECT_EQ(d.prefs.ints["ExternalProgCustomLabelEnabled2"], 0);
+  EXPECT_EQ(d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled2], 0);
   EXPECT_EQ(d.prefs.strings["ExternalProg2"], "/usr/bin/b");
 
   // An empty slot's switch and name are not loaded from the copy.
-  d.prefs.ints["ExternalProgCustomLabelEnabled3"] = 1;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled3] = 1;
   d.prefs.strings["ExternalProgCustomLabelString3"] = "Unused";
   d.initControls();
-  EXPECT_FALSE(d.extProgCustomSwitch[2]->isChecked());
-  EXPECT_TRUE(d.extProgCustomName[2]->text().isEmpty());
+  EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomSwitch[2]->isChecked());
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[2]->text().isEmpty());
 }
 
 TEST(ExternalEditorsPage, TheChooserTakesOnlyExecutableFiles) {
@@ -109,24 +111,26 @@ TEST(ExternalEditorsPage, TheChooserTakesOnlyExecutableFiles) {
   };
   for (const QString& a : {QString(), text}) {  // cancelled, not a program
     answer = a;
-    d.extProgBrowse[1]->click();
-    EXPECT_EQ(d.extProgPath[1]->text(), "/usr/bin/old") << a.toStdString();
+    d.page<KMO_PrefsPageExternalEditors>()->extProgBrowse[1]->click();
+    EXPECT_EQ(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[1]->text(), "/usr/bin/old")
+        << a.toStdString();
   }
   answer = program;
-  d.extProgBrowse[1]->click();
-  EXPECT_EQ(d.extProgPath[1]->text(), QDir::toNativeSeparators(program));
+  d.page<KMO_PrefsPageExternalEditors>()->extProgBrowse[1]->click();
+  EXPECT_EQ(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[1]->text(),
+            QDir::toNativeSeparators(program));
   kmoFileDialogs() = {};
 }
 
 TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
   KMO_Prefs_Dialog d(nullptr);
-  d.prefs.ints["ExternalProgCustomLabelEnabled1"] = 1;
+  d.prefs.ints[pref_key::ExternalProgCustomLabelEnabled1] = 1;
   d.prefs.strings["ExternalProgCustomLabelString1"] = "Old name";
   open(d, {{1, "/usr/bin/a"}});
-  ASSERT_TRUE(d.extProgPath[4]->isHidden());
-  d.extProgPath[0]->setText("/usr/bin/typed");
+  ASSERT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[4]->isHidden());
+  d.page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->setText("/usr/bin/typed");
   KMO_Prefs seen;
-  d.rescanPrograms = [&seen](KMO_Prefs& copy) {
+  d.page<KMO_PrefsPageExternalEditors>()->rescanPrograms = [&seen](KMO_Prefs& copy) {
     seen = copy;
     kmo_slot_change_t disable;
     disable.slot = 1;
@@ -140,15 +144,15 @@ TEST(ExternalEditorsPage, ARescanFillsAndRevealsTheSlotsItChanged) {
     install.reveal = true;
     return QList<kmo_slot_change_t>{disable, install};
   };
-  d.pbRescanApps->click();
+  d.page<KMO_PrefsPageExternalEditors>()->pbRescanApps->click();
   EXPECT_EQ(seen.strings["ExternalProg1"], "/usr/bin/typed");  // the controls reach the copy first
-  EXPECT_TRUE(d.extProgPath[0]->text().isEmpty());
-  EXPECT_FALSE(d.extProgCustomSwitch[0]->isChecked());
-  EXPECT_TRUE(d.extProgCustomName[0]->text().isEmpty());
-  EXPECT_FALSE(d.extProgPath[4]->isHidden());
-  EXPECT_EQ(d.extProgPath[4]->text(), "/opt/tool/bin/tool");
-  EXPECT_TRUE(d.extProgBatch[4]->isChecked());
-  EXPECT_TRUE(d.extProgPath[3]->isHidden());
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[0]->text().isEmpty());
+  EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomSwitch[0]->isChecked());
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgCustomName[0]->text().isEmpty());
+  EXPECT_FALSE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[4]->isHidden());
+  EXPECT_EQ(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[4]->text(), "/opt/tool/bin/tool");
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgBatch[4]->isChecked());
+  EXPECT_TRUE(d.page<KMO_PrefsPageExternalEditors>()->extProgPath[3]->isHidden());
 }
 
 }  // namespace

@@ -24,8 +24,11 @@
 #include "folders/file_dialogs.h"
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_file_handling.h"
+#include "prefs/pages/page_performance.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -110,15 +113,15 @@ TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolder
   for (const auto& [key, value] : floatValues) dialog.prefs.floats[key] = value;
   for (const auto& [key, value] : stringValues) dialog.prefs.strings[key] = value;
   dialog.initControls();
-  dialog.leStartupFolder->setText("/typed/but/not/stored");
+  dialog.page<KMO_PrefsPageFileHandling>()->leStartupFolder->setText("/typed/but/not/stored");
   dialog.defaults();
   dialog.controls2data();
 
   const KMO_Prefs builtIn;
   for (const auto& [key, value] : intValues) EXPECT_EQ(dialog.prefs.ints.value(key), builtIn.ints.value(key)) << key;
-  EXPECT_EQ(dialog.prefs.ints.value("StartupOptionsV2"), 4);
-  EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), 50);
-  EXPECT_FLOAT_EQ(dialog.prefs.floats.value("DirectoryRefreshPeriod"), 1.0f);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::StartupOptionsV2), 4);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), 50);
+  EXPECT_FLOAT_EQ(dialog.prefs.floats.value(pref_key::DirectoryRefreshPeriod), 1.0f);
   const std::pair<const char*, const char*> strings[] = {
       {"LocalTrashFolderName", "_Rejected"},
       {"SelectedSubfolderName", "_Selected"},
@@ -133,27 +136,27 @@ TEST(FileHandlingPages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheTwoFolder
       {"GlobalTrashFolderName", "/photos/rejected"},
   };
   for (const auto& [key, value] : strings) EXPECT_EQ(dialog.prefs.strings.value(key), value) << key;
-  EXPECT_TRUE(dialog.leOpenFolderFolder->isHidden());
-  EXPECT_FALSE(dialog.leLocalTrashFolderName->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leOpenFolderFolder->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leLocalTrashFolderName->isHidden());
 }
 
 TEST(FileHandlingPages, TheTwoFolderFilteringBoxesExcludeEachOther) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["RecallFolderFilteringSettings"] = 1;
-  dialog.prefs.ints["ResetFilteringOnChange"] = 1;
+  dialog.prefs.ints[pref_key::RecallFolderFilteringSettings] = 1;
+  dialog.prefs.ints[pref_key::ResetFilteringOnChange] = 1;
   dialog.initControls();
-  EXPECT_TRUE(dialog.cbRecallFolderFilteringSettings->isChecked());
-  EXPECT_TRUE(dialog.cbRecallFolderFilteringSettings->isHidden());
-  EXPECT_FALSE(dialog.cbResetFilteringOnChange->isChecked());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isChecked());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbResetFilteringOnChange->isChecked());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("RecallFolderFilteringSettings"), 1);
-  EXPECT_EQ(dialog.prefs.ints.value("ResetFilteringOnChange"), 0);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RecallFolderFilteringSettings), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::ResetFilteringOnChange), 0);
 
-  dialog.cbResetFilteringOnChange->setChecked(true);
-  EXPECT_FALSE(dialog.cbRecallFolderFilteringSettings->isChecked());
-  dialog.cbResetFilteringOnChange->setChecked(false);
-  EXPECT_FALSE(dialog.cbRecallFolderFilteringSettings->isChecked());
-  EXPECT_FALSE(dialog.cbResetFilteringOnSelectionLoad->isChecked());
+  dialog.page<KMO_PrefsPageFileHandling>()->cbResetFilteringOnChange->setChecked(true);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isChecked());
+  dialog.page<KMO_PrefsPageFileHandling>()->cbResetFilteringOnChange->setChecked(false);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRecallFolderFilteringSettings->isChecked());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbResetFilteringOnSelectionLoad->isChecked());
 }
 
 TEST(FileHandlingPages, NumbersAreBoundedByTheirBoxes) {
@@ -163,90 +166,98 @@ TEST(FileHandlingPages, NumbersAreBoundedByTheirBoxes) {
   };
   for (const row_t& r : {row_t{0, 1}, row_t{5000, 999}, row_t{-4, 1}, row_t{2000000, 999}}) {
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.prefs.ints["UndoDepth"] = r.stored;
+    dialog.prefs.ints[pref_key::UndoDepth] = r.stored;
     dialog.initControls();
-    EXPECT_EQ(dialog.sbUndoDepth->value(), r.shown) << r.stored;
-    EXPECT_EQ(dialog.sbUndoDepth->text(), QString::number(r.shown) + " steps");
+    EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->value(), r.shown) << r.stored;
+    EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->text(),
+              QString::number(r.shown) + " steps");
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), r.shown) << r.stored;
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), r.shown) << r.stored;
   }
 
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.floats["DirectoryRefreshPeriod"] = 40.0f;
+  dialog.prefs.floats[pref_key::DirectoryRefreshPeriod] = 40.0f;
   dialog.initControls();
-  EXPECT_DOUBLE_EQ(dialog.dsbDirectoryRefreshPeriod->value(), 15.0);
+  EXPECT_DOUBLE_EQ(dialog.page<KMO_PrefsPageFileHandling>()->dsbDirectoryRefreshPeriod->value(), 15.0);
   dialog.controls2data();
-  EXPECT_FLOAT_EQ(dialog.prefs.floats.value("DirectoryRefreshPeriod"), 15.0f);
+  EXPECT_FLOAT_EQ(dialog.prefs.floats.value(pref_key::DirectoryRefreshPeriod), 15.0f);
 
   // A missing period shows 1.0 and stays missing.
-  dialog.prefs.floats.remove("DirectoryRefreshPeriod");
-  dialog.dsbDirectoryRefreshPeriod->setValue(0);
+  dialog.prefs.floats.remove(pref_key::DirectoryRefreshPeriod);
+  dialog.page<KMO_PrefsPageFileHandling>()->dsbDirectoryRefreshPeriod->setValue(0);
   dialog.initControls();
-  EXPECT_DOUBLE_EQ(dialog.dsbDirectoryRefreshPeriod->value(), 1.0);
+  EXPECT_DOUBLE_EQ(dialog.page<KMO_PrefsPageFileHandling>()->dsbDirectoryRefreshPeriod->value(), 1.0);
   dialog.controls2data();
-  EXPECT_FALSE(dialog.prefs.floats.contains("DirectoryRefreshPeriod"));
+  EXPECT_FALSE(dialog.prefs.floats.contains(pref_key::DirectoryRefreshPeriod));
 }
 
 TEST(FileHandlingPages, TheQuickSubfolderDependantsFollowAToggleButNotALoad) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["EnableQuickSubfolderOps"] = 0;
-  dialog.prefs.ints["RememberSubfoldersAsTargets"] = 1;
+  dialog.prefs.ints[pref_key::EnableQuickSubfolderOps] = 0;
+  dialog.prefs.ints[pref_key::RememberSubfoldersAsTargets] = 1;
   dialog.initControls();
-  EXPECT_TRUE(dialog.cbRememberSubfoldersAsTargets->isEnabled());
-  EXPECT_TRUE(dialog.cbRememberSubfoldersAsVisited->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsVisited->isEnabled());
 
-  dialog.cbEnableQuickSubfolderOps->setChecked(true);
-  dialog.cbEnableQuickSubfolderOps->setChecked(false);
-  EXPECT_FALSE(dialog.cbRememberSubfoldersAsTargets->isEnabled());
-  EXPECT_FALSE(dialog.cbRememberSubfoldersAsVisited->isEnabled());
-  EXPECT_TRUE(dialog.cbRememberSubfoldersAsTargets->isChecked());
-  dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
+  dialog.page<KMO_PrefsPageFileHandling>()->cbEnableQuickSubfolderOps->setChecked(true);
+  dialog.page<KMO_PrefsPageFileHandling>()->cbEnableQuickSubfolderOps->setChecked(false);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsVisited->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isChecked());
+  dialog.prefs.ints[pref_key::EnableQuickSubfolderOps] = 1;
   dialog.initControls();
-  EXPECT_FALSE(dialog.cbRememberSubfoldersAsTargets->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->cbRememberSubfoldersAsTargets->isEnabled());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("RememberSubfoldersAsTargets"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RememberSubfoldersAsTargets), 1);
 }
 
 TEST(FileHandlingPages, EachSelectorShowsItsRowsAsLoadedAndAsChosen) {
   KMO_Prefs_Dialog dialog(nullptr);
   // Built: every selector at its first item.
-  EXPECT_TRUE(dialog.leStartupFolder->isHidden());
-  EXPECT_TRUE(dialog.cbDisableSlowStartupMedia->isHidden());
-  EXPECT_TRUE(dialog.leRemovableMediaFolder->isHidden());
-  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isHidden());
-  EXPECT_FALSE(dialog.leLocalTrashFolderName->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leStartupFolder->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbDisableSlowStartupMedia->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leRemovableMediaFolder->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leLocalTrashFolderName->isHidden());
 
   for (int option = 0; option < 5; ++option) {
     SCOPED_TRACE(option);
-    dialog.prefs.ints["StartupOptionsV2"] = option;
-    dialog.prefs.ints["OpenFolderOptions"] = option;
-    dialog.prefs.ints["CopyMoveSelectorStart"] = option;
-    dialog.prefs.ints["RemovableMediaOptions"] = option;
+    dialog.prefs.ints[pref_key::StartupOptionsV2] = option;
+    dialog.prefs.ints[pref_key::OpenFolderOptions] = option;
+    dialog.prefs.ints[pref_key::CopyMoveSelectorStart] = option;
+    dialog.prefs.ints[pref_key::RemovableMediaOptions] = option;
     dialog.initControls();
-    for (QWidget* w : std::initializer_list<QWidget*>{dialog.labelStartupFolder, dialog.leStartupFolder,
-                                                      dialog.pbStartupFolder})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialog.page<KMO_PrefsPageFileHandling>()->labelStartupFolder,
+                                         dialog.page<KMO_PrefsPageFileHandling>()->leStartupFolder,
+                                         dialog.page<KMO_PrefsPageFileHandling>()->pbStartupFolder})
       EXPECT_EQ(w->isHidden(), option != 3);
-    EXPECT_EQ(dialog.cbDisableSlowStartupMedia->isHidden(), option == 0 || option == 3);
-    for (QWidget* w : std::initializer_list<QWidget*>{dialog.labelOpenFolderFolder, dialog.leOpenFolderFolder,
-                                                      dialog.pbOpenFolderFolder})
+    EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->cbDisableSlowStartupMedia->isHidden(),
+              option == 0 || option == 3);
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialog.page<KMO_PrefsPageFileHandling>()->labelOpenFolderFolder,
+                                         dialog.page<KMO_PrefsPageFileHandling>()->leOpenFolderFolder,
+                                         dialog.page<KMO_PrefsPageFileHandling>()->pbOpenFolderFolder})
       EXPECT_EQ(w->isHidden(), option != 2);
-    for (QWidget* w : std::initializer_list<QWidget*>{dialog.labelCopyMoveFixedFolder, dialog.leCopyMoveFixedFolder,
-                                                      dialog.pbCopyMoveFixedFolder})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{dialog.page<KMO_PrefsPageFileHandling>()->labelCopyMoveFixedFolder,
+                                         dialog.page<KMO_PrefsPageFileHandling>()->leCopyMoveFixedFolder,
+                                         dialog.page<KMO_PrefsPageFileHandling>()->pbCopyMoveFixedFolder})
       EXPECT_EQ(w->isHidden(), option != 4);
-    EXPECT_EQ(dialog.leRemovableMediaFolder->isHidden(), option == 0);
-    EXPECT_EQ(dialog.labelRemovableMediaFolder->isHidden(), option == 0);
+    EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->leRemovableMediaFolder->isHidden(), option == 0);
+    EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->labelRemovableMediaFolder->isHidden(), option == 0);
   }
-  dialog.comboStartupOptions->setCurrentIndex(3);
-  EXPECT_FALSE(dialog.pbStartupFolder->isHidden());
-  EXPECT_TRUE(dialog.cbDisableSlowStartupMedia->isHidden());
-  dialog.comboRemovableMediaOptions->setCurrentIndex(0);
-  EXPECT_TRUE(dialog.leRemovableMediaFolder->isHidden());
+  dialog.page<KMO_PrefsPageFileHandling>()->comboStartupOptions->setCurrentIndex(3);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->pbStartupFolder->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbDisableSlowStartupMedia->isHidden());
+  dialog.page<KMO_PrefsPageFileHandling>()->comboRemovableMediaOptions->setCurrentIndex(0);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leRemovableMediaFolder->isHidden());
 
-  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
+  dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
   dialog.initControls();
-  EXPECT_FALSE(dialog.leSelectedSubfolderName->isEnabled());
-  dialog.cbUseSelectedSubfolder->setChecked(true);
-  EXPECT_TRUE(dialog.leSelectedSubfolderName->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leSelectedSubfolderName->isEnabled());
+  dialog.page<KMO_PrefsPageFileHandling>()->cbUseSelectedSubfolder->setChecked(true);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leSelectedSubfolderName->isEnabled());
 }
 
 // Answers the next modal box with `answer` once it is shown, after
@@ -284,8 +295,8 @@ TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerI
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.what);
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.prefs.ints["WarnMoveSameFolder"] = 0;
-    dialog.prefs.ints["DropToFoldersMode"] = 0;
+    dialog.prefs.ints[pref_key::WarnMoveSameFolder] = 0;
+    dialog.prefs.ints[pref_key::DropToFoldersMode] = 0;
     dialog.initControls();
     bool asked = false;
     answerBox(r.answer, [&asked](QMessageBox* box) {
@@ -296,11 +307,11 @@ TEST(FileOperationsPage, MovingDroppedFilesWithoutConfirmationAsksAndEachAnswerI
       EXPECT_EQ(box->button(QMessageBox::Save)->text(), "Use it with confirmation");
       EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), "Select copy or move on file drop");
     });
-    dialog.comboDropToFoldersMode->setCurrentIndex(2);
+    dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->setCurrentIndex(2);
     EXPECT_TRUE(asked);
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("DropToFoldersMode"), r.drop);
-    EXPECT_EQ(dialog.prefs.ints.value("WarnMoveSameFolder"), r.confirm);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::DropToFoldersMode), r.drop);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::WarnMoveSameFolder), r.confirm);
   }
 }
 
@@ -315,15 +326,15 @@ TEST(FileOperationsPage, NoWarningWithConfirmationOnOrWhenTheDialogOpens) {
   });
   guard.start(0);
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["WarnMoveSameFolder"] = 0;
-  dialog.prefs.ints["DropToFoldersMode"] = 2;
+  dialog.prefs.ints[pref_key::WarnMoveSameFolder] = 0;
+  dialog.prefs.ints[pref_key::DropToFoldersMode] = 2;
   dialog.initControls();
-  dialog.comboDropToFoldersMode->setCurrentIndex(0);
-  dialog.comboWarnMoveSameFolder->setCurrentIndex(1);
-  dialog.comboDropToFoldersMode->setCurrentIndex(2);
+  dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->setCurrentIndex(0);
+  dialog.page<KMO_PrefsPageFileHandling>()->comboWarnMoveSameFolder->setCurrentIndex(1);
+  dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->setCurrentIndex(2);
   QCoreApplication::processEvents();
   EXPECT_FALSE(asked);
-  EXPECT_EQ(dialog.comboDropToFoldersMode->currentIndex(), 2);
+  EXPECT_EQ(dialog.page<KMO_PrefsPageFileHandling>()->comboDropToFoldersMode->currentIndex(), 2);
 }
 
 struct FolderAnswers {
@@ -349,11 +360,17 @@ TEST(FileHandlingPages, ChoosersStartInTheWorkingFolderShowNativeSeparatorsAndSt
     const char* key;
   };
   const row_t rows[] = {
-      {dialog.pbStartupFolder, dialog.leStartupFolder, "Open Folder with raw files", "StartupFolder"},
-      {dialog.pbOpenFolderFolder, dialog.leOpenFolderFolder, "Open Folder with raw files", "OpenFolderFolder"},
-      {dialog.pbCopyMoveFixedFolder, dialog.leCopyMoveFixedFolder, "Copy/Move selector start folder",
+      {dialog.page<KMO_PrefsPageFileHandling>()->pbStartupFolder,
+       dialog.page<KMO_PrefsPageFileHandling>()->leStartupFolder, "Open Folder with raw files",
+       "StartupFolder"},
+      {dialog.page<KMO_PrefsPageFileHandling>()->pbOpenFolderFolder,
+       dialog.page<KMO_PrefsPageFileHandling>()->leOpenFolderFolder, "Open Folder with raw files",
+       "OpenFolderFolder"},
+      {dialog.page<KMO_PrefsPageFileHandling>()->pbCopyMoveFixedFolder,
+       dialog.page<KMO_PrefsPageFileHandling>()->leCopyMoveFixedFolder, "Copy/Move selector start folder",
        "CopyMoveFixedFolder"},
-      {dialog.pbGlobalTrashFolder, dialog.leGlobalTrashFolderName, "Choose global rejected folder",
+      {dialog.page<KMO_PrefsPageFileHandling>()->pbGlobalTrashFolder,
+       dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName, "Choose global rejected folder",
        "GlobalTrashFolderName"},
   };
   const QString start = QDir::currentPath() + "|" + QString::number(int(QFileDialog::ShowDirsOnly));
@@ -379,23 +396,24 @@ TEST(FileHandlingPages, ChoosersStartInTheWorkingFolderShowNativeSeparatorsAndSt
 TEST(FileOperationsPage, TickingGlobalRejectedFolderAsksForAFolderOnlyWhenNoneIsSet) {
   FolderAnswers answers;
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
+  dialog.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
   dialog.initControls();  // stored on without a folder: nothing opens
   EXPECT_TRUE(answers.asked.isEmpty());
-  EXPECT_FALSE(dialog.leGlobalTrashFolderName->isHidden());
-  EXPECT_TRUE(dialog.leLocalTrashFolderName->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leLocalTrashFolderName->isHidden());
 
-  dialog.cbUseGlobalTrashFolder->setChecked(false);
-  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isHidden());
-  EXPECT_TRUE(dialog.pbGlobalTrashFolder->isHidden());
-  dialog.cbUseGlobalTrashFolder->setChecked(true);  // cancelled: the box stays ticked
+  dialog.page<KMO_PrefsPageFileHandling>()->cbUseGlobalTrashFolder->setChecked(false);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->pbGlobalTrashFolder->isHidden());
+  dialog.page<KMO_PrefsPageFileHandling>()->cbUseGlobalTrashFolder->setChecked(
+      true);  // cancelled: the box stays ticked
   EXPECT_EQ(answers.asked.size(), 1);
-  EXPECT_TRUE(dialog.cbUseGlobalTrashFolder->isChecked());
-  EXPECT_TRUE(dialog.leGlobalTrashFolderName->text().isEmpty());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->cbUseGlobalTrashFolder->isChecked());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->text().isEmpty());
 
-  dialog.leGlobalTrashFolderName->setText("/photos/rejected");
-  dialog.cbUseGlobalTrashFolder->setChecked(false);
-  dialog.cbUseGlobalTrashFolder->setChecked(true);
+  dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->setText("/photos/rejected");
+  dialog.page<KMO_PrefsPageFileHandling>()->cbUseGlobalTrashFolder->setChecked(false);
+  dialog.page<KMO_PrefsPageFileHandling>()->cbUseGlobalTrashFolder->setChecked(true);
   EXPECT_EQ(answers.asked.size(), 1);
 }
 
@@ -411,11 +429,11 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(std::string(r.key) + " '" + r.name + "'");
     KMO_Prefs_Dialog dialog(nullptr);
-    dialog.prefs.ints["UseSelectedSubfolder"] = 1;
+    dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 1;
     dialog.prefs.strings[r.key] = r.name;
-    dialog.prefs.ints["UndoDepth"] = 50;
+    dialog.prefs.ints[pref_key::UndoDepth] = 50;
     dialog.initControls();
-    dialog.sbUndoDepth->setValue(60);
+    dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->setValue(60);
     dialog.setResult(QDialog::Rejected);
     QString warned;
     answerBox(click(QMessageBox::Ok), [&warned](QMessageBox* box) { warned = box->text(); });
@@ -423,21 +441,21 @@ TEST(FileOperationsPage, OkRefusesSubfolderNamesThatAreNotOneFolder) {
     EXPECT_FALSE(warned.isEmpty());
     EXPECT_TRUE(warned.contains(QString("\"%1\"").arg(r.name))) << warned.toStdString();
     EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(dialog.prefs.ints.value("UndoDepth"), 50);  // nothing stored
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::UndoDepth), 50);  // nothing stored
     EXPECT_EQ(dialog.sectionList->currentRow(), fileOperationsSection);
   }
 
   // Names the operations do not use are left alone, good ones pass.
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
-  dialog.prefs.strings["GlobalTrashFolderName"] = "/photos/rejected";
-  dialog.prefs.strings["LocalTrashFolderName"] = "..";
-  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
-  dialog.prefs.strings["SelectedSubfolderName"] = "";
+  dialog.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  dialog.prefs.strings[pref_key::GlobalTrashFolderName] = "/photos/rejected";
+  dialog.prefs.strings[pref_key::LocalTrashFolderName] = "..";
+  dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  dialog.prefs.strings[pref_key::SelectedSubfolderName] = "";
   dialog.initControls();
   dialog.buttonBox->button(QDialogButtonBox::Ok)->click();
   EXPECT_EQ(dialog.result(), QDialog::Accepted);
-  EXPECT_EQ(dialog.prefs.strings.value("LocalTrashFolderName"), "..");
+  EXPECT_EQ(dialog.prefs.strings.value(pref_key::LocalTrashFolderName), "..");
 }
 
 }  // namespace

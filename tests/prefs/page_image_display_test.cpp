@@ -8,6 +8,9 @@
 #include <QSpinBox>
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_gpu_processing.h"
+#include "prefs/pages/page_image_display.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -20,7 +23,7 @@ struct Dialog {
   KMO_Prefs_Dialog d{nullptr};
   Dialog() {
     d.setGraphicsCaps(2 | 4 | 8 | 16 | 32 | 64, true, QStringLiteral("4.5 test renderer"));
-    d.unsuitableGraphicsCheck = [](const QString&) { return false; };
+    d.page<KMO_PrefsPageGpuProcessing>()->unsuitableGraphicsCheck = [](const QString&) { return false; };
   }
   // Loads `ints` over the defaults and presses OK.
   void roundTrip(std::initializer_list<std::pair<const char*, qint32>> ints) {
@@ -33,117 +36,118 @@ struct Dialog {
 
 TEST(ImageDisplayPage, TheItemsComeFromTheCurveAndStepTables) {
   Dialog t;
-  ASSERT_EQ(t.d.comboToneCurveType->count(), 5);
-  EXPECT_EQ(t.d.comboToneCurveType->itemText(3), "L*");
-  EXPECT_EQ(t.d.comboToneCurveType->itemText(4), "Variable contrast");
-  ASSERT_EQ(t.d.comboDefaultsContrast->count(), 17);
-  EXPECT_EQ(t.d.comboDefaultsContrast->itemText(0), "-5");
-  EXPECT_EQ(t.d.comboDefaultsContrast->itemText(5), "0");
-  EXPECT_EQ(t.d.comboDefaultsContrast->itemText(16), "U+5");
-  ASSERT_EQ(t.d.comboExpStepSmall->count(), 7);
-  EXPECT_EQ(t.d.comboExpStepBig->itemText(0), "1/12 EV");
-  EXPECT_EQ(t.d.comboExpStepBig->itemText(6), "2 EV");
+  ASSERT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveType->count(), 5);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveType->itemText(3), "L*");
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveType->itemText(4), "Variable contrast");
+  ASSERT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboDefaultsContrast->count(), 17);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboDefaultsContrast->itemText(0), "-5");
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboDefaultsContrast->itemText(5), "0");
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboDefaultsContrast->itemText(16), "U+5");
+  ASSERT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboExpStepSmall->count(), 7);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboExpStepBig->itemText(0), "1/12 EV");
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboExpStepBig->itemText(6), "2 EV");
 }
 
 TEST(ImageDisplayPage, AFixedCurveStoresTheDefaultNextFileContrast) {
   Dialog t;
-  t.d.prefs.ints["ToneCurveType"] = 2;
-  t.d.prefs.ints["ToneCurveNextFile"] = 1;
+  t.d.prefs.ints[pref_key::ToneCurveType] = 2;
+  t.d.prefs.ints[pref_key::ToneCurveNextFile] = 1;
   t.d.initControls();
-  EXPECT_EQ(t.d.comboToneCurveNextFile->currentIndex(), 0);
-  EXPECT_FALSE(t.d.comboToneCurveNextFile->isEnabled());
-  EXPECT_FALSE(t.d.cbDefaultsContrast->isEnabled());
-  EXPECT_FALSE(t.d.comboDefaultsContrast->isEnabled());
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveNextFile->currentIndex(), 0);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveNextFile->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->cbDefaultsContrast->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->comboDefaultsContrast->isEnabled());
   t.d.controls2data();
   EXPECT_EQ(t.stored("ToneCurveNextFile"), 0);
 
   // Back to the variable contrast: the reset box is offered again, checked as before.
-  t.d.comboToneCurveType->setCurrentIndex(4);
-  EXPECT_TRUE(t.d.comboToneCurveNextFile->isEnabled());
-  EXPECT_EQ(t.d.comboToneCurveNextFile->currentIndex(), 0);
-  EXPECT_TRUE(t.d.cbDefaultsContrast->isEnabled());
-  EXPECT_TRUE(t.d.cbDefaultsContrast->isChecked());
+  t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveType->setCurrentIndex(4);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveNextFile->isEnabled());
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveNextFile->currentIndex(), 0);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->cbDefaultsContrast->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->cbDefaultsContrast->isChecked());
 }
 
 TEST(ImageDisplayPage, HiddenExposureOverrideFollowsItsSwitch) {
   Dialog t;
-  t.d.prefs.ints["UseAdobeBLE"] = 1;
-  t.d.prefs.ints["AdobeBLEOverride"] = 1;
+  t.d.prefs.ints[pref_key::UseAdobeBLE] = 1;
+  t.d.prefs.ints[pref_key::AdobeBLEOverride] = 1;
   t.d.initControls();
-  EXPECT_TRUE(t.d.dsbAdobeBLEOverride->isEnabled());
-  t.d.cbUseAdobeBLE->setChecked(false);
-  EXPECT_FALSE(t.d.cbAdobeBLEOverride->isChecked());
-  EXPECT_FALSE(t.d.cbAdobeBLEOverride->isEnabled());
-  EXPECT_FALSE(t.d.dsbAdobeBLEOverride->isEnabled());
-  t.d.cbUseAdobeBLE->setChecked(true);
-  EXPECT_TRUE(t.d.cbAdobeBLEOverride->isEnabled());
-  EXPECT_FALSE(t.d.cbAdobeBLEOverride->isChecked());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAdobeBLEOverride->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->cbUseAdobeBLE->setChecked(false);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->isChecked());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAdobeBLEOverride->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->cbUseAdobeBLE->setChecked(true);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->cbAdobeBLEOverride->isChecked());
   t.d.controls2data();
   EXPECT_EQ(t.stored("AdobeBLEOverride"), 0);
 }
 
 TEST(ImageDisplayPage, UnlimitedHidesBothLimitsYetSavesThem) {
   Dialog t;
-  t.d.prefs.floats["AutoExposureMaxShift"] = 2.5f;
+  t.d.prefs.floats[pref_key::AutoExposureMaxShift] = 2.5f;
   t.roundTrip({{"AEMode", 1}, {"ETTRLimitMode", 0}, {"AutoExposureMaxEffectiveISO", 3200}});
-  EXPECT_TRUE(t.d.sbAEMaxISO->isHidden());
-  EXPECT_TRUE(t.d.dsbAEMaxShift->isHidden());
-  EXPECT_TRUE(t.d.comboETTRLimit->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->isHidden());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAEMaxShift->isHidden());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->comboETTRLimit->isEnabled());
   EXPECT_EQ(t.stored("AutoExposureMaxEffectiveISO"), 3200);
-  EXPECT_FLOAT_EQ(t.d.prefs.floats.value("AutoExposureMaxShift"), 2.5f);
+  EXPECT_FLOAT_EQ(t.d.prefs.floats.value(pref_key::AutoExposureMaxShift), 2.5f);
 
-  t.d.comboETTRLimit->setCurrentIndex(2);
-  EXPECT_FALSE(t.d.sbAEMaxISO->isHidden());
-  EXPECT_TRUE(t.d.dsbAEMaxShift->isHidden());
-  t.d.rbAEFixed->setChecked(true);
-  EXPECT_TRUE(t.d.dsbAEFixedShift->isEnabled());
-  EXPECT_FALSE(t.d.sbAEMaxISO->isEnabled());
-  EXPECT_FALSE(t.d.dsbAESensitivity->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->comboETTRLimit->setCurrentIndex(2);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->isHidden());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAEMaxShift->isHidden());
+  t.d.page<KMO_PrefsPageImageDisplay>()->rbAEFixed->setChecked(true);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAEFixedShift->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAESensitivity->isEnabled());
   t.d.controls2data();
   EXPECT_EQ(t.stored("AEMode"), 0);
 }
 
 TEST(ImageDisplayPage, ValuesOutsideTheBoxesTakeTheirBounds) {
   Dialog t;
-  t.d.prefs.floats.remove("AEFixedShift");
+  t.d.prefs.floats.remove(pref_key::AEFixedShift);
   t.roundTrip({{"AutoExposureMaxEffectiveISO", 20}, {"defaultsContrast", 17}, {"WBNextFile", 6}});
-  EXPECT_EQ(t.d.sbAEMaxISO->value(), 25);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->sbAEMaxISO->value(), 25);
   EXPECT_EQ(t.stored("AutoExposureMaxEffectiveISO"), 25);
-  EXPECT_EQ(t.d.comboDefaultsContrast->currentIndex(), -1);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->comboDefaultsContrast->currentIndex(), -1);
   EXPECT_EQ(t.stored("defaultsContrast"), -1);
   EXPECT_EQ(t.stored("WBNextFile"), -1);
-  EXPECT_DOUBLE_EQ(t.d.dsbAEFixedShift->value(), 1.0);
+  EXPECT_DOUBLE_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->dsbAEFixedShift->value(), 1.0);
 }
 
 TEST(ImageDisplayPage, UnderexposureLimitsFollowTheIsoSwitch) {
   Dialog t;
   t.roundTrip({{"dynamicUECalc", 1}});
-  EXPECT_FALSE(t.d.dsbUELevel->isEnabled());
-  EXPECT_TRUE(t.d.dsbUELevel1600->isEnabled());
-  t.d.cbDynamicUE->setChecked(false);
-  EXPECT_TRUE(t.d.dsbUELevel->isEnabled());
-  EXPECT_FALSE(t.d.dsbUELevelHigh->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbUELevel->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbUELevel1600->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->cbDynamicUE->setChecked(false);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbUELevel->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->dsbUELevelHigh->isEnabled());
 }
 
 TEST(ImageDisplayPage, OverlayGridsKeepOnlyTheirSixBits) {
   Dialog t;
-  ASSERT_EQ(t.d.indexedBitBoxes.size(), 6);
-  ASSERT_EQ(t.d.indexedByteSpins.size(), 4);
-  EXPECT_EQ(t.d.indexedBitBoxes.at(4)->text(), "Custom 1:");
-  EXPECT_EQ(t.d.indexedBitBoxes.at(1)->text(), "3x3");
+  ASSERT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes.size(), 6);
+  ASSERT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins.size(), 4);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes.at(4)->text(), "Custom 1:");
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes.at(1)->text(), "3x3");
 
   t.roundTrip({{"OverlayGridBitMask", 3}});
-  EXPECT_TRUE(t.d.indexedBitBoxes.at(0)->isChecked());
-  EXPECT_TRUE(t.d.indexedBitBoxes.at(1)->isChecked());
-  for (QSpinBox* spin : t.d.indexedByteSpins) EXPECT_FALSE(spin->isEnabled());
-  t.d.indexedBitBoxes.at(5)->setChecked(true);
-  EXPECT_FALSE(t.d.indexedByteSpins.at(0)->isEnabled());
-  EXPECT_TRUE(t.d.indexedByteSpins.at(2)->isEnabled());
-  EXPECT_TRUE(t.d.indexedByteSpins.at(3)->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes.at(0)->isChecked());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes.at(1)->isChecked());
+  for (QSpinBox* spin : t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins)
+    EXPECT_FALSE(spin->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes.at(5)->setChecked(true);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins.at(0)->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins.at(2)->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins.at(3)->isEnabled());
 
   t.roundTrip({{"OverlayGridBitMask", 0x7FF}});
   EXPECT_EQ(t.stored("OverlayGridBitMask"), 63);
-  for (QCheckBox* box : t.d.indexedBitBoxes) box->setChecked(false);
+  for (QCheckBox* box : t.d.page<KMO_PrefsPageImageDisplay>()->indexedBitBoxes) box->setChecked(false);
   t.d.controls2data();
   EXPECT_EQ(t.stored("OverlayGridBitMask"), 0);
 }
@@ -153,8 +157,8 @@ TEST(ImageDisplayPage, ACustomGridOfZeroKeepsTheSizesShown) {
   t.roundTrip({{"OverlayGridCustom4", 0}, {"OverlayGridCustom5", 0}});
   EXPECT_EQ(t.stored("OverlayGridCustom4"), 513);
   t.roundTrip({{"OverlayGridCustom4", 30 | (1 << 8)}});
-  EXPECT_EQ(t.d.indexedByteSpins.at(0)->value(), 25);
-  EXPECT_EQ(t.d.indexedByteSpins.at(1)->value(), 2);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins.at(0)->value(), 25);
+  EXPECT_EQ(t.d.page<KMO_PrefsPageImageDisplay>()->indexedByteSpins.at(1)->value(), 2);
   t.roundTrip({{"OverlayGridCustom4", 0}});
   EXPECT_EQ(t.stored("OverlayGridCustom4"), 25 | (2 << 8));
 }
@@ -163,16 +167,17 @@ TEST(ImageDisplayPage, WithoutFrameBuffersSharpeningIsOffWithANotice) {
   Dialog t;
   t.d.setGraphicsCaps(2 | 4 | 8 | 16 | 32 | 64, false, QString());
   t.roundTrip({{"OnScreenUSMEnable", 1}});
-  EXPECT_FALSE(t.d.gbSharpening->isEnabled());
-  EXPECT_FALSE(t.d.gbSharpening->isChecked());
-  EXPECT_FALSE(t.d.sharpeningNotice->isHidden());
-  EXPECT_TRUE(t.d.sharpeningNotice->text().contains("not capable enough for on screen unsharp masking"));
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->gbSharpening->isEnabled());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->gbSharpening->isChecked());
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->isHidden());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->text().contains(
+      "not capable enough for on screen unsharp masking"));
   EXPECT_EQ(t.stored("OnScreenUSMEnable"), 0);
 
   t.d.setGraphicsCaps(0, true, QString());
   t.roundTrip({{"OnScreenUSMEnable", 1}});
-  EXPECT_TRUE(t.d.gbSharpening->isEnabled());
-  EXPECT_TRUE(t.d.sharpeningNotice->isHidden());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->gbSharpening->isEnabled());
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->isHidden());
   EXPECT_EQ(t.stored("OnScreenUSMEnable"), 1);
 }
 

@@ -17,6 +17,8 @@
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_interface.h"
+#include "prefs/pages/page_zoom_grid_selection.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
 
@@ -158,9 +160,9 @@ TEST(InterfacePages, StoredValuesAreBoundByTheirControls) {
   }
   // The swatch follows the bounded grey, not the stored one.
   dialog.prefs = KMO_Prefs();
-  dialog.prefs.ints["BackgroundTone"] = 300;
+  dialog.prefs.ints[pref_key::BackgroundTone] = 300;
   dialog.initControls();
-  EXPECT_EQ(dialog.backgroundSwatch->styleSheet(),
+  EXPECT_EQ(dialog.page<KMO_PrefsPageInterface>()->backgroundSwatch->styleSheet(),
             "QLabel { background-color : #ffffff; color : #ffffff; min-height: 2em; min-width: 2em; "
             "border: 1px solid #ffffff;  }");
 }
@@ -172,28 +174,28 @@ TEST(InterfacePages, RestoreDefaultsGivesTheBuiltInValuesAndKeepsTheFolderIcons)
   QSignalSpy spy(&dialog, &KMO_Prefs_Dialog::interfaceChanged);
   dialog.buttonBox->button(QDialogButtonBox::RestoreDefaults)->click();
 
-  EXPECT_EQ(dialog.comboInterfaceColor->currentIndex(), 2);
-  EXPECT_EQ(dialog.comboSideBarFont->currentIndex(), 2);
-  EXPECT_EQ(dialog.sliderBackgroundTone->value(), 64);
-  EXPECT_TRUE(dialog.backgroundSwatch->styleSheet().contains("#404040"));
-  EXPECT_TRUE(dialog.cbUseBuiltinFoldersIcons->isChecked());
+  EXPECT_EQ(dialog.page<KMO_PrefsPageInterface>()->comboInterfaceColor->currentIndex(), 2);
+  EXPECT_EQ(dialog.page<KMO_PrefsPageInterface>()->comboSideBarFont->currentIndex(), 2);
+  EXPECT_EQ(dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone->value(), 64);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageInterface>()->backgroundSwatch->styleSheet().contains("#404040"));
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageInterface>()->cbUseBuiltinFoldersIcons->isChecked());
   ASSERT_EQ(spy.count(), 1);
   EXPECT_EQ(spy.last().at(0).value<QList<int>>(), (QList<int>{64, 5, 2, 0, 2, 1, 0, 0, 0}));
 
   // The states that follow from the default values.
-  EXPECT_TRUE(dialog.sbZoomAndDragCustom->isHidden());
-  EXPECT_TRUE(dialog.sbZoomAndPanCustom->isHidden());
-  EXPECT_TRUE(dialog.sbToggleZoomCustom->isHidden());
-  EXPECT_TRUE(dialog.sbManualZoomMin->isEnabled());
-  EXPECT_TRUE(dialog.cbZoomAnchorIfMouseInWindow->isEnabled());
-  EXPECT_TRUE(dialog.comboSingleFileBatchMode->isEnabled());
-  EXPECT_TRUE(dialog.comboInterfaceScaleMode->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbZoomAndDragCustom->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbZoomAndPanCustom->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbToggleZoomCustom->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbManualZoomMin->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->comboSingleFileBatchMode->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageInterface>()->comboInterfaceScaleMode->isHidden());
 
   dialog.controls2data();
   const KMO_Prefs fresh;
   for (const auto& [key, value] : pageValues) {
     const qint32 expected =
-        QLatin1String(key) == QLatin1String("UseBuiltinFoldersIcons") ? value : fresh.ints.value(key);
+        QLatin1String(key) == pref_key::UseBuiltinFoldersIcons ? value : fresh.ints.value(key);
     EXPECT_EQ(dialog.prefs.ints.value(key), expected) << key;
   }
 }
@@ -207,34 +209,36 @@ TEST(InterfacePages, ScalingControlsShowByTheScalingChoiceAndTheNoteByAUserChang
   KMO_Prefs_Dialog dialog(nullptr);
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.enable * 10 + r.mode);
-    dialog.prefs.ints["InterfaceScaleEnable"] = r.enable;
-    dialog.prefs.ints["InterfaceScaleMode"] = r.mode;
-    dialog.prefs.ints["InterfaceScaleValue"] = 130;
+    dialog.prefs.ints[pref_key::InterfaceScaleEnable] = r.enable;
+    dialog.prefs.ints[pref_key::InterfaceScaleMode] = r.mode;
+    dialog.prefs.ints[pref_key::InterfaceScaleValue] = 130;
     dialog.initControls();
-    EXPECT_EQ(!dialog.comboInterfaceScaleMode->isHidden(), r.modeShown);
-    EXPECT_EQ(!dialog.sbInterfaceScaleValue->isHidden(), r.percentShown);
-    EXPECT_TRUE(dialog.scalingRestartNote->isHidden());
+    EXPECT_EQ(!dialog.page<KMO_PrefsPageInterface>()->comboInterfaceScaleMode->isHidden(), r.modeShown);
+    EXPECT_EQ(!dialog.page<KMO_PrefsPageInterface>()->sbInterfaceScaleValue->isHidden(), r.percentShown);
+    EXPECT_TRUE(dialog.page<KMO_PrefsPageInterface>()->scalingRestartNote->isHidden());
     // A hidden percentage is stored all the same.
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("InterfaceScaleValue"), 130);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::InterfaceScaleValue), 130);
   }
 
   // The scaling controls are by the restart note.
   QGridLayout* grid = dialog.pageLayouts.at(8);
   int noteRow, checkRow, span;
-  grid->getItemPosition(grid->indexOf(dialog.scalingRestartNote), &noteRow, &span, &span, &span);
-  grid->getItemPosition(grid->indexOf(dialog.cbInterfaceScaleEnable), &checkRow, &span, &span, &span);
+  grid->getItemPosition(grid->indexOf(dialog.page<KMO_PrefsPageInterface>()->scalingRestartNote), &noteRow,
+                        &span, &span, &span);
+  grid->getItemPosition(grid->indexOf(dialog.page<KMO_PrefsPageInterface>()->cbInterfaceScaleEnable),
+                        &checkRow, &span, &span, &span);
   EXPECT_EQ(noteRow, checkRow + 1);
 
-  dialog.cbInterfaceScaleEnable->setChecked(false);
-  EXPECT_FALSE(dialog.scalingRestartNote->isHidden());
-  EXPECT_TRUE(dialog.comboInterfaceScaleMode->isHidden());
-  dialog.cbInterfaceScaleEnable->setChecked(true);
-  dialog.comboInterfaceScaleMode->setCurrentIndex(1);
-  EXPECT_FALSE(dialog.sbInterfaceScaleValue->isHidden());
+  dialog.page<KMO_PrefsPageInterface>()->cbInterfaceScaleEnable->setChecked(false);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageInterface>()->scalingRestartNote->isHidden());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageInterface>()->comboInterfaceScaleMode->isHidden());
+  dialog.page<KMO_PrefsPageInterface>()->cbInterfaceScaleEnable->setChecked(true);
+  dialog.page<KMO_PrefsPageInterface>()->comboInterfaceScaleMode->setCurrentIndex(1);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageInterface>()->sbInterfaceScaleValue->isHidden());
   // Once shown, a later opening keeps the note.
   dialog.initControls();
-  EXPECT_FALSE(dialog.scalingRestartNote->isHidden());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageInterface>()->scalingRestartNote->isHidden());
 }
 
 // Stands for the main window, whose slot runs the bottom-bar editor.
@@ -249,12 +253,12 @@ class EditorOwner : public QWidget {
 TEST(InterfacePages, EditBottomBarItemsRunsTheWindowsBarEditor) {
   EditorOwner owner;
   auto* dialog = new KMO_Prefs_Dialog(&owner);
-  EXPECT_EQ(dialog->bottomBarEditorButton->text(), "Edit bottom bar items");
-  dialog->bottomBarEditorButton->click();
+  EXPECT_EQ(dialog->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->text(), "Edit bottom bar items");
+  dialog->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
   EXPECT_EQ(owner.runs, 1);
 
   KMO_Prefs_Dialog alone(nullptr);
-  alone.bottomBarEditorButton->click();  // no window: nothing to run
+  alone.page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();  // no window: nothing to run
 }
 
 TEST(InterfacePages, ThePreviewCarriesTheNineValuesInOrder) {
@@ -263,23 +267,23 @@ TEST(InterfacePages, ThePreviewCarriesTheNineValuesInOrder) {
   QList<int> all, gridFont;
   int afterOthers = -1;
   QTimer::singleShot(0, &dialog, [&] {
-    dialog.sliderBackgroundTone->setValue(10);
-    dialog.sliderSelectedContrast->setValue(11);
-    dialog.comboInterfaceColor->setCurrentIndex(6);
-    dialog.comboBottomBarFont->setCurrentIndex(2);
-    dialog.comboSideBarFont->setCurrentIndex(4);
-    dialog.comboSelectedFilesColor->setCurrentIndex(7);
-    dialog.comboFilmStripFont->setCurrentIndex(3);
-    dialog.comboActiveItemBorder->setCurrentIndex(1);
+    dialog.page<KMO_PrefsPageInterface>()->sliderBackgroundTone->setValue(10);
+    dialog.page<KMO_PrefsPageInterface>()->sliderSelectedContrast->setValue(11);
+    dialog.page<KMO_PrefsPageInterface>()->comboInterfaceColor->setCurrentIndex(6);
+    dialog.page<KMO_PrefsPageInterface>()->comboBottomBarFont->setCurrentIndex(2);
+    dialog.page<KMO_PrefsPageInterface>()->comboSideBarFont->setCurrentIndex(4);
+    dialog.page<KMO_PrefsPageInterface>()->comboSelectedFilesColor->setCurrentIndex(7);
+    dialog.page<KMO_PrefsPageInterface>()->comboFilmStripFont->setCurrentIndex(3);
+    dialog.page<KMO_PrefsPageInterface>()->comboActiveItemBorder->setCurrentIndex(1);
     all = spy.last().at(0).value<QList<int>>();
     const int count = spy.count();
-    dialog.comboGridViewFont->setCurrentIndex(5);
+    dialog.page<KMO_PrefsPageZoomGridSelection>()->comboGridViewFont->setCurrentIndex(5);
     EXPECT_EQ(spy.count(), count + 1);
     gridFont = spy.last().at(0).value<QList<int>>();
     // Controls outside the preview announce nothing.
-    dialog.comboRaiseWindowOnDrop->setCurrentIndex(2);
-    dialog.comboGridRawHandling->setCurrentIndex(1);
-    dialog.cbStartInGridMode->toggle();
+    dialog.page<KMO_PrefsPageInterface>()->comboRaiseWindowOnDrop->setCurrentIndex(2);
+    dialog.page<KMO_PrefsPageZoomGridSelection>()->comboGridRawHandling->setCurrentIndex(1);
+    dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->toggle();
     afterOthers = spy.count() - count - 1;
     dialog.reject();
   });
@@ -298,9 +302,15 @@ TEST(ZoomPage, CustomZoomBoxesFollowTheirComboAndTheRangeFollowsFitWindow) {
     const char* customKey;
   };
   const row_t rows[] = {
-      {dialog.comboZoomAndDragValue, dialog.sbZoomAndDragCustom, "ZoomAndDragValue", "ZoomAndDragCustom"},
-      {dialog.comboZoomAndPanValue, dialog.sbZoomAndPanCustom, "ZoomAndPanValue", "ZoomAndPanCustom"},
-      {dialog.comboToggleZoomValue, dialog.sbToggleZoomCustom, "ToggleZoomValue", "ToggleZoomCustom"},
+      {dialog.page<KMO_PrefsPageZoomGridSelection>()->comboZoomAndDragValue,
+       dialog.page<KMO_PrefsPageZoomGridSelection>()->sbZoomAndDragCustom, "ZoomAndDragValue",
+       "ZoomAndDragCustom"},
+      {dialog.page<KMO_PrefsPageZoomGridSelection>()->comboZoomAndPanValue,
+       dialog.page<KMO_PrefsPageZoomGridSelection>()->sbZoomAndPanCustom, "ZoomAndPanValue",
+       "ZoomAndPanCustom"},
+      {dialog.page<KMO_PrefsPageZoomGridSelection>()->comboToggleZoomValue,
+       dialog.page<KMO_PrefsPageZoomGridSelection>()->sbToggleZoomCustom, "ToggleZoomValue",
+       "ToggleZoomCustom"},
   };
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.key);
@@ -323,58 +333,59 @@ TEST(ZoomPage, CustomZoomBoxesFollowTheirComboAndTheRangeFollowsFitWindow) {
     EXPECT_EQ(dialog.prefs.ints.value(r.customKey), 240);
   }
 
-  dialog.prefs.ints["ManualZoomMinAuto"] = 1;
-  dialog.prefs.ints["ManualZoomMin"] = 20;
-  dialog.prefs.ints["ZoomAroundMouseCursor"] = 0;
-  dialog.prefs.ints["ZoomAnchorIfMouseInWindow"] = 1;
+  dialog.prefs.ints[pref_key::ManualZoomMinAuto] = 1;
+  dialog.prefs.ints[pref_key::ManualZoomMin] = 20;
+  dialog.prefs.ints[pref_key::ZoomAroundMouseCursor] = 0;
+  dialog.prefs.ints[pref_key::ZoomAnchorIfMouseInWindow] = 1;
   dialog.initControls();
-  EXPECT_FALSE(dialog.sbManualZoomMin->isEnabled());
-  EXPECT_FALSE(dialog.cbZoomAnchorIfMouseInWindow->isEnabled());
-  EXPECT_TRUE(dialog.cbZoomAnchorIfMouseInWindow->isChecked());
-  dialog.cbManualZoomMinAuto->setChecked(false);
-  EXPECT_TRUE(dialog.sbManualZoomMin->isEnabled());
-  dialog.cbManualZoomMinAuto->setChecked(true);
-  EXPECT_FALSE(dialog.sbManualZoomMin->isEnabled());
-  dialog.cbZoomAroundMouseCursor->setChecked(true);
-  EXPECT_TRUE(dialog.cbZoomAnchorIfMouseInWindow->isEnabled());
-  dialog.cbZoomAroundMouseCursor->setChecked(false);
-  EXPECT_FALSE(dialog.cbZoomAnchorIfMouseInWindow->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbManualZoomMin->isEnabled());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isChecked());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbManualZoomMinAuto->setChecked(false);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbManualZoomMin->isEnabled());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbManualZoomMinAuto->setChecked(true);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->sbManualZoomMin->isEnabled());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAroundMouseCursor->setChecked(true);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isEnabled());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAroundMouseCursor->setChecked(false);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbZoomAnchorIfMouseInWindow->isEnabled());
   // Disabled controls are stored as they show.
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("ManualZoomMin"), 20);
-  EXPECT_EQ(dialog.prefs.ints.value("ZoomAnchorIfMouseInWindow"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::ManualZoomMin), 20);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::ZoomAnchorIfMouseInWindow), 1);
 }
 
 TEST(GridViewPage, StartInGridAndRememberStateExcludeEachOtherOnlyWhileEditing) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["StartInGridMode"] = 1;
-  dialog.prefs.ints["RememberGridMode"] = 1;
+  dialog.prefs.ints[pref_key::StartInGridMode] = 1;
+  dialog.prefs.ints[pref_key::RememberGridMode] = 1;
   dialog.initControls();
-  EXPECT_TRUE(dialog.cbStartInGridMode->isChecked());
-  EXPECT_TRUE(dialog.cbRememberGridMode->isChecked());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->isChecked());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->isChecked());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("StartInGridMode"), 1);
-  EXPECT_EQ(dialog.prefs.ints.value("RememberGridMode"), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::StartInGridMode), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RememberGridMode), 1);
 
-  dialog.cbStartInGridMode->setChecked(false);
-  EXPECT_TRUE(dialog.cbRememberGridMode->isChecked());
-  dialog.cbStartInGridMode->setChecked(true);
-  EXPECT_FALSE(dialog.cbRememberGridMode->isChecked());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->setChecked(false);
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->isChecked());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->setChecked(true);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->isChecked());
   dialog.controls2data();
-  EXPECT_EQ(dialog.prefs.ints.value("StartInGridMode"), 1);
-  EXPECT_EQ(dialog.prefs.ints.value("RememberGridMode"), 0);
-  dialog.cbRememberGridMode->setChecked(true);
-  EXPECT_FALSE(dialog.cbStartInGridMode->isChecked());
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::StartInGridMode), 1);
+  EXPECT_EQ(dialog.prefs.ints.value(pref_key::RememberGridMode), 0);
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->setChecked(true);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->isChecked());
   // Both may be off.
-  dialog.cbRememberGridMode->setChecked(false);
-  EXPECT_FALSE(dialog.cbStartInGridMode->isChecked());
+  dialog.page<KMO_PrefsPageZoomGridSelection>()->cbRememberGridMode->setChecked(false);
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageZoomGridSelection>()->cbStartInGridMode->isChecked());
 }
 
 TEST(SelectionPage, TheSingleFileRowNeedsTheGroupAndTheKeysBox) {
   KMO_Prefs_Dialog dialog(nullptr);
   const auto rowEnabled = [&] {
-    EXPECT_EQ(dialog.labelSingleFileBatchMode->isEnabled(), dialog.comboSingleFileBatchMode->isEnabled());
-    return dialog.comboSingleFileBatchMode->isEnabled();
+    EXPECT_EQ(dialog.page<KMO_PrefsPageZoomGridSelection>()->labelSingleFileBatchMode->isEnabled(),
+              dialog.page<KMO_PrefsPageZoomGridSelection>()->comboSingleFileBatchMode->isEnabled());
+    return dialog.page<KMO_PrefsPageZoomGridSelection>()->comboSingleFileBatchMode->isEnabled();
   };
   struct step_t {
     const char* what;
@@ -388,8 +399,8 @@ TEST(SelectionPage, TheSingleFileRowNeedsTheGroupAndTheKeysBox) {
     bool row, others;
     std::vector<step_t> steps;
   };
-  QGroupBox* group = dialog.gbOwnSelectionMode;
-  QCheckBox* keys = dialog.cbSingleFileKeysAsBatch;
+  QGroupBox* group = dialog.page<KMO_PrefsPageZoomGridSelection>()->gbOwnSelectionMode;
+  QCheckBox* keys = dialog.page<KMO_PrefsPageZoomGridSelection>()->cbSingleFileKeysAsBatch;
   const case_t cases[] = {
       {1, 1, true, true,
        {{"group off", [&] { group->setChecked(false); }, false, false},
@@ -409,23 +420,26 @@ TEST(SelectionPage, TheSingleFileRowNeedsTheGroupAndTheKeysBox) {
   };
   for (const case_t& c : cases) {
     SCOPED_TRACE(c.group * 10 + c.keys);
-    dialog.prefs.ints["KMOOwnSelectionMode"] = c.group;
-    dialog.prefs.ints["SingleFileKeysAsBatch"] = c.keys;
-    dialog.prefs.ints["SingleFileBatchMode"] = 2;
+    dialog.prefs.ints[pref_key::KMOOwnSelectionMode] = c.group;
+    dialog.prefs.ints[pref_key::SingleFileKeysAsBatch] = c.keys;
+    dialog.prefs.ints[pref_key::SingleFileBatchMode] = 2;
     dialog.initControls();
     EXPECT_EQ(rowEnabled(), c.row);
-    EXPECT_EQ(dialog.comboShiftClickRangeStart->isEnabled(), c.others);
+    EXPECT_EQ(dialog.page<KMO_PrefsPageZoomGridSelection>()->comboShiftClickRangeStart->isEnabled(),
+              c.others);
     for (const step_t& s : c.steps) {
       s.act();
       EXPECT_EQ(rowEnabled(), s.row) << s.what;
-      EXPECT_EQ(dialog.comboShiftClickExpand->isEnabled(), s.others) << s.what;
+      EXPECT_EQ(dialog.page<KMO_PrefsPageZoomGridSelection>()->comboShiftClickExpand->isEnabled(), s.others)
+          << s.what;
     }
     // A disabled row is stored as it shows.
     dialog.controls2data();
-    EXPECT_EQ(dialog.prefs.ints.value("SingleFileBatchMode"), 2);
+    EXPECT_EQ(dialog.prefs.ints.value(pref_key::SingleFileBatchMode), 2);
   }
 }
 
 }  // namespace
 
 #include "page_interface_test.moc"
+#include "vocab/pref_keys.h"

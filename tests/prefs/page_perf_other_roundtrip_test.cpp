@@ -7,7 +7,10 @@
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_external_editors.h"
+#include "prefs/pages/page_performance.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -100,12 +103,12 @@ TEST(PrefsPages, EveryKeyOfThePerformanceEditorsAndOtherPagesRoundTripsThroughTh
   for (const auto& [key, value] : intValues) ints[key] = value;
   for (const auto& [key, value] : stringValues) strings[key] = value;
   // Slot n holds a program; odd slots take batches, even ones a custom name.
-  for (int n = 1; n <= KMO_Prefs_Dialog::programSlots; ++n) {
+  for (int n = 1; n <= KMO_PrefsPageExternalEditors::programSlots; ++n) {
     strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/prog%1/bin/run").arg(n);
     strings[QStringLiteral("ExternalProgCustomLabelString%1").arg(n)] =
         n % 2 ? QString() : QStringLiteral("Program %1").arg(n);
-    ints[QStringLiteral("ExternalProgBatchSupport%1").arg(n)] = n % 2;
-    ints[QStringLiteral("ExternalProgCustomLabelEnabled%1").arg(n)] = 1 - n % 2;
+    ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = n % 2;
+    ints[pref_key::pattern::ExternalProgCustomLabelEnabled.arg(n)] = 1 - n % 2;
   }
 
   // The table names exactly the keys the pages bind.

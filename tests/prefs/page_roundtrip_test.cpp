@@ -6,8 +6,10 @@
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_gpu_processing.h"
 #include "tests/prefs/page_roundtrip_kit.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -116,7 +118,7 @@ bool onPages(const KMO_Prefs_Dialog& dialog, const QWidget* control) {
 TEST(PrefsPages, EveryKeyOfTheDisplayAndGpuPagesRoundTripsThroughTheSettingsFile) {
   KMO_Prefs_Dialog dialog(nullptr);
   dialog.setGraphicsCaps(allCaps, true, QStringLiteral("4.5 test renderer"));
-  dialog.unsuitableGraphicsCheck = [](const QString&) { return false; };
+  dialog.page<KMO_PrefsPageGpuProcessing>()->unsuitableGraphicsCheck = [](const QString&) { return false; };
 
   // The table below names exactly the keys the pages bind.
   QSet<QString> bound, listed;
@@ -126,8 +128,8 @@ TEST(PrefsPages, EveryKeyOfTheDisplayAndGpuPagesRoundTripsThroughTheSettingsFile
   for (const auto& [key, value] : floatValues) listed << key;
   for (const auto& [key, value] : stringValues) listed << key;
   listed << "OverlayGridCustom";
-  listed.remove("OverlayGridCustom4");
-  listed.remove("OverlayGridCustom5");
+  listed.remove(pref_key::OverlayGridCustom4);
+  listed.remove(pref_key::OverlayGridCustom5);
   EXPECT_EQ(bound, listed);
 
   kmo::test::expectPageRoundTrip(dialog, intValues, floatValues, stringValues);

@@ -17,7 +17,10 @@
 #include <vector>
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_image_display.h"
+#include "prefs/pages/page_xmp.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -28,7 +31,7 @@ namespace {
 using IntValues = std::vector<std::pair<const char*, qint32>>;
 using TextValues = std::vector<std::pair<const char*, const char*>>;
 
-const QString recoverDateKey = QStringLiteral("\tRecoverJPEGXMPFileDate");
+const QString recoverDateKey = pref_key::Tab_RecoverJPEGXMPFileDate;
 
 // Answers every message box that opens while it lives with `answer` (a
 // button, or Escape for -1) and counts them.
@@ -68,17 +71,19 @@ struct Dialog {
     return (f & Qt::ItemIsEnabled) && (f & Qt::ItemIsSelectable);
   }
   bool jpegOptionsShown() const {
-    return !d.cbWriteXMPToJPEGFallbackToSidecar->isHidden() && !d.cbRecoverJPEGXMPFileDate->isHidden() &&
-           !d.cbWriteXMPToRAWPlusJPEG->isHidden();
+    return !d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGFallbackToSidecar->isHidden() &&
+           !d.page<KMO_PrefsPageXmp>()->cbRecoverJPEGXMPFileDate->isHidden() &&
+           !d.page<KMO_PrefsPageXmp>()->cbWriteXMPToRAWPlusJPEG->isHidden();
   }
   bool jpegOptionsHidden() const {
-    return d.cbWriteXMPToJPEGFallbackToSidecar->isHidden() && d.cbRecoverJPEGXMPFileDate->isHidden() &&
-           d.cbWriteXMPToRAWPlusJPEG->isHidden();
+    return d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGFallbackToSidecar->isHidden() &&
+           d.page<KMO_PrefsPageXmp>()->cbRecoverJPEGXMPFileDate->isHidden() &&
+           d.page<KMO_PrefsPageXmp>()->cbWriteXMPToRAWPlusJPEG->isHidden();
   }
   bool customNamesEnabled(bool on) const {
-    for (QLineEdit* edit : d.xmpCustomLabelEdits)
+    for (QLineEdit* edit : d.page<KMO_PrefsPageXmp>()->xmpCustomLabelEdits)
       if (edit->isEnabled() != on) return false;
-    return d.xmpCustomLabelEdits.size() == 5;
+    return d.page<KMO_PrefsPageXmp>()->xmpCustomLabelEdits.size() == 5;
   }
 };
 
@@ -166,7 +171,7 @@ TEST(XmpPages, EveryKeyRoundTripsThroughTheSettingsFile) {
   EXPECT_EQ(t.warnings.shown, 0) << "loading a stored JPEG write asks nothing";
 
   const KMO_Prefs second = throughSettingsFile(t.d, secondInts, QString(), {});
-  EXPECT_EQ(second.ints.value("XMPReadonly"), 1);
+  EXPECT_EQ(second.ints.value(pref_key::XMPReadonly), 1);
 }
 
 TEST(XmpPages, RestoreDefaultsGivesTheBuiltInValues) {
@@ -209,17 +214,17 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
        [](Dialog& t) {
          for (int answer : {int(QMessageBox::Cancel), -1}) {
            t.warnings.answer = answer;
-           t.d.cbWriteXMPToJPEGs->setChecked(true);
-           EXPECT_FALSE(t.d.cbWriteXMPToJPEGs->isChecked()) << answer;
+           t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->setChecked(true);
+           EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->isChecked()) << answer;
            EXPECT_TRUE(t.jpegOptionsHidden()) << answer;
          }
          EXPECT_EQ(t.warnings.shown, 2);
-         EXPECT_EQ(t.storedAfterOk("WriteXMPToJPEGs"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::WriteXMPToJPEGs), 0);
          t.warnings.answer = QMessageBox::Ok;
-         t.d.cbWriteXMPToJPEGs->setChecked(true);
-         EXPECT_TRUE(t.d.cbWriteXMPToJPEGs->isChecked());
+         t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->setChecked(true);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->isChecked());
          EXPECT_TRUE(t.jpegOptionsShown());
-         t.d.cbWriteXMPToJPEGs->setChecked(false);
+         t.d.page<KMO_PrefsPageXmp>()->cbWriteXMPToJPEGs->setChecked(false);
          EXPECT_TRUE(t.jpegOptionsHidden());
          EXPECT_EQ(t.warnings.shown, 3) << "unticking asks nothing";
        }},
@@ -232,60 +237,60 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
       {"choosing the named-label style ticks the reject rating, another style leaves it",
        {{"XmpLabelStyle", 1}, {"ShowXMPRejectButton", 0}},
        [](Dialog& t) {
-         t.d.comboXmpLabelStyle->setCurrentIndex(0);
-         EXPECT_TRUE(t.d.cbShowXMPRejectButton->isChecked());
-         t.d.comboXmpLabelStyle->setCurrentIndex(2);
-         EXPECT_TRUE(t.d.cbShowXMPRejectButton->isChecked());
+         t.d.page<KMO_PrefsPageXmp>()->comboXmpLabelStyle->setCurrentIndex(0);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbShowXMPRejectButton->isChecked());
+         t.d.page<KMO_PrefsPageXmp>()->comboXmpLabelStyle->setCurrentIndex(2);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbShowXMPRejectButton->isChecked());
        }},
       {"the reject box reads its value after the label style's rule",
        {{"XmpLabelStyle", 0}, {"ShowXMPRejectButton", 0}},
        [](Dialog& t) {
-         EXPECT_FALSE(t.d.cbShowXMPRejectButton->isChecked());
-         EXPECT_EQ(t.storedAfterOk("ShowXMPRejectButton"), 0);
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbShowXMPRejectButton->isChecked());
+         EXPECT_EQ(t.storedAfterOk(pref_key::ShowXMPRejectButton), 0);
        }},
       {"read-only unticks and disables force-create and unticks Urgency",
        {{"XmpLabelStyle", 1}, {"ForceXMPCreate", 1}, {"WritePhotoshopUrgency", 1}},
        [](Dialog& t) {
-         EXPECT_TRUE(t.d.cbWritePhotoshopUrgency->isEnabled());
-         t.d.cbXMPReadonly->setChecked(true);
-         EXPECT_FALSE(t.d.cbForceXMPCreate->isChecked());
-         EXPECT_FALSE(t.d.cbForceXMPCreate->isEnabled());
-         EXPECT_FALSE(t.d.cbWritePhotoshopUrgency->isChecked());
-         EXPECT_FALSE(t.d.cbWritePhotoshopUrgency->isEnabled());
-         t.d.cbXMPReadonly->setChecked(false);
-         EXPECT_TRUE(t.d.cbForceXMPCreate->isEnabled());
-         EXPECT_FALSE(t.d.cbForceXMPCreate->isChecked());
-         EXPECT_TRUE(t.d.cbWritePhotoshopUrgency->isEnabled());
-         EXPECT_FALSE(t.d.cbWritePhotoshopUrgency->isChecked());
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
+         t.d.page<KMO_PrefsPageXmp>()->cbXMPReadonly->setChecked(true);
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isChecked());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isChecked());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
+         t.d.page<KMO_PrefsPageXmp>()->cbXMPReadonly->setChecked(false);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isChecked());
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isChecked());
        }},
       {"stored read-only: Urgency opens ticked but disabled, force-create cleared",
        {{"XMPReadonly", 1}, {"XmpLabelStyle", 1}, {"WritePhotoshopUrgency", 1}, {"ForceXMPCreate", 1}},
        [](Dialog& t) {
-         EXPECT_TRUE(t.d.cbWritePhotoshopUrgency->isChecked());
-         EXPECT_FALSE(t.d.cbWritePhotoshopUrgency->isEnabled());
-         EXPECT_FALSE(t.d.cbForceXMPCreate->isEnabled());
-         EXPECT_EQ(t.storedAfterOk("WritePhotoshopUrgency"), 1);
-         EXPECT_EQ(t.storedAfterOk("ForceXMPCreate"), 0);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isChecked());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isEnabled());
+         EXPECT_EQ(t.storedAfterOk(pref_key::WritePhotoshopUrgency), 1);
+         EXPECT_EQ(t.storedAfterOk(pref_key::ForceXMPCreate), 0);
        }},
       {"the custom names follow the Custom style; Review Status withholds them and Urgency",
        {{"XmpLabelStyle", 3}},
        [](Dialog& t) {
          EXPECT_TRUE(t.customNamesEnabled(true));
-         EXPECT_TRUE(t.d.cbWritePhotoshopUrgency->isEnabled());
-         t.d.comboXmpLabelStyle->setCurrentIndex(2);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
+         t.d.page<KMO_PrefsPageXmp>()->comboXmpLabelStyle->setCurrentIndex(2);
          EXPECT_TRUE(t.customNamesEnabled(false));
-         EXPECT_FALSE(t.d.cbWritePhotoshopUrgency->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
        }},
       {"unticking Use XMP withholds its pages; Cancel and reopening brings them back",
        {{"UseXMP", 1}, {"XmpLabelStyle", 3}},
        [](Dialog& t) {
-         t.d.gbUseXMP->setChecked(false);
+         t.d.page<KMO_PrefsPageXmp>()->gbUseXMP->setChecked(false);
          EXPECT_FALSE(t.reachable(6));
          EXPECT_FALSE(t.reachable(7));
          EXPECT_TRUE(t.reachable(5));
          EXPECT_TRUE(t.customNamesEnabled(false));
-         EXPECT_FALSE(t.d.cbWritePhotoshopUrgency->isEnabled());
-         EXPECT_FALSE(t.d.cbXMPReadonly->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbWritePhotoshopUrgency->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbXMPReadonly->isEnabled());
          t.d.initControls();  // cancelled: the copy still holds 1
          EXPECT_TRUE(t.reachable(6));
          EXPECT_TRUE(t.reachable(7));
@@ -296,29 +301,29 @@ TEST(XmpPages, TheRulesBetweenTheControls) {
        [](Dialog& t) {
          EXPECT_FALSE(t.reachable(6));
          EXPECT_FALSE(t.reachable(7));
-         EXPECT_FALSE(t.d.cbForceXMPCreate->isEnabled());
-         EXPECT_FALSE(t.d.cbXMPTIFFEnable->isEnabled());
-         EXPECT_FALSE(t.d.comboGPSDataSource->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbForceXMPCreate->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbXMPTIFFEnable->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->comboGPSDataSource->isEnabled());
        }},
       {"process version 4 unticks and disables contrast; version 3 offers it again unticked",
        {{"AdobeProcessVersion", 2}, {"AdobeXMPContrast", 1}},
        [](Dialog& t) {
-         EXPECT_TRUE(t.d.cbAdobeXMPContrast->isEnabled());
-         t.d.xmpProcessVersionCombo->setCurrentIndex(3);
-         EXPECT_FALSE(t.d.cbAdobeXMPContrast->isChecked());
-         EXPECT_FALSE(t.d.cbAdobeXMPContrast->isEnabled());
-         t.d.xmpProcessVersionCombo->setCurrentIndex(2);
-         EXPECT_TRUE(t.d.cbAdobeXMPContrast->isEnabled());
-         EXPECT_FALSE(t.d.cbAdobeXMPContrast->isChecked());
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isEnabled());
+         t.d.page<KMO_PrefsPageXmp>()->xmpProcessVersionCombo->setCurrentIndex(3);
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isChecked());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isEnabled());
+         t.d.page<KMO_PrefsPageXmp>()->xmpProcessVersionCombo->setCurrentIndex(2);
+         EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isEnabled());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isChecked());
        }},
       {"stored contrast with version 1 opens unticked and stores 0; so does an unticked group",
        {{"AdobeProcessVersion", 0}, {"AdobeXMPContrast", 1}},
        [](Dialog& t) {
-         EXPECT_FALSE(t.d.cbAdobeXMPContrast->isChecked());
-         EXPECT_FALSE(t.d.cbAdobeXMPContrast->isEnabled());
-         EXPECT_EQ(t.storedAfterOk("AdobeXMPContrast"), 0);
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isChecked());
+         EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->cbAdobeXMPContrast->isEnabled());
+         EXPECT_EQ(t.storedAfterOk(pref_key::AdobeXMPContrast), 0);
          t.open({{"AdobeProcessVersion", 2}, {"AdobeXMPContrast", 1}, {"UseAdobeXMPExposureWB", 0}});
-         EXPECT_EQ(t.storedAfterOk("AdobeXMPContrast"), 0);
+         EXPECT_EQ(t.storedAfterOk(pref_key::AdobeXMPContrast), 0);
        }},
   };
   for (const RuleCase& c : cases) {
@@ -347,27 +352,27 @@ TEST(XmpPages, TheLinearCurveAndBrightnessBoxesFollowTheImageDisplayPage) {
             {"ToneCurveType", c.curve},
             {"UseAdobeBLE", c.useAdobeBLE},
             {"UseAdobeXMPExposureWB", c.group}});
-    EXPECT_EQ(t.d.xmpWriteLinearCurveBox->isEnabled(), c.linearEnabled);
-    EXPECT_EQ(t.d.xmpMatchBrightnessBox->isEnabled(), c.brightnessEnabled);
+    EXPECT_EQ(t.d.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox->isEnabled(), c.linearEnabled);
+    EXPECT_EQ(t.d.page<KMO_PrefsPageXmp>()->xmpMatchBrightnessBox->isEnabled(), c.brightnessEnabled);
     if (c.group) {
-      EXPECT_EQ(t.d.xmpWriteLinearCurveBox->toolTip().isEmpty(), c.linearEnabled);
+      EXPECT_EQ(t.d.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox->toolTip().isEmpty(), c.linearEnabled);
     }
   }
   Dialog t;
   t.open({{"AdobeProcessVersion", 2}, {"ToneCurveType", 0}});
-  t.d.xmpProcessVersionCombo->setCurrentIndex(1);
-  EXPECT_TRUE(t.d.xmpWriteLinearCurveBox->isEnabled());
-  t.d.comboToneCurveType->setCurrentIndex(4);
-  EXPECT_FALSE(t.d.xmpWriteLinearCurveBox->isEnabled());
+  t.d.page<KMO_PrefsPageXmp>()->xmpProcessVersionCombo->setCurrentIndex(1);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox->isEnabled());
+  t.d.page<KMO_PrefsPageImageDisplay>()->comboToneCurveType->setCurrentIndex(4);
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox->isEnabled());
 }
 
 TEST(XmpPages, TheNotSetLabelFollowsItsBox) {
   Dialog t;
   t.open({{"XmpUseCustomNoLabel", 0}});
-  EXPECT_FALSE(t.d.leXmpNoLabelText->isEnabled());
-  t.d.cbXmpUseCustomNoLabel->setChecked(true);
-  EXPECT_TRUE(t.d.leXmpNoLabelText->isEnabled());
-  EXPECT_EQ(t.d.leXmpNoLabelText->maximumWidth(),
+  EXPECT_FALSE(t.d.page<KMO_PrefsPageXmp>()->leXmpNoLabelText->isEnabled());
+  t.d.page<KMO_PrefsPageXmp>()->cbXmpUseCustomNoLabel->setChecked(true);
+  EXPECT_TRUE(t.d.page<KMO_PrefsPageXmp>()->leXmpNoLabelText->isEnabled());
+  EXPECT_EQ(t.d.page<KMO_PrefsPageXmp>()->leXmpNoLabelText->maximumWidth(),
             t.d.fontMetrics().horizontalAdvance(QStringLiteral("No label set")));
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/slice_fixtures.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -159,8 +160,8 @@ TEST_F(AutoWbTest, TheRotatedLayoutReadsOnlyInsideItsDiamond) {
 TEST_F(AutoWbTest, SignificantAnalogBalanceOpensAsShotAndDropsTheCustomEntry) {
   image(0, 3, 200, 150, PIXEL_FLOAT4);
   fill([](int, int, int k) { return 100.0f + k; });
-  prefs.ints[QStringLiteral("WBNextCamera")] = 2;
-  prefs.ints[QStringLiteral("KeepSampledWB")] = 1;
+  prefs.ints[pref_key::WBNextCamera] = 2;
+  prefs.ints[pref_key::KeepSampledWB] = 1;
   autoEntry();
   EXPECT_EQ(p->wbIndex, 2);
   p->setCustomWB(QVector<float>{1.0f, 2.0f, 3.0f});

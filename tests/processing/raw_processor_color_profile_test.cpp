@@ -6,10 +6,11 @@
 #include <functional>
 #include <memory>
 
-#include "vocab/kmo_prefs.h"
 #include "exif/exif_table.h"
-#include "tests/support/exif/exif_record_builder.h"
 #include "processing/raw_processor.h"
+#include "tests/support/exif/exif_record_builder.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -86,7 +87,7 @@ TEST_F(ColorProfileTest, EmbeddedCameraMatrixIsUsedOnlyForAllowedCameraKinds) {
 }
 
 TEST_F(ColorProfileTest, ForwardMatrixIsChosenByTheLightSourceOfRecordZero) {
-  prefs.ints[QStringLiteral("UseDNGForwardColorMatrix")] = 1;
+  prefs.ints[pref_key::UseDNGForwardColorMatrix] = 1;
   p->cameraKind = p->altMatrixMask = KMO_RawProcessor::CAMERA_DNG;
   fill(p->colorData.dng_color[0].forward_matrix, 0.5f);
   fill(p->colorData.dng_color[1].forward_matrix, 0.8f);
@@ -110,7 +111,7 @@ TEST_F(ColorProfileTest, ForwardMatrixIsChosenByTheLightSourceOfRecordZero) {
 }
 
 TEST_F(ColorProfileTest, DigitalBackMatrixIsTurnedFromRommIntoSrgb) {
-  prefs.ints[QStringLiteral("UseDigiBackColorMatrix2")] = 1;
+  prefs.ints[pref_key::UseDigiBackColorMatrix2] = 1;
   p->cameraKind = KMO_RawProcessor::CAMERA_DIGITAL_BACK;
   const float B[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
   std::memcpy(p->colorData.phase_one_colors[1].romm_cam, B, sizeof B);

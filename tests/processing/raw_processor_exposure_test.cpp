@@ -6,6 +6,7 @@
 #include "processing/exposure_levels.h"
 #include "processing/raw_processor.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -33,8 +34,8 @@ class ExposureLevelsTest : public testing::Test {
     }
   }
   void method(int m, int manual = 16383) {
-    prefs.ints[QStringLiteral("OEDetectionMethod")] = m;
-    prefs.ints[QStringLiteral("OEManualLimit")] = manual;
+    prefs.ints[pref_key::OEDetectionMethod] = m;
+    prefs.ints[pref_key::OEManualLimit] = manual;
   }
 
   KMO_Prefs prefs;
@@ -113,7 +114,7 @@ TEST_F(ExposureLevelsTest, CameraTableRowsAndLinearityLimits) {
   p->calcOELevels(false, &row, 500);
   EXPECT_EQ(p->oeLimits, QVector<qint32>({15000, 14000, 15500, 14500}));
   EXPECT_EQ(p->procData.whiteLevel, 13500.0f);
-  prefs.ints[QStringLiteral("OEUseLinearityLimit")] = 1;
+  prefs.ints[pref_key::OEUseLinearityLimit] = 1;
   for (unsigned& m : p->colorData.linear_maximum) m = 15000;
   p->images[0].histogram.reset();
   p->procData.whiteLevel = 14000;
@@ -135,7 +136,7 @@ TEST_F(ExposureLevelsTest, DataMaximumFromTheCodeHistogram) {
 }
 
 TEST_F(ExposureLevelsTest, UnderExposureShiftByIso) {
-  prefs.ints[QStringLiteral("dynamicUECalc")] = 1;
+  prefs.ints[pref_key::dynamicUECalc] = 1;
   const struct {
     int iso;
     float ev;
@@ -150,7 +151,7 @@ TEST_F(ExposureLevelsTest, UnderExposureShiftByIso) {
   EXPECT_NEAR(p->getUEShift3(), std::log2(100.0f), 1e-5);
   p->colorData.maximum = 16384;
   EXPECT_NEAR(p->getUELevel3(), 16384.0f / 128.0f, 1e-3);
-  prefs.ints[QStringLiteral("dynamicUECalc")] = 0;
+  prefs.ints[pref_key::dynamicUECalc] = 0;
   EXPECT_EQ(p->getUEShift3(), 8.0f);
   p->images[0].flags = 0;
   EXPECT_EQ(p->getUEShift3(), -1.0f);
@@ -169,10 +170,10 @@ TEST_F(ExposureLevelsTest, ExposingToTheRightStopsAtTheIsoLimit) {
     p->isoSpeed = c.iso;
     EXPECT_FLOAT_EQ(p->limitETTRExposure(c.shift), c.limited);
   }
-  prefs.ints[QStringLiteral("ETTRLimitMode")] = 1;
-  prefs.floats[QStringLiteral("AutoExposureMaxShift")] = 2.0f;
+  prefs.ints[pref_key::ETTRLimitMode] = 1;
+  prefs.floats[pref_key::AutoExposureMaxShift] = 2.0f;
   EXPECT_FLOAT_EQ(p->limitETTRExposure(2.5f), 2.0f);
-  prefs.ints[QStringLiteral("ETTRLimitMode")] = 0;
+  prefs.ints[pref_key::ETTRLimitMode] = 0;
   EXPECT_FLOAT_EQ(p->limitETTRExposure(2.5f), 2.5f);
 }
 
@@ -191,7 +192,7 @@ TEST_F(ExposureLevelsTest, DisplayLevelsByLayoutAndExposure) {
   p->identity.colors = 1;
   EXPECT_EQ(p->openedOELevels(false), (std::array<float, 4>{100000.0f, plain, plain, plain}));
 
-  prefs.ints[QStringLiteral("dynamicUECalc")] = 0;  // 8 EV
+  prefs.ints[pref_key::dynamicUECalc] = 0;  // 8 EV
   const float ue = static_cast<float>(p->codeOfValue[static_cast<int>(16383.0f / 256.0f)]) / 255.0f;
   EXPECT_EQ(p->openedUELevels(), (std::array<float, 4>{-1, -1, ue, -1}));
   p->identity.colors = 3;
@@ -210,9 +211,9 @@ TEST_F(ExposureLevelsTest, BaselineExposureUnderTheSettings) {
   EXPECT_FLOAT_EQ(p->getFullBLE(), 0.55f);
   p->baselineExposure = -950;
   EXPECT_FLOAT_EQ(p->getFullBLE(), 0.7f);
-  prefs.ints[QStringLiteral("AdobeBLEOverride")] = 1;
+  prefs.ints[pref_key::AdobeBLEOverride] = 1;
   EXPECT_FLOAT_EQ(p->getFullBLE(), 0.75f);
-  prefs.ints[QStringLiteral("UseAdobeBLE")] = 0;
+  prefs.ints[pref_key::UseAdobeBLE] = 0;
   EXPECT_EQ(p->getFullBLE(), 0.0f);
 }
 

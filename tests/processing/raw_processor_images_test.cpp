@@ -9,6 +9,7 @@
 #include "processing/raw_processor.h"
 #include "tests/support/decode/image_writers.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -105,7 +106,7 @@ TEST_F(ImageReaderTest, AHeifOnDemandWithBytesIsHeldAndUnpackedFromThem) {
 TEST_F(ImageReaderTest, ContainerOrientationYieldsToExifWhenPreferred) {
   for (int prefer : {1, 0}) {
     SCOPED_TRACE(prefer);
-    prefs.ints[QStringLiteral("HEICOrientationPreferEXIF")] = prefer;
+    prefs.ints[pref_key::HEICOrientationPreferEXIF] = prefer;
     JpegItem item;
     item.fileName = QStringLiteral("/x/a.heic");
     // An EXIF block that carries Orientation 1.
@@ -204,7 +205,7 @@ TEST_F(ImageReaderTest, BitmapThumbnailsAreTurnedAgainstAPortraitFlippedRaw) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.colors * 100 + c.rawFlip * 10 + c.matchMode);
-    prefs.ints[QStringLiteral("JpegRawOrientationMatchMode")] = c.matchMode;
+    prefs.ints[pref_key::JpegRawOrientationMatchMode] = c.matchMode;
     ThumbDecoder raw;
     std::vector<char> pixels(size_t(c.tw) * c.th * c.colors, 0x40);
     corvid_thumbnail_t& t = raw.imgdata.thumbnail;

@@ -5,6 +5,7 @@
 
 #include "processing/raw_processor.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -97,7 +98,7 @@ TEST_F(LevelsTest, APatternLargerThanItsArrayIsReadAsFarAsItGoes) {
 TEST_F(LevelsTest, ForcedMonochromeAveragesTheChannels) {
   const unsigned start[] = {100, 200, 300, 400};
   std::memcpy(cb(), start, sizeof start);
-  prefs.ints[QStringLiteral("ForceBayerBW")] = 1;
+  prefs.ints[pref_key::ForceBayerBW] = 1;
   quint16 sample = 0;
   raw->imgdata.raw.raw_image = &sample;
   raw->internal_output_params.fuji_width = 100;
@@ -173,7 +174,7 @@ TEST_F(LevelsTest, EffectiveBlackAndDataRange) {
   p->colorData.linear_maximum[2] = 17000;  // above the white level: the histogram rule
   EXPECT_FLOAT_EQ(range(0.5f * D, false), D);
   p->colorData.linear_maximum[2] = 15000;
-  prefs.ints[QStringLiteral("UseCameraDataLimit")] = 0;
+  prefs.ints[pref_key::UseCameraDataLimit] = 0;
   EXPECT_FLOAT_EQ(range(0.5f * D, false), D);
 }
 

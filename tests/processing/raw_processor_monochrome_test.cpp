@@ -11,6 +11,7 @@
 #include "tests/support/processing/processor_fixture.h"
 #include "vocab/cpu_features.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -149,9 +150,9 @@ TEST_F(BWRenderTest, ManualExposureOfOneEVHalvesTheWhiteLevelAndTheCPURendersThr
 TEST_F(BWRenderTest, ExposeToTheRightWithSensitivityZeroTakesTheLevelOfTheNextCode) {
   p->exposureCorrection = true;
   p->manualExposure = -20;
-  prefs.ints["AEMode"] = 1;
-  prefs.ints["ETTRLimitMode"] = 0;
-  prefs.floats["AutoExposureSensitivity"] = 0.0f;
+  prefs.ints[pref_key::AEMode] = 1;
+  prefs.ints[pref_key::ETTRLimitMode] = 0;
+  prefs.floats[pref_key::AutoExposureSensitivity] = 0.0f;
   int highest = 255;
   while (highest > 0 && p->images[0].histogram.bins.at(highest).c[0] == 0) --highest;
   ASSERT_LT(highest, 255);
@@ -165,8 +166,8 @@ TEST_F(BWRenderTest, ExposeToTheRightWithSensitivityZeroTakesTheLevelOfTheNextCo
 
 TEST_F(BWRenderTest, HighlightDarkeningRaisesTheWhiteLevelAndLinearToneResetsIt) {
   p->exposureCorrection = false;
-  prefs.ints["BoostHighlightsUseDarken"] = 1;
-  prefs.floats["BoostHighlightsDarkenCoeff"] = 0.5f;
+  prefs.ints[pref_key::BoostHighlightsUseDarken] = 1;
+  prefs.floats[pref_key::BoostHighlightsDarkenCoeff] = 0.5f;
   p->toneShift = -0.5f;
   ASSERT_EQ(p->reprocessFile_internal_BW(), 0);
   EXPECT_TRUE(lutIs(curveFor(static_cast<int>(std::floor(16000.0 * std::exp2(0.5))), -0.5f, 2)));

@@ -8,6 +8,7 @@
 #include "tests/support/rawlib/generated_raw.h"
 #include "tests/support/samples.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -83,7 +84,7 @@ TEST_F(OpenFileTest, AnExternalJpegBecomesImage2AndSilencesThePreview) {
   item.fileBuffer = static_cast<quint8*>(std::malloc(size_t(bytes.size())));
   std::memcpy(item.fileBuffer, bytes.constData(), size_t(bytes.size()));
   item.fileBytes = quint32(bytes.size());
-  prefs.ints[QStringLiteral("DisableIntJpegIfExtJpeg")] = 1;
+  prefs.ints[pref_key::DisableIntJpegIfExtJpeg] = 1;
   EXPECT_EQ(open(kmo::test::samplePath("dng/canon_eos_6d.dng"), &item, 2), 0);
   EXPECT_EQ(p.images[1].flags, SUBIMAGE_EXISTS);
   EXPECT_EQ(p.images[2].flags & 0x043u, 0x043u);

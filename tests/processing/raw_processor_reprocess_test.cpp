@@ -8,6 +8,7 @@
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -31,10 +32,10 @@ class FakeScene : public KMO_ProcessingScene {
 class ReprocessTest : public testing::Test {
  protected:
   void SetUp() override {
-    prefs.ints[QStringLiteral("AEMode")] = 2;
-    prefs.ints[QStringLiteral("UseAdobeBLE")] = 1;
-    prefs.floats[QStringLiteral("AEFixedShift")] = 0.0f;
-    prefs.floats[QStringLiteral("BoostHighlightsDarkenCoeff")] = 0.5f;
+    prefs.ints[pref_key::AEMode] = 2;
+    prefs.ints[pref_key::UseAdobeBLE] = 1;
+    prefs.floats[pref_key::AEFixedShift] = 0.0f;
+    prefs.floats[pref_key::BoostHighlightsDarkenCoeff] = 0.5f;
     p = std::make_unique<KMO_RawProcessor>(&prefs);
     // A three-colour linear image of one slice that the GPU draws, so that
     // the rendering ends in the hand-over and leaves the tone table to look at.
@@ -92,11 +93,11 @@ TEST_F(ReprocessTest, WhitePointFollowsExposureBaselineAndBoostSettings) {
     p->useBaselineExposure = c.baseline;
     p->baselineExposure = c.ble;
     p->linearExposureReset = c.linearReset;
-    prefs.ints[QStringLiteral("AEMode")] = c.aeMode;
-    prefs.floats[QStringLiteral("AEFixedShift")] = c.fixedShift;
-    prefs.ints[QStringLiteral("BoostHighlightsUniWB")] = c.uniWB;
-    prefs.ints[QStringLiteral("BoostHighlightsUseDarken")] = c.darken;
-    prefs.floats[QStringLiteral("BoostHighlightsDarkenCoeff")] = c.darkenCoeff;
+    prefs.ints[pref_key::AEMode] = c.aeMode;
+    prefs.floats[pref_key::AEFixedShift] = c.fixedShift;
+    prefs.ints[pref_key::BoostHighlightsUniWB] = c.uniWB;
+    prefs.ints[pref_key::BoostHighlightsUseDarken] = c.darken;
+    prefs.floats[pref_key::BoostHighlightsDarkenCoeff] = c.darkenCoeff;
     EXPECT_EQ(p->reprocessFile_internal(), 0);
     EXPECT_TRUE(toneTableOf(c.white, c.toneShift < -90 ? 0.0f : c.toneShift, c.curve));
     EXPECT_EQ(p->procData.exposureScale, -1.0f);
@@ -226,17 +227,17 @@ TEST_F(ReprocessTest, ProcessingPresetDescribesTheView) {
 
 TEST(QueryBaselineExposure, OnlyDecodedFilesUnderTheSettings) {
   KMO_Prefs prefs;
-  prefs.ints[QStringLiteral("UseAdobeBLE")] = 1;
+  prefs.ints[pref_key::UseAdobeBLE] = 1;
   EXPECT_EQ(KMO_RawProcessor::queryBaselineExposure(nullptr, &prefs), 0.0f);
   CorvidData_wrapper raw(0, nullptr, 0, nullptr, 2.2f, nullptr);
   raw.processState = 2;
   EXPECT_EQ(KMO_RawProcessor::queryBaselineExposure(&raw, &prefs), 0.0f);
   raw.processState = 8;
   EXPECT_FLOAT_EQ(KMO_RawProcessor::queryBaselineExposure(&raw, &prefs), 0.7f);  // no table value
-  prefs.ints[QStringLiteral("AdobeBLEOverride")] = 1;
-  prefs.floats[QStringLiteral("AdobeBLEOverrideValue13")] = 0.4f;
+  prefs.ints[pref_key::AdobeBLEOverride] = 1;
+  prefs.floats[pref_key::AdobeBLEOverrideValue13] = 0.4f;
   EXPECT_FLOAT_EQ(KMO_RawProcessor::queryBaselineExposure(&raw, &prefs), 0.4f);
-  prefs.ints[QStringLiteral("UseAdobeBLE")] = 0;
+  prefs.ints[pref_key::UseAdobeBLE] = 0;
   EXPECT_EQ(KMO_RawProcessor::queryBaselineExposure(&raw, &prefs), 0.0f);
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/processing/synthetic_decoder.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -65,7 +66,7 @@ TEST_F(RoadTest, EachSensorKindTakesItsLayoutAndReleasesTheSlotOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    prefs.ints[QStringLiteral("HighSpeedXTrans")] = c.halfXTrans;
+    prefs.ints[pref_key::HighSpeedXTrans] = c.halfXTrans;
     raw.make(c.kind, 96, 72, c.filters, c.colors);
     raw.rotate(c.fujiWidth);
     EXPECT_EQ(open(), c.result);

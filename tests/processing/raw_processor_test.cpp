@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -57,7 +58,7 @@ TEST_F(RawProcessorTest, ColourSpaceOverridesFromTheBuiltInTableAndTheSetting) {
                {"8:EOS R3:x", -9}, {"8:EOS R3", -9},  {";;8:EOS R3:2:1;", -9}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.setting);
-    prefs.strings[QStringLiteral("RawColorspaceOverride")] = QString::fromLatin1(c.setting);
+    prefs.strings[pref_key::RawColorspaceOverride] = QString::fromLatin1(c.setting);
     const auto p = make();
     EXPECT_EQ(p->colorspaceOverride.value(QStringLiteral("8:eosr3"), -99), c.eosR3 == -9 ? 1 : c.eosR3);
   }
@@ -104,7 +105,7 @@ TEST_F(RawProcessorTest, ImageIndicesSkipEmptySlots) {
 
 TEST_F(RawProcessorTest, TheParallelLimitOnlyFalls) {
   KMO_RawProcessor::setMaxParallel(8);
-  prefs.ints[QStringLiteral("ProcessingMaxParallel")] = 255;
+  prefs.ints[pref_key::ProcessingMaxParallel] = 255;
   make();
   EXPECT_EQ(KMO_RawProcessor::maxParallelJobs(), 8);
   EXPECT_FALSE(KMO_RawProcessor::canMultitask(4));
@@ -113,7 +114,7 @@ TEST_F(RawProcessorTest, TheParallelLimitOnlyFalls) {
   EXPECT_EQ(KMO_RawProcessor::optJobSize(100, 16), 32);
   KMO_RawProcessor::adjustCPUCount(12);
   EXPECT_EQ(KMO_RawProcessor::maxParallelJobs(), 8);
-  prefs.ints[QStringLiteral("ProcessingMaxParallel")] = 0;
+  prefs.ints[pref_key::ProcessingMaxParallel] = 0;
   make();
   EXPECT_EQ(KMO_RawProcessor::maxParallelJobs(), 1);
   for (int n : {0, 4, 5, 100}) EXPECT_FALSE(KMO_RawProcessor::canMultitask(n));
@@ -173,7 +174,7 @@ TEST_F(RawProcessorTest, ImageKindCodes) {
     p->identity.colors = c.colours;
     p->identity.filters = c.filters;
     p->fujiWidth = c.fujiWidth;
-    prefs.ints[QStringLiteral("HighSpeedXTrans")] = c.highSpeedXTrans;
+    prefs.ints[pref_key::HighSpeedXTrans] = c.highSpeedXTrans;
     EXPECT_EQ(p->currentImageGPURenderCaps(), c.kind);
   }
 }

@@ -6,6 +6,7 @@
 #include "processing/raw_processor.h"
 #include "tests/support/log_capture.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -144,7 +145,7 @@ TEST_F(WbTableTest, NeutralCameraAutoRowsAloneFallBackToBuiltInPresets) {
 }
 
 TEST_F(WbTableTest, WithoutRawPresetsBuiltInOnesAlwaysReplaceTheFixedSlots) {
-  prefs.ints[QStringLiteral("ReadWBTableFromRAW")] = 0;
+  prefs.ints[pref_key::ReadWBTableFromRAW] = 0;
   rawRow(1, 600, 200, 300, 200);
   p->wbCalibTable = {0.5f, 1.0f, 2.0f, 1.0f};
   open();

@@ -7,6 +7,7 @@
 
 #include "processing/raw_processor.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -255,7 +256,7 @@ TEST_F(CalibrationDataTest, AnalogBalanceCountsWhenItDiffersMeaningfullyFromOne)
   p->identity.filters = 0xB4B4B4B4;
   p->readWbcalcData(raw.get());
   EXPECT_EQ(p->wbCalibAuto, QVector<float>(4, 1.0f));
-  prefs.ints[QStringLiteral("DNGAlwaysUseAnalogBalance")] = 1;
+  prefs.ints[pref_key::DNGAlwaysUseAnalogBalance] = 1;
   p->readWbcalcData(raw.get());
   EXPECT_FLOAT_EQ(p->wbCalibAuto[0], 0.5f);
   // Not a DNG: never.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/feature_detector.h"
+#include "vocab/pref_keys.h"
 #include "vocab/prefs_default_tables.h"
 
 namespace {
@@ -30,16 +31,16 @@ TEST(PrefsMachineRules, SizeCachesAndThreadsFromTheMachine) {
     auto ints = tableInts();
     KMO_Prefs::applyMachineRules(ints, c.machine);
     SCOPED_TRACE(c.machine.memoryMiB);
-    EXPECT_EQ(ints["RawCacheSize2"], c.raw);
-    EXPECT_EQ(ints["JpegCacheSize2"], c.jpeg);
-    EXPECT_EQ(ints["PrefetchDepth2"], c.depth);
-    EXPECT_EQ(ints["ParallelPrefetchGeneric"], c.generic);
-    EXPECT_EQ(ints["ParallelPrefetchGenericExtendTo"], c.extendTo);
-    EXPECT_EQ(ints["ParallelPrefetchNetworkValue"], c.limited);
-    EXPECT_EQ(ints["ParallelPrefetchRemovableValue"], c.limited);
-    EXPECT_EQ(ints["ThumbnailPrefetchThreads2"], c.thumbThreads);
-    EXPECT_EQ(ints["MetadataFetchNetworkValue"], c.fetch);
-    EXPECT_EQ(ints["MetadataFetchRemovableValue"], c.fetch);
+    EXPECT_EQ(ints[pref_key::RawCacheSize2], c.raw);
+    EXPECT_EQ(ints[pref_key::JpegCacheSize2], c.jpeg);
+    EXPECT_EQ(ints[pref_key::PrefetchDepth2], c.depth);
+    EXPECT_EQ(ints[pref_key::ParallelPrefetchGeneric], c.generic);
+    EXPECT_EQ(ints[pref_key::ParallelPrefetchGenericExtendTo], c.extendTo);
+    EXPECT_EQ(ints[pref_key::ParallelPrefetchNetworkValue], c.limited);
+    EXPECT_EQ(ints[pref_key::ParallelPrefetchRemovableValue], c.limited);
+    EXPECT_EQ(ints[pref_key::ThumbnailPrefetchThreads2], c.thumbThreads);
+    EXPECT_EQ(ints[pref_key::MetadataFetchNetworkValue], c.fetch);
+    EXPECT_EQ(ints[pref_key::MetadataFetchRemovableValue], c.fetch);
     EXPECT_EQ(ints.size(), 379);
   }
 }
@@ -61,29 +62,29 @@ TEST(PrefsDefaults, ConstructorFillsEveryTable) {
   EXPECT_EQ(prefs.floats.size(), 17);
   EXPECT_EQ(prefs.strings.size(), 17);
   EXPECT_TRUE(prefs.volumeSettings.isEmpty());
-  EXPECT_EQ(prefs.strings["XmpCustomLabel5"], "To Do");
-  EXPECT_FLOAT_EQ(prefs.floats["AdobeBLEOverrideValue13"], 0.75f);
-  EXPECT_GE(prefs.ints["RawCacheSize2"], 12);
+  EXPECT_EQ(prefs.strings[pref_key::XmpCustomLabel5], "To Do");
+  EXPECT_FLOAT_EQ(prefs.floats[pref_key::AdobeBLEOverrideValue13], 0.75f);
+  EXPECT_GE(prefs.ints[pref_key::RawCacheSize2], 12);
   EXPECT_GE(KMO_Prefs::systemMemory(), 1);
 }
 
 TEST(PrefsDefaults, GpuDowngradeSetsOnlyTheUnsafeValues) {
   KMO_Prefs prefs;
-  prefs.setInt("GPUProcessing2", 3);
-  prefs.setInt("DownsampleMode", 3);
-  prefs.setInt("ResampleMode", 2);
-  prefs.setInt("GpuMemoryUsage", 2);
+  prefs.setInt(pref_key::GPUProcessing2, 3);
+  prefs.setInt(pref_key::DownsampleMode, 3);
+  prefs.setInt(pref_key::ResampleMode, 2);
+  prefs.setInt(pref_key::GpuMemoryUsage, 2);
   prefs.GPUDowngrade();
-  EXPECT_EQ(prefs.ints["GPUProcessing2"], 0);
-  EXPECT_EQ(prefs.ints["DownsampleMode"], 3);
-  EXPECT_EQ(prefs.ints["ResampleMode"], 2);
-  EXPECT_EQ(prefs.ints["GpuMemoryUsage"], 1);
+  EXPECT_EQ(prefs.ints[pref_key::GPUProcessing2], 0);
+  EXPECT_EQ(prefs.ints[pref_key::DownsampleMode], 3);
+  EXPECT_EQ(prefs.ints[pref_key::ResampleMode], 2);
+  EXPECT_EQ(prefs.ints[pref_key::GpuMemoryUsage], 1);
 
-  prefs.setInt("DownsampleMode", 2);
-  prefs.setInt("ResampleMode", 1);
+  prefs.setInt(pref_key::DownsampleMode, 2);
+  prefs.setInt(pref_key::ResampleMode, 1);
   prefs.GPUDowngrade();
-  EXPECT_EQ(prefs.ints["DownsampleMode"], 0);
-  EXPECT_EQ(prefs.ints["ResampleMode"], 0);
+  EXPECT_EQ(prefs.ints[pref_key::DownsampleMode], 0);
+  EXPECT_EQ(prefs.ints[pref_key::ResampleMode], 0);
 }
 
 TEST(PrefsFloatEncoding, TruncatesTowardZeroAndSaturates) {

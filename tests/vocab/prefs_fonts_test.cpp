@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 TEST(PrefsFonts, DefaultsGiveTheirSizes) {
   KMO_Prefs prefs;
@@ -15,23 +16,23 @@ TEST(PrefsFonts, DefaultsGiveTheirSizes) {
 
 TEST(PrefsFonts, StepsMapThroughTheTablesAndClampAtTheEnds) {
   KMO_Prefs prefs;
-  prefs.setInt("DialogsFont", 1);
-  prefs.setInt("SideBarFont", 4);
+  prefs.setInt(pref_key::DialogsFont, 1);
+  prefs.setInt(pref_key::SideBarFont, 4);
   EXPECT_EQ(prefs.dialogsFont(-1), 18);  // follows the side panels
   EXPECT_EQ(prefs.dialogsFont(2), 10);
   EXPECT_EQ(prefs.dialogsFont(7), 18);
-  prefs.setInt("BottomBarFont", 7);
+  prefs.setInt(pref_key::BottomBarFont, 7);
   EXPECT_EQ(prefs.bottomBarFont(), 18);
-  prefs.setInt("BottomBarFont", -3);
-  prefs.setInt("SideBarFont", -3);
+  prefs.setInt(pref_key::BottomBarFont, -3);
+  prefs.setInt(pref_key::SideBarFont, -3);
   EXPECT_EQ(prefs.bottomBarFont(), 14);
   EXPECT_EQ(prefs.sideBarFont(), 10);
   const struct {
     int step, size;
   } film[] = {{1, 10}, {3, 14}, {5, 18}, {100, 18}, {0, -1}};
   for (const auto& c : film) {
-    prefs.setInt("FilmStripFont", c.step);
-    prefs.setInt("GridViewFont", c.step);
+    prefs.setInt(pref_key::FilmStripFont, c.step);
+    prefs.setInt(pref_key::GridViewFont, c.step);
     EXPECT_EQ(prefs.filmstripFont(), c.size) << c.step;
     EXPECT_EQ(prefs.gridviewFont(), c.size) << c.step;
   }

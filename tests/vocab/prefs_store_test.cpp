@@ -5,6 +5,7 @@
 
 #include "tests/vocab/prefs_test_support.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ TEST_F(PrefsStore, EmptyStoreKeepsDefaultsAndReportsFirstRun) {
   EXPECT_EQ(report, 0x1u | 0x400u | 0x8000u | 0x10000u | 0x20000u);
   EXPECT_EQ(prefs.ints, fresh.ints);  // 8 GiB: the alone-file modes stay 0
   EXPECT_EQ(prefs.floats, fresh.floats);
-  EXPECT_EQ(prefs.strings.value("p_ThumbnailDatabasePath"),
+  EXPECT_EQ(prefs.strings.value(pref_key::p_ThumbnailDatabasePath),
             QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation));
   EXPECT_TRUE(storeHas("LastRunWasClosed", ""));
   EXPECT_EQ(stored("LastRunWasClosed", "").toInt(), 0);
@@ -48,8 +49,8 @@ TEST_F(PrefsStore, EmptyStoreKeepsDefaultsAndReportsFirstRun) {
 TEST_F(PrefsStore, SavingDefaultsAndReloadingGivesEqualMaps) {
   KMO_Prefs saved;
   saved.loadPrefs_ex(k8GiB);
-  saved.ints["\tRecoverJPEGXMPFileDate"] = 1;
-  saved.strings["ExposureAdjustmentRange"] = "-5,8";
+  saved.ints[pref_key::Tab_RecoverJPEGXMPFileDate] = 1;
+  saved.strings[pref_key::ExposureAdjustmentRange] = "-5,8";
   saved.savePrefs();
 
   KMO_Prefs loaded;
@@ -66,7 +67,7 @@ TEST_F(PrefsStore, SavingDefaultsAndReloadingGivesEqualMaps) {
 
 TEST_F(PrefsStore, FloatsAreStoredTimesThousandUnderOxsKey) {
   KMO_Prefs prefs;
-  prefs.floats["AEFixedShift"] = -0.3333f;
+  prefs.floats[pref_key::AEFixedShift] = -0.3333f;
   prefs.savePrefs();
   EXPECT_EQ(stored("oxs_FocusPeakOpacity").toInt(), 700);
   EXPECT_EQ(stored("oxs_AEFixedShift").toInt(), -333);
@@ -78,7 +79,7 @@ TEST_F(PrefsStore, FloatsAreStoredTimesThousandUnderOxsKey) {
 
   KMO_Prefs back;
   back.loadPrefs_ex(k8GiB);
-  EXPECT_EQ(back.floats["FocusPeakOpacity"], 0.7f);
+  EXPECT_EQ(back.floats[pref_key::FocusPeakOpacity], 0.7f);
 }
 
 TEST_F(PrefsStore, ScaledFloatWinsOverPlainKeyWhichTheNextSaveRemoves) {
@@ -87,8 +88,8 @@ TEST_F(PrefsStore, ScaledFloatWinsOverPlainKeyWhichTheNextSaveRemoves) {
   put("UELevel", 0.9);
   KMO_Prefs prefs;
   prefs.loadPrefs_ex(k8GiB);
-  EXPECT_EQ(prefs.floats["OeUeOpacity"], 0.5f);
-  EXPECT_EQ(prefs.floats["UELevel"], 0.9f);
+  EXPECT_EQ(prefs.floats[pref_key::OeUeOpacity], 0.5f);
+  EXPECT_EQ(prefs.floats[pref_key::UELevel], 0.9f);
   prefs.savePrefs();
   EXPECT_FALSE(storeHas("OeUeOpacity"));
   EXPECT_FALSE(storeHas("UELevel"));
@@ -99,7 +100,7 @@ TEST_F(PrefsStore, UnconvertibleIntegerLoadsAsZero) {
   put("ThumbnailBorder", "abc");
   KMO_Prefs prefs;
   prefs.loadPrefs_ex(k8GiB);
-  EXPECT_EQ(prefs.ints["ThumbnailBorder"], 0);
+  EXPECT_EQ(prefs.ints[pref_key::ThumbnailBorder], 0);
 }
 
 TEST_F(PrefsStore, SetIntIgnoresKeysTheTableLacks) {
@@ -107,8 +108,8 @@ TEST_F(PrefsStore, SetIntIgnoresKeysTheTableLacks) {
   const auto before = prefs.ints;
   prefs.setInt("NoSuchPreference", 5);
   EXPECT_EQ(prefs.ints, before);
-  prefs.setInt("UndoDepth", 7);
-  EXPECT_EQ(prefs.ints["UndoDepth"], 7);
+  prefs.setInt(pref_key::UndoDepth, 7);
+  EXPECT_EQ(prefs.ints[pref_key::UndoDepth], 7);
   prefs.savePrefs();
   EXPECT_FALSE(storeHas("NoSuchPreference"));
 }
@@ -147,7 +148,7 @@ TEST_F(PrefsStore, OlderDngDecoderChoiceIsConverted) {
     put("UseDNGSDK", c.stored);
     KMO_Prefs prefs;
     prefs.loadPrefs_ex(k8GiB);
-    EXPECT_EQ(prefs.ints["UseDNGSDK"], c.expected) << c.lastRun.toString().toStdString();
+    EXPECT_EQ(prefs.ints[pref_key::UseDNGSDK], c.expected) << c.lastRun.toString().toStdString();
     EXPECT_EQ(stored("UseDNGSDK").toInt(), c.expected);
   }
 }
@@ -164,7 +165,7 @@ TEST_F(PrefsStore, AloneFileOpenModesFollowMemoryWhenAbsent) {
   put("AlonePNGOpenMode", 0);
   KMO_Prefs kept;
   kept.loadPrefs_ex(15361);
-  EXPECT_EQ(kept.ints["AlonePNGOpenMode"], 0);
+  EXPECT_EQ(kept.ints[pref_key::AlonePNGOpenMode], 0);
 }
 
 TEST_F(PrefsStore, OlderSwitchesConvertToTheirNewKeys) {
@@ -177,11 +178,11 @@ TEST_F(PrefsStore, OlderSwitchesConvertToTheirNewKeys) {
   put("ToneCurve", 4);
   KMO_Prefs prefs;
   prefs.loadPrefs_ex(16384);
-  EXPECT_EQ(prefs.ints["DNGUseEnhancedImage"], 1);
-  EXPECT_EQ(prefs.ints["InternalJpegOpenMode"], 3);  // view 2 and 16 GiB
-  EXPECT_EQ(prefs.ints["ExternalJpegOpenMode"], 0);
-  EXPECT_EQ(prefs.ints["WindowRefreshMode"], 2);
-  EXPECT_EQ(prefs.floats["AdobeBLEOverrideValue13"], 1.25f);
+  EXPECT_EQ(prefs.ints[pref_key::DNGUseEnhancedImage], 1);
+  EXPECT_EQ(prefs.ints[pref_key::InternalJpegOpenMode], 3);  // view 2 and 16 GiB
+  EXPECT_EQ(prefs.ints[pref_key::ExternalJpegOpenMode], 0);
+  EXPECT_EQ(prefs.ints[pref_key::WindowRefreshMode], 2);
+  EXPECT_EQ(prefs.floats[pref_key::AdobeBLEOverrideValue13], 1.25f);
   prefs.savePrefs();
   EXPECT_FALSE(storeHas("AdobeBLEOverrideValue"));
 
@@ -191,8 +192,8 @@ TEST_F(PrefsStore, OlderSwitchesConvertToTheirNewKeys) {
   put("DecodeExternalJpeg", true);
   KMO_Prefs other;
   other.loadPrefs_ex(8192);
-  EXPECT_EQ(other.ints["InternalJpegOpenMode"], 2);  // view 2 and 8 GiB
-  EXPECT_EQ(other.ints["ExternalJpegOpenMode"], 1);  // view is not 3
+  EXPECT_EQ(other.ints[pref_key::InternalJpegOpenMode], 2);  // view 2 and 8 GiB
+  EXPECT_EQ(other.ints[pref_key::ExternalJpegOpenMode], 1);  // view is not 3
 }
 
 TEST_F(PrefsStore, ListedTextsAndExternalProgramsAreTakenWhenStored) {
@@ -202,11 +203,11 @@ TEST_F(PrefsStore, ListedTextsAndExternalProgramsAreTakenWhenStored) {
   put("SomethingElse", "kept");
   KMO_Prefs prefs;
   prefs.loadPrefs_ex(k8GiB);
-  EXPECT_EQ(prefs.strings.value("StartupFolder"), "/photos");
+  EXPECT_EQ(prefs.strings.value(pref_key::StartupFolder), "/photos");
   EXPECT_EQ(prefs.strings.value("ExternalProg3"), "/usr/bin/gimp");
   EXPECT_EQ(prefs.strings.value("ExternalProgCustomLabelString10"), "Edit");
   EXPECT_FALSE(prefs.strings.contains("SomethingElse"));
-  EXPECT_FALSE(prefs.strings.contains("CMManualProfilePath"));
+  EXPECT_FALSE(prefs.strings.contains(pref_key::CMManualProfilePath));
   prefs.savePrefs();
   EXPECT_EQ(stored("SomethingElse").toString(), "kept");
 }

@@ -3,17 +3,18 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_config_from_settings.h"
 
 namespace {
 
 KMO_XMPWConfig configWith(int style, const QString& noLabel = QString()) {
   KMO_Prefs prefs;
-  prefs.ints["XmpLabelStyle"] = style;
-  prefs.strings["XmpCustomLabel3"] = "";
+  prefs.ints[pref_key::XmpLabelStyle] = style;
+  prefs.strings[pref_key::XmpCustomLabel3] = "";
   if (!noLabel.isNull()) {
-    prefs.ints["XmpUseCustomNoLabel"] = 1;
-    prefs.strings["XmpCustomLabel0"] = noLabel;
+    prefs.ints[pref_key::XmpUseCustomNoLabel] = 1;
+    prefs.strings[pref_key::XmpCustomLabel0] = noLabel;
   }
   return makeXMPConfigFromSettings(prefs, 1);
 }

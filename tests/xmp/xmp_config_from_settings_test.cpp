@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -31,8 +32,8 @@ TEST(XMPConfigFromSettings, SwitchesStyleAndNaming) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(testing::Message() << r.style << " " << r.naming);
     KMO_Prefs prefs;
-    prefs.ints["XmpLabelStyle"] = r.style;
-    prefs.ints["XMPNamingScheme"] = r.naming;
+    prefs.ints[pref_key::XmpLabelStyle] = r.style;
+    prefs.ints[pref_key::XMPNamingScheme] = r.naming;
     const KMO_XMPWConfig config = makeXMPConfigFromSettings(prefs, 5);
     EXPECT_EQ(config.labelStyle, r.stored);
     EXPECT_EQ(config.flags, r.nameBit);
@@ -42,20 +43,20 @@ TEST(XMPConfigFromSettings, SwitchesStyleAndNaming) {
 
 TEST(XMPConfigFromSettings, CustomLabelsAndTheNoLabelText) {
   KMO_Prefs prefs;
-  prefs.ints["XmpLabelStyle"] = 7;  // looked up as the custom style
-  prefs.ints["UseXMP"] = 0;
-  prefs.ints["AlternateXMPWrite"] = 1;
-  prefs.ints["XMPSource"] = 1;
-  prefs.strings["XmpCustomLabel2"] = "";
-  prefs.strings["XmpCustomLabel5"] = "Print";
-  prefs.ints["XmpUseCustomNoLabel"] = 1;
-  prefs.strings["XmpCustomLabel0"] = "";
+  prefs.ints[pref_key::XmpLabelStyle] = 7;  // looked up as the custom style
+  prefs.ints[pref_key::UseXMP] = 0;
+  prefs.ints[pref_key::AlternateXMPWrite] = 1;
+  prefs.ints[pref_key::XMPSource] = 1;
+  prefs.strings[pref_key::XmpCustomLabel2] = "";
+  prefs.strings[pref_key::XmpCustomLabel5] = "Print";
+  prefs.ints[pref_key::XmpUseCustomNoLabel] = 1;
+  prefs.strings[pref_key::XmpCustomLabel0] = "";
   KMO_XMPWConfig config = makeXMPConfigFromSettings(prefs, 1);
   EXPECT_FALSE(config.useXMP);
   EXPECT_EQ(config.xmpLabels(), (QStringList{"Select", "", "Approved", "Review", "Print"}));
   EXPECT_EQ(config.flags, unsigned(XMPW_ALTERNATE_WRITE | XMPW_PREFER_SIDECAR | XMPW_NAME_BASE_LOWER));
 
-  prefs.strings["XmpCustomLabel0"] = "None";
+  prefs.strings[pref_key::XmpCustomLabel0] = "None";
   config = makeXMPConfigFromSettings(prefs, 1);
   EXPECT_TRUE(config.flags & XMPW_CUSTOM_NO_LABEL);
   for (int style = 0; style <= 3; ++style) EXPECT_EQ(config.labelSets[style][0], "None");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ TEST(XMPSettingsString, ClampsSettingsAndFollowsTheProcessor) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.what);
     KMO_Prefs prefs;
-    prefs.ints["AEMode"] = r.aeMode;
+    prefs.ints[pref_key::AEMode] = r.aeMode;
     xmp_processor_state_t processor{r.holdsImage, -0.3f, r.internalProfile, r.cameraProfile};
     const QStringList parts = makeXMPSettingsString(prefs, processor).split(';');
     ASSERT_EQ(parts.size(), 7);
@@ -48,9 +49,9 @@ TEST(XMPSettingsString, ClampsSettingsAndFollowsTheProcessor) {
 
 TEST(XMPSettingsString, AbsentRealSettingCountsAsOne) {
   KMO_Prefs prefs;
-  prefs.floats.remove("AdobeBLEOverrideValue13");
-  prefs.floats.remove("AutoExposureSensitivity");
-  prefs.ints.remove("AutoExposureMaxEffectiveISO");
+  prefs.floats.remove(pref_key::AdobeBLEOverrideValue13);
+  prefs.floats.remove(pref_key::AutoExposureSensitivity);
+  prefs.ints.remove(pref_key::AutoExposureMaxEffectiveISO);
   const QStringList parts = makeXMPSettingsString(prefs, {}).split(';');
   EXPECT_EQ(parts[0], "BLE:1/0/1.00/0.00");
   EXPECT_EQ(parts[1], "AE:0/1/1.00/2/0");

@@ -9,6 +9,7 @@
 #include "prefs/base/kmo_prefs_applier.h"
 #include "tests/prefs/recording_processing_ports.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -97,8 +98,8 @@ TEST(ApplyColourManagement, AManualProfilePathCountsOnlyWhileTheManualProfileIsU
     BlockRun r;
     KMO_Prefs old = prefsWith({{"ColorManagement", 1}, {"CMDefaultProfile", defaultProfile}});
     KMO_Prefs now = old;
-    old.strings["CMManualProfilePath"] = "/icc/a.icc";
-    now.strings["CMManualProfilePath"] = "/icc/b.icc";
+    old.strings[pref_key::CMManualProfilePath] = "/icc/a.icc";
+    now.strings[pref_key::CMManualProfilePath] = "/icc/b.icc";
     EXPECT_EQ(apply_colour_management(old, now, r.port, r.marks), defaultProfile == 0) << defaultProfile;
   }
 }
@@ -117,15 +118,36 @@ TEST(ApplyScreenSharpening, LooksAtTheOtherSettingsOnlyWhileSharpeningIsOn) {
   const Case cases[] = {
       {"switched on", {{"OnScreenUSMEnable", 0}}, {{"OnScreenUSMEnable", 1}}, none, true, true},
       {"amount while off", {{"OnScreenUSMAmount", 50}}, {{"OnScreenUSMAmount", 80}}, none, true, false},
-      {"amount while on", {{"OnScreenUSMEnable", 1}, {"OnScreenUSMAmount", 50}},
-       {{"OnScreenUSMEnable", 1}, {"OnScreenUSMAmount", 80}}, none, true, true},
-      {"raw-only switch while on", {{"OnScreenUSMEnable", 1}}, {{"OnScreenUSMEnable", 1}, {"SharpenRawOnly", 1}},
-       none, true, true},
-      {"radius 1.0 -> absent is no change", {{"OnScreenUSMEnable", 1}}, {{"OnScreenUSMEnable", 1}},
-       [](KMO_Prefs& o, KMO_Prefs&) { o.floats["OnScreenUSMRadius"] = 1.0f; }, true, false},
-      {"second radius while on", {{"OnScreenUSMEnable", 1}}, {{"OnScreenUSMEnable", 1}},
-       [](KMO_Prefs&, KMO_Prefs& n) { n.floats["OnScreenUSM2Radius"] = 1.5f; }, true, true},
-      {"scene without sharpening", {{"OnScreenUSMEnable", 0}}, {{"OnScreenUSMEnable", 1}}, none, false, false},
+      {"amount while on",
+       {{"OnScreenUSMEnable", 1}, {"OnScreenUSMAmount", 50}},
+       {{"OnScreenUSMEnable", 1}, {"OnScreenUSMAmount", 80}},
+       none,
+       true,
+       true},
+      {"raw-only switch while on",
+       {{"OnScreenUSMEnable", 1}},
+       {{"OnScreenUSMEnable", 1}, {"SharpenRawOnly", 1}},
+       none,
+       true,
+       true},
+      {"radius 1.0 -> absent is no change",
+       {{"OnScreenUSMEnable", 1}},
+       {{"OnScreenUSMEnable", 1}},
+       [](KMO_Prefs& o, KMO_Prefs&) { o.floats[pref_key::OnScreenUSMRadius] = 1.0f; },
+       true,
+       false},
+      {"second radius while on",
+       {{"OnScreenUSMEnable", 1}},
+       {{"OnScreenUSMEnable", 1}},
+       [](KMO_Prefs&, KMO_Prefs& n) { n.floats[pref_key::OnScreenUSM2Radius] = 1.5f; },
+       true,
+       true},
+      {"scene without sharpening",
+       {{"OnScreenUSMEnable", 0}},
+       {{"OnScreenUSMEnable", 1}},
+       none,
+       false,
+       false},
   };
   for (const Case& c : cases) {
     BlockRun r;
@@ -347,47 +369,60 @@ TEST(ApplyBrowseModeActions, StatesAndTextsFollowTheTrashAndSubfolderSettings) {
     QStringList present;
     QStringList absent;
   };
-  const auto local = [](KMO_Prefs& p, RecordingProcessingPorts&) { p.strings["LocalTrashFolderName"] = "_Rej"; };
+  const auto local = [](KMO_Prefs& p, RecordingProcessingPorts&) {
+    p.strings[pref_key::LocalTrashFolderName] = "_Rej";
+  };
   const Case cases[] = {
-      {"local trash, plain folder", local,
+      {"local trash, plain folder",
+       local,
        {"enable HotfolderMode 1", "enable SlideShowMode 1", "enable DeleteFiles 1", "enable ClearRejected 1",
         "text ClearRejected Clear _Rej subfolder", "show ClearRejected 1", "panelsTranslucent 1"},
        {}},
       {"global trash",
        [](KMO_Prefs& p, RecordingProcessingPorts&) {
-         p.ints["UseGlobalTrashFolder"] = 1;
-         p.strings["GlobalTrashFolderName"] = "/trash";
+         p.ints[pref_key::UseGlobalTrashFolder] = 1;
+         p.strings[pref_key::GlobalTrashFolderName] = "/trash";
        },
        {"enable DeleteFiles 1", "enable ClearRejected 0", "text ClearRejected Clear _Rejected subfolder",
         "show ClearRejected 0"},
        {}},
-      {"subfolders", [&](KMO_Prefs& p, RecordingProcessingPorts& port) { local(p, port), port.mode = 1; },
-       {"enable HotfolderMode 0", "enable SlideShowMode 1", "enable DeleteFiles 0", "enable ClearRejected 0"}, {}},
-      {"hot folder counts as plain", [&](KMO_Prefs& p, RecordingProcessingPorts& port) { local(p, port), port.mode = 4; },
-       {"enable HotfolderMode 1", "enable DeleteFiles 1"}, {}},
+      {"subfolders",
+       [&](KMO_Prefs& p, RecordingProcessingPorts& port) { local(p, port), port.mode = 1; },
+       {"enable HotfolderMode 0", "enable SlideShowMode 1", "enable DeleteFiles 0", "enable ClearRejected 0"},
+       {}},
+      {"hot folder counts as plain",
+       [&](KMO_Prefs& p, RecordingProcessingPorts& port) { local(p, port), port.mode = 4; },
+       {"enable HotfolderMode 1", "enable DeleteFiles 1"},
+       {}},
       {"no folder open",
        [&](KMO_Prefs& p, RecordingProcessingPorts& port) {
          local(p, port);
          port.currentFolder.clear();
        },
-       {"enable HotfolderMode 0", "enable SlideShowMode 0", "enable ClearRejected 0"}, {}},
-      {"no trash name", [](KMO_Prefs&, RecordingProcessingPorts&) {},
-       {"enable DeleteFiles 0", "enable ClearRejected 0", "show ClearRejected 0"}, {"text ClearRejected"}},
+       {"enable HotfolderMode 0", "enable SlideShowMode 0", "enable ClearRejected 0"},
+       {}},
+      {"no trash name",
+       [](KMO_Prefs&, RecordingProcessingPorts&) {},
+       {"enable DeleteFiles 0", "enable ClearRejected 0", "show ClearRejected 0"},
+       {"text ClearRejected"}},
       {"selected subfolder off, keys as batch",
        [](KMO_Prefs&, RecordingProcessingPorts& port) { port.features = 0x4; },
-       {"show MoveToSelected 0"}, {"show BatchMoveToSelected"}},
+       {"show MoveToSelected 0"},
+       {"show BatchMoveToSelected"}},
       {"selected subfolder on",
        [](KMO_Prefs& p, RecordingProcessingPorts&) {
-         p.ints["UseSelectedSubfolder"] = 1;
-         p.strings["SelectedSubfolderName"] = "_Sel";
+         p.ints[pref_key::UseSelectedSubfolder] = 1;
+         p.strings[pref_key::SelectedSubfolderName] = "_Sel";
        },
-       {"show MoveToSelected 1", "show BatchMoveToSelected 1"}, {}},
+       {"show MoveToSelected 1", "show BatchMoveToSelected 1"},
+       {}},
       {"undelete and opaque panels",
        [](KMO_Prefs& p, RecordingProcessingPorts& port) {
-         p.ints["NoTransparencyOutsideWindows"] = 1;
+         p.ints[pref_key::NoTransparencyOutsideWindows] = 1;
          port.undelete = true;
        },
-       {"enable UnDeleteFiles 1", "show UnDeleteFiles 1", "panelsTranslucent 0"}, {}},
+       {"enable UnDeleteFiles 1", "show UnDeleteFiles 1", "panelsTranslucent 0"},
+       {}},
   };
   for (const Case& c : cases) {
     BlockRun r;
@@ -414,8 +449,8 @@ TEST(ApplyBleAndDecoding, ReopenMarks) {
   };
   const auto none = [](KMO_Prefs&, KMO_Prefs&) {};
   const auto value = [](KMO_Prefs& o, KMO_Prefs& n) {
-    o.floats["AdobeBLEOverrideValue13"] = 0.5f;
-    n.floats["AdobeBLEOverrideValue13"] = 0.7f;
+    o.floats[pref_key::AdobeBLEOverrideValue13] = 0.5f;
+    n.floats[pref_key::AdobeBLEOverrideValue13] = 0.7f;
   };
   const Case cases[] = {
       {"override value with both on", {{"UseAdobeBLE", 1}, {"AdobeBLEOverride", 1}},
@@ -460,37 +495,91 @@ TEST(ApplyXMPSettings, SidecarsPanelGpsAndLabels) {
   const auto none = [](KMO_Prefs&, KMO_Prefs&, RecordingProcessingPorts&) {};
   const auto jpeg = [](KMO_Prefs&, KMO_Prefs&, RecordingProcessingPorts& p) { p.raw = false; };
   const Case cases[] = {
-      {"forced settings sidecar with a raw file", {{"UseXMP", 1}, {"WriteRPPS", 1}},
-       {{"UseXMP", 1}, {"WriteRPPS", 1}, {"ForceRPPSCreate", 1}}, none,
-       {"writeRPPS 0x28", "exifGps 0 0", "xmpConfig"}, ""},
-      {"forced settings sidecar with a JPEG", {{"UseXMP", 1}, {"WriteRPPS", 1}},
-       {{"UseXMP", 1}, {"WriteRPPS", 1}, {"ForceRPPSCreate", 1}}, jpeg, {"exifGps 0 0", "xmpConfig"}, ""},
-      {"forced XMP in single view", {{"UseXMP", 1}}, {{"UseXMP", 1}, {"ForceXMPCreate", 1}}, none,
-       {"exifGps 0 0", "xmpConfig", "writeFullXMP 0xfffffff9"}, ""},
-      {"forced XMP in the grid does nothing", {{"UseXMP", 1}}, {{"UseXMP", 1}, {"ForceXMPCreate", 1}},
-       [](KMO_Prefs&, KMO_Prefs&, RecordingProcessingPorts& p) { p.grid = true; }, {"exifGps 0 0", "xmpConfig"}, ""},
-      {"XMP for PNG files", {{"UseXMP", 1}}, {{"UseXMP", 1}, {"XMPPNGEnable", 1}}, none,
-       {"statusBarVisibility", "exifGps 0 0", "xmpConfig"}, "ol"},
+      {"forced settings sidecar with a raw file",
+       {{"UseXMP", 1}, {"WriteRPPS", 1}},
+       {{"UseXMP", 1}, {"WriteRPPS", 1}, {"ForceRPPSCreate", 1}},
+       none,
+       {"writeRPPS 0x28", "exifGps 0 0", "xmpConfig"},
+       ""},
+      {"forced settings sidecar with a JPEG",
+       {{"UseXMP", 1}, {"WriteRPPS", 1}},
+       {{"UseXMP", 1}, {"WriteRPPS", 1}, {"ForceRPPSCreate", 1}},
+       jpeg,
+       {"exifGps 0 0", "xmpConfig"},
+       ""},
+      {"forced XMP in single view",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}, {"ForceXMPCreate", 1}},
+       none,
+       {"exifGps 0 0", "xmpConfig", "writeFullXMP 0xfffffff9"},
+       ""},
+      {"forced XMP in the grid does nothing",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}, {"ForceXMPCreate", 1}},
+       [](KMO_Prefs&, KMO_Prefs&, RecordingProcessingPorts& p) { p.grid = true; },
+       {"exifGps 0 0", "xmpConfig"},
+       ""},
+      {"XMP for PNG files",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}, {"XMPPNGEnable", 1}},
+       none,
+       {"statusBarVisibility", "exifGps 0 0", "xmpConfig"},
+       "ol"},
       {"XMP switched off skips the later blocks",
        {{"UseXMP", 1}, {"UseGPSStatus", 1}, {"GPSDataSource", 1}},
-       {{"UseXMP", 0}, {"UseGPSStatus", 1}, {"GPSDataSource", 2}, {"ForceXMPCreate", 1}, {"UseAdobeXMPExposureWB", 1}},
-       none, {"statusBarVisibility", "exifGps 1 0", "xmpConfig"}, "ol"},
-      {"XMP switched on shows the panel", {{"UseXMP", 0}}, {{"UseXMP", 1}}, none,
-       {"statusBarVisibility", "exifGps 0 0", "xmpConfig", "showXMPPanel"}, "ol"},
-      {"no-label text while it is not used", {{"UseXMP", 1}}, {{"UseXMP", 1}},
-       [](KMO_Prefs&, KMO_Prefs& n, RecordingProcessingPorts&) { n.strings["XmpCustomLabel0"] = "none"; },
-       {"exifGps 0 0", "xmpConfig"}, ""},
-      {"a custom label from empty to a name rewrites the label", {{"UseXMP", 1}}, {{"UseXMP", 1}},
-       [](KMO_Prefs&, KMO_Prefs& n, RecordingProcessingPorts&) { n.strings["XmpCustomLabel3"] = "Keep"; },
-       {"exifGps 0 0", "xmpConfig", "readLabel", "writeLabel 2"}, "ol"},
-      {"a failed label read writes nothing", {{"UseXMP", 1}}, {{"UseXMP", 1}, {"XmpLabelStyle", 1}},
+       {{"UseXMP", 0},
+        {"UseGPSStatus", 1},
+        {"GPSDataSource", 2},
+        {"ForceXMPCreate", 1},
+        {"UseAdobeXMPExposureWB", 1}},
+       none,
+       {"statusBarVisibility", "exifGps 1 0", "xmpConfig"},
+       "ol"},
+      {"XMP switched on shows the panel",
+       {{"UseXMP", 0}},
+       {{"UseXMP", 1}},
+       none,
+       {"statusBarVisibility", "exifGps 0 0", "xmpConfig", "showXMPPanel"},
+       "ol"},
+      {"no-label text while it is not used",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}},
+       [](KMO_Prefs&, KMO_Prefs& n, RecordingProcessingPorts&) {
+         n.strings[pref_key::XmpCustomLabel0] = "none";
+       },
+       {"exifGps 0 0", "xmpConfig"},
+       ""},
+      {"a custom label from empty to a name rewrites the label",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}},
+       [](KMO_Prefs&, KMO_Prefs& n, RecordingProcessingPorts&) {
+         n.strings[pref_key::XmpCustomLabel3] = "Keep";
+       },
+       {"exifGps 0 0", "xmpConfig", "readLabel", "writeLabel 2"},
+       "ol"},
+      {"a failed label read writes nothing",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}, {"XmpLabelStyle", 1}},
        [](KMO_Prefs&, KMO_Prefs&, RecordingProcessingPorts& p) { p.labelRead = false; },
-       {"exifGps 0 0", "xmpConfig", "readLabel"}, "ol"},
-      {"label style with a JPEG: no rewrite", {{"UseXMP", 1}}, {{"UseXMP", 1}, {"XmpLabelStyle", 1}}, jpeg,
-       {"exifGps 0 0", "xmpConfig"}, "ol"},
-      {"GPS source with XMP on", {{"UseXMP", 1}, {"GPSDataSource", 1}}, {{"UseXMP", 1}, {"GPSDataSource", 2}}, none,
-       {"exifGps 0 2", "xmpConfig", "readLabel", "writeLabel 2"}, "ol"},
-      {"Adobe contrast", {{"UseXMP", 1}}, {{"UseXMP", 1}, {"AdobeXMPContrast", 1}}, none, {"exifGps 0 0", "xmpConfig"},
+       {"exifGps 0 0", "xmpConfig", "readLabel"},
+       "ol"},
+      {"label style with a JPEG: no rewrite",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}, {"XmpLabelStyle", 1}},
+       jpeg,
+       {"exifGps 0 0", "xmpConfig"},
+       "ol"},
+      {"GPS source with XMP on",
+       {{"UseXMP", 1}, {"GPSDataSource", 1}},
+       {{"UseXMP", 1}, {"GPSDataSource", 2}},
+       none,
+       {"exifGps 0 2", "xmpConfig", "readLabel", "writeLabel 2"},
+       "ol"},
+      {"Adobe contrast",
+       {{"UseXMP", 1}},
+       {{"UseXMP", 1}, {"AdobeXMPContrast", 1}},
+       none,
+       {"exifGps 0 0", "xmpConfig"},
        "o"},
   };
   for (const Case& c : cases) {

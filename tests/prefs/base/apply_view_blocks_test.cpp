@@ -10,6 +10,7 @@
 #include "tests/prefs/recording_view_ports.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -273,9 +274,9 @@ TEST(ApplyViewBlocks, FocusPeakingSceneColoursAndRepaints) {
   } opacities[] = {{1.0f, 1.0f, false}, {1.0f, 0.5f, true}, {1.0f, NAN, true}, {NAN, NAN, true}};
   for (const OpacityRow& o : opacities) {
     KMO_Prefs before = prefsOf({{"FPMode", 4}}), after = prefsOf({{"FPMode", 4}});
-    before.floats["OeUeOpacity"] = o.before;
-    after.floats["OeUeOpacity"] = o.after;
-    after.floats["FocusPeakOpacity"] = 0.25f;
+    before.floats[pref_key::OeUeOpacity] = o.before;
+    after.floats[pref_key::OeUeOpacity] = o.after;
+    after.floats[pref_key::FocusPeakOpacity] = 0.25f;
     RecordingViewPorts ports;
     ports.fpBits = 4;
     KMO_PrefsApplyMarks marks;

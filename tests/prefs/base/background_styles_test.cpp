@@ -4,6 +4,7 @@
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ QString grey(int v) { return QColor(v, v, v).name(); }
 
 QHash<QString, QString> background(KMO_Prefs& prefs, int borderMode = 2) {
   kmo_fontinfo_t fonts;
-  fonts.update(16, 14, prefs.ints.value("BackgroundTone"));
+  fonts.update(16, 14, prefs.ints.value(pref_key::BackgroundTone));
   QHash<QString, QString> table;
   setupBackground(table, prefs, fonts, borderMode);
   return table;
@@ -19,12 +20,12 @@ QHash<QString, QString> background(KMO_Prefs& prefs, int borderMode = 2) {
 
 KMO_Prefs defaultTheme() {
   KMO_Prefs prefs;
-  prefs.setInt("BackgroundTone", 64);
-  prefs.setInt("FilmstripSelectedItemContrast", 5);
-  prefs.setInt("FilmstripActiveItemBorder", 0);
-  prefs.setInt("SelectedFilesColor", 1);
-  prefs.setInt("ScrollBarsWidth", 12);
-  prefs.setInt("ScrollBarsHeight", 12);
+  prefs.setInt(pref_key::BackgroundTone, 64);
+  prefs.setInt(pref_key::FilmstripSelectedItemContrast, 5);
+  prefs.setInt(pref_key::FilmstripActiveItemBorder, 0);
+  prefs.setInt(pref_key::SelectedFilesColor, 1);
+  prefs.setInt(pref_key::ScrollBarsWidth, 12);
+  prefs.setInt(pref_key::ScrollBarsHeight, 12);
   return prefs;
 }
 
@@ -75,9 +76,9 @@ TEST(BackgroundStyles, ImageWindowStepTurnsAtTone6AndScrollBarsAreBounded) {
   for (const row_t& r : {row_t{5, 1, 0, 6}, row_t{6, 4, 80, 50}, row_t{200, 4, 30, 30}}) {
     SCOPED_TRACE(r.tone);
     KMO_Prefs prefs = defaultTheme();
-    prefs.setInt("BackgroundTone", r.tone);
-    prefs.setInt("ScrollBarsWidth", r.scrollWidth);
-    prefs.setInt("ScrollBarsHeight", r.scrollWidth);
+    prefs.setInt(pref_key::BackgroundTone, r.tone);
+    prefs.setInt(pref_key::ScrollBarsWidth, r.scrollWidth);
+    prefs.setInt(pref_key::ScrollBarsHeight, r.scrollWidth);
     const QHash<QString, QString> t = background(prefs);
     const QString step = contrastGrey(r.tone, r.step);
     EXPECT_TRUE(t["mainWindowStyle"].startsWith("QMainWindow {background: " + step + "; }"));
@@ -97,7 +98,7 @@ TEST(BackgroundStyles, MidToneTitleBarsOnlyFrom71To99) {
   for (int tone : {99, 100}) {
     SCOPED_TRACE(tone);
     KMO_Prefs prefs = defaultTheme();
-    prefs.setInt("BackgroundTone", tone);
+    prefs.setInt(pref_key::BackgroundTone, tone);
     const QHash<QString, QString> t = background(prefs);
     int bar = 0;
     contrastGrey(tone, 20, &bar);
@@ -114,7 +115,7 @@ TEST(BackgroundStyles, SelectionContrastSteps) {
   for (const row_t& r : {row_t{0, 0, 0, 50}, row_t{1, 4, 1, 58}, row_t{40, 100, 40, 370}}) {
     SCOPED_TRACE(r.contrast);
     KMO_Prefs prefs = defaultTheme();
-    prefs.setInt("FilmstripSelectedItemContrast", r.contrast);
+    prefs.setInt(pref_key::FilmstripSelectedItemContrast, r.contrast);
     const QHash<QString, QString> t = background(prefs);
     int gS = 0;
     EXPECT_EQ(t["gridSelectedBackground"], contrastGrey(64, r.selectionStep, &gS));
@@ -132,7 +133,7 @@ TEST(BackgroundStyles, SelectionContrastSteps) {
 
 TEST(BackgroundStyles, CheckMarksAndCellFramesFollowTheirSettings) {
   KMO_Prefs prefs = defaultTheme();
-  prefs.setInt("SelectedFilesColor", 0);
+  prefs.setInt(pref_key::SelectedFilesColor, 0);
   QHash<QString, QString> t = background(prefs, 0);
   EXPECT_EQ(t["filmCheckedBackground"], grey(64));
   EXPECT_EQ(t["filmCheckedSelectedBackground"], grey(64));

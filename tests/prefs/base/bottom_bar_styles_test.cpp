@@ -4,6 +4,7 @@
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ TEST(BottomBarStyles, ComboListScrollBarsAreLimitedTo6Through50) {
   for (const row_t& r : {row_t{0, 6}, row_t{6, 6}, row_t{50, 50}, row_t{200, 50}}) {
     SCOPED_TRACE(r.width);
     KMO_Prefs prefs;
-    prefs.setInt("ScrollBarsWidth", r.width);
-    prefs.setInt("ScrollBarsHeight", r.width);
+    prefs.setInt(pref_key::ScrollBarsWidth, r.width);
+    prefs.setInt(pref_key::ScrollBarsHeight, r.width);
     const QString combo = bottomBar(prefs, 64)["st_comboStyle"];
     EXPECT_TRUE(combo.contains(QString(";width: %1px;").arg(r.expect)));
     EXPECT_TRUE(combo.contains(QString("height: %1px;margin").arg(r.expect)));

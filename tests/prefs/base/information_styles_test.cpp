@@ -4,6 +4,7 @@
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST(InformationStyles, InterfaceColourIndexIsBoundedAndChoosesTheVariants) {
   for (const row_t& r : rows) {
     SCOPED_TRACE(r.interfaceColor);
     KMO_Prefs prefs;
-    prefs.ints["InterfaceColor"] = r.interfaceColor;
+    prefs.ints[pref_key::InterfaceColor] = r.interfaceColor;
     const QHash<QString, QString> t = information(prefs);
     const QString base = QColor(r.tone, r.tone, r.tone).name();
     EXPECT_EQ(t["basePanelBackground"], base);
@@ -56,8 +57,8 @@ TEST(InformationStyles, ScrollBarSizesAreBounded) {
   for (const row_t& r : {row_t{0, 51, 6, 50}, row_t{80, 5, 50, 6}, row_t{12, 20, 12, 20}}) {
     SCOPED_TRACE(r.width);
     KMO_Prefs prefs;
-    prefs.setInt("ScrollBarsWidth", r.width);
-    prefs.setInt("ScrollBarsHeight", r.height);
+    prefs.setInt(pref_key::ScrollBarsWidth, r.width);
+    prefs.setInt(pref_key::ScrollBarsHeight, r.height);
     const QHash<QString, QString> t = information(prefs);
     for (const char* key : {"exifTableView", "FilterCategoryList", "folderViewStyleBasic", "favoriteFolderListStyleDrag"}) {
       SCOPED_TRACE(key);
@@ -85,7 +86,7 @@ TEST(InformationStyles, StatisticsHeaderTurnsOnTheGridLevel) {
   for (int ci : {2, 4}) {
     SCOPED_TRACE(ci);
     KMO_Prefs prefs;
-    prefs.setInt("InterfaceColor", ci);
+    prefs.setInt(pref_key::InterfaceColor, ci);
     const QHash<QString, QString> t = information(prefs);
     int gridLevel = 0;
     contrastGrey(interfaceTone(ci), 10, &gridLevel);

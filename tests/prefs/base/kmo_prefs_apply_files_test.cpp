@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "tests/prefs/base/recording_files_ports.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -78,16 +79,16 @@ TEST(ApplyFiles, FileTypesExtensionListsAndRefreshPeriod) {
     applyRawExtensionsChangedBlock(o, n, m);
   };
   const Edit base = [](KMO_Prefs& p) {
-    p.ints["analyzeRGBFileContent"] = 0;
-    p.ints["TIFFSupport"] = 1;
-    p.ints["PNGSupport"] = 1;
-    p.ints["HEICSupport"] = 0;
-    p.strings["AdditionalTIFFExts"] = "tif2";
-    p.strings["HEICExtensions"] = "heic;hif";
-    p.strings["TIFFKnownRAWs2"] = "3:leaf";
-    p.floats["DirectoryRefreshPeriod"] = 1.0f;
-    p.ints["TIFFSupportMode"] = 1;
-    p.ints["JoinRawAndJpeg"] = 1;
+    p.ints[pref_key::analyzeRGBFileContent] = 0;
+    p.ints[pref_key::TIFFSupport] = 1;
+    p.ints[pref_key::PNGSupport] = 1;
+    p.ints[pref_key::HEICSupport] = 0;
+    p.strings[pref_key::AdditionalTIFFExts] = "tif2";
+    p.strings[pref_key::HEICExtensions] = "heic;hif";
+    p.strings[pref_key::TIFFKnownRAWs2] = "3:leaf";
+    p.floats[pref_key::DirectoryRefreshPeriod] = 1.0f;
+    p.ints[pref_key::TIFFSupportMode] = 1;
+    p.ints[pref_key::JoinRawAndJpeg] = 1;
   };
   const QString rebuiltPngOff = "initExtTable 0100 tif2|heic;hif|3:leaf";
   runTable(block, {
@@ -160,8 +161,8 @@ TEST(ApplyFiles, ThumbnailOptionsAndPairing) {
     for (const char* key : {"ThumbnailDragEnabled", "ThumbnailsAutoBright", "AnalyzeExternalJpegOrientation",
                             "JpegRawOrientationMatchMode", "CanonIgnoreRotationMakernotes", "HEICJoinRAW"})
       p.ints[key] = 0;
-    p.ints["JoinRawAndJpeg"] = 1;
-    p.ints["UseExternalJPEGAsThumbnail"] = 1;
+    p.ints[pref_key::JoinRawAndJpeg] = 1;
+    p.ints[pref_key::UseExternalJPEGAsThumbnail] = 1;
   };
   runTable(block, {
       {"nothing changed", base, none, asIs, {}, ""},
@@ -190,7 +191,7 @@ TEST(ApplyFiles, HEIFThumbnailsReaderOptionsAndGPUProcessingMode) {
     for (const char* key : {"HQThumbnails", "NonBayerTIFFIsNotRAW", "TIFFCMYKasGray", "XMPTIFFEnable", "XMPPNGEnable",
                             "XMPHEICEnable", "HEICPreferThumbnails", "HEICOrientationPreferEXIF"})
       p.ints[key] = 0;
-    p.ints["GPUProcessing2"] = 1;
+    p.ints[pref_key::GPUProcessing2] = 1;
   };
   const PortSetup gpuRaw = [](RecordingFilesPorts& p) { p.gpuRaw = true; };
   runTable(block, {
@@ -212,12 +213,12 @@ TEST(ApplyFiles, GPUOptionsSyncUploadAndShaders) {
     applyProcessingButtonsBlock(p);
   };
   const Edit base = [](KMO_Prefs& p) {
-    p.ints["ResampleMode"] = 1;
-    p.ints["DownsampleMode"] = 2;
-    p.ints["FPMode"] = 3;
-    p.ints["SyncUpload"] = 0;
-    p.ints["GpuMemoryUsage"] = 2;
-    p.ints["ResampleAdvancedLimit"] = 0;
+    p.ints[pref_key::ResampleMode] = 1;
+    p.ints[pref_key::DownsampleMode] = 2;
+    p.ints[pref_key::FPMode] = 3;
+    p.ints[pref_key::SyncUpload] = 0;
+    p.ints[pref_key::GpuMemoryUsage] = 2;
+    p.ints[pref_key::ResampleAdvancedLimit] = 0;
   };
   runTable(block, {
       {"no change still sets the upload bit and the shader", base, none,
@@ -243,8 +244,8 @@ TEST(ApplyFiles, ImageSizeLimitsAndCopyMoveExtensions) {
     for (const char* key : {"MaxJPEGMpix", "MaxPNGMpix", "MaxTIFFMpix", "MaxHEICMpix", "MaxRAWMpix",
                             "MaxPNGPreviewMpix", "MaxTIFFPreviewMpix", "MaxHEICPreviewMpix", "MaxTIFFForRAWCheck"})
       p.ints[key] = 50;
-    p.ints["TIFFSupportMode"] = 2;
-    p.strings["AdditoinalCopyMoveExts"] = "ORF+ORI";
+    p.ints[pref_key::TIFFSupportMode] = 2;
+    p.strings[pref_key::AdditoinalCopyMoveExts] = "ORF+ORI";
   };
   const QString sizes50 = "sizeKeys 50 50 50 50 2 50 50 50";
   runTable(block, {
@@ -264,15 +265,15 @@ TEST(ApplyFiles, ToneCurveBaselineExposureMatricesAndBoost) {
     applyToneAndColorBlock(o, n, p, m);
   };
   const Edit base = [](KMO_Prefs& p) {
-    p.ints["ToneCurveType"] = 2;
-    p.ints["UseAdobeBLE"] = 0;
-    p.ints["UseDNGColorMatrix"] = 1;
-    p.ints["UseDigiBackColorMatrix"] = 0;
-    p.ints["UseDigiBackColorMatrix2"] = 0;
-    p.ints["UseOtherColorMatrix"] = 1;
-    p.ints["LinearModeExposureReset"] = 0;
-    p.floats["BoostShadowsCoeff"] = 1.5f;
-    p.floats["BoostHighlightsCoeff"] = 1.5f;
+    p.ints[pref_key::ToneCurveType] = 2;
+    p.ints[pref_key::UseAdobeBLE] = 0;
+    p.ints[pref_key::UseDNGColorMatrix] = 1;
+    p.ints[pref_key::UseDigiBackColorMatrix] = 0;
+    p.ints[pref_key::UseDigiBackColorMatrix2] = 0;
+    p.ints[pref_key::UseOtherColorMatrix] = 1;
+    p.ints[pref_key::LinearModeExposureReset] = 0;
+    p.floats[pref_key::BoostShadowsCoeff] = 1.5f;
+    p.floats[pref_key::BoostHighlightsCoeff] = 1.5f;
   };
   const PortSetup preview = [](RecordingFilesPorts& p) { p.shownRaw = false; };
   const PortSetup gridShown = [](RecordingFilesPorts& p) { p.grid = true; };
@@ -328,8 +329,8 @@ TEST(ApplyFiles, ToneCurveBaselineExposureMatricesAndBoost) {
 
 TEST(ApplyFiles, AnEarlierReprocessRequestRunsTheBoostGroup) {
   KMO_Prefs prefs;
-  prefs.ints["UseAdobeBLE"] = 1;
-  prefs.floats["BoostShadowsCoeff"] = 2.5f;
+  prefs.ints[pref_key::UseAdobeBLE] = 1;
+  prefs.floats[pref_key::BoostShadowsCoeff] = 2.5f;
   RecordingFilesPorts ports;
   ports.boostValue = 1.5f;
   KMO_PrefsApplyMarks marks;
@@ -344,13 +345,13 @@ TEST(ApplyFiles, ThumbnailDatabaseRequests) {
     applyThumbnailDatabaseBlock(o, n, p);
   };
   const Edit base = [](KMO_Prefs& p) {
-    p.strings["p_ThumbnailDatabasePath"] = "/db/one";
-    p.ints["p_ThumbnailDatabaseUse"] = 1;
-    p.ints["ThumbnailDatabaseSize"] = 2000;
-    p.ints["ThumbnailDatabaseThumbSize"] = 0;
-    p.ints["ThumbnailDatabaseThumbCompression"] = 1;
-    p.ints["ThumbnailDatabasePixMinProcTime"] = 30;
-    p.ints["ThumbnailDatabaseFilesProcessing"] = 0;
+    p.strings[pref_key::p_ThumbnailDatabasePath] = "/db/one";
+    p.ints[pref_key::p_ThumbnailDatabaseUse] = 1;
+    p.ints[pref_key::ThumbnailDatabaseSize] = 2000;
+    p.ints[pref_key::ThumbnailDatabaseThumbSize] = 0;
+    p.ints[pref_key::ThumbnailDatabaseThumbCompression] = 1;
+    p.ints[pref_key::ThumbnailDatabasePixMinProcTime] = 30;
+    p.ints[pref_key::ThumbnailDatabaseFilesProcessing] = 0;
   };
   const Edit off = setInt("p_ThumbnailDatabaseUse", 0);
   runTable(block, {
@@ -378,12 +379,12 @@ TEST(ApplyFiles, AutoExposureCeilingMonochromeAndExposureMarks) {
     applyExposureMarksBlock(o, n, p, m);
   };
   const Edit base = [](KMO_Prefs& p) {
-    p.ints["ForceBayerBW"] = 0;
-    p.ints["dynamicUECalc"] = 0;
-    p.ints["ExposureShiftsOE"] = 0;
-    p.ints["OEUseLinearityLimit"] = 0;
-    p.ints["AutoExposureMaxEffectiveISO"] = 6400;
-    p.floats["UELevel1600"] = 1.0f;
+    p.ints[pref_key::ForceBayerBW] = 0;
+    p.ints[pref_key::dynamicUECalc] = 0;
+    p.ints[pref_key::ExposureShiftsOE] = 0;
+    p.ints[pref_key::OEUseLinearityLimit] = 0;
+    p.ints[pref_key::AutoExposureMaxEffectiveISO] = 6400;
+    p.floats[pref_key::UELevel1600] = 1.0f;
   };
   const PortSetup noImage = [](RecordingFilesPorts& p) { p.loaded = false; };
   const PortSetup noFilter = [](RecordingFilesPorts& p) { p.filters = 0; };

@@ -6,6 +6,7 @@
 
 #include "app/base/kmo_fontinfo.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -83,9 +84,9 @@ TEST(StyleFactory, MenuAndDialogStyleSheets) {
 
 TEST(StyleFactory, ARunFillsBothTablesFromTheirOwnGreysAndRepeatsItself) {
   KMO_Prefs prefs;
-  prefs.ints["BackgroundTone"] = 160;
-  prefs.ints["InterfaceColor"] = 2;  // grey 64
-  prefs.ints["MenusFont"] = 0;
+  prefs.ints[pref_key::BackgroundTone] = 160;
+  prefs.ints[pref_key::InterfaceColor] = 2;  // grey 64
+  prefs.ints[pref_key::MenusFont] = 0;
   kmo_fontinfo_t fonts;
   const QFontMetrics metrics{QFont()};
   const kmo_interface_style_t first = runStyleFactory(prefs, fonts, metrics, 13);

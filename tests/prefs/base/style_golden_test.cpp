@@ -10,6 +10,7 @@
 #include "app/base/kmo_fontinfo.h"
 #include "prefs/base/style_factory.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -28,9 +29,9 @@ QJsonObject colourObject(const QMap<QChar, QColor>& colours) {
 // The dialog style is left out: it measures the platform's default font.
 QByteArray themeDocument(int tone, int interfaceColor) {
   KMO_Prefs prefs;
-  prefs.setInt("BackgroundTone", tone);
-  prefs.setInt("InterfaceColor", interfaceColor);
-  prefs.setInt("MenusFont", 2);
+  prefs.setInt(pref_key::BackgroundTone, tone);
+  prefs.setInt(pref_key::InterfaceColor, interfaceColor);
+  prefs.setInt(pref_key::MenusFont, 2);
   kmo_fontinfo_t fonts;
   const kmo_interface_style_t style = runStyleFactory(prefs, fonts, QFontMetrics(QFont()), 13);
   QJsonObject document;

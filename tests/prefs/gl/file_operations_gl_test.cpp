@@ -15,7 +15,9 @@
 #include <QSpinBox>
 
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_file_handling.h"
 #include "tests/support/render/gl_context_choice.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -31,27 +33,28 @@ void settle(int ms) {
 
 TEST(FileOperationsGL, TheSectionShowsTheRowsOfTheLoadedChoices) {
   KMO_Prefs_Dialog dialog(nullptr);
-  dialog.prefs.ints["UseGlobalTrashFolder"] = 1;
-  dialog.prefs.strings["GlobalTrashFolderName"] = "/photos/rejected";
-  dialog.prefs.ints["CopyMoveSelectorStart"] = 4;
-  dialog.prefs.strings["CopyMoveFixedFolder"] = "/photos/sorted";
-  dialog.prefs.ints["UseSelectedSubfolder"] = 0;
-  dialog.prefs.ints["EnableQuickSubfolderOps"] = 1;
-  dialog.prefs.ints["StartupOptionsV2"] = 3;
-  dialog.prefs.strings["StartupFolder"] = "/photos/start";
+  dialog.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  dialog.prefs.strings[pref_key::GlobalTrashFolderName] = "/photos/rejected";
+  dialog.prefs.ints[pref_key::CopyMoveSelectorStart] = 4;
+  dialog.prefs.strings[pref_key::CopyMoveFixedFolder] = "/photos/sorted";
+  dialog.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  dialog.prefs.ints[pref_key::EnableQuickSubfolderOps] = 1;
+  dialog.prefs.ints[pref_key::StartupOptionsV2] = 3;
+  dialog.prefs.strings[pref_key::StartupFolder] = "/photos/start";
   dialog.initControls();
   dialog.changeDialogFontSize();
   dialog.sectionList->setCurrentRow(1);
   dialog.show();
   settle(200);
 
-  EXPECT_TRUE(dialog.leGlobalTrashFolderName->isVisible());
-  EXPECT_FALSE(dialog.leLocalTrashFolderName->isVisible());
-  EXPECT_TRUE(dialog.leCopyMoveFixedFolder->isVisible());
-  EXPECT_FALSE(dialog.leSelectedSubfolderName->isEnabled());
-  EXPECT_TRUE(dialog.sbUndoDepth->isVisible());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leGlobalTrashFolderName->isVisible());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leLocalTrashFolderName->isVisible());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->leCopyMoveFixedFolder->isVisible());
+  EXPECT_FALSE(dialog.page<KMO_PrefsPageFileHandling>()->leSelectedSubfolderName->isEnabled());
+  EXPECT_TRUE(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->isVisible());
   // The page's rows fit the dialog: the undo box is not cut off.
-  const QRect undo(dialog.sbUndoDepth->mapTo(&dialog, QPoint(0, 0)), dialog.sbUndoDepth->size());
+  const QRect undo(dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->mapTo(&dialog, QPoint(0, 0)),
+                   dialog.page<KMO_PrefsPageFileHandling>()->sbUndoDepth->size());
   EXPECT_TRUE(dialog.rect().contains(undo));
 
   const QString dir = qEnvironmentVariableIsSet("KMO_SCREENSHOT_DIR") ? qEnvironmentVariable("KMO_SCREENSHOT_DIR")

@@ -17,6 +17,8 @@
 
 #include "prefs/kmo_pref_binding.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_gpu_processing.h"
+#include "prefs/pages/page_image_display.h"
 #include "render/kmo_scene.h"
 #include "render/openg_load_save_funcs.h"
 #include "shortcuts/base/kmo_shortcuts.h"
@@ -24,6 +26,7 @@
 #include "tests/support/render/widget_frame.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -47,7 +50,7 @@ void screenshot(QWidget& dialog, const QString& name) {
 
 TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
   KMO_Prefs prefs;
-  prefs.ints["GPUCompatibilityMode3"] = kmo::test::glCompatibilityMode();
+  prefs.ints[pref_key::GPUCompatibilityMode3] = kmo::test::glCompatibilityMode();
   KMO_Shortcuts shortcuts;
   auto grid = std::make_unique<KMO_ViewGrid>(0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
   grid->resize(400, 300);
@@ -64,21 +67,25 @@ TEST(PrefsDialogGL, TheGpuSectionsShowWhatTheContextOffers) {
       openg_load_save_funcs_t::offeredBy(grid->glWidget(-1)->context(), grid->caps.extensionFlags);
   dialog.setGraphicsFeatures(programBinaries, grid->caps.desktopGL, grid->caps.floatTextures);
   grid.reset();
-  dialog.prefs.ints["FPMode"] = 14;
-  dialog.prefs.ints["ResampleAdvancedLimit"] = 100;  // set at start-up from the renderer
+  dialog.prefs.ints[pref_key::FPMode] = 14;
+  dialog.prefs.ints[pref_key::ResampleAdvancedLimit] = 100;  // set at start-up from the renderer
   dialog.initControls();
-  dialog.adjustGPUCompatibilitySettings();
+  dialog.page<KMO_PrefsPageGpuProcessing>()->adjustGPUCompatibilitySettings();
   dialog.show();
 
   // Sharpening needs frame buffers: the notice speaks only without them.
-  EXPECT_EQ(dialog.sharpeningNotice->isHidden(), dialog.sharpeningSupported());
-  EXPECT_EQ(dialog.gbSharpening->isEnabled(), dialog.sharpeningSupported());
-  EXPECT_EQ(dialog.sharpeningNotice->text().isEmpty(), dialog.sharpeningSupported());
-  EXPECT_EQ(kmo_combo_offered(dialog.comboResampleMode, 2), bool(caps & 16));
-  EXPECT_EQ(dialog.cbFPDetails->isEnabled(), bool(caps & 4));
-  EXPECT_EQ(dialog.cbFPBoth->isChecked(), bool(caps & 8));
+  EXPECT_EQ(dialog.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->isHidden(),
+            dialog.sharpeningSupported());
+  EXPECT_EQ(dialog.page<KMO_PrefsPageImageDisplay>()->gbSharpening->isEnabled(),
+            dialog.sharpeningSupported());
+  EXPECT_EQ(dialog.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->text().isEmpty(),
+            dialog.sharpeningSupported());
+  EXPECT_EQ(kmo_combo_offered(dialog.page<KMO_PrefsPageGpuProcessing>()->comboResampleMode, 2),
+            bool(caps & 16));
+  EXPECT_EQ(dialog.page<KMO_PrefsPageGpuProcessing>()->cbFPDetails->isEnabled(), bool(caps & 4));
+  EXPECT_EQ(dialog.page<KMO_PrefsPageGpuProcessing>()->cbFPBoth->isChecked(), bool(caps & 8));
   EXPECT_FALSE(dialog.rendererName().isEmpty());
-  EXPECT_EQ(dialog.cbSaveCompiledShaders->isHidden(), !programBinaries);
+  EXPECT_EQ(dialog.page<KMO_PrefsPageGpuProcessing>()->cbSaveCompiledShaders->isHidden(), !programBinaries);
   std::cout << "renderer: " << dialog.rendererName().toStdString() << "; shader capabilities: " << caps
             << "; frame buffers: " << dialog.sharpeningSupported() << std::endl;
 

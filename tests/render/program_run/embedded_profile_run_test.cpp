@@ -18,6 +18,7 @@
 
 #include "tests/support/decode/image_writers.h"
 #include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
 
 using kmo::test::ProgramRun;
 
@@ -139,8 +140,8 @@ TEST(EmbeddedProfileRun, TaggedImageIsGradedThroughItsOwnProfile) {
   const QByteArray display = srgbFile.readAll();
 
   ProgramRun run;
-  run.setPref(QStringLiteral("ColorManagement"), 1);
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::ColorManagement, 1);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   std::array<QImage, 2> screens;

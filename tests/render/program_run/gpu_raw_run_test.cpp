@@ -12,6 +12,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -66,12 +67,12 @@ std::vector<QPoint> barCentres(const QImage& screen, const QRect& window) {
 std::vector<QImage> showFiles(ProgramRun& run, const QString& folder, int files, int gpu, QRect* window,
                               QStringList* log) {
   const int first = run.logLines().size();
-  run.setPref(QStringLiteral("GPUProcessing2"), gpu);
+  run.setPref(pref_key::GPUProcessing2, gpu);
   // The software renderer of the test's X server counts as a weak GPU.
-  run.setPref(QStringLiteral("GPUCompatibilityOverride"), 1);
+  run.setPref(pref_key::GPUCompatibilityOverride, 1);
   std::vector<QImage> screens;
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   if (!run.start({folder}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) return screens;
   for (int i = 0; i < files; ++i) {
     if (i > 0 && !run.sendKeys(QStringLiteral("Right"))) break;

@@ -14,8 +14,11 @@
 #include <QSpinBox>
 
 #include "prefs/base/file_formats_rules.h"
+#include "prefs/pages/page_browse_modes_formats.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace ffr = file_formats_rules;
 
@@ -29,16 +32,18 @@ constexpr int browseModesSection = 4;
 constexpr int fileLimitMax = 999999;
 
 QStringList dropBehaviours() {
-  return {KMO_Prefs_Dialog::tr("Ignore"), KMO_Prefs_Dialog::tr("Ask"),
-          KMO_Prefs_Dialog::tr("Open w/o confirmation")};
+  return {KMO_PrefsPageBrowseModesFormats::tr("Ignore"), KMO_PrefsPageBrowseModesFormats::tr("Ask"),
+          KMO_PrefsPageBrowseModesFormats::tr("Open w/o confirmation")};
 }
 // The lone-file keys count from "On file open", the paired ones from "None".
 QStringList loneOpenModes() {
-  return {KMO_Prefs_Dialog::tr("On file open"), KMO_Prefs_Dialog::tr("On prefetch")};
+  return {KMO_PrefsPageBrowseModesFormats::tr("On file open"),
+          KMO_PrefsPageBrowseModesFormats::tr("On prefetch")};
 }
 QStringList pairedOpenModes() {
-  return {KMO_Prefs_Dialog::tr("None"), KMO_Prefs_Dialog::tr("On demand"),
-          KMO_Prefs_Dialog::tr("On file open"), KMO_Prefs_Dialog::tr("On prefetch")};
+  return {KMO_PrefsPageBrowseModesFormats::tr("None"), KMO_PrefsPageBrowseModesFormats::tr("On demand"),
+          KMO_PrefsPageBrowseModesFormats::tr("On file open"),
+          KMO_PrefsPageBrowseModesFormats::tr("On prefetch")};
 }
 
 // The long labels before the two drop-behaviour boxes keep room for three
@@ -58,11 +63,16 @@ void setIndexSilently(QComboBox* combo, int index) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_subfolders() {
-  QWidget* page = pages.at(browseModesSection);
-  QGridLayout* grid = pageLayouts.at(browseModesSection);
+void KMO_PrefsPageBrowseModesFormats::build() {
+  buildSubfolders();
+  buildRawPlusJpeg();
+}
+
+void KMO_PrefsPageBrowseModesFormats::buildSubfolders() {
+  QWidget* page = dialog.pages.at(browseModesSection);
+  QGridLayout* grid = dialog.pageLayouts.at(browseModesSection);
   grid->setVerticalSpacing(1);
-  const int threeAndAHalfLines = defaultMetrics.lineSpacing() * 7 / 2;
+  const int threeAndAHalfLines = dialog.defaultMetrics.lineSpacing() * 7 / 2;
 
   auto* subfolders = new QGroupBox(tr("Subfolder browse mode"), page);
   auto* sg = new QGridLayout(subfolders);
@@ -129,46 +139,46 @@ void KMO_Prefs_Dialog::Constructor_subfolders() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 3, 2);
 
   connect(cbSubFolderFileLimitMode, &QCheckBox::toggled, this,
-          &KMO_Prefs_Dialog::subfolder_file_limit_enabler);
+          &KMO_PrefsPageBrowseModesFormats::subfolder_file_limit_enabler);
   connect(cbSubFolderFolderLimitMode, &QCheckBox::toggled, this,
-          &KMO_Prefs_Dialog::subfolder_folder_limit_enabler);
+          &KMO_PrefsPageBrowseModesFormats::subfolder_folder_limit_enabler);
 
   using namespace kmo_bind;
-  bind({
-      check(cbRememberVisitedSubfolders, QStringLiteral("RememberVisitedSubfolders")),
-      check(cbWarnDuplicatedSubfolders, QStringLiteral("WarnDuplicatedSubfolders")),
-      path(leFileListExtensions, QStringLiteral("FileListExtensions")),
-      combo(comboSubFolderFullPathSort, QStringLiteral("SubFolderFullPathSort")),
-      combo(comboSubFolderDropBehaviour, QStringLiteral("SubFolderDropBehaviour")),
-      check(cbSubFolderFolderLimitMode, QStringLiteral("SubFolderFolderLimitMode")),
-      spin(sbSubFolderFolderLimitCount, QStringLiteral("SubFolderFolderLimitCount")),
-      check(cbSubFolderFileLimitMode, QStringLiteral("SubFolderFileLimitMode")),
-      spin(sbSubFolderFileLimitCount, QStringLiteral("SubFolderFileLimitCount")),
+  dialog.bind({
+      check(cbRememberVisitedSubfolders, pref_key::RememberVisitedSubfolders),
+      check(cbWarnDuplicatedSubfolders, pref_key::WarnDuplicatedSubfolders),
+      path(leFileListExtensions, pref_key::FileListExtensions),
+      combo(comboSubFolderFullPathSort, pref_key::SubFolderFullPathSort),
+      combo(comboSubFolderDropBehaviour, pref_key::SubFolderDropBehaviour),
+      check(cbSubFolderFolderLimitMode, pref_key::SubFolderFolderLimitMode),
+      spin(sbSubFolderFolderLimitCount, pref_key::SubFolderFolderLimitCount),
+      check(cbSubFolderFileLimitMode, pref_key::SubFolderFileLimitMode),
+      spin(sbSubFolderFileLimitCount, pref_key::SubFolderFileLimitCount),
       call([this] {
         subfolder_file_limit_enabler();
         subfolder_folder_limit_enabler();
       }),
-      combo(comboHotFolderDropBehaviour, QStringLiteral("HotFolderDropBehaviour")),
-      combo(comboHotFolderJoinFilesMode, QStringLiteral("HotFolderJoinFilesMode")),
-      check(cbHotFolderForcedRefresh, QStringLiteral("HotFolderForcedRefresh")),
-      check(cbHotFolderCheckMetadata, QStringLiteral("HotFolderCheckMetadata")),
-      combo(comboHotFolderSortOrder, QStringLiteral("HotFolderSortOrder")),
-      doubleSpin(dsbHotFolderRefreshPeriod, QStringLiteral("HotFolderRefreshPeriod")),
-      check(cbFixedFilelistSortMode, QStringLiteral("FixedFilelistSortMode")),
+      combo(comboHotFolderDropBehaviour, pref_key::HotFolderDropBehaviour),
+      combo(comboHotFolderJoinFilesMode, pref_key::HotFolderJoinFilesMode),
+      check(cbHotFolderForcedRefresh, pref_key::HotFolderForcedRefresh),
+      check(cbHotFolderCheckMetadata, pref_key::HotFolderCheckMetadata),
+      combo(comboHotFolderSortOrder, pref_key::HotFolderSortOrder),
+      doubleSpin(dsbHotFolderRefreshPeriod, pref_key::HotFolderRefreshPeriod),
+      check(cbFixedFilelistSortMode, pref_key::FixedFilelistSortMode),
   });
 }
 
-void KMO_Prefs_Dialog::subfolder_file_limit_enabler() {
+void KMO_PrefsPageBrowseModesFormats::subfolder_file_limit_enabler() {
   sbSubFolderFileLimitCount->setEnabled(cbSubFolderFileLimitMode->isChecked());
 }
 
-void KMO_Prefs_Dialog::subfolder_folder_limit_enabler() {
+void KMO_PrefsPageBrowseModesFormats::subfolder_folder_limit_enabler() {
   sbSubFolderFolderLimitCount->setEnabled(cbSubFolderFolderLimitMode->isChecked());
 }
 
-void KMO_Prefs_Dialog::Constructor_rawplusjpeg() {
-  QWidget* page = pages.at(formatsSection);
-  QGridLayout* grid = pageLayouts.at(formatsSection);
+void KMO_PrefsPageBrowseModesFormats::buildRawPlusJpeg() {
+  QWidget* page = dialog.pages.at(formatsSection);
+  QGridLayout* grid = dialog.pageLayouts.at(formatsSection);
   grid->setVerticalSpacing(1);
 
   cbPNGSupport = new QCheckBox(tr("PNG files support"), page);
@@ -240,53 +250,54 @@ void KMO_Prefs_Dialog::Constructor_rawplusjpeg() {
   grid->addWidget(comboDefaultFileView, 6, 1);
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 7, 7);
 
-  connect(cbTIFFSupport, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::TIFFSupportChanged);
-  connect(cbDisableIntJpegIfExtJpeg, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::jpegKeyActivator);
-  connect(gbJoinRawAndJpeg, &QGroupBox::toggled, this, &KMO_Prefs_Dialog::jpegKeyActivator);
-  connect(gbHEICSupport, &QGroupBox::toggled, this, &KMO_Prefs_Dialog::HEICJoinKeyActivator);
-  connect(cbHEICJoinRAW, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::HEICJoinKeyActivator);
+  connect(cbTIFFSupport, &QCheckBox::toggled, this, &KMO_PrefsPageBrowseModesFormats::TIFFSupportChanged);
+  connect(cbDisableIntJpegIfExtJpeg, &QCheckBox::toggled, this,
+          &KMO_PrefsPageBrowseModesFormats::jpegKeyActivator);
+  connect(gbJoinRawAndJpeg, &QGroupBox::toggled, this, &KMO_PrefsPageBrowseModesFormats::jpegKeyActivator);
+  connect(gbHEICSupport, &QGroupBox::toggled, this, &KMO_PrefsPageBrowseModesFormats::HEICJoinKeyActivator);
+  connect(cbHEICJoinRAW, &QCheckBox::toggled, this, &KMO_PrefsPageBrowseModesFormats::HEICJoinKeyActivator);
   for (QComboBox* combo : {comboInternalJpegOpenMode, comboExternalJpegOpenMode})
     connect(combo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-            &KMO_Prefs_Dialog::jpegKeyActivator);
+            &KMO_PrefsPageBrowseModesFormats::jpegKeyActivator);
   connect(comboDefaultFileView, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::defaultFileViewChanger);
+          &KMO_PrefsPageBrowseModesFormats::defaultFileViewChanger);
 
   // The pairing rules may change what was loaded (force the hide box on,
   // move the image shown first off a withheld item); OK stores the result.
   using namespace kmo_bind;
-  bind({
-      check(cbPNGSupport, QStringLiteral("PNGSupport")),
-      check(cbTIFFSupport, QStringLiteral("TIFFSupport")),
+  dialog.bind({
+      check(cbPNGSupport, pref_key::PNGSupport),
+      check(cbTIFFSupport, pref_key::TIFFSupport),
       call([this] { TIFFSupportChanged(); }),
-      combo(comboTIFFSupportMode, QStringLiteral("TIFFSupportMode")),
-      check(gbJoinRawAndJpeg, QStringLiteral("JoinRawAndJpeg")),
-      check(cbDisableIntJpegIfExtJpeg, QStringLiteral("DisableIntJpegIfExtJpeg")),
-      combo(comboAloneJpegOpenMode, QStringLiteral("AloneJpegOpenMode")),
-      combo(comboAlonePNGOpenMode, QStringLiteral("AlonePNGOpenMode")),
-      combo(comboAloneTIFFOpenMode, QStringLiteral("AloneTIFFOpenMode")),
-      combo(comboInternalJpegOpenMode, QStringLiteral("InternalJpegOpenMode")),
-      combo(comboExternalJpegOpenMode, QStringLiteral("ExternalJpegOpenMode")),
-      check(cbAnalyzeExternalJpegOrientation, QStringLiteral("AnalyzeExternalJpegOrientation")),
-      combo(comboUseExternalJPEGAsThumbnail, QStringLiteral("UseExternalJPEGAsThumbnail")),
-      combo(comboDefaultFileView, QStringLiteral("DefaultFileView")),
+      combo(comboTIFFSupportMode, pref_key::TIFFSupportMode),
+      check(gbJoinRawAndJpeg, pref_key::JoinRawAndJpeg),
+      check(cbDisableIntJpegIfExtJpeg, pref_key::DisableIntJpegIfExtJpeg),
+      combo(comboAloneJpegOpenMode, pref_key::AloneJpegOpenMode),
+      combo(comboAlonePNGOpenMode, pref_key::AlonePNGOpenMode),
+      combo(comboAloneTIFFOpenMode, pref_key::AloneTIFFOpenMode),
+      combo(comboInternalJpegOpenMode, pref_key::InternalJpegOpenMode),
+      combo(comboExternalJpegOpenMode, pref_key::ExternalJpegOpenMode),
+      check(cbAnalyzeExternalJpegOrientation, pref_key::AnalyzeExternalJpegOrientation),
+      combo(comboUseExternalJPEGAsThumbnail, pref_key::UseExternalJPEGAsThumbnail),
+      combo(comboDefaultFileView, pref_key::DefaultFileView),
       call([this] { jpegKeyActivator(); }),
-      check(gbHEICSupport, QStringLiteral("HEICSupport")),
-      text(leHEICExtensions, QStringLiteral("HEICExtensions")),
-      check(cbHEICJoinRAW, QStringLiteral("HEICJoinRAW")),
-      combo(comboHEICAloneOpenMode, QStringLiteral("HEICAloneOpenMode")),
-      combo(comboHEICExternalOpenMode, QStringLiteral("HEICExternalOpenMode")),
-      check(cbHEICPreferThumbnails, QStringLiteral("HEICPreferThumbnails")),
+      check(gbHEICSupport, pref_key::HEICSupport),
+      text(leHEICExtensions, pref_key::HEICExtensions),
+      check(cbHEICJoinRAW, pref_key::HEICJoinRAW),
+      combo(comboHEICAloneOpenMode, pref_key::HEICAloneOpenMode),
+      combo(comboHEICExternalOpenMode, pref_key::HEICExternalOpenMode),
+      check(cbHEICPreferThumbnails, pref_key::HEICPreferThumbnails),
       call([this] { HEICJoinKeyActivator(); }),
   });
 }
 
-void KMO_Prefs_Dialog::TIFFSupportChanged() {
+void KMO_PrefsPageBrowseModesFormats::TIFFSupportChanged() {
   const bool on = cbTIFFSupport->isChecked();
   labelTIFFSupportMode->setEnabled(on);
   comboTIFFSupportMode->setEnabled(on);
 }
 
-void KMO_Prefs_Dialog::HEICJoinKeyActivator() {
+void KMO_PrefsPageBrowseModesFormats::HEICJoinKeyActivator() {
   const ffr::heic_enables_t e =
       ffr::heicEnables(gbHEICSupport->isChecked(), gbJoinRawAndJpeg->isChecked(), cbHEICJoinRAW->isChecked());
   comboHEICExternalOpenMode->setEnabled(e.externalOpenMode);
@@ -297,7 +308,7 @@ void KMO_Prefs_Dialog::HEICJoinKeyActivator() {
 // The rules follow every change they make to its end (a moved default image
 // raises its decode mode at once), so the controls take the result
 // silently.
-void KMO_Prefs_Dialog::jpegKeyActivator() {
+void KMO_PrefsPageBrowseModesFormats::jpegKeyActivator() {
   ffr::jpeg_choices_t c;
   c.pairing = gbJoinRawAndJpeg->isChecked();
   c.embedded = comboInternalJpegOpenMode->currentIndex();
@@ -326,7 +337,7 @@ void KMO_Prefs_Dialog::jpegKeyActivator() {
   setIndexSilently(comboDefaultFileView, c.defaultView);
 }
 
-void KMO_Prefs_Dialog::defaultFileViewChanger() {
+void KMO_PrefsPageBrowseModesFormats::defaultFileViewChanger() {
   ffr::jpeg_choices_t c;
   c.defaultView = comboDefaultFileView->currentIndex();
   c.embedded = comboInternalJpegOpenMode->currentIndex();

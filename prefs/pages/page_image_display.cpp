@@ -13,9 +13,13 @@
 
 #include "mainwindow/base/menu_text_rules.h"
 #include "prefs/base/image_display_rules.h"
+#include "prefs/pages/page_image_display.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "prefs/pages/page_xmp.h"
 #include "processing/tone_curves.h"
+#include "vocab/pref_keys.h"
 
 namespace idr = image_display_rules;
 
@@ -55,16 +59,16 @@ QStringList contrastStepItems() {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_render() {
+void KMO_PrefsPageImageDisplay::build() {
   buildRenderPage();
   buildExposurePage();
   buildWhiteBalancePage();
   buildSharpeningPage();
 }
 
-void KMO_Prefs_Dialog::buildRenderPage() {
-  QWidget* page = pages.at(imageDisplaySection);
-  QGridLayout* grid = pageLayouts.at(imageDisplaySection);
+void KMO_PrefsPageImageDisplay::buildRenderPage() {
+  QWidget* page = dialog.pages.at(imageDisplaySection);
+  QGridLayout* grid = dialog.pageLayouts.at(imageDisplaySection);
   grid->setVerticalSpacing(2);
 
   comboToneCurveType = prefsCombo(page, curveTypeItems());
@@ -136,44 +140,48 @@ void KMO_Prefs_Dialog::buildRenderPage() {
   grid->addItem(expandingSpacer(), 12, 8);
 
   connect(comboToneCurveType, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::contrastTypeActivator);
+          &KMO_PrefsPageImageDisplay::contrastTypeActivator);
   connect(comboToneCurveType, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::enableWriteLinearBlock);
+          &KMO_PrefsPageImageDisplay::enableWriteLinearBlock);
+  // The XMP page's process version steers the linear-curve block as well.
+  connect(dialog.page<KMO_PrefsPageXmp>()->xmpProcessVersionCombo,
+          qOverload<int>(&QComboBox::currentIndexChanged), this,
+          &KMO_PrefsPageImageDisplay::enableWriteLinearBlock);
   for (QCheckBox* box : {cbDefaultsWB, cbDefaultsContrast, cbDefaultsExposure})
-    connect(box, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::defaultsControlsEnabler);
+    connect(box, &QCheckBox::toggled, this, &KMO_PrefsPageImageDisplay::defaultsControlsEnabler);
 
   using namespace kmo_bind;
-  bind({
-      combo(comboToneCurveType, QStringLiteral("ToneCurveType")),
-      combo(comboToneCurveNextFile, QStringLiteral("ToneCurveNextFile")),
-      check(cbLinearModeExposureReset, QStringLiteral("LinearModeExposureReset")),
-      doubleSpin(dsbBoostShadows, QStringLiteral("BoostShadowsCoeff")),
-      doubleSpin(dsbBoostHighlights, QStringLiteral("BoostHighlightsCoeff")),
-      check(cbHighlightsDarken, QStringLiteral("BoostHighlightsUseDarken")),
-      doubleSpin(dsbHighlightsDarken, QStringLiteral("BoostHighlightsDarkenCoeff")),
-      check(cbUniWB, QStringLiteral("BoostHighlightsUniWB")),
-      check(cbDefaultsWB, QStringLiteral("defaultsWBEnable")),
-      combo(comboDefaultsWB, QStringLiteral("defaultsWB")),
-      check(cbDefaultsExposure, QStringLiteral("defaultsExposureEnable")),
-      combo(comboDefaultsExposure, QStringLiteral("defaultsExposure")),
-      check(cbDefaultsContrast, QStringLiteral("defaultsContrastEnable")),
-      combo(comboDefaultsContrast, QStringLiteral("defaultsContrast")),
+  dialog.bind({
+      combo(comboToneCurveType, pref_key::ToneCurveType),
+      combo(comboToneCurveNextFile, pref_key::ToneCurveNextFile),
+      check(cbLinearModeExposureReset, pref_key::LinearModeExposureReset),
+      doubleSpin(dsbBoostShadows, pref_key::BoostShadowsCoeff),
+      doubleSpin(dsbBoostHighlights, pref_key::BoostHighlightsCoeff),
+      check(cbHighlightsDarken, pref_key::BoostHighlightsUseDarken),
+      doubleSpin(dsbHighlightsDarken, pref_key::BoostHighlightsDarkenCoeff),
+      check(cbUniWB, pref_key::BoostHighlightsUniWB),
+      check(cbDefaultsWB, pref_key::defaultsWBEnable),
+      combo(comboDefaultsWB, pref_key::defaultsWB),
+      check(cbDefaultsExposure, pref_key::defaultsExposureEnable),
+      combo(comboDefaultsExposure, pref_key::defaultsExposure),
+      check(cbDefaultsContrast, pref_key::defaultsContrastEnable),
+      combo(comboDefaultsContrast, pref_key::defaultsContrast),
       call([this] { contrastTypeActivator(); }),
       call([this] { defaultsControlsEnabler(); }),
       call([this] { enableWriteLinearBlock(); }),
-      check(cbUseDNGColorMatrix, QStringLiteral("UseDNGColorMatrix")),
-      check(cbUseDigiBackColorMatrix, QStringLiteral("UseDigiBackColorMatrix")),
-      check(cbUseOtherColorMatrix, QStringLiteral("UseOtherColorMatrix")),
-      combo(comboCameraCrop, QStringLiteral("UseCameraCrop")),
-      combo(comboForceBayerBW, QStringLiteral("ForceBayerBW")),
-      combo(comboDNGOpcodes, QStringLiteral("DNGOpcodeProcessing")),
-      check(cbDNGEnhancedImage, QStringLiteral("DNGUseEnhancedImage")),
+      check(cbUseDNGColorMatrix, pref_key::UseDNGColorMatrix),
+      check(cbUseDigiBackColorMatrix, pref_key::UseDigiBackColorMatrix),
+      check(cbUseOtherColorMatrix, pref_key::UseOtherColorMatrix),
+      combo(comboCameraCrop, pref_key::UseCameraCrop),
+      combo(comboForceBayerBW, pref_key::ForceBayerBW),
+      combo(comboDNGOpcodes, pref_key::DNGOpcodeProcessing),
+      check(cbDNGEnhancedImage, pref_key::DNGUseEnhancedImage),
   });
 }
 
-void KMO_Prefs_Dialog::buildExposurePage() {
-  QWidget* page = pages.at(exposureSection);
-  QGridLayout* grid = pageLayouts.at(exposureSection);
+void KMO_PrefsPageImageDisplay::buildExposurePage() {
+  QWidget* page = dialog.pages.at(exposureSection);
+  QGridLayout* grid = dialog.pageLayouts.at(exposureSection);
   grid->setVerticalSpacing(2);
 
   cbUseAdobeBLE = new QCheckBox(tr("Apply Adobe hidden exposure correction"), page);
@@ -234,7 +242,7 @@ void KMO_Prefs_Dialog::buildExposurePage() {
   dsbUELevel200 = prefsDoubleSpin(oe, 0, 16, 0.5, 1, QStringLiteral(" EV"));
   dsbUELevel1600 = prefsDoubleSpin(oe, 0, 16, 0.5, 1, QStringLiteral(" EV"));
   dsbUELevelHigh = prefsDoubleSpin(oe, 0, 16, 0.5, 1, QStringLiteral(" EV"));
-  const int valueWidth = fontMetrics().horizontalAdvance(QStringLiteral("11.0 EV++"));
+  const int valueWidth = dialog.fontMetrics().horizontalAdvance(QStringLiteral("11.0 EV++"));
   for (QDoubleSpinBox* box : {dsbOeUeOpacity, dsbUELevel, dsbUELevel200, dsbUELevel1600, dsbUELevelHigh})
     box->setMinimumWidth(valueWidth);
   og->addWidget(cbExposureShiftsOE, 0, 0, 1, 8);
@@ -254,47 +262,47 @@ void KMO_Prefs_Dialog::buildExposurePage() {
   grid->addWidget(oe, 7, 0, 1, 8);
   grid->addItem(expandingSpacer(), 8, 8);
 
-  connect(cbAdobeBLEOverride, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::adobeManualBleEnabler);
-  connect(cbUseAdobeBLE, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::adobeManualBleEnabler);
-  connect(rbAEFixed, &QRadioButton::toggled, this, &KMO_Prefs_Dialog::AEControlsEnabler);
-  connect(rbAEETTR, &QRadioButton::toggled, this, &KMO_Prefs_Dialog::AEControlsEnabler);
+  connect(cbAdobeBLEOverride, &QCheckBox::toggled, this, &KMO_PrefsPageImageDisplay::adobeManualBleEnabler);
+  connect(cbUseAdobeBLE, &QCheckBox::toggled, this, &KMO_PrefsPageImageDisplay::adobeManualBleEnabler);
+  connect(rbAEFixed, &QRadioButton::toggled, this, &KMO_PrefsPageImageDisplay::AEControlsEnabler);
+  connect(rbAEETTR, &QRadioButton::toggled, this, &KMO_PrefsPageImageDisplay::AEControlsEnabler);
   connect(comboETTRLimit, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::AEControlsEnabler);
-  connect(cbDynamicUE, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::UEModeEnabler);
+          &KMO_PrefsPageImageDisplay::AEControlsEnabler);
+  connect(cbDynamicUE, &QCheckBox::toggled, this, &KMO_PrefsPageImageDisplay::UEModeEnabler);
 
   using namespace kmo_bind;
-  bind({
-      check(cbUseAdobeBLE, QStringLiteral("UseAdobeBLE")),
-      check(cbAdobeBLEOverride, QStringLiteral("AdobeBLEOverride")),
+  dialog.bind({
+      check(cbUseAdobeBLE, pref_key::UseAdobeBLE),
+      check(cbAdobeBLEOverride, pref_key::AdobeBLEOverride),
       call([this] { adobeManualBleEnabler(); }),
-      doubleSpin(dsbAdobeBLEOverride, QStringLiteral("AdobeBLEOverrideValue13")),
-      check(cbUseCameraDataLimit, QStringLiteral("UseCameraDataLimit")),
-      combo(comboExpCorrFileOpen, QStringLiteral("ExpCorrFileOpen")),
-      valueRadio(rbAEFixed, QStringLiteral("AEMode"), 0, [](qint32 v) { return v < 1; }).live(),
-      valueRadio(rbAEETTR, QStringLiteral("AEMode"), 1).live(),
-      doubleSpin(dsbAEFixedShift, QStringLiteral("AEFixedShift")),
-      doubleSpin(dsbAESensitivity, QStringLiteral("AutoExposureSensitivity")),
-      combo(comboETTRLimit, QStringLiteral("ETTRLimitMode")),
-      spin(sbAEMaxISO, QStringLiteral("AutoExposureMaxEffectiveISO")),
-      doubleSpin(dsbAEMaxShift, QStringLiteral("AutoExposureMaxShift")),
+      doubleSpin(dsbAdobeBLEOverride, pref_key::AdobeBLEOverrideValue13),
+      check(cbUseCameraDataLimit, pref_key::UseCameraDataLimit),
+      combo(comboExpCorrFileOpen, pref_key::ExpCorrFileOpen),
+      valueRadio(rbAEFixed, pref_key::AEMode, 0, [](qint32 v) { return v < 1; }).live(),
+      valueRadio(rbAEETTR, pref_key::AEMode, 1).live(),
+      doubleSpin(dsbAEFixedShift, pref_key::AEFixedShift),
+      doubleSpin(dsbAESensitivity, pref_key::AutoExposureSensitivity),
+      combo(comboETTRLimit, pref_key::ETTRLimitMode),
+      spin(sbAEMaxISO, pref_key::AutoExposureMaxEffectiveISO),
+      doubleSpin(dsbAEMaxShift, pref_key::AutoExposureMaxShift),
       call([this] { AEControlsEnabler(); }),
-      combo(comboExpStepSmall, QStringLiteral("ManualExposureStep")),
-      combo(comboExpStepBig, QStringLiteral("ManualExposureStepBig")),
-      check(cbExposureShiftsOE, QStringLiteral("ExposureShiftsOE")),
-      doubleSpin(dsbOeUeOpacity, QStringLiteral("OeUeOpacity")),
-      check(cbOEUseLinearityLimit, QStringLiteral("OEUseLinearityLimit")),
-      doubleSpin(dsbUELevel, QStringLiteral("UELevel")),
-      check(cbDynamicUE, QStringLiteral("dynamicUECalc")),
+      combo(comboExpStepSmall, pref_key::ManualExposureStep),
+      combo(comboExpStepBig, pref_key::ManualExposureStepBig),
+      check(cbExposureShiftsOE, pref_key::ExposureShiftsOE),
+      doubleSpin(dsbOeUeOpacity, pref_key::OeUeOpacity),
+      check(cbOEUseLinearityLimit, pref_key::OEUseLinearityLimit),
+      doubleSpin(dsbUELevel, pref_key::UELevel),
+      check(cbDynamicUE, pref_key::dynamicUECalc),
       call([this] { UEModeEnabler(); }),
-      doubleSpin(dsbUELevel200, QStringLiteral("UELevel200")),
-      doubleSpin(dsbUELevel1600, QStringLiteral("UELevel1600")),
-      doubleSpin(dsbUELevelHigh, QStringLiteral("UELevelHigh")),
+      doubleSpin(dsbUELevel200, pref_key::UELevel200),
+      doubleSpin(dsbUELevel1600, pref_key::UELevel1600),
+      doubleSpin(dsbUELevelHigh, pref_key::UELevelHigh),
   });
 }
 
-void KMO_Prefs_Dialog::buildWhiteBalancePage() {
-  QWidget* page = pages.at(whiteBalanceSection);
-  QGridLayout* grid = pageLayouts.at(whiteBalanceSection);
+void KMO_PrefsPageImageDisplay::buildWhiteBalancePage() {
+  QWidget* page = dialog.pages.at(whiteBalanceSection);
+  QGridLayout* grid = dialog.pageLayouts.at(whiteBalanceSection);
   comboWBSamplerSize = prefsCombo(page, {"3x3", "5x5", "9x9", "17x17", "33x33"});
   comboWBNextFile = prefsCombo(page, {tr("Same as previous"), tr("As Shot"), tr("Daylight"), tr("Auto"),
                                       tr("Tungsten"), tr("Camera Auto/As Shot")});
@@ -323,20 +331,20 @@ void KMO_Prefs_Dialog::buildWhiteBalancePage() {
   grid->addItem(expandingSpacer(), 7, 4);
 
   using namespace kmo_bind;
-  bind({
-      combo(comboWBSamplerSize, QStringLiteral("WBSamplerSize")),
-      combo(comboWBNextFile, QStringLiteral("WBNextFile")),
-      combo(comboWBNextCamera, QStringLiteral("WBNextCamera")),
-      combo(comboWBShowMode, QStringLiteral("WBShowMode")),
-      combo(comboWBEditMode, QStringLiteral("ManualWBEditMode")),
-      check(cbKeepSampledWB, QStringLiteral("KeepSampledWB")),
-      check(cbReadWBTable, QStringLiteral("ReadWBTableFromRAW")),
+  dialog.bind({
+      combo(comboWBSamplerSize, pref_key::WBSamplerSize),
+      combo(comboWBNextFile, pref_key::WBNextFile),
+      combo(comboWBNextCamera, pref_key::WBNextCamera),
+      combo(comboWBShowMode, pref_key::WBShowMode),
+      combo(comboWBEditMode, pref_key::ManualWBEditMode),
+      check(cbKeepSampledWB, pref_key::KeepSampledWB),
+      check(cbReadWBTable, pref_key::ReadWBTableFromRAW),
   });
 }
 
-void KMO_Prefs_Dialog::buildSharpeningPage() {
-  QWidget* page = pages.at(sharpeningSection);
-  QGridLayout* grid = pageLayouts.at(sharpeningSection);
+void KMO_PrefsPageImageDisplay::buildSharpeningPage() {
+  QWidget* page = dialog.pages.at(sharpeningSection);
+  QGridLayout* grid = dialog.pageLayouts.at(sharpeningSection);
 
   sharpeningNotice = new QLabel(QString(), page);
   sharpeningNotice->hide();
@@ -368,7 +376,7 @@ void KMO_Prefs_Dialog::buildSharpeningPage() {
 
   auto* overlay = new QGroupBox(tr("Overlay Grid layouts to use"), page);
   auto* ovg = new QGridLayout(overlay);
-  const int sizeWidth = fontMetrics().horizontalAdvance(QStringLiteral("1x2x3"));
+  const int sizeWidth = dialog.fontMetrics().horizontalAdvance(QStringLiteral("1x2x3"));
   for (int i = 0; i < KMO_Prefs::overlay_table_size; ++i) {
     const KMO_Prefs::overlay_item_t& row = KMO_Prefs::overlay_table[i];
     auto* box = new QCheckBox(QStringLiteral("%1%2").arg(QString::fromLatin1(row.name),
@@ -378,7 +386,7 @@ void KMO_Prefs_Dialog::buildSharpeningPage() {
     box->setProperty("flags", row.flags);
     indexedBitBoxes << box;
     ovg->addWidget(box, i, 0);
-    connect(box, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::gridOverlayControlsActivator);
+    connect(box, &QCheckBox::toggled, this, &KMO_PrefsPageImageDisplay::gridOverlayControlsActivator);
     if (!(row.flags & idr::customGridFlag)) continue;
     QSpinBox* first = prefsSpin(overlay, 1, 25, 1);
     QSpinBox* second = prefsSpin(overlay, 2, 25, 1);
@@ -399,22 +407,22 @@ void KMO_Prefs_Dialog::buildSharpeningPage() {
 
   using namespace kmo_bind;
   QVector<KMO_PrefBinding> rows = {
-      check(gbSharpening, QStringLiteral("OnScreenUSMEnable")),
-      combo(comboUSMMode, QStringLiteral("OnScreenUSMMode")),
-      doubleSpin(dsbUSMRadius, QStringLiteral("OnScreenUSMRadius")),
-      spin(sbUSMAmount, QStringLiteral("OnScreenUSMAmount")),
-      check(cbUSM2Enable, QStringLiteral("OnScreenUSM2Enable")),
-      doubleSpin(dsbUSM2Radius, QStringLiteral("OnScreenUSM2Radius")),
-      spin(sbUSM2Amount, QStringLiteral("OnScreenUSM2Amount")),
-      check(cbSharpenRawOnly, QStringLiteral("SharpenRawOnly")),
+      check(gbSharpening, pref_key::OnScreenUSMEnable),
+      combo(comboUSMMode, pref_key::OnScreenUSMMode),
+      doubleSpin(dsbUSMRadius, pref_key::OnScreenUSMRadius),
+      spin(sbUSMAmount, pref_key::OnScreenUSMAmount),
+      check(cbUSM2Enable, pref_key::OnScreenUSM2Enable),
+      doubleSpin(dsbUSM2Radius, pref_key::OnScreenUSM2Radius),
+      spin(sbUSM2Amount, pref_key::OnScreenUSM2Amount),
+      check(cbSharpenRawOnly, pref_key::SharpenRawOnly),
   };
-  for (QCheckBox* box : indexedBitBoxes) rows << indexedBit(box, QStringLiteral("OverlayGridBitMask"));
+  for (QCheckBox* box : indexedBitBoxes) rows << indexedBit(box, pref_key::OverlayGridBitMask);
   for (QSpinBox* spin : indexedByteSpins) rows << indexedByte(spin, QStringLiteral("OverlayGridCustom%1"));
   rows << call([this] { gridOverlayControlsActivator(); });
-  bind(rows);
+  dialog.bind(rows);
 }
 
-void KMO_Prefs_Dialog::contrastTypeActivator() {
+void KMO_PrefsPageImageDisplay::contrastTypeActivator() {
   const idr::contrast_controls_t c =
       idr::contrastControls(comboToneCurveType->currentIndex(), comboToneCurveNextFile->currentIndex(),
                             cbDefaultsContrast->isChecked());
@@ -424,7 +432,7 @@ void KMO_Prefs_Dialog::contrastTypeActivator() {
   comboDefaultsContrast->setEnabled(c.resetContrastComboEnabled);
 }
 
-void KMO_Prefs_Dialog::defaultsControlsEnabler() {
+void KMO_PrefsPageImageDisplay::defaultsControlsEnabler() {
   const idr::reset_controls_t c =
       idr::resetControls(comboToneCurveType->currentIndex(), cbDefaultsWB->isChecked(),
                          cbDefaultsExposure->isChecked(), cbDefaultsContrast->isChecked());
@@ -433,15 +441,19 @@ void KMO_Prefs_Dialog::defaultsControlsEnabler() {
   comboDefaultsContrast->setEnabled(c.contrastComboEnabled);
 }
 
-void KMO_Prefs_Dialog::enableWriteLinearBlock() {
-  if (!xmpWriteLinearCurveBox || !xmpProcessVersionCombo) return;
-  const bool on = idr::linearCurveBlockEnabled(xmpProcessVersionCombo->currentIndex(),
-                                               comboToneCurveType->currentIndex());
-  xmpWriteLinearCurveBox->setEnabled(on);
-  xmpWriteLinearCurveBox->setToolTip(on ? QString() : tr(idr::linearCurveBlockTip));
+void KMO_PrefsPageImageDisplay::enableWriteLinearBlock() {
+  if (!dialog.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox ||
+      !dialog.page<KMO_PrefsPageXmp>()->xmpProcessVersionCombo)
+    return;
+  const bool on =
+      idr::linearCurveBlockEnabled(dialog.page<KMO_PrefsPageXmp>()->xmpProcessVersionCombo->currentIndex(),
+                                   comboToneCurveType->currentIndex());
+  dialog.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox->setEnabled(on);
+  dialog.page<KMO_PrefsPageXmp>()->xmpWriteLinearCurveBox->setToolTip(on ? QString()
+                                                                         : tr(idr::linearCurveBlockTip));
 }
 
-void KMO_Prefs_Dialog::adobeManualBleEnabler() {
+void KMO_PrefsPageImageDisplay::adobeManualBleEnabler() {
   const idr::hidden_exposure_t h =
       idr::hiddenExposureControls(cbUseAdobeBLE->isChecked(), cbAdobeBLEOverride->isChecked());
   if (h.overrideEnabled) {
@@ -452,12 +464,13 @@ void KMO_Prefs_Dialog::adobeManualBleEnabler() {
     cbAdobeBLEOverride->setChecked(false);
     dsbAdobeBLEOverride->setEnabled(false);
   }
-  if (!xmpMatchBrightnessBox) return;
-  xmpMatchBrightnessBox->setEnabled(h.brightnessMatchEnabled);
-  xmpMatchBrightnessBox->setToolTip(h.brightnessMatchEnabled ? QString() : tr(idr::brightnessMatchTip));
+  if (!dialog.page<KMO_PrefsPageXmp>()->xmpMatchBrightnessBox) return;
+  dialog.page<KMO_PrefsPageXmp>()->xmpMatchBrightnessBox->setEnabled(h.brightnessMatchEnabled);
+  dialog.page<KMO_PrefsPageXmp>()->xmpMatchBrightnessBox->setToolTip(
+      h.brightnessMatchEnabled ? QString() : tr(idr::brightnessMatchTip));
 }
 
-void KMO_Prefs_Dialog::AEControlsEnabler() {
+void KMO_PrefsPageImageDisplay::AEControlsEnabler() {
   const idr::auto_exposure_t a = idr::autoExposureControls(rbAEFixed->isChecked(), rbAEETTR->isChecked(),
                                                            comboETTRLimit->currentIndex());
   dsbAEFixedShift->setEnabled(a.fixedShiftEnabled);
@@ -468,13 +481,13 @@ void KMO_Prefs_Dialog::AEControlsEnabler() {
     w->setEnabled(a.ettrControlsEnabled);
 }
 
-void KMO_Prefs_Dialog::UEModeEnabler() {
+void KMO_PrefsPageImageDisplay::UEModeEnabler() {
   const idr::underexposure_t u = idr::underexposureControls(cbDynamicUE->isChecked());
   dsbUELevel->setEnabled(u.fixedEnabled);
   for (QDoubleSpinBox* box : {dsbUELevel200, dsbUELevel1600, dsbUELevelHigh}) box->setEnabled(u.isoEnabled);
 }
 
-void KMO_Prefs_Dialog::gridOverlayControlsActivator() {
+void KMO_PrefsPageImageDisplay::gridOverlayControlsActivator() {
   for (QCheckBox* box : indexedBitBoxes) {
     const int flags = box->property("flags").toInt();
     if (!(flags & idr::customGridFlag)) continue;

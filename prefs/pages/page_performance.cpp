@@ -23,8 +23,11 @@
 #include "folders/file_dialogs.h"
 #include "folders/kmo_prefix_list_painter.h"
 #include "prefs/base/performance_rules.h"
+#include "prefs/pages/page_performance.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -57,7 +60,9 @@ QLabel* rightLabel(QWidget* parent, const QString& text) {
   return label;
 }
 
-QSpinBox* mpixSpin(QWidget* parent) { return prefsSpin(parent, 4, 800, 4, QStringLiteral(" Mpix")); }
+QSpinBox* mpixSpin(QWidget* parent) {
+  return prefsSpin(parent, 4, 800, 4, QStringLiteral(" Mpix"));
+}
 
 void addSpacerBelow(QGridLayout* grid, int row) {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), row, 0);
@@ -71,17 +76,19 @@ void setQuietly(QSpinBox* box, int value) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_perf() {
+void KMO_PrefsPagePerformance::build() {
   buildPerformancePage();
   buildThumbnailCachePage();
   buildSlowMediaPage();
   applyMachineBounds();
 
-  using D = KMO_Prefs_Dialog;
+  using D = KMO_PrefsPagePerformance;
   const auto onValue = [this](QSpinBox* box, void (D::*slot)()) {
     connect(box, QOverload<int>::of(&QSpinBox::valueChanged), this, slot);
   };
-  const auto onToggle = [this](QCheckBox* box, void (D::*slot)()) { connect(box, &QCheckBox::toggled, this, slot); };
+  const auto onToggle = [this](QCheckBox* box, void (D::*slot)()) {
+    connect(box, &QCheckBox::toggled, this, slot);
+  };
   onValue(sbRawCacheSize, &D::cacheSizeChanged);
   onValue(sbJpegCacheSize, &D::cacheSizeChanged);
   onValue(sbPrefetchDepth, &D::prefetchDepthChanged);
@@ -110,11 +117,11 @@ void KMO_Prefs_Dialog::Constructor_perf() {
   }
   connect(pbAddPrefix, &QPushButton::pressed, this, &D::selectFolderForSpecial);
 
-  bind(performanceRows());
+  dialog.bind(performanceRows());
 }
 
-void KMO_Prefs_Dialog::buildPerformancePage() {
-  QGridLayout* pageGrid = pageLayouts.at(performanceSection);
+void KMO_PrefsPagePerformance::buildPerformancePage() {
+  QGridLayout* pageGrid = dialog.pageLayouts.at(performanceSection);
   pageGrid->setVerticalSpacing(1);
 
   QGridLayout* g = nullptr;
@@ -182,8 +189,8 @@ void KMO_Prefs_Dialog::buildPerformancePage() {
   addSpacerBelow(pageGrid, 4);
 }
 
-void KMO_Prefs_Dialog::buildThumbnailCachePage() {
-  QGridLayout* pageGrid = pageLayouts.at(thumbnailCacheSection);
+void KMO_PrefsPagePerformance::buildThumbnailCachePage() {
+  QGridLayout* pageGrid = dialog.pageLayouts.at(thumbnailCacheSection);
   pageGrid->setVerticalSpacing(1);
 
   QGridLayout* g = nullptr;
@@ -224,7 +231,8 @@ void KMO_Prefs_Dialog::buildThumbnailCachePage() {
   pbThumbDatabaseBrowse = new QPushButton(QStringLiteral("..."), disk);
   pbThumbDatabaseBrowse->setProperty("smallbutton", true);
   sbThumbDatabaseSize = prefsSpin(disk, 100, 10000, 100, tr(" MB"));
-  const int narrow = QFontMetrics(sbThumbDatabaseSize->font()).horizontalAdvance(QStringLiteral("10000 MB |||"));
+  const int narrow =
+      QFontMetrics(sbThumbDatabaseSize->font()).horizontalAdvance(QStringLiteral("10000 MB |||"));
   sbThumbDatabaseSize->setMaximumWidth(narrow);
   comboThumbDBStoredSize = prefsCombo(disk, {tr("Maximum thumbnail size"), tr("Current thumbnail size")});
   comboThumbDBCompression = prefsCombo(disk, {tr("Uncompressed"), tr("JPEG 90%"), tr("JPEG 30%")});
@@ -254,14 +262,14 @@ void KMO_Prefs_Dialog::buildThumbnailCachePage() {
   addSpacerBelow(pageGrid, 3);
 }
 
-void KMO_Prefs_Dialog::buildSlowMediaPage() {
-  QGridLayout* pageGrid = pageLayouts.at(slowMediaSection);
+void KMO_PrefsPagePerformance::buildSlowMediaPage() {
+  QGridLayout* pageGrid = dialog.pageLayouts.at(slowMediaSection);
   pageGrid->setVerticalSpacing(1);
 
   // One group per kind of slow volume: monitoring and the two limits.
-  const auto accessGroup = [&](int row, const QString& title, const QString& prefetchText, QCheckBox** monitor,
-                               QCheckBox** prefetchLimit, QSpinBox** prefetchValue, QCheckBox** metaLimit,
-                               QSpinBox** metaValue) {
+  const auto accessGroup = [&](int row, const QString& title, const QString& prefetchText,
+                               QCheckBox** monitor, QCheckBox** prefetchLimit, QSpinBox** prefetchValue,
+                               QCheckBox** metaLimit, QSpinBox** metaValue) {
     QGridLayout* g = nullptr;
     QGroupBox* group = groupOnPage(pageGrid, row, title, &g);
     *monitor = new QCheckBox(tr("Monitor folder changes"), group);
@@ -275,8 +283,9 @@ void KMO_Prefs_Dialog::buildSlowMediaPage() {
     g->addWidget(*metaLimit, 2, 0);
     g->addWidget(*metaValue, 2, 1);
   };
-  accessGroup(0, tr("Removable media parallel access"), tr("Limit parallel file prefetch"), &cbRemovableMonitor,
-              &cbRemovablePrefetchLimit, &sbRemovablePrefetch, &cbRemovableMetaLimit, &sbRemovableMeta);
+  accessGroup(0, tr("Removable media parallel access"), tr("Limit parallel file prefetch"),
+              &cbRemovableMonitor, &cbRemovablePrefetchLimit, &sbRemovablePrefetch, &cbRemovableMetaLimit,
+              &sbRemovableMeta);
   accessGroup(1, tr("Network media parallel access"), tr("Limit parallel prefetch"), &cbNetworkMonitor,
               &cbNetworkPrefetchLimit, &sbNetworkPrefetch, &cbNetworkMetaLimit, &sbNetworkMeta);
 
@@ -298,10 +307,11 @@ void KMO_Prefs_Dialog::buildSlowMediaPage() {
   addSpacerBelow(pageGrid, 3);
 }
 
-void KMO_Prefs_Dialog::applyMachineBounds() {
+void KMO_PrefsPagePerformance::applyMachineBounds() {
   if (!sbRawCacheSize) return;  // before the page is built
-  const performance_rules::machine_bounds_t bounds = performance_rules::machineBounds(machine.memoryMiB);
-  const int threadBound = 2 * std::max(machine.idealThreads, 1);
+  const performance_rules::machine_bounds_t bounds =
+      performance_rules::machineBounds(dialog.machineFacts().memoryMiB);
+  const int threadBound = 2 * std::max(dialog.machineFacts().idealThreads, 1);
   const std::pair<QSpinBox*, std::pair<int, int>> ranges[] = {
       {sbRawCacheSize, {2, bounds.rawCacheMax}},
       {sbJpegCacheSize, {1, bounds.rgbCacheMax}},
@@ -320,40 +330,39 @@ void KMO_Prefs_Dialog::applyMachineBounds() {
   }
 }
 
-QVector<KMO_PrefBinding> KMO_Prefs_Dialog::performanceRows() {
+QVector<KMO_PrefBinding> KMO_PrefsPagePerformance::performanceRows() {
   using namespace kmo_bind;
-  const auto key = [](const char* k) { return QLatin1String(k); };
   return {
       // With the decoder and grid-view keys.
-      check(cbHighSpeedXTrans, key("HighSpeedXTrans")),
-      check(cbPentax4Shot, key("PentaxK32_4Shot")),
-      check(cbHQThumbnails, key("HQThumbnails")),
-      check(cbThumbAutoBright, key("ThumbnailsAutoBright")),
-      combo(comboThumbDecoderPriority, key("ThumbnailDecoderPriority")),
+      check(cbHighSpeedXTrans, pref_key::HighSpeedXTrans),
+      check(cbPentax4Shot, pref_key::PentaxK32_4Shot),
+      check(cbHQThumbnails, pref_key::HQThumbnails),
+      check(cbThumbAutoBright, pref_key::ThumbnailsAutoBright),
+      combo(comboThumbDecoderPriority, pref_key::ThumbnailDecoderPriority),
       // Caches, then the depth they bound, then the counts the depth bounds.
-      spin(sbRawCacheSize, key("RawCacheSize2")),
-      spin(sbJpegCacheSize, key("JpegCacheSize2")),
+      spin(sbRawCacheSize, pref_key::RawCacheSize2),
+      spin(sbJpegCacheSize, pref_key::JpegCacheSize2),
       call([this] { cacheSizeChanged(); }),
-      spin(sbPrefetchDepth, key("PrefetchDepth2")),
+      spin(sbPrefetchDepth, pref_key::PrefetchDepth2),
       call([this] { prefetchDepthChanged(); }),
-      spin(sbParallelPrefetch, key("ParallelPrefetchGeneric")),
-      check(cbAutoExtend, key("ParallelPrefetchGenericExtendEnable")),
-      spin(sbAutoExtendTo, key("ParallelPrefetchGenericExtendTo")),
+      spin(sbParallelPrefetch, pref_key::ParallelPrefetchGeneric),
+      check(cbAutoExtend, pref_key::ParallelPrefetchGenericExtendEnable),
+      spin(sbAutoExtendTo, pref_key::ParallelPrefetchGenericExtendTo),
       call([this] {
         prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
         sbAutoExtendTo->setEnabled(cbAutoExtend->isChecked());
       }),
-      check(cbRemovablePrefetchLimit, key("ParallelPrefetchRemovableLimit")),
-      spin(sbRemovablePrefetch, key("ParallelPrefetchRemovableValue")),
-      check(cbNetworkPrefetchLimit, key("ParallelPrefetchNetworkLimit")),
-      spin(sbNetworkPrefetch, key("ParallelPrefetchNetworkValue")),
-      check(cbCountRawJpeg, key("ParallelPrefetchCountRAWJPEG")),
+      check(cbRemovablePrefetchLimit, pref_key::ParallelPrefetchRemovableLimit),
+      spin(sbRemovablePrefetch, pref_key::ParallelPrefetchRemovableValue),
+      check(cbNetworkPrefetchLimit, pref_key::ParallelPrefetchNetworkLimit),
+      spin(sbNetworkPrefetch, pref_key::ParallelPrefetchNetworkValue),
+      check(cbCountRawJpeg, pref_key::ParallelPrefetchCountRAWJPEG),
       // After the depth: a depth of 1 disables the combo but keeps its value.
-      combo(comboPrefetchOnIdle, key("ParallelPrefetchOnIdle")),
-      check(cbRemovableMetaLimit, key("MetadataFrefetchRemovableLimit")),
-      spin(sbRemovableMeta, key("MetadataFetchRemovableValue")),
-      check(cbNetworkMetaLimit, key("MetadataFetchNetworkLimit")),
-      spin(sbNetworkMeta, key("MetadataFetchNetworkValue")),
+      combo(comboPrefetchOnIdle, pref_key::ParallelPrefetchOnIdle),
+      check(cbRemovableMetaLimit, pref_key::MetadataFrefetchRemovableLimit),
+      spin(sbRemovableMeta, pref_key::MetadataFetchRemovableValue),
+      check(cbNetworkMetaLimit, pref_key::MetadataFetchNetworkLimit),
+      spin(sbNetworkMeta, pref_key::MetadataFetchNetworkValue),
       call([this] {
         limitPrefetchParallelNetworkChanged();
         limitPrefetchParallelRemovableChanged();
@@ -361,56 +370,57 @@ QVector<KMO_PrefBinding> KMO_Prefs_Dialog::performanceRows() {
         limitMetadataRemovableChanged();
         parallelPrefetchChanged();
       }),
-      check(gbVolumeSpecific, key("VolumeSpecificSettingsEnable")),
-      check(cbRemovableMonitor, key("RemovableFolderMonitor")),
-      check(cbNetworkMonitor, key("NetworkFolderMonitor")),
-      check(cbFlushCache, key("FlushCacheOnFolderRefresh")),
-      check(cbRereadThumbs, key("RereadThumbnailsOnFileRefresh")),
+      check(gbVolumeSpecific, pref_key::VolumeSpecificSettingsEnable),
+      check(cbRemovableMonitor, pref_key::RemovableFolderMonitor),
+      check(cbNetworkMonitor, pref_key::NetworkFolderMonitor),
+      check(cbFlushCache, pref_key::FlushCacheOnFolderRefresh),
+      check(cbRereadThumbs, pref_key::RereadThumbnailsOnFileRefresh),
       // Each thumbnail limit is loaded live after its single-file limit, so a
       // stored thumbnail limit above the single-file limit raises it.
-      spin(sbMaxJPEGMpix, key("MaxJPEGMpix")),
-      spin(sbMaxRAWMpix, key("MaxRAWMpix")),
-      spin(sbMaxPNGMpix, key("MaxPNGMpix")),
-      spin(sbMaxPNGPreviewMpix, key("MaxPNGPreviewMpix")),
+      spin(sbMaxJPEGMpix, pref_key::MaxJPEGMpix),
+      spin(sbMaxRAWMpix, pref_key::MaxRAWMpix),
+      spin(sbMaxPNGMpix, pref_key::MaxPNGMpix),
+      spin(sbMaxPNGPreviewMpix, pref_key::MaxPNGPreviewMpix),
       call([this] {
         MaxPNGMpix_changed();
         MaxPNGPreviewMpix_changed();
       }),
-      spin(sbMaxTIFFMpix, key("MaxTIFFMpix")),
-      spin(sbMaxTIFFPreviewMpix, key("MaxTIFFPreviewMpix")),
+      spin(sbMaxTIFFMpix, pref_key::MaxTIFFMpix),
+      spin(sbMaxTIFFPreviewMpix, pref_key::MaxTIFFPreviewMpix),
       call([this] {
         MaxTIFFPreviewMpix_changed();
         MaxTIFFMpix_changed();
       }),
-      spin(sbMaxHEICMpix, key("MaxHEICMpix")),
-      spin(sbMaxHEICPreviewMpix, key("MaxHEICPreviewMpix")),
+      spin(sbMaxHEICMpix, pref_key::MaxHEICMpix),
+      spin(sbMaxHEICPreviewMpix, pref_key::MaxHEICPreviewMpix),
       call([this] {
         MaxHEICPreviewMpix_changed();
         MaxHEICMpix_changed();
       }),
-      spin(sbThumbPrefetch, key("ThumbnailPrefetch2")),
-      spin(sbThumbCacheSize, key("ThumbnailCacheSize2")),
-      check(cbThumbPrefetchBack, key("ThumbnailPrefetchBack")),
-      spin(sbThumbThreads, key("ThumbnailPrefetchThreads2")),
-      spin(sbMetadataCacheSize, key("MetadataCacheSize")),
-      check(gbThumbDatabase, key("p_ThumbnailDatabaseUse")),
-      path(leThumbDatabasePath, key("p_ThumbnailDatabasePath")).kept(),
-      spin(sbThumbDatabaseSize, key("ThumbnailDatabaseSize")),
-      combo(comboThumbDBStoredSize, key("ThumbnailDatabaseThumbSize")),
-      combo(comboThumbDBFiles, key("ThumbnailDatabaseFilesProcessing")),
-      combo(comboThumbDBCompression, key("ThumbnailDatabaseThumbCompression")),
-      spin(sbThumbDBMinProcTime, key("ThumbnailDatabasePixMinProcTime")),
+      spin(sbThumbPrefetch, pref_key::ThumbnailPrefetch2),
+      spin(sbThumbCacheSize, pref_key::ThumbnailCacheSize2),
+      check(cbThumbPrefetchBack, pref_key::ThumbnailPrefetchBack),
+      spin(sbThumbThreads, pref_key::ThumbnailPrefetchThreads2),
+      spin(sbMetadataCacheSize, pref_key::MetadataCacheSize),
+      check(gbThumbDatabase, pref_key::p_ThumbnailDatabaseUse),
+      path(leThumbDatabasePath, pref_key::p_ThumbnailDatabasePath).kept(),
+      spin(sbThumbDatabaseSize, pref_key::ThumbnailDatabaseSize),
+      combo(comboThumbDBStoredSize, pref_key::ThumbnailDatabaseThumbSize),
+      combo(comboThumbDBFiles, pref_key::ThumbnailDatabaseFilesProcessing),
+      combo(comboThumbDBCompression, pref_key::ThumbnailDatabaseThumbCompression),
+      spin(sbThumbDBMinProcTime, pref_key::ThumbnailDatabasePixMinProcTime),
       call([this] { thumbDBStoreSelector(); }),
   };
 }
 
-void KMO_Prefs_Dialog::cacheSizeChanged() {
+void KMO_PrefsPagePerformance::cacheSizeChanged() {
   const int depthBefore = sbPrefetchDepth->value();
-  sbPrefetchDepth->setMaximum(performance_rules::depthMaximum(sbRawCacheSize->value(), sbJpegCacheSize->value()));
+  sbPrefetchDepth->setMaximum(
+      performance_rules::depthMaximum(sbRawCacheSize->value(), sbJpegCacheSize->value()));
   if (sbPrefetchDepth->value() < depthBefore) prefetchDepthChanged();
 }
 
-void KMO_Prefs_Dialog::prefetchDepthChanged() {
+void KMO_PrefsPagePerformance::prefetchDepthChanged() {
   const int depth = sbPrefetchDepth->value();
   prefixList.setLimit(MapDepth, performance_rules::depthMapValue(depth));
   if (depth <= 1) comboPrefetchOnIdle->setCurrentIndex(0);
@@ -420,12 +430,12 @@ void KMO_Prefs_Dialog::prefetchDepthChanged() {
     box->setMaximum(depth);
 }
 
-int KMO_Prefs_Dialog::effectiveParallelPrefetch() const {
+int KMO_PrefsPagePerformance::effectiveParallelPrefetch() const {
   return performance_rules::effectiveParallel(cbAutoExtend->isChecked(), sbAutoExtendTo->value(),
                                               sbParallelPrefetch->value());
 }
 
-void KMO_Prefs_Dialog::parallelPrefetchChanged() {
+void KMO_PrefsPagePerformance::parallelPrefetchChanged() {
   const int parallel = sbParallelPrefetch->value();
   prefixList.setLimit(MapParallel, parallel);
   if (parallel > sbAutoExtendTo->value()) {
@@ -435,12 +445,12 @@ void KMO_Prefs_Dialog::parallelPrefetchChanged() {
   }
 }
 
-void KMO_Prefs_Dialog::autoIncreaseParallelChanged() {
+void KMO_PrefsPagePerformance::autoIncreaseParallelChanged() {
   prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
   sbAutoExtendTo->setEnabled(cbAutoExtend->isChecked());
 }
 
-void KMO_Prefs_Dialog::prefetchParallelGenericExtendToChanged() {
+void KMO_PrefsPagePerformance::prefetchParallelGenericExtendToChanged() {
   prefixList.setLimit(MapEffectiveParallel, effectiveParallelPrefetch());
 }
 
@@ -458,52 +468,64 @@ void thumbnailChanged(QSpinBox* single, QSpinBox* thumbnail) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::MaxPNGMpix_changed() { singleChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix); }
-void KMO_Prefs_Dialog::MaxPNGPreviewMpix_changed() { thumbnailChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix); }
-void KMO_Prefs_Dialog::MaxTIFFMpix_changed() { singleChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix); }
-void KMO_Prefs_Dialog::MaxTIFFPreviewMpix_changed() { thumbnailChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix); }
-void KMO_Prefs_Dialog::MaxHEICMpix_changed() { singleChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix); }
-void KMO_Prefs_Dialog::MaxHEICPreviewMpix_changed() { thumbnailChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix); }
+void KMO_PrefsPagePerformance::MaxPNGMpix_changed() {
+  singleChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxPNGPreviewMpix_changed() {
+  thumbnailChanged(sbMaxPNGMpix, sbMaxPNGPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxTIFFMpix_changed() {
+  singleChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxTIFFPreviewMpix_changed() {
+  thumbnailChanged(sbMaxTIFFMpix, sbMaxTIFFPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxHEICMpix_changed() {
+  singleChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix);
+}
+void KMO_PrefsPagePerformance::MaxHEICPreviewMpix_changed() {
+  thumbnailChanged(sbMaxHEICMpix, sbMaxHEICPreviewMpix);
+}
 
-void KMO_Prefs_Dialog::ThumbnailPrefetchThreadsChanged() {
+void KMO_PrefsPagePerformance::ThumbnailPrefetchThreadsChanged() {
   prefixList.setLimit(MapThumbnailThreads, sbThumbThreads->value());
 }
 
-void KMO_Prefs_Dialog::thumbDBStoreSelector() {
+void KMO_PrefsPagePerformance::thumbDBStoreSelector() {
   comboThumbDBCompression->setCurrentIndex(performance_rules::thumbnailCompression(
       comboThumbDBStoredSize->currentIndex(), comboThumbDBCompression->currentIndex()));
 }
 
-void KMO_Prefs_Dialog::selectThumbnmailDatabaseFolder() {
-  const QString folder =
-      _getFolder(this, tr("Choose folder for thumbnail database"), QDir::currentPath(), QFileDialog::ShowDirsOnly);
+void KMO_PrefsPagePerformance::selectThumbnmailDatabaseFolder() {
+  const QString folder = _getFolder(&dialog, tr("Choose folder for thumbnail database"), QDir::currentPath(),
+                                    QFileDialog::ShowDirsOnly);
   if (!folder.isEmpty()) leThumbDatabasePath->setText(QDir::toNativeSeparators(folder));
 }
 
-void KMO_Prefs_Dialog::limitChanged(const QCheckBox* box, QSpinBox* value, int mapKey) {
+void KMO_PrefsPagePerformance::limitChanged(const QCheckBox* box, QSpinBox* value, int mapKey) {
   value->setEnabled(box->isChecked());
   prefixList.setLimit(mapKey, performance_rules::limitMapValue(box->isChecked(), value->value()));
 }
 
-void KMO_Prefs_Dialog::limitPrefetchParallelRemovableChanged() {
+void KMO_PrefsPagePerformance::limitPrefetchParallelRemovableChanged() {
   limitChanged(cbRemovablePrefetchLimit, sbRemovablePrefetch, MapRemovableFiles);
 }
 
-void KMO_Prefs_Dialog::limitMetadataRemovableChanged() {
+void KMO_PrefsPagePerformance::limitMetadataRemovableChanged() {
   limitChanged(cbRemovableMetaLimit, sbRemovableMeta, MapRemovableThumbnails);
 }
 
-void KMO_Prefs_Dialog::limitPrefetchParallelNetworkChanged() {
+void KMO_PrefsPagePerformance::limitPrefetchParallelNetworkChanged() {
   limitChanged(cbNetworkPrefetchLimit, sbNetworkPrefetch, MapNetworkFiles);
 }
 
-void KMO_Prefs_Dialog::limitMetadataNetworkChanged() {
+void KMO_PrefsPagePerformance::limitMetadataNetworkChanged() {
   limitChanged(cbNetworkMetaLimit, sbNetworkMeta, MapNetworkThumbnails);
 }
 
-void KMO_Prefs_Dialog::selectFolderForSpecial() {
-  const QString folder =
-      _getFolder(this, tr("Select folder for special settings"), QDir::currentPath(), QFileDialog::ShowDirsOnly);
+void KMO_PrefsPagePerformance::selectFolderForSpecial() {
+  const QString folder = _getFolder(&dialog, tr("Select folder for special settings"), QDir::currentPath(),
+                                    QFileDialog::ShowDirsOnly);
   if (folder.isEmpty()) return;
   const int type = volumeTypeOf ? volumeTypeOf(folder) : int(KMO_DriveUnknown);
   prefixList.prependVolume(folder, KMO_DriveType(type), prefixList.defaultFilePrefetch(type),

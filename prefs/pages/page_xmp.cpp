@@ -12,8 +12,11 @@
 #include <QSpacerItem>
 
 #include "prefs/base/xmp_pages_rules.h"
+#include "prefs/pages/page_xmp.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace xpr = xmp_pages_rules;
 
@@ -23,76 +26,76 @@ constexpr int customLabelCount = 5;
 const QString kXmpIndentedBox = QStringLiteral("QCheckBox{ margin-left: 1em;};");
 // The key of the JPEG date option begins with a tab, in the defaults and in
 // the settings file alike.
-const QString recoverDateKey = QStringLiteral("\tRecoverJPEGXMPFileDate");
+const QString recoverDateKey = pref_key::Tab_RecoverJPEGXMPFileDate;
 
-QString customLabelKey(int n) { return QStringLiteral("%1%2").arg(QStringLiteral("XmpCustomLabel")).arg(n); }
+QString customLabelKey(int n) {
+  return QStringLiteral("%1%2").arg(QStringLiteral("XmpCustomLabel")).arg(n);
+}
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_xmp() {
+void KMO_PrefsPageXmp::build() {
   buildXmpPage();
   buildRatingsLabelsPage();
   buildXmpExposurePage();
 
-  connect(cbWriteXMPToJPEGs, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::WriteXMPToJPEGs_Activator);
-  connect(gbUseXMP, &QGroupBox::toggled, this, &KMO_Prefs_Dialog::xmpPagesEnabler);
+  connect(cbWriteXMPToJPEGs, &QCheckBox::toggled, this, &KMO_PrefsPageXmp::WriteXMPToJPEGs_Activator);
+  connect(gbUseXMP, &QGroupBox::toggled, this, &KMO_PrefsPageXmp::xmpPagesEnabler);
   connect(comboXmpLabelStyle, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::customLabelActivator);
+          &KMO_PrefsPageXmp::customLabelActivator);
   connect(xmpProcessVersionCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::adobeContrastActivator);
-  connect(xmpProcessVersionCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::enableWriteLinearBlock);
-  connect(gbUseAdobeXMPExposureWB, &QGroupBox::toggled, this, &KMO_Prefs_Dialog::adobeContrastActivator);
-  connect(gbUseXMP, &QGroupBox::toggled, this, &KMO_Prefs_Dialog::customLabelActivator);
-  connect(cbXMPReadonly, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::customLabelActivator);
-  connect(cbXmpUseCustomNoLabel, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::useCustomLabelActivator);
+          &KMO_PrefsPageXmp::adobeContrastActivator);
+  connect(gbUseAdobeXMPExposureWB, &QGroupBox::toggled, this, &KMO_PrefsPageXmp::adobeContrastActivator);
+  connect(gbUseXMP, &QGroupBox::toggled, this, &KMO_PrefsPageXmp::customLabelActivator);
+  connect(cbXMPReadonly, &QCheckBox::toggled, this, &KMO_PrefsPageXmp::customLabelActivator);
+  connect(cbXmpUseCustomNoLabel, &QCheckBox::toggled, this, &KMO_PrefsPageXmp::useCustomLabelActivator);
 
   // The loading order: the reject box and the Urgency box come after the
   // label-style rule, so their stored values win over what it would set.
   using namespace kmo_bind;
   QVector<KMO_PrefBinding> rows = {
-      check(gbUseXMP, QStringLiteral("UseXMP")),
+      check(gbUseXMP, pref_key::UseXMP),
       call([this] { xmpPagesEnabler(); }),
-      check(cbXMPReadonly, QStringLiteral("XMPReadonly")),
-      check(cbXMPTIFFEnable, QStringLiteral("XMPTIFFEnable")),
-      check(cbXMPPNGEnable, QStringLiteral("XMPPNGEnable")),
-      check(cbXMPHEICEnable, QStringLiteral("XMPHEICEnable")),
-      check(cbDisplayXMPErrors, QStringLiteral("DisplayXMPErrors")),
-      check(cbCheckOtherXMPBeforeWrite, QStringLiteral("CheckOtherXMPBeforeWrite")),
-      check(cbDisableBatchXMPIfSameName, QStringLiteral("DisableBatchXMPIfSameName")),
-      check(cbForceXMPCreate, QStringLiteral("ForceXMPCreate")),
-      check(cbFixWrongXMPDates, QStringLiteral("FixWrongXMPDates")),
-      combo(comboXMPNamingScheme, QStringLiteral("XMPNamingScheme")),
-      combo(comboXMPSource, QStringLiteral("XMPSource")),
-      combo(comboGPSDataSource, QStringLiteral("GPSDataSource")),
-      check(cbWriteXMPToJPEGs, QStringLiteral("WriteXMPToJPEGs")),
+      check(cbXMPReadonly, pref_key::XMPReadonly),
+      check(cbXMPTIFFEnable, pref_key::XMPTIFFEnable),
+      check(cbXMPPNGEnable, pref_key::XMPPNGEnable),
+      check(cbXMPHEICEnable, pref_key::XMPHEICEnable),
+      check(cbDisplayXMPErrors, pref_key::DisplayXMPErrors),
+      check(cbCheckOtherXMPBeforeWrite, pref_key::CheckOtherXMPBeforeWrite),
+      check(cbDisableBatchXMPIfSameName, pref_key::DisableBatchXMPIfSameName),
+      check(cbForceXMPCreate, pref_key::ForceXMPCreate),
+      check(cbFixWrongXMPDates, pref_key::FixWrongXMPDates),
+      combo(comboXMPNamingScheme, pref_key::XMPNamingScheme),
+      combo(comboXMPSource, pref_key::XMPSource),
+      combo(comboGPSDataSource, pref_key::GPSDataSource),
+      check(cbWriteXMPToJPEGs, pref_key::WriteXMPToJPEGs),
       call([this] { WriteXMPToJPEGs_Enabler(); }),
-      check(cbWriteXMPToJPEGFallbackToSidecar, QStringLiteral("WriteXMPToJPEGFallbackToSidecar")),
+      check(cbWriteXMPToJPEGFallbackToSidecar, pref_key::WriteXMPToJPEGFallbackToSidecar),
       check(cbRecoverJPEGXMPFileDate, recoverDateKey),
-      check(cbWriteXMPToRAWPlusJPEG, QStringLiteral("WriteXMPToRAWPlusJPEG")),
-      combo(comboXmpLabelStyle, QStringLiteral("XmpLabelStyle")),
+      check(cbWriteXMPToRAWPlusJPEG, pref_key::WriteXMPToRAWPlusJPEG),
+      combo(comboXmpLabelStyle, pref_key::XmpLabelStyle),
       call([this] { customLabelActivator(); }),
-      check(cbShowXMPRejectButton, QStringLiteral("ShowXMPRejectButton")),
-      check(cbXmpUseCustomNoLabel, QStringLiteral("XmpUseCustomNoLabel")),
+      check(cbShowXMPRejectButton, pref_key::ShowXMPRejectButton),
+      check(cbXmpUseCustomNoLabel, pref_key::XmpUseCustomNoLabel),
       text(leXmpNoLabelText, customLabelKey(0)),
       call([this] { useCustomLabelActivator(); }),
-      check(gbUseAdobeXMPExposureWB, QStringLiteral("UseAdobeXMPExposureWB")),
-      combo(xmpProcessVersionCombo, QStringLiteral("AdobeProcessVersion")),
-      check(cbAdobeXMPContrast, QStringLiteral("AdobeXMPContrast")),
-      check(xmpMatchBrightnessBox, QStringLiteral("AdobeExposureInverseBLE")),
-      check(xmpWriteLinearCurveBox, QStringLiteral("AdobeXMPWriteLinearCurve")),
+      check(gbUseAdobeXMPExposureWB, pref_key::UseAdobeXMPExposureWB),
+      combo(xmpProcessVersionCombo, pref_key::AdobeProcessVersion),
+      check(cbAdobeXMPContrast, pref_key::AdobeXMPContrast),
+      check(xmpMatchBrightnessBox, pref_key::AdobeExposureInverseBLE),
+      check(xmpWriteLinearCurveBox, pref_key::AdobeXMPWriteLinearCurve),
       call([this] { adobeContrastActivator(); }),
-      combo(comboXMPProcessingDataSource, QStringLiteral("XMPProcessingDataSource")),
+      combo(comboXMPProcessingDataSource, pref_key::XMPProcessingDataSource),
   };
   for (int n = 1; n <= customLabelCount; ++n) rows << text(xmpCustomLabelEdits.at(n - 1), customLabelKey(n));
-  rows << check(cbWritePhotoshopUrgency, QStringLiteral("WritePhotoshopUrgency"))
-       << combo(comboXMPRatingLabelVisualFeedback, QStringLiteral("XMPRatingLabelVisualFeedback"));
-  bind(rows);
+  rows << check(cbWritePhotoshopUrgency, pref_key::WritePhotoshopUrgency)
+       << combo(comboXMPRatingLabelVisualFeedback, pref_key::XMPRatingLabelVisualFeedback);
+  dialog.bind(rows);
 }
 
-void KMO_Prefs_Dialog::buildXmpPage() {
-  QWidget* page = pages.at(xmpSection);
-  QGridLayout* grid = pageLayouts.at(xmpSection);
+void KMO_PrefsPageXmp::buildXmpPage() {
+  QWidget* page = dialog.pages.at(KMO_Prefs_Dialog::xmpSection);
+  QGridLayout* grid = dialog.pageLayouts.at(KMO_Prefs_Dialog::xmpSection);
 
   gbUseXMP = new QGroupBox(tr("Use XMP"), page);
   gbUseXMP->setCheckable(true);
@@ -117,13 +120,14 @@ void KMO_Prefs_Dialog::buildXmpPage() {
                        cbFixWrongXMPDates, cbWriteXMPToJPEGs, cbWriteXMPToJPEGFallbackToSidecar,
                        cbRecoverJPEGXMPFileDate, cbWriteXMPToRAWPlusJPEG})
     g->addWidget(b, row++, 0, 1, 8);
-  for (QCheckBox* b : {cbWriteXMPToJPEGFallbackToSidecar, cbRecoverJPEGXMPFileDate, cbWriteXMPToRAWPlusJPEG}) {
+  for (QCheckBox* b :
+       {cbWriteXMPToJPEGFallbackToSidecar, cbRecoverJPEGXMPFileDate, cbWriteXMPToRAWPlusJPEG}) {
     b->setStyleSheet(kXmpIndentedBox);
     b->hide();
   }
 
-  comboXMPNamingScheme = prefsCombo(gbUseXMP, {tr("Filename.xmp"), tr("Filename.XMP"), tr("Filename.Ext.xmp"),
-                                               tr("Filename.Ext.XMP")});
+  comboXMPNamingScheme = prefsCombo(
+      gbUseXMP, {tr("Filename.xmp"), tr("Filename.XMP"), tr("Filename.Ext.xmp"), tr("Filename.Ext.XMP")});
   comboXMPSource = prefsCombo(gbUseXMP, {tr("Check MetadataDate tag"), tr("Always use sidecar")});
   comboGPSDataSource = prefsCombo(gbUseXMP, {tr("Do not use"), tr("Prefer EXIF"), tr("Prefer XMP")});
   g->addWidget(new QLabel(tr("XMP files naming scheme"), gbUseXMP), 13, 0, 1, 4);
@@ -137,9 +141,9 @@ void KMO_Prefs_Dialog::buildXmpPage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 2, 0);
 }
 
-void KMO_Prefs_Dialog::buildRatingsLabelsPage() {
-  QWidget* page = pages.at(ratingsLabelsSection);
-  QGridLayout* grid = pageLayouts.at(ratingsLabelsSection);
+void KMO_PrefsPageXmp::buildRatingsLabelsPage() {
+  QWidget* page = dialog.pages.at(KMO_Prefs_Dialog::ratingsLabelsSection);
+  QGridLayout* grid = dialog.pageLayouts.at(KMO_Prefs_Dialog::ratingsLabelsSection);
 
   comboXmpLabelStyle = prefsCombo(page, {tr("Adobe Bridge"), tr("Color labels (Adobe Lightroom defaults)"),
                                          tr("Review Status (Adobe Lightroom)"), tr("Custom")});
@@ -156,8 +160,9 @@ void KMO_Prefs_Dialog::buildRatingsLabelsPage() {
   cbShowXMPRejectButton = new QCheckBox(tr("Use XMP Reject rating (used by Adobe Bridge)"), page);
   cbXmpUseCustomNoLabel = new QCheckBox(tr("Use custom string for not set label"), page);
   leXmpNoLabelText = new QLineEdit(page);
-  leXmpNoLabelText->setMaximumWidth(fontMetrics().horizontalAdvance(QStringLiteral("No label set")));
-  cbWritePhotoshopUrgency = new QCheckBox(tr("Write photoshop:Urgency tag with labels (for old Camera One)"), page);
+  leXmpNoLabelText->setMaximumWidth(dialog.fontMetrics().horizontalAdvance(QStringLiteral("No label set")));
+  cbWritePhotoshopUrgency =
+      new QCheckBox(tr("Write photoshop:Urgency tag with labels (for old Camera One)"), page);
   comboXMPRatingLabelVisualFeedback =
       prefsCombo(page, {tr("None"), tr("In Single View mode"), tr("In Grid mode"), tr("In both modes")});
   grid->addWidget(cbShowXMPRejectButton, 6, 0, 1, 8);
@@ -169,9 +174,9 @@ void KMO_Prefs_Dialog::buildRatingsLabelsPage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 10, 0);
 }
 
-void KMO_Prefs_Dialog::buildXmpExposurePage() {
-  QWidget* page = pages.at(xmpExposureSection);
-  QGridLayout* grid = pageLayouts.at(xmpExposureSection);
+void KMO_PrefsPageXmp::buildXmpExposurePage() {
+  QWidget* page = dialog.pages.at(KMO_Prefs_Dialog::xmpExposureSection);
+  QGridLayout* grid = dialog.pageLayouts.at(KMO_Prefs_Dialog::xmpExposureSection);
 
   gbUseAdobeXMPExposureWB = new QGroupBox(tr("Adobe compatible Exposure, Contrast and White Balance"), page);
   gbUseAdobeXMPExposureWB->setCheckable(true);
@@ -183,10 +188,12 @@ void KMO_Prefs_Dialog::buildXmpExposurePage() {
   auto* group = new QWidget(gbUseAdobeXMPExposureWB);
   outer->addWidget(group, 0, 0);
   auto* g = new QGridLayout(group);
-  xmpProcessVersionCombo = prefsCombo(group, {tr("Version 1 (2003)"), tr("Version 2 (2010)"), tr("Version 3 (2012)"),
-                                              tr("Version 4 (2016)"), tr("Version 5 (2019)")});
+  xmpProcessVersionCombo =
+      prefsCombo(group, {tr("Version 1 (2003)"), tr("Version 2 (2010)"), tr("Version 3 (2012)"),
+                         tr("Version 4 (2016)"), tr("Version 5 (2019)")});
   cbAdobeXMPContrast = new QCheckBox(tr("Write Adobe-compatible Contrast/Blacks into XMP files"), group);
-  xmpMatchBrightnessBox = new QCheckBox(tr("Force Adobe software to match Kelmora brightness (exposure)"), group);
+  xmpMatchBrightnessBox =
+      new QCheckBox(tr("Force Adobe software to match Kelmora brightness (exposure)"), group);
   xmpWriteLinearCurveBox = new QCheckBox(tr("Write linear curve to XMP files"), group);
   comboXMPProcessingDataSource =
       prefsCombo(group, {tr("Kelmora"), tr("Adobe Camera Raw/LR"), tr("Flexible: latest recorded")});
@@ -202,29 +209,30 @@ void KMO_Prefs_Dialog::buildXmpExposurePage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 1, 9);
 }
 
-void KMO_Prefs_Dialog::WriteXMPToJPEGs_Activator() {
+void KMO_PrefsPageXmp::WriteXMPToJPEGs_Activator() {
   // Writing into JPEG files rewrites originals: only a confirmed choice stays.
   // Unchecking runs this slot again, which shows the options' new state.
-  if (cbWriteXMPToJPEGs->isChecked() && JPEGWarnMesssage() != QMessageBox::Ok) cbWriteXMPToJPEGs->setChecked(false);
+  if (cbWriteXMPToJPEGs->isChecked() && dialog.JPEGWarnMesssage() != QMessageBox::Ok)
+    cbWriteXMPToJPEGs->setChecked(false);
   WriteXMPToJPEGs_Enabler();
 }
 
-void KMO_Prefs_Dialog::WriteXMPToJPEGs_Enabler() {
+void KMO_PrefsPageXmp::WriteXMPToJPEGs_Enabler() {
   const bool on = cbWriteXMPToJPEGs->isChecked();
   for (QCheckBox* b : {cbWriteXMPToJPEGFallbackToSidecar, cbRecoverJPEGXMPFileDate, cbWriteXMPToRAWPlusJPEG})
     b->setVisible(on);
 }
 
-void KMO_Prefs_Dialog::xmpPagesEnabler() {
+void KMO_PrefsPageXmp::xmpPagesEnabler() {
   const bool on = gbUseXMP->isChecked();
-  for (int section : {ratingsLabelsSection, xmpExposureSection}) {
-    QListWidgetItem* item = sectionList->item(section);
+  for (int section : {KMO_Prefs_Dialog::ratingsLabelsSection, KMO_Prefs_Dialog::xmpExposureSection}) {
+    QListWidgetItem* item = dialog.sectionList->item(section);
     const Qt::ItemFlags reach = Qt::ItemIsSelectable | Qt::ItemIsEnabled;
     item->setFlags(on ? item->flags() | reach : item->flags() & ~reach);
   }
 }
 
-void KMO_Prefs_Dialog::customLabelActivator() {
+void KMO_PrefsPageXmp::customLabelActivator() {
   const bool readOnly = cbXMPReadonly->isChecked();
   const xpr::label_controls_t c =
       xpr::labelControls(gbUseXMP->isChecked(), readOnly, comboXmpLabelStyle->currentIndex());
@@ -236,10 +244,13 @@ void KMO_Prefs_Dialog::customLabelActivator() {
   if (c.checkReject) cbShowXMPRejectButton->setChecked(true);
 }
 
-void KMO_Prefs_Dialog::useCustomLabelActivator() { leXmpNoLabelText->setEnabled(cbXmpUseCustomNoLabel->isChecked()); }
+void KMO_PrefsPageXmp::useCustomLabelActivator() {
+  leXmpNoLabelText->setEnabled(cbXmpUseCustomNoLabel->isChecked());
+}
 
-void KMO_Prefs_Dialog::adobeContrastActivator() {
-  const bool on = xpr::adobeContrastEnabled(xmpProcessVersionCombo->currentIndex(), gbUseAdobeXMPExposureWB->isChecked());
+void KMO_PrefsPageXmp::adobeContrastActivator() {
+  const bool on =
+      xpr::adobeContrastEnabled(xmpProcessVersionCombo->currentIndex(), gbUseAdobeXMPExposureWB->isChecked());
   cbAdobeXMPContrast->setEnabled(on);
   if (!on) cbAdobeXMPContrast->setChecked(false);
 }

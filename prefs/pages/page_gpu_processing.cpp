@@ -14,8 +14,13 @@
 #include "app/base/graphics_checks.h"
 #include "app/base/platform_model.h"
 #include "prefs/base/gpu_processing_rules.h"
+#include "prefs/pages/page_gpu_processing.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_colour_management.h"
+#include "prefs/pages/page_controls.h"
+#include "prefs/pages/page_image_display.h"
+#include "vocab/pref_keys.h"
 
 namespace gpr = gpu_processing_rules;
 
@@ -36,7 +41,7 @@ void writeOffered(QComboBox* combo, const std::array<bool, N>& offered) {
     if (offered[i] != kmo_combo_offered(combo, int(i))) kmo_combo_offer(combo, int(i), offered[i]);
 }
 
-gpr::gpu_choices_t gpuChoices(const KMO_Prefs_Dialog& d) {
+gpr::gpu_choices_t gpuChoices(const KMO_PrefsPageGpuProcessing& d) {
   gpr::gpu_choices_t c;
   c.resample = d.comboResampleMode->currentIndex();
   c.downsample = d.comboDownsampleMode->currentIndex();
@@ -50,7 +55,7 @@ gpr::gpu_choices_t gpuChoices(const KMO_Prefs_Dialog& d) {
 // The rules have already followed every index they move (a new resampling
 // method limits downsampling at once), so the combo boxes take the result
 // silently; a moved memory use then sets the controls that depend on it.
-void setGpuChoices(KMO_Prefs_Dialog& d, const gpr::gpu_choices_t& c) {
+void setGpuChoices(KMO_PrefsPageGpuProcessing& d, const gpr::gpu_choices_t& c) {
   const bool memoryMoved = d.comboGpuMemoryUsage->currentIndex() != c.memory;
   const std::pair<QComboBox*, int> indices[] = {{d.comboResampleMode, c.resample},
                                                 {d.comboDownsampleMode, c.downsample},
@@ -68,14 +73,14 @@ void setGpuChoices(KMO_Prefs_Dialog& d, const gpr::gpu_choices_t& c) {
 
 }  // namespace
 
-bool KMO_Prefs_Dialog::unsuitableGraphics() const {
-  if (unsuitableGraphicsCheck) return unsuitableGraphicsCheck(rendererName());
-  return badGPUDescription(rendererName()) || badGraphicsModelId(platformModelId());
+bool KMO_PrefsPageGpuProcessing::unsuitableGraphics() const {
+  if (unsuitableGraphicsCheck) return unsuitableGraphicsCheck(dialog.rendererName());
+  return badGPUDescription(dialog.rendererName()) || badGraphicsModelId(platformModelId());
 }
 
-void KMO_Prefs_Dialog::Constructor_gpu() {
-  QWidget* page = pages.at(gpuSection);
-  QGridLayout* grid = pageLayouts.at(gpuSection);
+void KMO_PrefsPageGpuProcessing::build() {
+  QWidget* page = dialog.pages.at(gpuSection);
+  QGridLayout* grid = dialog.pageLayouts.at(gpuSection);
 
   comboResampleMode = prefsCombo(page, {tr("No resampling"), tr("Bilinear"), tr("Bicubic")});
   comboDownsampleMode = prefsCombo(page, {tr("None"), tr("Generate low resolution previews"),
@@ -138,41 +143,42 @@ void KMO_Prefs_Dialog::Constructor_gpu() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 8, 5);
 
   connect(comboResampleMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::bicubicSelected);
+          &KMO_PrefsPageGpuProcessing::bicubicSelected);
   connect(comboGpuMemoryUsage, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::gpuMemoryChanged);
+          &KMO_PrefsPageGpuProcessing::gpuMemoryChanged);
   connect(comboGPUProcessing, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::GPUProcessingChanged);
+          &KMO_PrefsPageGpuProcessing::GPUProcessingChanged);
   connect(cbGPUCompatibilityOverride, &QCheckBox::toggled, this,
-          &KMO_Prefs_Dialog::adjustGPUCompatibilitySettings);
+          &KMO_PrefsPageGpuProcessing::adjustGPUCompatibilitySettings);
 
   using namespace kmo_bind;
-  bind({
-      combo(comboResampleMode, QStringLiteral("ResampleMode")),
-      combo(comboDownsampleMode, QStringLiteral("DownsampleMode")),
+  dialog.bind({
+      combo(comboResampleMode, pref_key::ResampleMode),
+      combo(comboDownsampleMode, pref_key::DownsampleMode),
       call([this] { bicubicSelected(); }),
-      combo(comboGpuMemoryUsage, QStringLiteral("GpuMemoryUsage")),
-      spin(sbResampleAdvancedLimit, QStringLiteral("ResampleAdvancedLimit")),
+      combo(comboGpuMemoryUsage, pref_key::GpuMemoryUsage),
+      spin(sbResampleAdvancedLimit, pref_key::ResampleAdvancedLimit),
       call([this] { gpuMemoryChanged(); }),
       call([this] { GPUProcessingChanged(); }),
-      bit(cbFPEdges, QStringLiteral("FPMode"), gpr::CapEdgePeaking).live(),
-      combo(comboFPEdgeColor, QStringLiteral("FP_EdgeColor")),
-      bit(cbFPDetails, QStringLiteral("FPMode"), gpr::CapDetailPeaking).live(),
-      combo(comboFPDetailColor, QStringLiteral("FP_DetailColor")),
-      bit(cbFPBoth, QStringLiteral("FPMode"), gpr::CapBothPeaking).live(),
-      doubleSpin(dsbFocusPeakOpacity, QStringLiteral("FocusPeakOpacity")),
-      combo(comboWindowRefresh, QStringLiteral("WindowRefreshMode")),
-      combo(comboParallelUpload, QStringLiteral("GPUParallelUpload")),
-      combo(comboGPUProcessing, QStringLiteral("GPUProcessing2")),
-      check(cbGPUHalfBayer, QStringLiteral("GPUHalfBayer")),
-      check(cbSaveCompiledShaders, QStringLiteral("SaveCompiledShaders")),
-      check(cbSyncUpload, QStringLiteral("SyncUpload")),
-      check(cbExitOnSleep, QStringLiteral("ExitOnSleep")),
-      check(cbGPUCompatibilityOverride, QStringLiteral("GPUCompatibilityOverride")),
+      bit(cbFPEdges, pref_key::FPMode, gpr::CapEdgePeaking).live(),
+      combo(comboFPEdgeColor, pref_key::FP_EdgeColor),
+      bit(cbFPDetails, pref_key::FPMode, gpr::CapDetailPeaking).live(),
+      combo(comboFPDetailColor, pref_key::FP_DetailColor),
+      bit(cbFPBoth, pref_key::FPMode, gpr::CapBothPeaking).live(),
+      doubleSpin(dsbFocusPeakOpacity, pref_key::FocusPeakOpacity),
+      combo(comboWindowRefresh, pref_key::WindowRefreshMode),
+      combo(comboParallelUpload, pref_key::GPUParallelUpload),
+      combo(comboGPUProcessing, pref_key::GPUProcessing2),
+      check(cbGPUHalfBayer, pref_key::GPUHalfBayer),
+      check(cbSaveCompiledShaders, pref_key::SaveCompiledShaders),
+      check(cbSyncUpload, pref_key::SyncUpload),
+      check(cbExitOnSleep, pref_key::ExitOnSleep),
+      check(cbGPUCompatibilityOverride, pref_key::GPUCompatibilityOverride),
   });
 }
 
-void KMO_Prefs_Dialog::setGraphicsFeatures(bool programBinaries, bool desktopGL, bool floatTextures) {
+void KMO_PrefsPageGpuProcessing::setGraphicsFeatures(bool programBinaries, bool desktopGL,
+                                                     bool floatTextures) {
   cbSaveCompiledShaders->setVisible(programBinaries);
   labelParallelUpload->setVisible(desktopGL);
   comboParallelUpload->setVisible(desktopGL);
@@ -181,26 +187,26 @@ void KMO_Prefs_Dialog::setGraphicsFeatures(bool programBinaries, bool desktopGL,
   cbGPUHalfBayer->setVisible(floatTextures);
 }
 
-void KMO_Prefs_Dialog::bicubicSelected() {
+void KMO_PrefsPageGpuProcessing::bicubicSelected() {
   gpr::gpu_choices_t c = gpuChoices(*this);
   gpr::resamplingChosen(c);
   setGpuChoices(*this, c);
 }
 
-void KMO_Prefs_Dialog::gpuMemoryChanged() {
+void KMO_PrefsPageGpuProcessing::gpuMemoryChanged() {
   const bool upload = gpr::memoryAllowsUpload(comboGpuMemoryUsage->currentIndex());
   comboGPUProcessing->setEnabled(upload);
   comboParallelUpload->setEnabled(upload);
   cbGPUHalfBayer->setEnabled(upload);
 }
 
-void KMO_Prefs_Dialog::GPUProcessingChanged() {
+void KMO_PrefsPageGpuProcessing::GPUProcessingChanged() {
   cbGPUHalfBayer->setEnabled(
       gpr::fasterDemosaicEnabled(comboGpuMemoryUsage->currentIndex(), comboGPUProcessing->currentIndex()));
 }
 
-void KMO_Prefs_Dialog::applyShaderCaps() {
-  const int caps = graphicsCaps();
+void KMO_PrefsPageGpuProcessing::applyShaderCaps() {
+  const int caps = dialog.graphicsCaps();
   const int peaking = gpr::focusPeakingOffered(caps);
   const std::pair<QCheckBox*, int> boxes[] = {{cbFPBoth, gpr::CapBothPeaking},
                                               {cbFPDetails, gpr::CapDetailPeaking},
@@ -216,23 +222,23 @@ void KMO_Prefs_Dialog::applyShaderCaps() {
   gpr::applyShaderCaps(c, caps);
   setGpuChoices(*this, c);
 
-  cmMessage->setText(QString());
-  cmMessage->hide();
-  gbColorManagement->setEnabled(true);
+  dialog.page<KMO_PrefsPageColourManagement>()->cmMessage->setText(QString());
+  dialog.page<KMO_PrefsPageColourManagement>()->cmMessage->hide();
+  dialog.page<KMO_PrefsPageColourManagement>()->gbColorManagement->setEnabled(true);
 
-  if (sharpeningSupported()) {
-    sharpeningNotice->setText(QString());
-    sharpeningNotice->hide();
-    gbSharpening->setEnabled(true);
+  if (dialog.sharpeningSupported()) {
+    dialog.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->setText(QString());
+    dialog.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->hide();
+    dialog.page<KMO_PrefsPageImageDisplay>()->gbSharpening->setEnabled(true);
   } else {
-    gbSharpening->setChecked(false);
-    gbSharpening->setEnabled(false);
-    sharpeningNotice->setText(tr(gpr::sharpeningNotice));
-    sharpeningNotice->show();
+    dialog.page<KMO_PrefsPageImageDisplay>()->gbSharpening->setChecked(false);
+    dialog.page<KMO_PrefsPageImageDisplay>()->gbSharpening->setEnabled(false);
+    dialog.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->setText(tr(gpr::sharpeningNotice));
+    dialog.page<KMO_PrefsPageImageDisplay>()->sharpeningNotice->show();
   }
 }
 
-void KMO_Prefs_Dialog::adjustGPUCompatibilitySettings() {
+void KMO_PrefsPageGpuProcessing::adjustGPUCompatibilitySettings() {
   const bool unsuitable = unsuitableGraphics();
   if (!unsuitable) {
     cbGPUCompatibilityOverride->hide();

@@ -1,4 +1,4 @@
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
 
 #include <QComboBox>
 #include <QDoubleSpinBox>

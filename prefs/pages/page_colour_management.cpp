@@ -15,16 +15,19 @@
 
 #include "folders/file_dialogs.h"
 #include "prefs/base/colour_profile_folder.h"
+#include "prefs/pages/page_colour_management.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 constexpr int colourManagementSection = 18;
 }
 
-void KMO_Prefs_Dialog::Constructor_cm() {
-  QWidget* page = pages.at(colourManagementSection);
-  QGridLayout* grid = pageLayouts.at(colourManagementSection);
+void KMO_PrefsPageColourManagement::build() {
+  QWidget* page = dialog.pages.at(colourManagementSection);
+  QGridLayout* grid = dialog.pageLayouts.at(colourManagementSection);
 
   cmMessage = new QLabel(QString(), page);
   gbColorManagement = new QGroupBox(tr("Enable Color Management"), page);
@@ -71,36 +74,38 @@ void KMO_Prefs_Dialog::Constructor_cm() {
   grid->addWidget(gbColorManagement, 1, 0, 1, 5);
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 2, 5);
 
-  connect(cbCMDefaultProfile, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::defaultProfileChecked);
-  connect(pbCMProfileBrowse, &QPushButton::clicked, this, &KMO_Prefs_Dialog::profileSelectorClicked);
+  connect(cbCMDefaultProfile, &QCheckBox::toggled, this,
+          &KMO_PrefsPageColourManagement::defaultProfileChecked);
+  connect(pbCMProfileBrowse, &QPushButton::clicked, this,
+          &KMO_PrefsPageColourManagement::profileSelectorClicked);
 
   using namespace kmo_bind;
-  bind({
-      check(gbColorManagement, QStringLiteral("ColorManagement")).kept(),
-      check(cbCMDefaultProfile, QStringLiteral("CMDefaultProfile")).kept(),
-      path(leCMProfilePath, QStringLiteral("CMManualProfilePath")).kept(),
-      combo(comboRAWInternalProfile, QStringLiteral("RAWInternalProfile")),
-      combo(comboUntaggedProfile, QStringLiteral("CMProfileForUntaggedJPEGS")),
-      check(cbCMWarnDisplay, QStringLiteral("CMWarnOnBadDisplayProfiles")),
-      check(cbCMWarnEmbedded, QStringLiteral("CMWarnOnBadEmbeddedProfiles")),
-      combo(comboThumbnailProfile, QStringLiteral("CMProfileForThumbnails")),
+  dialog.bind({
+      check(gbColorManagement, pref_key::ColorManagement).kept(),
+      check(cbCMDefaultProfile, pref_key::CMDefaultProfile).kept(),
+      path(leCMProfilePath, pref_key::CMManualProfilePath).kept(),
+      combo(comboRAWInternalProfile, pref_key::RAWInternalProfile),
+      combo(comboUntaggedProfile, pref_key::CMProfileForUntaggedJPEGS),
+      check(cbCMWarnDisplay, pref_key::CMWarnOnBadDisplayProfiles),
+      check(cbCMWarnEmbedded, pref_key::CMWarnOnBadEmbeddedProfiles),
+      combo(comboThumbnailProfile, pref_key::CMProfileForThumbnails),
       call([this] { defaultProfileChecked(); }),
   });
 }
 
-void KMO_Prefs_Dialog::defaultProfileChecked() {
+void KMO_PrefsPageColourManagement::defaultProfileChecked() {
   const bool manual = !cbCMDefaultProfile->isChecked();
   leCMProfilePath->setEnabled(manual);
   pbCMProfileBrowse->setEnabled(manual);
 }
 
-void KMO_Prefs_Dialog::profileSelectorClicked() {
+void KMO_PrefsPageColourManagement::profileSelectorClicked() {
   const QString start = colourProfileStartFolder(
       leCMProfilePath->text(), QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation),
       [](const QString& p) { return QFileInfo(p).isFile(); },
       [](const QString& p) { return QFileInfo(p).isDir(); });
   const QString chosen =
-      _getOpenFilename(this, tr("Select color profile file"), start, tr("Color profiles (*.icc *.icm)"),
+      _getOpenFilename(&dialog, tr("Select color profile file"), start, tr("Color profiles (*.icc *.icm)"),
                        QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) leCMProfilePath->setText(QDir::toNativeSeparators(chosen));
 }

@@ -13,8 +13,13 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "prefs/pages/page_interface.h"
+
+#include "prefs/base/style_factory.h"
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "prefs/pages/page_zoom_grid_selection.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -51,53 +56,53 @@ QStringList fontSteps() {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_interface1() {
+void KMO_PrefsPageInterface::build() {
   buildInterfacePage();
   buildPanelsPage();
 
-  bind({kmo_bind::combo(comboBottomBarFont, QStringLiteral("BottomBarFont")),
-        kmo_bind::spin(sliderBackgroundTone, QStringLiteral("BackgroundTone")),
-        kmo_bind::spin(sliderSelectedContrast, QStringLiteral("FilmstripSelectedItemContrast")),
-        kmo_bind::combo(comboSelectedFilesColor, QStringLiteral("SelectedFilesColor")),
-        // The swatch shows the loaded grey even when the slider kept its value.
-        kmo_bind::call([this] { bgChanged(); }),
-        kmo_bind::combo(comboActiveItemBorder, QStringLiteral("FilmstripActiveItemBorder")),
-        kmo_bind::combo(comboRaiseWindowOnDrop, QStringLiteral("RaiseWindowOnDrop")),
-        kmo_bind::combo(comboDialogsFont, QStringLiteral("DialogsFont")),
-        kmo_bind::combo(comboMenusFont, QStringLiteral("MenusFont")),
-        kmo_bind::spin(sbWheelDelta, QStringLiteral("WheelDelta")),
-        kmo_bind::check(cbInterfaceScaleEnable, QStringLiteral("InterfaceScaleEnable")),
-        kmo_bind::combo(comboInterfaceScaleMode, QStringLiteral("InterfaceScaleMode")),
-        kmo_bind::spin(sbInterfaceScaleValue, QStringLiteral("InterfaceScaleValue")),
-        // Loading leaves the restart note as it is.
-        kmo_bind::call([this] { manualScaleEnablerNotSlot(); }),
-        kmo_bind::check(cbCombineNextPrevKeypresses, QStringLiteral("CombineNextPrevKeypresses")),
-        kmo_bind::check(cbUseScrollbarsInSingleView, QStringLiteral("UseScrollbarsInSingleView2")),
-        kmo_bind::check(cbRestoreViewSettings, QStringLiteral("RestoreViewSettings")),
-        kmo_bind::check(cbUseBuiltinFoldersIcons, QStringLiteral("UseBuiltinFoldersIcons")).kept(),
-        kmo_bind::check(cbOpenFoldersIfNoFilePassed, QStringLiteral("OpenFoldersIfNoFilePassed")),
-        kmo_bind::check(cbDisableSplashScreen, QStringLiteral("DisableSplashScreen")),
-        kmo_bind::combo(comboSideBarFont, QStringLiteral("SideBarFont")),
-        kmo_bind::combo(comboInterfaceColor, QStringLiteral("InterfaceColor")),
-        kmo_bind::check(cbHideStatusBarWithWindows, QStringLiteral("HideStatusBarWithWindows")),
-        kmo_bind::check(cbNoTransparencyOutsideWindows, QStringLiteral("NoTransparencyOutsideWindows")),
-        kmo_bind::check(cbDimPanelsOnSwitchingFiles, QStringLiteral("DimPanelsOnSwitchingFiles")),
-        kmo_bind::check(cbRestoreHiddenPanelsState, QStringLiteral("RestoreHiddenPanelsState")),
-        kmo_bind::combo(comboDoNotHideOutsideWindows, QStringLiteral("DoNotHideOutsideWindows")),
-        kmo_bind::combo(comboFilmStripFont, QStringLiteral("FilmStripFont")),
-        kmo_bind::combo(comboFilmstripCenterEdgeItems, QStringLiteral("FilmstripCenterEdgeItems"))});
+  dialog.bind({kmo_bind::combo(comboBottomBarFont, pref_key::BottomBarFont),
+               kmo_bind::spin(sliderBackgroundTone, pref_key::BackgroundTone),
+               kmo_bind::spin(sliderSelectedContrast, pref_key::FilmstripSelectedItemContrast),
+               kmo_bind::combo(comboSelectedFilesColor, pref_key::SelectedFilesColor),
+               // The swatch shows the loaded grey even when the slider kept its value.
+               kmo_bind::call([this] { bgChanged(); }),
+               kmo_bind::combo(comboActiveItemBorder, pref_key::FilmstripActiveItemBorder),
+               kmo_bind::combo(comboRaiseWindowOnDrop, pref_key::RaiseWindowOnDrop),
+               kmo_bind::combo(comboDialogsFont, pref_key::DialogsFont),
+               kmo_bind::combo(comboMenusFont, pref_key::MenusFont),
+               kmo_bind::spin(sbWheelDelta, pref_key::WheelDelta),
+               kmo_bind::check(cbInterfaceScaleEnable, pref_key::InterfaceScaleEnable),
+               kmo_bind::combo(comboInterfaceScaleMode, pref_key::InterfaceScaleMode),
+               kmo_bind::spin(sbInterfaceScaleValue, pref_key::InterfaceScaleValue),
+               // Loading leaves the restart note as it is.
+               kmo_bind::call([this] { manualScaleEnablerNotSlot(); }),
+               kmo_bind::check(cbCombineNextPrevKeypresses, pref_key::CombineNextPrevKeypresses),
+               kmo_bind::check(cbUseScrollbarsInSingleView, pref_key::UseScrollbarsInSingleView2),
+               kmo_bind::check(cbRestoreViewSettings, pref_key::RestoreViewSettings),
+               kmo_bind::check(cbUseBuiltinFoldersIcons, pref_key::UseBuiltinFoldersIcons).kept(),
+               kmo_bind::check(cbOpenFoldersIfNoFilePassed, pref_key::OpenFoldersIfNoFilePassed),
+               kmo_bind::check(cbDisableSplashScreen, pref_key::DisableSplashScreen),
+               kmo_bind::combo(comboSideBarFont, pref_key::SideBarFont),
+               kmo_bind::combo(comboInterfaceColor, pref_key::InterfaceColor),
+               kmo_bind::check(cbHideStatusBarWithWindows, pref_key::HideStatusBarWithWindows),
+               kmo_bind::check(cbNoTransparencyOutsideWindows, pref_key::NoTransparencyOutsideWindows),
+               kmo_bind::check(cbDimPanelsOnSwitchingFiles, pref_key::DimPanelsOnSwitchingFiles),
+               kmo_bind::check(cbRestoreHiddenPanelsState, pref_key::RestoreHiddenPanelsState),
+               kmo_bind::combo(comboDoNotHideOutsideWindows, pref_key::DoNotHideOutsideWindows),
+               kmo_bind::combo(comboFilmStripFont, pref_key::FilmStripFont),
+               kmo_bind::combo(comboFilmstripCenterEdgeItems, pref_key::FilmstripCenterEdgeItems)});
 }
 
-void KMO_Prefs_Dialog::buildInterfacePage() {
-  QGridLayout* layout = pageLayouts.at(interfaceSection);
-  QWidget* page = pages.at(interfaceSection);
+void KMO_PrefsPageInterface::buildInterfacePage() {
+  QGridLayout* layout = dialog.pageLayouts.at(KMO_Prefs_Dialog::interfaceSection);
+  QWidget* page = dialog.pages.at(KMO_Prefs_Dialog::interfaceSection);
   comboBottomBarFont =
       comboRow(layout, page, 0, tr("Bottom bar font size"), {tr("Normal"), tr("Large"), tr("Extra large")});
 
   sliderBackgroundTone = sliderRow(layout, page, 1, tr("Background Gray Level"), 0, 255);
   backgroundSwatch = new QLabel(QStringLiteral("  "), page);
   layout->addWidget(backgroundSwatch, 1, 3);
-  connect(sliderBackgroundTone, &QSlider::valueChanged, this, &KMO_Prefs_Dialog::bgChanged);
+  connect(sliderBackgroundTone, &QSlider::valueChanged, this, &KMO_PrefsPageInterface::bgChanged);
   sliderSelectedContrast = sliderRow(layout, page, 2, tr("Selected/active files contrast"), 1, 25);
 
   comboSelectedFilesColor = comboRow(
@@ -111,14 +116,14 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
   comboDialogsFont = comboRow(layout, page, 6, tr("Standard dialogs font size"),
                               {tr("Default"), tr("Same size as panels font"), tr("Extra Small"), tr("Small"),
                                tr("Normal"), tr("Large"), tr("Extra large")});
-  connect(comboDialogsFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+  connect(comboDialogsFont, QOverload<int>::of(&QComboBox::currentIndexChanged), &dialog,
           &KMO_Prefs_Dialog::changeDialogFontSize);
 
   comboMenusFont =
       comboRow(layout, page, 7, tr("Menus font size"),
                {tr("Default"), tr("Extra Small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
   connect(comboMenusFont, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::runMenuSample);
+          &KMO_PrefsPageInterface::runMenuSample);
   sampleMenuButton = new QPushButton(tr("Sample menu"), page);
   sampleMenu = new QMenu(sampleMenuButton);
   sampleMenu->addAction(tr("Menu Item 1"));
@@ -147,9 +152,9 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
   scalingRestartNote->setWordWrap(true);
   scalingRestartNote->hide();
   layout->addWidget(scalingRestartNote, 10, 0, 1, 4);
-  connect(cbInterfaceScaleEnable, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::manualScaleEnablerSlot);
+  connect(cbInterfaceScaleEnable, &QCheckBox::toggled, this, &KMO_PrefsPageInterface::manualScaleEnablerSlot);
   connect(comboInterfaceScaleMode, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::manualScaleEnablerSlot);
+          &KMO_PrefsPageInterface::manualScaleEnablerSlot);
 
   cbCombineNextPrevKeypresses =
       checkRow(layout, page, 11, 4, tr("Combine multiple next/prev file keypresses into one jump"));
@@ -163,13 +168,13 @@ void KMO_Prefs_Dialog::buildInterfacePage() {
 
   bottomBarEditorButton = new QPushButton(tr("Edit bottom bar items"), page);
   layout->addWidget(bottomBarEditorButton, 17, 0);
-  connect(bottomBarEditorButton, &QPushButton::clicked, this, &KMO_Prefs_Dialog::runBottombarEditor);
+  connect(bottomBarEditorButton, &QPushButton::clicked, this, &KMO_PrefsPageInterface::runBottombarEditor);
   layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 18, 4);
 }
 
-void KMO_Prefs_Dialog::buildPanelsPage() {
-  QGridLayout* layout = pageLayouts.at(panelsSection);
-  QWidget* page = pages.at(panelsSection);
+void KMO_PrefsPageInterface::buildPanelsPage() {
+  QGridLayout* layout = dialog.pageLayouts.at(panelsSection);
+  QWidget* page = dialog.pages.at(panelsSection);
   comboSideBarFont = comboRow(layout, page, 0, tr("Panels font size"),
                               {tr("Extra small"), tr("Small"), tr("Normal"), tr("Large"), tr("Extra large")});
   comboInterfaceColor = comboRow(layout, page, 1, tr("Panels color scheme"),
@@ -201,7 +206,7 @@ void KMO_Prefs_Dialog::buildPanelsPage() {
   layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 8, 5);
 }
 
-void KMO_Prefs_Dialog::bgChanged() {
+void KMO_PrefsPageInterface::bgChanged() {
   const QString grey =
       QColor(sliderBackgroundTone->value(), sliderBackgroundTone->value(), sliderBackgroundTone->value())
           .name();
@@ -211,12 +216,12 @@ void KMO_Prefs_Dialog::bgChanged() {
           .arg(grey, grey));
 }
 
-void KMO_Prefs_Dialog::manualScaleEnablerSlot() {
+void KMO_PrefsPageInterface::manualScaleEnablerSlot() {
   scalingRestartNote->show();
   manualScaleEnablerNotSlot();
 }
 
-void KMO_Prefs_Dialog::manualScaleEnablerNotSlot() {
+void KMO_PrefsPageInterface::manualScaleEnablerNotSlot() {
   const bool scaling = cbInterfaceScaleEnable->isChecked();
   comboInterfaceScaleMode->setVisible(scaling);
   sbInterfaceScaleValue->setVisible(scaling && comboInterfaceScaleMode->currentIndex() == 1);
@@ -225,7 +230,53 @@ void KMO_Prefs_Dialog::manualScaleEnablerNotSlot() {
 // The editor belongs to the main window, which applies and stores the bar's
 // layout at once when the editor is accepted; the dialog only asks for it,
 // and does nothing without such a parent.
-void KMO_Prefs_Dialog::runBottombarEditor() {
-  if (QWidget* owner = parentWidget())
+void KMO_PrefsPageInterface::runBottombarEditor() {
+  if (QWidget* owner = dialog.parentWidget())
     QMetaObject::invokeMethod(owner, "runStatusBarEdit", Qt::DirectConnection);
+}
+
+void KMO_PrefsPageInterface::opening() {
+  connectInterfaceControls(true);
+  if (sampleMenuButton) sampleMenuButton->hide();
+}
+
+void KMO_PrefsPageInterface::interfaceChangedSlot() {
+  // A slider held down by the mouse reports when it is released.
+  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast})
+    if (!slider || slider->isSliderDown()) return;
+  const auto index = [](QComboBox* c) { return c ? c->currentIndex() : 0; };
+  emit dialog.interfaceChanged(
+      {sliderBackgroundTone->value(), sliderSelectedContrast->value(), index(comboInterfaceColor),
+       index(comboBottomBarFont), index(comboSideBarFont), index(comboSelectedFilesColor),
+       index(comboFilmStripFont), index(dialog.page<KMO_PrefsPageZoomGridSelection>()->comboGridViewFont),
+       index(comboActiveItemBorder)});
+}
+
+void KMO_PrefsPageInterface::runMenuSample() {
+  if (!sampleMenuButton || !sampleMenu) return;
+  sampleMenuButton->show();
+  sampleMenu->setStyleSheet(
+      makeMenuStyle(KMO_Prefs::menusFont(comboMenusFont ? comboMenusFont->currentIndex() : 0)));
+}
+
+void KMO_PrefsPageInterface::connectInterfaceControls(bool on) {
+  if (!on) {
+    for (const QMetaObject::Connection& c : interfaceConnections) disconnect(c);
+    interfaceConnections.clear();
+    return;
+  }
+  for (QSlider* slider : {sliderBackgroundTone, sliderSelectedContrast}) {
+    if (!slider) continue;
+    interfaceConnections << connect(slider, &QSlider::valueChanged, this,
+                                    &KMO_PrefsPageInterface::interfaceChangedSlot);
+    interfaceConnections << connect(slider, &QSlider::sliderReleased, this,
+                                    &KMO_PrefsPageInterface::interfaceChangedSlot);
+  }
+  for (QComboBox* combo :
+       {comboActiveItemBorder, comboInterfaceColor, comboBottomBarFont, comboSideBarFont, comboFilmStripFont,
+        dialog.page<KMO_PrefsPageZoomGridSelection>()->comboGridViewFont, comboSelectedFilesColor}) {
+    if (!combo) continue;
+    interfaceConnections << connect(combo, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+                                    &KMO_PrefsPageInterface::interfaceChangedSlot);
+  }
 }

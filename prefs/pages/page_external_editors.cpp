@@ -16,22 +16,28 @@
 #include "fileops/base/external_program_rows.h"
 #include "folders/file_dialogs.h"
 #include "prefs/base/performance_rules.h"
+#include "prefs/pages/page_external_editors.h"
+
 #include "prefs/kmo_prefs_dialog.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
-QString slotKey(const char* pattern, int slot) { return QString::fromLatin1(pattern).arg(slot); }
+QString slotKey(const char* pattern, int slot) {
+  return QString::fromLatin1(pattern).arg(slot);
+}
 
 // The slot (0-based) a control stands for, from its "index" property.
 int slotOf(const QObject* control) {
-  return std::clamp(control ? control->property("index").toInt() : 0, 0, KMO_Prefs_Dialog::programSlots - 1);
+  return std::clamp(control ? control->property("index").toInt() : 0, 0,
+                    KMO_PrefsPageExternalEditors::programSlots - 1);
 }
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_extprog() {
-  QWidget* page = pages.at(externalEditorsSection);
-  QGridLayout* grid = pageLayouts.at(externalEditorsSection);
+void KMO_PrefsPageExternalEditors::build() {
+  QWidget* page = dialog.pages.at(KMO_Prefs_Dialog::externalEditorsSection);
+  QGridLayout* grid = dialog.pageLayouts.at(KMO_Prefs_Dialog::externalEditorsSection);
   grid->addWidget(new QLabel(tr("Use browse buttons [...] to add external programs"), page), 0, 0, 1, 5);
 
   QVector<KMO_PrefBinding> rows;
@@ -56,8 +62,10 @@ void KMO_Prefs_Dialog::Constructor_extprog() {
     grid->addWidget(extProgCustomLabel[i], 2 * n + 1, 2);
     grid->addWidget(extProgCustomName[i], 2 * n + 1, 2, 1, 2);
 
-    connect(extProgBrowse[i], &QPushButton::clicked, this, &KMO_Prefs_Dialog::programSelectionClicked);
-    connect(extProgCustomSwitch[i], &QCheckBox::toggled, this, &KMO_Prefs_Dialog::enableProgramCustomNameClicked);
+    connect(extProgBrowse[i], &QPushButton::clicked, this,
+            &KMO_PrefsPageExternalEditors::programSelectionClicked);
+    connect(extProgCustomSwitch[i], &QCheckBox::toggled, this,
+            &KMO_PrefsPageExternalEditors::enableProgramCustomNameClicked);
 
     // The switch and the name are loaded only for a slot that holds a
     // program; the name is saved only while its switch is on.
@@ -67,7 +75,10 @@ void KMO_Prefs_Dialog::Constructor_extprog() {
     using namespace kmo_bind;
     rows << path(extProgPath[i], slotKey("ExternalProg%1", n)).kept()
          << check(extProgBatch[i], slotKey("ExternalProgBatchSupport%1", n)).live().kept()
-         << check(customSwitch, slotKey("ExternalProgCustomLabelEnabled%1", n)).live().kept().loadOnlyWhen(hasProgram)
+         << check(customSwitch, slotKey("ExternalProgCustomLabelEnabled%1", n))
+                .live()
+                .kept()
+                .loadOnlyWhen(hasProgram)
          << text(extProgCustomName[i], slotKey("ExternalProgCustomLabelString%1", n))
                 .kept()
                 .loadOnlyWhen(hasProgram)
@@ -84,14 +95,14 @@ void KMO_Prefs_Dialog::Constructor_extprog() {
   grid->addWidget(pbRescanApps, 22, 1, 1, 3);
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 23, 0);
   grid->addWidget(cbExtProgCheckStart, 24, 0, 1, 2);
-  connect(pbAddSlot, &QPushButton::clicked, this, &KMO_Prefs_Dialog::addExternalProgLine);
-  connect(pbRescanApps, &QPushButton::clicked, this, &KMO_Prefs_Dialog::RescanAppsPressed);
+  connect(pbAddSlot, &QPushButton::clicked, this, &KMO_PrefsPageExternalEditors::addExternalProgLine);
+  connect(pbRescanApps, &QPushButton::clicked, this, &KMO_PrefsPageExternalEditors::RescanAppsPressed);
 
-  rows.prepend(kmo_bind::check(cbExtProgCheckStart, QStringLiteral("ExtProgCheckStart")));
-  bind(rows);
+  rows.prepend(kmo_bind::check(cbExtProgCheckStart, pref_key::ExtProgCheckStart));
+  dialog.bind(rows);
 }
 
-void KMO_Prefs_Dialog::showProgramCustomName(int i) {
+void KMO_PrefsPageExternalEditors::showProgramCustomName(int i) {
   // A hidden slot shows neither; "Add slot" brings them back.
   const bool shown = !extProgPath[i]->isHidden();
   const bool custom = extProgCustomSwitch[i]->isChecked();
@@ -99,7 +110,7 @@ void KMO_Prefs_Dialog::showProgramCustomName(int i) {
   extProgCustomLabel[i]->setVisible(shown && !custom);
 }
 
-void KMO_Prefs_Dialog::setProgramSlotHidden(int i, bool hidden) {
+void KMO_PrefsPageExternalEditors::setProgramSlotHidden(int i, bool hidden) {
   for (QWidget* w : std::initializer_list<QWidget*>{extProgPath[i], extProgBrowse[i], extProgBatch[i],
                                                     extProgCustomSwitch[i]})
     w->setHidden(hidden);
@@ -111,9 +122,11 @@ void KMO_Prefs_Dialog::setProgramSlotHidden(int i, bool hidden) {
   }
 }
 
-void KMO_Prefs_Dialog::enableProgramCustomNameClicked() { showProgramCustomName(slotOf(sender())); }
+void KMO_PrefsPageExternalEditors::enableProgramCustomNameClicked() {
+  showProgramCustomName(slotOf(sender()));
+}
 
-void KMO_Prefs_Dialog::enableEmptyLines() {
+void KMO_PrefsPageExternalEditors::enableEmptyLines() {
   QStringList paths;
   std::array<bool, programSlots> hidden{};
   for (int i = 0; i < programSlots; ++i) {
@@ -125,9 +138,11 @@ void KMO_Prefs_Dialog::enableEmptyLines() {
     if (toHide[size_t(i)] && !hidden[size_t(i)]) setProgramSlotHidden(i, true);
 }
 
-void KMO_Prefs_Dialog::updateAddSlotButton() { pbAddSlot->setVisible(extProgPath[programSlots - 1]->isHidden()); }
+void KMO_PrefsPageExternalEditors::updateAddSlotButton() {
+  pbAddSlot->setVisible(extProgPath[programSlots - 1]->isHidden());
+}
 
-void KMO_Prefs_Dialog::addExternalProgLine() {
+void KMO_PrefsPageExternalEditors::addExternalProgLine() {
   std::array<bool, programSlots> hidden{};
   for (int i = 0; i < programSlots; ++i) hidden[size_t(i)] = extProgPath[i]->isHidden();
   const int slot = performance_rules::firstHiddenSlot(hidden);
@@ -139,10 +154,10 @@ void KMO_Prefs_Dialog::addExternalProgLine() {
   updateAddSlotButton();
 }
 
-void KMO_Prefs_Dialog::programSelectionClicked() {
+void KMO_PrefsPageExternalEditors::programSelectionClicked() {
   const int slot = slotOf(sender());
-  const QString chosen = _getOpenFilename(this, tr("Select File"), QStringLiteral("/usr/bin"), tr("Programs (*)"),
-                                          QFileDialog::ReadOnly);
+  const QString chosen = _getOpenFilename(&dialog, tr("Select File"), QStringLiteral("/usr/bin"),
+                                          tr("Programs (*)"), QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) {
     const QFileInfo program(chosen);
     if (program.isFile() && program.isExecutable())
@@ -153,20 +168,21 @@ void KMO_Prefs_Dialog::programSelectionClicked() {
   updateAddSlotButton();
 }
 
-void KMO_Prefs_Dialog::RescanAppsPressed() {
+void KMO_PrefsPageExternalEditors::RescanAppsPressed() {
   // The rescan reads the slots from the copy: the controls go there first.
   for (int i = 0; i < programSlots; ++i) {
     const int n = i + 1;
-    prefs.strings[slotKey("ExternalProg%1", n)] = QDir::fromNativeSeparators(extProgPath[i]->text());
-    prefs.setInt(slotKey("ExternalProgBatchSupport%1", n), extProgBatch[i]->isChecked() ? 1 : 0);
-    prefs.setInt(slotKey("ExternalProgCustomLabelEnabled%1", n), extProgCustomSwitch[i]->isChecked() ? 1 : 0);
+    dialog.prefs.strings[slotKey("ExternalProg%1", n)] = QDir::fromNativeSeparators(extProgPath[i]->text());
+    dialog.prefs.setInt(slotKey("ExternalProgBatchSupport%1", n), extProgBatch[i]->isChecked() ? 1 : 0);
+    dialog.prefs.setInt(slotKey("ExternalProgCustomLabelEnabled%1", n),
+                        extProgCustomSwitch[i]->isChecked() ? 1 : 0);
     if (extProgCustomSwitch[i]->isChecked())
-      prefs.strings[slotKey("ExternalProgCustomLabelString%1", n)] = extProgCustomName[i]->text();
+      dialog.prefs.strings[slotKey("ExternalProgCustomLabelString%1", n)] = extProgCustomName[i]->text();
   }
-  if (rescanPrograms) applyProgramSlotChanges(rescanPrograms(prefs));
+  if (rescanPrograms) applyProgramSlotChanges(rescanPrograms(dialog.prefs));
 }
 
-void KMO_Prefs_Dialog::applyProgramSlotChanges(const QList<kmo_slot_change_t>& changes) {
+void KMO_PrefsPageExternalEditors::applyProgramSlotChanges(const QList<kmo_slot_change_t>& changes) {
   for (const kmo_slot_change_t& c : changes) {
     if (c.slot < 1 || c.slot > programSlots) continue;
     const int i = c.slot - 1;

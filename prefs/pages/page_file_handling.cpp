@@ -18,8 +18,11 @@
 
 #include "folders/file_dialogs.h"
 #include "prefs/base/file_handling_rules.h"
+#include "prefs/pages/page_file_handling.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace fhr = file_handling_rules;
 
@@ -55,8 +58,13 @@ void showAll(std::initializer_list<QWidget*> widgets, bool shown) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_filehandling() {
-  QGridLayout* grid = pageLayouts.at(fileHandlingSection);
+void KMO_PrefsPageFileHandling::build() {
+  buildFileHandling();
+  buildCopyMove();
+}
+
+void KMO_PrefsPageFileHandling::buildFileHandling() {
+  QGridLayout* grid = dialog.pageLayouts.at(fileHandlingSection);
   buildStartupGroup(grid);
   buildBrowsingGroup(grid);
   buildFilteringGroup(grid);
@@ -64,43 +72,44 @@ void KMO_Prefs_Dialog::Constructor_filehandling() {
   buildRemovableMediaPage();
 
   using namespace kmo_bind;
-  bind({
-      path(leStartupFolder, QStringLiteral("StartupFolder")).kept(),
-      combo(comboStartupOptions, QStringLiteral("StartupOptionsV2")),
-      check(cbDisableSlowStartupMedia, QStringLiteral("DisableSlowStartupMedia")),
+  dialog.bind({
+      path(leStartupFolder, pref_key::StartupFolder).kept(),
+      combo(comboStartupOptions, pref_key::StartupOptionsV2),
+      check(cbDisableSlowStartupMedia, pref_key::DisableSlowStartupMedia),
       call([this] { StartupOptionsChanged(); }),
-      check(cbResetFoldersFiltering, QStringLiteral("ResetFoldersFiltering")),
-      check(cbWarnBrokenRaws, QStringLiteral("WarnBrokenRaws")),
-      check(cbEmptyFolders, QStringLiteral("EmptyFolders")),
-      doubleSpin(dsbDirectoryRefreshPeriod, QStringLiteral("DirectoryRefreshPeriod")),
-      text(leAdditionalRawExts, QStringLiteral("AdditionalRawExts")),
-      text(leExcludeExtFromBrowsing, QStringLiteral("ExcludeExtFromBrowsing")),
-      path(leOpenFolderFolder, QStringLiteral("OpenFolderFolder")),
-      combo(comboOpenFolderOptions, QStringLiteral("OpenFolderOptions")),
+      check(cbResetFoldersFiltering, pref_key::ResetFoldersFiltering),
+      check(cbWarnBrokenRaws, pref_key::WarnBrokenRaws),
+      check(cbEmptyFolders, pref_key::EmptyFolders),
+      doubleSpin(dsbDirectoryRefreshPeriod, pref_key::DirectoryRefreshPeriod),
+      text(leAdditionalRawExts, pref_key::AdditionalRawExts),
+      text(leExcludeExtFromBrowsing, pref_key::ExcludeExtFromBrowsing),
+      path(leOpenFolderFolder, pref_key::OpenFolderFolder),
+      combo(comboOpenFolderOptions, pref_key::OpenFolderOptions),
       call([this] { OpenFolderOptionsChanged(); }),
-      check(cbLazyMetadataRead, QStringLiteral("LazyMetadataRead")),
-      check(cbAutoscrollWhileFiltering, QStringLiteral("AutoscrollWhileFiltering")),
-      check(cbIgnoreDashesOnFileSort, QStringLiteral("IgnoreDashesOnFileSort")),
-      check(cbRecallFolderFilteringSettings, QStringLiteral("RecallFolderFilteringSettings")),
-      check(cbResetFilteringOnChange, QStringLiteral("ResetFilteringOnChange")),
-      check(cbResetFilteringOnSelectionLoad, QStringLiteral("ResetFilteringOnSelectionLoad")),
+      check(cbLazyMetadataRead, pref_key::LazyMetadataRead),
+      check(cbAutoscrollWhileFiltering, pref_key::AutoscrollWhileFiltering),
+      check(cbIgnoreDashesOnFileSort, pref_key::IgnoreDashesOnFileSort),
+      check(cbRecallFolderFilteringSettings, pref_key::RecallFolderFilteringSettings),
+      check(cbResetFilteringOnChange, pref_key::ResetFilteringOnChange),
+      check(cbResetFilteringOnSelectionLoad, pref_key::ResetFilteringOnSelectionLoad),
       // Both stored on: the restore option wins.
       call([this] {
         RecallFolderFilteringSettingsCalled(true);
         ResetFilteringOnFolderChangeCalled(true);
       }),
-      text(leRemovableMediaFolder, QStringLiteral("RemovableMediaFolder")),
-      combo(comboRemovableMediaOptions, QStringLiteral("RemovableMediaOptions")),
-      check(cbRemovableMediaWarn, QStringLiteral("RemovableMediaWarn")),
+      text(leRemovableMediaFolder, pref_key::RemovableMediaFolder),
+      combo(comboRemovableMediaOptions, pref_key::RemovableMediaOptions),
+      check(cbRemovableMediaWarn, pref_key::RemovableMediaWarn),
       call([this] { RemovableMediaOptionsChanged(); }),
   });
 }
 
-void KMO_Prefs_Dialog::buildStartupGroup(QGridLayout* pageGrid) {
-  auto* group = new QGroupBox(tr("Program Startup"), pages.at(fileHandlingSection));
+void KMO_PrefsPageFileHandling::buildStartupGroup(QGridLayout* pageGrid) {
+  auto* group = new QGroupBox(tr("Program Startup"), dialog.pages.at(fileHandlingSection));
   auto* g = new QGridLayout(group);
-  comboStartupOptions = prefsCombo(group, {tr("Empty screen"), tr("Last opened file"), tr("Last visited folder"),
-                                           tr("Specified folder"), tr("Flexible: last file or folder")});
+  comboStartupOptions =
+      prefsCombo(group, {tr("Empty screen"), tr("Last opened file"), tr("Last visited folder"),
+                         tr("Specified folder"), tr("Flexible: last file or folder")});
   labelStartupFolder = folderLabel(group, tr("Startup folder"));
   leStartupFolder = new QLineEdit(group);
   pbStartupFolder = smallButton(group);
@@ -116,20 +125,21 @@ void KMO_Prefs_Dialog::buildStartupGroup(QGridLayout* pageGrid) {
   pageGrid->addWidget(group, 0, 0, 1, 8);
 
   connect(comboStartupOptions, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::StartupOptionsChanged);
-  connect(pbStartupFolder, &QPushButton::pressed, this, &KMO_Prefs_Dialog::StartupSelectorPressed);
+          &KMO_PrefsPageFileHandling::StartupOptionsChanged);
+  connect(pbStartupFolder, &QPushButton::pressed, this, &KMO_PrefsPageFileHandling::StartupSelectorPressed);
   StartupOptionsChanged();
 }
 
-void KMO_Prefs_Dialog::buildBrowsingGroup(QGridLayout* pageGrid) {
-  auto* group = new QGroupBox(tr("File Browsing"), pages.at(fileHandlingSection));
+void KMO_PrefsPageFileHandling::buildBrowsingGroup(QGridLayout* pageGrid) {
+  auto* group = new QGroupBox(tr("File Browsing"), dialog.pages.at(fileHandlingSection));
   auto* g = new QGridLayout(group);
   cbWarnBrokenRaws = new QCheckBox(tr("Warn on broken RAWs"), group);
   cbEmptyFolders = new QCheckBox(tr("Warn on empty folders"), group);
   dsbDirectoryRefreshPeriod = prefsDoubleSpin(group, 0, 15, 0.2, 2, QStringLiteral(" sec"));
   leAdditionalRawExts = extensionsEdit(group, QStringLiteral("e.g. *.aaa *.bbb"));
   leExcludeExtFromBrowsing = extensionsEdit(group, QStringLiteral("e.g. *.aaa *.bbb"));
-  comboOpenFolderOptions = prefsCombo(group, {tr("Current folder"), tr("One level up"), tr("Specified folder")});
+  comboOpenFolderOptions =
+      prefsCombo(group, {tr("Current folder"), tr("One level up"), tr("Specified folder")});
   labelOpenFolderFolder = folderLabel(group, tr("Select folder"));
   leOpenFolderFolder = new QLineEdit(group);
   pbOpenFolderFolder = smallButton(group);
@@ -155,13 +165,14 @@ void KMO_Prefs_Dialog::buildBrowsingGroup(QGridLayout* pageGrid) {
   pageGrid->addWidget(group, 1, 0, 1, 8);
 
   connect(comboOpenFolderOptions, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::OpenFolderOptionsChanged);
-  connect(pbOpenFolderFolder, &QPushButton::pressed, this, &KMO_Prefs_Dialog::FolderFolderSelectorPressed);
+          &KMO_PrefsPageFileHandling::OpenFolderOptionsChanged);
+  connect(pbOpenFolderFolder, &QPushButton::pressed, this,
+          &KMO_PrefsPageFileHandling::FolderFolderSelectorPressed);
   OpenFolderOptionsChanged();
 }
 
-void KMO_Prefs_Dialog::buildFilteringGroup(QGridLayout* pageGrid) {
-  auto* group = new QGroupBox(tr("Sorting and Filtering"), pages.at(fileHandlingSection));
+void KMO_PrefsPageFileHandling::buildFilteringGroup(QGridLayout* pageGrid) {
+  auto* group = new QGroupBox(tr("Sorting and Filtering"), dialog.pages.at(fileHandlingSection));
   auto* g = new QGridLayout(group);
   cbLazyMetadataRead = new QCheckBox(tr("Lazy metadata read: only if needed for filter/sort"), group);
   cbAutoscrollWhileFiltering =
@@ -183,17 +194,17 @@ void KMO_Prefs_Dialog::buildFilteringGroup(QGridLayout* pageGrid) {
   cbRecallFolderFilteringSettings->setVisible(false);
 
   connect(cbRecallFolderFilteringSettings, &QCheckBox::toggled, this,
-          &KMO_Prefs_Dialog::RecallFolderFilteringSettingsCalled);
+          &KMO_PrefsPageFileHandling::RecallFolderFilteringSettingsCalled);
   connect(cbResetFilteringOnChange, &QCheckBox::toggled, this,
-          &KMO_Prefs_Dialog::ResetFilteringOnFolderChangeCalled);
+          &KMO_PrefsPageFileHandling::ResetFilteringOnFolderChangeCalled);
 }
 
-void KMO_Prefs_Dialog::buildRemovableMediaPage() {
-  QWidget* page = pages.at(removableMediaSection);
-  QGridLayout* grid = pageLayouts.at(removableMediaSection);
-  comboRemovableMediaOptions = prefsCombo(page, {tr("Do nothing"), tr("Open folder"),
-                                                 tr("Open most recent subfolder in"),
-                                                 tr("Open in subfolder browse mode")});
+void KMO_PrefsPageFileHandling::buildRemovableMediaPage() {
+  QWidget* page = dialog.pages.at(removableMediaSection);
+  QGridLayout* grid = dialog.pageLayouts.at(removableMediaSection);
+  comboRemovableMediaOptions =
+      prefsCombo(page, {tr("Do nothing"), tr("Open folder"), tr("Open most recent subfolder in"),
+                        tr("Open in subfolder browse mode")});
   labelRemovableMediaFolder = new QLabel(tr("Folder"), page);
   leRemovableMediaFolder = new QLineEdit(page);
   cbRemovableMediaWarn = new QCheckBox(tr("Warn before automatically open folder on removable media"), page);
@@ -205,13 +216,13 @@ void KMO_Prefs_Dialog::buildRemovableMediaPage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 7, 0);
 
   connect(comboRemovableMediaOptions, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::RemovableMediaOptionsChanged);
+          &KMO_PrefsPageFileHandling::RemovableMediaOptionsChanged);
   RemovableMediaOptionsChanged();
 }
 
-void KMO_Prefs_Dialog::Constructor_copymove() {
-  QWidget* page = pages.at(fileOperationsSection);
-  QGridLayout* grid = pageLayouts.at(fileOperationsSection);
+void KMO_PrefsPageFileHandling::buildCopyMove() {
+  QWidget* page = dialog.pages.at(fileOperationsSection);
+  QGridLayout* grid = dialog.pageLayouts.at(fileOperationsSection);
   const QStringList noAlwaysMultiple = {tr("No"), tr("Always"), tr("Multiple files")};
 
   cbUseGlobalTrashFolder = new QCheckBox(tr("Use global rejected files folder"), page);
@@ -220,8 +231,10 @@ void KMO_Prefs_Dialog::Constructor_copymove() {
   pbGlobalTrashFolder = smallButton(page);
   comboWarnOnDelete = prefsCombo(page, noAlwaysMultiple);
   comboWarnMoveSameFolder = prefsCombo(page, noAlwaysMultiple);
-  comboSummaryFileOperations = prefsCombo(page, {tr("No"), tr("If progress was not displayed"), tr("Always")});
-  comboDropToFoldersMode = prefsCombo(page, {tr("Copy w/o prompt"), tr("Select Copy or Move"), tr("Move files")});
+  comboSummaryFileOperations =
+      prefsCombo(page, {tr("No"), tr("If progress was not displayed"), tr("Always")});
+  comboDropToFoldersMode =
+      prefsCombo(page, {tr("Copy w/o prompt"), tr("Select Copy or Move"), tr("Move files")});
   cbUseSelectedSubfolder = new QCheckBox(tr("Enable move to Selected subfolder:"), page);
   leSelectedSubfolderName = new QLineEdit(page);
   grid->addWidget(cbUseGlobalTrashFolder, 0, 0, 1, 4);
@@ -257,9 +270,10 @@ void KMO_Prefs_Dialog::Constructor_copymove() {
   cbKeepRenameSequence = new QCheckBox(tr("Keep sequence numbers for rename between sessions"), page);
   cbAllowMoveLockedFiles = new QCheckBox(tr("Allow move/reject for locked files"), page);
   row = 7;
-  for (QCheckBox* box : {cbVerifyFileCopy, cbShowDetailedRejected, cbRememberDropTargets, cbEnableQuickSubfolderOps,
-                         cbRememberSubfoldersAsTargets, cbRememberSubfoldersAsVisited, cbCleanupFolderLists,
-                         cbKeepRenameSequence, cbAllowMoveLockedFiles})
+  for (QCheckBox* box :
+       {cbVerifyFileCopy, cbShowDetailedRejected, cbRememberDropTargets, cbEnableQuickSubfolderOps,
+        cbRememberSubfoldersAsTargets, cbRememberSubfoldersAsVisited, cbCleanupFolderLists,
+        cbKeepRenameSequence, cbAllowMoveLockedFiles})
     grid->addWidget(box, row++, 0, 1, 5);
 
   comboCopyMoveSelectorStart =
@@ -274,11 +288,12 @@ void KMO_Prefs_Dialog::Constructor_copymove() {
   grid->addWidget(leCopyMoveFixedFolder, 17, 1);
   grid->addWidget(pbCopyMoveFixedFolder, 17, 2);
   connect(comboCopyMoveSelectorStart, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::CopyMoveFolderOptionsChanged);
+          &KMO_PrefsPageFileHandling::CopyMoveFolderOptionsChanged);
   CopyMoveFolderOptionsChanged();
 
   leAdditionalCopyMoveExts = extensionsEdit(page, QStringLiteral("e.g. ORF+ORI"));
-  grid->addWidget(new QLabel(tr("Additional file extensions to copy/move/rename with file"), page), 18, 0, 1, 5);
+  grid->addWidget(new QLabel(tr("Additional file extensions to copy/move/rename with file"), page), 18, 0, 1,
+                  5);
   grid->addWidget(leAdditionalCopyMoveExts, 19, 0, 1, 4);
 
   auto* undo = new QGroupBox(tr("Undo settings"), page);
@@ -291,71 +306,76 @@ void KMO_Prefs_Dialog::Constructor_copymove() {
   grid->addWidget(undo, 20, 0, 1, 5);
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 21, 0);
 
-  connect(pbGlobalTrashFolder, &QPushButton::pressed, this, &KMO_Prefs_Dialog::selectGlobalFolder);
-  connect(cbUseGlobalTrashFolder, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::hideFolderSelectors);
+  connect(pbGlobalTrashFolder, &QPushButton::pressed, this, &KMO_PrefsPageFileHandling::selectGlobalFolder);
+  connect(cbUseGlobalTrashFolder, &QCheckBox::toggled, this, &KMO_PrefsPageFileHandling::hideFolderSelectors);
   connect(comboDropToFoldersMode, qOverload<int>(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::DropFoldersModeChanged);
-  connect(cbUseSelectedSubfolder, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::enableSelectedFolder);
-  connect(cbEnableQuickSubfolderOps, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::EnableSubfoldersChanged);
-  connect(pbCopyMoveFixedFolder, &QPushButton::pressed, this, &KMO_Prefs_Dialog::CopyMoveFolderSelectorPressed);
+          &KMO_PrefsPageFileHandling::DropFoldersModeChanged);
+  connect(cbUseSelectedSubfolder, &QCheckBox::toggled, this,
+          &KMO_PrefsPageFileHandling::enableSelectedFolder);
+  connect(cbEnableQuickSubfolderOps, &QCheckBox::toggled, this,
+          &KMO_PrefsPageFileHandling::EnableSubfoldersChanged);
+  connect(pbCopyMoveFixedFolder, &QPushButton::pressed, this,
+          &KMO_PrefsPageFileHandling::CopyMoveFolderSelectorPressed);
 
   // The two dependants of quick copy/move follow its toggles only, so an
   // opening keeps the enabled state they last had.
   using namespace kmo_bind;
-  bind({
-      check(cbUseGlobalTrashFolder, QStringLiteral("UseGlobalTrashFolder")),
-      text(leLocalTrashFolderName, QStringLiteral("LocalTrashFolderName")),
-      path(leGlobalTrashFolderName, QStringLiteral("GlobalTrashFolderName")).kept(),
+  dialog.bind({
+      check(cbUseGlobalTrashFolder, pref_key::UseGlobalTrashFolder),
+      text(leLocalTrashFolderName, pref_key::LocalTrashFolderName),
+      path(leGlobalTrashFolderName, pref_key::GlobalTrashFolderName).kept(),
       call([this] { hideFolderSelectors_ex(false); }),
-      combo(comboWarnOnDelete, QStringLiteral("WarnOnDelete")),
-      combo(comboWarnMoveSameFolder, QStringLiteral("WarnMoveSameFolder")),
-      combo(comboSummaryFileOperations, QStringLiteral("SummaryFileOperations")),
-      combo(comboDropToFoldersMode, QStringLiteral("DropToFoldersMode")),
-      check(cbUseSelectedSubfolder, QStringLiteral("UseSelectedSubfolder")),
-      text(leSelectedSubfolderName, QStringLiteral("SelectedSubfolderName")),
+      combo(comboWarnOnDelete, pref_key::WarnOnDelete),
+      combo(comboWarnMoveSameFolder, pref_key::WarnMoveSameFolder),
+      combo(comboSummaryFileOperations, pref_key::SummaryFileOperations),
+      combo(comboDropToFoldersMode, pref_key::DropToFoldersMode),
+      check(cbUseSelectedSubfolder, pref_key::UseSelectedSubfolder),
+      text(leSelectedSubfolderName, pref_key::SelectedSubfolderName),
       call([this] { enableSelectedFolder(); }),
-      check(cbVerifyFileCopy, QStringLiteral("VerifyFileCopy")),
-      check(cbShowDetailedRejected, QStringLiteral("ShowDetailedRejected")),
-      check(cbRememberDropTargets, QStringLiteral("RememberDropTargets")),
-      check(cbEnableQuickSubfolderOps, QStringLiteral("EnableQuickSubfolderOps")),
-      check(cbRememberSubfoldersAsTargets, QStringLiteral("RememberSubfoldersAsTargets")),
-      check(cbRememberSubfoldersAsVisited, QStringLiteral("RememberSubfoldersAsVisited")),
-      check(cbCleanupFolderLists, QStringLiteral("CleanupFolderLists")),
-      check(cbKeepRenameSequence, QStringLiteral("KeepRenameSequence")),
-      check(cbAllowMoveLockedFiles, QStringLiteral("AllowMoveLockedFiles")),
-      path(leCopyMoveFixedFolder, QStringLiteral("CopyMoveFixedFolder")),
-      combo(comboCopyMoveSelectorStart, QStringLiteral("CopyMoveSelectorStart")),
+      check(cbVerifyFileCopy, pref_key::VerifyFileCopy),
+      check(cbShowDetailedRejected, pref_key::ShowDetailedRejected),
+      check(cbRememberDropTargets, pref_key::RememberDropTargets),
+      check(cbEnableQuickSubfolderOps, pref_key::EnableQuickSubfolderOps),
+      check(cbRememberSubfoldersAsTargets, pref_key::RememberSubfoldersAsTargets),
+      check(cbRememberSubfoldersAsVisited, pref_key::RememberSubfoldersAsVisited),
+      check(cbCleanupFolderLists, pref_key::CleanupFolderLists),
+      check(cbKeepRenameSequence, pref_key::KeepRenameSequence),
+      check(cbAllowMoveLockedFiles, pref_key::AllowMoveLockedFiles),
+      path(leCopyMoveFixedFolder, pref_key::CopyMoveFixedFolder),
+      combo(comboCopyMoveSelectorStart, pref_key::CopyMoveSelectorStart),
       call([this] { CopyMoveFolderOptionsChanged(); }),
-      text(leAdditionalCopyMoveExts, QStringLiteral("AdditoinalCopyMoveExts")),
-      check(cbUndoClearOnFolderChange, QStringLiteral("UndoClearOnFolderChange")),
-      spin(sbUndoDepth, QStringLiteral("UndoDepth")),
+      text(leAdditionalCopyMoveExts, pref_key::AdditoinalCopyMoveExts),
+      check(cbUndoClearOnFolderChange, pref_key::UndoClearOnFolderChange),
+      spin(sbUndoDepth, pref_key::UndoDepth),
   });
 }
 
-void KMO_Prefs_Dialog::StartupOptionsChanged() {
+void KMO_PrefsPageFileHandling::StartupOptionsChanged() {
   const fhr::startup_rows_t rows = fhr::startupRows(comboStartupOptions->currentIndex());
   showAll({labelStartupFolder, leStartupFolder, pbStartupFolder}, rows.folderRowShown);
   cbDisableSlowStartupMedia->setVisible(rows.slowMediaBoxShown);
 }
 
-void KMO_Prefs_Dialog::OpenFolderOptionsChanged() {
+void KMO_PrefsPageFileHandling::OpenFolderOptionsChanged() {
   showAll({labelOpenFolderFolder, leOpenFolderFolder, pbOpenFolderFolder},
           fhr::openFolderRowShown(comboOpenFolderOptions->currentIndex()));
 }
 
-void KMO_Prefs_Dialog::CopyMoveFolderOptionsChanged() {
+void KMO_PrefsPageFileHandling::CopyMoveFolderOptionsChanged() {
   showAll({leCopyMoveFixedFolder, labelCopyMoveFixedFolder, pbCopyMoveFixedFolder},
           fhr::copyMoveFolderRowShown(comboCopyMoveSelectorStart->currentIndex()));
 }
 
-void KMO_Prefs_Dialog::RemovableMediaOptionsChanged() {
+void KMO_PrefsPageFileHandling::RemovableMediaOptionsChanged() {
   showAll({labelRemovableMediaFolder, leRemovableMediaFolder},
           fhr::removableMediaFolderShown(comboRemovableMediaOptions->currentIndex()));
 }
 
-void KMO_Prefs_Dialog::hideFolderSelectors() { hideFolderSelectors_ex(true); }
+void KMO_PrefsPageFileHandling::hideFolderSelectors() {
+  hideFolderSelectors_ex(true);
+}
 
-void KMO_Prefs_Dialog::hideFolderSelectors_ex(bool askWhenEmpty) {
+void KMO_PrefsPageFileHandling::hideFolderSelectors_ex(bool askWhenEmpty) {
   if (!cbUseGlobalTrashFolder) return;
   const fhr::rejected_editors_t editors = fhr::rejectedEditors(
       cbUseGlobalTrashFolder->isChecked(), leGlobalTrashFolderName->text().isEmpty(), askWhenEmpty);
@@ -364,75 +384,80 @@ void KMO_Prefs_Dialog::hideFolderSelectors_ex(bool askWhenEmpty) {
   if (editors.askForFolder) selectGlobalFolder();
 }
 
-void KMO_Prefs_Dialog::enableSelectedFolder() {
+void KMO_PrefsPageFileHandling::enableSelectedFolder() {
   leSelectedSubfolderName->setEnabled(cbUseSelectedSubfolder->isChecked());
 }
 
-void KMO_Prefs_Dialog::EnableSubfoldersChanged() {
+void KMO_PrefsPageFileHandling::EnableSubfoldersChanged() {
   const bool on = cbEnableQuickSubfolderOps->isChecked();
   cbRememberSubfoldersAsTargets->setEnabled(on);
   cbRememberSubfoldersAsVisited->setEnabled(on);
 }
 
-void KMO_Prefs_Dialog::RecallFolderFilteringSettingsCalled(bool) {
+void KMO_PrefsPageFileHandling::RecallFolderFilteringSettingsCalled(bool) {
   if (cbRecallFolderFilteringSettings->isChecked()) cbResetFilteringOnChange->setChecked(false);
 }
 
-void KMO_Prefs_Dialog::ResetFilteringOnFolderChangeCalled(bool) {
+void KMO_PrefsPageFileHandling::ResetFilteringOnFolderChangeCalled(bool) {
   if (cbResetFilteringOnChange->isChecked()) cbRecallFolderFilteringSettings->setChecked(false);
 }
 
-void KMO_Prefs_Dialog::chooseFolderInto(QLineEdit* edit, const QString& title) {
-  const QString chosen = _getFolder(this, title, QDir::currentPath(), QFileDialog::ShowDirsOnly);
+void KMO_PrefsPageFileHandling::chooseFolderInto(QLineEdit* edit, const QString& title) {
+  const QString chosen = _getFolder(&dialog, title, QDir::currentPath(), QFileDialog::ShowDirsOnly);
   if (!chosen.isEmpty()) edit->setText(QDir::toNativeSeparators(chosen));
 }
 
-void KMO_Prefs_Dialog::StartupSelectorPressed() { chooseFolderInto(leStartupFolder, tr("Open Folder with raw files")); }
+void KMO_PrefsPageFileHandling::StartupSelectorPressed() {
+  chooseFolderInto(leStartupFolder, tr("Open Folder with raw files"));
+}
 
-void KMO_Prefs_Dialog::FolderFolderSelectorPressed() {
+void KMO_PrefsPageFileHandling::FolderFolderSelectorPressed() {
   chooseFolderInto(leOpenFolderFolder, tr("Open Folder with raw files"));
 }
 
-void KMO_Prefs_Dialog::CopyMoveFolderSelectorPressed() {
+void KMO_PrefsPageFileHandling::CopyMoveFolderSelectorPressed() {
   chooseFolderInto(leCopyMoveFixedFolder, tr("Copy/Move selector start folder"));
 }
 
-void KMO_Prefs_Dialog::selectGlobalFolder() {
+void KMO_PrefsPageFileHandling::selectGlobalFolder() {
   chooseFolderInto(leGlobalTrashFolderName, tr("Choose global rejected folder"));
 }
 
-void KMO_Prefs_Dialog::DropFoldersModeChanged() {
-  const fhr::drop_choice_t current{comboDropToFoldersMode->currentIndex(), comboWarnMoveSameFolder->currentIndex()};
+void KMO_PrefsPageFileHandling::DropFoldersModeChanged() {
+  const fhr::drop_choice_t current{comboDropToFoldersMode->currentIndex(),
+                                   comboWarnMoveSameFolder->currentIndex()};
   if (!fhr::dropWarningNeeded(current.dropMode, current.confirmMove)) return;
-  QMessageBox box(QMessageBox::Warning, tr("Potentially dangerous option selected"),
-                  tr("Using Move drop-to-folder mode without additional confirmation may result in accidental "
-                     "file move in unexpected destination<p>Do you really sure you want to use this option?"),
-                  QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
+  QMessageBox box(
+      QMessageBox::Warning, tr("Potentially dangerous option selected"),
+      tr("Using Move drop-to-folder mode without additional confirmation may result in accidental "
+         "file move in unexpected destination<p>Do you really sure you want to use this option?"),
+      QMessageBox::Ok | QMessageBox::Save | QMessageBox::Cancel);
   box.setTextFormat(Qt::RichText);
   box.setDefaultButton(QMessageBox::Cancel);
   box.button(QMessageBox::Ok)->setText(tr("Yes, I'm sure"));
   box.button(QMessageBox::Save)->setText(tr("Use it with confirmation"));
   box.button(QMessageBox::Cancel)->setText(tr("Select copy or move on file drop"));
-  const int fontIndex = comboDialogsFont ? comboDialogsFont->currentIndex() : 0;
-  if (fontIndex > 0) box.setStyleSheet(dialogStyleFor(fontIndex));
+  const int fontIndex = dialog.dialogsFontIndex();
+  if (fontIndex > 0) box.setStyleSheet(dialog.dialogStyleFor(fontIndex));
   const int pressed = box.exec();
   // Escape and closing the box answer as Cancel does: the safe choice.
-  const fhr::drop_warning_answer answer = pressed == QMessageBox::Ok     ? fhr::drop_warning_answer::KeepMove
-                                          : pressed == QMessageBox::Save ? fhr::drop_warning_answer::MoveWithConfirm
-                                                                         : fhr::drop_warning_answer::SelectCopyOrMove;
+  const fhr::drop_warning_answer answer = pressed == QMessageBox::Ok ? fhr::drop_warning_answer::KeepMove
+                                          : pressed == QMessageBox::Save
+                                              ? fhr::drop_warning_answer::MoveWithConfirm
+                                              : fhr::drop_warning_answer::SelectCopyOrMove;
   const fhr::drop_choice_t chosen = fhr::dropWarningOutcome(answer, current);
   comboWarnMoveSameFolder->setCurrentIndex(chosen.confirmMove);
   comboDropToFoldersMode->setCurrentIndex(chosen.dropMode);
 }
 
-bool KMO_Prefs_Dialog::folderNamesAcceptable() {
+bool KMO_PrefsPageFileHandling::folderNamesAcceptable() {
   const fhr::refused_name refused =
       fhr::refusedFolderName(cbUseGlobalTrashFolder->isChecked(), leLocalTrashFolderName->text(),
                              cbUseSelectedSubfolder->isChecked(), leSelectedSubfolderName->text());
   if (refused == fhr::refused_name::None) return true;
   const bool rejected = refused == fhr::refused_name::LocalRejected;
   QLineEdit* edit = rejected ? leLocalTrashFolderName : leSelectedSubfolderName;
-  sectionList->setCurrentRow(fileOperationsSection);
+  dialog.sectionList->setCurrentRow(fileOperationsSection);
   edit->setFocus();
   edit->selectAll();
   const QString text =
@@ -442,7 +467,7 @@ bool KMO_Prefs_Dialog::folderNamesAcceptable() {
       QLatin1Char('\n') +
       tr("Enter the name of one folder inside the current folder: not empty, without \"/\" or \"\\\", and "
          "not \".\" or \"..\".");
-  QMessageBox box(QMessageBox::Warning, tr("Invalid folder name"), text, QMessageBox::Ok, this);
+  QMessageBox box(QMessageBox::Warning, tr("Invalid folder name"), text, QMessageBox::Ok, &dialog);
   box.setTextFormat(Qt::PlainText);
   box.exec();
   return false;

@@ -9,8 +9,11 @@
 #include <QLabel>
 #include <QSpinBox>
 
+#include "prefs/pages/page_zoom_grid_selection.h"
+
 #include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -60,7 +63,7 @@ void setEnabledInGroup(QWidget* w, bool on, bool groupChecked) {
 
 }  // namespace
 
-void KMO_Prefs_Dialog::Constructor_interface2() {
+void KMO_PrefsPageZoomGridSelection::build() {
   buildZoomPage();
   buildGridViewPage();
   buildSelectionPage();
@@ -71,61 +74,61 @@ void KMO_Prefs_Dialog::Constructor_interface2() {
     zoom_pan_custom_enabler();
     toggle_zoom_custom_enabler();
   };
-  bind({kmo_bind::combo(comboImageZoomNextFile, QStringLiteral("ImageZoomNextFile")),
-        kmo_bind::combo(comboZoomAndDragValue, QStringLiteral("ZoomAndDragValue")),
-        kmo_bind::spin(sbZoomAndDragCustom, QStringLiteral("ZoomAndDragCustom")),
-        kmo_bind::combo(comboZoomAndPanValue, QStringLiteral("ZoomAndPanValue")),
-        kmo_bind::spin(sbZoomAndPanCustom, QStringLiteral("ZoomAndPanCustom")),
-        kmo_bind::combo(comboToggleZoomValue, QStringLiteral("ToggleZoomValue")),
-        kmo_bind::spin(sbToggleZoomCustom, QStringLiteral("ToggleZoomCustom")),
-        kmo_bind::call(customZoomBoxes), kmo_bind::combo(comboZoomStep, QStringLiteral("ZoomStep")),
-        kmo_bind::spin(sbManualZoomMin, QStringLiteral("ManualZoomMin")),
-        kmo_bind::spin(sbManualZoomMax, QStringLiteral("ManualZoomMax")),
-        kmo_bind::check(cbManualZoomMinAuto, QStringLiteral("ManualZoomMinAuto")),
-        kmo_bind::call([this] { MinZoomRangeEnabler(); }),
-        kmo_bind::check(cbZoomAndPanWithinVisibleArea, QStringLiteral("ZoomAndPanWithinVisibleArea")),
-        kmo_bind::check(cbZoomAroundMouseCursor, QStringLiteral("ZoomAroundMouseCursor")),
-        kmo_bind::check(cbZoomAnchorIfMouseInWindow, QStringLiteral("ZoomAnchorIfMouseInWindow")),
-        kmo_bind::call([this] { ZoomAroundMouseCursor_Changed(); }),
-        kmo_bind::check(cbZoomFitAbove100Pct, QStringLiteral("ZoomFitAbove100Pct")),
-        kmo_bind::check(cbZoomLogicalPixels, QStringLiteral("ZoomLogicalPixels")),
-        // Loaded blocked: stored values with both keys on show both boxes on.
-        kmo_bind::check(cbStartInGridMode, QStringLiteral("StartInGridMode")),
-        kmo_bind::check(cbRememberGridMode, QStringLiteral("RememberGridMode")),
-        kmo_bind::check(cbGridFolderBrowse, QStringLiteral("GridFolderBrowse")),
-        kmo_bind::check(cbGridHideFloatingPanels, QStringLiteral("GridHideFloatingPanels")),
-        kmo_bind::check(cbGridScrollOnResize, QStringLiteral("GridScrollOnResize")),
-        kmo_bind::check(cbGridCleanImageOnSwitch, QStringLiteral("GridCleanImageOnSwitch")),
-        kmo_bind::check(cbThumbnailDragEnabled, QStringLiteral("ThumbnailDragEnabled")),
-        kmo_bind::check(cbReturnToGridViaDoubleClick, QStringLiteral("ReturnToGridViaDoubleClick")),
-        kmo_bind::combo(comboGridHideFilmstripPanel, QStringLiteral("GridHideFilmstripPanel")),
-        kmo_bind::combo(comboGridRawHandling, QStringLiteral("GridRawHandling")),
-        kmo_bind::combo(comboGridViewFont, QStringLiteral("GridViewFont")),
-        kmo_bind::check(gbOwnSelectionMode, QStringLiteral("KMOOwnSelectionMode")),
-        kmo_bind::check(cbSingleFileKeysAsBatch, QStringLiteral("SingleFileKeysAsBatch")),
-        kmo_bind::combo(comboSingleFileBatchMode, QStringLiteral("SingleFileBatchMode")),
-        kmo_bind::combo(comboShiftClickRangeStart, QStringLiteral("ShiftClickRangeStart")),
-        kmo_bind::combo(comboShiftClickExpand, QStringLiteral("ShiftClickExpand")),
-        kmo_bind::call([this] { singleKeyBatchModeChanger(); }),
-        kmo_bind::check(cbSelectionLoadRelativePaths, QStringLiteral("SelectionLoadRelativePaths")),
-        kmo_bind::check(cbSelectionSaveAssociatedFiles, QStringLiteral("SelectionSaveAssociatedFiles")),
-        kmo_bind::check(cbSelectAndMoveChangeLastFile, QStringLiteral("SelectAndMoveChangeLastFile")),
-        kmo_bind::combo(comboMultiWindowZoomNearestWindow, QStringLiteral("MultiWindowZoomNearestWindow")),
-        kmo_bind::combo(comboZoomMultiwindowEqualize, QStringLiteral("ZoomMultiwindowEqualize")),
-        kmo_bind::combo(comboMultiWindowZoomLockStateInitial,
-                        QStringLiteral("MultiWindowZoomLockStateInitial")),
-        kmo_bind::combo(comboMultiWindowOnOpenFile, QStringLiteral("MultiWindowOnOpenFile")),
-        kmo_bind::combo(comboMultiWindowRefreshMode, QStringLiteral("MultiWindowRefreshMode")),
-        kmo_bind::combo(comboMultiWindowOrder, QStringLiteral("MultiWindowOrder")),
-        kmo_bind::combo(comboMultiWindowOnSleep, QStringLiteral("MultiWindowOnSleep")),
-        kmo_bind::check(cbMultiWindowOnFolderChange, QStringLiteral("MultiWindowOnFolderChange")),
-        kmo_bind::check(cbMultiWindowOnGridMode, QStringLiteral("MultiWindowOnGridMode")),
-        kmo_bind::check(cbMultiWindowClearOnClose, QStringLiteral("MultiWindowClearOnClose"))});
+  dialog.bind(
+      {kmo_bind::combo(comboImageZoomNextFile, pref_key::ImageZoomNextFile),
+       kmo_bind::combo(comboZoomAndDragValue, pref_key::ZoomAndDragValue),
+       kmo_bind::spin(sbZoomAndDragCustom, pref_key::ZoomAndDragCustom),
+       kmo_bind::combo(comboZoomAndPanValue, pref_key::ZoomAndPanValue),
+       kmo_bind::spin(sbZoomAndPanCustom, pref_key::ZoomAndPanCustom),
+       kmo_bind::combo(comboToggleZoomValue, pref_key::ToggleZoomValue),
+       kmo_bind::spin(sbToggleZoomCustom, pref_key::ToggleZoomCustom), kmo_bind::call(customZoomBoxes),
+       kmo_bind::combo(comboZoomStep, pref_key::ZoomStep),
+       kmo_bind::spin(sbManualZoomMin, pref_key::ManualZoomMin),
+       kmo_bind::spin(sbManualZoomMax, pref_key::ManualZoomMax),
+       kmo_bind::check(cbManualZoomMinAuto, pref_key::ManualZoomMinAuto),
+       kmo_bind::call([this] { MinZoomRangeEnabler(); }),
+       kmo_bind::check(cbZoomAndPanWithinVisibleArea, pref_key::ZoomAndPanWithinVisibleArea),
+       kmo_bind::check(cbZoomAroundMouseCursor, pref_key::ZoomAroundMouseCursor),
+       kmo_bind::check(cbZoomAnchorIfMouseInWindow, pref_key::ZoomAnchorIfMouseInWindow),
+       kmo_bind::call([this] { ZoomAroundMouseCursor_Changed(); }),
+       kmo_bind::check(cbZoomFitAbove100Pct, pref_key::ZoomFitAbove100Pct),
+       kmo_bind::check(cbZoomLogicalPixels, pref_key::ZoomLogicalPixels),
+       // Loaded blocked: stored values with both keys on show both boxes on.
+       kmo_bind::check(cbStartInGridMode, pref_key::StartInGridMode),
+       kmo_bind::check(cbRememberGridMode, pref_key::RememberGridMode),
+       kmo_bind::check(cbGridFolderBrowse, pref_key::GridFolderBrowse),
+       kmo_bind::check(cbGridHideFloatingPanels, pref_key::GridHideFloatingPanels),
+       kmo_bind::check(cbGridScrollOnResize, pref_key::GridScrollOnResize),
+       kmo_bind::check(cbGridCleanImageOnSwitch, pref_key::GridCleanImageOnSwitch),
+       kmo_bind::check(cbThumbnailDragEnabled, pref_key::ThumbnailDragEnabled),
+       kmo_bind::check(cbReturnToGridViaDoubleClick, pref_key::ReturnToGridViaDoubleClick),
+       kmo_bind::combo(comboGridHideFilmstripPanel, pref_key::GridHideFilmstripPanel),
+       kmo_bind::combo(comboGridRawHandling, pref_key::GridRawHandling),
+       kmo_bind::combo(comboGridViewFont, pref_key::GridViewFont),
+       kmo_bind::check(gbOwnSelectionMode, pref_key::KMOOwnSelectionMode),
+       kmo_bind::check(cbSingleFileKeysAsBatch, pref_key::SingleFileKeysAsBatch),
+       kmo_bind::combo(comboSingleFileBatchMode, pref_key::SingleFileBatchMode),
+       kmo_bind::combo(comboShiftClickRangeStart, pref_key::ShiftClickRangeStart),
+       kmo_bind::combo(comboShiftClickExpand, pref_key::ShiftClickExpand),
+       kmo_bind::call([this] { singleKeyBatchModeChanger(); }),
+       kmo_bind::check(cbSelectionLoadRelativePaths, pref_key::SelectionLoadRelativePaths),
+       kmo_bind::check(cbSelectionSaveAssociatedFiles, pref_key::SelectionSaveAssociatedFiles),
+       kmo_bind::check(cbSelectAndMoveChangeLastFile, pref_key::SelectAndMoveChangeLastFile),
+       kmo_bind::combo(comboMultiWindowZoomNearestWindow, pref_key::MultiWindowZoomNearestWindow),
+       kmo_bind::combo(comboZoomMultiwindowEqualize, pref_key::ZoomMultiwindowEqualize),
+       kmo_bind::combo(comboMultiWindowZoomLockStateInitial, pref_key::MultiWindowZoomLockStateInitial),
+       kmo_bind::combo(comboMultiWindowOnOpenFile, pref_key::MultiWindowOnOpenFile),
+       kmo_bind::combo(comboMultiWindowRefreshMode, pref_key::MultiWindowRefreshMode),
+       kmo_bind::combo(comboMultiWindowOrder, pref_key::MultiWindowOrder),
+       kmo_bind::combo(comboMultiWindowOnSleep, pref_key::MultiWindowOnSleep),
+       kmo_bind::check(cbMultiWindowOnFolderChange, pref_key::MultiWindowOnFolderChange),
+       kmo_bind::check(cbMultiWindowOnGridMode, pref_key::MultiWindowOnGridMode),
+       kmo_bind::check(cbMultiWindowClearOnClose, pref_key::MultiWindowClearOnClose)});
 }
 
-void KMO_Prefs_Dialog::buildZoomPage() {
-  QGridLayout* page = pageLayouts.at(zoomSection);
-  auto* group = new QGroupBox(tr("Common zoom settings"), pages.at(zoomSection));
+void KMO_PrefsPageZoomGridSelection::buildZoomPage() {
+  QGridLayout* page = dialog.pageLayouts.at(zoomSection);
+  auto* group = new QGroupBox(tr("Common zoom settings"), dialog.pages.at(zoomSection));
   auto* grid = new QGridLayout(group);
   page->addWidget(group, 0, 0, 5, 5);
   page->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 6, 5);
@@ -135,7 +138,7 @@ void KMO_Prefs_Dialog::buildZoomPage() {
   grid->addWidget(new QLabel(tr("Image zoom on next file"), group), 0, 0);
   grid->addWidget(comboImageZoomNextFile, 0, 1);
 
-  const int customWidth = QFontMetrics(font()).horizontalAdvance(QStringLiteral("1000 %    "));
+  const int customWidth = QFontMetrics(dialog.font()).horizontalAdvance(QStringLiteral("1000 %    "));
   const auto zoomRow = [&](int row, const QString& label, QComboBox*& combo, QSpinBox*& custom) {
     combo = prefsCombo(group, zoomItems());
     custom = prefsSpin(group, 10, 1000, 5, QStringLiteral("%"));
@@ -149,11 +152,11 @@ void KMO_Prefs_Dialog::buildZoomPage() {
   zoomRow(2, tr("\"Zoom and Pan\" Zoom to"), comboZoomAndPanValue, sbZoomAndPanCustom);
   zoomRow(3, tr("\"Toggle Zoom\" Zoom to"), comboToggleZoomValue, sbToggleZoomCustom);
   connect(comboZoomAndDragValue, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::zoom_drag_custom_enabler);
+          &KMO_PrefsPageZoomGridSelection::zoom_drag_custom_enabler);
   connect(comboZoomAndPanValue, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::zoom_pan_custom_enabler);
+          &KMO_PrefsPageZoomGridSelection::zoom_pan_custom_enabler);
   connect(comboToggleZoomValue, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
-          &KMO_Prefs_Dialog::toggle_zoom_custom_enabler);
+          &KMO_PrefsPageZoomGridSelection::toggle_zoom_custom_enabler);
 
   comboZoomStep = prefsCombo(group, {tr("Small"), tr("Medium"), tr("Large")});
   grid->addWidget(new QLabel(tr("Zoom step (for shortcut)"), group), 4, 0);
@@ -168,7 +171,8 @@ void KMO_Prefs_Dialog::buildZoomPage() {
   range->addWidget(sbManualZoomMax);
   grid->addLayout(range, 5, 1);
   cbManualZoomMinAuto = checkAt(grid, group, 6, 1, 2, tr("Fit window"));
-  connect(cbManualZoomMinAuto, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::MinZoomRangeEnabler);
+  connect(cbManualZoomMinAuto, &QCheckBox::toggled, this,
+          &KMO_PrefsPageZoomGridSelection::MinZoomRangeEnabler);
 
   cbZoomAndPanWithinVisibleArea = checkAt(grid, group, 7, 0, 4, tr("Zoom+Pan within visible area"));
   cbZoomAroundMouseCursor = checkAt(grid, group, 8, 0, 4, tr("Zoom anchor at mouse cursor"));
@@ -176,18 +180,20 @@ void KMO_Prefs_Dialog::buildZoomPage() {
       checkAt(grid, group, 9, 0, 4, tr("Only if mouse pointer is inside the image"));
   cbZoomAnchorIfMouseInWindow->setStyleSheet(QStringLiteral("margin-left: 1.2em;"));
   connect(cbZoomAroundMouseCursor, &QCheckBox::toggled, this,
-          &KMO_Prefs_Dialog::ZoomAroundMouseCursor_Changed);
+          &KMO_PrefsPageZoomGridSelection::ZoomAroundMouseCursor_Changed);
   cbZoomFitAbove100Pct = checkAt(grid, group, 10, 0, 4, tr("Allow Fit-to-screen to zoom above 1:1"));
   cbZoomLogicalPixels = checkAt(grid, group, 11, 0, 6, tr("Use logical pixels for zoom calculation"));
 }
 
-void KMO_Prefs_Dialog::buildGridViewPage() {
-  QGridLayout* grid = pageLayouts.at(gridViewSection);
-  QWidget* page = pages.at(gridViewSection);
+void KMO_PrefsPageZoomGridSelection::buildGridViewPage() {
+  QGridLayout* grid = dialog.pageLayouts.at(gridViewSection);
+  QWidget* page = dialog.pages.at(gridViewSection);
   cbStartInGridMode = checkAt(grid, page, 0, 0, 5, tr("Start in Grid mode"));
   cbRememberGridMode = checkAt(grid, page, 1, 0, 5, tr("Remember Grid/Single file state on exit"));
-  connect(cbStartInGridMode, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::startInGridActivator);
-  connect(cbRememberGridMode, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::rememberGridStateActivator);
+  connect(cbStartInGridMode, &QCheckBox::toggled, this,
+          &KMO_PrefsPageZoomGridSelection::startInGridActivator);
+  connect(cbRememberGridMode, &QCheckBox::toggled, this,
+          &KMO_PrefsPageZoomGridSelection::rememberGridStateActivator);
   cbGridFolderBrowse = checkAt(grid, page, 2, 0, 5, tr("Browse folders in Grid mode"));
   cbGridHideFloatingPanels =
       checkAt(grid, page, 3, 0, 5, tr("Hide panels floating within main window in Grid mode"));
@@ -213,9 +219,9 @@ void KMO_Prefs_Dialog::buildGridViewPage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Minimum, QSizePolicy::Expanding), 11, 1);
 }
 
-void KMO_Prefs_Dialog::buildSelectionPage() {
-  QGridLayout* grid = pageLayouts.at(selectionSection);
-  QWidget* page = pages.at(selectionSection);
+void KMO_PrefsPageZoomGridSelection::buildSelectionPage() {
+  QGridLayout* grid = dialog.pageLayouts.at(selectionSection);
+  QWidget* page = dialog.pages.at(selectionSection);
   gbOwnSelectionMode =
       new QGroupBox(tr("Advanced selection mode: single click does not ruin selection"), page);
   gbOwnSelectionMode->setCheckable(true);
@@ -226,7 +232,7 @@ void KMO_Prefs_Dialog::buildSelectionPage() {
                                            "single-file shortcuts<br/>will work with:"),
                                         gbOwnSelectionMode);
   labelSingleFileBatchMode->setWordWrap(true);
-  labelSingleFileBatchMode->setMinimumHeight(4 * QFontMetrics(font()).lineSpacing());
+  labelSingleFileBatchMode->setMinimumHeight(4 * QFontMetrics(dialog.font()).lineSpacing());
   labelSingleFileBatchMode->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   comboSingleFileBatchMode =
       prefsCombo(gbOwnSelectionMode, {tr("Current file"), tr("Selected group"), tr("Both")});
@@ -244,7 +250,8 @@ void KMO_Prefs_Dialog::buildSelectionPage() {
   inner->addWidget(comboShiftClickExpand, 3, 3, 1, 2);
 
   cbSingleFileKeysAsBatch = checkAt(grid, page, 1, 0, 5, tr("Single file keys work for multiple files too"));
-  connect(cbSingleFileKeysAsBatch, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::singleKeyBatchModeChanger);
+  connect(cbSingleFileKeysAsBatch, &QCheckBox::toggled, this,
+          &KMO_PrefsPageZoomGridSelection::singleKeyBatchModeChanger);
   cbSelectionLoadRelativePaths = checkAt(grid, page, 2, 0, 5, tr("Ignore folder paths on selection load"));
   cbSelectionSaveAssociatedFiles =
       checkAt(grid, page, 3, 0, 5, tr("Save associated JPEG/HEIC files to filelists"));
@@ -253,9 +260,9 @@ void KMO_Prefs_Dialog::buildSelectionPage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 9, 5);
 }
 
-void KMO_Prefs_Dialog::buildMultiWindowPage() {
-  QGridLayout* grid = pageLayouts.at(multiWindowSection);
-  QWidget* page = pages.at(multiWindowSection);
+void KMO_PrefsPageZoomGridSelection::buildMultiWindowPage() {
+  QGridLayout* grid = dialog.pageLayouts.at(multiWindowSection);
+  QWidget* page = dialog.pages.at(multiWindowSection);
   const auto comboRow = [&](int row, const QString& label, const QStringList& items) {
     QComboBox* combo = prefsCombo(page, items);
     grid->addWidget(rowLabel(page, label), row, 0);
@@ -286,35 +293,35 @@ void KMO_Prefs_Dialog::buildMultiWindowPage() {
   grid->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 10, 2);
 }
 
-void KMO_Prefs_Dialog::zoom_drag_custom_enabler() {
+void KMO_PrefsPageZoomGridSelection::zoom_drag_custom_enabler() {
   sbZoomAndDragCustom->setVisible(comboZoomAndDragValue->currentIndex() >= customZoomIndex);
 }
 
-void KMO_Prefs_Dialog::zoom_pan_custom_enabler() {
+void KMO_PrefsPageZoomGridSelection::zoom_pan_custom_enabler() {
   sbZoomAndPanCustom->setVisible(comboZoomAndPanValue->currentIndex() >= customZoomIndex);
 }
 
-void KMO_Prefs_Dialog::toggle_zoom_custom_enabler() {
+void KMO_PrefsPageZoomGridSelection::toggle_zoom_custom_enabler() {
   sbToggleZoomCustom->setVisible(comboToggleZoomValue->currentIndex() >= customZoomIndex);
 }
 
-void KMO_Prefs_Dialog::MinZoomRangeEnabler() {
+void KMO_PrefsPageZoomGridSelection::MinZoomRangeEnabler() {
   sbManualZoomMin->setEnabled(!cbManualZoomMinAuto->isChecked());
 }
 
-void KMO_Prefs_Dialog::ZoomAroundMouseCursor_Changed() {
+void KMO_PrefsPageZoomGridSelection::ZoomAroundMouseCursor_Changed() {
   cbZoomAnchorIfMouseInWindow->setEnabled(cbZoomAroundMouseCursor->isChecked());
 }
 
-void KMO_Prefs_Dialog::startInGridActivator() {
+void KMO_PrefsPageZoomGridSelection::startInGridActivator() {
   if (cbStartInGridMode->isChecked()) cbRememberGridMode->setChecked(false);
 }
 
-void KMO_Prefs_Dialog::rememberGridStateActivator() {
+void KMO_PrefsPageZoomGridSelection::rememberGridStateActivator() {
   if (cbRememberGridMode->isChecked()) cbStartInGridMode->setChecked(false);
 }
 
-void KMO_Prefs_Dialog::singleKeyBatchModeChanger() {
+void KMO_PrefsPageZoomGridSelection::singleKeyBatchModeChanger() {
   const bool keysAsBatch = cbSingleFileKeysAsBatch->isChecked();
   const bool groupChecked = gbOwnSelectionMode->isChecked();
   setEnabledInGroup(labelSingleFileBatchMode, keysAsBatch, groupChecked);

@@ -13,12 +13,15 @@
 
 #include "folders/file_dialogs.h"
 #include "prefs/base/performance_rules.h"
-#include "prefs/kmo_prefs_dialog.h"
-#include "prefs/page_controls.h"
+#include "prefs/pages/page_other.h"
 
-void KMO_Prefs_Dialog::Constructor_other() {
-  QGridLayout* layout = pageLayouts.at(otherSection);
-  QWidget* page = pages.at(otherSection);
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/pages/page_controls.h"
+#include "vocab/pref_keys.h"
+
+void KMO_PrefsPageOther::build() {
+  QGridLayout* layout = dialog.pageLayouts.at(KMO_Prefs_Dialog::otherSection);
+  QWidget* page = dialog.pages.at(KMO_Prefs_Dialog::otherSection);
 
   gbWriteRPPS = new QGroupBox(tr("Write RPPS files (RawPhotoProcessor)"), page);
   gbWriteRPPS->setCheckable(true);
@@ -65,51 +68,54 @@ void KMO_Prefs_Dialog::Constructor_other() {
   layout->addWidget(cbAnalyzeContent, 10, 0, 1, 2);
   layout->addItem(new QSpacerItem(1, 1, QSizePolicy::Expanding, QSizePolicy::Expanding), 14, 4);
 
-  connect(pbRPPSBrowse, &QPushButton::pressed, this, &KMO_Prefs_Dialog::RPPSTemplateSelectorPressed);
-  connect(pbRPPSClear, &QPushButton::pressed, this, &KMO_Prefs_Dialog::RPPSTemplateClearPressed);
+  connect(pbRPPSBrowse, &QPushButton::pressed, this, &KMO_PrefsPageOther::RPPSTemplateSelectorPressed);
+  connect(pbRPPSClear, &QPushButton::pressed, this, &KMO_PrefsPageOther::RPPSTemplateClearPressed);
   for (QComboBox* c : {comboDebugLog, comboDebugLogFile})
-    connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this, &KMO_Prefs_Dialog::DebugLogEnabled);
-  connect(simpleFoldersBox, &QCheckBox::toggled, this, &KMO_Prefs_Dialog::SimpleFoldersHandlingMessageEnabler);
+    connect(c, QOverload<int>::of(&QComboBox::currentIndexChanged), this,
+            &KMO_PrefsPageOther::DebugLogEnabled);
+  connect(simpleFoldersBox, &QCheckBox::toggled, this,
+          &KMO_PrefsPageOther::SimpleFoldersHandlingMessageEnabler);
 
   using namespace kmo_bind;
-  const auto key = [](const char* k) { return QLatin1String(k); };
-  bind({
-      check(gbWriteRPPS, key("WriteRPPS")),
-      check(cbForceRPPS, key("ForceRPPSCreate")),
-      check(cbRPPSG2Suppress, key("RPPSG2Suppress")),
-      path(leRPPSTemplate, key("RPPSTemplate")).kept(),
-      combo(comboDebugLog, key("DebugLog")),
-      combo(comboDebugLogFile, key("DebugLogUseFile")),
+  dialog.bind({
+      check(gbWriteRPPS, pref_key::WriteRPPS),
+      check(cbForceRPPS, pref_key::ForceRPPSCreate),
+      check(cbRPPSG2Suppress, pref_key::RPPSG2Suppress),
+      path(leRPPSTemplate, pref_key::RPPSTemplate).kept(),
+      combo(comboDebugLog, pref_key::DebugLog),
+      combo(comboDebugLogFile, pref_key::DebugLogUseFile),
       call([this] { DebugLogEnabled(); }),
-      check(cbDebugLogSync, key("DebugLogFileSyncWrite")),
-      check(cbGlobalFoldersCheck, key("GlobalFoldersCheckStart")),
+      check(cbDebugLogSync, pref_key::DebugLogFileSyncWrite),
+      check(cbGlobalFoldersCheck, pref_key::GlobalFoldersCheckStart),
       // Loaded without their signals: the restart note changes only when the
       // user toggles the box.
-      check(simpleFoldersBox, key("SimpleFoldersHandling")),
-      check(foldersAutoRefreshBox, key("FoldersAutoRefresh")),
-      check(cbAnalyzeContent, key("analyzeRGBFileContent")),
-      combo(comboUpdatesCheck, key("UpdatesCheckFrequency")),
+      check(simpleFoldersBox, pref_key::SimpleFoldersHandling),
+      check(foldersAutoRefreshBox, pref_key::FoldersAutoRefresh),
+      check(cbAnalyzeContent, pref_key::analyzeRGBFileContent),
+      combo(comboUpdatesCheck, pref_key::UpdatesCheckFrequency),
   });
 }
 
-void KMO_Prefs_Dialog::SimpleFoldersHandlingMessageEnabler() {
+void KMO_PrefsPageOther::SimpleFoldersHandlingMessageEnabler() {
   const bool checked = simpleFoldersBox->isChecked();
   restartNote->setVisible(checked != simpleFoldersBox->property("startvalue").toBool());
   foldersAutoRefreshBox->setEnabled(!checked);
 }
 
-void KMO_Prefs_Dialog::DebugLogEnabled() {
+void KMO_PrefsPageOther::DebugLogEnabled() {
   const performance_rules::debug_log_enables_t on =
       performance_rules::debugLogEnables(comboDebugLog->currentIndex(), comboDebugLogFile->currentIndex());
   comboDebugLogFile->setEnabled(on.fileMode);
   cbDebugLogSync->setEnabled(on.flush);
 }
 
-void KMO_Prefs_Dialog::RPPSTemplateSelectorPressed() {
-  const QString chosen =
-      _getOpenFilename(this, tr("Select RPPS template file"), QDir::currentPath(),
-                       tr("RPPS files (*.rpps);; All files (*.*)"), QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
+void KMO_PrefsPageOther::RPPSTemplateSelectorPressed() {
+  const QString chosen = _getOpenFilename(&dialog, tr("Select RPPS template file"), QDir::currentPath(),
+                                          tr("RPPS files (*.rpps);; All files (*.*)"),
+                                          QFileDialog::DontUseNativeDialog | QFileDialog::ReadOnly);
   if (!chosen.isEmpty()) leRPPSTemplate->setText(QDir::toNativeSeparators(chosen));
 }
 
-void KMO_Prefs_Dialog::RPPSTemplateClearPressed() { leRPPSTemplate->clear(); }
+void KMO_PrefsPageOther::RPPSTemplateClearPressed() {
+  leRPPSTemplate->clear();
+}

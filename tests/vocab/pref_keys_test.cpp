@@ -1,0 +1,44 @@
+#include "vocab/pref_keys.h"
+
+#include <gtest/gtest.h>
+
+#include "vocab/kmo_prefs.h"
+
+namespace {
+
+// The constants are the stored keys letter for letter, the odd ones too, and
+// each one names a key of the built-in defaults.
+TEST(PrefKeys, ConstantsAreTheStoredKeys) {
+  const KMO_Prefs prefs;
+  struct Case {
+    const QString& constant;
+    const char* key;
+    bool integer;
+  };
+  const Case cases[] = {
+      {pref_key::Tab_RecoverJPEGXMPFileDate, "\tRecoverJPEGXMPFileDate", true},
+      {pref_key::analyzeRGBFileContent, "analyzeRGBFileContent", true},
+      {pref_key::FilmstripActiveItemBorder, "FilmstripActiveItemBorder", true},
+      {pref_key::FocusPeakOpacity, "FocusPeakOpacity", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EXPECT_EQ(c.constant, QString::fromLatin1(c.key));
+    EXPECT_TRUE(c.integer ? prefs.ints.contains(c.constant) : prefs.floats.contains(c.constant));
+  }
+  EXPECT_EQ(pref_key::XmpCustomLabel0, pref_key::XmpCustomLabel0);
+  EXPECT_TRUE(prefs.strings.contains(pref_key::XmpCustomLabel0));
+}
+
+// A pattern with its number is the numbered key the defaults hold.
+TEST(PrefKeys, PatternsMakeTheNumberedKeys) {
+  const KMO_Prefs prefs;
+  for (int n = 0; n <= 5; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_TRUE(prefs.strings.contains(pref_key::pattern::XmpCustomLabel.arg(n)));
+  }
+  EXPECT_EQ(pref_key::pattern::OverlayGridCustom.arg(5), pref_key::OverlayGridCustom5);
+  EXPECT_TRUE(prefs.ints.contains(pref_key::pattern::OverlayGridCustom.arg(4)));
+}
+
+}  // namespace
