@@ -17,6 +17,7 @@
 #include "mainwindow/debug_log_path.h"
 #include "processing/baseline_exposure.h"
 #include "render/base/surface_format.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_toolkit.h"
 
 namespace {
@@ -26,32 +27,32 @@ const char* const scalingVariables[] = {
     "QT_ENABLE_HIGHDPI_SCALING",        "QT_SCALE_FACTOR_ROUNDING_POLICY", "QT_DEVICE_PIXEL_RATIO"};
 
 void startLogging(QSettings& prefs) {
-  const int level = prefs.value(QStringLiteral("DebugLog"), 0).toInt();
-  const int useFile = prefs.value(QStringLiteral("DebugLogUseFile"), 0).toInt();
+  const int level = prefs.value(pref_key::DebugLog, 0).toInt();
+  const int useFile = prefs.value(pref_key::DebugLogUseFile, 0).toInt();
   logger_set_mode(level);
   if (level == 0 || useFile == 0) return;
   logger_open_file(debug_log_path(), true);
-  logger_set_sync_write(prefs.value(QStringLiteral("DebugLogFileSyncWrite"), 0).toInt() != 0);
+  logger_set_sync_write(prefs.value(pref_key::DebugLogFileSyncWrite, 0).toInt() != 0);
 }
 
 void setDefaultSurfaceFormat(QSettings& prefs) {
-  const QString key = QStringLiteral("GPUCompatibilityMode3");
+  const QString key = pref_key::GPUCompatibilityMode3;
   const bool legacy = !prefs.contains(key) || prefs.value(key, 1).toInt() > 0;
   qDebug() << "start/main: Legacy GL set to" << (legacy ? 1 : 0);
   QSurfaceFormat::setDefaultFormat(kmo_surfaceFormat(legacy));
 }
 
 void applyInterfaceScaling(QSettings& prefs) {
-  const int enable = prefs.value(QStringLiteral("InterfaceScaleEnable")).toInt();
-  if (enable == 0 || prefs.value(QStringLiteral("InterfaceScaleMode")).toInt() != 2)
+  const int enable = prefs.value(pref_key::InterfaceScaleEnable).toInt();
+  if (enable == 0 || prefs.value(pref_key::InterfaceScaleMode).toInt() != 2)
     for (const char* name : scalingVariables) qunsetenv(name);
-  if (prefs.value(QStringLiteral("InterfaceScaleEnable")).toInt() == 0) return;
-  const QVariant mode = prefs.value(QStringLiteral("InterfaceScaleMode"));
+  if (prefs.value(pref_key::InterfaceScaleEnable).toInt() == 0) return;
+  const QVariant mode = prefs.value(pref_key::InterfaceScaleMode);
   if (!mode.isValid()) return;
   if (mode.toInt() == 0) {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling);
   } else if (mode.toInt() == 1) {
-    const int percent = std::clamp(prefs.value(QStringLiteral("InterfaceScaleValue")).toInt(), 50, 400);
+    const int percent = std::clamp(prefs.value(pref_key::InterfaceScaleValue).toInt(), 50, 400);
     const float factor = static_cast<float>(percent) / 100.0f;
     qputenv("QT_SCREEN_SCALE_FACTORS", QStringLiteral("%1").arg(factor, 0, 'f', 2, QLatin1Char(' ')).toLatin1());
   }
@@ -69,7 +70,7 @@ int kelmoraMain(int argc, char* argv[]) {
   {
     KMO_Settings prefs("Prefs");
     startLogging(prefs);
-    const bool startupLogging = prefs.value(QStringLiteral("StartupLogging"), 0).toInt() != 0;
+    const bool startupLogging = prefs.value(pref_key::StartupLogging, 0).toInt() != 0;
     if (startupLogging) qDebug() << "STARTUP: graphics mode selected" << KMO_MainWindow::OpenGL21;
     setDefaultSurfaceFormat(prefs);
     // The image windows' GL contexts share their textures, so a shown image

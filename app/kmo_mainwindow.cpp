@@ -23,6 +23,7 @@
 #include "metadata/kmo_thread_controller.h"
 #include "processing/raw_processor.h"
 #include "views/zoom_commands.h"
+#include "vocab/pref_keys.h"
 
 QString KMO_MainWindow::failCreationForTest;
 
@@ -112,7 +113,7 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
 }
 
 void KMO_MainWindow::startupLog(const char* line) const {
-  if (prefs.ints.value(QStringLiteral("StartupLogging")) > 0) qDebug() << line;
+  if (prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
 }
 
 bool KMO_MainWindow::made(const void* object, const char* what) const {

@@ -42,6 +42,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   clearStatusBar();
   closeDockWindows();
 
-  const qint32 useFile = prefs.ints.value(QStringLiteral("DebugLogUseFile"));
+  const qint32 useFile = prefs.ints.value(pref_key::DebugLogUseFile);
   if (useFile > 0) {
     qDebug() << "=== SESSION FINISHED ==";
     logger_close_file(useFile == 1);

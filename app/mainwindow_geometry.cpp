@@ -7,6 +7,7 @@
 #include "app/base/start_geometry.h"
 #include "app/kmo_mainwindow.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 bool KMO_MainWindow::placeWindow() {
@@ -18,7 +19,7 @@ bool KMO_MainWindow::placeWindow() {
   const QRect available = desktop->availableGeometry(this);
   in.availableWidth = available.width();
   in.availableHeight = available.height();
-  in.startupLogging = prefInt(prefs, "StartupLogging") > 0;
+  in.startupLogging = prefInt(prefs, pref_key::StartupLogging) > 0;
 
   const StartGeometry chosen = chooseStartGeometry(in);
   for (const QString& line : chosen.log) qDebug().noquote() << line;

@@ -42,6 +42,7 @@
 #include "views/zoom_commands.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -49,8 +50,8 @@ namespace {
 constexpr qint32 kOpenDatabaseRequest = 7;
 
 LAB2RGB_data_t colourConversion(const KMO_Prefs& prefs) {
-  return LAB2RGB_data_t::getLabAndFloatConversionData(prefClamped(prefs, "RAWInternalProfile"),
-                                                      prefInt(prefs, "ColorManagement") > 0, false);
+  return LAB2RGB_data_t::getLabAndFloatConversionData(prefClamped(prefs, pref_key::RAWInternalProfile),
+                                                      prefInt(prefs, pref_key::ColorManagement) > 0, false);
 }
 
 }  // namespace
@@ -67,11 +68,11 @@ bool KMO_MainWindow::initRawCache() {
   const int slotCount = rawCacheSlots(prefs, memory);
   const int threads = parallel_prefetch_generic_count(slotCount, prefs);
   qDebug() << "RAW cache size:" << slotCount << "Max Prefetch threads:" << threads;
-  rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(prefs, "MaxRAWMpix"), corvidFlags(),
+  rawCache = std::make_unique<KMO_CorvidMultiCache>(threads, slotCount, prefClamped(prefs, pref_key::MaxRAWMpix), corvidFlags(),
                                                     customCameraList(), coolscanGamma(prefs));
   if (!made(rawCache.get(), "raw-image cache")) return false;
-  rawCache->setInternalJpegOpenMode(prefInt(prefs, "InternalJpegOpenMode") > 0);
-  const QString vendorOptions = prefText(prefs, "DNGVendorOptions");
+  rawCache->setInternalJpegOpenMode(prefInt(prefs, pref_key::InternalJpegOpenMode) > 0);
+  const QString vendorOptions = prefText(prefs, pref_key::DNGVendorOptions);
   if (!vendorOptions.isEmpty()) rawCache->setVendorDNGOptions(vendorOptions);
   startupLog("STARTUP: raw decoder engine started");
   return true;
@@ -82,16 +83,16 @@ bool KMO_MainWindow::initRawProcessor() {
   if (!made(rawProcessor.get(), "main raw processor")) return false;
   KMO_RawProcessor& processor = *rawProcessor;
   processor.toneCurve = toneCurveIndex(prefs, tonecurve_count);
-  processor.aeMaxIso = prefClamped(prefs, "AutoExposureMaxEffectiveISO");
+  processor.aeMaxIso = prefClamped(prefs, pref_key::AutoExposureMaxEffectiveISO);
   const DecodedPixelLimits limits = decodedPixelLimits(prefs);
   processor.maxJpegPixels = limits.jpeg;
   processor.maxPngPixels = limits.png;
   processor.maxTiffPixels = limits.tiff;
   processor.maxHeicPixels = limits.heic;
   processor.altMatrixMask = colorMatrixBits(prefs);
-  processor.useBaselineExposure = prefInt(prefs, "UseAdobeBLE") > 0;
-  processor.linearExposureReset = prefInt(prefs, "LinearModeExposureReset") > 0;
-  if (const std::optional<ExposureRange> range = parseExposureRange(prefText(prefs, "ExposureAdjustmentRange"))) {
+  processor.useBaselineExposure = prefInt(prefs, pref_key::UseAdobeBLE) > 0;
+  processor.linearExposureReset = prefInt(prefs, pref_key::LinearModeExposureReset) > 0;
+  if (const std::optional<ExposureRange> range = parseExposureRange(prefText(prefs, pref_key::ExposureAdjustmentRange))) {
     KMO_RawProcessor::kmo_min_exposure_shift = range->min;
     KMO_RawProcessor::kmo_max_exposure_shift = range->max;
   }
@@ -119,10 +120,10 @@ bool KMO_MainWindow::initThumbnailData() {
 }
 
 bool KMO_MainWindow::openThumbnailDatabase() {
-  const bool use = prefInt(prefs, "p_ThumbnailDatabaseUse") > 0;
-  const QString folder = use ? prefText(prefs, "p_ThumbnailDatabasePath") : QString();
+  const bool use = prefInt(prefs, pref_key::p_ThumbnailDatabaseUse) > 0;
+  const QString folder = use ? prefText(prefs, pref_key::p_ThumbnailDatabasePath) : QString();
   KMO_ThumbDBWriterThread::pushToQueue(
-      ThumbsDBCache_params(kOpenDatabaseRequest, folder, prefClamped(prefs, "ThumbnailDatabaseSize")), true, 1);
+      ThumbsDBCache_params(kOpenDatabaseRequest, folder, prefClamped(prefs, pref_key::ThumbnailDatabaseSize)), true, 1);
   main_actions::setActionEnabled(keyact, QStringLiteral("ClearThumbsDB"), use);
   const ThumbnailDbParams db = thumbnailDbParams(prefs);
   set_thumbnail_db_params(db.use, db.smallThumbs, db.compression, db.minProcMs, db.filesProcessing);
@@ -131,7 +132,7 @@ bool KMO_MainWindow::openThumbnailDatabase() {
 
 bool KMO_MainWindow::publishThumbnailOptions() {
   KMO_RuntimeConfig::instance().set(GP_THUMB_OPTIONS, KMO_GlobalParamsItem(thumbnailHandlingWord(prefs)));
-  const bool drag = prefInt(prefs, "ThumbnailDragEnabled") > 0;
+  const bool drag = prefInt(prefs, pref_key::ThumbnailDragEnabled) > 0;
   thumbnailData->gridView->setDragEnabled(drag);
   thumbnailData->filmstripView->setDragEnabled(drag);
   if (thumbnailsController_) thumbnailsController_->thumbnailSizeChanged();
@@ -150,7 +151,7 @@ bool KMO_MainWindow::initJpegCache() {
   jpegCache = std::make_unique<KMO_JpegCache>(parallel_prefetch_generic_count(slotCount, prefs), slotCount);
   if (!made(jpegCache.get(), "non-RAW image cache")) return false;
   connectJpegCache();
-  jpegCache->setColorConversion(colourConversion(prefs), prefInt(prefs, "TIFFCMYKasGray") > 0);
+  jpegCache->setColorConversion(colourConversion(prefs), prefInt(prefs, pref_key::TIFFCMYKasGray) > 0);
   rawProcessor->labConversion = colourConversion(prefs);
   startupLog("STARTUP: JPEG cache started");
   return true;

@@ -34,6 +34,7 @@
 #include "vocab/pref_values.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -55,18 +56,18 @@ bool KMO_MainWindow::initFileIcons() {
 }
 
 bool KMO_MainWindow::initSplash() {
-  if (constructionArgs_.noCommandLine && prefInt(prefs, "DisableSplashScreen") < 1)
+  if (constructionArgs_.noCommandLine && prefInt(prefs, pref_key::DisableSplashScreen) < 1)
     makeSplash(constructionArgs_.startupLogging, graphicsMode, false);
   return true;
 }
 
 bool KMO_MainWindow::initFoldersData() {
-  foldersData = new folders_data_t(prefInt(prefs, "SimpleFoldersHandling") > 0,
-                                   prefClamped(prefs, "FolderAsyncDriveQueryThreads"),
-                                   prefInt(prefs, "FoldersAutoRefresh") < 1, prefInt(prefs, "ExtraDebug") > 0, this);
+  foldersData = new folders_data_t(prefInt(prefs, pref_key::SimpleFoldersHandling) > 0,
+                                   prefClamped(prefs, pref_key::FolderAsyncDriveQueryThreads),
+                                   prefInt(prefs, pref_key::FoldersAutoRefresh) < 1, prefInt(prefs, pref_key::ExtraDebug) > 0, this);
   if (!made(foldersData, "folder panel controller")) return false;
   startupLog("STARTUP: folders inited");
-  if (foldersData->tree && !prefText(prefs, "DisableFolderPaths").isEmpty())
+  if (foldersData->tree && !prefText(prefs, pref_key::DisableFolderPaths).isEmpty())
     foldersData->tree->setDisablePrefixes(mkDisabledPrefixes(prefs));
   return true;
 }
@@ -85,7 +86,7 @@ bool KMO_MainWindow::initStyle() {
 }
 
 bool KMO_MainWindow::showSplash() {
-  if (constructionArgs_.noCommandLine && splash && prefInt(prefs, "DisableSplashScreen") < 1 &&
+  if (constructionArgs_.noCommandLine && splash && prefInt(prefs, pref_key::DisableSplashScreen) < 1 &&
       !(loadReport & 0x1000)) {
     splash->show();
     startupLog("STARTUP: splash displayed");
@@ -104,7 +105,7 @@ bool KMO_MainWindow::initXMPConfig() {
 
 bool KMO_MainWindow::initPrefsDialogStartValue() {
   prefsDialog->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty(
-      "startvalue", prefInt(prefs, "SimpleFoldersHandling") > 0);
+      "startvalue", prefInt(prefs, pref_key::SimpleFoldersHandling) > 0);
   kmo_answer_prefs_pages(*this);
   return true;
 }
@@ -126,7 +127,7 @@ bool KMO_MainWindow::initActionsAndMenus() {
 }
 
 bool KMO_MainWindow::hideFolderTreeFilter() {
-  if (prefInt(prefs, "SimpleFoldersHandling") < 1) return true;
+  if (prefInt(prefs, pref_key::SimpleFoldersHandling) < 1) return true;
   if (QAction* submenu = keyact.submenu_actions.value(kFolderTreeFilterPlace)) {
     submenu->setEnabled(false);
     submenu->setVisible(false);
@@ -161,9 +162,9 @@ bool KMO_MainWindow::initSpecialKeys() {
   thumbnailData->gridView->setSpecialKeys(keyact.action_map);
   thumbnailData->filmstripView->setSpecialKeys(keyact.action_map);
   gui.viewGrid->view(-1)->setSpecialKeys(keyact.action_map);
-  const bool noScrollbars = prefInt(prefs, "UseScrollbarsInSingleView2") < 1;
+  const bool noScrollbars = prefInt(prefs, pref_key::UseScrollbarsInSingleView2) < 1;
   gui.viewGrid->setScrollbarsPolicy(noScrollbars ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded,
-                                    prefClamped(prefs, "ScrollBarsWidth"));
+                                    prefClamped(prefs, pref_key::ScrollBarsWidth));
   for (int window = 0; window < 3; ++window) gui.viewGrid->view(window)->setSpecialKeys(keyact.action_map);
   return true;
 }

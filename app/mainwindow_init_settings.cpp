@@ -14,6 +14,7 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "folders/base/kmo_collator.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -58,18 +59,18 @@ bool KMO_MainWindow::initTitle() {
 bool KMO_MainWindow::initPrefs() {
   loadReport = prefs.loadPrefs();
   startupLog("STARTUP: Preferences loaded");
-  qDebug() << "Color management:" << prefClamped(prefs, "ColorManagement");
+  qDebug() << "Color management:" << prefClamped(prefs, pref_key::ColorManagement);
   return true;
 }
 
 bool KMO_MainWindow::initFileTypes() {
-  KMO_Collator::ignoreDashFlag = prefClamped(prefs, "IgnoreDashesOnFileSort");
+  KMO_Collator::ignoreDashFlag = prefClamped(prefs, pref_key::IgnoreDashesOnFileSort);
   featureSet = quint32(makeFeaturesFromSettings(prefs));
   file_type_detector::initExtTable(above0(prefs, "analyzeRGBFileContent"), above0(prefs, "TIFFSupport"),
                                    above0(prefs, "PNGSupport"), above0(prefs, "HEICSupport"),
-                                   prefText(prefs, "AdditionalTIFFExts"),
-                                   prefText(prefs, "HEICExtensions"),
-                                   prefText(prefs, "TIFFKnownRAWs2"));
+                                   prefText(prefs, pref_key::AdditionalTIFFExts),
+                                   prefText(prefs, pref_key::HEICExtensions),
+                                   prefText(prefs, pref_key::TIFFKnownRAWs2));
   return true;
 }
 
@@ -84,19 +85,19 @@ bool KMO_MainWindow::initExtInfo() {
 }
 
 bool KMO_MainWindow::initCopyMoveExtensions() {
-  copyMoveExtensions = parseAdditionalExtensions(prefText(prefs, "AdditoinalCopyMoveExts"));
+  copyMoveExtensions = parseAdditionalExtensions(prefText(prefs, pref_key::AdditoinalCopyMoveExts));
   return true;
 }
 
 bool KMO_MainWindow::initExifSettings() {
   exifSettings.load();
   exifSettings.useGPS = above0(prefs, "UseGPSStatus");
-  exifSettings.gpsDataSource = above0(prefs, "UseXMP") ? prefClamped(prefs, "GPSDataSource") : 0;
+  exifSettings.gpsDataSource = above0(prefs, "UseXMP") ? prefClamped(prefs, pref_key::GPSDataSource) : 0;
   return true;
 }
 
 bool KMO_MainWindow::initAVX2() {
-  setAVX2Switch(prefClamped(prefs, "UseAVX2"));
+  setAVX2Switch(prefClamped(prefs, pref_key::UseAVX2));
   startupLog("STARTUP: exif settings loaded");
   return true;
 }

@@ -32,6 +32,7 @@
 #include "prefs/folder_icons.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -122,9 +123,9 @@ void KMO_MainWindow::initFolderPanelState(KMO_Settings& lastUsed) {
     panel->setOptionChecks(options);
     foldersData->applyOptions(options);
   }
-  if (prefInt(prefs, "UseBuiltinFoldersIcons") > 0)
+  if (prefInt(prefs, pref_key::UseBuiltinFoldersIcons) > 0)
     applyFolderIcons(folderIconProvider(prefs, icons.get(), whiteIcons.get()), foldersData->tree, panel->favoritePanel);
-  panel->extraScrollRows = prefClamped(prefs, "FolderScrollExtraLines");
+  panel->extraScrollRows = prefClamped(prefs, pref_key::FolderScrollExtraLines);
 
   const QString lockedKey = QStringLiteral("LockedHistogramHeight");
   if (lastUsed.contains(lockedKey) && lastUsed.value(lockedKey).toInt() > 0)

@@ -26,6 +26,7 @@
 #include "views/window_files.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ void KMO_MainWindow::setSplashPalete(const QPalette& palette) {
 
 void KMO_MainWindow::createMainWindow() {
   gui.centralStack = new QStackedWidget(this);
-  gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(prefs, "MultiWindowOrder")), ::KMO_GraphicsMode(graphicsMode),
+  gui.viewGrid = new KMO_ViewGrid(unsigned(prefClamped(prefs, pref_key::MultiWindowOrder)), ::KMO_GraphicsMode(graphicsMode),
                                   &keyact.shortcuts, &prefs, gui.centralStack);
   gui.centralStack->addWidget(gui.viewGrid);
 
@@ -95,7 +96,7 @@ void KMO_MainWindow::createMainWindow() {
   gui.centralStack->setCurrentIndex(0);
   setCentralWidget(gui.centralStack);
   setAcceptDrops(true);
-  if (prefs.ints.value(QStringLiteral("StartupLogging")) > 0) qDebug() << "STARTUP: Dragndrop enabled";
+  if (prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << "STARTUP: Dragndrop enabled";
 
   KMO_View* primary = gui.viewGrid->view(-1);
   gui.viewGrid->setWindowPort(&windowsController_->windowFiles());

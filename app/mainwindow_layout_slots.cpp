@@ -10,6 +10,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 void KMO_MainWindow::filmStripResizeForwarder(int) { openingController_->filmstripViewChanged(true); }
 
@@ -22,7 +23,7 @@ void KMO_MainWindow::metadataChanged(unsigned flags) {
 }
 
 void KMO_MainWindow::scrollGridIfNeeded() {
-  if (prefs.ints.value(QStringLiteral("GridScrollOnResize")) <= 0) return;
+  if (prefs.ints.value(pref_key::GridScrollOnResize) <= 0) return;
   if (!thumbnailData || !thumbnailData->gridView || !thumbnailData->model) return;
   const QModelIndex current = thumbnailData->gridView->currentIndex();
   if (!current.isValid() || current.row() >= thumbnailData->model->rowCount()) return;

@@ -26,6 +26,7 @@
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -62,14 +63,14 @@ void KMO_MainWindow::createSubWindows() {
                                              style.statsColors, this),
                          "Window_Stats", Qt::RightDockWidgetArea);
   gui.filmstripWindow = dock(this,
-                             new KMO_Filmstrip(style.styleTable, prefClamped(prefs, "ScrollBarsHeight"), fonts,
+                             new KMO_Filmstrip(style.styleTable, prefClamped(prefs, pref_key::ScrollBarsHeight), fonts,
                                                thumbnailData->filmstripView, action("Window_Filmstrip"), this),
                              "Window_Filmstrip", Qt::BottomDockWidgetArea);
   extendFilmstripMenu(gui.filmstripWindow, thumbnailData->filmstripParams);
   gui.xmpWindow = dock(this,
                        new KMO_GI_XMPWindow(style.infoStyleTable, fonts, action("Window_XMP"), xmpConfig.xmpLabels(),
-                                            prefInt(prefs, "ShowXMPRejectButton") > 0,
-                                            prefInt(prefs, "XMPReadonly") > 0, 1, 3, this),
+                                            prefInt(prefs, pref_key::ShowXMPRejectButton) > 0,
+                                            prefInt(prefs, pref_key::XMPReadonly) > 0, 1, 3, this),
                        "Window_XMP", Qt::RightDockWidgetArea);
   gui.sortFilterWindow = dock(this, new KMO_SortFilterPanel(style.infoStyleTable, fonts, action("Window_SortFilter"), this),
                               "Window_SortFilter", Qt::RightDockWidgetArea);
@@ -84,7 +85,7 @@ void KMO_MainWindow::createSubWindows() {
   gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
   const QVector<KMO_DockWidget*> panels = gui.persistencePanels();
   for (KMO_DockWidget* panel : panels) panel->dockedAtCreation = !panel->isFloating();
-  const bool outside = prefInt(prefs, "NoTransparencyOutsideWindows") < 1;
+  const bool outside = prefInt(prefs, pref_key::NoTransparencyOutsideWindows) < 1;
   // The sort and filter panel is styled once more after the others.
   const QVector<KMO_DockWidget*> styleOrder = {gui.xmpWindow,   gui.sortFilterWindow, gui.exifWindow,
                                                gui.histogramWindow, gui.statsWindow, gui.filmstripWindow,
@@ -96,12 +97,12 @@ void KMO_MainWindow::createSubWindows() {
   restoreFavorites(lastUsed);
 
   gui.manualWBDialog = new KMO_SetManualWB(style.styleTable, this);
-  gui.manualWBDialog->setEditMode(std::min(prefClamped(prefs, "ManualWBEditMode"), 1));
+  gui.manualWBDialog->setEditMode(std::min(prefClamped(prefs, pref_key::ManualWBEditMode), 1));
   gui.xmpFeedback = new KMO_XMP_Feedback(this);
   gui.dateRangeEdit = new KMO_DateRangeEdit(this);
   startupLog("STARTUP: Subwindows created");
-  gui.tips = new KMO_Tips(prefInt(prefs, "TipsShowAtStartup") > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
-                          prefClamped(prefs, "DialogsFont"), style.dialogStyle, this);
+  gui.tips = new KMO_Tips(prefInt(prefs, pref_key::TipsShowAtStartup) > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
+                          prefClamped(prefs, pref_key::DialogsFont), style.dialogStyle, this);
   gui.tips->documentFolder = PDFsAndScriptsDir().path();
   connect(gui.tips, &KMO_Tips::closing, helpController_, &KMO_HelpController::tipsClosed);
   startupLog("STARTUP: Tips created and loaded");
@@ -113,7 +114,7 @@ void KMO_MainWindow::createFoldersPanel(KMO_Settings& lastUsed) {
       dock(this,
            new KMO_Folders(style.infoStyleTable, fonts, foldersData->view,
                            keyact.action_map.value(QStringLiteral("Window_Folders")),
-                           prefInt(prefs, "SimpleFoldersHandling") > 0, this),
+                           prefInt(prefs, pref_key::SimpleFoldersHandling) > 0, this),
            "Window_Folders", Qt::LeftDockWidgetArea);
   gui.foldersWindow->favouritesAction = keyact.action_map.value(QStringLiteral("Window_FavoriteFolders"));
   gui.foldersWindow->favoritePanel->setHomeFolder(getHomeDir());

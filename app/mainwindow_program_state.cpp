@@ -31,6 +31,7 @@
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -171,7 +172,7 @@ void KMO_MainWindow::saveProgramState() {
     s.rememberedImageIndex = openingRoad->state().lastChosenImageIndex;
   }
   if (gui.tips) s.lastTip = gui.tips->tipList->currentIndex();
-  s.tipsShowAtStartup = prefInt(prefs, "TipsShowAtStartup");
+  s.tipsShowAtStartup = prefInt(prefs, pref_key::TipsShowAtStartup);
   if (gui.viewGrid) s.multiWindowLock = gui.viewGrid->lockedMask();
 
   KMO_Settings lastUsed("LastUsed");

@@ -47,6 +47,7 @@
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -133,7 +134,7 @@ bool KMO_MainWindow::startupDiagnostics() {
 
 bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
   windowsController_->setMultiwindowMode(0, false);
-  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(prefs, "WheelScrollLines"));
+  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(prefs, pref_key::WheelScrollLines));
 
   if (thumbnailData && thumbnailData->decoder) {
     KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
@@ -160,7 +161,7 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
     if (initialised < 0) return false;
   }
 
-  gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(prefs, "DisableFoldersOnStart") > 0);
+  gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(prefs, pref_key::DisableFoldersOnStart) > 0);
   evaluateScreenRetina();
   if (desktop) {
     connect(desktop, &QDesktopWidget::resized, this, [this](int) { evaluateScreenRetina(); });
@@ -170,12 +171,12 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
   if (thumbnailData && thumbnailData->decoder) {
     KMO_MetadataCache& cache = thumbnailData->decoder->metadataCache();
     QMutexLocker lock(&cache.lock);
-    cache.budgetKB = prefClamped(prefs, "ThumbnailCacheSize2") * 1024;
-    cache.maxEntries = prefClamped(prefs, "MetadataCacheSize");
+    cache.budgetKB = prefClamped(prefs, pref_key::ThumbnailCacheSize2) * 1024;
+    cache.maxEntries = prefClamped(prefs, pref_key::MetadataCacheSize);
   }
-  if (prefInt(prefs, "ExtraDebug") > 0) qDebug() << "running setStatusBarVisibility() at program init";
+  if (prefInt(prefs, pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
   setStatusBarVisibility();
-  if (prefInt(prefs, "UseXMP") < 1) {
+  if (prefInt(prefs, pref_key::UseXMP) < 1) {
     if (gui.xmpWindow) gui.xmpWindow->setManualVisible(false);
     if (QAction* xmp = keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
   }
@@ -223,7 +224,7 @@ bool KMO_MainWindow::startupOpenGL() {
   startupLog("STARTUP: OpenGL init started");
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return true;
-  const bool lateProgress = prefInt(prefs, "StartupProgressDisplay") < 1;
+  const bool lateProgress = prefInt(prefs, pref_key::StartupProgressDisplay) < 1;
   int progressSteps = 1;
   if (lateProgress) {
     qDebug() << "Startup progress display disabled";
@@ -239,20 +240,20 @@ bool KMO_MainWindow::startupOpenGL() {
   if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
 
   const shader_record_t record =
-      decodeShaderRecord(prefInt(prefs, "ShaderDisableVer2"), prefInt(prefs, "ShaderDisable2"), graphicsMode);
+      decodeShaderRecord(prefInt(prefs, pref_key::ShaderDisableVer2), prefInt(prefs, pref_key::ShaderDisable2), graphicsMode);
   startupProgress_ = nullptr;
   const QStringList errors =
-      scene->initGL(true, record.mask, gui.viewGrid->funcs, true, prefInt(prefs, "SaveCompiledShaders") > 0,
+      scene->initGL(true, record.mask, gui.viewGrid->funcs, true, prefInt(prefs, pref_key::SaveCompiledShaders) > 0,
                     progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, splash, this);
   const unsigned failed = scene->getShaderMask();
   if (shouldWriteShaderRecord(record, failed)) {
-    prefs.setInt(QStringLiteral("ShaderDisable2"), encodeShaderRecord(failed, graphicsMode));
-    prefs.setInt(QStringLiteral("ShaderDisableVer2"), kShaderRecordStamp);
+    prefs.setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, graphicsMode));
+    prefs.setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
     prefs.savePrefs();
   }
-  gui.viewGrid->selectShader(prefClamped(prefs, "ResampleMode"), prefClamped(prefs, "DownsampleMode"),
-                             displayController_->displayControls().focusPeaking(), prefClamped(prefs, "FPMode"));
-  prefs.setInt(QStringLiteral("FPMode"), prefInt(prefs, "FPMode") & scene->getShaderCaps());
+  gui.viewGrid->selectShader(prefClamped(prefs, pref_key::ResampleMode), prefClamped(prefs, pref_key::DownsampleMode),
+                             displayController_->displayControls().focusPeaking(), prefClamped(prefs, pref_key::FPMode));
+  prefs.setInt(pref_key::FPMode, prefInt(prefs, pref_key::FPMode) & scene->getShaderCaps());
   if (prefsDialog) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
                                  gui.viewGrid->caps.versionString);
@@ -263,10 +264,10 @@ bool KMO_MainWindow::startupOpenGL() {
 
   const bool good = KMO_Scene::goodForDefaultGPUProcessing(gui.viewGrid->caps.versionString);
   for (const pref_value_t& value :
-       firstRunGpuDefaults(loadReport, prefInt(prefs, "ResampleAdvancedLimit"), graphicsMode, isFC16(), good))
+       firstRunGpuDefaults(loadReport, prefInt(prefs, pref_key::ResampleAdvancedLimit), graphicsMode, isFC16(), good))
     prefs.setInt(QString::fromLatin1(value.key), value.value);
   if ((badGPU(gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
-      prefInt(prefs, "GPUCompatibilityOverride") < 1) {
+      prefInt(prefs, pref_key::GPUCompatibilityOverride) < 1) {
     prefs.GPUDowngrade();
     qDebug() << "GPU setting downgraded due to incompatibility";
   }
@@ -279,22 +280,22 @@ bool KMO_MainWindow::startupOpenGL() {
 
 void KMO_MainWindow::startupColorManagement() {
   KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
-  const qint32 colorManagement = prefInt(prefs, "ColorManagement");
+  const qint32 colorManagement = prefInt(prefs, pref_key::ColorManagement);
   if (colorManagement < 1) {
     qDebug() << "NO color management setup";
     setInternalRawProfile(0);
     if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = false;
   } else {
     qDebug() << "Entering color management setup";
-    setInternalRawProfile(prefClamped(prefs, "RAWInternalProfile"));
-    makeDisplayProfiles(true, -1, prefInt(prefs, "StartupProgressDisplay") > 0 ? startupProgress_ : nullptr);
+    setInternalRawProfile(prefClamped(prefs, pref_key::RAWInternalProfile));
+    makeDisplayProfiles(true, -1, prefInt(prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
     if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
-  if (scene && (colorManagement > 0 || prefInt(prefs, "OnScreenUSMEnable") > 0 || prefInt(prefs, "GPUProcessing2") > 0))
+  if (scene && (colorManagement > 0 || prefInt(prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(prefs, pref_key::GPUProcessing2) > 0))
     scene->executeAnisoTest();
 
-  const qint32 thumbnailProfile = prefInt(prefs, "CMProfileForThumbnails");
+  const qint32 thumbnailProfile = prefInt(prefs, pref_key::CMProfileForThumbnails);
   int index = 0;
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
@@ -315,7 +316,7 @@ void KMO_MainWindow::startupColorManagement() {
 void KMO_MainWindow::publishColorData(int thumbnailProfile) {
   KMO_RuntimeConfig::instance().set(
       GP_CONVERSION, KMO_GlobalParamsItem(LAB2RGB_data_t::getLabAndFloatConversionData(
-                         thumbnailProfile, prefInt(prefs, "ColorManagement") > 0, true)));
+                         thumbnailProfile, prefInt(prefs, pref_key::ColorManagement) > 0, true)));
 }
 
 void KMO_MainWindow::publishDisplayColorManagement() {
@@ -342,31 +343,31 @@ bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
     splashWindow->adjustSize();
     splashWindow->setpix(splashWindow->palette());
   }
-  if (prefInt(prefs, "ProgramsSearchDate") <= 0)
+  if (prefInt(prefs, pref_key::ProgramsSearchDate) <= 0)
     QMetaObject::invokeMethod(fileOpsController_, "checkForExternalPrograms", Qt::QueuedConnection);
-  else if (prefInt(prefs, "ExtProgCheckStart") > 0)
+  else if (prefInt(prefs, pref_key::ExtProgCheckStart) > 0)
     QMetaObject::invokeMethod(fileOpsController_, "checkExternalProgramsPresence", Qt::QueuedConnection);
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 
-  if (prefInt(prefs, "GlobalFoldersCheckStart") > 0) {
+  if (prefInt(prefs, pref_key::GlobalFoldersCheckStart) > 0) {
     checkGlobalFolders();
     if (initialised < 0) return false;
   }
-  if (prefInt(prefs, "RestoreViewSettings") > 0) {
+  if (prefInt(prefs, pref_key::RestoreViewSettings) > 0) {
     restoreViewSettings(lastUsed);
     startupLog("STARTUP: View settings restored");
   }
-  if (prefInt(prefs, "DefaultFileView") < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
+  if (prefInt(prefs, pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
     rememberedImageIndex = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
     benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
-  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(prefs, "RestoreHiddenPanelsState") > 0) {
+  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(prefs, pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
     hideAllWindows();
   }
   if (foldersData) {
-    if (prefInt(prefs, "ResetFoldersFiltering") < 1) {
+    if (prefInt(prefs, pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
         foldersData->restrictFoldersTree(filter);

@@ -28,6 +28,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 QString KMO_MainWindow::pdfsAndScriptsDirOverride;
 
@@ -41,26 +42,26 @@ const char kDataFolderName[] = "kelmora";
 
 void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   qDebug() << "STARTUP COMPLETED in" << QDateTime::currentMSecsSinceEpoch() - startTime << "msec";
-  qDebug() << "FINAL Color management:" << prefClamped(prefs, "ColorManagement");
+  qDebug() << "FINAL Color management:" << prefClamped(prefs, pref_key::ColorManagement);
   if (gui.foldersWindow && gui.foldersWindow->shownByUser() && gui.foldersWindow->isVisible())
     foldersController_->foldersOpened();
   if (gui.gridContainer && gui.gridContainer->isVisible() && thumbnailData && thumbnailData->gridView) {
     activateWindow();
     thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
   }
-  const int workers = metadataWorkerCount(prefInt(prefs, "ThumbnailPrefetchThreads2"), QThread::idealThreadCount());
+  const int workers = metadataWorkerCount(prefInt(prefs, pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
   qDebug() << "Starting full mdecoder threads:" << workers;
   if (threadController) threadController->startThreads(THR_WORKER, workers);
   qDebug() << "Mdecoder threads started";
   // The metadata decoder's feeding timeline runs from its construction on.
 
   KMO_Settings lastUsed("LastUsed");
-  const bool grid = startInGrid(prefInt(prefs, "StartInGridMode"), prefInt(prefs, "RememberGridMode"),
+  const bool grid = startInGrid(prefInt(prefs, pref_key::StartInGridMode), prefInt(prefs, pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
   if (folderOpenedSinceStart) return;
 
-  const bool foldersWanted = prefInt(prefs, "DisableFoldersOnStart") < 1 && prefInt(prefs, "OpenFoldersIfNoFilePassed") > 0;
+  const bool foldersWanted = prefInt(prefs, pref_key::DisableFoldersOnStart) < 1 && prefInt(prefs, pref_key::OpenFoldersIfNoFilePassed) > 0;
   auto openFoldersPanel = [this, foldersWanted] {
     if (!foldersWanted || !gui.foldersWindow) return;
     gui.foldersWindow->setManualVisible(true);
@@ -68,7 +69,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   };
   if (startupPath.isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
-    switch (startupNotice(loadReport, gui.tips != nullptr, prefInt(prefs, "TipsShowAtStartup"), tipsWasOpened)) {
+    switch (startupNotice(loadReport, gui.tips != nullptr, prefInt(prefs, pref_key::TipsShowAtStartup), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
         helpController_->showWhatsNew();
         break;
@@ -77,7 +78,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:
-        prefs.setInt(QStringLiteral("TipsShowAtStartup"), 0);
+        prefs.setInt(pref_key::TipsShowAtStartup, 0);
         break;
       case startup_notice_t::none:
         break;
@@ -94,7 +95,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   openingTimeStamp = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(prefs, "GridFolderBrowse") > 0) switchGrid(true, false);
+    if (prefInt(prefs, pref_key::GridFolderBrowse) > 0) switchGrid(true, false);
     openingController_->openDroppedFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
     openingController_->openDroppedFile(path, -3, 7);
@@ -119,7 +120,7 @@ void KMO_MainWindow::restoreStateSlot() {
 }
 
 void KMO_MainWindow::restorePanelsSlot() {
-  if (prefInt(prefs, "ForceRestoreFloatingPanels") <= 0) return;
+  if (prefInt(prefs, pref_key::ForceRestoreFloatingPanels) <= 0) return;
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
   if (floating.isEmpty()) return;
@@ -134,7 +135,7 @@ void KMO_MainWindow::restorePanelsSlot2() {
 }
 
 bool KMO_MainWindow::GPURenderingPossible() {
-  if (prefInt(prefs, "GPUProcessing2") <= 0 || prefInt(prefs, "GpuMemoryUsage") <= 1) return false;
+  if (prefInt(prefs, pref_key::GPUProcessing2) <= 0 || prefInt(prefs, pref_key::GpuMemoryUsage) <= 1) return false;
   return gui.viewGrid && gui.viewGrid->caps.floatTextures;
 }
 

@@ -20,6 +20,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -73,11 +74,11 @@ void KMO_MainWindow::restoreViewSettings(KMO_Settings& settings) {
 bool KMO_MainWindow::execStartupOptions() {
   if (!startupPath.isEmpty()) return false;
   StartupChoiceInput in;
-  in.option = prefClamped(prefs, "StartupOptionsV2");
-  in.startupFolder = prefText(prefs, "StartupFolder");
+  in.option = prefClamped(prefs, pref_key::StartupOptionsV2);
+  in.startupFolder = prefText(prefs, pref_key::StartupFolder);
   in.recentFile = firstActionPath(recentFileActions);
   in.recentFolder = firstActionPath(recentFolderActions);
-  in.refuseSlowMedia = prefInt(prefs, "DisableSlowStartupMedia") > 0;
+  in.refuseSlowMedia = prefInt(prefs, pref_key::DisableSlowStartupMedia) > 0;
   if (foldersData && foldersData->tree) {
     const KMO_FileSystemTree* tree = foldersData->tree;
     in.driveType = [tree](const QString& path) { return int(tree->getFolderVolume(path).driveType); };
@@ -95,12 +96,12 @@ int KMO_MainWindow::checkGlobalFolders() {
   box.title = QString::fromLatin1(badFoldersTitle);
   box.text = badFoldersText(records);
   box.labelWidthW = badFoldersLabelWidth(records);
-  if (prefInt(prefs, "DialogsFont") > 0) box.styleSheet = style.dialogStyle;
+  if (prefInt(prefs, pref_key::DialogsFont) > 0) box.styleSheet = style.dialogStyle;
   if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(this);
 
   switch (globalFoldersQuestion->ask(box)) {
     case KMO_GlobalFoldersQuestion::Disable:
-      prefs.setInt(QStringLiteral("GlobalFoldersCheckStart"), 0);
+      prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
       prefs.savePrefs();
       break;
     case KMO_GlobalFoldersQuestion::Edit:

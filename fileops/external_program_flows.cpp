@@ -11,6 +11,7 @@
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "vocab/external_program_keys.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ QStringList slotValues(const KMO_Prefs& prefs) {
 }
 
 void recordSearchDate(const kmo_ext_flow_host_t& host) {
-  host.prefs->setInt(QStringLiteral("ProgramsSearchDate"), qint32(host.today));
+  host.prefs->setInt(pref_key::ProgramsSearchDate, qint32(host.today));
   if (host.saveAndRelabel) host.saveAndRelabel();
 }
 

@@ -24,6 +24,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window) { return new KMO_FileOpsController(window); }
 
@@ -94,7 +95,7 @@ kmo_batch_state_t KMO_FileOpsController::batchState() {
   if (s.current.isEmpty() && gridWithoutRawRead) s.current = w_.thumbnailData->selectedFileName(false);
   s.currentChecked = !s.current.isEmpty() && model->fileSelected(s.current);
   s.batchBit = (w_.featureSet & FEATURE_KEYS_AS_BATCH) != 0;
-  s.singleFileBatchMode = w_.prefs.ints.value(QStringLiteral("SingleFileBatchMode"));
+  s.singleFileBatchMode = w_.prefs.ints.value(pref_key::SingleFileBatchMode);
   return s;
 }
 
@@ -120,7 +121,7 @@ kmo_filelist_t KMO_FileOpsController::selectedFileSetAndList() {
 
 void KMO_FileOpsController::refreshTreeToFolder(const QString& folder) {
   if (!w_.foldersData || !w_.foldersData->tree) return;
-  if (w_.prefs.ints.value(QStringLiteral("FoldersAutoRefresh")) > 0)
+  if (w_.prefs.ints.value(pref_key::FoldersAutoRefresh) > 0)
     w_.foldersData->tree->forcedRefreshFolderFromRoot(folder);
 }
 

@@ -20,6 +20,7 @@
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/external_program_keys.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ file_op_inputs_t fileOpInputs(KMO_FileOpsController& c, KMO_MainWindow& w, const
   in.useGlobalTrashFolder = useGlobalTrashFolder(w.prefs);
   in.selectedSubfolderName = selectedSubfolderName(w.prefs);
   in.undeleteEnabled = c.undeleteEnabled();
-  in.simpleFoldersHandling = w.prefs.ints.value(QStringLiteral("SimpleFoldersHandling"), 0);
+  in.simpleFoldersHandling = w.prefs.ints.value(pref_key::SimpleFoldersHandling, 0);
   in.count = count;
   in.folderPathBytes = in.currentFolder.toUtf8().size();
   return in;
@@ -80,7 +81,7 @@ int targetedCount(KMO_FileOpsController& c, KMO_MainWindow& w) {
   KMO_ThumbModel* model = w.thumbModel();
   int n = model ? model->checkedCount() : 0;
   const QString current = c.fileOpsSingleTarget();
-  if (w.prefs.ints.value(QStringLiteral("SingleFileBatchMode"), 0) == 2 && !current.isEmpty() &&
+  if (w.prefs.ints.value(pref_key::SingleFileBatchMode, 0) == 2 && !current.isEmpty() &&
       !w.fileSelected(current))
     ++n;
   return n;

@@ -26,6 +26,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -138,10 +139,10 @@ void KMO_FileOpsController::moveFilesBatchSameFolder(const kmo_filelist_t& files
 QString KMO_FileOpsController::selectFolderForCopyMove(const QString& title, const QString& lastTarget,
                                                 const QString& currentFolder) {
   selector_start_inputs_t in;
-  in.selectorStart = prefInt(w_.prefs, "CopyMoveSelectorStart");
+  in.selectorStart = prefInt(w_.prefs, pref_key::CopyMoveSelectorStart);
   in.lastTarget = lastTarget;
   in.currentFolder = currentFolder;
-  in.fixedFolder = prefText(w_.prefs, "CopyMoveFixedFolder");
+  in.fixedFolder = prefText(w_.prefs, pref_key::CopyMoveFixedFolder);
   in.existsFolder = [](const QString& p) { return QFileInfo::exists(p); };
   in.isFolder = [](const QString& p) { return QFileInfo(p).isDir(); };
   in.canonicalParent = [](const QString& p) { return QFileInfo(QFileInfo(p).absolutePath()).canonicalFilePath(); };
@@ -293,7 +294,7 @@ namespace {
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
 void rememberSubfolder(KMO_MainWindow& w, const QString& folder, bool move) {
-  if (prefInt(w.prefs, "RememberSubfoldersAsTargets") > 0) {
+  if (prefInt(w.prefs, pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
       w.foldersController()->updateRecentMoveToFolders(folder);
     else
@@ -390,7 +391,7 @@ void KMO_FileOpsController::copyOrMoveFilesTo(const kmo_filelist_t& files, const
 }
 
 void KMO_FileOpsController::fileOpSummary(const KMO_Undo_record& record, bool progressShown) {
-  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(w_.prefs, "SummaryFileOperations"), progressShown);
+  const file_op_summary_t summary = fileOpSummaryTexts(record, prefInt(w_.prefs, pref_key::SummaryFileOperations), progressShown);
   if (summary.shown) copyMoveParts()->showSummary(summary.title, summary.text, summary.labelWidthChars);
 }
 

@@ -21,6 +21,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/external_program_keys.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -30,7 +31,7 @@ constexpr int kSlots = 10;
 constexpr int kExternalEditorsSection = 20;
 
 float refreshPeriod(const KMO_Prefs& prefs) {
-  return prefs.floats.value(QStringLiteral("DirectoryRefreshPeriod"), 1.0f);
+  return prefs.floats.value(pref_key::DirectoryRefreshPeriod, 1.0f);
 }
 
 // The slot (1..10) whose run action is `sender`, or 0. A single-file action
@@ -109,10 +110,10 @@ void KMO_FileOpsController::runExternalProgramGeneric(const kmo_filelist_t& file
     if (externalProgramParts()->askEditMissingProgram(slot)) editExternalPrograms(w_);
     return;
   }
-  if (programRunRefresh(prefInt(w_.prefs, "RefreshFolderAfterProgramRun")).postpone) w_.supressFolderRefresh();
+  if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).postpone) w_.supressFolderRefresh();
   KMO_Launcher::instance().startDetached(run.program, run.arguments);
   if (run.budgetReached) externalProgramParts()->warnNotAllFilesPassed();
-  if (programRunRefresh(prefInt(w_.prefs, "RefreshFolderAfterProgramRun")).reread)
+  if (programRunRefresh(prefInt(w_.prefs, pref_key::RefreshFolderAfterProgramRun)).reread)
     QTimer::singleShot(programRunRereadDelayMs(refreshPeriod(w_.prefs)), this, SLOT(forceRefreshCurrentFolder()));
 }
 

@@ -35,6 +35,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -128,12 +129,12 @@ void KMO_FileOpsController::batchMoveCurrentToSelected(const kmo_filelist_t& fil
 
 bool KMO_FileOpsController::undeleteEnabled() {
   return ::undeleteEnabled(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
-                           prefText(w_.prefs, "LocalTrashFolderName"));
+                           prefText(w_.prefs, pref_key::LocalTrashFolderName));
 }
 
 QString KMO_FileOpsController::undeleteFolderName() {
   return ::undeleteFolderName(fileOpsWorkingFolder(), ::useGlobalTrashFolder(w_.prefs),
-                              prefText(w_.prefs, "LocalTrashFolderName"));
+                              prefText(w_.prefs, pref_key::LocalTrashFolderName));
 }
 
 void KMO_FileOpsController::unDeleteCurrentFile() {
@@ -194,7 +195,7 @@ class WindowClearHost : public KMO_ClearRejectedHost {
     progress->setWindowModality(Qt::WindowModal);
     progress->setMinimumDuration(0);
     progress->setMinimumWidth(40 * progress->fontMetrics().horizontalAdvance(QLatin1Char('W')));
-    if (prefInt(w.prefs, "DialogsFont") > 0) progress->setStyleSheet(w.style.dialogStyle);
+    if (prefInt(w.prefs, pref_key::DialogsFont) > 0) progress->setStyleSheet(w.style.dialogStyle);
     progress->show();
   }
   void progressValue(int value) override {

@@ -17,10 +17,11 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 
 void KMO_FileOpsController::storeUndo(const KMO_Undo_record& record) {
   KMO_UndoStack& stack = undoStack();
-  stack.push(record, w_.prefs.ints.value(QStringLiteral("UndoDepth")));
+  stack.push(record, w_.prefs.ints.value(pref_key::UndoDepth));
   setUndoTitles(stack.size(), record);
 }
 
@@ -37,12 +38,12 @@ void KMO_FileOpsController::clearUndoStack() {
 }
 
 void KMO_FileOpsController::clearUndoIfNeeded(const QString& folder) {
-  if (undoStack().clearsOnFolderChange(folder, w_.prefs.ints.value(QStringLiteral("UndoClearOnFolderChange"))))
+  if (undoStack().clearsOnFolderChange(folder, w_.prefs.ints.value(pref_key::UndoClearOnFolderChange)))
     clearUndoStack();
 }
 
 void KMO_FileOpsController::restoreUndoSelectionActive(const KMO_Undo_record& record) {
-  if (w_.prefs.ints.value(QStringLiteral("KMOOwnSelectionMode")) <= 0) return;
+  if (w_.prefs.ints.value(pref_key::KMOOwnSelectionMode) <= 0) return;
   if (!w_.thumbnailData || !w_.thumbnailData->model) return;
   KMO_ThumbModel* model = w_.thumbnailData->model;
   if (record.flags & KMO_UNDO_RESTORE_CHECKS) {

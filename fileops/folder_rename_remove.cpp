@@ -5,6 +5,7 @@
 #include "folders/base/cleanup_folder_list.h"
 #include "folders/base/entry_names.h"
 #include "folders/base/rewrite_folder_list.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ void KMO_FolderOps::editLists(Edit edit) {
 }
 
 void KMO_FolderOps::folderRemoved(const QString& folder) {
-  if (port_.intPref(QStringLiteral("CleanupFolderLists")) > 0)
+  if (port_.intPref(pref_key::CleanupFolderLists) > 0)
     editLists([&folder](const QStringList& list) { return cleanupFolderList(list, folder, nullptr); });
   port_.clearCacheForVolume(folder);
 }
@@ -103,7 +104,7 @@ bool KMO_FolderOps::wantRenameFolder(const QModelIndex& index, const QVariant& v
 }
 
 void KMO_FolderOps::folderRenamed(const QString& oldPath, const QString& newPath) {
-  if (port_.intPref(QStringLiteral("CleanupFolderLists")) > 0)
+  if (port_.intPref(pref_key::CleanupFolderLists) > 0)
     editLists([&](const QStringList& list) { return rewriteFolderList(list, oldPath, newPath); });
   port_.decoderFolderRenamed(oldPath, newPath);
   const QString folder = port_.currentFolder();

@@ -46,13 +46,14 @@
 #include "fileops/window_model_rows.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
 void styleBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 // Whether the list that comes back after an undone move must be filtered

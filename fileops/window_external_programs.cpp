@@ -5,12 +5,13 @@
 
 #include "app/kmo_mainwindow.h"
 #include "fileops/kmo_external_progs_dialog.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
 
 void styleBox(KMO_MainWindow& w, QMessageBox& box) {
-  if (prefInt(w.prefs, "DialogsFont") > 0) box.setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 KMO_FileSystemTree* KMO_WindowFolderOps::tree() const { return w.foldersData ? w.foldersData->tree : nullptr; }
@@ -75,7 +76,7 @@ qint64 KMO_WindowFolderOps::nowMs() { return QDateTime::currentMSecsSinceEpoch()
 
 void KMO_WindowFolderOps::showBox(box_icon_t icon, const QString& title, const QString& text) {
   QMessageBox box(icon == Critical ? QMessageBox::Critical : QMessageBox::Warning, title, text, QMessageBox::Ok, &w);
-  if (prefInt(w.prefs, "DialogsFont") > 0) box.setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.setStyleSheet(w.style.dialogStyle);
   box.exec();
 }
 

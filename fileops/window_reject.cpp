@@ -6,13 +6,14 @@
 
 #include "app/kmo_mainwindow.h"
 #include "fileops/clear_rejected_warn.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
 
 // Gives a box the dialog style sheet when the preferences ask for it.
 void styleRejectBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "fileops/window_model_rows.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_sidecar_naming.h"
 
 namespace {
@@ -44,7 +45,7 @@ namespace {
 constexpr const char* kSequenceKey = "RenameSequenceNumber";
 
 void styleRenameBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 void setLabelWidth(QMessageBox& box, int chars) {

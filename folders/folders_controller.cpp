@@ -26,15 +26,16 @@
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
   kmo_monitor_prefs_t p;
-  p.allDrives = prefs.ints.value(QStringLiteral("AllDriveFolderMonitor"));
-  p.network = prefs.ints.value(QStringLiteral("NetworkFolderMonitor"));
-  p.unknown = prefs.ints.value(QStringLiteral("UnknownDriveFolderMonitor"));
-  p.removable = prefs.ints.value(QStringLiteral("RemovableFolderMonitor"));
+  p.allDrives = prefs.ints.value(pref_key::AllDriveFolderMonitor);
+  p.network = prefs.ints.value(pref_key::NetworkFolderMonitor);
+  p.unknown = prefs.ints.value(pref_key::UnknownDriveFolderMonitor);
+  p.removable = prefs.ints.value(pref_key::RemovableFolderMonitor);
   return p;
 }
 
@@ -188,7 +189,7 @@ void KMO_FoldersController::refreshSubfolderTree() {
 }
 
 void KMO_FoldersController::reloadCurrentFolder() {
-  w.reloadCurrentFolder_ex(prefs.ints.value(QStringLiteral("FlushCacheOnFolderRefresh")) > 0);
+  w.reloadCurrentFolder_ex(prefs.ints.value(pref_key::FlushCacheOnFolderRefresh) > 0);
 }
 
 void KMO_FoldersController::foldersOpened() {

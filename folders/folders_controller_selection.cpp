@@ -17,6 +17,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ void KMO_FoldersController::selectCurrentMoveToPrev() {
 
 void KMO_FoldersController::selectCurrentMoveToNextPrev(int step) {
   if (!thumbnailData) return;
-  const bool changeLast = step > 0 && prefs.ints.value(QStringLiteral("SelectAndMoveChangeLastFile")) > 0;
+  const bool changeLast = step > 0 && prefs.ints.value(pref_key::SelectAndMoveChangeLastFile) > 0;
   thumbnailData->moveToNextPrevSelect(step, thumbnailData->activeIndex(), true, changeLast);
 }
 

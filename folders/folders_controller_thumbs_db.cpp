@@ -20,12 +20,13 @@
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 bool thumbsDatabaseInUse(const KMO_Prefs& prefs) {
-  return thumbsDBInUse(prefs.ints.value(QStringLiteral("p_ThumbnailDatabaseUse")),
-                       prefs.strings.value(QStringLiteral("p_ThumbnailDatabasePath")));
+  return thumbsDBInUse(prefs.ints.value(pref_key::p_ThumbnailDatabaseUse),
+                       prefs.strings.value(pref_key::p_ThumbnailDatabasePath));
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ void KMO_FoldersController::clearThumbsDBManual() {
 }
 
 void KMO_FoldersController::clearThumbsDBSizeChanged() {
-  if (!thumbsDatabaseInUse(prefs) || prefs.ints.value(QStringLiteral("ThumbnailDatabaseThumbSize")) <= 0)
+  if (!thumbsDatabaseInUse(prefs) || prefs.ints.value(pref_key::ThumbnailDatabaseThumbSize) <= 0)
     return;
   QMessageBox box(
       QMessageBox::Question, QStringLiteral("Thumbnail size increased: stored database outdated"),
@@ -74,7 +75,7 @@ void KMO_FoldersController::clearThumbsDB(bool vacuum) {
   if (!thumbsDatabaseInUse(prefs)) return;
   thread_control_t* writer = threadController ? threadController->firstThread(THR_DB_WRITER) : nullptr;
   KMO_ThumbsDBClearIO io(writer, &w);
-  ::clearThumbsDB(io, prefs.strings.value(QStringLiteral("p_ThumbnailDatabasePath")), vacuum);
+  ::clearThumbsDB(io, prefs.strings.value(pref_key::p_ThumbnailDatabasePath), vacuum);
 }
 
 void KMO_FoldersController::saveCurrentFrame() {

@@ -30,6 +30,7 @@
 #include "render/kmo_scene.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -55,7 +56,7 @@ QString KMO_FoldersController::shownFolder() {
 }
 
 void KMO_FoldersController::styleBox(QWidget* box) {
-  if (intPref(QStringLiteral("DialogsFont")) > 0) box->setStyleSheet(style.dialogStyle);
+  if (intPref(pref_key::DialogsFont) > 0) box->setStyleSheet(style.dialogStyle);
 }
 
 void KMO_FoldersController::markFolderInTree(const QString& folder) {

@@ -31,6 +31,7 @@
 #include "mainwindow/kmo_url_opener.h"
 #include "rawlib/corvid.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 // Q_INIT_RESOURCE names a function in the global namespace.
@@ -167,7 +168,7 @@ void KMO_HelpController::showTips() {
 void KMO_HelpController::tipsClosed() {
   KMO_Tips* tips = services_.tips();
   if (!tips) return;
-  services_.prefs->setInt(QStringLiteral("TipsShowAtStartup"), tips->startupBox->isChecked() ? 1 : 0);
+  services_.prefs->setInt(pref_key::TipsShowAtStartup, tips->startupBox->isChecked() ? 1 : 0);
 }
 
 void KMO_HelpController::openSomeURL() {
@@ -228,7 +229,7 @@ void KMO_HelpController::rememberUpdateCheckTime() {
 
 void KMO_HelpController::runBgUpdateCheck() {
   if (!services_.started()) return;
-  const int frequency = std::min(prefClamped(*services_.prefs, "UpdatesCheckFrequency"), kNeverCheck);
+  const int frequency = std::min(prefClamped(*services_.prefs, pref_key::UpdatesCheckFrequency), kNeverCheck);
   if (frequency == 0 || frequency == kNeverCheck) return;
   const quint32 last = KMO_Settings("LastUsed").value(QStringLiteral("lastUpdatesCheck"), 0u).toUInt();
   const quint32 now = quint32(QDateTime::currentSecsSinceEpoch());

@@ -6,6 +6,7 @@
 
 #include "mainwindow/base/menu_text_rules.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace main_actions {
 namespace {
@@ -169,7 +170,7 @@ void applyNoFileActionStates(kmo_keyact_t& keyact, const KMO_Prefs& prefs, quint
   none.xmpWritable = pref("UseXMP") > 0 && pref("XMPReadonly") <= 0;
   none.rejectedFolderName = pref("UseGlobalTrashFolder") > 0
                                 ? QStringLiteral("_Rejected global folder")
-                                : prefs_string_value(prefs, QStringLiteral("LocalTrashFolderName"));
+                                : prefs_string_value(prefs, pref_key::LocalTrashFolderName);
   none.trashFolderName = trashFolderName;
   none.selectedSubfolderName = selectedSubfolderName;
   if (featureSet & 1) selectionActionStates(keyact, none);
@@ -188,7 +189,7 @@ void applyNoFileActionStates(kmo_keyact_t& keyact, const KMO_Prefs& prefs, quint
   for (int place : {102, 103, 104}) setSubmenuOnly(keyact, place, false);
   enableAll(keyact, {"UnloadFile", "OpenFileManager"}, false);
   const bool debugLog = pref("DebugLog") > 0;
-  setActionShown(keyact, QStringLiteral("DebugLog"), debugLog);
+  setActionShown(keyact, pref_key::DebugLog, debugLog);
   setActionShown(keyact, QStringLiteral("DebugLogFile"), debugLog && pref("DebugLogUseFile") > 0);
 }
 

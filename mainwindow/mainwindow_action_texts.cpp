@@ -6,6 +6,7 @@
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 void KMO_MainWindow::patchMenus() {
@@ -24,7 +25,7 @@ void KMO_MainWindow::patchXMPLabels() {
   if (names.isEmpty()) return;
   if (thumbnailData) thumbnailData->folderStats.setXMPLabels(names);
   if (gui.sortFilterWindow && gui.sortFilterWindow->proxy) {
-    gui.sortFilterWindow->proxy->showReject = prefInt(prefs, "ShowXMPRejectButton") > 0;
+    gui.sortFilterWindow->proxy->showReject = prefInt(prefs, pref_key::ShowXMPRejectButton) > 0;
     gui.sortFilterWindow->proxy->invalidate();
   }
 }

@@ -24,6 +24,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -119,8 +120,8 @@ kmo_context_menu_t KMO_MainWindow::contextMenuFor(const QModelIndex& index, bool
   r.windowNumber = windowNumber;
   r.featureBits = featureSet;
   r.browsingMode = roadHost ? int(roadHost->browsingMode()) : 0;
-  r.allowRotationWOXMP = prefs.ints.value(QStringLiteral("AllowRotationWOXMP"), 0);
-  r.showXMPReject = prefs.ints.value(QStringLiteral("ShowXMPRejectButton"), 0);
+  r.allowRotationWOXMP = prefs.ints.value(pref_key::AllowRotationWOXMP, 0);
+  r.showXMPReject = prefs.ints.value(pref_key::ShowXMPRejectButton, 0);
   if (gui.foldersWindow && gui.foldersWindow->favoritePanel)
     r.favourites = gui.foldersWindow->favoritePanel->folderList();
   r.secondaryWindows = gui.viewGrid ? int(gui.viewGrid->shownCount) : 0;

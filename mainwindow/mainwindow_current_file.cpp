@@ -37,6 +37,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ void KMO_MainWindow::setCurrentFolder(const QString& folder) {
   if (!state) return;
   const browsingMode_t mode = openingRoad->browsing().browsingMode;
   const bool manyFolders = mode == BrowseSubfolders || mode == BrowseFixedList;
-  if (manyFolders && folder != state->currentFolder && prefInt(prefs, "RememberVisitedSubfolders") > 0)
+  if (manyFolders && folder != state->currentFolder && prefInt(prefs, pref_key::RememberVisitedSubfolders) > 0)
     foldersController_->rememberFolder(folder, 0);
   state->currentFolder = folder;
   state->prefetchStreak = 0;
@@ -84,7 +85,7 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
     return;
   }
   if (thumbnailData)
-    thumbnailData->setFileActivationState(path, 3, (flags & 4) && prefInt(prefs, "FilmstripFileOpenDelay") <= 0);
+    thumbnailData->setFileActivationState(path, 3, (flags & 4) && prefInt(prefs, pref_key::FilmstripFileOpenDelay) <= 0);
   const QString folder = kmo_folderOfFile(path);
   if (kmo_folderChanges(folder, state->currentFolder)) {
     QDir::setCurrent(folder);
@@ -214,7 +215,7 @@ void KMO_MainWindow::restoreViewPosition() {
 }
 
 void KMO_MainWindow::setXMPFromGrid() {
-  if (prefInt(prefs, "UseXMP") <= 0) return;
+  if (prefInt(prefs, pref_key::UseXMP) <= 0) return;
   QString file = currentFilePath();
   if (file.isEmpty() && isGridWithoutRawRead() && thumbnailData) file = thumbnailData->selectedFileName(false);
   if (file.isEmpty() || !thumbnailData || !thumbnailData->model) return;
@@ -231,7 +232,7 @@ void KMO_MainWindow::setXMPFromGrid() {
     }
     if (blocked || !cullingController()->xmpWritable()) {
       disableXMPControls(false);
-      if (!blocked && prefInt(prefs, "AllowRotationWOXMP") > 0)
+      if (!blocked && prefInt(prefs, pref_key::AllowRotationWOXMP) > 0)
         enableRotationControls();
       else
         disableRotationControls();

@@ -43,6 +43,7 @@
 #include "vocab/pref_values.h"
 #include "xmp/xmp_data.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -167,7 +168,7 @@ bool KMO_MainWindow::isRaw(const QString& path, int mode) {
   facts.makerListed =
       contains_any_listed_substring(file_type_detector::knownRawTiffs(), int(id.maker_index), maker);
   corvidData.recycle();
-  return kmo_probeIsRaw(facts, mode, prefInt(prefs, "NonBayerTIFFIsNotRAW"));
+  return kmo_probeIsRaw(facts, mode, prefInt(prefs, pref_key::NonBayerTIFFIsNotRAW));
 }
 
 void KMO_MainWindow::changeChannelControls() {
@@ -233,10 +234,10 @@ void KMO_MainWindow::checkUSMPossible() {
   const QSize pixels = view->viewport()->size() * view->devicePixelRatioF();
   const int shown = openingRoad ? openingRoad->state().currentImageIndex : -1;
   const kmo_usm_state_t usm =
-      kmo_usmState(ready, pixels, largest, mainViewHoldsImage(), shown, prefInt(prefs, "SharpenRawOnly"));
+      kmo_usmState(ready, pixels, largest, mainViewHoldsImage(), shown, prefInt(prefs, pref_key::SharpenRawOnly));
   if (gui.bottomBar.usm && gui.bottomBar.usm->isEnabled() != usm.enabled())
     gui.bottomBar.usm->setEnabled(usm.enabled());
   setActionEnabled(QStringLiteral("ScreenSharpening"), usm.enabled());
   scene->sharpener.enabled = usm.enabled();
-  gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(prefs, "SharpenRawOnly") > 0);
+  gui.viewGrid->setupSecondaryUSMEnabled(usm.possible, prefInt(prefs, pref_key::SharpenRawOnly) > 0);
 }

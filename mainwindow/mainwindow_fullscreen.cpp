@@ -10,6 +10,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ void KMO_MainWindow::fullScreen() {
   }
   updateAll();
   displayController_->updateSBzoomAndCursor();
-  if (prefInt(prefs, "ExtraDebug") > 0) qDebug() << "Forcing statusbar visibility for fullscreen change";
+  if (prefInt(prefs, pref_key::ExtraDebug) > 0) qDebug() << "Forcing statusbar visibility for fullscreen change";
   setStatusBarVisibility();
   // The next resize refits the bottom bar whatever its size.
   lastHandledSize = QSize(-1, -1);

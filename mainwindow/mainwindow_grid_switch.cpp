@@ -32,6 +32,7 @@
 #include "xmp/kmo_xmpw_config.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ bool KMO_MainWindow::gridShown() const { return gui.gridContainer && gui.gridCon
 bool KMO_MainWindow::gridHidesFilmstrip() const {
   const KMO_Filmstrip* strip = gui.filmstripWindow;
   if (!strip) return false;
-  return kmo_gridHidesFilmstrip(prefInt(prefs, "GridHideFilmstripPanel"), strip->isFloating(),
+  return kmo_gridHidesFilmstrip(prefInt(prefs, pref_key::GridHideFilmstripPanel), strip->isFloating(),
                                 dockWidgetArea(const_cast<KMO_Filmstrip*>(strip)) == Qt::BottomDockWidgetArea);
 }
 
@@ -106,7 +107,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
   };
 
   if (grid) {
-    if (prefInt(prefs, "MultiWindowOnGridMode") > 0 && gui.viewGrid && gui.viewGrid->shownCount != 0)
+    if (prefInt(prefs, pref_key::MultiWindowOnGridMode) > 0 && gui.viewGrid && gui.viewGrid->shownCount != 0)
       windowsController_->setMultiwindowMode(0, false);
     setActionText(keyact, "ToggleFSGrid", QStringLiteral("Switch to single image"));
     enableAction(keyact, "GridRawRead", true);
@@ -114,7 +115,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
       if (roadHost) roadHost->setGridControls();
       return;
     }
-    if (prefInt(prefs, "GridCleanImageOnSwitch") > 0 && scene) {
+    if (prefInt(prefs, pref_key::GridCleanImageOnSwitch) > 0 && scene) {
       qDebug() << "scene clean started";
       scene->cleaned = 1;
       scene->update();
@@ -132,7 +133,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
     const kmo_return_command_t back = kmo_returnAfterEnteringGrid(returnModes);
     setReturnCommand(back.enabled, back.text);
     if (actionChecked(keyact, "GridRawRead")) {
-      if (prefInt(prefs, "GridRawHandling") <= 0 && scene) {
+      if (prefInt(prefs, pref_key::GridRawHandling) <= 0 && scene) {
         scene->imageShown = false;
         scene->update();
       }
@@ -165,7 +166,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
       return;
     }
     const bool imageHeld = (rawProcessor && rawProcessor->holdsAnyImage());
-    if ((prefInt(prefs, "GridRawHandling") <= 0 || !imageHeld) && scene) scene->setNoImage();
+    if ((prefInt(prefs, pref_key::GridRawHandling) <= 0 || !imageHeld) && scene) scene->setNoImage();
     if (gui.centralStack) gui.centralStack->setCurrentIndex(kImagePage);
     if (focusBefore && focusBefore == gridView) focusTarget = imageView;
     setButtonIcon(bar.gridButton, ":/svg/gridthumbs.svg");
@@ -180,9 +181,9 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
       const bool texturesHeld = scene && scene->texturesValid;
       const QString selected = thumbnailData ? thumbnailData->selectedFileName(true) : QString();
       if (rawRead && imageHeld && texturesHeld) {
-        const bool writeXMP = roadHost && roadHost->xmpWritable() && prefInt(prefs, "ForceXMPCreate") > 0 &&
+        const bool writeXMP = roadHost && roadHost->xmpWritable() && prefInt(prefs, pref_key::ForceXMPCreate) > 0 &&
                               rawProcessor->images[0].flags;
-        if (prefInt(prefs, "GridRawHandling") <= 0) {
+        if (prefInt(prefs, pref_key::GridRawHandling) <= 0) {
           rawProcessor->reprocessFile();
           if (writeXMP) displayController_->writeFullXMP(kFullXMPFlags);
           if (openingRoad) openingRoad->display().displayImage(false);
@@ -219,7 +220,7 @@ void KMO_MainWindow::switchGrid(bool grid, bool keepFile) {
 void KMO_MainWindow::alignZoomAfterGrid() {
   KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
   if (!view) return;
-  const int nextZoom = prefInt(prefs, "ImageZoomNextFile");
+  const int nextZoom = prefInt(prefs, pref_key::ImageZoomNextFile);
   const bool fitScreen = view->fitMode == KMO_FIT_SCREEN || nextZoom == 2;
   const bool fitWidth = !fitScreen && (view->fitMode == KMO_FIT_WIDTH || nextZoom == 3);
   if (!fitScreen && !fitWidth) return;
@@ -253,7 +254,7 @@ void KMO_MainWindow::doubleClickOnView() {
     openingController_->openFile();
     return;
   }
-  if (prefInt(prefs, "ReturnToGridViaDoubleClick") > 0 && !gridShown()) switchGrid(true, false);
+  if (prefInt(prefs, pref_key::ReturnToGridViaDoubleClick) > 0 && !gridShown()) switchGrid(true, false);
 }
 
 void KMO_MainWindow::switchGridRawRead() {

@@ -26,6 +26,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ void KMO_MainWindow::setJPEGRAWACtions() {
   in.shownIndex = openingRoad ? openingRoad->state().currentImageIndex : -1;
   // Raw data is only shown through the raw processor.
   if (in.shownIndex == 0 && !rawProcessor) in.shownIndex = -1;
-  in.toneCurveType = prefInt(prefs, "ToneCurveType");
+  in.toneCurveType = prefInt(prefs, pref_key::ToneCurveType);
   in.boostHighlightsChecked = isActionChecked(keyact, "BoostHighlights");
   if (KMO_RawProcessor* p = rawProcessor.get()) {
     in.colours = p->identity.colors;
@@ -149,12 +150,12 @@ void KMO_MainWindow::enableRotationControls() {
 void KMO_MainWindow::disableXMPControls(bool clear) {
   if (gui.xmpWindow) gui.xmpWindow->enableDisable(false, clear);
   cullingController()->bottomBarRatingLabelEnable(false, clear);
-  main_actions::disableXMPControls(keyact, prefInt(prefs, "ShowXMPRejectButton") > 0);
+  main_actions::disableXMPControls(keyact, prefInt(prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
 void KMO_MainWindow::enableXMPControls() {
-  if (prefInt(prefs, "UseXMP") <= 0) return;
-  const bool showReject = prefInt(prefs, "ShowXMPRejectButton") > 0;
+  if (prefInt(prefs, pref_key::UseXMP) <= 0) return;
+  const bool showReject = prefInt(prefs, pref_key::ShowXMPRejectButton) > 0;
   const KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
   const bool shown = (scene && scene->imageShown) || gridOnScreen();
   if (shown) {

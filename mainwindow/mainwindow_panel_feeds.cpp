@@ -25,6 +25,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -94,7 +95,7 @@ void KMO_MainWindow::supressFolderRefresh() {
   KMO_SystemClock systemClock;
   const KMO_ClockPort& clock = refreshClock ? *refreshClock : systemClock;
   const qint64 until =
-      folderRefreshDeadline(clock.nowMs(), prefs.floats.value(QStringLiteral("DirectoryRefreshPeriod"), 1.0f));
+      folderRefreshDeadline(clock.nowMs(), prefs.floats.value(pref_key::DirectoryRefreshPeriod, 1.0f));
   if (foldersData && foldersData->tree) foldersData->tree->noRefreshUntilMs.exchange(until);
   if (fileNameCache) fileNameCache->noRefreshUntilMs.exchange(until);
 }

@@ -21,6 +21,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -40,8 +41,8 @@ void KMO_MainWindow::hideAllWindows() {
   // The bottom-bar button is no toggle of its own: it turns the action.
   if (hideAll && qobject_cast<QAbstractButton*>(sender())) hideAll->setChecked(!hideAll->isChecked());
   if (hideAll && hideAll->isChecked()) {
-    gui.hideAll(geometry(), prefClamped(prefs, "DoNotHideOutsideWindows"));
-    if (prefInt(prefs, "HideStatusBarWithWindows") > 0) statusBar()->hide();
+    gui.hideAll(geometry(), prefClamped(prefs, pref_key::DoNotHideOutsideWindows));
+    if (prefInt(prefs, pref_key::HideStatusBarWithWindows) > 0) statusBar()->hide();
     setButtonIcon(gui.bottomBar.hidePanels, QStringLiteral(":/svg/dock-show.svg"));
   } else {
     gui.restoreAllVisibility();
@@ -88,7 +89,7 @@ void KMO_MainWindow::resetDockPositions() {
     }
   }
   QAction* xmpToggle = keyact.action_map.value(QStringLiteral("Window_XMP"));
-  const bool useXmp = prefInt(prefs, "UseXMP") > 0;
+  const bool useXmp = prefInt(prefs, pref_key::UseXMP) > 0;
   if (xmpToggle) xmpToggle->setEnabled(useXmp);
   if (!useXmp && gui.xmpWindow) gui.xmpWindow->setManualVisible(false);
   dock(gui.sortFilterWindow, Qt::RightDockWidgetArea);

@@ -17,6 +17,7 @@
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 constexpr int kPowerMessageArea = 0;  // message area over the image
@@ -24,7 +25,7 @@ constexpr int kPowerMessageArea = 0;  // message area over the image
 
 void KMO_MainWindow::asleep() {
   qDebug() << "Received sleep signal";
-  if (prefInt(prefs, "ExitOnSleep") > 0) {
+  if (prefInt(prefs, pref_key::ExitOnSleep) > 0) {
     saveProgramState();
     QCoreApplication::quit();
   }
@@ -32,7 +33,7 @@ void KMO_MainWindow::asleep() {
   if (!scene || !scene->glInitialised) return;
   gui.showMessage(QStringLiteral("Received sleep signal"), kPowerMessageArea, font().pointSize(), true);
   gui.viewGrid->clearAllFiles();
-  if (prefInt(prefs, "MultiWindowOnSleep") > 0) windowsController_->setMultiwindowMode(0, false);
+  if (prefInt(prefs, pref_key::MultiWindowOnSleep) > 0) windowsController_->setMultiwindowMode(0, false);
   gui.viewGrid->deinitAll();
   scene->deinitGL();
 }
@@ -59,18 +60,18 @@ void KMO_MainWindow::awake() {
 void KMO_MainWindow::restoreGLAfterSleep() {
   KMO_Scene* scene = gui.viewGrid->scene(-1);
   const shader_record_t record =
-      decodeShaderRecord(prefInt(prefs, "ShaderDisableVer2"), prefInt(prefs, "ShaderDisable2"), graphicsMode);
-  scene->initGL(true, record.mask, gui.viewGrid->funcs, false, prefInt(prefs, "SaveCompiledShaders") > 0, 0, false,
+      decodeShaderRecord(prefInt(prefs, pref_key::ShaderDisableVer2), prefInt(prefs, pref_key::ShaderDisable2), graphicsMode);
+  scene->initGL(true, record.mask, gui.viewGrid->funcs, false, prefInt(prefs, pref_key::SaveCompiledShaders) > 0, 0, false,
                 nullptr, nullptr, this);
   // What the start-up adds after the GL set-up: the identity grading map and
   // the texture-filtering test, so that the image is drawn as before.
   scene->setColorGradingMap(gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
-  if (prefInt(prefs, "ColorManagement") > 0 || prefInt(prefs, "OnScreenUSMEnable") > 0 ||
-      prefInt(prefs, "GPUProcessing2") > 0)
+  if (prefInt(prefs, pref_key::ColorManagement) > 0 || prefInt(prefs, pref_key::OnScreenUSMEnable) > 0 ||
+      prefInt(prefs, pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(prefs, "OnScreenUSMEnable") > 0) setupPrimarySharpener();
+  if (prefInt(prefs, pref_key::OnScreenUSMEnable) > 0) setupPrimarySharpener();
   gui.viewGrid->setMultiWindowState(gui.viewGrid->shownCount, false, true, false);
-  if (prefInt(prefs, "ColorManagement") > 0) {
+  if (prefInt(prefs, pref_key::ColorManagement) > 0) {
     makeDisplayProfiles(true, -1, nullptr);
     ++gui.viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management

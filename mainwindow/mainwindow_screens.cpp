@@ -23,6 +23,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void KMO_MainWindow::applyThumbnailPixelRatio(double ratio) {
 void KMO_MainWindow::changeMainScreenRetina() {
   if (initialised <= 0) return;
   const double own = windowPixelRatio ? windowPixelRatio() : double(int(devicePixelRatioF()));
-  const double ratio = kmo_viewsPixelRatio(prefInt(prefs, "ZoomLogicalPixels") > 0, own);
+  const double ratio = kmo_viewsPixelRatio(prefInt(prefs, pref_key::ZoomLogicalPixels) > 0, own);
   if (!kmo_ratioChanged(ratio, zoomPixelScale)) return;
   zoomPixelScale = float(ratio);
   if (gui.viewGrid)

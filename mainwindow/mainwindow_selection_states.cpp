@@ -20,6 +20,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -72,9 +73,9 @@ void KMO_MainWindow::setSubmenuEnabled(int code, bool enabled) {
 }
 
 QString KMO_MainWindow::rejectedFolderName() {
-  if (prefs.ints.value(QStringLiteral("UseGlobalTrashFolder"), 0) > 0)
+  if (prefs.ints.value(pref_key::UseGlobalTrashFolder, 0) > 0)
     return QStringLiteral("_Rejected global folder");
-  return prefs_string_value(prefs, QStringLiteral("LocalTrashFolderName"));
+  return prefs_string_value(prefs, pref_key::LocalTrashFolderName);
 }
 
 bool KMO_MainWindow::fileSelected(const QString& path) {
@@ -97,7 +98,7 @@ void KMO_MainWindow::_selectionChanged(int count) {
   const int mode = roadHost ? int(roadHost->browsingMode()) : 0;
   in.movesAllowed = (mode & 3) == 0;
   in.undeleteEnabled = fileOpsController_->undeleteEnabled();
-  in.showXMPReject = prefs.ints.value(QStringLiteral("ShowXMPRejectButton"), 0) > 0;
+  in.showXMPReject = prefs.ints.value(pref_key::ShowXMPRejectButton, 0) > 0;
   in.featureBits = featureSet;
   in.folderPathBytes = fileOpsController_->fileOpsWorkingFolder().toUtf8().size();
   in.rejectedFolderName = rejectedFolderName();

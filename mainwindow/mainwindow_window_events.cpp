@@ -26,6 +26,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 void KMO_MainWindow::moveEvent(QMoveEvent* event) {
   QMainWindow::moveEvent(event);
@@ -39,7 +40,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
   const QSize size = event->size();
   const QSize old = event->oldSize();
   const bool refit = kmo_statusBarRefitNeeded(lastHandledSize.width(), size, old);
-  if (prefInt(prefs, "ExtraDebug") > 0)
+  if (prefInt(prefs, pref_key::ExtraDebug) > 0)
     qDebug() << (refit ? "Calling setStatusbarVisibility due to size change:"
                        : "Skipping setStatusbarVisibility due to size change:")
              << lastHandledSize.width() << size.width() << old.width();
@@ -68,7 +69,7 @@ void KMO_MainWindow::showEvent(QShowEvent* event) {
 QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have menu commands of their own
 
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
-  if (!force && prefInt(prefs, "WindowRefreshMode") <= 1) return;
+  if (!force && prefInt(prefs, pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
     if (gridShown()) {
       if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->repaint();
@@ -126,7 +127,7 @@ void KMO_MainWindow::navigationKeysProcessing(int key) {
     key == Qt::Key_Home ? openingController_->firstFile() : openingController_->lastFile();
     return;
   }
-  if (prefInt(prefs, "NavigationKeysProcessing") <= 0) return;
+  if (prefInt(prefs, pref_key::NavigationKeysProcessing) <= 0) return;
   KMO_Filmstrip* strip = gui.filmstripWindow;
   KMO_ThumbView* view = thumbnailData ? thumbnailData->filmstripView : nullptr;
   if (!strip || !view || !strip->shownByUser() || !strip->isVisible()) return;

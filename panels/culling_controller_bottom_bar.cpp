@@ -13,6 +13,7 @@
 #include "app/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -41,7 +42,7 @@ void KMO_CullingController::setBottomBarRatingButtons(int rating, bool force) {
 
 void KMO_CullingController::setBottomBarRejectButton() {
   if (KMO_BB_Button* reject = w_.gui.bottomBar.ratingButtons[kBarRejectButton])
-    reject->setVisible(prefInt(w_.prefs, "ShowXMPRejectButton") > 0);
+    reject->setVisible(prefInt(w_.prefs, pref_key::ShowXMPRejectButton) > 0);
 }
 
 void KMO_CullingController::bottomBarRatingLabelEnable(bool enable, bool uncheck) {
@@ -93,7 +94,7 @@ void KMO_CullingController::setBottomLabelEditorColorAndTooltip() {
     b->setToolTip(i == 0 ? tr("Clear Label") : tr("Set XMP Label to: %1").arg(names.at(i - 1)));
   }
   const int shown = w_.gui.xmpWindow ? w_.gui.xmpWindow->getLabel() : 0;
-  if (prefInt(w_.prefs, "UseXMP") > 0 && shown > 0 && w_.gui.bottomBar.labelIndicator)
+  if (prefInt(w_.prefs, pref_key::UseXMP) > 0 && shown > 0 && w_.gui.bottomBar.labelIndicator)
     w_.gui.bottomBar.labelIndicator->setToolTip(tr("XMP Label: %1").arg(labelName(names, shown)));
 }
 

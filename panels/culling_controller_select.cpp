@@ -20,6 +20,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "thumbnails/thumbnails_controller.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "xmp/select_by_rating.h"
 
@@ -32,7 +33,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   ~WindowSelection() override { delete progress_.data(); }
 
   bool askFilter(bool& clearOthers) override {
-    const int mode = prefClamped(w_.prefs, "ShowXMPRejectButton");
+    const int mode = prefClamped(w_.prefs, pref_key::ShowXMPRejectButton);
     KMO_FilterSetupDialog dialog(mode, model_.checkedCount() > 0, QStringLiteral("Set rating/label for selection"),
                                  &w_.xmpConfig, &w_);
     dialog.applyStyles(w_.style.styleTable, w_.fonts.bottomBarFontSize);

@@ -17,6 +17,7 @@
 #include "panels/kmo_bb_variable_text_button.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ void setStatusBarStyles(kmo_bottom_bar_t& bb, const kmo_bottom_bar_env_t& env) {
   bb.bar->setStyleSheet(QStringLiteral("QStatusBar {background-color: %1; color: white;} QStatusBar::item "
                                        "{border-right: 2px solid #000000;} ")
                             .arg(style(env, "statusbar_color")));
-  const int fontStep = qBound(0, env.prefs.ints.value(QStringLiteral("BottomBarFont")), 2);
+  const int fontStep = qBound(0, env.prefs.ints.value(pref_key::BottomBarFont), 2);
   const int heights[3] = {36, 39, 43};
   bb.bar->setMaximumHeight(heights[fontStep]);
 

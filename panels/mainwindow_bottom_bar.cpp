@@ -13,6 +13,7 @@
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -103,8 +104,8 @@ void KMO_MainWindow::setWBButtonWidth(int mode, int channels) {
 }
 
 void KMO_MainWindow::setStatusBarVisibility() {
-  ::setStatusBarVisibility(gui.bottomBar, statusBarSettings, prefInt(prefs, "UseXMP") > 0,
-                           fonts.bottomBarBoldMetrics, prefInt(prefs, "ExtraDebug") > 0);
+  ::setStatusBarVisibility(gui.bottomBar, statusBarSettings, prefInt(prefs, pref_key::UseXMP) > 0,
+                           fonts.bottomBarBoldMetrics, prefInt(prefs, pref_key::ExtraDebug) > 0);
 }
 
 void KMO_MainWindow::setStatusBarVisibility_slot() { setStatusBarVisibility(); }
@@ -114,7 +115,7 @@ void KMO_MainWindow::runStatusBarEdit() {
     return;
   resizeStatusBarLabels(gui.bottomBar, fonts.bottomBarMetrics,
                         statusBarSettings.value(QString::fromLatin1(kStatusBarTextBehaviourKey), 0).toInt());
-  if (prefInt(prefs, "ExtraDebug") > 0)
+  if (prefInt(prefs, pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() from statusbar editor";
   setStatusBarVisibility();
   storeStatusBarSettings(statusBarSettings);

@@ -42,13 +42,14 @@
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_settings_string.h"
 #include "views/display_controller.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 KMO_ThumbModel* modelOf(KMO_MainWindow& w) { return w.thumbnailData ? w.thumbnailData->model : nullptr; }
 
 void styleBox(KMO_MainWindow& w, QWidget* box) {
-  if (prefInt(w.prefs, "DialogsFont") > 0) box->setStyleSheet(w.style.dialogStyle);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box->setStyleSheet(w.style.dialogStyle);
 }
 
 QVariant roleOf(KMO_MainWindow& w, int row, int role) {
@@ -263,7 +264,7 @@ void KMO_WindowCulling::showTitleDescription(const QString& title, const QString
 void KMO_WindowCulling::feedback(bool isLabel, int value, bool saved) {
   KMO_XMP_Feedback* overlay = window_.gui.xmpFeedback;
   if (!overlay || !window_.filterHost) return;
-  const int mode = prefClamped(window_.prefs, "XMPRatingLabelVisualFeedback");
+  const int mode = prefClamped(window_.prefs, pref_key::XMPRatingLabelVisualFeedback);
   const bool grid = window_.filterHost->gridVisible();
   if (!((mode & 1) && !grid) && !((mode & 2) && grid)) return;
   if (isLabel)

@@ -12,6 +12,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -32,7 +33,7 @@ void KMO_MainWindow::showKeyboardEditor() {
   shortcut_editing_ports_t ports;
   ports.keyact = &keyact;
   ports.features = featureSet;
-  ports.xmpRejectEnabled = prefInt(prefs, "ShowXMPRejectButton") > 0;
+  ports.xmpRejectEnabled = prefInt(prefs, pref_key::ShowXMPRejectButton) > 0;
   ports.styleSheet = style.dialogStyle;
   ports.fontSize = realDialogFont();
   ports.parent = this;

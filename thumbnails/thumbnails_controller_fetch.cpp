@@ -19,6 +19,7 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -38,7 +39,7 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
 
   int requestThumbnails() override {
     KMO_ThumbModel* model = data_.model;
-    databaseMode_ = prefInt(w_.prefs, "p_ThumbnailDatabaseUse") > 0;
+    databaseMode_ = prefInt(w_.prefs, pref_key::p_ThumbnailDatabaseUse) > 0;
     if (databaseMode_) {
       range_ = QPoint(0, model->fullList.size() - 1);
     } else {
@@ -46,7 +47,7 @@ class WindowThumbnailFetchPort : public KMO_ThumbnailFetchPort {
       const quint64 perFile = std::max<quint64>(
           1, 4ull * quint64(std::max(0, a.width() * a.height()) + std::max(0, b.width() * b.height())));
       const quint64 count =
-          quint64(prefClamped(w_.prefs, "ThumbnailCacheSize2")) * kSeventyPercentOfMiB / 10 / perFile + 2;
+          quint64(prefClamped(w_.prefs, pref_key::ThumbnailCacheSize2)) * kSeventyPercentOfMiB / 10 / perFile + 2;
       const QModelIndex active = data_.activeIndex();
       const qint64 activeRow = active.isValid() ? active.row() : 0;
       const qint64 start = std::max<qint64>(0, activeRow - qint64(count / 5) * 2);

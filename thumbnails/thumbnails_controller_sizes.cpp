@@ -26,6 +26,7 @@
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 void KMO_ThumbnailsController::thumbnailSizeChanged() {
@@ -98,7 +99,7 @@ void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
                       w.gridResizeWanted))
     return;
   if (w.thumbnailData->model->rowCount() == 0) return;
-  const int available = width - kmo_gridReservedWidth(prefInt(w.prefs, "ScrollBarsWidth"));
+  const int available = width - kmo_gridReservedWidth(prefInt(w.prefs, pref_key::ScrollBarsWidth));
   const int itemWidth = params.itemWidth();
   const int cellHeight = params.itemSize().height();
   const int cellWidth = view->visualRect(view->indexAt(QPoint(itemWidth / 2, cellHeight / 2))).width();

@@ -18,6 +18,7 @@
 #include "views/display_controller.h"
 #include "views/kmo_display_controls_host.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "xmp/full_xmp_record.h"
 #include "xmp/rpps_write.h"
@@ -28,7 +29,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
   if (!processor || !processor->images[0].holdsData()) return;
   const QString file = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
   if (file.isEmpty()) return;
-  const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(QStringLiteral("RPPSTemplate")));
+  const QString templatePath = QDir::toNativeSeparators(prefs_.strings.value(pref_key::RPPSTemplate));
   const bool plainRgb = processor->identity.colors == 3 &&
                         QString::fromLatin1(processor->identity.color_desc, 3) == QLatin1String("RGB");
   XMPData record;
@@ -38,7 +39,7 @@ void KMO_DisplayController::writeRPPS(unsigned flags) {
     record.wbCoeffs.assign(wb.cbegin(), wb.cend());
   }
   w_.supressFolderRefresh();
-  __setRPPSData(file, record, flags, templatePath, prefInt(prefs_, "RPPSG2Suppress") > 0 && plainRgb);
+  __setRPPSData(file, record, flags, templatePath, prefInt(prefs_, pref_key::RPPSG2Suppress) > 0 && plainRgb);
 }
 
 void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
@@ -63,10 +64,10 @@ void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
     processor->calcCCTandTint(&state.temperature, &state.tint);
   }
   kmo_full_xmp_prefs_t settings;
-  settings.useAdobeXMPExposureWB = prefInt(prefs_, "UseAdobeXMPExposureWB");
-  settings.toneCurveType = prefInt(prefs_, "ToneCurveType");
-  settings.adobeProcessVersion = prefInt(prefs_, "AdobeProcessVersion");
-  settings.adobeXMPContrast = prefInt(prefs_, "AdobeXMPContrast");
+  settings.useAdobeXMPExposureWB = prefInt(prefs_, pref_key::UseAdobeXMPExposureWB);
+  settings.toneCurveType = prefInt(prefs_, pref_key::ToneCurveType);
+  settings.adobeProcessVersion = prefInt(prefs_, pref_key::AdobeProcessVersion);
+  settings.adobeXMPContrast = prefInt(prefs_, pref_key::AdobeXMPContrast);
   XMPData record;
   const unsigned mask = kmo_fullXMPRecord(state, settings, restrictMask, record);
   w_.cullingController()->setCFXMPData(QString(), record, mask);

@@ -35,6 +35,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -487,7 +488,7 @@ void KMO_DisplayControlsHost::displayImage(bool noRepaint) {
 
 void KMO_DisplayControlsHost::forceImageRefresh(bool force) {
   // Repaints through the viewport; the refresh modes above 1 force it.
-  if ((force || prefInt(w.prefs, "WindowRefreshMode") > 1) && w.gui.viewGrid && w.gui.viewGrid->view(-1))
+  if ((force || prefInt(w.prefs, pref_key::WindowRefreshMode) > 1) && w.gui.viewGrid && w.gui.viewGrid->view(-1))
     w.gui.viewGrid->view(-1)->viewport()->repaint();
 }
 
@@ -579,7 +580,7 @@ void KMO_DisplayControlsHost::updateSBzoomAndCursor() { controller_.updateSBzoom
 void KMO_DisplayControlsHost::setJPEGRAWActions() { w.setJPEGRAWACtions(); }
 
 bool KMO_DisplayControlsHost::xmpWritable() const {
-  return prefInt(w.prefs, "UseXMP") > 0 && prefInt(w.prefs, "XMPReadonly") <= 0;
+  return prefInt(w.prefs, pref_key::UseXMP) > 0 && prefInt(w.prefs, pref_key::XMPReadonly) <= 0;
 }
 
 bool KMO_DisplayControlsHost::tryProcessingLock(int tryMs, const QString& message) {

@@ -9,6 +9,7 @@
 #include "render/kmo_scene_base.h"
 #include "render/overlay_grid_item.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 KMO_View_Base::KMO_View_Base(KMO_Prefs* prefs, QWidget* parent) : QGraphicsView(parent), prefs(prefs) {
   qRegisterMetaType<KMO_View_Fitmode>("KMO_View_Fitmode");
@@ -57,7 +58,7 @@ float KMO_View_Base::fitToZoomRatio(QSize size, unsigned mode) const {
   } else {
     candidate = std::min(rx, ry);
   }
-  if (prefs && prefs->ints.value(QStringLiteral("ZoomFitAbove100Pct")) > 0) return candidate;
+  if (prefs && prefs->ints.value(pref_key::ZoomFitAbove100Pct) > 0) return candidate;
   return std::min(candidate, imageScaleFactor / pixelRatio);
 }
 

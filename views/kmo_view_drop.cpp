@@ -17,6 +17,7 @@
 #include "views/kmo_view.h"
 #include "views/view_window_port.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ QDrag* KMO_View::makeFileDrag() {
   if (picture.width() >= kLeastDragPictureWidth) {
     const int side = kDragPictureLines * QFontMetrics(font()).height();
     drag->setPixmap(picture.scaled(side, side, Qt::KeepAspectRatio, Qt::FastTransformation));
-    const int offset = prefs ? prefs->ints.value(QStringLiteral("MacDragOffset"), 650) : 650;
+    const int offset = prefs ? prefs->ints.value(pref_key::MacDragOffset, 650) : 650;
     drag->setHotSpot(kmo_dragHotSpot(offsetDragSystem(), offset));
   }
   auto* data = new QMimeData;

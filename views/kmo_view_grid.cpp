@@ -19,6 +19,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
+#include "vocab/pref_keys.h"
 
 KMO_ViewGrid::KMO_ViewGrid(unsigned int windowOrder, KMO_GraphicsMode mode, KMO_Shortcuts* shortcuts,
                            KMO_Prefs* prefs, QWidget* parent)
@@ -71,19 +72,19 @@ void KMO_ViewGrid::createPrimaryWindow(KMO_Shortcuts* shortcuts) {
   containers[0] = new KMO_ViewGroupContainer(view, messageLabel, title, this);
   gridLayout->addWidget(containers[0], 0, int(windowOrder & 1u), 1, 1);
 
-  caps.setCompatibilityMode(std::clamp(kmo_prefInt(prefs, "GPUCompatibilityMode3"), 0, 3));
+  caps.setCompatibilityMode(std::clamp(kmo_prefInt(prefs, pref_key::GPUCompatibilityMode3), 0, 3));
   auto* scene = new KMO_Scene(&caps, &sharedBlock, glWidgets[0], this);
-  if (kmo_prefInt(prefs, "SyncUpload") >= 1)
+  if (kmo_prefInt(prefs, pref_key::SyncUpload) >= 1)
     scene->textureFlags |= TEXFLAG_SYNC_UPLOAD;
   else
     scene->textureFlags &= ~unsigned(TEXFLAG_SYNC_UPLOAD);
   scenes[0] = scene;
   scene->rawGPUProcessor = &gpuProcessors[0];
 
-  sharedBlock.backgroundGrey = kmo_prefOption(prefs, "BackgroundTone");
-  sharedBlock.edgeColorIndex = kmo_prefOption(prefs, "FP_EdgeColor");
-  sharedBlock.detailColorIndex = kmo_prefOption(prefs, "FP_DetailColor");
-  sharedBlock.exposureMarkOpacity = kmo_prefFloat(prefs, "OeUeOpacity");
+  sharedBlock.backgroundGrey = kmo_prefOption(prefs, pref_key::BackgroundTone);
+  sharedBlock.edgeColorIndex = kmo_prefOption(prefs, pref_key::FP_EdgeColor);
+  sharedBlock.detailColorIndex = kmo_prefOption(prefs, pref_key::FP_DetailColor);
+  sharedBlock.exposureMarkOpacity = kmo_prefFloat(prefs, pref_key::OeUeOpacity);
   scene->updateFramePen();
   view->setScene(scene);
 }

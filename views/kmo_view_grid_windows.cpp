@@ -12,6 +12,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 int clampWindow(int window) { return std::clamp(window, 0, 2); }
@@ -51,7 +52,7 @@ void KMO_ViewGrid::setMultiWindowState(unsigned count, bool applyInitialLock, bo
     }
   }
   if (applyInitialLock) {
-    const int initial = kmo_prefInt(prefs, "MultiWindowZoomLockStateInitial");
+    const int initial = kmo_prefInt(prefs, pref_key::MultiWindowZoomLockStateInitial);
     if (initial == 0 || initial == 1)
       for (int i = int(shownCount); i < int(n); ++i) title(i)->setLocked(initial == 0);
   }
@@ -66,7 +67,7 @@ bool KMO_ViewGrid::initGroup(int window) {
   if (!widget->context()) return false;
   KMO_Scene* primary = scene(-1);
   const int shader = primary->currentShader;
-  target->initGL(false, primary->getShaderMask(), funcs, true, kmo_prefInt(prefs, "SaveCompiledShaders") >= 1, 0,
+  target->initGL(false, primary->getShaderMask(), funcs, true, kmo_prefInt(prefs, pref_key::SaveCompiledShaders) >= 1, 0,
                  false, nullptr, nullptr, this);
   target->setCurrentShader(unsigned(shader));
   if (sharpeningWanted()) setupSharpener(window);
@@ -79,15 +80,15 @@ void KMO_ViewGrid::followPrimarySharpening(int window) {
 }
 
 bool KMO_ViewGrid::sharpeningWanted() const {
-  return caps.frameBuffers && kmo_prefInt(prefs, "OnScreenUSMEnable") >= 1;
+  return caps.frameBuffers && kmo_prefInt(prefs, pref_key::OnScreenUSMEnable) >= 1;
 }
 
 void KMO_ViewGrid::setupSharpener(int window) {
-  const float sigma1 = kmo_prefFloat(prefs, "OnScreenUSMRadius");
-  const float amount1 = float(kmo_prefOption(prefs, "OnScreenUSMAmount")) / 100.0f;
-  const bool second = kmo_prefInt(prefs, "OnScreenUSM2Enable") >= 1;
-  const float sigma2 = second ? kmo_prefFloat(prefs, "OnScreenUSM2Radius") : -1.0f;
-  const float amount2 = float(kmo_prefOption(prefs, "OnScreenUSM2Amount")) / 100.0f;
+  const float sigma1 = kmo_prefFloat(prefs, pref_key::OnScreenUSMRadius);
+  const float amount1 = float(kmo_prefOption(prefs, pref_key::OnScreenUSMAmount)) / 100.0f;
+  const bool second = kmo_prefInt(prefs, pref_key::OnScreenUSM2Enable) >= 1;
+  const float sigma2 = second ? kmo_prefFloat(prefs, pref_key::OnScreenUSM2Radius) : -1.0f;
+  const float amount2 = float(kmo_prefOption(prefs, pref_key::OnScreenUSM2Amount)) / 100.0f;
   KMO_Scene* target = scene(window);
   glWidget(window)->makeCurrent();
   target->sharpener.setupSharpener(&caps, sigma1, amount1, sigma2, amount2, target);

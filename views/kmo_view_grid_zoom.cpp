@@ -11,6 +11,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 // The zoom shown to the user: one image pixel per display pixel is 1.0.
@@ -35,7 +36,7 @@ void KMO_ViewGrid::viewChangeHandler(int window, KMO_View_Fitmode mode, QPointF 
   if (window != -1) targets << -1;
   for (int i = 0; i < int(std::min(shownCount, 3u)); ++i)
     if (i != window && hasImage(i) && (locks & (1u << i))) targets << i;
-  const int equalize = kmo_prefInt(prefs, "ZoomMultiwindowEqualize");
+  const int equalize = kmo_prefInt(prefs, pref_key::ZoomMultiwindowEqualize);
   for (int t : targets) {
     const float k = zoomEqualizeFactor(equalize, sourceSize, view(t)->getimgsz());
     view(t)->reposition(mode, zoom * k, QPointF(centre.x() / k, centre.y() / k));
@@ -49,7 +50,7 @@ void KMO_ViewGrid::lockStateChaged(int window, bool locked) {
   KMO_View* primary = view(-1);
   const QSize viewport = primary->viewport()->size();
   const QPointF centre = primary->mapToScene(QPoint(viewport.width() / 2, viewport.height() / 2));
-  const float k = zoomEqualizeFactor(kmo_prefInt(prefs, "ZoomMultiwindowEqualize"), primary->getimgsz(),
+  const float k = zoomEqualizeFactor(kmo_prefInt(prefs, pref_key::ZoomMultiwindowEqualize), primary->getimgsz(),
                                      view(w)->getimgsz());
   view(w)->reposition(primary->fitMode, primary->currentZoom() * k, centre / k);
 }
@@ -62,11 +63,11 @@ void KMO_ViewGrid::zoomStep(int window, int direction) {
   window = std::clamp(window, 0, 2);
   if (isLocked(window)) return;
   KMO_View* v = view(window);
-  const int step = kmo_prefOption(prefs, "ZoomStep");
-  const float minimum = kmo_prefInt(prefs, "ManualZoomMinAuto") >= 1
+  const int step = kmo_prefOption(prefs, pref_key::ZoomStep);
+  const float minimum = kmo_prefInt(prefs, pref_key::ManualZoomMinAuto) >= 1
                             ? v->fitToZoomRatio(v->viewport()->size(), KMO_FIT_SCREEN)
-                            : float(kmo_prefOption(prefs, "ManualZoomMin")) * 0.01f;
-  const float maximum = float(kmo_prefOption(prefs, "ManualZoomMax")) * 0.01f;
+                            : float(kmo_prefOption(prefs, pref_key::ManualZoomMin)) * 0.01f;
+  const float maximum = float(kmo_prefOption(prefs, pref_key::ManualZoomMax)) * 0.01f;
   const float next = nextZoom(displayedZoom(v), direction, step, minimum, maximum);
   v->zoom(next * v->imageScaleFactor / v->pixelRatio);
 }

@@ -10,6 +10,7 @@
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "views/kmo_view.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -79,7 +80,7 @@ bool KMO_View::runViewAction(const QString& id, QMouseEvent* e, QPoint position)
   const double s = currentZoom();
   const QSizeF image = getimgsz();
   bool panNeeded = image.width() * s > width() || image.height() * s > height();
-  if (!panNeeded) panNeeded = !prefs || prefs->ints.value(QStringLiteral("NoDragPanCursorWOZoom")) < 1;
+  if (!panNeeded) panNeeded = !prefs || prefs->ints.value(pref_key::NoDragPanCursorWOZoom) < 1;
 
   if (id == idContextMenu) {
     emit ev_fileContextMenu(windowNumber, e->screenPos().toPoint());

@@ -9,6 +9,7 @@
 #include "views/kmo_view_base.h"
 #include "views/zoom_commands.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -30,7 +31,7 @@ void KMO_ZoomCommands::toggleZoom() {
   KMO_View_Base* view = views->primaryView();
   if (!view) return;
   const QPoint pointer = port->cursorPosition();
-  if (prefs->ints.value(QStringLiteral("MultiWindowZoomNearestWindow")) > 0) {
+  if (prefs->ints.value(pref_key::MultiWindowZoomNearestWindow) > 0) {
     KMO_View_Base* nearest = views->findNearestView(pointer, &window);
     if (nearest)
       view = nearest;
@@ -41,8 +42,8 @@ void KMO_ZoomCommands::toggleZoom() {
 
   const float ratio = port->pixelRatio();
   const double current = view->currentZoom();
-  const double preset = quickZoomTarget(prefs->ints.value(QStringLiteral("ToggleZoomValue")),
-                                        prefs->ints.value(QStringLiteral("ToggleZoomCustom"))) *
+  const double preset = quickZoomTarget(prefs->ints.value(pref_key::ToggleZoomValue),
+                                        prefs->ints.value(pref_key::ToggleZoomCustom)) *
                         view->imageScaleFactor / ratio;
   float& remembered = views->rememberedToggleZoom(window);
   double z;
@@ -75,10 +76,10 @@ void KMO_ZoomCommands::toggleZoom() {
   }
   const QPointF anchor = zoomAnchorToScene(view, pointer, true, float(z));
   const QPointF centre = zoomAnchorToScene(view, pointer, false, float(z));
-  const bool inside = prefs->ints.value(QStringLiteral("ZoomAnchorIfMouseInWindow")) < 1 ||
+  const bool inside = prefs->ints.value(pref_key::ZoomAnchorIfMouseInWindow) < 1 ||
                       _mouseInPicture(view, pointer, true);
   view->zoom(z);
-  if (prefs->ints.value(QStringLiteral("ZoomAroundMouseCursor")) > 0) {
+  if (prefs->ints.value(pref_key::ZoomAroundMouseCursor) > 0) {
     if (inside) {
       view->centerOn(anchor);
       qDebug() << "toggleZoom centered on cursor pos at" << anchor << "cursor:" << pointer;

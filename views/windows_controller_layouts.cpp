@@ -16,6 +16,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "views/windows_controller.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -33,7 +34,7 @@ class WindowPort final : public KMO_MultiwindowPort {
     if (w_.gui.viewGrid) w_.gui.viewGrid->setMultiWindowState(count, true, false, clearHidden);
   }
   unsigned filePresentMask() const override { return w_.gui.viewGrid ? w_.gui.viewGrid->filePresentMask() : 0; }
-  bool clearOnClose() const override { return prefInt(w_.prefs, "MultiWindowClearOnClose") > 0; }
+  bool clearOnClose() const override { return prefInt(w_.prefs, pref_key::MultiWindowClearOnClose) > 0; }
   void setLayoutButtons(bool twoChecked, bool fourChecked) override {
     if (w_.gui.bottomBar.twoWindows) w_.gui.bottomBar.twoWindows->setChecked(twoChecked);
     if (w_.gui.bottomBar.fourWindows) w_.gui.bottomBar.fourWindows->setChecked(fourChecked);

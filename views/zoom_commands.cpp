@@ -12,6 +12,7 @@
 #include "views/base/quick_zoom.h"
 #include "views/kmo_view_base.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ int KMO_ZoomCommands::setting(const char* key) const {
 KMO_View_Base* KMO_ZoomCommands::target(bool center, int* window) const {
   *window = -1;
   KMO_View_Base* view = views->primaryView();
-  if (view && center && prefs->ints.value(QStringLiteral("MultiWindowZoomNearestWindow")) > 0) {
+  if (view && center && prefs->ints.value(pref_key::MultiWindowZoomNearestWindow) > 0) {
     KMO_View_Base* nearest = views->findNearestView(port->cursorPosition(), window);
     if (nearest) view = nearest;
     else *window = -1;
@@ -80,9 +81,9 @@ void KMO_ZoomCommands::zoomAround(KMO_View_Base* view, double s, bool center) {
   const QPointF anchor = zoomAnchorToScene(view, pointer, center, float(s));
   const QPointF oldCentre = view->mapToScene(QPoint(view->viewport()->width() / 2, view->viewport()->height() / 2));
   const bool inside =
-      prefs->ints.value(QStringLiteral("ZoomAnchorIfMouseInWindow")) < 1 || _mouseInPicture(view, pointer, false);
+      prefs->ints.value(pref_key::ZoomAnchorIfMouseInWindow) < 1 || _mouseInPicture(view, pointer, false);
   view->zoom(s);
-  if (prefs->ints.value(QStringLiteral("ZoomAroundMouseCursor")) > 0) view->centerOn(inside ? anchor : oldCentre);
+  if (prefs->ints.value(pref_key::ZoomAroundMouseCursor) > 0) view->centerOn(inside ? anchor : oldCentre);
 }
 
 void KMO_ZoomCommands::zoomPlus_ex(bool center, bool fromAction) { zoomStep(+1, center, fromAction); }
@@ -96,12 +97,12 @@ void KMO_ZoomCommands::zoomStep(int direction, bool center, bool fromAction) {
   int stepMode = 2;
   if (fromAction) {
     // A negative step setting counts as 0, one above 2 behaves like 1.
-    stepMode = std::max(prefs->ints.value(QStringLiteral("ZoomStep"), 2), 0);
+    stepMode = std::max(prefs->ints.value(pref_key::ZoomStep, 2), 0);
     if (stepMode > 2) stepMode = 1;
   }
   if (direction < 0 && window == -1) markFit(false, false, false);
   const float c = float(imagePixelZoom(view));
-  const float minimum = prefs->ints.value(QStringLiteral("ManualZoomMinAuto")) > 0
+  const float minimum = prefs->ints.value(pref_key::ManualZoomMinAuto) > 0
                             ? view->fitToZoomRatio(view->size(), KMO_FIT_SCREEN)
                             : setting("ManualZoomMin") / 100.0f;
   const float maximum = setting("ManualZoomMax") / 100.0f;
@@ -168,8 +169,8 @@ void KMO_ZoomCommands::updateSBzoomAndCursor() {
   port->setZoomRatioText(zoomRatioText(p, s));
   port->setActionChecked(kZoomActualPixels, p > 99 && p < 101);
   // The toggle preset in percent, chosen as the quick zooms choose theirs.
-  const double q = 100.0 * quickZoomTarget(prefs->ints.value(QStringLiteral("ToggleZoomValue"), 1),
-                                           prefs->ints.value(QStringLiteral("ToggleZoomCustom"), 100));
+  const double q = 100.0 * quickZoomTarget(prefs->ints.value(pref_key::ToggleZoomValue, 1),
+                                           prefs->ints.value(pref_key::ToggleZoomCustom, 100));
   port->setActionChecked(kZoomToggleZoom, 0.99 * q < p && p < 1.01 * q);
   port->enableZoomButtons();
   if (port->anyImageHeld()) {

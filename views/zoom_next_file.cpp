@@ -6,6 +6,7 @@
 #include "views/kmo_view_base.h"
 #include "views/zoom_commands.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ void KMO_ZoomCommands::setZoomAndPosition(const pictureZoomInfo& info, float zoo
   const QSizeF image = primaryImageSize(view);
   double s;
   float scale = 1.0f;
-  if (prefs->ints.value(QStringLiteral("ImageZoomNextFile")) == 1 && info.shownWidth > 0 && image.width() > 0) {
+  if (prefs->ints.value(pref_key::ImageZoomNextFile) == 1 && info.shownWidth > 0 && image.width() > 0) {
     // The new image as wide on screen as the previous one.
     s = info.shownWidth / image.width();
   } else {

@@ -1,5 +1,6 @@
 #include "app/base/action_features.h"
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -17,10 +18,10 @@ const struct {
 }  // namespace
 
 qint32 makeFeaturesFromSettings(const KMO_Prefs& prefs) {
-  qint32 set = prefInt(prefs, "SingleFileKeysAsBatch") > 0 ? FEATURE_KEYS_AS_BATCH : FEATURE_SINGLE_FILE_KEYS;
+  qint32 set = prefInt(prefs, pref_key::SingleFileKeysAsBatch) > 0 ? FEATURE_KEYS_AS_BATCH : FEATURE_SINGLE_FILE_KEYS;
   for (const auto& f : kSwitchFeatures)
     if (prefInt(prefs, f.key) > 0) set |= f.bit;
-  const qint32 benchmark = prefClamped(prefs, "BenchmarkModeEnabled");
+  const qint32 benchmark = prefClamped(prefs, pref_key::BenchmarkModeEnabled);
   if (benchmark & 0x1) set |= FEATURE_BENCHMARK;
   if (benchmark & 0x20) set |= FEATURE_BENCHMARK_EXTRA;
   return set;

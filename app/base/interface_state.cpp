@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -22,19 +23,19 @@ QList<quint32> parseFilesFilter(const QString& text) {
 }
 
 unsigned lockedViewMask(const KMO_Prefs& prefs, const QSettings& lastUsed) {
-  const qint32 initial = prefInt(prefs, "MultiWindowZoomLockStateInitial");
+  const qint32 initial = prefInt(prefs, pref_key::MultiWindowZoomLockStateInitial);
   if (initial < 1) return kAllWindowsLocked;
   if (initial == 1) return 0;
   return lastUsed.value(QStringLiteral("multiWindowLock"), kAllWindowsLocked).toUInt();
 }
 
 void migrateFileArrivalDelay(KMO_Prefs& prefs) {
-  const qint32 stored = prefClamped(prefs, "FileArrivalDelay");
-  if (stored >= 1 && stored <= 99) prefs.setInt(QStringLiteral("FileArrivalDelay"), stored * 1000);
+  const qint32 stored = prefClamped(prefs, pref_key::FileArrivalDelay);
+  if (stored >= 1 && stored <= 99) prefs.setInt(pref_key::FileArrivalDelay, stored * 1000);
 }
 
 int dragOffset(const KMO_Prefs& prefs) {
-  return std::clamp<qint32>(prefInt(prefs, "MacDragOffset"), -kDragOffsetLimit, kDragOffsetLimit);
+  return std::clamp<qint32>(prefInt(prefs, pref_key::MacDragOffset), -kDragOffsetLimit, kDragOffsetLimit);
 }
 
 XmpTextLines xmpTextLines(const QSettings& lastUsed, int availableHeight) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 QString kmo_interface_font_family() { return QStringLiteral("DejaVu Sans"); }
 
@@ -39,6 +40,6 @@ void kmo_fontinfo_t::update(int bottomBarPt, int sideBarPt, int tone) {
 kmo_fontinfo_t kmo_fontinfo_t::fromPrefs(const KMO_Prefs& prefs) {
   kmo_fontinfo_t fonts;
   fonts.update(prefs.bottomBarFont(), prefs.sideBarFont(),
-               std::clamp(prefs.ints.value(QStringLiteral("BackgroundTone"), 0), 0, 999999));
+               std::clamp(prefs.ints.value(pref_key::BackgroundTone, 0), 0, 999999));
   return fonts;
 }

@@ -1,6 +1,7 @@
 #include "app/base/overlay_grid_menu.h"
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -15,9 +16,9 @@ QString customOverlayGridText(qint32 packedSize) {
 
 OverlayGridMenu overlayGridMenu(const KMO_Prefs& prefs) {
   OverlayGridMenu menu;
-  menu.visible = prefInt(prefs, "OverlayGridBitMask") > 0;
+  menu.visible = prefInt(prefs, pref_key::OverlayGridBitMask) > 0;
   if (!menu.visible) return menu;
-  const qint32 mask = prefClamped(prefs, "OverlayGridBitMask");
+  const qint32 mask = prefClamped(prefs, pref_key::OverlayGridBitMask);
   for (int i = 0; i < KMO_Prefs::overlay_table_size; ++i) {
     const KMO_Prefs::overlay_item_t& row = KMO_Prefs::overlay_table[i];
     OverlayGridMenuEntry entry;

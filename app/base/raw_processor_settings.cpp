@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr float kInnerLimit = 1.0f;
 }  // namespace
 
 int toneCurveIndex(const KMO_Prefs& prefs, int curveCount) {
-  const int wanted = prefInt(prefs, "ToneCurveType") > 3 ? kDefaultCurveAbove3 : prefClamped(prefs, "ToneCurveType");
+  const int wanted = prefInt(prefs, pref_key::ToneCurveType) > 3 ? kDefaultCurveAbove3 : prefClamped(prefs, pref_key::ToneCurveType);
   return std::max(0, std::min(curveCount - 1, wanted));
 }
 
@@ -37,13 +38,13 @@ std::optional<ExposureRange> parseExposureRange(const QString& text) {
 
 int colorMatrixBits(const KMO_Prefs& prefs) {
   int bits = 0;
-  if (prefInt(prefs, "UseDNGColorMatrix") > 0) bits |= 1;
-  if (prefInt(prefs, "UseDigiBackColorMatrix") > 0) bits |= 2;
-  if (prefInt(prefs, "UseOtherColorMatrix") > 0) bits |= 4;
+  if (prefInt(prefs, pref_key::UseDNGColorMatrix) > 0) bits |= 1;
+  if (prefInt(prefs, pref_key::UseDigiBackColorMatrix) > 0) bits |= 2;
+  if (prefInt(prefs, pref_key::UseOtherColorMatrix) > 0) bits |= 4;
   return bits;
 }
 
 DecodedPixelLimits decodedPixelLimits(const KMO_Prefs& prefs) {
-  return {prefClamped(prefs, "MaxJPEGMpix") * kMega, prefClamped(prefs, "MaxPNGMpix") * kMega,
-          prefClamped(prefs, "MaxTIFFMpix") * kMega, prefClamped(prefs, "MaxHEICMpix") * kMega};
+  return {prefClamped(prefs, pref_key::MaxJPEGMpix) * kMega, prefClamped(prefs, pref_key::MaxPNGMpix) * kMega,
+          prefClamped(prefs, pref_key::MaxTIFFMpix) * kMega, prefClamped(prefs, pref_key::MaxHEICMpix) * kMega};
 }

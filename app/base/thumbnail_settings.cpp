@@ -1,5 +1,6 @@
 #include "app/base/thumbnail_settings.h"
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -20,49 +21,49 @@ bool on(const KMO_Prefs& prefs, const char* key) { return prefInt(prefs, key) > 
 }  // namespace
 
 ThumbnailSelectionMode thumbnailSelectionMode(const KMO_Prefs& prefs) {
-  return {on(prefs, "KMOOwnSelectionMode"), prefInt(prefs, "FilmstripFileOpenDelay") <= 0};
+  return {on(prefs, "KMOOwnSelectionMode"), prefInt(prefs, pref_key::FilmstripFileOpenDelay) <= 0};
 }
 
 ThumbnailDbParams thumbnailDbParams(const KMO_Prefs& prefs) {
   ThumbnailDbParams p;
   p.use = on(prefs, "p_ThumbnailDatabaseUse");
-  p.smallThumbs = prefInt(prefs, "ThumbnailDatabaseThumbSize") <= 0;
-  p.compression = prefClamped(prefs, "ThumbnailDatabaseThumbCompression");
-  p.minProcMs = prefClamped(prefs, "ThumbnailDatabasePixMinProcTime");
+  p.smallThumbs = prefInt(prefs, pref_key::ThumbnailDatabaseThumbSize) <= 0;
+  p.compression = prefClamped(prefs, pref_key::ThumbnailDatabaseThumbCompression);
+  p.minProcMs = prefClamped(prefs, pref_key::ThumbnailDatabasePixMinProcTime);
   p.filesProcessing = on(prefs, "ThumbnailDatabaseFilesProcessing");
   return p;
 }
 
 QString thumbnailDbFolder(const KMO_Prefs& prefs) {
-  return on(prefs, "p_ThumbnailDatabaseUse") ? prefText(prefs, "p_ThumbnailDatabasePath") : QString();
+  return on(prefs, "p_ThumbnailDatabaseUse") ? prefText(prefs, pref_key::p_ThumbnailDatabasePath) : QString();
 }
 
 ThumbnailControllerParams thumbnailControllerParams(const KMO_Prefs& prefs) {
   ThumbnailControllerParams p;
   for (const auto& o : kControllerOptions)
     if (on(prefs, o.key)) p.options |= o.bit;
-  p.shiftClickStart = prefClamped(prefs, "ShiftClickRangeStart");
-  p.shiftClickExpand = prefClamped(prefs, "ShiftClickExpand");
-  p.print = QSize(prefClamped(prefs, "PrintResolution"), prefClamped(prefs, "PrintSizeUnit"));
+  p.shiftClickStart = prefClamped(prefs, pref_key::ShiftClickRangeStart);
+  p.shiftClickExpand = prefClamped(prefs, pref_key::ShiftClickExpand);
+  p.print = QSize(prefClamped(prefs, pref_key::PrintResolution), prefClamped(prefs, pref_key::PrintSizeUnit));
   return p;
 }
 
 int thumbnailHandlingWord(const KMO_Prefs& prefs) {
   const bool joined = on(prefs, "JoinRawAndJpeg");
-  const qint32 external = prefInt(prefs, "UseExternalJPEGAsThumbnail");
+  const qint32 external = prefInt(prefs, pref_key::UseExternalJPEGAsThumbnail);
   int word = 0;
   if (external > 0 && joined) word |= 0x1;
   if (on(prefs, "ThumbnailsAutoBright")) word |= 0x2;
   if (external == 2 && joined) word |= 0x4;
-  if (on(prefs, "AnalyzeExternalJpegOrientation") && (prefClamped(prefs, "JpegRawOrientationMatchMode") & 0x2))
+  if (on(prefs, "AnalyzeExternalJpegOrientation") && (prefClamped(prefs, pref_key::JpegRawOrientationMatchMode) & 0x2))
     word |= 0x8;
   if (on(prefs, "CanonIgnoreRotationMakernotes")) word |= 0x10;
   return word;
 }
 
 ImageSizeLimits imageSizeLimits(const KMO_Prefs& prefs) {
-  return {prefClamped(prefs, "MaxPNGPreviewMpix"),  prefClamped(prefs, "MaxPNGMpix"),
-          prefClamped(prefs, "MaxTIFFPreviewMpix"), prefClamped(prefs, "MaxTIFFMpix"),
-          prefClamped(prefs, "TIFFSupportMode"),    prefClamped(prefs, "MaxHEICPreviewMpix"),
-          prefClamped(prefs, "MaxHEICMpix"),        prefClamped(prefs, "MaxTIFFForRAWCheck")};
+  return {prefClamped(prefs, pref_key::MaxPNGPreviewMpix),  prefClamped(prefs, pref_key::MaxPNGMpix),
+          prefClamped(prefs, pref_key::MaxTIFFPreviewMpix), prefClamped(prefs, pref_key::MaxTIFFMpix),
+          prefClamped(prefs, pref_key::TIFFSupportMode),    prefClamped(prefs, pref_key::MaxHEICPreviewMpix),
+          prefClamped(prefs, pref_key::MaxHEICMpix),        prefClamped(prefs, pref_key::MaxTIFFForRAWCheck)};
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -11,11 +12,11 @@ constexpr quint64 kUpdateCheckPauseSecs = 6 * 3600;
 }  // namespace
 
 int filmstripFrames(const KMO_Prefs& prefs) {
-  const int delayMs = std::clamp<qint32>(prefClamped(prefs, "FilmstripFileOpenDelay"), 10, 500);
+  const int delayMs = std::clamp<qint32>(prefClamped(prefs, pref_key::FilmstripFileOpenDelay), 10, 500);
   return 1000 / delayMs;
 }
 
 bool updateCheckDue(const KMO_Prefs& prefs, quint64 lastCheckSecs, quint64 nowSecs) {
-  if (prefInt(prefs, "UpdatesCheckFrequency") > 0) return false;
+  if (prefInt(prefs, pref_key::UpdatesCheckFrequency) > 0) return false;
   return lastCheckSecs + kUpdateCheckPauseSecs < nowSecs;
 }

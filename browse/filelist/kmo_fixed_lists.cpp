@@ -10,6 +10,7 @@
 #include "browse/opening/base/kmo_message_box.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "vocab/pref_keys.h"
 
 KMO_FixedLists::KMO_FixedLists(KMO_BrowseListsPort& window, KMO_SettingsPort& settings, KMO_PromptPort& prompt,
                                Notice notice)
@@ -47,10 +48,10 @@ void KMO_FixedLists::openStaticFilelist(const QString& listPath, bool clearFirst
   const QStringList lines = readFilenamesFromFile(listPath);
   if (lines.isEmpty()) return;
   const kmo_browse_limits_t limits = kmo_browse_limits_t::fromSettings(
-      settings_.intValue(QStringLiteral("SubFolderFolderLimitMode"), 1),
-      settings_.intValue(QStringLiteral("SubFolderFolderLimitCount"), 100),
-      settings_.intValue(QStringLiteral("SubFolderFileLimitMode"), 1),
-      settings_.intValue(QStringLiteral("SubFolderFileLimitCount"), 10000));
+      settings_.intValue(pref_key::SubFolderFolderLimitMode, 1),
+      settings_.intValue(pref_key::SubFolderFolderLimitCount, 100),
+      settings_.intValue(pref_key::SubFolderFileLimitMode, 1),
+      settings_.intValue(pref_key::SubFolderFileLimitCount, 10000));
   const kmo_resolved_list_t list =
       resolveFixedList(lines, QFileInfo(listPath).absolutePath(), w_.extensions().allExtLower, limits);
   if (list.files.isEmpty()) return;
@@ -80,8 +81,8 @@ void KMO_FixedLists::openStaticFilelist_ex(const QString& source, const QList<QF
   w_.clearFolderTreeWatcher();
   browsing.browseDepth = depth;
   browsing.browseSource = source;
-  const unsigned sortCode = fixedListSortCode(settings_.intValue(QStringLiteral("FixedFilelistSortMode"), 1),
-                                              settings_.intValue(QStringLiteral("SubFolderFullPathSort"), 1));
+  const unsigned sortCode = fixedListSortCode(settings_.intValue(pref_key::FixedFilelistSortMode, 1),
+                                              settings_.intValue(pref_key::SubFolderFullPathSort, 1));
   w_.openFixedList(files, source, mode, sortCode);
 }
 
@@ -89,7 +90,7 @@ bool KMO_FixedLists::allowSwitchToNormalModeByFile(const QString& path, bool isF
   const QString title = subfolderLike ? QStringLiteral("Subfolder browse") : QStringLiteral("Hotfolder");
   const QString lower = subfolderLike ? QStringLiteral("subfolder browse") : QStringLiteral("hotfolder");
   const int v = settings_.clampedValue(
-      subfolderLike ? QStringLiteral("SubFolderDropBehaviour") : QStringLiteral("HotFolderDropBehaviour"), 1);
+      subfolderLike ? pref_key::SubFolderDropBehaviour : pref_key::HotFolderDropBehaviour, 1);
   if (v >= 2) {
     qDebug() << "Indirect transition to normal mode always enabled" << path;
     return true;

@@ -4,6 +4,7 @@
 
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/hotfolder_rules.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -32,12 +33,12 @@ hotfolder_params_t KMO_HotfolderMode::makeParams() {
   p.folder = port_.currentFolder();
   if (p.folder.isEmpty()) p.folder = port_.openedFolder();
   p.extensions = port_.buildFileExtData();
-  p.refreshPeriodMs = hotfolderRefreshPeriodMs(port_.intPref(QStringLiteral("HotFolderForcedRefresh"), 1),
-                                               port_.floatPref(QStringLiteral("HotFolderRefreshPeriod"), 1.5f));
-  p.flags = hotfolderFlags(port_.intPref(QStringLiteral("JoinRawAndJpeg"), 1),
-                           port_.intPref(QStringLiteral("HotFolderJoinFilesMode"), 0),
-                           port_.intPref(QStringLiteral("HotFolderCheckMetadata"), 0),
-                           port_.intPref(QStringLiteral("HotFolderSortOrder"), 0));
+  p.refreshPeriodMs = hotfolderRefreshPeriodMs(port_.intPref(pref_key::HotFolderForcedRefresh, 1),
+                                               port_.floatPref(pref_key::HotFolderRefreshPeriod, 1.5f));
+  p.flags = hotfolderFlags(port_.intPref(pref_key::JoinRawAndJpeg, 1),
+                           port_.intPref(pref_key::HotFolderJoinFilesMode, 0),
+                           port_.intPref(pref_key::HotFolderCheckMetadata, 0),
+                           port_.intPref(pref_key::HotFolderSortOrder, 0));
   return p;
 }
 
@@ -46,7 +47,7 @@ void KMO_HotfolderMode::turnOn() {
   if (port_.lastUsedBool(kLastUsedWarning, false)) {
     port_.showFeedback(QStringLiteral("Hotfolder mode"), kFeedbackMs);
   } else {
-    const QString styleSheet = port_.intPref(QStringLiteral("DialogsFont"), 0) > 0 ? port_.dialogStyleSheet() : QString();
+    const QString styleSheet = port_.intPref(pref_key::DialogsFont, 0) > 0 ? port_.dialogStyleSheet() : QString();
     bool dontShowAgain = false;
     const bool ok = notify_ && notify_(styleSheet, dontShowAgain);
     if (dontShowAgain) port_.storeLastUsedBool(kLastUsedWarning, true);
@@ -74,7 +75,7 @@ void KMO_HotfolderMode::turnOff(bool onlyIfActive) {
 
 void KMO_HotfolderMode::openBatch(const DualFileInfoList& files) {
   if (files.isEmpty()) return;
-  const int raise = port_.intPref(QStringLiteral("RaiseWindowOnDrop"), 1);
+  const int raise = port_.intPref(pref_key::RaiseWindowOnDrop, 1);
   if (raise > 0 && (raise == 2 || port_.fullscreenChecked())) port_.raiseWindow();
   const QString last = files.last().mainFile.filePath();
   if (!last.isEmpty()) port_.setMDFetcherThreads(last);
@@ -82,7 +83,7 @@ void KMO_HotfolderMode::openBatch(const DualFileInfoList& files) {
   port_.clearPager();
   port_.takeProcessingLock();
   port_.clearThumbnailRequests();
-  const int priority = port_.intPref(QStringLiteral("ThumbnailDecoderPriority"), 1);
+  const int priority = port_.intPref(pref_key::ThumbnailDecoderPriority, 1);
   if (priority == 2 || (priority == 1 && !port_.gridShown())) {
     qDebug() << "Pausing thumbnail fetcher";
     port_.pauseThumbnailFetcher();

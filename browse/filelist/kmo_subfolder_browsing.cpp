@@ -10,6 +10,7 @@
 #include "browse/opening/base/kmo_message_box.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
+#include "vocab/pref_keys.h"
 
 const char* const KMO_SubfolderBrowsing::heldActions[] = {
     "OpenFile", "OpenFolder", "OpenFolderwSubfolders", "OpenFileList", "HotfolderMode", "SlideShowMode", nullptr};
@@ -17,10 +18,10 @@ const char* const KMO_SubfolderBrowsing::heldActions[] = {
 namespace {
 
 kmo_browse_limits_t subfolderLimits(KMO_SettingsPort& s) {
-  return kmo_browse_limits_t::fromSettings(s.intValue(QStringLiteral("SubFolderFolderLimitMode"), 1),
-                                           s.intValue(QStringLiteral("SubFolderFolderLimitCount"), 100),
-                                           s.intValue(QStringLiteral("SubFolderFileLimitMode"), 1),
-                                           s.intValue(QStringLiteral("SubFolderFileLimitCount"), 10000));
+  return kmo_browse_limits_t::fromSettings(s.intValue(pref_key::SubFolderFolderLimitMode, 1),
+                                           s.intValue(pref_key::SubFolderFolderLimitCount, 100),
+                                           s.intValue(pref_key::SubFolderFileLimitMode, 1),
+                                           s.intValue(pref_key::SubFolderFileLimitCount, 10000));
 }
 
 // Holds off the browse and open actions and every other list while a
@@ -108,9 +109,9 @@ void KMO_SubfolderBrowsing::collect(const QString& folder, int depth, bool doRef
       collectFiles(folders.all, depth, w_.extensions().fullList(), limits.fileLimit(), *progress);
   qDebug() << "openFolderWithSubfolders_ex: Fetched " << files.files.size() << "files" << files.cancelled;
   if (files.cancelled) return;
-  if (!files.duplicates.isEmpty() && settings_.intValue(QStringLiteral("WarnDuplicatedSubfolders"), 1) > 0)
+  if (!files.duplicates.isEmpty() && settings_.intValue(pref_key::WarnDuplicatedSubfolders, 1) > 0)
     warnDuplicates(files.duplicates);
-  if (settings_.intValue(QStringLiteral("RememberVisitedSubfolders"), 0) < 1 && !folder.isEmpty())
+  if (settings_.intValue(pref_key::RememberVisitedSubfolders, 0) < 1 && !folder.isEmpty())
     w_.rememberFolder(folder);
   lists_.openStaticFilelist_ex(folder, files.files, files.visited, BrowseSubfolders, depth, doRefresh);
 }

@@ -25,6 +25,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "mainwindow/kmo_subfolder_selection_dialog.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void KMO_WindowBrowseLists::storeLastUsed(const QString& key, const QVariant& va
 }
 
 QString KMO_WindowBrowseLists::dialogStyleSheet() {
-  return prefInt(w.prefs, "DialogsFont") > 0 ? w.style.dialogStyle : QString();
+  return prefInt(w.prefs, pref_key::DialogsFont) > 0 ? w.style.dialogStyle : QString();
 }
 
 QString KMO_WindowBrowseLists::currentFolder() {

@@ -24,6 +24,7 @@
 #include "browse/opening/thumb_area_adapter.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 void KMO_OpeningController::openFile() {
   if (road_) road_->opening().openFile();
@@ -89,7 +90,7 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
 void KMO_OpeningController::openFileQueuedByThumbView() {
   if (w_.initialised <= 0 || !w_.thumbnailData) return;
   const QString path = w_.thumbnailData->getFile(
-      thumbOpenDelayMs(w_.prefs.ints.value(QStringLiteral("FilmstripFileOpenDelay"), 0)));
+      thumbOpenDelayMs(w_.prefs.ints.value(pref_key::FilmstripFileOpenDelay, 0)));
   if (!path.isEmpty()) openFileQueuedWithKnownName(path, false);
 }
 

@@ -15,6 +15,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -44,8 +45,8 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
     }
   }
   bool thumbnailDatabaseInUse() override {
-    return prefInt(w.prefs, "p_ThumbnailDatabaseUse") > 0 &&
-           !prefText(w.prefs, "p_ThumbnailDatabasePath").isEmpty();
+    return prefInt(w.prefs, pref_key::p_ThumbnailDatabaseUse) > 0 &&
+           !prefText(w.prefs, pref_key::p_ThumbnailDatabasePath).isEmpty();
   }
   void queueDatabaseMove(const QString& oldPath, const QString& newPath) override {
     ThumbsDBCache_params request(TDB_MOVE);

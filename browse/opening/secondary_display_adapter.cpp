@@ -14,6 +14,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "vocab/flip_orientation.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -93,9 +94,9 @@ void KMO_SecondaryDisplayAdapter::orientScene(CorvidData_wrapper* wrapper, int w
 }
 
 int KMO_SecondaryDisplayAdapter::chooseImage() {
-  const int view = settings_.intValue("DefaultFileView", 1);
+  const int view = settings_.intValue(pref_key::DefaultFileView, 1);
   const int start = secondary_rules::startIndex(state_.currentImageIndex, view);
-  const bool preferExternal = settings_.intValue("DisableIntJpegIfExtJpeg", 1) > 0;
+  const bool preferExternal = settings_.intValue(pref_key::DisableIntJpegIfExtJpeg, 1) > 0;
   const int viewChoice = std::clamp(view, 0, 999999);
   int index = images_.getStartingImageIndex(start, viewChoice, preferExternal);
   if (images_.keptCompressed(index) && !images_.unpackOnDemandImage(index)) {
@@ -112,8 +113,8 @@ void KMO_SecondaryDisplayAdapter::displayImage2(KMO_RawProcessor& processor, int
   KMO_Scene* scene = grid_.scene(window);
   KMO_Scene* primary = grid_.scene(-1);
   scene->setCurrentShader(unsigned(primary->currentShader));
-  const unsigned upload = primary->supportsParallelUpload() && settings_.intValue("GpuMemoryUsage", 2) >= 2
-                              ? unsigned(settings_.clampedValue("GPUParallelUpload", 1))
+  const unsigned upload = primary->supportsParallelUpload() && settings_.intValue(pref_key::GpuMemoryUsage, 2) >= 2
+                              ? unsigned(settings_.clampedValue(pref_key::GPUParallelUpload, 1))
                               : 0u;
   colourState_.currentImageIndex = i;
   KMO_ProcessorImages shown(processor);
@@ -122,7 +123,7 @@ void KMO_SecondaryDisplayAdapter::displayImage2(KMO_RawProcessor& processor, int
   const float scale = index > 2 ? 1.0f : processor.images[i].scale;
   grid_.view(window)->imageScaleFactor = std::clamp(scale, kMinViewScale, kMaxViewScale);
   scene->copiedKind = i;
-  scene->storedOELevels = processor.openedOELevels(settings_.intValue("ExposureShiftsOE", 1) > 0);
+  scene->storedOELevels = processor.openedOELevels(settings_.intValue(pref_key::ExposureShiftsOE, 1) > 0);
   scene->storedUELevels = processor.openedUELevels();
 }
 
@@ -130,7 +131,7 @@ void KMO_SecondaryDisplayAdapter::zoomWindow(int window, bool hadImage) {
   KMO_ViewTitle* title = grid_.title(window);
   secondary_rules::ZoomFacts facts;
   facts.lockChecked = title && title->lockButton && title->lockButton->isChecked();
-  facts.imageZoomNextFile = settings_.intValue("ImageZoomNextFile", 0);
+  facts.imageZoomNextFile = settings_.intValue(pref_key::ImageZoomNextFile, 0);
   facts.primaryFitMode = int(grid_.view(-1)->fitMode);
   facts.primaryHasImage = grid_.scene(-1)->imageShown;
   facts.hadImage = hadImage;
@@ -154,7 +155,7 @@ void KMO_SecondaryDisplayAdapter::zoomWindow(int window, bool hadImage) {
 
 void KMO_SecondaryDisplayAdapter::repaint(int window) {
   KMO_View* view = grid_.view(window);
-  if (settings_.intValue("WindowRefreshMode", 1) < 1) {
+  if (settings_.intValue(pref_key::WindowRefreshMode, 1) < 1) {
     view->viewport()->update();
     return;
   }
@@ -169,9 +170,9 @@ void KMO_SecondaryDisplayAdapter::nameWindow(const QString& file, int window) {
   const QString letter = secondary_rules::typeLetter(shownIndex_, hasRaw);
   if (KMO_ViewTitle* title = grid_.title(window)) title->setFilename2(file, letter, shownIndex_);
   // On-screen sharpening where the scene can run it at all.
-  if (grid_.caps.frameBuffers && kmo_prefInt(grid_.prefs, "OnScreenUSMEnable") > 0)
+  if (grid_.caps.frameBuffers && kmo_prefInt(grid_.prefs, pref_key::OnScreenUSMEnable) > 0)
     grid_.scene(window)->sharpener.enabled =
-        letter == QLatin1String("R") || settings_.intValue("SharpenRawOnly", 0) < 1;
+        letter == QLatin1String("R") || settings_.intValue(pref_key::SharpenRawOnly, 0) < 1;
   setTitlePreset(window);
   if (multiwindowMenus) multiwindowMenus();
 }

@@ -25,6 +25,7 @@
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/file_type_detector.h"
+#include "vocab/pref_keys.h"
 
 KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands)
     : w(window),
@@ -45,7 +46,7 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road
   summaryBox = [this](const QString& title, const QString& text) {
     QMessageBox box(QMessageBox::Information, title, text, QMessageBox::Ok, &w);
     box.setTextFormat(Qt::RichText);
-    if (w.prefs.ints.value(QStringLiteral("DialogsFont"), 0) > 0) box.setStyleSheet(w.style.dialogStyle);
+    if (w.prefs.ints.value(pref_key::DialogsFont, 0) > 0) box.setStyleSheet(w.style.dialogStyle);
     box.exec();
   };
 }

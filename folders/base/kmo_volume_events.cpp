@@ -3,9 +3,10 @@
 #include <QDir>
 
 #include "folders/base/removable_media.h"
+#include "vocab/pref_keys.h"
 
 bool KMO_VolumeEvents::ask(const QString& volume, const QString& folder, const QString& extra) {
-  if (port_.intPref(QStringLiteral("RemovableMediaWarn")) < 1) return true;
+  if (port_.intPref(pref_key::RemovableMediaWarn) < 1) return true;
   return port_.askOpen(volume, folder, extra);
 }
 
@@ -13,9 +14,9 @@ void KMO_VolumeEvents::drivesMounted(const KMO_MountList& mounts) {
   if (mounts.isEmpty() || port_.runState() < 1) return;
   const QString volume = firstRemovableVolume(mounts);
   if (volume.isEmpty()) return;
-  const int action = removableMediaAction(port_.intPref(QStringLiteral("RemovableMediaOptions")));
+  const int action = removableMediaAction(port_.intPref(pref_key::RemovableMediaOptions));
   if (action == 0) return;
-  const QString base = removableMediaBaseFolder(volume, port_.stringPref(QStringLiteral("RemovableMediaFolder")));
+  const QString base = removableMediaBaseFolder(volume, port_.stringPref(pref_key::RemovableMediaFolder));
   if (!removableMediaFolderUsable(base)) return;
   if (action == 3) {
     if (ask(volume, base, QStringLiteral("<br>(in subfolder browse mode)"))) port_.openWithSubfolders(base, 2);

@@ -1,4 +1,5 @@
 #include "folders/base/recent_lists.h"
+#include "vocab/pref_keys.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -38,7 +39,7 @@ bool recentFileRecordsFolder(int browsingMode, int rememberVisitedSubfolders) {
 void KMO_RecentLists::rememberCurrentFile(const QString& path, bool forget) {
   port_.recentFiles() = recentFilesAfter(port_.recentFiles(), path, forget);
   port_.updateRecentFileActions();
-  if (!recentFileRecordsFolder(port_.browsingMode(), port_.intPref(QStringLiteral("RememberVisitedSubfolders"))))
+  if (!recentFileRecordsFolder(port_.browsingMode(), port_.intPref(pref_key::RememberVisitedSubfolders)))
     return;
   rememberFolder(QFileInfo(path).path(), 0);
 }

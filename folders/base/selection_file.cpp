@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "vocab/pref_keys.h"
 #include "vocab/safe_file_write.h"
 
 QString selectionFileName(const QString& chosen) {
@@ -70,7 +71,7 @@ void KMO_SelectionFiles::saveMarked(const QStringList& marked) {
     if (answer == KMO_SelectionFilesPort::Cancel) return;
     append = answer == KMO_SelectionFilesPort::Append;
   }
-  const bool pairs = port_.intPref(QStringLiteral("SelectionSaveAssociatedFiles")) > 0;
+  const bool pairs = port_.intPref(pref_key::SelectionSaveAssociatedFiles) > 0;
   const QStringList lines = selectionLines(marked, pairs, [this](const QString& p) { return port_.pairedFile(p); });
   const QString error = writeSelectionFile(path, lines, append);
   if (!error.isEmpty())
@@ -84,7 +85,7 @@ void KMO_SelectionFiles::loadAppend(bool load) {
   const QString path = port_.askOpenName(title, port_.shownFolder());
   if (path.isEmpty()) return;
   const QStringList lines = port_.readLines(path);
-  if (port_.intPref(QStringLiteral("ResetFilteringOnSelectionLoad")) > 0) port_.suspendFilterForLoad();
+  if (port_.intPref(pref_key::ResetFilteringOnSelectionLoad) > 0) port_.suspendFilterForLoad();
   const QStringList paths = resolveSelectionPaths(port_.listedFiles(), lines);
-  port_.markPaths(paths, load, port_.intPref(QStringLiteral("SelectionLoadRelativePaths")) > 0);
+  port_.markPaths(paths, load, port_.intPref(pref_key::SelectionLoadRelativePaths) > 0);
 }

@@ -18,6 +18,7 @@
 #include "panels/culling_controller.h"
 #include "panels/kmo_iptc_edit.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace culling_controller_test {
 
@@ -30,8 +31,8 @@ class CullingControllerWindow : public testing::Test {
     ASSERT_TRUE(window.cullingController());
     window.initialised = 1;
     window.thumbnailData->decoder->fetchPaused = 1;
-    window.prefs.ints["UseXMP"] = 1;
-    window.prefs.ints["XMPReadonly"] = 0;
+    window.prefs.ints[pref_key::UseXMP] = 1;
+    window.prefs.ints[pref_key::XMPReadonly] = 0;
     folder = root.path();
   }
   QString touch(const QString& name) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 TEST(FontInfo, StartsAtFixedSizesBeforeThePreferencesApply) {
   const kmo_fontinfo_t fonts;
@@ -25,9 +26,9 @@ TEST(FontInfo, InterfaceFamilyIsInstalled) {
 
 TEST(FontInfo, FollowsThePreferences) {
   KMO_Prefs prefs;
-  prefs.setInt("BottomBarFont", 2);
-  prefs.setInt("SideBarFont", 4);
-  prefs.setInt("BackgroundTone", 120);
+  prefs.setInt(pref_key::BottomBarFont, 2);
+  prefs.setInt(pref_key::SideBarFont, 4);
+  prefs.setInt(pref_key::BackgroundTone, 120);
   const kmo_fontinfo_t fonts = kmo_fontinfo_t::fromPrefs(prefs);
   EXPECT_EQ(fonts.bottomBarFontSize, 18);
   EXPECT_EQ(fonts.sideBarFontSize, 18);

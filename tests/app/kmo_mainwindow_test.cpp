@@ -11,6 +11,7 @@
 #include "browse/filelist/browse_modes_controller.h"
 #include "vocab/kmo_settings.h"
 #include "app/run_statistics.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -35,7 +36,7 @@ QString closeWithLog(const QTemporaryDir& dir, qint32 useFile) {
   const QString path = dir.path() + QStringLiteral("/KMO_DebugLog.txt");
   {
     KMO_MainWindow window;
-    window.prefs.ints[QStringLiteral("DebugLogUseFile")] = useFile;
+    window.prefs.ints[pref_key::DebugLogUseFile] = useFile;
     logger_open_file(path, false);
     qDebug() << "a line of the run";
     window.close();
@@ -121,7 +122,7 @@ TEST(KMO_MainWindow, EnableRawOptionInAnyCaseClearsTheSwitch) {
     char* argv[] = {program.data(), arg.data()};
     KMO_MainWindow window(false, KMO_MainWindow::OpenGL21, false, 2, argv);
     EXPECT_EQ(window.disableRawAllowed, c.allowed) << c.arg;
-    window.prefs.ints[QStringLiteral("DisableRawDecoding")] = 1;
+    window.prefs.ints[pref_key::DisableRawDecoding] = 1;
     EXPECT_EQ((window.corvidFlags() & 0x10) != 0, c.allowed) << c.arg;
   }
 }

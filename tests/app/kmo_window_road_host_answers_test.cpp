@@ -34,6 +34,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
+#include "vocab/pref_keys.h"
 
 namespace kmo_window_road_host_answers_test {
 
@@ -46,8 +47,8 @@ class RoadHostAnswers : public testing::Test {
     ASSERT_TRUE(window.roadHost);
     window.initialised = 1;
     window.thumbnailData->decoder->fetchPaused = 1;
-    window.prefs.ints["UndoClearOnFolderChange"] = 0;
-    window.prefs.ints["GridFolderBrowse"] = 0;
+    window.prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
+    window.prefs.ints[pref_key::GridFolderBrowse] = 0;
     for (const char* sub : {"shown", "other/_Rejected"}) ASSERT_TRUE(QDir(root.path()).mkpath(sub));
     shown = root.filePath("shown");
     other = root.filePath("other");
@@ -164,7 +165,7 @@ TEST_F(RoadHostAnswers, BatchOperationsPostponeTheFolderReRead) {
   ASSERT_TRUE(window.fileNameCache);
   StoppedClock clock;
   window.refreshClock = &clock;
-  window.prefs.floats[QStringLiteral("DirectoryRefreshPeriod")] = 2.0f;
+  window.prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.0f;
   struct Host {
     const char* name;
     std::function<void()> postpone;

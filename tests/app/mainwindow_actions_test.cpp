@@ -17,6 +17,7 @@
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -103,7 +104,7 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
   const char* const jumps[] = {"Prev3File", "Prev2File", "Next2File", "Next3File"};
   for (int large : {0, 1, 0, 1}) {
     SCOPED_TRACE(large);
-    window.prefs.ints[QStringLiteral("EnableLargeJumps")] = large;
+    window.prefs.ints[pref_key::EnableLargeJumps] = large;
     applyFeatures(window);
     for (const char* id : jumps) {
       EXPECT_EQ(action(window, id)->isVisible(), large > 0) << id;
@@ -118,7 +119,7 @@ TEST(MainWindowActions, FeaturePreferencesShowAndHideTheirEntries) {
                {33, true, true},  {1000000, true, true}, {-1, false, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.benchmark);
-    window.prefs.ints[QStringLiteral("BenchmarkModeEnabled")] = c.benchmark;
+    window.prefs.ints[pref_key::BenchmarkModeEnabled] = c.benchmark;
     applyFeatures(window);
     EXPECT_EQ(action(window, "BenchmarkRun")->isVisible(), c.run);
     EXPECT_EQ(action(window, "SaveFrame")->isVisible(), c.saveFrame);
@@ -142,13 +143,13 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
   window.patchMenus();
   EXPECT_EQ(window.keyact.top_menus[0]->title(), QStringLiteral("File"));
 
-  window.prefs.ints[QStringLiteral("ManualExposureStep")] = 3;
+  window.prefs.ints[pref_key::ManualExposureStep] = 3;
   window.patchExposureLabels();
   EXPECT_EQ(action(window, "ExposurePlus")->text(), QStringLiteral("Increase exposure by 1/3 EV"));
 
   for (int n = 1; n <= 3; ++n) {
     window.prefs.strings[QStringLiteral("ExternalProg%1").arg(n)] = QStringLiteral("/opt/editor%1").arg(n);
-    window.prefs.ints[QStringLiteral("ExternalProgBatchSupport%1").arg(n)] = 0;
+    window.prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = 0;
   }
   window.updateLabels();
   EXPECT_FALSE(action(window, "ExternalCustomize")->isVisible());
@@ -163,7 +164,7 @@ TEST(MainWindowActions, TextsFollowTheUserKeysAndThePreferences) {
 TEST(MainWindowActions, LabelNamesReachTheStatisticsPanel) {
   KMO_MainWindow window;
   window.xmpConfig.labelStyle = 2;
-  window.prefs.ints[QStringLiteral("ShowXMPRejectButton")] = 1;
+  window.prefs.ints[pref_key::ShowXMPRejectButton] = 1;
   window.patchXMPLabels();
   EXPECT_EQ(action(window, "XMPLabelSelect")->text(), QStringLiteral(" To Delete"));
   const KMO_FolderStatsModel& stats = window.thumbnailData->folderStats;

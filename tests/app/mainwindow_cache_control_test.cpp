@@ -14,6 +14,7 @@
 #include "views/kmo_view_group_container.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/kmo_volumesettings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -50,10 +51,10 @@ TEST(MainWindowCaches, StartPauseResumeStopSetTheRunFlagsAndLogInOrder) {
 TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
   KMO_MainWindow window;
   ASSERT_NE(window.threadController, nullptr);
-  window.prefs.ints[QStringLiteral("VolumeSpecificSettingsEnable")] = 1;
-  window.prefs.ints[QStringLiteral("ThumbnailPrefetchThreads2")] = 1000;
-  window.prefs.ints[QStringLiteral("ParallelPrefetchGenericExtendEnable")] = 0;
-  window.prefs.ints[QStringLiteral("ParallelPrefetchGeneric")] = 3;
+  window.prefs.ints[pref_key::VolumeSpecificSettingsEnable] = 1;
+  window.prefs.ints[pref_key::ThumbnailPrefetchThreads2] = 1000;
+  window.prefs.ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
+  window.prefs.ints[pref_key::ParallelPrefetchGeneric] = 3;
   KMO_VolumeSettings card;
   card.volume = QStringLiteral("/media/Card");
   card.override = true;
@@ -87,7 +88,7 @@ TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesThe
 TEST(MainWindowCaches, SleepWithExitOnSleepSavesTheState) {
   KMO_Settings().remove(QStringLiteral("LastUsed"));
   KMO_MainWindow window;
-  window.prefs.ints[QStringLiteral("ExitOnSleep")] = 1;
+  window.prefs.ints[pref_key::ExitOnSleep] = 1;
   window.asleep();
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgetsVisibility")));
 }

@@ -14,6 +14,7 @@
 #include "tests/support/log_capture.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -85,9 +86,9 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
 
 TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   KMO_MainWindow window;
-  window.prefs.ints[QStringLiteral("OnScreenUSMEnable")] = 1;
-  window.prefs.ints[QStringLiteral("OnScreenUSMMode")] = 0;
-  window.prefs.ints[QStringLiteral("OnScreenUSM2Enable")] = 1;
+  window.prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  window.prefs.ints[pref_key::OnScreenUSMMode] = 0;
+  window.prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
   KMO_Sharpener& sharpener = window.gui.viewGrid->scene(-1)->sharpener;
   // A sharpener with both settings, as the GL set-up leaves it.
   sharpener.lastSettingIndex = 1;

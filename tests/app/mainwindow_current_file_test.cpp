@@ -37,6 +37,7 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
+#include "vocab/pref_keys.h"
 #include "xmp/xmp_data.h"
 
 namespace {
@@ -124,7 +125,7 @@ class CurrentFileWindow : public testing::Test {
 };
 
 TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecords) {
-  window.prefs.ints["UndoClearOnFolderChange"] = 1;
+  window.prefs.ints[pref_key::UndoClearOnFolderChange] = 1;
   window.foldersController()->foldersOpened();  // the folder tree starts with its panel
   const QString a1 = makeFile(folderA, "a1.dng");
   window.setCurrentFile(a1, 0);
@@ -154,7 +155,7 @@ TEST_F(CurrentFileWindow, AnotherFolderMovesTheWorkingFolderAndDropsItsUndoRecor
   EXPECT_FALSE(undo->isEnabled());
 
   // Kept when the preference is off.
-  window.prefs.ints["UndoClearOnFolderChange"] = 0;
+  window.prefs.ints[pref_key::UndoClearOnFolderChange] = 0;
   pushUndoFor(QDir(folderB).filePath("b1.dng"));
   window.setCurrentFile(QDir(folderA).filePath("a1.dng"), 0);
   EXPECT_EQ(state().currentFolder, folderA);
@@ -381,7 +382,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   EXPECT_EQ(checkedStars(), 0);
 
   // The reject button is hidden by default yet still follows the rating.
-  window.prefs.ints["ShowXMPRejectButton"] = 0;
+  window.prefs.ints[pref_key::ShowXMPRejectButton] = 0;
   window.cullingController()->setBottomBarRejectButton();
   EXPECT_TRUE(reject->isHidden());
   window.cullingController()->setBottomBarRatingButtons(-1, false);
@@ -417,7 +418,7 @@ TEST_F(CurrentFileWindow, BottomBarRatingAndLabelButtonsShowTheFileAndRepaintOnl
   // With XMP off a click on a star reaches neither the panel nor the bar's
   // remembered rating.
   ASSERT_TRUE(window.gui.xmpWindow);
-  window.prefs.ints["UseXMP"] = 0;
+  window.prefs.ints[pref_key::UseXMP] = 0;
   const int panelRating = window.gui.xmpWindow->shownRating;
   bb.ratingButtons[6]->click();
   EXPECT_EQ(window.gui.xmpWindow->shownRating, panelRating);
@@ -442,7 +443,7 @@ TEST_F(CurrentFileWindow, RawProbeModesOnADngAPlainTiffAndAJpeg) {
   image.fill(QColor(200, 100, 50));
   ASSERT_TRUE(image.save(jpg, "JPG"));
 
-  window.prefs.ints["NonBayerTIFFIsNotRAW"] = 1;
+  window.prefs.ints[pref_key::NonBayerTIFFIsNotRAW] = 1;
   // Mode 0 never asks the decoder.
   for (const QString& f : {dng, rawTif, tif, jpg}) EXPECT_FALSE(window.isRaw(f, 0)) << qPrintable(f);
   // Mode 2 takes raw data of any candidate.

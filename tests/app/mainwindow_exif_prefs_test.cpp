@@ -10,6 +10,7 @@
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -17,8 +18,8 @@ class MainWindowExifPrefs : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(window.gui.exifWindow, nullptr);
-    window.prefs.ints["UseGPSStatus"] = 1;
-    window.prefs.ints["GPSDataSource"] = 2;
+    window.prefs.ints[pref_key::UseGPSStatus] = 1;
+    window.prefs.ints[pref_key::GPSDataSource] = 2;
   }
   // The editor answers `result` after setting its two boxes.
   void script(bool skipEmpty, bool rowLabels, int result) {
@@ -43,7 +44,7 @@ TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
   };
   for (const Case& c : {Case{false, 0, 3, 0}, Case{true, 1, 4, 2}}) {
     SCOPED_TRACE(c.showNames);
-    window.prefs.ints["UseXMP"] = c.useXMP;
+    window.prefs.ints[pref_key::UseXMP] = c.useXMP;
     const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
     script(false, c.rowLabels, 1);
     window.editExifPrefs();

@@ -16,6 +16,7 @@
 #include "fileops/window_external_programs.h"
 #include "tests/support/thumbnails/thumb_model_fixture.h"
 #include "thumbnails/thumbnail_data.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class MainWindowExternalPrograms : public ::testing::Test {
       return false;
     };
     window.fileOpsController()->externalProgramParts()->warnNotAllFilesPassed = [this] { ++tooMany; };
-    window.prefs.ints["RefreshFolderAfterProgramRun"] = 1;
+    window.prefs.ints[pref_key::RefreshFolderAfterProgramRun] = 1;
   }
   void TearDown() override { KMO_Launcher::setInstance(previous); }
   void record() { previous = KMO_Launcher::setInstance(&launcher); }

@@ -24,6 +24,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/dual_file_info.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -43,8 +44,8 @@ class MainWindowFileCommands : public ::testing::Test {
     model()->setDataList(files, true, nullptr, 1, sortMissing, filterSettings(), filterMissing, ranges, false,
                          true);
     window.openingRoad->state().currentFolder = dir.path();
-    window.prefs.ints["UseGlobalTrashFolder"] = 0;
-    window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
+    window.prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+    window.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   }
   KMO_ThumbModel* model() { return window.thumbnailData->model; }
   QAction* action(const char* id) { return window.keyact.action_map.value(QString::fromLatin1(id)); }

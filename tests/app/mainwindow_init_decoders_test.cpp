@@ -11,9 +11,10 @@
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheCommandLine) {
-  KMO_Settings("Prefs").setValue(QStringLiteral("DisableRawDecoding"), 1);
+  KMO_Settings("Prefs").setValue(pref_key::DisableRawDecoding, 1);
   const struct {
     const char* arg;
     bool rawDisabled;
@@ -27,7 +28,7 @@ TEST(MainWindowConstruction, RawCacheGetsTheOptionWordOfThePreferencesAndTheComm
     EXPECT_EQ(window.rawCache->optionWord(), window.corvidFlags());
     EXPECT_EQ((window.rawCache->optionWord() & 0x10) != 0, c.rawDisabled);
   }
-  KMO_Settings("Prefs").remove(QStringLiteral("DisableRawDecoding"));
+  KMO_Settings("Prefs").remove(pref_key::DisableRawDecoding);
 }
 
 TEST(MainWindowConstruction, EndsWithEveryComponentRunningAndTheTimelinesAsScheduled) {

@@ -13,6 +13,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_view.h"
 #include "panels/kmo_stats_window.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   ASSERT_NE(window.gui.statsWindow, nullptr);
   ASSERT_NE(window.gui.xmpWindow, nullptr);
   ASSERT_NE(window.gui.manualWBDialog, nullptr);
-  window.prefs.ints["InterfaceColor"] = 1;
+  window.prefs.ints[pref_key::InterfaceColor] = 1;
 
   // Background 210, contrast 5, interface colour 5: a light grey of 210.
   window.changeInterface({210, 5, 5});
@@ -38,7 +39,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
             QString(info.value("DialogdialogStyle")).replace("%1", size).replace("%2", "6"));
   EXPECT_EQ(window.gui.manualWBDialog->temperatureSpin->styleSheet(),
             QString(info.value("DialogspinboxStyle")).replace("%1", size));
-  EXPECT_EQ(window.prefs.ints.value("InterfaceColor"), 1) << "a preview keeps no value";
+  EXPECT_EQ(window.prefs.ints.value(pref_key::InterfaceColor), 1) << "a preview keeps no value";
 
   // Back to a dark interface: the colours follow again.
   window.changeInterface({32, 5, 1});

@@ -24,6 +24,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -111,7 +112,7 @@ TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
                {2, {true, false, false, true, true, true, true}}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mode);
-    window.prefs.ints[QStringLiteral("DoNotHideOutsideWindows")] = c.mode;
+    window.prefs.ints[pref_key::DoNotHideOutsideWindows] = c.mode;
     hideAll->setChecked(true);
     window.hideAllWindows();
     EXPECT_EQ(hiddenByHideAll(), c.hidden);
@@ -197,7 +198,7 @@ TEST_F(PanelState, FolderRefreshPauseIsThreeTimesThePeriodPastThirtyTwoBits) {
   FixedClock clock;
   clock.ms = (qint64(1) << 32) + 1234;
   window.refreshClock = &clock;
-  window.prefs.floats[QStringLiteral("DirectoryRefreshPeriod")] = 2.5f;
+  window.prefs.floats[pref_key::DirectoryRefreshPeriod] = 2.5f;
   window.supressFolderRefresh();
   EXPECT_EQ(window.fileNameCache->noRefreshUntilMs.load(), clock.ms + 7500);
   if (window.foldersData && window.foldersData->tree) {

@@ -19,6 +19,7 @@
 #include "views/kmo_view.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::unique_ptr<KMO_MainWindow> windowWithImage(PaintCounter& counter) {
   settle();
   window->initialised = 1;
   window->rawProcessor->images[2].flags |= SUBIMAGE_DECODED;
-  window->prefs.ints[QStringLiteral("WindowRefreshMode")] = 0;
+  window->prefs.ints[pref_key::WindowRefreshMode] = 0;
   window->gui.viewGrid->view(-1)->viewport()->installEventFilter(&counter);
   window->gui.histogramWindow->show();
   settle();

@@ -15,6 +15,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ namespace {
 // style.
 TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLabelStyle) {
   KMO_RuntimeConfig::instance().resetForTest();
-  KMO_Settings("Prefs").setValue(QStringLiteral("XmpLabelStyle"), 2);
+  KMO_Settings("Prefs").setValue(pref_key::XmpLabelStyle, 2);
   {
     KMO_MainWindow window;
     const KMO_XMPWConfig published = runtimeXMPConfig();
@@ -34,25 +35,25 @@ TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLa
     EXPECT_EQ(published.labelToValue(QStringLiteral("Good to Use")), 3);
     EXPECT_EQ(published.labelToValue(QStringLiteral("Blue")), 4);
   }
-  KMO_Settings("Prefs").remove(QStringLiteral("XmpLabelStyle"));
+  KMO_Settings("Prefs").remove(pref_key::XmpLabelStyle);
 }
 
 TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsDialog, nullptr);
   ASSERT_NE(window.gui.viewGrid, nullptr);
-  window.prefs.setInt(QStringLiteral("DebugLog"), 1);
-  window.prefs.setInt(QStringLiteral("IgnoreDashesOnFileSort"), 0);
+  window.prefs.setInt(pref_key::DebugLog, 1);
+  window.prefs.setInt(pref_key::IgnoreDashesOnFileSort, 0);
   const int dashFlag = KMO_Collator::ignoreDashFlag;
   window.pendingUpdates.storeRelaxed(0);
 
   // The dialog's pages store their controls into its copy; then OK.
   QTimer::singleShot(0, window.prefsDialog, [&window] {
     KMO_Prefs& edited = window.prefsDialog->prefs;
-    edited.setInt(QStringLiteral("WheelDelta"), 150);
-    edited.setInt(QStringLiteral("ZoomAndPanWithinVisibleArea"), 1);
-    edited.setInt(QStringLiteral("DebugLog"), 0);
-    edited.setInt(QStringLiteral("IgnoreDashesOnFileSort"), 1);
+    edited.setInt(pref_key::WheelDelta, 150);
+    edited.setInt(pref_key::ZoomAndPanWithinVisibleArea, 1);
+    edited.setInt(pref_key::DebugLog, 0);
+    edited.setInt(pref_key::IgnoreDashesOnFileSort, 1);
     window.prefsDialog->accept();
   });
   window.showPreferencesSection(-1);
@@ -76,23 +77,23 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
 TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAgain) {
   KMO_MainWindow window;
   ASSERT_NE(window.prefsDialog, nullptr);
-  window.prefs.setInt(QStringLiteral("RawCacheSize2"), 6);
-  window.prefs.setInt(QStringLiteral("ExtProgCheckStart"), 0);
-  window.prefs.setInt(QStringLiteral("GlobalFoldersCheckStart"), 0);
+  window.prefs.setInt(pref_key::RawCacheSize2, 6);
+  window.prefs.setInt(pref_key::ExtProgCheckStart, 0);
+  window.prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
   const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
   const int exifGeneration = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
   const int readerGeneration = KMO_RuntimeConfig::generation(GP_METADATA_OPTIONS);
   const int thumbGeneration = KMO_RuntimeConfig::generation(GP_THUMB_OPTIONS);
-  window.prefs.setInt(QStringLiteral("HQThumbnails"), 0);
-  window.prefs.setInt(QStringLiteral("ThumbnailsAutoBright"), 0);
+  window.prefs.setInt(pref_key::HQThumbnails, 0);
+  window.prefs.setInt(pref_key::ThumbnailsAutoBright, 0);
   LogCapture log;
   // The dialog's copy is edited while it runs, then accepted.
   QTimer::singleShot(0, &window, [&window] {
-    window.prefsDialog->prefs.setInt(QStringLiteral("RawCacheSize2"), 24);
-    window.prefsDialog->prefs.setInt(QStringLiteral("UseXMP"), 1);
-    window.prefsDialog->prefs.setInt(QStringLiteral("GPSDataSource"), 2);
-    window.prefsDialog->prefs.setInt(QStringLiteral("HQThumbnails"), 1);
-    window.prefsDialog->prefs.setInt(QStringLiteral("ThumbnailsAutoBright"), 1);
+    window.prefsDialog->prefs.setInt(pref_key::RawCacheSize2, 24);
+    window.prefsDialog->prefs.setInt(pref_key::UseXMP, 1);
+    window.prefsDialog->prefs.setInt(pref_key::GPSDataSource, 2);
+    window.prefsDialog->prefs.setInt(pref_key::HQThumbnails, 1);
+    window.prefsDialog->prefs.setInt(pref_key::ThumbnailsAutoBright, 1);
     window.prefsDialog->accept();
   });
   window.showPreferencesSection(-1);

@@ -18,6 +18,7 @@
 #include "folders/kmo_favorite_folders_view.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ class MainWindowReject : public ::testing::Test {
 };
 
 TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
-  window.prefs.ints["UseGlobalTrashFolder"] = 1;
-  window.prefs.strings["GlobalTrashFolderName"] = QString();
+  window.prefs.ints[pref_key::UseGlobalTrashFolder] = 1;
+  window.prefs.strings[pref_key::GlobalTrashFolderName] = QString();
   window.fileOpsController()->deleteCurrentFile();
-  window.prefs.ints["UseSelectedSubfolder"] = 0;
-  window.prefs.strings["SelectedSubfolderName"] = QStringLiteral("_Selected");
+  window.prefs.ints[pref_key::UseSelectedSubfolder] = 0;
+  window.prefs.strings[pref_key::SelectedSubfolderName] = QStringLiteral("_Selected");
   window.fileOpsController()->moveCurrentToSelected();
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences",
                                 "_Selected folder does not set or enabled in Preferences"}));
@@ -54,8 +55,8 @@ TEST_F(MainWindowReject, UnsetFoldersAreReportedEvenWithoutATarget) {
 
 TEST_F(MainWindowReject, RejectFolderIsMadeInTheWorkingFolderOnly) {
   QTemporaryDir dir;
-  window.prefs.ints["UseGlobalTrashFolder"] = 0;
-  window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
+  window.prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
+  window.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
   setWorkingFolder(QString());
   EXPECT_TRUE(window.fileOpsController()->makeTrashAndReturn().isEmpty());
   EXPECT_EQ(boxes, QStringList({"Rejected folder does not set in Preferences"}));
@@ -72,8 +73,8 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
   QAction* action = window.keyact.action_map.value(QStringLiteral("ClearRejected"));
   ASSERT_NE(action, nullptr);
   action->setEnabled(true);
-  window.prefs.strings["LocalTrashFolderName"] = QStringLiteral("_Rejected");
-  window.prefs.ints["UseGlobalTrashFolder"] = 0;
+  window.prefs.strings[pref_key::LocalTrashFolderName] = QStringLiteral("_Rejected");
+  window.prefs.ints[pref_key::UseGlobalTrashFolder] = 0;
   setWorkingFolder(QString());
   window.fileOpsController()->clearRejected();
   EXPECT_FALSE(action->isEnabled());
@@ -82,8 +83,8 @@ TEST_F(MainWindowReject, ClearingWithoutAWorkingFolderDisablesTheAction) {
 
 TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
   QTemporaryDir src, dst;
-  window.prefs.ints["DropToFoldersMode"] = 1;
-  window.prefs.ints["RememberDropTargets"] = 1;
+  window.prefs.ints[pref_key::DropToFoldersMode] = 1;
+  window.prefs.ints[pref_key::RememberDropTargets] = 1;
   window.recentFolders = QStringList{"/a", "/b"};
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   window.fileOpsController()->filesDroppedToFolder(dst.path(), one);
@@ -108,7 +109,7 @@ TEST_F(MainWindowReject, CancelledDropLeavesTheRecentListsAlone) {
 // drop handling of the file operations.
 TEST_F(MainWindowReject, DropsOntoTheFolderPanelsReachTheDropQuestion) {
   QTemporaryDir src, dst;
-  window.prefs.ints["DropToFoldersMode"] = 1;
+  window.prefs.ints[pref_key::DropToFoldersMode] = 1;
   const QList<QUrl> one{QUrl::fromLocalFile(src.filePath("A.NEF"))};
   ASSERT_NE(window.gui.foldersWindow, nullptr);
   KMO_FavoriteFoldersView* favorites = window.gui.foldersWindow->favoritePanel->view;

@@ -19,6 +19,7 @@
 #include "prefs/window_processing_apply_ports.h"
 #include "processing/raw_processor.h"
 #include "views/kmo_display_controls_host.h"
+#include "vocab/pref_keys.h"
 
 namespace mainwindow_sidecars_test {
 
@@ -45,7 +46,7 @@ class SidecarWindow : public testing::Test {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     window.openingRoad->state().currentFile = image;
     // A failed write shows in the expectations, not in a modal box.
-    window.prefs.ints["DisplayXMPErrors"] = 0;
+    window.prefs.ints[pref_key::DisplayXMPErrors] = 0;
   }
   void TearDown() override {
     if (window.rawProcessor) window.rawProcessor->images[0].flags = 0;

@@ -20,6 +20,7 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "views/base/kmo_display_controls.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class MainWindowStartupOptions : public ::testing::Test {
  protected:
   void TearDown() override {
     KMO_Settings("LastUsed").remove(QString());
-    KMO_Settings("Prefs").remove(QStringLiteral("GlobalFoldersCheckStart"));
+    KMO_Settings("Prefs").remove(pref_key::GlobalFoldersCheckStart);
   }
 
   bool checked(const char* id) const { return window.keyact.action_map.value(QLatin1String(id))->isChecked(); }
@@ -82,7 +83,7 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
 TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) {
   QTemporaryDir dir;
   const QString file = dir.filePath(QStringLiteral("a.nef"));
-  window.prefs.setInt(QStringLiteral("StartupOptionsV2"), 4);
+  window.prefs.setInt(pref_key::StartupOptionsV2, 4);
   window.recentFiles = QStringList{file};
   window.recentFolders = QStringList{dir.path().toUpper()};
   window.updateRecentFileActions();
@@ -99,24 +100,24 @@ TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) 
   EXPECT_EQ(window.startupPath, dir.path() + QStringLiteral("/other"));
 
   window.startupPath.clear();
-  window.prefs.setInt(QStringLiteral("StartupOptionsV2"), 0);
+  window.prefs.setInt(pref_key::StartupOptionsV2, 0);
   EXPECT_FALSE(window.execStartupOptions());
   EXPECT_TRUE(window.startupPath.isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
-  window.prefs.setInt(QStringLiteral("UseGlobalTrashFolder"), 1);
-  window.prefs.strings[QStringLiteral("GlobalTrashFolderName")] = QString();
+  window.prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
+  window.prefs.strings[pref_key::GlobalTrashFolderName] = QString();
   window.checkGlobalFolders();
   EXPECT_TRUE(question->asked.isEmpty());
 }
 
 TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
-  window.prefs.setInt(QStringLiteral("UseGlobalTrashFolder"), 1);
-  window.prefs.strings[QStringLiteral("GlobalTrashFolderName")] = QStringLiteral("/no/such/folder");
-  window.prefs.setInt(QStringLiteral("DialogsFont"), 1);
+  window.prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
+  window.prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
+  window.prefs.setInt(pref_key::DialogsFont, 1);
   window.style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
   window.checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
@@ -125,8 +126,8 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   EXPECT_TRUE(question->asked[0].text.startsWith(
       QStringLiteral("Global folder is missing from your system or not writable:<ul><li>Global _Rejected folder: "
                      "<b>/no/such/folder</b></ul>")));
-  EXPECT_EQ(window.prefs.ints.value(QStringLiteral("GlobalFoldersCheckStart")), 0);
-  EXPECT_EQ(KMO_Settings("Prefs").value(QStringLiteral("GlobalFoldersCheckStart")).toInt(), 0);
+  EXPECT_EQ(window.prefs.ints.value(pref_key::GlobalFoldersCheckStart), 0);
+  EXPECT_EQ(KMO_Settings("Prefs").value(pref_key::GlobalFoldersCheckStart).toInt(), 0);
 }
 
 TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection) {
@@ -143,16 +144,16 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     auto question = answer(KMO_GlobalFoldersQuestion::Edit);
-    window.prefs.setInt(QStringLiteral("StartupOptionsV2"), c.startOption);
-    window.prefs.strings[QStringLiteral("StartupFolder")] = QStringLiteral("/no/start");
-    window.prefs.setInt(QStringLiteral("CopyMoveSelectorStart"), 4);
-    window.prefs.strings[QStringLiteral("CopyMoveFixedFolder")] = QStringLiteral("/no/copy");
+    window.prefs.setInt(pref_key::StartupOptionsV2, c.startOption);
+    window.prefs.strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
+    window.prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
+    window.prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
     window.prefsDialog->sectionList->setCurrentRow(c.startRow);
     window.checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
     EXPECT_EQ(window.prefsDialog->sectionList->currentRow(), c.expected);
     EXPECT_EQ(window.prefsDialog->pageStack->currentIndex(), c.expected);
-    EXPECT_EQ(window.prefs.ints.value(QStringLiteral("GlobalFoldersCheckStart")), 1);
+    EXPECT_EQ(window.prefs.ints.value(pref_key::GlobalFoldersCheckStart), 1);
   }
 }
 

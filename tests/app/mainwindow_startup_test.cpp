@@ -7,11 +7,12 @@
 #include "app/kmo_mainwindow.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
+#include "vocab/pref_keys.h"
 
 TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
   KMO_MainWindow window;
-  window.prefs.ints[QStringLiteral("StartupLogging")] = 1;
-  window.prefs.ints[QStringLiteral("DebugLogUseFile")] = 0;
+  window.prefs.ints[pref_key::StartupLogging] = 1;
+  window.prefs.ints[pref_key::DebugLogUseFile] = 0;
   window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   window.show();
   LogCapture log;
@@ -35,11 +36,11 @@ TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun)
   // The processor check reads the features the entry point fills.
   KMO_MainWindow::initCPU();
   KMO_MainWindow window;
-  window.prefs.ints[QStringLiteral("StartupLogging")] = 1;
-  window.prefs.ints[QStringLiteral("DebugLogUseFile")] = 0;
-  window.prefs.ints[QStringLiteral("ProgramsSearchDate")] = 1;
-  window.prefs.ints[QStringLiteral("ExtProgCheckStart")] = 0;
-  window.prefs.ints[QStringLiteral("GlobalFoldersCheckStart")] = 0;
+  window.prefs.ints[pref_key::StartupLogging] = 1;
+  window.prefs.ints[pref_key::DebugLogUseFile] = 0;
+  window.prefs.ints[pref_key::ProgramsSearchDate] = 1;
+  window.prefs.ints[pref_key::ExtProgCheckStart] = 0;
+  window.prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
   window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   QString shown, title;
   window.startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {

@@ -13,6 +13,7 @@
 #include "panels/kmo_bb_variable_text_button.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -69,7 +70,7 @@ TEST_F(ZoomWindow, FitActionsAndTheRatioButtonSetTheFitModeAndItsMarks) {
 // "ZoomStep" 1 multiplies by 1.2 per step of the actions; the bottom-bar
 // buttons walk the zoom ladder (1, 1.5, 2, ...).
 TEST_F(ZoomWindow, ActionsStepAsZoomStepSaysAndTheBarButtonsWalkTheLadder) {
-  window.prefs.ints[QStringLiteral("ZoomStep")] = 1;
+  window.prefs.ints[pref_key::ZoomStep] = 1;
   view().zoom(1.0);
   action("ZoomIn")->trigger();
   EXPECT_NEAR(view().currentZoom(), 1.2, 1e-4);

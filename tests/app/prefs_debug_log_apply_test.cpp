@@ -11,13 +11,14 @@
 #include "prefs/base/apply_view_blocks.h"
 #include "prefs/window_apply_view_ports.h"
 #include "tests/prefs/recording_view_ports.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 KMO_Prefs logPrefs(int useFile) {
   KMO_Prefs p;
-  p.ints["DebugLog"] = 1;
-  p.ints["DebugLogUseFile"] = useFile;
+  p.ints[pref_key::DebugLog] = 1;
+  p.ints[pref_key::DebugLogUseFile] = useFile;
   return p;
 }
 

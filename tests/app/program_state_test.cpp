@@ -8,6 +8,7 @@
 #include "app/base/interface_state.h"
 #include "app/settings_bytes.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ TEST_F(ProgramStateTest, EveryKeyOfAFullRecordIsWritten) {
 TEST_F(ProgramStateTest, TheStoredViewLockIsTheOneTheNextStartReads) {
   write(fullState());
   KMO_Prefs prefs;
-  prefs.setInt(QStringLiteral("MultiWindowZoomLockStateInitial"), 2);
+  prefs.setInt(pref_key::MultiWindowZoomLockStateInitial, 2);
   EXPECT_EQ(lockedViewMask(prefs, lastUsed), 6u);
 }
 

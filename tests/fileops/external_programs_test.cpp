@@ -25,6 +25,7 @@
 #include "fileops/kmo_launcher.h"
 #include "shortcuts/base/kmo_shortcuts.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -179,9 +180,9 @@ TEST_F(ProgramFlows, FirstStartFillsSlotsAndRecordsTheDay) {
   EXPECT_EQ(modes, QList<unsigned>({13}));
   EXPECT_EQ(slot(1), tarnfield);
   EXPECT_EQ(slot(2), ps);
-  EXPECT_EQ(prefs.ints.value("ExternalProgBatchSupport1"), 0);
-  EXPECT_EQ(prefs.ints.value("ExternalProgBatchSupport2"), 1);
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), host.today);
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport1), 0);
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 1);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), host.today);
   EXPECT_EQ(saves, 1);
   EXPECT_EQ(edits, 0);
 }
@@ -192,25 +193,25 @@ TEST_F(ProgramFlows, DiscardStillRecordsTheDayAndSaveAndEditOpensThePreferences)
   answer = QDialogButtonBox::Cancel;
   EXPECT_TRUE(runFoundProgramsFlow(host));
   EXPECT_TRUE(slot(1).isEmpty());
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), host.today);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), host.today);
   EXPECT_EQ(saves, 1);
 
   // "Skip" on the first row: only slot 2 takes its program.
-  prefs.ints["ProgramsSearchDate"] = 0;
+  prefs.ints[pref_key::ProgramsSearchDate] = 0;
   answer = QDialogButtonBox::YesToAll;
   choose = [](KMO_ExternalProgsDialog& d) { comboOf(d, 0)->setCurrentIndex(0); };
   EXPECT_TRUE(runFoundProgramsFlow(host));
   EXPECT_TRUE(slot(1).isEmpty());
   EXPECT_EQ(slot(2), ps);
   EXPECT_EQ(edits, 1);
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), host.today);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), host.today);
 }
 
 TEST_F(ProgramFlows, NothingFoundShowsAndRecordsNothing) {
   EXPECT_FALSE(runFoundProgramsFlow(host));
   EXPECT_EQ(shown, 0);
   EXPECT_EQ(saves, 0);
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), 0);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), 0);
 }
 
 TEST_F(ProgramFlows, MissingFlowUpgradesTheWholeValue) {
@@ -224,7 +225,7 @@ TEST_F(ProgramFlows, MissingFlowUpgradesTheWholeValue) {
   EXPECT_EQ(slot(1), tarnfield);
   EXPECT_EQ(slot(2), pse);
   EXPECT_TRUE(slot(3).isEmpty());
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), host.today);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), host.today);
 
   // Nothing missing any more: no dialog.
   EXPECT_FALSE(runMissingProgramsFlow(host, false));
@@ -232,12 +233,12 @@ TEST_F(ProgramFlows, MissingFlowUpgradesTheWholeValue) {
 
   // A cancelled dialog writes nothing.
   prefs.strings["ExternalProg4"] = "/nowhere/else";
-  prefs.ints["ProgramsSearchDate"] = 0;
+  prefs.ints[pref_key::ProgramsSearchDate] = 0;
   answer = QDialogButtonBox::Cancel;
   EXPECT_TRUE(runMissingProgramsFlow(host, false));
   EXPECT_EQ(modes.last(), 3u);
   EXPECT_EQ(slot(4), "/nowhere/else");
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), 0);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), 0);
 }
 
 TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
@@ -245,16 +246,16 @@ TEST_F(ProgramFlows, RescanKeepsTheFieldsAndFillsAnEmptySlot) {
   const QString tarnfield = install("Tarnfield.app");
   const QString cs6 = root.filePath("Adobe Photoshop CS6/Adobe Photoshop CS6.app");
   prefs.strings["ExternalProg1"] = cs6 + "|--fast|";
-  prefs.strings["ExternalProgCustomLabelEnabled2"] = "x";
+  prefs.strings[pref_key::ExternalProgCustomLabelEnabled2] = "x";
   const QList<kmo_slot_change_t> changes = runRescanFlow(host);
   EXPECT_EQ(modes, QList<unsigned>({6}));
   ASSERT_EQ(changes.size(), 2);
   EXPECT_EQ(slot(1), root.filePath("Adobe Photoshop Elements 15/Support Files/Adobe Photoshop Elements Editor.app") +
                          "|--fast|");
   EXPECT_EQ(slot(2), tarnfield);
-  EXPECT_EQ(prefs.ints.value("ExternalProgBatchSupport2"), 0);
+  EXPECT_EQ(prefs.ints.value(pref_key::ExternalProgBatchSupport2), 0);
   EXPECT_TRUE(changes[1].reveal);
-  EXPECT_EQ(prefs.ints.value("ProgramsSearchDate"), 0);
+  EXPECT_EQ(prefs.ints.value(pref_key::ProgramsSearchDate), 0);
   EXPECT_EQ(saves, 0);
 }
 

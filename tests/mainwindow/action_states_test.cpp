@@ -9,6 +9,7 @@
 #include "tests/mainwindow/built_menus.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -70,14 +71,14 @@ TEST(ActionStates, NoFileStateFollowsPreferencesAndFolderNames) {
     KMO_Prefs prefs;
     for (auto it = c.ints.cbegin(); it != c.ints.cend(); ++it) prefs.ints[it.key()] = it.value();
     applyNoFileActionStates(built.keyact, prefs, c.features, c.selected, c.trash, c.global);
-    const int debugLog = prefs.ints.value(QStringLiteral("DebugLog"));
+    const int debugLog = prefs.ints.value(pref_key::DebugLog);
     EXPECT_EQ(built.action("DebugLog")->isVisible(), debugLog > 0);
     EXPECT_EQ(built.action("DebugLog")->isEnabled(), debugLog > 0);
     EXPECT_EQ(built.action("DebugLogFile")->isVisible(),
-              debugLog > 0 && prefs.ints.value(QStringLiteral("DebugLogUseFile")) > 0);
+              debugLog > 0 && prefs.ints.value(pref_key::DebugLogUseFile) > 0);
     EXPECT_EQ(built.action("MoveToSelected")->isVisible(), !c.selected.isEmpty());
     EXPECT_EQ(built.action("RefreshSubfolderTree")->isVisible(),
-              prefs.ints.value(QStringLiteral("SimpleFoldersHandling")) < 1);
+              prefs.ints.value(pref_key::SimpleFoldersHandling) < 1);
     EXPECT_EQ(built.action("ClearRejected")->isVisible(), !c.trash.isEmpty() && !c.global);
     EXPECT_EQ(built.action("ClearRejected")->text(),
               QStringLiteral("Clear %1 subfolder").arg(c.global ? QStringLiteral("_Rejected") : c.trash));

@@ -8,14 +8,15 @@
 #include "tests/mainwindow/built_menus.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 TEST(ActionTexts, PatchMenusDropsMnemonicsTakenByKeysAndWordsJumpsAndSelectMenu) {
   BuiltMenus built;
   KMO_Prefs prefs;
-  prefs.ints[QStringLiteral("LargeJump2Step")] = 10;
-  prefs.ints[QStringLiteral("LargeJump3Step")] = 2000000;
+  prefs.ints[pref_key::LargeJump2Step] = 10;
+  prefs.ints[pref_key::LargeJump3Step] = 2000000;
   KMO_ShortcutItem& item = built.keyact.shortcuts.items[QStringLiteral("OpenFile")];
   item.events.append(KMO_UserEvent(QStringLiteral("Key:Alt+F")));
   main_actions::patchMenus(built.keyact, prefs);
@@ -24,7 +25,7 @@ TEST(ActionTexts, PatchMenusDropsMnemonicsTakenByKeysAndWordsJumpsAndSelectMenu)
   EXPECT_EQ(built.action("Next2File")->text(), QStringLiteral("+10 files"));
   EXPECT_EQ(built.action("Prev3File")->text(), QStringLiteral("-999999 files"));
   EXPECT_EQ(built.keyact.top_menus[3]->title(), QStringLiteral("Select"));
-  prefs.ints[QStringLiteral("SingleFileKeysAsBatch")] = 0;
+  prefs.ints[pref_key::SingleFileKeysAsBatch] = 0;
   main_actions::patchMenus(built.keyact, prefs);
   EXPECT_EQ(built.keyact.top_menus[3]->title(), QStringLiteral("Select/Batch"));
 }
@@ -37,7 +38,7 @@ TEST(ActionTexts, ExposureStepsComeFromTheStepTable) {
     const char* label;
   } cases[] = {{3, "1/3 EV"}, {9, "2 EV"}, {-4, "1/12 EV"}};
   for (const auto& c : cases) {
-    prefs.ints[QStringLiteral("ManualExposureStep")] = c.step;
+    prefs.ints[pref_key::ManualExposureStep] = c.step;
     main_actions::patchExposureLabels(built.keyact, prefs);
     EXPECT_EQ(built.action("ExposurePlus")->text(), QStringLiteral("Increase exposure by %1").arg(c.label));
     EXPECT_EQ(built.action("ExposureMinus")->text(), QStringLiteral("Decrease exposure by %1").arg(c.label));
@@ -69,10 +70,10 @@ TEST(ActionTexts, ExternalProgramEntriesFollowTheConfiguredPrograms) {
 
   prefs.strings[QStringLiteral("ExternalProg1")] = QStringLiteral("/usr/bin/my.editor.sh|--open");
   prefs.strings[QStringLiteral("ExternalProg2")] = QStringLiteral("/opt/viewer");
-  prefs.ints[QStringLiteral("ExternalProgCustomLabelEnabled2")] = 1;
+  prefs.ints[pref_key::ExternalProgCustomLabelEnabled2] = 1;
   prefs.strings[QStringLiteral("ExternalProgCustomLabelString2")] = QStringLiteral("Viewer");
   prefs.strings[QStringLiteral("ExternalProg3")] = QStringLiteral("/opt/three");
-  for (int n = 1; n <= 10; ++n) prefs.ints[QStringLiteral("ExternalProgBatchSupport%1").arg(n)] = n == 3;
+  for (int n = 1; n <= 10; ++n) prefs.ints[pref_key::pattern::ExternalProgBatchSupport.arg(n)] = n == 3;
   main_actions::updateLabels(built.keyact, prefs);
   EXPECT_EQ(built.action("ExternalProg1")->text(), QStringLiteral("my.editor"));
   EXPECT_EQ(built.action("ExternalProg2")->text(), QStringLiteral("Viewer"));
@@ -86,14 +87,14 @@ TEST(ActionTexts, ExternalProgramEntriesFollowTheConfiguredPrograms) {
 TEST(ActionTexts, OverlayGridMenuShowsTheOfferedGrids) {
   BuiltMenus built;
   KMO_Prefs prefs;
-  prefs.ints[QStringLiteral("OverlayGridBitMask")] = 48;
+  prefs.ints[pref_key::OverlayGridBitMask] = 48;
   main_actions::patchGridOverlayMenus(built.keyact, overlayGridMenu(prefs));
   EXPECT_TRUE(built.keyact.submenu_actions[221]->isVisible());
   EXPECT_FALSE(built.action("Overlay0")->isVisible());
   EXPECT_TRUE(built.action("Overlay4")->isVisible());
   EXPECT_TRUE(built.action("Overlay4")->isEnabled());
   EXPECT_EQ(built.action("Overlay4")->text(), QStringLiteral("11x8"));
-  prefs.ints[QStringLiteral("OverlayGridBitMask")] = 0;
+  prefs.ints[pref_key::OverlayGridBitMask] = 0;
   main_actions::patchGridOverlayMenus(built.keyact, overlayGridMenu(prefs));
   EXPECT_FALSE(built.keyact.submenu_actions[221]->isVisible());
   EXPECT_TRUE(built.action("Overlay4")->isVisible());  // items left alone

@@ -26,6 +26,7 @@
 #include "tests/support/qt_gtest_printers.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
 
 // Records the rating of the button that reached its slot.
 class RatingRecorder : public QObject {
@@ -186,7 +187,7 @@ TEST_F(BottomBarTest, StylesSizeTheBarFromTheFontRecord) {
   } steps[] = {{-3, 36}, {0, 36}, {1, 39}, {2, 43}, {7, 43}};
   for (const auto& step : steps) {
     SCOPED_TRACE(step.font);
-    prefs.ints["BottomBarFont"] = step.font;
+    prefs.ints[pref_key::BottomBarFont] = step.font;
     setStatusBarStyles(bb, env);
     EXPECT_EQ(window.statusBar()->maximumHeight(), step.height);
   }
@@ -238,7 +239,7 @@ TEST_F(BottomBarTest, SmallButtonsTakeTheFilledTemplateOrNone) {
   } markers[] = {{4, "#ff00ff"}, {9, "#ffffff"}, {-1, "#ff0000"}, {0, "#ff0000"}};
   for (const auto& marker : markers) {
     SCOPED_TRACE(marker.edge);
-    prefs.ints["FP_EdgeColor"] = marker.edge;
+    prefs.ints[pref_key::FP_EdgeColor] = marker.edge;
     setStatusBarStyles(bb, env);
     EXPECT_EQ(bb.focusPeakEdges->styleSheet(), QString("a:black b:#888888 c:") + marker.colour + tail);
   }
@@ -294,10 +295,10 @@ TEST_F(BottomBarTest, ProcessingButtonsFollowTheSceneCapabilities) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    prefs.ints["OnScreenUSMEnable"] = c.enable;
-    prefs.ints["OnScreenUSMMode"] = c.mode;
-    prefs.ints["OnScreenUSM2Enable"] = c.second;
-    prefs.ints["FPMode"] = c.fpMode;
+    prefs.ints[pref_key::OnScreenUSMEnable] = c.enable;
+    prefs.ints[pref_key::OnScreenUSMMode] = c.mode;
+    prefs.ints[pref_key::OnScreenUSM2Enable] = c.second;
+    prefs.ints[pref_key::FPMode] = c.fpMode;
     scene.state = {c.supported, c.caps, c.sceneLevel, 1};
     scene.setups = 0;
     scene.levels.clear();
@@ -328,14 +329,14 @@ TEST_F(BottomBarTest, ProcessingButtonsFollowTheSceneCapabilities) {
   // Without an initialised scene only the button's check and style follow.
   scene.ready = false;
   bb.focusPeakEdges->setVisible(true);
-  prefs.ints["OnScreenUSMEnable"] = 1;
-  prefs.ints["OnScreenUSMMode"] = 1;
+  prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  prefs.ints[pref_key::OnScreenUSMMode] = 1;
   setupProcButtons(bb, env);
   EXPECT_TRUE(bb.usm->isChecked());
   EXPECT_TRUE(sharpening.isChecked());
   EXPECT_TRUE(bb.focusPeakEdges->isVisible());
   EXPECT_EQ(bb.usm->styleSheet(), "plain");
-  prefs.ints["OnScreenUSMMode"] = 0;
+  prefs.ints[pref_key::OnScreenUSMMode] = 0;
   setupProcButtons(bb, env);
   EXPECT_FALSE(bb.usm->isChecked());
 }

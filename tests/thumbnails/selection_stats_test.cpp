@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "metadata/kmo_exifxmp_item.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ TEST(SelectionStats, TooManyMissingFilesAskForNothingAndGiveSixteen) {
   EXPECT_TRUE(port.requests.isEmpty());
 
   // Within the limit the missing files are requested, and only when asked.
-  port.prefs.insert(QStringLiteral("SelectionStatsMaxFetch"), 101);
+  port.prefs.insert(pref_key::SelectionStatsMaxFetch, 101);
   calculateSelectionStats(stats, port, 2, paths(0, 150), {}, false);
   EXPECT_TRUE(port.requests.isEmpty());
   calculateSelectionStats(stats, port, 2, paths(0, 150), {}, true);
@@ -126,7 +127,7 @@ TEST(SelectionStats, CurrentFileJoinsInSingleFileBatchMode) {
   port.current = QStringLiteral("/cur");
   calculateSelectionStats(stats, port, 2, port.checked, {}, false);
   EXPECT_TRUE(selectionSameBits(stats, port).flags & SSS_RATING);
-  port.prefs.insert(QStringLiteral("SingleFileBatchMode"), 2);
+  port.prefs.insert(pref_key::SingleFileBatchMode, 2);
   const selectionStatsSame same = selectionSameBits(stats, port);
   EXPECT_FALSE(same.flags & SSS_RATING);
   EXPECT_TRUE(same.flags & SSS_LABEL);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/views/display_controls_fakes.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -25,8 +26,8 @@ struct DisplayControlsTest : testing::Test {
     fake.checks[QStringLiteral("ExposureCorrection")] = true;
     fake.table = {{2.0f, 1.0f, 1.5f}, {2.1f, 1.0f, 1.4f}, {1.9f, 1.0f, 1.6f}, {1.8f, 1.0f, 1.7f}, {}};
     fake.presets = QStringList{"entry0", "entry1", "entry2", "entry3", "entry4"};
-    prefs.floats[QStringLiteral("BoostShadowsCoeff")] = 0.4f;
-    prefs.floats[QStringLiteral("BoostHighlightsCoeff")] = 0.4f;
+    prefs.floats[pref_key::BoostShadowsCoeff] = 0.4f;
+    prefs.floats[pref_key::BoostHighlightsCoeff] = 0.4f;
     for (auto [key, value] : std::initializer_list<std::pair<const char*, int>>{
              {"OnScreenUSMEnable", 1}, {"OnScreenUSM2Enable", 1}, {"FPMode", 6}, {"OverlayGridBitMask", 3},
              {"OverlayGridCustom4", 2059}, {"ManualExposureStep", 3}, {"ManualExposureStepBig", 5},
@@ -59,7 +60,7 @@ TEST_F(DisplayControlsTest, ShadowBoostUnchecksLinearModeAndLightsItsIndicator) 
   EXPECT_EQ(fake.reprocessed, 2);
 
   // A coefficient that small is "on" for the action but changes nothing else.
-  prefs.floats[QStringLiteral("BoostShadowsCoeff")] = 0.005f;
+  prefs.floats[pref_key::BoostShadowsCoeff] = 0.005f;
   check("BoostHighlights", true);
   controls->boostShadows();
   EXPECT_TRUE(checked("BoostHighlights"));

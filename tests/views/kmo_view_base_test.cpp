@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "tests/views/view_fixture.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ TEST(KMO_View_Base, FitRatioTable) {
   for (const fit_case_t& c : fitCases) {
     SCOPED_TRACE(c.what);
     ViewFixture f(c.width, c.height);
-    f.prefs.ints[QStringLiteral("ZoomFitAbove100Pct")] = c.fitAbove100;
+    f.prefs.ints[pref_key::ZoomFitAbove100Pct] = c.fitAbove100;
     f.view.imageScaleFactor = c.imageScale;
     f.view.pixelRatio = c.pixelRatio;
     f.view.scrollBarPolicy = c.policy;
@@ -59,7 +60,7 @@ TEST(KMO_View_Base, FitWithoutSceneIsOne) {
 
 TEST(KMO_View_Base, FitToWidthSkipsAWideningUnderTwentyPixels) {
   ViewFixture f(1000, 100);
-  f.prefs.ints[QStringLiteral("ZoomFitAbove100Pct")] = 1;
+  f.prefs.ints[pref_key::ZoomFitAbove100Pct] = 1;
   f.view.fitMode = KMO_FIT_WIDTH;
   const QSize size(1002, 300);
   const double fit = f.view.fitToZoomRatio(size, KMO_FIT_WIDTH);  // 1000 / 1001

@@ -17,6 +17,7 @@
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "vocab/rename_result.h"
 
 namespace {
@@ -99,7 +100,7 @@ TEST(ViewGrid, InitialLockPreferenceLocksUnlocksOrKeepsTheNewWindows) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.preference << " " << c.from << "->" << c.to);
     GridFixture f;
-    f.prefs.ints["MultiWindowZoomLockStateInitial"] = c.preference;
+    f.prefs.ints[pref_key::MultiWindowZoomLockStateInitial] = c.preference;
     f.grid->setMultiWindowState(c.from, false, false, false);
     f.grid->setLockedMask(c.before);
     f.grid->setMultiWindowState(c.to, true, false, false);
@@ -150,7 +151,7 @@ TEST(ViewGrid, LockedSecondaryFollowsThePrimaryEqualisedByWidth) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.equalize);
     GridFixture f;
-    f.prefs.ints["ZoomMultiwindowEqualize"] = c.equalize;
+    f.prefs.ints[pref_key::ZoomMultiwindowEqualize] = c.equalize;
     f.grid->setMultiWindowState(1, false, false, false);
     f.setPicture(-1, 5999, 4000);
     f.setPicture(0, 2999, 2000);
@@ -199,9 +200,9 @@ TEST(ViewGrid, ZoomButtonShowsTheWindowsZoom) {
 
 TEST(ViewGrid, ZoomButtonsOfALockedWindowDoNothing) {
   GridFixture f;
-  f.prefs.ints["ZoomStep"] = 2;
-  f.prefs.ints["ManualZoomMin"] = 1;
-  f.prefs.ints["ManualZoomMax"] = 1000;
+  f.prefs.ints[pref_key::ZoomStep] = 2;
+  f.prefs.ints[pref_key::ManualZoomMin] = 1;
+  f.prefs.ints[pref_key::ManualZoomMax] = 1000;
   f.grid->setMultiWindowState(1, false, false, false);
   f.setPicture(0, 3000, 2000);
   f.grid->view(0)->zoom(1.0);

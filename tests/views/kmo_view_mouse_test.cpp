@@ -5,6 +5,7 @@
 #include <QWheelEvent>
 
 #include "tests/views/view_fixture.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ TEST(KMO_View_Mouse, PanningFollowsTheSettingForAFittedImage) {
     SCOPED_TRACE(noPanWithoutZoom);
     ViewFixture f(200, 100);
     f.view.zoom(1.0);
-    f.prefs.ints[QStringLiteral("NoDragPanCursorWOZoom")] = noPanWithoutZoom;
+    f.prefs.ints[pref_key::NoDragPanCursorWOZoom] = noPanWithoutZoom;
     f.shortcuts.mouseActions[QStringLiteral("MClick")] = QStringLiteral("MousePanning");
     QTest::mousePress(f.view.viewport(), Qt::MiddleButton, Qt::NoModifier, f.onViewport(QPointF(0, 0)));
     EXPECT_EQ(f.view.panning, noPanWithoutZoom == 0);

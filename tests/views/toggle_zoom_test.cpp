@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/views/zoom_fixture.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -55,8 +56,8 @@ TEST(ToggleZoom, PresetAndRememberedZooms) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CommandsFixture f;
-    f.prefs.ints[QStringLiteral("ToggleZoomValue")] = c.presetValue;
-    f.prefs.ints[QStringLiteral("ToggleZoomCustom")] = c.presetCustom;
+    f.prefs.ints[pref_key::ToggleZoomValue] = c.presetValue;
+    f.prefs.ints[pref_key::ToggleZoomCustom] = c.presetCustom;
     f.views.toggleZooms[0] = c.remembered;
     f.view.zoom(c.from);
     f.commands.toggleZoom();

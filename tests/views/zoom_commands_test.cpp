@@ -5,6 +5,7 @@
 #include <QMap>
 
 #include "tests/views/zoom_fixture.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(ZoomCommands, StepModesAndLimits) {
   for (const step_case_t& c : stepCases) {
     SCOPED_TRACE(c.what);
     CommandsFixture f;
-    f.prefs.ints[QStringLiteral("ZoomStep")] = c.zoomStep;
+    f.prefs.ints[pref_key::ZoomStep] = c.zoomStep;
     f.view.zoom(c.fromPercent / 100);
     if (c.direction > 0)
       f.commands.zoomPlus_ex(false, c.fromAction);
@@ -72,7 +73,7 @@ TEST(ZoomCommands, ZoomIsInImagePixelsOfTheView) {
 
 TEST(ZoomCommands, MinimumFromTheFitScaleIsUsedAsImagePixels) {
   CommandsFixture f;
-  f.prefs.ints[QStringLiteral("ManualZoomMinAuto")] = 1;
+  f.prefs.ints[pref_key::ManualZoomMinAuto] = 1;
   f.view.pixelRatio = 2;
   const float fit = f.view.fitToZoomRatio(f.view.size(), KMO_FIT_SCREEN);  // 398 / 3001
   f.view.zoom(double(fit) * 1.1 / 2);  // just above the fit in image pixels
@@ -125,7 +126,7 @@ TEST(ZoomCommands, RatioTextAndActualPixelsMark) {
     EXPECT_EQ(f.port.checks.value(QStringLiteral("ActualPixels")), c.actual);
   }
   // The toggle mark follows the toggle preset: 200 % by value 3.
-  f.prefs.ints[QStringLiteral("ToggleZoomValue")] = 3;
+  f.prefs.ints[pref_key::ToggleZoomValue] = 3;
   f.view.zoom(2.0);
   f.commands.updateSBzoomAndCursor();
   EXPECT_TRUE(f.port.checks.value(QStringLiteral("ToggleZoom")));
@@ -185,7 +186,7 @@ TEST(ZoomCommands, NearestSecondaryWindowZoomsAloneAndLeavesTheBarAlone) {
   EXPECT_TRUE(f.port.checks.isEmpty());
   EXPECT_TRUE(f.port.ratioText.isEmpty());
   // Without the nearest-window setting the primary window is meant.
-  f.prefs.ints[QStringLiteral("MultiWindowZoomNearestWindow")] = 0;
+  f.prefs.ints[pref_key::MultiWindowZoomNearestWindow] = 0;
   f.commands.zoomPlus_ex(true);
   EXPECT_NEAR(f.view.currentZoom(), 0.7, 1e-6);
 }

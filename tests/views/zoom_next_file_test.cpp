@@ -4,6 +4,7 @@
 
 #include "tests/views/view_fixture.h"
 #include "views/zoom_commands.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ struct NextFileFixture : ViewFixture {
 
 TEST(ZoomNextFile, SameWidthOnScreenGivesTheScaleOfTheWidths) {
   NextFileFixture f(6000, 4000);
-  f.prefs.ints[QStringLiteral("ImageZoomNextFile")] = 1;
+  f.prefs.ints[pref_key::ImageZoomNextFile] = 1;
   f.view.zoom(0.5);
   pictureZoomInfo info;
   f.commands.fillPictureZoomInfo(info);
@@ -60,7 +61,7 @@ TEST(ZoomNextFile, SameWidthOnScreenGivesTheScaleOfTheWidths) {
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 0.75);
   EXPECT_EQ(f.view.fitMode, KMO_FIT_NONE);
   // Any other value applies the zoom given.
-  f.prefs.ints[QStringLiteral("ImageZoomNextFile")] = 2;
+  f.prefs.ints[pref_key::ImageZoomNextFile] = 2;
   f.port.imageScale = 0.5f;
   f.commands.setZoomAndPosition(info, 2.0f);
   EXPECT_DOUBLE_EQ(f.view.currentZoom(), 1.0);
@@ -124,7 +125,7 @@ TEST(ZoomNextFile, FillingKeepsWhatItCannotMeasure) {
 
 TEST(ZoomNextFile, ANewImageWithoutWidthFallsBackToTheZoom) {
   NextFileFixture f(3000, 2000);
-  f.prefs.ints[QStringLiteral("ImageZoomNextFile")] = 1;
+  f.prefs.ints[pref_key::ImageZoomNextFile] = 1;
   pictureZoomInfo info;
   info.shownWidth = 1500;
   f.scene.imageItem->setRect(0, 0, 0, 0);

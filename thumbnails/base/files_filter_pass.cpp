@@ -10,6 +10,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/stat_rows.h"
 #include "thumbnails/base/stats_proxy_filter.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -42,8 +43,8 @@ KMO_FilesFilterPass::KMO_FilesFilterPass(KMO_ThumbModel& model, KMO_FolderStatsM
 KMO_FilesFilterPass::SortMode KMO_FilesFilterPass::sortMode() const {
   const int mode = port.browsingMode();
   SortMode m;
-  m.fullPath = (mode == 1 || mode == 2) && port.preference(QStringLiteral("SubFolderFullPathSort"), 1) > 0;
-  m.noSort = mode == 2 && port.preference(QStringLiteral("FixedFilelistSortMode"), 1) <= 0;
+  m.fullPath = (mode == 1 || mode == 2) && port.preference(pref_key::SubFolderFullPathSort, 1) > 0;
+  m.noSort = mode == 2 && port.preference(pref_key::FixedFilelistSortMode, 1) <= 0;
   return m;
 }
 
@@ -141,7 +142,7 @@ void KMO_FilesFilterPass::redisplay(const filterSettings& fs, const QSet<QString
   const QString current = port.currentFile();
   const int active = port.activeRow();
   unsigned remembered = 0;
-  if (port.preference(QStringLiteral("AlternateFilteringPosRecovery"), 0) > 0 && port.isStandardSelectionMode() &&
+  if (port.preference(pref_key::AlternateFilteringPosRecovery, 0) > 0 && port.isStandardSelectionMode() &&
       !current.isEmpty() && active >= 0) {
     const int rows = model.rowCount();
     const QString next = active < rows - 1 ? model.displayedList.at(active + 1).main.filePath() : QString();
@@ -160,7 +161,7 @@ void KMO_FilesFilterPass::redisplay(const filterSettings& fs, const QSet<QString
   port.setControllerSignalsBlocked(true);
   bool move = true;
   if (port.gridVisible())
-    move = port.preference(QStringLiteral("AutoscrollWhileFiltering"), 1) > 0 ||
+    move = port.preference(pref_key::AutoscrollWhileFiltering, 1) > 0 ||
            !(w & (FFW_FILTER_MISSING | FFW_SORT_MISSING));
   if (remembered & 0x1) port.restorePosition(move);
 
@@ -265,7 +266,7 @@ void KMO_FilesFilterPass::recallCurrentFiltering() {
 }
 
 void KMO_FilesFilterPass::selectionFileLoaded() {
-  if (currentFilter.isEmpty() || port.preference(QStringLiteral("ResetFilteringOnSelectionLoad"), 0) <= 0) return;
+  if (currentFilter.isEmpty() || port.preference(pref_key::ResetFilteringOnSelectionLoad, 0) <= 0) return;
   toggledFilter = currentFilter;
   applyCriteria(filterSettings());
   // The cleared check boxes are applied by this very pass.

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 
 #include "metadata/kmo_exifxmp_item.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void calculateSelectionStats(KMO_SelectionStat& stats, KMO_SelectionStatsPort& p
     stats.state = missing.isEmpty() ? SELSTAT_COMPLETE : SELSTAT_INCOMPLETE;
   }
   if (missing.isEmpty()) return;
-  const int limit = qBound(0, port.preference(QStringLiteral("SelectionStatsMaxFetch"), 100), 999999);
+  const int limit = qBound(0, port.preference(pref_key::SelectionStatsMaxFetch, 100), 999999);
   if (!fetch || missing.size() > limit) return;
   QList<DualFileInfo> files;
   for (const QString& path : missing) files << DualFileInfo(QFileInfo(path));
@@ -44,8 +45,8 @@ void calculateSelectionStats(KMO_SelectionStat& stats, KMO_SelectionStatsPort& p
 selectionStatsSame selectionSameBits(const KMO_SelectionStat& stats,
                                      const KMO_SelectionStatsPort& port) {
   const QString current = port.currentFile();
-  const bool asBatch = port.preference(QStringLiteral("SingleFileKeysAsBatch"), 1) > 0 &&
-                       port.preference(QStringLiteral("SingleFileBatchMode"), 0) == 2 &&
+  const bool asBatch = port.preference(pref_key::SingleFileKeysAsBatch, 1) > 0 &&
+                       port.preference(pref_key::SingleFileBatchMode, 0) == 2 &&
                        port.checkedCount() > 0 && !current.isEmpty() && !port.isChecked(current);
   if (asBatch) {
     QSharedPointer<KMO_EXIFXMPItem> item = port.cachedMetadata(current);

@@ -9,6 +9,7 @@
 #include "views/base/display_rules.h"
 #include "views/base/picture_zoom_info.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 using namespace display_rules;
@@ -280,7 +281,7 @@ void KMO_DisplayControls::setOverlayGridByIndex(int index) {
     const QString id = QStringLiteral("Overlay%1").arg(k);
     if (actions_.exists(id)) actions_.setChecked(id, k == shown);
   }
-  const QByteArray customKey = QStringLiteral("OverlayGridCustom%1").arg(shown).toLatin1();
+  const QByteArray customKey = pref_key::pattern::OverlayGridCustom.arg(shown).toLatin1();
   const overlay_params_t p = overlayParams(shown, shown >= 0 ? prefClamped(customKey.constData()) : 0);
   if (scenes_.hasPrimary()) scenes_.setOverlayParams(p.index, p.flag, p.divX, p.divY);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
 namespace {
@@ -62,7 +63,7 @@ void KMO_WindowCopy::copyToWindow(int window, bool next) {
   const double primaryScale = port_.primaryScale();
   // A window that is not on screen (the thumbnail grid covers the windows)
   // takes no copy, and nothing else changes either.
-  if (!port_.setSceneData(window, path, type, k, prefClamped(prefs_, "GpuMemoryUsage"), primaryScale)) return;
+  if (!port_.setSceneData(window, path, type, k, prefClamped(prefs_, pref_key::GpuMemoryUsage), primaryScale)) return;
 
   const raw_processing_preset_t preset = k == 0 ? port_.primaryPreset() : raw_processing_preset_t{};
   const int title = std::clamp(window, 0, 2);

@@ -8,6 +8,7 @@
 #include "browse/opening/base/thumb_controller_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_request_window.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -43,7 +44,7 @@ bool KMO_FilmstripCentring::oneLine(bool* atEdge, int activeRow) const {
 }
 
 void KMO_FilmstripCentring::setCurrentFileInFilmstrip() {
-  const int mode = settings.intValue("FilmstripCenterEdgeItems", 0);
+  const int mode = settings.intValue(pref_key::FilmstripCenterEdgeItems, 0);
   if ((panels.gridShown() && controller.openRequestsQueued()) || mode <= CENTRE_NEVER) {
     controller.blockThumbSignals(false);
     return;

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include "mainwindow/base/kmo_log_line.h"
+#include "vocab/pref_keys.h"
 #include <algorithm>
 #include <cmath>
 
@@ -47,7 +48,7 @@ void KMO_AfterDisplay::markFit(int fitMode) {
 // to the window, 3 fit to the width. A fitted view stays fitted under 0
 // and 1.
 void KMO_AfterDisplay::applyZoom(int oldIndex, double prevZoom) {
-  const int z = settings_.intValue("ImageZoomNextFile", 0);
+  const int z = settings_.intValue(pref_key::ImageZoomNextFile, 0);
   if (z == 2 || (view_.viewFitMode() == kFitToScreen && (z == 0 || z == 1))) {
     markFit(kFitToScreen);
   } else if (z == 3) {
@@ -105,7 +106,7 @@ void KMO_AfterDisplay::setupGUIforCurrentFilePart2(bool xmpEnabled, bool xmpOk, 
       window_.enableXMPControls();
     } else {
       window_.disableXMPControls(xmpEnabled);
-      if (settings_.intValue("AllowRotationWOXMP", 0) > 0 && xmpEnabled)
+      if (settings_.intValue(pref_key::AllowRotationWOXMP, 0) > 0 && xmpEnabled)
         window_.enableRotationControls();
       else
         window_.disableRotationControls();
@@ -117,10 +118,10 @@ void KMO_AfterDisplay::setupGUIforCurrentFilePart2(bool xmpEnabled, bool xmpOk, 
 
 void KMO_AfterDisplay::writeSidecars(const KMO_DisplayedFile& shown, const KMO_OpenParams& params) {
   const bool raw = processor_.imagePresent(0);
-  if (settings_.intValue("WriteRPPS", 0) > 0 && settings_.intValue("ForceRPPSCreate", 0) > 0 && raw)
+  if (settings_.intValue(pref_key::WriteRPPS, 0) > 0 && settings_.intValue(pref_key::ForceRPPSCreate, 0) > 0 && raw)
     window_.writeRPPS(kRppsFlags);
   const bool writable = window_.xmpWritable();
-  if (shown.xmpEnabledForType && writable && settings_.intValue("ForceXMPCreate", 0) > 0 && raw &&
+  if (shown.xmpEnabledForType && writable && settings_.intValue(pref_key::ForceXMPCreate, 0) > 0 && raw &&
       !window_.gridVisible())
     window_.writeFullXMP(kFullXmpMask);
   else if (writable && params.presetApplied)
@@ -142,7 +143,7 @@ void KMO_AfterDisplay::requestTiffThumbnail() {
 }
 
 void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenParams& params) {
-  const bool refresh = settings_.intValue("WindowRefreshMode", 1) > 0;
+  const bool refresh = settings_.intValue(pref_key::WindowRefreshMode, 1) > 0;
   setupGUIforCurrentFile(shown.gridRawOff, shown.oldIndex, shown.prevZoom, shown.requestFlags & open_flags::ReloadRequest);
   unsigned fileFlags = 1;
   if (!shown.xmpEnabledForType) fileFlags |= 2;
@@ -193,7 +194,7 @@ void KMO_AfterDisplay::update(const KMO_DisplayedFile& shown, const KMO_OpenPara
   window_.contrastChange0();
   if (window_.gridVisible()) window_.setGridControls();
   if (std::abs(labelAfter - labelBefore) > kLabelLengthSlack) {
-    if (settings_.intValue("ExtraDebug", 0) > 0)
+    if (settings_.intValue(pref_key::ExtraDebug, 0) > 0)
       log_.debug("running setStatusBarVisibility() from openFile due to exif size change");
     window_.setStatusBarVisibility();
   }

@@ -1,4 +1,5 @@
 #include "browse/opening/base/kmo_display_handoff.h"
+#include "vocab/pref_keys.h"
 
 #include <algorithm>
 
@@ -19,16 +20,16 @@ void KMO_DisplayHandoff::displayImage(bool noRepaint) {
     const QSize size = processor_.displaySize(i);
     const double mpix = double(size.width()) * double(size.height()) / kBytesPerMegapixel;
     const int focus = window_.focusPeakingState();
-    const int fpMode = settings_.clampedValue("FPMode", 6);
+    const int fpMode = settings_.clampedValue(pref_key::FPMode, 6);
     // Very large images take the fast resampling whatever is configured.
-    if (settings_.clampedValue("ResampleAdvancedLimit", 1) >= mpix)
-      window_.selectShader(settings_.clampedValue("ResampleMode", 1), settings_.clampedValue("DownsampleMode", 1), focus,
+    if (settings_.clampedValue(pref_key::ResampleAdvancedLimit, 1) >= mpix)
+      window_.selectShader(settings_.clampedValue(pref_key::ResampleMode, 1), settings_.clampedValue(pref_key::DownsampleMode, 1), focus,
                            fpMode);
     else
       window_.selectShader(1, 1, focus, fpMode);
-    const int memory = settings_.clampedValue("GpuMemoryUsage", 2);
-    const unsigned upload = window_.sceneUploadsInParallel() && settings_.intValue("GpuMemoryUsage", 2) >= 2
-                                ? unsigned(settings_.clampedValue("GPUParallelUpload", 1))
+    const int memory = settings_.clampedValue(pref_key::GpuMemoryUsage, 2);
+    const unsigned upload = window_.sceneUploadsInParallel() && settings_.intValue(pref_key::GpuMemoryUsage, 2) >= 2
+                                ? unsigned(settings_.clampedValue(pref_key::GPUParallelUpload, 1))
                                 : 0u;
     window_.setPhoto(memory, i, name, upload);
     window_.setViewDecodeScale(std::clamp(processor_.decodeScale(i), kMinViewScale, kMaxViewScale));
@@ -45,7 +46,7 @@ void KMO_DisplayHandoff::displayImage(bool noRepaint) {
 QString KMO_DisplayHandoff::untaggedKey(KMO_DisplayProcessorPort& processor) const {
   const int code = processor.colorSpaceCode();
   if (processor.holdsRawData() && code >= 2 && code <= 4) return processor.outputSpaceKey(code - 2);
-  return processor.outputSpaceKey(settings_.clampedValue("CMProfileForUntaggedJPEGS", 0));
+  return processor.outputSpaceKey(settings_.clampedValue(pref_key::CMProfileForUntaggedJPEGS, 0));
 }
 
 // An embedded profile, or the untagged images' one when it cannot be used
@@ -54,17 +55,17 @@ QString KMO_DisplayHandoff::embeddedProfileKey(KMO_DisplayProcessorPort& process
   const QString name = processor.profileName(index);
   if (window_.checkOrCreateProfile(name, processor.iccBytes(index), processor.readerSetProfile(index)) == 0)
     return name;
-  const int untagged = settings_.clampedValue("CMProfileForUntaggedJPEGS", 0);
-  if (settings_.intValue("CMWarnOnBadEmbeddedProfiles", 1) > 0)
+  const int untagged = settings_.clampedValue(pref_key::CMProfileForUntaggedJPEGS, 0);
+  if (settings_.intValue(pref_key::CMWarnOnBadEmbeddedProfiles, 1) > 0)
     window_.showInformation("Color profile problem",
                             QString("Cannot use embedded color profile.<p>Color profile for untagged image is used (%1)")
                                 .arg(processor.outputSpaceName(untagged)),
-                            settings_.intValue("DialogsFont", 0) > 0);
+                            settings_.intValue(pref_key::DialogsFont, 0) > 0);
   return processor.outputSpaceKey(untagged);
 }
 
 QString KMO_DisplayHandoff::getColorName(KMO_DisplayProcessorPort& processor) {
-  if (settings_.intValue("ColorManagement", 1) <= 0) return processor.outputSpaceKey(0);
+  if (settings_.intValue(pref_key::ColorManagement, 1) <= 0) return processor.outputSpaceKey(0);
   const int index = state_.currentImageIndex;
   if (index == 0) {
     const QString name = processor.profileName(0);
@@ -88,13 +89,13 @@ unsigned KMO_DisplayHandoff::setGPURendering(bool on) {
     return 0;
   }
   unsigned word = window_.sceneGPURenderCaps();
-  if (settings_.intValue("GPUProcessing2", 0) != 2) word &= ~kAllRawCaps;
-  if (window_.sceneHasHalfFloat() && settings_.intValue("UseHalfFloat", 1) > 0 && window_.halfFloatConversion()) {
+  if (settings_.intValue(pref_key::GPUProcessing2, 0) != 2) word &= ~kAllRawCaps;
+  if (window_.sceneHasHalfFloat() && settings_.intValue(pref_key::UseHalfFloat, 1) > 0 && window_.halfFloatConversion()) {
     word |= kHalfFloat;
-    if (!window_.sceneUploadsInParallel() || settings_.intValue("GPUParallelUpload", 1) <= 0) word |= kSerialUpload;
+    if (!window_.sceneUploadsInParallel() || settings_.intValue(pref_key::GPUParallelUpload, 1) <= 0) word |= kSerialUpload;
   }
-  if (settings_.intValue("OEUEOnGPU", 1) > 0) word |= kMarksOnGPU;
-  if (settings_.intValue("GPUHalfBayer", 0) > 0) word |= kHalfBayer;
+  if (settings_.intValue(pref_key::OEUEOnGPU, 1) > 0) word |= kMarksOnGPU;
+  if (settings_.intValue(pref_key::GPUHalfBayer, 0) > 0) word |= kHalfBayer;
   window_.setProcessorsGPU(word, true);
   return word;
 }

@@ -10,6 +10,7 @@
 #include "mainwindow/base/kmo_log_line.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "vocab/pref_keys.h"
 
 KMO_FileHandOver::KMO_FileHandOver(const Ports& ports) : p_(ports) {}
 
@@ -40,7 +41,7 @@ void KMO_FileHandOver::release() {
 // A hot-folder file in standard selection mode is opened by the filmstrip's
 // own activation of its row, unless that row is current already.
 bool KMO_FileHandOver::selectedInFilmstripInstead(const QString& file, KMO_FC_REFRESHFLAGS flags) {
-  if (!(flags & fc_flags::Hotfolder) || p_.settings.intValue(QStringLiteral("KMOOwnSelectionMode"), 1) > 0)
+  if (!(flags & fc_flags::Hotfolder) || p_.settings.intValue(pref_key::KMOOwnSelectionMode, 1) > 0)
     return false;
   const int row = p_.model.indexOfPath(file);
   if (row < 0 || p_.model.filmstripCurrentRow() == row) return false;

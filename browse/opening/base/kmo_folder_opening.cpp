@@ -18,6 +18,7 @@
 #include "mainwindow/base/kmo_clock_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "vocab/pref_keys.h"
 
 KMO_FolderOpening::KMO_FolderOpening(KMO_OpeningState& opening, const KMO_FileListState& list,
                                      KMO_ProcessingLock& lock, const Ports& ports)
@@ -61,7 +62,7 @@ void KMO_FolderOpening::openFolder() {
   if (mode == 1 && QFileInfo(start).isDir()) {
     start = QFileInfo(QDir::cleanPath(start)).path();
   } else if (mode == 2) {
-    const QString fixed = ports_.settings.stringValue("OpenFolderFolder");
+    const QString fixed = ports_.settings.stringValue(pref_key::OpenFolderFolder);
     if (!fixed.isEmpty()) start = fixed;
   }
   const QString answer = ports_.prompt.getExistingDirectory("Open Folder with raw files", start);

@@ -4,6 +4,7 @@
 
 #include "mainwindow/base/kmo_log_line.h"
 #include "vocab/flip_orientation.h"
+#include "vocab/pref_keys.h"
 
 bool KMO_ImageChoice::reopening(const QString& file) const {
   return !state_.reopenPath.isEmpty() && state_.reopenPath.compare(file, Qt::CaseInsensitive) == 0;
@@ -11,7 +12,7 @@ bool KMO_ImageChoice::reopening(const QString& file) const {
 
 int KMO_ImageChoice::requestedIndex(const QString& file) const {
   if (reopening(file)) return state_.currentImageIndex;
-  const int view = settings_.intValue("DefaultFileView", 1);
+  const int view = settings_.intValue(pref_key::DefaultFileView, 1);
   return view > 0 ? std::min(view - 1, 999998) : state_.currentImageIndex;
 }
 
@@ -37,7 +38,7 @@ void KMO_ImageChoice::setOrientation(CorvidData_wrapper* wrapper, KMO_OpenParams
 // last choice when "DefaultFileView" keeps the previous one).
 int KMO_ImageChoice::indexKeptForSameFile() const {
   if (state_.currentImageIndex >= 0) return state_.currentImageIndex;
-  if (settings_.intValue("DefaultFileView", 1) > 0) return 0;
+  if (settings_.intValue(pref_key::DefaultFileView, 1) > 0) return 0;
   return std::max(state_.lastChosenImageIndex, 0);
 }
 
@@ -45,7 +46,7 @@ int KMO_ImageChoice::chooseAndShow(const QString& file, unsigned requestFlags, b
   state_.openingInProgress = true;
   const int oldIndex = state_.currentImageIndex;
   const bool keepIndex = reopening(file) || (requestFlags & open_flags::ReloadRequest);
-  const int view = settings_.clampedValue("DefaultFileView", 1);
+  const int view = settings_.clampedValue(pref_key::DefaultFileView, 1);
   int requested = 0, viewChoice = 0;
   bool fixed = true;
   if ((requestFlags & open_flags::RequestedIndexRequest) && state_.requestedImageIndex >= 0) {

@@ -11,6 +11,7 @@
 #include "browse/opening/base/kmo_settings_port.h"
 #include "browse/opening/base/open_request_flags.h"
 #include "mainwindow/base/kmo_log_port.h"
+#include "vocab/pref_keys.h"
 
 class KMO_ImageChoice {
  public:
@@ -31,7 +32,7 @@ class KMO_ImageChoice {
   int orientationFromFile(CorvidData_wrapper* wrapper) const;
   bool reopening(const QString& file) const;
   int indexKeptForSameFile() const;
-  bool preferExternal() const { return settings_.intValue("DisableIntJpegIfExtJpeg", 1) > 0; }
+  bool preferExternal() const { return settings_.intValue(pref_key::DisableIntJpegIfExtJpeg, 1) > 0; }
 
   KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;

@@ -4,6 +4,7 @@
 #include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "vocab/pref_keys.h"
 
 void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
   if (row < 0 || row >= thumbs_.rowCount()) {
@@ -21,7 +22,7 @@ void KMO_OpenByRow::goToFileByIndex(int row, int dir) {
     thumbs_.openDroppedFile(thumbs_.pathOfRow(row), dir, kLockHeld);
     return;
   }
-  if (settings_.intValue(QStringLiteral("FilmstripFileOpenDelay"), 0) > 0) {
+  if (settings_.intValue(pref_key::FilmstripFileOpenDelay, 0) > 0) {
     lock_.clearProcessingLocks_ex(true, false, false);
     thumbs_.selectRow(row);
     return;

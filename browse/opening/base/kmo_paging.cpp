@@ -7,6 +7,7 @@
 #include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -62,9 +63,9 @@ int combinedPagingRow(const PagingOpsList& ops, int row, int rowCount, int step2
 
 void KMO_Paging::log(const QString& line) { log_.debug(line); }
 
-int KMO_Paging::step2() { return settings_.clampedValue(QStringLiteral("LargeJump2Step"), 2); }
+int KMO_Paging::step2() { return settings_.clampedValue(pref_key::LargeJump2Step, 2); }
 
-int KMO_Paging::step3() { return settings_.clampedValue(QStringLiteral("LargeJump3Step"), 3); }
+int KMO_Paging::step3() { return settings_.clampedValue(pref_key::LargeJump3Step, 3); }
 
 void KMO_Paging::page(PagingOps op) {
   const char* name = pagingSlotName(op);
@@ -87,7 +88,7 @@ bool KMO_Paging::checkAndQueueIfBusy(PagingOps op, const char* name) {
   const QString slot = QString::fromLatin1(name);
   log(slot + QStringLiteral(" called"));
   if (lock_.verbose_mutex_trylock(0, true)) return true;
-  const bool combine = settings_.intValue(QStringLiteral("CombineNextPrevKeypresses"), 0) > 0;
+  const bool combine = settings_.intValue(pref_key::CombineNextPrevKeypresses, 0) > 0;
   lock_.withPagerQueue([&](PagingOpsList& queue) {
     if (!combine)
       while (queue.size() > kQueueKeep) queue.removeFirst();
@@ -119,8 +120,8 @@ void KMO_Paging::firstLastFile(int end, const char* name) {
 }
 
 PagingOps KMO_Paging::computeNextOp() {
-  const bool disabled = settings_.intValue(QStringLiteral("DisableNextPrevQueue"), 0) > 0;
-  const bool combine = settings_.intValue(QStringLiteral("CombineNextPrevKeypresses"), 0) > 0;
+  const bool disabled = settings_.intValue(pref_key::DisableNextPrevQueue, 0) > 0;
+  const bool combine = settings_.intValue(pref_key::CombineNextPrevKeypresses, 0) > 0;
   return lock_.withPagerQueue([&](PagingOpsList& queue) -> PagingOps {
     if (queue.isEmpty()) return paging_ops::None;
     if (disabled) {
@@ -179,8 +180,8 @@ void KMO_Paging::positionChanged(int pos, int total) {
     if (!current.isEmpty()) log(QStringLiteral("No sequence data for current file: ") + current);
   }
   const bool large = display_.largeJumps();
-  const bool jump2 = settings_.intValue(QStringLiteral("LargeJump2Step"), 2) > 0;
-  const bool jump3 = settings_.intValue(QStringLiteral("LargeJump3Step"), 3) > 0;
+  const bool jump2 = settings_.intValue(pref_key::LargeJump2Step, 2) > 0;
+  const bool jump3 = settings_.intValue(pref_key::LargeJump3Step, 3) > 0;
   display_.setActionEnabled(QStringLiteral("NextFile"), p.hasNext);
   if (large) {
     display_.setActionEnabled(QStringLiteral("Next2File"), p.hasNext && jump2);

@@ -1,4 +1,5 @@
 #include "browse/opening/base/kmo_processing_params.h"
+#include "vocab/pref_keys.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ KMO_OpenParams KMO_ProcessingParams::beforeProcessing(const QString& file, Corvi
                                                       raw_processing_preset_t& pendingPreset) {
   KMO_OpenParams params;
   processor_.clearXmpColorMatrix();
-  params.readFlags = settings_.intValue("UseAdobeXMPExposureWB", 1) > 0 ? 0x3FF : 0x3EF;
+  params.readFlags = settings_.intValue(pref_key::UseAdobeXMPExposureWB, 1) > 0 ? 0x3FF : 0x3EF;
   if (xmpEnabledForType) readXmp(file, wrapper, params);
   if (wrapper) setToneCurve(params.xmp);
   params.wb = choice_.getXMPWBCoeffs(params.xmp, wrapper);
@@ -38,7 +39,7 @@ KMO_OpenParams KMO_ProcessingParams::beforeProcessing(const QString& file, Corvi
 // tone curve.
 void KMO_ProcessingParams::readXmp(const QString& file, CorvidData_wrapper* wrapper, KMO_OpenParams& params) {
   const QByteArray packet = wrapper ? processor_.wrapperXmpBlock(wrapper) : QByteArray();
-  if (settings_.intValue("UseXMP", 1) >= 1)
+  if (settings_.intValue(pref_key::UseXMP, 1) >= 1)
     params.xmpOk = reader_.getXMPData_uc(file, packet, params.xmp, params.readFlags);
   const float baseline = processor_.queryBaselineExposure(wrapper);
   float e = kExposureAutomatic;
@@ -61,8 +62,8 @@ void KMO_ProcessingParams::setExposure(CorvidData_wrapper* wrapper, float xmpExp
     return;
   }
   if (!wrapper) return;
-  const int mode = settings_.intValue("ExpCorrFileOpen", 0);
-  const float none = settings_.intValue("UseAdobeBLE", 1) > 0 ? baseline : 0.0f;
+  const int mode = settings_.intValue(pref_key::ExpCorrFileOpen, 0);
+  const float none = settings_.intValue(pref_key::UseAdobeBLE, 1) > 0 ? baseline : 0.0f;
   if (mode < 1)
     processor_.setExposureCorrection(none);
   else if (mode == 1)
@@ -79,12 +80,12 @@ float KMO_ProcessingParams::effectiveExposure(const KMO_ParamsProcessorPort& pro
 }
 
 void KMO_ProcessingParams::setToneCurve(const XMPData& xmp) {
-  const int type = settings_.intValue("ToneCurveType", 4);
+  const int type = settings_.intValue(pref_key::ToneCurveType, 4);
   if (type < kFirstContrastCurve)
     processor_.setToneCurve(boundedCurve(std::clamp(type, 0, 999999)));
   else if (xmp.contrast >= kFirstContrastCurve)
     processor_.setToneCurve(boundedCurve(xmp.contrast));
-  else if (settings_.intValue("ToneCurveNextFile", 0) < 1)
+  else if (settings_.intValue(pref_key::ToneCurveNextFile, 0) < 1)
     processor_.setToneCurve(boundedCurve(kNeutralCurve));
 }
 
@@ -94,7 +95,7 @@ void KMO_ProcessingParams::setToneCurve(const XMPData& xmp) {
 void KMO_ProcessingParams::applyPreset(CorvidData_wrapper* wrapper, const raw_processing_preset_t& preset,
                                        KMO_OpenParams& params) {
   const float baseline =
-      settings_.intValue("UseAdobeBLE", 1) > 0 ? processor_.queryBaselineExposure(wrapper) : 0.0f;
+      settings_.intValue(pref_key::UseAdobeBLE, 1) > 0 ? processor_.queryBaselineExposure(wrapper) : 0.0f;
   processor_.setExposureCorrection(preset.exposure + baseline);
   if (preset.wbCoeffs.size() >= 3) {
     params.wb.kind = XMP_WB_MULTIPLIERS;
@@ -109,7 +110,7 @@ void KMO_ProcessingParams::applyPreset(CorvidData_wrapper* wrapper, const raw_pr
 
 void KMO_ProcessingParams::afterProcessing(const QString& file, CorvidData_wrapper* wrapper, bool hasItem,
                                            bool xmpEnabledForType, KMO_OpenParams& params) {
-  if (!hasItem || wrapper || settings_.intValue("UseXMP", 1) <= 0 || !xmpEnabledForType) return;
+  if (!hasItem || wrapper || settings_.intValue(pref_key::UseXMP, 1) <= 0 || !xmpEnabledForType) return;
   const QByteArray packet = processor_.decodedImageXmpPacket();
   if (packet.size() < kMinPacketBytes) return;
   params.xmpOk = reader_.getXMPData_uc(file, packet, params.xmp, params.readFlags | 0x8000);

@@ -4,9 +4,10 @@
 #include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
+#include "vocab/pref_keys.h"
 
 unsigned KMO_Reload::thumbnailBit() {
-  return settings_.intValue(QStringLiteral("RereadThumbnailsOnFileRefresh"), 1) > 0 ? kThumbnailBit : 0;
+  return settings_.intValue(pref_key::RereadThumbnailsOnFileRefresh, 1) > 0 ? kThumbnailBit : 0;
 }
 
 void KMO_Reload::reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file) {
@@ -27,7 +28,7 @@ void KMO_Reload::reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QSt
 }
 
 QString KMO_Reload::reopen() {
-  const unsigned extra = settings_.intValue(QStringLiteral("FlushCacheOnFolderRefresh"), 0) > 0 ? kFlushCache : 0;
+  const unsigned extra = settings_.intValue(pref_key::FlushCacheOnFolderRefresh, 0) > 0 ? kFlushCache : 0;
   if (port_.gridRawRead() && port_.gridShown()) {
     const QString file = port_.gridActiveFile();
     if (file.isEmpty()) {

@@ -1,4 +1,5 @@
 #include "browse/opening/base/kmo_secondary_params.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -10,7 +11,7 @@ constexpr float kSecondaryExposureSetOnce = KMO_ProcessingParams::kExposureNever
 KMO_OpenParams KMO_SecondaryParams::beforeProcessing(const QString& file, CorvidData_wrapper* wrapper,
                                                      bool xmpEnabledForType) {
   KMO_OpenParams params;
-  params.readFlags = settings_.intValue("UseAdobeXMPExposureWB", 1) > 0 ? 0x3FF : 0x3EF;
+  params.readFlags = settings_.intValue(pref_key::UseAdobeXMPExposureWB, 1) > 0 ? 0x3FF : 0x3EF;
   if (xmpEnabledForType) readXmp(file, wrapper, params);
   if (wrapper) curves_.setToneCurve(params.xmp);
   params.wb = choice_.getXMPWBCoeffs(params.xmp, wrapper);
@@ -19,7 +20,7 @@ KMO_OpenParams KMO_SecondaryParams::beforeProcessing(const QString& file, Corvid
 
 void KMO_SecondaryParams::readXmp(const QString& file, CorvidData_wrapper* wrapper, KMO_OpenParams& params) {
   const QByteArray packet = wrapper ? grid_.wrapperXmpBlock(wrapper) : QByteArray();
-  if (settings_.intValue("UseXMP", 1) > 0)
+  if (settings_.intValue(pref_key::UseXMP, 1) > 0)
     params.xmpOk = reader_.getXMPData_uc(file, packet, params.xmp, params.readFlags);
   const float baseline = grid_.queryBaselineExposure(wrapper);
   const float xmpExposure =
@@ -38,8 +39,8 @@ void KMO_SecondaryParams::readXmp(const QString& file, CorvidData_wrapper* wrapp
 // "Exposure correction on file open": 0 the baseline (or none), 1 automatic,
 // 2 and above what the primary window shows, once it has been set there.
 float KMO_SecondaryParams::exposureWithoutXmp(float baseline) const {
-  const int mode = settings_.intValue("ExpCorrFileOpen", 0);
-  const float none = settings_.intValue("UseAdobeBLE", 1) > 0 ? baseline : 0.0f;
+  const int mode = settings_.intValue(pref_key::ExpCorrFileOpen, 0);
+  const float none = settings_.intValue(pref_key::UseAdobeBLE, 1) > 0 ? baseline : 0.0f;
   if (mode == 1) return KMO_ProcessingParams::kExposureAutomatic;
   if (mode >= 2 && primary_.exposureCorrection() > kSecondaryExposureSetOnce)
     return KMO_ProcessingParams::effectiveExposure(primary_);

@@ -1,4 +1,5 @@
 #include "browse/opening/base/kmo_xmp_choice.h"
+#include "vocab/pref_keys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,20 +24,20 @@ bool KMO_XmpChoice::camerarawWrittenLater(const XMPData& record) const {
 }
 
 float KMO_XmpChoice::getXMPExposure(const XMPData& record, float baseline) const {
-  if (settings_.intValue("UseAdobeXMPExposureWB", 1) <= 0) return record.exposure;
+  if (settings_.intValue(pref_key::UseAdobeXMPExposureWB, 1) <= 0) return record.exposure;
   const bool own = validExposure(record.exposure);
   const bool cameraraw = validExposure(record.crsExposure);
   if (!own && !cameraraw) return XMP_EXPOSURE_NONE;
   if (!own) return record.crsExposure + baseline;
   if (!cameraraw) return record.exposure;
-  const int source = settings_.intValue("XMPProcessingDataSource", 0);
+  const int source = settings_.intValue(pref_key::XMPProcessingDataSource, 0);
   if (source <= 0) return record.exposure;
   if (source == 1 || camerarawWrittenLater(record)) return record.crsExposure + baseline;
   return record.exposure;
 }
 
 xmp_whitebalance_t KMO_XmpChoice::getXMPWBCoeffs(const XMPData& record, CorvidData_wrapper* wrapper) const {
-  if (settings_.intValue("UseAdobeXMPExposureWB", 1) <= 0) {
+  if (settings_.intValue(pref_key::UseAdobeXMPExposureWB, 1) <= 0) {
     xmp_whitebalance_t wb;
     wb.kind = XMP_WB_MULTIPLIERS;
     wb.multipliers = QVector<float>(record.wbCoeffs.begin(), record.wbCoeffs.end());
@@ -45,7 +46,7 @@ xmp_whitebalance_t KMO_XmpChoice::getXMPWBCoeffs(const XMPData& record, CorvidDa
   const bool temperatureValid =
       record.temperature >= kMinTemperature && record.temperature <= kMaxTemperature && wrapper != nullptr;
   if (record.wbCoeffs.size() < 3) return temperatureValid ? camerarawWB(record, wrapper) : xmp_whitebalance_t{};
-  const int source = settings_.intValue("XMPProcessingDataSource", 0);
+  const int source = settings_.intValue(pref_key::XMPProcessingDataSource, 0);
   const bool cameraraw = temperatureValid && (source == 1 || (source >= 2 && camerarawWrittenLater(record)));
   return cameraraw ? camerarawWB(record, wrapper) : ownWB(record, wrapper);
 }
@@ -60,7 +61,7 @@ xmp_whitebalance_t KMO_XmpChoice::camerarawWB(const XMPData& record, CorvidData_
     int looked = 0;
     if (facts.colors == 3 && facts.filters == 0)
       looked = 3;
-    else if (settings_.intValue("DNGAlwaysUseAnalogBalance", 0) > 0)
+    else if (settings_.intValue(pref_key::DNGAlwaysUseAnalogBalance, 0) > 0)
       looked = std::clamp(facts.colors, 0, 4);
     bool set = false;
     for (int i = 0; i < looked; i++) set |= std::fabs(facts.analogBalance[i] - 1.0f) > kAnalogBalanceTolerance;
@@ -68,8 +69,8 @@ xmp_whitebalance_t KMO_XmpChoice::camerarawWB(const XMPData& record, CorvidData_
   }
   xmp_whitebalance_t wb;
   wb.kind = XMP_WB_TEMPERATURE;
-  wb.multipliers = raw_.wbFromTemperature(settings_.clampedValue("DNGMapZeroIlluminant1", 0),
-                                          settings_.clampedValue("DNGMapZeroIlluminant2", 0), wrapper,
+  wb.multipliers = raw_.wbFromTemperature(settings_.clampedValue(pref_key::DNGMapZeroIlluminant1, 0),
+                                          settings_.clampedValue(pref_key::DNGMapZeroIlluminant2, 0), wrapper,
                                           record.temperature, record.tint, balance);
   return wb;
 }

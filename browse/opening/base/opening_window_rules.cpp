@@ -6,17 +6,18 @@
 #include "browse/opening/base/kmo_opening_window_port.h"
 #include "browse/opening/base/kmo_settings_port.h"
 #include "mainwindow/base/kmo_log_port.h"
+#include "vocab/pref_keys.h"
 
 namespace opening_rules {
 
 void raiseOnDrop(KMO_SettingsPort& settings, KMO_OpeningWindowPort& window) {
-  const int raise = settings.intValue(QStringLiteral("RaiseWindowOnDrop"), 1);
+  const int raise = settings.intValue(pref_key::RaiseWindowOnDrop, 1);
   if (raise > 0 && (raise == 2 || window.fullscreenChecked())) window.raiseWindow();
 }
 
 void pauseThumbnailFetcher(KMO_SettingsPort& settings, KMO_OpeningWindowPort& window, KMO_CacheControlPort& caches,
                            KMO_LogPort& log) {
-  const int priority = settings.intValue(QStringLiteral("ThumbnailDecoderPriority"), 1);
+  const int priority = settings.intValue(pref_key::ThumbnailDecoderPriority, 1);
   if ((priority == 1 && !window.gridShown()) || priority == 2) {
     log.debug(QStringLiteral("Pausing thumbnail fetcher"));
     caches.pauseThumbnailFetcher();

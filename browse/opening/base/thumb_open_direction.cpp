@@ -6,11 +6,12 @@
 #include <cstdlib>
 
 #include "browse/opening/base/kmo_settings_port.h"
+#include "vocab/pref_keys.h"
 
 int thumbPrefetchReach(KMO_SettingsPort& settings, int prefetchStreak) {
-  const int generic = settings.clampedValue(QStringLiteral("ParallelPrefetchGeneric"), 1);
-  if (settings.intValue(QStringLiteral("ParallelPrefetchGenericExtendEnable"), 1) <= 0) return generic;
-  const int extendTo = settings.clampedValue(QStringLiteral("ParallelPrefetchGenericExtendTo"), 1);
+  const int generic = settings.clampedValue(pref_key::ParallelPrefetchGeneric, 1);
+  if (settings.intValue(pref_key::ParallelPrefetchGenericExtendEnable, 1) <= 0) return generic;
+  const int extendTo = settings.clampedValue(pref_key::ParallelPrefetchGenericExtendTo, 1);
   // The streak may be negative (paging backwards); its size counts.
   const long long streak = std::llabs(static_cast<long long>(prefetchStreak));
   return generic + int(std::min<long long>(std::max(extendTo - generic, 0), streak));

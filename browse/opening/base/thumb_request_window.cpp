@@ -11,6 +11,7 @@
 #include "browse/opening/base/thumb_decoder_port.h"
 #include "browse/opening/base/thumb_panels_port.h"
 #include "browse/opening/base/thumb_rows_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -44,10 +45,10 @@ void KMO_ThumbRequestWindow::filmstripViewChanged(bool doPrefetch) {
   const bool gridShown = panels.gridShown();
   if (!stripShown && !gridShown) return;
 
-  const int prefetchSetting = settings.intValue("ThumbnailPrefetch2", 0);
+  const int prefetchSetting = settings.intValue(pref_key::ThumbnailPrefetch2, 0);
   const int depth = prefetchSetting > 0 ? qMin(prefetchSetting, maxPrefetchDepth) : 0;
   const bool prefetchOn = doPrefetch && depth > 0;
-  const bool prefetchBack = settings.intValue("ThumbnailPrefetchBack", 0) > 0;
+  const bool prefetchBack = settings.intValue(pref_key::ThumbnailPrefetchBack, 0) > 0;
 
   const QRect range = controller.visibleRange();
   const int fFirst = range.left(), fLast = range.right();
@@ -106,7 +107,7 @@ void KMO_ThumbRequestWindow::filmstripViewChanged(bool doPrefetch) {
 }
 
 void KMO_ThumbRequestWindow::filmGridResizeHandler(int currentIndexRow) {
-  if (panels.gridShown() && settings.intValue("GridScrollOnResize", 0) > 0 && currentIndexRow >= 0 &&
+  if (panels.gridShown() && settings.intValue(pref_key::GridScrollOnResize, 0) > 0 && currentIndexRow >= 0 &&
       currentIndexRow < rows.rowCount()) {
     controller.ensureGridRowVisible(currentIndexRow);
   }

@@ -10,20 +10,21 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
 // Preferences with every global folder in use and named.
 KMO_Prefs allFoldersInUse() {
   KMO_Prefs prefs;
-  prefs.setInt(QStringLiteral("StartupOptionsV2"), 3);
-  prefs.setInt(QStringLiteral("OpenFolderOptions"), 2);
-  prefs.setInt(QStringLiteral("UseGlobalTrashFolder"), 1);
-  prefs.setInt(QStringLiteral("CopyMoveSelectorStart"), 4);
-  prefs.strings[QStringLiteral("StartupFolder")] = QStringLiteral("/start");
-  prefs.strings[QStringLiteral("OpenFolderFolder")] = QStringLiteral("/open");
-  prefs.strings[QStringLiteral("GlobalTrashFolderName")] = QStringLiteral("/trash");
-  prefs.strings[QStringLiteral("CopyMoveFixedFolder")] = QStringLiteral("/copy");
+  prefs.setInt(pref_key::StartupOptionsV2, 3);
+  prefs.setInt(pref_key::OpenFolderOptions, 2);
+  prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
+  prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
+  prefs.strings[pref_key::StartupFolder] = QStringLiteral("/start");
+  prefs.strings[pref_key::OpenFolderFolder] = QStringLiteral("/open");
+  prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/trash");
+  prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/copy");
   return prefs;
 }
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ TEST_F(InterfaceState, LockedMaskFromTheInitialLockState) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.initial << " " << c.stored);
     KMO_Prefs prefs;
-    prefs.setInt(QStringLiteral("MultiWindowZoomLockStateInitial"), c.initial);
+    prefs.setInt(pref_key::MultiWindowZoomLockStateInitial, c.initial);
     lastUsed.clear();
     if (c.stored) lastUsed.setValue(QStringLiteral("multiWindowLock"), 6u);
     EXPECT_EQ(lockedViewMask(prefs, lastUsed), c.expected);
@@ -43,16 +44,16 @@ TEST(FileArrivalDelay, SecondsBecomeMilliseconds) {
   for (const auto& [stored, migrated] : cases) {
     SCOPED_TRACE(stored);
     KMO_Prefs prefs;
-    prefs.setInt(QStringLiteral("FileArrivalDelay"), stored);
+    prefs.setInt(pref_key::FileArrivalDelay, stored);
     migrateFileArrivalDelay(prefs);
-    EXPECT_EQ(prefs.ints.value(QStringLiteral("FileArrivalDelay")), migrated);
+    EXPECT_EQ(prefs.ints.value(pref_key::FileArrivalDelay), migrated);
   }
 }
 
 TEST(DragOffset, LimitedBothWays) {
   KMO_Prefs prefs;
   EXPECT_EQ(dragOffset(prefs), 650);
-  prefs.setInt(QStringLiteral("MacDragOffset"), -9000);
+  prefs.setInt(pref_key::MacDragOffset, -9000);
   EXPECT_EQ(dragOffset(prefs), -5000);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ TEST(OverlayGridMenu, MaskSelectsRowsAndCustomRowsShowTheirSize) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.mask);
     KMO_Prefs prefs;
-    prefs.setInt(QStringLiteral("OverlayGridBitMask"), c.mask);
+    prefs.setInt(pref_key::OverlayGridBitMask, c.mask);
     const OverlayGridMenu menu = overlayGridMenu(prefs);
     EXPECT_TRUE(menu.visible);
     EXPECT_EQ(menu.entries.size(), KMO_Prefs::overlay_table_size);
@@ -36,7 +37,7 @@ TEST(OverlayGridMenu, MaskSelectsRowsAndCustomRowsShowTheirSize) {
 
 TEST(OverlayGridMenu, ZeroMaskHidesTheSubmenuAndLeavesTheActions) {
   KMO_Prefs prefs;
-  prefs.setInt(QStringLiteral("OverlayGridBitMask"), 0);
+  prefs.setInt(pref_key::OverlayGridBitMask, 0);
   const OverlayGridMenu menu = overlayGridMenu(prefs);
   EXPECT_FALSE(menu.visible);
   EXPECT_TRUE(menu.entries.isEmpty());

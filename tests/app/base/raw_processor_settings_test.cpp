@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(RawProcessorSettings, ToneCurveAbove3SelectsTheTenthOrTheLast) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.type << " of " << c.count);
     KMO_Prefs prefs;
-    prefs.setInt(QStringLiteral("ToneCurveType"), c.type);
+    prefs.setInt(pref_key::ToneCurveType, c.type);
     EXPECT_EQ(toneCurveIndex(prefs, c.count), c.expected);
   }
 }
@@ -50,10 +51,10 @@ TEST(RawProcessorSettings, ToneCurveAbove3SelectsTheTenthOrTheLast) {
 TEST(RawProcessorSettings, MatrixBitsAndPixelLimits) {
   KMO_Prefs prefs;
   prefs.ints.clear();
-  prefs.ints.insert(QStringLiteral("UseDNGColorMatrix"), 1);
-  prefs.ints.insert(QStringLiteral("UseOtherColorMatrix"), 1);
-  prefs.ints.insert(QStringLiteral("MaxJPEGMpix"), 3);
-  prefs.ints.insert(QStringLiteral("MaxHEICMpix"), 2000000);
+  prefs.ints.insert(pref_key::UseDNGColorMatrix, 1);
+  prefs.ints.insert(pref_key::UseOtherColorMatrix, 1);
+  prefs.ints.insert(pref_key::MaxJPEGMpix, 3);
+  prefs.ints.insert(pref_key::MaxHEICMpix, 2000000);
   EXPECT_EQ(colorMatrixBits(prefs), 5);
   const DecodedPixelLimits l = decodedPixelLimits(prefs);
   EXPECT_EQ(l.jpeg, 3 * 1048576LL);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -51,9 +52,9 @@ TEST(ThumbnailSettings, DatabaseParamsFollowTheirPreferences) {
   EXPECT_EQ(db.minProcMs, 0);
   EXPECT_TRUE(db.filesProcessing);
   KMO_Prefs withPath = only({{"p_ThumbnailDatabaseUse", 1}});
-  withPath.strings.insert(QStringLiteral("p_ThumbnailDatabasePath"), QStringLiteral("/cache/thumbs"));
+  withPath.strings.insert(pref_key::p_ThumbnailDatabasePath, QStringLiteral("/cache/thumbs"));
   EXPECT_EQ(thumbnailDbFolder(withPath), QStringLiteral("/cache/thumbs"));
-  withPath.ints.insert(QStringLiteral("p_ThumbnailDatabaseUse"), 0);
+  withPath.ints.insert(pref_key::p_ThumbnailDatabaseUse, 0);
   EXPECT_TRUE(thumbnailDbFolder(withPath).isEmpty());
   EXPECT_FALSE(thumbnailSelectionMode(only({{"FilmstripFileOpenDelay", 250}})).immediate);
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -12,7 +13,7 @@ TEST(TimelineSettings, FilmstripFramesFromTheOpeningDelay) {
   for (const auto& [delay, frames] : cases) {
     SCOPED_TRACE(delay);
     KMO_Prefs prefs;
-    prefs.setInt(QStringLiteral("FilmstripFileOpenDelay"), delay);
+    prefs.setInt(pref_key::FilmstripFileOpenDelay, delay);
     EXPECT_EQ(filmstripFrames(prefs), frames);
   }
 }
@@ -30,7 +31,7 @@ TEST(TimelineSettings, UpdateCheckAtStartOnlyAfterSixHours) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.frequency << " " << c.last);
     KMO_Prefs prefs;
-    prefs.setInt(QStringLiteral("UpdatesCheckFrequency"), c.frequency);
+    prefs.setInt(pref_key::UpdatesCheckFrequency, c.frequency);
     EXPECT_EQ(updateCheckDue(prefs, c.last, now), c.due);
   }
 }

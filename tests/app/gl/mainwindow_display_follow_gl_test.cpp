@@ -32,6 +32,7 @@
 #include "tests/support/wait_events.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -55,7 +56,7 @@ class FollowWindow : public testing::Test {
       ASSERT_TRUE(kmo::test::writeColourBarDng(QDir(folder.path()).filePath(name).toStdString(), layout));
     }
     // Each file opens at its automatic exposure correction.
-    window.prefs.ints[QStringLiteral("ExpCorrFileOpen")] = 1;
+    window.prefs.ints[pref_key::ExpCorrFileOpen] = 1;
     ASSERT_TRUE(kmo::test::showWithGL(window));
     window.openingController()->openDroppedFolder(folder.path(), 0x2);
     ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
@@ -131,13 +132,13 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     // Construction publishes the XMP configuration; the start-up after it
     // leaves that configuration alone.
     const int xmpGeneration = KMO_RuntimeConfig::generation(GP_XMP_CONFIG);
-    window.prefs.ints[QStringLiteral("ColorManagement")] = colourManagement;
-    window.prefs.ints[QStringLiteral("RAWInternalProfile")] = 1;
+    window.prefs.ints[pref_key::ColorManagement] = colourManagement;
+    window.prefs.ints[pref_key::RAWInternalProfile] = 1;
     // Nothing asks or searches: no duplicate-key question, no program
     // search, no folder check.
-    window.prefs.ints[QStringLiteral("ProgramsSearchDate")] = 1;
-    window.prefs.ints[QStringLiteral("ExtProgCheckStart")] = 0;
-    window.prefs.ints[QStringLiteral("GlobalFoldersCheckStart")] = 0;
+    window.prefs.ints[pref_key::ProgramsSearchDate] = 1;
+    window.prefs.ints[pref_key::ExtProgCheckStart] = 0;
+    window.prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
     window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
     window.startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
     // The completion step then only starts the metadata workers.

@@ -21,6 +21,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -143,7 +144,7 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   EXPECT_TRUE(shownIdle(QStringLiteral("01.dng")));
 
   // Decoding again rather than taking the cached decode.
-  window.prefs.ints[QStringLiteral("FlushCacheOnFolderRefresh")] = 1;
+  window.prefs.ints[pref_key::FlushCacheOnFolderRefresh] = 1;
   LogCapture::clear();
   window.openingController()->reloadCurrentFile();
   ASSERT_TRUE(waitFor([&] { return LogCapture::contains(QStringLiteral("OpenFileAndDisplay: finally unlocking")); },

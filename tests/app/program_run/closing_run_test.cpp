@@ -7,6 +7,7 @@
 #include <QRegularExpression>
 
 #include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -64,17 +65,17 @@ TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
   EXPECT_EQ(run.logLines().last(), QStringLiteral("=== SESSION FINISHED =="));
 
   // With "DebugLogUseFile" 1 the log goes with the close.
-  run.setPref(QStringLiteral("DebugLogUseFile"), 1);
+  run.setPref(pref_key::DebugLogUseFile, 1);
   startAndClose(run);
   EXPECT_FALSE(QFile::exists(run.logFile()));
 }
 
 TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   ProgramRun run;
-  run.setPref(QStringLiteral("MultiWindowZoomLockStateInitial"), 2);
+  run.setPref(pref_key::MultiWindowZoomLockStateInitial, 2);
   // Both starts show the single-image view: the grid, which hides the
   // filmstrip, comes up only after the start-up is reported complete.
-  run.setPref(QStringLiteral("StartInGridMode"), 0);
+  run.setPref(pref_key::StartInGridMode, 0);
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("multiWindowLock"), 5u);
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());

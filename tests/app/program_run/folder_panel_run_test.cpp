@@ -12,6 +12,7 @@
 #include <QPainter>
 
 #include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -75,7 +76,7 @@ TEST(FolderPanelRun, TheTreeOpensDownToTheOpenFolderWithTheFavouritesBelow) {
                  QStringList{pictures, pictures + QStringLiteral("/trip 2024")});
 
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({day}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitForDisplay(run)) << qPrintable(run.logLines().join(QLatin1Char('\n')));

@@ -16,6 +16,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -82,9 +83,9 @@ TEST(InterfaceThemeRun, PanelsAndViewFollowTheThemeInBothModes) {
   for (const theme_t& theme : {theme_t{32, 1, 32}, theme_t{64, 2, 64}, theme_t{210, 5, 210}}) {
     SCOPED_TRACE(theme.tone);
     ProgramRun run;
-    run.setPref(QStringLiteral("BackgroundTone"), theme.tone);
-    run.setPref(QStringLiteral("InterfaceColor"), theme.interfaceColor);
-    run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+    run.setPref(pref_key::BackgroundTone, theme.tone);
+    run.setPref(pref_key::InterfaceColor, theme.interfaceColor);
+    run.setPref(pref_key::GridFolderBrowse, 0);
     ASSERT_TRUE(run.start({dir.path()}));
     ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
     ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));

@@ -14,6 +14,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/samples.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -82,11 +83,11 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   for (const auto& f : files)
     ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath(f.sample)),
                             folder + QLatin1Char('/') + QString::fromLatin1(f.name)));
-  run.setPref(QStringLiteral("PNGSupport"), 1);
-  run.setPref(QStringLiteral("RawCacheSize2"), 6);
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
-  run.setPref(QStringLiteral("p_ThumbnailDatabaseUse"), 1);
-  run.setPref(QStringLiteral("p_ThumbnailDatabasePath"), dbOne);
+  run.setPref(pref_key::PNGSupport, 1);
+  run.setPref(pref_key::RawCacheSize2, 6);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  run.setPref(pref_key::p_ThumbnailDatabaseUse, 1);
+  run.setPref(pref_key::p_ThumbnailDatabasePath, dbOne);
   const QString edits = run.root() + QStringLiteral("/edits.txt");
   writeEdits(edits, QString());
   ASSERT_TRUE(run.start({folder}, {QStringLiteral("KMO_PREFS_EDITS=") + edits}));
@@ -129,7 +130,7 @@ TEST(PrefsFilesRun, PNGSupportOffAndOnReloadsTheFolderAndANewDatabaseFolderReope
   EXPECT_EQ(run.logCount(QStringLiteral("Opened ")), opened);
   ASSERT_TRUE(run.closePolitely());
   EXPECT_EQ(run.exitCode(), 0);
-  EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("p_ThumbnailDatabasePath")).toString(), dbTwo);
+  EXPECT_EQ(run.setting(QStringLiteral("Prefs"), pref_key::p_ThumbnailDatabasePath).toString(), dbTwo);
   if (qEnvironmentVariableIsSet("KMO_KEEP_SCREENS"))
     for (const char* shot : {"png-on", "png-off", "png-on-again"})
       QFile::copy(run.root() + QLatin1Char('/') + QLatin1String(shot) + QStringLiteral(".png"),

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -18,15 +19,15 @@ constexpr int kStartMs = 120000;
 TEST(PrefsPagesRun, OKStoresWhatThePerformanceAndEditorPagesShow) {
   ProgramRun run;
   // No start-up questions: the program checks are done.
-  run.setPref(QStringLiteral("ExtProgCheckStart"), 0);
-  run.setPref(QStringLiteral("ProgramsSearchDate"), 2460000);
-  run.setPref(QStringLiteral("GlobalFoldersCheckStart"), 0);
-  run.setPref(QStringLiteral("MaxJPEGMpix"), 802);
-  run.setPref(QStringLiteral("MaxRAWMpix"), 2);
-  run.setPref(QStringLiteral("ThumbnailDatabaseThumbSize"), 0);
-  run.setPref(QStringLiteral("ThumbnailDatabaseThumbCompression"), 0);
+  run.setPref(pref_key::ExtProgCheckStart, 0);
+  run.setPref(pref_key::ProgramsSearchDate, 2460000);
+  run.setPref(pref_key::GlobalFoldersCheckStart, 0);
+  run.setPref(pref_key::MaxJPEGMpix, 802);
+  run.setPref(pref_key::MaxRAWMpix, 2);
+  run.setPref(pref_key::ThumbnailDatabaseThumbSize, 0);
+  run.setPref(pref_key::ThumbnailDatabaseThumbCompression, 0);
   run.setPref(QStringLiteral("ExternalProg2"), QStringLiteral("/usr/bin/true"));
-  run.setPref(QStringLiteral("ExternalProgCustomLabelEnabled2"), 0);
+  run.setPref(pref_key::ExternalProgCustomLabelEnabled2, 0);
   run.setPref(QStringLiteral("ExternalProgCustomLabelString2"), QStringLiteral("Kept name"));
   ASSERT_TRUE(run.start());
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
@@ -38,9 +39,9 @@ TEST(PrefsPagesRun, OKStoresWhatThePerformanceAndEditorPagesShow) {
   ASSERT_TRUE(run.closePolitely()) << qPrintable(run.output());
 
   const QString group = QStringLiteral("Prefs");
-  EXPECT_EQ(run.setting(group, QStringLiteral("MaxJPEGMpix")).toInt(), 800);
-  EXPECT_EQ(run.setting(group, QStringLiteral("MaxRAWMpix")).toInt(), 4);
-  EXPECT_EQ(run.setting(group, QStringLiteral("ThumbnailDatabaseThumbCompression")).toInt(), 1);
+  EXPECT_EQ(run.setting(group, pref_key::MaxJPEGMpix).toInt(), 800);
+  EXPECT_EQ(run.setting(group, pref_key::MaxRAWMpix).toInt(), 4);
+  EXPECT_EQ(run.setting(group, pref_key::ThumbnailDatabaseThumbCompression).toInt(), 1);
   EXPECT_EQ(run.setting(group, QStringLiteral("ExternalProg2")).toString(), "/usr/bin/true");
   EXPECT_EQ(run.setting(group, QStringLiteral("ExternalProgCustomLabelString2")).toString(), "Kept name");
 }

@@ -13,6 +13,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/samples.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -76,9 +77,9 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
   for (const auto& f : files)
     ASSERT_TRUE(QFile::link(QString::fromStdString(kmo::test::samplePath(f.sample)),
                             folder + QLatin1Char('/') + QString::fromLatin1(f.name)));
-  run.setPref(QStringLiteral("ThumbnailPrefetchThreads2"), 64);
+  run.setPref(pref_key::ThumbnailPrefetchThreads2, 64);
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({folder}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   EXPECT_TRUE(run.logContains(QStringLiteral("FINAL Color management:")));
@@ -102,8 +103,8 @@ TEST(ProgramStartup, OpensTheFolderGivenOnTheCommandLineAndShowsItsFirstImage) {
 
 TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff) {
   ProgramRun run;
-  run.setPref(QStringLiteral("UseGlobalTrashFolder"), 1);
-  run.setPref(QStringLiteral("GlobalTrashFolderName"), run.root() + QStringLiteral("/no-such-folder"));
+  run.setPref(pref_key::UseGlobalTrashFolder, 1);
+  run.setPref(pref_key::GlobalTrashFolderName, run.root() + QStringLiteral("/no-such-folder"));
   ASSERT_TRUE(run.start());
   const unsigned long box =
       run.waitForWindow(QStringLiteral("Configured global folders are missing from your system"), kStartMs);
@@ -116,6 +117,6 @@ TEST(ProgramStartup, MissingGlobalFolderIsReportedAndDisableSwitchesTheCheckOff)
   ASSERT_TRUE(run.sendKeys(QStringLiteral("Tab Tab space"), box));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs));
   ASSERT_TRUE(run.closePolitely());
-  EXPECT_EQ(run.setting(QStringLiteral("Prefs"), QStringLiteral("GlobalFoldersCheckStart")).toInt(), 0);
+  EXPECT_EQ(run.setting(QStringLiteral("Prefs"), pref_key::GlobalFoldersCheckStart).toInt(), 0);
 }
 }  // namespace program_run_startup_run_test

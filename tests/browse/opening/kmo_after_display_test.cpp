@@ -8,6 +8,7 @@
 #include "tests/support/opening/fake_clock.h"
 #include "tests/support/opening/fake_log.h"
 #include "tests/support/opening/fake_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(AfterDisplay, ZoomOfTheNewImageByImageZoomNextFileAndFitMode) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["ImageZoomNextFile"] = c.nextFile;
+    road.settings.values[pref_key::ImageZoomNextFile] = c.nextFile;
     road.window.fitMode = c.fitMode;
     road.window.checked["ActualPixels"] = true;
     road.state.currentImageIndex = c.current;
@@ -143,7 +144,7 @@ TEST(AfterDisplay, XmpValuesAndControlsFollowTheFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["AllowRotationWOXMP"] = c.allowRotation;
+    road.settings.values[pref_key::AllowRotationWOXMP] = c.allowRotation;
     road.window.writable = c.writable;
     road.window.singleFile = c.singleFile;
     XMPData xmp;
@@ -206,9 +207,9 @@ TEST(AfterDisplay, SidecarsWrittenAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["WriteRPPS"] = c.writeRpps;
-    road.settings.values["ForceRPPSCreate"] = c.forceRpps;
-    road.settings.values["ForceXMPCreate"] = c.forceXmp;
+    road.settings.values[pref_key::WriteRPPS] = c.writeRpps;
+    road.settings.values[pref_key::ForceRPPSCreate] = c.forceRpps;
+    road.settings.values[pref_key::ForceXMPCreate] = c.forceXmp;
     road.processor.present[0] = c.raw;
     road.window.grid = c.grid;
     road.window.writable = c.writable;
@@ -274,7 +275,7 @@ TEST(AfterDisplay, UpdateRunsInOrderAndFollowsTheRefreshMode) {
   // Refresh mode 0 in grid mode without raw handling: the status bar repaints
   // again, the viewport is not forced, the XMP controls follow the grid.
   Road grid;
-  grid.settings.values["WindowRefreshMode"] = 0;
+  grid.settings.values[pref_key::WindowRefreshMode] = 0;
   grid.shown.gridRawOff = true;
   grid.shown.xmpEnabledForType = false;
   grid.shown.colorsBefore = 1;
@@ -289,7 +290,7 @@ TEST(AfterDisplay, UpdateRunsInOrderAndFollowsTheRefreshMode) {
 
   // Refresh mode 0 on a plain file: viewport scheduled, channels changed.
   Road plain;
-  plain.settings.values["WindowRefreshMode"] = 0;
+  plain.settings.values[pref_key::WindowRefreshMode] = 0;
   plain.shown.colorsBefore = 1;
   plain.after.update(plain.shown, plain.params);
   EXPECT_TRUE(plain.window.called("updatePrimaryViewport"));

@@ -5,6 +5,7 @@
 #include "browse/opening/base/kmo_display_handoff.h"
 #include "tests/support/opening/fake_display.h"
 #include "tests/support/opening/fake_settings.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -40,10 +41,10 @@ TEST(DisplayHandoff, LargeImagesTakeTheFastResamplingAndUploadFollowsMemoryUse) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["ResampleAdvancedLimit"] = c.limit;
-    road.settings.values["ResampleMode"] = 2;
-    road.settings.values["DownsampleMode"] = 3;
-    road.settings.values["GpuMemoryUsage"] = c.memory;
+    road.settings.values[pref_key::ResampleAdvancedLimit] = c.limit;
+    road.settings.values[pref_key::ResampleMode] = 2;
+    road.settings.values[pref_key::DownsampleMode] = 3;
+    road.settings.values[pref_key::GpuMemoryUsage] = c.memory;
     road.window.parallel = c.parallel;
     road.window.focus = 3;
     road.state.currentImageIndex = 1;
@@ -123,8 +124,8 @@ TEST(DisplayHandoff, ColourNameByImageKindProfileAndSettings) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["ColorManagement"] = c.colorManagement;
-    road.settings.values["CMProfileForUntaggedJPEGS"] = c.untagged;
+    road.settings.values[pref_key::ColorManagement] = c.colorManagement;
+    road.settings.values[pref_key::CMProfileForUntaggedJPEGS] = c.untagged;
     road.state.currentImageIndex = c.index;
     auto& image = road.processor.images[std::clamp(c.index, 0, 2)];
     image.profile = c.profile;
@@ -140,9 +141,9 @@ TEST(DisplayHandoff, ColourNameByImageKindProfileAndSettings) {
 TEST(DisplayHandoff, RefusedProfileWarningNamesTheUntaggedSpaceAndCanBeOff) {
   for (int warn : {1, 0}) {
     Road road;
-    road.settings.values["CMWarnOnBadEmbeddedProfiles"] = warn;
-    road.settings.values["CMProfileForUntaggedJPEGS"] = 3;
-    road.settings.values["DialogsFont"] = 1;
+    road.settings.values[pref_key::CMWarnOnBadEmbeddedProfiles] = warn;
+    road.settings.values[pref_key::CMProfileForUntaggedJPEGS] = 3;
+    road.settings.values[pref_key::DialogsFont] = 1;
     road.state.currentImageIndex = 1;
     road.processor.images[1].profile = "Broken";
     road.processor.images[1].icc = QByteArray(64, 'x');
@@ -185,11 +186,11 @@ TEST(DisplayHandoff, CapabilityWordFromSceneAndSettings) {
     road.window.halfFloat = c.sceneHalf;
     road.window.parallel = c.sceneParallel;
     road.window.f16c = c.f16c;
-    road.settings.values["GPUProcessing2"] = c.processing2;
-    road.settings.values["UseHalfFloat"] = c.halfFloat;
-    road.settings.values["GPUParallelUpload"] = c.parallelSetting;
-    road.settings.values["OEUEOnGPU"] = c.oeue;
-    road.settings.values["GPUHalfBayer"] = c.halfBayer;
+    road.settings.values[pref_key::GPUProcessing2] = c.processing2;
+    road.settings.values[pref_key::UseHalfFloat] = c.halfFloat;
+    road.settings.values[pref_key::GPUParallelUpload] = c.parallelSetting;
+    road.settings.values[pref_key::OEUEOnGPU] = c.oeue;
+    road.settings.values[pref_key::GPUHalfBayer] = c.halfBayer;
     EXPECT_EQ(road.handoff.setGPURendering(c.on), c.expected);
     EXPECT_EQ(road.window.processorsWord, c.expected);
     EXPECT_EQ(road.window.processorsLinked, c.expected != 0 || (c.on && c.possible));

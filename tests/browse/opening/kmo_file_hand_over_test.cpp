@@ -4,6 +4,7 @@
 
 #include "tests/support/opening/open_request_kit.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ TEST(FileHandOver, HotFolderFileInStandardSelectionModeIsSelectedInTheFilmstrip)
     SCOPED_TRACE(c.name);
     OpenRequestKit kit;
     holdLockWithQueue(kit);
-    kit.settings.values["KMOOwnSelectionMode"] = c.ownSelectionMode;
+    kit.settings.values[pref_key::KMOOwnSelectionMode] = c.ownSelectionMode;
     kit.model.show("/hot/IMG_0000.CR2");
     kit.model.show(kRaw);
     kit.model.filmstripRow = c.filmstripRow;

@@ -18,6 +18,7 @@
 #include "tests/support/opening/fake_opening_window.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_try_open.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -201,7 +202,7 @@ TEST_F(FileListReceiver, WhichFileOpensAndWhetherMetadataIsAskedFor) {
 TEST_F(FileListReceiver, LazyReadingOffOrAFilterNeedingMetadataAsksForTheMissingEntries) {
   const QStringList folder{"/p/A.CR2", "/p/B.CR2"};
   thumbs.missingFilter = entries({"/p/A.CR2"});
-  settings.values["LazyMetadataRead"] = 0;
+  settings.values[pref_key::LazyMetadataRead] = 0;
   deliver(folder, "/p", 0x1, QString());
   ASSERT_EQ(metadata.requests.size(), 1);
   EXPECT_EQ(metadata.requests[0].list, entries({"/p/A.CR2"}));
@@ -272,7 +273,7 @@ TEST_F(FileListReceiver, CaptionAndEmptyFolderMessageFollowTheBrowsingMode) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.caption.toStdString());
-    settings.values["EmptyFolders"] = c.emptyFolders;
+    settings.values[pref_key::EmptyFolders] = c.emptyFolders;
     metadata.cleanedFolders.clear();
     deliver(c.delivered, "/p", c.flags);
     EXPECT_EQ(panels.caption, c.caption);
@@ -353,7 +354,7 @@ TEST_F(FileListReceiver, RefreshThatOnlyAddsFilesKeepsTheCurrentFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.showCurrent);
-    settings.values["FilmstripShowCurrentOnFolderUpdate"] = c.showCurrent;
+    settings.values[pref_key::FilmstripShowCurrentOnFolderUpdate] = c.showCurrent;
     opening.currentFile = c.current;
     thumbs.answer = 0x1;  // rows added, the list not replaced
     thumbs.calls.clear();

@@ -20,6 +20,7 @@
 #include "tests/support/opening/fake_opening_window.h"
 #include "tests/support/opening/fake_prompt.h"
 #include "tests/support/opening/fake_settings.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -183,8 +184,8 @@ TEST_F(FolderOpening, FolderDialogStartsWhereTheOptionsSay) {
   prompt.chosenFolder = a;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.option);
-    settings.values["OpenFolderOptions"] = c.option;
-    settings.strings["OpenFolderFolder"] = c.fixed;
+    settings.values[pref_key::OpenFolderOptions] = c.option;
+    settings.strings[pref_key::OpenFolderFolder] = c.fixed;
     cache.calls.clear();
     kit.lock.clearProcessingLocks_ex(false, false, true);
     folders.openFolder();

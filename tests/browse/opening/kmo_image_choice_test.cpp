@@ -6,6 +6,7 @@
 #include "tests/support/opening/fake_log.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_xmp_raw.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ TEST(ImageChoice, DefaultFileViewAndTheSameFileDecideTheImageShown) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["DefaultFileView"] = c.defaultView;
+    road.settings.values[pref_key::DefaultFileView] = c.defaultView;
     road.withImages(c.raw, c.preview, c.external);
     road.state.currentImageIndex = c.current;
     road.state.requestedImageIndex = c.requested;
@@ -71,18 +72,18 @@ TEST(ImageChoice, DefaultFileViewAndTheSameFileDecideTheImageShown) {
 TEST(ImageChoice, RequestedIndexBeforeProcessing) {
   Road road;
   road.state.currentImageIndex = 2;
-  road.settings.values["DefaultFileView"] = 2;
+  road.settings.values[pref_key::DefaultFileView] = 2;
   EXPECT_EQ(road.choice.requestedIndex("/p/a.dng"), 1);
   road.state.reopenPath = "/p/A.dng";
   EXPECT_EQ(road.choice.requestedIndex("/p/a.dng"), 2);
   road.state.reopenPath.clear();
-  road.settings.values["DefaultFileView"] = 0;
+  road.settings.values[pref_key::DefaultFileView] = 0;
   EXPECT_EQ(road.choice.requestedIndex("/p/a.dng"), 2);
 }
 
 TEST(ImageChoice, APreviewThatCannotBeUnpackedIsReplaced) {
   Road road;
-  road.settings.values["DefaultFileView"] = 2;
+  road.settings.values[pref_key::DefaultFileView] = 2;
   road.withImages(true, true, false);
   road.processor.images[1].compressed = true;
   road.processor.images[1].unpacks = false;

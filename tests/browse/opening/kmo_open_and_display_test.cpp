@@ -18,6 +18,7 @@
 #include "tests/support/opening/fake_road_interface.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_thumb_activation.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -168,7 +169,7 @@ TEST(OpenAndDisplay, NothingToShowKeepsTheFileActiveReplaysTheQueueAndStillPrefe
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     DisplayRig rig;
-    rig.settings.values[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
+    rig.settings.values[pref_key::WarnBrokenRaws] = c.warnBroken;
     rig.wrapper.supportLevel = 3;
     rig.wrapper.imageSources << qMakePair(qint32(8), rig.raw);
 
@@ -260,7 +261,7 @@ TEST(OpenAndDisplay, RawDataProblemsAreReportedAndTheOpenGoesOn) {
     SCOPED_TRACE(c.what);
     DisplayRig rig;
     rig.rawDecoded();
-    rig.settings.values[QStringLiteral("WarnBrokenRaws")] = c.warnBroken;
+    rig.settings.values[pref_key::WarnBrokenRaws] = c.warnBroken;
     rig.wrapper.supportLevel = c.support;
     rig.wrapper.unpacker_data.data_error_count = c.dataErrors;
     rig.steps.builds[0] = c.rawBuilt;

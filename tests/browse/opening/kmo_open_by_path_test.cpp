@@ -9,6 +9,7 @@
 #include "browse/opening/base/open_request_flags.h"
 #include "tests/support/opening/open_request_kit.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -207,13 +208,13 @@ TEST(OpenByPath, RaiseAndFetcherPauseFollowTheirSettings) {
   for (const auto& c : raises) {
     SCOPED_TRACE(testing::Message() << "RaiseWindowOnDrop=" << c.raiseSetting << " fullscreen=" << c.fullscreen);
     OpenRequestKit kit;
-    kit.settings.values["RaiseWindowOnDrop"] = c.raiseSetting;
+    kit.settings.values[pref_key::RaiseWindowOnDrop] = c.raiseSetting;
     kit.window.fullscreen = c.fullscreen;
     kit.opener.openDroppedFile(kFile, 0, 0xA7);
     EXPECT_EQ(kit.window.count("raiseWindow"), c.raised ? 1 : 0);
     // Without 0x20 the window is never raised.
     OpenRequestKit quiet;
-    quiet.settings.values["RaiseWindowOnDrop"] = c.raiseSetting;
+    quiet.settings.values[pref_key::RaiseWindowOnDrop] = c.raiseSetting;
     quiet.window.fullscreen = c.fullscreen;
     quiet.opener.openDroppedFile(kFile, 0, 0x87);
     EXPECT_EQ(quiet.window.count("raiseWindow"), 0);
@@ -227,7 +228,7 @@ TEST(OpenByPath, RaiseAndFetcherPauseFollowTheirSettings) {
   for (const auto& c : pauses) {
     SCOPED_TRACE(testing::Message() << "ThumbnailDecoderPriority=" << c.priority << " grid=" << c.grid);
     OpenRequestKit kit;
-    kit.settings.values["ThumbnailDecoderPriority"] = c.priority;
+    kit.settings.values[pref_key::ThumbnailDecoderPriority] = c.priority;
     kit.window.grid = c.grid;
     kit.opener.openDroppedFile(kFile, 0, 0x1);
     EXPECT_EQ(kit.caches.count("pauseThumbnailFetcher"), c.paused ? 1 : 0);

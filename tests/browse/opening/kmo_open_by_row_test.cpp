@@ -8,6 +8,7 @@
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(OpenByRow, RowsOpenAtOnceOrThroughTheViewsQueuedActivation) {
     SCOPED_TRACE(c.name);
     kmo::test::FakeLockKit kit;
     kmo::test::FakeSettings settings;
-    settings.values["FilmstripFileOpenDelay"] = c.delay;
+    settings.values[pref_key::FilmstripFileOpenDelay] = c.delay;
     RowThumbs thumbs;
     thumbs.rows = c.rows;
     thumbs.own = c.own;

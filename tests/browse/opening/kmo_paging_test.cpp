@@ -10,6 +10,7 @@
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PagingRig rig(c.rows);
-    rig.settings.values["CombineNextPrevKeypresses"] = c.combine;
+    rig.settings.values[pref_key::CombineNextPrevKeypresses] = c.combine;
     rig.holdLock();
     for (int i = 0; i < 6; ++i) rig.paging.page(NextFile);
     EXPECT_EQ(rig.queue().size(), c.queued);
@@ -112,7 +113,7 @@ TEST(Paging, PressesDuringOneDisplayAreQueuedAndReplayedOrCombined) {
 
 TEST(Paging, DisabledQueueForgetsPressesMadeDuringADisplay) {
   PagingRig rig(20);
-  rig.settings.values["DisableNextPrevQueue"] = 1;
+  rig.settings.values[pref_key::DisableNextPrevQueue] = 1;
   rig.holdLock();
   for (int i = 0; i < 3; ++i) rig.paging.page(NextFile);
   EXPECT_EQ(rig.queue().size(), 3);
@@ -134,7 +135,7 @@ TEST(Paging, OperationsMoveFromTheActiveRowAndClampToTheList) {
   for (const auto& c : cases) {
     SCOPED_TRACE(pagingSlotName(c.op));
     PagingRig rig(10, c.active);
-    rig.settings.values["LargeJump2Step"] = c.step2;
+    rig.settings.values[pref_key::LargeJump2Step] = c.step2;
     rig.paging.page(c.op);
     EXPECT_EQ(rig.moves, QStringList{c.move});
     EXPECT_TRUE(rig.kit.lock.isHeld());
@@ -168,7 +169,7 @@ TEST(Paging, CombinedMoveSumsTheQueueStepByStep) {
 
 TEST(Paging, CombinedMoveWaitsWhileAnotherOpeningHoldsTheLock) {
   PagingRig rig(10, 3);
-  rig.settings.values["CombineNextPrevKeypresses"] = 1;
+  rig.settings.values[pref_key::CombineNextPrevKeypresses] = 1;
   rig.kit.lock.withPagerQueue([](PagingOpsList& q) { q << NextFile << NextFile; });
   rig.holdLock();
   rig.paging.computeNextFile();
@@ -232,7 +233,7 @@ TEST(Paging, PositionSetsTheButtonAndThePagingActions) {
     SCOPED_TRACE(c.name);
     PagingRig rig(5);
     rig.large = c.large;
-    rig.settings.values["LargeJump2Step"] = c.step2;
+    rig.settings.values[pref_key::LargeJump2Step] = c.step2;
     rig.positionEnabled = !c.enabled;
     rig.paging.positionChanged(c.pos, c.total);
     EXPECT_EQ(rig.text, c.text);

@@ -8,6 +8,7 @@
 #include "tests/support/opening/fake_log.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -133,12 +134,12 @@ TEST(PrefetchPlan, StreakRaisesTheParallelismWhilePagingOneWay) {
   }
 
   // Without extending, and under the volume's and the depth's caps.
-  rig.settings.values["ParallelPrefetchGenericExtendEnable"] = 0;
+  rig.settings.values[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
   rig.streak = 5;
   rig.clearRequests();
   rig.planner.runPrefetch(1, 0, 0);
   EXPECT_EQ(rig.rawParallel, QList<int>{2});
-  rig.settings.values["ParallelPrefetchGeneric"] = 8;
+  rig.settings.values[pref_key::ParallelPrefetchGeneric] = 8;
   rig.planner.setVolumeCap(3);
   rig.clearRequests();
   rig.planner.runPrefetch(1, 0, 0);
@@ -150,7 +151,7 @@ TEST(PrefetchPlan, StreakRaisesTheParallelismWhilePagingOneWay) {
 
 TEST(PrefetchPlan, OneRowListPrefetchesOnlyWithTheCurrentFile) {
   PrefetchRig rig(rawFiles(1), 0);
-  rig.settings.values["RawCacheSize2"] = 4;
+  rig.settings.values[pref_key::RawCacheSize2] = 4;
   rig.planner.runPrefetch(0, 0, 0);
   EXPECT_TRUE(rig.raw.isEmpty());
   rig.planner.runPrefetch(0, 1, 1);
@@ -271,8 +272,8 @@ TEST(PrefetchPlan, LoneFilesByKind) {
     SCOPED_TRACE(c.name);
     PrefetchRig rig({"/p/0.dng", QString::fromLatin1(c.file)}, 0);
     rig.settings.values = c.settings;
-    rig.settings.values["JpegCacheSize2"] = 4;
-    rig.settings.values["RawCacheSize2"] = 4;
+    rig.settings.values[pref_key::JpegCacheSize2] = 4;
+    rig.settings.values[pref_key::RawCacheSize2] = 4;
     rig.planner.runPrefetch(1, 0, 0);
     EXPECT_EQ(rig.rawText(), c.raw);
     EXPECT_EQ(rig.jpegText(), c.jpeg);

@@ -7,6 +7,7 @@
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_xmp_raw.h"
 #include "tests/support/opening/fake_xmp_reader.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -50,8 +51,8 @@ TEST(ProcessingParams, ExposureComesFromXmpOrTheOpenSetting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["UseAdobeXMPExposureWB"] = c.useCameraraw;
-    road.settings.values["ExpCorrFileOpen"] = c.openMode;
+    road.settings.values[pref_key::UseAdobeXMPExposureWB] = c.useCameraraw;
+    road.settings.values[pref_key::ExpCorrFileOpen] = c.openMode;
     road.processor.baseline = 0.4f;
     road.processor.autoResult = 1.25f;
     road.processor.exposure = c.previous;
@@ -69,7 +70,7 @@ TEST(ProcessingParams, ExposureComesFromXmpOrTheOpenSetting) {
 
 TEST(ProcessingParams, ALoneImageKeepsExposureAndToneCurveAndReadsItsOwnPacketAfterwards) {
   Road road;
-  road.settings.values["ExpCorrFileOpen"] = 1;
+  road.settings.values[pref_key::ExpCorrFileOpen] = 1;
   road.processor.exposure = 0.8f;
   road.processor.curve = 12;
   KMO_OpenParams p = road.params.beforeProcessing("/p/a.jpg", nullptr, 0, true, road.pending);
@@ -108,7 +109,7 @@ TEST(ProcessingParams, XmpDataAreReadWithTheRightFlagsAndOnlyWhereAllowed) {
   EXPECT_EQ(road.processor.xmpMatrix, std::vector<float>(12, 0.25f));
   EXPECT_EQ(road.processor.customCurve.size(), 9u);
 
-  road.settings.values["UseAdobeXMPExposureWB"] = 0;
+  road.settings.values[pref_key::UseAdobeXMPExposureWB] = 0;
   road.reader.record.toneCurve = std::vector<float>(8, 0.1f);  // too few points
   road.open(fakeWrapper());
   EXPECT_EQ(road.reader.lastFlags, 0x3EFu);
@@ -139,8 +140,8 @@ TEST(ProcessingParams, ToneCurveBySettingXmpContrastOrThePreviousFile) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Road road;
-    road.settings.values["ToneCurveType"] = c.type;
-    road.settings.values["ToneCurveNextFile"] = c.nextFile;
+    road.settings.values[pref_key::ToneCurveType] = c.type;
+    road.settings.values[pref_key::ToneCurveNextFile] = c.nextFile;
     road.reader.found = true;
     road.reader.record.contrast = c.contrast;
     road.open(fakeWrapper());

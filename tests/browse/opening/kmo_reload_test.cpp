@@ -9,6 +9,7 @@
 #include "tests/support/opening/fake_lock_kit.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/qt_gtest_printers.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -147,7 +148,7 @@ TEST(Reload, BatchPicksItsFiles) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ReloadRig rig;
-    rig.settings.values["RereadThumbnailsOnFileRefresh"] = 0;
+    rig.settings.values[pref_key::RereadThumbnailsOnFileRefresh] = 0;
     rig.checked = c.checked;
     kmo_filelist_t selset;
     for (const QString& p : c.set) selset.pathSet.insert(p);

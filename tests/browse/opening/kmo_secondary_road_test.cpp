@@ -25,6 +25,7 @@
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_xmp_raw.h"
 #include "tests/support/opening/fake_xmp_reader.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -371,7 +372,7 @@ TEST(SecondaryParams, ExposureWithoutXmpFollowsTheFileOpenSetting) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ParamsRig rig;
-    rig.settings.values["ExpCorrFileOpen"] = c.mode;
+    rig.settings.values[pref_key::ExpCorrFileOpen] = c.mode;
     rig.grid.baseline = 0.7f;
     rig.primary.exposure = c.primaryCorrection;
     rig.params.beforeProcessing("/p/a.dng", &rig.wrapper, true);

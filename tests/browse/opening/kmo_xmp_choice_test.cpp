@@ -5,6 +5,7 @@
 #include "browse/opening/base/kmo_xmp_choice.h"
 #include "tests/support/opening/fake_settings.h"
 #include "tests/support/opening/fake_xmp_raw.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -51,8 +52,8 @@ TEST(XmpChoice, ExposureFollowsTheSourceSettingAndTheDatesOfBothSets) {
     SCOPED_TRACE(c.what);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.values["UseAdobeXMPExposureWB"] = c.useCameraraw;
-    settings.values["XMPProcessingDataSource"] = c.source;
+    settings.values[pref_key::UseAdobeXMPExposureWB] = c.useCameraraw;
+    settings.values[pref_key::XMPProcessingDataSource] = c.source;
     XMPData r = exposures(c.own, c.cameraraw);
     if (c.packetSecondsLater >= 0) dateBothSets(r, c.packetSecondsLater);
     EXPECT_NEAR(KMO_XmpChoice(settings, raw).getXMPExposure(r, c.baseline), c.expected, 1e-5);
@@ -73,8 +74,8 @@ TEST(XmpChoice, TemperatureTurnsIntoMultipliersOnlyWithinItsRangeAndWithAFile) {
     SCOPED_TRACE(testing::Message() << c.temperature << " K, file " << c.withFile);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.values["DNGMapZeroIlluminant1"] = 17;
-    settings.values["DNGMapZeroIlluminant2"] = -3;
+    settings.values[pref_key::DNGMapZeroIlluminant1] = 17;
+    settings.values[pref_key::DNGMapZeroIlluminant2] = -3;
     XMPData r;
     r.temperature = c.temperature;
     r.tint = 7;
@@ -114,7 +115,7 @@ TEST(XmpChoice, DngAnalogBalanceEntersTheConversionOnlyWhenItIsSet) {
     SCOPED_TRACE(c.what);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.values["DNGAlwaysUseAnalogBalance"] = c.alwaysUse;
+    settings.values[pref_key::DNGAlwaysUseAnalogBalance] = c.alwaysUse;
     raw.facts.dngVersion = c.dngVersion;
     raw.facts.colors = c.colors;
     raw.facts.filters = c.filters;
@@ -147,8 +148,8 @@ TEST(XmpChoice, OwnMultipliersWinUnlessTheSettingsOrDatesChooseCameraRaw) {
     SCOPED_TRACE(c.what);
     FakeSettings settings;
     FakeXmpRaw raw;
-    settings.values["UseAdobeXMPExposureWB"] = c.useCameraraw;
-    settings.values["XMPProcessingDataSource"] = c.source;
+    settings.values[pref_key::UseAdobeXMPExposureWB] = c.useCameraraw;
+    settings.values[pref_key::XMPProcessingDataSource] = c.source;
     XMPData r;
     r.wbCoeffs = {2.0f, 1.0f, 1.5f};
     r.temperature = 5000;
@@ -191,7 +192,7 @@ TEST(XmpChoice, MultiShotMultipliersScaleTheOwnOnesWhenTheFileHasThem) {
 TEST(XmpChoice, OwnOnlySettingHandsBackTheOwnListEvenWhenEmpty) {
   FakeSettings settings;
   FakeXmpRaw raw;
-  settings.values["UseAdobeXMPExposureWB"] = 0;
+  settings.values[pref_key::UseAdobeXMPExposureWB] = 0;
   XMPData r;
   r.temperature = 5000;
   const xmp_whitebalance_t wb = KMO_XmpChoice(settings, raw).getXMPWBCoeffs(r, fakeWrapper());

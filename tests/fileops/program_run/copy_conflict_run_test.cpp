@@ -8,6 +8,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -31,7 +32,7 @@ TEST(CopyConflictRun, ReturnSkipsTheFileOfAConflictInItsOwnFolder) {
   ASSERT_TRUE(kmo::test::writeColourBarDng((folder + "/01.dng").toStdString(), layout));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({folder}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(ProgramRun::pollUntil(

@@ -13,6 +13,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -56,9 +57,9 @@ TEST(RejectRun, RejectKeyMovesTheShownFileAndUndoBringsItBack) {
   sidecar.close();
 
   ProgramRun run;
-  run.setPref("WarnOnDelete", 0);
+  run.setPref(pref_key::WarnOnDelete, 0);
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref("GridFolderBrowse", 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(waitFor([&] { return run.displaysEnded() >= 1; })) << qPrintable(run.logLines().join('\n'));

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
 
 using kmo::test::ProgramRun;
 
@@ -68,11 +69,11 @@ TEST(RenameRun, TheShownFileKeepsShowingAndItsThumbnailFollowsTheNewName) {
   const QString newPath = dir.filePath("renamed.jpg");
 
   ProgramRun run;
-  run.setPref("GridFolderBrowse", 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   // Thumbnails made from JPEG data go into the database however fast they
   // were made.
-  run.setPref("ThumbnailDatabaseFilesProcessing", 1);
-  run.setPref("ThumbnailDatabasePixMinProcTime", 0);
+  run.setPref(pref_key::ThumbnailDatabaseFilesProcessing, 1);
+  run.setPref(pref_key::ThumbnailDatabasePixMinProcTime, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());

@@ -10,6 +10,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -48,10 +49,10 @@ TEST(UndoElsewhereRun, UndoingARejectFromAnotherFolderTakesOnePress) {
     ASSERT_TRUE(kmo::test::writeColourBarDng(path.toStdString(), layout));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("WarnOnDelete"), 0);
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::WarnOnDelete, 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   // The undo record outlives the change of folder.
-  run.setPref(QStringLiteral("UndoClearOnFolderChange"), 0);
+  run.setPref(pref_key::UndoClearOnFolderChange, 0);
   ASSERT_TRUE(run.start({first}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -14,9 +15,9 @@ TEST(UsmLevels, FollowTheSharpeningPreferences) {
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.enable << c.mode << c.second);
     KMO_Prefs prefs;
-    prefs.ints["OnScreenUSMEnable"] = c.enable;
-    prefs.ints["OnScreenUSMMode"] = c.mode;
-    prefs.ints["OnScreenUSM2Enable"] = c.second;
+    prefs.ints[pref_key::OnScreenUSMEnable] = c.enable;
+    prefs.ints[pref_key::OnScreenUSMMode] = c.mode;
+    prefs.ints[pref_key::OnScreenUSM2Enable] = c.second;
     const kmo_usm_levels_t levels = usmLevels(prefs);
     EXPECT_EQ(levels.highest, c.highest);
     EXPECT_EQ(levels.start, c.start);

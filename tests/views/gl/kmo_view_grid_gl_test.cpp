@@ -18,6 +18,7 @@
 #include "views/kmo_view_group_container.h"
 #include "views/kmo_view_title.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ struct ShownGrid {
   std::unique_ptr<KMO_ViewGrid> grid;
 
   ShownGrid() {
-    prefs.ints["GPUCompatibilityMode3"] = kmo::test::glCompatibilityMode();
+    prefs.ints[pref_key::GPUCompatibilityMode3] = kmo::test::glCompatibilityMode();
     grid = std::make_unique<KMO_ViewGrid>(0, KMO_GraphicsOpenGL, &shortcuts, &prefs, nullptr);
     grid->resize(1000, 700);
     grid->show();
@@ -168,12 +169,12 @@ TEST(ViewGridGL, CopyIntoAWindowThatWasNeverOnScreenIsRefusedUntilItIsShown) {
 
 TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
   ShownGrid g;
-  g.prefs.ints["OnScreenUSMEnable"] = 1;
-  g.prefs.ints["OnScreenUSM2Enable"] = 1;
-  g.prefs.ints["OnScreenUSMAmount"] = 100;
-  g.prefs.ints["OnScreenUSM2Amount"] = 150;
-  g.prefs.floats["OnScreenUSMRadius"] = 1.0f;
-  g.prefs.floats["OnScreenUSM2Radius"] = 2.0f;
+  g.prefs.ints[pref_key::OnScreenUSMEnable] = 1;
+  g.prefs.ints[pref_key::OnScreenUSM2Enable] = 1;
+  g.prefs.ints[pref_key::OnScreenUSMAmount] = 100;
+  g.prefs.ints[pref_key::OnScreenUSM2Amount] = 150;
+  g.prefs.floats[pref_key::OnScreenUSMRadius] = 1.0f;
+  g.prefs.floats[pref_key::OnScreenUSM2Radius] = 2.0f;
   g.grid->scene(-1)->sharpener.state = 1;
   g.showWindows(2);
   for (int i = 0; i < 2; ++i) {
@@ -188,7 +189,7 @@ TEST(ViewGridGL, SecondarySharpenersFollowThePreferencesAndThePrimaryState) {
   EXPECT_EQ(g.grid->scene(2)->sharpener.sharpenProgram, nullptr);
 
   // Without the second setting every shown window falls back to the first.
-  g.prefs.ints["OnScreenUSM2Enable"] = 0;
+  g.prefs.ints[pref_key::OnScreenUSM2Enable] = 0;
   g.grid->setupUSMAll();
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);

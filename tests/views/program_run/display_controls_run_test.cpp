@@ -14,6 +14,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -99,7 +100,7 @@ TEST(DisplayControlsRun, ExposureMarksChannelsAndOverlayGridFollowTheKeys) {
 
   ProgramRun run;
   // Only the 3x3 grid is offered, so the first "Next Overlay Grid" shows it.
-  run.setPref(QStringLiteral("OverlayGridBitMask"), 2);
+  run.setPref(pref_key::OverlayGridBitMask, 2);
   QRect image;
   ASSERT_TRUE(startShowing(run, file, image));
   const QString shots = QDir(QStringLiteral(KMO_TEST_OUTPUT_DIR)).absolutePath();
@@ -170,8 +171,8 @@ TEST(DisplayControlsRun, SharpeningKeySharpensTheFrameAndItsStateIsStored) {
 
   ProgramRun run;
   // Sharpening starts off and has both settings.
-  run.setPref(QStringLiteral("OnScreenUSMMode"), 0);
-  run.setPref(QStringLiteral("OnScreenUSM2Enable"), 1);
+  run.setPref(pref_key::OnScreenUSMMode, 0);
+  run.setPref(pref_key::OnScreenUSM2Enable, 1);
   QRect image;
   ASSERT_TRUE(startShowing(run, file, image));
   // The frame as it stays, without sharpening.

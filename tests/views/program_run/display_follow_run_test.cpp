@@ -17,6 +17,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -118,7 +119,7 @@ TEST(DisplayFollowRun, FocusPeakingStaysOnAcrossPagingAndAWhiteBalanceChangeAndI
 
   ProgramRun run;
   // The display state of the last run comes back at the next start.
-  run.setPref(QStringLiteral("RestoreViewSettings"), 1);
+  run.setPref(pref_key::RestoreViewSettings, 1);
   QRect window;
   ASSERT_TRUE(startOnFirstFile(run, dir, window));
   ASSERT_TRUE(waitForList(run, 4));
@@ -194,7 +195,7 @@ TEST(DisplayFollowRun, ExposureReadoutFollowsTheShownFile) {
 
   ProgramRun run;
   // Each file opens at its automatic exposure correction.
-  run.setPref(QStringLiteral("ExpCorrFileOpen"), 1);
+  run.setPref(pref_key::ExpCorrFileOpen, 1);
   QRect window;
   ASSERT_TRUE(startOnFirstFile(run, dir, window));
   ASSERT_TRUE(waitForList(run, 2));

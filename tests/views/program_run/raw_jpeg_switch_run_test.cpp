@@ -12,6 +12,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -60,7 +61,7 @@ TEST(RawJpegSwitchRun, JShowsThePairedJpegAndJAgainTheRawData) {
 
   ProgramRun run;
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1, kDisplayMs)) << qPrintable(run.logLines().join('\n'));

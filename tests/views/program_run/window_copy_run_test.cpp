@@ -18,6 +18,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 using kmo::test::ProgramRun;
 using kmo::test::barHue;
@@ -80,7 +81,7 @@ TEST(WindowCopyRun, CopyToTheSecondWindowShowsTheSameBarsAndSwapExchangesThem) {
                                             {"blue", "yellow", "red"}, 400, 200));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -14,21 +15,21 @@ TEST(FileCacheSettings, ArrivalDelayTakesSecondsAndClamps) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.stored);
     KMO_Prefs prefs;
-    prefs.ints["FileArrivalDelay"] = c.stored;
+    prefs.ints[pref_key::FileArrivalDelay] = c.stored;
     EXPECT_EQ(fileArrivalDelay(prefs), c.delay);
-    EXPECT_EQ(prefs.ints.value("FileArrivalDelay"), c.storedAfter);
+    EXPECT_EQ(prefs.ints.value(pref_key::FileArrivalDelay), c.storedAfter);
   }
 }
 
 TEST(FileCacheSettings, JoinFlagsAndRefreshPeriod) {
   KMO_Prefs prefs;
   EXPECT_EQ(fileJoinFlags(prefs), 1u);
-  prefs.ints["HEICJoinRAW"] = 1;
+  prefs.ints[pref_key::HEICJoinRAW] = 1;
   EXPECT_EQ(fileJoinFlags(prefs), 3u);
-  prefs.ints["JoinRawAndJpeg"] = 0;
+  prefs.ints[pref_key::JoinRawAndJpeg] = 0;
   EXPECT_EQ(fileJoinFlags(prefs), 2u);
   EXPECT_FLOAT_EQ(directoryRefreshPeriod(prefs), 1.0f);
-  prefs.floats.remove("DirectoryRefreshPeriod");
+  prefs.floats.remove(pref_key::DirectoryRefreshPeriod);
   EXPECT_FLOAT_EQ(directoryRefreshPeriod(prefs), 1.0f);
 }
 

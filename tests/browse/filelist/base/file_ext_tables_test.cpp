@@ -4,6 +4,7 @@
 
 #include "vocab/file_type_detector.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -39,14 +40,14 @@ TEST_F(FileExtTables, DefaultTables) {
 }
 
 TEST_F(FileExtTables, UnpairedJpegIsShownOnItsOwnBeforeJpeg) {
-  prefs.ints["JoinRawAndJpeg"] = 0;
+  prefs.ints[pref_key::JoinRawAndJpeg] = 0;
   const extFileListInfo_t t = buildFileExtData(prefs);
   EXPECT_TRUE(t.pairingJpegMasks.isEmpty());
   EXPECT_EQ(t.standaloneMasks.mid(0, 2), QStringList({"*.jpg", "*.jpeg"}));
 }
 
 TEST_F(FileExtTables, ExclusionPartsAreLowerCasedAndMustBeMasks) {
-  prefs.strings["ExcludeExtFromBrowsing"] = "*.DNG dng *.PNG *.hif";
+  prefs.strings[pref_key::ExcludeExtFromBrowsing] = "*.DNG dng *.PNG *.hif";
   const extFileListInfo_t t = buildFileExtData(prefs);
   EXPECT_FALSE(t.rawMasks.contains("*.dng"));
   EXPECT_FALSE(t.standaloneMasks.contains("*.png"));
@@ -55,28 +56,28 @@ TEST_F(FileExtTables, ExclusionPartsAreLowerCasedAndMustBeMasks) {
 }
 
 TEST_F(FileExtTables, AdditionalRawMasksGoFirstInReverseOrder) {
-  prefs.strings["AdditionalRawExts"] = "*.AAA  *.bbb";
+  prefs.strings[pref_key::AdditionalRawExts] = "*.AAA  *.bbb";
   const extFileListInfo_t t = buildFileExtData(prefs);
   EXPECT_EQ(t.rawMasks.mid(0, 3), QStringList({"*.bbb", "*.aaa", "*.jpg"}));
-  prefs.strings["AdditionalRawExts"] = "x";
+  prefs.strings[pref_key::AdditionalRawExts] = "x";
   EXPECT_EQ(buildFileExtData(prefs).rawMasks.size(), 52);
 }
 
 TEST_F(FileExtTables, TiffMasksLeaveTheRawListOnlyWithTiffSupport) {
-  prefs.strings["AdditionalRawExts"] = "*.tif *.tif2";
+  prefs.strings[pref_key::AdditionalRawExts] = "*.tif *.tif2";
   file_type_detector::init_TIFF("TIF2");
   const extFileListInfo_t on = buildFileExtData(prefs);
   EXPECT_FALSE(on.rawMasks.contains("*.tif"));
   EXPECT_FALSE(on.rawMasks.contains("*.tif2"));
   EXPECT_TRUE(on.standaloneMasks.contains("*.tif2"));
-  prefs.ints["TIFFSupport"] = 0;
+  prefs.ints[pref_key::TIFFSupport] = 0;
   const extFileListInfo_t off = buildFileExtData(prefs);
   EXPECT_TRUE(off.rawMasks.contains("*.tif"));
   EXPECT_FALSE(off.standaloneMasks.contains("*.tif"));
 }
 
 TEST_F(FileExtTables, OneCharacterListExtensionsLeaveNoListMasks) {
-  prefs.strings["FileListExtensions"] = "*";
+  prefs.strings[pref_key::FileListExtensions] = "*";
   const extFileListInfo_t t = buildFileExtData(prefs);
   EXPECT_TRUE(t.fileListMasks.isEmpty());
   EXPECT_EQ(t.textfilefilter(), "All files(*.*)");

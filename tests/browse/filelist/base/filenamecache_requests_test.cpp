@@ -6,6 +6,7 @@
 
 #include "tests/browse/filelist/base/filelist_test_support.h"
 #include "tests/support/wait_events.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -152,8 +153,8 @@ TEST_F(Requests, CacheOnItsOwnThreadDeliversByQueuedSignal) {
 TEST_F(Requests, NewExtensionTablesAndPairingReachTheCacheWhileItLists) {
   folder.addAll({"p/pic.png"});
   KMO_Prefs withPng, withoutPng;
-  withPng.ints["PNGSupport"] = 1;
-  withoutPng.ints["PNGSupport"] = 0;
+  withPng.ints[pref_key::PNGSupport] = 1;
+  withoutPng.ints[pref_key::PNGSupport] = 0;
   const extFileListInfo_t pngOn = buildFileExtData(withPng), pngOff = buildFileExtData(withoutPng);
 
   auto* threaded = new KMO_FileNameCache(pngOn, 0.0f, 0);

@@ -11,6 +11,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 using kmo::test::ProgramRun;
 
@@ -52,7 +53,7 @@ TEST(HotfolderRun, AFileCopiedIntoTheWatchedFolderIsShown) {
   ProgramRun run;
   run.setSetting(QStringLiteral("LastUsed"), QStringLiteral("DisableHotfolderWarning"), true);
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.sendKeys(QStringLiteral("alt+shift+h")));

@@ -8,6 +8,7 @@
 #include <climits>
 
 #include "browse/opening/base/kmo_settings_port.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ TEST(ThumbOpenDirection, StreakExtendsTheReachUpToItsLimitWhenExtendingIsOn) {
   EXPECT_EQ(thumbPrefetchReach(settings, 0), 2);
   EXPECT_EQ(thumbPrefetchReach(settings, -3), 5);
   EXPECT_EQ(thumbPrefetchReach(settings, INT_MIN), 6);
-  settings.ints["ParallelPrefetchGenericExtendEnable"] = 0;
+  settings.ints[pref_key::ParallelPrefetchGenericExtendEnable] = 0;
   EXPECT_EQ(thumbPrefetchReach(settings, 9), 2);
   settings.ints = {{"ParallelPrefetchGeneric", 4}, {"ParallelPrefetchGenericExtendTo", 1}};
   EXPECT_EQ(thumbPrefetchReach(settings, 9), 4);

@@ -17,6 +17,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/samples.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -101,7 +102,7 @@ class BrokenFilesRun : public ::testing::Test {
 
   ::testing::AssertionResult start() {
     // The folder opens at its first image rather than in the thumbnail grid.
-    run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+    run.setPref(pref_key::GridFolderBrowse, 0);
     if (!run.start({dir.path()}) || !run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       return ::testing::AssertionFailure() << qPrintable(run.output());
     return reaches(1);
@@ -159,7 +160,7 @@ TEST_F(BrokenFilesRun, AfterTheBoxAboutABrokenFileTheKeysPageOnFromIt) {
 // files; End, pressed while they are still being worked off, and Home then
 // reach the last and the first file, and the position shows them.
 TEST_F(BrokenFilesRun, FiftyQuickRightPressesThenEndAndHomeReachTheLastAndTheFirstFile) {
-  run.setPref(QStringLiteral("WarnBrokenRaws"), 0);
+  run.setPref(pref_key::WarnBrokenRaws, 0);
   ASSERT_TRUE(start());
   QStringList presses;
   for (int i = 0; i < 50; ++i) presses << QStringLiteral("Right");

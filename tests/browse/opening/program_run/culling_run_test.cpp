@@ -17,6 +17,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -78,9 +79,9 @@ TEST(CullingRun, RatingKeyWritesTheSidecarAndUndoRestoresIt) {
     GTEST_SKIP() << "exiv2 is not installed";
 
   ProgramRun run;
-  run.setPref(QStringLiteral("XMPRatingLabelVisualFeedback"), 1);
+  run.setPref(pref_key::XMPRatingLabelVisualFeedback, 1);
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("OpenFileAndDisplay: finally unlocking processing"), kWaitMs));
@@ -124,7 +125,7 @@ TEST(CullingRun, ColourLabelsComeBackAfterARestartAndFromAHandWrittenSidecar) {
   ASSERT_TRUE(writeFile(dir.filePath("04.xmp"), "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\">\n <rdf:RDF"));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());

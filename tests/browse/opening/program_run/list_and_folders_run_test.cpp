@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 
 #include "tests/support/program_run.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -70,7 +71,7 @@ bool chooseFolderInDialog(const ProgramRun& run, const QString& folder) {
 
 bool startOn(ProgramRun& run, const QString& folder) {
   // Folders open at their first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   return run.start({folder}) && run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs);
 }
 

@@ -20,6 +20,7 @@
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/samples.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -101,7 +102,7 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
 
   ProgramRun run;
   // The folder opens at its first image rather than in the thumbnail grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
@@ -157,9 +158,9 @@ TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
   for (const theme_t& theme : {theme_t{32, 1}, theme_t{64, 2}, theme_t{210, 5}}) {
     SCOPED_TRACE(theme.tone);
     ProgramRun run;
-    run.setPref(QStringLiteral("BackgroundTone"), theme.tone);
-    run.setPref(QStringLiteral("InterfaceColor"), theme.interfaceColor);
-    run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+    run.setPref(pref_key::BackgroundTone, theme.tone);
+    run.setPref(pref_key::InterfaceColor, theme.interfaceColor);
+    run.setPref(pref_key::GridFolderBrowse, 0);
     ASSERT_TRUE(run.start({dir.path()}));
     ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
     ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
@@ -206,7 +207,7 @@ TEST(MainRoadRun, ClosingTheFileLeavesTheEmptyViewAndTheApplicationTitle) {
                                             {"red", "green", "blue"}, 300, 200));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   // The name, folder and size always shown; room made for them on the bar.
   run.setPref(QStringLiteral("StatusBarItems"),
               QStringLiteral("FSB;sb_folderName:2;sb_fileName:2;sb_imageSize:2;sb_exposureControl:0;"
@@ -247,7 +248,7 @@ TEST(MainRoadRun, GShowsTheThumbnailGridAndGAgainTheSameImage) {
 
   ProgramRun run;
   // The folder opens at its first image rather than in the grid.
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));

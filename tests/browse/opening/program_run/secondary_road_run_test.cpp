@@ -14,6 +14,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 using kmo::test::ProgramRun;
 using kmo::test::barsOnRow;
@@ -69,7 +70,7 @@ TEST(SecondaryRoadRun, AFileSentToASecondaryWindowIsShownThereWhileThePrimaryKee
                                             {"blue", "yellow", "red"}, 300, 200));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
+  run.setPref(pref_key::GridFolderBrowse, 0);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
   ASSERT_TRUE(run.waitForDisplays(1, kDisplayMs))

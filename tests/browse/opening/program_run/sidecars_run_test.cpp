@@ -11,6 +11,7 @@
 
 #include "tests/support/program_run.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -46,9 +47,9 @@ TEST(SidecarsRun, ProcessingSettingsSidecarAppearsWhenAFileIsShown) {
   ASSERT_TRUE(writeBars(image));
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
-  run.setPref(QStringLiteral("WriteRPPS"), 1);
-  run.setPref(QStringLiteral("ForceRPPSCreate"), 1);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  run.setPref(pref_key::WriteRPPS, 1);
+  run.setPref(pref_key::ForceRPPSCreate, 1);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());
@@ -85,8 +86,8 @@ TEST(SidecarsRun, ForcedXmpCreationKeepsTheCaptionsOfTheSidecar) {
   }
 
   ProgramRun run;
-  run.setPref(QStringLiteral("GridFolderBrowse"), 0);
-  run.setPref(QStringLiteral("ForceXMPCreate"), 1);
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  run.setPref(pref_key::ForceXMPCreate, 1);
   ASSERT_TRUE(run.start({dir.path()}));
   ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
       << qPrintable(run.output());
