@@ -117,8 +117,11 @@ QString KMO_WindowFilterHost::currentFile() const {
 
 bool KMO_WindowFilterHost::gridVisible() const { return w.gui.centralStack->currentIndex() == 1; }
 
+// "GridRawRead" is the grid's statistics switch (an action the user checks),
+// not a preference.
 bool KMO_WindowFilterHost::gridWithoutRawRead() const {
-  return gridVisible() && w.prefs.ints.value(QStringLiteral("GridRawRead")) <= 0;
+  const QAction* rawRead = w.keyact.action_map.value(QStringLiteral("GridRawRead"), nullptr);
+  return gridVisible() && !(rawRead && rawRead->isChecked());
 }
 
 QString KMO_WindowFilterHost::gridSelectedFile() const { return w.thumbnailData->selectedFileName(false); }

@@ -2,7 +2,9 @@
 // filtering pass and the statistics recount: a request made through a slot
 // or the sort and filter panel reaches the model on the next due frame of
 // the window's periodic timeline, and outdated statistics are recounted.
+#include <QAction>
 #include <QMetaObject>
+#include <QStackedWidget>
 #include <QTimeLine>
 #include <gtest/gtest.h>
 
@@ -120,6 +122,21 @@ TEST_F(MainWindowFilterWiring, OutdatedStatisticsAreRecountedOnADueFrame) {
   EXPECT_NE(totals(stats), expected) << "off the fifth frame";
   window.thumbnailsController()->recalculateStats(5);
   EXPECT_EQ(totals(stats), expected);
+}
+
+// The commands that fall back to the grid's selected file do so only while
+// the grid shows without its statistics read ("GridRawRead" unchecked).
+TEST_F(MainWindowFilterWiring, TheGridCountsAsWithoutRawReadOnlyWhileItsStatisticsSwitchIsOff) {
+  QAction* rawRead = window.keyact.action_map.value(QStringLiteral("GridRawRead"));
+  ASSERT_NE(rawRead, nullptr);
+  rawRead->setCheckable(true);
+  window.gui.centralStack->setCurrentIndex(1);
+  for (bool checked : {false, true, false}) {
+    rawRead->setChecked(checked);
+    EXPECT_EQ(window.filterHost->gridWithoutRawRead(), !checked) << checked;
+  }
+  window.gui.centralStack->setCurrentIndex(0);
+  EXPECT_FALSE(window.filterHost->gridWithoutRawRead());
 }
 
 }  // namespace
