@@ -53,22 +53,7 @@ bool KMO_MainWindow::makeFoldersController() {
 }
 
 KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts)
-    : w(window),
-      prefs(parts.prefs),
-      foldersData(parts.foldersData),
-      thumbnailData(parts.thumbnailData),
-      folderWatcher(parts.folderWatcher),
-      openingRoad(parts.openingRoad),
-      jpegCache(parts.jpegCache),
-      rawCache(parts.rawCache),
-      fileNameCache(parts.fileNameCache),
-      threadController(parts.threadController),
-      rawProcessor(parts.rawProcessor),
-      keyact(parts.keyact),
-      gui(parts.gui),
-      style(parts.style),
-      extInfo(parts.extInfo),
-      initialised(parts.initialised) {}
+    : kmo_folders_parts_t(parts), w(window) {}
 
 KMO_FoldersController::~KMO_FoldersController() = default;
 

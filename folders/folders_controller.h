@@ -63,7 +63,8 @@ class KMO_FoldersController : public QObject,
                               public KMO_VolumeEventsPort,
                               public KMO_FavoritesAddPort,
                               public KMO_RecentListsPort,
-                              public KMO_SelectionFilesPort {
+                              public KMO_SelectionFilesPort,
+                              private kmo_folders_parts_t {
   Q_OBJECT
 
  public:
@@ -232,21 +233,6 @@ class KMO_FoldersController : public QObject,
   bool refreshFolderEnabled() const;
 
   KMO_MainWindow& w;
-  KMO_Prefs& prefs;
-  folders_data_t*& foldersData;
-  thumbnail_data_t*& thumbnailData;
-  KMO_FileWatcher*& folderWatcher;
-  std::unique_ptr<KMO_OpeningRoad>& openingRoad;
-  std::unique_ptr<KMO_JpegCache>& jpegCache;
-  std::unique_ptr<KMO_CorvidMultiCache>& rawCache;
-  KMO_FileNameCache*& fileNameCache;
-  KMO_ThreadController*& threadController;
-  std::unique_ptr<KMO_RawProcessor>& rawProcessor;
-  kmo_keyact_t& keyact;
-  kmo_gui_t& gui;
-  kmo_interface_style_t& style;
-  extFileListInfo_t& extInfo;
-  const int& initialised;
 
   KMO_VolumeEvents volumes{*this};
   KMO_RecentLists recent{*this};

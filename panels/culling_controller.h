@@ -135,6 +135,8 @@ class KMO_CullingController : public QObject {
   void editIPTCKey();
 
  private:
+  // The XMP panel's title (1) or description (2) request.
+  void editIPTCFromPanel(int focus);
   // Whether a single-file command goes to the checked files.
   bool cullingAsBatch();
 

@@ -127,18 +127,14 @@ bool KMO_CullingController::undoBatchIPTC(const KMO_Undo_record& record) {
   return cullingParts().culling.undoBatchIPTC(record);
 }
 
-void KMO_CullingController::editIPTCTitle() {
-  int count = 0;
-  if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
-    batchEditIPTC(count);
-    return;
-  }
-  KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
-  if (!panel || panel->labelButtons.isEmpty() || !panel->labelButtons[0]->isEnabled()) return;
-  editIPTC(1, QString());
-}
+void KMO_CullingController::editIPTCTitle() { editIPTCFromPanel(1); }
 
-void KMO_CullingController::editIPTCDesc() {
+void KMO_CullingController::editIPTCDesc() { editIPTCFromPanel(2); }
+
+// The XMP panel's title or description request: the checked files as a
+// batch when the command acts on them, else the shown file while the
+// panel's controls are live.
+void KMO_CullingController::editIPTCFromPanel(int focus) {
   int count = 0;
   if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
     batchEditIPTC(count);
@@ -146,7 +142,7 @@ void KMO_CullingController::editIPTCDesc() {
   }
   KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
   if (!panel || panel->labelButtons.isEmpty() || !panel->labelButtons[0]->isEnabled()) return;
-  editIPTC(2, QString());
+  editIPTC(focus, QString());
 }
 
 void KMO_CullingController::editIPTCKey() {

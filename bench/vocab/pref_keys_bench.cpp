@@ -20,10 +20,10 @@ const QMap<QString, qint32>& defaults() {
 void BM_ValueByStringLiteral(benchmark::State& state) {
   const QMap<QString, qint32>& ints = defaults();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ints.value(pref_key::UseAVX2));
-    benchmark::DoNotOptimize(ints.value(pref_key::FilmstripActiveItemBorder));
-    benchmark::DoNotOptimize(ints.value(pref_key::OverlayGridCustom5));
-    benchmark::DoNotOptimize(ints.value(pref_key::ThumbnailDecoderPriority));
+    benchmark::DoNotOptimize(ints.value(QStringLiteral("UseAVX2")));
+    benchmark::DoNotOptimize(ints.value(QStringLiteral("FilmstripActiveItemBorder")));
+    benchmark::DoNotOptimize(ints.value(QStringLiteral("OverlayGridCustom5")));
+    benchmark::DoNotOptimize(ints.value(QStringLiteral("ThumbnailDecoderPriority")));
   }
 }
 BENCHMARK(BM_ValueByStringLiteral);
@@ -43,10 +43,10 @@ BENCHMARK(BM_ValueByKeyConstant);
 void BM_ValueByLatin1String(benchmark::State& state) {
   const QMap<QString, qint32>& ints = defaults();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(ints.value(pref_key::UseAVX2));
-    benchmark::DoNotOptimize(ints.value(pref_key::FilmstripActiveItemBorder));
-    benchmark::DoNotOptimize(ints.value(pref_key::OverlayGridCustom5));
-    benchmark::DoNotOptimize(ints.value(pref_key::ThumbnailDecoderPriority));
+    benchmark::DoNotOptimize(ints.value(QLatin1String("UseAVX2")));
+    benchmark::DoNotOptimize(ints.value(QLatin1String("FilmstripActiveItemBorder")));
+    benchmark::DoNotOptimize(ints.value(QLatin1String("OverlayGridCustom5")));
+    benchmark::DoNotOptimize(ints.value(QLatin1String("ThumbnailDecoderPriority")));
   }
 }
 BENCHMARK(BM_ValueByLatin1String);
@@ -54,8 +54,8 @@ BENCHMARK(BM_ValueByLatin1String);
 void BM_SubscriptByStringLiteral(benchmark::State& state) {
   KMO_Prefs prefs;
   for (auto _ : state) {
-    prefs.ints[pref_key::FilmstripActiveItemBorder] += 1;
-    benchmark::DoNotOptimize(prefs.ints[pref_key::OverlayGridCustom5]);
+    prefs.ints[QStringLiteral("FilmstripActiveItemBorder")] += 1;
+    benchmark::DoNotOptimize(prefs.ints[QStringLiteral("OverlayGridCustom5")]);
   }
 }
 BENCHMARK(BM_SubscriptByStringLiteral);
