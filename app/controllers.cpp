@@ -1,14 +1,21 @@
 // The composition root of the feature controllers: each is made here with
 // the objects it works through and registered under its id, so that the
 // action table's rows reach its slots.
+#include <QByteArray>
+
+#include <utility>
+
 #include "app/kmo_app.h"
 #include "app/kmo_logger.h"
 #include "app/kmo_loggingthread.h"
 #include "app/kmo_mainwindow.h"
+#include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
 #include "help/help_controller.h"
 #include "panels/culling_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
 
@@ -17,14 +24,24 @@ bool KMO_MainWindow::initControllers() {
   if (!makeHelpController()) return false;
   if (!makeFoldersController()) return false;
   cullingController_ = new KMO_CullingController(*this);
-  addController(kmo_controller_t::Culling, cullingController_);
   fileOpsController_ = makeFileOpsController(*this);
-  addController(kmo_controller_t::FileOps, fileOpsController_);
   displayController_ = makeDisplayController(*this);
   windowsController_ = makeWindowsController(*this, *displayController_);
   displayController_->setCopySettingsButtons(windowsController_);
   if (!makeBrowseModesController()) return false;
   if (!makeThumbnailsController()) return false;
+  // Every controller answers the commands of its id.
+  const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
+      {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},
+      {kmo_controller_t::Folders, foldersController_},         {kmo_controller_t::Culling, cullingController_},
+      {kmo_controller_t::FileOps, fileOpsController_},         {kmo_controller_t::Display, displayController_},
+      {kmo_controller_t::Windows, windowsController_},         {kmo_controller_t::BrowseModes, browseModesController_},
+      {kmo_controller_t::Thumbnails, thumbnailsController_},
+  };
+  for (const auto& [id, controller] : madeControllers) {
+    if (!made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;
+    addController(id, controller);
+  }
   return true;
 }
 
@@ -50,6 +67,5 @@ bool KMO_MainWindow::makeHelpController() {
   help.reveal = [this](const QString& path) { fileOpsController_->openFileInFileManager(path); };
   help.osVersion = KMO_App::osVersion();
   helpController_ = new KMO_HelpController(std::move(help), this);
-  addController(kmo_controller_t::Help, helpController_);
-  return made(helpController_, "help controller");
+  return true;
 }

@@ -1,12 +1,10 @@
-// The thumbnails controller in the composition root: made over the window
-// and registered for its commands; its connections are made once the
-// thumbnail views, the sort and filter panel and the periodic timeline exist.
+// The thumbnails controller in the composition root, made over the window;
+// its connections are made once the thumbnail views, the sort and filter
+// panel and the periodic timeline exist.
 #include "app/kmo_mainwindow.h"
 #include "thumbnails/thumbnails_controller.h"
 
 bool KMO_MainWindow::makeThumbnailsController() {
   thumbnailsController_ = new KMO_ThumbnailsController(*this);
-  if (!made(thumbnailsController_, "thumbnails controller")) return false;
-  addController(kmo_controller_t::Thumbnails, thumbnailsController_);
   return true;
 }

@@ -47,7 +47,6 @@ bool KMO_MainWindow::makeFoldersController() {
                                   keyact,    gui,         style,         extInfo,          initialised};
   foldersController_ = new KMO_FoldersController(*this, parts);
   foldersController_->setParent(this);
-  addController(kmo_controller_t::Folders, foldersController_);
   foldersController_->connectSignals();
   return true;
 }

@@ -19,7 +19,6 @@ KMO_DisplayController::~KMO_DisplayController() = default;
 
 KMO_DisplayController* makeDisplayController(KMO_MainWindow& window) {
   auto* controller = new KMO_DisplayController(window, window.prefs, window.keyact, window.zoomCommands, &window);
-  window.addController(kmo_controller_t::Display, controller);
   return controller;
 }
 

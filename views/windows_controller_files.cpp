@@ -72,7 +72,6 @@ KMO_WindowsController::~KMO_WindowsController() = default;
 
 KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, KMO_DisplayService& display) {
   auto* controller = new KMO_WindowsController(window, window.prefs, display, &window);
-  window.addController(kmo_controller_t::Windows, controller);
   return controller;
 }
 

@@ -69,7 +69,6 @@ struct KMO_OpeningController::SecondaryRoad {
 
 KMO_OpeningController* makeOpeningController(KMO_MainWindow& window) {
   auto* controller = new KMO_OpeningController(window);
-  window.addController(kmo_controller_t::Opening, controller);
   return controller;
 }
 

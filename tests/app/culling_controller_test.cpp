@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -21,8 +22,6 @@
 #include "vocab/pref_keys.h"
 
 namespace culling_controller_test {
-
-constexpr unsigned kNewList = 0x80000;
 
 class CullingControllerWindow : public testing::Test {
  protected:
@@ -42,9 +41,7 @@ class CullingControllerWindow : public testing::Test {
     return path;
   }
   void deliver(const QStringList& paths) {
-    DualFileInfoList list;
-    for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-    window.openingController()->getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
+    deliverNewList(window, folder, paths);
   }
 
   QTemporaryDir root;

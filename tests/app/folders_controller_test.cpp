@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "app/kmo_mainwindow.h"
+#include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/folders_controller.h"
@@ -24,8 +25,6 @@
 #include "thumbnails/thumbnail_data.h"
 
 namespace folders_controller_test {
-
-constexpr unsigned kNewList = 0x80000;
 
 class FoldersControllerTest : public testing::Test {
  protected:
@@ -42,9 +41,7 @@ class FoldersControllerTest : public testing::Test {
     return path;
   }
   void deliver(const QStringList& paths) {
-    DualFileInfoList list;
-    for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-    window.openingController()->getFileList(list, root.path(), kNewList, QString(), rename_result_t(), QStringList());
+    deliverNewList(window, root.path(), paths);
   }
 
   QTemporaryDir root;

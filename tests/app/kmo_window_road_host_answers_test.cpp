@@ -12,6 +12,7 @@
 #include <functional>
 
 #include "app/kmo_mainwindow.h"
+#include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -38,8 +39,6 @@
 
 namespace kmo_window_road_host_answers_test {
 
-constexpr unsigned kNewList = 0x80000;
-
 class RoadHostAnswers : public testing::Test {
  protected:
   void SetUp() override {
@@ -59,9 +58,7 @@ class RoadHostAnswers : public testing::Test {
     return path;
   }
   void deliver(const QString& folder, const QStringList& paths) {
-    DualFileInfoList list;
-    for (const QString& p : paths) list << DualFileInfo(QFileInfo(p));
-    window.openingController()->getFileList(list, folder, kNewList, QString(), rename_result_t(), QStringList());
+    deliverNewList(window, folder, paths);
   }
   bool actionEnabled(const char* name) {
     QAction* a = window.keyact.action_map.value(QString::fromLatin1(name));

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "app/kmo_mainwindow.h"
+#include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/opening_controller.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -34,7 +35,6 @@
 
 namespace {
 
-constexpr unsigned kNewList = 0x80000;
 constexpr unsigned kReverseNameSort = 0x10001;
 
 class RoadHostList : public testing::Test {
@@ -83,7 +83,7 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
   // The order the panel shows and the pass applied.
   window.gui.sortFilterWindow->setSortOrder(kReverseNameSort);
   window.sortOrder = kReverseNameSort;
-  deliver({"a.dng", "b.dng", "c.dng"}, kNewList);
+  deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   EXPECT_EQ(shown(), (QStringList{"c.dng", "b.dng", "a.dng"}));
   // A file added from outside: the refreshed list keeps the order.
   deliver({"a.dng", "b.dng", "c.dng", "d.dng"}, 0);
@@ -98,7 +98,7 @@ TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
 }
 
 TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBringsItBack) {
-  deliver({"a.dng", "b.dng"}, kNewList);
+  deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   filterSettings rejected;
   rejected.addCode(0x201);
   window.filterHost->pass.rememberedFilter = rejected;
@@ -106,7 +106,7 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(window.currentFilter.criteria, rejected.criteria);
 
-  deliver({"c.dng"}, kNewList);
+  deliver({"c.dng"}, fc_flags::NewList);
   EXPECT_TRUE(window.currentFilter.criteria.isEmpty());
   EXPECT_EQ(window.fileListState.savedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(thumbs->folderStats.currentFilterSettings(QString(), false).criteria.isEmpty());
@@ -131,7 +131,7 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
 }
 
 TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
-  deliver({"a.dng", "b.dng", "c.dng"}, kNewList);
+  deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   thumbs->setFileActivationState(path("b.dng"), 3, true);
   KMO_WindowFilterHost& host = *window.filterHost;
   EXPECT_TRUE(host.rememberPosition() & 0x1);
@@ -158,7 +158,7 @@ TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
 
   thumbs->thumbq.clear();
-  deliver({"a.dng", "b.dng", "c.dng"}, 0x40 | kNewList);
+  deliver({"a.dng", "b.dng", "c.dng"}, 0x40 | fc_flags::NewList);
   EXPECT_EQ(thumbs->thumbq.take(0), path("b.dng"));
 }
 
@@ -210,10 +210,10 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
 
 TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   window.show();
-  deliver({"old.dng"}, kNewList);
+  deliver({"old.dng"}, fc_flags::NewList);
   window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
   ASSERT_FALSE(window.gui.bottomBar.fileName->text().isEmpty());
-  deliver({}, kNewList);
+  deliver({}, fc_flags::NewList);
   EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
 
   window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
@@ -225,7 +225,7 @@ TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
   KMO_WindowRoadHost& host = *window.roadHost;
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
-  deliver({"a.dng"}, kNewList);
+  deliver({"a.dng"}, fc_flags::NewList);
   window.openingController()->getFileList({DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0,
                      QString(), rename_result_t(), QStringList());
   EXPECT_TRUE(host.isTiffPngOrHeic(png));
