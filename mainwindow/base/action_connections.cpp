@@ -13,6 +13,9 @@ constexpr kmo_controller_t V = kmo_controller_t::Windows;
 constexpr kmo_controller_t B = kmo_controller_t::BrowseModes;
 constexpr kmo_controller_t T = kmo_controller_t::Thumbnails;
 constexpr kmo_controller_t O = kmo_controller_t::Opening;
+constexpr kmo_controller_t P = kmo_controller_t::Prefs;
+constexpr kmo_controller_t L = kmo_controller_t::Layout;
+constexpr kmo_controller_t Y = kmo_controller_t::Lifecycle;
 }  // namespace
 
 const action_connection_t actionConnections[] = {

@@ -16,6 +16,7 @@ enum class kmo_controller_t : int {
   BrowseModes,  // file lists, hot folder, slide show, sub-folders
   Prefs,        // preferences and shortcuts
   Help,         // help, tips, about, updates
+  Layout,       // panels and docks, their focus, full screen
   Lifecycle,    // start-up and shut-down
 };
 
