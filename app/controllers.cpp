@@ -6,9 +6,9 @@
 #include <utility>
 
 #include "app/kmo_app.h"
-#include "app/kmo_logger.h"
-#include "app/kmo_loggingthread.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_logger.h"
+#include "mainwindow/kmo_loggingthread.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/fileops_controller.h"

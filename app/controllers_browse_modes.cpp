@@ -1,7 +1,7 @@
 // The browse-modes controller in the composition root: made over the
 // window and connected to the hot-folder
 // watch and the folder panel.
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 
 bool KMO_MainWindow::makeBrowseModesController() {

@@ -1,7 +1,7 @@
 // The thumbnails controller in the composition root, made over the window;
 // its connections are made once the thumbnail views, the sort and filter
 // panel and the periodic timeline exist.
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/thumbnails_controller.h"
 
 bool KMO_MainWindow::makeThumbnailsController() {

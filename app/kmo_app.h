@@ -7,7 +7,7 @@
 
 #include <atomic>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 
 class KMO_App : public QApplication {
   Q_OBJECT

@@ -1,4 +1,4 @@
-#include "app/entry_metatypes.h"
+#include "mainwindow/entry_metatypes.h"
 #include "app/kmo_main.h"
 
 namespace {

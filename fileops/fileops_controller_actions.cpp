@@ -6,10 +6,10 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
-#include "app/kmo_window_road_host.h"
-#include "app/kmo_window_stats_host.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"

@@ -10,8 +10,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -22,7 +22,7 @@
 #include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
 #include "folders/folders_controller.h"
-#include "mainwindow/kmo_subfolder_dialog.h"
+#include "widgets/kmo_subfolder_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"

@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "app/base/action_features.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/base/exe_path_expander.h"
 #include "fileops/base/external_program_launch.h"

@@ -18,7 +18,7 @@
 
 #include "app/base/action_features.h"
 #include "app/base/folder_names.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "fileops/base/batch_rule.h"
 #include "fileops/base/clear_rejected.h"

@@ -5,7 +5,7 @@
 #include <QDebug>
 #include <QFileInfo>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/kmo_external_progs_dialog.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"

@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

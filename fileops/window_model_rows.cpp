@@ -1,7 +1,7 @@
 #include "fileops/window_model_rows.h"
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/clear_rejected_warn.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"

@@ -17,9 +17,9 @@
 
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
-#include "app/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_filter_host.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"

@@ -10,7 +10,7 @@
 #include <QDebug>
 #include <QMetaObject>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"

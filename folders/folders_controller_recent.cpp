@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QMessageBox>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_controller.h"

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QMessageBox>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/thumbs_db_clearing.h"

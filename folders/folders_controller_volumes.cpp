@@ -6,7 +6,7 @@
 #include <QMessageBox>
 #include <QMetaObject>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"

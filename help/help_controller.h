@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "mainwindow/kmo_updates.h"
+#include "widgets/kmo_updates.h"
 
 class KMO_Prefs;
 class KMO_Shortcuts;

@@ -1,6 +1,6 @@
 // The main window's side of the image-processing lock that the opening
 // road keeps.
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 

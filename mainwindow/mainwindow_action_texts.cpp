@@ -1,8 +1,8 @@
 // The main window's menu and action texts that follow the preferences: the
 // top-menu mnemonics, large jumps, exposure steps, label names and the
 // external programs.
-#include "app/kmo_mainwindow.h"
-#include "mainwindow/action_texts.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "widgets/action_texts.h"
 #include "thumbnails/base/stats_proxy_filter.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"

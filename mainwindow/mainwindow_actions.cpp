@@ -4,11 +4,11 @@
 #include <QAction>
 #include <QDir>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
-#include "mainwindow/action_states.h"
+#include "widgets/action_states.h"
 #include "mainwindow/base/action_connections.h"
-#include "mainwindow/main_actions.h"
+#include "widgets/main_actions.h"
 
 namespace {
 

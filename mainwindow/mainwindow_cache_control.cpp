@@ -7,9 +7,9 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

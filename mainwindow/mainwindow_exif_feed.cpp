@@ -11,8 +11,8 @@
 
 #include <atomic>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_gps_table.h"

@@ -4,7 +4,7 @@
 #include <QDebug>
 #include <QIcon>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/base/return_stack.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_set_manual_wb.h"

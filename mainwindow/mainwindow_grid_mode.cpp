@@ -2,7 +2,7 @@
 // panel's action, and the filmstrip button of the bottom bar.
 #include <QAction>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/kmo_filmstrip.h"
 
 void KMO_MainWindow::filmstripOnOff() {

@@ -8,11 +8,11 @@
 #include <QComboBox>
 #include <QMenu>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/action_states.h"
+#include "widgets/action_states.h"
 #include "mainwindow/base/image_kind_controls.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"

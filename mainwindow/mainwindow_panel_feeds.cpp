@@ -8,7 +8,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"

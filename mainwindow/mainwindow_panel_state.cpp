@@ -7,7 +7,7 @@
 #include <QSplitter>
 #include <QStatusBar>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_bb_svg_icon_button.h"

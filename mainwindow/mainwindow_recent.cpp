@@ -1,6 +1,6 @@
 // The entries of the recent-files and recent-folders submenus.
-#include "app/kmo_mainwindow.h"
-#include "mainwindow/action_states.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "widgets/action_states.h"
 
 void KMO_MainWindow::updateRecentFileActions() { main_actions::updateRecentActions(recentFileActions, recentFiles); }
 

@@ -6,9 +6,9 @@
 #include <QScreen>
 #include <QWindow>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "mainwindow/base/window_events.h"
 #include "metadata/kmo_metadata_cache.h"

@@ -1,7 +1,7 @@
 // The main window's shell commands of the menus: folder-tree filtering,
 // reloading the folder, window modes, panels, keyboard focus and the
 // information windows.
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 
 void KMO_MainWindow::histogramOnOff() {}  // the panel follows its own show-and-hide action
 void KMO_MainWindow::exifWindowOnOff() {}  // the panel follows its own show-and-hide action

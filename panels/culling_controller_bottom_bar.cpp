@@ -10,7 +10,7 @@
 #include <QVariant>
 #include <iterator>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_button.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "vocab/pref_keys.h"

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_stats_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/fileops_controller.h"

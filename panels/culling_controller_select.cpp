@@ -10,11 +10,11 @@
 
 #include <algorithm>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
 #include "folders/folders_controller.h"
 #include "browse/filelist/base/event_pass_timing.h"
-#include "mainwindow/kmo_filter_setup_dialog.h"
+#include "widgets/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"

@@ -16,11 +16,11 @@
 
 #include <algorithm>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/action_states.h"
+#include "widgets/action_states.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"
 #include "thumbnails/base/kmo_thumb_model.h"

@@ -4,7 +4,7 @@
 #include <QOpenGLWidget>
 #include <QStatusBar>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_button.h"

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <algorithm>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_panel_rows.h"

@@ -15,10 +15,10 @@
 #include <QTimer>
 
 #include "vocab/pref_values.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
-#include "app/kmo_window_filter_host.h"
-#include "app/kmo_window_stats_host.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/filelist/base/event_pass_timing.h"
 #include "vocab/flip_orientation.h"
 #include "browse/opening/base/kmo_opening_state.h"

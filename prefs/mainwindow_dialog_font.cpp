@@ -2,7 +2,7 @@
 #include <QApplication>
 #include <QFontInfo>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
 
 int KMO_MainWindow::realDialogFont() const {

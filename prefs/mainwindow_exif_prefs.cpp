@@ -2,7 +2,7 @@
 // preferences dialog.
 #include <QCheckBox>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"

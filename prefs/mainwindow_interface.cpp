@@ -10,9 +10,9 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/thumbnails_controller.h"
-#include "app/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_file_icons.h"

@@ -2,7 +2,7 @@
 // lists and opening the external-program settings.
 #include <QComboBox>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_controller.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"

@@ -1,6 +1,6 @@
 // The main window's preferences commands: running the preferences dialog and
 // applying what it accepted.
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/window_prefs_applier_port.h"
 #include "processing/raw_processor.h"

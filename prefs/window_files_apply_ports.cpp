@@ -2,7 +2,7 @@
 
 #include <QAction>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -10,7 +10,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "fileops/fileops_controller.h"
-#include "mainwindow/action_states.h"
+#include "widgets/action_states.h"
 #include "metadata/kmo_runtime_config.h"
 #include "metadata/kmo_thumb_db_writer_thread.h"
 #include "metadata/thumbs_db_cache_params.h"

@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 #include <QTableView>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -14,7 +14,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/fileops_controller.h"
-#include "mainwindow/debug_log_path.h"
+#include "widgets/debug_log_path.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
 #include "prefs/base/style_factory.h"

@@ -1,6 +1,6 @@
 #include "prefs/window_prefs_pages.h"
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
 #include "fileops/external_program_flows.h"
 #include "fileops/fileops_controller.h"

@@ -10,7 +10,7 @@
 #include <QProgressDialog>
 #include <memory>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"
 #include "processing/raw_processor.h"

@@ -2,7 +2,7 @@
 #include <QOpenGLWidget>
 #include <algorithm>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
 #include "render/opengl_caps.h"
 #include "views/kmo_view_grid.h"

@@ -3,9 +3,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 
-#include "app/kmo_mainwindow.h"
-#include "mainwindow/action_texts.h"
-#include "mainwindow/main_actions.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "widgets/action_texts.h"
+#include "widgets/main_actions.h"
 #include "shortcuts/shortcut_editing.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"

@@ -11,7 +11,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/kmo_keyact.h"
+#include "shortcuts/base/kmo_keyact.h"
 
 class KMO_ShortcutsEditor;
 class QSettings;

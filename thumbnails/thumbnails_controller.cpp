@@ -6,9 +6,9 @@
 
 #include <QTimeLine>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
-#include "app/kmo_window_stats_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/metadata_progress.h"

@@ -12,7 +12,7 @@
 #include <climits>
 #include <memory>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_thumbnail_fetch.h"

@@ -10,8 +10,8 @@
 #include "browse/opening/opening_controller.h"
 #include "folders/folders_controller.h"
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "mainwindow/base/grid_fit.h"
 #include "mainwindow/base/thumbnail_size_pair.h"

@@ -3,7 +3,7 @@
 // display controls the sender of the signal it handles.
 #include "views/display_controller.h"
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_display_controls_host.h"
 

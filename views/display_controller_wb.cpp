@@ -2,7 +2,7 @@
 // pick, the manual panel with its preview timer, and the tune button.
 #include <QStatusBar>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_variable_text_button.h"
 #include "panels/kmo_set_manual_wb.h"

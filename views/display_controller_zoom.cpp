@@ -6,7 +6,7 @@
 // several windows; the fit to the width on the primary window.
 #include <QAction>
 
-#include "app/kmo_keyact.h"
+#include "shortcuts/base/kmo_keyact.h"
 #include "views/display_controller.h"
 #include "views/zoom_commands.h"
 

@@ -13,11 +13,11 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
-#include "mainwindow/action_states.h"
+#include "widgets/action_states.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"

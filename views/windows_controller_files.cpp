@@ -6,9 +6,9 @@
 #include <QPixmap>
 #include <QStackedWidget>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
-#include "app/power_notifier.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/power_notifier.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "thumbnails/base/kmo_thumb_model.h"

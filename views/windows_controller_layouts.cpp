@@ -5,7 +5,7 @@
 #include <QAction>
 #include <QMenu>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "panels/kmo_bb_svg_icon_button.h"

@@ -2,7 +2,7 @@
 // road's view of the special modes, fixed file lists and subfolder browsing.
 #include "browse/filelist/browse_modes_controller.h"
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"

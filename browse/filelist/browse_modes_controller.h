@@ -12,7 +12,7 @@
 
 #include <memory>
 
-#include "app/kmo_slideshow.h"
+#include "mainwindow/kmo_slideshow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"

@@ -4,7 +4,7 @@
 #include <QDateTime>
 #include <QDebug>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_mode_notice.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/hotfolder_file_check.h"

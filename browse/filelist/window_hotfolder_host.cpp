@@ -7,16 +7,16 @@
 #include <QStackedWidget>
 #include <QTimer>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "mainwindow/kmo_slideshow_dialog.h"
+#include "widgets/kmo_slideshow_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/kmo_thumb_view.h"

@@ -28,7 +28,7 @@
 #include "mainwindow/base/kmo_event_pass_port.h"
 #include "mainwindow/base/kmo_log_port.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "mainwindow/kmo_application_beep.h"
+#include "widgets/kmo_application_beep.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 

@@ -9,7 +9,7 @@
 #include "browse/opening/secondary_display_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
 #include "mainwindow/base/kmo_log_port.h"
-#include "mainwindow/kmo_application_beep.h"
+#include "widgets/kmo_application_beep.h"
 
 struct KMO_SecondaryOpeningRoad::Parts {
   explicit Parts(const KMO_SecondaryRoadParts& p)

@@ -6,8 +6,8 @@
 
 #include <QVariant>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/kmo_opening_road.h"

@@ -5,9 +5,9 @@
 // processing. Each hands its arguments to the opening road.
 #include <QDebug>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filmstrip.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_folder_opening.h"

@@ -2,7 +2,7 @@
 // paging operations and their queue, opening a file by its row, the
 // position display, the neighbour prefetch, the reload of the shown file
 // and the benchmark runs. Each hands its arguments to the paging parts.
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/window_paging.h"

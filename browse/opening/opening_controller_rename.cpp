@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QFileInfo>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/rename_pass_on.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"

@@ -7,15 +7,15 @@
 #include <QStackedWidget>
 
 #include "app/base/action_features.h"
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/fileops_controller.h"
-#include "mainwindow/kmo_run_benchmark_dialog.h"
+#include "widgets/kmo_run_benchmark_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"

@@ -5,7 +5,7 @@
 #include <QMetaObject>
 #include <QTimeLine>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"

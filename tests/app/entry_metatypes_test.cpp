@@ -1,5 +1,5 @@
 // The queued-signal types registered before main runs.
-#include "app/entry_metatypes.h"
+#include "mainwindow/entry_metatypes.h"
 
 #include <QMetaType>
 

@@ -12,7 +12,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"

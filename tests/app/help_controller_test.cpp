@@ -6,9 +6,9 @@
 #include <QLabel>
 #include <QTimer>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "help/help_controller.h"
-#include "mainwindow/kmo_splash.h"
+#include "widgets/kmo_splash.h"
 
 namespace {
 

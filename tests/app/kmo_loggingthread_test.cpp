@@ -1,4 +1,4 @@
-#include "app/kmo_loggingthread.h"
+#include "mainwindow/kmo_loggingthread.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 
 #include <QDebug>
 #include <QFile>
@@ -6,11 +6,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/kmo_loggingthread.h"
-#include "app/kmo_slideshow.h"
+#include "mainwindow/kmo_loggingthread.h"
+#include "mainwindow/kmo_slideshow.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "vocab/kmo_settings.h"
-#include "app/run_statistics.h"
+#include "mainwindow/run_statistics.h"
 #include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are

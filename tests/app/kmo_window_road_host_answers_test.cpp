@@ -11,12 +11,12 @@
 
 #include <functional>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/window_lists.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_filter_host.h"
-#include "app/kmo_window_road_host.h"
-#include "app/kmo_window_stats_host.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

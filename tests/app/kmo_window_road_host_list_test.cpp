@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_filter_host.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

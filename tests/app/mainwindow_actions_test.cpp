@@ -8,10 +8,10 @@
 #include <QSet>
 
 #include "app/base/action_features.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
 #include "mainwindow/base/action_connections.h"
-#include "mainwindow/main_actions.h"
+#include "widgets/main_actions.h"
 #include "shortcuts/base/menu_action_defaults.h"
 #include "tests/support/qt_gtest_printers.h"
 #include "thumbnails/base/stats_proxy_filter.h"

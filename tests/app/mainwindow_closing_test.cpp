@@ -3,10 +3,10 @@
 #include <QSettings>
 #include <gtest/gtest.h>
 
-#include "app/kmo_logger.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_logger.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "views/display_controller.h"
-#include "app/run_statistics.h"
+#include "mainwindow/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "panels/kmo_dock_widget.h"

@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"

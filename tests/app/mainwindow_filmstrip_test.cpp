@@ -7,9 +7,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "thumbnails/base/date_range_filter.h"
 #include "thumbnails/kmo_thumb_view.h"

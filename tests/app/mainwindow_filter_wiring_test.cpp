@@ -10,8 +10,8 @@
 
 #include <numeric>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_filter_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
 #include "tests/support/thumbnails/thumb_records.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"

@@ -17,7 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/return_stack.h"
 #include "mainwindow/base/window_events.h"

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_set_manual_wb.h"

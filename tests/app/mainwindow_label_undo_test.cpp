@@ -9,7 +9,7 @@
 
 #include <atomic>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"

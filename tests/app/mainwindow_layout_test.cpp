@@ -6,7 +6,7 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"

@@ -7,7 +7,7 @@
 #include <QStackedWidget>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"

@@ -10,7 +10,7 @@
 #include <functional>
 #include <memory>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_histogram_window.h"

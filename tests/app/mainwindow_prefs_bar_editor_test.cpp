@@ -7,7 +7,7 @@
 #include <QRadioButton>
 #include <QTimer>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "panels/kmo_sb_editor.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_interface.h"

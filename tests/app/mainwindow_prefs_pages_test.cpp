@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QTimeLine>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/kmo_external_progs_dialog.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <functional>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "views/display_controller.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_after_display.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"

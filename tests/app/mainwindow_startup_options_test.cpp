@@ -13,8 +13,8 @@
 
 #include <memory>
 
-#include "app/global_folders_question.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/global_folders_question.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "views/display_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"

@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
 #include "vocab/pref_keys.h"

@@ -6,8 +6,8 @@
 #include <QStatusBar>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"

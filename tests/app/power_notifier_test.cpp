@@ -1,4 +1,4 @@
-#include "app/power_notifier.h"
+#include "mainwindow/power_notifier.h"
 
 #include <gtest/gtest.h>
 

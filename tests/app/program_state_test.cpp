@@ -1,12 +1,12 @@
 // The interface state record written to the settings store.
-#include "app/program_state.h"
+#include "mainwindow/program_state.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "app/base/interface_state.h"
-#include "app/settings_bytes.h"
+#include "widgets/settings_bytes.h"
 #include "vocab/kmo_prefs.h"
 #include "vocab/pref_keys.h"
 

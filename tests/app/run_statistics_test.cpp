@@ -1,4 +1,4 @@
-#include "app/run_statistics.h"
+#include "mainwindow/run_statistics.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "app/settings_bytes.h"
+#include "widgets/settings_bytes.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The sort and filter state between runs: what is written at exit and
 // what comes back at start.
-#include "app/sort_filter_state.h"
+#include "mainwindow/sort_filter_state.h"
 
 #include <QAction>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-#include "app/settings_bytes.h"
+#include "widgets/settings_bytes.h"
 #include "tests/support/log_capture.h"
 #include "thumbnails/base/files_filter_pass.h"
 #include "thumbnails/base/files_filter_port.h"

@@ -6,7 +6,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "mainwindow/main_actions.h"
+#include "widgets/main_actions.h"
 #include "shortcuts/kmo_shortcuts_editor.h"
 #include "shortcuts/shortcut_editing.h"
 

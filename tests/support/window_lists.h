@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/fc_refresh_flags.h"
 #include "browse/opening/opening_controller.h"
 #include "vocab/dual_file_info.h"

@@ -16,8 +16,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/entry_metatypes.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/entry_metatypes.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "decode/h265_library.h"
 #include "processing/baseline_exposure.h"
 #include "xmp/xmp_toolkit.h"

@@ -12,8 +12,8 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "app/entry_metatypes.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/entry_metatypes.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/context_menu_model.h"

@@ -9,7 +9,7 @@
 #include <QTemporaryDir>
 #include <QWidget>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 
 namespace kmo_probe {
 

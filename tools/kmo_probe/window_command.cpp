@@ -9,8 +9,8 @@
 #include <QScreen>
 #include <cstdio>
 
-#include "app/entry_metatypes.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/entry_metatypes.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/widget_commands.h"
 

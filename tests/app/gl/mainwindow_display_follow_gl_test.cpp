@@ -13,7 +13,7 @@
 
 #include <algorithm>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "views/display_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"

@@ -3,7 +3,7 @@
 // resources made as the start-up makes them, ready to open folders.
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "render/kmo_scene.h"
 #include "tests/support/wait_events.h"
 #include "views/kmo_view_grid.h"

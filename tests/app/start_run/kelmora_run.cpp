@@ -11,9 +11,9 @@
 #include <cstring>
 #include <vector>
 
-#include "app/entry_metatypes.h"
+#include "mainwindow/entry_metatypes.h"
 #include "app/kmo_main.h"
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 
 namespace {
 

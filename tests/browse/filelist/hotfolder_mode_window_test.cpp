@@ -6,7 +6,7 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
-#include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/browse_modes_controller.h"

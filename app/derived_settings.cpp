@@ -1,5 +1,0 @@
-// Values the main window derives from its preferences for other components.
-#include "app/base/corvid_flags.h"
-#include "app/kmo_mainwindow.h"
-
-quint32 KMO_MainWindow::corvidFlags() const { return ::corvidFlags(prefs, disableRawAllowed); }

@@ -1,7 +1,0 @@
-#include "mainwindow/kmo_application_beep.h"
-
-#include <QApplication>
-
-void KMO_ApplicationBeep::beep() {
-  QApplication::beep();
-}

@@ -1,0 +1,132 @@
+#include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnail_data.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QThread>
+#include <QTimeLine>
+
+#include <exception>
+#include <iterator>
+
+#include "vocab/kmo_settings.h"
+#include "mainwindow/kmo_window_filmstrip.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_stats_host.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_h265_engine.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/kmo_file_icons.h"
+#include "metadata/kmo_thread_controller.h"
+#include "processing/raw_processor.h"
+#include "views/zoom_commands.h"
+#include "vocab/pref_keys.h"
+
+QString KMO_MainWindow::failCreationForTest;
+
+// The construction, one step after the other; later steps use the objects
+// of earlier ones.
+const KMO_MainWindow::construction_step_t KMO_MainWindow::constructionSteps[] = {
+    &KMO_MainWindow::initLoggingThread,
+    &KMO_MainWindow::initFolderWatcher,
+    &KMO_MainWindow::initRawSwitch,
+    &KMO_MainWindow::initMargins,
+    &KMO_MainWindow::initFileIcons,
+    &KMO_MainWindow::logMemorySize,
+    &KMO_MainWindow::initTitle,
+    &KMO_MainWindow::initPrefs,
+    &KMO_MainWindow::initSplash,
+    &KMO_MainWindow::initFileTypes,
+    &KMO_MainWindow::openLastUsed,
+    &KMO_MainWindow::initFoldersData,
+    &KMO_MainWindow::initExtInfo,
+    &KMO_MainWindow::initPrefsDialog,
+    &KMO_MainWindow::initStyle,
+    &KMO_MainWindow::initCopyMoveExtensions,
+    &KMO_MainWindow::showSplash,
+    &KMO_MainWindow::initXMPConfig,
+    &KMO_MainWindow::initExifSettings,
+    &KMO_MainWindow::initAVX2,
+    &KMO_MainWindow::initThreadController,
+    &KMO_MainWindow::initRawCache,
+    &KMO_MainWindow::initRawProcessor,
+    &KMO_MainWindow::initShortcuts,
+    &KMO_MainWindow::initDesktop,
+    &KMO_MainWindow::initPrefsDialogStartValue,
+    &KMO_MainWindow::startMetadataWorker,
+    &KMO_MainWindow::initThumbnailData,
+    &KMO_MainWindow::connectPrefsDialog,
+    &KMO_MainWindow::initControllers,
+    &KMO_MainWindow::initActionsAndMenus,
+    &KMO_MainWindow::hideFolderTreeFilter,
+    &KMO_MainWindow::initMainWindowLayout,
+    &KMO_MainWindow::initSubWindows,
+    &KMO_MainWindow::patchLabels,
+    &KMO_MainWindow::initSpecialKeys,
+    &KMO_MainWindow::initRightClickMenu,
+    &KMO_MainWindow::connectInterface,
+    &KMO_MainWindow::initStatusBar,
+    &KMO_MainWindow::initWBControlsStep,
+    &KMO_MainWindow::connectBottomBar,
+    &KMO_MainWindow::initNoFileState,
+    &KMO_MainWindow::initTimelines,
+    &KMO_MainWindow::restoreInterfaceState,
+    &KMO_MainWindow::initFilterHosts,
+    &KMO_MainWindow::openThumbnailDatabase,
+    &KMO_MainWindow::restoreThumbnailDisplay,
+    &KMO_MainWindow::publishThumbnailOptions,
+    &KMO_MainWindow::restoreFolderPanelState,
+    &KMO_MainWindow::initH265Engine,
+    &KMO_MainWindow::initJpegCache,
+    &KMO_MainWindow::migrateFileArrivalDelay,
+    &KMO_MainWindow::initFileNameCache,
+    &KMO_MainWindow::connectSystem,
+    &KMO_MainWindow::initUpdateCheck,
+    &KMO_MainWindow::applyInterfaceStep,
+    &KMO_MainWindow::placeWindow,
+    &KMO_MainWindow::finishConstruction,
+};
+
+KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startupLogging, int argc, char** argv,
+                               QWidget* parent, Qt::WindowFlags flags)
+    : QMainWindow(parent, flags),
+      graphicsMode(graphicsMode),
+      corvidData(0, nullptr, 0, nullptr, 2.2f, nullptr) {
+  constructionArgs_ = {noCommandLine, startupLogging, argc, argv};
+  for (construction_step_t step : constructionSteps) {
+    bool ok = false;
+    try {
+      ok = (this->*step)();
+    } catch (const std::exception& e) {
+      qCritical() << "Start-up failed:" << e.what();
+    }
+    if (!ok) {
+      constructionFailed_ = true;
+      break;
+    }
+  }
+  lastUsed_.reset();
+  constructionArgs_.argv = nullptr;
+}
+
+void KMO_MainWindow::startupLog(const char* line) const {
+  if (prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+}
+
+bool KMO_MainWindow::made(const void* object, const char* what) const {
+  if (object && failCreationForTest != QLatin1String(what)) return true;
+  qCritical() << "Start-up failed: could not create the" << what;
+  return false;
+}
+
+KMO_ThumbModel* KMO_MainWindow::thumbModel() const {
+  return thumbnailData ? thumbnailData->model : nullptr;
+}
+
+QString KMO_MainWindow::senderObjectName() const {
+  const QObject* from = sender();
+  return from ? from->objectName() : QString();
+}

@@ -1,0 +1,33 @@
+// Placing the main window on the desktop at start: the normal geometry of
+// the last run when it still lies on a present screen, else a default size
+// from the available screen area.
+#include <QDebug>
+#include <QDesktopWidget>
+
+#include "app/base/start_geometry.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
+#include "vocab/pref_values.h"
+
+bool KMO_MainWindow::placeWindow() {
+  StartGeometryInput in;
+  const QVariant saved = lastUsed_->value(QStringLiteral("MainWinNormalGeometry"));
+  in.saved = saved.canConvert<QRect>() ? saved.toRect() : QRect();
+  for (int i = 0; i < desktop->screenCount(); ++i) in.screens << desktop->availableGeometry(i);
+  in.maximizedMarker = lastUsed_->value(QStringLiteral("MainWindowMaximized"), 0).toInt();
+  const QRect available = desktop->availableGeometry(this);
+  in.availableWidth = available.width();
+  in.availableHeight = available.height();
+  in.startupLogging = prefInt(prefs, pref_key::StartupLogging) > 0;
+
+  const StartGeometry chosen = chooseStartGeometry(in);
+  for (const QString& line : chosen.log) qDebug().noquote() << line;
+  setGeometry(chosen.geometry);
+  if (chosen.useSaved) startGeometry = chosen.geometry;
+  const StartGeometryFix fix = startGeometryFix(chosen, geometry());
+  for (const QString& line : fix.log) qDebug().noquote() << line;
+  if (fix.move) move(fix.topLeft);
+  if (fix.resize) resize(fix.size);
+  return true;
+}

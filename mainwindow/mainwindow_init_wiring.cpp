@@ -1,0 +1,66 @@
+// The main window's connections to the image caches, the file-name cache on
+// its thread and the system's sleep and wake notifier. The caches answer
+// from their receiver threads and the file-name cache lives on its own
+// thread, so these connections are queued.
+#include <QDebug>
+#include <QThread>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/power_notifier.h"
+#include "browse/filelist/base/kmo_filenamecache.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
+#include "folders/folders_controller.h"
+#include "browse/opening/opening_controller.h"
+
+namespace {
+
+constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
+
+}  // namespace
+
+void KMO_MainWindow::connectJpegCache() {
+  KMO_JpegCache* cache = jpegCache.get();
+  openingController_->connectJpegCache(*cache);
+  connect(this, &KMO_MainWindow::jpeg_prefetchFile3, cache, &KMO_JpegCache::prefetchJpegFiles, queued);
+}
+
+void KMO_MainWindow::connectFileNameCache() {
+  KMO_FileNameCache* cache = fileNameCache;
+  openingController_->connectFileNameCache(*cache);
+  connect(cache, &KMO_FileNameCache::askMonitorInstall, foldersController_,
+          &KMO_FoldersController::installFilesMonitor);
+  // The cache and its thread go once the thread has finished.
+  connect(fileNameCacheThread, SIGNAL(finished()), cache, SLOT(deleteLater()));
+  connect(fileNameCacheThread, SIGNAL(finished()), fileNameCacheThread, SLOT(deleteLater()));
+}
+
+void KMO_MainWindow::connectRawCache() {
+  openingController_->connectRawCache(*rawCache);
+}
+
+void KMO_MainWindow::connectFileNameCacheRequests() {
+  KMO_FileNameCache* cache = fileNameCache;
+  connect(this, &KMO_MainWindow::corvid_prefetchFile3, rawCache.get(), &KMO_CorvidMultiCache::prefetchFile3, queued);
+  connect(this, &KMO_MainWindow::corvid_openFile2, rawCache.get(), &KMO_CorvidMultiCache::openFile2, queued);
+  connect(this, &KMO_MainWindow::filecache_refreshCurrentDir, cache, &KMO_FileNameCache::fc_refreshCurrentDir, queued);
+  connect(this, &KMO_MainWindow::filecache_refreshRenamed, cache, &KMO_FileNameCache::fc_refreshRenamed, queued);
+  connect(this, &KMO_MainWindow::filecache_softRefresh, cache, &KMO_FileNameCache::fc_softRefresh, queued);
+  connect(this, &KMO_MainWindow::filecache_openKnownFile, cache, &KMO_FileNameCache::fc_openKnownFile, queued);
+  connect(this, &KMO_MainWindow::filecache_openHotfolderFile, cache, &KMO_FileNameCache::fc_openHotfolderFile,
+          queued);
+  connect(this, &KMO_MainWindow::filecache_openFolder, cache, &KMO_FileNameCache::fc_openFolder, queued);
+  connect(this, &KMO_MainWindow::filecache_openFixedList, cache, &KMO_FileNameCache::fc_setFixedFileList, queued);
+  connect(this, &KMO_MainWindow::filecache_queryFolder, cache, &KMO_FileNameCache::fc_queryFolder, queued);
+  connect(this, &KMO_MainWindow::filecache_queryFolderForUndo, cache, &KMO_FileNameCache::fc_queryFolderForUndo,
+          queued);
+}
+
+bool KMO_MainWindow::connectSystem() {
+  powerNotifier = PowerNotifier::getInstance();
+  if (!made(powerNotifier, "sleep and wake notifier")) return false;
+  connect(powerNotifier, SIGNAL(SystemSleep()), this, SLOT(asleep()));
+  connect(powerNotifier, SIGNAL(SystemWake()), this, SLOT(awake()));
+  startupLog("STARTUP: Filename cache started and connected to state machine");
+  return true;
+}

@@ -1,0 +1,181 @@
+// The interface state store: the window gathers the state of its panels,
+// views and dialogs into one record, which is written to the settings store.
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QSplitter>
+
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_filter_host.h"
+#include "mainwindow/program_state.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "panels/kmo_exif_window.h"
+#include "fileops/kmo_rename_dialog.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "widgets/kmo_subfolder_dialog.h"
+#include "widgets/kmo_tips.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_stats_window.h"
+#include "render/kmo_scene.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnail_data.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/kmo_view_grid.h"
+#include "views/display_controller.h"
+#include "vocab/pref_keys.h"
+
+namespace {
+
+// The layout version of the stored dock and toolbar state.
+constexpr int kDockStateVersion = 4;
+
+bool isChecked(const kmo_keyact_t& keyact, const char* name) {
+  const QAction* action = keyact.action_map.value(QString::fromLatin1(name));
+  return action && action->isChecked();
+}
+
+QVector<bool> checkStates(const QVector<QAction*>& actions) {
+  QVector<bool> states;
+  for (const QAction* action : actions) states << (action && action->isChecked());
+  return states;
+}
+
+thumbnail_view_state_t thumbnailViewState(const thumb_params_t& p) {
+  thumbnail_view_state_t v;
+  v.width = p.thumbnailWidth;
+  v.square = p.square;
+  v.filenames = p.filenamesMode;
+  v.rating = p.ratingMode;
+  v.tooltipMode = p.tooltipFlags;
+  v.showIcons = p.showIcons;
+  v.exifFields = p.exifFields;
+  v.exifDisplay = p.exifDisplay;
+  v.showLocked = p.showLocked;
+  v.hMargin = p.hMargin;
+  return v;
+}
+
+folders_panel_state_t foldersPanelState(const KMO_Folders& panel, const KMO_FileSystemTree* tree) {
+  folders_panel_state_t f;
+  f.favoritesVisible = panel.favouritesVisible;
+  f.storeSplitter = panel.shownByUser();
+  if (panel.splitter) f.splitter = panel.splitter->saveState();
+  if (panel.favoritePanel) f.favorites = panel.favoritePanel->folderList();
+  if (tree) f.pathFilter = tree->limitFolder;
+  return f;
+}
+
+folder_tree_state_t folderTreeState(const KMO_Folders& panel) {
+  folder_tree_state_t t;
+  t.enableDrop = panel.enableDropAction->isChecked();
+  t.enableEdit = panel.enableEditAction->isChecked();
+  t.enableExpand = panel.enableExpandAction->isChecked();
+  t.systemFiles = panel.showAllAction->isChecked();
+  t.icons = panel.showIconsAction->isChecked();
+  t.cutNames = panel.cutNamesAction->isChecked();
+  t.useHScrollBar = panel.hScrollBarAction->isChecked();
+  t.mediaMonitoring = panel.monitoringAction->isChecked();
+  t.naturalSort = panel.naturalSortAction->isChecked();
+  t.reverseSort = panel.reverseSortAction->isChecked();
+  return t;
+}
+
+rename_dialog_state_t renameDialogState(const KMO_RenameDialog& dialog) {
+  rename_dialog_state_t r;
+  r.completer = dialog.historyCheck->isChecked();
+  r.useLastUsed = dialog.useLastCheck->isChecked();
+  r.useLastUsedSingle = r.useLastUsed && dialog.useLastSingleCheck->isChecked();
+  r.lastPattern = dialog.lastUsedPattern;
+  r.history = dialog.history();
+  r.extended = dialog.extendedCheck->isChecked();
+  return r;
+}
+
+}  // namespace
+
+void KMO_MainWindow::saveProgramState() {
+  program_state_t s;
+  s.allPanelsHidden = isChecked(keyact, "HideAll");
+  s.gridMode = gui.gridContainer && gui.gridContainer->isVisible();
+  s.recentFiles = recentFiles;
+  s.recentFolders = recentFolders;
+  s.fullScreen = isFullScreen();
+  s.maximized = isMaximized();
+  s.dockLayout = saveState(kDockStateVersion);
+  s.floatingPanels = gui.floatingGeometryMap();
+  for (const KMO_DockWidget* panel : gui.persistencePanels()) {
+    s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
+    s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
+  }
+  if (filterHost) {
+    s.activeFilter = filterHost->pass.currentFilter;
+    s.disabledFilter = filterHost->pass.toggledFilter;
+    s.savedFilter = filterHost->pass.rememberedFilter;
+  } else {
+    s.savedFilter = filesFilter;
+  }
+  // The normal geometry is read as the window keeps it, without bringing a
+  // maximised window back to normal.
+  s.currentGeometry = geometry();
+  s.normalGeometry = normalGeometry();
+
+  const KMO_Folders* folders = gui.foldersWindow;
+  if (folders) s.foldersPanel = foldersPanelState(*folders, foldersData ? foldersData->tree : nullptr);
+  if (thumbnailData) {
+    if (gui.filmstripWindow) s.filmstrip = thumbnailViewState(thumbnailData->filmstripParams);
+    s.grid = thumbnailViewState(thumbnailData->gridParams);
+    s.dateRanges = thumbnailData->folderStats.serializeDataRanges();
+  }
+  if (folders && foldersData && foldersData->tree) s.folderTree = folderTreeState(*folders);
+  s.workingFolder = QDir::currentPath();
+
+  if (subfolderDialog) s.subfolderCompleter = subfolderDialog->historyCheckBox->isChecked();
+  if (renameDialog) s.renameDialog = renameDialogState(*renameDialog);
+  if (gui.xmpWindow)
+    s.xmpPanel = xmp_panel_state_t{checkStates(gui.xmpWindow->titleActions),
+                                   checkStates(gui.xmpWindow->descriptionActions),
+                                   checkStates(gui.xmpWindow->moveAfterActions)};
+  if (const KMO_StatsWindow* stats = gui.statsWindow)
+    s.statsPanel = stats_panel_state_t{stats->alwaysCorrAction->isChecked(), stats->colorAction->isChecked(),
+                                       stats->countsAction->isChecked(), stats->tableLines};
+  if (gui.histogramWindow) s.lockedHistogramHeight = gui.histogramWindow->lockedHeight;
+  if (gui.exifWindow) s.exifHeader = gui.exifWindow->headerState();
+  if (const KMO_SortFilterPanel* sort = gui.sortFilterWindow)
+    s.sortPanel = sort_panel_state_t{sort->getSortOrder(), sort->getSortPanelOptions(), sort->expandedList()};
+
+  view_modes_state_t& v = s.view;
+  v.benchmarkSettings = benchmarkSettings;
+  if (const KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) {
+    v.channelMask = int(scene->channel);
+    v.overlayGrid = scene->overlayIndex;
+    v.screenSharpening = scene->sharpener.state;
+  }
+  v.focusPeakMode = unsigned(displayController_->displayControls().focusPeaking());
+  v.boostShadows = isChecked(keyact, "BoostShadows");
+  v.boostHighlights = isChecked(keyact, "BoostHighlights");
+  v.linearMode = isChecked(keyact, "LinearModeDisplay");
+  v.exposureCorrection = isChecked(keyact, "ExposureCorrection");
+  v.overExposure = isChecked(keyact, "OverExposure");
+  v.underExposure = isChecked(keyact, "UnderExposure");
+  v.gridRawRead = isChecked(keyact, "GridRawRead");
+  if (openingRoad) {
+    s.currentImageIndex = openingRoad->state().currentImageIndex;
+    s.rememberedImageIndex = openingRoad->state().lastChosenImageIndex;
+  }
+  if (gui.tips) s.lastTip = gui.tips->tipList->currentIndex();
+  s.tipsShowAtStartup = prefInt(prefs, pref_key::TipsShowAtStartup);
+  if (gui.viewGrid) s.multiWindowLock = gui.viewGrid->lockedMask();
+
+  KMO_Settings lastUsed("LastUsed");
+  KMO_Settings top;
+  writeProgramState(lastUsed, top, s);
+}

@@ -1,0 +1,161 @@
+// The main window's connections to its panels, views, models, folder
+// controller and bottom bar, made once while it is constructed.
+#include <QAbstractButton>
+#include <QAction>
+#include <QDebug>
+#include <QKeySequence>
+#include <QMenu>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "folders/folders_controller.h"
+#include "fileops/fileops_controller.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_dirview.h"
+#include "folders/kmo_favorite_folders_view.h"
+#include "folders/kmo_favorite_panel.h"
+#include "folders/kmo_filesystemtree.h"
+#include "folders/kmo_folders.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "panels/culling_controller.h"
+#include "thumbnails/base/kmo_thumb_model.h"
+#include "thumbnails/kmo_filmstrip.h"
+#include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/kmo_thumb_view.h"
+#include "thumbnails/thumbnail_data.h"
+#include "panels/kmo_exif_window.h"
+#include "panels/kmo_bb_button.h"
+#include "panels/kmo_bb_fixed_text_button.h"
+#include "panels/kmo_bb_svg_icon_button.h"
+#include "panels/kmo_bb_variable_text_button.h"
+#include "panels/kmo_bottom_bar_wiring.h"
+#include "panels/kmo_gi_xmp_window.h"
+#include "panels/kmo_histogram_window.h"
+#include "panels/kmo_set_manual_wb.h"
+#include "panels/kmo_stats_window.h"
+#include "panels/kmo_dnd_label.h"
+#include "views/display_controller.h"
+#include "views/kmo_view_grid.h"
+#include "views/windows_controller.h"
+#include "browse/opening/opening_controller.h"
+
+bool KMO_MainWindow::connectByName(const QObject* sender, const char* signal, const QObject* receiver,
+                                   const char* slot) {
+  if (sender && receiver && QObject::connect(sender, signal, receiver, slot)) return true;
+  ++failedConnections;
+  qWarning() << "Connection failed:" << (sender ? sender->objectName() : QStringLiteral("(none)")) << signal + 1
+             << "to" << slot + 1;
+  return false;
+}
+
+namespace {
+
+// Both thumbnail views, the filmstrip's first.
+QList<KMO_ThumbView*> thumbViews(const thumbnail_data_t* t) { return {t->filmstripView, t->gridView}; }
+
+}  // namespace
+
+void KMO_MainWindow::connectInterfaceSignals() {
+  const QList<KMO_DockWidget*> panels = {gui.xmpWindow,       gui.sortFilterWindow, gui.exifWindow,
+                                         gui.histogramWindow, gui.statsWindow,      gui.foldersWindow};
+  for (KMO_DockWidget* panel : panels)
+    connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
+  cullingController_->connectSignals();
+  connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
+  connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, this,
+          &KMO_MainWindow::filmsripVisibilityChanged);
+
+  thumbnail_data_t* t = thumbnailData;
+  connect(t, &thumbnail_data_t::fileActivated, this, &KMO_MainWindow::thumbActivated);
+  connect(t, &thumbnail_data_t::currentFileUpdated, this, &KMO_MainWindow::refreshCurrentGridFile);
+  connect(t, &thumbnail_data_t::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
+  connect(t->filmstripView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmStripResizeForwarder);
+  for (KMO_ThumbView* view : thumbViews(t))
+    connect(view, &KMO_ThumbView::fileContextMenuRequest, this, &KMO_MainWindow::fileContextMenu);
+  connect(t->gridView, &KMO_ThumbView::ev_needResize, this, &KMO_MainWindow::gridWantResize);
+
+  KMO_ViewGrid* grid = gui.viewGrid;
+  KMO_WindowsController* windows = windowsController_;
+  connect(grid, &KMO_ViewGrid::copyButtonClicked, windows, &KMO_WindowsController::copyToWindow);
+  connect(grid, &KMO_ViewGrid::copyBackButtonClicked, windows, &KMO_WindowsController::copyFromWindow);
+  connect(grid, &KMO_ViewGrid::swapButtonClicked, windows, &KMO_WindowsController::swapWithWindow);
+  connect(grid, &KMO_ViewGrid::someFileCleared, windows, &KMO_WindowsController::setupMultiwindowMenus);
+  connect(grid, &KMO_ViewGrid::copySettingsClicked, windows, &KMO_WindowsController::copySettingsFromWindow);
+
+  KMO_ThumbModel* model = t->model;
+  connect(model, &KMO_ThumbModel::selectionChanged, this, &KMO_MainWindow::selectionCountChanged);
+  connect(model, &KMO_ThumbModel::datalistChanged, this, &KMO_MainWindow::statsNeedsUpdate);
+  connect(model, &KMO_ThumbModel::datalistChanged, this, &KMO_MainWindow::metadataChanged);
+  connect(model, &KMO_ThumbModel::mayNeedScroll, this, &KMO_MainWindow::scrollGridIfNeeded);
+  connect(&t->folderStats, &KMO_FolderStatsModel::checkboxChanged, this, &KMO_MainWindow::filterChanged);
+  connect(this, &KMO_MainWindow::fileContextMenuActivated, this, &KMO_MainWindow::contextMenuActivated,
+          Qt::QueuedConnection);
+
+  KMO_SortFilterPanel* sort = gui.sortFilterWindow;
+  sort->setDataModel(&t->folderStats);
+  connect(sort, &KMO_SortFilterPanel::refreshFolderPressed, this, &KMO_MainWindow::thumbCacheRefresh_ex);
+  connect(sort, &KMO_SortFilterPanel::cancelMetadataReadpressed, this, &KMO_MainWindow::cancelMetadataRead);
+  connect(sort, &KMO_SortFilterPanel::sortOrderChanged, this, &KMO_MainWindow::sortOrderChanged);
+  connect(t->decoder, &KMO_MetadataDecoder::cacheCleanupFinished, this,
+          &KMO_MainWindow::filmstripViewRefreshAfterCacheCleanup, Qt::QueuedConnection);
+  // The thumbnail list's check marks, sizes and sort and filter panel.
+  if (thumbnailsController_) thumbnailsController_->connectSignals();
+
+  connectFolderPanelSignals();
+  // The opening controller's requests from the views, the drop targets and
+  // the folder panel.
+  openingController_->connectViewSignals();
+}
+
+void KMO_MainWindow::connectBottomBarSignals() {
+  const kmo_bottom_bar_t& bb = gui.bottomBar;
+  for (const kmo_bb_connection_t& c : bottomBarConnections(bb))
+    connectByName(c.sender, c.signal, commandTarget(c.controller), c.slot);
+
+  const struct {
+    const char* text;
+    const char* slot;
+  } entries[] = {{"Edit Preferences", SLOT(showPreferences())},
+                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor())},
+                 {"Customize bottom bar", SLOT(runStatusBarEdit())}};
+  for (const auto& entry : entries) {
+    QAction* item = bb.settingsMenu->addAction(QLatin1String(entry.text));
+    item->setShortcut(QKeySequence());
+    connectByName(item, SIGNAL(triggered()), this, entry.slot);
+  }
+  KMO_DisplayController* display = displayController_;
+  connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
+  connect(bb.highlightBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostHighlightsButton);
+  connect(bb.linearMode, &QAbstractButton::clicked, display, &KMO_DisplayController::linearModeButton);
+
+  connect(gui.manualWBDialog, &KMO_SetManualWB::changed, display, &KMO_DisplayController::rememberWBByCCTandTint);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::OKPressed, display, &KMO_DisplayController::manualWBOK);
+  connect(gui.manualWBDialog, &KMO_SetManualWB::CancelPressed, display, &KMO_DisplayController::manualWBCancel);
+}
+
+void KMO_MainWindow::connectFolderPanelSignals() {
+  KMO_Folders* panel = gui.foldersWindow;
+  folders_data_t* folders = foldersData;
+  connect(panel, &KMO_Folders::refreshFolders, folders, &folders_data_t::refreshFolders);
+  connect(panel, &KMO_Folders::cutFolderNamesChanged, folders, &folders_data_t::setCutFolderNames);
+  // The panel's switches reach a folder tree only; the plain folder model has none.
+  if (KMO_FileSystemTree* tree = folders->tree) {
+    connect(panel, &KMO_Folders::showAllChanged, tree, &KMO_FileSystemTree::setAllFiles);
+    connect(panel, &KMO_Folders::useNaturalSortChanged, tree, &KMO_FileSystemTree::setNaturalSort);
+    connect(panel, &KMO_Folders::useReverseSortChanged, tree, &KMO_FileSystemTree::setReverseSort);
+    connect(panel, &KMO_Folders::showIconsChanged, tree, &KMO_FileSystemTree::setShowIcons);
+    connect(panel, &KMO_Folders::folderMonitoringChanged, tree, &KMO_FileSystemTree::setMonitoring);
+    connect(panel, &KMO_Folders::enableFolderEditChanged, tree, &KMO_FileSystemTree::setEditEnabled);
+    connect(panel, &KMO_Folders::enableDropChanged, tree, &KMO_FileSystemTree::setDropEnabled);
+    connect(panel, &KMO_Folders::enableExpandChanged, folders->view, &KMO_DirView::setExpandEnabled);
+  }
+  KMO_FavoritePanel* favorites = panel->favoritePanel;
+  // Drops onto folders, and the tree's folder removal, renaming, reveal and
+  // refresh, go to the file operations.
+  fileOpsController_->connectFolderPanel(*folders, favorites->view);
+
+  // The controller stays silent until the deferred start-up lets it speak.
+  folders->blockSignals(true);
+  connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
+  foldersController_->connectFolderPanel(panel, folders);
+}

@@ -1,0 +1,17 @@
+// The start-up path and the process's working folder.
+#include <QDir>
+#include <QStandardPaths>
+
+#include "mainwindow/kmo_mainwindow.h"
+
+void KMO_MainWindow::setStartupFile(const QString& path) {
+  if (!path.isEmpty()) startupPath = path;
+}
+
+QString KMO_MainWindow::getHomeDir() {
+  const QString pictures = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
+  if (!pictures.isEmpty() && QDir(pictures).exists()) return pictures;
+  return QDir::homePath();
+}
+
+void KMO_MainWindow::setWorkDir() { QDir::setCurrent(getHomeDir()); }

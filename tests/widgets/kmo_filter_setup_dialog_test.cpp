@@ -1,0 +1,116 @@
+#include "widgets/kmo_filter_setup_dialog.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+#include "vocab/kmo_prefs.h"
+#include "xmp/xmp_config_from_settings.h"
+
+namespace {
+
+QList<quint32> idsOf(const filterSettings& settings, quint32 category) {
+  QList<quint32> ids = settings.criteria.value(category).values();
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+QList<bool> checks(const QList<QCheckBox*>& boxes) {
+  QList<bool> out;
+  for (const QCheckBox* box : boxes) out << box->isChecked();
+  return out;
+}
+
+TEST(FilterSetupDialog, AnyIsCheckedExactlyWhenNothingElseIs) {
+  for (const int mode : {0, 1}) {
+    SCOPED_TRACE(mode);
+    KMO_FilterSetupDialog dialog(mode, false, QString(), nullptr, nullptr);
+    EXPECT_EQ(dialog.ratingBoxes[2]->isEnabled(), mode != 0);
+    EXPECT_EQ(dialog.ratingBoxes[2]->isHidden(), mode == 0);
+    // Checking every enabled box ends with "Any" alone.
+    for (int i = 1; i < 8; ++i) dialog.ratingBoxes[i]->setChecked(true);
+    EXPECT_EQ(checks(dialog.ratingBoxes), QList<bool>({true, false, false, false, false, false, false, false}));
+    EXPECT_TRUE(dialog.currentSettings().criteria.isEmpty());
+    // Unchecking "Any" with nothing else checked checks it again.
+    dialog.ratingBoxes[0]->setChecked(false);
+    EXPECT_TRUE(dialog.ratingBoxes[0]->isChecked());
+    dialog.labelBoxes[3]->setChecked(true);
+    EXPECT_FALSE(dialog.labelBoxes[0]->isChecked());
+    dialog.labelBoxes[3]->setChecked(false);
+    EXPECT_TRUE(dialog.labelBoxes[0]->isChecked());
+  }
+}
+
+TEST(FilterSetupDialog, SettingsRoundTripEveryId) {
+  KMO_FilterSetupDialog dialog(1, true, QString(), nullptr, nullptr);
+  filterSettings settings;
+  settings.criteria[2] = {0x201, 0x202, 0x203, 0x205, 0x207};
+  settings.criteria[3] = {0x301, 0x302, 0x304, 0x306};
+  dialog.setSettings(settings);
+  EXPECT_EQ(idsOf(dialog.currentSettings(), 2), idsOf(settings, 2));
+  EXPECT_EQ(idsOf(dialog.currentSettings(), 3), idsOf(settings, 3));
+  for (quint32 id = 0x201; id <= 0x207; ++id) {
+    filterSettings one;
+    one.criteria[2] = {id};
+    one.criteria[3] = {id + 0x100 <= 0x306 ? id + 0x100 : 0x306};
+    dialog.reset();
+    dialog.setSettings(one);
+    EXPECT_EQ(idsOf(dialog.currentSettings(), 2), idsOf(one, 2)) << id;
+    EXPECT_EQ(idsOf(dialog.currentSettings(), 3), idsOf(one, 3)) << id;
+  }
+  dialog.reset();
+  EXPECT_TRUE(dialog.currentSettings().criteria.isEmpty());
+  EXPECT_TRUE(dialog.ratingBoxes[0]->isChecked() && dialog.labelBoxes[0]->isChecked());
+
+  // Reject cannot be set while it is hidden.
+  KMO_FilterSetupDialog hidden(0, false, QString(), nullptr, nullptr);
+  filterSettings reject;
+  reject.criteria[2] = {0x201};
+  hidden.setSettings(reject);
+  EXPECT_FALSE(hidden.ratingBoxes[2]->isChecked());
+  EXPECT_TRUE(hidden.ratingBoxes[0]->isChecked());
+}
+
+TEST(FilterSetupDialog, CancelRestoresTheBoxesAndApplyKeepsThem) {
+  KMO_FilterSetupDialog dialog(1, false, "Set rating/label for selection", nullptr, nullptr);
+  EXPECT_EQ(dialog.heading->text(), "Set rating/label for selection");
+  EXPECT_TRUE(dialog.clearSelection->isHidden());
+  dialog.ratingBoxes[5]->setChecked(true);
+  const auto before = checks(dialog.ratingBoxes);
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.ratingBoxes[6]->setChecked(true);
+    dialog.labelBoxes[2]->setChecked(true);
+    dialog.cancelButton->click();
+  });
+  EXPECT_EQ(dialog.exec(), 0);
+  EXPECT_EQ(checks(dialog.ratingBoxes), before);
+  EXPECT_TRUE(dialog.labelBoxes[0]->isChecked());
+
+  QTimer::singleShot(0, &dialog, [&] {
+    dialog.labelBoxes[2]->setChecked(true);
+    dialog.applyButton->click();
+  });
+  EXPECT_EQ(dialog.exec(), 1);
+  EXPECT_EQ(idsOf(dialog.currentSettings(), 3), QList<quint32>{0x302});
+}
+
+TEST(FilterSetupDialog, LabelNamesAndDefaultHeading) {
+  KMO_Prefs prefs;
+  KMO_XMPWConfig config = makeXMPConfigFromSettings(prefs, 1);
+  KMO_FilterSetupDialog dialog(0, false, QString(), &config, nullptr);
+  EXPECT_EQ(dialog.heading->text(), "<b>File filter settings</b>");
+  const QStringList names = config.xmpLabels();
+  ASSERT_EQ(names.size(), 5);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(dialog.labelBoxes[i + 2]->text(), names[i]);
+  EXPECT_EQ(dialog.ratingBoxes[5]->text(), QString(3, QChar(0x2606)));
+  dialog.applyStyles({{"DialogbuttonStyle", "font-size: %1pt;"}}, 13);
+  EXPECT_EQ(dialog.applyButton->styleSheet(), "font-size: 13pt;");
+  EXPECT_EQ(dialog.gridLayout->spacing(), 6);
+}
+
+}  // namespace

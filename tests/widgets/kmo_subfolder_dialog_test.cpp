@@ -1,0 +1,78 @@
+#include "widgets/kmo_subfolder_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "widgets/kmo_combo_auto_popup.h"
+
+namespace {
+
+TEST(SubfolderDialog, QuestionNamesTheFileOrTheCount) {
+  KMO_subfolderDialog dialog(nullptr);
+  dialog.setParams("Copy", 1, "IMG_1.CR2");
+  EXPECT_EQ(dialog.questionLabel->text(), "Copy IMG_1.CR2 to subfolder in current folder");
+  dialog.setParams("Move", 12, QString());
+  EXPECT_EQ(dialog.questionLabel->text(), "Move 12 files to subfolder in current folder");
+}
+
+// Runs the dialog: types `name` into the editor shown, presses OK, and
+// presses Cancel when the dialog is still open after that.
+QString typeAndAccept(KMO_subfolderDialog& dialog, const QString& name, bool* stayedOpen = nullptr) {
+  QTimer::singleShot(0, &dialog, [&] {
+    if (dialog.historyCheckBox->isChecked())
+      dialog.historyBox->setEditText(name);
+    else
+      dialog.nameField->setText(name);
+    dialog.okButton->click();
+    if (stayedOpen) *stayedOpen = dialog.isVisible();
+    if (dialog.isVisible()) dialog.cancelButton->click();
+  });
+  return dialog.runme(nullptr);
+}
+
+TEST(SubfolderDialog, NamesOutsideTheCurrentFolderAreRefusedInBothEditors) {
+  KMO_subfolderDialog dialog(nullptr);
+  for (bool history : {false, true}) {
+    dialog.setCompleterEnabled(history);
+    for (const char* name : {"../x", "a/b", "/x/y", ".", ".."}) {
+      SCOPED_TRACE(testing::Message() << history << " " << name);
+      bool stayedOpen = false;
+      EXPECT_TRUE(typeAndAccept(dialog, QString::fromLatin1(name), &stayedOpen).isEmpty());
+      EXPECT_TRUE(stayedOpen);
+    }
+    SCOPED_TRACE(history);
+    EXPECT_TRUE(typeAndAccept(dialog, QString()).isEmpty());
+    EXPECT_EQ(typeAndAccept(dialog, "Picks"), "Picks");
+  }
+  // The refused names never entered the history.
+  QStringList items;
+  for (int i = 0; i < dialog.historyBox->count(); ++i) items << dialog.historyBox->itemText(i);
+  EXPECT_EQ(items, QStringList({"Picks"}));
+}
+
+TEST(SubfolderDialog, PlainFieldRefusesSeparatorsAsTyped) {
+  KMO_subfolderDialog dialog(nullptr);
+  dialog.show();
+  QTest::keyClicks(dialog.nameField, "a/b");
+  EXPECT_EQ(dialog.nameField->text(), "ab");
+}
+
+TEST(SubfolderDialog, HistoryIsSortedWithCaseAndWithoutRepeats) {
+  KMO_subfolderDialog dialog(nullptr);
+  dialog.setCompleterEnabled(true);
+  for (const char* name : {"picks", "Best", "picks"}) EXPECT_EQ(typeAndAccept(dialog, name), QString(name));
+  QTimer::singleShot(0, &dialog, [&] { dialog.cancelButton->click(); });
+  dialog.runme(nullptr);
+  QStringList items;
+  for (int i = 0; i < dialog.historyBox->count(); ++i) items << dialog.historyBox->itemText(i);
+  EXPECT_EQ(items, QStringList({"Best", "picks"}));
+}
+
+}  // namespace

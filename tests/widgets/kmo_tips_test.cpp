@@ -1,0 +1,75 @@
+#include "widgets/kmo_tips.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QImage>
+#include <QLabel>
+#include <QPdfDocument>
+#include <QPixmap>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Tips, HidingOrClosingReportsClosing) {
+  KMO_Tips tips(true, 4, 0, "QComboBox { color: red; }", nullptr);
+  EXPECT_TRUE(tips.startupBox->isChecked());
+  EXPECT_EQ(tips.startTip, 4);
+  EXPECT_TRUE(tips.dialogStyle.isEmpty()) << "the style is kept only with a dialog font size";
+  QSignalSpy closing(&tips, &KMO_Tips::closing);
+  tips.show();
+  tips.closeButton->click();
+  EXPECT_FALSE(tips.isVisible());
+  EXPECT_EQ(closing.count(), 1);
+  tips.show();
+  tips.close();
+  EXPECT_EQ(closing.count(), 3) << "closing reports both the close and the hide";
+}
+
+TEST(Tips, DialogStyleAppliesToTheControlsWhenShown) {
+  const QString style = "QComboBox { color: red; }";
+  KMO_Tips tips(false, 0, 12, style, nullptr);
+  EXPECT_FALSE(tips.startupBox->isChecked());
+  tips.show();
+  EXPECT_EQ(tips.tipList->styleSheet(), style);
+  EXPECT_EQ(tips.startupBox->styleSheet(), style);
+  EXPECT_TRUE(tips.prevButton->styleSheet().isEmpty());
+}
+
+// The share of a picture's pixels that are dark: text on the page.
+double darkShare(const QImage& image) {
+  if (image.isNull()) return 0.0;
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++dark;
+  return double(dark) / (double(image.width()) * image.height());
+}
+
+// The document made at build time has one page of text per title of the
+// index, so no tip shows an empty page.
+TEST(Tips, BuiltDocumentShowsATextPageForEveryTitle) {
+  const QFileInfo pdf(QStringLiteral(KMO_TIPS_PDF));
+  ASSERT_TRUE(pdf.isReadable()) << KMO_TIPS_PDF;
+  KMO_Tips tips(false, 49, 0, QString(), nullptr);
+  tips.documentFolder = pdf.absolutePath();
+  tips.show();
+  ASSERT_TRUE(tips.document);
+  EXPECT_EQ(tips.pageCount, 50);
+  ASSERT_EQ(tips.tipList->count(), 50);
+  EXPECT_EQ(tips.windowTitle(), QStringLiteral("Tip: Propagation to Sidecar Files"));
+  for (int index : {0, 24, 49}) {
+    SCOPED_TRACE(index);
+    tips.tipList->setCurrentIndex(index);
+    const QPixmap* page = tips.pageLabel->pixmap();
+    ASSERT_TRUE(page && !page->isNull());
+    const double share = darkShare(page->toImage());
+    EXPECT_GT(share, 0.002) << "no text on the page";
+    EXPECT_LT(share, 0.5) << "the page is not a light page with text";
+  }
+  tips.hide();
+}
+
+}  // namespace

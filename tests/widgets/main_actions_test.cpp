@@ -1,0 +1,163 @@
+#include "widgets/main_actions.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "shortcuts/base/menu_action_defaults.h"
+#include "tests/widgets/built_menus.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+int actionCount(const kmo_keyact_t& keyact) {
+  int n = 0;
+  for (QAction* action : keyact.action_map) n += action ? 1 : 0;
+  return n;
+}
+
+QStringList entryTexts(const QMenu* menu) {
+  QStringList texts;
+  for (const QAction* action : menu->actions())
+    if (!action->isSeparator()) texts << action->text();
+  return texts;
+}
+
+TEST(MainActions, EveryRowHasAnEntryAndRowsWithoutActionMapToNull) {
+  BuiltMenus built;
+  EXPECT_EQ(built.keyact.action_map.size(), actionTableSize);
+  EXPECT_EQ(actionCount(built.keyact), 261);
+  EXPECT_TRUE(built.keyact.action_map.contains(QStringLiteral("RecentFiles")));
+  EXPECT_EQ(built.action("RecentFiles"), nullptr);
+  for (QAction* action : built.keyact.action_map) {
+    if (!action) continue;
+    EXPECT_EQ(action->parent(), &built.window);
+    EXPECT_EQ(action->shortcutContext(), Qt::ApplicationShortcut);
+  }
+}
+
+TEST(MainActions, PanelTogglesAndFirstStates) {
+  BuiltMenus built;
+  for (const char* id : {"Window_Histogram", "Window_Stats", "Window_Filmstrip", "Window_XMP", "Window_SortFilter",
+                         "Window_Folders", "Window_EXIF", "Window_FavoriteFolders"}) {
+    SCOPED_TRACE(id);
+    ASSERT_NE(built.action(id), nullptr);
+    EXPECT_TRUE(built.action(id)->isCheckable());
+  }
+  EXPECT_FALSE(built.action("FolderFilterRecall")->isEnabled());
+  EXPECT_FALSE(built.action("XMPIPTCEdit")->isEnabled());
+  EXPECT_TRUE(built.action("FitToScreen")->isChecked());
+  EXPECT_FALSE(built.action("ExposurePlus")->isChecked());  // checked flag on a plain action
+  EXPECT_TRUE(built.action("Show_RGBFullcolor")->isChecked());
+  built.action("Show_B_Channel")->trigger();
+  EXPECT_FALSE(built.action("Show_RGBFullcolor")->isChecked());
+  built.action("Overlay1")->trigger();
+  built.action("Overlay2")->trigger();
+  EXPECT_TRUE(built.action("Overlay1")->isChecked());  // overlays are not grouped
+}
+
+TEST(MainActions, MenuBarHasTheTopMenusAndSubmenusAtTheirPlaces) {
+  BuiltMenus built;
+  ASSERT_EQ(built.keyact.top_menus.size(), 8);
+  EXPECT_EQ(built.window.menuBar()->actions().size(), 8);
+  EXPECT_EQ(built.keyact.submenus.size(), 29);
+  for (int place : {100, 101, 102, 103, 104, 112, 221}) {
+    SCOPED_TRACE(place);
+    ASSERT_TRUE(built.keyact.submenus.contains(place));
+    ASSERT_TRUE(built.keyact.submenu_actions.contains(place));
+    EXPECT_EQ(built.keyact.submenu_actions[place]->menu(), built.keyact.submenus[place]);
+  }
+  const QMenu* overlay = built.keyact.submenus[221];
+  for (const char* id : {"Overlay0", "Overlay1", "Overlay2", "Overlay3", "Overlay4", "Overlay5"})
+    EXPECT_TRUE(overlay->actions().contains(built.action(id))) << id;
+  // Recent entries, then submenus in the order of their first rows.
+  const QStringList file = entryTexts(built.keyact.top_menus[0]);
+  EXPECT_LT(file.indexOf(QStringLiteral("Recent Files")), file.indexOf(QStringLiteral("Go to")));
+  EXPECT_LT(file.indexOf(QStringLiteral("Go to")), file.indexOf(QStringLiteral("Open Folder")));
+  EXPECT_EQ(built.keyact.submenus[100]->actions().mid(1), built.recentFiles);
+  EXPECT_TRUE(built.keyact.submenus[101]->actions().mid(built.keyact.submenus[101]->actions().size() - 10) ==
+              built.recentFolders);
+  // Keys only: in no menu, but on the window.
+  EXPECT_TRUE(built.window.actions().contains(built.action("ToggleGridView")));
+}
+
+struct GateCase {
+  quint32 features;
+  bool batchSubmenus;  // "Rotate" .. "Run Program" of Select/Batch
+  bool largeJumps;
+  bool benchmark;
+  bool saveFrame;
+};
+
+TEST(MainActions, FeatureGatedEntriesFollowTheFeatureSet) {
+  const GateCase cases[] = {
+      {0x1E, false, true, false, false},   // default: keys act as batch
+      {0x1, true, false, false, false},
+      {0x1 | 0x20, true, false, true, false},
+      {0x4 | 0x20 | 0x40, false, false, true, true},
+  };
+  for (const GateCase& c : cases) {
+    SCOPED_TRACE(c.features);
+    BuiltMenus built(c.features);
+    for (int place : {406, 407, 408, 409, 410, 411})
+      EXPECT_EQ(built.keyact.submenu_actions[place]->isVisible(), c.batchSubmenus) << place;
+    EXPECT_EQ(built.action("Next2File")->isVisible(), c.largeJumps);
+    EXPECT_EQ(built.action("Next2File")->shortcuts().isEmpty(), !c.largeJumps);
+    EXPECT_EQ(built.action("BenchmarkRun")->isVisible(), c.benchmark);
+    EXPECT_EQ(built.action("SaveFrame")->isVisible(), c.saveFrame);
+    EXPECT_TRUE(built.keyact.submenu_actions[221]->isVisible());
+  }
+}
+
+TEST(MainActions, SwitchingAFeatureBackRestoresEntriesAndKeys) {
+  BuiltMenus built(0x1);
+  for (quint32 features : {0x3u, 0x1u, 0x3u}) {
+    main_actions::hideUnusedMenuItems(built.keyact, features);
+    main_actions::resetShortcuts(built.keyact, features);
+    const bool on = features & 0x2;
+    EXPECT_EQ(built.action("Prev3File")->isVisible(), on);
+    EXPECT_EQ(built.keyact.key_actions.values().contains(built.action("Next2File")), on);
+  }
+}
+
+void touch(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+}
+
+TEST(MainActions, HelpEntriesFollowTheDocumentsOfTheResourcesFolder) {
+  QTemporaryDir resources;
+  ASSERT_TRUE(resources.isValid());
+  {
+    BuiltMenus built;
+    LogCapture log;
+    main_actions::applyDocumentActions(built.keyact, QDir(resources.path()));
+    EXPECT_TRUE(built.action("OnlineManual")->isVisible());
+    EXPECT_FALSE(built.action("PDFManual")->isVisible());
+    EXPECT_FALSE(built.action("ShowTips")->isVisible());
+    EXPECT_FALSE(built.action("ShowTips")->isEnabled());
+    EXPECT_TRUE(LogCapture::contains(
+        QStringLiteral("Tips file not readable \"%1/Kelmora-UsageTips.pdf\"").arg(resources.path())));
+    EXPECT_FALSE(built.action("SettingsScripts")->isVisible());
+  }
+  touch(resources.filePath(QStringLiteral("Kelmora2-Manual.pdf")));
+  touch(resources.filePath(QStringLiteral("Kelmora-UsageTips.pdf")));
+  ASSERT_TRUE(QDir(resources.path()).mkdir(QStringLiteral("Scripts")));
+  BuiltMenus built;
+  main_actions::applyDocumentActions(built.keyact, QDir(resources.path()));
+  EXPECT_FALSE(built.action("OnlineManual")->isVisible());
+  EXPECT_TRUE(built.action("PDFManual")->isVisible());
+  EXPECT_TRUE(built.action("ShowTips")->isVisible());
+  EXPECT_TRUE(built.action("ShowTips")->isEnabled());
+  EXPECT_TRUE(built.action("SettingsScripts")->isVisible());
+  EXPECT_EQ(built.action("SettingsScripts")->data().toString(),
+            resources.filePath(QStringLiteral("Scripts/AlternateXMPWrite.sh")));
+}
+
+}  // namespace

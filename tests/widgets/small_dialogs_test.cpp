@@ -1,0 +1,200 @@
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSignalSpy>
+#include <QDialogButtonBox>
+#include <QDoubleSpinBox>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "widgets/kmo_combo_auto_popup.h"
+#include "widgets/kmo_folder_validator.h"
+#include "widgets/kmo_scroll_dialog.h"
+#include "widgets/kmo_run_benchmark_dialog.h"
+#include "widgets/kmo_slideshow_dialog.h"
+#include "widgets/kmo_splash.h"
+#include "widgets/kmo_subfolder_dialog.h"
+#include "widgets/kmo_updates.h"
+#include "tests/support/log_capture.h"
+#include "tests/support/qt_gtest_printers.h"
+
+namespace {
+
+QPalette windowColour(const QColor& colour) {
+  QPalette palette;
+  palette.setColor(QPalette::Active, QPalette::Window, colour);
+  return palette;
+}
+
+TEST(Splash, StartupLinesAndDismissButtonOnlyWhenAsked) {
+  for (bool asked : {false, true}) {
+    SCOPED_TRACE(asked);
+    LogCapture log;
+    KMO_splash splash(14, 2, asked, asked, windowColour(Qt::white), nullptr);
+    EXPECT_EQ(log.contains(QStringLiteral("STARTUP: creating splash")), asked);
+    EXPECT_EQ(log.contains(QStringLiteral("STARTUP: splash created")), asked);
+    EXPECT_TRUE(log.contains(QStringLiteral("Using light icon for splash")));
+    EXPECT_EQ(splash.dismissButton->isHidden(), !asked);
+    EXPECT_TRUE(splash.infoLabel->text().contains(QStringLiteral("(x64-OpenGL")));
+    EXPECT_FALSE(splash.logoLabel->pixmap()->isNull());
+  }
+}
+
+TEST(Splash, WindowAsLightAsStandardGreyCountsAsDark) {
+  KMO_splash splash(14, 2, false, false, windowColour(Qt::white), nullptr);
+  LogCapture log;
+  splash.setpix(windowColour(QColor(0xa0, 0xa0, 0xa4)));
+  EXPECT_TRUE(log.contains(QStringLiteral("Using dark icon for splash")));
+  EXPECT_TRUE(splash.styleSheet().contains(QStringLiteral("gray")));
+}
+
+TEST(ScrollDialog, LayoutFollowsHeaderAndButtons) {
+  KMO_ScrollDialog plain(QStringLiteral("a<br/>b<BR>c"), QStringLiteral("Debug log"), QString(), nullptr, false, false,
+                         450, 550);
+  int row, column, rows, columns;
+  plain.layout->getItemPosition(plain.layout->indexOf(plain.scrollArea), &row, &column, &rows, &columns);
+  EXPECT_EQ(row, 0);
+  EXPECT_EQ(columns, 3);
+  plain.layout->getItemPosition(plain.layout->indexOf(plain.okButton), &row, &column, &rows, &columns);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(plain.saveButton, nullptr);
+  EXPECT_EQ(plain.plainText(), QStringLiteral("a\nb<BR>c"));
+
+  KMO_ScrollDialog full(QStringLiteral("x"), QStringLiteral("t"), QStringLiteral("Header"), nullptr, true, true, 500,
+                        300);
+  full.layout->getItemPosition(full.layout->indexOf(full.scrollArea), &row, &column, &rows, &columns);
+  EXPECT_EQ(row, 1);
+  EXPECT_EQ(columns, 4);
+  ASSERT_NE(full.copyHtmlButton, nullptr);
+  EXPECT_EQ(full.scrollArea->minimumWidth(), 500);
+}
+
+TEST(SubfolderDialog, CompleterSwitchAndFields) {
+  KMO_subfolderDialog dialog(nullptr);
+  EXPECT_FALSE(dialog.historyCheckBox->isChecked());
+  dialog.show();
+  EXPECT_TRUE(dialog.nameField->isVisible());
+  EXPECT_FALSE(dialog.historyBox->isVisible());
+  dialog.nameField->setText(QStringLiteral("keep"));
+  dialog.historyCheckBox->setChecked(true);
+  EXPECT_TRUE(dialog.historyBox->isVisible());
+  EXPECT_EQ(dialog.historyBox->currentText(), QStringLiteral("keep"));
+  EXPECT_TRUE(dialog.nameField->text().isEmpty());
+  dialog.clearFields();
+  EXPECT_TRUE(dialog.historyBox->currentText().isEmpty());
+  dialog.hide();
+
+  KMO_FolderValidator validator;
+  QString name = QStringLiteral("a/b");
+  int pos = 0;
+  EXPECT_EQ(validator.validate(name, pos), QValidator::Invalid);
+  EXPECT_EQ(pos, 1);
+  validator.fixup(name);
+  EXPECT_EQ(name, QStringLiteral("ab"));
+}
+
+TEST(SlideshowDialog, ParametersRoundTrip) {
+  KMO_Slideshow_dialog dialog(nullptr);
+  const struct {
+    int direction, limit, delay;
+    int outDirection, outLimit, outDelay;
+  } cases[] = {{0, 0, 50, -1, -1, 500}, {1, 30, 2000, 1, 30, 2000}, {5, -1, 20000, 1, -1, 15000}};
+  for (const auto& c : cases) {
+    dialog.setParams(c.direction, c.limit, c.delay);
+    int direction = 0, limit = 0, delay = 0;
+    dialog.getParams(direction, limit, delay);
+    EXPECT_EQ(direction, c.outDirection);
+    EXPECT_EQ(limit, c.outLimit);
+    EXPECT_EQ(delay, c.outDelay);
+    EXPECT_EQ(dialog.limitBox->isEnabled(), c.limit > 0);
+  }
+  dialog.setParams(1, 0, 1000);
+  EXPECT_EQ(dialog.limitBox->value(), 20);
+}
+
+TEST(SlideshowDialog, ShowsTheDelayInSecondsAndReadsAnUntickedLimitAsNone) {
+  KMO_Slideshow_dialog dialog(nullptr);
+  dialog.setParams(0, 0, 50);
+  EXPECT_EQ(dialog.directionBox->currentText(), QStringLiteral("Backward"));
+  EXPECT_FALSE(dialog.limitCheckBox->isChecked());
+  EXPECT_EQ(dialog.limitBox->value(), 20);
+  EXPECT_DOUBLE_EQ(dialog.delayBox->value(), 0.5);
+  dialog.setParams(1, 40, 20000);
+  EXPECT_EQ(dialog.delayBox->text(), QStringLiteral("15.0 s"));
+  EXPECT_TRUE(dialog.limitBox->isEnabled());
+  dialog.limitCheckBox->setChecked(false);
+  EXPECT_FALSE(dialog.limitBox->isEnabled());
+  int direction = 0, limit = 0, delay = 0;
+  dialog.getParams(direction, limit, delay);
+  EXPECT_EQ(limit, -1);
+  EXPECT_EQ(delay, 15000);
+}
+
+TEST(SlideshowDialog, StylesComeFromTheWindowsSheetsAndRunmeReturnsTheResult) {
+  QWidget parent;
+  parent.setGeometry(100, 100, 800, 600);
+  KMO_Slideshow_dialog dialog(&parent);
+  dialog.applyStyles({{QStringLiteral("IPTCDialogdialogStyle"), QStringLiteral("font-size: %1pt; padding: %2px;")}},
+                     12);
+  EXPECT_EQ(dialog.styleSheet(), QStringLiteral("font-size: 12pt; padding: 6px;"));
+  EXPECT_EQ(dialog.limitCheckBox->styleSheet(), dialog.styleSheet());
+  EXPECT_EQ(dialog.layout->spacing(), 6);
+  EXPECT_EQ(dialog.cornerRadius, 12);
+  EXPECT_TRUE(dialog.buttonBox->buttons().first()->styleSheet().isEmpty()) << "a missing sheet is empty";
+  QTimer::singleShot(0, &dialog, &QDialog::accept);
+  EXPECT_EQ(dialog.runme(&parent), 1);
+  EXPECT_TRUE(dialog.isModal());
+  QTimer::singleShot(0, &dialog, &QDialog::reject);
+  EXPECT_EQ(dialog.runme(nullptr), 0);
+}
+
+TEST(BenchmarkDialog, FilledFromTheSettingsWord) {
+  const struct {
+    unsigned word;
+    int count;
+    bool nothing, summary, exit;
+    int choice;
+  } cases[] = {
+      {0, 1, false, false, false, -1},
+      {0x2000A, 10, false, true, false, 1},
+      {0x10000 | 0x40000 | 300, 300, false, false, true, 2},  // the last bit wins
+      {0x1FFFF, 65535, true, false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    KMO_RunBenchmarkDialog dialog(c.word, nullptr);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("KMO benchmarking"));
+    EXPECT_EQ(dialog.countBox->value(), c.count);
+    EXPECT_EQ(dialog.nothingButton->isChecked(), c.nothing);
+    EXPECT_EQ(dialog.summaryButton->isChecked(), c.summary);
+    EXPECT_EQ(dialog.exitButton->isChecked(), c.exit);
+    EXPECT_EQ(dialog.fileCount(), c.count);
+    EXPECT_EQ(dialog.endChoice(), c.choice);
+  }
+}
+
+TEST(Updates, AddressesOtherThanHttpsAreRefusedWithoutARequest) {
+  KMO_updates updates;
+  QSignalSpy done(&updates, &KMO_updates::ev_downloaded);
+  for (const QString& address : {QString(), QStringLiteral("http://updates.invalid/check"),
+                                 QStringLiteral("ftp://updates.invalid/")}) {
+    updates.doDownload(QUrl(address), 0);
+    EXPECT_FALSE(updates.busy(0)) << address.toStdString();
+  }
+  for (int i = 0; i < 1200 && done.count() < 3; ++i) done.wait(50);
+  ASSERT_EQ(done.count(), 3);
+  EXPECT_TRUE(done.first().at(0).toByteArray().isEmpty());
+  EXPECT_EQ(done.first().at(1).toInt(), 0);
+  updates.doDownload(QUrl(), 7);  // no such slot
+  EXPECT_FALSE(done.wait(100));
+}
+
+}  // namespace
