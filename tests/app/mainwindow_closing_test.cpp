@@ -5,6 +5,7 @@
 
 #include "app/kmo_logger.h"
 #include "app/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "app/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -34,7 +35,7 @@ TEST(MainWindowClosing, MaximisedWindowKeepsItsStateAndStoresItsNormalGeometry) 
   window.showMaximized();
   settle();
   ASSERT_TRUE(window.isMaximized());
-  window.saveProgramState();
+  window.lifecycleController()->saveProgramState();
   EXPECT_TRUE(window.isMaximized());
 
   KMO_Settings lastUsed("LastUsed");
@@ -51,7 +52,7 @@ TEST(MainWindowClosing, PanelsGoAndTheFoldersPanelStays) {
   KMO_MainWindow window;
   window.show();
   settle();
-  window.closeDockWindows();
+  window.lifecycleController()->closeDockWindows();
   const kmo_gui_t& gui = window.gui;
   for (const void* panel : {static_cast<const void*>(gui.xmpWindow), static_cast<const void*>(gui.sortFilterWindow),
                             static_cast<const void*>(gui.exifWindow), static_cast<const void*>(gui.statsWindow),
@@ -96,7 +97,7 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
     SCOPED_TRACE(state);
     window.displayController()->turnUSMEX(-2);
     EXPECT_EQ(sharpener.state, state);
-    window.saveProgramState();
+    window.lifecycleController()->saveProgramState();
     EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);
   }
 }
