@@ -1,4 +1,5 @@
 // The interface state saved by the main window and its closing sequence.
+#include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
 #include <gtest/gtest.h>
@@ -83,6 +84,35 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
   EXPECT_EQ(KMO_Settings().value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgets")));
   EXPECT_TRUE(log.contains(QStringLiteral("Closing without the processing lock")));
+}
+
+// The Exit command closes the window through the closing sequence, which
+// runs once however often the window is asked to close: the run is counted
+// once.
+TEST(MainWindowClosing, ExitCommandRunsTheClosingSequenceOnce) {
+  const QString runs = QStringLiteral("SuccessfulRunCount");
+  {
+    KMO_Settings store;
+    store.setValue(QStringLiteral("LastRunWasClosed"), 0);
+    store.setValue(runs, 4);
+  }
+  {
+    KMO_MainWindow window;
+    window.show();
+    settle();
+    QAction* exit = window.keyact.action_map.value(QStringLiteral("ExitProgram"));
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.initialised, -1);
+    window.close();
+    exit->trigger();
+  }
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
+  KMO_Settings store;
+  EXPECT_EQ(store.value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
+  EXPECT_EQ(store.value(runs).toInt(), 5);
 }
 
 TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
