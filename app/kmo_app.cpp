@@ -11,6 +11,7 @@
 #include <QSysInfo>
 
 #include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 
 KMO_App* KMO_App::_instance = nullptr;
 
@@ -33,13 +34,15 @@ KMO_App::KMO_App(int& argc, char** argv, int graphicsMode, bool startupLogging, 
   command_line_t paths = readCommandLine(argc, argv);
   chooseStartupTarget(paths);
   _instance = this;
-  connect(this, &QGuiApplication::applicationStateChanged, &window_, &KMO_MainWindow::aStateChanged);
+  connect(this, &QGuiApplication::applicationStateChanged, window_.lifecycleController(),
+          &KMO_LifecycleController::aStateChanged);
   connect(this, &QGuiApplication::paletteChanged, &window_, &KMO_MainWindow::setSplashPalete);
   if (startupLogging) qDebug() << "STARTUP: started KMO_App";
   window_.show();
   QNetworkProxyFactory::setUseSystemConfiguration(true);
   if (startupLogging) qDebug() << "STARTUP: Main window opened, switching to programInit";
-  QMetaObject::invokeMethod(&window_, "programInit", Qt::QueuedConnection, Q_ARG(qint64, startTime));
+  QMetaObject::invokeMethod(window_.lifecycleController(), "programInit", Qt::QueuedConnection,
+                            Q_ARG(qint64, startTime));
 }
 
 KMO_App::~KMO_App() {
@@ -83,7 +86,7 @@ void KMO_App::chooseStartupTarget(command_line_t& paths) {
     window_.setStartupFile(paths.files.first());
   } else {
     window_.setWorkDir();
-    window_.runStartupOptions = true;
+    window_.lifecycleController()->setRunStartupOptions(true);
   }
 }
 

@@ -14,6 +14,7 @@
 #include "app/base/graphics_driver_pin.h"
 #include "vocab/kmo_settings.h"
 #include "decode/h265_library.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "widgets/debug_log_path.h"
 #include "processing/baseline_exposure.h"
 #include "render/base/surface_format.h"
@@ -77,7 +78,7 @@ int kelmoraMain(int argc, char* argv[]) {
     // is copied into another window without uploading it again.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     applyInterfaceScaling(prefs);
-    KMO_MainWindow::initCPU();
+    KMO_LifecycleController::initCPU();
     h265_library_init();
     if (!xmp_toolkit_init()) {
       qCritical() << "XMP toolkit could not be initialised";

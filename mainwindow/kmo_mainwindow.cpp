@@ -1,6 +1,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "thumbnails/thumbnail_data.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
 #include <QThread>
@@ -14,6 +15,10 @@
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
+#include "browse/opening/opening_controller.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "panels/kmo_dock_widget.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -110,6 +115,33 @@ KMO_MainWindow::KMO_MainWindow(bool noCommandLine, int graphicsMode, bool startu
   }
   lastUsed_.reset();
   constructionArgs_.argv = nullptr;
+}
+
+KMO_MainWindow::~KMO_MainWindow() {
+  // Qt hides and deletes the panels only after this destructor: their
+  // signals must not reach a window whose members are gone, nor its
+  // controllers, which work through those members.
+  for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
+    panel->disconnect(this);
+    for (QObject* controller : controllers_)
+      if (controller) panel->disconnect(controller);
+  }
+  // The controllers are child objects and still here; a window whose
+  // construction stopped early may have none of them.
+  KMO_LifecycleController::releaseComponents(
+      *this, lifecycleController_ ? lifecycleController_->processingLockAtClose() : true, [this] {
+        if (helpController_) helpController_->stopUpdateCheck();
+        if (openingController_) openingController_->releaseRoad();
+      });
+}
+
+void KMO_MainWindow::closeEvent(QCloseEvent* event) {
+  // Closing the window ends the program: the lifecycle controller runs the
+  // closing sequence.
+  if (lifecycleController_)
+    lifecycleController_->closeEvent(event);
+  else
+    event->accept();
 }
 
 void KMO_MainWindow::startupLog(const char* line) const {

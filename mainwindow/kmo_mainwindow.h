@@ -101,15 +101,6 @@ class KMO_MainWindow : public QMainWindow {
   // could not make it. Empty: every step runs normally.
   static QString failCreationForTest;
 
-  // Processor features (mainwindow_cpu.cpp).
-  static void initCPU();
-  // Refuses processors without SSE3: a message, then the event loop exits with 1.
-  void checkCPU();
-  static bool isFC16();
-  static bool isAVX2();
-  // The "UseAVX2" switch (initially on).
-  static void setAVX2Switch(int value);
-
   // The raw decoders' option word from the live preferences (derived_settings.cpp).
   quint32 corvidFlags() const;
 
@@ -159,7 +150,6 @@ class KMO_MainWindow : public QMainWindow {
   kmo_fontinfo_t fonts;
   QMutex cachesRunningMutex;
   bool cachesRunning = false;
-  bool runStartupOptions = false;
   QSize lastHandledSize{-1, -1};
   quint32 loadReport = 0;
   std::unique_ptr<KMO_FileIcons> icons;
@@ -224,12 +214,7 @@ class KMO_MainWindow : public QMainWindow {
   void filecache_queryFolderForUndo(QString folder);
 
  public slots:
-  // The deferred start-up, queued by the application object.
-  void programInit(qint64 startTime);
   void setSplashPalete(const QPalette& palette);
-  void aStateChanged(Qt::ApplicationState state);
-  void asleep();
-  void awake();
 
 
 
@@ -320,9 +305,6 @@ class KMO_MainWindow : public QMainWindow {
   // Whether `object` exists; logs the failure otherwise. The test hook
   // makes `what` count as not made.
   bool made(const void* object, const char* what) const;
-  // Stops the timelines and the background threads and releases the
-  // caches in dependency order; runs once, from the destructor.
-  void releaseComponents();
 
   construction_args_t constructionArgs_;
   bool constructionFailed_ = false;
@@ -439,30 +421,8 @@ class KMO_MainWindow : public QMainWindow {
   void editExifPrefs();
   void changeInterface(const QList<int>& changes);
 
-  // ---- Start-up once the window is shown, and its completion (app/mainwindow_startup*.cpp) ----
+  // ---- What the start-up sets up and leaves for the window (lifecycle/ calls these) ----
  public:
-  // The questions and message windows of the start-up; tests replace them.
-  struct startup_prompts_t {
-    // A Yes/No question; true for Yes.
-    std::function<bool(const QString& title, const QString& text)> askYesNo;
-    // The shader compile errors, shown modally before the run ends.
-    std::function<void(const QString& errors, const QString& title, const QString& message)> showShaderErrors;
-  };
-  static startup_prompts_t defaultStartupPrompts();
-  startup_prompts_t startupPrompts = defaultStartupPrompts();
-  // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
-  // textures on the main scene's context and "GpuMemoryUsage" above 1.
-  bool GPURenderingPossible();
-  // The folder with the application's documents and scripts: the installed
-  // data folder, or the override when one is set (tests).
-  static class QDir PDFsAndScriptsDir();
-  static QString pdfsAndScriptsDirOverride;
-  // Graphics suitability (app/mainwindow_graphics_checks.cpp): a renderer
-  // known to draw the GPU processing wrongly or too slowly, and a computer
-  // model with such graphics.
-  static bool badGPU(const QString& description);
-  static bool badGraphicsModel();
-
   // Set-up operations of other topics that the start-up calls.
   // Screens' device pixel ratio (mainwindow/mainwindow_screens.cpp).
   void evaluateScreenRetina();
@@ -487,72 +447,13 @@ class KMO_MainWindow : public QMainWindow {
   int rememberedImageIndex = -1;
   // Sets the bottom-bar processing buttons from the preferences (panels/).
   void setupProcButtons();
-  // The working space of raw data for both raw processors: an index of the
-  // output colour spaces, 0 (sRGB) without colour management.
-  void setInternalRawProfile(int index);
-  // Publishes the display's colour management for the worker threads.
-  void publishDisplayColorManagement();
 
  public slots:
-  // The last step of the start-up, queued by programInit.
-  void afterProgramInit(bool startupsHistory, qint64 startTime);
-  // The dock layout and the floating panels restored on timers.
-  void restoreStateSlot();
-  void restorePanelsSlot();
-  void restorePanelsSlot2();
   void fullScreen_startup();
   void setStatusBarVisibility_slot();
 
- private:
-  // The deferred start-up's steps (app/mainwindow_startup.cpp); each answers
-  // false when the start-up must stop (exit asked, or the window closing).
-  bool startupDiagnostics();
-  bool startupInterface(KMO_Settings& lastUsed);
-  bool startupWindowState(KMO_Settings& lastUsed);
-  bool startupOpenGL();
-  // Shows why the graphics cannot start and ends the run with exit code 1;
-  // false.
-  bool failGraphicsStart(const QStringList& errors);
-  void startupColorManagement();
-  bool startupFinalSteps(KMO_Settings& lastUsed);
-  // Events other than user input; false when a close arrived meanwhile.
-  bool startupProcessEvents(int maxMs);
-  // The Lab and float conversion record and the display record for the workers.
-  void publishColorData(int thumbnailProfile);
-  // Set when the run's exit code 1 has been asked for during the start-up.
-  bool startupExitAsked_ = false;
-  // The progress dialog that OpenGL initialisation may make.
-  class QProgressDialog* startupProgress_ = nullptr;
-  // The OpenGL errors of the start-up and the shader record read before.
-  QStringList shaderErrors_;
+  // ---- What the closing sequence stops and clears (lifecycle/ calls these) ----
  public:
-
-  // ---- Start-up options, restored view settings and the global folders check (app/mainwindow_startup_options.cpp) ----
- public:
-  // Applies the display state of the last run that `settings` (opened on
-  // "LastUsed") holds; an absent key leaves that part of the display as it is.
-  void restoreViewSettings(KMO_Settings& settings);
-  // Chooses what to open at start from the start-up preferences when no
-  // start-up path was named; true when it set one.
-  bool execStartupOptions();
-  // Asks the user what to do about unusable global folders; replaced by
-  // tests. Made on first use when empty.
-  std::shared_ptr<class KMO_GlobalFoldersQuestion> globalFoldersQuestion;
-
- public slots:
-  // Reports the configured global folders that are missing or unusable and
-  // offers to edit the preferences, to go on, or to switch the check off.
-  int checkGlobalFolders();
-
-
-  // ---- The interface state store and closing (app/mainwindow_closing.cpp) ----
- public:
-  // Writes the interface state of the run (window, panels, views, filters,
-  // dialogs) to the group "LastUsed" (app/mainwindow_program_state.cpp).
-  void saveProgramState();
-  // Hides the side panels the user has shown with the hide-all cause, so
-  // the user's choice stays, then deletes them (the folders panel stays).
-  void closeDockWindows();
   // Cache control (mainwindow/cache_control.cpp): stops the image caches
   // and the metadata workers under the cache-control lock.
   void stopAllCaches();
@@ -563,12 +464,6 @@ class KMO_MainWindow : public QMainWindow {
   void clearPager();
   // Takes the items off the bottom bar (panels/mainwindow_bottom_bar.cpp).
   void clearStatusBar();
-
- private:
-  // Whether the closing sequence got the image-processing lock. When it did
-  // not, an opening may still use the image caches and the view grid, and
-  // the destructor leaves them to the end of the process.
-  bool processingLockAtClose_ = true;
 
   // ---- Actions, menus and their texts (mainwindow/) ----
  public:
@@ -877,10 +772,6 @@ class KMO_MainWindow : public QMainWindow {
   // Triggers the enabled action attached to the key text (invoked by name).
   void keyFromAlternateHandler(QString keyText);
 
- private:
-  // Builds the primary scene's GL resources again after a sleep.
-  void restoreGLAfterSleep();
-
 
   // ---- Window events, grid and single-image switching, full screen, thumbnail sizes (mainwindow/, views/) ----
   // The window's state is kept in members declared above: `initialised`
@@ -1044,5 +935,12 @@ class KMO_MainWindow : public QMainWindow {
 
  private:
   KMO_OpeningController* openingController_ = nullptr;
+  // ---- Start-up and shut-down (lifecycle/lifecycle_controller.h) ----
+ public:
+  // Null until the composition root has made it.
+  class KMO_LifecycleController* lifecycleController() const { return lifecycleController_; }
 
+ private:
+  bool makeLifecycleController();
+  KMO_LifecycleController* lifecycleController_ = nullptr;
 };

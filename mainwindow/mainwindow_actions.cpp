@@ -6,6 +6,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "folders/folders_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "widgets/action_states.h"
 #include "mainwindow/base/action_connections.h"
 #include "widgets/main_actions.h"
@@ -34,7 +35,7 @@ void KMO_MainWindow::createActions() {
     connectByName(action, SIGNAL(triggered()), commandTarget(row.controller),
                   ("1" + slotSignature(row.slot)).constData());
   }
-  main_actions::applyDocumentActions(keyact, PDFsAndScriptsDir());
+  main_actions::applyDocumentActions(keyact, KMO_LifecycleController::PDFsAndScriptsDir());
 }
 
 QObject* KMO_MainWindow::commandTarget(kmo_controller_t id) const {

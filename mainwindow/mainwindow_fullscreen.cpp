@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/base/return_stack.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -49,7 +50,7 @@ void KMO_MainWindow::fullScreen() {
 
 void KMO_MainWindow::fullScreen_startup() {
   fullScreen();
-  restoreStateSlot();
+  lifecycleController_->restoreStateSlot();
 }
 
 void KMO_MainWindow::returnFromSomething() {

@@ -14,6 +14,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "folders/base/kmo_collator.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -97,7 +98,7 @@ bool KMO_MainWindow::initExifSettings() {
 }
 
 bool KMO_MainWindow::initAVX2() {
-  setAVX2Switch(prefClamped(prefs, pref_key::UseAVX2));
+  KMO_LifecycleController::setAVX2Switch(prefClamped(prefs, pref_key::UseAVX2));
   startupLog("STARTUP: exif settings loaded");
   return true;
 }

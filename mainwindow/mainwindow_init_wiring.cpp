@@ -12,6 +12,7 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_controller.h"
 #include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 
 namespace {
 
@@ -59,8 +60,8 @@ void KMO_MainWindow::connectFileNameCacheRequests() {
 bool KMO_MainWindow::connectSystem() {
   powerNotifier = PowerNotifier::getInstance();
   if (!made(powerNotifier, "sleep and wake notifier")) return false;
-  connect(powerNotifier, SIGNAL(SystemSleep()), this, SLOT(asleep()));
-  connect(powerNotifier, SIGNAL(SystemWake()), this, SLOT(awake()));
+  connect(powerNotifier, SIGNAL(SystemSleep()), lifecycleController_, SLOT(asleep()));
+  connect(powerNotifier, SIGNAL(SystemWake()), lifecycleController_, SLOT(awake()));
   startupLog("STARTUP: Filename cache started and connected to state machine");
   return true;
 }

@@ -12,6 +12,7 @@
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_exif_window.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
@@ -103,7 +104,7 @@ void KMO_MainWindow::createSubWindows() {
   startupLog("STARTUP: Subwindows created");
   gui.tips = new KMO_Tips(prefInt(prefs, pref_key::TipsShowAtStartup) > 0, lastUsed.value(QStringLiteral("LastTip"), 0).toInt(),
                           prefClamped(prefs, pref_key::DialogsFont), style.dialogStyle, this);
-  gui.tips->documentFolder = PDFsAndScriptsDir().path();
+  gui.tips->documentFolder = KMO_LifecycleController::PDFsAndScriptsDir().path();
   connect(gui.tips, &KMO_Tips::closing, helpController_, &KMO_HelpController::tipsClosed);
   startupLog("STARTUP: Tips created and loaded");
 }

@@ -4,6 +4,7 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -133,7 +134,7 @@ void KMO_WindowFilesApplyPorts::publishStorageOptions(const ThumbnailDbParams& p
 
 // ---- GPU and display ----
 
-bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() { return w.GPURenderingPossible(); }
+bool KMO_WindowFilesApplyPorts::gpuRenderingPossible() { return w.lifecycleController()->GPURenderingPossible(); }
 
 void KMO_WindowFilesApplyPorts::setGPURendering(bool on) {
   w.openingController()->setGPURendering(on);

@@ -14,6 +14,7 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
 #include "fileops/fileops_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "widgets/debug_log_path.h"
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_window.h"
@@ -83,7 +84,7 @@ int KMO_WindowPrefsApplierPort::runDialog() {
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
   const QString renderer = w.gui.viewGrid ? w.gui.viewGrid->caps.versionString : QString();
-  return KMO_MainWindow::badGPU(renderer) || KMO_MainWindow::badGraphicsModel();
+  return KMO_LifecycleController::badGPU(renderer) || KMO_LifecycleController::badGraphicsModel();
 }
 
 bool KMO_WindowPrefsApplierPort::imageLoaded() {
@@ -138,7 +139,7 @@ void KMO_WindowPrefsApplierPort::restyleInterface() {
 
 void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.fileOpsController()->checkExternalProgramsPresenceEx(true); }
 
-void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.checkGlobalFolders(); }
+void KMO_WindowPrefsApplierPort::checkGlobalFolders() { w.lifecycleController()->checkGlobalFolders(); }
 
 // ---- Logging, view, selection, menus and interface ----
 

@@ -9,6 +9,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -47,7 +48,7 @@ int KMO_WindowProcessingApplyPorts::internalProfile() {
 // and keeps no index of it: no file counts as bringing its own space.
 int KMO_WindowProcessingApplyPorts::fileProfile() { return -1; }
 
-void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) { w.setInternalRawProfile(index); }
+void KMO_WindowProcessingApplyPorts::setInternalProfile(int index) { w.lifecycleController()->setInternalRawProfile(index); }
 
 bool KMO_WindowProcessingApplyPorts::showsImageWithoutRaw() {
   const KMO_RawProcessor* p = w.rawProcessor.get();
@@ -58,7 +59,7 @@ bool KMO_WindowProcessingApplyPorts::isXTrans() { return w.rawProcessor && w.raw
 
 void KMO_WindowProcessingApplyPorts::setSceneColorManaged(bool on) {
   if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = on;
-  w.publishDisplayColorManagement();
+  w.lifecycleController()->publishDisplayColorManagement();
 }
 
 bool KMO_WindowProcessingApplyPorts::screenSharpeningAvailable() {

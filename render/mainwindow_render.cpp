@@ -7,6 +7,7 @@
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "render/kmo_scene_shared_block.h"
@@ -52,7 +53,7 @@ void KMO_MainWindow::warnAnisoFiltering() {
   prefs.setInt(pref_key::OnScreenUSMEnable, 0);
   setupProcButtons();
   prefs.setInt(pref_key::GPUProcessing2, 0);
-  openingController_->setGPURendering(GPURenderingPossible());
+  openingController_->setGPURendering(lifecycleController_->GPURenderingPossible());
 
   if (!rawProcessor || !scene) return;
   if (!rawProcessor->holdsDecodedImage()) return;

@@ -84,7 +84,7 @@ const action_connection_t actionConnections[] = {
     {"KeyboardShortcuts", W, "showKeyboardEditor"},
     {"CustomizeBottomBar", W, "runStatusBarEdit"},
     {"ClearRecentLists", W, "runCleanRecentLists"},
-    {"ExitProgram", W, "close"},
+    {"ExitProgram", Y, "close"},
     {"BenchmarkRun", O, "runBenchmark"},
     {"SaveFrame", F, "saveCurrentFrame"},
     {"ToggleFSGrid", W, "turnGrid"},

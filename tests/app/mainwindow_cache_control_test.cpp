@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "metadata/kmo_thread_controller.h"
@@ -77,11 +78,11 @@ TEST(MainWindowCaches, FolderVolumeSetsWorkersAndParallelReads) {
 TEST(MainWindowCaches, SleepWithoutGraphicsResourcesLeavesTheViewAndWakeHidesTheMessage) {
   KMO_MainWindow window;
   QStackedWidget* pages = window.gui.viewGrid->container(-1)->pages;
-  window.asleep();
+  window.lifecycleController()->asleep();
   EXPECT_EQ(pages->currentIndex(), 0);
   window.gui.showMessage(QStringLiteral("Received sleep signal"), 0, 12, true);
   ASSERT_EQ(pages->currentIndex(), 1);
-  window.awake();
+  window.lifecycleController()->awake();
   EXPECT_EQ(pages->currentIndex(), 0);
 }
 
@@ -89,7 +90,7 @@ TEST(MainWindowCaches, SleepWithExitOnSleepSavesTheState) {
   KMO_Settings().remove(QStringLiteral("LastUsed"));
   KMO_MainWindow window;
   window.prefs.ints[pref_key::ExitOnSleep] = 1;
-  window.asleep();
+  window.lifecycleController()->asleep();
   EXPECT_TRUE(KMO_Settings("LastUsed").contains(QStringLiteral("oxs_dockWidgetsVisibility")));
 }
 

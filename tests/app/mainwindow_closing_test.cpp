@@ -1,10 +1,12 @@
 // The interface state saved by the main window and its closing sequence.
+#include <QAction>
 #include <QCoreApplication>
 #include <QSettings>
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "mainwindow/run_statistics.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -34,7 +36,7 @@ TEST(MainWindowClosing, MaximisedWindowKeepsItsStateAndStoresItsNormalGeometry) 
   window.showMaximized();
   settle();
   ASSERT_TRUE(window.isMaximized());
-  window.saveProgramState();
+  window.lifecycleController()->saveProgramState();
   EXPECT_TRUE(window.isMaximized());
 
   KMO_Settings lastUsed("LastUsed");
@@ -51,7 +53,7 @@ TEST(MainWindowClosing, PanelsGoAndTheFoldersPanelStays) {
   KMO_MainWindow window;
   window.show();
   settle();
-  window.closeDockWindows();
+  window.lifecycleController()->closeDockWindows();
   const kmo_gui_t& gui = window.gui;
   for (const void* panel : {static_cast<const void*>(gui.xmpWindow), static_cast<const void*>(gui.sortFilterWindow),
                             static_cast<const void*>(gui.exifWindow), static_cast<const void*>(gui.statsWindow),
@@ -84,6 +86,35 @@ TEST(MainWindowClosing, AnOpeningThatHoldsTheLockDoesNotStopTheClose) {
   EXPECT_TRUE(log.contains(QStringLiteral("Closing without the processing lock")));
 }
 
+// The Exit command closes the window through the closing sequence, which
+// runs once however often the window is asked to close: the run is counted
+// once.
+TEST(MainWindowClosing, ExitCommandRunsTheClosingSequenceOnce) {
+  const QString runs = QStringLiteral("SuccessfulRunCount");
+  {
+    KMO_Settings store;
+    store.setValue(QStringLiteral("LastRunWasClosed"), 0);
+    store.setValue(runs, 4);
+  }
+  {
+    KMO_MainWindow window;
+    window.show();
+    settle();
+    QAction* exit = window.keyact.action_map.value(QStringLiteral("ExitProgram"));
+    ASSERT_NE(exit, nullptr);
+    exit->trigger();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.initialised, -1);
+    window.close();
+    exit->trigger();
+  }
+  KMO_Logger::joinThread();
+  logger_set_mode(1);
+  KMO_Settings store;
+  EXPECT_EQ(store.value(QStringLiteral("LastRunWasClosed")).toInt(), run_stats::versionCode);
+  EXPECT_EQ(store.value(runs).toInt(), 5);
+}
+
 TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
   KMO_MainWindow window;
   window.prefs.ints[pref_key::OnScreenUSMEnable] = 1;
@@ -96,7 +127,7 @@ TEST(MainWindowClosing, StoresThePrimaryWindowsSharpeningState) {
     SCOPED_TRACE(state);
     window.displayController()->turnUSMEX(-2);
     EXPECT_EQ(sharpener.state, state);
-    window.saveProgramState();
+    window.lifecycleController()->saveProgramState();
     EXPECT_EQ(KMO_Settings("LastUsed").value(QStringLiteral("ScreenSharpening2")).toInt(), state);
   }
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "vocab/feature_detector.h"
 
 namespace {
@@ -14,7 +15,7 @@ class MainWindowCpu : public ::testing::Test {
   void SetUp() override { saved_ = _features; }
   void TearDown() override {
     _features = saved_;
-    KMO_MainWindow::setAVX2Switch(1);
+    KMO_LifecycleController::setAVX2Switch(1);
   }
   FeatureDetector::cpu_x86 saved_;
 };
@@ -22,15 +23,15 @@ class MainWindowCpu : public ::testing::Test {
 TEST_F(MainWindowCpu, Avx2NeedsSwitchHardwareAndOperatingSystem) {
   _features.HW_AVX2 = true;
   _features.OS_AVX = true;
-  KMO_MainWindow::setAVX2Switch(1);
-  EXPECT_TRUE(KMO_MainWindow::isAVX2());
-  KMO_MainWindow::setAVX2Switch(0);
-  EXPECT_FALSE(KMO_MainWindow::isAVX2());
-  KMO_MainWindow::setAVX2Switch(1);
+  KMO_LifecycleController::setAVX2Switch(1);
+  EXPECT_TRUE(KMO_LifecycleController::isAVX2());
+  KMO_LifecycleController::setAVX2Switch(0);
+  EXPECT_FALSE(KMO_LifecycleController::isAVX2());
+  KMO_LifecycleController::setAVX2Switch(1);
   _features.OS_AVX = false;
-  EXPECT_FALSE(KMO_MainWindow::isAVX2());
+  EXPECT_FALSE(KMO_LifecycleController::isAVX2());
   _features.HW_FC16 = true;
-  EXPECT_TRUE(KMO_MainWindow::isFC16());
+  EXPECT_TRUE(KMO_LifecycleController::isFC16());
 }
 
 TEST_F(MainWindowCpu, ProcessorWithoutSse3IsRefusedWithExitCodeOne) {
@@ -47,7 +48,7 @@ TEST_F(MainWindowCpu, ProcessorWithoutSse3IsRefusedWithExitCodeOne) {
     }
   });
   closer.start(10);
-  QTimer::singleShot(0, &window, &KMO_MainWindow::checkCPU);
+  QTimer::singleShot(0, window.lifecycleController(), &KMO_LifecycleController::checkCPU);
   EXPECT_EQ(QApplication::exec(), 1);
   EXPECT_EQ(boxes, 1);
   EXPECT_EQ(title, "Unsupported CPU");
@@ -56,7 +57,7 @@ TEST_F(MainWindowCpu, ProcessorWithoutSse3IsRefusedWithExitCodeOne) {
 TEST_F(MainWindowCpu, ProcessorWithSse3PassesSilently) {
   KMO_MainWindow window;
   _features.HW_SSE3 = true;
-  window.checkCPU();
+  window.lifecycleController()->checkCPU();
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 

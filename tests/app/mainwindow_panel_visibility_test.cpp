@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_dock_widget.h"
 #include "panels/kmo_histogram_window.h"
@@ -75,7 +76,7 @@ TEST(PanelVisibility, PanelsHiddenByTheClosingOrTheTeardownChangeNothing) {
   // panels out.
   window->initialised = -1;
   counter.paints = 0;
-  window->closeDockWindows();
+  window->lifecycleController()->closeDockWindows();
   EXPECT_EQ(counter.paints, 0);
 
   // A started window destroyed while its panels are shown: Qt hides them

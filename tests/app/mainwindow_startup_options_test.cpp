@@ -13,8 +13,9 @@
 
 #include <memory>
 
-#include "mainwindow/global_folders_question.h"
+#include "lifecycle/global_folders_question.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -47,7 +48,7 @@ class MainWindowStartupOptions : public ::testing::Test {
 
   std::shared_ptr<FakeQuestion> answer(KMO_GlobalFoldersQuestion::Answer a) {
     auto question = std::make_shared<FakeQuestion>(a);
-    window.globalFoldersQuestion = question;
+    window.lifecycleController()->globalFoldersQuestion = question;
     return question;
   }
 
@@ -68,7 +69,7 @@ TEST_F(MainWindowStartupOptions, RestoredViewSettingsCheckTheirActions) {
   window.keyact.action_map.value("ScreenSharpening")->setChecked(true);
   window.keyact.action_map.value("UnderExposure")->setChecked(true);
   KMO_Settings lastUsed("LastUsed");
-  window.restoreViewSettings(lastUsed);
+  window.lifecycleController()->restoreViewSettings(lastUsed);
   EXPECT_EQ(window.displayController()->displayControls().focusPeaking(), 4);
   EXPECT_TRUE(checked("FocusPeakDetails"));
   EXPECT_FALSE(checked("FocusPeakEdge"));
@@ -88,20 +89,20 @@ TEST_F(MainWindowStartupOptions, StartupPathFromTheRecentListsUnlessOneIsNamed) 
   window.recentFolders = QStringList{dir.path().toUpper()};
   window.updateRecentFileActions();
   window.updateRecentFolderActions();
-  EXPECT_TRUE(window.execStartupOptions());
+  EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
   EXPECT_EQ(window.startupPath, file);
 
   window.recentFolders = QStringList{dir.path() + QStringLiteral("/other")};
   window.updateRecentFolderActions();
-  EXPECT_FALSE(window.execStartupOptions());  // already set
+  EXPECT_FALSE(window.lifecycleController()->execStartupOptions());  // already set
   EXPECT_EQ(window.startupPath, file);
   window.startupPath.clear();
-  EXPECT_TRUE(window.execStartupOptions());
+  EXPECT_TRUE(window.lifecycleController()->execStartupOptions());
   EXPECT_EQ(window.startupPath, dir.path() + QStringLiteral("/other"));
 
   window.startupPath.clear();
   window.prefs.setInt(pref_key::StartupOptionsV2, 0);
-  EXPECT_FALSE(window.execStartupOptions());
+  EXPECT_FALSE(window.lifecycleController()->execStartupOptions());
   EXPECT_TRUE(window.startupPath.isEmpty());
 }
 
@@ -109,7 +110,7 @@ TEST_F(MainWindowStartupOptions, NoUnusableFolderAsksNothing) {
   auto question = answer(KMO_GlobalFoldersQuestion::Disable);
   window.prefs.setInt(pref_key::UseGlobalTrashFolder, 1);
   window.prefs.strings[pref_key::GlobalTrashFolderName] = QString();
-  window.checkGlobalFolders();
+  window.lifecycleController()->checkGlobalFolders();
   EXPECT_TRUE(question->asked.isEmpty());
 }
 
@@ -119,7 +120,7 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
   window.prefs.strings[pref_key::GlobalTrashFolderName] = QStringLiteral("/no/such/folder");
   window.prefs.setInt(pref_key::DialogsFont, 1);
   window.style.dialogStyle = QStringLiteral("QMessageBox { font-size: 15pt; }");
-  window.checkGlobalFolders();
+  window.lifecycleController()->checkGlobalFolders();
   ASSERT_EQ(question->asked.size(), 1);
   EXPECT_EQ(question->asked[0].styleSheet, window.style.dialogStyle);
   EXPECT_EQ(question->asked[0].title, QStringLiteral("Configured global folders are missing from your system"));
@@ -149,7 +150,7 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
     window.prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
     window.prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
     window.prefsDialog->sectionList->setCurrentRow(c.startRow);
-    window.checkGlobalFolders();
+    window.lifecycleController()->checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
     EXPECT_EQ(window.prefsDialog->sectionList->currentRow(), c.expected);
     EXPECT_EQ(window.prefsDialog->pageStack->currentIndex(), c.expected);

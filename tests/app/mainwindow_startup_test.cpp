@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/wait_events.h"
 #include "vocab/pref_keys.h"
@@ -13,12 +14,12 @@ TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
   KMO_MainWindow window;
   window.prefs.ints[pref_key::StartupLogging] = 1;
   window.prefs.ints[pref_key::DebugLogUseFile] = 0;
-  window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+  window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   window.show();
   LogCapture log;
   // Delivered by the first pass over pending events inside the start-up.
   QTimer::singleShot(0, &window, [&window] { window.close(); });
-  window.programInit(QDateTime::currentMSecsSinceEpoch());
+  window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
   kmo::test::settle(300);
   EXPECT_EQ(window.initialised, -1);
   EXPECT_TRUE(log.contains(QStringLiteral("STARTUP: ProgramInit started")));
@@ -34,23 +35,23 @@ TEST(KMO_MainWindowStartup, ACloseWhileItProcessesEventsStopsTheStartUp) {
 // functions that were never resolved.
 TEST(KMO_MainWindowStartup, WithoutAnOpenGLContextTheStartUpSaysSoAndEndsTheRun) {
   // The processor check reads the features the entry point fills.
-  KMO_MainWindow::initCPU();
+  KMO_LifecycleController::initCPU();
   KMO_MainWindow window;
   window.prefs.ints[pref_key::StartupLogging] = 1;
   window.prefs.ints[pref_key::DebugLogUseFile] = 0;
   window.prefs.ints[pref_key::ProgramsSearchDate] = 1;
   window.prefs.ints[pref_key::ExtProgCheckStart] = 0;
   window.prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
-  window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+  window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
   QString shown, title;
-  window.startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {
+  window.lifecycleController()->startupPrompts.showShaderErrors = [&](const QString& errors, const QString& caption, const QString&) {
     shown = errors;
     title = caption;
   };
   window.resize(800, 600);
   window.show();
   LogCapture log;
-  window.programInit(QDateTime::currentMSecsSinceEpoch());
+  window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
   kmo::test::settle(300);
   EXPECT_NE(window.initialised, 1);
   EXPECT_TRUE(log.contains(QStringLiteral("OpenGL context validity: false")));

@@ -19,6 +19,7 @@
 #include "mainwindow/entry_metatypes.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "decode/h265_library.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "processing/baseline_exposure.h"
 #include "xmp/xmp_toolkit.h"
 #include "panels/kmo_bottom_bar.h"
@@ -97,7 +98,7 @@ int runUiBar(const Args& args) {
   const std::unique_ptr<QApplication> app = startGLApplication(true);
   QCoreApplication::setOrganizationName(QStringLiteral("corvid-llc"));
   QCoreApplication::setApplicationName(QStringLiteral("Kelmora"));
-  KMO_MainWindow::initCPU();
+  KMO_LifecycleController::initCPU();
   h265_library_init();
   if (!xmp_toolkit_init()) {
     fprintf(stderr, "kmo_probe ui --bar: the XMP toolkit could not be initialised\n");
@@ -118,7 +119,7 @@ int runUiBar(const Args& args) {
       window.setStartupFile(QFileInfo(options.file).absoluteFilePath());
     window.resize(options.width, 1000);
     window.show();
-    window.programInit(QDateTime::currentMSecsSinceEpoch());
+    window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
     if (options.file.isEmpty()) {
       runEvents(1500);
     } else if (!runEventsUntil(kDisplayWaitMs, [] {

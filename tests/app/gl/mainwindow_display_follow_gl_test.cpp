@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -123,7 +124,7 @@ TEST_F(FollowWindow, FocusPeakingIsDrawnOnTheNextFileAndAfterAWhiteBalanceChange
 // as the working space of raw data, with colour management on and off.
 TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
   // The processor check reads the features the entry point fills.
-  KMO_MainWindow::initCPU();
+  KMO_LifecycleController::initCPU();
   for (const int colourManagement : {1, 0}) {
     SCOPED_TRACE(colourManagement);
     const int displayGeneration = KMO_RuntimeConfig::generation(GP_DISPLAY_COLOR_MANAGEMENT);
@@ -139,14 +140,14 @@ TEST(MainWindowStartupGL, RawProcessorsGetTheWorkingSpaceAndTheTextureLimit) {
     window.prefs.ints[pref_key::ProgramsSearchDate] = 1;
     window.prefs.ints[pref_key::ExtProgCheckStart] = 0;
     window.prefs.ints[pref_key::GlobalFoldersCheckStart] = 0;
-    window.startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
-    window.startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
+    window.lifecycleController()->startupPrompts.askYesNo = [](const QString&, const QString&) { return false; };
+    window.lifecycleController()->startupPrompts.showShaderErrors = [](const QString&, const QString&, const QString&) {};
     // The completion step then only starts the metadata workers.
     window.folderOpenedSinceStart = true;
     window.resize(1000, 700);
     window.show();
     kmo::test::settle(200);
-    window.programInit(QDateTime::currentMSecsSinceEpoch());
+    window.lifecycleController()->programInit(QDateTime::currentMSecsSinceEpoch());
     ASSERT_EQ(window.initialised, 1);
     kmo::test::settle(300);
 

@@ -17,6 +17,7 @@
 #include <cstdlib>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "views/display_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -114,14 +115,14 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   EXPECT_TRUE(sharpening->isEnabled());
   EXPECT_TRUE(scene->sharpener.enabled);
 
-  window.asleep();
+  window.lifecycleController()->asleep();
   EXPECT_FALSE(scene->glInitialised);
   QStackedWidget* pages = grid.container(-1)->pages;
   EXPECT_EQ(pages->currentIndex(), 1);
   EXPECT_EQ(grid.messageLabel->text(), QStringLiteral("Received sleep signal"));
 
   LogCapture::clear();
-  window.awake();
+  window.lifecycleController()->awake();
   EXPECT_TRUE(scene->glInitialised);
   EXPECT_EQ(pages->currentIndex(), 0);
   ASSERT_TRUE(waitFor(shown, 60000)) << "the file was not shown again:\n" << qPrintable(LogCapture::lines().join('\n'));

@@ -70,6 +70,22 @@ TEST(ProgramClosing, CloseSavesTheInterfaceStateAndCountsTheRun) {
   EXPECT_FALSE(QFile::exists(run.logFile()));
 }
 
+// The Exit command (Ctrl+Q) runs the same closing sequence as a close by
+// the window manager.
+TEST(ProgramClosing, ExitCommandSavesTheStateAndCountsTheRun) {
+  ProgramRun run;
+  startAfresh(run);
+  ASSERT_TRUE(run.waitForLogLine(kCompleted, kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+q")));
+  ASSERT_TRUE(run.waitForExit(kCloseMs)) << qPrintable(run.output());
+  EXPECT_EQ(run.exitCode(), 0) << qPrintable(run.output());
+  EXPECT_TRUE(run.hasSetting(QStringLiteral("LastUsed"), QStringLiteral("oxs_dockWidgets")));
+  EXPECT_EQ(run.setting(QString(), QStringLiteral("LastRunWasClosed")).toInt(), kClosedVersion);
+  ASSERT_FALSE(run.logLines().isEmpty());
+  EXPECT_EQ(run.logLines().last(), QStringLiteral("=== SESSION FINISHED =="));
+  EXPECT_EQ(run.logCount(QStringLiteral("=== SESSION FINISHED ==")), 1);
+}
+
 TEST(ProgramClosing, SecondStartComesBackToTheSameWindowAndViewLock) {
   ProgramRun run;
   run.setPref(pref_key::MultiWindowZoomLockStateInitial, 2);

@@ -23,9 +23,8 @@
 #include "app/base/startup_decisions.h"
 #include "app/kmo_app.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "widgets/settings_bytes.h"
-#include "fileops/fileops_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "widgets/kmo_scroll_dialog.h"
@@ -45,8 +44,6 @@
 #include "vocab/feature_detector.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
-#include "views/display_controller.h"
-#include "views/windows_controller.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -62,7 +59,7 @@ QString envValue(const char* name) { return QString::fromLocal8Bit(qgetenv(name)
 
 }  // namespace
 
-KMO_MainWindow::startup_prompts_t KMO_MainWindow::defaultStartupPrompts() {
+KMO_LifecycleController::startup_prompts_t KMO_LifecycleController::defaultStartupPrompts() {
   startup_prompts_t prompts;
   prompts.askYesNo = [](const QString& title, const QString& text) {
     return QMessageBox::question(nullptr, title, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
@@ -75,17 +72,17 @@ KMO_MainWindow::startup_prompts_t KMO_MainWindow::defaultStartupPrompts() {
   return prompts;
 }
 
-bool KMO_MainWindow::startupProcessEvents(int maxMs) {
+bool KMO_LifecycleController::startupProcessEvents(int maxMs) {
   if (maxMs > 0)
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, maxMs);
   else
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
   // A close delivered meanwhile has begun the shut-down: nothing more starts.
-  return initialised >= 0;
+  return w.initialised >= 0;
 }
 
-void KMO_MainWindow::programInit(qint64 startTime) {
-  if (initialised < 0) return;
+void KMO_LifecycleController::programInit(qint64 startTime) {
+  if (w.initialised < 0) return;
   startupExitAsked_ = false;
   if (!startupDiagnostics()) return;
   KMO_Settings lastUsed("LastUsed");
@@ -94,19 +91,19 @@ void KMO_MainWindow::programInit(qint64 startTime) {
   startupColorManagement();
   if (!startupFinalSteps(lastUsed)) return;
 
-  const bool startupsHistory = runStartupOptions ? execStartupOptions() : false;
-  if (initialised < 0) return;
+  const bool startupsHistory = runStartupOptions_ ? execStartupOptions() : false;
+  if (w.initialised < 0) return;
   // The raw processors' tiles become textures of the scenes' context.
-  if (gui.viewGrid)
-    for (KMO_RawProcessor* processor : {rawProcessor.get(), gui.viewGrid->rawProcessor.get()})
-      if (processor) processor->setMaxTileSide(gui.viewGrid->caps.maxTextureSize);
+  if (w.gui.viewGrid)
+    for (KMO_RawProcessor* processor : {w.rawProcessor.get(), w.gui.viewGrid->rawProcessor.get()})
+      if (processor) processor->setMaxTileSide(w.gui.viewGrid->caps.maxTextureSize);
   startupLog(startupsHistory ? "STARTUP: Starting afterProgramInit/Startups history= true"
                              : "STARTUP: Starting afterProgramInit/Startups history= false");
   QMetaObject::invokeMethod(this, "afterProgramInit", Qt::QueuedConnection, Q_ARG(bool, startupsHistory),
                             Q_ARG(qint64, startTime));
 }
 
-bool KMO_MainWindow::startupDiagnostics() {
+bool KMO_LifecycleController::startupDiagnostics() {
   if (QCoreApplication::instance()) {
     qDebug() << "Application flags"
              << "AA_Use96Dpi:" << yesNo(QCoreApplication::testAttribute(Qt::AA_Use96Dpi))
@@ -118,8 +115,8 @@ bool KMO_MainWindow::startupDiagnostics() {
              << "QT_SCREEN_SCALE_FACTORS:" << envValue("QT_SCREEN_SCALE_FACTORS")
              << "QT_ENABLE_HIGHDPI_SCALING:" << envValue("QT_ENABLE_HIGHDPI_SCALING")
              << "QT_SCALE_FACTOR_ROUNDING_POLICY:" << envValue("QT_SCALE_FACTOR_ROUNDING_POLICY");
-    qDebug() << "Main Window dpr:" << devicePixelRatioF() << "x" << devicePixelRatio() << "dpi:" << logicalDpiX()
-             << "x" << physicalDpiX();
+    qDebug() << "Main Window dpr:" << w.devicePixelRatioF() << "x" << w.devicePixelRatio() << "dpi:" << w.logicalDpiX()
+             << "x" << w.physicalDpiX();
   }
   startupLog("STARTUP: ProgramInit started");
   checkCPU();
@@ -132,14 +129,14 @@ bool KMO_MainWindow::startupDiagnostics() {
   return true;
 }
 
-bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
-  windowsController_->setMultiwindowMode(0, false);
-  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(prefs, pref_key::WheelScrollLines));
+bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
+  services_.singleWindow();
+  if (KMO_App::_instance) QApplication::setWheelScrollLines(prefClamped(w.prefs, pref_key::WheelScrollLines));
 
-  if (thumbnailData && thumbnailData->decoder) {
-    KMO_MetadataDecoder& decoder = *thumbnailData->decoder;
-    const QString iconColor = style.styleTable.value(QStringLiteral("filmstripIconColor"));
-    const QString fontColor = style.styleTable.value(QStringLiteral("filmstripIconFontColor"));
+  if (w.thumbnailData && w.thumbnailData->decoder) {
+    KMO_MetadataDecoder& decoder = *w.thumbnailData->decoder;
+    const QString iconColor = w.style.styleTable.value(QStringLiteral("filmstripIconColor"));
+    const QString fontColor = w.style.styleTable.value(QStringLiteral("filmstripIconFontColor"));
     if (iconColor != decoder.signColor || fontColor != decoder.fontColor) {
       decoder.signColor = iconColor;
       decoder.fontColor = fontColor;
@@ -147,9 +144,9 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
     }
   }
 
-  const QMap<QString, QStringList> duplicates = keyact.shortcuts.findDuplicateKeys(featureSet);
+  const QMap<QString, QStringList> duplicates = w.keyact.shortcuts.findDuplicateKeys(w.featureSet);
   if (!duplicates.isEmpty()) {
-    if (splash && splash->isVisible()) splash->hide();
+    if (w.splash && w.splash->isVisible()) w.splash->hide();
     QString text = QStringLiteral("Duplicate shortcuts assignment found:<p>");
     for (auto it = duplicates.cbegin(); it != duplicates.cend(); ++it)
       text += QStringLiteral("<b>%1</b> assigned to: %2<br>").arg(it.key(), it.value().join(QStringLiteral(", ")));
@@ -157,52 +154,52 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
         "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
         "ignored.");
     if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
-      showKeyboardEditor();
-    if (initialised < 0) return false;
+      w.showKeyboardEditor();
+    if (w.initialised < 0) return false;
   }
 
-  gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(prefs, pref_key::DisableFoldersOnStart) > 0);
-  evaluateScreenRetina();
-  if (desktop) {
-    connect(desktop, &QDesktopWidget::resized, this, [this](int) { evaluateScreenRetina(); });
-    connect(desktop, &QDesktopWidget::screenCountChanged, this, [this](int) { evaluateScreenRetina(); });
-    connect(desktop, &QDesktopWidget::workAreaResized, this, [this](int) { evaluateScreenRetina(); });
+  w.gui.loadVisibility(lastUsed, QStringLiteral("dockWidgetsVisibility"), prefInt(w.prefs, pref_key::DisableFoldersOnStart) > 0);
+  w.evaluateScreenRetina();
+  if (w.desktop) {
+    connect(w.desktop, &QDesktopWidget::resized, this, [this](int) { w.evaluateScreenRetina(); });
+    connect(w.desktop, &QDesktopWidget::screenCountChanged, this, [this](int) { w.evaluateScreenRetina(); });
+    connect(w.desktop, &QDesktopWidget::workAreaResized, this, [this](int) { w.evaluateScreenRetina(); });
   }
-  if (thumbnailData && thumbnailData->decoder) {
-    KMO_MetadataCache& cache = thumbnailData->decoder->metadataCache();
+  if (w.thumbnailData && w.thumbnailData->decoder) {
+    KMO_MetadataCache& cache = w.thumbnailData->decoder->metadataCache();
     QMutexLocker lock(&cache.lock);
-    cache.budgetKB = prefClamped(prefs, pref_key::ThumbnailCacheSize2) * 1024;
-    cache.maxEntries = prefClamped(prefs, pref_key::MetadataCacheSize);
+    cache.budgetKB = prefClamped(w.prefs, pref_key::ThumbnailCacheSize2) * 1024;
+    cache.maxEntries = prefClamped(w.prefs, pref_key::MetadataCacheSize);
   }
-  if (prefInt(prefs, pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
-  setStatusBarVisibility();
-  if (prefInt(prefs, pref_key::UseXMP) < 1) {
-    if (gui.xmpWindow) gui.xmpWindow->setManualVisible(false);
-    if (QAction* xmp = keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
+  if (prefInt(w.prefs, pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
+  w.setStatusBarVisibility();
+  if (prefInt(w.prefs, pref_key::UseXMP) < 1) {
+    if (w.gui.xmpWindow) w.gui.xmpWindow->setManualVisible(false);
+    if (QAction* xmp = w.keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
   }
-  disableSingleFileProcessingActions();
-  qDebug() << "Another geometry check" << normalGeometry();
+  w.disableSingleFileProcessingActions();
+  qDebug() << "Another geometry check" << w.normalGeometry();
   return true;
 }
 
-bool KMO_MainWindow::startupWindowState(KMO_Settings& lastUsed) {
+bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
   if (lastUsed.value(QStringLiteral("MainWindowFullscreen")).toBool()) {
-    QMetaObject::invokeMethod(this, "fullScreen_startup", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(&w, "fullScreen_startup", Qt::QueuedConnection);
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
-    showMaximized();
-    QTimer::singleShot(300, this, &KMO_MainWindow::setStatusBarVisibility_slot);
-    QTimer::singleShot(400, this, &KMO_MainWindow::restoreStateSlot);
+    w.showMaximized();
+    QTimer::singleShot(300, &w, &KMO_MainWindow::setStatusBarVisibility_slot);
+    QTimer::singleShot(400, this, &KMO_LifecycleController::restoreStateSlot);
   } else {
-    restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
-    if (gui.foldersWindow && gui.foldersWindow->splitter)
-      gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
-    QTimer::singleShot(200, this, &KMO_MainWindow::restorePanelsSlot);
+    w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
+    if (w.gui.foldersWindow && w.gui.foldersWindow->splitter)
+      w.gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+    QTimer::singleShot(200, this, &KMO_LifecycleController::restorePanelsSlot);
   }
   return startupProcessEvents(1);
 }
 
-bool KMO_MainWindow::failGraphicsStart(const QStringList& errors) {
-  const int mode = std::clamp(graphicsMode, 0, 4);
+bool KMO_LifecycleController::failGraphicsStart(const QStringList& errors) {
+  const int mode = std::clamp(w.graphicsMode, 0, 4);
   const QString message =
       QStringLiteral(
           "<b><font color=red>GPU shader compile error.</font></b><p>Your computer probably does not support %1, "
@@ -220,19 +217,19 @@ bool KMO_MainWindow::failGraphicsStart(const QStringList& errors) {
   return false;
 }
 
-bool KMO_MainWindow::startupOpenGL() {
+bool KMO_LifecycleController::startupOpenGL() {
   startupLog("STARTUP: OpenGL init started");
-  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
+  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
   if (!scene) return true;
-  const bool lateProgress = prefInt(prefs, pref_key::StartupProgressDisplay) < 1;
+  const bool lateProgress = prefInt(w.prefs, pref_key::StartupProgressDisplay) < 1;
   int progressSteps = 1;
   if (lateProgress) {
     qDebug() << "Startup progress display disabled";
     progressSteps = 0;
-  } else if (splash) {
-    splash->hide();
+  } else if (w.splash) {
+    w.splash->hide();
   }
-  QOpenGLWidget* glWidget = gui.viewGrid->glWidget(-1);
+  QOpenGLWidget* glWidget = w.gui.viewGrid->glWidget(-1);
   const bool contextValid = glWidget && glWidget->context() && glWidget->context()->isValid();
   qDebug() << "OpenGL context validity:" << yesNo(contextValid);
   // Without a context nothing can be drawn, and every GL call would go
@@ -240,71 +237,71 @@ bool KMO_MainWindow::startupOpenGL() {
   if (!contextValid) return failGraphicsStart({QStringLiteral("No OpenGL context could be made for the image view")});
 
   const shader_record_t record =
-      decodeShaderRecord(prefInt(prefs, pref_key::ShaderDisableVer2), prefInt(prefs, pref_key::ShaderDisable2), graphicsMode);
+      decodeShaderRecord(prefInt(w.prefs, pref_key::ShaderDisableVer2), prefInt(w.prefs, pref_key::ShaderDisable2), w.graphicsMode);
   startupProgress_ = nullptr;
   const QStringList errors =
-      scene->initGL(true, record.mask, gui.viewGrid->funcs, true, prefInt(prefs, pref_key::SaveCompiledShaders) > 0,
-                    progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, splash, this);
+      scene->initGL(true, record.mask, w.gui.viewGrid->funcs, true, prefInt(w.prefs, pref_key::SaveCompiledShaders) > 0,
+                    progressSteps, lateProgress, lateProgress ? nullptr : &startupProgress_, w.splash, &w);
   const unsigned failed = scene->getShaderMask();
   if (shouldWriteShaderRecord(record, failed)) {
-    prefs.setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, graphicsMode));
-    prefs.setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
-    prefs.savePrefs();
+    w.prefs.setInt(pref_key::ShaderDisable2, encodeShaderRecord(failed, w.graphicsMode));
+    w.prefs.setInt(pref_key::ShaderDisableVer2, kShaderRecordStamp);
+    w.prefs.savePrefs();
   }
-  gui.viewGrid->selectShader(prefClamped(prefs, pref_key::ResampleMode), prefClamped(prefs, pref_key::DownsampleMode),
-                             displayController_->displayControls().focusPeaking(), prefClamped(prefs, pref_key::FPMode));
-  prefs.setInt(pref_key::FPMode, prefInt(prefs, pref_key::FPMode) & scene->getShaderCaps());
-  if (prefsDialog) {
-    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
-                                 gui.viewGrid->caps.versionString);
+  w.gui.viewGrid->selectShader(prefClamped(w.prefs, pref_key::ResampleMode), prefClamped(w.prefs, pref_key::DownsampleMode),
+                             services_.focusPeaking(), prefClamped(w.prefs, pref_key::FPMode));
+  w.prefs.setInt(pref_key::FPMode, prefInt(w.prefs, pref_key::FPMode) & scene->getShaderCaps());
+  if (w.prefsDialog) {
+    w.prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui.viewGrid->caps.frameBuffers,
+                                 w.gui.viewGrid->caps.versionString);
     const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
-                                                                    gui.viewGrid->caps.extensionFlags);
-    prefsDialog->setGraphicsFeatures(programBinaries, gui.viewGrid->caps.desktopGL, gui.viewGrid->caps.floatTextures);
+                                                                    w.gui.viewGrid->caps.extensionFlags);
+    w.prefsDialog->setGraphicsFeatures(programBinaries, w.gui.viewGrid->caps.desktopGL, w.gui.viewGrid->caps.floatTextures);
   }
 
-  const bool good = KMO_Scene::goodForDefaultGPUProcessing(gui.viewGrid->caps.versionString);
+  const bool good = KMO_Scene::goodForDefaultGPUProcessing(w.gui.viewGrid->caps.versionString);
   for (const pref_value_t& value :
-       firstRunGpuDefaults(loadReport, prefInt(prefs, pref_key::ResampleAdvancedLimit), graphicsMode, isFC16(), good))
-    prefs.setInt(QString::fromLatin1(value.key), value.value);
-  if ((badGPU(gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
-      prefInt(prefs, pref_key::GPUCompatibilityOverride) < 1) {
-    prefs.GPUDowngrade();
+       firstRunGpuDefaults(w.loadReport, prefInt(w.prefs, pref_key::ResampleAdvancedLimit), w.graphicsMode, isFC16(), good))
+    w.prefs.setInt(QString::fromLatin1(value.key), value.value);
+  if ((badGPU(w.gui.viewGrid->caps.versionString) || badGraphicsModel()) &&
+      prefInt(w.prefs, pref_key::GPUCompatibilityOverride) < 1) {
+    w.prefs.GPUDowngrade();
     qDebug() << "GPU setting downgraded due to incompatibility";
   }
 
   if (!errors.isEmpty()) return failGraphicsStart(errors);
   startupLog("OpenGL init finished");
-  scene->setColorGradingMap(gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
+  scene->setColorGradingMap(w.gui.viewGrid->sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
   return true;
 }
 
-void KMO_MainWindow::startupColorManagement() {
-  KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr;
-  const qint32 colorManagement = prefInt(prefs, pref_key::ColorManagement);
+void KMO_LifecycleController::startupColorManagement() {
+  KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr;
+  const qint32 colorManagement = prefInt(w.prefs, pref_key::ColorManagement);
   if (colorManagement < 1) {
     qDebug() << "NO color management setup";
     setInternalRawProfile(0);
-    if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = false;
+    if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = false;
   } else {
     qDebug() << "Entering color management setup";
-    setInternalRawProfile(prefClamped(prefs, pref_key::RAWInternalProfile));
-    makeDisplayProfiles(true, -1, prefInt(prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
-    if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = true;
+    setInternalRawProfile(prefClamped(w.prefs, pref_key::RAWInternalProfile));
+    w.makeDisplayProfiles(true, -1, prefInt(w.prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
-  if (scene && (colorManagement > 0 || prefInt(prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(prefs, pref_key::GPUProcessing2) > 0))
+  if (scene && (colorManagement > 0 || prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0 || prefInt(w.prefs, pref_key::GPUProcessing2) > 0))
     scene->executeAnisoTest();
 
-  const qint32 thumbnailProfile = prefInt(prefs, pref_key::CMProfileForThumbnails);
+  const qint32 thumbnailProfile = prefInt(w.prefs, pref_key::CMProfileForThumbnails);
   int index = 0;
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-    const QByteArray source = thumbnailProfile >= 2 && space ? loadICMFile(space->icc) : QByteArray();
+    const QByteArray source = thumbnailProfile >= 2 && space ? w.loadICMFile(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
-    if (thumbnailData && thumbnailData->decoder && !displayProfileData.isEmpty())
-      thumbnailData->decoder->setThumbnailColorProfile(index, source, displayProfileData);
+    if (w.thumbnailData && w.thumbnailData->decoder && !w.displayProfileData.isEmpty())
+      w.thumbnailData->decoder->setThumbnailColorProfile(index, source, w.displayProfileData);
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -313,73 +310,73 @@ void KMO_MainWindow::startupColorManagement() {
   startupProgress_ = nullptr;
 }
 
-void KMO_MainWindow::publishColorData(int thumbnailProfile) {
+void KMO_LifecycleController::publishColorData(int thumbnailProfile) {
   KMO_RuntimeConfig::instance().set(
       GP_CONVERSION, KMO_GlobalParamsItem(LAB2RGB_data_t::getLabAndFloatConversionData(
-                         thumbnailProfile, prefInt(prefs, pref_key::ColorManagement) > 0, true)));
+                         thumbnailProfile, prefInt(w.prefs, pref_key::ColorManagement) > 0, true)));
 }
 
-void KMO_MainWindow::publishDisplayColorManagement() {
-  const bool managed = gui.viewGrid ? gui.viewGrid->sharedBlock.gradingEnabled : false;
+void KMO_LifecycleController::publishDisplayColorManagement() {
+  const bool managed = w.gui.viewGrid ? w.gui.viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
-  if (managed && !displayProfileData.isEmpty()) {
-    item.bytes = displayProfileData;
-    item.text = kmo_displayKey(displayProfileData);
+  if (managed && !w.displayProfileData.isEmpty()) {
+    item.bytes = w.displayProfileData;
+    item.text = kmo_displayKey(w.displayProfileData);
   }
   KMO_RuntimeConfig::instance().publish(GP_DISPLAY_COLOR_MANAGEMENT, item);
 }
 
-void KMO_MainWindow::setInternalRawProfile(int index) {
-  for (KMO_RawProcessor* processor : {rawProcessor.get(), gui.viewGrid ? gui.viewGrid->rawProcessor.get() : nullptr})
+void KMO_LifecycleController::setInternalRawProfile(int index) {
+  for (KMO_RawProcessor* processor : {w.rawProcessor.get(), w.gui.viewGrid ? w.gui.viewGrid->rawProcessor.get() : nullptr})
     if (processor) processor->outputColorSpace = index;
 }
 
-bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
-  setupProcButtons();
-  if (auto* splashWindow = qobject_cast<KMO_splash*>(splash)) {
+bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
+  w.setupProcButtons();
+  if (auto* splashWindow = qobject_cast<KMO_splash*>(w.splash)) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
     if (splashWindow->layout) splashWindow->layout->activate();
     splashWindow->adjustSize();
     splashWindow->setpix(splashWindow->palette());
   }
-  if (prefInt(prefs, pref_key::ProgramsSearchDate) <= 0)
-    QMetaObject::invokeMethod(fileOpsController_, "checkForExternalPrograms", Qt::QueuedConnection);
-  else if (prefInt(prefs, pref_key::ExtProgCheckStart) > 0)
-    QMetaObject::invokeMethod(fileOpsController_, "checkExternalProgramsPresence", Qt::QueuedConnection);
+  if (prefInt(w.prefs, pref_key::ProgramsSearchDate) <= 0)
+    services_.checkExternalPrograms(true);
+  else if (prefInt(w.prefs, pref_key::ExtProgCheckStart) > 0)
+    services_.checkExternalPrograms(false);
   if (!startupProcessEvents(0)) return false;
   startupLog("STARTUP: Final steps");
 
-  if (prefInt(prefs, pref_key::GlobalFoldersCheckStart) > 0) {
+  if (prefInt(w.prefs, pref_key::GlobalFoldersCheckStart) > 0) {
     checkGlobalFolders();
-    if (initialised < 0) return false;
+    if (w.initialised < 0) return false;
   }
-  if (prefInt(prefs, pref_key::RestoreViewSettings) > 0) {
+  if (prefInt(w.prefs, pref_key::RestoreViewSettings) > 0) {
     restoreViewSettings(lastUsed);
     startupLog("STARTUP: View settings restored");
   }
-  if (prefInt(prefs, pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
-    rememberedImageIndex = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
+  if (prefInt(w.prefs, pref_key::DefaultFileView) < 1 && lastUsed.contains(QStringLiteral("lastImageIndex")))
+    w.rememberedImageIndex = lastUsed.value(QStringLiteral("lastImageIndex"), -1).toInt();
   if (lastUsed.contains(QStringLiteral("BenchmarkSettings")))
-    benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
-  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(prefs, pref_key::RestoreHiddenPanelsState) > 0) {
-    if (QAction* hideAll = keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
-    hideAllWindows();
+    w.benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
+  if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs, pref_key::RestoreHiddenPanelsState) > 0) {
+    if (QAction* hideAll = w.keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
+    w.hideAllWindows();
   }
-  if (foldersData) {
-    if (prefInt(prefs, pref_key::ResetFoldersFiltering) < 1) {
+  if (w.foldersData) {
+    if (prefInt(w.prefs, pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
-        foldersData->restrictFoldersTree(filter);
-        foldersFilteringChanged(true, filter);
+        w.foldersData->restrictFoldersTree(filter);
+        w.foldersFilteringChanged(true, filter);
       }
     }
-    foldersData->setRootFolder(true);
-    foldersData->blockSignals(false);
+    w.foldersData->setRootFolder(true);
+    w.foldersData->blockSignals(false);
   }
-  initialised = 1;
-  checkUSMPossible();
-  openingController_->setGPURendering(GPURenderingPossible());
-  changeMainScreenRetina();
+  w.initialised = 1;
+  w.checkUSMPossible();
+  services_.setGPURendering(GPURenderingPossible());
+  w.changeMainScreenRetina();
   return true;
 }

@@ -1,4 +1,4 @@
-#include "mainwindow/global_folders_question.h"
+#include "lifecycle/global_folders_question.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -12,13 +12,11 @@
 #include <QThread>
 #include <QTimer>
 
-#include "folders/folders_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "help/help_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "widgets/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_thread_controller.h"
@@ -30,7 +28,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 
-QString KMO_MainWindow::pdfsAndScriptsDirOverride;
+QString KMO_LifecycleController::pdfsAndScriptsDirOverride;
 
 namespace {
 
@@ -40,69 +38,69 @@ const char kDataFolderName[] = "kelmora";
 
 }  // namespace
 
-void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
+void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 startTime) {
   qDebug() << "STARTUP COMPLETED in" << QDateTime::currentMSecsSinceEpoch() - startTime << "msec";
-  qDebug() << "FINAL Color management:" << prefClamped(prefs, pref_key::ColorManagement);
-  if (gui.foldersWindow && gui.foldersWindow->shownByUser() && gui.foldersWindow->isVisible())
-    foldersController_->foldersOpened();
-  if (gui.gridContainer && gui.gridContainer->isVisible() && thumbnailData && thumbnailData->gridView) {
-    activateWindow();
-    thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
+  qDebug() << "FINAL Color management:" << prefClamped(w.prefs, pref_key::ColorManagement);
+  if (w.gui.foldersWindow && w.gui.foldersWindow->shownByUser() && w.gui.foldersWindow->isVisible())
+    services_.foldersOpened();
+  if (w.gui.gridContainer && w.gui.gridContainer->isVisible() && w.thumbnailData && w.thumbnailData->gridView) {
+    w.activateWindow();
+    w.thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
   }
-  const int workers = metadataWorkerCount(prefInt(prefs, pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
+  const int workers = metadataWorkerCount(prefInt(w.prefs, pref_key::ThumbnailPrefetchThreads2), QThread::idealThreadCount());
   qDebug() << "Starting full mdecoder threads:" << workers;
-  if (threadController) threadController->startThreads(THR_WORKER, workers);
+  if (w.threadController) w.threadController->startThreads(THR_WORKER, workers);
   qDebug() << "Mdecoder threads started";
   // The metadata decoder's feeding timeline runs from its construction on.
 
   KMO_Settings lastUsed("LastUsed");
-  const bool grid = startInGrid(prefInt(prefs, pref_key::StartInGridMode), prefInt(prefs, pref_key::RememberGridMode),
+  const bool grid = startInGrid(prefInt(w.prefs, pref_key::StartInGridMode), prefInt(w.prefs, pref_key::RememberGridMode),
                                 lastUsed.value(QStringLiteral("MainWindowMode")).toBool());
   // A folder opened meanwhile (an open-document event) stands.
-  if (folderOpenedSinceStart) return;
+  if (w.folderOpenedSinceStart) return;
 
-  const bool foldersWanted = prefInt(prefs, pref_key::DisableFoldersOnStart) < 1 && prefInt(prefs, pref_key::OpenFoldersIfNoFilePassed) > 0;
+  const bool foldersWanted = prefInt(w.prefs, pref_key::DisableFoldersOnStart) < 1 && prefInt(w.prefs, pref_key::OpenFoldersIfNoFilePassed) > 0;
   auto openFoldersPanel = [this, foldersWanted] {
-    if (!foldersWanted || !gui.foldersWindow) return;
-    gui.foldersWindow->setManualVisible(true);
-    foldersController_->foldersOpened();
+    if (!foldersWanted || !w.gui.foldersWindow) return;
+    w.gui.foldersWindow->setManualVisible(true);
+    services_.foldersOpened();
   };
-  if (startupPath.isEmpty() || startupsHistory) {
+  if (w.startupPath.isEmpty() || startupsHistory) {
     const bool tipsWasOpened = lastUsed.contains(QStringLiteral("TipsWasOpened"));
-    switch (startupNotice(loadReport, gui.tips != nullptr, prefInt(prefs, pref_key::TipsShowAtStartup), tipsWasOpened)) {
+    switch (startupNotice(w.loadReport, w.gui.tips != nullptr, prefInt(w.prefs, pref_key::TipsShowAtStartup), tipsWasOpened)) {
       case startup_notice_t::whatsNew:
-        helpController_->showWhatsNew();
+        services_.showWhatsNew();
         break;
       case startup_notice_t::tips:
-        helpController_->showTips();
+        services_.showTips();
         lastUsed.setValue(QStringLiteral("TipsWasOpened"), 1);
         break;
       case startup_notice_t::tipsOff:
-        prefs.setInt(pref_key::TipsShowAtStartup, 0);
+        w.prefs.setInt(pref_key::TipsShowAtStartup, 0);
         break;
       case startup_notice_t::none:
         break;
     }
     openFoldersPanel();
-    if (startupPath.isEmpty()) {
-      switchGrid(grid, true);
+    if (w.startupPath.isEmpty()) {
+      w.switchGrid(grid, true);
       return;
     }
   }
 
-  const QString path = startupPath;
-  startupPath.clear();
-  openingTimeStamp = QDateTime::currentMSecsSinceEpoch();
+  const QString path = w.startupPath;
+  w.startupPath.clear();
+  w.openingTimeStamp = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(prefs, pref_key::GridFolderBrowse) > 0) switchGrid(true, false);
-    openingController_->openDroppedFolder(path, 2);
+    if (prefInt(w.prefs, pref_key::GridFolderBrowse) > 0) w.switchGrid(true, false);
+    services_.openFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
-    openingController_->openDroppedFile(path, -3, 7);
-    QAction* back = keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
+    services_.openFile(path, -3, 7);
+    QAction* back = w.keyact.action_map.value(QStringLiteral("ReturnFromSingleFullscreen"));
     if (grid) {
-      returnModes.removeAll(1);
-      returnModes.append(1);
+      w.returnModes.removeAll(1);
+      w.returnModes.append(1);
       if (back) back->setText(QStringLiteral("Close Single image"));
     }
     if (back) back->setEnabled(true);
@@ -111,35 +109,35 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   }
 }
 
-void KMO_MainWindow::restoreStateSlot() {
+void KMO_LifecycleController::restoreStateSlot() {
   KMO_Settings lastUsed("LastUsed");
-  restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kStartupDockLayoutVersion);
-  if (gui.foldersWindow && gui.foldersWindow->splitter)
-    gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
-  QTimer::singleShot(300, this, &KMO_MainWindow::restorePanelsSlot);
+  w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kStartupDockLayoutVersion);
+  if (w.gui.foldersWindow && w.gui.foldersWindow->splitter)
+    w.gui.foldersWindow->splitter->restoreState(readSettingsBytes(lastUsed, QStringLiteral("foldersSplitterSettings")));
+  QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot);
 }
 
-void KMO_MainWindow::restorePanelsSlot() {
-  if (prefInt(prefs, pref_key::ForceRestoreFloatingPanels) <= 0) return;
+void KMO_LifecycleController::restorePanelsSlot() {
+  if (prefInt(w.prefs, pref_key::ForceRestoreFloatingPanels) <= 0) return;
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
   if (floating.isEmpty()) return;
-  gui.restoreFloatingGeometryMap(floating);
-  QTimer::singleShot(300, this, &KMO_MainWindow::restorePanelsSlot2);
+  w.gui.restoreFloatingGeometryMap(floating);
+  QTimer::singleShot(300, this, &KMO_LifecycleController::restorePanelsSlot2);
 }
 
-void KMO_MainWindow::restorePanelsSlot2() {
+void KMO_LifecycleController::restorePanelsSlot2() {
   KMO_Settings lastUsed("LastUsed");
   const QMap<QString, QRect> floating = readSettingsRectMap(lastUsed, QStringLiteral("floatingDockWidgets"));
-  if (!floating.isEmpty()) gui.restoreFloatingGeometryMap(floating);
+  if (!floating.isEmpty()) w.gui.restoreFloatingGeometryMap(floating);
 }
 
-bool KMO_MainWindow::GPURenderingPossible() {
-  if (prefInt(prefs, pref_key::GPUProcessing2) <= 0 || prefInt(prefs, pref_key::GpuMemoryUsage) <= 1) return false;
-  return gui.viewGrid && gui.viewGrid->caps.floatTextures;
+bool KMO_LifecycleController::GPURenderingPossible() {
+  if (prefInt(w.prefs, pref_key::GPUProcessing2) <= 0 || prefInt(w.prefs, pref_key::GpuMemoryUsage) <= 1) return false;
+  return w.gui.viewGrid && w.gui.viewGrid->caps.floatTextures;
 }
 
-QDir KMO_MainWindow::PDFsAndScriptsDir() {
+QDir KMO_LifecycleController::PDFsAndScriptsDir() {
   if (!pdfsAndScriptsDirOverride.isEmpty()) return QDir(pdfsAndScriptsDirOverride);
   // The documents made with the program sit in "share/kelmora" beside its
   // folder, in the build tree and in an installation alike.

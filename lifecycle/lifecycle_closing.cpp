@@ -1,6 +1,7 @@
 // Closing the main window ends the program: the closing sequence stops the
 // background work, saves the interface state, ends the debug log and
-// records the run; the destructor then releases what the window owns.
+// records the run; the window's destructor then has what it owns released
+// here, in dependency order.
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDebug>
@@ -10,9 +11,7 @@
 
 #include "vocab/kmo_settings.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "help/help_controller.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_road_host.h"
@@ -114,61 +113,49 @@ void closePanel(QMainWindow& window, Panel*& panel) {
 
 }  // namespace
 
-KMO_MainWindow::~KMO_MainWindow() {
-  // Qt hides and deletes the panels only after this destructor: their
-  // signals must not reach a window whose members are gone, nor its
-  // controllers, which work through those members.
-  for (KMO_DockWidget* panel : findChildren<KMO_DockWidget*>()) {
-    panel->disconnect(this);
-    for (QObject* controller : controllers_)
-      if (controller) panel->disconnect(controller);
-  }
-  releaseComponents();
-}
-
-void KMO_MainWindow::closeEvent(QCloseEvent* event) {
+void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   // The sequence runs once: a close request that arrives while it runs
   // (through its own event processing) or after it must not stop the log
   // twice or count the run twice.
-  if (initialised < 0) {
+  if (w.initialised < 0) {
     event->accept();
     return;
   }
-  initialised = -1;
+  w.initialised = -1;
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 50);
-  stopAllCaches();
-  if (thumbnailData) {
-    thumbnailData->closing = true;
-    stopTimeline(thumbnailData->cleanupTimeline);
-    if (thumbnailData->decoder) thumbnailData->decoder->stopDbCleanupTimer();
+  w.stopAllCaches();
+  if (w.thumbnailData) {
+    w.thumbnailData->closing = true;
+    stopTimeline(w.thumbnailData->cleanupTimeline);
+    if (w.thumbnailData->decoder) w.thumbnailData->decoder->stopDbCleanupTimer();
   }
-  if (foldersData) foldersData->stop();
-  if (threadController) threadController->exitThreads(kAllThreadKinds);
-  stopTimeline(animatedWBTimeline.get());
-  if (fileNameCache) stopTimeline(fileNameCache->timeline());
-  if (foldersData) foldersData->blockSignals(true);
-  stopTimeline(filmstripOpenTimeline.get());
-  stopTimeline(periodicTimeline.get());
-  if (helpController_) helpController_->stopUpdateCheck();
-  if (gui.manualWBDialog) gui.manualWBDialog->hide();
-  if (gui.dateRangeEdit) gui.dateRangeEdit->reject();
-  if (slideshowDialog) slideshowDialog->reject();
-  if (subfolderDialog) subfolderDialog->reject();
-  if (browseModesController_) browseModesController_->endBrowseModes();
-  if (jpegCache) jpegCache->stopProcessing();
-  if (h265Engine) h265Engine->breakAll();
-  if (jpegCache) jpegCache->stopReceiver();
+  if (w.foldersData) w.foldersData->stop();
+  if (w.threadController) w.threadController->exitThreads(kAllThreadKinds);
+  stopTimeline(w.animatedWBTimeline.get());
+  if (w.fileNameCache) stopTimeline(w.fileNameCache->timeline());
+  if (w.foldersData) w.foldersData->blockSignals(true);
+  stopTimeline(w.filmstripOpenTimeline.get());
+  stopTimeline(w.periodicTimeline.get());
+  services_.stopUpdateCheck();
+  if (w.gui.manualWBDialog) w.gui.manualWBDialog->hide();
+  if (w.gui.dateRangeEdit) w.gui.dateRangeEdit->reject();
+  if (w.slideshowDialog) w.slideshowDialog->reject();
+  if (w.subfolderDialog) w.subfolderDialog->reject();
+  services_.endBrowseModes();
+  if (w.jpegCache) w.jpegCache->stopProcessing();
+  if (w.h265Engine) w.h265Engine->breakAll();
+  if (w.jpegCache) w.jpegCache->stopReceiver();
   // The close goes on either way; the answer only tells the destructor
   // whether an opening may still be using the caches.
-  processingLockAtClose_ = waitForProcessing(kLockTries, kLockAttemptMs,
+  processingLockAtClose_ = w.waitForProcessing(kLockTries, kLockAttemptMs,
                                              QStringLiteral("closeEvent: waiting for processing mutex"), false, false);
-  clearPager();
+  w.clearPager();
   saveProgramState();
-  statusBar()->show();
-  clearStatusBar();
+  w.statusBar()->show();
+  w.clearStatusBar();
   closeDockWindows();
 
-  const qint32 useFile = prefs.ints.value(pref_key::DebugLogUseFile);
+  const qint32 useFile = w.prefs.ints.value(pref_key::DebugLogUseFile);
   if (useFile > 0) {
     qDebug() << "=== SESSION FINISHED ==";
     logger_close_file(useFile == 1);
@@ -179,59 +166,59 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
     KMO_Settings store;
     run_stats::recordClose(store, run_stats::today());
   }
-  if (h265Engine) h265Engine->terminateAll(kH265EndMs);
+  if (w.h265Engine) w.h265Engine->terminateAll(kH265EndMs);
   event->accept();
   QCoreApplication::exit(0);
 }
 
-void KMO_MainWindow::closeDockWindows() {
-  closePanel(*this, gui.xmpWindow);
-  closePanel(*this, gui.sortFilterWindow);
-  closePanel(*this, gui.exifWindow);
-  closePanel(*this, gui.statsWindow);
-  closePanel(*this, gui.histogramWindow);
-  closePanel(*this, gui.filmstripWindow);
+void KMO_LifecycleController::closeDockWindows() {
+  closePanel(w, w.gui.xmpWindow);
+  closePanel(w, w.gui.sortFilterWindow);
+  closePanel(w, w.gui.exifWindow);
+  closePanel(w, w.gui.statsWindow);
+  closePanel(w, w.gui.histogramWindow);
+  closePanel(w, w.gui.filmstripWindow);
 }
 
-void KMO_MainWindow::releaseComponents() {
-  for (QTimeLine* timeline : {animatedWBTimeline.get(), periodicTimeline.get(), filmstripOpenTimeline.get()})
+void KMO_LifecycleController::releaseComponents(KMO_MainWindow& w, bool processingLockHeld,
+                                                const std::function<void()>& releaseRoadUsers) {
+  for (QTimeLine* timeline : {w.animatedWBTimeline.get(), w.periodicTimeline.get(), w.filmstripOpenTimeline.get()})
     if (timeline) timeline->stop();
-  if (helpController_) helpController_->stopUpdateCheck();
   // The roads go first: they hold the caches, the processors and the grid.
-  if (openingController_) openingController_->releaseRoad();
-  openingRoad.reset();
-  filterHost.reset();
-  statsHost.reset();
-  zoomCommands.reset();
+  if (releaseRoadUsers) releaseRoadUsers();
+  w.openingRoad.reset();
+  w.filterHost.reset();
+  w.statsHost.reset();
+  w.zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
-  if (jpegCache) jpegCache->stopProcessing();
-  if (h265Engine) h265Engine->breakAll();
-  if (threadController) {
-    threadController->exitThreads(kAllThreadKinds);
-    threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
+  if (w.jpegCache) w.jpegCache->stopProcessing();
+  if (w.h265Engine) w.h265Engine->breakAll();
+  if (w.threadController) {
+    w.threadController->exitThreads(kAllThreadKinds);
+    w.threadController->joinThreads(kAllThreadKinds, kThreadJoinMs);
   }
-  if (fileNameCacheThread) {
+  if (w.fileNameCacheThread) {
     // The cache goes with its thread's end; the thread's own queued delete
     // would find no event loop any more, so it is deleted here.
-    fileNameCacheThread->quit();
-    if (fileNameCacheThread->wait(kFileNameJoinMs)) {
-      QCoreApplication::removePostedEvents(fileNameCacheThread);
-      delete fileNameCacheThread;
+    w.fileNameCacheThread->quit();
+    if (w.fileNameCacheThread->wait(kFileNameJoinMs)) {
+      QCoreApplication::removePostedEvents(w.fileNameCacheThread);
+      delete w.fileNameCacheThread;
     } else {
       // Deleting a running thread would abort the process.
       qWarning() << "The file-name cache's thread did not end in" << kFileNameJoinMs << "ms; left running";
     }
-    fileNameCacheThread = nullptr;
-    fileNameCache = nullptr;
+    w.fileNameCacheThread = nullptr;
+    w.fileNameCache = nullptr;
   }
-  if (!processingLockAtClose_) {
+  if (!processingLockHeld) {
     // An opening still held the processing lock: what it works with stays
     // until the rest of the window has gone.
     qWarning() << "Closing without the processing lock: the image caches and the view grid are left in place";
-    leaveUntilTheEnd(rawCache, jpegCache, gui.viewGrid);
+    leaveUntilTheEnd(w.rawCache, w.jpegCache, w.gui.viewGrid);
   }
-  rawCache.reset();
-  jpegCache.reset();
-  h265Engine.reset();
-  rawProcessor.reset();
+  w.rawCache.reset();
+  w.jpegCache.reset();
+  w.h265Engine.reset();
+  w.rawProcessor.reset();
 }

@@ -9,6 +9,7 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/program_state.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -30,7 +31,6 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_view_grid.h"
-#include "views/display_controller.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -102,78 +102,78 @@ rename_dialog_state_t renameDialogState(const KMO_RenameDialog& dialog) {
 
 }  // namespace
 
-void KMO_MainWindow::saveProgramState() {
+void KMO_LifecycleController::saveProgramState() {
   program_state_t s;
-  s.allPanelsHidden = isChecked(keyact, "HideAll");
-  s.gridMode = gui.gridContainer && gui.gridContainer->isVisible();
-  s.recentFiles = recentFiles;
-  s.recentFolders = recentFolders;
-  s.fullScreen = isFullScreen();
-  s.maximized = isMaximized();
-  s.dockLayout = saveState(kDockStateVersion);
-  s.floatingPanels = gui.floatingGeometryMap();
-  for (const KMO_DockWidget* panel : gui.persistencePanels()) {
+  s.allPanelsHidden = isChecked(w.keyact, "HideAll");
+  s.gridMode = w.gui.gridContainer && w.gui.gridContainer->isVisible();
+  s.recentFiles = w.recentFiles;
+  s.recentFolders = w.recentFolders;
+  s.fullScreen = w.isFullScreen();
+  s.maximized = w.isMaximized();
+  s.dockLayout = w.saveState(kDockStateVersion);
+  s.floatingPanels = w.gui.floatingGeometryMap();
+  for (const KMO_DockWidget* panel : w.gui.persistencePanels()) {
     s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
     s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
   }
-  if (filterHost) {
-    s.activeFilter = filterHost->pass.currentFilter;
-    s.disabledFilter = filterHost->pass.toggledFilter;
-    s.savedFilter = filterHost->pass.rememberedFilter;
+  if (w.filterHost) {
+    s.activeFilter = w.filterHost->pass.currentFilter;
+    s.disabledFilter = w.filterHost->pass.toggledFilter;
+    s.savedFilter = w.filterHost->pass.rememberedFilter;
   } else {
-    s.savedFilter = filesFilter;
+    s.savedFilter = w.filesFilter;
   }
-  // The normal geometry is read as the window keeps it, without bringing a
+  // The normal w.geometry is read as the window keeps it, without bringing a
   // maximised window back to normal.
-  s.currentGeometry = geometry();
-  s.normalGeometry = normalGeometry();
+  s.currentGeometry = w.geometry();
+  s.normalGeometry = w.normalGeometry();
 
-  const KMO_Folders* folders = gui.foldersWindow;
-  if (folders) s.foldersPanel = foldersPanelState(*folders, foldersData ? foldersData->tree : nullptr);
-  if (thumbnailData) {
-    if (gui.filmstripWindow) s.filmstrip = thumbnailViewState(thumbnailData->filmstripParams);
-    s.grid = thumbnailViewState(thumbnailData->gridParams);
-    s.dateRanges = thumbnailData->folderStats.serializeDataRanges();
+  const KMO_Folders* folders = w.gui.foldersWindow;
+  if (folders) s.foldersPanel = foldersPanelState(*folders, w.foldersData ? w.foldersData->tree : nullptr);
+  if (w.thumbnailData) {
+    if (w.gui.filmstripWindow) s.filmstrip = thumbnailViewState(w.thumbnailData->filmstripParams);
+    s.grid = thumbnailViewState(w.thumbnailData->gridParams);
+    s.dateRanges = w.thumbnailData->folderStats.serializeDataRanges();
   }
-  if (folders && foldersData && foldersData->tree) s.folderTree = folderTreeState(*folders);
+  if (folders && w.foldersData && w.foldersData->tree) s.folderTree = folderTreeState(*folders);
   s.workingFolder = QDir::currentPath();
 
-  if (subfolderDialog) s.subfolderCompleter = subfolderDialog->historyCheckBox->isChecked();
-  if (renameDialog) s.renameDialog = renameDialogState(*renameDialog);
-  if (gui.xmpWindow)
-    s.xmpPanel = xmp_panel_state_t{checkStates(gui.xmpWindow->titleActions),
-                                   checkStates(gui.xmpWindow->descriptionActions),
-                                   checkStates(gui.xmpWindow->moveAfterActions)};
-  if (const KMO_StatsWindow* stats = gui.statsWindow)
+  if (w.subfolderDialog) s.subfolderCompleter = w.subfolderDialog->historyCheckBox->isChecked();
+  if (w.renameDialog) s.renameDialog = renameDialogState(*w.renameDialog);
+  if (w.gui.xmpWindow)
+    s.xmpPanel = xmp_panel_state_t{checkStates(w.gui.xmpWindow->titleActions),
+                                   checkStates(w.gui.xmpWindow->descriptionActions),
+                                   checkStates(w.gui.xmpWindow->moveAfterActions)};
+  if (const KMO_StatsWindow* stats = w.gui.statsWindow)
     s.statsPanel = stats_panel_state_t{stats->alwaysCorrAction->isChecked(), stats->colorAction->isChecked(),
                                        stats->countsAction->isChecked(), stats->tableLines};
-  if (gui.histogramWindow) s.lockedHistogramHeight = gui.histogramWindow->lockedHeight;
-  if (gui.exifWindow) s.exifHeader = gui.exifWindow->headerState();
-  if (const KMO_SortFilterPanel* sort = gui.sortFilterWindow)
+  if (w.gui.histogramWindow) s.lockedHistogramHeight = w.gui.histogramWindow->lockedHeight;
+  if (w.gui.exifWindow) s.exifHeader = w.gui.exifWindow->headerState();
+  if (const KMO_SortFilterPanel* sort = w.gui.sortFilterWindow)
     s.sortPanel = sort_panel_state_t{sort->getSortOrder(), sort->getSortPanelOptions(), sort->expandedList()};
 
   view_modes_state_t& v = s.view;
-  v.benchmarkSettings = benchmarkSettings;
-  if (const KMO_Scene* scene = gui.viewGrid ? gui.viewGrid->scene(-1) : nullptr) {
+  v.benchmarkSettings = w.benchmarkSettings;
+  if (const KMO_Scene* scene = w.gui.viewGrid ? w.gui.viewGrid->scene(-1) : nullptr) {
     v.channelMask = int(scene->channel);
     v.overlayGrid = scene->overlayIndex;
     v.screenSharpening = scene->sharpener.state;
   }
-  v.focusPeakMode = unsigned(displayController_->displayControls().focusPeaking());
-  v.boostShadows = isChecked(keyact, "BoostShadows");
-  v.boostHighlights = isChecked(keyact, "BoostHighlights");
-  v.linearMode = isChecked(keyact, "LinearModeDisplay");
-  v.exposureCorrection = isChecked(keyact, "ExposureCorrection");
-  v.overExposure = isChecked(keyact, "OverExposure");
-  v.underExposure = isChecked(keyact, "UnderExposure");
-  v.gridRawRead = isChecked(keyact, "GridRawRead");
-  if (openingRoad) {
-    s.currentImageIndex = openingRoad->state().currentImageIndex;
-    s.rememberedImageIndex = openingRoad->state().lastChosenImageIndex;
+  v.focusPeakMode = unsigned(services_.focusPeaking());
+  v.boostShadows = isChecked(w.keyact, "BoostShadows");
+  v.boostHighlights = isChecked(w.keyact, "BoostHighlights");
+  v.linearMode = isChecked(w.keyact, "LinearModeDisplay");
+  v.exposureCorrection = isChecked(w.keyact, "ExposureCorrection");
+  v.overExposure = isChecked(w.keyact, "OverExposure");
+  v.underExposure = isChecked(w.keyact, "UnderExposure");
+  v.gridRawRead = isChecked(w.keyact, "GridRawRead");
+  if (w.openingRoad) {
+    s.currentImageIndex = w.openingRoad->state().currentImageIndex;
+    s.rememberedImageIndex = w.openingRoad->state().lastChosenImageIndex;
   }
-  if (gui.tips) s.lastTip = gui.tips->tipList->currentIndex();
-  s.tipsShowAtStartup = prefInt(prefs, pref_key::TipsShowAtStartup);
-  if (gui.viewGrid) s.multiWindowLock = gui.viewGrid->lockedMask();
+  if (w.gui.tips) s.lastTip = w.gui.tips->tipList->currentIndex();
+  s.tipsShowAtStartup = prefInt(w.prefs, pref_key::TipsShowAtStartup);
+  if (w.gui.viewGrid) s.multiWindowLock = w.gui.viewGrid->lockedMask();
 
   KMO_Settings lastUsed("LastUsed");
   KMO_Settings top;

@@ -1,0 +1,79 @@
+// The lifecycle controller in the composition root: made over the window
+// with the other features' work that starting and closing call on.
+#include <QAction>
+#include <QPushButton>
+
+#include <memory>
+
+#include "app/base/view_settings.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "browse/opening/opening_controller.h"
+#include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
+#include "help/help_controller.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "panels/kmo_histogram_window.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/display_controller.h"
+#include "views/windows_controller.h"
+
+namespace {
+
+// The main window's display controls as the restored view settings see them.
+class WindowViewSettings : public KMO_ViewSettingsTarget {
+ public:
+  WindowViewSettings(KMO_MainWindow& window, KMO_DisplayController& display) : w(window), display(display) {}
+
+  void setChannelMask(int mask) override { display.setChannelMask(mask, true); }
+  void setFocusPeakMode(int mode) override {
+    display.displayControls().setFocusPeaking(mode);
+    display.setFP();
+  }
+  void setOverlayGridByIndex(int index) override { display.setOverlayGridByIndex(index); }
+  void setActionChecked(const QString& id, bool checked) override {
+    if (QAction* action = w.keyact.action_map.value(id)) action->setChecked(checked);
+  }
+  void boostShadows() override { display.boostShadows(); }
+  void boostHighlights() override { display.boostHighlights(); }
+  void linearMode() override { display.linearMode(); }
+  void turnUSMEX(int state) override { display.turnUSMEX(state); }
+  void turnExposureCorrection() override { display.turnExposureCorrection(); }
+  void turnOE() override { display.turnOE(); }
+  void turnUE() override { display.turnUE(); }
+  void setGridRawReadButton(bool checked) override {
+    if (w.gui.histogramWindow && w.gui.histogramWindow->statsButton)
+      w.gui.histogramWindow->statsButton->setChecked(checked);
+  }
+  void switchGridRawRead() override { w.switchGridRawRead(); }
+
+ private:
+  KMO_MainWindow& w;
+  KMO_DisplayController& display;
+};
+
+}  // namespace
+
+bool KMO_MainWindow::makeLifecycleController() {
+  KMO_LifecycleController::services_t life;
+  life.singleWindow = [this] { windowsController_->setMultiwindowMode(0, false); };
+  life.focusPeaking = [this] { return displayController_->displayControls().focusPeaking(); };
+  life.applyFocusPeaking = [this] { displayController_->setFP(); };
+  life.checkExternalPrograms = [this](bool search) {
+    QMetaObject::invokeMethod(fileOpsController_, search ? "checkForExternalPrograms" : "checkExternalProgramsPresence",
+                              Qt::QueuedConnection);
+  };
+  life.setGPURendering = [this](bool possible) { openingController_->setGPURendering(possible); };
+  life.openFolder = [this](const QString& path, int flags) { openingController_->openDroppedFolder(path, flags); };
+  life.openFile = [this](const QString& path, int row, unsigned flags) {
+    openingController_->openDroppedFile(path, row, flags);
+  };
+  life.foldersOpened = [this] { foldersController_->foldersOpened(); };
+  life.showWhatsNew = [this] { helpController_->showWhatsNew(); };
+  life.showTips = [this] { helpController_->showTips(); };
+  life.stopUpdateCheck = [this] { helpController_->stopUpdateCheck(); };
+  life.endBrowseModes = [this] { browseModesController_->endBrowseModes(); };
+  life.viewSettings = std::make_shared<WindowViewSettings>(*this, *displayController_);
+  lifecycleController_ = new KMO_LifecycleController(*this, std::move(life), this);
+  return true;
+}

@@ -1,0 +1,57 @@
+// The start-up and shut-down controller: what it is made with, the command
+// that ends the program, and the processor and graphics checks of the
+// start-up.
+#include "lifecycle/lifecycle_controller.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include <utility>
+
+#include "app/base/graphics_checks.h"
+#include "app/base/platform_model.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "vocab/cpu_features.h"
+#include "vocab/feature_detector.h"
+#include "vocab/pref_keys.h"
+
+KMO_LifecycleController::KMO_LifecycleController(KMO_MainWindow& window, services_t services, QObject* parent)
+    : QObject(parent), w(window), services_(std::move(services)) {
+  setObjectName(QStringLiteral("lifecycleController"));
+}
+
+KMO_LifecycleController::~KMO_LifecycleController() = default;
+
+void KMO_LifecycleController::close() { w.close(); }
+
+void KMO_LifecycleController::startupLog(const char* line) const {
+  if (w.prefs.ints.value(pref_key::StartupLogging) > 0) qDebug() << line;
+}
+
+void KMO_LifecycleController::initCPU() { kmo_detect_cpu(); }
+
+void KMO_LifecycleController::checkCPU() {
+  if (_features.HW_SSE3) return;
+  QMessageBox box(QMessageBox::Critical, QStringLiteral("Unsupported CPU"),
+                  QStringLiteral("<p><font color=red size=+1>The processor of your computer does not support "
+                                 "SSE2 and SSE3 instruction sets</font><p>You can not use Kelmora on this "
+                                 "computer.<p>The program will now be terminated"),
+                  QMessageBox::Ok, &w);
+  box.setDefaultButton(static_cast<QPushButton*>(nullptr));
+  box.exec();
+  QCoreApplication::exit(1);
+}
+
+bool KMO_LifecycleController::isFC16() { return kmo_isFC16(); }
+
+bool KMO_LifecycleController::isAVX2() { return kmo_isAVX2(); }
+
+void KMO_LifecycleController::setAVX2Switch(int value) { kmo_setAVX2Switch(value); }
+
+bool KMO_LifecycleController::badGPU(const QString& description) { return badGPUDescription(description); }
+
+bool KMO_LifecycleController::badGraphicsModel() { return badGraphicsModelId(platformModelId()); }
+
+#include "moc_lifecycle_controller.cpp"

@@ -1,0 +1,180 @@
+#pragma once
+// The start-up and shut-down controller: the deferred start-up once the
+// window is shown and its completion, the choice of what to open at start,
+// the check of the global folders, the closing sequence with the saving of
+// the interface state and the order in which the window's parts are
+// released, the system's sleep and wake, and the processor and graphics
+// checks the start-up makes.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class KMO_GlobalFoldersQuestion;
+class KMO_MainWindow;
+class KMO_Settings;
+class KMO_ViewSettingsTarget;
+class QCloseEvent;
+class QDir;
+class QProgressDialog;
+
+class KMO_LifecycleController : public QObject {
+  Q_OBJECT
+
+ public:
+  // The questions and message windows of the start-up; tests replace them.
+  struct startup_prompts_t {
+    // A Yes/No question; true for Yes.
+    std::function<bool(const QString& title, const QString& text)> askYesNo;
+    // The shader compile errors, shown modally before the run ends.
+    std::function<void(const QString& errors, const QString& title, const QString& message)> showShaderErrors;
+  };
+  static startup_prompts_t defaultStartupPrompts();
+
+  // The other features' work that starting and closing call on; filled by
+  // the composition root. Every function is set.
+  struct services_t {
+    // Back to one image window (at start and before a sleep).
+    std::function<void()> singleWindow;
+    // The focus-peaking mode of the display controls, and applying it.
+    std::function<int()> focusPeaking;
+    std::function<void()> applyFocusPeaking;
+    // Queues the search for external programs (`search`) or the check that
+    // the chosen ones are still there.
+    std::function<void(bool search)> checkExternalPrograms;
+    // Whether GPU rendering is used for the openings.
+    std::function<void(bool possible)> setGPURendering;
+    // Opens a folder or a file as dropped on the window.
+    std::function<void(const QString& path, int flags)> openFolder;
+    std::function<void(const QString& path, int row, unsigned flags)> openFile;
+    // The folders panel was opened.
+    std::function<void()> foldersOpened;
+    // The what's-new page and the tips window.
+    std::function<void()> showWhatsNew;
+    std::function<void()> showTips;
+    // Stops the background update check.
+    std::function<void()> stopUpdateCheck;
+    // Ends the list browsing modes (hot folder, slideshow, fixed lists).
+    std::function<void()> endBrowseModes;
+    // The display controls the restored view settings go through.
+    std::shared_ptr<KMO_ViewSettingsTarget> viewSettings;
+  };
+
+  KMO_LifecycleController(KMO_MainWindow& window, services_t services, QObject* parent = nullptr);
+  ~KMO_LifecycleController() override;
+
+  startup_prompts_t startupPrompts = defaultStartupPrompts();
+  // Set by the application when no file or folder was named on the command
+  // line: the start-up preferences then choose what to open.
+  void setRunStartupOptions(bool run) { runStartupOptions_ = run; }
+
+  // Processor features.
+  static void initCPU();
+  // Refuses processors without SSE3: a message, then the event loop exits with 1.
+  void checkCPU();
+  static bool isFC16();
+  static bool isAVX2();
+  // The "UseAVX2" switch (initially on).
+  static void setAVX2Switch(int value);
+  // Graphics suitability: a renderer known to draw the GPU processing
+  // wrongly or too slowly, and a computer model with such graphics.
+  static bool badGPU(const QString& description);
+  static bool badGraphicsModel();
+
+  // Whether GPU rendering may be switched on: "GPUProcessing2" on, float
+  // textures on the main scene's context and "GpuMemoryUsage" above 1.
+  bool GPURenderingPossible();
+  // The folder with the application's documents and scripts: the installed
+  // data folder, or the override when one is set (tests).
+  static QDir PDFsAndScriptsDir();
+  static QString pdfsAndScriptsDirOverride;
+
+  // The working space of raw data for both raw processors: an index of the
+  // output colour spaces, 0 (sRGB) without colour management.
+  void setInternalRawProfile(int index);
+  // Publishes the display's colour management for the worker threads.
+  void publishDisplayColorManagement();
+
+  // Applies the display state of the last run that `settings` (opened on
+  // "LastUsed") holds; an absent key leaves that part of the display as it is.
+  void restoreViewSettings(KMO_Settings& settings);
+  // Chooses what to open at start from the start-up preferences when no
+  // start-up path was named; true when it set one.
+  bool execStartupOptions();
+  // Asks the user what to do about unusable global folders; replaced by
+  // tests. Made on first use when empty.
+  std::shared_ptr<KMO_GlobalFoldersQuestion> globalFoldersQuestion;
+
+  // The closing sequence, run by the window's close event: stops the
+  // background work, saves the interface state, ends the debug log and
+  // records the run. It runs once; later close events are only accepted.
+  void closeEvent(QCloseEvent* event);
+  // Writes the interface state of the run (window, panels, views, filters,
+  // dialogs) to the group "LastUsed".
+  void saveProgramState();
+  // Hides the side panels the user has shown with the hide-all cause, so
+  // the user's choice stays, then deletes them (the folders panel stays).
+  void closeDockWindows();
+  // Whether the closing sequence got the image-processing lock. When it did
+  // not, an opening may still use the image caches and the view grid, and
+  // they are left to the end of the process.
+  bool processingLockAtClose() const { return processingLockAtClose_; }
+  // Stops the window's timelines and background threads and releases its
+  // caches in dependency order; `releaseRoadUsers` lets go of what the
+  // features hold of the opening road before the road goes. Run once, by the
+  // window's destructor, also when the window was never fully built.
+  static void releaseComponents(KMO_MainWindow& window, bool processingLockHeld,
+                                const std::function<void()>& releaseRoadUsers);
+
+ public slots:
+  // The command that ends the program: closes the window.
+  void close();
+  // The deferred start-up, queued by the application object once the
+  // window is shown.
+  void programInit(qint64 startTime);
+  // The last step of the start-up, queued by programInit.
+  void afterProgramInit(bool startupsHistory, qint64 startTime);
+  // The dock layout and the floating panels restored on timers.
+  void restoreStateSlot();
+  void restorePanelsSlot();
+  void restorePanelsSlot2();
+  // Reports the configured global folders that are missing or unusable and
+  // offers to edit the preferences, to go on, or to switch the check off.
+  int checkGlobalFolders();
+  // The system's sleep and wake, and the application's state changes.
+  void asleep();
+  void awake();
+  void aStateChanged(Qt::ApplicationState state);
+
+ private:
+  // The deferred start-up's steps; each answers false when the start-up
+  // must stop (exit asked, or the window closing).
+  bool startupDiagnostics();
+  bool startupInterface(KMO_Settings& lastUsed);
+  bool startupWindowState(KMO_Settings& lastUsed);
+  bool startupOpenGL();
+  // Shows why the graphics cannot start and ends the run with exit code 1;
+  // false.
+  bool failGraphicsStart(const QStringList& errors);
+  void startupColorManagement();
+  bool startupFinalSteps(KMO_Settings& lastUsed);
+  // Events other than user input; false when a close arrived meanwhile.
+  bool startupProcessEvents(int maxMs);
+  // The Lab and float conversion record for the workers.
+  void publishColorData(int thumbnailProfile);
+  // Builds the primary scene's GL resources again after a sleep.
+  void restoreGLAfterSleep();
+  // Writes a progress line when "StartupLogging" is above 0.
+  void startupLog(const char* line) const;
+
+  KMO_MainWindow& w;
+  services_t services_;
+  bool runStartupOptions_ = false;
+  // Set when the run's exit code 1 has been asked for during the start-up.
+  bool startupExitAsked_ = false;
+  // The progress dialog that OpenGL initialisation may make.
+  QProgressDialog* startupProgress_ = nullptr;
+  bool processingLockAtClose_ = true;
+};

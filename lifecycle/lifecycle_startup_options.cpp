@@ -1,0 +1,85 @@
+// What the main window opens at start when nothing was named, the display
+// state it brings back from the last run, and the check of the global
+// folders the preferences name.
+#include <QAction>
+#include <QListWidget>
+#include <QMetaObject>
+#include <QPushButton>
+#include <QStackedWidget>
+
+#include "app/base/global_folders.h"
+#include "app/base/startup_choice.h"
+#include "app/base/view_settings.h"
+#include "lifecycle/global_folders_question.h"
+#include "mainwindow/kmo_mainwindow.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_values.h"
+#include "vocab/pref_keys.h"
+
+namespace {
+
+QString firstActionPath(const QList<QAction*>& actions) {
+  return actions.isEmpty() || !actions.first() ? QString() : actions.first()->data().toString();
+}
+
+}  // namespace
+
+void KMO_LifecycleController::restoreViewSettings(KMO_Settings& settings) {
+  QVariantMap stored;
+  for (int i = 0; i < viewSettingsKeyCount; ++i) {
+    const QString key = QString::fromLatin1(viewSettingsKeys[i]);
+    if (settings.contains(key)) stored.insert(key, settings.value(key));
+  }
+  if (services_.viewSettings) applyViewSettings(stored, *services_.viewSettings);
+}
+
+bool KMO_LifecycleController::execStartupOptions() {
+  if (!w.startupPath.isEmpty()) return false;
+  StartupChoiceInput in;
+  in.option = prefClamped(w.prefs, pref_key::StartupOptionsV2);
+  in.startupFolder = prefText(w.prefs, pref_key::StartupFolder);
+  in.recentFile = firstActionPath(w.recentFileActions);
+  in.recentFolder = firstActionPath(w.recentFolderActions);
+  in.refuseSlowMedia = prefInt(w.prefs, pref_key::DisableSlowStartupMedia) > 0;
+  if (w.foldersData && w.foldersData->tree) {
+    const KMO_FileSystemTree* tree = w.foldersData->tree;
+    in.driveType = [tree](const QString& path) { return int(tree->getFolderVolume(path).driveType); };
+  }
+  const QString path = chooseStartupPath(in);
+  if (path.isEmpty()) return false;
+  w.startupPath = path;
+  return true;
+}
+
+int KMO_LifecycleController::checkGlobalFolders() {
+  const BadFolderList records = collectBadFolders(w.prefs);
+  if (records.isEmpty()) return 0;
+  KMO_GlobalFoldersBox box;
+  box.title = QString::fromLatin1(badFoldersTitle);
+  box.text = badFoldersText(records);
+  box.labelWidthW = badFoldersLabelWidth(records);
+  if (prefInt(w.prefs, pref_key::DialogsFont) > 0) box.styleSheet = w.style.dialogStyle;
+  if (!globalFoldersQuestion) globalFoldersQuestion = std::make_shared<KMO_GlobalFoldersMessageBox>(&w);
+
+  switch (globalFoldersQuestion->ask(box)) {
+    case KMO_GlobalFoldersQuestion::Disable:
+      w.prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
+      w.prefs.savePrefs();
+      break;
+    case KMO_GlobalFoldersQuestion::Edit:
+      if (w.prefsDialog) {
+        w.prefsDialog->pageStack->setCurrentIndex(records.first().section);
+        w.prefsDialog->sectionList->setCurrentRow(records.first().section);
+      }
+      // The dialog opens once the check has returned.
+      QMetaObject::invokeMethod(&w, "showPreferences", Qt::QueuedConnection);
+      break;
+    case KMO_GlobalFoldersQuestion::Ignore:
+      break;
+  }
+  return 0;
+}
