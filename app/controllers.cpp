@@ -14,6 +14,7 @@
 #include "fileops/fileops_controller.h"
 #include "folders/folders_controller.h"
 #include "help/help_controller.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
@@ -30,6 +31,7 @@ bool KMO_MainWindow::initControllers() {
   displayController_->setCopySettingsButtons(windowsController_);
   if (!makeBrowseModesController()) return false;
   if (!makeThumbnailsController()) return false;
+  layoutController_ = makeLayoutController(*this);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},
@@ -37,6 +39,7 @@ bool KMO_MainWindow::initControllers() {
       {kmo_controller_t::FileOps, fileOpsController_},         {kmo_controller_t::Display, displayController_},
       {kmo_controller_t::Windows, windowsController_},         {kmo_controller_t::BrowseModes, browseModesController_},
       {kmo_controller_t::Thumbnails, thumbnailsController_},
+      {kmo_controller_t::Layout, layoutController_},
   };
   for (const auto& [id, controller] : madeControllers) {
     if (!made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;

@@ -43,6 +43,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 #include "vocab/pref_keys.h"
+#include "mainwindow/layout_controller.h"
 
 namespace {
 
@@ -165,7 +166,7 @@ void KMO_MainWindow::closeEvent(QCloseEvent* event) {
   clearPager();
   saveProgramState();
   statusBar()->show();
-  clearStatusBar();
+  layoutController_->clearStatusBar();
   closeDockWindows();
 
   const qint32 useFile = prefs.ints.value(pref_key::DebugLogUseFile);

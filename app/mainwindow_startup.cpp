@@ -29,6 +29,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/kmo_scroll_dialog.h"
+#include "mainwindow/layout_controller.h"
 #include "mainwindow/kmo_splash.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -175,7 +176,7 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
     cache.maxEntries = prefClamped(prefs, pref_key::MetadataCacheSize);
   }
   if (prefInt(prefs, pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
-  setStatusBarVisibility();
+  layoutController_->setStatusBarVisibility();
   if (prefInt(prefs, pref_key::UseXMP) < 1) {
     if (gui.xmpWindow) gui.xmpWindow->setManualVisible(false);
     if (QAction* xmp = keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
@@ -190,7 +191,7 @@ bool KMO_MainWindow::startupWindowState(KMO_Settings& lastUsed) {
     QMetaObject::invokeMethod(this, "fullScreen_startup", Qt::QueuedConnection);
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
     showMaximized();
-    QTimer::singleShot(300, this, &KMO_MainWindow::setStatusBarVisibility_slot);
+    QTimer::singleShot(300, layoutController_, &KMO_LayoutController::setStatusBarVisibility);
     QTimer::singleShot(400, this, &KMO_MainWindow::restoreStateSlot);
   } else {
     restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
@@ -335,7 +336,7 @@ void KMO_MainWindow::setInternalRawProfile(int index) {
 }
 
 bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
-  setupProcButtons();
+  layoutController_->setupProcButtons();
   if (auto* splashWindow = qobject_cast<KMO_splash*>(splash)) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
@@ -364,14 +365,14 @@ bool KMO_MainWindow::startupFinalSteps(KMO_Settings& lastUsed) {
     benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(prefs, pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
-    hideAllWindows();
+    layoutController_->hideAllWindows();
   }
   if (foldersData) {
     if (prefInt(prefs, pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
         foldersData->restrictFoldersTree(filter);
-        foldersFilteringChanged(true, filter);
+        layoutController_->foldersFilteringChanged(true, filter);
       }
     }
     foldersData->setRootFolder(true);
