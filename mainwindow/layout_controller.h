@@ -8,8 +8,10 @@
 #include <QList>
 #include <QMap>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
 
@@ -19,6 +21,7 @@ struct kmo_fontinfo_t;
 struct kmo_gui_t;
 class folders_data_t;
 struct kmo_interface_style_t;
+class KMO_DockWidget;
 class KMO_MainWindow;
 class KMO_Prefs;
 class KMO_RawProcessor;
@@ -45,6 +48,11 @@ class KMO_LayoutController : public QObject, public KMO_InfoPanelsPort, public K
     QHash<QString, QVariant>* statusBarSettings = nullptr;  // the bottom bar's layout settings
     const kmo_fontinfo_t* fonts = nullptr;
     const kmo_interface_style_t* style = nullptr;        // style tables and sheets
+    // The side panels in their stored order; hiding them for the hide-all
+    // command (floating ones by `mode` over `area`) and showing them again.
+    std::function<QVector<KMO_DockWidget*>()> panels;
+    std::function<void(const QRect& area, int mode)> hideAllPanels;
+    std::function<void()> restoreAllPanels;
     std::function<bool()> gridShown;                     // the thumbnail grid fills the central area
     std::function<void()> turnGrid;                      // between the grid and the single image
     std::function<void(bool enabled, const QString& text)> setReturnCommand;

@@ -28,6 +28,9 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   s.statusBarSettings = &w.statusBarSettings;
   s.fonts = &w.fonts;
   s.style = &w.style;
+  s.panels = [&w] { return w.gui.persistencePanels(); };
+  s.hideAllPanels = [&w](const QRect& area, int mode) { w.gui.hideAll(area, mode); };
+  s.restoreAllPanels = [&w] { w.gui.restoreAllVisibility(); };
   s.gridShown = [&w] { return w.gridShown(); };
   s.turnGrid = [&w] { w.turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };

@@ -47,11 +47,11 @@ void KMO_LayoutController::hideAllWindows() {
   // The bottom-bar button is no toggle of its own: it turns the action.
   if (hideAll && qobject_cast<QAbstractButton*>(sender())) hideAll->setChecked(!hideAll->isChecked());
   if (hideAll && hideAll->isChecked()) {
-    gui.hideAll(window->geometry(), prefClamped(*s_.prefs, pref_key::DoNotHideOutsideWindows));
+    s_.hideAllPanels(window->geometry(), prefClamped(*s_.prefs, pref_key::DoNotHideOutsideWindows));
     if (prefInt(*s_.prefs, pref_key::HideStatusBarWithWindows) > 0) window->statusBar()->hide();
     setButtonIcon(gui.bottomBar.hidePanels, QStringLiteral(":/svg/dock-show.svg"));
   } else {
-    gui.restoreAllVisibility();
+    s_.restoreAllPanels();
     window->statusBar()->show();
     setButtonIcon(gui.bottomBar.hidePanels, QStringLiteral(":/svg/dock-hide.svg"));
   }
@@ -67,7 +67,7 @@ void KMO_LayoutController::resetDockPositions() {
   QMainWindow* window = s_.window;
   if (QAction* hideAll = action("HideAll")) hideAll->setChecked(false);
   hideAllWindows();
-  for (KMO_DockWidget* panel : gui.persistencePanels())
+  for (KMO_DockWidget* panel : s_.panels())
     if (panel) window->removeDockWidget(panel);
 
   const struct {

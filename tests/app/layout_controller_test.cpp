@@ -38,6 +38,9 @@ class LayoutController : public testing::Test {
     s.statusBarSettings = &barSettings;
     s.fonts = &fonts;
     s.style = &style;
+    s.panels = [this] { return gui.persistencePanels(); };
+    s.hideAllPanels = [this](const QRect& area, int mode) { gui.hideAll(area, mode); };
+    s.restoreAllPanels = [this] { gui.restoreAllVisibility(); };
     s.gridShown = [this] { return grid; };
     s.turnGrid = [this] {
       calls << "turnGrid";
