@@ -14,6 +14,7 @@
 #include "mainwindow/kmo_gui.h"
 #include "prefs/base/kmo_interface_style.h"
 #include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
 
 // This file's helpers live in a namespace of their own: test files are
 // compiled together in a unity build.
@@ -114,6 +115,7 @@ TEST_F(LayoutController, ReturnUndoesTheLastStepFirstAndThenNothing) {
 // Before the panels, the bar and the views are made, every command that
 // opens no dialog returns without touching them.
 TEST_F(LayoutController, EveryCommandIsSafeBeforeThePanelsExist) {
+  prefs.ints[pref_key::UseXMP] = 0;
   for (const char* slot : {"histogramOnOff", "exifWindowOnOff", "statsWindowOnOff", "xmpWindowOnOff",
                            "filmstripOnOff", "foldersOnOff", "filterWindowOnOff", "setFocusToFolders",
                            "setFocusToFavoriteFolders", "setFocusToGrid", "setFocusToFilmstrip", "hideAllWindows",
@@ -123,7 +125,7 @@ TEST_F(LayoutController, EveryCommandIsSafeBeforeThePanelsExist) {
   }
   EXPECT_TRUE(calls.isEmpty()) << qPrintable(calls.join(QLatin1Char(' ')));
   EXPECT_FALSE(actions["HideAll"]->isChecked()) << "the reset shows the panels again";
-  EXPECT_FALSE(actions["Window_XMP"]->isEnabled()) << "XMP is off in empty preferences";
+  EXPECT_FALSE(actions["Window_XMP"]->isEnabled()) << "the reset offers the XMP panel only with XMP on";
 }
 
 }  // namespace
