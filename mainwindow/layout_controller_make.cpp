@@ -58,10 +58,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   s.displayGridMode = [&w] { return w.displayController()->displayHost()->gridMode(); };
   s.channelMask = [&w] { return w.displayController()->displayHost()->channel(-1); };
   s.effectiveExposure = [&w] { return w.displayController()->displayControls().effectiveExposure(); };
-  auto* controller = new KMO_LayoutController(std::move(s), &w);
-  // Fitting the bar after full screen and after the editor is the
-  // controller's own work.
-  return controller;
+  return new KMO_LayoutController(std::move(s), &w);
 }
 
 KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const { return *layoutController_; }
