@@ -15,6 +15,7 @@
 #include "folders/folders_controller.h"
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
@@ -32,6 +33,7 @@ bool KMO_MainWindow::initControllers() {
   if (!makeBrowseModesController()) return false;
   if (!makeThumbnailsController()) return false;
   if (!makeLifecycleController()) return false;
+  layoutController_ = makeLayoutController(*this);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},
@@ -40,6 +42,7 @@ bool KMO_MainWindow::initControllers() {
       {kmo_controller_t::Windows, windowsController_},         {kmo_controller_t::BrowseModes, browseModesController_},
       {kmo_controller_t::Thumbnails, thumbnailsController_},
       {kmo_controller_t::Lifecycle, lifecycleController_},
+      {kmo_controller_t::Layout, layoutController_},
   };
   for (const auto& [id, controller] : madeControllers) {
     if (!made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;

@@ -42,6 +42,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/zoom_commands.h"
 #include "vocab/pref_keys.h"
+#include "mainwindow/layout_controller.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ void KMO_LifecycleController::closeEvent(QCloseEvent* event) {
   w.clearPager();
   saveProgramState();
   w.statusBar()->show();
-  w.clearStatusBar();
+  w.layoutController()->clearStatusBar();
   closeDockWindows();
 
   const qint32 useFile = w.prefs.ints.value(pref_key::DebugLogUseFile);

@@ -29,6 +29,7 @@
 #include "folders/kmo_folders.h"
 #include "widgets/kmo_scroll_dialog.h"
 #include "widgets/kmo_splash.h"
+#include "mainwindow/layout_controller.h"
 #include "metadata/kmo_metadata_cache.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_runtime_config.h"
@@ -172,7 +173,7 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
     cache.maxEntries = prefClamped(w.prefs, pref_key::MetadataCacheSize);
   }
   if (prefInt(w.prefs, pref_key::ExtraDebug) > 0) qDebug() << "running setStatusBarVisibility() at program init";
-  w.setStatusBarVisibility();
+  w.layoutController()->setStatusBarVisibility();
   if (prefInt(w.prefs, pref_key::UseXMP) < 1) {
     if (w.gui.xmpWindow) w.gui.xmpWindow->setManualVisible(false);
     if (QAction* xmp = w.keyact.action_map.value(QStringLiteral("Window_XMP"))) xmp->setEnabled(false);
@@ -187,7 +188,7 @@ bool KMO_LifecycleController::startupWindowState(KMO_Settings& lastUsed) {
     QMetaObject::invokeMethod(&w, "fullScreen_startup", Qt::QueuedConnection);
   } else if (lastUsed.value(QStringLiteral("MainWindowMaximized")).toBool()) {
     w.showMaximized();
-    QTimer::singleShot(300, &w, &KMO_MainWindow::setStatusBarVisibility_slot);
+    QTimer::singleShot(300, w.layoutController(), &KMO_LayoutController::setStatusBarVisibility);
     QTimer::singleShot(400, this, &KMO_LifecycleController::restoreStateSlot);
   } else {
     w.restoreState(readSettingsBytes(lastUsed, QStringLiteral("dockWidgets")), kDockLayoutVersion);
@@ -332,7 +333,7 @@ void KMO_LifecycleController::setInternalRawProfile(int index) {
 }
 
 bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
-  w.setupProcButtons();
+  w.layoutController()->setupProcButtons();
   if (auto* splashWindow = qobject_cast<KMO_splash*>(w.splash)) {
     if (splashWindow->isVisible()) splashWindow->hide();
     if (splashWindow->dismissButton) splashWindow->dismissButton->setVisible(true);
@@ -361,14 +362,14 @@ bool KMO_LifecycleController::startupFinalSteps(KMO_Settings& lastUsed) {
     w.benchmarkSettings = lastUsed.value(QStringLiteral("BenchmarkSettings")).toUInt();
   if (lastUsed.value(QStringLiteral("AllPanelsHidden")).toBool() && prefInt(w.prefs, pref_key::RestoreHiddenPanelsState) > 0) {
     if (QAction* hideAll = w.keyact.action_map.value(QStringLiteral("HideAll"))) hideAll->setChecked(true);
-    w.hideAllWindows();
+    w.layoutController()->hideAllWindows();
   }
   if (w.foldersData) {
     if (prefInt(w.prefs, pref_key::ResetFoldersFiltering) < 1) {
       const QString filter = lastUsed.value(QStringLiteral("FoldersPathFilter")).toString();
       if (!filter.isEmpty()) {
         w.foldersData->restrictFoldersTree(filter);
-        w.foldersFilteringChanged(true, filter);
+        w.layoutController()->foldersFilteringChanged(true, filter);
       }
     }
     w.foldersData->setRootFolder(true);

@@ -113,9 +113,6 @@ class KMO_MainWindow : public QMainWindow {
   void readRunStats();
 
   // Set-up calls of other topics that construction makes once.
-  // The bottom bar (panels/mainwindow_bottom_bar.cpp).
-  void initStatusBarSettings();
-  void makeStatusBar();
   // Puts the interface style on screen; with `refitExif` the bottom bar is
   // fitted again for the EXIF text (prefs/mainwindow_interface.cpp).
   void applyInterface(bool refitExif);
@@ -393,7 +390,6 @@ class KMO_MainWindow : public QMainWindow {
 
   // Grid mode, context menus, panels as a group (mainwindow/).
   void switchGridRawRead();
-  void filmsripVisibilityChanged(bool visible);
   void thumbActivated(const QString& path);
   void refreshCurrentGridFile();
   void mouseEventFromView(const QString& action, const QPoint& position);
@@ -405,11 +401,7 @@ class KMO_MainWindow : public QMainWindow {
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
   void thumbCacheRefresh_ex(unsigned flags);
-  void foldersFilteringChanged(bool on, const QString& path);
   void turnGrid();
-  void fullScreen();
-  void hideAllWindows();
-  void filmstripOnOff();
 
   // Folders, favourites and volumes (folders/).
   void updateRecentFileActions();
@@ -429,8 +421,6 @@ class KMO_MainWindow : public QMainWindow {
   void changeMainScreenRetina();
   // The single-image actions off while no image is shown.
   void disableSingleFileProcessingActions();
-  // Fits the bottom-bar items to the bar (panels/).
-  void setStatusBarVisibility();
   // The on-screen sharpening controls as far as the graphics allow (views/).
   void checkUSMPossible();
   // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
@@ -445,12 +435,14 @@ class KMO_MainWindow : public QMainWindow {
   QByteArray displayProfileData;
   // The image index remembered from the last run (-1 none).
   int rememberedImageIndex = -1;
-  // Sets the bottom-bar processing buttons from the preferences (panels/).
-  void setupProcButtons();
+  // The working space of raw data for both raw processors: an index of the
+  // output colour spaces, 0 (sRGB) without colour management.
+  void setInternalRawProfile(int index);
+  // Publishes the display's colour management for the worker threads.
+  void publishDisplayColorManagement();
 
  public slots:
   void fullScreen_startup();
-  void setStatusBarVisibility_slot();
 
   // ---- What the closing sequence stops and clears (lifecycle/ calls these) ----
  public:
@@ -462,8 +454,6 @@ class KMO_MainWindow : public QMainWindow {
   bool waitForProcessing(int tries, int timeoutMs, const QString& message, bool beep, bool checkThumbQueue);
   // Empties the paging queue.
   void clearPager();
-  // Takes the items off the bottom bar (panels/mainwindow_bottom_bar.cpp).
-  void clearStatusBar();
 
   // ---- Actions, menus and their texts (mainwindow/) ----
  public:
@@ -500,19 +490,6 @@ class KMO_MainWindow : public QMainWindow {
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
   void turnFilenameFilter();
-  void returnFromSomething();
-  void minimize();
-  void histogramOnOff();
-  void exifWindowOnOff();
-  void statsWindowOnOff();
-  void xmpWindowOnOff();
-  void foldersOnOff();
-  void filterWindowOnOff();
-  void setFocusToFolders();
-  void setFocusToFavoriteFolders();
-  void setFocusToGrid();
-  void setFocusToFilmstrip();
-  void resetDockPositions();
   // Preferences commands (prefs/mainwindow_preference_commands.cpp).
   void runCleanRecentLists();
   void showPreferencesEP();
@@ -623,23 +600,6 @@ class KMO_MainWindow : public QMainWindow {
 
   // ---- Dock panels and the bottom bar (panels/) ----
  public:
-  // The bar's styles and sizes from the interface style and bottom-bar
-  // font, then its spacing and processing buttons (panels/mainwindow_bottom_bar.cpp).
-  void setStatusBarStyles();
-  // The focus-peaking buttons' marker colours.
-  void setProcButtonsStyle();
-  // The groups' gap allowances from one spacing, and their widths.
-  void setStatusBarSpacing(int spacing);
-  // The white-balance tune button's sample text for a display mode and
-  // channel count; fewer than 3 channels change nothing.
-  void setWBButtonWidth(int mode, int channels);
-  // Shows the label indicator without a label and colours the label buttons.
-  void showBottomBarLabels();
-
- private:
-  // Runs `f` with the bottom bar's environment: preferences, styles, fonts,
-  // layout settings, processing actions and the primary scene.
-  void withBottomBarEnv(const std::function<void(const struct kmo_bottom_bar_env_t&)>& f);
 
   // ---- Histogram, exposure statistics, EXIF panel, white-balance dialog, date ranges and the folder-filter bar (panels/) ----
   // The start-up state as a property the drop labels read: 0 or less until
@@ -648,12 +608,6 @@ class KMO_MainWindow : public QMainWindow {
 
  public:
   int startupState() const { return initialised; }
-  // Feed the histogram and statistics panels from the raw processor after a
-  // display, an exposure or an image change (panels/mainwindow_info_panels.cpp).
-  void updateHistogram();
-  void updateStatsWindow();
-  // Dims the histogram, statistics and EXIF panels while the next file opens.
-  void dimInformationPanels();
   // The EXIF panel's rows for the shown file, or an empty panel.
   void updateExif(const QString& path, const QString& pairedPath);
 
@@ -943,4 +897,14 @@ class KMO_MainWindow : public QMainWindow {
  private:
   bool makeLifecycleController();
   KMO_LifecycleController* lifecycleController_ = nullptr;
+
+  // ---- The layout commands: panels, full screen, focus, the bottom bar's editor (mainwindow/layout_controller.h) ----
+ public:
+  class KMO_LayoutController* layoutController() const { return layoutController_; }
+  // The layout's answers to other features (mainwindow/layout_controller_make.cpp).
+  class KMO_InfoPanelsPort& infoPanelsPort() const;
+  class KMO_BarLayoutPort& barLayoutPort() const;
+
+ private:
+  KMO_LayoutController* layoutController_ = nullptr;
 };

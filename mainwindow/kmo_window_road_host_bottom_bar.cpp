@@ -9,6 +9,7 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "mainwindow/base/layout_ports.h"
 
 void KMO_WindowRoadHost::setZoomRatioChecked(bool on) {
   if (KMO_BB_VariableTextButton* ratio = w.gui.bottomBar.zoomRatio) ratio->setChecked(on);
@@ -42,6 +43,6 @@ int KMO_WindowRoadHost::infoLabelLength() const {
   return w.gui.bottomBar.exifData ? w.gui.bottomBar.exifData->text().size() : 0;
 }
 
-void KMO_WindowRoadHost::setStatusBarVisibility() { w.setStatusBarVisibility(); }
+void KMO_WindowRoadHost::setStatusBarVisibility() { w.barLayoutPort().setStatusBarVisibility(); }
 
 void KMO_WindowRoadHost::forceImageRefresh() { w.forceImageRefresh_ex(false); }

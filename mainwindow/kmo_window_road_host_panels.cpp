@@ -4,6 +4,7 @@
 #include "panels/kmo_exif_window.h"
 #include "panels/kmo_histogram_window.h"
 #include "panels/kmo_stats_window.h"
+#include "mainwindow/base/layout_ports.h"
 
 void KMO_WindowRoadHost::noFile(int count, bool keepActivation) { w.noFile(count, keepActivation); }
 
@@ -17,7 +18,7 @@ void KMO_WindowRoadHost::updateExif(const QString& name, const QString&) { w.upd
 
 void KMO_WindowRoadHost::updateExif(const QString& path) { w.updateExif(path, QString()); }
 
-void KMO_WindowRoadHost::dimInformationPanels() { w.dimInformationPanels(); }
+void KMO_WindowRoadHost::dimInformationPanels() { w.infoPanelsPort().dimInformationPanels(); }
 
 bool KMO_WindowRoadHost::histogramDisabled() {
   return w.gui.histogramWindow && w.gui.histogramWindow->disabled && w.gui.histogramWindow->showHint;
@@ -27,9 +28,9 @@ void KMO_WindowRoadHost::disableHistogram(bool hint) {
   if (w.gui.histogramWindow) w.gui.histogramWindow->disableHistogram(hint);
 }
 
-void KMO_WindowRoadHost::updateHistogram() { w.updateHistogram(); }
+void KMO_WindowRoadHost::updateHistogram() { w.infoPanelsPort().updateHistogram(); }
 
-void KMO_WindowRoadHost::updateStatsWindow() { w.updateStatsWindow(); }
+void KMO_WindowRoadHost::updateStatsWindow() { w.infoPanelsPort().updateStatsWindow(); }
 
 void KMO_WindowRoadHost::clearStats() {
   if (w.gui.statsWindow) w.gui.statsWindow->clearStats();

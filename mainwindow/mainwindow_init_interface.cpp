@@ -35,6 +35,7 @@
 #include "xmp/xmp_config_from_settings.h"
 #include "views/display_controller.h"
 #include "vocab/pref_keys.h"
+#include "mainwindow/layout_controller.h"
 
 namespace {
 
@@ -185,8 +186,8 @@ bool KMO_MainWindow::connectInterface() {
 }
 
 bool KMO_MainWindow::initStatusBar() {
-  initStatusBarSettings();
-  makeStatusBar();
+  layoutController_->initStatusBarSettings();
+  layoutController_->makeStatusBar();
   startupLog("STARTUP: Statusbar inited");
   return true;
 }

@@ -1,6 +1,5 @@
-// Small commands of the main window around its panels: keyboard focus for
-// the folder tree, the favourites, the filmstrip and the grid, the
-// file-name filter, actions triggered by key text or mouse gesture, the
+// Small commands of the main window around its panels: the file-name
+// filter, actions triggered by key text or mouse gesture, the
 // pause of the automatic folder refresh while the program writes, and the
 // rating and label feedback overlay.
 #include <QAction>
@@ -26,45 +25,6 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
-
-namespace {
-
-// A view's current item, or its first row, is activated as if clicked.
-void activateCurrentItem(KMO_ThumbView* view) {
-  if (!view) return;
-  const QModelIndex current = view->currentIndex();
-  if (current.isValid()) {
-    emit view->itemCLK(current, false);
-  } else if (view->model() && view->model()->rowCount() > 0) {
-    emit view->itemCLK(view->model()->index(0, 0), false);
-  }
-}
-
-}  // namespace
-
-void KMO_MainWindow::setFocusToFolders() {
-  if (foldersData && foldersData->view && foldersData->view->isVisible())
-    foldersData->view->setFocus(Qt::OtherFocusReason);
-}
-
-void KMO_MainWindow::setFocusToFavoriteFolders() {
-  if (!gui.foldersWindow || !gui.foldersWindow->favoritePanel) return;
-  QWidget* list = gui.foldersWindow->favoritePanel->view;
-  if (list && list->isVisible()) list->setFocus(Qt::OtherFocusReason);
-}
-
-void KMO_MainWindow::setFocusToFilmstrip() {
-  if (!gui.filmstripWindow) return;
-  if (QWidget* content = gui.filmstripWindow->widget())
-    if (content->isVisible()) content->setFocus(Qt::OtherFocusReason);
-  activateCurrentItem(thumbnailData ? thumbnailData->filmstripView : nullptr);
-}
-
-void KMO_MainWindow::setFocusToGrid() {
-  if (!gui.gridContainer || !gui.gridContainer->isVisible() || !thumbnailData || !thumbnailData->gridView) return;
-  thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
-  activateCurrentItem(thumbnailData->gridView);
-}
 
 void KMO_MainWindow::turnFilenameFilter() {
   KMO_SortFilterPanel* panel = gui.sortFilterWindow;

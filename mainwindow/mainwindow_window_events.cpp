@@ -1,6 +1,6 @@
 // The main window's own geometry events, the forced repaint of the image,
-// the folder-panel toggle and the navigation keys the image view passes on
-// to the filmstrip.
+// full screen at start and the navigation keys the image view passes on to
+// the filmstrip.
 #include <QAction>
 #include <QDebug>
 #include <QKeyEvent>
@@ -15,7 +15,8 @@
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "folders/kmo_folders.h"
+#include "lifecycle/lifecycle_controller.h"
+#include "mainwindow/layout_controller.h"
 #include "mainwindow/base/window_events.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
@@ -45,7 +46,7 @@ void KMO_MainWindow::resizeEvent(QResizeEvent* event) {
                        : "Skipping setStatusbarVisibility due to size change:")
              << lastHandledSize.width() << size.width() << old.width();
   if (refit) {
-    setStatusBarVisibility();
+    layoutController_->setStatusBarVisibility();
     lastHandledSize = size;
   }
   QMainWindow::resizeEvent(event);
@@ -102,20 +103,13 @@ void KMO_MainWindow::updateAll() {
 
 void KMO_MainWindow::restorePrevGeometry(QRect geometry) { setGeometry(geometry); }
 
-void KMO_MainWindow::foldersOnOff() {
-  KMO_Folders* panel = gui.foldersWindow;
-  if (!panel) return;
-  // The panel's own action has already changed its wish when it sent this;
-  // called otherwise the panel toggles.
-  const QAction* toggle = qobject_cast<const QAction*>(sender());
-  const bool wanted = toggle && toggle->isCheckable() ? toggle->isChecked() : !panel->isVisible();
-  panel->setManualVisible(wanted);
-  if (!wanted || !openingRoad || !roadHost) return;
-  const KMO_OpeningState& state = openingRoad->state();
-  if (!state.currentFolder.isEmpty())
-    roadHost->setCurrentFolder(state.currentFolder);
-  else if (!state.openedFolder.isEmpty())
-    roadHost->setCurrentFolder(state.openedFolder);
+// The interface page of the preferences asks the window for the bottom
+// bar's editor by name; the layout controller runs it.
+void KMO_MainWindow::runStatusBarEdit() { layoutController_->runStatusBarEdit(); }
+
+void KMO_MainWindow::fullScreen_startup() {
+  layoutController_->fullScreen();
+  lifecycleController_->restoreStateSlot();
 }
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {

@@ -17,6 +17,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_filmstrip.h"
@@ -62,8 +63,8 @@ void KMO_MainWindow::connectInterfaceSignals() {
     connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
   cullingController_->connectSignals();
   connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
-  connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, this,
-          &KMO_MainWindow::filmsripVisibilityChanged);
+  connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layoutController_,
+          &KMO_LayoutController::filmsripVisibilityChanged);
 
   thumbnail_data_t* t = thumbnailData;
   connect(t, &thumbnail_data_t::fileActivated, this, &KMO_MainWindow::thumbActivated);
@@ -115,13 +116,14 @@ void KMO_MainWindow::connectBottomBarSignals() {
   const struct {
     const char* text;
     const char* slot;
-  } entries[] = {{"Edit Preferences", SLOT(showPreferences())},
-                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor())},
-                 {"Customize bottom bar", SLOT(runStatusBarEdit())}};
+    kmo_controller_t controller;
+  } entries[] = {{"Edit Preferences", SLOT(showPreferences()), kmo_controller_t::Window},
+                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor()), kmo_controller_t::Window},
+                 {"Customize bottom bar", SLOT(runStatusBarEdit()), kmo_controller_t::Layout}};
   for (const auto& entry : entries) {
     QAction* item = bb.settingsMenu->addAction(QLatin1String(entry.text));
     item->setShortcut(QKeySequence());
-    connectByName(item, SIGNAL(triggered()), this, entry.slot);
+    connectByName(item, SIGNAL(triggered()), commandTarget(entry.controller), entry.slot);
   }
   KMO_DisplayController* display = displayController_;
   connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);
@@ -156,6 +158,7 @@ void KMO_MainWindow::connectFolderPanelSignals() {
 
   // The controller stays silent until the deferred start-up lets it speak.
   folders->blockSignals(true);
-  connect(folders, &folders_data_t::foldersFilteringChanged, this, &KMO_MainWindow::foldersFilteringChanged);
+  connect(folders, &folders_data_t::foldersFilteringChanged, layoutController_,
+          &KMO_LayoutController::foldersFilteringChanged);
   foldersController_->connectFolderPanel(panel, folders);
 }

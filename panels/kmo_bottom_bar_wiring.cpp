@@ -12,6 +12,7 @@ constexpr kmo_controller_t C = kmo_controller_t::Culling;
 constexpr kmo_controller_t O = kmo_controller_t::Opening;
 constexpr kmo_controller_t D = kmo_controller_t::Display;
 constexpr kmo_controller_t V = kmo_controller_t::Windows;
+constexpr kmo_controller_t L = kmo_controller_t::Layout;
 }  // namespace
 
 QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
@@ -27,9 +28,9 @@ QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
       {bb.contrastUp, clicked, SLOT(contrastUp()), D},
       {bb.twoWindows, clicked, SLOT(multiWindowModeButton2()), V},
       {bb.fourWindows, clicked, SLOT(multiWindowModeButton4()), V},
-      {bb.fullScreen, clicked, SLOT(fullScreen())},
-      {bb.hidePanels, clicked, SLOT(hideAllWindows())},
-      {bb.filmstrip, clicked, SLOT(filmstripOnOff())},
+      {bb.fullScreen, clicked, SLOT(fullScreen()), L},
+      {bb.hidePanels, clicked, SLOT(hideAllWindows()), L},
+      {bb.filmstrip, clicked, SLOT(filmstripOnOff()), L},
       {bb.viewRaw, clicked, SLOT(rotateJPEG()), D},
       {bb.viewInternalJpeg, clicked, SLOT(rotateJPEG()), D},
       {bb.viewExternalJpeg, clicked, SLOT(rotateJPEG()), D},

@@ -39,6 +39,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "mainwindow/base/layout_ports.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ void KMO_MainWindow::applyInterface(bool refitExif) {
   }
   if (prefInt(prefs, pref_key::ExtraDebug) > 0)
     qDebug() << "running setStatusBarVisibility() from apply interface";
-  setStatusBarVisibility();
+  barLayoutPort().setStatusBarVisibility();
   if (gui.statsWindow) gui.statsWindow->outputStats();
   if (gui.manualWBDialog) gui.manualWBDialog->applyStyles(style.infoStyleTable, fonts.bottomBarFontSize, 0);
   if (gui.xmpFeedback) gui.xmpFeedback->applyStyles(t, fonts.largePanelFontSize);

@@ -9,6 +9,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
+#include "mainwindow/base/layout_ports.h"
 
 void KMO_MainWindow::showPreferences() { showPreferencesSection(-1); }
 
@@ -27,8 +28,8 @@ void KMO_MainWindow::redisplayForPreferences() {
   }
   displayController_->displayHost()->displayImage(false);
   windowsController_->enableCopySettingsButtons();
-  updateHistogram();
-  updateStatsWindow();
+  infoPanelsPort().updateHistogram();
+  infoPanelsPort().updateStatsWindow();
   displayController_->turnUE();
   displayController_->turnOE();
 }

@@ -36,6 +36,7 @@
 #include "views/kmo_view_grid.h"
 #include "xmp/xmp_config_from_settings.h"
 #include "views/display_controller.h"
+#include "mainwindow/base/layout_ports.h"
 
 // ---- Logger ----
 
@@ -193,7 +194,7 @@ int KMO_WindowApplyViewPorts::loadedImageChannels() {
 }
 
 void KMO_WindowApplyViewPorts::setWBButtonWidth(int mode, int channels) {
-  w.setWBButtonWidth(mode, channels);
+  w.barLayoutPort().setWBButtonWidth(mode, channels);
 }
 
 void KMO_WindowApplyViewPorts::setManualWBPage(int page) {
@@ -237,7 +238,7 @@ void KMO_WindowApplyViewPorts::setSceneColours(int backgroundGrey, int edgeColou
 }
 
 void KMO_WindowApplyViewPorts::setProcButtonsStyle() {
-  w.setProcButtonsStyle();
+  w.barLayoutPort().setProcButtonsStyle();
 }
 
 void KMO_WindowApplyViewPorts::setScrollbarsPolicy(int policy, int width) {

@@ -27,6 +27,7 @@
 #include "views/kmo_view_grid.h"
 #include "vocab/file_type_detector.h"
 #include "views/display_controller.h"
+#include "mainwindow/base/layout_ports.h"
 
 template <typename F>
 void KMO_WindowFilesApplyPorts::forBothProcessors(F&& f) {
@@ -161,7 +162,7 @@ void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMod
 }
 
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
-  w.setupProcButtons();
+  w.barLayoutPort().setupProcButtons();
   w.setupPrimarySharpener();
   if (w.gui.viewGrid) w.gui.viewGrid->setupUSMAll();
   w.checkUSMPossible();

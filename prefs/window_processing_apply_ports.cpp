@@ -31,6 +31,7 @@
 #include "views/kmo_view_grid.h"
 #include "xmp/xmp_data.h"
 #include "views/display_controller.h"
+#include "mainwindow/base/layout_ports.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ void KMO_WindowProcessingApplyPorts::refreshXMPTexts() {
   w.patchExposureLabels();
 }
 
-void KMO_WindowProcessingApplyPorts::setStatusBarVisibility() { w.setStatusBarVisibility(); }
+void KMO_WindowProcessingApplyPorts::setStatusBarVisibility() { w.barLayoutPort().setStatusBarVisibility(); }
 
 void KMO_WindowProcessingApplyPorts::showXMPPanel() {
   if (w.gui.xmpWindow) w.gui.xmpWindow->setManualVisible(true);

@@ -16,6 +16,7 @@
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "views/display_controller.h"
+#include "mainwindow/base/layout_ports.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ void KMO_MainWindow::warnAnisoFiltering() {
   qDebug() << "ANISO warn: color management disabled";
   if (rawProcessor) rawProcessor->outputColorSpace = 0;
   prefs.setInt(pref_key::OnScreenUSMEnable, 0);
-  setupProcButtons();
+  barLayoutPort().setupProcButtons();
   prefs.setInt(pref_key::GPUProcessing2, 0);
   openingController_->setGPURendering(lifecycleController_->GPURenderingPossible());
 

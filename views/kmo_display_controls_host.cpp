@@ -37,6 +37,7 @@
 #include "views/zoom_commands.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
+#include "mainwindow/base/layout_ports.h"
 
 namespace {
 // The item flags of a preset combo entry live under this role.
@@ -496,9 +497,9 @@ void KMO_DisplayControlsHost::updateAll() {
   if (w.gui.viewGrid && w.gui.viewGrid->view(-1)) w.gui.viewGrid->view(-1)->viewport()->update();
 }
 
-void KMO_DisplayControlsHost::updateStatsWindow() { w.updateStatsWindow(); }
+void KMO_DisplayControlsHost::updateStatsWindow() { w.infoPanelsPort().updateStatsWindow(); }
 
-void KMO_DisplayControlsHost::updateHistogram() { w.updateHistogram(); }
+void KMO_DisplayControlsHost::updateHistogram() { w.infoPanelsPort().updateHistogram(); }
 
 void KMO_DisplayControlsHost::setHistogramShift(float ev) {
   if (!w.gui.histogramWindow) return;

@@ -24,6 +24,7 @@
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_title.h"
 #include "views/windows_controller.h"
+#include "mainwindow/base/layout_ports.h"
 
 namespace {
 
@@ -150,7 +151,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
   void forceImageRefresh() override { w_.forceImageRefresh_ex(false); }
   void turnOE() override { controls().turnOE(); }
-  void updateStatsWindow() override { w_.updateStatsWindow(); }
+  void updateStatsWindow() override { w_.infoPanelsPort().updateStatsWindow(); }
   void setHistogramShift(float ev) override {
     if (!w_.gui.histogramWindow) return;
     w_.gui.histogramWindow->evShift = ev;

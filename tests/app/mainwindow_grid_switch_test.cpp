@@ -18,6 +18,7 @@
 #include <cstdlib>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/return_stack.h"
 #include "mainwindow/base/window_events.h"
@@ -93,18 +94,18 @@ class ShownWindow : public testing::Test {
 TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
   window.switchGrid(true, false);
   ASSERT_TRUE(window.gridShown());
-  window.fullScreen();
+  window.layoutController()->fullScreen();
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
   window.switchGrid(false, true);
   EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
-  window.returnFromSomething();
+  window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.gridShown());
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_TRUE(back()->isEnabled());
-  window.returnFromSomething();
+  window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
   EXPECT_TRUE(window.returnModes.isEmpty());
   EXPECT_FALSE(back()->isEnabled());
@@ -113,33 +114,33 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
 TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
   window.switchGrid(true, false);
   window.switchGrid(false, true);
-  window.fullScreen();
+  window.layoutController()->fullScreen();
   EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
-  window.returnFromSomething();
+  window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
   EXPECT_FALSE(window.gridShown());
   EXPECT_TRUE(back()->isEnabled());
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
-  window.returnFromSomething();
+  window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.gridShown());
   EXPECT_TRUE(window.returnModes.isEmpty());
-  window.returnFromSomething();
+  window.layoutController()->returnFromSomething();
   EXPECT_TRUE(window.gridShown());
 }
 
 TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft) {
-  window.fullScreen();
-  window.fullScreen();
+  window.layoutController()->fullScreen();
+  window.layoutController()->fullScreen();
   EXPECT_FALSE(window.isFullScreen());
   EXPECT_FALSE(back()->isEnabled());
   EXPECT_FALSE(action("Fullscreen")->isChecked());
 
   window.switchGrid(true, false);
   window.switchGrid(false, true);
-  window.fullScreen();
+  window.layoutController()->fullScreen();
   EXPECT_TRUE(action("Fullscreen")->isChecked());
-  window.fullScreen();
+  window.layoutController()->fullScreen();
   EXPECT_TRUE(back()->isEnabled());
   EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
 }
@@ -149,7 +150,7 @@ TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
   window.switchGrid(false, true);
   window.gui.manualWBDialog->show();
   settle();
-  window.returnFromSomething();
+  window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.gui.manualWBDialog->isVisible());
   EXPECT_FALSE(window.gridShown());
   EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
@@ -354,20 +355,20 @@ TEST_F(ShownWindow, RefreshShrinksAndRestoresTheWindowOnlyWhenForcedOrAsked) {
 }
 
 TEST_F(ShownWindow, MinimiseTogglesItsMarkAndFilterBarFollowsTheTreeLimit) {
-  window.minimize();
+  window.layoutController()->minimize();
   EXPECT_TRUE(window.isMinimized());
   EXPECT_TRUE(action("Minimize")->isChecked());
-  window.minimize();
+  window.layoutController()->minimize();
   EXPECT_FALSE(window.isMinimized());
   EXPECT_FALSE(action("Minimize")->isChecked());
 
   KMO_FolderFilter* bar = window.gui.foldersWindow->folderFilter;
-  window.foldersFilteringChanged(true, QStringLiteral("/"));
+  window.layoutController()->foldersFilteringChanged(true, QStringLiteral("/"));
   EXPECT_TRUE(bar->isVisibleTo(window.gui.foldersWindow));
   EXPECT_TRUE(bar->messageLabel->toolTip().isEmpty());
   EXPECT_TRUE(action("FilterCancel")->isEnabled());
   EXPECT_TRUE(action("FilterGoLevelUp")->isEnabled());
-  window.foldersFilteringChanged(false, QString());
+  window.layoutController()->foldersFilteringChanged(false, QString());
   EXPECT_FALSE(bar->isVisibleTo(window.gui.foldersWindow));
   EXPECT_FALSE(action("FilterCancel")->isEnabled());
 }

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/layout_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
@@ -114,10 +115,10 @@ TEST_F(PanelState, HideAllModesTreatFloatingPanelsInsideAndOutsideTheWindow) {
     SCOPED_TRACE(c.mode);
     window.prefs.ints[pref_key::DoNotHideOutsideWindows] = c.mode;
     hideAll->setChecked(true);
-    window.hideAllWindows();
+    window.layoutController()->hideAllWindows();
     EXPECT_EQ(hiddenByHideAll(), c.hidden);
     hideAll->setChecked(false);
-    window.hideAllWindows();
+    window.layoutController()->hideAllWindows();
     EXPECT_EQ(hiddenByHideAll(), QVector<bool>(7, false));
     EXPECT_TRUE(outside->isVisible()) << "the user still wants it";
   }
@@ -128,9 +129,9 @@ TEST_F(PanelState, ResetLeavesNoPanelFloatingAndHideAllOff) {
   floatAt(window.gui.filmstripWindow, QRect(1200, 100, 300, 200));
   window.gui.statsWindow->setManualVisible(false);
   action("HideAll")->setChecked(true);
-  window.hideAllWindows();
+  window.layoutController()->hideAllWindows();
 
-  window.resetDockPositions();
+  window.layoutController()->resetDockPositions();
   settle();
   EXPECT_FALSE(action("HideAll")->isChecked());
   for (KMO_DockWidget* panel : panels()) {

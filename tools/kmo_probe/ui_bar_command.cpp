@@ -27,6 +27,7 @@
 #include "tools/kmo_probe/probe_commands.h"
 #include "tools/kmo_probe/probe_log.h"
 #include "tools/kmo_probe/widget_commands.h"
+#include "mainwindow/base/layout_ports.h"
 
 namespace kmo_probe {
 namespace {
@@ -132,7 +133,7 @@ int runUiBar(const Args& args) {
     window.showNormal();
     window.resize(options.width, 1000);
     runEvents(800);
-    window.setStatusBarVisibility();
+    window.barLayoutPort().setStatusBarVisibility();
     runEvents(300);
 
     printf("window %d\n", window.width());

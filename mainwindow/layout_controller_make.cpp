@@ -1,0 +1,66 @@
+// The layout controller made over the window's panels, bottom bar, return
+// steps and the display and opening work it asks for.
+#include <QSize>
+
+#include <algorithm>
+#include <utility>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_road_host.h"
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_opening_road.h"
+#include "mainwindow/layout_controller.h"
+#include "panels/culling_controller.h"
+#include "views/base/kmo_display_controls.h"
+#include "views/display_controller.h"
+#include "views/kmo_display_controls_host.h"
+
+KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
+  KMO_LayoutController::services_t s;
+  s.window = &w;
+  s.gui = &w.gui;
+  s.prefs = &w.prefs;
+  s.actions = &w.keyact.action_map;
+  s.submenus = &w.keyact.submenus;
+  s.thumbnails = w.thumbnailData;
+  s.folders = w.foldersData;
+  s.returnModes = &w.returnModes;
+  s.statusBarSettings = &w.statusBarSettings;
+  s.fonts = &w.fonts;
+  s.style = &w.style;
+  s.panels = [&w] { return w.gui.persistencePanels(); };
+  s.hideAllPanels = [&w](const QRect& area, int mode) { w.gui.hideAll(area, mode); };
+  s.restoreAllPanels = [&w] { w.gui.restoreAllVisibility(); };
+  s.gridShown = [&w] { return w.gridShown(); };
+  s.turnGrid = [&w] { w.turnGrid(); };
+  s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
+  s.repaintImage = [&w] { w.updateAll(); };
+  s.updateZoomTexts = [&w] { w.displayController()->updateSBzoomAndCursor(); };
+  s.refitBarOnNextResize = [&w] { w.lastHandledSize = QSize(-1, -1); };
+  s.cancelManualWB = [&w] { w.displayController()->manualWBCancel(); };
+  s.showShownFolderInTree = [&w] {
+    if (!w.openingRoad || !w.roadHost) return;
+    const KMO_OpeningState& state = w.openingRoad->state();
+    if (!state.currentFolder.isEmpty())
+      w.roadHost->setCurrentFolder(state.currentFolder);
+    else if (!state.openedFolder.isEmpty())
+      w.roadHost->setCurrentFolder(state.openedFolder);
+  };
+  s.setupPrimarySharpener = [&w] { w.setupPrimarySharpener(); };
+  s.showNoLabel = [&w] {
+    w.cullingController()->setBottomBarLabel(0, true);
+    w.cullingController()->setBottomLabelEditorColorAndTooltip();
+  };
+  s.rawProcessor = [&w] { return w.rawProcessor.get(); };
+  s.shownImageIndex = [&w] {
+    return w.openingRoad ? std::clamp(w.openingRoad->state().currentImageIndex, 0, 2) : 0;
+  };
+  s.displayGridMode = [&w] { return w.displayController()->displayHost()->gridMode(); };
+  s.channelMask = [&w] { return w.displayController()->displayHost()->channel(-1); };
+  s.effectiveExposure = [&w] { return w.displayController()->displayControls().effectiveExposure(); };
+  return new KMO_LayoutController(std::move(s), &w);
+}
+
+KMO_InfoPanelsPort& KMO_MainWindow::infoPanelsPort() const { return *layoutController_; }
+
+KMO_BarLayoutPort& KMO_MainWindow::barLayoutPort() const { return *layoutController_; }
