@@ -15,6 +15,7 @@
 #include "folders/folders_controller.h"
 #include "help/help_controller.h"
 #include "panels/culling_controller.h"
+#include "prefs/prefs_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
@@ -37,6 +38,7 @@ bool KMO_MainWindow::initControllers() {
       {kmo_controller_t::FileOps, fileOpsController_},         {kmo_controller_t::Display, displayController_},
       {kmo_controller_t::Windows, windowsController_},         {kmo_controller_t::BrowseModes, browseModesController_},
       {kmo_controller_t::Thumbnails, thumbnailsController_},
+      {kmo_controller_t::Prefs, prefsController_},
   };
   for (const auto& [id, controller] : madeControllers) {
     if (!made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;

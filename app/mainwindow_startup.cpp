@@ -35,6 +35,7 @@
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/grading_maps.h"
@@ -157,7 +158,7 @@ bool KMO_MainWindow::startupInterface(KMO_Settings& lastUsed) {
         "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
         "ignored.");
     if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
-      showKeyboardEditor();
+      prefsController_->showKeyboardEditor();
     if (initialised < 0) return false;
   }
 
@@ -254,7 +255,7 @@ bool KMO_MainWindow::startupOpenGL() {
   gui.viewGrid->selectShader(prefClamped(prefs, pref_key::ResampleMode), prefClamped(prefs, pref_key::DownsampleMode),
                              displayController_->displayControls().focusPeaking(), prefClamped(prefs, pref_key::FPMode));
   prefs.setInt(pref_key::FPMode, prefInt(prefs, pref_key::FPMode) & scene->getShaderCaps());
-  if (prefsDialog) {
+  if (KMO_Prefs_Dialog* prefsDialog = prefsController_ ? prefsController_->dialog() : nullptr) {
     prefsDialog->setGraphicsCaps(scene->getShaderCaps(), gui.viewGrid->caps.frameBuffers,
                                  gui.viewGrid->caps.versionString);
     const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,

@@ -16,6 +16,7 @@
 #include "folders/kmo_filesystemtree.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
@@ -105,12 +106,9 @@ int KMO_MainWindow::checkGlobalFolders() {
       prefs.savePrefs();
       break;
     case KMO_GlobalFoldersQuestion::Edit:
-      if (prefsDialog) {
-        prefsDialog->pageStack->setCurrentIndex(records.first().section);
-        prefsDialog->sectionList->setCurrentRow(records.first().section);
-      }
+      prefsController_->selectPreferencesSection(records.first().section);
       // The dialog opens once the check has returned.
-      QMetaObject::invokeMethod(this, "showPreferences", Qt::QueuedConnection);
+      QMetaObject::invokeMethod(prefsController_, "showPreferences", Qt::QueuedConnection);
       break;
     case KMO_GlobalFoldersQuestion::Ignore:
       break;

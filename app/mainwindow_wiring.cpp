@@ -114,14 +114,15 @@ void KMO_MainWindow::connectBottomBarSignals() {
 
   const struct {
     const char* text;
+    kmo_controller_t controller;
     const char* slot;
-  } entries[] = {{"Edit Preferences", SLOT(showPreferences())},
-                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor())},
-                 {"Customize bottom bar", SLOT(runStatusBarEdit())}};
+  } entries[] = {{"Edit Preferences", kmo_controller_t::Prefs, SLOT(showPreferences())},
+                 {"Edit Keyboard shortcuts", kmo_controller_t::Prefs, SLOT(showKeyboardEditor())},
+                 {"Customize bottom bar", kmo_controller_t::Window, SLOT(runStatusBarEdit())}};
   for (const auto& entry : entries) {
     QAction* item = bb.settingsMenu->addAction(QLatin1String(entry.text));
     item->setShortcut(QKeySequence());
-    connectByName(item, SIGNAL(triggered()), this, entry.slot);
+    connectByName(item, SIGNAL(triggered()), commandTarget(entry.controller), entry.slot);
   }
   KMO_DisplayController* display = displayController_;
   connect(bb.shadowBoost, &QAbstractButton::clicked, display, &KMO_DisplayController::boostShadowsButton);

@@ -15,6 +15,7 @@
 
 #include "app/global_folders_question.h"
 #include "app/kmo_mainwindow.h"
+#include "prefs/prefs_controller.h"
 #include "views/display_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -131,7 +132,7 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
 }
 
 TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection) {
-  ASSERT_NE(window.prefsDialog, nullptr);
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
   const struct {
     const char* what;
     int startOption;
@@ -148,11 +149,11 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
     window.prefs.strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
     window.prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
     window.prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
-    window.prefsDialog->sectionList->setCurrentRow(c.startRow);
+    window.prefsController()->dialog()->sectionList->setCurrentRow(c.startRow);
     window.checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
-    EXPECT_EQ(window.prefsDialog->sectionList->currentRow(), c.expected);
-    EXPECT_EQ(window.prefsDialog->pageStack->currentIndex(), c.expected);
+    EXPECT_EQ(window.prefsController()->dialog()->sectionList->currentRow(), c.expected);
+    EXPECT_EQ(window.prefsController()->dialog()->pageStack->currentIndex(), c.expected);
     EXPECT_EQ(window.prefs.ints.value(pref_key::GlobalFoldersCheckStart), 1);
   }
 }
