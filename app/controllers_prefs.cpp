@@ -2,7 +2,10 @@
 // dialog's construction step, since the interface style that follows it is
 // measured on the dialog's font; the features it starts are reached at the
 // time of the call.
+#include <QComboBox>
+
 #include "app/kmo_mainwindow.h"
+#include "fileops/kmo_rename_dialog.h"
 #include "folders/folders_controller.h"
 #include "prefs/prefs_controller.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -21,13 +24,28 @@ bool KMO_MainWindow::makePrefsController() {
     displayController_->turnUE();
     displayController_->turnOE();
   };
+  services.updateInformationPanels = [this] {
+    updateHistogram();
+    updateStatsWindow();
+  };
   services.thumbnailSizesChanged = [this] {
     if (!thumbnailsController_) return;
     thumbnailsController_->filmstripSizeChanged();
     thumbnailsController_->thumbnailSizeChanged();
   };
+  services.clearRecentFiles = [this] {
+    recentFiles.clear();
+    updateRecentFileActions();
+  };
+  services.clearRecentFolders = [this] {
+    recentFolders.clear();
+    updateRecentFolderActions();
+  };
   services.loadRecentCopyToFolders = [this] { foldersController_->loadRecentCopyToFolders(); };
   services.loadRecentMoveToFolders = [this] { foldersController_->loadRecentMoveToFolders(); };
+  services.clearRenameHistory = [this] {
+    if (renameDialog) renameDialog->historyBox->clear();
+  };
   prefsController_ = new KMO_PrefsController(*this, std::move(services));
   return made(prefsController_, "preferences controller");
 }

@@ -5,7 +5,6 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QFontInfo>
 #include <QListWidget>
 #include <QStackedWidget>
@@ -13,7 +12,6 @@
 #include <utility>
 
 #include "app/kmo_mainwindow.h"
-#include "fileops/kmo_rename_dialog.h"
 #include "prefs/base/kmo_prefs_applier.h"
 #include "prefs/kmo_clean_recent_list_dialog.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -76,8 +74,7 @@ void KMO_PrefsController::redisplayForPreferences() {
   }
   services_.displayImage();
   services_.enableCopySettingsButtons();
-  w.updateHistogram();
-  w.updateStatsWindow();
+  services_.updateInformationPanels();
   services_.turnExposureMarks();
 }
 
@@ -90,12 +87,10 @@ void KMO_PrefsController::runCleanRecentLists() {
   kmo_clean_recent_lists(dialog.status(), [this](int bit) {
     switch (bit) {
       case KMO_CleanRecentListDialog::RecentFiles:
-        w.recentFiles.clear();
-        w.updateRecentFileActions();
+        services_.clearRecentFiles();
         break;
       case KMO_CleanRecentListDialog::RecentFolders:
-        w.recentFolders.clear();
-        w.updateRecentFolderActions();
+        services_.clearRecentFolders();
         break;
       case KMO_CleanRecentListDialog::CopyDestinations:
         services_.loadRecentCopyToFolders();
@@ -104,7 +99,7 @@ void KMO_PrefsController::runCleanRecentLists() {
         services_.loadRecentMoveToFolders();
         break;
       case KMO_CleanRecentListDialog::RenameHistory:
-        if (w.renameDialog) w.renameDialog->historyBox->clear();
+        services_.clearRenameHistory();
         break;
       default:
         break;

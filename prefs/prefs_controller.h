@@ -20,8 +20,9 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
   Q_OBJECT
 
  public:
-  // The work of other features the preferences start; each function is
-  // called only once the window has finished its construction.
+  // The work of other features the preferences start. The controller is
+  // made before the other controllers; none of these is called before the
+  // composition root has made them.
   struct services_t {
     // The shown image drawn again from the raw processor's data.
     std::function<void()> displayImage;
@@ -31,11 +32,19 @@ class KMO_PrefsController : public QObject, public KMO_PrefsDialogService {
     std::function<void()> enableCopySettingsButtons;
     // The under- and overexposure marks follow their actions.
     std::function<void()> turnExposureMarks;
+    // The histogram and statistics panels fed again from the shown image.
+    std::function<void()> updateInformationPanels;
     // The filmstrip's and the grid's thumbnail sizes follow their parameters.
     std::function<void()> thumbnailSizesChanged;
-    // The recent copy and move destinations read again from the store.
+    // The running program forgets a "recently used" list the store no
+    // longer has: the recent files and folders with their menu entries, the
+    // copy and move destinations (read again from the store), the rename
+    // dialog's history.
+    std::function<void()> clearRecentFiles;
+    std::function<void()> clearRecentFolders;
     std::function<void()> loadRecentCopyToFolders;
     std::function<void()> loadRecentMoveToFolders;
+    std::function<void()> clearRenameHistory;
   };
 
   KMO_PrefsController(KMO_MainWindow& window, services_t services);

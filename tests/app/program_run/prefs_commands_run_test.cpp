@@ -42,7 +42,9 @@ TEST(PrefsCommandsRun, TheKeyboardEditorOpensWithItsKey) {
   ProgramRun run;
   quietStart(run);
   ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.windowTitles().join(QLatin1Char('\n'))) << qPrintable(run.logLines().join(QLatin1Char('\n')))
+      << qPrintable(run.output());
 
   ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+k"), run.mainWindowId()));
   const QString title = QStringLiteral("Keyboard Shortcuts editor");
@@ -62,12 +64,16 @@ TEST(PrefsCommandsRun, CleaningTheRecentFilesEmptiesTheListTheProgramKeeps) {
   file.write("not a picture");
   file.close();
   run.setSetting(QString(), QStringLiteral("recentFileList"), QStringList{photo});
+  // The program starts on nothing: the recent file is only listed.
+  run.setPref(pref_key::StartupOptionsV2, 0);
   run.setSetting(QStringLiteral("Shortcuts"), QStringLiteral("ClearRecentLists"),
-                 QStringList{QStringLiteral("Ctrl+Alt+Shift+C")});
+                 QStringList{QStringLiteral("Ctrl+Alt+Shift+J")});
   ASSERT_TRUE(run.start());
-  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs))
+      << qPrintable(run.windowTitles().join(QLatin1Char('\n'))) << qPrintable(run.logLines().join(QLatin1Char('\n')))
+      << qPrintable(run.output());
 
-  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+alt+shift+c"), run.mainWindowId()));
+  ASSERT_TRUE(run.sendKeys(QStringLiteral("ctrl+alt+shift+j"), run.mainWindowId()));
   const QString title = QStringLiteral("Clean recently used files/folders lists");
   const unsigned long dialog = run.waitForWindow(title, kWindowMs);
   ASSERT_NE(dialog, 0u) << qPrintable(run.windowTitles().join(QLatin1Char('\n')));
