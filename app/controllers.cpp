@@ -17,6 +17,7 @@
 #include "lifecycle/lifecycle_controller.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
+#include "prefs/prefs_controller.h"
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
@@ -43,6 +44,7 @@ bool KMO_MainWindow::initControllers() {
       {kmo_controller_t::Thumbnails, thumbnailsController_},
       {kmo_controller_t::Lifecycle, lifecycleController_},
       {kmo_controller_t::Layout, layoutController_},
+      {kmo_controller_t::Prefs, prefsController_},
   };
   for (const auto& [id, controller] : madeControllers) {
     if (!made(controller, (QByteArray(controllerName(id)) + " controller").constData())) return false;

@@ -16,7 +16,7 @@
 #include "fileops/external_program_flows.h"
 #include "fileops/kmo_launcher.h"
 #include "fileops/window_external_programs.h"
-#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/base/prefs_dialog_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
@@ -47,11 +47,9 @@ int programSlotOf(const KMO_MainWindow& w, const QAction* sender, bool batchActi
 }
 
 void editExternalPrograms(KMO_MainWindow& w) {
-  if (w.prefsDialog) {
-    w.prefsDialog->pageStack->setCurrentIndex(kExternalEditorsSection);
-    w.prefsDialog->sectionList->setCurrentRow(kExternalEditorsSection);
-  }
-  w.showPreferences();
+  KMO_PrefsDialogService* preferences = w.prefsService();
+  preferences->selectPreferencesSection(kExternalEditorsSection);
+  preferences->showPreferencesSection(-1);
 }
 
 kmo_ext_flow_host_t flowHost(KMO_MainWindow& w, KMO_FileOpsController& c) {

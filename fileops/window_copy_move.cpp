@@ -20,6 +20,7 @@
 
 #include "app/base/folder_names.h"
 #include "fileops/fileops_controller.h"
+#include "prefs/base/prefs_dialog_service.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
@@ -108,7 +109,7 @@ KMO_WindowCopyMove::KMO_WindowCopyMove(KMO_MainWindow& window, KMO_FileOpsContro
     KMO_subfolderDialog* dialog = window_.subfolderDialog;
     if (!dialog) return QString();
     dialog->setParams(verb, count, name);
-    dialog->applyStyles(window_.style.infoStyleTable, window_.realDialogFont());
+    dialog->applyStyles(window_.style.infoStyleTable, window_.prefsService()->realDialogFont());
     return dialog->runme(&window_);
   };
   askFolder = [this](const QString& title, const QString& start) {

@@ -15,6 +15,7 @@
 
 #include <atomic>
 
+#include "prefs/base/prefs_dialog_service.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -217,7 +218,7 @@ bool KMO_WindowRename::runRenameDialog(const rename_source_t& first, int count, 
   const SharedMetadataCacheItem metadata =
       metadataForRename(window_.thumbnailData ? window_.thumbnailData->decoder : nullptr, first.file, 10);
   dialog->setupData(first, metadata, count, associated, sequenceStart);
-  dialog->applyStyles(window_.style.styleTable, window_.realDialogFont());
+  dialog->applyStyles(window_.style.styleTable, window_.prefsService()->realDialogFont());
   if (dialog->execCentered(&window_) != QDialog::Accepted) return false;
   rules = dialog->renameRules();
   if (!rules.tokens.isEmpty()) dialog->tryStoreLastUsedPattern();

@@ -35,6 +35,7 @@
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "processing/base/lab2rgb_data.h"
 #include "processing/raw_processor.h"
 #include "render/grading_maps.h"
@@ -155,7 +156,7 @@ bool KMO_LifecycleController::startupInterface(KMO_Settings& lastUsed) {
         "<p>Do you want to run keyboard shortcut editor to fix this?<p>If not, conflicting shortcut will be "
         "ignored.");
     if (startupPrompts.askYesNo && startupPrompts.askYesNo(QStringLiteral("Duplicate shortcut assignments"), text))
-      w.showKeyboardEditor();
+      w.prefsController()->showKeyboardEditor();
     if (w.initialised < 0) return false;
   }
 
@@ -252,12 +253,12 @@ bool KMO_LifecycleController::startupOpenGL() {
   w.gui.viewGrid->selectShader(prefClamped(w.prefs, pref_key::ResampleMode), prefClamped(w.prefs, pref_key::DownsampleMode),
                              services_.focusPeaking(), prefClamped(w.prefs, pref_key::FPMode));
   w.prefs.setInt(pref_key::FPMode, prefInt(w.prefs, pref_key::FPMode) & scene->getShaderCaps());
-  if (w.prefsDialog) {
-    w.prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui.viewGrid->caps.frameBuffers,
+  if (KMO_Prefs_Dialog* prefsDialog = w.prefsController() ? w.prefsController()->dialog() : nullptr) {
+    prefsDialog->setGraphicsCaps(scene->getShaderCaps(), w.gui.viewGrid->caps.frameBuffers,
                                  w.gui.viewGrid->caps.versionString);
     const bool programBinaries = openg_load_save_funcs_t::offeredBy(glWidget ? glWidget->context() : nullptr,
                                                                     w.gui.viewGrid->caps.extensionFlags);
-    w.prefsDialog->setGraphicsFeatures(programBinaries, w.gui.viewGrid->caps.desktopGL, w.gui.viewGrid->caps.floatTextures);
+    prefsDialog->setGraphicsFeatures(programBinaries, w.gui.viewGrid->caps.desktopGL, w.gui.viewGrid->caps.floatTextures);
   }
 
   const bool good = KMO_Scene::goodForDefaultGPUProcessing(w.gui.viewGrid->caps.versionString);

@@ -12,6 +12,7 @@
 #include "app/base/view_settings.h"
 #include "lifecycle/global_folders_question.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "prefs/prefs_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
@@ -71,12 +72,9 @@ int KMO_LifecycleController::checkGlobalFolders() {
       w.prefs.savePrefs();
       break;
     case KMO_GlobalFoldersQuestion::Edit:
-      if (w.prefsDialog) {
-        w.prefsDialog->pageStack->setCurrentIndex(records.first().section);
-        w.prefsDialog->sectionList->setCurrentRow(records.first().section);
-      }
+      w.prefsController()->selectPreferencesSection(records.first().section);
       // The dialog opens once the check has returned.
-      QMetaObject::invokeMethod(&w, "showPreferences", Qt::QueuedConnection);
+      QMetaObject::invokeMethod(w.prefsController(), "showPreferences", Qt::QueuedConnection);
       break;
     case KMO_GlobalFoldersQuestion::Ignore:
       break;

@@ -113,9 +113,6 @@ class KMO_MainWindow : public QMainWindow {
   void readRunStats();
 
   // Set-up calls of other topics that construction makes once.
-  // Puts the interface style on screen; with `refitExif` the bottom bar is
-  // fitted again for the EXIF text (prefs/mainwindow_interface.cpp).
-  void applyInterface(bool refitExif);
 
   // --- members made or set by the constructor, in construction order ---
   quint32 featureSet = 0;
@@ -170,7 +167,6 @@ class KMO_MainWindow : public QMainWindow {
   QMap<QString, QStringList> copyMoveExtensions;
   CorvidData_wrapper corvidData;
   KMO_LoggingThread* loggingThread = nullptr;
-  KMO_Prefs_Dialog* prefsDialog = nullptr;
   KMO_subfolderDialog* subfolderDialog = nullptr;
   KMO_Slideshow_dialog* slideshowDialog = nullptr;
   KMO_RenameDialog* renameDialog = nullptr;
@@ -385,7 +381,6 @@ class KMO_MainWindow : public QMainWindow {
   void filmstripViewRefreshAfterCacheCleanup();
 
   // Panels and culling (panels/, xmp/).
-  void showKeyboardEditor();
   void runStatusBarEdit();
 
   // Grid mode, context menus, panels as a group (mainwindow/).
@@ -408,10 +403,6 @@ class KMO_MainWindow : public QMainWindow {
   void updateRecentFolderActions();
 
 
-  // Preferences (prefs/).
-  void showPreferences();
-  void editExifPrefs();
-  void changeInterface(const QList<int>& changes);
 
   // ---- What the start-up sets up and leaves for the window (lifecycle/ calls these) ----
  public:
@@ -490,21 +481,7 @@ class KMO_MainWindow : public QMainWindow {
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
   void turnFilenameFilter();
-  // Preferences commands (prefs/mainwindow_preference_commands.cpp).
-  void runCleanRecentLists();
-  void showPreferencesEP();
 
-
-  // ---- Shortcut editing (shortcuts/) ----
- public:
-  // Gives every action the keys of its registry entry, or none while the
-  // entry needs an optional feature that is switched off
-  // (shortcuts/mainwindow_shortcuts.cpp).
-  void resetShortcuts();
-  // The dialog font size the "DialogsFont" preference chooses; the
-  // preferences dialog's own size when it chooses none
-  // (prefs/mainwindow_dialog_font.cpp).
-  int realDialogFont() const;
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
  public:
@@ -618,16 +595,6 @@ class KMO_MainWindow : public QMainWindow {
   // Reads the EXIF display values of the shown file; made on first use,
   // owned as a child object.
   class KMO_MetadataRW* exifPanelReader = nullptr;
-
-  // ---- Interface style (prefs/) ----
- public:
-  // Rebuilds the style tables, channel colours, dialog and menu styles and
-  // the font record from the theme preferences; after the deferred start-up
-  // also the scenes' background and marker settings
-  // (prefs/mainwindow_interface.cpp).
-  void runStyleFactory();
-  // The panel, filmstrip and grid part of applyInterface.
-  void applySubWindowsStyle();
 
  public:
   // ---- Current file and folder, status texts, control enabling by image kind, EXIF feed (mainwindow/) ----
@@ -794,26 +761,6 @@ class KMO_MainWindow : public QMainWindow {
   // replace it. Unset: the menu's own modal loop.
   std::function<class QAction*(class QMenu&, const QPoint&)> contextMenuExec;
 
-  // ---- Preferences dialog frame, its binding of controls and the applier (prefs/) ----
- public:
-  // Runs the preferences dialog on the given section (-1: the section shown
-  // last) and applies the accepted preferences (prefs/mainwindow_preferences.cpp).
-  void showPreferencesSection(int section);
-  // The applier's redisplay of the current image with rebuilt colour data,
-  // and its forced refresh.
-  void redisplayForPreferences();
-  void forceImageRefreshForPreferences();
-
- private:
-  // The main window's side of the applier, made on first use.
-  std::shared_ptr<class KMO_WindowPrefsApplierPort> prefsApplierPort;
-
-  // ---- Applying colour management, cache, decoding and XMP preferences (prefs/) ----
- public:
-  // Runs the EXIF display editor of editExifPrefs (prefs/mainwindow_exif_prefs.cpp)
-  // modally: 1 when accepted. Tests replace it. Unset: the dialog's own exec().
-  std::function<int(class KMO_EXIF_Editor&)> exifEditorExec;
-
   // ---- Copying and swapping images and settings between windows (views/) ----
 
   // ---- Renaming the shown file in the running program (fileops/, browse/opening/) ----
@@ -907,4 +854,15 @@ class KMO_MainWindow : public QMainWindow {
 
  private:
   KMO_LayoutController* layoutController_ = nullptr;
+
+  // ---- Preferences, interface style and keyboard shortcuts (prefs/prefs_controller.h) ----
+ public:
+  // Made by the preferences dialog's construction step; null before it.
+  class KMO_PrefsController* prefsController() const { return prefsController_; }
+  // What other features ask of the preferences (app/controllers_prefs.cpp).
+  class KMO_PrefsDialogService* prefsService() const;
+
+ private:
+  bool makePrefsController();
+  KMO_PrefsController* prefsController_ = nullptr;
 };

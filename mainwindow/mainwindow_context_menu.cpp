@@ -19,6 +19,8 @@
 #include "mainwindow/base/context_menu_model.h"
 #include "widgets/context_menu_widget.h"
 #include "panels/culling_controller.h"
+#include "prefs/base/prefs_dialog_service.h"
+#include "prefs/kmo_prefs_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
@@ -56,7 +58,9 @@ class WindowContextMenuPort : public kmo_context_menu_port {
   int secondaryWindowCount() override { return w.gui.viewGrid ? int(w.gui.viewGrid->shownCount) : 0; }
 
   kmo_file_ops_menu_port& fileOps() override { return *w.fileOpsController(); }
-  void showPreferencesEP() override { w.showPreferencesEP(); }
+  void showPreferencesEP() override {
+    w.prefsService()->showPreferencesSection(KMO_Prefs_Dialog::externalEditorsSection);
+  }
   void batchRotate(const kmo_filelist_t& l, int step, const QString& f) override {
     w.cullingController()->batchRotate(l, step, f);
   }

@@ -22,9 +22,7 @@
 #include "widgets/main_actions.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/culling_controller.h"
-#include "prefs/kmo_prefs_dialog.h"
-#include "prefs/pages/page_other.h"
-#include "prefs/window_prefs_pages.h"
+#include "prefs/prefs_controller.h"
 #include "shortcuts/base/kmo_user_event.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -74,14 +72,13 @@ bool KMO_MainWindow::initFoldersData() {
 }
 
 bool KMO_MainWindow::initPrefsDialog() {
-  prefsDialog = new KMO_Prefs_Dialog(this);
-  if (!made(prefsDialog, "preferences dialog")) return false;
+  if (!makePrefsController() || !made(prefsController_->makeDialog(), "preferences dialog")) return false;
   startupLog("STARTUP: Prefs dialog created");
   return true;
 }
 
 bool KMO_MainWindow::initStyle() {
-  runStyleFactory();
+  prefsController_->runStyleFactory();
   startupLog("STARTUP: style inited");
   return true;
 }
@@ -105,14 +102,12 @@ bool KMO_MainWindow::initXMPConfig() {
 }
 
 bool KMO_MainWindow::initPrefsDialogStartValue() {
-  prefsDialog->page<KMO_PrefsPageOther>()->simpleFoldersBox->setProperty(
-      "startvalue", prefInt(prefs, pref_key::SimpleFoldersHandling) > 0);
-  kmo_answer_prefs_pages(*this);
+  prefsController_->initDialogStartValue();
   return true;
 }
 
 bool KMO_MainWindow::connectPrefsDialog() {
-  connect(prefsDialog, &KMO_Prefs_Dialog::interfaceChanged, this, &KMO_MainWindow::changeInterface);
+  prefsController_->connectDialog();
   startupLog("STARTUP: Metadata decoders started");
   return true;
 }
@@ -231,7 +226,7 @@ bool KMO_MainWindow::restoreFolderPanelState() {
 }
 
 bool KMO_MainWindow::applyInterfaceStep() {
-  applyInterface(false);
+  prefsController_->applyInterface(false);
   startupLog("STARTUP: Interface settings applied");
   const ThumbnailSelectionMode mode = thumbnailSelectionMode(prefs);
   thumbnailData->setupSelectionMode(mode.own, mode.immediate);

@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <algorithm>
 
+#include "prefs/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
@@ -80,8 +81,8 @@ void KMO_MainWindow::createSubWindows() {
                         Qt::LeftDockWidgetArea);
   gui.exifWindow->alwaysShowOptions = true;
   gui.exifWindow->optionsMenu->addSeparator();
-  gui.exifWindow->optionsMenu->addAction(QStringLiteral("EXIF Display Preferences"), this,
-                                         &KMO_MainWindow::editExifPrefs);
+  gui.exifWindow->optionsMenu->addAction(QStringLiteral("EXIF Display Preferences"), prefsController_,
+                                         &KMO_PrefsController::editExifPrefs);
 
   gui.loadOpacity(lastUsed, QStringLiteral("dockWidgetsOpacity"));
   const QVector<KMO_DockWidget*> panels = gui.persistencePanels();

@@ -117,8 +117,8 @@ void KMO_MainWindow::connectBottomBarSignals() {
     const char* text;
     const char* slot;
     kmo_controller_t controller;
-  } entries[] = {{"Edit Preferences", SLOT(showPreferences()), kmo_controller_t::Window},
-                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor()), kmo_controller_t::Window},
+  } entries[] = {{"Edit Preferences", SLOT(showPreferences()), kmo_controller_t::Prefs},
+                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor()), kmo_controller_t::Prefs},
                  {"Customize bottom bar", SLOT(runStatusBarEdit()), kmo_controller_t::Layout}};
   for (const auto& entry : entries) {
     QAction* item = bb.settingsMenu->addAction(QLatin1String(entry.text));

@@ -26,6 +26,7 @@
 #include "prefs/base/style_factory.h"
 #include "prefs/folder_icons.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "processing/raw_processor.h"
 #include "render/kmo_scene.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -115,7 +116,7 @@ void KMO_WindowApplyViewPorts::setFeatures(quint32 features) {
 void KMO_WindowApplyViewPorts::rebuildMenusAndKeys() {
   w.hideUnusedMenuItems();
   w.patchMenus();
-  w.resetShortcuts();
+  w.prefsController()->resetShortcuts();
 }
 
 bool KMO_WindowApplyViewPorts::gridVisible() {
@@ -144,11 +145,11 @@ void KMO_WindowApplyViewPorts::patchGridOverlayMenus() {
 // ---- Style ----
 
 void KMO_WindowApplyViewPorts::runStyleFactory() {
-  w.runStyleFactory();
+  w.prefsController()->runStyleFactory();
 }
 
 void KMO_WindowApplyViewPorts::applyInterface(bool refitExif) {
-  w.applyInterface(refitExif);
+  w.prefsController()->applyInterface(refitExif);
 }
 
 void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
@@ -160,10 +161,10 @@ void KMO_WindowApplyViewPorts::setFolderIcons(KMO_FolderIconSet icons) {
 }
 
 void KMO_WindowApplyViewPorts::applyDialogsFont(int step) {
-  if (!w.prefsDialog) return;
+  const KMO_Prefs_Dialog* dialog = w.prefsController() ? w.prefsController()->dialog() : nullptr;
+  if (!dialog) return;
   // The dialog's font before any dialog style changed it.
-  w.style.dialogStyle = makeDialogStyles(w.prefs.dialogsFont(-1), w.prefsDialog->defaultMetrics,
-                                         w.prefsDialog->defaultPointSize);
+  w.style.dialogStyle = makeDialogStyles(w.prefs.dialogsFont(-1), dialog->defaultMetrics, dialog->defaultPointSize);
   if (w.gui.tips) w.gui.tips->applyDialogStyle(step, w.style.dialogStyle);
 }
 

@@ -21,6 +21,7 @@
 #include "prefs/base/style_factory.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_performance.h"
+#include "prefs/prefs_controller.h"
 #include "prefs/scripted_prefs_run.h"
 #include "prefs/window_apply_view_ports.h"
 #include "prefs/window_files_apply_ports.h"
@@ -31,6 +32,8 @@
 #include "views/display_controller.h"
 
 KMO_Prefs& KMO_WindowPrefsApplierPort::prefs() { return w.prefs; }
+
+KMO_Prefs_Dialog& KMO_WindowPrefsApplierPort::dialog() { return *w.prefsController()->dialog(); }
 
 void KMO_WindowPrefsApplierPort::turnHotfolderOff(bool onlyIfActive) {
   if (KMO_BrowseModesController* browse = w.browseModesController()) browse->turnHotfolderOff(onlyIfActive);
@@ -59,27 +62,27 @@ QList<KMO_InstalledVolumeInfo> KMO_WindowPrefsApplierPort::systemVolumes() {
   return w.foldersController()->systemVolumes();
 }
 
-KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return w.prefsDialog->prefs; }
+KMO_Prefs& KMO_WindowPrefsApplierPort::dialogPrefs() { return dialog().prefs; }
 
 void KMO_WindowPrefsApplierPort::selectDialogSection(int section) {
-  w.prefsDialog->pageStack->setCurrentIndex(section);
-  w.prefsDialog->sectionList->setCurrentRow(section);
+  dialog().pageStack->setCurrentIndex(section);
+  dialog().sectionList->setCurrentRow(section);
 }
 
-void KMO_WindowPrefsApplierPort::setDialogGraphicsMode(int mode) { w.prefsDialog->graphicsMode = mode; }
+void KMO_WindowPrefsApplierPort::setDialogGraphicsMode(int mode) { dialog().graphicsMode = mode; }
 
 KMO_Prefix_list& KMO_WindowPrefsApplierPort::dialogVolumeTable() {
-  return w.prefsDialog->page<KMO_PrefsPagePerformance>()->prefixList;
+  return dialog().page<KMO_PrefsPagePerformance>()->prefixList;
 }
 
 void KMO_WindowPrefsApplierPort::showVolumeTypeColumn(bool shown) {
-  QTableView* view = w.prefsDialog->page<KMO_PrefsPagePerformance>()->prefixView;
+  QTableView* view = dialog().page<KMO_PrefsPagePerformance>()->prefixView;
   if (view) view->setColumnHidden(1, !shown);
 }
 
 int KMO_WindowPrefsApplierPort::runDialog() {
-  if (const int scripted = scriptedPreferencesRun(w.prefsDialog->prefs)) return scripted;
-  return w.prefsDialog->exec();
+  if (const int scripted = scriptedPreferencesRun(dialog().prefs)) return scripted;
+  return dialog().exec();
 }
 
 bool KMO_WindowPrefsApplierPort::unsuitableGraphics() {
@@ -111,7 +114,7 @@ QString KMO_WindowPrefsApplierPort::selectedFileName() {
 
 void KMO_WindowPrefsApplierPort::openFile(const QString& path) { w.openingController()->openDroppedFile(path, 0, 1); }
 
-void KMO_WindowPrefsApplierPort::redisplayImage() { w.redisplayForPreferences(); }
+void KMO_WindowPrefsApplierPort::redisplayImage() { w.prefsController()->redisplayForPreferences(); }
 
 void KMO_WindowPrefsApplierPort::clearStats() {
   if (w.gui.statsWindow) w.gui.statsWindow->clearStats();
@@ -125,16 +128,16 @@ void KMO_WindowPrefsApplierPort::reloadCurrentFolder() { w.reloadCurrentFolder_e
 
 void KMO_WindowPrefsApplierPort::refreshWBBar() { w.displayController()->setWBSB(true); }
 
-void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.forceImageRefreshForPreferences(); }
+void KMO_WindowPrefsApplierPort::forceImageRefresh() { w.prefsController()->forceImageRefreshForPreferences(); }
 
 void KMO_WindowPrefsApplierPort::updateAll() { w.updateAll(); }
 
-void KMO_WindowPrefsApplierPort::resetShortcuts() { w.resetShortcuts(); }
+void KMO_WindowPrefsApplierPort::resetShortcuts() { w.prefsController()->resetShortcuts(); }
 
 void KMO_WindowPrefsApplierPort::restyleInterface() {
-  const QFont dialogFont = w.prefsDialog->font();
+  const QFont dialogFont = dialog().font();
   w.style = runStyleFactory(w.prefs, w.fonts, QFontMetrics(dialogFont), QFontInfo(dialogFont).pointSize());
-  w.applyInterface(1);
+  w.prefsController()->applyInterface(1);
 }
 
 void KMO_WindowPrefsApplierPort::checkExternalProgramsPresence() { w.fileOpsController()->checkExternalProgramsPresenceEx(true); }

@@ -6,6 +6,7 @@
 #include "prefs/base/kmo_prefs_applier_port.h"
 
 class KMO_MainWindow;
+class KMO_Prefs_Dialog;
 class KMO_LoggerApplyPort;
 class KMO_WindowApplyViewPorts;
 
@@ -95,5 +96,7 @@ class KMO_WindowPrefsApplierPort : public KMO_PrefsApplierPort {
  public:
 
  private:
+  // The preferences dialog the applier runs (made before the port).
+  KMO_Prefs_Dialog& dialog();
   KMO_MainWindow& w;
 };

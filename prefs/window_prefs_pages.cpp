@@ -8,9 +8,10 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
+#include "prefs/prefs_controller.h"
 
 void kmo_answer_prefs_pages(KMO_MainWindow& w) {
-  KMO_Prefs_Dialog* dialog = w.prefsDialog;
+  KMO_Prefs_Dialog* dialog = w.prefsController()->dialog();
   if (!dialog) return;
   dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf = [&w](const QString& path) {
     return w.openingController()->volumeType(path);

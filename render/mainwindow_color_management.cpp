@@ -13,6 +13,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_colour_management.h"
+#include "prefs/prefs_controller.h"
 #include "processing/raw_processor.h"
 #include "render/base/grading_map_file.h"
 #include "render/base/local_data_folder.h"
@@ -196,6 +197,7 @@ QByteArray KMO_MainWindow::loadICMFile(const QString& path) {
 
 void KMO_MainWindow::setSystemProfileName() {
   systemProfileName = kmo_systemProfileLabel(getProfileForDefaultDisplay(this));
+  KMO_Prefs_Dialog* prefsDialog = prefsController_ ? prefsController_->dialog() : nullptr;
   auto* page = prefsDialog ? prefsDialog->page<KMO_PrefsPageColourManagement>() : nullptr;
   if (page && page->cmDisplayProfileLabel) page->cmDisplayProfileLabel->setText(systemProfileName);
 }

@@ -9,6 +9,7 @@
 #include "exif/widgets/kmo_exif_editor.h"
 #include "metadata/kmo_runtime_config.h"
 #include "panels/kmo_exif_window.h"
+#include "prefs/prefs_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_keys.h"
 
@@ -23,7 +24,7 @@ class MainWindowExifPrefs : public ::testing::Test {
   }
   // The editor answers `result` after setting its two boxes.
   void script(bool skipEmpty, bool rowLabels, int result) {
-    window.exifEditorExec = [=](KMO_EXIF_Editor& editor) {
+    window.prefsController()->exifEditorExec = [=](KMO_EXIF_Editor& editor) {
       opened = true;
       editor.skipEmptyBox->setChecked(skipEmpty);
       editor.rowLabelsBox->setChecked(rowLabels);
@@ -47,7 +48,7 @@ TEST_F(MainWindowExifPrefs, OkStoresSavesAndPublishesTheSettings) {
     window.prefs.ints[pref_key::UseXMP] = c.useXMP;
     const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
     script(false, c.rowLabels, 1);
-    window.editExifPrefs();
+    window.prefsController()->editExifPrefs();
     ASSERT_TRUE(opened);
     EXPECT_EQ(window.exifSettings.showNames, c.showNames);
     EXPECT_EQ(window.exifSettings.skipEmpty, 0);
@@ -68,7 +69,7 @@ TEST_F(MainWindowExifPrefs, CancelChangesNothing) {
   const bool single = window.gui.exifWindow->model.singleColumn;
   const int generation = KMO_RuntimeConfig::generation(GP_EXIF_SETTINGS);
   script(before.skipEmpty == 0, before.showNames != 4, 0);
-  window.editExifPrefs();
+  window.prefsController()->editExifPrefs();
   ASSERT_TRUE(opened);
   EXPECT_EQ(window.exifSettings.showNames, before.showNames);
   EXPECT_EQ(window.exifSettings.skipEmpty, before.skipEmpty);

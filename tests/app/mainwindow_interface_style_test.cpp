@@ -13,6 +13,7 @@
 #include "panels/kmo_set_manual_wb.h"
 #include "panels/kmo_stats_view.h"
 #include "panels/kmo_stats_window.h"
+#include "prefs/prefs_controller.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -26,7 +27,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   window.prefs.ints[pref_key::InterfaceColor] = 1;
 
   // Background 210, contrast 5, interface colour 5: a light grey of 210.
-  window.changeInterface({210, 5, 5});
+  window.prefsController()->changeInterface({210, 5, 5});
   const QHash<QString, QString> info = window.style.infoStyleTable;
   const QColor light(210, 210, 210);
   EXPECT_EQ(window.gui.histogramWindow->colorMap.value('F'), light);
@@ -42,7 +43,7 @@ TEST(KMO_MainWindowStyle, APreviewRestylesThePanelsOwnParts) {
   EXPECT_EQ(window.prefs.ints.value(pref_key::InterfaceColor), 1) << "a preview keeps no value";
 
   // Back to a dark interface: the colours follow again.
-  window.changeInterface({32, 5, 1});
+  window.prefsController()->changeInterface({32, 5, 1});
   EXPECT_EQ(window.gui.histogramWindow->colorMap.value('F'), QColor(32, 32, 32));
   EXPECT_EQ(window.gui.statsWindow->statsView->styleSheet(), window.style.infoStyleTable.value("statsTableDim"));
   EXPECT_NE(window.style.infoStyleTable.value("statsTableDim"), info.value("statsTableDim"));

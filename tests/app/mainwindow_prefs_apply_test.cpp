@@ -11,6 +11,7 @@
 #include "metadata/kmo_metadata_rw.h"
 #include "metadata/kmo_runtime_config.h"
 #include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
 #include "tests/support/log_capture.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -40,7 +41,7 @@ TEST(MainWindowPrefsApply, ConstructionPublishesTheXMPConfigurationOfTheStoredLa
 
 TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   KMO_MainWindow window;
-  ASSERT_NE(window.prefsDialog, nullptr);
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
   ASSERT_NE(window.gui.viewGrid, nullptr);
   window.prefs.setInt(pref_key::DebugLog, 1);
   window.prefs.setInt(pref_key::IgnoreDashesOnFileSort, 0);
@@ -48,15 +49,15 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
   window.pendingUpdates.storeRelaxed(0);
 
   // The dialog's pages store their controls into its copy; then OK.
-  QTimer::singleShot(0, window.prefsDialog, [&window] {
-    KMO_Prefs& edited = window.prefsDialog->prefs;
+  QTimer::singleShot(0, window.prefsController()->dialog(), [&window] {
+    KMO_Prefs& edited = window.prefsController()->dialog()->prefs;
     edited.setInt(pref_key::WheelDelta, 150);
     edited.setInt(pref_key::ZoomAndPanWithinVisibleArea, 1);
     edited.setInt(pref_key::DebugLog, 0);
     edited.setInt(pref_key::IgnoreDashesOnFileSort, 1);
-    window.prefsDialog->accept();
+    window.prefsController()->dialog()->accept();
   });
-  window.showPreferencesSection(-1);
+  window.prefsController()->showPreferencesSection(-1);
 
   KMO_View* view = window.gui.viewGrid->view(-1);
   EXPECT_EQ(view->wheel.interval, 150);
@@ -76,7 +77,7 @@ TEST(MainWindowPrefsApply, AcceptedViewLogAndSortPreferencesTakeEffect) {
 
 TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAgain) {
   KMO_MainWindow window;
-  ASSERT_NE(window.prefsDialog, nullptr);
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
   window.prefs.setInt(pref_key::RawCacheSize2, 6);
   window.prefs.setInt(pref_key::ExtProgCheckStart, 0);
   window.prefs.setInt(pref_key::GlobalFoldersCheckStart, 0);
@@ -89,14 +90,14 @@ TEST(MainWindowPrefsApply, AcceptedCacheSizeResizesTheRawCacheAndPublishesKeysAg
   LogCapture log;
   // The dialog's copy is edited while it runs, then accepted.
   QTimer::singleShot(0, &window, [&window] {
-    window.prefsDialog->prefs.setInt(pref_key::RawCacheSize2, 24);
-    window.prefsDialog->prefs.setInt(pref_key::UseXMP, 1);
-    window.prefsDialog->prefs.setInt(pref_key::GPSDataSource, 2);
-    window.prefsDialog->prefs.setInt(pref_key::HQThumbnails, 1);
-    window.prefsDialog->prefs.setInt(pref_key::ThumbnailsAutoBright, 1);
-    window.prefsDialog->accept();
+    window.prefsController()->dialog()->prefs.setInt(pref_key::RawCacheSize2, 24);
+    window.prefsController()->dialog()->prefs.setInt(pref_key::UseXMP, 1);
+    window.prefsController()->dialog()->prefs.setInt(pref_key::GPSDataSource, 2);
+    window.prefsController()->dialog()->prefs.setInt(pref_key::HQThumbnails, 1);
+    window.prefsController()->dialog()->prefs.setInt(pref_key::ThumbnailsAutoBright, 1);
+    window.prefsController()->dialog()->accept();
   });
-  window.showPreferencesSection(-1);
+  window.prefsController()->showPreferencesSection(-1);
   // The cache grows or shrinks to 24 slots, whatever it held before.
   int resized = 0;
   for (const QString& line : LogCapture::lines())

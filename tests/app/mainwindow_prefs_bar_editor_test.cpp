@@ -11,12 +11,13 @@
 #include "panels/kmo_sb_editor.h"
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_interface.h"
+#include "prefs/prefs_controller.h"
 
 namespace {
 
 TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce) {
   KMO_MainWindow window;
-  ASSERT_NE(window.prefsDialog, nullptr);
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
   const int before = window.statusBarSettings.value("sb_zoom").toInt();
   const int wanted = before == 2 ? 0 : 2;
   QWidget* editorParent = nullptr;
@@ -29,7 +30,7 @@ TEST(MainWindowPrefs, EditBottomBarItemsOpensTheBarEditorAndItsAnswerHoldsAtOnce
     editor->findChild<QRadioButton*>(QStringLiteral("sb_zoom_%1").arg(wanted))->click();
     editor->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->click();
   });
-  window.prefsDialog->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
+  window.prefsController()->dialog()->page<KMO_PrefsPageInterface>()->bottomBarEditorButton->click();
   EXPECT_TRUE(seen);
   EXPECT_EQ(editorParent, &window);
   EXPECT_EQ(window.statusBarSettings.value("sb_zoom").toInt(), wanted);

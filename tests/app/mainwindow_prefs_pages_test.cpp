@@ -20,6 +20,7 @@
 #include "prefs/kmo_prefs_dialog.h"
 #include "prefs/pages/page_external_editors.h"
 #include "prefs/pages/page_performance.h"
+#include "prefs/prefs_controller.h"
 #include "prefs/window_prefs_applier_port.h"
 #include "tests/support/folders/fake_volumes.h"
 
@@ -27,7 +28,7 @@ namespace {
 
 TEST(MainWindowPrefsPages, TheWindowAnswersTheVolumeTypeAndTheProgramRescan) {
   KMO_MainWindow window;
-  KMO_Prefs_Dialog* dialog = window.prefsDialog;
+  KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
   ASSERT_TRUE(dialog && dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf &&
               dialog->page<KMO_PrefsPageExternalEditors>()->rescanPrograms);
   EXPECT_EQ(dialog->page<KMO_PrefsPagePerformance>()->volumeTypeOf(QStringLiteral("smb://server/photos")),

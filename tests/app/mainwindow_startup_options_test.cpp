@@ -16,6 +16,7 @@
 #include "lifecycle/global_folders_question.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "prefs/prefs_controller.h"
 #include "views/display_controller.h"
 #include "panels/kmo_histogram_window.h"
 #include "prefs/kmo_prefs_dialog.h"
@@ -132,7 +133,7 @@ TEST_F(MainWindowStartupOptions, DisableSwitchesTheCheckOffForGood) {
 }
 
 TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection) {
-  ASSERT_NE(window.prefsDialog, nullptr);
+  ASSERT_NE(window.prefsController()->dialog(), nullptr);
   const struct {
     const char* what;
     int startOption;
@@ -149,11 +150,11 @@ TEST_F(MainWindowStartupOptions, EditTurnsThePreferencesToTheFirstRecordsSection
     window.prefs.strings[pref_key::StartupFolder] = QStringLiteral("/no/start");
     window.prefs.setInt(pref_key::CopyMoveSelectorStart, 4);
     window.prefs.strings[pref_key::CopyMoveFixedFolder] = QStringLiteral("/no/copy");
-    window.prefsDialog->sectionList->setCurrentRow(c.startRow);
+    window.prefsController()->dialog()->sectionList->setCurrentRow(c.startRow);
     window.lifecycleController()->checkGlobalFolders();
     EXPECT_EQ(question->asked.size(), 1);
-    EXPECT_EQ(window.prefsDialog->sectionList->currentRow(), c.expected);
-    EXPECT_EQ(window.prefsDialog->pageStack->currentIndex(), c.expected);
+    EXPECT_EQ(window.prefsController()->dialog()->sectionList->currentRow(), c.expected);
+    EXPECT_EQ(window.prefsController()->dialog()->pageStack->currentIndex(), c.expected);
     EXPECT_EQ(window.prefs.ints.value(pref_key::GlobalFoldersCheckStart), 1);
   }
 }

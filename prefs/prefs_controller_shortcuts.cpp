@@ -1,11 +1,13 @@
-// The main window's shortcut editing: the editor run over the window's
-// registry, actions, views and settings, and the keys given to the actions.
+// The preferences controller's keyboard shortcuts: the editor run over the
+// window's registry, actions, views and settings, and the keys given to the
+// actions.
 #include <QGuiApplication>
 #include <QScreen>
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "widgets/action_texts.h"
 #include "widgets/main_actions.h"
+#include "prefs/prefs_controller.h"
 #include "shortcuts/shortcut_editing.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -25,35 +27,36 @@ QList<QRect> availableScreenAreas() {
 
 }  // namespace
 
-void KMO_MainWindow::resetShortcuts() { main_actions::resetShortcuts(keyact, featureSet); }
+void KMO_PrefsController::resetShortcuts() { main_actions::resetShortcuts(w.keyact, w.featureSet); }
 
-void KMO_MainWindow::showKeyboardEditor() {
+void KMO_PrefsController::showKeyboardEditor() {
   KMO_Settings lastUsed("LastUsed");
   KMO_Settings store;
   shortcut_editing_ports_t ports;
-  ports.keyact = &keyact;
-  ports.features = featureSet;
-  ports.xmpRejectEnabled = prefInt(prefs, pref_key::ShowXMPRejectButton) > 0;
-  ports.styleSheet = style.dialogStyle;
+  ports.keyact = &w.keyact;
+  ports.features = w.featureSet;
+  ports.xmpRejectEnabled = prefInt(w.prefs, pref_key::ShowXMPRejectButton) > 0;
+  ports.styleSheet = w.style.dialogStyle;
   ports.fontSize = realDialogFont();
-  ports.parent = this;
+  ports.parent = &w;
   ports.lastUsed = &lastUsed;
   ports.store = &store;
   ports.screens = availableScreenAreas;
   ports.resetShortcuts = [this] { resetShortcuts(); };
   ports.specialKeys = [this](QMap<QString, QAction*>& actions, bool rightClickMenu) {
+    KMO_ViewGrid* grid = w.gui.viewGrid;
     for (int window = -1; window < 3; ++window) {
-      if (!gui.viewGrid || !gui.viewGrid->view(window)) continue;
-      gui.viewGrid->view(window)->rightClickContextMenu = rightClickMenu;
-      gui.viewGrid->view(window)->setSpecialKeys(actions);
+      if (!grid || !grid->view(window)) continue;
+      grid->view(window)->rightClickContextMenu = rightClickMenu;
+      grid->view(window)->setSpecialKeys(actions);
     }
-    if (!thumbnailData) return;
-    for (KMO_ThumbView* view : {thumbnailData->gridView, thumbnailData->filmstripView})
+    if (!w.thumbnailData) return;
+    for (KMO_ThumbView* view : {w.thumbnailData->gridView, w.thumbnailData->filmstripView})
       if (view) view->setSpecialKeys(actions);
   };
   ports.patchTexts = [this] {
-    main_actions::patchMenus(keyact, prefs);
-    main_actions::updateLabels(keyact, prefs);
+    main_actions::patchMenus(w.keyact, w.prefs);
+    main_actions::updateLabels(w.keyact, w.prefs);
   };
   useDefaultShortcutEditingDialogs(ports);
   runShortcutEditing(ports);

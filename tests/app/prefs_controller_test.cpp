@@ -1,0 +1,131 @@
+// The preferences controller the composition root makes: registered for
+// its commands, the owner of the preferences dialog, reached from the
+// bottom bar's settings menu and the EXIF panel's options, and emptying the
+// chosen "recently used" lists in the running window as in the store.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QFontInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QTimer>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/kmo_exif_window.h"
+#include "prefs/kmo_clean_recent_list_dialog.h"
+#include "prefs/kmo_prefs_dialog.h"
+#include "prefs/prefs_controller.h"
+#include "vocab/kmo_settings.h"
+#include "vocab/pref_keys.h"
+
+namespace {
+
+QAction* prefsMenuEntry(const QMenu* menu, const QString& text) {
+  if (!menu) return nullptr;
+  for (QAction* action : menu->actions())
+    if (action->text() == text) return action;
+  return nullptr;
+}
+
+TEST(PrefsController, IsRegisteredAndOwnsThePreferencesDialog) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_PrefsController* prefs = window.prefsController();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(window.commandTarget(kmo_controller_t::Prefs), prefs);
+  EXPECT_EQ(prefs->parent(), &window);
+  EXPECT_EQ(window.prefsService(), prefs);
+  ASSERT_NE(prefs->dialog(), nullptr);
+  EXPECT_EQ(prefs->dialog()->parentWidget(), &window);
+  // The dialog's live interface previews reach the controller, once.
+  EXPECT_TRUE(QObject::disconnect(prefs->dialog(), &KMO_Prefs_Dialog::interfaceChanged, prefs,
+                                  &KMO_PrefsController::changeInterface));
+  EXPECT_FALSE(QObject::disconnect(prefs->dialog(), &KMO_Prefs_Dialog::interfaceChanged, prefs, nullptr));
+}
+
+// The menus built outside the action table reach the controller's slots,
+// which the window no longer has.
+TEST(PrefsController, TheSettingsMenuAndTheExifOptionsReachTheController) {
+  KMO_MainWindow window;
+  KMO_PrefsController* prefs = window.prefsController();
+  ASSERT_NE(prefs, nullptr);
+  EXPECT_EQ(window.failedConnections, 0);
+  const struct {
+    const char* text;
+    const char* slot;
+  } entries[] = {{"Edit Preferences", SLOT(showPreferences())},
+                 {"Edit Keyboard shortcuts", SLOT(showKeyboardEditor())}};
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.text);
+    QAction* item = prefsMenuEntry(window.gui.bottomBar.settingsMenu, QLatin1String(entry.text));
+    ASSERT_NE(item, nullptr);
+    EXPECT_LT(window.metaObject()->indexOfSlot(entry.slot + 1), 0);
+    EXPECT_TRUE(QObject::disconnect(item, SIGNAL(triggered()), prefs, entry.slot));
+    EXPECT_FALSE(QObject::disconnect(item, SIGNAL(triggered()), prefs, nullptr));
+  }
+  ASSERT_NE(window.gui.exifWindow, nullptr);
+  QAction* exif = prefsMenuEntry(window.gui.exifWindow->optionsMenu, QStringLiteral("EXIF Display Preferences"));
+  ASSERT_NE(exif, nullptr);
+  EXPECT_TRUE(QObject::disconnect(exif, &QAction::triggered, prefs, nullptr));
+}
+
+// What other features ask of the preferences: the section the dialog opens
+// on, and the dialogs' font size with and without a chosen size.
+TEST(PrefsController, TheServiceSelectsSectionsAndAnswersTheDialogFont) {
+  KMO_MainWindow window;
+  KMO_PrefsDialogService* service = window.prefsService();
+  ASSERT_NE(service, nullptr);
+  KMO_Prefs_Dialog* dialog = window.prefsController()->dialog();
+  for (int section : {KMO_Prefs_Dialog::externalEditorsSection, 0}) {
+    SCOPED_TRACE(section);
+    service->selectPreferencesSection(section);
+    EXPECT_EQ(dialog->sectionList->currentRow(), section);
+  }
+  window.prefs.setInt(pref_key::DialogsFont, 0);
+  EXPECT_EQ(service->realDialogFont(), QFontInfo(dialog->font()).pointSize());
+  window.prefs.setInt(pref_key::DialogsFont, 3);
+  ASSERT_GT(window.prefs.dialogsFont(-1), 0);
+  EXPECT_EQ(service->realDialogFont(), window.prefs.dialogsFont(-1));
+}
+
+// The dialog is answered with only "Recently opened files" checked: that
+// list empties in the window, its menu and the store; the folders stay.
+TEST(PrefsController, CleaningEmptiesTheChosenListInTheWindowAndTheStore) {
+  KMO_Settings top;
+  top.setValue(QStringLiteral("recentFileList"), QStringList{QStringLiteral("/photos/a.cr2")});
+  top.setValue(QStringLiteral("recentFolderList"), QStringList{QStringLiteral("/photos")});
+  top.sync();
+  KMO_MainWindow window;
+  window.recentFiles = QStringList{QStringLiteral("/photos/a.cr2"), QStringLiteral("/photos/b.cr2")};
+  window.recentFolders = QStringList{QStringLiteral("/photos")};
+  window.updateRecentFileActions();
+  window.updateRecentFolderActions();
+  ASSERT_FALSE(window.recentFileActions.isEmpty());
+  ASSERT_TRUE(window.recentFileActions.first()->isVisible());
+
+  bool answered = false;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&] {
+    auto* dialog = qobject_cast<KMO_CleanRecentListDialog*>(QApplication::activeModalWidget());
+    if (!dialog) return;
+    answered = true;
+    dialog->boxes().at(0)->setChecked(true);
+    dialog->accept();
+  });
+  answer.start(10);
+  window.prefsController()->runCleanRecentLists();
+  answer.stop();
+
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(window.recentFiles.isEmpty());
+  for (const QAction* action : window.recentFileActions) EXPECT_FALSE(action->isVisible());
+  EXPECT_EQ(window.recentFolders, QStringList{QStringLiteral("/photos")});
+  KMO_Settings stored;
+  EXPECT_TRUE(stored.value(QStringLiteral("recentFileList")).toStringList().isEmpty());
+  EXPECT_EQ(stored.value(QStringLiteral("recentFolderList")).toStringList(), QStringList{QStringLiteral("/photos")});
+  stored.remove(QStringLiteral("recentFolderList"));
+}
+
+}  // namespace
