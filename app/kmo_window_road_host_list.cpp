@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 
 #include "app/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
@@ -92,7 +93,7 @@ void KMO_WindowRoadHost::setFolderCaption(const QString& text) {
     label->clear();
     return;
   }
-  QStackedWidget* stack = w.gridShown() ? w.gui.gridStack : w.gui.centralStack;
+  QStackedWidget* stack = w.thumbnailsController()->gridShown() ? w.gui.gridStack : w.gui.centralStack;
   const QWidget* page = stack ? stack->currentWidget() : nullptr;
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }

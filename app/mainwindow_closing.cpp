@@ -13,6 +13,7 @@
 #include "help/help_controller.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "browse/opening/opening_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
@@ -200,8 +201,7 @@ void KMO_MainWindow::releaseComponents() {
   // The roads go first: they hold the caches, the processors and the grid.
   if (openingController_) openingController_->releaseRoad();
   openingRoad.reset();
-  filterHost.reset();
-  statsHost.reset();
+  if (thumbnailsController_) thumbnailsController_->releaseHosts();
   zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (jpegCache) jpegCache->stopProcessing();

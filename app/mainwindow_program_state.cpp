@@ -116,10 +116,10 @@ void KMO_MainWindow::saveProgramState() {
     s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
     s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
   }
-  if (filterHost) {
-    s.activeFilter = filterHost->pass.currentFilter;
-    s.disabledFilter = filterHost->pass.toggledFilter;
-    s.savedFilter = filterHost->pass.rememberedFilter;
+  if (const KMO_WindowFilterHost* filter = filterHost()) {
+    s.activeFilter = filter->pass.currentFilter;
+    s.disabledFilter = filter->pass.toggledFilter;
+    s.savedFilter = filter->pass.rememberedFilter;
   } else {
     s.savedFilter = filesFilter;
   }

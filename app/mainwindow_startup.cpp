@@ -288,7 +288,8 @@ void KMO_MainWindow::startupColorManagement() {
   } else {
     qDebug() << "Entering color management setup";
     setInternalRawProfile(prefClamped(prefs, pref_key::RAWInternalProfile));
-    makeDisplayProfiles(true, -1, prefInt(prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    displayController_->makeDisplayProfiles(
+        true, -1, prefInt(prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
     if (gui.viewGrid) gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
@@ -300,11 +301,13 @@ void KMO_MainWindow::startupColorManagement() {
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-    const QByteArray source = thumbnailProfile >= 2 && space ? loadICMFile(space->icc) : QByteArray();
+    const QByteArray source =
+        thumbnailProfile >= 2 && space ? KMO_DisplayController::loadICMFile(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
-    if (thumbnailData && thumbnailData->decoder && !displayProfileData.isEmpty())
-      thumbnailData->decoder->setThumbnailColorProfile(index, source, displayProfileData);
+    const QByteArray& display = displayController_->displayProfileData();
+    if (thumbnailData && thumbnailData->decoder && !display.isEmpty())
+      thumbnailData->decoder->setThumbnailColorProfile(index, source, display);
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -322,9 +325,10 @@ void KMO_MainWindow::publishColorData(int thumbnailProfile) {
 void KMO_MainWindow::publishDisplayColorManagement() {
   const bool managed = gui.viewGrid ? gui.viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
-  if (managed && !displayProfileData.isEmpty()) {
-    item.bytes = displayProfileData;
-    item.text = kmo_displayKey(displayProfileData);
+  const QByteArray& display = displayController_->displayProfileData();
+  if (managed && !display.isEmpty()) {
+    item.bytes = display;
+    item.text = kmo_displayKey(display);
   }
   KMO_RuntimeConfig::instance().publish(GP_DISPLAY_COLOR_MANAGEMENT, item);
 }

@@ -17,6 +17,7 @@
 #include "vocab/pref_values.h"
 #include "app/base/startup_decisions.h"
 #include "app/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "help/help_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "app/settings_bytes.h"
@@ -85,7 +86,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
     }
     openFoldersPanel();
     if (startupPath.isEmpty()) {
-      switchGrid(grid, true);
+      thumbnailsController_->switchGrid(grid, true);
       return;
     }
   }
@@ -95,7 +96,7 @@ void KMO_MainWindow::afterProgramInit(bool startupsHistory, qint64 startTime) {
   openingTimeStamp = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(prefs, pref_key::GridFolderBrowse) > 0) switchGrid(true, false);
+    if (prefInt(prefs, pref_key::GridFolderBrowse) > 0) thumbnailsController_->switchGrid(true, false);
     openingController_->openDroppedFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
     openingController_->openDroppedFile(path, -3, 7);

@@ -12,6 +12,7 @@
 #include "app/base/view_settings.h"
 #include "app/global_folders_question.h"
 #include "app/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "panels/kmo_histogram_window.h"
@@ -49,7 +50,7 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
     if (w.gui.histogramWindow && w.gui.histogramWindow->statsButton)
       w.gui.histogramWindow->statsButton->setChecked(checked);
   }
-  void switchGridRawRead() override { w.switchGridRawRead(); }
+  void switchGridRawRead() override { w.thumbnailsController()->switchGridRawRead(); }
 
  private:
   KMO_MainWindow& w;

@@ -5,6 +5,7 @@
 #include <QIcon>
 
 #include "app/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "mainwindow/base/return_stack.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_set_manual_wb.h"
@@ -28,7 +29,8 @@ void KMO_MainWindow::fullScreen() {
     showNormal();
     if (check) check->setChecked(false);
     returnModes.removeAll(KMO_ReturnFullScreen);
-    const kmo_return_command_t back = kmo_returnAfterLeavingFullScreen(returnModes, gridShown());
+    const kmo_return_command_t back =
+        kmo_returnAfterLeavingFullScreen(returnModes, thumbnailsController_->gridShown());
     setReturnCommand(back.enabled, back.text);
     setFullScreenButton(gui.bottomBar.fullScreen, ":/svg/fullscreen-on.svg");
   } else {
@@ -62,7 +64,7 @@ void KMO_MainWindow::returnFromSomething() {
   if (returnModes.isEmpty()) return;
   const int step = returnModes.takeLast();
   if (step == KMO_ReturnSingleImage)
-    turnGrid();
+    thumbnailsController_->turnGrid();
   else if (step == KMO_ReturnFullScreen)
     fullScreen();
 }

@@ -1,6 +1,6 @@
 // Small commands of the main window around its panels: keyboard focus for
-// the folder tree, the favourites, the filmstrip and the grid, the
-// file-name filter, actions triggered by key text or mouse gesture, the
+// the folder tree, the favourites, the filmstrip and the grid, actions
+// triggered by key text or mouse gesture, the
 // pause of the automatic folder refresh while the program writes, and the
 // rating and label feedback overlay.
 #include <QAction>
@@ -64,20 +64,6 @@ void KMO_MainWindow::setFocusToGrid() {
   if (!gui.gridContainer || !gui.gridContainer->isVisible() || !thumbnailData || !thumbnailData->gridView) return;
   thumbnailData->gridView->setFocus(Qt::OtherFocusReason);
   activateCurrentItem(thumbnailData->gridView);
-}
-
-void KMO_MainWindow::turnFilenameFilter() {
-  KMO_SortFilterPanel* panel = gui.sortFilterWindow;
-  if (!panel) return;
-  QAction* command = keyact.action_map.value(QStringLiteral("FolderFilterFilterByName"));
-  if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
-    panel->tfEditCanceled();
-    if (command) command->setText(QStringLiteral("Filter files by name"));
-    return;
-  }
-  if (!panel->manualVisible) panel->setManualVisible(true);
-  panel->showTf(true, false);
-  if (command) command->setText(QStringLiteral("Disable filename filter"));
 }
 
 void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {

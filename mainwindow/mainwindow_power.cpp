@@ -69,10 +69,10 @@ void KMO_MainWindow::restoreGLAfterSleep() {
   if (prefInt(prefs, pref_key::ColorManagement) > 0 || prefInt(prefs, pref_key::OnScreenUSMEnable) > 0 ||
       prefInt(prefs, pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(prefs, pref_key::OnScreenUSMEnable) > 0) setupPrimarySharpener();
+  if (prefInt(prefs, pref_key::OnScreenUSMEnable) > 0) displayController_->setupPrimarySharpener();
   gui.viewGrid->setMultiWindowState(gui.viewGrid->shownCount, false, true, false);
   if (prefInt(prefs, pref_key::ColorManagement) > 0) {
-    makeDisplayProfiles(true, -1, nullptr);
+    displayController_->makeDisplayProfiles(true, -1, nullptr);
     ++gui.viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.

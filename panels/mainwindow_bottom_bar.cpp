@@ -5,6 +5,7 @@
 #include <QStatusBar>
 
 #include "app/kmo_mainwindow.h"
+#include "views/display_controller.h"
 #include "panels/base/status_bar_items.h"
 #include "panels/culling_controller.h"
 #include "panels/kmo_bb_button.h"
@@ -34,7 +35,7 @@ class WindowProcScene : public KMO_ProcScenePort {
     return true;
   }
 
-  void setupSharpener() override { w.setupPrimarySharpener(); }
+  void setupSharpener() override { w.displayController()->setupPrimarySharpener(); }
 
   void setSceneLevel(int level) override {
     if (KMO_Scene* scene = primary())
