@@ -31,6 +31,7 @@ bool KMO_MainWindow::initControllers() {
   displayController_ = makeDisplayController(*this);
   windowsController_ = makeWindowsController(*this, *displayController_);
   displayController_->setCopySettingsButtons(windowsController_);
+  displayController_->setGPURenderingSwitch([this](bool on) { openingController_->setGPURendering(on); });
   if (!makeBrowseModesController()) return false;
   if (!makeThumbnailsController()) return false;
   if (!makeLifecycleController()) return false;

@@ -14,6 +14,7 @@
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_histogram_window.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
@@ -45,7 +46,7 @@ class WindowViewSettings : public KMO_ViewSettingsTarget {
     if (w.gui.histogramWindow && w.gui.histogramWindow->statsButton)
       w.gui.histogramWindow->statsButton->setChecked(checked);
   }
-  void switchGridRawRead() override { w.switchGridRawRead(); }
+  void switchGridRawRead() override { w.thumbnailsController()->switchGridRawRead(); }
 
  private:
   KMO_MainWindow& w;

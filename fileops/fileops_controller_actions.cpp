@@ -177,7 +177,7 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
                          "XMPLabelSecond", "XMPLabelApproved", "XMPLabelReview", "XMPLabelToDo"})
     if (QAction* action = actionOf(w_, id)) action->setChecked(false);
   const selectionStatsSame same =
-      w_.statsHost ? selectionSameBits(w_.statsHost->selection, *w_.statsHost) : selectionStatsSame();
+      w_.statsHost() ? selectionSameBits(w_.statsHost()->selection, *w_.statsHost()) : selectionStatsSame();
   if (!current.isEmpty() && w_.roadHost) w_.roadHost->setXMPFromGrid();
   const bool xmpOk = xmpCount > 0 && !doubles;
   rotationAndXmpControls(w_, xmpOk);

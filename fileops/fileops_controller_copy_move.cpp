@@ -40,9 +40,9 @@ bool movesForbidden(KMO_MainWindow& w) {
 // The current file: the shown one, or in the grid without raw reading the
 // active thumbnail.
 QString currentFileOf(KMO_MainWindow& w) {
-  if (!w.filterHost) return QString();
-  const QString shown = w.filterHost->currentFile();
-  if (!shown.isEmpty() || !w.filterHost->gridWithoutRawRead()) return shown;
+  if (!w.filterHost()) return QString();
+  const QString shown = w.filterHost()->currentFile();
+  if (!shown.isEmpty() || !w.filterHost()->gridWithoutRawRead()) return shown;
   return w.thumbnailData->selectedFileName(false);
 }
 

@@ -182,7 +182,7 @@ int KMO_WindowCopyMove::rowOfPath(const QString& path) {
 }
 
 int KMO_WindowCopyMove::currentRow() {
-  const QString current = window_.filterHost ? window_.filterHost->currentFile() : QString();
+  const QString current = window_.filterHost() ? window_.filterHost()->currentFile() : QString();
   return rowOfPath(current);
 }
 
@@ -293,14 +293,14 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
                               Q_ARG(QStringList, jpegCacheList));
   if (!rawCacheList.isEmpty() && window_.rawCache) window_.rawCache->clearCacheList(rawCacheList);
   KMO_ThumbModel* model = windowThumbModel(window_);
-  if (!model || !window_.filterHost) return;
-  QString current = window_.filterHost->currentFile();
-  if (current.isEmpty() && window_.filterHost->gridWithoutRawRead())
+  if (!model || !window_.filterHost()) return;
+  QString current = window_.filterHost()->currentFile();
+  if (current.isEmpty() && window_.filterHost()->gridWithoutRawRead())
     current = window_.thumbnailData->selectedFileName(false);
   const QModelIndex next = model->removeFilesFromList(current.isEmpty() ? singleFile : current, processed);
   if (!next.isValid()) return;
   if (window_.thumbnailData->isStandardSelectionMode()) window_.thumbnailData->thumbIndexChanged(next, true);
-  if (window_.filterHost->gridVisible()) {
+  if (window_.filterHost()->gridVisible()) {
     log(QStringLiteral("copyOrMoveFilesTo/Grid adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
     window_.thumbnailData->moveToFileByIndex(true, next, true, false);
     return;
@@ -337,10 +337,10 @@ void KMO_WindowCopyMove::setUndoneRecord(const KMO_Undo_record& record) {
 }
 
 void KMO_WindowCopyMove::afterMoveUndone() {
-  if (!window_.filterHost) return;
-  const filterSettings& filter = window_.filterHost->pass.currentFilter;
-  if (filterNeedsRefilterAfterUndo(filter)) window_.filterHost->pass.requestWork(FFW_FILTER);
-  window_.filterHost->pass.statsDirty.storeRelease(1);
+  if (!window_.filterHost()) return;
+  const filterSettings& filter = window_.filterHost()->pass.currentFilter;
+  if (filterNeedsRefilterAfterUndo(filter)) window_.filterHost()->pass.requestWork(FFW_FILTER);
+  window_.filterHost()->pass.statsDirty.storeRelease(1);
 }
 
 void KMO_WindowCopyMove::refreshFolder(const QString& folder, unsigned flags) {

@@ -21,8 +21,8 @@ QString windowRowPath(KMO_MainWindow& w, int row) { return rowText(w, row, TMR_P
 QString windowRowPaired(KMO_MainWindow& w, int row) { return rowText(w, row, TMR_PAIRED_PATH); }
 
 void markBatchRunning(KMO_MainWindow& w, bool running) {
-  if (!w.filterHost) return;
-  auto& word = w.filterHost->pass.pendingFilterWork;
+  if (!w.filterHost()) return;
+  auto& word = w.filterHost()->pass.pendingFilterWork;
   if (running)
     word.fetchAndOrOrdered(FFW_BATCH | FFW_BATCH_COPY);
   else

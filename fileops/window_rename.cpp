@@ -153,7 +153,7 @@ int KMO_WindowRename::rowOfPath(const QString& path) {
 int KMO_WindowRename::currentRow() {
   KMO_ThumbModel* model = windowThumbModel(window_);
   if (!model) return -1;
-  const int row = rowOfPath(window_.filterHost ? window_.filterHost->currentFile() : QString());
+  const int row = rowOfPath(window_.filterHost() ? window_.filterHost()->currentFile() : QString());
   if (row >= 0) return row;
   const QString active = window_.thumbnailData->selectedFileName(false);
   return rowOfPath(active);
@@ -185,9 +185,9 @@ bool KMO_WindowRename::isChecked(const QString& path) {
 }
 
 QString KMO_WindowRename::currentPath() {
-  if (!window_.filterHost) return QString();
-  const QString current = window_.filterHost->currentFile();
-  if (!current.isEmpty() || !window_.filterHost->gridWithoutRawRead() || !window_.thumbnailData)
+  if (!window_.filterHost()) return QString();
+  const QString current = window_.filterHost()->currentFile();
+  if (!current.isEmpty() || !window_.filterHost()->gridWithoutRawRead() || !window_.thumbnailData)
     return current;
   return window_.thumbnailData->selectedFileName(false);
 }
@@ -295,8 +295,8 @@ void KMO_WindowRename::refreshFolder(const QString& folder, unsigned flags) {
 }
 
 void KMO_WindowRename::afterRename() {
-  if (!window_.filterHost) return;
-  if (filterNeedsRefilter(window_.filterHost->pass.currentFilter))
-    window_.filterHost->pass.requestWork(FFW_FILTER);
-  window_.filterHost->pass.statsDirty.storeRelease(1);
+  if (!window_.filterHost()) return;
+  if (filterNeedsRefilter(window_.filterHost()->pass.currentFilter))
+    window_.filterHost()->pass.requestWork(FFW_FILTER);
+  window_.filterHost()->pass.statsDirty.storeRelease(1);
 }

@@ -17,6 +17,7 @@
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
 #include "mainwindow/run_statistics.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
@@ -188,8 +189,7 @@ void KMO_LifecycleController::releaseComponents(KMO_MainWindow& w, bool processi
   // The roads go first: they hold the caches, the processors and the grid.
   if (releaseRoadUsers) releaseRoadUsers();
   w.openingRoad.reset();
-  w.filterHost.reset();
-  w.statsHost.reset();
+  if (w.thumbnailsController()) w.thumbnailsController()->releaseHosts();
   w.zoomCommands.reset();
   // No new work may reach the threads while they are being ended.
   if (w.jpegCache) w.jpegCache->stopProcessing();

@@ -10,6 +10,8 @@
 #include "app/base/shader_record.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "render/kmo_scene.h"
@@ -67,10 +69,10 @@ void KMO_LifecycleController::restoreGLAfterSleep() {
   if (prefInt(w.prefs, pref_key::ColorManagement) > 0 || prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0 ||
       prefInt(w.prefs, pref_key::GPUProcessing2) > 0)
     scene->executeAnisoTest();
-  if (prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0) w.setupPrimarySharpener();
+  if (prefInt(w.prefs, pref_key::OnScreenUSMEnable) > 0) w.displayController()->setupPrimarySharpener();
   w.gui.viewGrid->setMultiWindowState(w.gui.viewGrid->shownCount, false, true, false);
   if (prefInt(w.prefs, pref_key::ColorManagement) > 0) {
-    w.makeDisplayProfiles(true, -1, nullptr);
+    w.displayController()->makeDisplayProfiles(true, -1, nullptr);
     ++w.gui.viewGrid->sharedBlock.gradingReleases;
     // The GL set-up switched grading off; as at start-up, colour management
     // takes it back, else every image after the wake is shown unmanaged.

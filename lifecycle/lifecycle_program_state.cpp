@@ -116,10 +116,10 @@ void KMO_LifecycleController::saveProgramState() {
     s.panelShown << (panel ? std::optional<bool>(panel->manualVisible) : std::nullopt);
     s.panelOpacity << (panel ? std::optional<float>(panel->floatOpacity) : std::nullopt);
   }
-  if (w.filterHost) {
-    s.activeFilter = w.filterHost->pass.currentFilter;
-    s.disabledFilter = w.filterHost->pass.toggledFilter;
-    s.savedFilter = w.filterHost->pass.rememberedFilter;
+  if (const KMO_WindowFilterHost* filter = w.filterHost()) {
+    s.activeFilter = filter->pass.currentFilter;
+    s.disabledFilter = filter->pass.toggledFilter;
+    s.savedFilter = filter->pass.rememberedFilter;
   } else {
     s.savedFilter = w.filesFilter;
   }

@@ -24,6 +24,7 @@
 #include "app/kmo_app.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "views/display_controller.h"
 #include "widgets/settings_bytes.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_folders.h"
@@ -287,7 +288,7 @@ void KMO_LifecycleController::startupColorManagement() {
   } else {
     qDebug() << "Entering color management setup";
     setInternalRawProfile(prefClamped(w.prefs, pref_key::RAWInternalProfile));
-    w.makeDisplayProfiles(true, -1, prefInt(w.prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
+    w.displayController()->makeDisplayProfiles(true, -1, prefInt(w.prefs, pref_key::StartupProgressDisplay) > 0 ? startupProgress_ : nullptr);
     if (w.gui.viewGrid) w.gui.viewGrid->sharedBlock.gradingEnabled = true;
     qDebug() << "Finishing color management setup with setting=" << colorManagement;
   }
@@ -299,11 +300,11 @@ void KMO_LifecycleController::startupColorManagement() {
   if (colorManagement > 0 && thumbnailProfile > 0) {
     index = thumbnailProfile - 1;
     const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-    const QByteArray source = thumbnailProfile >= 2 && space ? w.loadICMFile(space->icc) : QByteArray();
+    const QByteArray source = thumbnailProfile >= 2 && space ? KMO_DisplayController::loadICMFile(space->icc) : QByteArray();
     // Without the display's profile no thumbnail transform can be made:
     // the thumbnails then stay as decoded.
-    if (w.thumbnailData && w.thumbnailData->decoder && !w.displayProfileData.isEmpty())
-      w.thumbnailData->decoder->setThumbnailColorProfile(index, source, w.displayProfileData);
+    if (w.thumbnailData && w.thumbnailData->decoder && !w.displayController()->displayProfileData().isEmpty())
+      w.thumbnailData->decoder->setThumbnailColorProfile(index, source, w.displayController()->displayProfileData());
   }
   publishColorData(thumbnailProfile > 0 ? index : 0);
   startupLog("STARTUP: Color management inited");
@@ -321,9 +322,9 @@ void KMO_LifecycleController::publishColorData(int thumbnailProfile) {
 void KMO_LifecycleController::publishDisplayColorManagement() {
   const bool managed = w.gui.viewGrid ? w.gui.viewGrid->sharedBlock.gradingEnabled : false;
   KMO_GlobalParamsItem item(managed ? 1 : 0);
-  if (managed && !w.displayProfileData.isEmpty()) {
-    item.bytes = w.displayProfileData;
-    item.text = kmo_displayKey(w.displayProfileData);
+  if (managed && !w.displayController()->displayProfileData().isEmpty()) {
+    item.bytes = w.displayController()->displayProfileData();
+    item.text = kmo_displayKey(w.displayController()->displayProfileData());
   }
   KMO_RuntimeConfig::instance().publish(GP_DISPLAY_COLOR_MANAGEMENT, item);
 }

@@ -17,6 +17,8 @@
 #include "app/base/startup_decisions.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "lifecycle/lifecycle_controller.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
 #include "widgets/settings_bytes.h"
 #include "folders/kmo_folders.h"
 #include "metadata/kmo_thread_controller.h"
@@ -83,7 +85,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
     }
     openFoldersPanel();
     if (w.startupPath.isEmpty()) {
-      w.switchGrid(grid, true);
+      w.thumbnailsController()->switchGrid(grid, true);
       return;
     }
   }
@@ -93,7 +95,7 @@ void KMO_LifecycleController::afterProgramInit(bool startupsHistory, qint64 star
   w.openingTimeStamp = QDateTime::currentMSecsSinceEpoch();
   const QFileInfo info(path);
   if (info.isDir() && info.isReadable()) {
-    if (prefInt(w.prefs, pref_key::GridFolderBrowse) > 0) w.switchGrid(true, false);
+    if (prefInt(w.prefs, pref_key::GridFolderBrowse) > 0) w.thumbnailsController()->switchGrid(true, false);
     services_.openFolder(path, 2);
   } else if (info.isFile() && info.isReadable()) {
     services_.openFile(path, -3, 7);

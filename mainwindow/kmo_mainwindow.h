@@ -356,8 +356,6 @@ class KMO_MainWindow : public QMainWindow {
   // and of the statistics recounts, made once the thumbnail controller and
   // the panels exist.
   bool initFilterHosts();
-  std::unique_ptr<class KMO_WindowFilterHost> filterHost;
-  std::unique_ptr<class KMO_WindowStatsHost> statsHost;
   // Connections by name that could not be made (zero in a sound build).
   int failedConnections = 0;
   // The feature controllers by id; the window's own entry stays null.
@@ -384,19 +382,15 @@ class KMO_MainWindow : public QMainWindow {
   void runStatusBarEdit();
 
   // Grid mode, context menus, panels as a group (mainwindow/).
-  void switchGridRawRead();
-  void thumbActivated(const QString& path);
   void refreshCurrentGridFile();
   void mouseEventFromView(const QString& action, const QPoint& position);
   void fileContextMenu(const QModelIndex& index, const QPoint& globalPosition);
   void contextMenuActivated(const QString& action, const QString& file, const QString& extra);
   void singleFileContextMenu(int window, const QPoint& globalPosition);
-  void doubleClickOnView();
   void navigationKeysProcessing(int key);
   void selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                              QSet<QString> removed);
   void thumbCacheRefresh_ex(unsigned flags);
-  void turnGrid();
 
   // Folders, favourites and volumes (folders/).
   void updateRecentFileActions();
@@ -414,16 +408,12 @@ class KMO_MainWindow : public QMainWindow {
   void disableSingleFileProcessingActions();
   // The on-screen sharpening controls as far as the graphics allow (views/).
   void checkUSMPossible();
-  // Grid mode on or off (mainwindow/mainwindow_grid_mode.cpp).
-  void switchGrid(bool grid, bool keepFile);
  public:
   // The modes to return to from the single-image view, the last one first
   // to return to.
   QList<int> returnModes;
   // Wall-clock start of the current opening (ms since the epoch).
   qint64 openingTimeStamp = 0;
-  // The display's ICC profile data (empty while none is known).
-  QByteArray displayProfileData;
   // The image index remembered from the last run (-1 none).
   int rememberedImageIndex = -1;
   // The working space of raw data for both raw processors: an index of the
@@ -480,7 +470,6 @@ class KMO_MainWindow : public QMainWindow {
   // that share a slot.
   // Folder filtering, reloading, window modes, panels and information
   // windows (mainwindow/mainwindow_shell_commands.cpp).
-  void turnFilenameFilter();
 
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
@@ -491,49 +480,6 @@ class KMO_MainWindow : public QMainWindow {
  public:
 
   // ---- GPU raw processing (render/) ----
- public:
-
-  // ---- Display profiles, grading maps, sharpener and the anisotropic-filtering test (render/) ----
- public:
-  // Display colour management (render/mainwindow_color_management.cpp).
-  // Finds the display profile and installs the grading maps of the
-  // processing profiles: all of them with `regenerate`, else the working
-  // space's. `changedProfile` (-1 none) names a processing profile whose map
-  // is released first.
-  void makeDisplayProfiles(bool regenerate, int changedProfile, class QProgressDialog* progress);
-  // The map of one processing profile, on the GUI thread; 0 installed, 1
-  // failed.
-  int makeSingleDisplayProfile(int index, const QString& displayKey, const QByteArray& displayProfile);
-  // The map of an image's embedded profile `key`; 0 installed (already or
-  // now), 1 failed.
-  int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono);
-  // The whole content of a file, or empty when it cannot be read.
-  static QByteArray loadICMFile(const QString& path);
-  // Describes the system display profile for the preferences
-  // (render/mainwindow_system_profile.cpp).
-  void setSystemProfileName();
-  // What names the display profile in messages: "System-wide Monitor
-  // profile", the manual profile's path or "sRGB assumed for display".
-  QString displayProfileLabel;
-  // The system display profile as the preferences describe it.
-  QString systemProfileName;
-  // The modal box of colour-profile problems and of the graphics driver
-  // warning (icon, title, rich text); tests replace it.
-  using colour_message_t = std::function<void(int icon, const QString& title, const QString& text)>;
-  colour_message_t colourMessage = [this](int icon, const QString& title, const QString& text) {
-    showColourMessage(icon, title, text);
-  };
-  void showColourMessage(int icon, const QString& title, const QString& text);
-  // Sets up the primary scene's on-screen sharpener from the preferences
-  // (render/mainwindow_sharpener.cpp); nothing without frame buffers.
-  void setupPrimarySharpener();
-  // The grading-map files being written; waited for when the window goes.
-  std::shared_ptr<class KMO_GradingMapSaves> gradingMapSaves;
- public slots:
-  // The graphics driver forces texture filtering that breaks grading, GPU
-  // raw processing and sharpening: warns and switches them off
-  // (render/mainwindow_render.cpp).
-  void warnAnisoFiltering();
  public:
 
   // ---- Display-mode, exposure and white-balance controls (views/) ----
@@ -702,12 +648,6 @@ class KMO_MainWindow : public QMainWindow {
   // `lastHandledSize` (the window size at the last bottom-bar fitting),
   // `lastGridSize` and `gridResizeWanted` (the grid fitting pass).
  public:
-  // Grid mode: the thumbnail grid fills the central area
-  // (mainwindow/mainwindow_grid_switch.cpp).
-  bool gridShown() const;
-  // Whether the filmstrip panel leaves the window in grid mode, from
-  // "GridHideFilmstripPanel" and where the panel is docked.
-  bool gridHidesFilmstrip() const;
   // The return command's enabled state and text (empty text: unchanged).
   void setReturnCommand(bool enabled, const QString& text);
   // The screens with their device pixel ratios, and the window's own ratio;
@@ -720,9 +660,6 @@ class KMO_MainWindow : public QMainWindow {
   // narrowing the window by a pixel and restoring it
   // (mainwindow/mainwindow_window_events.cpp).
   void forceImageRefresh_ex(bool force);
-  // Brings the fit actions and the view's fit mode in line after leaving
-  // the grid onto the image that stayed open.
-  void alignZoomAfterGrid();
 
  public slots:
   void restorePrevGeometry(QRect geometry);
@@ -826,6 +763,10 @@ class KMO_MainWindow : public QMainWindow {
  public:
   // Null until the composition root has made it.
   class KMO_ThumbnailsController* thumbnailsController() const { return thumbnailsController_; }
+  // The filtering pass's and the statistics recounts' hosts, which the
+  // thumbnails controller owns; null before they are made and once released.
+  class KMO_WindowFilterHost* filterHost() const;
+  class KMO_WindowStatsHost* statsHost() const;
 
  private:
   bool makeThumbnailsController();

@@ -160,12 +160,12 @@ void KMO_WindowFilterHost::selectionCountChanged(int count, KMO_SELECTION_CHANGE
                                                  const QSet<QString>& added, const QSet<QString>& removed) {
   // The statistics directly: the window's slot would also re-apply a
   // ticked checked-files row, and this report comes from that very pass.
-  if (w.statsHost) w.statsHost->selectionChanged(int(flags), added, removed);
+  if (w.statsHost()) w.statsHost()->selectionChanged(int(flags), added, removed);
   w.selectionCountChanged(count, flags, added, removed);
 }
 
 void KMO_WindowFilterHost::recalculateStats() {
-  if (w.statsHost) w.statsHost->recalculateStats(0);
+  if (w.statsHost()) w.statsHost()->recalculateStats(0);
 }
 
 void KMO_WindowFilterHost::requestMetadata(const QList<DualFileInfo>& files) {

@@ -10,6 +10,7 @@
 #include <QMessageBox>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_message_box.h"
@@ -87,11 +88,13 @@ void KMO_WindowRoadHost::fileMenuSetupOps(int opts, const QString& path, bool no
   w.fileOpsController()->fileMenuSetupOps(opts, path, noFiles, count, flags);
 }
 
-bool KMO_WindowRoadHost::gridShown() { return w.gridShown(); }
+bool KMO_WindowRoadHost::gridShown() { return w.thumbnailsController()->gridShown(); }
 
-void KMO_WindowRoadHost::switchGrid(bool grid, bool keepFile) { w.switchGrid(grid, keepFile); }
+void KMO_WindowRoadHost::switchGrid(bool grid, bool keepFile) {
+  w.thumbnailsController()->switchGrid(grid, keepFile);
+}
 
-bool KMO_WindowRoadHost::gridVisible() const { return w.gridShown(); }
+bool KMO_WindowRoadHost::gridVisible() const { return w.thumbnailsController()->gridShown(); }
 
 bool KMO_WindowRoadHost::fullscreenChecked() {
   QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));

@@ -11,6 +11,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/kmo_window_road_host.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/base/filmstrip_position_memory.h"
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/folder_caption.h"
@@ -92,7 +93,7 @@ void KMO_WindowRoadHost::setFolderCaption(const QString& text) {
     label->clear();
     return;
   }
-  QStackedWidget* stack = w.gridShown() ? w.gui.gridStack : w.gui.centralStack;
+  QStackedWidget* stack = w.thumbnailsController()->gridShown() ? w.gui.gridStack : w.gui.centralStack;
   const QWidget* page = stack ? stack->currentWidget() : nullptr;
   if (page) label->setText(fitFolderCaption(text, label->font(), page->width()));
 }

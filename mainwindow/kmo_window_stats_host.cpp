@@ -31,7 +31,7 @@ bool KMO_WindowStatsHost::takeStatsDirty() {
   // outdated; either mark is taken here.
   const bool window = w.statsUpdateNeeded;
   w.statsUpdateNeeded = false;
-  const bool pass = w.filterHost && w.filterHost->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
+  const bool pass = w.filterHost() && w.filterHost()->pass.statsDirty.fetchAndStoreOrdered(0) != 0;
   return window || pass;
 }
 

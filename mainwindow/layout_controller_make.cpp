@@ -11,6 +11,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/layout_controller.h"
 #include "panels/culling_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/display_controller.h"
 #include "views/kmo_display_controls_host.h"
@@ -31,8 +32,8 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   s.panels = [&w] { return w.gui.persistencePanels(); };
   s.hideAllPanels = [&w](const QRect& area, int mode) { w.gui.hideAll(area, mode); };
   s.restoreAllPanels = [&w] { w.gui.restoreAllVisibility(); };
-  s.gridShown = [&w] { return w.gridShown(); };
-  s.turnGrid = [&w] { w.turnGrid(); };
+  s.gridShown = [&w] { return w.thumbnailsController()->gridShown(); };
+  s.turnGrid = [&w] { w.thumbnailsController()->turnGrid(); };
   s.setReturnCommand = [&w](bool enabled, const QString& text) { w.setReturnCommand(enabled, text); };
   s.repaintImage = [&w] { w.updateAll(); };
   s.updateZoomTexts = [&w] { w.displayController()->updateSBzoomAndCursor(); };
@@ -46,7 +47,7 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
     else if (!state.openedFolder.isEmpty())
       w.roadHost->setCurrentFolder(state.openedFolder);
   };
-  s.setupPrimarySharpener = [&w] { w.setupPrimarySharpener(); };
+  s.setupPrimarySharpener = [&w] { w.displayController()->setupPrimarySharpener(); };
   s.showNoLabel = [&w] {
     w.cullingController()->setBottomBarLabel(0, true);
     w.cullingController()->setBottomLabelEditorColorAndTooltip();

@@ -207,7 +207,7 @@ bool KMO_MainWindow::makeOpeningRoad() {
   c.setRoad(openingRoad.get());
   c.multiwindowMenus = [this] { windowsController_->setupMultiwindowMenus(); };
   openingRoad->display().profileMaker = [this](const QString& name, const QByteArray& icc, bool grey) {
-    return checkOrCreateProfile(name, icc, grey);
+    return displayController_->checkOrCreateProfile(name, icc, grey);
   };
   openingRoad->display().copySettingsButtons = [this] { windowsController_->enableCopySettingsButtons(); };
   openingRoad->display().usmCheck = [this] { checkUSMPossible(); };

@@ -13,6 +13,7 @@
 
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "help/help_controller.h"
 #include "widgets/kmo_splash.h"
 #include "panels/kmo_bb_combo.h"
@@ -105,11 +106,13 @@ void KMO_MainWindow::createMainWindow() {
   connect(primary, &KMO_View::ev_KeyCaught, this, &KMO_MainWindow::navigationKeysProcessing);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
   connect(gui.viewGrid, &KMO_ViewGrid::ev_secondaryContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
-  connect(primary, &KMO_View::ev_doubleclick, this, &KMO_MainWindow::doubleClickOnView);
+  connect(primary, &KMO_View::ev_doubleclick, thumbnailsController_,
+          &KMO_ThumbnailsController::doubleClickOnView);
   connect(primary, &KMO_View::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
   connect(primary, &KMO_View::ev_CustomWB, displayController_, &KMO_DisplayController::setCustomWB);
   connect(primary, &KMO_View::ev_fileContextMenu, this, &KMO_MainWindow::singleFileContextMenu);
-  connect(gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, this, &KMO_MainWindow::warnAnisoFiltering);
+  connect(gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, displayController_,
+          &KMO_DisplayController::warnAnisoFiltering);
 }
 
 void KMO_MainWindow::initWBControls() {

@@ -1,5 +1,5 @@
-// Small commands of the main window around its panels: the file-name
-// filter, actions triggered by key text or mouse gesture, the
+// Small commands of the main window around its panels: actions
+// triggered by key text or mouse gesture, the
 // pause of the automatic folder refresh while the program writes, and the
 // rating and label feedback overlay.
 #include <QAction>
@@ -26,19 +26,6 @@
 #include "views/kmo_view_group_container.h"
 #include "vocab/pref_keys.h"
 
-void KMO_MainWindow::turnFilenameFilter() {
-  KMO_SortFilterPanel* panel = gui.sortFilterWindow;
-  if (!panel) return;
-  QAction* command = keyact.action_map.value(QStringLiteral("FolderFilterFilterByName"));
-  if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
-    panel->tfEditCanceled();
-    if (command) command->setText(QStringLiteral("Filter files by name"));
-    return;
-  }
-  if (!panel->manualVisible) panel->setManualVisible(true);
-  panel->showTf(true, false);
-  if (command) command->setText(QStringLiteral("Disable filename filter"));
-}
 
 void KMO_MainWindow::keyFromAlternateHandler(QString keyText) {
   QAction* action = keyact.key_actions.value(keyText);

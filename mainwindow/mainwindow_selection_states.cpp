@@ -56,7 +56,7 @@ batch_xmp_inputs_t batchXmpInputs(KMO_MainWindow& w, const QString& target) {
 
 void KMO_MainWindow::selectionCountChanged(int count, KMO_SELECTION_CHANGED_FLAGS flags, QSet<QString> added,
                                            QSet<QString> removed) {
-  if (statsHost) statsHost->selectionChanged(int(flags), added, removed);
+  if (KMO_WindowStatsHost* stats = statsHost()) stats->selectionChanged(int(flags), added, removed);
   fileOpsController_->fileMenuSetupOps(MMO_SelectionChanged, QString(), false, count, 0);
 }
 

@@ -11,6 +11,7 @@
 #include <QShowEvent>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -72,7 +73,7 @@ QMenu* KMO_MainWindow::createPopupMenu() { return nullptr; }  // the panels have
 void KMO_MainWindow::forceImageRefresh_ex(bool force) {
   if (!force && prefInt(prefs, pref_key::WindowRefreshMode) <= 1) return;
   if (isFullScreen() || isMaximized()) {
-    if (gridShown()) {
+    if (thumbnailsController_->gridShown()) {
       if (thumbnailData && thumbnailData->gridView) thumbnailData->gridView->repaint();
     } else if ((rawProcessor && rawProcessor->holdsAnyImage()) && gui.viewGrid) {
       if (KMO_Scene* scene = gui.viewGrid->scene(-1)) scene->update();
@@ -113,7 +114,7 @@ void KMO_MainWindow::fullScreen_startup() {
 }
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {
-  if (gridShown() || !kmo_isNavigationKey(key)) return;
+  if (thumbnailsController_->gridShown() || !kmo_isNavigationKey(key)) return;
   // Home and End go to the first and the last file wherever the keyboard
   // focus rests in the image area, with the filmstrip shown or not: through
   // the paging operations, which wait their turn while a file is opening.

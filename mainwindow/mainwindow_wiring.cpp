@@ -62,12 +62,14 @@ void KMO_MainWindow::connectInterfaceSignals() {
   for (KMO_DockWidget* panel : panels)
     connect(panel, &KMO_DockWidget::visibilityChanged, displayController_, &KMO_DisplayController::panelVisibilityChanged);
   cullingController_->connectSignals();
-  connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, this, &KMO_MainWindow::switchGridRawRead);
+  connect(gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbnailsController_,
+          &KMO_ThumbnailsController::switchGridRawRead);
   connect(gui.filmstripWindow, &KMO_Filmstrip::filmstripMadeVisible, layoutController_,
           &KMO_LayoutController::filmsripVisibilityChanged);
 
   thumbnail_data_t* t = thumbnailData;
-  connect(t, &thumbnail_data_t::fileActivated, this, &KMO_MainWindow::thumbActivated);
+  connect(t, &thumbnail_data_t::fileActivated, thumbnailsController_,
+          &KMO_ThumbnailsController::thumbActivated);
   connect(t, &thumbnail_data_t::currentFileUpdated, this, &KMO_MainWindow::refreshCurrentGridFile);
   connect(t, &thumbnail_data_t::ev_mouseclick, this, &KMO_MainWindow::mouseEventFromView);
   connect(t->filmstripView, &KMO_ThumbView::panelResized, this, &KMO_MainWindow::filmStripResizeForwarder);

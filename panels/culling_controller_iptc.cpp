@@ -84,8 +84,8 @@ void KMO_CullingController::batchEditIPTC(int count) {
   selectionStatsSame same;
   same.rating = -2;
   same.label = -1;
-  if (model && !model->checkSet.isEmpty() && w_.statsHost)
-    same = w_.statsHost->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
+  if (model && !model->checkSet.isEmpty() && w_.statsHost())
+    same = w_.statsHost()->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
   const int shown = count >= 2 ? count : w_.fileOpsController()->selectedFileSetAndList().size();
   KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {

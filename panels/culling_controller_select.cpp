@@ -59,7 +59,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
     if (w_.thumbnailData->decoder) w_.thumbnailData->decoder->decodeFiles(missing_, 0x1001E, 1);
   }
   void countPending(int& total, int& pending) override {
-    if (w_.filterHost) w_.filterHost->pass.requestWork(FFW_FILTER_MISSING);
+    if (w_.filterHost()) w_.filterHost()->pass.requestWork(FFW_FILTER_MISSING);
     if (KMO_ThumbnailsController* thumbs = w_.thumbnailsController()) thumbs->recalculateStats(0);
     const QModelIndex first = w_.thumbnailData->folderStats.index(0, 0);
     total = first.data(SMR_TOTAL_COUNT).toInt();

@@ -150,7 +150,7 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
   KMO_ThumbModel* model = w_.thumbModel();
   QModelIndex moveTarget;
   if (dropFromList && !paths.isEmpty() && model) moveTarget = model->removeFilesFromList(path, paths);
-  if (KMO_WindowFilterHost* filterHost = w_.filterHost.get()) {
+  if (KMO_WindowFilterHost* filterHost = w_.filterHost()) {
     const auto& criteria = filterHost->pass.currentFilter.criteria;
     for (auto it = criteria.cbegin(); it != criteria.cend(); ++it)
       if (it.key() != 1) {
@@ -161,7 +161,7 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
   if (navigate == 0) return false;
   const bool ratingMove = (kinds & XMPF_RATING) && moveCovers(w_.gui.xmpWindow, false);
   const bool labelMove = (kinds & XMPF_LABEL) && moveCovers(w_.gui.xmpWindow, true);
-  if (w_.filterHost && w_.filterHost->gridVisible() && model) {
+  if (w_.filterHost() && w_.filterHost()->gridVisible() && model) {
     if (moveTarget.isValid()) {
       w_.thumbnailData->moveToFileByIndex(true, moveTarget, true, false);
       return true;

@@ -13,6 +13,7 @@ constexpr kmo_controller_t O = kmo_controller_t::Opening;
 constexpr kmo_controller_t D = kmo_controller_t::Display;
 constexpr kmo_controller_t V = kmo_controller_t::Windows;
 constexpr kmo_controller_t L = kmo_controller_t::Layout;
+constexpr kmo_controller_t T = kmo_controller_t::Thumbnails;
 }  // namespace
 
 QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
@@ -47,7 +48,7 @@ QVector<kmo_bb_connection_t> bottomBarConnections(const kmo_bottom_bar_t& bb) {
       {bb.rotateRight, clicked, SLOT(rotateRight()), C},
   };
   if (bb.gridButton)
-    list.append({bb.gridButton, clicked, SLOT(turnGrid())});
+    list.append({bb.gridButton, clicked, SLOT(turnGrid()), T});
   for (QObject* button : bb.channelButtons)
     list.append({button, clicked, SLOT(switchRGBButtons()), D});
   for (QObject* button : bb.ratingButtons)

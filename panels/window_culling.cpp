@@ -137,7 +137,7 @@ QString KMO_WindowCulling::currentFile() {
 }
 
 QString KMO_WindowCulling::gridTargetFile() {
-  if (!window_.filterHost || !window_.thumbnailData || !window_.filterHost->gridWithoutRawRead()) return QString();
+  if (!window_.filterHost() || !window_.thumbnailData || !window_.filterHost()->gridWithoutRawRead()) return QString();
   return window_.thumbnailData->selectedFileName(false);
 }
 
@@ -202,8 +202,8 @@ void KMO_WindowCulling::releaseLock(bool clearPager) {
 }
 
 void KMO_WindowCulling::batchRunning(bool running) {
-  if (!window_.filterHost) return;
-  auto& word = window_.filterHost->pass.pendingFilterWork;
+  if (!window_.filterHost()) return;
+  auto& word = window_.filterHost()->pass.pendingFilterWork;
   if (running)
     word.fetchAndOrOrdered(FFW_BATCH);
   else
@@ -263,9 +263,9 @@ void KMO_WindowCulling::showTitleDescription(const QString& title, const QString
 
 void KMO_WindowCulling::feedback(bool isLabel, int value, bool saved) {
   KMO_XMP_Feedback* overlay = window_.gui.xmpFeedback;
-  if (!overlay || !window_.filterHost) return;
+  if (!overlay || !window_.filterHost()) return;
   const int mode = prefClamped(window_.prefs, pref_key::XMPRatingLabelVisualFeedback);
-  const bool grid = window_.filterHost->gridVisible();
+  const bool grid = window_.filterHost()->gridVisible();
   if (!((mode & 1) && !grid) && !((mode & 2) && grid)) return;
   if (isLabel)
     overlay->setLabel(value, window_.xmpConfig.valueToLabel(value));
@@ -283,7 +283,7 @@ void KMO_WindowCulling::runOverlay() {
   // Centred over the image view, its bottom edge at five sixths of the
   // view's height.
   QWidget* over = &window_;
-  if (window_.gui.viewGrid && window_.gui.viewGrid->view(-1) && !window_.filterHost->gridVisible())
+  if (window_.gui.viewGrid && window_.gui.viewGrid->view(-1) && !window_.filterHost()->gridVisible())
     over = window_.gui.viewGrid->view(-1);
   const QPoint topLeft = over->mapToGlobal(QPoint(0, 0));
   overlay->move(topLeft.x() + (over->width() - overlay->width()) / 2,
@@ -294,11 +294,11 @@ void KMO_WindowCulling::runOverlay() {
 }
 
 bool KMO_WindowCulling::ratingPasses(int rating) {
-  return !window_.filterHost || ratingPassesFilter(window_.filterHost->pass.currentFilter.criteria, rating);
+  return !window_.filterHost() || ratingPassesFilter(window_.filterHost()->pass.currentFilter.criteria, rating);
 }
 
 bool KMO_WindowCulling::labelPasses(int label) {
-  return !window_.filterHost || labelPassesFilter(window_.filterHost->pass.currentFilter.criteria, label);
+  return !window_.filterHost() || labelPassesFilter(window_.filterHost()->pass.currentFilter.criteria, label);
 }
 
 bool KMO_WindowCulling::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
@@ -339,18 +339,18 @@ void KMO_WindowCulling::beep() { QApplication::beep(); }
 void KMO_WindowCulling::notSaved(const QString& text) {
   log(text);
   KMO_XMP_Feedback* overlay = window_.gui.xmpFeedback;
-  if (!overlay || !window_.filterHost) return;
+  if (!overlay || !window_.filterHost()) return;
   overlay->textLabel->setText(text);
   runOverlay();
 }
 
 void KMO_WindowCulling::afterRun(bool, int, int, int) {
-  if (window_.statsHost) window_.statsHost->recalculateStats(0);
+  if (window_.statsHost()) window_.statsHost()->recalculateStats(0);
 }
 
 void KMO_WindowCulling::refilterAfterUndo() {
-  if (!window_.filterHost) return;
-  const filterSettings& filter = window_.filterHost->pass.currentFilter;
-  if (!filter.criteria.isEmpty() || !filter.pattern.isEmpty() || (window_.filterHost->pass.lastSortOrder & 0x3f8))
-    window_.filterHost->pass.requestWork(FFW_WAKE);
+  if (!window_.filterHost()) return;
+  const filterSettings& filter = window_.filterHost()->pass.currentFilter;
+  if (!filter.criteria.isEmpty() || !filter.pattern.isEmpty() || (window_.filterHost()->pass.lastSortOrder & 0x3f8))
+    window_.filterHost()->pass.requestWork(FFW_WAKE);
 }

@@ -9,6 +9,7 @@
 #include "app/base/thumbnail_settings.h"
 #include "mainwindow/kmo_logger.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/fileops_controller.h"
@@ -258,7 +259,7 @@ void KMO_WindowApplyViewPorts::hideFloatingPanelsForGrid(bool hide) {
 }
 
 void KMO_WindowApplyViewPorts::switchGrid(bool grid, bool keepFile) {
-  w.switchGrid(grid, keepFile);
+  w.thumbnailsController()->switchGrid(grid, keepFile);
 }
 
 QString KMO_WindowApplyViewPorts::currentFile() {

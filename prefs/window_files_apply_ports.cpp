@@ -163,7 +163,7 @@ void KMO_WindowFilesApplyPorts::selectShader(int resampleMode, int downsampleMod
 
 void KMO_WindowFilesApplyPorts::setupProcessingButtons() {
   w.barLayoutPort().setupProcButtons();
-  w.setupPrimarySharpener();
+  w.displayController()->setupPrimarySharpener();
   if (w.gui.viewGrid) w.gui.viewGrid->setupUSMAll();
   w.checkUSMPossible();
 }

@@ -43,7 +43,7 @@ void KMO_WindowPrefsApplierPort::turnSlideshowOff(bool onlyIfActive) {
   if (KMO_BrowseModesController* browse = w.browseModesController()) browse->turnSlideshowOff(onlyIfActive);
 }
 
-void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.setSystemProfileName(); }
+void KMO_WindowPrefsApplierPort::setSystemProfileName() { w.displayController()->setSystemProfileName(); }
 
 void KMO_WindowPrefsApplierPort::closeManualWB() {
   if (w.gui.manualWBDialog && w.gui.manualWBDialog->isVisible()) {

@@ -7,6 +7,7 @@
 #include "panels/culling_controller.h"
 #include "vocab/kmo_prefs.h"
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "lifecycle/lifecycle_controller.h"
@@ -76,7 +77,7 @@ void KMO_WindowProcessingApplyPorts::runAnisoTest() {
 
 void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int previousProfile, bool withProgress) {
   if (!withProgress) {
-    w.makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
+    w.displayController()->makeDisplayProfiles(rebuildAll, previousProfile, nullptr);
     return;
   }
   auto* progress = new QProgressDialog(QStringLiteral("Regenerating color transform maps"), QStringLiteral("Cancel"), 0,
@@ -85,7 +86,7 @@ void KMO_WindowProcessingApplyPorts::makeDisplayProfiles(bool rebuildAll, int pr
   progress->setCancelButton(nullptr);
   progress->setMinimumWidth(350);
   progress->show();
-  w.makeDisplayProfiles(rebuildAll, previousProfile, progress);
+  w.displayController()->makeDisplayProfiles(rebuildAll, previousProfile, progress);
   delete progress;
 }
 
@@ -107,11 +108,13 @@ void KMO_WindowProcessingApplyPorts::setImageConversion(const LAB2RGB_data_t& da
   if (w.gui.viewGrid && w.gui.viewGrid->rawProcessor) w.gui.viewGrid->rawProcessor->labConversion = data;
 }
 
-QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() { return w.displayProfileData; }
+QByteArray KMO_WindowProcessingApplyPorts::displayProfileData() {
+  return w.displayController()->displayProfileData();
+}
 
 QByteArray KMO_WindowProcessingApplyPorts::outputSpaceProfile(int index) {
   const output_colorspace_t* space = KMO_RawProcessor::profileByIndex(index);
-  return space ? KMO_MainWindow::loadICMFile(space->icc) : QByteArray();
+  return space ? KMO_DisplayController::loadICMFile(space->icc) : QByteArray();
 }
 
 int KMO_WindowProcessingApplyPorts::publishedThumbnailSpace() { return KMO_RuntimeConfig::intValue(GP_PROFILE_KIND); }
@@ -215,7 +218,7 @@ void KMO_WindowProcessingApplyPorts::setPanelsTranslucentOutside(bool translucen
 
 bool KMO_WindowProcessingApplyPorts::rawDataLoaded() { return w.rawProcessor && w.rawProcessor->images[0].holdsData(); }
 
-bool KMO_WindowProcessingApplyPorts::gridVisible() { return w.gridShown(); }
+bool KMO_WindowProcessingApplyPorts::gridVisible() { return w.thumbnailsController()->gridShown(); }
 
 void KMO_WindowProcessingApplyPorts::writeRPPS(unsigned mask) { w.displayController()->writeRPPS(mask); }
 

@@ -4,7 +4,11 @@
 // filter or statistics host.
 #include "thumbnails/thumbnails_controller.h"
 
+#include <QAction>
+#include <QLineEdit>
 #include <QTimeLine>
+
+#include <utility>
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filter_host.h"
@@ -41,8 +45,22 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window) : QObject(&window), w(window) {
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, services_t services)
+    : QObject(&window), w(window), services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
+}
+
+KMO_ThumbnailsController::~KMO_ThumbnailsController() = default;
+
+bool KMO_ThumbnailsController::makeHosts() {
+  filterHost_ = std::make_unique<KMO_WindowFilterHost>(w);
+  statsHost_ = std::make_unique<KMO_WindowStatsHost>(w);
+  return true;
+}
+
+void KMO_ThumbnailsController::releaseHosts() {
+  filterHost_.reset();
+  statsHost_.reset();
 }
 
 void KMO_ThumbnailsController::connectSignals() {
@@ -75,15 +93,31 @@ void KMO_ThumbnailsController::connectTimeline(QTimeLine* periodic) {
 // ---- the file filter commands ----
 
 void KMO_ThumbnailsController::toggleFileFiltering() {
-  if (w.filterHost) w.filterHost->pass.toggleFileFiltering();
+  if (filterHost_) filterHost_->pass.toggleFileFiltering();
 }
 
 void KMO_ThumbnailsController::rememberCurrentFiltering() {
-  if (w.filterHost) w.filterHost->pass.rememberCurrentFiltering();
+  if (filterHost_) filterHost_->pass.rememberCurrentFiltering();
 }
 
 void KMO_ThumbnailsController::recallCurrentFiltering() {
-  if (w.filterHost) w.filterHost->pass.recallCurrentFiltering();
+  if (filterHost_) filterHost_->pass.recallCurrentFiltering();
+}
+
+// Opens the sort and filter panel on its name field, or closes the field
+// when it is open; the command's text says what it does next.
+void KMO_ThumbnailsController::turnFilenameFilter() {
+  KMO_SortFilterPanel* panel = w.gui.sortFilterWindow;
+  if (!panel) return;
+  QAction* command = w.keyact.action_map.value(QStringLiteral("FolderFilterFilterByName"));
+  if (panel->isVisible() && panel->searchEdit && panel->searchEdit->isVisible()) {
+    panel->tfEditCanceled();
+    if (command) command->setText(QStringLiteral("Filter files by name"));
+    return;
+  }
+  if (!panel->manualVisible) panel->setManualVisible(true);
+  panel->showTf(true, false);
+  if (command) command->setText(QStringLiteral("Disable filename filter"));
 }
 
 // ---- the periodic timeline ----
@@ -94,34 +128,34 @@ void KMO_ThumbnailsController::displayMDFetcherProgress(int frame) {
 }
 
 void KMO_ThumbnailsController::doFilesFilter(int frame) {
-  if (w.filterHost) w.filterHost->doFilesFilter(frame);
+  if (filterHost_) filterHost_->doFilesFilter(frame);
 }
 
 void KMO_ThumbnailsController::recalculateStats(int frame) {
-  if (w.statsHost) w.statsHost->recalculateStats(frame);
+  if (statsHost_) statsHost_->recalculateStats(frame);
 }
 
 // ---- the sort and filter panel ----
 
 void KMO_ThumbnailsController::editDateRange(unsigned code, const QPoint& globalPosition) {
-  if (w.filterHost) w.filterHost->editDateRange(code, globalPosition);
+  if (filterHost_) filterHost_->editDateRange(code, globalPosition);
 }
 
 void KMO_ThumbnailsController::filterByNameSet(const QString& text, bool invert) {
-  if (w.filterHost) w.filterHost->pass.filterByNameSet(text, invert);
+  if (filterHost_) filterHost_->pass.filterByNameSet(text, invert);
 }
 
 void KMO_ThumbnailsController::filterByNameCleared() {
-  if (w.filterHost) w.filterHost->pass.filterByNameCleared();
+  if (filterHost_) filterHost_->pass.filterByNameCleared();
 }
 
 void KMO_ThumbnailsController::filterOptionsChanged(unsigned oldOptions, unsigned newOptions) {
-  if (w.filterHost) w.filterHost->pass.filterOptionsChanged(oldOptions, newOptions);
+  if (filterHost_) filterHost_->pass.filterOptionsChanged(oldOptions, newOptions);
 }
 
 void KMO_ThumbnailsController::selectionUpdateStats(int, KMO_SELECTION_CHANGED_FLAGS, QSet<QString>,
                                                     QSet<QString>) {
-  if (w.filterHost) w.filterHost->pass.checkMarksChanged(w.gui.sortFilterWindow->getSortPanelOptions());
+  if (filterHost_) filterHost_->pass.checkMarksChanged(w.gui.sortFilterWindow->getSortPanelOptions());
 }
 
 // The controller's meta-object goes with its window-side code, so that

@@ -53,7 +53,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   }
   grid.useSecondThumbnail = pair.gridUsesSmaller ? 1 : 0;
   strip.useSecondThumbnail = pair.filmstripUsesSmaller ? 1 : 0;
-  if (w.gridShown() && w.thumbnailData->gridView) w.thumbnailData->gridView->shrinkMe();
+  if (gridShown() && w.thumbnailData->gridView) w.thumbnailData->gridView->shrinkMe();
   if (w.threadController) w.threadController->resumeThreads(THR_WORKER);
   // The filmstrip dock takes the height of a whole cell, captions included.
   if (w.gui.filmstripWindow) w.gui.filmstripWindow->setParams(strip.itemSize());
@@ -89,7 +89,7 @@ void KMO_ThumbnailsController::filmstripSizeChanged() {
 }
 
 void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {
-  if (w.initialised <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !w.gridShown()) return;
+  if (w.initialised <= 0 || QGuiApplication::mouseButtons() != Qt::NoButton || !gridShown()) return;
   if (!w.thumbnailData || !w.thumbnailData->gridView || !w.thumbnailData->model) return;
   KMO_ThumbView* view = w.thumbnailData->gridView;
   thumb_params_t& params = w.thumbnailData->gridParams;

@@ -4,6 +4,7 @@
 #include "views/display_controller.h"
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "render/grading_map_saves.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_display_controls_host.h"
 
@@ -13,6 +14,9 @@ KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_P
                                              QObject* parent)
     : QObject(parent), w_(window), prefs_(prefs), keyact_(keyact), zoomCommands_(zoomCommands) {
   setObjectName(QStringLiteral("DisplayController"));
+  colourMessage = [this](int icon, const QString& title, const QString& text) {
+    showColourMessage(icon, title, text);
+  };
 }
 
 KMO_DisplayController::~KMO_DisplayController() = default;

@@ -5,21 +5,26 @@
 // writes that follow the controls. The state lives in KMO_DisplayControls
 // (views/base), driven over the ports KMO_DisplayControlsHost answers; the
 // zoom work is the window's KMO_ZoomCommands, made with the opening road.
+#include <QByteArray>
 #include <QObject>
 #include <QPointF>
 #include <QString>
 #include <QVector>
 
 #include <array>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "views/base/display_services.h"
 
 class KMO_DisplayControlsHost;
+class KMO_GradingMapSaves;
 class KMO_MainWindow;
 class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_ZoomCommands;
+class QProgressDialog;
 struct kmo_keyact_t;
 
 class KMO_DisplayController : public QObject, public KMO_DisplayService {
@@ -79,6 +84,38 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
   void writeFullXMP(unsigned flags);
   void writeDisplayXMP(const kmo_display_xmp_t& record, unsigned flags) override;
 
+  // Display colour management (views/display_controller_colour.cpp).
+  // Finds the display profile and installs the grading maps of the
+  // processing profiles: all of them with `regenerate`, else the working
+  // space's. `changedProfile` (-1 none) names a processing profile whose map
+  // is released first.
+  void makeDisplayProfiles(bool regenerate, int changedProfile, QProgressDialog* progress);
+  // The map of an image's embedded profile `key`; 0 installed (already or
+  // now), 1 failed.
+  int checkOrCreateProfile(const QString& key, const QByteArray& iccProfile, bool mono);
+  // The whole content of a file, or empty when it cannot be read.
+  static QByteArray loadICMFile(const QString& path);
+  // Describes the system display profile for the preferences.
+  void setSystemProfileName();
+  // The display's ICC profile data (empty while none is known).
+  const QByteArray& displayProfileData() const { return displayProfileData_; }
+  // What names the display profile in messages: "System-wide Monitor
+  // profile", the manual profile's path or "sRGB assumed for display".
+  const QString& displayProfileLabel() const { return displayProfileLabel_; }
+  // The system display profile as the preferences describe it.
+  const QString& systemProfileName() const { return systemProfileName_; }
+  // The modal box of colour-profile problems and of the graphics driver
+  // warning (icon, title, rich text); tests replace it.
+  using colour_message_t = std::function<void(int icon, const QString& title, const QString& text)>;
+  colour_message_t colourMessage;
+  void showColourMessage(int icon, const QString& title, const QString& text);
+  // Sets up the primary scene's on-screen sharpener from the preferences;
+  // nothing without frame buffers.
+  void setupPrimarySharpener();
+  // Switches the opening road's GPU rendering on or off; handed over by the
+  // composition root.
+  void setGPURenderingSwitch(std::function<void(bool on)> turn) { setGPURendering_ = std::move(turn); }
+
  public slots:
   // Commands of the action table. The action's sender tells apart the ids
   // that share a slot.
@@ -133,8 +170,15 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
   void panelVisibilityChanged();
   // The zoom display of the bottom bar and the view's cursor follow the main view's size.
   void updateSBzoomAndCursor();
+  // The graphics driver forces texture filtering that breaks grading, GPU
+  // raw processing and sharpening: warns and switches them off.
+  void warnAnisoFiltering();
 
  private:
+  // The map of one processing profile, on the GUI thread; 0 installed, 1
+  // failed.
+  int makeSingleDisplayProfile(int index, const QString& displayKey, const QByteArray& displayProfile);
+
   KMO_MainWindow& w_;
   const KMO_Prefs& prefs_;
   const kmo_keyact_t& keyact_;
@@ -142,6 +186,12 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
   KMO_CopySettingsButtons* copySettingsButtons_ = nullptr;
   std::unique_ptr<KMO_DisplayControlsHost> host_;
   std::unique_ptr<KMO_DisplayControls> controls_;
+  QByteArray displayProfileData_;
+  QString displayProfileLabel_;
+  QString systemProfileName_;
+  std::function<void(bool on)> setGPURendering_;
+  // The grading-map files being written; waited for when the controller goes.
+  std::shared_ptr<KMO_GradingMapSaves> gradingMapSaves_;
 };
 
 // Makes the display controller of `window` with what it works through and

@@ -28,7 +28,7 @@ class WindowFilesHost : public KMO_WindowFilesHost {
   QString currentFile() const override {
     return w.openingRoad ? w.openingRoad->state().currentFile : QString();
   }
-  bool gridWithoutRawRead() const override { return w.filterHost && w.filterHost->gridWithoutRawRead(); }
+  bool gridWithoutRawRead() const override { return w.filterHost() && w.filterHost()->gridWithoutRawRead(); }
   QString selectedThumbnailFile() const override {
     return w.thumbnailData ? w.thumbnailData->selectedFileName(false) : QString();
   }

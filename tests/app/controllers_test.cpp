@@ -15,9 +15,15 @@
 #include "mainwindow/layout_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "thumbnails/kmo_filmstrip.h"
+#include "panels/kmo_histogram_window.h"
+#include "render/kmo_scene.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
+#include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
+#include "vocab/pref_keys.h"
 
 namespace {
 
@@ -119,6 +125,53 @@ TEST(Controllers, TheBarsAndPanelsReachTheLayoutController) {
                                   &KMO_LayoutController::filmsripVisibilityChanged));
   EXPECT_TRUE(QObject::disconnect(window.foldersData, &folders_data_t::foldersFilteringChanged, layout,
                                   &KMO_LayoutController::foldersFilteringChanged));
+}
+
+// The grid's button, the statistics switch, an activated thumbnail and a
+// double click on the image reach the thumbnails controller; the scene's
+// texture-filtering warning reaches the display controller. The window
+// keeps none of these slots.
+TEST(Controllers, TheGridAndTheScenesWarningReachTheirControllers) {
+  KMO_MainWindow window;
+  KMO_ThumbnailsController* thumbs = window.thumbnailsController();
+  KMO_DisplayController* display = window.displayController();
+  ASSERT_TRUE(thumbs && display && window.gui.bottomBar.gridButton && window.gui.histogramWindow);
+  for (const char* slot : {"turnGrid()", "switchGridRawRead()", "turnFilenameFilter()", "doubleClickOnView()",
+                           "thumbActivated(QString)", "warnAnisoFiltering()"}) {
+    SCOPED_TRACE(slot);
+    EXPECT_LT(window.metaObject()->indexOfSlot(slot), 0);
+  }
+  EXPECT_TRUE(
+      QObject::disconnect(window.gui.bottomBar.gridButton, SIGNAL(clicked(bool)), thumbs, SLOT(turnGrid())));
+  using T = KMO_ThumbnailsController;
+  EXPECT_TRUE(QObject::disconnect(window.gui.histogramWindow, &KMO_HistogramWindow::statsReadSwitch, thumbs,
+                                  &T::switchGridRawRead));
+  EXPECT_TRUE(QObject::disconnect(window.thumbnailData, &thumbnail_data_t::fileActivated, thumbs,
+                                  &T::thumbActivated));
+  EXPECT_TRUE(QObject::disconnect(window.gui.viewGrid->view(-1), &KMO_View::ev_doubleclick, thumbs,
+                                  &T::doubleClickOnView));
+  EXPECT_TRUE(QObject::disconnect(window.gui.viewGrid->scene(-1), &KMO_Scene::ev_warn_aniso, display,
+                                  &KMO_DisplayController::warnAnisoFiltering));
+}
+
+// The texture-filtering warning is shown once and switches off what the
+// forced filtering breaks: colour management, on-screen sharpening and GPU
+// raw processing.
+TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
+  KMO_MainWindow window;
+  KMO_DisplayController* display = window.displayController();
+  ASSERT_NE(display, nullptr);
+  QStringList titles;
+  display->colourMessage = [&titles](int, const QString& title, const QString&) { titles << title; };
+  const QString keys[] = {pref_key::ColorManagement, pref_key::OnScreenUSMEnable, pref_key::GPUProcessing2};
+  for (const QString& key : keys) window.prefs.setInt(key, 1);
+  emit window.gui.viewGrid->scene(-1)->ev_warn_aniso();
+  EXPECT_EQ(titles, QStringList{QStringLiteral("Incompatible graphics driver settings")});
+  for (const QString& key : keys) {
+    SCOPED_TRACE(key.toStdString());
+    EXPECT_EQ(window.prefs.ints.value(key), 0);
+  }
+  EXPECT_FALSE(window.gui.viewGrid->sharedBlock.gradingEnabled);
 }
 
 }  // namespace

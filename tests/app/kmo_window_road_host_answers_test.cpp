@@ -104,7 +104,7 @@ TEST_F(RoadHostAnswers, UndoneMoveRecordIsKeptForTheListAndDroppedByTheFilter) {
   window.fileOpsController()->copyMoveParts()->setUndoneRecord(record);
   EXPECT_TRUE(window.fileListState.pendingUndo.restoresSelection());
   EXPECT_EQ(window.fileListState.pendingUndo.files, QStringList({shown + "/a.dng"}));
-  window.filterHost->dropUndoSelection();
+  window.filterHost()->dropUndoSelection();
   EXPECT_FALSE(window.fileListState.pendingUndo.restoresSelection());
   EXPECT_TRUE(window.fileOpsController()->undoStack().undoneRecord.isEmpty());
 }
@@ -130,7 +130,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
 // The statistics recount hands the checked files to the file menu: the
 // bottom bar counts them and marks a checked current file "Sel".
 TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
-  ASSERT_TRUE(window.statsHost);
+  ASSERT_TRUE(window.statsHost());
   const QString a = touch(shown + "/a.dng"), b = touch(shown + "/b.dng");
   deliver(shown, {a, b});
   window.openingRoad->state().currentFile = a;
@@ -139,12 +139,12 @@ TEST_F(RoadHostAnswers, CheckedFilesReachTheBottomBarThroughTheStatisticsHost) {
   ASSERT_TRUE(bar.selectedCount && bar.fileNameSelected);
 
   model.setSelectionByPaths({b}, true, false);
-  window.statsHost->refreshFileMenu(1);
+  window.statsHost()->refreshFileMenu(1);
   EXPECT_EQ(bar.selectedCount->text(), "1");
   EXPECT_TRUE(bar.fileNameSelected->text().isEmpty());
 
   model.setSelectionByPaths({a, b}, true, false);
-  window.statsHost->refreshFileMenu(2);
+  window.statsHost()->refreshFileMenu(2);
   EXPECT_EQ(bar.selectedCount->text(), "2");
   EXPECT_EQ(bar.fileNameSelected->text(), "Sel");
 }

@@ -75,7 +75,7 @@ class RoadHostList : public testing::Test {
 };
 
 TEST_F(RoadHostList, NewAndRefreshedListsKeepTheSortOrderAndFilterOfThePass) {
-  KMO_FilesFilterPass& pass = window.filterHost->pass;
+  KMO_FilesFilterPass& pass = window.filterHost()->pass;
   ASSERT_EQ(&window.openingRoad->listState(), &window.fileListState);
   ASSERT_EQ(&pass.lastSortOrder, &window.fileListState.sortOrder);
   ASSERT_EQ(&pass.currentFilter, &window.fileListState.currentFilter);
@@ -101,7 +101,7 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   deliver({"a.dng", "b.dng"}, fc_flags::NewList);
   filterSettings rejected;
   rejected.addCode(0x201);
-  window.filterHost->pass.rememberedFilter = rejected;
+  window.filterHost()->pass.rememberedFilter = rejected;
   window.thumbnailsController()->recallCurrentFiltering();
   window.thumbnailsController()->doFilesFilter(5);
   ASSERT_EQ(window.currentFilter.criteria, rejected.criteria);
@@ -124,16 +124,16 @@ TEST_F(RoadHostList, AFolderChangePutsTheFilterAsideAndEnableFileFilteringBrings
   // Remember keeps the filter in force for Recall.
   window.thumbnailsController()->toggleFileFiltering();
   window.thumbnailsController()->doFilesFilter(20);
-  window.filterHost->pass.rememberedFilter = filterSettings();
+  window.filterHost()->pass.rememberedFilter = filterSettings();
   window.thumbnailsController()->rememberCurrentFiltering();
-  EXPECT_EQ(window.filterHost->pass.rememberedFilter.criteria, rejected.criteria);
+  EXPECT_EQ(window.filterHost()->pass.rememberedFilter.criteria, rejected.criteria);
   EXPECT_TRUE(action("FolderFilterRecall")->isEnabled());
 }
 
 TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
   deliver({"a.dng", "b.dng", "c.dng"}, fc_flags::NewList);
   thumbs->setFileActivationState(path("b.dng"), 3, true);
-  KMO_WindowFilterHost& host = *window.filterHost;
+  KMO_WindowFilterHost& host = *window.filterHost();
   EXPECT_TRUE(host.rememberPosition() & 0x1);
   thumbs->setFileActivationState(QString(), 0, false);
   thumbs->thumbq.clear();

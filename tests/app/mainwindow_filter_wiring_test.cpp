@@ -86,7 +86,7 @@ TEST_F(MainWindowFilterWiring, ThePanelsNameFilterReachesTheModelThroughThePerio
 
 TEST_F(MainWindowFilterWiring, RequestBitsOfTheWindowAreTakenByThePassExceptABatchHoldOff) {
   // One request word: the window's, the pass's and the list receiver's.
-  EXPECT_EQ(&window.pendingUpdates, &window.filterHost->pass.pendingFilterWork);
+  EXPECT_EQ(&window.pendingUpdates, &window.filterHost()->pass.pendingFilterWork);
   EXPECT_EQ(&window.pendingUpdates, &window.fileListState.pendingWork);
   window.thumbnailsController()->filterByNameSet(QStringLiteral("city"), true);
   window.thumbnailsController()->doFilesFilter(5);
@@ -133,10 +133,10 @@ TEST_F(MainWindowFilterWiring, TheGridCountsAsWithoutRawReadOnlyWhileItsStatisti
   window.gui.centralStack->setCurrentIndex(1);
   for (bool checked : {false, true, false}) {
     rawRead->setChecked(checked);
-    EXPECT_EQ(window.filterHost->gridWithoutRawRead(), !checked) << checked;
+    EXPECT_EQ(window.filterHost()->gridWithoutRawRead(), !checked) << checked;
   }
   window.gui.centralStack->setCurrentIndex(0);
-  EXPECT_FALSE(window.filterHost->gridWithoutRawRead());
+  EXPECT_FALSE(window.filterHost()->gridWithoutRawRead());
 }
 
 }  // namespace

@@ -92,17 +92,17 @@ class ShownWindow : public testing::Test {
 };
 
 TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
-  window.switchGrid(true, false);
-  ASSERT_TRUE(window.gridShown());
+  window.thumbnailsController()->switchGrid(true, false);
+  ASSERT_TRUE(window.thumbnailsController()->gridShown());
   window.layoutController()->fullScreen();
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_EQ(back()->text(), QStringLiteral("Close fullscreen"));
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(false, true);
   EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnFullScreen, KMO_ReturnSingleImage}));
   EXPECT_EQ(back()->text(), QStringLiteral("Close Single image"));
 
   window.layoutController()->returnFromSomething();
-  EXPECT_TRUE(window.gridShown());
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
   EXPECT_TRUE(window.isFullScreen());
   EXPECT_TRUE(back()->isEnabled());
   window.layoutController()->returnFromSomething();
@@ -112,21 +112,21 @@ TEST_F(ShownWindow, FullScreenThenSingleImageReturnsToTheGridFirst) {
 }
 
 TEST_F(ShownWindow, SingleImageThenFullScreenLeavesFullScreenFirst) {
-  window.switchGrid(true, false);
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(false, true);
   window.layoutController()->fullScreen();
   EXPECT_EQ(window.returnModes, (QList<int>{KMO_ReturnSingleImage, KMO_ReturnFullScreen}));
 
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.isFullScreen());
-  EXPECT_FALSE(window.gridShown());
+  EXPECT_FALSE(window.thumbnailsController()->gridShown());
   EXPECT_TRUE(back()->isEnabled());
   EXPECT_EQ(back()->text(), QStringLiteral("Return to grid view"));
   window.layoutController()->returnFromSomething();
-  EXPECT_TRUE(window.gridShown());
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
   EXPECT_TRUE(window.returnModes.isEmpty());
   window.layoutController()->returnFromSomething();
-  EXPECT_TRUE(window.gridShown());
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
 
 TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft) {
@@ -136,8 +136,8 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
   EXPECT_FALSE(back()->isEnabled());
   EXPECT_FALSE(action("Fullscreen")->isChecked());
 
-  window.switchGrid(true, false);
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(false, true);
   window.layoutController()->fullScreen();
   EXPECT_TRUE(action("Fullscreen")->isChecked());
   window.layoutController()->fullScreen();
@@ -146,18 +146,18 @@ TEST_F(ShownWindow, LeavingFullScreenByItsCommandKeepsTheReturnOnlyWithAStepLeft
 }
 
 TEST_F(ShownWindow, ReturnWhileTheWhiteBalancePanelIsOpenOnlyClosesThePanel) {
-  window.switchGrid(true, false);
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(false, true);
   window.gui.manualWBDialog->show();
   settle();
   window.layoutController()->returnFromSomething();
   EXPECT_FALSE(window.gui.manualWBDialog->isVisible());
-  EXPECT_FALSE(window.gridShown());
+  EXPECT_FALSE(window.thumbnailsController()->gridShown());
   EXPECT_EQ(window.returnModes, QList<int>{KMO_ReturnSingleImage});
 }
 
 TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInTheGrid) {
-  window.switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(true, false);
   EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to single image"));
   EXPECT_TRUE(action("GridRawRead")->isEnabled());
   EXPECT_EQ(window.gui.centralStack->currentIndex(), 1);
@@ -167,12 +167,12 @@ TEST_F(ShownWindow, GridCommandsNameTheOtherModeAndTheGridButtonDoesNothingInThe
     EXPECT_FALSE(log.contains(QStringLiteral("switchGrid:")));
   }
   action("ToggleFSGrid")->trigger();
-  EXPECT_FALSE(window.gridShown());
+  EXPECT_FALSE(window.thumbnailsController()->gridShown());
   EXPECT_EQ(window.gui.centralStack->currentIndex(), 0);
   EXPECT_EQ(action("ToggleFSGrid")->text(), QStringLiteral("Switch to image grid"));
   EXPECT_FALSE(action("GridRawRead")->isEnabled());
   action("ToggleFSGrid")->trigger();
-  EXPECT_TRUE(window.gridShown());
+  EXPECT_TRUE(window.thumbnailsController()->gridShown());
 }
 
 TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenceOne) {
@@ -180,21 +180,21 @@ TEST_F(ShownWindow, FilmstripLeavesTheGridOnlyWhenDockedAtTheBottomWithPreferenc
   ASSERT_EQ(window.dockWidgetArea(strip), Qt::BottomDockWidgetArea);
   ASSERT_TRUE(strip->isVisible());
   window.prefs.ints[pref_key::GridHideFilmstripPanel] = 1;
-  window.switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(false, true);
   EXPECT_TRUE(strip->isVisible());
 
   window.addDockWidget(Qt::LeftDockWidgetArea, strip);
   settle();
-  window.switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(true, false);
   EXPECT_TRUE(strip->isVisible());
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(false, true);
 
   window.prefs.ints[pref_key::GridHideFilmstripPanel] = 2;
-  window.switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(true, false);
   EXPECT_FALSE(strip->isVisible());
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(false, true);
   EXPECT_TRUE(strip->isVisible());
 }
 
@@ -302,9 +302,9 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
   window.navigationKeysProcessing(Qt::Key_A);
   EXPECT_EQ(strip->currentIndex().row(), 1);
 
-  window.switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(true, false);
   window.navigationKeysProcessing(Qt::Key_Right);
-  window.switchGrid(false, true);
+  window.thumbnailsController()->switchGrid(false, true);
   EXPECT_EQ(strip->currentIndex().row(), 1);
   window.gui.filmstripWindow->setManualVisible(false);
   settle();
@@ -314,7 +314,7 @@ TEST_F(ShownWindow, NavigationKeysMoveTheShownFilmstripOnly) {
 
 TEST_F(ShownWindow, AResizedGridFillsItsWidthAndSettles) {
   listFiles(12);
-  window.switchGrid(true, false);
+  window.thumbnailsController()->switchGrid(true, false);
   settle();
   thumb_params_t& params = window.thumbnailData->gridParams;
   KMO_ThumbView* grid = window.thumbnailData->gridView;

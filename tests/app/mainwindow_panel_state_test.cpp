@@ -22,6 +22,7 @@
 #include "tests/support/wait_events.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "views/kmo_view_grid.h"
 #include "views/kmo_view_group_container.h"
 #include "vocab/kmo_settings.h"
@@ -175,15 +176,15 @@ TEST_F(PanelState, FileNameFilterCommandAlternates) {
   ASSERT_NE(command, nullptr);
   KMO_SortFilterPanel* panel = window.gui.sortFilterWindow;
   panel->setManualVisible(false);
-  window.turnFilenameFilter();
+  window.thumbnailsController()->turnFilenameFilter();
   settle();
   EXPECT_TRUE(panel->manualVisible);
   EXPECT_TRUE(panel->searchEdit->isVisible());
   EXPECT_EQ(command->text(), QStringLiteral("Disable filename filter"));
-  window.turnFilenameFilter();
+  window.thumbnailsController()->turnFilenameFilter();
   settle();
   EXPECT_EQ(command->text(), QStringLiteral("Filter files by name"));
-  window.turnFilenameFilter();
+  window.thumbnailsController()->turnFilenameFilter();
   EXPECT_EQ(command->text(), QStringLiteral("Disable filename filter"));
 }
 

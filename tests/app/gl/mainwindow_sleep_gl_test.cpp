@@ -88,8 +88,8 @@ TEST(SleepAndWake, WakeShowsTheSameImageAgain) {
   // as the start-up makes them.
   scene->setColorGradingMap(grid.sharedBlock.colorTransform.get(), QStringLiteral("zero"), true);
   scene->executeAnisoTest();
-  window.setupPrimarySharpener();
-  window.makeDisplayProfiles(true, -1, nullptr);
+  window.displayController()->setupPrimarySharpener();
+  window.displayController()->makeDisplayProfiles(true, -1, nullptr);
   grid.sharedBlock.gradingEnabled = true;
   window.displayController()->setFP();
   window.initialised = 1;
