@@ -186,7 +186,7 @@ TEST_F(PreparedRawTest, AChangeOfInputsAfterThePreparationLeavesTheProcessingToT
   const std::vector<Change> changes = {
       {"exposure", [](KMO_RawProcessor& p, KMO_Prefs&) { p.manualExposure = 0.5f; }, {}, {}},
       {"tone curve", [](KMO_RawProcessor& p, KMO_Prefs&) { p.toneCurve = 2; }, {}, {}},
-      {"white-balance mode", [](KMO_RawProcessor& p, KMO_Prefs&) { p.wbIndex = 0; }, {}, {}},
+      {"white-balance mode", [](KMO_RawProcessor& p, KMO_Prefs&) { p.wbIndex += 1; }, {}, {}},
       {"colour matrix", [](KMO_RawProcessor& p, KMO_Prefs&) { p.customMatrix = QVector<float>(12, 0.5f); }, {}, {}},
       {"GPU rendering", [](KMO_RawProcessor& p, KMO_Prefs&) { p.procData.flags ^= PROC_FLAG_HALF_FLOAT; }, {}, {}},
       {"preference", [](KMO_RawProcessor&, KMO_Prefs& s) { s.ints[pref_key::UseCameraCrop] ^= 1; }, {}, {}},
