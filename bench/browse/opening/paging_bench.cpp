@@ -310,6 +310,7 @@ struct Road {
   // One page-turn to `file`, as the opening road makes it.
   bool show(const QString& file, int direction, StageTimes& t, KMO_PreparedRaw* prepared = nullptr) {
     Display& d = theDisplay();
+    t = StageTimes();
     handed = nullptr;
     const Clock::time_point start = Clock::now();
     cache->openFile_ex(file, QString(), direction, false, 0, 0, 0u, 0);
