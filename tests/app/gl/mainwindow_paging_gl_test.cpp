@@ -3,6 +3,7 @@
 // road, and reloads of the shown file and of the checked files.
 #include <QDir>
 #include <cstdio>
+#include <functional>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -224,6 +225,32 @@ TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
   ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
   EXPECT_EQ(display().preparedShows(), before);
   EXPECT_EQ(window.rawProcessor->toneCurve, 1);
+}
+
+// What may make the file processed ahead another file's, or its settings
+// stale, frees it at once: a reload, the folder opened again (a new list),
+// a rename passed on.
+TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
+  openFolder(3);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  KMO_OpeningController& controller = *window.openingController();
+  const Case cases[] = {
+      {"reload", [&] { controller.reloadCurrentFile(); }},
+      {"rename", [&] { controller.rewriteForRename(rename_result_t()); }},
+      // Last: the folder opened again may leave no file shown.
+      {"folder", [&] { controller.openThumbnailFolder(folder.path()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
+    window.openingRoad->neighbour().afterDisplay(1);
+    ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+    c.act();
+    EXPECT_TRUE(display().preparedFile().isEmpty());
+  }
 }
 
 }  // namespace
