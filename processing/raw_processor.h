@@ -234,6 +234,43 @@ class KMO_RawProcessor {
   int bayer2slices(CorvidData_wrapper* raw, float* black, float scale);
   int linear2slices(CorvidData_wrapper* raw, float* black, float scale);
 
+  // ---- Processing ahead of the display (raw_processor_exchange.cpp) ----
+  // Everything besides the decoded file that decides what processFile makes:
+  // the settings the processor holds, the preferences it reads, the white
+  // balance and image handed in. Two processors whose inputs are equal turn
+  // the same decoded file into the same images, sample for sample.
+  struct processing_inputs_t {
+    xmp_whitebalance_t wb;
+    int showIndex = 0;
+    bool noRender = false;
+    qint32 altMatrixMask = 0, toneCurve = 0, aeMaxIso = 0, outputColorSpace = 0, maxTileSide = 0, sliceSide = 0;
+    qint32 wbIndex = 0, defaultWbIndex = 0;
+    bool exposureCorrection = true, useBaselineExposure = true, dngFromRgb = false, linearExposureReset = false;
+    float toneShift = 0, exposureShift = 0, manualExposure = 0, minExposureShift = 0, maxExposureShift = 0;
+    qint64 maxJpegPixels = 0, maxPngPixels = 0, maxTiffPixels = 0, maxHeicPixels = 0;
+    QVector<float> customMatrix, customToneCurve;
+    QByteArray pqProfile;
+    QMap<QString, qint32> colorspaceOverride;
+    LAB2RGB_data_t labConversion;
+    quint32 gpuFlags = 0;
+    const void* scene = nullptr;
+    QMap<QString, QString> prefStrings;
+    QMap<QString, qint32> prefInts;
+    QMap<QString, float> prefFloats;
+    bool operator==(const processing_inputs_t& other) const;
+    bool operator!=(const processing_inputs_t& other) const { return !(*this == other); }
+  };
+  // The inputs of a processFile call with these arguments as the processor
+  // stands now.
+  processing_inputs_t processingInputs(const xmp_whitebalance_t& wb, int showIndex, bool noRender) const;
+  // Gives this processor the settings of `inputs` (not the preferences: both
+  // processors read the same preference object).
+  void takeSettings(const processing_inputs_t& inputs);
+  // Exchanges everything an open file left in the two processors (images
+  // with their slices and slice pools, records, tables, rendering data and
+  // settings) with `other`. Both must have the same slice side.
+  void exchangeOpenFile(KMO_RawProcessor& other);
+
   // ---- Opening a file: the raw data road, previews and non-raw images ----
   // Fills the three images from a decoded raw file and/or a non-raw cache
   // item (raw_processor_open.cpp). 0, or the code of the failed road.

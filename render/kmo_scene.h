@@ -77,6 +77,13 @@ class KMO_Scene : public KMO_Scene_Base, public KMO_ProcessingScene {
   // Upload (kmo_scene_upload.cpp).
   void setPhoto(int memoryMode, int kind, SubImage_data* image, const QString& profileKey,
                 KMO_Processing_data_t* processing, unsigned parallelUpload);
+  // Draws the textures of an image about to be shown into the spare slot
+  // while the shown image stays on screen: the setPhoto of that image with
+  // the same memory mode and processing data then only swaps the slots.
+  // Only memory modes 2 and up keep a spare slot. False when nothing could
+  // be drawn there; a later setPhoto then uploads as usual.
+  bool prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,
+                        unsigned parallelUpload);
   unsigned textureUpdateMask(SubImage_data* image) const;
   const sliced_image_t* activeFloatTexture(SubImage_data* image, KMO_Processing_data_t* processing) const;
   bool texturesNeedUpdate(SubImage_data* image, KMO_Processing_data_t* processing, int memoryMode, int slot);

@@ -1,6 +1,7 @@
 // The upload of a processed image into a scene's textures: which texture
 // kinds an image needs, whether the textures of a slot already hold it, and
-// the upload into the spare slot of double buffering followed by a swap.
+// the upload into the spare slot of double buffering followed by a swap, and
+// the drawing of the next image into the spare slot before it is shown.
 #include <QDebug>
 #include <QOpenGLContext>
 #include <algorithm>
@@ -333,4 +334,36 @@ void KMO_Scene::setPhoto(int memoryMode, int kind, SubImage_data* image, const Q
   linkImageItem(imageItem);
   imageShown = true;
   alpha = 1.0f;
+}
+
+bool KMO_Scene::prepareSpareSlot(int memoryMode, SubImage_data* image, KMO_Processing_data_t* processing,
+                                 unsigned parallelUpload) {
+  constexpr int spareSlot = -1;
+  if (memoryMode < 2 || !image || !glInitialised) return false;
+  const bool gpuData = image->flags & SUBIMAGE_GPU_RENDERED;
+  if (gpuData && (!processing || !(GPURenderCaps() & processing->gpuCaps))) return false;
+  const sliced_descr_t& descr = image->sliced.descr;
+  const sliced_image_t& toShow = gpuData ? *activeFloatTexture(image, processing) : image->sliced.planes[PLANE_RGBA];
+  if (descr.tileCount() <= 0 || toShow.slices.isEmpty()) return false;
+  // The uploads lay the textures out by the scene's tiles: the new image's
+  // layout while drawing, the shown image's again afterwards.
+  const sliced_descr_t shownLayout = slices;
+  slices = descr;
+  bool ready = true;
+  if (texturesNeedUpdate(image, processing, memoryMode, spareSlot)) {
+    unsigned mask = textureUpdateMask(image) & ~unsigned(TEX_FLOAT);
+    unsigned result = 0;
+    if (gpuData) {
+      ready = generateOnGPU(image, processing, mask | TEX_FLOAT, memoryMode, spareSlot, parallelUpload, result);
+    } else {
+      glWidget->makeCurrent();
+      uploadTextures(image, mask, memoryMode, spareSlot, parallelUpload > 1);
+      glActiveTexture(GL_TEXTURE0);
+      if (textureFlags & TEXFLAG_SYNC_UPLOAD) glFinish();
+      glWidget->doneCurrent();
+    }
+    qDebug() << "Spare texture slot drawn ahead" << ready;
+  }
+  slices = shownLayout;
+  return ready;
 }

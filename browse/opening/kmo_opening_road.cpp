@@ -18,6 +18,7 @@
 #include "browse/opening/base/kmo_viewport_cursor_port.h"
 #include "browse/opening/file_name_cache_adapter.h"
 #include "browse/opening/image_caches_adapter.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/main_display_adapter.h"
 #include "browse/opening/processor_params_adapter.h"
 #include "browse/opening/thumb_list_adapter.h"
@@ -90,7 +91,10 @@ struct KMO_OpeningRoad::Parts {
                        log}),
         receiver(state, browsingState, listState, lock,
                  {model, thumbList, h.metadata, h.window, h.panels, fileCache, handOver, start, h.listRoad,
-                  h.settings, log}) {}
+                  h.settings, log}),
+        neighbour({state, lock, thumbList, o.rawCache, display, h.ui, log}) {
+    display.displayed = [this](int direction) { neighbour.afterDisplay(direction); };
+  }
 
   KMO_OpeningRoadObjects objects;
   KMO_OpeningState state;
@@ -121,6 +125,7 @@ struct KMO_OpeningRoad::Parts {
   KMO_OpenByPath openByPath;
   KMO_FolderOpening folderOpening;
   KMO_FileListReceiver receiver;
+  KMO_NeighbourPreparation neighbour;
   QObject context;  // receiver of the road's own connections
 };
 
@@ -142,6 +147,7 @@ KMO_CacheResults& KMO_OpeningRoad::results() { return parts_->results; }
 KMO_OpenAndDisplay& KMO_OpeningRoad::openAndDisplay() { return parts_->openAndDisplay; }
 KMO_ThumbListAdapter& KMO_OpeningRoad::thumbList() { return parts_->thumbList; }
 KMO_MainDisplayAdapter& KMO_OpeningRoad::display() { return parts_->display; }
+KMO_NeighbourPreparation& KMO_OpeningRoad::neighbour() { return parts_->neighbour; }
 
 void KMO_OpeningRoad::connectCaches() {
   Parts& p = *parts_;

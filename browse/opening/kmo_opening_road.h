@@ -54,6 +54,7 @@ class KMO_FolderOpening;
 class KMO_FolderWindowPort;
 class KMO_JpegCache;
 class KMO_MainDisplayAdapter;
+class KMO_NeighbourPreparation;
 class KMO_OpenAndDisplay;
 class KMO_OpenByPath;
 class KMO_OpeningDispatch;
@@ -141,6 +142,8 @@ class KMO_OpeningRoad {
   // The adapters the window also reads.
   KMO_ThumbListAdapter& thumbList();
   KMO_MainDisplayAdapter& display();
+  // The idle step that processes the next file ahead of its display.
+  KMO_NeighbourPreparation& neighbour();
 
   // Connects the caches' answers straight to the road's receivers and the
   // file-name cache's deliveries to the file-list receiver, all queued.

@@ -1,5 +1,7 @@
 #include "browse/opening/main_display_adapter.h"
 
+#include "browse/opening/base/kmo_open_and_display.h"
+
 #include <QCoreApplication>
 #include <algorithm>
 
@@ -30,7 +32,8 @@ KMO_MainDisplayAdapter::KMO_MainDisplayAdapter(KMO_OpeningState& state, KMO_Sett
       handoff_(state, settings, images_, *this),
       xmpChoice_(settings, ports.xmpRaw),
       params_(settings, ports.params, ports.xmpReader, xmpChoice_),
-      after_(state, settings, ports.afterProcessor, *this, ports.window, ports.clock, log) {}
+      after_(state, settings, ports.afterProcessor, *this, ports.window, ports.clock, log),
+      prepared_(processor.prefs) {}
 
 // ---- Display steps ----
 
@@ -71,8 +74,21 @@ int KMO_MainDisplayAdapter::requestedImageIndex(CorvidData_wrapper*, JpegItem*, 
 
 int KMO_MainDisplayAdapter::processFile(CorvidData_wrapper* wrapper, JpegItem* item, int requestedIndex,
                                         bool gridRawOff) {
-  open_.result =
-      processor_.processFile(wrapper, item, std::max(requestedIndex, 0), open_.params.wb, gridRawOff);
+  const int index = std::max(requestedIndex, 0);
+  if (prepared_.holds()) {
+    // The spare processor made this file with these very inputs: its result
+    // is taken over as the display's own, and the cache slot goes back as
+    // processing would give it back.
+    if (!item && wrapper && prepared_.takeInto(processor_, open_.file, open_.params.wb, index, gridRawOff)) {
+      wrapper->unlockProcessing(QStringLiteral("Display: processed ahead, source raw not needed"));
+      ++preparedShows_;
+      log_.debug(QStringLiteral("Prepared neighbour shown: ") + open_.file);
+      open_.result = 0;
+      return open_.result;
+    }
+    prepared_.drop();
+  }
+  open_.result = processor_.processFile(wrapper, item, index, open_.params.wb, gridRawOff);
   return open_.result;
 }
 
@@ -91,7 +107,7 @@ void KMO_MainDisplayAdapter::chooseAndDisplay(const QString& file, CorvidData_wr
   open_.oldIndex = choice_.chooseAndShow(file, flags, gridRawOff);
 }
 
-void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wrapper*, int, unsigned flags,
+void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wrapper*, int direction, unsigned flags,
                                              double previousZoom, int previousColourCount, bool gridRawOff) {
   KMO_DisplayedFile shown;
   shown.file = file;
@@ -106,6 +122,51 @@ void KMO_MainDisplayAdapter::updateInterface(const QString& file, CorvidData_wra
   shown.wbAfter = open_.wb;
   open_.wrapper = nullptr;
   after_.update(shown, open_.params);
+  if (displayed) displayed(direction);
+}
+
+// ---- The neighbour processed ahead ----
+
+bool KMO_MainDisplayAdapter::showsLoneRawImage() const {
+  return grid_.shownCount == 0 && state_.currentImageIndex == 0 && processor_.images[0].holdsData() &&
+         handoff_.memoryMode() >= 2;
+}
+
+bool KMO_MainDisplayAdapter::prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper) {
+  if (!wrapper) return false;
+  const xmp_whitebalance_t none;
+  const KMO_RawProcessor::processing_inputs_t shownSettings = processor_.processingInputs(none, 0, false);
+  // The parameters an open of the file sets (its XMP record, exposure, tone
+  // curve) are set on the display's processor as the open would set them,
+  // taken by the spare processor, and the shown file's put back.
+  raw_processing_preset_t noPreset;
+  const KMO_OpenParams params =
+      params_.beforeProcessing(file, wrapper, 0u, KMO_OpenAndDisplay::xmpEnabledForType(settings_, file), noPreset);
+  const int index = std::max(choice_.requestedIndex(file), 0);
+  const bool ok = index == 0 && prepared_.prepare(file, wrapper, processor_, params.wb, index, false);
+  processor_.takeSettings(shownSettings);
+  // Processing gives the slot back; a refused preparation must too.
+  wrapper->unlockProcessing(QStringLiteral("Display: neighbour prepared"));
+  if (!ok) {
+    prepared_.drop();
+    return false;
+  }
+  settingsWhenPrepared_ = shownSettings;
+  KMO_RawProcessor& spare = prepared_.processor();
+  const bool drawn = grid_.scene(-1)->prepareSpareSlot(handoff_.memoryMode(), &spare.images[index], &spare.procData,
+                                                       handoff_.uploadMode());
+  log_.debug(QStringLiteral("Neighbour prepared: %1 drawn ahead %2").arg(file).arg(drawn ? 1 : 0));
+  return true;
+}
+
+void KMO_MainDisplayAdapter::dropPrepared() {
+  if (prepared_.holds()) log_.debug(QStringLiteral("Prepared neighbour dropped: ") + prepared_.file());
+  prepared_.drop();
+}
+
+void KMO_MainDisplayAdapter::dropPreparedIfStale() {
+  if (!prepared_.holds()) return;
+  if (processor_.processingInputs(xmp_whitebalance_t(), 0, false) != settingsWhenPrepared_) dropPrepared();
 }
 
 // ---- The primary window ----

@@ -20,6 +20,7 @@
 #include "browse/opening/base/kmo_processing_params.h"
 #include "browse/opening/base/kmo_xmp_choice.h"
 #include "browse/opening/processor_images.h"
+#include "processing/prepared_raw.h"
 #include "views/base/picture_zoom_info.h"
 
 class KMO_RawProcessor;
@@ -138,6 +139,28 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   // The profile key of the last image handed to the scene.
   const QString& shownProfileKey() const { return shownProfileKey_; }
 
+  // ---- The neighbour processed ahead ----
+  // Called after every display with its paging direction, once the
+  // interface has followed it; the road arms its idle step with it.
+  std::function<void(int direction)> displayed;
+  // Whether the primary window shows one raw image alone, in a memory mode
+  // that keeps a spare texture slot: only then is a neighbour prepared.
+  bool showsLoneRawImage() const;
+  // Processes `file`, decoded as `wrapper` (lent by the raw cache and given
+  // back here), in the spare processor with the parameters an open of it
+  // would set now, and draws it into the primary scene's spare texture
+  // slot. True when it was prepared; an open of the file with the same
+  // parameters then only takes the result over.
+  bool prepareNeighbour(const QString& file, CorvidData_wrapper* wrapper);
+  // Forgets the prepared file and frees its images.
+  void dropPrepared();
+  // Drops the prepared file when the display's processor changed its
+  // settings or preferences since the preparation.
+  void dropPreparedIfStale();
+  const QString& preparedFile() const { return prepared_.file(); }
+  // The opens that took a prepared result over instead of processing.
+  int preparedShows() const { return preparedShows_; }
+
  private:
   KMO_OpeningState& state_;
   KMO_SettingsPort& settings_;
@@ -170,4 +193,8 @@ class KMO_MainDisplayAdapter : public KMO_DisplayStepsPort,
   pictureZoomInfo zoomInfo_;
   double savedScale_ = 0, savedDecodeScale_ = 1;
   QString shownProfileKey_;
+  KMO_PreparedRaw prepared_;
+  // The display processor's own inputs when the neighbour was prepared.
+  KMO_RawProcessor::processing_inputs_t settingsWhenPrepared_;
+  int preparedShows_ = 0;
 };

@@ -176,6 +176,8 @@ class KMO_OpeningController : public QObject,
  private:
   struct SecondaryRoad;
   void pageBy(int op);
+  // Frees the neighbour the road processed ahead.
+  void dropPreparedNeighbour();
 
   KMO_MainWindow& w_;
   KMO_OpeningRoad* road_ = nullptr;

@@ -17,6 +17,7 @@
 #include "browse/opening/base/kmo_secondary_road.h"
 #include "browse/opening/base/thumb_open_direction.h"
 #include "browse/opening/base/thumb_request_window.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -31,10 +32,16 @@ void KMO_OpeningController::openFile() {
 }
 
 void KMO_OpeningController::openFolder() {
+  dropPreparedNeighbour();
   if (road_) road_->folders().openFolder();
 }
 
+void KMO_OpeningController::dropPreparedNeighbour() {
+  if (road_) road_->neighbour().drop();
+}
+
 void KMO_OpeningController::setGPURendering(bool on) {
+  dropPreparedNeighbour();
   if (road_) road_->display().setGPURendering(on);
 }
 
@@ -42,6 +49,7 @@ void KMO_OpeningController::setGPURendering(bool on) {
 
 void KMO_OpeningController::openDroppedFolder(const QString& path, int flags) {
   w_.folderOpenedSinceStart = true;
+  dropPreparedNeighbour();
   if (road_) road_->folders().openDroppedFolder(path, flags);
 }
 
@@ -106,10 +114,12 @@ void KMO_OpeningController::filmGridResizeHandler(int currentIndexRow) {
 // ---- folder panel ----
 
 void KMO_OpeningController::openThumbnailFolder(const QString& path) {
+  dropPreparedNeighbour();
   if (road_) road_->folders().openThumbnailFolder(path);
 }
 
 void KMO_OpeningController::openThumbnailFolderAndFile(const QString& path) {
+  dropPreparedNeighbour();
   if (road_) road_->folders().openThumbnailFolderAndFile(path);
 }
 
@@ -148,10 +158,14 @@ void KMO_OpeningController::openFetchedFile(QString file, QString paired, int di
 
 void KMO_OpeningController::getFileList(DualFileInfoList list, QString folder, KMO_FC_REFRESHFLAGS flags,
                                         QString requested, rename_result_t rename, QStringList selected) {
+  // A new folder, a refreshed list, a renamed or deleted file: the
+  // neighbour processed ahead may be gone or another file.
+  dropPreparedNeighbour();
   if (road_) road_->fileLists().getFileList(list, folder, flags, requested, rename, selected);
 }
 
 void KMO_OpeningController::getFileListForUndo(DualFileInfoList list, QString folder) {
+  dropPreparedNeighbour();
   if (road_) road_->fileLists().getFileListForUndo(list, folder);
 }
 

@@ -4,12 +4,15 @@
 // and the benchmark runs. Each hands its arguments to the paging parts.
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_prefetch_planner.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
+#include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/window_paging.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 
 void KMO_OpeningController::goToFileByIndex(int row, int dir) {
+  if (road_) road_->neighbour().pageRequested();
   if (KMO_WindowPaging* parts = pagingParts()) parts->openByRow().goToFileByIndex(row, dir);
 }
 
@@ -41,6 +44,7 @@ void KMO_OpeningController::computeNextFile() {
 }
 
 void KMO_OpeningController::pageBy(int op) {
+  if (road_) road_->neighbour().pageRequested();
   if (KMO_WindowPaging* parts = pagingParts()) parts->paging().page(PagingOps(op));
 }
 
@@ -69,6 +73,9 @@ void KMO_OpeningController::doPrefetch2(const QList<int>& rows, int currentRow, 
 
 void KMO_OpeningController::runFilePrefetch(int frame) {
   if (w_.initialised <= 0) return;
+  // Changed preferences or settings of the shown file free the neighbour
+  // processed ahead with the old ones.
+  if (road_) road_->neighbour().dropIfStale();
   if (KMO_WindowPaging* parts = pagingParts()) parts->prefetch().idlePrefetch(frame, parts->gridShown());
 }
 
@@ -82,12 +89,14 @@ int KMO_OpeningController::volumeType(const QString& path) {
 // ---- reload ----
 
 void KMO_OpeningController::reloadCurrentFile() {
+  dropPreparedNeighbour();
   if (KMO_WindowPaging* parts = pagingParts()) parts->reload().reloadCurrentFile();
 }
 
 void KMO_OpeningController::reloadCurrentFilesBatch() { reloadCurrentFilesBatch(kmo_filelist_t(), QString()); }
 
 void KMO_OpeningController::reloadCurrentFilesBatch(const kmo_filelist_t& selset, const QString& file) {
+  dropPreparedNeighbour();
   if (KMO_WindowPaging* parts = pagingParts()) parts->reload().reloadCurrentFilesBatch(selset, file);
 }
 

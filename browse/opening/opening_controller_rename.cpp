@@ -67,6 +67,7 @@ class WindowRenamePassOn : public KMO_RenamePassOnPort {
 }  // namespace
 
 void KMO_OpeningController::rewriteForRename(const rename_result_t& rename) {
+  dropPreparedNeighbour();
   WindowRenamePassOn port(w_);
   passRenameOn(port, rename);
 }

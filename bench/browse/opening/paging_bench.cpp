@@ -7,7 +7,12 @@
 // page-turns are timed, from the request to the new frame drawn:
 //   first       the first file after start: a new cache and processor;
 //   prefetched  paging to a neighbour the cache decoded beforehand;
-//   cold        paging to a file no slot holds.
+//   cold        paging to a file no slot holds;
+//   prepared    paging to a neighbour the cache decoded beforehand and a
+//               spare processor processed and drew into the scene's spare
+//               texture slot (untimed), as the opening road prepares the
+//               next file while the shown one is looked at: the key only
+//               exchanges processor state and texture slots.
 // Each is run on 1, 2 and all the processor's threads (oneTBB limit and the
 // processor's job count; argument 0 means all; the decoders' tile threads
 // and a software GL renderer's own threads are not limited by it; pin the
@@ -51,6 +56,7 @@
 #include "vocab/kmo_prefs.h"
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "processing/prepared_raw.h"
 #include "processing/raw_processor.h"
 #include "render/base/surface_format.h"
 #include "render/kmo_raw_gpu_processor.h"
@@ -269,6 +275,7 @@ struct Road {
   KMO_Prefs prefs;
   std::unique_ptr<KMO_CorvidMultiCache> cache;
   std::unique_ptr<KMO_RawProcessor> processor;
+  std::unique_ptr<KMO_PreparedRaw> spare;
   QString handedFile;
   CorvidData_wrapper* handed = nullptr;
 
@@ -282,6 +289,7 @@ struct Road {
                        handed = decoder;
                      });
     processor = std::make_unique<KMO_RawProcessor>(&prefs);
+    spare = std::make_unique<KMO_PreparedRaw>(&prefs);
     Display& d = theDisplay();
     processor->procData.flags = d.gpuWord();
     processor->procData.scene = &d.scene;
@@ -300,8 +308,9 @@ struct Road {
   }
 
   // One page-turn to `file`, as the opening road makes it.
-  bool show(const QString& file, int direction, StageTimes& t) {
+  bool show(const QString& file, int direction, StageTimes& t, KMO_PreparedRaw* prepared = nullptr) {
     Display& d = theDisplay();
+    t = StageTimes();
     handed = nullptr;
     const Clock::time_point start = Clock::now();
     cache->openFile_ex(file, QString(), direction, false, 0, 0, 0u, 0);
@@ -311,14 +320,13 @@ struct Road {
 
     const Clock::time_point processing = Clock::now();
     const xmp_whitebalance_t wb;
-    const int result = processor->processFile(wrapper, nullptr, 0, wb, false);
-    const double processed = msSince(processing);
-    wrapper->unlockProcessing(QStringLiteral("bench: displayed"));
-    if (result != 0) return false;
-    const KMO_RawProcessor::road_times_t& r = processor->roadTimes;
-    t.convert = std::max(r.sliced, 0.0f) + std::max(r.halfFloat, 0.0f);
-    t.stats = std::max(r.autoWB, 0.0f) + std::max(r.processed, 0.0f);
-    t.other = std::max(0.0, processed - t.convert - t.stats);
+    if (prepared && prepared->takeInto(*processor, file, wb, 0, false)) {
+      wrapper->unlockProcessing(QStringLiteral("bench: prepared"));
+      t.other = msSince(processing);
+    } else {
+      if (prepared) return false;
+      if (!process(wrapper, t, processing)) return false;
+    }
 
     const Clock::time_point upload = Clock::now();
     d.scene.setPhoto(2, 0, &processor->images[0], QStringLiteral("srgb"), &processor->procData, d.uploadMode());
@@ -329,6 +337,31 @@ struct Road {
     d.drawFrame();
     t.frame = msSince(frame);
     return true;
+  }
+
+  // processFile with its stage times.
+  bool process(CorvidData_wrapper* wrapper, StageTimes& t, Clock::time_point processing) {
+    const xmp_whitebalance_t wb;
+    const int result = processor->processFile(wrapper, nullptr, 0, wb, false);
+    const double processed = msSince(processing);
+    wrapper->unlockProcessing(QStringLiteral("bench: displayed"));
+    if (result != 0) return false;
+    const KMO_RawProcessor::road_times_t& r = processor->roadTimes;
+    t.convert = std::max(r.sliced, 0.0f) + std::max(r.halfFloat, 0.0f);
+    t.stats = std::max(r.autoWB, 0.0f) + std::max(r.processed, 0.0f);
+    t.other = std::max(0.0, processed - t.convert - t.stats);
+    return true;
+  }
+
+  // Processes the prefetched `file` in the spare processor and draws it
+  // into the scene's spare texture slot, as the road does before the key.
+  bool prepare(const QString& file) {
+    Display& d = theDisplay();
+    CorvidData_wrapper* wrapper = cache->fastLookup(file, 0u);
+    if (!wrapper) return false;
+    if (!spare->prepare(file, wrapper, *processor, xmp_whitebalance_t(), 0, false)) return false;
+    KMO_RawProcessor& p = spare->processor();
+    return d.scene.prepareSpareSlot(2, &p.images[0], &p.procData, d.uploadMode());
   }
 
   // Prefetches `file` as the neighbour planner does and waits for its decode.
@@ -367,7 +400,7 @@ void add(StageTimes& sum, const StageTimes& t) {
   sum.upload += t.upload, sum.frame += t.frame;
 }
 
-enum PageKind { kFirst = 0, kPrefetched = 1, kCold = 2 };
+enum PageKind { kFirst = 0, kPrefetched = 1, kCold = 2, kPrepared = 3 };
 
 // Args: page kind, format (0 Bayer, 1 X-Trans), threads (0 all).
 void BM_Page(benchmark::State& state) {
@@ -394,9 +427,10 @@ void BM_Page(benchmark::State& state) {
         ok = road->show(f.files[current], 1, t);
       }
       const int next = (current + 1) % kFiles;
-      if (ok && kind == kPrefetched) ok = road->prefetch(f.files[next]);
+      if (ok && (kind == kPrefetched || kind == kPrepared)) ok = road->prefetch(f.files[next]);
+      if (ok && kind == kPrepared) ok = road->prepare(f.files[next]);
       if (ok && kind == kCold) road->cache->flushCache();
-      if (ok) ok = road->show(f.files[next], 1, t);
+      if (ok) ok = road->show(f.files[next], 1, t, kind == kPrepared ? road->spare.get() : nullptr);
       current = next;
     }
     if (!ok) {
@@ -411,7 +445,7 @@ void BM_Page(benchmark::State& state) {
 
 BENCHMARK(BM_Page)
     ->ArgNames({"page", "format", "threads"})
-    ->ArgsProduct({{kFirst, kPrefetched, kCold}, {0, 1}, {1, 2, 0}})
+    ->ArgsProduct({{kFirst, kPrefetched, kCold, kPrepared}, {0, 1}, {1, 2, 0}})
     ->Iterations(4)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

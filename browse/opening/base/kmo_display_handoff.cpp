@@ -27,17 +27,21 @@ void KMO_DisplayHandoff::displayImage(bool noRepaint) {
                            fpMode);
     else
       window_.selectShader(1, 1, focus, fpMode);
-    const int memory = settings_.clampedValue(pref_key::GpuMemoryUsage, 2);
-    const unsigned upload = window_.sceneUploadsInParallel() && settings_.intValue(pref_key::GpuMemoryUsage, 2) >= 2
-                                ? unsigned(settings_.clampedValue(pref_key::GPUParallelUpload, 1))
-                                : 0u;
-    window_.setPhoto(memory, i, name, upload);
+    window_.setPhoto(memoryMode(), i, name, uploadMode());
     window_.setViewDecodeScale(std::clamp(processor_.decodeScale(i), kMinViewScale, kMaxViewScale));
     window_.checkUSMPossible();
     window_.hideMessage();
   }
   window_.displayExposureValue();
   if (!state_.openingInProgress && !noRepaint) window_.updateAll();
+}
+
+int KMO_DisplayHandoff::memoryMode() const { return settings_.clampedValue(pref_key::GpuMemoryUsage, 2); }
+
+unsigned KMO_DisplayHandoff::uploadMode() const {
+  return window_.sceneUploadsInParallel() && settings_.intValue(pref_key::GpuMemoryUsage, 2) >= 2
+             ? unsigned(settings_.clampedValue(pref_key::GPUParallelUpload, 1))
+             : 0u;
 }
 
 // An image without a usable profile: the raw file's own colour space when

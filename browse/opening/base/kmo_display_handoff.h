@@ -29,6 +29,9 @@ class KMO_DisplayHandoff {
   QString getColorName(KMO_DisplayProcessorPort& processor);
   // Computes and hands out the capability word; 0 when off.
   unsigned setGPURendering(bool on);
+  // The scene's memory mode and upload mode an image is handed over with.
+  int memoryMode() const;
+  unsigned uploadMode() const;
 
  private:
   QString untaggedKey(KMO_DisplayProcessorPort& processor) const;

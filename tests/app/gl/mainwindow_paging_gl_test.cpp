@@ -3,6 +3,7 @@
 // road, and reloads of the shown file and of the checked files.
 #include <QDir>
 #include <cstdio>
+#include <functional>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -10,12 +11,16 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/kmo_neighbour_preparation.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "browse/opening/main_display_adapter.h"
+#include "processing/raw_processor.h"
 #include "browse/opening/window_paging.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "render/kmo_scene.h"
 #include "tests/app/gl/shown_gl_window.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/processing/shown_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -80,6 +85,10 @@ class PagingWindow : public testing::Test {
         ms);
     return end;
   }
+
+  KMO_MainDisplayAdapter& display() { return window.openingRoad->display(); }
+  // The idle step after the shown file's display processed `name` ahead.
+  bool prepared(const QString& name) { return display().preparedFile().endsWith(name); }
 
   LogCapture log;
   QTemporaryDir folder;
@@ -155,6 +164,93 @@ TEST_F(PagingWindow, ReloadOpensTheShownFileAgainAndReReadsItsMetadata) {
   model().selectAll();
   window.openingController()->reloadCurrentFilesBatch();
   EXPECT_EQ(LogCapture::count(QStringLiteral("Refreshing metadata for 3 files, eflags= 128")), 1);
+}
+
+// Paging to the neighbour processed ahead while the shown file was looked
+// at takes the prepared result over and shows exactly what processing the
+// file on the key shows: the same planes, histogram, white balance, levels
+// and records, the same image index, orientation and frame.
+TEST_F(PagingWindow, NextFileProcessedAheadShowsWhatProcessingOnTheKeyShows) {
+  openFolder(3);
+  ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000))
+      << qPrintable(LogCapture::lines().join('\n'));
+  const int before = display().preparedShows();
+  window.openingController()->nextFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
+  EXPECT_EQ(display().preparedShows(), before + 1);
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Prepared neighbour shown: ") + state().currentFile));
+  const kmo::test::Shown ahead = kmo::test::shownOf(*window.rawProcessor);
+  const int indexAhead = state().currentImageIndex;
+  const int orientationAhead = window.gui.viewGrid->scene(-1)->orientation;
+  const QString opened = QStringLiteral("Opened ") + QDir(folder.path()).filePath(QStringLiteral("02.dng"));
+  EXPECT_TRUE(waitFor([&] { return frameDrawnAfter(opened); }, 5000));
+
+  // On to the last file and back: nothing lies beyond the last file, so
+  // 02.dng is processed on the key this time.
+  window.openingController()->nextFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("03.dng")); }, 60000));
+  window.openingRoad->neighbour().drop();
+  const int shows = display().preparedShows();
+  window.openingController()->prevFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
+  EXPECT_EQ(display().preparedShows(), shows);
+  kmo::test::shownOf(*window.rawProcessor).expectEqual(ahead);
+  EXPECT_EQ(state().currentImageIndex, indexAhead);
+  EXPECT_EQ(window.gui.viewGrid->scene(-1)->orientation, orientationAhead);
+}
+
+// A setting changed after the preparation leaves the next file to be
+// processed on the key with the new setting, and frees the prepared one.
+TEST_F(PagingWindow, SettingChangedAfterThePreparationProcessesOnTheKey) {
+  openFolder(2);
+  ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+  const int before = display().preparedShows();
+  window.prefs.ints[pref_key::ToneCurveType] = 1;
+  window.openingRoad->neighbour().dropIfStale();
+  EXPECT_TRUE(display().preparedFile().isEmpty());
+  window.openingController()->nextFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
+  EXPECT_EQ(display().preparedShows(), before);
+  EXPECT_EQ(window.rawProcessor->toneCurve, 1);
+}
+
+// A setting changed while the prepared file is still held is caught by the
+// hand-over itself: the key processes the file.
+TEST_F(PagingWindow, SettingChangedJustBeforeTheKeyProcessesOnTheKey) {
+  openFolder(2);
+  ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+  const int before = display().preparedShows();
+  window.prefs.ints[pref_key::ToneCurveType] = 1;
+  window.openingController()->nextFile();
+  ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("02.dng")); }, 60000));
+  EXPECT_EQ(display().preparedShows(), before);
+  EXPECT_EQ(window.rawProcessor->toneCurve, 1);
+}
+
+// What may make the file processed ahead another file's, or its settings
+// stale, frees it at once: a reload, the folder opened again (a new list),
+// a rename passed on.
+TEST_F(PagingWindow, ReloadFolderAndRenameFreeTheFileProcessedAhead) {
+  openFolder(3);
+  struct Case {
+    const char* name;
+    std::function<void()> act;
+  };
+  KMO_OpeningController& controller = *window.openingController();
+  const Case cases[] = {
+      {"reload", [&] { controller.reloadCurrentFile(); }},
+      {"rename", [&] { controller.rewriteForRename(rename_result_t()); }},
+      // Last: the folder opened again may leave no file shown.
+      {"folder", [&] { controller.openThumbnailFolder(folder.path()); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(waitFor([&] { return shownIdle(QStringLiteral("01.dng")); }, 60000));
+    window.openingRoad->neighbour().afterDisplay(1);
+    ASSERT_TRUE(waitFor([&] { return prepared(QStringLiteral("02.dng")); }, 60000));
+    c.act();
+    EXPECT_TRUE(display().preparedFile().isEmpty());
+  }
 }
 
 }  // namespace

@@ -433,6 +433,56 @@ TEST_F(SceneRawPhotoTest, AFailedGenerationIsReportedAndKeepsThePreviousImage) {
   EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
 }
 
+TEST_F(SceneRawPhotoTest, AnImageDrawnAheadIntoTheSpareSlotIsShownBySwappingWithTheSameFrame) {
+  SceneWindow& w = rawWindow();
+  // The next picture: raw data of a quarter of the range, grey 64.
+  SceneImage next(fourQuadrants(200, 160));
+  TiledImage nextFloats(1, 1, 1024, PIXEL_FLOAT1);
+  nextFloats.fillFloats([](int, int) { return 16384.0f; });
+  next.image.sliced.planes[PLANE_FLOAT] = nextFloats.plane;
+  // The float plane is the test's own, not the image's manager's.
+  struct Detach {
+    SubImage_data& image;
+    ~Detach() { image.sliced.planes[PLANE_FLOAT] = sliced_image_t(); }
+  } detach{next.image};
+  next.image.flags |= SUBIMAGE_GPU_RENDERED;
+  KMO_Processing_data_t nextData = data;
+  nextData.generation = 51;
+  const auto showNext = [&] {
+    LogCapture::clear();
+    w.scene.setPhoto(2, 0, &next.image, QStringLiteral("srgb"), &nextData, 0);
+  };
+
+  // Paged to on request.
+  show(w);
+  showNext();
+  w.setZoom(0.5);
+  const QImage direct = w.frame();
+  EXPECT_TRUE(near(probe(direct, {-20, -20}), QColor(64, 64, 64)));
+
+  // Drawn ahead while the first picture is shown, then paged to.
+  show(w);
+  ASSERT_TRUE(w.scene.prepareSpareSlot(2, &next.image, &nextData, 0));
+  EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128))) << "the shown picture stays on screen";
+  EXPECT_FALSE(w.scene.prepareSpareSlot(1, &next.image, &nextData, 0)) << "memory mode 1 keeps no spare slot";
+  showNext();
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("Temp tex buffer is already OK, doing swap only")));
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("GPU Generate finished")));
+  EXPECT_TRUE(w.reports.isEmpty()) << w.reports.join('\n').toStdString();
+  EXPECT_TRUE(w.frame() == direct);
+
+  // A new rendering of the next picture after it was drawn ahead (another
+  // exposure) is drawn again, not swapped in from the spare slot.
+  show(w);
+  ASSERT_TRUE(w.scene.prepareSpareSlot(2, &next.image, &nextData, 0));
+  nextData.generation = 52;
+  nextData.exposureScale = 2.0f;
+  showNext();
+  EXPECT_FALSE(LogCapture::contains(QStringLiteral("doing swap only")));
+  EXPECT_TRUE(LogCapture::contains(QStringLiteral("GPU Generate finished true")));
+  EXPECT_TRUE(near(probe(w.frame(), {-20, -20}), QColor(128, 128, 128)));
+}
+
 TEST_F(SceneRawPhotoTest, DataNoVariantTakesIsRefused) {
   SceneWindow& w = rawWindow();
   data.gpuCaps = KIND_OTHER_PATTERN;

@@ -140,6 +140,66 @@ TEST(MainRoadRun, FolderOpensAtItsFirstFileAndKeysPageThroughIt) {
   EXPECT_TRUE(run.closePolitely());
 }
 
+// Paging forward and back through generated DNGs while the program
+// processes each next file ahead: every key shows the file it pages to, and
+// the files processed ahead are shown from that work.
+TEST(MainRoadRun, PagingForwardAndBackShowsEachFileWhenNeighboursAreProcessedAhead) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const char* const bars[][3] = {{"red", "green", "blue"},
+                                 {"blue", "yellow", "red"},
+                                 {"cyan", "magenta", "yellow"},
+                                 {"green", "red", "cyan"}};
+  const QStringList shown = {QStringLiteral("rgb"), QStringLiteral("byr"), QStringLiteral("cmy"),
+                             QStringLiteral("grc")};
+  QStringList files;
+  for (int i = 0; i < 4; ++i) {
+    kmo::test::ColourBarLayout layout;
+    layout.bars = {bars[i][0], bars[i][1], bars[i][2]};
+    layout.width = 300;
+    layout.height = 200;
+    files << QDir(dir.path()).filePath(QStringLiteral("0%1.dng").arg(i + 1));
+    ASSERT_TRUE(kmo::test::writeColourBarDng(files.last().toStdString(), layout));
+  }
+
+  ProgramRun run;
+  run.setPref(pref_key::GridFolderBrowse, 0);
+  ASSERT_TRUE(run.start({dir.path()}));
+  ASSERT_TRUE(run.waitForLogLine(QStringLiteral("STARTUP COMPLETED in"), kStartMs)) << qPrintable(run.output());
+  ASSERT_TRUE(run.waitForDisplays(1)) << qPrintable(run.logLines().join('\n'));
+  const QRect window = run.mainWindowRect();
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(showsBars(run, window, shown[0]));
+
+  // Right to the last file, then Left back to the first: each page waits
+  // until the file it goes to was processed ahead, except the first step
+  // back, since nothing lies beyond the last file.
+  const int order[] = {1, 2, 3, 2, 1, 0};
+  const char* const keys[] = {"Right", "Right", "Right", "Left", "Left", "Left"};
+  const QString prepared = QStringLiteral("Neighbour prepared: ");
+  const QString takenOver = QStringLiteral("Prepared neighbour shown: ");
+  const QString processing = QStringLiteral("Primary window processing for file ");
+  int displays = 1;
+  int preparedBefore = 0;  // lines preparing the next step's file before the last key
+  for (int step = 0; step < 6; ++step) {
+    const QString& file = files[order[step]];
+    SCOPED_TRACE(qPrintable(file));
+    const bool ahead = step != 3;
+    if (ahead)
+      ASSERT_TRUE(ProgramRun::pollUntil([&] { return run.logCount(prepared + file) > preparedBefore; }, kDisplayMs))
+          << qPrintable(run.logLines().join('\n'));
+    if (step + 1 < 6) preparedBefore = run.logCount(prepared + files[order[step + 1]]);
+    const int takenBefore = run.logCount(takenOver + file);
+    const int processingBefore = run.logCount(processing + file);
+    ASSERT_TRUE(run.sendKeys(QString::fromLatin1(keys[step])));
+    ASSERT_TRUE(run.waitForDisplays(++displays, kDisplayMs)) << qPrintable(run.logLines().join('\n'));
+    EXPECT_EQ(run.logCount(processing + file), processingBefore + 1);
+    EXPECT_EQ(run.logCount(takenOver + file), takenBefore + (ahead ? 1 : 0));
+    EXPECT_TRUE(showsBars(run, window, shown[order[step]]));
+  }
+  EXPECT_TRUE(run.closePolitely());
+}
+
 TEST(MainRoadRun, ActiveFilmstripCellStandsOutInEveryTheme) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());

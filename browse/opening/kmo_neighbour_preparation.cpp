@@ -1,0 +1,54 @@
+#include "browse/opening/kmo_neighbour_preparation.h"
+
+#include "browse/opening/base/kmo_opening_state.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
+#include "browse/opening/main_display_adapter.h"
+#include "browse/opening/thumb_list_adapter.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "mainwindow/base/kmo_log_port.h"
+#include "mainwindow/base/kmo_processing_lock.h"
+
+KMO_NeighbourPreparation::KMO_NeighbourPreparation(const Ports& ports) : ports_(ports) {
+  timer_.setSingleShot(true);
+  QObject::connect(&timer_, &QTimer::timeout, [this] { step(); });
+}
+
+void KMO_NeighbourPreparation::afterDisplay(int direction) {
+  if (direction < -1) return;
+  step_ = direction < 0 ? -1 : 1;
+  tries_ = 0;
+  timer_.start(kSettleMs);
+}
+
+void KMO_NeighbourPreparation::pageRequested() {
+  if (timer_.isActive()) timer_.start(kSettleMs);
+}
+
+void KMO_NeighbourPreparation::drop() {
+  timer_.stop();
+  ports_.display.dropPrepared();
+}
+
+void KMO_NeighbourPreparation::dropIfStale() { ports_.display.dropPreparedIfStale(); }
+
+bool KMO_NeighbourPreparation::step() {
+  // A page request holds the lock until its file is shown; that display
+  // arms the step again.
+  if (ports_.lock.isHeld() || !ports_.state.cachesRunning || ports_.state.openingInProgress) return false;
+  if (ports_.ui.gridViewVisible() || !ports_.display.showsLoneRawImage()) return false;
+  const KMO_ThumbListAdapter& rows = ports_.rows;
+  const int current = rows.activeRow();
+  const int row = current + step_;
+  if (current < 0 || row < 0 || row >= rows.rowCount()) return false;
+  const DualFileInfo entry = rows.itemAt(row);
+  const QString file = entry.mainFile.filePath();
+  if (entry.hasPair() || file.isEmpty()) return false;
+  if (ports_.display.preparedFile() == file) return false;
+  CorvidData_wrapper* wrapper = ports_.rawCache.fastLookup(file, 0u);
+  if (!wrapper) {
+    // Still being decoded, or not a raw file the cache holds.
+    if (++tries_ < kLookupTries) timer_.start(kLookupMs);
+    return false;
+  }
+  return ports_.display.prepareNeighbour(file, wrapper);
+}

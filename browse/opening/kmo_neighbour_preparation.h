@@ -1,0 +1,64 @@
+#pragma once
+// KMO_NeighbourPreparation: the idle step after a display. Once the shown
+// file is drawn and nothing else waits, the next file in the paging
+// direction, when the raw cache already holds it decoded, is processed in
+// the display's spare processor and drawn into the scene's spare texture
+// slot, so that paging to it only takes the result over. It never starts a
+// decode (the prefetch does) and stays away while a page request is under
+// way, while the thumbnail grid or side-by-side windows are shown, while a
+// preview or external image is shown, in a memory mode without a spare
+// slot, and for a file with a paired image. GUI thread only.
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class KMO_CorvidMultiCache;
+class KMO_LogPort;
+class KMO_MainDisplayAdapter;
+class KMO_ProcessingLock;
+class KMO_RoadInterfacePort;
+class KMO_ThumbListAdapter;
+struct KMO_OpeningState;
+
+class KMO_NeighbourPreparation {
+ public:
+  struct Ports {
+    const KMO_OpeningState& state;
+    KMO_ProcessingLock& lock;
+    KMO_ThumbListAdapter& rows;
+    KMO_CorvidMultiCache& rawCache;
+    KMO_MainDisplayAdapter& display;
+    KMO_RoadInterfacePort& ui;
+    KMO_LogPort& log;
+  };
+  // A display settles for this long before the step runs.
+  static constexpr int kSettleMs = 20;
+  // While the neighbour is still being decoded the cache is asked again
+  // this often, at most this many times.
+  static constexpr int kLookupMs = 100;
+  static constexpr int kLookupTries = 50;
+
+  explicit KMO_NeighbourPreparation(const Ports& ports);
+  KMO_NeighbourPreparation(const KMO_NeighbourPreparation&) = delete;
+  KMO_NeighbourPreparation& operator=(const KMO_NeighbourPreparation&) = delete;
+
+  // Arms the step after a display that paged in `direction` (a jump or a
+  // first open counts as forward; below -1 no step).
+  void afterDisplay(int direction);
+  // A page request: the step waits until the keys stop.
+  void pageRequested();
+  // Stops the step and frees the prepared file: a new folder or list, a
+  // reload, a renamed or deleted file.
+  void drop();
+  // The preferences or the shown file's settings may have changed.
+  void dropIfStale();
+  // The step itself; true when a file was prepared.
+  bool step();
+  bool armed() const { return timer_.isActive(); }
+
+ private:
+  Ports ports_;
+  QTimer timer_;
+  int step_ = 1;
+  int tries_ = 0;
+};

@@ -1,0 +1,176 @@
+// A raw file processed ahead of its display in a spare processor and handed
+// to the display's processor gives exactly what the display's processor
+// makes of the same file itself; a change of settings after the preparation
+// and a page-turn to another file leave the processing to the display's
+// processor, so the prepared result is never shown for the wrong file or
+// under the wrong settings.
+#include <gtest/gtest.h>
+
+#include <QTemporaryDir>
+#include <algorithm>
+#include <functional>
+#include <memory>
+
+#include "decode/corvid_data_wrapper.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "processing/prepared_raw.h"
+#include "processing/raw_processor.h"
+#include "tests/support/processing/shown_processor.h"
+#include "tests/support/rawlib/colour_bar_dng.h"
+#include "tests/support/wait_events.h"
+#include "vocab/kmo_prefs.h"
+#include "vocab/pref_keys.h"
+
+// This file's helpers live in a namespace of their own: test files are
+// compiled together in a unity build.
+namespace processing_prepared_raw_test {
+
+namespace {
+
+using kmo::test::Shown;
+using kmo::test::shownOf;
+
+class PreparedRawTest : public testing::Test {
+ protected:
+  PreparedRawTest() {
+    registerPrefetchItemList();
+    const char* const orders[][4] = {{"red", "green", "blue", "white"},
+                                     {"cyan", "magenta", "yellow", "grey"},
+                                     {"blue", "white", "red", "green"}};
+    for (int i = 0; i < 3; ++i) {
+      kmo::test::ColourBarLayout layout;
+      layout.bars = {orders[i][0], orders[i][1], orders[i][2], orders[i][3]};
+      layout.width = 1500;  // two tiles across
+      layout.height = 600;
+      layout.mosaic = i != 1;
+      files << dir.filePath(QString("IMG_%1.dng").arg(i));
+      EXPECT_TRUE(kmo::test::writeColourBarDng(files.last().toStdString(), layout));
+    }
+  }
+
+  // Hands the decoder of `file`, fresh from a cache of its own, to `use`.
+  void withDecoder(const QString& file, const std::function<void(CorvidData_wrapper*)>& use) {
+    KMO_CorvidMultiCache cache(2, 4, 160, 0u, nullptr, 2.2f);
+    CorvidData_wrapper* handed = nullptr;
+    QObject::connect(&cache, &KMO_CorvidMultiCache::processedFile, &cache,
+                     [&](QString, CorvidData_wrapper* decoder, int, uint) { handed = decoder; });
+    cache.openFile_ex(file, QString(), 1, false, 0, 0, 0u, 0);
+    ASSERT_TRUE(kmo::test::waitFor([&] { return handed != nullptr; }));
+    use(handed);
+    handed->unlockProcessing(QStringLiteral("test: done"));
+  }
+
+  // The display's own processing of `file`.
+  void process(KMO_RawProcessor& p, const QString& file, const xmp_whitebalance_t& wb = {}) {
+    withDecoder(file, [&](CorvidData_wrapper* raw) { EXPECT_EQ(p.processFile(raw, nullptr, 0, wb, false), 0); });
+  }
+
+  bool prepare(KMO_PreparedRaw& prepared, const KMO_RawProcessor& shown, const QString& file,
+               const xmp_whitebalance_t& wb = {}) {
+    bool ok = false;
+    withDecoder(file, [&](CorvidData_wrapper* raw) { ok = prepared.prepare(file, raw, shown, wb, 0, false); });
+    return ok;
+  }
+
+  QTemporaryDir dir;
+  QStringList files;
+  KMO_Prefs prefs;
+};
+
+TEST_F(PreparedRawTest, APreparedFileGivesThePlanesHistogramAndStatisticsOfItsProcessingOnRequest) {
+  ASSERT_TRUE(dir.isValid());
+  // Each step shows files[0] first, then pages to `next`: once processed on
+  // request, once prepared ahead; a Bayer mosaic and linear data.
+  for (int next : {1, 2}) {
+    SCOPED_TRACE(next);
+    KMO_RawProcessor direct(&prefs), shown(&prefs);
+    process(direct, files[0]);
+    process(shown, files[0]);
+    process(direct, files[next]);
+
+    KMO_PreparedRaw prepared(&prefs);
+    ASSERT_TRUE(prepare(prepared, shown, files[next]));
+    EXPECT_EQ(shown.images[0].name, files[0]) << "preparing leaves the shown file alone";
+    ASSERT_TRUE(prepared.takeInto(shown, files[next], {}, 0, false));
+    EXPECT_FALSE(prepared.holds());
+
+    const Shown a = shownOf(direct), b = shownOf(shown);
+    ASSERT_GT(a.tiles, 1);
+    EXPECT_FALSE(a.planes[PLANE_FLOAT].isEmpty());
+    b.expectEqual(a);
+
+    // The processor that took the prepared file renders it again as one
+    // that processed it: the same exposure change gives the same planes.
+    direct.manualExposure = shown.manualExposure = 1.0f;
+    EXPECT_EQ(direct.reprocessFile_internal(), shown.reprocessFile_internal());
+    shownOf(shown).expectEqual(shownOf(direct));
+  }
+}
+
+TEST_F(PreparedRawTest, AChangeOfInputsAfterThePreparationLeavesTheProcessingToTheDisplay) {
+  ASSERT_TRUE(dir.isValid());
+  struct Change {
+    const char* what;
+    std::function<void(KMO_RawProcessor&, KMO_Prefs&)> make;
+    QString file;  // empty: the prepared one
+    xmp_whitebalance_t wb;
+  };
+  xmp_whitebalance_t custom;
+  custom.kind = XMP_WB_MULTIPLIERS;
+  custom.multipliers = {2.0f, 1.0f, 1.5f, 1.0f};
+  const std::vector<Change> changes = {
+      {"exposure", [](KMO_RawProcessor& p, KMO_Prefs&) { p.manualExposure = 0.5f; }, {}, {}},
+      {"tone curve", [](KMO_RawProcessor& p, KMO_Prefs&) { p.toneCurve = 2; }, {}, {}},
+      {"white-balance mode", [](KMO_RawProcessor& p, KMO_Prefs&) { p.wbIndex += 1; }, {}, {}},
+      {"colour matrix", [](KMO_RawProcessor& p, KMO_Prefs&) { p.customMatrix = QVector<float>(12, 0.5f); }, {}, {}},
+      {"GPU rendering", [](KMO_RawProcessor& p, KMO_Prefs&) { p.procData.flags ^= PROC_FLAG_HALF_FLOAT; }, {}, {}},
+      {"preference", [](KMO_RawProcessor&, KMO_Prefs& s) { s.ints[pref_key::UseCameraCrop] ^= 1; }, {}, {}},
+      {"XMP white balance", [](KMO_RawProcessor&, KMO_Prefs&) {}, {}, custom},
+      {"another file", [](KMO_RawProcessor&, KMO_Prefs&) {}, "other", {}},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    KMO_Prefs local;
+    KMO_RawProcessor shown(&local);
+    process(shown, files[0]);
+    KMO_PreparedRaw prepared(&local);
+    ASSERT_TRUE(prepare(prepared, shown, files[1]));
+    c.make(shown, local);
+    const Shown before = shownOf(shown);
+    const QString asked = c.file.isEmpty() ? files[1] : files[2];
+    EXPECT_FALSE(prepared.takeInto(shown, asked, c.wb, 0, false));
+    EXPECT_FALSE(prepared.holds()) << "a refused preparation is dropped";
+    shownOf(shown).expectEqual(before);
+  }
+}
+
+TEST_F(PreparedRawTest, PagingQuicklyPastPreparedFilesShowsEachFileItself) {
+  ASSERT_TRUE(dir.isValid());
+  // The page-turns: prepared ahead for the file paged to (true) or for its
+  // neighbour while the key went elsewhere (false), over and again, with
+  // the spare processor reused all the while.
+  struct Turn {
+    int preparedFor, shownFile;
+  } turns[] = {{1, 1}, {2, 0}, {2, 2}, {0, 1}, {1, 1}, {0, 0}, {2, 0}, {1, 2}};
+  // `direct` processes every file it shows itself.
+  KMO_RawProcessor shown(&prefs), direct(&prefs);
+  KMO_PreparedRaw prepared(&prefs);
+  process(shown, files[0]);
+  process(direct, files[0]);
+  for (const Turn& t : turns) {
+    SCOPED_TRACE(t.preparedFor * 10 + t.shownFile);
+    ASSERT_TRUE(prepare(prepared, shown, files[t.preparedFor]));
+    if (!prepared.takeInto(shown, files[t.shownFile], {}, 0, false)) {
+      EXPECT_NE(t.preparedFor, t.shownFile);
+      process(shown, files[t.shownFile]);
+    } else {
+      EXPECT_EQ(t.preparedFor, t.shownFile);
+    }
+    process(direct, files[t.shownFile]);
+    shownOf(shown).expectEqual(shownOf(direct));
+  }
+}
+
+}  // namespace
+
+}  // namespace processing_prepared_raw_test
