@@ -1,10 +1,12 @@
-// The thumbnails controller in the composition root, made over the window;
+// The thumbnails controller in the composition root, made over the window
+// and the display;
 // its connections are made once the thumbnail views, the sort and filter
 // panel and the periodic timeline exist.
 #include "app/kmo_mainwindow.h"
 #include "thumbnails/thumbnails_controller.h"
+#include "views/display_controller.h"
 
 bool KMO_MainWindow::makeThumbnailsController() {
-  thumbnailsController_ = new KMO_ThumbnailsController(*this);
+  thumbnailsController_ = new KMO_ThumbnailsController(*this, *displayController_);
   return true;
 }

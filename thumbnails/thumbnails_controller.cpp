@@ -41,7 +41,8 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window) : QObject(&window), w(window) {
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, kmo_display_service& display)
+    : QObject(&window), w(window), display_(display) {
   setObjectName(QStringLiteral("ThumbnailsController"));
 }
 

@@ -13,6 +13,7 @@
 
 class KMO_MainWindow;
 class QTimeLine;
+class kmo_display_service;
 
 class KMO_ThumbnailsController : public QObject {
   Q_OBJECT
@@ -20,7 +21,7 @@ class KMO_ThumbnailsController : public QObject {
  public:
   // Made with the window whose thumbnail controller, panels, filter and
   // statistics hosts it works through.
-  explicit KMO_ThumbnailsController(KMO_MainWindow& window);
+  KMO_ThumbnailsController(KMO_MainWindow& window, kmo_display_service& display);
 
   // The thumbnail model's check marks, the thumbnail parameters and the
   // sort and filter panel reach this controller; made once they exist.
@@ -60,6 +61,7 @@ class KMO_ThumbnailsController : public QObject {
 
  private:
   KMO_MainWindow& w;
+  kmo_display_service& display_;
   // The grid view's cell width at the last fitting pass.
   int lastGridItemWidth_ = 0;
   // Set while fetchAllThumbnails waits for its thumbnails.

@@ -9,10 +9,14 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "decode/kmo_corvid_multicache.h"
+#include "fileops/fileops_controller.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
 #include "views/kmo_view_grid.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -74,6 +78,20 @@ TEST(Controllers, TheViewsAndCachesReachTheOpeningController) {
                                   &C::openFileCorvidOnly));
   EXPECT_TRUE(QObject::disconnect(window.rawCache.get(), &KMO_CorvidMultiCache::corvidBusy2, opening,
                                   &C::retryCorvid2));
+}
+
+// The controllers that reach each other get one another's services from
+// the composition root: the culling controller and the display controller
+// are handed each other, the file operations and the side-by-side windows.
+TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
+  KMO_MainWindow window;
+  KMO_CullingController* culling = window.cullingController();
+  KMO_DisplayController* display = window.displayController();
+  ASSERT_TRUE(culling && display && window.fileOpsController() && window.windowsController());
+  EXPECT_EQ(&culling->fileOps(), static_cast<kmo_file_ops_service*>(window.fileOpsController()));
+  EXPECT_EQ(&culling->display(), static_cast<kmo_display_service*>(display));
+  EXPECT_EQ(&display->culling(), static_cast<kmo_culling_service*>(culling));
+  EXPECT_EQ(display->copySettingsButtons(), static_cast<kmo_windows_service*>(window.windowsController()));
 }
 
 }  // namespace
