@@ -27,15 +27,19 @@ bool KMO_MainWindow::initControllers() {
   if (!makeHelpController()) return false;
   if (!makeFoldersController()) return false;
   cullingController_ = new KMO_CullingController(*this);
-  fileOpsController_ = makeFileOpsController(*this);
-  displayController_ = makeDisplayController(*this);
+  fileOpsController_ = makeFileOpsController(*this, *cullingController_);
+  displayController_ = makeDisplayController(*this, *cullingController_);
   windowsController_ = makeWindowsController(*this, *displayController_);
   displayController_->setCopySettingsButtons(windowsController_);
   displayController_->setGPURenderingSwitch([this](bool on) { openingController_->setGPURendering(on); });
+  cullingController_->connectServices(*fileOpsController_, *displayController_);
   if (!makeBrowseModesController()) return false;
   if (!makeThumbnailsController()) return false;
   if (!makeLifecycleController()) return false;
   layoutController_ = makeLayoutController(*this);
+  // The controllers made before the services they reach.
+  openingController_->connectServices(*fileOpsController_, *windowsController_);
+  foldersController_->connectServices(*fileOpsController_, *windowsController_);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},

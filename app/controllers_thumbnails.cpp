@@ -26,7 +26,7 @@ bool KMO_MainWindow::makeThumbnailsController() {
   s.setActionCheckedIfChanged = [this](const QString& id, bool checked) {
     displayController_->setActionCheckedIfChanged(id, checked);
   };
-  thumbnailsController_ = new KMO_ThumbnailsController(*this, std::move(s));
+  thumbnailsController_ = new KMO_ThumbnailsController(*this, *displayController_, std::move(s));
   return true;
 }
 

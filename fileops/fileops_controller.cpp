@@ -26,9 +26,12 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window) { return new KMO_FileOpsController(window); }
+KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_culling_service& culling) {
+  return new KMO_FileOpsController(window, culling);
+}
 
-KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window) : QObject(&window), w_(window) {
+KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window, kmo_culling_service& culling)
+    : QObject(&window), w_(window), culling_(culling) {
   setObjectName(QStringLiteral("FileOpsController"));
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "mainwindow/base/file_ops_menu_port.h"
+#include "services/kmo_file_ops_service.h"
 #include "vocab/kmo_filelist.h"
 #include "vocab/kmo_undo_record.h"
 #include "vocab/rename_result.h"
@@ -30,14 +31,16 @@ class KMO_WindowRename;
 class QAction;
 class folders_data_t;
 struct kmo_batch_state_t;
+class kmo_culling_service;
 
-class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
+class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, public kmo_file_ops_service {
   Q_OBJECT
 
  public:
   // Works through the window's settings, thumbnail list, opening road,
-  // folder tree, actions and caches; a child of the window.
-  explicit KMO_FileOpsController(KMO_MainWindow& window);
+  // folder tree, actions and caches, and through `culling` for the undo of
+  // XMP batches and the XMP state of the menus; a child of the window.
+  KMO_FileOpsController(KMO_MainWindow& window, kmo_culling_service& culling);
   ~KMO_FileOpsController() override;
 
   // Connects the folder tree's and the favourites' requests (drops, folder
@@ -47,9 +50,9 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
   // ---- Batch targets (fileops_controller.cpp) ----
   // Whether a command meant for the current file acts on the checked files;
   // `count` receives how many files that batch holds.
-  bool multipleFileAction(int* count = nullptr);
+  bool multipleFileAction(int* count = nullptr) override;
   // The files of that batch.
-  kmo_filelist_t selectedFileSetAndList();
+  kmo_filelist_t selectedFileSetAndList() override;
   // Refreshes the folder tree down to a folder a command has filled, when
   // the preferences ask for it.
   void refreshTreeToFolder(const QString& folder);
@@ -65,12 +68,12 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
   // Pushes a finished operation's record, keeps the undo action's text and
   // state, restores the check marks and the current file after an undone
   // copy or move, and empties the stack when another folder is opened.
-  void storeUndo(const KMO_Undo_record& record);
+  void storeUndo(const KMO_Undo_record& record) override;
   void setUndoTitles(int count, const KMO_Undo_record& record);
   void restoreUndoSelectionActive(const KMO_Undo_record& record);
   void clearUndoIfNeeded(const QString& folder);
   // Empties the stack and the kept record and disables the undo action.
-  void clearUndoStack();
+  void clearUndoStack() override;
   // The stack with the record kept for an undone copy or move.
   KMO_UndoStack& undoStack();
 
@@ -206,7 +209,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
   void folderRenamed(const QString& oldPath, const QString& newPath);
   void wantRenameFolder(const QModelIndex& index, const QVariant& value, int role, const QString& oldName);
   void wantRevealFolder(const QModelIndex& index);
-  void wantRefreshFolder(const QModelIndex& index);
+  void wantRefreshFolder(const QModelIndex& index) override;
 
   // Has the file-name cache read the current folder again.
   void forceRefreshCurrentFolder();
@@ -219,6 +222,7 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
   kmo_batch_state_t batchState();
 
   KMO_MainWindow& w_;
+  kmo_culling_service& culling_;
   std::unique_ptr<KMO_UndoStack> undoStack_;
   std::unique_ptr<KMO_WindowCopyMove> copyMoveParts_;
   std::unique_ptr<KMO_WindowReject> rejectParts_;
@@ -228,4 +232,4 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
 };
 
 // The composition root's call: the controller, made as a child of the window.
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window);
+KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_culling_service& culling);

@@ -13,9 +13,9 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
+#include "services/kmo_culling_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/base/selection_stats.h"
 #include "thumbnails/thumbnail_data.h"
@@ -149,7 +149,7 @@ void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, 
       QAction* program = w_.keyact.action_map.value(external_program_action_name(slot, false), nullptr);
       if (program && program->isVisible()) program->setEnabled(true);
     }
-    rotationAndXmpControls(w_, !none && w_.cullingController()->xmpWritable() && !xmpBlocked);
+    rotationAndXmpControls(w_, !none && culling_.xmpWritable() && !xmpBlocked);
   }
 }
 

@@ -13,7 +13,7 @@
 #include "fileops/base/kmo_undo_stack.h"
 #include "fileops/base/undo_dispatch.h"
 #include "fileops/fileops_controller.h"
-#include "panels/culling_controller.h"
+#include "services/kmo_culling_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
@@ -75,11 +75,11 @@ void KMO_FileOpsController::undoLastOp() {
       case KMO_UNDO_MOVE: done = undoMove(record, false); break;
       case KMO_UNDO_REJECT: done = undoMove(record, true); break;
       case KMO_UNDO_RATING:
-      case KMO_UNDO_LABEL: done = w_.cullingController()->undoBatchLabelOrRating(record); break;
-      case KMO_UNDO_ROTATE: done = w_.cullingController()->undoBatchRotate(record); break;
+      case KMO_UNDO_LABEL: done = culling_.undoBatchLabelOrRating(record); break;
+      case KMO_UNDO_ROTATE: done = culling_.undoBatchRotate(record); break;
       case KMO_UNDO_TITLE:
       case KMO_UNDO_DESCRIPTION:
-      case KMO_UNDO_TITLE_DESCRIPTION: done = w_.cullingController()->undoBatchIPTC(record); break;
+      case KMO_UNDO_TITLE_DESCRIPTION: done = culling_.undoBatchIPTC(record); break;
       case KMO_UNDO_RENAME: done = undoRename(record); break;
       default: break;  // every type the decision dispatches has its routine above
     }

@@ -4,7 +4,6 @@
 // listed folder.
 #include "folders/folders_controller.h"
 #include "browse/opening/opening_controller.h"
-#include "fileops/fileops_controller.h"
 
 #include <QAction>
 #include <QDebug>
@@ -26,6 +25,7 @@
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
+#include "services/kmo_file_ops_service.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -62,6 +62,11 @@ void KMO_FoldersController::connectSignals() {
           &KMO_FoldersController::fileMonitorDetectsChange);
   connect(folderWatcher, &QFileSystemWatcher::fileChanged, this,
           &KMO_FoldersController::fileMonitorDetectsChange);
+}
+
+void KMO_FoldersController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows) {
+  fileOps_ = &fileOps;
+  windows_ = &windows;
 }
 
 void KMO_FoldersController::connectFolderPanel(KMO_Folders* panel, folders_data_t* folders) {
@@ -169,7 +174,7 @@ void KMO_FoldersController::refreshSubfolderTree() {
   KMO_FileSystemTree* tree = foldersData ? foldersData->tree : nullptr;
   if (folder.isEmpty() || !tree) return;
   const QModelIndex index = tree->fileIndex(folder);
-  if (index.isValid()) w.fileOpsController()->wantRefreshFolder(index);
+  if (index.isValid()) fileOps_->wantRefreshFolder(index);
 }
 
 void KMO_FoldersController::reloadCurrentFolder() {

@@ -37,6 +37,8 @@ struct extFileListInfo_t;
 struct kmo_gui_t;
 struct kmo_interface_style_t;
 struct kmo_keyact_t;
+class kmo_file_ops_service;
+class kmo_windows_service;
 
 // What the controller works through. Objects made in later construction
 // steps are reached through the holder that will keep them.
@@ -79,6 +81,11 @@ class KMO_FoldersController : public QObject,
   // Connects the folder panel, its favourites and the folder controller,
   // once the panel exists.
   void connectFolderPanel(KMO_Folders* panel, folders_data_t* folders);
+  // The file operations (the folder tree's refresh) and the side-by-side
+  // windows (their layout when the image is unloaded), which are made after
+  // this controller; the composition root hands them over before any
+  // command runs.
+  void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows);
 
   // Marks the open folder in the folder tree and among the favourites.
   void markOpenFolder(const QString& folder);
@@ -233,6 +240,8 @@ class KMO_FoldersController : public QObject,
   bool refreshFolderEnabled() const;
 
   KMO_MainWindow& w;
+  kmo_file_ops_service* fileOps_ = nullptr;
+  kmo_windows_service* windows_ = nullptr;
 
   KMO_VolumeEvents volumes{*this};
   KMO_RecentLists recent{*this};

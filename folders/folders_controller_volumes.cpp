@@ -18,7 +18,7 @@
 #include "folders/folders_controller.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "thumbnails/thumbnails_controller.h"
-#include "views/windows_controller.h"
+#include "services/kmo_windows_service.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
 #include "folders/kmo_favorite_panel.h"
@@ -106,7 +106,7 @@ void KMO_FoldersController::unloadImage() {
 }
 
 void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
-  w.windowsController()->setMultiwindowMode(0, false);
+  windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
   if (jpegCache) QMetaObject::invokeMethod(jpegCache.get(), "clearAll", Qt::QueuedConnection);
   if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+#include "services/kmo_culling_service.h"
 #include "vocab/kmo_filelist.h"
 
 class KMO_IPTCEdit;
@@ -18,10 +19,12 @@ class KMO_MainWindow;
 class KMO_WindowCulling;
 class QProgressDialog;
 class QWidget;
+class kmo_display_service;
+class kmo_file_ops_service;
 struct KMO_Undo_record;
 struct XMPData;
 
-class KMO_CullingController : public QObject {
+class KMO_CullingController : public QObject, public kmo_culling_service {
   Q_OBJECT
 
  public:
@@ -34,13 +37,21 @@ class KMO_CullingController : public QObject {
   // once the panels exist.
   void connectSignals();
 
+  // The file operations (the batch targets, the undo stack) and the display
+  // (the rating and label actions, the zoom display), which are made after
+  // this controller and themselves reach it; the composition root hands
+  // them over before any command runs.
+  void connectServices(kmo_file_ops_service& fileOps, kmo_display_service& display);
+  kmo_file_ops_service& fileOps() const { return *fileOps_; }
+  kmo_display_service& display() const { return *display_; }
+
   // The culling host over the window and the XMP work it answers for; tests
   // replace its boxes.
   KMO_WindowCulling& cullingParts();
 
   // ---- XMP writes for one file and for the checked files ----
-  bool xmpWritable();
-  int setCFXMPData(const QString& path, XMPData& record, unsigned flags);
+  bool xmpWritable() override;
+  int setCFXMPData(const QString& path, XMPData& record, unsigned flags) override;
   bool checkXMPBeforeWrite(const QString& path, QString& otherFile, bool intoJpegAllowed);
   bool getXMPData_uc(const QString& path, const QByteArray& embeddedPacket, XMPData& data, unsigned mask);
   void patchOldExposure(XMPData& data);
@@ -57,7 +68,7 @@ class KMO_CullingController : public QObject {
   void checkRatingActions(int rating);
   void checkLabelActions(int label);
   void batchRatingLabel(const kmo_filelist_t& files, int rating, int label, bool relative, const QString& path);
-  bool undoBatchLabelOrRating(const KMO_Undo_record& record);
+  bool undoBatchLabelOrRating(const KMO_Undo_record& record) override;
 
   // ---- Titles and descriptions: one file in the editor, several files in
   // its batch form, and the undo ----
@@ -66,14 +77,14 @@ class KMO_CullingController : public QObject {
   void batchEditIPTCDispatcher(const kmo_filelist_t& files, const QString& path);
   int runIPTCEditor(KMO_IPTCEdit* dialog, int focus);
   void batchSetIPTC(const kmo_filelist_t& files, unsigned mask, const QString& title, const QString& description);
-  bool undoBatchIPTC(const KMO_Undo_record& record);
+  bool undoBatchIPTC(const KMO_Undo_record& record) override;
 
   // ---- Orientation written to XMP: the main view with the current file,
   // one file, the checked files, and the undo of a batch ----
   bool rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld, bool noBatch);
   bool rotateXMP(int step, bool quiet, const QString& path, int* previous, bool absolute);
   void batchRotate(const kmo_filelist_t& files, int step, const QString& path);
-  bool undoBatchRotate(const KMO_Undo_record& record);
+  bool undoBatchRotate(const KMO_Undo_record& record) override;
 
   // ---- The bottom bar's rating, reject and label buttons ----
   // The rating buttons show `rating` (-1 rejected, 0 none).
@@ -141,6 +152,8 @@ class KMO_CullingController : public QObject {
   bool cullingAsBatch();
 
   KMO_MainWindow& w_;
+  kmo_file_ops_service* fileOps_ = nullptr;
+  kmo_display_service* display_ = nullptr;
   std::unique_ptr<KMO_WindowCulling> parts_;
   // The boxes ticked in the last accepted batch title and description
   // edit: 1 title, 2 description.

@@ -13,10 +13,10 @@
 #include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "fileops/fileops_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/kmo_iptc_edit.h"
 #include "panels/window_culling.h"
+#include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 
@@ -86,7 +86,7 @@ void KMO_CullingController::batchEditIPTC(int count) {
   same.label = -1;
   if (model && !model->checkSet.isEmpty() && w_.statsHost())
     same = w_.statsHost()->selection.sameBits(false, QSharedPointer<KMO_EXIFXMPItem>());
-  const int shown = count >= 2 ? count : w_.fileOpsController()->selectedFileSetAndList().size();
+  const int shown = count >= 2 ? count : fileOps_->selectedFileSetAndList().size();
   KMO_IPTCEdit dialog(shown, lastIPTCChoice_, same, w_.style.styleTable, w_.fonts.bottomBarFontSize, &w_);
   if (runIPTCEditor(&dialog, 0) != QDialog::Accepted) {
     qDebug() << "BatchTitleDescrEdit: refused";
@@ -100,7 +100,7 @@ void KMO_CullingController::batchEditIPTC(int count) {
     boxes = (dialog.setTitle->isChecked() ? 1u : 0u) | (dialog.setDescription->isChecked() ? 2u : 0u);
     lastIPTCChoice_ = boxes;
   }
-  const kmo_filelist_t files = count <= 1 ? w_.fileOpsController()->selectedFileSetAndList() : kmo_filelist_t();
+  const kmo_filelist_t files = count <= 1 ? fileOps_->selectedFileSetAndList() : kmo_filelist_t();
   batchSetIPTC(files, iptcEditMask(singleForm, boxes), dialog.titleEdit->text(),
                dialog.descriptionEdit->toPlainText());
 }
@@ -136,7 +136,7 @@ void KMO_CullingController::editIPTCDesc() { editIPTCFromPanel(2); }
 // panel's controls are live.
 void KMO_CullingController::editIPTCFromPanel(int focus) {
   int count = 0;
-  if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && fileOps_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }
@@ -149,7 +149,7 @@ void KMO_CullingController::editIPTCKey() {
   QAction* action = w_.keyact.action_map.value(QStringLiteral("XMPIPTCEdit"));
   if (action && !action->isEnabled()) return;
   int count = 0;
-  if ((w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(&count)) {
+  if ((w_.featureSet & 4) && fileOps_->multipleFileAction(&count)) {
     batchEditIPTC(count);
     return;
   }

@@ -4,8 +4,6 @@
 // dialog they share.
 #include "panels/culling_controller.h"
 #include "browse/opening/opening_controller.h"
-#include "views/display_controller.h"
-#include "fileops/fileops_controller.h"
 
 #include <QAction>
 #include <QDebug>
@@ -23,6 +21,8 @@
 #include "widgets/action_states.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "panels/window_culling.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/kmo_undo_record.h"
@@ -52,6 +52,11 @@ KMO_CullingController::KMO_CullingController(KMO_MainWindow& window)
     : QObject(&window), w_(window), parts_(new KMO_WindowCulling(window, *this)) {}
 
 KMO_CullingController::~KMO_CullingController() = default;
+
+void KMO_CullingController::connectServices(kmo_file_ops_service& fileOps, kmo_display_service& display) {
+  fileOps_ = &fileOps;
+  display_ = &display;
+}
 
 void KMO_CullingController::connectSignals() {
   KMO_GI_XMPWindow* panel = w_.gui.xmpWindow;
@@ -128,20 +133,20 @@ bool KMO_CullingController::undoBatchLabelOrRating(const KMO_Undo_record& record
   return cullingParts().culling.undoBatchLabelOrRating(record);
 }
 
-bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet & 4) && w_.fileOpsController()->multipleFileAction(nullptr); }
+bool KMO_CullingController::cullingAsBatch() { return (w_.featureSet & 4) && fileOps_->multipleFileAction(nullptr); }
 
 void KMO_CullingController::checkRatingActions(int rating) {
   const bool single = !cullingAsBatch();
-  for (const char* id : kRatingActions) w_.displayController()->setActionCheckedIfChanged(QLatin1String(id), false);
+  for (const char* id : kRatingActions) display_->setActionCheckedIfChanged(QLatin1String(id), false);
   if (rating != 0 && rating >= -1 && rating <= 5)
-    w_.displayController()->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
+    display_->setActionCheckedIfChanged(QLatin1String(kRatingActions[rating + 1]), single);
   w_.setActionEnabled(QStringLiteral("XmpRatingPlus"), single && rating >= -1 && rating <= 4);
   w_.setActionEnabled(QStringLiteral("XmpRatingMinus"), single && rating >= 1 && rating <= 5);
 }
 
 void KMO_CullingController::checkLabelActions(int label) {
   const bool single = !cullingAsBatch();
-  for (int i = 0; i < 5; ++i) w_.displayController()->setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
+  for (int i = 0; i < 5; ++i) display_->setActionCheckedIfChanged(QLatin1String(kLabelActions[i]), label == i + 1 && single);
 }
 
 bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int navigate, int step, unsigned kinds,
@@ -200,7 +205,7 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
 void KMO_CullingController::ratingChanged(int rating) {
   if (rating < -1 || rating > 5) return;
   if (cullingAsBatch()) {
-    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), rating, -2, false, QString());
+    batchRatingLabel(fileOps_->selectedFileSetAndList(), rating, -2, false, QString());
     return;
   }
   writeRatingLabel(rating, -2, 0);
@@ -208,7 +213,7 @@ void KMO_CullingController::ratingChanged(int rating) {
 
 void KMO_CullingController::labelChanged(int label) {
   if (cullingAsBatch() && label >= 0 && label <= 5) {
-    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), -2, label, false, QString());
+    batchRatingLabel(fileOps_->selectedFileSetAndList(), -2, label, false, QString());
     return;
   }
   writeRatingLabel(-2, label, 0);
@@ -232,7 +237,7 @@ void KMO_CullingController::labelAction() {
 
 void KMO_CullingController::ratingPlus() {
   if (cullingAsBatch()) {
-    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), 1, -2, true, QString());
+    batchRatingLabel(fileOps_->selectedFileSetAndList(), 1, -2, true, QString());
     return;
   }
   const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, 1);
@@ -241,7 +246,7 @@ void KMO_CullingController::ratingPlus() {
 
 void KMO_CullingController::ratingMinus() {
   if (cullingAsBatch()) {
-    batchRatingLabel(w_.fileOpsController()->selectedFileSetAndList(), -1, -2, true, QString());
+    batchRatingLabel(fileOps_->selectedFileSetAndList(), -1, -2, true, QString());
     return;
   }
   const int next = singleRatingStep(w_.gui.xmpWindow ? w_.gui.xmpWindow->getRating() : 0, -1);
@@ -269,7 +274,7 @@ void KMO_CullingController::batchLabel5() { batchRatingLabel(kmo_filelist_t(), -
 bool KMO_CullingController::rotateView(int step, bool writeToXMP, bool absolute, bool quiet, bool lockHeld,
                                        bool noBatch) {
   if (!noBatch && cullingAsBatch()) {
-    batchRotate(w_.fileOpsController()->selectedFileSetAndList(), step, QString());
+    batchRotate(fileOps_->selectedFileSetAndList(), step, QString());
     return true;
   }
   return cullingParts().culling.rotateView(step, writeToXMP, absolute, quiet, lockHeld);

@@ -16,7 +16,6 @@
 
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
 #include "browse/filelist/base/event_pass_timing.h"
@@ -38,10 +37,10 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
-#include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
+#include "services/kmo_file_ops_service.h"
 #include "xmp/xmp_read.h"
 #include "xmp/xmp_settings_string.h"
-#include "views/display_controller.h"
 #include "vocab/pref_keys.h"
 
 namespace {
@@ -237,7 +236,7 @@ bool KMO_WindowCulling::box(kmo_culling_box kind, const QString& title, const QS
   return showBox(kind, title, text);
 }
 
-void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { window_.fileOpsController()->storeUndo(record); }
+void KMO_WindowCulling::storeUndo(const KMO_Undo_record& record) { controller_.fileOps().storeUndo(record); }
 
 int KMO_WindowCulling::panelRating() { return window_.gui.xmpWindow ? window_.gui.xmpWindow->getRating() : 0; }
 
@@ -315,15 +314,10 @@ int KMO_WindowCulling::viewOrientation() {
 }
 
 void KMO_WindowCulling::turnView(int orientation) {
-  if (!window_.openingRoad || !window_.gui.viewGrid) return;
+  // The road holds the view grid: with the road, the primary view exists.
+  if (!window_.openingRoad) return;
   window_.openingRoad->display().setSceneOrientation(orientation);
-  KMO_Scene* scene = window_.gui.viewGrid->scene(-1);
-  KMO_View* view = window_.gui.viewGrid->view(-1);
-  if (!scene || !view) return;
-  scene->setOrientationAndFrame(orientation);
-  view->fitImageToScreenSize(view->size(), false);
-  window_.displayController()->updateSBzoomAndCursor();
-  view->viewport()->update();
+  controller_.display().showOrientation(orientation);
 }
 
 int KMO_WindowCulling::storedOrientation(const QString& path) {

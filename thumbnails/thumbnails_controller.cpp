@@ -45,8 +45,9 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, services_t services)
-    : QObject(&window), w(window), services_(std::move(services)) {
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, kmo_display_service& display,
+                                                   services_t services)
+    : QObject(&window), w(window), display_(display), services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
 }
 

@@ -19,6 +19,7 @@ class KMO_MainWindow;
 class KMO_WindowFilterHost;
 class KMO_WindowStatsHost;
 class QTimeLine;
+class kmo_display_service;
 
 class KMO_ThumbnailsController : public QObject {
   Q_OBJECT
@@ -47,7 +48,7 @@ class KMO_ThumbnailsController : public QObject {
 
   // Made with the window whose thumbnail controller, panels, filter and
   // statistics hosts it works through.
-  explicit KMO_ThumbnailsController(KMO_MainWindow& window, services_t services = {});
+  KMO_ThumbnailsController(KMO_MainWindow& window, kmo_display_service& display, services_t services = {});
   ~KMO_ThumbnailsController() override;
 
   // The window's side of the filtering and sorting pass and of the
@@ -121,6 +122,7 @@ class KMO_ThumbnailsController : public QObject {
   void alignZoomAfterGrid();
 
   KMO_MainWindow& w;
+  kmo_display_service& display_;
   services_t services_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;

@@ -19,13 +19,11 @@
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "metadata/thread_control.h"
-#include "processing/raw_processor.h"
-#include "render/kmo_scene.h"
+#include "services/kmo_display_service.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumb_params.h"
 #include "thumbnails/thumbnail_data.h"
-#include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 
@@ -62,10 +60,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
     w.thumbnailData->model->signalSizeChanged();
     if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
     w.openingController()->filmstripViewChanged(true);
-    if ((w.rawProcessor && w.rawProcessor->holdsAnyImage())) {
-      if (w.gui.viewGrid && w.gui.viewGrid->scene(-1)) w.gui.viewGrid->scene(-1)->update();
-      w.forceImageRefresh_ex(true);
-    }
+    if (display_.repaintShownImage()) w.forceImageRefresh_ex(true);
   }
   if (rows && w.initialised > 0) w.forceImageRefresh_ex(true);
 }
@@ -82,10 +77,7 @@ void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
 void KMO_ThumbnailsController::filmstripSizeChanged() {
   if (w.gui.filmstripWindow && w.thumbnailData)
     w.gui.filmstripWindow->setParams(w.thumbnailData->filmstripParams.itemSize());
-  if ((w.rawProcessor && w.rawProcessor->holdsAnyImage())) {
-    if (w.gui.viewGrid && w.gui.viewGrid->scene(-1)) w.gui.viewGrid->scene(-1)->update();
-    w.forceImageRefresh_ex(true);
-  }
+  if (display_.repaintShownImage()) w.forceImageRefresh_ex(true);
 }
 
 void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {

@@ -5,14 +5,18 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "render/grading_map_saves.h"
+#include "processing/raw_processor.h"
+#include "render/kmo_scene.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/kmo_display_controls_host.h"
+#include "views/kmo_view.h"
+#include "views/kmo_view_grid.h"
 
 KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs,
                                              const kmo_keyact_t& keyact,
                                              const std::unique_ptr<KMO_ZoomCommands>& zoomCommands,
-                                             QObject* parent)
-    : QObject(parent), w_(window), prefs_(prefs), keyact_(keyact), zoomCommands_(zoomCommands) {
+                                             kmo_culling_service& culling, QObject* parent)
+    : QObject(parent), w_(window), prefs_(prefs), keyact_(keyact), zoomCommands_(zoomCommands), culling_(culling) {
   setObjectName(QStringLiteral("DisplayController"));
   colourMessage = [this](int icon, const QString& title, const QString& text) {
     showColourMessage(icon, title, text);
@@ -21,8 +25,9 @@ KMO_DisplayController::KMO_DisplayController(KMO_MainWindow& window, const KMO_P
 
 KMO_DisplayController::~KMO_DisplayController() = default;
 
-KMO_DisplayController* makeDisplayController(KMO_MainWindow& window) {
-  auto* controller = new KMO_DisplayController(window, window.prefs, window.keyact, window.zoomCommands, &window);
+KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling) {
+  auto* controller =
+      new KMO_DisplayController(window, window.prefs, window.keyact, window.zoomCommands, culling, &window);
   return controller;
 }
 
@@ -112,6 +117,25 @@ void KMO_DisplayController::rotateJPEG() { displayControls().rotateJPEG(displayH
 void KMO_DisplayController::panelVisibilityChanged() {
   if (w_.initialised <= 0) return;
   displayControls().panelVisibilityChanged();
+}
+
+// ---- The primary view ----
+
+bool KMO_DisplayController::repaintShownImage() {
+  if (!w_.rawProcessor || !w_.rawProcessor->holdsAnyImage()) return false;
+  if (w_.gui.viewGrid && w_.gui.viewGrid->scene(-1)) w_.gui.viewGrid->scene(-1)->update();
+  return true;
+}
+
+void KMO_DisplayController::showOrientation(int orientation) {
+  KMO_ViewGrid* grid = w_.gui.viewGrid;
+  KMO_Scene* scene = grid ? grid->scene(-1) : nullptr;
+  KMO_View* view = grid ? grid->view(-1) : nullptr;
+  if (!scene || !view) return;
+  scene->setOrientationAndFrame(orientation);
+  view->fitImageToScreenSize(view->size(), false);
+  updateSBzoomAndCursor();
+  view->viewport()->update();
 }
 
 // ---- Exposure correction and contrast ----

@@ -16,7 +16,7 @@
 #include <memory>
 #include <utility>
 
-#include "views/base/display_services.h"
+#include "services/kmo_display_service.h"
 
 class KMO_DisplayControlsHost;
 class KMO_GradingMapSaves;
@@ -25,21 +25,27 @@ class KMO_Prefs;
 class KMO_RawProcessor;
 class KMO_ZoomCommands;
 class QProgressDialog;
+class kmo_culling_service;
+class kmo_windows_service;
 struct kmo_keyact_t;
 
-class KMO_DisplayController : public QObject, public KMO_DisplayService {
+class KMO_DisplayController : public QObject, public kmo_display_service {
   Q_OBJECT
 
  public:
   // `zoomCommands` is the window's holder of the zoom commands, which a
   // later construction step fills; a command finds it empty until then.
+  // The controls' XMP writes go through `culling`.
   KMO_DisplayController(KMO_MainWindow& window, const KMO_Prefs& prefs, const kmo_keyact_t& keyact,
-                        const std::unique_ptr<KMO_ZoomCommands>& zoomCommands, QObject* parent);
+                        const std::unique_ptr<KMO_ZoomCommands>& zoomCommands, kmo_culling_service& culling,
+                        QObject* parent);
   ~KMO_DisplayController() override;
 
   // The side-by-side windows' buttons that follow the primary preset.
-  void setCopySettingsButtons(KMO_CopySettingsButtons* buttons) { copySettingsButtons_ = buttons; }
-  KMO_CopySettingsButtons* copySettingsButtons() const { return copySettingsButtons_; }
+  void setCopySettingsButtons(kmo_windows_service* buttons) { copySettingsButtons_ = buttons; }
+  kmo_windows_service* copySettingsButtons() const { return copySettingsButtons_; }
+  // The XMP writes of the current file.
+  kmo_culling_service& culling() const { return culling_; }
 
   // The display controls the slots forward to; made on first use.
   KMO_DisplayControls& displayControls() override;
@@ -52,8 +58,10 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
   void setFP();
   void setOverlayGridByIndex(int index);
   void turnUSMEX(int state);
-  void setActionCheckedIfChanged(const QString& id, bool checked);
+  void setActionCheckedIfChanged(const QString& id, bool checked) override;
   void setFPindicator();
+  bool repaintShownImage() override;
+  void showOrientation(int orientation) override;
   int minUSMState();
   int maxUSMState();
   std::array<float, 4> currentOELevels();
@@ -169,7 +177,7 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
   // A side panel shown or hidden: the views are repainted.
   void panelVisibilityChanged();
   // The zoom display of the bottom bar and the view's cursor follow the main view's size.
-  void updateSBzoomAndCursor();
+  void updateSBzoomAndCursor() override;
   // The graphics driver forces texture filtering that breaks grading, GPU
   // raw processing and sharpening: warns and switches them off.
   void warnAnisoFiltering();
@@ -183,7 +191,8 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
   const KMO_Prefs& prefs_;
   const kmo_keyact_t& keyact_;
   const std::unique_ptr<KMO_ZoomCommands>& zoomCommands_;
-  KMO_CopySettingsButtons* copySettingsButtons_ = nullptr;
+  kmo_culling_service& culling_;
+  kmo_windows_service* copySettingsButtons_ = nullptr;
   std::unique_ptr<KMO_DisplayControlsHost> host_;
   std::unique_ptr<KMO_DisplayControls> controls_;
   QByteArray displayProfileData_;
@@ -196,4 +205,4 @@ class KMO_DisplayController : public QObject, public KMO_DisplayService {
 
 // Makes the display controller of `window` with what it works through and
 // registers it as the answer to the display commands.
-KMO_DisplayController* makeDisplayController(KMO_MainWindow& window);
+KMO_DisplayController* makeDisplayController(KMO_MainWindow& window, kmo_culling_service& culling);

@@ -9,11 +9,11 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_culling_service.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/display_controller.h"
 #include "views/kmo_display_controls_host.h"
@@ -70,9 +70,9 @@ void KMO_DisplayController::writeFullXMP(unsigned restrictMask) {
   settings.adobeXMPContrast = prefInt(prefs_, pref_key::AdobeXMPContrast);
   XMPData record;
   const unsigned mask = kmo_fullXMPRecord(state, settings, restrictMask, record);
-  w_.cullingController()->setCFXMPData(QString(), record, mask);
+  culling_.setCFXMPData(QString(), record, mask);
 }
 
 void KMO_DisplayController::writeDisplayXMP(const kmo_display_xmp_t& record, unsigned flags) {
-  kmo_writeDisplayXMP(w_, record, flags);
+  kmo_writeDisplayXMP(culling_, record, flags);
 }

@@ -19,7 +19,6 @@
 #include "browse/opening/main_display_adapter.h"
 #include "widgets/action_states.h"
 #include "mainwindow/base/kmo_processing_lock.h"
-#include "panels/culling_controller.h"
 #include "panels/kmo_bb_combo.h"
 #include "panels/kmo_bb_container.h"
 #include "panels/kmo_bb_fixed_text_button.h"
@@ -31,6 +30,8 @@
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_culling_service.h"
+#include "services/kmo_windows_service.h"
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
@@ -526,7 +527,7 @@ void KMO_DisplayControlsHost::refreshAfterPanelChange(int mode) {
 void KMO_DisplayControlsHost::beep() { QApplication::beep(); }
 
 void KMO_DisplayControlsHost::enableCopySettingsButtons() {
-  if (KMO_CopySettingsButtons* buttons = controller_.copySettingsButtons()) buttons->enableCopySettingsButtons();
+  if (kmo_windows_service* buttons = controller_.copySettingsButtons()) buttons->enableCopySettingsButtons();
 }
 
 void KMO_DisplayControlsHost::log(const QString& text) { qDebug().noquote() << text; }
@@ -593,10 +594,10 @@ void KMO_DisplayControlsHost::releaseProcessingLock() {
 }
 
 void KMO_DisplayControlsHost::setCFXMPData(const kmo_display_xmp_t& record, unsigned flags) {
-  kmo_writeDisplayXMP(w, record, flags);
+  kmo_writeDisplayXMP(controller_.culling(), record, flags);
 }
 
-void kmo_writeDisplayXMP(KMO_MainWindow& w, const kmo_display_xmp_t& record, unsigned flags) {
+void kmo_writeDisplayXMP(kmo_culling_service& culling, const kmo_display_xmp_t& record, unsigned flags) {
   XMPData data;
   data.contrast = record.toneCurve;
   data.contrast2012 = record.crsContrast;
@@ -606,7 +607,7 @@ void kmo_writeDisplayXMP(KMO_MainWindow& w, const kmo_display_xmp_t& record, uns
   data.wbCoeffs.assign(record.wbCoeffs.cbegin(), record.wbCoeffs.cend());
   data.temperature = record.temperature;
   data.tint = record.tint;
-  w.cullingController()->setCFXMPData(QString(), data, flags);
+  culling.setCFXMPData(QString(), data, flags);
 }
 
 void KMO_DisplayControlsHost::writeRPPS(unsigned flags) { controller_.writeRPPS(flags); }

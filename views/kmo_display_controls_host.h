@@ -12,10 +12,11 @@
 class KMO_DisplayController;
 class KMO_MainWindow;
 class QObject;
+class kmo_culling_service;
 
 // Writes the display controls' XMP record into the current file's XMP data
 // with the given write flags.
-void kmo_writeDisplayXMP(KMO_MainWindow& window, const kmo_display_xmp_t& record, unsigned flags);
+void kmo_writeDisplayXMP(kmo_culling_service& culling, const kmo_display_xmp_t& record, unsigned flags);
 
 class KMO_DisplayControlsHost : public KMO_DisplayActionsPort,
                                 public KMO_BottomBarPort,

@@ -12,24 +12,25 @@
 
 #include <memory>
 
-#include "views/base/display_services.h"
+#include "services/kmo_windows_service.h"
 
 class KMO_MainWindow;
 class KMO_Prefs;
 class KMO_WindowFiles;
 class KMO_WindowFilesParts;
+class kmo_display_service;
 
-class KMO_WindowsController : public QObject, public KMO_CopySettingsButtons {
+class KMO_WindowsController : public QObject, public kmo_windows_service {
   Q_OBJECT
 
  public:
-  KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs, KMO_DisplayService& display,
+  KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs, kmo_display_service& display,
                         QObject* parent);
   ~KMO_WindowsController() override;
 
   // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
   // the primary window's file is copied into the new ones.
-  void setMultiwindowMode(int mode, bool copy);
+  void setMultiwindowMode(int mode, bool copy) override;
   // Shows the layout of `count` secondary windows, or the single window
   // when that layout is already shown.
   void multiWindowModeGenericButton(unsigned count);
@@ -81,7 +82,7 @@ class KMO_WindowsController : public QObject, public KMO_CopySettingsButtons {
   void multiWindowModeButton4();
 
   // The view grid's title-bar buttons.
-  void copyToWindow(int window, bool thenNextFile);
+  void copyToWindow(int window, bool thenNextFile) override;
   void copyFromWindow(int window, const QString& name);
   void swapWithWindow(int window, const QString& name);
   void copySettingsFromWindow(int window, unsigned mask);
@@ -92,10 +93,10 @@ class KMO_WindowsController : public QObject, public KMO_CopySettingsButtons {
  private:
   KMO_MainWindow& w_;
   const KMO_Prefs& prefs_;
-  KMO_DisplayService& display_;
+  kmo_display_service& display_;
   std::unique_ptr<KMO_WindowFilesParts> windowFilesParts_;
 };
 
 // Makes the side-by-side windows' controller of `window` over the display
 // service and registers it as the answer to the multi-window commands.
-KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, KMO_DisplayService& display);
+KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display);

@@ -32,7 +32,7 @@ QVector4D vec4(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]};
 
 class WindowCopyPort final : public KMO_WindowCopyPort {
  public:
-  WindowCopyPort(KMO_MainWindow& w, KMO_WindowsController& windows, KMO_DisplayService& display)
+  WindowCopyPort(KMO_MainWindow& w, KMO_WindowsController& windows, kmo_display_service& display)
       : w_(w), windows_(windows), display_(display) {}
 
   unsigned windowCount() const override { return grid() ? grid()->shownCount : 0; }
@@ -182,7 +182,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
 
   KMO_MainWindow& w_;
   KMO_WindowsController& windows_;
-  KMO_DisplayService& display_;
+  kmo_display_service& display_;
 };
 
 }  // namespace

@@ -63,14 +63,14 @@ class KMO_WindowFilesParts {
 };
 
 KMO_WindowsController::KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs,
-                                             KMO_DisplayService& display, QObject* parent)
+                                             kmo_display_service& display, QObject* parent)
     : QObject(parent), w_(window), prefs_(prefs), display_(display) {
   setObjectName(QStringLiteral("WindowsController"));
 }
 
 KMO_WindowsController::~KMO_WindowsController() = default;
 
-KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, KMO_DisplayService& display) {
+KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display) {
   auto* controller = new KMO_WindowsController(window, window.prefs, display, &window);
   return controller;
 }

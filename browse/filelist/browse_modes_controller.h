@@ -24,6 +24,7 @@ class KMO_MainWindow;
 class KMO_SlideshowRunner;
 class KMO_WindowBrowseLists;
 class KMO_WindowHotfolderHost;
+class kmo_file_ops_service;
 
 class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
   Q_OBJECT
@@ -31,8 +32,8 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
  public:
   // Made with the window it shows its dialogs over and reads its browsing
   // state, caches and panels from; the slideshow's timeline is a child of
-  // the window.
-  explicit KMO_BrowseModesController(KMO_MainWindow& window);
+  // the window. A new file list empties the undo stack of `fileOps`.
+  KMO_BrowseModesController(KMO_MainWindow& window, kmo_file_ops_service& fileOps);
   ~KMO_BrowseModesController() override;
 
   // The hot folder's batches and the folder panel's request to open a
@@ -97,6 +98,7 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
   KMO_WindowHotfolderHost& hotfolderHost();
 
   KMO_MainWindow& w;
+  kmo_file_ops_service& fileOps_;
   KMO_Hotfolder_controller hotfolder_;
   kmo_slideshow_t slideshowState_;
   std::unique_ptr<KMO_WindowBrowseLists> browseListParts_;

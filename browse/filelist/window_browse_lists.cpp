@@ -11,7 +11,6 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/fixed_list_notice.h"
@@ -24,6 +23,7 @@
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 #include "widgets/kmo_subfolder_selection_dialog.h"
+#include "services/kmo_file_ops_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
@@ -41,8 +41,9 @@ bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int fol
 
 }  // namespace
 
-KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window)
+KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window, kmo_file_ops_service& fileOps)
     : w(window),
+      fileOps_(fileOps),
       lists_(*this, *window.roadHost, *this,
              [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
                return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
@@ -80,7 +81,7 @@ QString KMO_WindowBrowseLists::openedFolder() {
 
 const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo; }
 
-void KMO_WindowBrowseLists::clearUndoHistory() { w.fileOpsController()->clearUndoStack(); }
+void KMO_WindowBrowseLists::clearUndoHistory() { fileOps_.clearUndoStack(); }
 
 void KMO_WindowBrowseLists::clearThumbnailRequests() {
   if (w.thumbnailData) w.thumbnailData->clearFiles();

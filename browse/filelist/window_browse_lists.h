@@ -11,10 +11,12 @@
 #include "browse/opening/base/kmo_prompt_port.h"
 
 class KMO_MainWindow;
+class kmo_file_ops_service;
 
 class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort {
  public:
-  explicit KMO_WindowBrowseLists(KMO_MainWindow& window);
+  // `fileOps` holds the undo stack a new list empties.
+  KMO_WindowBrowseLists(KMO_MainWindow& window, kmo_file_ops_service& fileOps);
   KMO_WindowBrowseLists(const KMO_WindowBrowseLists&) = delete;
   KMO_WindowBrowseLists& operator=(const KMO_WindowBrowseLists&) = delete;
 
@@ -53,6 +55,7 @@ class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort 
 
  private:
   KMO_MainWindow& w;
+  kmo_file_ops_service& fileOps_;
   KMO_FixedLists lists_;
   KMO_SubfolderBrowsing subfolders_;
 };

@@ -2,7 +2,6 @@
 // paging parts and the secondary road, both made on first use over the
 // opening road.
 #include "browse/opening/opening_controller.h"
-#include "views/windows_controller.h"
 
 #include <QVariant>
 
@@ -21,6 +20,7 @@
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_folders.h"
 #include "panels/kmo_dnd_label.h"
+#include "services/kmo_windows_service.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "thumbnails/kmo_thumb_view.h"
 #include "thumbnails/thumbnail_data.h"
@@ -34,15 +34,15 @@ constexpr Qt::ConnectionType queued = Qt::QueuedConnection;
 // The window's secondary image windows as the secondary road sees them.
 class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  public:
-  WindowSecondaryPort(KMO_MainWindow& window, KMO_OpeningController& opening)
-      : w_(window), opening_(opening) {}
+  WindowSecondaryPort(KMO_MainWindow& window, KMO_OpeningController& opening, kmo_windows_service& windows)
+      : w_(window), opening_(opening), windows_(windows) {}
 
   int secondaryWindowCount() override { return int(w_.gui.viewGrid->shownCount); }
   QString windowFile(int window) override {
     const KMO_ViewTitle* title = w_.gui.viewGrid->title(window);
     return title && title->fileNameLabel ? title->fileNameLabel->property("_fullpath").toString() : QString();
   }
-  void copyToWindow(int window) override { w_.windowsController()->copyToWindow(window, false); }
+  void copyToWindow(int window) override { windows_.copyToWindow(window, false); }
   void internalFetchedFile2(const QString& file, const QString& pairedFile, int window,
                             unsigned flags) override {
     opening_.internalFetchedFile2(file, pairedFile, window, flags);
@@ -51,14 +51,15 @@ class WindowSecondaryPort : public KMO_SecondaryWindowPort {
  private:
   KMO_MainWindow& w_;
   KMO_OpeningController& opening_;
+  kmo_windows_service& windows_;
 };
 
 }  // namespace
 
 struct KMO_OpeningController::SecondaryRoad {
-  SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, KMO_OpeningRoad& primary,
-                const std::function<void()>& menus)
-      : port(w, opening),
+  SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, kmo_windows_service& windows,
+                KMO_OpeningRoad& primary, const std::function<void()>& menus)
+      : port(w, opening, windows),
         road({primary, *w.rawCache, *w.jpegCache, *w.gui.viewGrid, *w.rawProcessor, *w.roadHost, *w.roadHost,
               *w.roadHost, port}) {
     road.display().multiwindowMenus = menus;
@@ -80,6 +81,11 @@ KMO_OpeningController::~KMO_OpeningController() {
   releaseRoad();
 }
 
+void KMO_OpeningController::connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows) {
+  fileOps_ = &fileOps;
+  windows_ = &windows;
+}
+
 void KMO_OpeningController::setRoad(KMO_OpeningRoad* road) {
   if (road_ == road) return;
   releaseRoad();
@@ -93,15 +99,15 @@ void KMO_OpeningController::releaseRoad() {
 }
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
-  if (!paging_ && road_ && w_.roadHost && w_.thumbnailData)
-    paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this);
+  if (!paging_ && road_ && fileOps_ && w_.roadHost && w_.thumbnailData)
+    paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *fileOps_);
   return paging_.get();
 }
 
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
-  if (!road_ || !w_.roadHost || !w_.gui.viewGrid || !w_.gui.viewGrid->rawProcessor || !w_.rawProcessor)
+  if (!road_ || !windows_ || !w_.roadHost || !w_.gui.viewGrid || !w_.gui.viewGrid->rawProcessor || !w_.rawProcessor)
     return nullptr;
-  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *road_, multiwindowMenus);
+  if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *windows_, *road_, multiwindowMenus);
   return &secondary_->road;
 }
 

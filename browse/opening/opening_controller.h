@@ -35,6 +35,8 @@ class KMO_MainWindow;
 class KMO_OpeningRoad;
 class KMO_SecondaryOpeningRoad;
 class KMO_WindowPaging;
+class kmo_file_ops_service;
+class kmo_windows_service;
 
 class KMO_OpeningController : public QObject,
                               public KMO_PagingPort,
@@ -56,6 +58,11 @@ class KMO_OpeningController : public QObject,
   // Ends the secondary road and the paging parts and lets go of the road,
   // before the window ends the road and the caches they use.
   void releaseRoad();
+  // The file operations (the batch targets of paging's commands) and the
+  // side-by-side windows (the copies into them), which are made after this
+  // controller; the composition root hands them over before any command
+  // runs.
+  void connectServices(kmo_file_ops_service& fileOps, kmo_windows_service& windows);
 
   // The controller's own connections: the caches' answers, the file-name
   // cache's deliveries, and the views', panels' and folder panel's
@@ -180,6 +187,8 @@ class KMO_OpeningController : public QObject,
   void dropPreparedNeighbour();
 
   KMO_MainWindow& w_;
+  kmo_file_ops_service* fileOps_ = nullptr;
+  kmo_windows_service* windows_ = nullptr;
   KMO_OpeningRoad* road_ = nullptr;
   std::unique_ptr<KMO_WindowPaging> paging_;
   std::unique_ptr<SecondaryRoad> secondary_;

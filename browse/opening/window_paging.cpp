@@ -14,12 +14,12 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "decode/kmo_jpeg_cache.h"
-#include "fileops/fileops_controller.h"
 #include "widgets/kmo_run_benchmark_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
 #include "metadata/kmo_thread_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "services/kmo_file_ops_service.h"
 #include "thumbnails/base/file_info_data.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/kmo_thumb_view.h"
@@ -27,10 +27,12 @@
 #include "vocab/file_type_detector.h"
 #include "vocab/pref_keys.h"
 
-KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands)
+KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands,
+                                   kmo_file_ops_service& fileOps)
     : w(window),
       road_(road),
       commands_(commands),
+      fileOps_(fileOps),
       paging_(road.lock(), *window.roadHost, *this, *this, *this, log_),
       openByRow_(road.lock(), *window.roadHost, *this, log_),
       prefetch_(road.state().prefetchStreak, *window.roadHost, *this, *this, *this, log_),
@@ -216,9 +218,9 @@ void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned ma
 
 bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0; }
 
-bool KMO_WindowPaging::multipleFileAction() { return w.fileOpsController()->multipleFileAction(); }
+bool KMO_WindowPaging::multipleFileAction() { return fileOps_.multipleFileAction(); }
 
-kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return w.fileOpsController()->selectedFileSetAndList(); }
+kmo_filelist_t KMO_WindowPaging::selectedFileSetAndList() { return fileOps_.selectedFileSetAndList(); }
 
 bool KMO_WindowPaging::gridRawRead() {
   if (QAction* action = w.keyact.action_map.value(QStringLiteral("GridRawRead"))) return action->isChecked();

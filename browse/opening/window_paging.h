@@ -24,6 +24,7 @@
 class KMO_MainWindow;
 class KMO_OpeningRoad;
 class QObject;
+class kmo_file_ops_service;
 
 class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_PagingDisplayPort,
@@ -35,7 +36,8 @@ class KMO_WindowPaging : public KMO_PagingListPort,
                          public KMO_ReloadPort,
                          public KMO_BenchmarkPort {
  public:
-  KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands);
+  // `fileOps` names the checked files a paging command acts on.
+  KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road, QObject& commands, kmo_file_ops_service& fileOps);
   KMO_WindowPaging(const KMO_WindowPaging&) = delete;
   KMO_WindowPaging& operator=(const KMO_WindowPaging&) = delete;
 
@@ -111,6 +113,7 @@ class KMO_WindowPaging : public KMO_PagingListPort,
   KMO_MainWindow& w;
   KMO_OpeningRoad& road_;
   QObject& commands_;
+  kmo_file_ops_service& fileOps_;
   KMO_DebugLog log_;
   KMO_SystemClock clock_;
   KMO_Paging paging_;

@@ -13,6 +13,8 @@
 #include "decode/kmo_corvid_multicache.h"
 #include "folders/folders_data.h"
 #include "mainwindow/layout_controller.h"
+#include "fileops/fileops_controller.h"
+#include "panels/culling_controller.h"
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "thumbnails/kmo_filmstrip.h"
 #include "panels/kmo_histogram_window.h"
@@ -24,6 +26,7 @@
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "views/windows_controller.h"
 
 namespace {
 
@@ -172,6 +175,20 @@ TEST(Controllers, TheTextureFilteringWarningSwitchesOffWhatItBreaks) {
     EXPECT_EQ(window.prefs.ints.value(key), 0);
   }
   EXPECT_FALSE(window.gui.viewGrid->sharedBlock.gradingEnabled);
+}
+
+// The controllers that reach each other get one another's services from
+// the composition root: the culling controller and the display controller
+// are handed each other, the file operations and the side-by-side windows.
+TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
+  KMO_MainWindow window;
+  KMO_CullingController* culling = window.cullingController();
+  KMO_DisplayController* display = window.displayController();
+  ASSERT_TRUE(culling && display && window.fileOpsController() && window.windowsController());
+  EXPECT_EQ(&culling->fileOps(), static_cast<kmo_file_ops_service*>(window.fileOpsController()));
+  EXPECT_EQ(&culling->display(), static_cast<kmo_display_service*>(display));
+  EXPECT_EQ(&display->culling(), static_cast<kmo_culling_service*>(culling));
+  EXPECT_EQ(display->copySettingsButtons(), static_cast<kmo_windows_service*>(window.windowsController()));
 }
 
 }  // namespace

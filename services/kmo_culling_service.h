@@ -1,0 +1,24 @@
+#pragma once
+// What the culling feature does for other features: the XMP writes of one
+// file, whether the current file's XMP data may be written, and the undo of
+// its batch changes, which the undo stack of the file operations hands back.
+#include <QString>
+
+struct KMO_Undo_record;
+struct XMPData;
+
+class kmo_culling_service {
+ public:
+  virtual ~kmo_culling_service() = default;
+
+  // Whether the current file's XMP data may be written.
+  virtual bool xmpWritable() = 0;
+  // Writes the fields of `record` that `flags` names into the XMP data of
+  // `path` (the current file when empty); answers the write's result code.
+  virtual int setCFXMPData(const QString& path, XMPData& record, unsigned flags) = 0;
+  // Undo of a batch of ratings or labels, of orientations, of titles and
+  // descriptions: true when the record is done with.
+  virtual bool undoBatchLabelOrRating(const KMO_Undo_record& record) = 0;
+  virtual bool undoBatchRotate(const KMO_Undo_record& record) = 0;
+  virtual bool undoBatchIPTC(const KMO_Undo_record& record) = 0;
+};

@@ -1,0 +1,31 @@
+#pragma once
+// What the display controls of the primary window do for other features:
+// the controls themselves, the sidecar writes that follow their changes,
+// the checked state of the display menus' actions, the bottom bar's zoom
+// display with the view's cursor, and the primary view's repaints.
+#include <QString>
+
+class KMO_DisplayControls;
+struct kmo_display_xmp_t;
+
+class kmo_display_service {
+ public:
+  virtual ~kmo_display_service() = default;
+
+  virtual KMO_DisplayControls& displayControls() = 0;
+  // The processing-settings sidecar of the shown file, with the given flags.
+  virtual void writeRPPS(unsigned flags) = 0;
+  // The display controls' record written into the shown file's XMP data.
+  virtual void writeDisplayXMP(const kmo_display_xmp_t& record, unsigned flags) = 0;
+  // Checks or unchecks the action `id` when its state differs.
+  virtual void setActionCheckedIfChanged(const QString& id, bool checked) = 0;
+  // The zoom display of the bottom bar and the view's cursor follow the
+  // main view.
+  virtual void updateSBzoomAndCursor() = 0;
+  // Repaints the primary view's scene when the main processor holds an
+  // image; answers whether it holds one.
+  virtual bool repaintShownImage() = 0;
+  // The primary scene takes `orientation` and its frame; the image is
+  // fitted to the view, the zoom display follows and the view repaints.
+  virtual void showOrientation(int orientation) = 0;
+};
