@@ -360,7 +360,7 @@ class KMO_MainWindow : public QMainWindow {
   int failedConnections = 0;
   // The feature controllers by id; the window's own entry stays null.
   std::array<QObject*, kControllerCount> controllers_{};
-  // Makes the feature controllers (app/controllers.cpp).
+  // Makes the feature controllers (the composition root, app/controllers.cpp).
   bool initControllers();
 
  signals:
@@ -468,8 +468,6 @@ class KMO_MainWindow : public QMainWindow {
  public slots:
   // Commands of the action table. The action's sender tells apart the ids
   // that share a slot.
-  // Folder filtering, reloading, window modes, panels and information
-  // windows (mainwindow/mainwindow_shell_commands.cpp).
 
 
   // ---- Filmstrip cells, view drops, toggle zoom and window file queries (views/) ----
@@ -513,16 +511,13 @@ class KMO_MainWindow : public QMainWindow {
   void pauseAllCaches();
   void resumeAllCaches();
   // Lists the shown folder again; `flush` drops its cached images and
-  // metadata first (folders/mainwindow_folder_cache_control.cpp).
+  // metadata first (mainwindow/mainwindow_cache_control.cpp).
   void reloadCurrentFolder_ex(bool flush);
   // The window's side of these commands; made on first use.
 
  public slots:
   // Repaints the primary image window (mainwindow/mainwindow_window_events.cpp).
   void updateAll();
-
-  // ---- Dock panels and the bottom bar (panels/) ----
- public:
 
   // ---- Histogram, exposure statistics, EXIF panel, white-balance dialog, date ranges and the folder-filter bar (panels/) ----
   // The start-up state as a property the drop labels read: 0 or less until
@@ -586,7 +581,7 @@ class KMO_MainWindow : public QMainWindow {
   void updateStatusBarFilename(bool clear, const QString& name);
 
   // Controls switched by the kind of the shown image and by the grid
-  // (mainwindow/mainwindow_enabling.cpp).
+  // (mainwindow/mainwindow_image_controls.cpp).
   bool isGridWithoutRawRead();
   void setGridControls();
   void disableRotationControls();
