@@ -519,6 +519,7 @@ class KMO_MainWindow : public QMainWindow {
   // Repaints the primary image window (mainwindow/mainwindow_window_events.cpp).
   void updateAll();
 
+ public:
   // ---- Histogram, exposure statistics, EXIF panel, white-balance dialog, date ranges and the folder-filter bar (panels/) ----
   // The start-up state as a property the drop labels read: 0 or less until
   // start-up has finished.
