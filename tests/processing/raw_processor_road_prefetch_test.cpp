@@ -11,6 +11,7 @@
 #include "decode/corvid_data_wrapper.h"
 #include "decode/kmo_corvid_multicache.h"
 #include "processing/raw_processor.h"
+#include "tests/support/processing/shown_processor.h"
 #include "tests/support/rawlib/colour_bar_dng.h"
 #include "tests/support/wait_events.h"
 #include "vocab/kmo_prefs.h"
@@ -22,39 +23,8 @@ namespace processing_raw_processor_road_prefetch_test {
 
 namespace {
 
-// What the display takes from the processor after a raw file is opened.
-struct Shown {
-  QVector<QByteArray> planes[PLANE_COUNT];  // each slice's bytes
-  code_histogram_t histogram;
-  std::array<float, 4> wb{};
-  float whiteLevel = 0;
-  int tiles = 0;
-};
-
-Shown shownOf(const KMO_RawProcessor& p) {
-  Shown s;
-  const SubImage_data& image = p.images[0];
-  s.tiles = image.sliced.descr.tileCount();
-  const sliced_descr_t& d = image.sliced.descr;
-  for (int k = 0; k < PLANE_COUNT; ++k) {
-    const QVector<data_slice_t>& slices = image.sliced.planes[k].slices;
-    for (int i = 0; i < slices.size(); ++i) {
-      const data_slice_t& slice = slices[i];
-      // Only the pixels on the image: a slice past its edges holds
-      // whatever its memory held before.
-      const QSize valid = slice.size == d.tileSize ? d.tileSizes.value(i) : d.halfTileSizes.value(i);
-      const int rows = std::min(valid.height(), slice.size);
-      const int bytes = std::min(valid.width(), slice.size) * kmo_bytesPerPixel(slice.type);
-      QByteArray pixels;
-      for (int y = 0; slice.data && y < rows; ++y) pixels.append(slice.row<const char>(y), bytes);
-      s.planes[k] << pixels;
-    }
-  }
-  s.histogram = image.histogram;
-  s.wb = p.procData.wb;
-  s.whiteLevel = p.procData.whiteLevel;
-  return s;
-}
+using kmo::test::Shown;
+using kmo::test::shownOf;
 
 class PrefetchedRoadTest : public testing::Test {
  protected:
