@@ -22,14 +22,22 @@
 bool KMO_MainWindow::initControllers() {
   openingController_ = makeOpeningController(*this);
   if (!makeHelpController()) return false;
-  if (!makeFoldersController()) return false;
-  cullingController_ = new KMO_CullingController(*this);
-  fileOpsController_ = makeFileOpsController(*this);
-  displayController_ = makeDisplayController(*this);
-  windowsController_ = makeWindowsController(*this, *displayController_);
-  displayController_->setCopySettingsButtons(windowsController_);
+  // Each controller is made after those whose services it is handed.
   if (!makeBrowseModesController()) return false;
   if (!makeThumbnailsController()) return false;
+  if (!makeFoldersController()) return false;
+  cullingController_ =
+      new KMO_CullingController(*this, *openingController_, *foldersController_, *thumbnailsController_);
+  fileOpsController_ = makeFileOpsController(*this, *openingController_, *foldersController_);
+  displayController_ = makeDisplayController(*this);
+  windowsController_ = makeWindowsController(*this, *displayController_, *openingController_, *thumbnailsController_);
+  displayController_->setCopySettingsButtons(windowsController_);
+  // What the browse modes and the thumbnails ask of the folders feature,
+  // which is made after them.
+  connect(browseModesController_, &KMO_BrowseModesController::wantRememberFolder, foldersController_,
+          [folders = foldersController_](const QString& folder) { folders->rememberFolder(folder, 0); });
+  connect(thumbnailsController_, &KMO_ThumbnailsController::thumbsDBOutgrown, foldersController_,
+          &KMO_FoldersController::clearThumbsDBSizeChanged);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},

@@ -3,9 +3,10 @@
 // watch and the folder panel.
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "browse/opening/opening_controller.h"
 
 bool KMO_MainWindow::makeBrowseModesController() {
-  browseModesController_ = new KMO_BrowseModesController(*this);
+  browseModesController_ = new KMO_BrowseModesController(*this, *openingController_);
   browseModesController_->connectSignals();
   return true;
 }

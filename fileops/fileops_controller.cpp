@@ -26,9 +26,14 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window) { return new KMO_FileOpsController(window); }
+KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders) {
+  return new KMO_FileOpsController(window, images, folders);
+}
 
-KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window) : QObject(&window), w_(window) {
+KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders)
+    : QObject(&window), w_(window), images_(images), folders_(folders) {
   setObjectName(QStringLiteral("FileOpsController"));
 }
 
@@ -66,7 +71,7 @@ KMO_WindowRename* KMO_FileOpsController::renameParts() {
 }
 
 KMO_WindowFolderOps& KMO_FileOpsController::folderOps() {
-  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_));
+  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_, folders_));
   return *folderOps_;
 }
 

@@ -21,6 +21,8 @@
 
 class KMO_FavoriteFoldersView;
 class KMO_MainWindow;
+class kmo_folders_service;
+class kmo_image_service;
 class KMO_UndoStack;
 class KMO_WindowCopyMove;
 class KMO_WindowExternalPrograms;
@@ -37,7 +39,9 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
  public:
   // Works through the window's settings, thumbnail list, opening road,
   // folder tree, actions and caches; a child of the window.
-  explicit KMO_FileOpsController(KMO_MainWindow& window);
+  // `images` pages on after a move; `folders` keeps the recent copy and
+  // move targets and answers the folder operations.
+  KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images, kmo_folders_service& folders);
   ~KMO_FileOpsController() override;
 
   // Connects the folder tree's and the favourites' requests (drops, folder
@@ -215,10 +219,15 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
   void checkForExternalPrograms();
   void checkExternalProgramsPresence();
 
+  kmo_image_service& images() { return images_; }
+  kmo_folders_service& folders() { return folders_; }
+
  private:
   kmo_batch_state_t batchState();
 
   KMO_MainWindow& w_;
+  kmo_image_service& images_;
+  kmo_folders_service& folders_;
   std::unique_ptr<KMO_UndoStack> undoStack_;
   std::unique_ptr<KMO_WindowCopyMove> copyMoveParts_;
   std::unique_ptr<KMO_WindowReject> rejectParts_;
@@ -228,4 +237,5 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port {
 };
 
 // The composition root's call: the controller, made as a child of the window.
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window);
+KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders);

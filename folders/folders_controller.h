@@ -18,6 +18,7 @@
 #include "folders/base/kmo_volume_events.h"
 #include "folders/base/recent_lists.h"
 #include "folders/base/selection_file.h"
+#include "services/kmo_folders_service.h"
 
 class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
@@ -31,6 +32,9 @@ class KMO_RawProcessor;
 class KMO_ThreadController;
 class QWidget;
 class folders_data_t;
+class kmo_browse_modes_service;
+class kmo_file_list_service;
+class kmo_image_service;
 class thumbnail_data_t;
 struct KMO_InstalledVolumeInfo;
 struct extFileListInfo_t;
@@ -59,19 +63,27 @@ struct kmo_folders_parts_t {
   const int& initialised;
 };
 
+// The features the controller asks for what they own.
+struct kmo_folders_services_t {
+  kmo_image_service& images;             // opening files and folders, the empty list
+  kmo_browse_modes_service& browseModes; // list files, subfolder browsing
+  kmo_file_list_service& fileList;       // the list shown, its filter
+};
+
 class KMO_FoldersController : public QObject,
                               public KMO_VolumeEventsPort,
                               public KMO_FavoritesAddPort,
                               public KMO_RecentListsPort,
                               public KMO_SelectionFilesPort,
+                              public kmo_folders_service,
                               private kmo_folders_parts_t {
   Q_OBJECT
 
  public:
-  // `window` is the dialogs' parent and answers what other features own
-  // (the no-file state, opening files and folders, the file filter, the
-  // recent submenus).
-  KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts);
+  // `window` is the dialogs' parent and answers the no-file state and the
+  // recent submenus; the services answer what the other features own.
+  KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts,
+                        const kmo_folders_services_t& services);
   ~KMO_FoldersController() override;
 
   // Connects the watcher of the listed folder (made before the controller).
@@ -91,7 +103,7 @@ class KMO_FoldersController : public QObject,
   void unloadImageBase(bool clearTreeMonitor);
   // The metadata workers, raw decodes and image reads still busy, which a
   // folder rename waits for; 0 with the simplified folder model.
-  int currentProcessingThreads();
+  int currentProcessingThreads() override;
   // Every mounted volume in the volume system's order, with the kind of
   // drive that volumeType gives for it; the per-volume settings table of
   // the preferences is filled from it each time the dialog opens.
@@ -101,13 +113,13 @@ class KMO_FoldersController : public QObject,
   // second), and the copy and move target rows, whose actions' data are the
   // lists themselves.
   void rememberCurrentFile(const QString& path, bool forget);
-  void rememberFolder(const QString& folder, int position);
+  void rememberFolder(const QString& folder, int position) override;
   void forgetFolder(const QString& folder);
-  void loadRecentMoveToFolders();
-  void loadRecentCopyToFolders();
+  void loadRecentMoveToFolders() override;
+  void loadRecentCopyToFolders() override;
   // The five recent copy and move targets, newest first.
-  void updateRecentCopyToFolders(const QString& folder);
-  void updateRecentMoveToFolders(const QString& folder);
+  void updateRecentCopyToFolders(const QString& folder) override;
+  void updateRecentMoveToFolders(const QString& folder) override;
 
  public slots:
   // Commands of the action table.
@@ -124,7 +136,7 @@ class KMO_FoldersController : public QObject,
   void selectCurrentFile();
   void selectCurrentMoveToNext();
   void selectCurrentMoveToPrev();
-  void selectAllFiles();
+  void selectAllFiles() override;
   void deselectAllFiles();
   void invertSelection();
   void saveSelectionToFile();
@@ -233,6 +245,7 @@ class KMO_FoldersController : public QObject,
   bool refreshFolderEnabled() const;
 
   KMO_MainWindow& w;
+  kmo_folders_services_t services_;
 
   KMO_VolumeEvents volumes{*this};
   KMO_RecentLists recent{*this};

@@ -7,7 +7,6 @@
 #include <QMetaObject>
 
 #include "app/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -16,8 +15,6 @@
 #include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_controller.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "views/windows_controller.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -31,6 +28,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -127,8 +126,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   if (openingRoad) openingRoad->state().openedFolder.clear();
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
   if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
-  w.openingController()->getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(),
-                QStringList());
+  services_.images.clearFileList();
   QDir::setCurrent(KMO_MainWindow::getHomeDir());
 }
 
@@ -163,8 +161,7 @@ bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder
 }
 
 void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels) {
-  if (KMO_BrowseModesController* browse = w.browseModesController())
-    browse->openFolderWithSubfolders_part2(folder, levels, true);
+  services_.browseModes.openFolderWithSubfolders_part2(folder, levels, true);
 }
 
 void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
@@ -215,7 +212,7 @@ void KMO_FoldersController::showEjectError(const QString& volume, const QString&
 }
 
 void KMO_FoldersController::openFile(const QString& path) {
-  w.openingController()->openDroppedFile(path, 0, 0);
+  services_.images.openDroppedFile(path, 0, 0);
 }
 
 QString KMO_FoldersController::homeDir() {

@@ -9,18 +9,21 @@
 #include <QSet>
 #include <QString>
 
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
 class KMO_MainWindow;
+class kmo_image_service;
 class QTimeLine;
 
-class KMO_ThumbnailsController : public QObject {
+class KMO_ThumbnailsController : public QObject, public kmo_file_list_service {
   Q_OBJECT
 
  public:
   // Made with the window whose thumbnail controller, panels, filter and
-  // statistics hosts it works through.
-  explicit KMO_ThumbnailsController(KMO_MainWindow& window);
+  // statistics hosts it works through; `images` answers the filmstrip's
+  // prefetch.
+  KMO_ThumbnailsController(KMO_MainWindow& window, kmo_image_service& images);
 
   // The thumbnail model's check marks, the thumbnail parameters and the
   // sort and filter panel reach this controller; made once they exist.
@@ -28,6 +31,15 @@ class KMO_ThumbnailsController : public QObject {
   // The frames of the window's periodic timeline that drive the metadata
   // progress, the statistics recount, the filtering pass and grid fitting.
   void connectTimeline(QTimeLine* periodic);
+
+  // The list shown, over the thumbnail model.
+  QStringList listedPaths() const override;
+  int rowOfPath(const QString& path) const override;
+
+ signals:
+  // The thumbnails grew past what the thumbnail database stores, after the
+  // user changed their size.
+  void thumbsDBOutgrown();
 
  public slots:
   // The actions "FolderFilterToggle", "FolderFilterRemember",
@@ -39,8 +51,8 @@ class KMO_ThumbnailsController : public QObject {
 
   // Frames of the periodic timeline.
   void displayMDFetcherProgress(int frame);
-  void recalculateStats(int frame);
-  void doFilesFilter(int frame);
+  void recalculateStats(int frame) override;
+  void doFilesFilter(int frame) override;
   void recalculateGridSizeTimed(int frame);
 
   // The sort and filter panel's requests and the check marks' changes.
@@ -60,6 +72,7 @@ class KMO_ThumbnailsController : public QObject {
 
  private:
   KMO_MainWindow& w;
+  kmo_image_service& images_;
   // The grid view's cell width at the last fitting pass.
   int lastGridItemWidth_ = 0;
   // Set while fetchAllThumbnails waits for its thumbnails.

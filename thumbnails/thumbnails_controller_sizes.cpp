@@ -7,8 +7,7 @@
 #include <algorithm>
 
 #include "thumbnails/thumbnails_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "folders/folders_controller.h"
+#include "services/kmo_image_service.h"
 
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_filmstrip.h"
@@ -61,7 +60,7 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   if (rows) {
     w.thumbnailData->model->signalSizeChanged();
     if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-    w.openingController()->filmstripViewChanged(true);
+    images_.filmstripViewChanged(true);
     if ((w.rawProcessor && w.rawProcessor->holdsAnyImage())) {
       if (w.gui.viewGrid && w.gui.viewGrid->scene(-1)) w.gui.viewGrid->scene(-1)->update();
       w.forceImageRefresh_ex(true);
@@ -76,7 +75,7 @@ void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
   thumbnailSizeChanged();
   const QSize after =
       w.thumbnailData && w.thumbnailData->decoder ? w.thumbnailData->decoder->thumbSize : QSize();
-  if (kmo_thumbDbQuestionWanted(before, after, w.initialised > 0)) w.foldersController()->clearThumbsDBSizeChanged();
+  if (kmo_thumbDbQuestionWanted(before, after, w.initialised > 0)) emit thumbsDBOutgrown();
 }
 
 void KMO_ThumbnailsController::filmstripSizeChanged() {

@@ -7,12 +7,12 @@
 
 #include <memory>
 
-#include "folders/folders_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
 #include "fileops/fileops_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "services/kmo_image_service.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
@@ -41,8 +41,9 @@ bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int fol
 
 }  // namespace
 
-KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window)
+KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller)
     : w(window),
+      c(controller),
       lists_(*this, *window.roadHost, *this,
              [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
                return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
@@ -87,7 +88,7 @@ void KMO_WindowBrowseLists::clearThumbnailRequests() {
 }
 
 void KMO_WindowBrowseLists::emptyDisplayedList() {
-  w.openingController()->getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
+  c.images().clearFileList();
 }
 
 void KMO_WindowBrowseLists::setSomethingOpened() {
@@ -117,7 +118,7 @@ void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QStr
 }
 
 void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
-  w.foldersController()->rememberFolder(folder, 0);
+  emit c.wantRememberFolder(folder);
 }
 
 bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {

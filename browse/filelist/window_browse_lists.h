@@ -10,11 +10,12 @@
 #include "browse/filelist/kmo_subfolder_browsing.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 
+class KMO_BrowseModesController;
 class KMO_MainWindow;
 
 class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort {
  public:
-  explicit KMO_WindowBrowseLists(KMO_MainWindow& window);
+  KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller);
   KMO_WindowBrowseLists(const KMO_WindowBrowseLists&) = delete;
   KMO_WindowBrowseLists& operator=(const KMO_WindowBrowseLists&) = delete;
 
@@ -53,6 +54,7 @@ class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort 
 
  private:
   KMO_MainWindow& w;
+  KMO_BrowseModesController& c;
   KMO_FixedLists lists_;
   KMO_SubfolderBrowsing subfolders_;
 };
