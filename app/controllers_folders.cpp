@@ -8,9 +8,9 @@
 #include "thumbnails/thumbnails_controller.h"
 
 bool KMO_MainWindow::makeFoldersController() {
-  const kmo_folders_parts_t parts{prefs,     foldersData, thumbnailData, folderWatcher,    openingRoad,
-                                  jpegCache, rawCache,    fileNameCache, threadController, rawProcessor,
-                                  keyact,    gui,         style,         extInfo,          initialised};
+  const kmo_folders_parts_t parts{prefs,         foldersData,      thumbnailData, folderWatcher, openingRoad,
+                                  fileNameCache, threadController, rawProcessor,  keyact,        gui,
+                                  style,         extInfo,          initialised};
   const kmo_folders_services_t services{*openingController_, *browseModesController_, *thumbnailsController_};
   foldersController_ = new KMO_FoldersController(*this, parts, services);
   foldersController_->setParent(this);

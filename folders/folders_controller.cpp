@@ -12,8 +12,6 @@
 #include "app/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "folders/base/kmo_volumeinfo.h"
@@ -175,14 +173,8 @@ void KMO_FoldersController::foldersOpened() {
 int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
   if (!foldersData || !foldersData->tree) return 0;
-  int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
-  if (rawCache) {
-    int decoding = 0;
-    rawCache->cacheContents(&decoding);
-    busy += decoding;
-  }
-  if (jpegCache) busy += jpegCache->busyDecodes();
-  return busy;
+  const int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
+  return busy + services_.images.busyDecodes();
 }
 
 // ---- favourites ----

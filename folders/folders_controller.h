@@ -20,11 +20,9 @@
 #include "folders/base/selection_file.h"
 #include "services/kmo_folders_service.h"
 
-class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
 class KMO_FileWatcher;
 class KMO_Folders;
-class KMO_JpegCache;
 class KMO_MainWindow;
 class KMO_OpeningRoad;
 class KMO_Prefs;
@@ -50,8 +48,6 @@ struct kmo_folders_parts_t {
   thumbnail_data_t*& thumbnailData;
   KMO_FileWatcher*& folderWatcher;
   std::unique_ptr<KMO_OpeningRoad>& openingRoad;
-  std::unique_ptr<KMO_JpegCache>& jpegCache;
-  std::unique_ptr<KMO_CorvidMultiCache>& rawCache;
   KMO_FileNameCache*& fileNameCache;
   KMO_ThreadController*& threadController;
   std::unique_ptr<KMO_RawProcessor>& rawProcessor;

@@ -11,8 +11,6 @@
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_controller.h"
 #include "views/windows_controller.h"
@@ -91,12 +89,7 @@ void KMO_FoldersController::unmountErrorHandler(const QString& path, int, const 
 }
 
 void KMO_FoldersController::clearCacheForVolume(const QString& volume) {
-  // The image caches live on other threads: only queued calls reach them.
-  if (jpegCache)
-    QMetaObject::invokeMethod(jpegCache.get(), "clearForVolume", Qt::QueuedConnection,
-                              Q_ARG(QString, volume));
-  if (rawCache)
-    QMetaObject::invokeMethod(rawCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  services_.images.clearCachesForVolume(volume);
   clearMetadataForVolume(volume);
 }
 
@@ -107,7 +100,7 @@ void KMO_FoldersController::unloadImage() {
 void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   w.windowsController()->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
-  if (jpegCache) QMetaObject::invokeMethod(jpegCache.get(), "clearAll", Qt::QueuedConnection);
+  services_.images.clearJpegCache();
   if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);
   if (folderWatcher) folderWatcher->clearAll();
   w.stopAllCaches();

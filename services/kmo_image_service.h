@@ -1,8 +1,9 @@
 #pragma once
 // What the opening feature offers the other features: opening a row of the
 // displayed list or a dropped file or folder, paging on, the filmstrip's
-// prefetch, the empty list that unloads the shown folder, and the drive
-// type of a path's volume. The opening controller implements it.
+// prefetch, the empty list that unloads the shown folder, the drive type of
+// a path's volume, and the image caches' clearing and busy decodes. The
+// opening controller implements it.
 #include <QString>
 
 class kmo_image_service {
@@ -23,6 +24,13 @@ class kmo_image_service {
   virtual void clearFileList() = 0;
   // The drive type of a path's volume (KMO_DriveType).
   virtual int volumeType(const QString& path) = 0;
+  // The raw and JPEG caches drop what they hold of a volume or folder; the
+  // JPEG cache drops everything. Both run on threads of their own, so the
+  // requests are queued.
+  virtual void clearCachesForVolume(const QString& volume) = 0;
+  virtual void clearJpegCache() = 0;
+  // The raw decodes and JPEG reads the caches are running now.
+  virtual int busyDecodes() = 0;
 
  protected:
   ~kmo_image_service() = default;

@@ -88,6 +88,10 @@ class KMO_OpeningController : public QObject,
   void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
   // The drive type of a path's volume (KMO_DriveType).
   int volumeType(const QString& path) override;
+  // The image caches' clearing and busy decodes.
+  void clearCachesForVolume(const QString& volume) override;
+  void clearJpegCache() override;
+  int busyDecodes() override;
   void benchmarkResults();
   // Hands the road an empty list: the shown list and the views empty.
   void clearFileList() override;
