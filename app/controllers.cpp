@@ -25,21 +25,32 @@
 bool KMO_MainWindow::initControllers() {
   openingController_ = makeOpeningController(*this);
   if (!makeHelpController()) return false;
+  // Each controller is made after those whose services it is handed; the
+  // few that reach a controller made after them get its services once it
+  // exists.
+  if (!makeBrowseModesController()) return false;
+  if (!makeThumbnailsController()) return false;
   if (!makeFoldersController()) return false;
-  cullingController_ = new KMO_CullingController(*this);
-  fileOpsController_ = makeFileOpsController(*this, *cullingController_);
+  cullingController_ =
+      new KMO_CullingController(*this, *openingController_, *foldersController_, *thumbnailsController_);
+  fileOpsController_ = makeFileOpsController(*this, *openingController_, *foldersController_, *cullingController_);
   displayController_ = makeDisplayController(*this, *cullingController_);
-  windowsController_ = makeWindowsController(*this, *displayController_);
+  windowsController_ = makeWindowsController(*this, *displayController_, *openingController_, *thumbnailsController_);
   displayController_->setCopySettingsButtons(windowsController_);
   displayController_->setGPURenderingSwitch([this](bool on) { openingController_->setGPURendering(on); });
   cullingController_->connectServices(*fileOpsController_, *displayController_);
-  if (!makeBrowseModesController()) return false;
-  if (!makeThumbnailsController()) return false;
-  if (!makeLifecycleController()) return false;
-  layoutController_ = makeLayoutController(*this);
-  // The controllers made before the services they reach.
+  browseModesController_->connectServices(*fileOpsController_);
+  thumbnailsController_->connectServices(*displayController_);
   openingController_->connectServices(*fileOpsController_, *windowsController_);
   foldersController_->connectServices(*fileOpsController_, *windowsController_);
+  // What the browse modes and the thumbnails ask of the folders feature,
+  // which is made after them.
+  connect(browseModesController_, &KMO_BrowseModesController::wantRememberFolder, foldersController_,
+          [folders = foldersController_](const QString& folder) { folders->rememberFolder(folder, 0); });
+  connect(thumbnailsController_, &KMO_ThumbnailsController::thumbsDBOutgrown, foldersController_,
+          &KMO_FoldersController::clearThumbsDBSizeChanged);
+  if (!makeLifecycleController()) return false;
+  layoutController_ = makeLayoutController(*this);
   // Every controller answers the commands of its id.
   const std::pair<kmo_controller_t, QObject*> madeControllers[] = {
       {kmo_controller_t::Opening, openingController_},         {kmo_controller_t::Help, helpController_},

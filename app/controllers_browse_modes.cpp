@@ -3,10 +3,10 @@
 // watch and the folder panel.
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/browse_modes_controller.h"
-#include "fileops/fileops_controller.h"
+#include "browse/opening/opening_controller.h"
 
 bool KMO_MainWindow::makeBrowseModesController() {
-  browseModesController_ = new KMO_BrowseModesController(*this, *fileOpsController_);
+  browseModesController_ = new KMO_BrowseModesController(*this, *openingController_);
   browseModesController_->connectSignals();
   return true;
 }

@@ -7,6 +7,9 @@
 #include "mainwindow/kmo_window_stats_host.h"
 #include "browse/opening/opening_controller.h"
 #include "panels/culling_controller.h"
+// The thumbnails controller in the composition root, made over the window;
+// its connections are made once the thumbnail views, the sort and filter
+// panel and the periodic timeline exist.
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/windows_controller.h"
@@ -26,7 +29,7 @@ bool KMO_MainWindow::makeThumbnailsController() {
   s.setActionCheckedIfChanged = [this](const QString& id, bool checked) {
     displayController_->setActionCheckedIfChanged(id, checked);
   };
-  thumbnailsController_ = new KMO_ThumbnailsController(*this, *displayController_, std::move(s));
+  thumbnailsController_ = new KMO_ThumbnailsController(*this, *openingController_, std::move(s));
   return true;
 }
 

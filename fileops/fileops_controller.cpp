@@ -26,12 +26,14 @@
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
 
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_culling_service& culling) {
-  return new KMO_FileOpsController(window, culling);
+KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders, kmo_culling_service& culling) {
+  return new KMO_FileOpsController(window, images, folders, culling);
 }
 
-KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window, kmo_culling_service& culling)
-    : QObject(&window), w_(window), culling_(culling) {
+KMO_FileOpsController::KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders, kmo_culling_service& culling)
+    : QObject(&window), w_(window), images_(images), folders_(folders), culling_(culling) {
   setObjectName(QStringLiteral("FileOpsController"));
 }
 
@@ -69,7 +71,7 @@ KMO_WindowRename* KMO_FileOpsController::renameParts() {
 }
 
 KMO_WindowFolderOps& KMO_FileOpsController::folderOps() {
-  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_));
+  if (!folderOps_) folderOps_.reset(new KMO_WindowFolderOps(w_, folders_));
   return *folderOps_;
 }
 

@@ -22,6 +22,8 @@
 
 class KMO_FavoriteFoldersView;
 class KMO_MainWindow;
+class kmo_folders_service;
+class kmo_image_service;
 class KMO_UndoStack;
 class KMO_WindowCopyMove;
 class KMO_WindowExternalPrograms;
@@ -38,9 +40,12 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
 
  public:
   // Works through the window's settings, thumbnail list, opening road,
-  // folder tree, actions and caches, and through `culling` for the undo of
-  // XMP batches and the XMP state of the menus; a child of the window.
-  KMO_FileOpsController(KMO_MainWindow& window, kmo_culling_service& culling);
+  // folder tree, actions and caches; a child of the window.
+  // `images` pages on after a move; `folders` keeps the recent copy and
+  // move targets and answers the folder operations; `culling` undoes XMP
+  // batches and tells the menus the XMP state.
+  KMO_FileOpsController(KMO_MainWindow& window, kmo_image_service& images, kmo_folders_service& folders,
+                        kmo_culling_service& culling);
   ~KMO_FileOpsController() override;
 
   // Connects the folder tree's and the favourites' requests (drops, folder
@@ -218,10 +223,15 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
   void checkForExternalPrograms();
   void checkExternalProgramsPresence();
 
+  kmo_image_service& images() { return images_; }
+  kmo_folders_service& folders() { return folders_; }
+
  private:
   kmo_batch_state_t batchState();
 
   KMO_MainWindow& w_;
+  kmo_image_service& images_;
+  kmo_folders_service& folders_;
   kmo_culling_service& culling_;
   std::unique_ptr<KMO_UndoStack> undoStack_;
   std::unique_ptr<KMO_WindowCopyMove> copyMoveParts_;
@@ -232,4 +242,5 @@ class KMO_FileOpsController : public QObject, public kmo_file_ops_menu_port, pub
 };
 
 // The composition root's call: the controller, made as a child of the window.
-KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_culling_service& culling);
+KMO_FileOpsController* makeFileOpsController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders, kmo_culling_service& culling);

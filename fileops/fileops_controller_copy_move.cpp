@@ -21,7 +21,7 @@
 #include "fileops/base/undo_copy_move.h"
 #include "fileops/fileops_controller.h"
 #include "fileops/window_copy_move.h"
-#include "folders/folders_controller.h"
+#include "services/kmo_folders_service.h"
 #include "widgets/kmo_subfolder_dialog.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
@@ -166,10 +166,10 @@ void selectFolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) 
     return;
   }
   if (move)
-    w.foldersController()->updateRecentMoveToFolders(folder);
+    c.folders().updateRecentMoveToFolders(folder);
   else
-    w.foldersController()->updateRecentCopyToFolders(folder);
-  w.foldersController()->rememberFolder(folder, 1);
+    c.folders().updateRecentCopyToFolders(folder);
+  c.folders().rememberFolder(folder, 1);
   c.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
   c.refreshTreeToFolder(folder);
 }
@@ -186,10 +186,10 @@ void selectFolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, c
       qDebug() << (move ? "moveFilesBatchSelectFolder:  dest:" : "copyFilesBatchSelectFolder dest:") << folder
                << "files count:" << files.pathSet.size();
       if (move)
-        w.foldersController()->updateRecentMoveToFolders(folder);
+        c.folders().updateRecentMoveToFolders(folder);
       else
-        w.foldersController()->updateRecentCopyToFolders(folder);
-      w.foldersController()->rememberFolder(folder, 1);
+        c.folders().updateRecentCopyToFolders(folder);
+      c.folders().rememberFolder(folder, 1);
       c.copyOrMoveFilesTo(files, folder, singleFile, move ? kmo_cm_move : 0);
       c.refreshTreeToFolder(folder);
     } else if (move) {
@@ -293,12 +293,12 @@ namespace {
 
 // After a copy or move into a subfolder: the recent lists as the
 // preferences ask.
-void rememberSubfolder(KMO_MainWindow& w, const QString& folder, bool move) {
+void rememberSubfolder(KMO_FileOpsController& c, KMO_MainWindow& w, const QString& folder, bool move) {
   if (prefInt(w.prefs, pref_key::RememberSubfoldersAsTargets) > 0) {
     if (move)
-      w.foldersController()->updateRecentMoveToFolders(folder);
+      c.folders().updateRecentMoveToFolders(folder);
     else
-      w.foldersController()->updateRecentCopyToFolders(folder);
+      c.folders().updateRecentCopyToFolders(folder);
   }
 }
 
@@ -327,7 +327,7 @@ void subfolderSingle(KMO_FileOpsController& c, KMO_MainWindow& w, bool move) {
                      << "to" << folder;
   c.copyOrMoveFilesTo(kmo_filelist_t(), folder, current, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
   c.refreshTreeToFolder(folder);
-  rememberSubfolder(w, folder, move);
+  rememberSubfolder(c, w, folder, move);
 }
 
 void subfolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, const kmo_filelist_t& files, const QString& singleFile) {
@@ -348,7 +348,7 @@ void subfolderBatch(KMO_FileOpsController& c, KMO_MainWindow& w, bool move, cons
                        << files.pathSet.size() << "files to" << folder;
     c.copyOrMoveFilesTo(files, folder, singleFile, move ? (kmo_cm_move | kmo_cm_no_confirm) : 0);
     c.refreshTreeToFolder(folder);
-    rememberSubfolder(w, folder, move);
+    rememberSubfolder(c, w, folder, move);
   } else {
     qDebug().noquote()
         << QStringLiteral("%1: destination not exists, or not a folder, or not writable:").arg(QLatin1String(name))

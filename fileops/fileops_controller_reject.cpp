@@ -28,7 +28,7 @@
 #include "fileops/base/rejected_census.h"
 #include "fileops/clear_rejected_warn.h"
 #include "fileops/fileops_controller.h"
-#include "folders/folders_controller.h"
+#include "services/kmo_folders_service.h"
 #include "fileops/window_copy_move.h"
 #include "fileops/window_reject.h"
 #include "folders/folders_data.h"
@@ -254,8 +254,8 @@ class WindowDropHost : public KMO_DropHost {
     while (list.size() > kRecentFolders) list.removeLast();
     w.updateRecentFolderActions();
   }
-  void updateRecentCopyToFolders(const QString& folder) override { w.foldersController()->updateRecentCopyToFolders(folder); }
-  void updateRecentMoveToFolders(const QString& folder) override { w.foldersController()->updateRecentMoveToFolders(folder); }
+  void updateRecentCopyToFolders(const QString& folder) override { c.folders().updateRecentCopyToFolders(folder); }
+  void updateRecentMoveToFolders(const QString& folder) override { c.folders().updateRecentMoveToFolders(folder); }
   kmo_filelist_t listedFiles(const QStringList& paths) override {
     kmo_filelist_t files;
     KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;

@@ -23,8 +23,8 @@
 #include "prefs/base/prefs_dialog_service.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_filter_host.h"
+#include "services/kmo_image_service.h"
 #include "browse/filelist/base/browsing_mode.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -307,7 +307,7 @@ void KMO_WindowCopyMove::filesMovedAway(const QStringList& jpegCacheList, const 
   }
   if (rowOfPath(current) >= 0) return;
   log(QStringLiteral("copyOrMoveFilesTo/Single view adjustAfterMove to idx= %1 %2").arg(next.row()).arg(rowPath(next.row())));
-  if (takeLock()) window_.openingController()->goToFileByIndex(next.row(), 1);
+  if (takeLock()) controller_.images().goToFileByIndex(next.row(), 1);
 }
 
 void KMO_WindowCopyMove::refreshAfterCopyMove(const QString&) { emit window_.filecache_refreshCurrentDir(QString(), 1); }

@@ -11,7 +11,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/base/kmo_filewatcher.h"
-#include "folders/folders_controller.h"
+#include "services/kmo_folders_service.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_favorite_panel.h"
 #include "folders/kmo_filesystemmodel.h"
@@ -65,7 +65,7 @@ void KMO_WindowFolderOps::pauseAllCaches() { w.pauseAllCaches(); }
 void KMO_WindowFolderOps::resumeAllCaches() { w.resumeAllCaches(); }
 
 int KMO_WindowFolderOps::processingThreads() {
-  return w.foldersController()->currentProcessingThreads();
+  return folders_.currentProcessingThreads();
 }
 
 void KMO_WindowFolderOps::processEvents(int ms) {
@@ -107,12 +107,12 @@ void KMO_WindowFolderOps::listsChanged() {
   }
   w.updateRecentFileActions();
   w.updateRecentFolderActions();
-  w.foldersController()->loadRecentCopyToFolders();
-  w.foldersController()->loadRecentMoveToFolders();
+  folders_.loadRecentCopyToFolders();
+  folders_.loadRecentMoveToFolders();
 }
 
 void KMO_WindowFolderOps::clearCacheForVolume(const QString& folder) {
-  w.foldersController()->clearCacheForVolume(folder);
+  folders_.clearCacheForVolume(folder);
 }
 
 void KMO_WindowFolderOps::decoderFolderRenamed(const QString& oldPath, const QString& newPath) {

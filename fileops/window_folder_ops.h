@@ -5,10 +5,11 @@
 
 class KMO_MainWindow;
 class KMO_FileSystemTree;
+class kmo_folders_service;
 
 class KMO_WindowFolderOps : public KMO_FolderOpsPort {
  public:
-  explicit KMO_WindowFolderOps(KMO_MainWindow& window) : w(window) {}
+  KMO_WindowFolderOps(KMO_MainWindow& window, kmo_folders_service& folders) : w(window), folders_(folders) {}
 
   KMO_FolderOps ops{*this};
 
@@ -46,4 +47,5 @@ class KMO_WindowFolderOps : public KMO_FolderOpsPort {
  private:
   KMO_FileSystemTree* tree() const;
   KMO_MainWindow& w;
+  kmo_folders_service& folders_;
 };

@@ -1,9 +1,8 @@
-// The folders controller's making and connections, and the folder panel's
+// The folders controller's connections, and the folder panel's
 // commands: marking the open folder, limiting the tree to a folder, the
 // favourites, the two folder monitors and refreshing the tree or the
 // listed folder.
 #include "folders/folders_controller.h"
-#include "browse/opening/opening_controller.h"
 
 #include <QAction>
 #include <QDebug>
@@ -12,8 +11,6 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/base/kmo_prefix_list.h"
 #include "folders/base/kmo_volumeinfo.h"
@@ -27,6 +24,7 @@
 #include "metadata/thread_control.h"
 #include "services/kmo_file_ops_service.h"
 #include "vocab/pref_keys.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -41,18 +39,9 @@ kmo_monitor_prefs_t folderMonitorPrefs(const KMO_Prefs& prefs) {
 
 }  // namespace
 
-bool KMO_MainWindow::makeFoldersController() {
-  const kmo_folders_parts_t parts{prefs,     foldersData, thumbnailData, folderWatcher,    openingRoad,
-                                  jpegCache, rawCache,    fileNameCache, threadController, rawProcessor,
-                                  keyact,    gui,         style,         extInfo,          initialised};
-  foldersController_ = new KMO_FoldersController(*this, parts);
-  foldersController_->setParent(this);
-  foldersController_->connectSignals();
-  return true;
-}
-
-KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts)
-    : kmo_folders_parts_t(parts), w(window) {}
+KMO_FoldersController::KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts,
+                                             const kmo_folders_services_t& services)
+    : kmo_folders_parts_t(parts), w(window), services_(services) {}
 
 KMO_FoldersController::~KMO_FoldersController() = default;
 
@@ -128,7 +117,7 @@ void KMO_FoldersController::favoriteFoldersOnOff() {
 
 QList<KMO_InstalledVolumeInfo> KMO_FoldersController::systemVolumes() {
   QList<KMO_InstalledVolumeInfo> installed;
-  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(w.openingController()->volumeType(path))});
+  for (const QString& path : getVolumes_mac()) installed.append({path, KMO_DriveType(services_.images.volumeType(path))});
   return installed;
 }
 
@@ -189,14 +178,8 @@ void KMO_FoldersController::foldersOpened() {
 int KMO_FoldersController::currentProcessingThreads() {
   // The simplified folder model renames no folder: nothing to wait for.
   if (!foldersData || !foldersData->tree) return 0;
-  int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
-  if (rawCache) {
-    int decoding = 0;
-    rawCache->cacheContents(&decoding);
-    busy += decoding;
-  }
-  if (jpegCache) busy += jpegCache->busyDecodes();
-  return busy;
+  const int busy = threadController ? threadController->countActiveThreads(THR_WORKER) : 0;
+  return busy + services_.images.busyDecodes();
 }
 
 // ---- favourites ----

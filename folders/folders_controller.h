@@ -18,12 +18,11 @@
 #include "folders/base/kmo_volume_events.h"
 #include "folders/base/recent_lists.h"
 #include "folders/base/selection_file.h"
+#include "services/kmo_folders_service.h"
 
-class KMO_CorvidMultiCache;
 class KMO_FileNameCache;
 class KMO_FileWatcher;
 class KMO_Folders;
-class KMO_JpegCache;
 class KMO_MainWindow;
 class KMO_OpeningRoad;
 class KMO_Prefs;
@@ -31,6 +30,9 @@ class KMO_RawProcessor;
 class KMO_ThreadController;
 class QWidget;
 class folders_data_t;
+class kmo_browse_modes_service;
+class kmo_file_list_service;
+class kmo_image_service;
 class thumbnail_data_t;
 struct KMO_InstalledVolumeInfo;
 struct extFileListInfo_t;
@@ -48,8 +50,6 @@ struct kmo_folders_parts_t {
   thumbnail_data_t*& thumbnailData;
   KMO_FileWatcher*& folderWatcher;
   std::unique_ptr<KMO_OpeningRoad>& openingRoad;
-  std::unique_ptr<KMO_JpegCache>& jpegCache;
-  std::unique_ptr<KMO_CorvidMultiCache>& rawCache;
   KMO_FileNameCache*& fileNameCache;
   KMO_ThreadController*& threadController;
   std::unique_ptr<KMO_RawProcessor>& rawProcessor;
@@ -61,19 +61,27 @@ struct kmo_folders_parts_t {
   const int& initialised;
 };
 
+// The features the controller asks for what they own.
+struct kmo_folders_services_t {
+  kmo_image_service& images;             // opening files and folders, the empty list
+  kmo_browse_modes_service& browseModes; // list files, subfolder browsing
+  kmo_file_list_service& fileList;       // the list shown, its filter
+};
+
 class KMO_FoldersController : public QObject,
                               public KMO_VolumeEventsPort,
                               public KMO_FavoritesAddPort,
                               public KMO_RecentListsPort,
                               public KMO_SelectionFilesPort,
+                              public kmo_folders_service,
                               private kmo_folders_parts_t {
   Q_OBJECT
 
  public:
-  // `window` is the dialogs' parent and answers what other features own
-  // (the no-file state, opening files and folders, the file filter, the
-  // recent submenus).
-  KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts);
+  // `window` is the dialogs' parent and answers the no-file state and the
+  // recent submenus; the services answer what the other features own.
+  KMO_FoldersController(KMO_MainWindow& window, const kmo_folders_parts_t& parts,
+                        const kmo_folders_services_t& services);
   ~KMO_FoldersController() override;
 
   // Connects the watcher of the listed folder (made before the controller).
@@ -98,7 +106,7 @@ class KMO_FoldersController : public QObject,
   void unloadImageBase(bool clearTreeMonitor);
   // The metadata workers, raw decodes and image reads still busy, which a
   // folder rename waits for; 0 with the simplified folder model.
-  int currentProcessingThreads();
+  int currentProcessingThreads() override;
   // Every mounted volume in the volume system's order, with the kind of
   // drive that volumeType gives for it; the per-volume settings table of
   // the preferences is filled from it each time the dialog opens.
@@ -108,13 +116,13 @@ class KMO_FoldersController : public QObject,
   // second), and the copy and move target rows, whose actions' data are the
   // lists themselves.
   void rememberCurrentFile(const QString& path, bool forget);
-  void rememberFolder(const QString& folder, int position);
+  void rememberFolder(const QString& folder, int position) override;
   void forgetFolder(const QString& folder);
-  void loadRecentMoveToFolders();
-  void loadRecentCopyToFolders();
+  void loadRecentMoveToFolders() override;
+  void loadRecentCopyToFolders() override;
   // The five recent copy and move targets, newest first.
-  void updateRecentCopyToFolders(const QString& folder);
-  void updateRecentMoveToFolders(const QString& folder);
+  void updateRecentCopyToFolders(const QString& folder) override;
+  void updateRecentMoveToFolders(const QString& folder) override;
 
  public slots:
   // Commands of the action table.
@@ -131,7 +139,7 @@ class KMO_FoldersController : public QObject,
   void selectCurrentFile();
   void selectCurrentMoveToNext();
   void selectCurrentMoveToPrev();
-  void selectAllFiles();
+  void selectAllFiles() override;
   void deselectAllFiles();
   void invertSelection();
   void saveSelectionToFile();
@@ -242,6 +250,7 @@ class KMO_FoldersController : public QObject,
   KMO_MainWindow& w;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_windows_service* windows_ = nullptr;
+  kmo_folders_services_t services_;
 
   KMO_VolumeEvents volumes{*this};
   KMO_RecentLists recent{*this};

@@ -4,11 +4,11 @@
 #include <QMessageBox>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/folders_controller.h"
 #include "folders/recent_target_actions.h"
 #include "vocab/kmo_settings.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -125,9 +125,9 @@ void KMO_FoldersController::showInformation(const QString& title, const QString&
 }
 
 void KMO_FoldersController::openRecentEntry(const QString& path) {
-  w.openingController()->openDroppedFile(path, 0, 0x86);
+  services_.images.openDroppedFile(path, 0, 0x86);
 }
 
 void KMO_FoldersController::openRecentFolderEntry(const QString& path) {
-  w.openingController()->openDroppedFolder(path, 0x11);
+  services_.images.openDroppedFolder(path, 0x11);
 }

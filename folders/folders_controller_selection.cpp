@@ -11,13 +11,13 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/file_dialogs.h"
 #include "folders/folders_controller.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "panels/kmo_xmp_feedback.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_selection_model.h"
 #include "thumbnails/thumbnail_data.h"
 #include "vocab/pref_keys.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_file_list_service.h"
 
 namespace {
 
@@ -149,16 +149,11 @@ void KMO_FoldersController::showCritical(const QString& title, const QString& te
 }
 
 QStringList KMO_FoldersController::readLines(const QString& path) {
-  KMO_BrowseModesController* browse = w.browseModesController();
-  return browse ? browse->readFilenamesFromFile(path) : QStringList();
+  return services_.browseModes.readFilenamesFromFile(path);
 }
 
 QStringList KMO_FoldersController::listedFiles() {
-  QStringList paths;
-  KMO_ThumbModel* model = thumbnailData ? thumbnailData->model : nullptr;
-  if (!model) return paths;
-  for (int row = 0; row < model->rowCount(); ++row) paths << model->index(row, 0).data(TMR_PATH).toString();
-  return paths;
+  return services_.fileList.listedPaths();
 }
 
 void KMO_FoldersController::suspendFilterForLoad() {
@@ -169,7 +164,7 @@ void KMO_FoldersController::suspendFilterForLoad() {
   list.currentFilter = filterSettings();
   w.currentFilter = filterSettings();
   thumbnailData->folderStats.setFilterSettings(filterSettings(), thumbnailData->model->checkedCount() > 0);
-  if (KMO_ThumbnailsController* thumbs = w.thumbnailsController()) thumbs->doFilesFilter(0);
+  services_.fileList.doFilesFilter(0);
   if (KMO_XMP_Feedback* feedback = gui.xmpFeedback) {
     feedback->textLabel->setText(QStringLiteral("File filtering disabled: selection load"));
     feedback->show();

@@ -7,17 +7,12 @@
 #include <QMetaObject>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_folder_opening.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
-#include "decode/kmo_corvid_multicache.h"
-#include "decode/kmo_jpeg_cache.h"
 #include "folders/base/kmo_filewatcher.h"
 #include "folders/folders_controller.h"
-#include "browse/filelist/browse_modes_controller.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "services/kmo_windows_service.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_dirview.h"
@@ -31,6 +26,8 @@
 #include "thumbnails/thumbnail_data.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
+#include "services/kmo_browse_modes_service.h"
+#include "services/kmo_image_service.h"
 
 namespace {
 
@@ -92,12 +89,7 @@ void KMO_FoldersController::unmountErrorHandler(const QString& path, int, const 
 }
 
 void KMO_FoldersController::clearCacheForVolume(const QString& volume) {
-  // The image caches live on other threads: only queued calls reach them.
-  if (jpegCache)
-    QMetaObject::invokeMethod(jpegCache.get(), "clearForVolume", Qt::QueuedConnection,
-                              Q_ARG(QString, volume));
-  if (rawCache)
-    QMetaObject::invokeMethod(rawCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  services_.images.clearCachesForVolume(volume);
   clearMetadataForVolume(volume);
 }
 
@@ -108,7 +100,7 @@ void KMO_FoldersController::unloadImage() {
 void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   windows_->setMultiwindowMode(0, false);
   if (gui.viewGrid) gui.viewGrid->clearAllFiles();
-  if (jpegCache) QMetaObject::invokeMethod(jpegCache.get(), "clearAll", Qt::QueuedConnection);
+  services_.images.clearJpegCache();
   if (fileNameCache) QMetaObject::invokeMethod(fileNameCache, "fc_stopCache", Qt::QueuedConnection);
   if (folderWatcher) folderWatcher->clearAll();
   w.stopAllCaches();
@@ -127,8 +119,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
   if (openingRoad) openingRoad->state().openedFolder.clear();
   if (gui.foldersWindow) gui.foldersWindow->favoritePanel->currentFolderChanged(QString());
   if (gui.viewGrid && gui.viewGrid->scene(-1)) gui.viewGrid->scene(-1)->unloadTextures();
-  w.openingController()->getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(),
-                QStringList());
+  services_.images.clearFileList();
   QDir::setCurrent(KMO_MainWindow::getHomeDir());
 }
 
@@ -163,8 +154,7 @@ bool KMO_FoldersController::askOpen(const QString& volume, const QString& folder
 }
 
 void KMO_FoldersController::openWithSubfolders(const QString& folder, int levels) {
-  if (KMO_BrowseModesController* browse = w.browseModesController())
-    browse->openFolderWithSubfolders_part2(folder, levels, true);
+  services_.browseModes.openFolderWithSubfolders_part2(folder, levels, true);
 }
 
 void KMO_FoldersController::markAndOpenFolder(const QString& folder) {
@@ -215,7 +205,7 @@ void KMO_FoldersController::showEjectError(const QString& volume, const QString&
 }
 
 void KMO_FoldersController::openFile(const QString& path) {
-  w.openingController()->openDroppedFile(path, 0, 0);
+  services_.images.openDroppedFile(path, 0, 0);
 }
 
 QString KMO_FoldersController::homeDir() {

@@ -16,6 +16,9 @@
 
 class KMO_IPTCEdit;
 class KMO_MainWindow;
+class kmo_file_list_service;
+class kmo_folders_service;
+class kmo_image_service;
 class KMO_WindowCulling;
 class QProgressDialog;
 class QWidget;
@@ -30,7 +33,8 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
  public:
   // Works through the window's preferences, XMP configuration, actions,
   // panels, thumbnail list and opening road; owned by the window.
-  explicit KMO_CullingController(KMO_MainWindow& window);
+  KMO_CullingController(KMO_MainWindow& window, kmo_image_service& images, kmo_folders_service& folders,
+                        kmo_file_list_service& fileList);
   ~KMO_CullingController() override;
 
   // Connects the rating and label panel's signals to the commands; made
@@ -154,6 +158,11 @@ class KMO_CullingController : public QObject, public kmo_culling_service {
   KMO_MainWindow& w_;
   kmo_file_ops_service* fileOps_ = nullptr;
   kmo_display_service* display_ = nullptr;
+  // Paging on after a rating or label, checking every listed file, the
+  // list's filter and statistics.
+  kmo_image_service& images_;
+  kmo_folders_service& folders_;
+  kmo_file_list_service& fileList_;
   std::unique_ptr<KMO_WindowCulling> parts_;
   // The boxes ticked in the last accepted batch title and description
   // edit: 1 title, 2 description.

@@ -12,14 +12,14 @@
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filter_host.h"
-#include "folders/folders_controller.h"
 #include "browse/filelist/base/event_pass_timing.h"
 #include "widgets/kmo_filter_setup_dialog.h"
 #include "metadata/kmo_metadata_decoder.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_folders_service.h"
 #include "thumbnails/base/kmo_folder_stats_model.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/thumbnail_data.h"
-#include "thumbnails/thumbnails_controller.h"
 #include "vocab/pref_keys.h"
 #include "vocab/pref_values.h"
 #include "xmp/select_by_rating.h"
@@ -28,8 +28,9 @@ namespace {
 
 class WindowSelection : public KMO_SelectByRatingPort {
  public:
-  WindowSelection(KMO_MainWindow& w, KMO_CullingController& controller, KMO_ThumbModel& model)
-      : w_(w), controller_(controller), model_(model) {}
+  WindowSelection(KMO_MainWindow& w, KMO_CullingController& controller, KMO_ThumbModel& model,
+                  kmo_folders_service& folders, kmo_file_list_service& fileList)
+      : w_(w), controller_(controller), model_(model), folders_(folders), fileList_(fileList) {}
   ~WindowSelection() override { delete progress_.data(); }
 
   bool askFilter(bool& clearOthers) override {
@@ -43,7 +44,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
     return true;
   }
   bool filterEmpty() override { return settings_.criteria.isEmpty() && settings_.pattern.isEmpty(); }
-  void selectAll() override { w_.foldersController()->selectAllFiles(); }
+  void selectAll() override { folders_.selectAllFiles(); }
   QStringList tryFilter(int& missing) override {
     missing_.clear();
     const QSet<QString> passing = model_.tryFilter(settings_, missing_, w_.thumbnailData->folderStats.ranges(), true);
@@ -60,7 +61,7 @@ class WindowSelection : public KMO_SelectByRatingPort {
   }
   void countPending(int& total, int& pending) override {
     if (w_.filterHost()) w_.filterHost()->pass.requestWork(FFW_FILTER_MISSING);
-    if (KMO_ThumbnailsController* thumbs = w_.thumbnailsController()) thumbs->recalculateStats(0);
+    fileList_.recalculateStats(0);
     const QModelIndex first = w_.thumbnailData->folderStats.index(0, 0);
     total = first.data(SMR_TOTAL_COUNT).toInt();
     pending = first.data(SMR_UNREAD_COUNT).toInt();
@@ -85,6 +86,8 @@ class WindowSelection : public KMO_SelectByRatingPort {
   KMO_MainWindow& w_;
   KMO_CullingController& controller_;
   KMO_ThumbModel& model_;
+  kmo_folders_service& folders_;
+  kmo_file_list_service& fileList_;
   filterSettings settings_;
   QList<DualFileInfo> missing_;
   QPointer<QProgressDialog> progress_;
@@ -94,6 +97,6 @@ class WindowSelection : public KMO_SelectByRatingPort {
 
 void KMO_CullingController::selectByRatingLabel() {
   if (!w_.thumbnailData || !w_.thumbnailData->model) return;
-  WindowSelection port(w_, *this, *w_.thumbnailData->model);
+  WindowSelection port(w_, *this, *w_.thumbnailData->model, folders_, fileList_);
   ::selectByRatingLabel(port);
 }

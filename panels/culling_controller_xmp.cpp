@@ -3,7 +3,7 @@
 // checked files, orientation, their undo, and the warnings and progress
 // dialog they share.
 #include "panels/culling_controller.h"
-#include "browse/opening/opening_controller.h"
+#include "services/kmo_image_service.h"
 
 #include <QAction>
 #include <QDebug>
@@ -48,8 +48,14 @@ bool moveCovers(const KMO_GI_XMPWindow* panel, bool label) {
 
 }  // namespace
 
-KMO_CullingController::KMO_CullingController(KMO_MainWindow& window)
-    : QObject(&window), w_(window), parts_(new KMO_WindowCulling(window, *this)) {}
+KMO_CullingController::KMO_CullingController(KMO_MainWindow& window, kmo_image_service& images,
+                                             kmo_folders_service& folders, kmo_file_list_service& fileList)
+    : QObject(&window),
+      w_(window),
+      images_(images),
+      folders_(folders),
+      fileList_(fileList),
+      parts_(new KMO_WindowCulling(window, *this)) {}
 
 KMO_CullingController::~KMO_CullingController() = default;
 
@@ -182,19 +188,19 @@ bool KMO_CullingController::ratingOrLabelChanged(const QString& path, int naviga
   const QString current = w_.openingRoad ? w_.openingRoad->state().currentFile : QString();
   if (current.isEmpty() || path.toLower() != current.toLower()) return false;
   if (moveTarget.isValid()) {
-    w_.openingController()->goToFileByIndex(moveTarget.row(), 1);
+    images_.goToFileByIndex(moveTarget.row(), 1);
     return true;
   }
   QAction* next = w_.keyact.action_map.value(QStringLiteral("NextFile"));
   const bool canMove = step == 0 && next && next->isEnabled();
   if (canMove && ratingMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to rating changed";
-    w_.openingController()->nextFile();
+    images_.nextFile();
     return true;
   }
   if (canMove && labelMove) {
     qDebug().noquote() << "ratingOrLabelChanged: file visible, moving to next old way due to label changed";
-    w_.openingController()->nextFile();
+    images_.nextFile();
     return true;
   }
   return false;

@@ -45,9 +45,9 @@ class WindowMetadataProgress : public KMO_MetadataProgressPort {
 
 }  // namespace
 
-KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, kmo_display_service& display,
+KMO_ThumbnailsController::KMO_ThumbnailsController(KMO_MainWindow& window, kmo_image_service& images,
                                                    services_t services)
-    : QObject(&window), w(window), display_(display), services_(std::move(services)) {
+    : QObject(&window), w(window), images_(images), services_(std::move(services)) {
   setObjectName(QStringLiteral("ThumbnailsController"));
 }
 
@@ -134,6 +134,23 @@ void KMO_ThumbnailsController::doFilesFilter(int frame) {
 
 void KMO_ThumbnailsController::recalculateStats(int frame) {
   if (statsHost_) statsHost_->recalculateStats(frame);
+}
+
+// ---- the list shown ----
+
+QStringList KMO_ThumbnailsController::listedPaths() const {
+  QStringList paths;
+  const KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  if (!model) return paths;
+  for (int row = 0; row < model->rowCount(); ++row) paths << model->index(row, 0).data(TMR_PATH).toString();
+  return paths;
+}
+
+int KMO_ThumbnailsController::rowOfPath(const QString& path) const {
+  const KMO_ThumbModel* model = w.thumbnailData ? w.thumbnailData->model : nullptr;
+  if (!model) return -1;
+  const QModelIndex index = model->indexOfPath(path);
+  return index.isValid() ? index.row() : -1;
 }
 
 // ---- the sort and filter panel ----

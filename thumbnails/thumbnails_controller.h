@@ -13,15 +13,17 @@
 #include <functional>
 #include <memory>
 
+#include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
 class KMO_MainWindow;
 class KMO_WindowFilterHost;
 class KMO_WindowStatsHost;
+class kmo_image_service;
 class QTimeLine;
 class kmo_display_service;
 
-class KMO_ThumbnailsController : public QObject {
+class KMO_ThumbnailsController : public QObject, public kmo_file_list_service {
   Q_OBJECT
 
  public:
@@ -47,9 +49,13 @@ class KMO_ThumbnailsController : public QObject {
   };
 
   // Made with the window whose thumbnail controller, panels, filter and
-  // statistics hosts it works through.
-  KMO_ThumbnailsController(KMO_MainWindow& window, kmo_display_service& display, services_t services = {});
+  // statistics hosts it works through; `images` answers the filmstrip's
+  // prefetch.
+  KMO_ThumbnailsController(KMO_MainWindow& window, kmo_image_service& images, services_t services = {});
   ~KMO_ThumbnailsController() override;
+  // The display, made after this controller: repaints the shown image when
+  // the thumbnail sizes change.
+  void connectServices(kmo_display_service& display) { display_ = &display; }
 
   // The window's side of the filtering and sorting pass and of the
   // statistics recounts: made once the thumbnail views, the panels and the
@@ -73,6 +79,15 @@ class KMO_ThumbnailsController : public QObject {
   // progress, the statistics recount, the filtering pass and grid fitting.
   void connectTimeline(QTimeLine* periodic);
 
+  // The list shown, over the thumbnail model.
+  QStringList listedPaths() const override;
+  int rowOfPath(const QString& path) const override;
+
+ signals:
+  // The thumbnails grew past what the thumbnail database stores, after the
+  // user changed their size.
+  void thumbsDBOutgrown();
+
  public slots:
   // The actions "FolderFilterToggle", "FolderFilterRemember",
   // "FolderFilterRecall" and "BuildThumbs".
@@ -83,8 +98,8 @@ class KMO_ThumbnailsController : public QObject {
 
   // Frames of the periodic timeline.
   void displayMDFetcherProgress(int frame);
-  void recalculateStats(int frame);
-  void doFilesFilter(int frame);
+  void recalculateStats(int frame) override;
+  void doFilesFilter(int frame) override;
   void recalculateGridSizeTimed(int frame);
 
   // The sort and filter panel's requests and the check marks' changes.
@@ -122,7 +137,8 @@ class KMO_ThumbnailsController : public QObject {
   void alignZoomAfterGrid();
 
   KMO_MainWindow& w;
-  kmo_display_service& display_;
+  kmo_image_service& images_;
+  kmo_display_service* display_ = nullptr;
   services_t services_;
   std::unique_ptr<KMO_WindowFilterHost> filterHost_;
   std::unique_ptr<KMO_WindowStatsHost> statsHost_;

@@ -7,8 +7,7 @@
 #include <algorithm>
 
 #include "thumbnails/thumbnails_controller.h"
-#include "browse/opening/opening_controller.h"
-#include "folders/folders_controller.h"
+#include "services/kmo_image_service.h"
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filmstrip.h"
@@ -59,8 +58,8 @@ void KMO_ThumbnailsController::thumbnailSizeChanged() {
   if (rows) {
     w.thumbnailData->model->signalSizeChanged();
     if (w.filmstripParts) w.filmstripParts->memory().restoreCurrentFilmstripPosition(true);
-    w.openingController()->filmstripViewChanged(true);
-    if (display_.repaintShownImage()) w.forceImageRefresh_ex(true);
+    images_.filmstripViewChanged(true);
+    if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
   }
   if (rows && w.initialised > 0) w.forceImageRefresh_ex(true);
 }
@@ -71,13 +70,13 @@ void KMO_ThumbnailsController::thumbnailSizeChangedManual() {
   thumbnailSizeChanged();
   const QSize after =
       w.thumbnailData && w.thumbnailData->decoder ? w.thumbnailData->decoder->thumbSize : QSize();
-  if (kmo_thumbDbQuestionWanted(before, after, w.initialised > 0)) w.foldersController()->clearThumbsDBSizeChanged();
+  if (kmo_thumbDbQuestionWanted(before, after, w.initialised > 0)) emit thumbsDBOutgrown();
 }
 
 void KMO_ThumbnailsController::filmstripSizeChanged() {
   if (w.gui.filmstripWindow && w.thumbnailData)
     w.gui.filmstripWindow->setParams(w.thumbnailData->filmstripParams.itemSize());
-  if (display_.repaintShownImage()) w.forceImageRefresh_ex(true);
+  if (display_ && display_->repaintShownImage()) w.forceImageRefresh_ex(true);
 }
 
 void KMO_ThumbnailsController::recalculateGridSizeTimed(int) {

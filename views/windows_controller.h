@@ -15,6 +15,8 @@
 #include "services/kmo_windows_service.h"
 
 class KMO_MainWindow;
+class kmo_file_list_service;
+class kmo_image_service;
 class KMO_Prefs;
 class KMO_WindowFiles;
 class KMO_WindowFilesParts;
@@ -24,8 +26,10 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   Q_OBJECT
 
  public:
+  // `images` pages on and opens the files a copy asks for; `fileList`
+  // tells which files are listed.
   KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs, kmo_display_service& display,
-                        QObject* parent);
+                        kmo_image_service& images, kmo_file_list_service& fileList, QObject* parent);
   ~KMO_WindowsController() override;
 
   // Shows the layout of `mode` secondary windows (0, 1 or 3); with `copy`
@@ -94,9 +98,12 @@ class KMO_WindowsController : public QObject, public kmo_windows_service {
   KMO_MainWindow& w_;
   const KMO_Prefs& prefs_;
   kmo_display_service& display_;
+  kmo_image_service& images_;
+  kmo_file_list_service& fileList_;
   std::unique_ptr<KMO_WindowFilesParts> windowFilesParts_;
 };
 
 // Makes the side-by-side windows' controller of `window` over the display
 // service and registers it as the answer to the multi-window commands.
-KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display);
+KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display,
+                                             kmo_image_service& images, kmo_file_list_service& fileList);

@@ -8,7 +8,6 @@
 #include <QVector4D>
 
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/main_display_adapter.h"
@@ -17,6 +16,8 @@
 #include "processing/raw_processor.h"
 #include "processing/tone_curves.h"
 #include "render/kmo_scene.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
 #include "thumbnails/thumbnail_data.h"
 #include "views/base/kmo_display_controls.h"
 #include "views/base/window_copy.h"
@@ -32,8 +33,9 @@ QVector4D vec4(const std::array<float, 4>& v) { return {v[0], v[1], v[2], v[3]};
 
 class WindowCopyPort final : public KMO_WindowCopyPort {
  public:
-  WindowCopyPort(KMO_MainWindow& w, KMO_WindowsController& windows, kmo_display_service& display)
-      : w_(w), windows_(windows), display_(display) {}
+  WindowCopyPort(KMO_MainWindow& w, KMO_WindowsController& windows, kmo_display_service& display,
+                 kmo_image_service& images, const kmo_file_list_service& fileList)
+      : w_(w), windows_(windows), display_(display), images_(images), fileList_(fileList) {}
 
   unsigned windowCount() const override { return grid() ? grid()->shownCount : 0; }
   double windowScale(int window) const override {
@@ -127,11 +129,8 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   }
   void setActionEnabled(const QString& id, bool enabled) override { w_.setActionEnabled(id, enabled); }
   void setupMultiwindowMenus() override { windows_.setupMultiwindowMenus(); }
-  void nextFile() override { w_.openingController()->nextFile(); }
-  bool listed(const QString& path) const override {
-    const KMO_ThumbModel* model = w_.thumbModel();
-    return model && model->indexOfPath(path).isValid();
-  }
+  void nextFile() override { images_.nextFile(); }
+  bool listed(const QString& path) const override { return fileList_.rowOfPath(path) >= 0; }
   void beep() override { QApplication::beep(); }
   bool shiftHeld() const override { return QGuiApplication::keyboardModifiers() & Qt::ShiftModifier; }
   void setPendingPreset(const raw_processing_preset_t& preset) override {
@@ -141,7 +140,7 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
     if (w_.openingRoad) w_.openingRoad->state().requestedImageIndex = index;
   }
   void openDroppedFile(const QString& path, int row, unsigned flags) override {
-    w_.openingController()->openDroppedFile(path, row, flags);
+    images_.openDroppedFile(path, row, flags);
   }
   void setWBModeLogic(int index) override { controls().setWBModeLogic(index, false, false, false); }
   void displayExposureValue() override { controls().displayExposureValue(); }
@@ -183,24 +182,26 @@ class WindowCopyPort final : public KMO_WindowCopyPort {
   KMO_MainWindow& w_;
   KMO_WindowsController& windows_;
   kmo_display_service& display_;
+  kmo_image_service& images_;
+  const kmo_file_list_service& fileList_;
 };
 
 }  // namespace
 
 void KMO_WindowsController::copyToWindow(int window, bool thenNextFile) {
   if (!w_.rawProcessor) return;
-  WindowCopyPort port(w_, *this, display_);
+  WindowCopyPort port(w_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copyToWindow(window, thenNextFile);
 }
 
 void KMO_WindowsController::copyFromOrSwapWithWindow(int window, const QString& name, bool swap) {
   if (!w_.rawProcessor) return;
-  WindowCopyPort port(w_, *this, display_);
+  WindowCopyPort port(w_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copyFromOrSwapWithWindow(window, name, swap);
 }
 
 void KMO_WindowsController::copySettingsFromWindow(int window, unsigned mask) {
   if (!w_.rawProcessor) return;
-  WindowCopyPort port(w_, *this, display_);
+  WindowCopyPort port(w_, *this, display_, images_, fileList_);
   KMO_WindowCopy(prefs_, port).copySettingsFromWindow(window, mask);
 }

@@ -63,15 +63,17 @@ class KMO_WindowFilesParts {
 };
 
 KMO_WindowsController::KMO_WindowsController(KMO_MainWindow& window, const KMO_Prefs& prefs,
-                                             kmo_display_service& display, QObject* parent)
-    : QObject(parent), w_(window), prefs_(prefs), display_(display) {
+                                             kmo_display_service& display, kmo_image_service& images,
+                                             kmo_file_list_service& fileList, QObject* parent)
+    : QObject(parent), w_(window), prefs_(prefs), display_(display), images_(images), fileList_(fileList) {
   setObjectName(QStringLiteral("WindowsController"));
 }
 
 KMO_WindowsController::~KMO_WindowsController() = default;
 
-KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display) {
-  auto* controller = new KMO_WindowsController(window, window.prefs, display, &window);
+KMO_WindowsController* makeWindowsController(KMO_MainWindow& window, kmo_display_service& display,
+                                             kmo_image_service& images, kmo_file_list_service& fileList) {
+  auto* controller = new KMO_WindowsController(window, window.prefs, display, images, fileList, &window);
   return controller;
 }
 

@@ -19,8 +19,8 @@ bool fixedFileListNotify(KMO_MainWindow* window, QString styleSheet, bool& dontS
                           dontShowAgain);
 }
 
-KMO_BrowseModesController::KMO_BrowseModesController(KMO_MainWindow& window, kmo_file_ops_service& fileOps)
-    : QObject(&window), w(window), fileOps_(fileOps), hotfolder_(this), slideshowState_(&window) {
+KMO_BrowseModesController::KMO_BrowseModesController(KMO_MainWindow& window, kmo_image_service& images)
+    : QObject(&window), w(window), images_(images), hotfolder_(this), slideshowState_(&window) {
   setObjectName(QStringLiteral("BrowseModesController"));
 }
 
@@ -50,7 +50,7 @@ bool KMO_BrowseModesController::allowSwitchToNormalModeByFile(const QString& pat
 
 KMO_WindowBrowseLists* KMO_BrowseModesController::browseListParts() {
   if (!browseListParts_ && w.openingRoad && w.roadHost)
-    browseListParts_ = std::make_unique<KMO_WindowBrowseLists>(w, fileOps_);
+    browseListParts_ = std::make_unique<KMO_WindowBrowseLists>(w, *this);
   return browseListParts_.get();
 }
 

@@ -17,6 +17,7 @@
 #include "browse/filelist/base/hotfolder_params.h"
 #include "browse/filelist/base/kmo_hotfolder_controller.h"
 #include "browse/opening/base/kmo_browse_mode_port.h"
+#include "services/kmo_browse_modes_service.h"
 #include "vocab/dual_file_info.h"
 
 class KMO_HotfolderMode;
@@ -25,15 +26,21 @@ class KMO_SlideshowRunner;
 class KMO_WindowBrowseLists;
 class KMO_WindowHotfolderHost;
 class kmo_file_ops_service;
+class kmo_image_service;
 
-class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
+class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort, public kmo_browse_modes_service {
   Q_OBJECT
 
  public:
   // Made with the window it shows its dialogs over and reads its browsing
   // state, caches and panels from; the slideshow's timeline is a child of
-  // the window. A new file list empties the undo stack of `fileOps`.
-  KMO_BrowseModesController(KMO_MainWindow& window, kmo_file_ops_service& fileOps);
+  // the window. `images` opens the files the modes page to and empties the
+  // shown list.
+  KMO_BrowseModesController(KMO_MainWindow& window, kmo_image_service& images);
+  // The file operations a new file list empties the undo stack of; handed
+  // over once they are made.
+  void connectServices(kmo_file_ops_service& fileOps) { fileOps_ = &fileOps; }
+  kmo_file_ops_service* fileOps() const { return fileOps_; }
   ~KMO_BrowseModesController() override;
 
   // The hot folder's batches and the folder panel's request to open a
@@ -53,12 +60,12 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
   // Fixed file lists and the start of every list that spans folders: the
   // paths of a list file, and a resolved list browsed as subfolders
   // (mode 1) or a fixed list (mode 2).
-  QStringList readFilenamesFromFile(const QString& path);
+  QStringList readFilenamesFromFile(const QString& path) override;
   void openStaticFilelist_ex(const QString& source, const QList<QFileInfo>& files,
                              const QSet<QString>& folders, browsingMode_t mode, int depth, bool clearFirst);
   // Collects `folder` down to `depth` levels and browses the result;
   // `doRefresh` empties the shown list first.
-  void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh);
+  void openFolderWithSubfolders_part2(const QString& folder, int depth, bool doRefresh) override;
 
   // Hot-folder mode; the command is hotfolderMode, each reported batch
   // reaches openHotfolderFile.
@@ -73,6 +80,11 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
   // The hot-folder watch and the slideshow's state.
   KMO_Hotfolder_controller& hotfolder() { return hotfolder_; }
   kmo_slideshow_t& slideshowState() { return slideshowState_; }
+  kmo_image_service& images() { return images_; }
+
+ signals:
+  // A folder browsed with its subfolders goes first in the recent folders.
+  void wantRememberFolder(const QString& folder);
 
  public slots:
   // The actions "OpenFolderwSubfolders", "OpenFileList", "HotfolderMode"
@@ -98,7 +110,8 @@ class KMO_BrowseModesController : public QObject, public KMO_BrowseModePort {
   KMO_WindowHotfolderHost& hotfolderHost();
 
   KMO_MainWindow& w;
-  kmo_file_ops_service& fileOps_;
+  kmo_image_service& images_;
+  kmo_file_ops_service* fileOps_ = nullptr;
   KMO_Hotfolder_controller hotfolder_;
   kmo_slideshow_t slideshowState_;
   std::unique_ptr<KMO_WindowBrowseLists> browseListParts_;

@@ -7,12 +7,13 @@
 
 #include <memory>
 
-#include "folders/folders_controller.h"
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "mainwindow/kmo_mainwindow.h"
-#include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "services/kmo_image_service.h"
+#include "services/kmo_file_ops_service.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -41,9 +42,9 @@ bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int fol
 
 }  // namespace
 
-KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window, kmo_file_ops_service& fileOps)
+KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller)
     : w(window),
-      fileOps_(fileOps),
+      c(controller),
       lists_(*this, *window.roadHost, *this,
              [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
                return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
@@ -81,14 +82,16 @@ QString KMO_WindowBrowseLists::openedFolder() {
 
 const extFileListInfo_t& KMO_WindowBrowseLists::extensions() { return w.extInfo; }
 
-void KMO_WindowBrowseLists::clearUndoHistory() { fileOps_.clearUndoStack(); }
+void KMO_WindowBrowseLists::clearUndoHistory() {
+  if (c.fileOps()) c.fileOps()->clearUndoStack();
+}
 
 void KMO_WindowBrowseLists::clearThumbnailRequests() {
   if (w.thumbnailData) w.thumbnailData->clearFiles();
 }
 
 void KMO_WindowBrowseLists::emptyDisplayedList() {
-  w.openingController()->getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
+  c.images().clearFileList();
 }
 
 void KMO_WindowBrowseLists::setSomethingOpened() {
@@ -118,7 +121,7 @@ void KMO_WindowBrowseLists::openFixedList(const QFileInfoList& files, const QStr
 }
 
 void KMO_WindowBrowseLists::rememberFolder(const QString& folder) {
-  w.foldersController()->rememberFolder(folder, 0);
+  emit c.wantRememberFolder(folder);
 }
 
 bool KMO_WindowBrowseLists::actionEnabled(const QString& id) {

@@ -10,13 +10,13 @@
 #include "browse/filelist/kmo_subfolder_browsing.h"
 #include "browse/opening/base/kmo_prompt_port.h"
 
+class KMO_BrowseModesController;
 class KMO_MainWindow;
 class kmo_file_ops_service;
 
 class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort {
  public:
-  // `fileOps` holds the undo stack a new list empties.
-  KMO_WindowBrowseLists(KMO_MainWindow& window, kmo_file_ops_service& fileOps);
+  KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller);
   KMO_WindowBrowseLists(const KMO_WindowBrowseLists&) = delete;
   KMO_WindowBrowseLists& operator=(const KMO_WindowBrowseLists&) = delete;
 
@@ -55,7 +55,7 @@ class KMO_WindowBrowseLists : public KMO_BrowseListsPort, public KMO_PromptPort 
 
  private:
   KMO_MainWindow& w;
-  kmo_file_ops_service& fileOps_;
+  KMO_BrowseModesController& c;
   KMO_FixedLists lists_;
   KMO_SubfolderBrowsing subfolders_;
 };

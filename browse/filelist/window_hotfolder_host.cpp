@@ -11,6 +11,7 @@
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "services/kmo_image_service.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
@@ -193,5 +194,5 @@ void KMO_WindowHotfolderHost::attachTimeline(bool on) {
 }
 
 void KMO_WindowHotfolderHost::goToFileByIndex(int row, int direction) {
-  w.openingController()->goToFileByIndex(row, direction);
+  c.images().goToFileByIndex(row, direction);
 }

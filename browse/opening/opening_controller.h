@@ -24,6 +24,7 @@
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
+#include "services/kmo_image_service.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/kmo_filelist.h"
 #include "vocab/rename_result.h"
@@ -42,7 +43,8 @@ class KMO_OpeningController : public QObject,
                               public KMO_PagingPort,
                               public KMO_RoadEndPort,
                               public KMO_FileListRoadPort,
-                              public KMO_OpeningRoadPort {
+                              public KMO_OpeningRoadPort,
+                              public kmo_image_service {
   Q_OBJECT
 
  public:
@@ -92,8 +94,14 @@ class KMO_OpeningController : public QObject,
   // Neighbour prefetch of the rows given around the current row.
   void doPrefetch2(const QList<int>& rows, int currentRow, int parallelLimit);
   // The drive type of a path's volume (KMO_DriveType).
-  int volumeType(const QString& path);
+  int volumeType(const QString& path) override;
+  // The image caches' clearing and busy decodes.
+  void clearCachesForVolume(const QString& volume) override;
+  void clearJpegCache() override;
+  int busyDecodes() override;
   void benchmarkResults();
+  // Hands the road an empty list: the shown list and the views empty.
+  void clearFileList() override;
 
   // The road's ports. Opening the file of a row of the displayed list: the
   // caller holds the image-processing lock, which is passed on or released.
@@ -117,7 +125,7 @@ class KMO_OpeningController : public QObject,
   // queue's replay), reload and the benchmark run.
   void openFile();
   void openFolder();
-  void nextFile();
+  void nextFile() override;
   void prevFile();
   void firstFile();
   void lastFile();
@@ -136,15 +144,15 @@ class KMO_OpeningController : public QObject,
   void setGPURendering(bool on);
 
   // Folders and files dropped on the views and panels.
-  void openDroppedFolder(const QString& path, int flags);
-  void openDroppedFile(const QString& path, int row, unsigned flags);
+  void openDroppedFolder(const QString& path, int flags) override;
+  void openDroppedFile(const QString& path, int row, unsigned flags) override;
   void openDroppedFile2(const QString& path, int window);
 
   // The thumbnail views: a chosen file, the position display, the
   // filmstrip's and grid's visible rows.
   void openFileQueuedWithKnownName(const QString& path, bool clearQueue);
   void openFileQueuedByThumbView();
-  void filmstripViewChanged(bool doPrefetch);
+  void filmstripViewChanged(bool doPrefetch) override;
   void filmGridResizeHandler(int currentIndexRow);
   void positionChanged(int row, int count);
   // The housekeeping timeline's idle prefetch pass.

@@ -164,6 +164,10 @@ void KMO_OpeningController::getFileList(DualFileInfoList list, QString folder, K
   if (road_) road_->fileLists().getFileList(list, folder, flags, requested, rename, selected);
 }
 
+void KMO_OpeningController::clearFileList() {
+  getFileList(DualFileInfoList(), QString(), KMO_FC_REFRESHFLAGS(0), QString(), rename_result_t(), QStringList());
+}
+
 void KMO_OpeningController::getFileListForUndo(DualFileInfoList list, QString folder) {
   dropPreparedNeighbour();
   if (road_) road_->fileLists().getFileListForUndo(list, folder);

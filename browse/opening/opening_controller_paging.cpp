@@ -8,6 +8,8 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/opening_controller.h"
 #include "browse/opening/window_paging.h"
+#include "decode/kmo_corvid_multicache.h"
+#include "decode/kmo_jpeg_cache.h"
 #include "folders/folders_data.h"
 #include "folders/kmo_filesystemtree.h"
 
@@ -84,6 +86,26 @@ int KMO_OpeningController::volumeType(const QString& path) {
   if (byScheme >= 0) return byScheme;
   if (!w_.foldersData || !w_.foldersData->tree) return KMO_DriveLocal;
   return w_.foldersData->tree->getFolderVolume(path).driveType;
+}
+
+// ---- the image caches ----
+
+void KMO_OpeningController::clearCachesForVolume(const QString& volume) {
+  if (w_.jpegCache)
+    QMetaObject::invokeMethod(w_.jpegCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+  if (w_.rawCache)
+    QMetaObject::invokeMethod(w_.rawCache.get(), "clearForVolume", Qt::QueuedConnection, Q_ARG(QString, volume));
+}
+
+void KMO_OpeningController::clearJpegCache() {
+  if (w_.jpegCache) QMetaObject::invokeMethod(w_.jpegCache.get(), "clearAll", Qt::QueuedConnection);
+}
+
+int KMO_OpeningController::busyDecodes() {
+  int busy = 0;
+  if (w_.rawCache) w_.rawCache->cacheContents(&busy);
+  if (w_.jpegCache) busy += w_.jpegCache->busyDecodes();
+  return busy;
 }
 
 // ---- reload ----

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <QAction>
 #include <QMenu>
+#include <QFile>
 #include <QMetaObject>
+#include <QTemporaryDir>
 #include <QTimeLine>
 
 #include "mainwindow/kmo_mainwindow.h"
@@ -24,6 +26,12 @@
 #include "thumbnails/thumbnails_controller.h"
 #include "views/display_controller.h"
 #include "views/kmo_view.h"
+#include "browse/filelist/browse_modes_controller.h"
+#include "folders/folders_controller.h"
+#include "metadata/kmo_metadata_decoder.h"
+#include "services/kmo_file_list_service.h"
+#include "services/kmo_image_service.h"
+#include "tests/support/window_lists.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
 #include "views/windows_controller.h"
@@ -189,6 +197,41 @@ TEST(Controllers, TheCullingAndDisplayControllersGetEachOthersServices) {
   EXPECT_EQ(&culling->display(), static_cast<kmo_display_service*>(display));
   EXPECT_EQ(&display->culling(), static_cast<kmo_culling_service*>(culling));
   EXPECT_EQ(display->copySettingsButtons(), static_cast<kmo_windows_service*>(window.windowsController()));
+}
+
+// The services the composition root hands over reach the controllers that
+// own the work: the list shown through the thumbnails controller, the
+// emptied list through the opening controller, and the browse modes' and
+// thumbnails' requests through the folders controller.
+TEST(Controllers, TheServicesReachTheControllersThatOwnTheWork) {
+  QTemporaryDir root;
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  window.initialised = 1;
+  window.thumbnailData->decoder->fetchPaused = 1;
+  QStringList paths;
+  for (const char* name : {"a.dng", "b.dng", "c.dng"}) {
+    paths << root.filePath(QLatin1String(name));
+    QFile file(paths.last());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  deliverNewList(window, root.path(), paths);
+  const kmo_file_list_service& list = *window.thumbnailsController();
+  EXPECT_EQ(list.listedPaths(), paths);
+  EXPECT_EQ(list.rowOfPath(paths[1]), 1);
+  EXPECT_EQ(list.rowOfPath(root.filePath(QStringLiteral("missing.dng"))), -1);
+
+  kmo_image_service& images = *window.openingController();
+  images.clearFileList();
+  EXPECT_TRUE(list.listedPaths().isEmpty());
+  EXPECT_EQ(list.rowOfPath(paths[0]), -1);
+
+  // A folder browsed with its subfolders heads the recent folders.
+  emit window.browseModesController()->wantRememberFolder(root.path());
+  ASSERT_FALSE(window.recentFolders.isEmpty());
+  EXPECT_EQ(window.recentFolders.first(), root.path());
+  EXPECT_TRUE(QObject::disconnect(window.thumbnailsController(), &KMO_ThumbnailsController::thumbsDBOutgrown,
+                                  window.foldersController(), &KMO_FoldersController::clearThumbsDBSizeChanged));
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-# Configures the floor cases' project (SOURCE) in BINARY with one CASE and
+# Configures a check's case project (SOURCE) in BINARY with one CASE and
 # checks the outcome: EXPECT is "pass", or a text the failed configuration
 # must print.
 execute_process(

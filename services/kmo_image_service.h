@@ -1,0 +1,37 @@
+#pragma once
+// What the opening feature offers the other features: opening a row of the
+// displayed list or a dropped file or folder, paging on, the filmstrip's
+// prefetch, the empty list that unloads the shown folder, the drive type of
+// a path's volume, and the image caches' clearing and busy decodes. The
+// opening controller implements it.
+#include <QString>
+
+class kmo_image_service {
+ public:
+  // Opens the file of a row of the displayed list; the caller holds the
+  // image-processing lock, which is passed on or released.
+  virtual void goToFileByIndex(int row, int dir) = 0;
+  // The "NextFile" command.
+  virtual void nextFile() = 0;
+  // A file or folder opened as if dropped on the main view.
+  virtual void openDroppedFile(const QString& path, int row, unsigned flags) = 0;
+  virtual void openDroppedFolder(const QString& path, int flags) = 0;
+  // The filmstrip's visible rows changed; `doPrefetch` starts the
+  // neighbours' prefetch.
+  virtual void filmstripViewChanged(bool doPrefetch) = 0;
+  // Hands the road an empty list, as for a folder without files: the shown
+  // list and the views empty.
+  virtual void clearFileList() = 0;
+  // The drive type of a path's volume (KMO_DriveType).
+  virtual int volumeType(const QString& path) = 0;
+  // The raw and JPEG caches drop what they hold of a volume or folder; the
+  // JPEG cache drops everything. Both run on threads of their own, so the
+  // requests are queued.
+  virtual void clearCachesForVolume(const QString& volume) = 0;
+  virtual void clearJpegCache() = 0;
+  // The raw decodes and JPEG reads the caches are running now.
+  virtual int busyDecodes() = 0;
+
+ protected:
+  ~kmo_image_service() = default;
+};

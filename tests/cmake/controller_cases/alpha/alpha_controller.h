@@ -1,0 +1,3 @@
+#pragma once
+// A feature's controller.
+class AlphaController {};

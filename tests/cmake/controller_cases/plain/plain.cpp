@@ -1,0 +1,2 @@
+// A folder without a controller of its own.
+#include "alpha/alpha_controller.h"

@@ -1,0 +1,3 @@
+#pragma once
+// Another feature's controller.
+class ReachingController {};

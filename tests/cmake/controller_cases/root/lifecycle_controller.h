@@ -1,0 +1,3 @@
+#pragma once
+// A controller beside the composition root.
+class LifecycleController {};

@@ -1,0 +1,3 @@
+// The composition root makes every controller.
+#include "alpha/alpha_controller.h"
+#include "root/lifecycle_controller.h"

@@ -1,0 +1,3 @@
+#pragma once
+// A worker class, not a feature's controller.
+class KMO_WorkController {};
