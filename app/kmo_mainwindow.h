@@ -1044,5 +1044,12 @@ class KMO_MainWindow : public QMainWindow {
 
  private:
   KMO_OpeningController* openingController_ = nullptr;
+  // ---- The settings and prompts services (mainwindow/kmo_window_services.h) ----
+ public:
+  // Made on first use, over the preferences and this window.
+  struct kmo_window_services_t& windowServices();
+
+ private:
+  std::unique_ptr<kmo_window_services_t> windowServices_;
 
 };

@@ -1,20 +1,11 @@
-// The road host's answers about the metadata decoder's threads, the list
-// position and the shown file: the window's members and the opening
+// The road host's answers about the list position and the shown file: the window's members and the opening
 // controller that carry them out.
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/opening_controller.h"
 
-void KMO_WindowRoadHost::setMDFetcherThreads(const QString& path) {
-  w.setMDFetcherThreads(path);
-}
-
 void KMO_WindowRoadHost::positionChanged(int pos, int total) {
   if (KMO_OpeningController* opening = w.openingController()) opening->positionChanged(pos, total);
-}
-
-void KMO_WindowRoadHost::setCurrentFile(const QString& path, unsigned flags) {
-  w.setCurrentFile(path, flags);
 }
 
 // The file-list receiver's calls on a rename delivery.

@@ -17,6 +17,7 @@
 #include "app/kmo_window_filter_host.h"
 #include "app/kmo_window_road_host.h"
 #include "app/kmo_window_stats_host.h"
+#include "mainwindow/kmo_window_services.h"
 #include "app/run_statistics.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"

@@ -12,7 +12,6 @@
 #include <atomic>
 
 #include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "exif/exif_gps_table.h"
@@ -218,10 +217,6 @@ void KMO_MainWindow::changeChannelControls() {
     }
   }
 }
-
-// ---- the opening road's calls ----
-
-void KMO_WindowRoadHost::changeChannelControls() { w.changeChannelControls(); }
 
 void KMO_MainWindow::checkUSMPossible() {
   if (!initialised || !gui.viewGrid) return;

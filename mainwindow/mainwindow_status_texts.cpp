@@ -10,7 +10,6 @@
 #include <algorithm>
 
 #include "app/kmo_mainwindow.h"
-#include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "mainwindow/base/image_selection_buttons.h"
@@ -244,16 +243,3 @@ void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
   if (bb.zoomOut) bb.zoomOut->setEnabled(false);
 }
 
-// ---- the opening road's calls ----
-
-void KMO_WindowRoadHost::updateStatusBarFoldername(const QString& folder) { w.updateStatusBarFoldername(folder); }
-
-void KMO_WindowRoadHost::updateStatusBar(float ms, int orientation) { w.updateStatusBar(ms, orientation); }
-
-void KMO_WindowRoadHost::updateStatusBarSelectionStatus(bool selected) { w.updateStatusBarSelectionStatus(selected); }
-
-void KMO_WindowRoadHost::updateStatusBarFilename(bool clear, const QString& name) {
-  w.updateStatusBarFilename(clear, name);
-}
-
-void KMO_WindowRoadHost::updateStatusBarFilename() { w.updateStatusBarFilename(false, QString()); }

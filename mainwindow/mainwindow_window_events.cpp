@@ -12,7 +12,6 @@
 
 #include "app/kmo_mainwindow.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "folders/kmo_folders.h"
@@ -110,12 +109,12 @@ void KMO_MainWindow::foldersOnOff() {
   const QAction* toggle = qobject_cast<const QAction*>(sender());
   const bool wanted = toggle && toggle->isCheckable() ? toggle->isChecked() : !panel->isVisible();
   panel->setManualVisible(wanted);
-  if (!wanted || !openingRoad || !roadHost) return;
+  if (!wanted || !openingRoad) return;
   const KMO_OpeningState& state = openingRoad->state();
   if (!state.currentFolder.isEmpty())
-    roadHost->setCurrentFolder(state.currentFolder);
+    setCurrentFolder(state.currentFolder);
   else if (!state.openedFolder.isEmpty())
-    roadHost->setCurrentFolder(state.openedFolder);
+    setCurrentFolder(state.openedFolder);
 }
 
 void KMO_MainWindow::navigationKeysProcessing(int key) {

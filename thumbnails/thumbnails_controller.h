@@ -9,12 +9,13 @@
 #include <QSet>
 #include <QString>
 
+#include "browse/opening/base/file_list_metadata_port.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
 class KMO_MainWindow;
 class QTimeLine;
 
-class KMO_ThumbnailsController : public QObject {
+class KMO_ThumbnailsController : public QObject, public KMO_FileListMetadataPort {
   Q_OBJECT
 
  public:
@@ -28,6 +29,14 @@ class KMO_ThumbnailsController : public QObject {
   // The frames of the window's periodic timeline that drive the metadata
   // progress, the statistics recount, the filtering pass and grid fitting.
   void connectTimeline(QTimeLine* periodic);
+
+  // The metadata decoder's side of a delivered list: the entries of vanished
+  // files dropped, the listed folders kept when the cache trims, the
+  // listed files queued for their metadata, the queue emptied.
+  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
+  void setListFolders(const QSet<QString>& folders) override;
+  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
+  void clearListQueue() override;
 
  public slots:
   // The actions "FolderFilterToggle", "FolderFilterRemember",

@@ -11,9 +11,9 @@
 #include "vocab/kmo_settings.h"
 #include "vocab/pref_values.h"
 #include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_services.h"
 #include "fileops/fileops_controller.h"
 #include "browse/opening/opening_controller.h"
-#include "app/kmo_window_road_host.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -43,12 +43,12 @@ bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int fol
 
 KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window)
     : w(window),
-      lists_(*this, *window.roadHost, *this,
+      lists_(*this, window.windowServices().settings, *this,
              [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
                return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
              }),
       subfolders_(
-          *this, *window.roadHost, *this, lists_,
+          *this, window.windowServices().settings, *this, lists_,
           [&window](QString& folder, int& depth, int folderLimit, int fileLimit) {
             return chooseSubfolderRoot(window, folder, depth, folderLimit, fileLimit);
           },
@@ -94,9 +94,9 @@ void KMO_WindowBrowseLists::setSomethingOpened() {
   if (w.openingRoad) w.openingRoad->state().somethingOpened = true;
 }
 
-void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.roadHost->setMDFetcherThreads(path); }
+void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
 
-void KMO_WindowBrowseLists::startAllCaches() { w.roadHost->startAllCaches(); }
+void KMO_WindowBrowseLists::startAllCaches() { w.startAllCaches(); }
 
 void KMO_WindowBrowseLists::clearPager() { w.clearPager(); }
 

@@ -6,6 +6,7 @@
 #include <QDebug>
 
 #include "app/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_services.h"
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/base/kmo_cache_results.h"
@@ -79,7 +80,7 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
   if (!state.currentFile.isEmpty()) {
     const KMO_ThumbAreaAdapter& area = w_.filmstripParts->area();
     direction = thumbOpenDirection(area.rowOfPath(state.currentFile), area.rowOfPath(path),
-                                   thumbPrefetchReach(*w_.roadHost, state.prefetchStreak));
+                                   thumbPrefetchReach(w_.windowServices().settings, state.prefetchStreak));
   }
   qDebug() << "Opening file from thumb viewer" << path;
   road_->opening().openDroppedFile(path, direction, 0x10);
