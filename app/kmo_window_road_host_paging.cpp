@@ -1,5 +1,5 @@
-// The road host's answers about the list position and the shown file: the window's members and the opening
-// controller that carry them out.
+// The road host's answers about the list position and a rename delivery,
+// which the opening controller carries out.
 #include "app/kmo_mainwindow.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/opening/opening_controller.h"

@@ -12,8 +12,9 @@ namespace {
 TEST(PrefsSettings, ReadsTheStoreAtTheMomentOfUse) {
   KMO_Prefs prefs;
   KMO_PrefsSettings settings(prefs);
-  const QString intKey = QStringLiteral("ParallelPrefetchGeneric");
-  const QString textKey = QStringLiteral("LastFolder");
+  // Keys the store does not fill with defaults.
+  const QString intKey = QStringLiteral("UnstoredCount");
+  const QString textKey = QStringLiteral("UnstoredText");
 
   // Missing: the caller's default, an empty text.
   EXPECT_EQ(settings.intValue(intKey, 7), 7);
