@@ -16,6 +16,7 @@
 #include "app/kmo_window_filmstrip.h"
 #include "app/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_services.h"
+#include "fileops/base/kmo_undo_stack.h"
 #include "fileops/fileops_controller.h"
 #include "panels/culling_controller.h"
 #include "folders/folders_controller.h"
@@ -211,7 +212,8 @@ bool KMO_MainWindow::makeOpeningRoad() {
   // that open no file, the hand-on of a listed file and the processing
   // lock's calls back, and the window's place and the caches around the
   // road; the folders controller the folder opening; the thumbnails
-  // controller the metadata decoder's side of a delivered list; the display
+  // controller the window's and the metadata decoder's side of a delivered
+  // list; the display
   // controller the end of a display.
   kmo_window_services_t& services = windowServices();
   KMO_PrefsSettings& settings = services.settings;
@@ -220,13 +222,26 @@ bool KMO_MainWindow::makeOpeningRoad() {
   KMO_ThumbnailsController& thumbnails = *thumbnailsController_;
   KMO_DisplayController& d = *displayController_;
   const KMO_OpeningRoadHost host{settings, services.prompts, settings, browse, c, folders,    c,
-                                 c,        c,               c,        c,      h, thumbnails, c,
+                                 c,        c,               c,        c,      thumbnails, thumbnails, c,
                                  d,        &c,              nullptr,  &fileListState};
   c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
   c.fileMenu = [this](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
     fileOpsController_->fileMenuSetupOps(opts, path, noFiles, count, flags);
   };
   c.displayFollowsFile = [&d](bool keep) { d.setWBSB(keep); };
+  KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
+  list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
+  list.checkMultiwindowFiles = [this] { windowsController_->checkMultiwindowFiles(); };
+  list.singleWindowMode = [this] { windowsController_->setMultiwindowMode(0, false); };
+  list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
+  list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
+  list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {
+    c.rewriteRenamedSelection(checkedBefore, rename);
+  };
+  list.restoreUndoSelection = [this] {
+    fileOpsController_->restoreUndoSelectionActive(fileOpsController_->undoStack().undoneRecord);
+  };
+  list.undoLastOp = [this] { fileOpsController_->undoLastOp(); };
   d.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
   d.xmpWrites = [this] { return cullingController_->xmpWritable(); };
   d.ratingLabelOn = [this] { cullingController_->bottomBarRatingLabelEnable(true, false); };

@@ -14,6 +14,7 @@
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
 #include "panels/culling_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "thumbnails/base/kmo_thumb_model.h"
@@ -129,7 +130,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     _setFileOpActions(target, noFile, xmpBlocked);
     if (!current.isEmpty() && !(flags & 1) && w_.roadHost) w_.roadHost->setXMPFromGrid();
   }
-  if (w_.roadHost) w_.roadHost->enableFilesSelectionActions(model && model->rowCount() > 0);
+  if (w_.roadHost) w_.thumbnailsController()->enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {

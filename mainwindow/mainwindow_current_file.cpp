@@ -278,7 +278,3 @@ void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QS
 
 void KMO_WindowRoadHost::setXMPFromGrid() { w.setXMPFromGrid(); }
 
-void KMO_WindowRoadHost::setMessageText(const QString& html) { w.setMessageText(html); }
-
-void KMO_WindowRoadHost::disableMessage() { w.disableMessage(); }
-

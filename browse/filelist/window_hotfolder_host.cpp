@@ -12,6 +12,7 @@
 #include "browse/opening/opening_controller.h"
 #include "app/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
@@ -103,7 +104,7 @@ void KMO_WindowHotfolderHost::showFeedback(const QString& text, int ms) {
   });
 }
 
-void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) { w.roadHost->setFolderCaption(text); }
+void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) { w.thumbnailsController()->setFolderCaption(text); }
 
 void KMO_WindowHotfolderHost::turnSlideshowOff(bool onlyIfActive) { c.turnSlideshowOff(onlyIfActive); }
 

@@ -154,7 +154,7 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
 }
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_ThumbnailsController& host = *window.thumbnailsController();
   window.recentFiles = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
@@ -165,7 +165,7 @@ TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
 }
 
 TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_ThumbnailsController& host = *window.thumbnailsController();
   window.resize(1200, 800);
   window.show();
   QCoreApplication::processEvents();
