@@ -13,6 +13,7 @@
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "fileops/base/file_op_action_rules.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_gi_xmp_window.h"
 #include "services/kmo_culling_service.h"
@@ -121,7 +122,7 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     const QString current = fileOpsSingleTarget();
     if (opts == MMO_SelectionChanged) {
       showSelectedCount(w_, targetedCount(*this, w_));
-      if (w_.roadHost) w_.roadHost->updateStatusBarSelectionStatus(w_.fileSelected(current));
+      if (w_.roadHost) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
     }
     const QString target = path.isEmpty() ? current : path;
     const bool xmpBlocked = (flags & 1) ? (flags & 2) != 0 : xmpOffInList(w_, target);
@@ -129,12 +130,12 @@ void KMO_FileOpsController::fileMenuSetupOps(int opts, const QString& path, bool
     _setFileOpActions(target, noFile, xmpBlocked);
     if (!current.isEmpty() && !(flags & 1) && w_.roadHost) w_.roadHost->setXMPFromGrid();
   }
-  if (w_.roadHost) w_.roadHost->enableFilesSelectionActions(model && model->rowCount() > 0);
+  if (w_.roadHost) w_.thumbnailsController()->enableFilesSelectionActions(model && model->rowCount() > 0);
 }
 
 void KMO_FileOpsController::_setFileOpActions(const QString& path, bool noFile, bool xmpBlocked) {
   const bool batchBit = w_.featureSet & FEATURE_KEYS_AS_BATCH;
-  if (w_.roadHost) w_.roadHost->updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
+  if (w_.roadHost) w_.updateStatusBarSelectionStatus(w_.fileSelected(fileOpsSingleTarget()));
   if (batchBit) {
     for (const char* id : {"XMPRatingDisabledActionsHeader", "XMPRatingMultiFileHeader",
                            "XMPRotateDisabledActionsHeader", "XMPRotateMultiFileActionsHeader"})
@@ -157,7 +158,7 @@ void KMO_FileOpsController::_selectionChangedCommonKeys(int count) {
   const QString current = fileOpsSingleTarget();
   const int xmpCount = w_.enabledXMPcount(current);
   const bool doubles = w_.hasXMPDoubles(current);
-  if (w_.roadHost) w_.roadHost->updateStatusBarSelectionStatus(w_.fileSelected(current));
+  if (w_.roadHost) w_.updateStatusBarSelectionStatus(w_.fileSelected(current));
   showSelectedCount(w_, count);
   apply(w_, file_op_rules::countEntries(fileOpInputs(*this, w_, current, count)));
 

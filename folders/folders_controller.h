@@ -5,7 +5,8 @@
 // frame saving. It answers the action table's rows of these commands and
 // the panel's, the tree's and the watchers' signals, and is the port its
 // widget-free parts (volume events, recent lists, selection files,
-// favourites) work through.
+// favourites) work through, and the opening road's port for the folder it
+// opens.
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -19,6 +20,7 @@
 #include "folders/base/recent_lists.h"
 #include "folders/base/selection_file.h"
 #include "services/kmo_folders_service.h"
+#include "browse/opening/base/folder_window_port.h"
 
 class KMO_FileNameCache;
 class KMO_FileWatcher;
@@ -74,6 +76,7 @@ class KMO_FoldersController : public QObject,
                               public KMO_RecentListsPort,
                               public KMO_SelectionFilesPort,
                               public kmo_folders_service,
+                              public KMO_FolderWindowPort,
                               private kmo_folders_parts_t {
   Q_OBJECT
 
@@ -97,8 +100,6 @@ class KMO_FoldersController : public QObject,
 
   // Marks the open folder in the folder tree and among the favourites.
   void markOpenFolder(const QString& folder);
-  // Whether the folder tree watches the folder and its ancestors, by its drive.
-  void installFolderMonitor(const QString& folder);
   // The image caches and the metadata cache drop what they hold of a
   // volume or folder.
   void clearCacheForVolume(const QString& volume) override;
@@ -228,6 +229,23 @@ class KMO_FoldersController : public QObject,
   QStringList listedFiles() override;
   void suspendFilterForLoad() override;
   void markPaths(const QStringList& paths, bool load, bool relative) override;
+
+  // The opening road's folder opening: the tree, its watch and marks, and
+  // the list, image and undo record the folder change leaves behind.
+  bool initialised() const override;
+  // Whether the folder tree watches the folder and its ancestors, by its drive.
+  void installFolderMonitor(const QString& path) override;
+  void refreshFolderInTree(const QString& path) override;
+  void selectFolderInTree(const QString& path) override;
+  void updateStatusBarFoldername(const QString& path) override;
+  void clearUndoIfNeeded(const QString& path) override;
+  void emptyDisplayedList() override;
+  void clearImage() override;
+  bool hasFolderTree() const override;
+  QString senderName() const override;
+  Qt::KeyboardModifiers keyboardModifiers() const override;
+  bool treeIndexOf(const QString& path, QString& parent) const override;
+  void restrictFoldersTree(const QString& path) override;
 
  private:
   // Gives a box the dialog style sheet when "DialogsFont" asks for it.

@@ -126,7 +126,7 @@ void KMO_FoldersController::unloadImageBase(bool clearTreeMonitor) {
 // ---- the volume events' port ----
 
 int KMO_FoldersController::runState() {
-  return initialised;
+  return kmo_folders_parts_t::initialised;
 }
 
 QString KMO_FoldersController::currentFile() {

@@ -18,6 +18,7 @@
 #include "mainwindow/kmo_window_stats_host.h"
 #include "mainwindow/run_statistics.h"
 #include "thumbnails/thumbnails_controller.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "decode/kmo_corvid_multicache.h"

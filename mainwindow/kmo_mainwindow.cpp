@@ -19,6 +19,7 @@
 #include "help/help_controller.h"
 #include "lifecycle/lifecycle_controller.h"
 #include "panels/kmo_dock_widget.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "decode/kmo_corvid_multicache.h"

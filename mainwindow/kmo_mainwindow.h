@@ -778,6 +778,14 @@ class KMO_MainWindow : public QMainWindow {
   // Null until the composition root has made it.
   class KMO_LifecycleController* lifecycleController() const { return lifecycleController_; }
 
+  // ---- The settings and prompts services (mainwindow/kmo_window_services.h) ----
+ public:
+  // Made on first use, over the preferences and this window.
+  struct kmo_window_services_t& windowServices();
+
+ private:
+  std::unique_ptr<kmo_window_services_t> windowServices_;
+
  private:
   bool makeLifecycleController();
   KMO_LifecycleController* lifecycleController_ = nullptr;

@@ -1,6 +1,7 @@
 #include "mainwindow/layout_controller.h"
 
 #include <QAction>
+#include <QMainWindow>
 #include <QDebug>
 #include <QStackedWidget>
 

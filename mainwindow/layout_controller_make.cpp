@@ -40,12 +40,12 @@ KMO_LayoutController* makeLayoutController(KMO_MainWindow& w) {
   s.refitBarOnNextResize = [&w] { w.lastHandledSize = QSize(-1, -1); };
   s.cancelManualWB = [&w] { w.displayController()->manualWBCancel(); };
   s.showShownFolderInTree = [&w] {
-    if (!w.openingRoad || !w.roadHost) return;
+    if (!w.openingRoad) return;
     const KMO_OpeningState& state = w.openingRoad->state();
     if (!state.currentFolder.isEmpty())
-      w.roadHost->setCurrentFolder(state.currentFolder);
+      w.setCurrentFolder(state.currentFolder);
     else if (!state.openedFolder.isEmpty())
-      w.roadHost->setCurrentFolder(state.openedFolder);
+      w.setCurrentFolder(state.openedFolder);
   };
   s.setupPrimarySharpener = [&w] { w.displayController()->setupPrimarySharpener(); };
   s.showNoLabel = [&w] {

@@ -157,5 +157,5 @@ void KMO_MainWindow::thumbCacheRefresh_ex(unsigned flags) {
   }
   emit filecache_refreshCurrentDir(QString(), flags);
   // The refreshed list's visible thumbnails are asked for again.
-  if (roadHost) roadHost->scheduleFilmstripViewTimer(100);
+  if (openingRoad && openingController_) openingController_->scheduleFilmstripViewTimer(100);
 }

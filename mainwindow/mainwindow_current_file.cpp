@@ -81,7 +81,7 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
     const QString name = kmo_targetFileName(QString(), isGridWithoutRawRead(),
                                             thumbnailData ? thumbnailData->selectedFileName(false) : QString());
     const bool listEmpty = !thumbnailData || !thumbnailData->model || thumbnailData->model->rowCount() == 0;
-    if (roadHost) roadHost->fileMenuSetupOps(1, name, listEmpty, -1, 0);
+    if (openingRoad && fileOpsController_) fileOpsController_->fileMenuSetupOps(1, name, listEmpty, -1, 0);
     return;
   }
   if (thumbnailData)
@@ -93,15 +93,15 @@ void KMO_MainWindow::setCurrentFile(const QString& path, unsigned flags) {
     foldersController_->installFolderMonitor(state->currentFolder);
   }
   state->currentFile = QFileInfo(path).filePath();
-  if (roadHost) roadHost->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
+  if (openingRoad && fileOpsController_) fileOpsController_->fileMenuSetupOps(1, state->currentFile, false, -1, flags);
 }
 
 void KMO_MainWindow::noFile(int mode, bool keepActive) {
   if (initialised <= 0) return;
   KMO_OpeningState* state = openingState(*this);
   if (!state) return;
-  if (thumbnailData && thumbnailData->startThumbQueue() && roadHost)
-    roadHost->scheduleFilmstripViewTimer(kFilmstripRestartMs);
+  if (thumbnailData && thumbnailData->startThumbQueue() && openingRoad && openingController_)
+    openingController_->scheduleFilmstripViewTimer(kFilmstripRestartMs);
   if (!keepActive && thumbnailData) thumbnailData->setFileActivationState(QString(), 0, false);
   KMO_View* view = gui.viewGrid ? gui.viewGrid->view(-1) : nullptr;
   if (state->currentImageIndex >= 0) {
@@ -278,8 +278,3 @@ void KMO_MainWindow::initXMPValues(int rating, int label, int rotation, const QS
 
 void KMO_WindowRoadHost::setXMPFromGrid() { w.setXMPFromGrid(); }
 
-void KMO_WindowRoadHost::setMessageText(const QString& html) { w.setMessageText(html); }
-
-void KMO_WindowRoadHost::disableMessage() { w.disableMessage(); }
-
-void KMO_WindowRoadHost::restoreViewPosition() { w.restoreViewPosition(); }

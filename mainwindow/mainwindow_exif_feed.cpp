@@ -219,10 +219,6 @@ void KMO_MainWindow::changeChannelControls() {
   }
 }
 
-// ---- the opening road's calls ----
-
-void KMO_WindowRoadHost::changeChannelControls() { w.changeChannelControls(); }
-
 void KMO_MainWindow::checkUSMPossible() {
   if (!initialised || !gui.viewGrid) return;
   KMO_Scene* scene = gui.viewGrid->scene(-1);

@@ -172,6 +172,4 @@ void KMO_MainWindow::enableXMPControls() {
 
 bool KMO_WindowRoadHost::isGridWithoutRawRead() { return w.isGridWithoutRawRead(); }
 
-bool KMO_WindowRoadHost::gridWithoutRawRead() const { return w.isGridWithoutRawRead(); }
-
 void KMO_WindowRoadHost::setGridControls() { w.setGridControls(); }

@@ -15,6 +15,12 @@
 #include "thumbnails/thumbnails_controller.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
+#include "fileops/base/kmo_undo_stack.h"
+#include "fileops/fileops_controller.h"
+#include "panels/culling_controller.h"
+#include "folders/folders_controller.h"
+#include "views/display_controller.h"
 #include "browse/filelist/base/file_cache_settings.h"
 #include "browse/filelist/base/file_ext_tables.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
@@ -192,16 +198,53 @@ bool KMO_MainWindow::initFileNameCache() {
 bool KMO_MainWindow::makeOpeningRoad() {
   roadHost = std::make_unique<KMO_WindowRoadHost>(*this);
   KMO_WindowRoadHost& h = *roadHost;
-  zoomCommands = std::make_unique<KMO_ZoomCommands>(&prefs, gui.viewGrid, &h);
+  // The zoom commands see the primary view and the bottom bar's zoom item
+  // through the display controller.
+  zoomCommands = std::make_unique<KMO_ZoomCommands>(&prefs, gui.viewGrid, displayController_);
   const KMO_OpeningRoadObjects objects{*rawCache,     *jpegCache,     *fileNameCache, *thumbnailData,
                                        *rawProcessor, *gui.viewGrid, *zoomCommands};
   // The special browse modes are the browse-modes controller's, made before.
   if (!made(browseModesController_, "browse modes controller")) return false;
   KMO_BrowseModePort& browse = *browseModesController_;
-  // The opening controller answers the road's paging, the end of a display,
-  // the list follow-ups that open no file and the hand-on of a listed file.
+  // The settings and extension tables come from the preferences store, the
+  // prompts from the window's prompts object. The opening controller
+  // answers the road's paging, the end of a display, the list follow-ups
+  // that open no file, the hand-on of a listed file and the processing
+  // lock's calls back, and the window's place and the caches around the
+  // road; the folders controller the folder opening; the thumbnails
+  // controller the window's and the metadata decoder's side of a delivered
+  // list; the display
+  // controller the end of a display.
+  kmo_window_services_t& services = windowServices();
+  KMO_PrefsSettings& settings = services.settings;
   KMO_OpeningController& c = *openingController_;
-  const KMO_OpeningRoadHost host{h, h, h, browse, h, h, h, c, h, c, h, h, h, c, h, &c, nullptr, &fileListState};
+  KMO_FoldersController& folders = *foldersController_;
+  KMO_ThumbnailsController& thumbnails = *thumbnailsController_;
+  KMO_DisplayController& d = *displayController_;
+  const KMO_OpeningRoadHost host{settings, services.prompts, settings, browse, c, folders,    c,
+                                 c,        c,               c,        c,      thumbnails, thumbnails, c,
+                                 d,        &c,              nullptr,  &fileListState};
+  c.markOpenFolder = [&folders](const QString& folder) { folders.markOpenFolder(folder); };
+  c.fileMenu = [this](int opts, const QString& path, bool noFiles, int count, unsigned flags) {
+    fileOpsController_->fileMenuSetupOps(opts, path, noFiles, count, flags);
+  };
+  c.displayFollowsFile = [&d](bool keep) { d.setWBSB(keep); };
+  KMO_ThumbnailsController::list_hooks_t& list = thumbnails.listHooks;
+  list.rememberFolder = [&folders](const QString& folder) { folders.rememberFolder(folder, 0); };
+  list.checkMultiwindowFiles = [this] { windowsController_->checkMultiwindowFiles(); };
+  list.singleWindowMode = [this] { windowsController_->setMultiwindowMode(0, false); };
+  list.positionChanged = [&c](int pos, int total) { c.positionChanged(pos, total); };
+  list.rewriteForRename = [&c](const rename_result_t& rename) { c.rewriteForRename(rename); };
+  list.rewriteRenamedSelection = [&c](const QStringList& checkedBefore, const rename_result_t& rename) {
+    c.rewriteRenamedSelection(checkedBefore, rename);
+  };
+  list.restoreUndoSelection = [this] {
+    fileOpsController_->restoreUndoSelectionActive(fileOpsController_->undoStack().undoneRecord);
+  };
+  list.undoLastOp = [this] { fileOpsController_->undoLastOp(); };
+  d.recentFile = [&folders](const QString& path) { folders.rememberCurrentFile(path, false); };
+  d.xmpWrites = [this] { return cullingController_->xmpWritable(); };
+  d.ratingLabelOn = [this] { cullingController_->bottomBarRatingLabelEnable(true, false); };
   openingRoad = std::make_unique<KMO_OpeningRoad>(objects, host);
   if (!made(openingRoad.get(), "opening road")) return false;
   c.setRoad(openingRoad.get());
@@ -230,6 +273,6 @@ bool KMO_MainWindow::makeOpeningRoad() {
 }
 
 bool KMO_MainWindow::makeFilmstripParts() {
-  filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*this, *roadHost);
+  filmstripParts = std::make_unique<KMO_WindowFilmstrip>(*this, windowServices().settings);
   return made(filmstripParts.get(), "filmstrip requests");
 }

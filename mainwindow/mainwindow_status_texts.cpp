@@ -244,16 +244,3 @@ void KMO_MainWindow::updateStatusBarFilename(bool clear, const QString& name) {
   if (bb.zoomOut) bb.zoomOut->setEnabled(false);
 }
 
-// ---- the opening road's calls ----
-
-void KMO_WindowRoadHost::updateStatusBarFoldername(const QString& folder) { w.updateStatusBarFoldername(folder); }
-
-void KMO_WindowRoadHost::updateStatusBar(float ms, int orientation) { w.updateStatusBar(ms, orientation); }
-
-void KMO_WindowRoadHost::updateStatusBarSelectionStatus(bool selected) { w.updateStatusBarSelectionStatus(selected); }
-
-void KMO_WindowRoadHost::updateStatusBarFilename(bool clear, const QString& name) {
-  w.updateStatusBarFilename(clear, name);
-}
-
-void KMO_WindowRoadHost::updateStatusBarFilename() { w.updateStatusBarFilename(false, QString()); }

@@ -9,10 +9,13 @@
 #include <QPoint>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
+#include "browse/opening/base/file_list_metadata_port.h"
+#include "browse/opening/base/file_list_window_port.h"
 #include "services/kmo_file_list_service.h"
 #include "thumbnails/base/kmo_thumb_model.h"
 
@@ -23,7 +26,10 @@ class kmo_image_service;
 class QTimeLine;
 class kmo_display_service;
 
-class KMO_ThumbnailsController : public QObject, public kmo_file_list_service {
+class KMO_ThumbnailsController : public QObject,
+                                 public kmo_file_list_service,
+                                 public KMO_FileListMetadataPort,
+                                 public KMO_FileListWindowPort {
   Q_OBJECT
 
  public:
@@ -78,6 +84,53 @@ class KMO_ThumbnailsController : public QObject, public kmo_file_list_service {
   // The frames of the window's periodic timeline that drive the metadata
   // progress, the statistics recount, the filtering pass and grid fitting.
   void connectTimeline(QTimeLine* periodic);
+
+  // The metadata decoder's side of a delivered list: the entries of vanished
+  // files dropped, the listed folders kept when the cache trims, the
+  // listed files queued for their metadata, the queue emptied.
+  void cleanupMissingFiles(const QString& folder, const DualFileInfoList& list) override;
+  void setListFolders(const QSet<QString>& folders) override;
+  void decodeFiles(const DualFileInfoList& list, unsigned mask, unsigned queueFlags) override;
+  void clearListQueue() override;
+
+  // The window's side of a delivered list: the folder caption, the message
+  // over the grid, the selection commands, the place in the list kept across
+  // the update and the filter put aside by a folder change.
+  void setFolderCaption(const QString& text) override;
+  void setMessageText(const QString& html) override;
+  void disableMessage() override;
+  void enableFilesSelectionActions(bool on) override;
+  void noFile(int count, bool keepActivation) override;
+  bool gridWithoutRawRead() const override;
+  void rememberFolder(const QString& folder) override;
+  void expandFolder(const QString& folder) override;
+  void checkMultiwindowFiles() override;
+  void singleWindowMode() override;
+  void rememberFilmstripPosition() override;
+  void restoreFilmstripPosition() override;
+  void forgetFilmstripPosition() override;
+  QString lastShownFileIn(const QString& folder) override;
+  void selectListedFile(const QString& path) override;
+  void positionChanged(int pos, int total) override;
+  void offerFilterRestore(const QString& text) override;
+  void clearFilteringPanel() override;
+  void rewriteForRename(const rename_result_t& rename) override;
+  void rewriteRenamedSelection(const QStringList& checkedBefore, const rename_result_t& rename) override;
+  void restoreUndoSelection(const QStringList& files) override;
+  void undoLastOp() override;
+  // The follow-ups of a delivered list that other features answer (recent
+  // folders, the side-by-side windows, the list position, renames, undo);
+  // set by the composition root.
+  struct list_hooks_t {
+    std::function<void(const QString&)> rememberFolder;
+    std::function<void()> checkMultiwindowFiles;
+    std::function<void()> singleWindowMode;
+    std::function<void(int, int)> positionChanged;
+    std::function<void(const rename_result_t&)> rewriteForRename;
+    std::function<void(const QStringList&, const rename_result_t&)> rewriteRenamedSelection;
+    std::function<void()> restoreUndoSelection;
+    std::function<void()> undoLastOp;
+  } listHooks;
 
   // The list shown, over the thumbnail model.
   QStringList listedPaths() const override;

@@ -4,7 +4,10 @@
 // panel and its preview timer, the zoom steps and fits, and the sidecar
 // writes that follow the controls. The state lives in KMO_DisplayControls
 // (views/base), driven over the ports KMO_DisplayControlsHost answers; the
-// zoom work is the window's KMO_ZoomCommands, made with the opening road.
+// zoom work is the window's KMO_ZoomCommands, made with the opening road,
+// which sees the primary view and the bottom bar's zoom item through this
+// controller. The interface that follows the end of a display is answered
+// here too.
 #include <QByteArray>
 #include <QObject>
 #include <QPointF>
@@ -16,7 +19,9 @@
 #include <memory>
 #include <utility>
 
+#include "browse/opening/base/kmo_after_display_ports.h"
 #include "services/kmo_display_service.h"
+#include "views/zoom_ports.h"
 
 class KMO_DisplayControlsHost;
 class KMO_GradingMapSaves;
@@ -29,7 +34,10 @@ class kmo_culling_service;
 class kmo_windows_service;
 struct kmo_keyact_t;
 
-class KMO_DisplayController : public QObject, public kmo_display_service {
+class KMO_DisplayController : public QObject,
+                              public kmo_display_service,
+                              public KMO_ZoomStatusPort,
+                              public KMO_AfterDisplayWindowPort {
   Q_OBJECT
 
  public:
@@ -82,14 +90,14 @@ class KMO_DisplayController : public QObject, public kmo_display_service {
   void setWBModeLogic(int index, bool wrap, bool keepPanel, bool writeXMP);
   // Places the manual white-balance panel above the bottom bar's tune button.
   void setManualWBpos();
-  void setWBSB(bool keepPanel);
+  void setWBSB(bool keepPanel) override;
   void updateWBControls();
   static QVector<float> normalized_wb_coeffs(KMO_RawProcessor& processor);
   static QString wbMultiplierEVText(float multiplier);
 
   // The XMP data and processing-settings sidecar of the current file.
   void writeRPPS(unsigned flags) override;
-  void writeFullXMP(unsigned flags);
+  void writeFullXMP(unsigned flags) override;
   void writeDisplayXMP(const kmo_display_xmp_t& record, unsigned flags) override;
 
   // Display colour management (views/display_controller_colour.cpp).
@@ -123,6 +131,70 @@ class KMO_DisplayController : public QObject, public kmo_display_service {
   // Switches the opening road's GPU rendering on or off; handed over by the
   // composition root.
   void setGPURenderingSwitch(std::function<void(bool on)> turn) { setGPURendering_ = std::move(turn); }
+  // The zoom commands' view of the primary image and the bottom bar's
+  // zoom item.
+  bool shownImageScale(float* scale) const override;
+  bool anyImageHeld() const override;
+  float pixelRatio() const override;
+  QPoint cursorPosition() const override;
+  void setActionChecked(const QString& name, bool on) override;
+  void setZoomRatioChecked(bool on) override;
+  // Logs each new text.
+  void setZoomRatioText(const QString& text) override;
+  void enableZoomButtons() override;
+  // The busy cursor of a file open, over the primary view.
+  void restoreCursor(bool force, Qt::CursorShape shape) override;
+
+  // The interface after a display: actions, panels, the rating, label and
+  // rotation controls, the status bar and the filmstrip's centring.
+  void setZoomRatioButtonChecked(bool on) override;
+  void enableSingleFileProcessingActions() override;
+  void updateHistogram() override;
+  void updateStatsWindow() override;
+  void clearStats() override;
+  void setCurrentFile(const QString& path, unsigned flags) override;
+  void rememberCurrentFile(const QString& path) override;
+  void setCurrentFileInFilmstrip() override;
+  void setXMPFromGrid() override;
+  void enableXMPPanel() override;
+  void enableBottomBarRatingLabel() override;
+  void initXMPValues(int rating, int label, int rotation, const QString& title, const QString& description) override;
+  bool xmpWritable() const override;
+  bool singleFileControls() const override;
+  void enableXMPControls() override;
+  void disableXMPControls(bool xmpEnabled) override;
+  void enableRotationControls() override;
+  void disableRotationControls() override;
+  void restoreViewPosition() override;
+  void forceImageRefresh() override;
+  void unsupportedImage(const QString& text) override;
+  void changeChannelControls() override;
+  void setJPEGRAWActions() override;
+  void contrastChange0() override;
+  bool gridVisible() const override;
+  void setGridControls() override;
+  // Repaints the primary window; nothing once closing has begun.
+  void updateAll() override;
+  void setStatusBarUpdates(bool on) override;
+  void updateStatusBar(float ms, int orientation) override;
+  int infoLabelLength() const override;
+  void updateExif(const QString& path) override;
+  void processEventsBriefly() override;
+  bool fileSelected(const QString& path) const override;
+  void updateStatusBarSelectionStatus(bool selected) override;
+  void updateStatusBarFilename() override;
+  void setStatusBarVisibility() override;
+  bool isTiffPngOrHeic(const QString& path) const override;
+  int thumbnailRow(const QString& path) const override;
+  bool rowHasThumbnail(int row) const override;
+  bool rowMetadataFlag1000(int row) const override;
+  void requestThumbnail(const QString& path, unsigned mask, unsigned queueFlags) override;
+  // What other features answer: the recent-files list, whether the shown
+  // file's XMP can be written, the bottom bar's rating and label; set by
+  // the composition root.
+  std::function<void(const QString&)> recentFile;
+  std::function<bool()> xmpWrites;
+  std::function<void()> ratingLabelOn;
 
  public slots:
   // Commands of the action table. The action's sender tells apart the ids
@@ -143,8 +215,8 @@ class KMO_DisplayController : public QObject, public kmo_display_service {
   void boostShadows();
   void boostHighlights();
   void linearMode();
-  void turnOE();
-  void turnUE();
+  void turnOE() override;
+  void turnUE() override;
   void turnWB();
   void runManualWB();
   void contrastUp();

@@ -14,6 +14,7 @@
 #include "browse/filelist/browse_modes_controller.h"
 #include "services/kmo_image_service.h"
 #include "services/kmo_file_ops_service.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/fixed_list_notice.h"
 #include "browse/filelist/collection_progress_dialog.h"
 #include "browse/opening/base/kmo_opening_state.h"
@@ -45,12 +46,12 @@ bool chooseSubfolderRoot(KMO_MainWindow& w, QString& folder, int& depth, int fol
 KMO_WindowBrowseLists::KMO_WindowBrowseLists(KMO_MainWindow& window, KMO_BrowseModesController& controller)
     : w(window),
       c(controller),
-      lists_(*this, *window.roadHost, *this,
+      lists_(*this, window.windowServices().settings, *this,
              [&window](const QString& styleSheet, bool& dontShowAgain, browsingMode_t mode) {
                return fixedFileListNotify(&window, styleSheet, dontShowAgain, mode);
              }),
       subfolders_(
-          *this, *window.roadHost, *this, lists_,
+          *this, window.windowServices().settings, *this, lists_,
           [&window](QString& folder, int& depth, int folderLimit, int fileLimit) {
             return chooseSubfolderRoot(window, folder, depth, folderLimit, fileLimit);
           },
@@ -98,9 +99,9 @@ void KMO_WindowBrowseLists::setSomethingOpened() {
   if (w.openingRoad) w.openingRoad->state().somethingOpened = true;
 }
 
-void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.roadHost->setMDFetcherThreads(path); }
+void KMO_WindowBrowseLists::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
 
-void KMO_WindowBrowseLists::startAllCaches() { w.roadHost->startAllCaches(); }
+void KMO_WindowBrowseLists::startAllCaches() { w.startAllCaches(); }
 
 void KMO_WindowBrowseLists::clearPager() { w.clearPager(); }
 

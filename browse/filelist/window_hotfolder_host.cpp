@@ -8,10 +8,12 @@
 #include <QTimer>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "browse/filelist/browse_modes_controller.h"
 #include "services/kmo_image_service.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/filelist/kmo_hotfolder_mode.h"
 #include "browse/filelist/kmo_slideshow_runner.h"
@@ -59,7 +61,7 @@ void KMO_WindowHotfolderHost::storeLastUsedInt(const QString& key, int value) {
 
 QString KMO_WindowHotfolderHost::dialogStyleSheet() { return w.style.dialogStyle; }
 
-extFileListInfo_t KMO_WindowHotfolderHost::buildFileExtData() { return w.roadHost->buildFileExtData(); }
+extFileListInfo_t KMO_WindowHotfolderHost::buildFileExtData() { return w.windowServices().settings.buildFileExtData(); }
 
 // ---- browse state ----
 
@@ -103,7 +105,7 @@ void KMO_WindowHotfolderHost::showFeedback(const QString& text, int ms) {
   });
 }
 
-void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) { w.roadHost->setFolderCaption(text); }
+void KMO_WindowHotfolderHost::setFolderCaption(const QString& text) { w.thumbnailsController()->setFolderCaption(text); }
 
 void KMO_WindowHotfolderHost::turnSlideshowOff(bool onlyIfActive) { c.turnSlideshowOff(onlyIfActive); }
 
@@ -119,13 +121,19 @@ void KMO_WindowHotfolderHost::refreshCurrentDir() { emit w.filecache_refreshCurr
 
 // ---- opening a batch ----
 
-bool KMO_WindowHotfolderHost::fullscreenChecked() { return w.roadHost->fullscreenChecked(); }
+bool KMO_WindowHotfolderHost::fullscreenChecked() {
+  QAction* action = w.keyact.action_map.value(QStringLiteral("Fullscreen"));
+  return action && action->isChecked();
+}
 
-void KMO_WindowHotfolderHost::raiseWindow() { w.roadHost->raiseWindow(); }
+void KMO_WindowHotfolderHost::raiseWindow() {
+  w.activateWindow();
+  w.raise();
+}
 
-void KMO_WindowHotfolderHost::setMDFetcherThreads(const QString& path) { w.roadHost->setMDFetcherThreads(path); }
+void KMO_WindowHotfolderHost::setMDFetcherThreads(const QString& path) { w.setMDFetcherThreads(path); }
 
-void KMO_WindowHotfolderHost::startAllCaches() { w.roadHost->startAllCaches(); }
+void KMO_WindowHotfolderHost::startAllCaches() { w.startAllCaches(); }
 
 void KMO_WindowHotfolderHost::clearPager() { w.clearPager(); }
 

@@ -3,11 +3,14 @@
 // opening road.
 #include "browse/opening/opening_controller.h"
 
+#include <QTimer>
 #include <QVariant>
 
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
+#include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_secondary_window_port.h"
 #include "browse/opening/kmo_opening_road.h"
 #include "browse/opening/kmo_secondary_opening_road.h"
@@ -60,8 +63,8 @@ struct KMO_OpeningController::SecondaryRoad {
   SecondaryRoad(KMO_MainWindow& w, KMO_OpeningController& opening, kmo_windows_service& windows,
                 KMO_OpeningRoad& primary, const std::function<void()>& menus)
       : port(w, opening, windows),
-        road({primary, *w.rawCache, *w.jpegCache, *w.gui.viewGrid, *w.rawProcessor, *w.roadHost, *w.roadHost,
-              *w.roadHost, port}) {
+        road({primary, *w.rawCache, *w.jpegCache, *w.gui.viewGrid, *w.rawProcessor, w.windowServices().settings,
+              w.windowServices().prompts, opening, port}) {
     road.display().multiwindowMenus = menus;
   }
   WindowSecondaryPort port;
@@ -99,13 +102,13 @@ void KMO_OpeningController::releaseRoad() {
 }
 
 KMO_WindowPaging* KMO_OpeningController::pagingParts() {
-  if (!paging_ && road_ && fileOps_ && w_.roadHost && w_.thumbnailData)
+  if (!paging_ && road_ && fileOps_ && w_.thumbnailData)
     paging_ = std::make_unique<KMO_WindowPaging>(w_, *road_, *this, *fileOps_);
   return paging_.get();
 }
 
 KMO_SecondaryOpeningRoad* KMO_OpeningController::secondaryRoad() {
-  if (!road_ || !windows_ || !w_.roadHost || !w_.gui.viewGrid || !w_.gui.viewGrid->rawProcessor || !w_.rawProcessor)
+  if (!road_ || !windows_ || !w_.gui.viewGrid || !w_.gui.viewGrid->rawProcessor || !w_.rawProcessor)
     return nullptr;
   if (!secondary_) secondary_ = std::make_unique<SecondaryRoad>(w_, *this, *windows_, *road_, multiwindowMenus);
   return &secondary_->road;
@@ -129,6 +132,31 @@ void KMO_OpeningController::internalFetchedFile2(const QString& file, const QStr
   QMetaObject::invokeMethod(
       this, [this, file, paired, window, flags] { openFetchedFileSubWindow(file, paired, window, flags); },
       queued);
+}
+
+// ---- the processing lock's calls back ----
+
+namespace {
+
+// The filmstrip refresh that follows a resumed thumbnail queue.
+constexpr int kFilmstripRestartMs = 100;
+
+}  // namespace
+
+bool KMO_OpeningController::thumbQueueHasPaths() { return w_.thumbnailData && !w_.thumbnailData->thumbq.isEmpty(); }
+
+void KMO_OpeningController::restoreCursor() {
+  if (road_) road_->busyCursor().restoreCursor(false, Qt::ArrowCursor);
+}
+
+int KMO_OpeningController::startThumbQueue() {
+  return w_.thumbnailData && w_.thumbnailData->startThumbQueue() ? 1 : 0;
+}
+
+// Bound to this controller, so a refresh still pending when the window
+// closes is dropped.
+void KMO_OpeningController::restartFilmstripLater() {
+  QTimer::singleShot(kFilmstripRestartMs, this, [this] { filmstripViewChanged(true); });
 }
 
 // ---- connections ----

@@ -9,7 +9,9 @@
 //
 // It holds the opening road (made by the window's construction step that
 // starts the file-name cache, handed over with setRoad) and answers the
-// road's paging, road-end and list follow-up ports itself. The paging,
+// road's paging, road-end and list follow-up ports, the processing lock's
+// calls back, the window's place, the caches' start and pause, and the
+// interface that follows an opened file itself. The paging,
 // prefetch, reload and benchmark parts and the secondary road are its own,
 // made on first use once the road exists. GUI thread only.
 #include <QObject>
@@ -19,12 +21,16 @@
 #include <memory>
 
 #include "browse/opening/base/file_list_road_port.h"
+#include "browse/opening/base/kmo_cache_control_port.h"
+#include "browse/opening/base/kmo_opening_window_port.h"
+#include "browse/opening/base/kmo_road_interface_port.h"
 #include "browse/opening/base/kmo_opening_road_port.h"
 #include "browse/opening/base/kmo_paging_port.h"
 #include "browse/opening/base/kmo_road_end_port.h"
 #include "decode/corvid_wrapper_metatype.h"
 #include "decode/jpeg_item.h"
 #include "services/kmo_image_service.h"
+#include "mainwindow/base/kmo_processing_lock_host.h"
 #include "vocab/dual_file_info.h"
 #include "vocab/kmo_filelist.h"
 #include "vocab/rename_result.h"
@@ -44,7 +50,11 @@ class KMO_OpeningController : public QObject,
                               public KMO_RoadEndPort,
                               public KMO_FileListRoadPort,
                               public KMO_OpeningRoadPort,
-                              public kmo_image_service {
+                              public kmo_image_service,
+                              public KMO_ProcessingLockHost,
+                              public KMO_OpeningWindowPort,
+                              public KMO_CacheControlPort,
+                              public KMO_RoadInterfacePort {
   Q_OBJECT
 
  public:
@@ -119,6 +129,67 @@ class KMO_OpeningController : public QObject,
   void internalFetchedFile(const QString& file, const QString& paired, int direction,
                            unsigned flags) override;
   void internalFetchedFile2(const QString& file, const QString& paired, int window, unsigned flags);
+
+  // The processing lock's calls back: the thumbnail queue it waits on and
+  // resumes, the busy cursor of a file open, and the filmstrip refresh that
+  // follows a resumed queue.
+  bool thumbQueueHasPaths() override;
+  void restoreCursor() override;
+  int startThumbQueue() override;
+  void restartFilmstripLater() override;
+
+  // The window around the road: its current folder, grid, full-screen
+  // mark, folder panel and the process's current folder.
+  void setCurrentFolder(const QString& folder) override;
+  bool gridShown() override;
+  void switchGrid(bool grid, bool keepFile) override;
+  bool fullscreenChecked() override;
+  void raiseWindow() override;
+  void showFolderPanel() override;
+  // Hot-folder mode needs a known folder and no list that spans folders;
+  // the folder tree is marked and follows the browsing mode.
+  void currentFolderChanged(const QString& folder) override;
+  void setProcessCurrentDir(const QString& folder) override;
+  // Marks the open folder in the folder panel; set by the composition root.
+  std::function<void(const QString&)> markOpenFolder;
+
+  // The image caches, the metadata decoder's threads and the thumbnail
+  // fetcher paused while a file opens.
+  void startAllCaches() override;
+  void setMDFetcherThreads(const QString& path) override;
+  void pauseThumbnailFetcher() override;
+
+  // The interface that follows an opened file: the views and panels, the
+  // EXIF and histogram panels, the status bar and the actions.
+  bool gridViewVisible() override;
+  bool isGridWithoutRawRead() override;
+  bool filmstripOnScreen() override;
+  void showFoldersPanel() override;
+  bool isRaw(const QString& path, int tiffMode) override;
+  bool fileSelected(const QString& path) const override;
+  void setCurrentFile(const QString& path, unsigned flags) override;
+  void fileMenuSetupOps(int opts, const QString& path, bool noFiles, int count, unsigned flags) override;
+  void setXMPFromGrid() override;
+  void noFile(int count, bool keepActivation) override;
+  void clearMainProcessorData() override;
+  void unsupportedImage(const QString& text, const QString& name) override;
+  void clearExifDisplay() override;
+  void updateExif(const QString& name, const QString& path) override;
+  void dimInformationPanels() override;
+  bool histogramDisabled() override;
+  void disableHistogram(bool hint) override;
+  void setWBSB(bool keep) override;
+  void updateStatusBar(float ms, int orientation) override;
+  void updateStatusBarSelectionStatus(bool selected) override;
+  void updateStatusBarFilename(bool clear, const QString& name) override;
+  void setStatusBarUpdatesEnabled(bool on) override;
+  void setActionEnabled(const QString& name, bool on) override;
+  // Refreshes the filmstrip view `ms` from now; dropped with the controller.
+  void scheduleFilmstripViewTimer(int ms) override;
+  // The file menu and the display controls, answered by their features;
+  // set by the composition root.
+  std::function<void(int, const QString&, bool, int, unsigned)> fileMenu;
+  std::function<void(bool)> displayFollowsFile;
 
  public slots:
   // Commands: opening, paging (every paging slot reachable by name for the

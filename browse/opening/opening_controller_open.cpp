@@ -8,6 +8,7 @@
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_filmstrip.h"
 #include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/opening/base/kmo_cache_results.h"
 #include "browse/opening/base/kmo_file_list_receiver.h"
 #include "browse/opening/base/kmo_folder_opening.h"
@@ -87,7 +88,7 @@ void KMO_OpeningController::openFileQueuedWithKnownName(const QString& path, boo
   if (!state.currentFile.isEmpty()) {
     const KMO_ThumbAreaAdapter& area = w_.filmstripParts->area();
     direction = thumbOpenDirection(area.rowOfPath(state.currentFile), area.rowOfPath(path),
-                                   thumbPrefetchReach(*w_.roadHost, state.prefetchStreak));
+                                   thumbPrefetchReach(w_.windowServices().settings, state.prefetchStreak));
   }
   qDebug() << "Opening file from thumb viewer" << path;
   road_->opening().openDroppedFile(path, direction, 0x10);

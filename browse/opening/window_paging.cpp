@@ -9,6 +9,7 @@
 #include "app/base/action_features.h"
 #include "mainwindow/kmo_mainwindow.h"
 #include "mainwindow/kmo_window_road_host.h"
+#include "mainwindow/kmo_window_services.h"
 #include "browse/opening/base/kmo_open_by_path.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -33,10 +34,10 @@ KMO_WindowPaging::KMO_WindowPaging(KMO_MainWindow& window, KMO_OpeningRoad& road
       road_(road),
       commands_(commands),
       fileOps_(fileOps),
-      paging_(road.lock(), *window.roadHost, *this, *this, *this, log_),
-      openByRow_(road.lock(), *window.roadHost, *this, log_),
-      prefetch_(road.state().prefetchStreak, *window.roadHost, *this, *this, *this, log_),
-      reload_(road.lock(), *window.roadHost, *this, log_),
+      paging_(road.lock(), window.windowServices().settings, *this, *this, *this, log_),
+      openByRow_(road.lock(), window.windowServices().settings, *this, log_),
+      prefetch_(road.state().prefetchStreak, window.windowServices().settings, *this, *this, *this, log_),
+      reload_(road.lock(), window.windowServices().settings, *this, log_),
       benchmark_(window.benchmarkSettings, *this, clock_, log_) {
   benchmarkDialog = [this](unsigned settings, int& count, int& choice) {
     KMO_RunBenchmarkDialog dialog(settings, &w);
@@ -87,7 +88,7 @@ void KMO_WindowPaging::setPositionEnabled(bool on) {
   if (button && button->isEnabled() != on) button->setEnabled(on);
 }
 
-void KMO_WindowPaging::setActionEnabled(const QString& name, bool on) { w.roadHost->setActionEnabled(name, on); }
+void KMO_WindowPaging::setActionEnabled(const QString& name, bool on) { w.openingController()->setActionEnabled(name, on); }
 
 void KMO_WindowPaging::setPrevNextButtons(bool previous, bool next) {
   if (w.gui.bottomBar.prevFile) w.gui.bottomBar.prevFile->setEnabled(previous);
@@ -186,7 +187,7 @@ KMO_PrefetchFileKindPort::Kind KMO_WindowPaging::fileKind(const QString& path) {
   return Other;
 }
 
-bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) { return w.roadHost->isRaw(path, tiffMode); }
+bool KMO_WindowPaging::isRaw(const QString& path, int tiffMode) { return w.isRaw(path, tiffMode); }
 
 // ---- reload ----
 
@@ -213,7 +214,7 @@ QList<DualFileInfo> KMO_WindowPaging::itemsOfPaths(const QStringList& paths) {
 }
 
 void KMO_WindowPaging::decodeFiles(const QList<DualFileInfo>& items, unsigned mask, unsigned queueFlags) {
-  w.roadHost->decodeFiles(items, mask, queueFlags);
+  if (w.thumbnailData) w.thumbnailData->decoder->decodeFiles(items, mask, queueFlags);
 }
 
 bool KMO_WindowPaging::singleFileKeysAsBatch() { return (w.featureSet & FEATURE_KEYS_AS_BATCH) != 0; }

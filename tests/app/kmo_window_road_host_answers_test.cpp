@@ -17,6 +17,7 @@
 #include "mainwindow/kmo_window_filter_host.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "mainwindow/kmo_window_stats_host.h"
+#include "views/display_controller.h"
 #include "browse/filelist/base/kmo_filenamecache.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
@@ -123,7 +124,7 @@ TEST_F(RoadHostAnswers, SelectionCommandsFollowTheListAndRatingButtonsComeBack) 
   ASSERT_TRUE(star);
   window.cullingController()->bottomBarRatingLabelEnable(false, true);
   EXPECT_FALSE(star->isEnabled());
-  window.roadHost->enableBottomBarRatingLabel();
+  window.displayController()->enableBottomBarRatingLabel();
   EXPECT_TRUE(star->isEnabled());
 }
 

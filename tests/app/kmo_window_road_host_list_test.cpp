@@ -21,6 +21,7 @@
 #include "browse/opening/base/kmo_busy_cursor.h"
 #include "browse/opening/base/kmo_opening_state.h"
 #include "browse/opening/kmo_opening_road.h"
+#include "folders/folders_controller.h"
 #include "folders/kmo_folders.h"
 #include "mainwindow/base/kmo_processing_lock.h"
 #include "metadata/kmo_metadata_cache.h"
@@ -29,6 +30,7 @@
 #include "thumbnails/base/kmo_thumb_model.h"
 #include "thumbnails/kmo_sort_filter_panel.h"
 #include "thumbnails/thumbnail_data.h"
+#include "views/display_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "thumbnails/thumbnails_controller.h"
@@ -152,7 +154,7 @@ TEST_F(RoadHostList, ThePlaceInTheListIsRememberedAndRestoredAroundARefilter) {
 }
 
 TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_ThumbnailsController& host = *window.thumbnailsController();
   window.recentFiles = QStringList{QStringLiteral("/elsewhere/x.dng"), path("b.dng"), path("a.dng")};
   EXPECT_EQ(host.lastShownFileIn(folder.path()), path("b.dng"));
   EXPECT_EQ(host.lastShownFileIn(QStringLiteral("/nowhere")), QString());
@@ -163,7 +165,7 @@ TEST_F(RoadHostList, AFolderBrowsedToSelectsTheFileLastShownThere) {
 }
 
 TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_ThumbnailsController& host = *window.thumbnailsController();
   window.resize(1200, 800);
   window.show();
   QCoreApplication::processEvents();
@@ -179,19 +181,20 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   EXPECT_TRUE(window.gui.gridHeaderLabel1->text().isEmpty());
 
   window.gui.foldersWindow->setManualVisible(false);
-  host.showFoldersPanel();
+  window.openingController()->showFoldersPanel();
   EXPECT_TRUE(window.gui.foldersWindow->manualVisible);
 
   // The metadata cache keeps the listed folders when it trims its entries.
-  host.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
+  KMO_ThumbnailsController& thumbnails = *window.thumbnailsController();
+  thumbnails.setListFolders({QStringLiteral("/Photos/Day1"), QStringLiteral("/photos/day2")});
   EXPECT_EQ(thumbs->decoder->metadataCache().keptFolders,
             (QSet<QString>{QStringLiteral("/photos/day1"), QStringLiteral("/photos/day2")}));
-  host.setListFolders({});
+  thumbnails.setListFolders({});
   EXPECT_TRUE(thumbs->decoder->metadataCache().keptFolders.isEmpty());
 
   // The fetcher paused while a file opens resumes with the lock's release.
   thumbs->decoder->fetchPaused = 0;
-  host.pauseThumbnailFetcher();
+  window.openingController()->pauseThumbnailFetcher();
   EXPECT_EQ(thumbs->decoder->fetchPaused, 1u);
   ASSERT_TRUE(window.openingRoad->lock().waitForProcessing(1, 30, QString(), false, false));
   window.openingRoad->lock().clearProcessingLocks_ex(false, false, false);
@@ -202,9 +205,9 @@ TEST_F(RoadHostList, FolderAnswersReachTheWindowsParts) {
   viewport->setCursor(Qt::CrossCursor);
   window.openingRoad->busyCursor().tempChangeCursor(Qt::WaitCursor);
   ASSERT_EQ(viewport->cursor().shape(), Qt::WaitCursor);
-  host.restoreCursor();
+  window.openingController()->restoreCursor();
   EXPECT_EQ(viewport->cursor().shape(), Qt::CrossCursor);
-  host.restoreCursor(true, Qt::OpenHandCursor);
+  window.displayController()->restoreCursor(true, Qt::OpenHandCursor);
   EXPECT_EQ(viewport->cursor().shape(), Qt::OpenHandCursor);
 }
 
@@ -217,28 +220,28 @@ TEST_F(RoadHostList, MovingToAFolderWithoutFilesLeavesNoFileNameBehind) {
   EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
 
   window.updateStatusBarFilename(false, QStringLiteral("old.dng"));
-  window.roadHost->clearImage();
+  window.foldersController()->clearImage();
   EXPECT_TRUE(window.gui.bottomBar.fileName->text().isEmpty());
 }
 
 TEST_F(RoadHostList, AShownTiffPngOrHeicFileFindsItsThumbnailRow) {
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_DisplayController& display = *window.displayController();
   const QString png = path("p.png");
   QImage(8, 8, QImage::Format_RGB32).save(png);
   deliver({"a.dng"}, fc_flags::NewList);
   window.openingController()->getFileList({DualFileInfo(QFileInfo(path("a.dng"))), DualFileInfo(QFileInfo(png))}, folder.path(), 0,
                      QString(), rename_result_t(), QStringList());
-  EXPECT_TRUE(host.isTiffPngOrHeic(png));
-  EXPECT_FALSE(host.isTiffPngOrHeic(path("a.dng")));
-  const int row = host.thumbnailRow(png);
+  EXPECT_TRUE(display.isTiffPngOrHeic(png));
+  EXPECT_FALSE(display.isTiffPngOrHeic(path("a.dng")));
+  const int row = display.thumbnailRow(png);
   ASSERT_GE(row, 0);
-  EXPECT_EQ(host.thumbnailRow(path("gone.png")), -1);
-  EXPECT_FALSE(host.rowHasThumbnail(row));
-  EXPECT_FALSE(host.rowMetadataFlag1000(row));
-  EXPECT_FALSE(host.rowHasThumbnail(99));
+  EXPECT_EQ(display.thumbnailRow(path("gone.png")), -1);
+  EXPECT_FALSE(display.rowHasThumbnail(row));
+  EXPECT_FALSE(display.rowMetadataFlag1000(row));
+  EXPECT_FALSE(display.rowHasThumbnail(99));
 
   thumbs->decoder->clearQueues();
-  host.requestThumbnail(png, 0x10009E, 2);
+  display.requestThumbnail(png, 0x10009E, 2);
   EXPECT_EQ(thumbs->decoder->pendingThumbnailJobs(), 1);
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "mainwindow/kmo_mainwindow.h"
+#include "thumbnails/thumbnails_controller.h"
 #include "browse/opening/opening_controller.h"
 #include "mainwindow/kmo_window_road_host.h"
 #include "metadata/kmo_metadata_decoder.h"
@@ -64,7 +65,7 @@ TEST_F(FilmstripWindow, ViewChangeAndGridResizeAskForTheShownFiles) {
 
 TEST_F(FilmstripWindow, PlaceRememberedBeforeAListUpdateIsRestored) {
   thumbs->setFileActivationState(pathOfRow(3), 3, true);
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_ThumbnailsController& host = *window.thumbnailsController();
   host.rememberFilmstripPosition();
   thumbs->setFileActivationState(QString(), 0, false);
   thumbs->thumbq.clear();

@@ -83,7 +83,7 @@ TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
     const char* name;
     std::function<void()> write;
   } callers[] = {
-      {"opening with forced XMP", [&] { window.roadHost->writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
+      {"opening with forced XMP", [&] { window.displayController()->writeFullXMP(KMO_AfterDisplay::kFullXmpMask); }},
       {"leaving the grid", [&] { window.displayController()->writeFullXMP(~6u); }},
       {"preferences applied", [&] { prefsPorts.writeFullXMP(~6u); }},
       {"display controls", [&] { displayPorts.writeFullXMP(0x438); }},
@@ -108,7 +108,7 @@ TEST_F(SidecarWindow, EveryFullXmpWriteKeepsTheCaptionsAndKeywords) {
 TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) {
   const QString rpps = image + ".rpps";
   // Without the raw data of the shown file there is nothing to hand over.
-  window.roadHost->writeRPPS(0x28);
+  window.displayController()->writeRPPS(0x28);
   EXPECT_FALSE(QFile::exists(rpps));
 
   holdRawData();
@@ -118,7 +118,7 @@ TEST_F(SidecarWindow, ProcessingSettingsSidecarIsWrittenThroughTheWindowsHosts) 
     const char* name;
     std::function<void()> write;
   } callers[] = {
-      {"opening", [&] { window.roadHost->writeRPPS(0x28); }},
+      {"opening", [&] { window.displayController()->writeRPPS(0x28); }},
       {"preferences applied", [&] { prefsPorts.writeRPPS(0x28); }},
       {"display controls", [&] { displayPorts.writeRPPS(0x28); }},
   };

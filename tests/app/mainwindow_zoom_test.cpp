@@ -11,6 +11,8 @@
 #include "panels/kmo_bb_svg_icon_button.h"
 #include "panels/kmo_bb_two_width_label.h"
 #include "panels/kmo_bb_variable_text_button.h"
+#include "views/display_controller.h"
+#include "browse/opening/opening_controller.h"
 #include "views/kmo_view.h"
 #include "views/kmo_view_grid.h"
 #include "vocab/pref_keys.h"
@@ -29,7 +31,7 @@ class ZoomWindow : public testing::Test {
     // them as they are once one is.
     for (const char* id : {"ZoomIn", "ZoomOut", "ActualPixels", "FitToScreen", "FitToWidth"})
       action(id)->setEnabled(true);
-    window.roadHost->enableZoomButtons();
+    window.displayController()->enableZoomButtons();
   }
   QAction* action(const char* id) { return window.keyact.action_map.value(QLatin1String(id)); }
   bool checked(const char* id) { return action(id)->isChecked(); }
@@ -85,30 +87,30 @@ TEST_F(ZoomWindow, ActionsStepAsZoomStepSaysAndTheBarButtonsWalkTheLadder) {
 TEST(MainWindowRoadHost, BottomBarAnswersReachTheBar) {
   KMO_MainWindow window;
   ASSERT_FALSE(window.constructionFailed());
-  KMO_WindowRoadHost& host = *window.roadHost;
+  KMO_DisplayController& display = *window.displayController();
   kmo_bottom_bar_t& bar = window.gui.bottomBar;
 
   // Disabled while no image is shown; the zoom display enables all three.
   for (QWidget* button : {static_cast<QWidget*>(bar.zoomRatio), static_cast<QWidget*>(bar.zoomIn),
                           static_cast<QWidget*>(bar.zoomOut)})
     EXPECT_FALSE(button->isEnabled());
-  host.enableZoomButtons();
-  host.setZoomRatioText(QStringLiteral("33.3%"));
-  host.setZoomRatioChecked(true);
+  display.enableZoomButtons();
+  display.setZoomRatioText(QStringLiteral("33.3%"));
+  display.setZoomRatioChecked(true);
   for (QWidget* button : {static_cast<QWidget*>(bar.zoomRatio), static_cast<QWidget*>(bar.zoomIn),
                           static_cast<QWidget*>(bar.zoomOut)})
     EXPECT_TRUE(button->isEnabled());
   EXPECT_EQ(bar.zoomRatio->text(), QStringLiteral("33.3%"));
   EXPECT_TRUE(bar.zoomRatio->isChecked());
-  host.setZoomRatioButtonChecked(false);
+  display.setZoomRatioButtonChecked(false);
   EXPECT_FALSE(bar.zoomRatio->isChecked());
 
   // The EXIF label's length, and the bar's repaints held back and let go.
   bar.exifData->setText(QStringLiteral("1/250 f/8 ISO100"));
-  EXPECT_EQ(host.infoLabelLength(), 16);
-  host.setStatusBarUpdatesEnabled(false);
+  EXPECT_EQ(display.infoLabelLength(), 16);
+  window.openingController()->setStatusBarUpdatesEnabled(false);
   EXPECT_FALSE(window.statusBar()->updatesEnabled());
-  host.setStatusBarUpdates(true);
+  display.setStatusBarUpdates(true);
   EXPECT_TRUE(window.statusBar()->updatesEnabled());
 }
 

@@ -1,0 +1,59 @@
+// The folders controller's answers to the opening road while it opens a
+// folder: the folder tree's marks, watch, limits and refreshes, and what a
+// folder change empties (the displayed list, the shown image, the undo
+// record of another folder).
+#include <QApplication>
+#include <QModelIndex>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "browse/opening/opening_controller.h"
+#include "fileops/fileops_controller.h"
+#include "folders/folders_controller.h"
+#include "folders/folders_data.h"
+#include "folders/kmo_filesystemtree.h"
+#include "processing/raw_processor.h"
+
+bool KMO_FoldersController::initialised() const { return kmo_folders_parts_t::initialised > 0; }
+
+void KMO_FoldersController::refreshFolderInTree(const QString& path) {
+  if (hasFolderTree()) foldersData->tree->refreshFolder(path);
+}
+
+void KMO_FoldersController::selectFolderInTree(const QString& path) { markOpenFolder(path); }
+
+void KMO_FoldersController::updateStatusBarFoldername(const QString& path) { w.updateStatusBarFoldername(path); }
+
+// The opening road's call when another folder is opened.
+void KMO_FoldersController::clearUndoIfNeeded(const QString& path) {
+  w.fileOpsController()->clearUndoIfNeeded(path);
+}
+
+void KMO_FoldersController::emptyDisplayedList() {
+  if (KMO_OpeningController* opening = w.openingController())
+    opening->getFileList(DualFileInfoList(), QString(), 0, QString(), rename_result_t(), QStringList());
+}
+
+void KMO_FoldersController::clearImage() {
+  if (rawProcessor) rawProcessor->clearData();
+  w.noFile(0, false);
+}
+
+bool KMO_FoldersController::hasFolderTree() const { return foldersData && foldersData->tree; }
+
+// The window's slot that started the opening names the panel it came from.
+QString KMO_FoldersController::senderName() const { return w.senderObjectName(); }
+
+Qt::KeyboardModifiers KMO_FoldersController::keyboardModifiers() const { return QApplication::keyboardModifiers(); }
+
+bool KMO_FoldersController::treeIndexOf(const QString& path, QString& parent) const {
+  if (!hasFolderTree()) return false;
+  KMO_FileSystemTree* tree = foldersData->tree;
+  const QModelIndex index = tree->fileIndex(path);
+  if (!index.isValid()) return false;
+  if (index.parent().isValid()) parent = tree->filePath(index.parent());
+  return true;
+}
+
+void KMO_FoldersController::restrictFoldersTree(const QString& path) {
+  if (foldersData) foldersData->restrictFoldersTree(path);
+}

@@ -1,0 +1,41 @@
+// The display controller's answers to the end of a display, on a
+// constructed window: the answers other features own reach them through
+// what the composition root handed over.
+#include <QStringList>
+#include <gtest/gtest.h>
+
+#include "mainwindow/kmo_mainwindow.h"
+#include "panels/culling_controller.h"
+#include "views/display_controller.h"
+
+namespace display_controller_after_test {
+namespace {
+
+TEST(DisplayControllerAfter, AnswersOwnedByOtherFeaturesReachThem) {
+  KMO_MainWindow window;
+  ASSERT_FALSE(window.constructionFailed());
+  KMO_DisplayController& display = *window.displayController();
+
+  // Whether the shown file's XMP can be written is the culling feature's
+  // answer, following the XMP settings.
+  const struct {
+    int useXmp, readOnly;
+    bool writable;
+  } cases[] = {{1, 0, true}, {0, 0, false}, {1, 1, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.useXmp << " " << c.readOnly);
+    window.prefs.ints[QStringLiteral("UseXMP")] = c.useXmp;
+    window.prefs.ints[QStringLiteral("XMPReadonly")] = c.readOnly;
+    EXPECT_EQ(display.xmpWritable(), c.writable);
+    EXPECT_EQ(display.xmpWritable(), window.cullingController()->xmpWritable());
+  }
+
+  // The shown file goes to the top of the recent files.
+  const QString shown = QStringLiteral("/photos/day1/a.dng");
+  display.rememberCurrentFile(shown);
+  ASSERT_FALSE(window.recentFiles.isEmpty());
+  EXPECT_EQ(window.recentFiles.first(), shown);
+}
+
+}  // namespace
+}  // namespace display_controller_after_test
