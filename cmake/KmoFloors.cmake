@@ -16,8 +16,8 @@
 # default).
 #
 # Window-side files are left out of the include rule: they use the main
-# window and the application's headers (KMO_WINDOW_SIDE_REGEX), which stand
-# on the top floor, and are compiled in unity units of their own
+# window's or the application's headers (KMO_WINDOW_SIDE_REGEX), which stand
+# on the two top floors, and are compiled in unity units of their own
 # (kmo_unity_groups) so that programs which link their library without the
 # application never take them.
 set(KMO_WINDOW_SIDE_REGEX "KMO_MainWindow|#include \"(app|mainwindow)/[a-z_]+\\.h\"")
