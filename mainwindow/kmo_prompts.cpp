@@ -3,30 +3,17 @@
 #include <QAbstractButton>
 #include <QMessageBox>
 
+#include <memory>
+
+#include "browse/opening/kmo_opening_prompt.h"
 #include "folders/file_dialogs.h"
 
-namespace {
-
-QMessageBox::Icon boxIcon(KMO_MessageBox::Icon icon) {
-  switch (icon) {
-    case KMO_MessageBox::Warning: return QMessageBox::Warning;
-    case KMO_MessageBox::Critical: return QMessageBox::Critical;
-    default: return QMessageBox::Information;
-  }
-}
-
-}  // namespace
-
 bool KMO_Prompts::exec(const KMO_MessageBox& box) {
-  QMessageBox message(boxIcon(box.icon), box.title, box.text, QMessageBox::Ok, parent_);
-  message.setTextFormat(Qt::RichText);
-  if (box.withCancel) {
-    message.addButton(QMessageBox::Cancel);
-    message.setDefaultButton(QMessageBox::Cancel);
-    message.setEscapeButton(QMessageBox::Cancel);
-  }
-  if (!box.okText.isEmpty()) message.button(QMessageBox::Ok)->setText(box.okText);
-  return message.exec() == QMessageBox::Ok;
+  // The same box as every other described message: icon, rich text, the
+  // relabelled OK, Cancel as default and the label's least width.
+  std::unique_ptr<QMessageBox> message(KMO_OpeningPrompt::build(box, parent_, QString()));
+  message->exec();
+  return message->clickedButton() == message->button(QMessageBox::Ok);
 }
 
 QString KMO_Prompts::getOpenFileName(const QString& caption, const QString& dir, const QString& filter) {
